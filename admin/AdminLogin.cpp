@@ -1,7 +1,6 @@
 #include "admin/AdminLogin.h"
 
 #include "core/AdminFirstPassword.h"
-#include "core/MsgBox.h"
 #include "core/PasswordHash.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
@@ -71,31 +70,31 @@ AdminLogin::Result AdminLogin::check(Transaction& tr, QString& password)
     try {
         row = readAdminRow(tr);
     } catch (const DbError& e) {
-        ShowMsgBox(e.message(), QString(), 0, 0, MsgDlgType::Error);
+        teller_.tellError(e.message());
         return Result::Failed;
     }
 
     if (!row.found) {
-        ShowMsgBox(QStringLiteral("ADMIN KULLANICISI BULUNAMADI, OLUŞTURULACAK"),
-                   QStringLiteral("DİKKAT"));
+        teller_.tell({QStringLiteral("ADMIN KULLANICISI BULUNAMADI, OLUŞTURULACAK"),
+                      QStringLiteral("DİKKAT")});
         if (!runSave([&] { row.ps = createAdminRow(tr); }, DoneMessage::Skip))
             return Result::EndProgram;
-        ShowMsgBox(QStringLiteral("ADMIN KULLANICISI OLUŞTURULDU."), QStringLiteral("DİKKAT"));
+        teller_.tell({QStringLiteral("ADMIN KULLANICISI OLUŞTURULDU."), QStringLiteral("DİKKAT")});
         try {
             row = readAdminRow(tr);
         } catch (const DbError& e) {
-            ShowMsgBox(e.message(), QString(), 0, 0, MsgDlgType::Error);
+            teller_.tellError(e.message());
             return Result::Failed;
         }
     }
 
     const PasswordHash::Match match = PasswordHash::verify(row.ps, password);
-    if (match == PasswordHash::Match::No)
-        return attempts_.fail(
-                   QStringLiteral("KULLANICI ADI veya ŞİFRESİ HATALI LÜTFEN TEKRAR DENEYİNİZ !"),
-                   QStringLiteral("Hata"))
-                   ? Result::EndProgram
-                   : Result::Retry;
+    if (match == PasswordHash::Match::No) {
+        teller_.tell(attempts_.fail(
+            QStringLiteral("KULLANICI ADI veya ŞİFRESİ HATALI LÜTFEN TEKRAR DENEYİNİZ !"),
+            QStringLiteral("Hata")));
+        return attempts_.usedUp() ? Result::EndProgram : Result::Retry;
+    }
     if (match == PasswordHash::Match::YesPlain) {
         // A password left in plain text by an older program: replaced by its hash now.
         runSave(

@@ -1,8 +1,11 @@
 #pragma once
 // The administrator's login without the window: the password of the ADMIN row of PRGUSER,
 // the row created with the installation's first password when it is missing, and three
-// attempts per run. Messages go through ShowMsgBox.
+// attempts per run. Its messages come between the steps of the check (a failed creation of the
+// row is told by the save in between), so it tells them through the core::Teller its window
+// hands it, as they arise.
 #include "core/LoginAttempts.h"
+#include "core/Teller.h"
 
 #include <QString>
 
@@ -20,6 +23,8 @@ public:
         EndProgram, // third wrong password, or the ADMIN row could not be made
     };
 
+    explicit AdminLogin(core::Teller& teller) : teller_(teller) {}
+
     // One press of "&Tamam" on the system database's transaction. The password is replaced
     // by its Turkish upper case, as the window shows it.
     Result check(Transaction& tr, QString& password);
@@ -27,6 +32,7 @@ public:
     int failedAttempts() const { return attempts_.failed(); }
 
 private:
+    core::Teller& teller_;
     LoginAttempts attempts_;
 };
 

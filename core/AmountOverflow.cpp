@@ -23,16 +23,26 @@ QString amountOutOfRangeText()
     return QStringLiteral("TUTARLAR HESAPLANAMAYACAK KADAR BÜYÜK.");
 }
 
-bool refuseAmountOverflow(const QString& fieldLabel, const std::function<void()>& change,
-                          const std::function<void()>& undo)
+std::optional<core::Refusal> amountOverflowRefusal(const QString& fieldLabel,
+                                                   const std::function<void()>& change,
+                                                   const std::function<void()>& undo)
 {
     try {
         change();
-        return true;
+        return std::nullopt;
     } catch (const std::overflow_error&) {
         undo();
     }
-    ShowMsgBox(amountOverflowMessage(fieldLabel), QStringLiteral("DİKKAT"));
+    return core::Refusal{amountOverflowMessage(fieldLabel), QStringLiteral("DİKKAT")};
+}
+
+bool refuseAmountOverflow(const QString& fieldLabel, const std::function<void()>& change,
+                          const std::function<void()>& undo)
+{
+    const std::optional<core::Refusal> refused = amountOverflowRefusal(fieldLabel, change, undo);
+    if (!refused)
+        return true;
+    ShowMsgBox(refused->message, refused->caption);
     return false;
 }
 

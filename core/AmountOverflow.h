@@ -3,6 +3,7 @@
 // exact number type is refused where it is typed: the change is undone, the clerk reads in
 // Turkish which field's value was not taken, and nothing that cannot be computed ever reaches
 // a save. One helper for every document grid, so each refuses in the same way.
+#include "core/Refusal.h"
 #include "db/Decimal.h"
 #include "platform/NumberInput.h"
 
@@ -22,7 +23,13 @@ QString totalsOverflowMessage();
 QString amountOutOfRangeText();
 
 // Runs change; when it (or the check that follows it) finds an amount that does not fit
-// (std::overflow_error), runs undo, shows amountOverflowMessage(fieldLabel) and returns false.
+// (std::overflow_error), runs undo and returns the refusal to tell: amountOverflowMessage
+// (fieldLabel) under "DİKKAT". nullopt when the value was taken.
+std::optional<core::Refusal> amountOverflowRefusal(const QString& fieldLabel,
+                                                   const std::function<void()>& change,
+                                                   const std::function<void()>& undo);
+
+// The same for a window's own cells: the refusal is shown at once and false returned.
 bool refuseAmountOverflow(const QString& fieldLabel, const std::function<void()>& change,
                           const std::function<void()>& undo);
 

@@ -1,6 +1,5 @@
 #include "core/LinkCfg.h"
 
-#include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
@@ -154,7 +153,7 @@ bool writeFile(const QString& path, const LinkCfgRecord& record, QString& error)
 
 } // namespace linkcfg
 
-void ReadLinkCfg()
+void ReadLinkCfg(core::Teller& teller)
 {
     const QString path = linkcfg::filePath();
     LinkCfgRecord record;
@@ -164,26 +163,27 @@ void ReadLinkCfg()
         session().LinkCfg = record;
         return;
     }
-    showError(error);
+    const auto tellError = [&teller](const QString& text) {
+        teller.tell({errorMessage(text), QStringLiteral("Dikkat")});
+    };
+    tellError(error);
     session().LinkCfg = LinkCfgRecord();
-    const int answer =
-        ShowMsgBox(QStringLiteral("BAĞLANTI AYAR DOSYASI OKUNAMADI, YENİDEN OLUŞTURULSUN MU?"),
-                   QStringLiteral("DİKKAT"), 0, 0, MsgDlgType::Confirmation,
-                   MsgDlgButton::Yes | MsgDlgButton::No);
+    const bool recreate =
+        teller.ask({QStringLiteral("BAĞLANTI AYAR DOSYASI OKUNAMADI, YENİDEN OLUŞTURULSUN MU?"),
+                    QStringLiteral("DİKKAT")});
     // Only a missing file is created: one that exists is left for the settings dialog to
     // overwrite, so nothing the user could still recover is truncated here.
-    if (answer != mrYes || status != linkcfg::ReadStatus::Missing)
+    if (!recreate || status != linkcfg::ReadStatus::Missing)
         return;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        showError(file.errorString());
+        tellError(file.errorString());
         return;
     }
     file.close();
-    ShowMsgBox(
-        QStringLiteral(
-            "AYAR DOSYASI YENİDEN OLUŞTURULDUĞU İÇİN LÜTFEN BAĞLANTI AYARLARINIZI DÜZELTİNİZ."),
-        QStringLiteral("DİKKAT"));
+    teller.tell({QStringLiteral("AYAR DOSYASI YENİDEN OLUŞTURULDUĞU İÇİN LÜTFEN BAĞLANTI "
+                                "AYARLARINIZI DÜZELTİNİZ."),
+                 QStringLiteral("DİKKAT")});
 }
 
 bool SaveLinkCfg(const LinkCfgRecord& values)

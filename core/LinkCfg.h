@@ -2,6 +2,7 @@
 // CFG/LINK.CFG: the one 566-byte record of connection settings shared by the main program
 // and the administration program, and the routines that read and save it.
 #include "core/LinkCfgRecord.h"
+#include "core/Teller.h"
 
 #include <QByteArray>
 #include <QString>
@@ -36,9 +37,10 @@ bool writeFile(const QString& path, const LinkCfgRecord& record, QString& error)
 
 } // namespace linkcfg
 
-// Fills session().LinkCfg from the file. When the file cannot be read it reports why, puts
-// the fresh record in place and offers to create a missing file. Never throws.
-void ReadLinkCfg();
+// Fills session().LinkCfg from the file. When the file cannot be read it tells why, puts the
+// fresh record in place and asks whether to create a missing file, through the teller of the
+// window or login that reads it. Never throws.
+void ReadLinkCfg(core::Teller& teller);
 
 // Stores the values (cut to their fields) in the file and in session().LinkCfg. A failed
 // write is reported, and both the file and LinkCfg stay as they were.

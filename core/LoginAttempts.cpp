@@ -1,16 +1,11 @@
 #include "core/LoginAttempts.h"
 
-#include "core/MsgBox.h"
-
-bool LoginAttempts::fail(const QString& retryText, const QString& retryCaption)
+core::Refusal LoginAttempts::fail(const QString& retryText, const QString& retryCaption)
 {
     ++failed_;
-    if (!usedUp()) {
-        ShowMsgBox(retryText, retryCaption);
-        return false;
-    }
-    ShowMsgBox(QStringLiteral("PROGRAMI KULLANMAK İÇİN YETKİ GEREKLİDİR.\r"
-                              "LÜTFEN SİSTEM YÖNETİCİSİ İLE GÖRÜŞÜN !"),
-               QStringLiteral("Dikkat"));
-    return true;
+    if (!usedUp())
+        return {retryText, retryCaption};
+    return {QStringLiteral("PROGRAMI KULLANMAK İÇİN YETKİ GEREKLİDİR.\r"
+                           "LÜTFEN SİSTEM YÖNETİCİSİ İLE GÖRÜŞÜN !"),
+            QStringLiteral("Dikkat")};
 }

@@ -4,7 +4,6 @@
 #include "core/DbCredentials.h"
 #include "core/IniFile.h"
 #include "core/LinkCfg.h"
-#include "core/MsgBox.h"
 #include "core/PasswordHash.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
@@ -35,24 +34,30 @@ const QString kNoPeriod = QStringLiteral("BAĞLANTI AYARLARINDAKİ DONEM BİLGİ
 const QString kDikkatUpper = QStringLiteral("DİKKAT");
 const QString kDikkat = QStringLiteral("Dikkat");
 
+// What a database error tells the clerk: "Hata :" and its text under "Dikkat".
+core::Refusal errorTold(const std::exception& e)
+{
+    return {errorMessage(shownErrorText(e)), kDikkat};
+}
+
+} // namespace
+
+LoginService::LoginService(Session& session, core::Teller& teller)
+    : sessionIdSource(core::randomSessionId), s_(session), teller_(teller), tr_(db_)
+{
+}
+
 // A database password others can read is refused with the way to fix it; the connection
 // dialog could not mend that, so it is not offered.
-bool dbCredentialsUsable()
+bool LoginService::dbCredentialsUsable()
 {
     try {
         readDbCredentials(programFolder());
         return true;
     } catch (const DbCredentialsRefused& e) {
-        ShowMsgBox(e.message(), kDikkatUpper);
+        teller_.tell({e.message(), kDikkatUpper});
         return false;
     }
-}
-
-} // namespace
-
-LoginService::LoginService(Session& session)
-    : sessionIdSource(core::randomSessionId), s_(session), tr_(db_)
-{
 }
 
 LoginService::~LoginService()
@@ -76,11 +81,11 @@ void LoginService::disconnect()
 
 bool LoginService::start()
 {
-    ReadLinkCfg();
+    ReadLinkCfg(teller_);
     if (s_.LinkCfg.isFresh()) {
         if (editConnection)
             editConnection();
-        ReadLinkCfg();
+        ReadLinkCfg(teller_);
     }
     if (!connectWithRetry() || !loadCompanies())
         return false;
@@ -115,12 +120,12 @@ bool LoginService::connectWithRetry()
         return false;
     if (connectOnce())
         return true;
-    if (!offerConnectionFix(editConnection))
+    if (!offerConnectionFix(teller_, editConnection))
         return false;
-    ReadLinkCfg();
+    ReadLinkCfg(teller_);
     if (connectOnce())
         return true;
-    ShowMsgBox(kStillWrong, kDikkatUpper);
+    teller_.tell({kStillWrong, kDikkatUpper});
     return false;
 }
 
@@ -133,12 +138,12 @@ bool LoginService::loadCompanies()
             companies_.append({row.value(QStringLiteral("REFNO")).toInt(),
                                row.value(QStringLiteral("UNVAN")).toString()});
     } catch (const DbError& e) {
-        showError(e);
+        teller_.tell(errorTold(e));
         disconnect();
         return false;
     }
     if (companies_.isEmpty()) {
-        ShowMsgBox(kNoCompany, kDikkatUpper);
+        teller_.tell({kNoCompany, kDikkatUpper});
         disconnect();
         return false;
     }
@@ -171,14 +176,15 @@ int LoginService::periodRefNo(Transaction& tr, int firmRefNo, const QString& per
 }
 
 LoginService::Access LoginService::checkAccess(Transaction& tr, const QString& userName,
-                                               int firmRefNo, const QString& period)
+                                               int firmRefNo, const QString& period,
+                                               core::Teller& teller)
 {
     if (!hasCompanyRight(tr, userName, firmRefNo, period)) {
-        ShowMsgBox(kNoCompanyRight, kDikkat);
+        teller.tell({kNoCompanyRight, kDikkat});
         return Access::NoCompanyRight;
     }
     if (periodRefNo(tr, firmRefNo, period) < 0) {
-        ShowMsgBox(kNoPeriod, kDikkat);
+        teller.tell({kNoPeriod, kDikkat});
         return Access::NoPeriod;
     }
     return Access::Granted;
@@ -210,10 +216,10 @@ LoginService::Result LoginService::logIn(int companyRefNo, QString& userName, QS
         }
         user.close();
 
-        if (match == PasswordHash::Match::No)
-            return attempts_.fail(kWrongCredentials, QStringLiteral("Hata"))
-                       ? Result::EndProgram
-                       : Result::WrongCredentials;
+        if (match == PasswordHash::Match::No) {
+            teller_.tell(attempts_.fail(kWrongCredentials, QStringLiteral("Hata")));
+            return attempts_.usedUp() ? Result::EndProgram : Result::WrongCredentials;
+        }
         if (match == PasswordHash::Match::YesPlain) {
             // A password left in plain text by an older program: replaced by its hash now.
             TransactionScope scope(tr_);
@@ -233,7 +239,7 @@ LoginService::Result LoginService::logIn(int companyRefNo, QString& userName, QS
 
         const QString period = s_.LinkCfg.Period;
         if (!hasCompanyRight(tr_, s_.UserName, s_.FirmRefNo, period)) {
-            ShowMsgBox(kNoCompanyRight, kDikkat);
+            teller_.tell({kNoCompanyRight, kDikkat});
             return Result::NoCompanyRight;
         }
         loadRightsAndRestrictions();
@@ -247,12 +253,12 @@ LoginService::Result LoginService::logIn(int companyRefNo, QString& userName, QS
             scope.commit();
             result = Result::LoggedIn;
         } else {
-            ShowMsgBox(kNoPeriod, kDikkat);
+            teller_.tell({kNoPeriod, kDikkat});
         }
         readInvoiceSwitches();
         return result;
     } catch (const DbError& e) {
-        showError(e);
+        teller_.tell(errorTold(e));
         return Result::Failed;
     }
 }
@@ -299,12 +305,11 @@ void LoginService::readInvoiceSwitches()
         ini.readString(section, QStringLiteral("FaturadaCariBakiye"), balanceDefault);
 }
 
-bool offerConnectionFix(const std::function<void()>& editConnection)
+bool offerConnectionFix(core::Teller& teller, const std::function<void()>& editConnection)
 {
-    if (ShowMsgBox(QStringLiteral("          BAĞLANTI SAĞLANAMADI !          \r"
-                                  "LÜTFEN BAĞLANTI ŞEKLİNİZİ KONTROL EDİNİZ !"),
-                   QString(), 0, 0, MsgDlgType::Confirmation,
-                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+    if (!teller.ask({QStringLiteral("          BAĞLANTI SAĞLANAMADI !          \r"
+                                    "LÜTFEN BAĞLANTI ŞEKLİNİZİ KONTROL EDİNİZ !"),
+                     QString()}))
         return false;
     if (editConnection)
         editConnection();

@@ -2,8 +2,11 @@
 // The work of the login window without the window: connecting the system database,
 // listing the companies, checking a user's name and password with the three-attempt rule,
 // the company and period right, loading rights and restrictions, recording the session and
-// reading the invoice switches. Messages go through ShowMsgBox.
+// reading the invoice switches. Its messages and questions come between the steps of its work
+// (the settings dialog opens between them), so it tells them through the core::Teller its
+// window hands it, at the moment they arise.
 #include "core/LoginAttempts.h"
+#include "core/Teller.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
 
@@ -34,7 +37,7 @@ public:
 
     enum class Access { Granted, NoCompanyRight, NoPeriod };
 
-    explicit LoginService(Session& session);
+    LoginService(Session& session, core::Teller& teller);
     ~LoginService();
     LoginService(const LoginService&) = delete;
     LoginService& operator=(const LoginService&) = delete;
@@ -71,11 +74,12 @@ public:
                                 const QString& period);
     // DONEM.REFNO of the company's period, or -1 when the company has no such period.
     static int periodRefNo(Transaction& tr, int firmRefNo, const QString& period);
-    // Both checks in turn, each refusal shown with its message.
+    // Both checks in turn, each refusal told with its message.
     static Access checkAccess(Transaction& tr, const QString& userName, int firmRefNo,
-                              const QString& period);
+                              const QString& period, core::Teller& teller);
 
 private:
+    bool dbCredentialsUsable();
     bool connectWithRetry();
     bool connectOnce();
     bool loadCompanies();
@@ -83,6 +87,7 @@ private:
     void readInvoiceSwitches();
 
     Session& s_;
+    core::Teller& teller_;
     Database db_;
     Transaction tr_;
     QList<Company> companies_;
@@ -93,4 +98,4 @@ private:
 // After a failed connection: asks "BAĞLANTI SAĞLANAMADI !" whether to check the settings and,
 // on yes, runs editConnection when there is one. True: the caller reads its settings again
 // and tries once more.
-bool offerConnectionFix(const std::function<void()>& editConnection);
+bool offerConnectionFix(core::Teller& teller, const std::function<void()>& editConnection);

@@ -1,5 +1,6 @@
 #include "core/dmUn.h"
 
+#include "core/BoxTeller.h"
 #include "core/Clock.h"
 #include "core/DatabaseNames.h"
 #include "core/LinkCfg.h"
@@ -83,9 +84,9 @@ bool Tdm::DataModuleCreate()
     } catch (const DbError&) {
         closeConnection(KondDB, KondTR);
     }
-    if (!offerConnectionFix(editConnection))
+    if (!offerConnectionFix(core::boxTeller(), editConnection))
         return false;
-    ReadLinkCfg();
+    ReadLinkCfg(core::boxTeller());
     try {
         // The settings may now name another system database: the user's right on the
         // company and period, and the period itself, are checked there before the company
@@ -94,8 +95,8 @@ bool Tdm::DataModuleCreate()
         Transaction tr(sys);
         connectSystemDatabase(sys);
         const Session& s = session();
-        if (LoginService::checkAccess(tr, s.UserName, s.FirmRefNo, s.LinkCfg.Period) !=
-            LoginService::Access::Granted)
+        if (LoginService::checkAccess(tr, s.UserName, s.FirmRefNo, s.LinkCfg.Period,
+                                      core::boxTeller()) != LoginService::Access::Granted)
             return false;
         ConnectCompanyDB();
         try {

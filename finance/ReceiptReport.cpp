@@ -11,7 +11,8 @@ QString receiptTemplateName()
     return QStringLiteral(".\\FRF\\Makbuz.FRF");
 }
 
-void fillReceiptReport(ReportData& d, Transaction& tr, const QString& kind, int receiptRefNo)
+QList<core::Refusal> fillReceiptReport(ReportData& d, Transaction& tr, const QString& kind,
+                                       int receiptRefNo)
 {
     Query q(tr, QStringLiteral("select H.*, C.UNVANI, D.KISALTMA from CARIHAREKET H "
                                "left join CARI C on C.REFNO = H.CARIREFNO "
@@ -28,6 +29,7 @@ void fillReceiptReport(ReportData& d, Transaction& tr, const QString& kind, int 
     d.setVariable(QStringLiteral("btipi"), balance.mark == QLatin1String("[B]") ? 0 : 1);
     d.setVariable(QStringLiteral("MakbuzTipi"), Receipts::isCollection(kind) ? 0 : 1);
     d.setVariable(QStringLiteral("sonbakiye"), balance.value().toVariant());
+    return balance.missingRates;
 }
 
 } // namespace finance

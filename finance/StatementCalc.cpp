@@ -2,7 +2,6 @@
 
 #include "core/CurrencyRates.h"
 #include "core/DateRange.h"
-#include "core/MsgBox.h"
 #include "db/Query.h"
 
 namespace finance {
@@ -30,20 +29,22 @@ int statementCurrency(Transaction& tr, int cariRefNo, int usageMode)
     return active.isNull() ? base : preferred.toInt();
 }
 
-CariStatement::MissingRateHandler warnMissingRate()
+core::Refusal missingRateWarning(const QDate& rowDate)
 {
-    return [](const QDate& rowDate) {
-        ShowMsgBox(missingRateMessage(rowDate), QStringLiteral("DİKKAT"));
-        return true;
-    };
+    return {missingRateMessage(rowDate), QStringLiteral("DİKKAT")};
 }
 
 ClosingBalance statementClosingBalance(Transaction& tr, int cariRefNo, int usageMode)
 {
     const StatementPeriod p = defaultStatementPeriod();
+    QList<core::Refusal> missingRates;
     const StatementResult r = CariStatement(tr).CalcCariStatement(
-        cariRefNo, p.start, p.end, statementCurrency(tr, cariRefNo, usageMode), warnMissingRate());
-    return {r.closingAbs(), r.closingMark()};
+        cariRefNo, p.start, p.end, statementCurrency(tr, cariRefNo, usageMode),
+        [&missingRates](const QDate& rowDate) {
+            missingRates.append(missingRateWarning(rowDate));
+            return true;
+        });
+    return {r.closingAbs(), r.closingMark(), missingRates};
 }
 
 } // namespace finance

@@ -1,9 +1,12 @@
 #pragma once
 // What the statement window (TCariHrk) decides besides the calculation itself, as plain code:
-// its default dates, the currency it shows for an account, its missing-rate warning, and the
-// run other windows make for an account's closing balance (the receipt, invoice and order
-// prints) without creating a window.
+// its default dates, the currency it shows for an account, and the run other windows make for
+// an account's closing balance (the receipt, invoice and order prints) without creating a
+// window.
+#include "core/Refusal.h"
 #include "finance/CariStatement.h"
+
+#include <QList>
 
 #include <QDate>
 #include <QString>
@@ -31,15 +34,18 @@ StatementPeriod defaultStatementPeriod();
 // base currency for an unregistered instance.
 int statementCurrency(Transaction& tr, int cariRefNo, int usageMode);
 
-// The warning of a row without a rate, under "DİKKAT"; the row then counts with rate 1.
-CariStatement::MissingRateHandler warnMissingRate();
+// The warning of a row without a rate (missingRateMessage under "DİKKAT"); the row then counts
+// with rate 1.
+core::Refusal missingRateWarning(const QDate& rowDate);
 
 // The closing balance and its mark of a hidden statement on the account: default dates,
-// the currency the usage gives, missing rates warned about.
+// the currency the usage gives; a row without a rate counts with rate 1 and its warning is
+// kept for the window that prints to tell.
 struct ClosingBalance
 {
-    qint64 amount = 0; // absolute, hundredths
-    QString mark;      // "[A]" or "[B]"
+    qint64 amount = 0;                 // absolute, hundredths
+    QString mark;                      // "[A]" or "[B]"
+    QList<core::Refusal> missingRates; // one warning per row without a rate, in row order
     Decimal value() const { return Decimal::fromHundredths(amount); }
 };
 ClosingBalance statementClosingBalance(Transaction& tr, int cariRefNo, int usageMode);

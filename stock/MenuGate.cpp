@@ -1,16 +1,14 @@
 #include "stock/MenuGate.h"
 
 #include "core/MainCommands.h"
-#include "core/MsgBox.h"
 
 namespace stock {
 
-bool checkMenuRight(int tag)
+std::optional<core::Refusal> menuRightRefusal(int tag)
 {
     if (menuItemEnabledForSession(tag))
-        return true;
-    ShowMsgBox(rightsMessage(), rightsCaption());
-    return false;
+        return std::nullopt;
+    return core::Refusal{rightsMessage(), rightsCaption()};
 }
 
 } // namespace stock

@@ -1,5 +1,9 @@
 #pragma once
 // The rights test of a stock command against its main-menu item, by the item's number.
+#include "core/Refusal.h"
+
+#include <optional>
+
 namespace menutag {
 constexpr int StokTanitimKarti = 21;
 constexpr int StokHareketKarti = 23;
@@ -7,8 +11,8 @@ constexpr int StokHareketKarti = 23;
 
 namespace stock {
 
-// Shows the rights message under "GÜVENLİK UYARISI" when the item is not enabled for the
-// session's user; true when it is.
-bool checkMenuRight(int tag);
+// The rights message under "GÜVENLİK UYARISI" when the item is not enabled for the session's
+// user, for the window to tell; nullopt when it is.
+std::optional<core::Refusal> menuRightRefusal(int tag);
 
 } // namespace stock

@@ -3,7 +3,6 @@
 #include "core/AmountOverflow.h"
 #include "core/DocumentSums.h"
 #include "core/FormulaQuantity.h"
-#include "core/MsgBox.h"
 #include "db/Query.h"
 #include "stock/SalePrices.h"
 #include "stock/StockOnHand.h"
@@ -43,8 +42,9 @@ Decimal LineDiscount::IBFIYAT() const
     return linepricing::discountedPrice(BFIYAT, ORAN);
 }
 
-DocumentLines::DocumentLines(Transaction& tr, const LineLookups& lookups, QObject* parent)
-    : QObject(parent), tr_(tr), lookups_(lookups)
+DocumentLines::DocumentLines(Transaction& tr, const LineLookups& lookups, core::Teller& teller,
+                             QObject* parent)
+    : QObject(parent), tr_(tr), lookups_(lookups), teller_(teller)
 {
     const LineLookups* lk = &lookups_;
     auto stockOf = [lk](const MemRecord& r) {
@@ -234,7 +234,7 @@ bool DocumentLines::enterBarcode(int row, const QString& barcode)
             return;
         const LineStock* s = lookups_.stockByBarcode(barcode);
         if (!s) {
-            ShowMsgBox(QStringLiteral("Bu Barkodlu Ürün Bulunamadı"), QStringLiteral("DİKKAT"));
+            teller_.tell({QStringLiteral("Bu Barkodlu Ürün Bulunamadı"), QStringLiteral("DİKKAT")});
             set(row, QStringLiteral("BARKODU"), QVariant());
             {
                 result = false;
@@ -306,17 +306,18 @@ void DocumentLines::checkAvailability(int row)
     if (loading_ || !salesKind() || !ctx_.newDocument || ctx_.settings.STKMIKKONTROL == 0)
         return;
     if (ctx_.depoRefNo <= 0) {
-        ShowMsgBox(QStringLiteral("Depo Seçmediğiniz İçin Stok Bakiye Kontrolü Yapılmıyor"),
-                   QStringLiteral("Dikkat"));
+        teller_.tell({QStringLiteral("Depo Seçmediğiniz İçin Stok Bakiye Kontrolü Yapılmıyor"),
+                      QStringLiteral("Dikkat")});
         return;
     }
     availableStock_ = get(row, kStock).toInt();
     available_ = stockSums(tr_, availableStock_, ctx_.depoRefNo, ctx_.documentDate).onHand();
     if (available_ <= Decimal())
-        ShowMsgBox(QStringLiteral("GİRDİĞİNİZ EVRAK TARİHİ İTİBARI İLE\rSEÇTİĞİNİZ ÜRÜN, ") +
-                       lookups_.depotName(ctx_.depoRefNo) + QStringLiteral(" DEPOSUNDA") +
-                       QStringLiteral("\r") + QStringLiteral("MEVCUT DEĞİL LÜTFEN DİKKAT EDİNİZ"),
-                   QStringLiteral("DİKKAT"));
+        teller_.tell({QStringLiteral("GİRDİĞİNİZ EVRAK TARİHİ İTİBARI İLE\rSEÇTİĞİNİZ ÜRÜN, ") +
+                          lookups_.depotName(ctx_.depoRefNo) + QStringLiteral(" DEPOSUNDA") +
+                          QStringLiteral("\r") +
+                          QStringLiteral("MEVCUT DEĞİL LÜTFEN DİKKAT EDİNİZ"),
+                      QStringLiteral("DİKKAT")});
 }
 
 bool DocumentLines::setQuantity(int row, const Decimal& quantity)
@@ -326,8 +327,8 @@ bool DocumentLines::setQuantity(int row, const Decimal& quantity)
         if (!loading_ && salesKind() && ctx_.newDocument && ctx_.settings.STKMIKKONTROL != 0 &&
             ctx_.depoRefNo > 0 && availableStock_ > 0 &&
             get(row, kStock).toInt() == availableStock_ && quantity > available_)
-            ShowMsgBox(QStringLiteral("STOKLARDA BU MİKTARDA ÜRÜN YOK ! LÜTFEN DİKKAT EDİNİZ"),
-                       QStringLiteral("DİKKAT"));
+            teller_.tell({QStringLiteral("STOKLARDA BU MİKTARDA ÜRÜN YOK ! LÜTFEN DİKKAT EDİNİZ"),
+                          QStringLiteral("DİKKAT")});
         postLine(row);
     });
 }
@@ -418,7 +419,7 @@ bool DocumentLines::typeAmount(int row, const Decimal& amount)
                                                 s ? s->vatRate(ctx_.tope) : Decimal());
         switch (r.kind) {
         case linepricing::AmountResult::Refused:
-            ShowMsgBox(linepricing::amountRefusedMessage(), QString());
+            teller_.tell({linepricing::amountRefusedMessage(), QString()});
             set(row, QStringLiteral("BTUTAR"), Decimal().toVariant());
             return;
         case linepricing::AmountResult::PriceSet:
@@ -555,8 +556,8 @@ bool DocumentLines::setDiscountText(int row, const QString& text,
     bool result = true;
     const bool taken = guarded(QStringLiteral("İskonto Oranı (%)"), [&] {
         if (!linepricing::discountTextValid(text)) {
-            ShowMsgBox(QStringLiteral("Girdiğiniz iskonto oranı kurallara uygun değil."),
-                       QStringLiteral("Dikkat"));
+            teller_.tell({QStringLiteral("Girdiğiniz iskonto oranı kurallara uygun değil."),
+                          QStringLiteral("Dikkat")});
             {
                 result = false;
                 return;
@@ -564,9 +565,9 @@ bool DocumentLines::setDiscountText(int row, const QString& text,
         }
         // A chain of 100 % or more leaves a price of 0 or below: such a line is no sale.
         if (linepricing::discountChainRate(text) >= Rate(100)) {
-            ShowMsgBox(QStringLiteral("Girdiğiniz iskonto oranlarının toplamı %100 veya üzerinde "
-                                      "olamaz."),
-                       QStringLiteral("Dikkat"));
+            teller_.tell({QStringLiteral("Girdiğiniz iskonto oranlarının toplamı %100 veya "
+                                         "üzerinde olamaz."),
+                          QStringLiteral("Dikkat")});
             {
                 result = false;
                 return;
@@ -810,10 +811,10 @@ bool DocumentLines::guarded(const QString& fieldLabel, const std::function<void(
         explicit Depth(int& d) : depth(d) { ++depth; }
         ~Depth() { --depth; }
     };
-    bool taken = false;
+    std::optional<core::Refusal> refused;
     {
         const Depth inside(guardDepth_);
-        taken = refuseAmountOverflow(
+        refused = amountOverflowRefusal(
             fieldLabel,
             [&] {
                 change();
@@ -821,6 +822,9 @@ bool DocumentLines::guarded(const QString& fieldLabel, const std::function<void(
             },
             [&] { restore(before); });
     }
+    if (refused)
+        teller_.tell(*refused);
+    const bool taken = !refused;
     if (changedInGuard_ || !taken) {
         changedInGuard_ = false;
         if (!loading_)

@@ -2,8 +2,11 @@
 // The lines of a waybill or invoice (KalemTmp) and their rules: stock by barcode, name or
 // picker, prices from the price list or the last sale, VAT-inclusive typing, the line-discount
 // chain, amounts, quantity calculators, VAT per line and the availability warnings. Plain code
-// over the in-memory table; the window binds its grid to the table and calls these.
+// over the in-memory table; the window binds its grid to the table and calls these. Its
+// warnings and refusals are told through the window's core::Teller as they arise: a stock
+// warning comes before the dialogs the window opens for the stock just entered.
 #include "core/CompanySettings.h"
+#include "core/Teller.h"
 #include "platform/MemTable.h"
 #include "trade/DocumentTotals.h"
 #include "trade/IrsFatStore.h"
@@ -50,7 +53,8 @@ class DocumentLines : public QObject
 {
     Q_OBJECT
 public:
-    DocumentLines(Transaction& tr, const LineLookups& lookups, QObject* parent = nullptr);
+    DocumentLines(Transaction& tr, const LineLookups& lookups, core::Teller& teller,
+                  QObject* parent = nullptr);
 
     MemTable* table() { return &KalemTmp; }
     LineContext& context() { return ctx_; }
@@ -67,7 +71,7 @@ public:
     // because the line's amount or the document's totals would not fit: the message names the
     // field and the lines are as they were before it.
 
-    // Leaving "Barkodu" with a barcode; false when none matches (the message was shown and the
+    // Leaving "Barkodu" with a barcode; false when none matches (the message was told and the
     // barcode cleared).
     bool enterBarcode(int row, const QString& barcode);
     // A stock chosen by name or from the picker.
@@ -98,7 +102,7 @@ public:
     bool applyViewerPrice(int row, const Decimal& price);
     // The discount chain typed for the line, from the price before discount (the line's
     // stored one, else its price, when not given); false when the text is refused (message
-    // shown): characters other than digits, "+" and ",", or a combined rate of 100 % or more.
+    // told): characters other than digits, "+" and ",", or a combined rate of 100 % or more.
     bool setDiscountText(int row, const QString& text,
                          std::optional<Decimal> priceBeforeDiscount = std::nullopt);
     const LineDiscount* discount(int row) const;
@@ -185,6 +189,7 @@ private:
 
     Transaction& tr_;
     const LineLookups& lookups_;
+    core::Teller& teller_;
     LineContext ctx_;
     MemTable KalemTmp;
     QMap<int, LineDiscount> SiskontoMem;       // by SATIRNO

@@ -175,8 +175,8 @@ QString invoiceTemplateName(const QString& programFolder)
     return QStringLiteral(".\\FRF\\FAT.FRF");
 }
 
-void fillInvoiceReport(ReportTemplate& reportTemplate, ReportData& d, Transaction& tr,
-                       const InvoicePrint& p, const QString& name)
+QList<core::Refusal> fillInvoiceReport(ReportTemplate& reportTemplate, ReportData& d,
+                                       Transaction& tr, const InvoicePrint& p, const QString& name)
 {
     const DocumentTotals& t = *p.totals;
     const int account = p.header.CARIREFNO;
@@ -185,9 +185,11 @@ void fillInvoiceReport(ReportTemplate& reportTemplate, ReportData& d, Transactio
     const QString words = invoiceAmountInWords(t.grandTotal(), baseAbbreviation(tr));
     QString balanceSide;
     Decimal balance;
+    QList<core::Refusal> told;
     if (session().ParamsFaturadaCariBakiye == QLatin1String("Evet")) {
         const finance::ClosingBalance b =
             finance::statementClosingBalance(tr, account, finance::StatementUnregistered);
+        told = b.missingRates;
         balance = Decimal::fromHundredths(b.amount);
         balanceSide =
             b.mark == QLatin1String("[B]") ? QStringLiteral("BORÇ") : QStringLiteral("ALACAK");
@@ -249,6 +251,7 @@ void fillInvoiceReport(ReportTemplate& reportTemplate, ReportData& d, Transactio
         d.setVariable(QStringLiteral("Yazıyla"), words);
         d.setVariable(QStringLiteral("BakiyeTipi"), balanceSide);
     }
+    return told;
 }
 
 } // namespace trade

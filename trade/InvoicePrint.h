@@ -3,6 +3,7 @@
 // window hands over what it shows (header, lines, totals, texts); this fills the template with
 // the lines, the header, the account, the prepared row (amount in words, note, series, number,
 // sales person, balance side), the VAT breakdown and the customer's balance.
+#include "core/Refusal.h"
 #include "platform/report/ReportData.h"
 #include "platform/report/ReportTemplate.h"
 #include "trade/DocumentTotals.h"
@@ -53,8 +54,10 @@ struct InvoicePrint
 QString invoiceTemplateName(const QString& programFolder);
 
 // Fills the template of that name (invoiceTemplateName) and its data. The customer's balance
-// comes from the statement calculation while ParamsFaturadaCariBakiye is "Evet".
-void fillInvoiceReport(ReportTemplate& reportTemplate, ReportData& d, Transaction& tr,
-                       const InvoicePrint& print, const QString& templateName);
+// comes from the statement calculation while ParamsFaturadaCariBakiye is "Evet". Returns what
+// the window tells before printing: the balance's warnings of rows without a rate.
+QList<core::Refusal> fillInvoiceReport(ReportTemplate& reportTemplate, ReportData& d,
+                                       Transaction& tr, const InvoicePrint& print,
+                                       const QString& templateName);
 
 } // namespace trade

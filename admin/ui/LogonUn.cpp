@@ -1,6 +1,7 @@
 #include "admin/ui/LogonUn.h"
 
 #include "admin/ui/AdminLinkCfg.h"
+#include "core/BoxTeller.h"
 #include "core/MsgBox.h"
 #include "core/PasswordHash.h"
 #include "core/ui/LogonParts.h"
@@ -17,7 +18,7 @@
 
 namespace ravon {
 
-TLogonFrm::TLogonFrm(QWidget* parent) : QDialog(parent)
+TLogonFrm::TLogonFrm(QWidget* parent) : QDialog(parent), login_(core::boxTeller())
 {
     setObjectName(QStringLiteral("LogonFrm"));
     setWindowTitle(QStringLiteral("Güvenlik"));

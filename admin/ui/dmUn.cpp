@@ -1,6 +1,7 @@
 #include "admin/ui/dmUn.h"
 
 #include "admin/ui/AdminLinkCfg.h"
+#include "core/BoxTeller.h"
 #include "core/Clock.h"
 #include "core/DatabaseNames.h"
 #include "core/DbCredentials.h"
@@ -49,7 +50,7 @@ bool Tdm::DataModuleCreate()
     }
     if (beforeRecovery)
         beforeRecovery();
-    if (!offerConnectionFix(editConnection))
+    if (!offerConnectionFix(core::boxTeller(), editConnection))
         return false;
     ReadLinkCfg();
     try {

@@ -2,6 +2,7 @@
 
 #include "core/MsgBox.h"
 #include "core/PasswordHash.h"
+#include "core/Refusal.h"
 #include "core/StandardMessages.h"
 #include "core/ui/FormHeader.h"
 #include "db/DbError.h"
@@ -116,8 +117,10 @@ void TKulListFrm::endSessionOfRow(int row)
     try {
         if (!SessionList::isAdminPassword(tr_, *typed)) {
             // Guesses are limited as at the login itself: nobody has logged in yet.
-            if (attempts_->fail(QStringLiteral("YÖNETİCİ ŞİFRESİ HATALI, OTURUM KAPATILMADI"),
-                                QStringLiteral("DİKKAT")))
+            core::showRefusal(
+                attempts_->fail(QStringLiteral("YÖNETİCİ ŞİFRESİ HATALI, OTURUM KAPATILMADI"),
+                                QStringLiteral("DİKKAT")));
+            if (attempts_->usedUp())
                 close();
             return;
         }

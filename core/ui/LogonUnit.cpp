@@ -1,5 +1,6 @@
 #include "core/ui/LogonUnit.h"
 
+#include "core/BoxTeller.h"
 #include "core/PasswordHash.h"
 #include "core/Session.h"
 #include "core/ui/Connection.h"
@@ -17,7 +18,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-TLogonFrm::TLogonFrm(QWidget* parent) : QDialog(parent), service_(session())
+TLogonFrm::TLogonFrm(QWidget* parent) : QDialog(parent), service_(session(), core::boxTeller())
 {
     setObjectName(QStringLiteral("LogonFrm"));
     setWindowTitle(QStringLiteral("Güvenlik"));

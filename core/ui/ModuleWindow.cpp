@@ -2,15 +2,15 @@
 
 #include <QCloseEvent>
 
-ModuleWindow::ModuleWindow(QWidget* parent, const QString& key) : QWidget(parent), RegistryKey(key)
+ModuleWindow::ModuleWindow(QWidget* parent, const QString& key) : QWidget(parent), registryKey_(key)
 {
 }
 
 void ModuleWindow::closeEvent(QCloseEvent* event)
 {
-    if (!closedOnce_ && !RegistryKey.isEmpty()) {
+    if (!closedOnce_ && !registryKey_.isEmpty()) {
         closedOnce_ = true;
-        emit moduleClosed(RegistryKey);
+        emit moduleClosed(registryKey_);
     }
     QWidget::closeEvent(event);
 }

@@ -10,11 +10,13 @@ class ModuleWindow : public QWidget
 {
     Q_OBJECT
 public:
-    // key: the registry key of a window that always has one; a window opened both as a module
-    // and as a viewer gets it from its opener through RegistryKey.
+    // key: the formtmp key of the module window: a window that always has one passes its own;
+    // a window opened both as a module and as a viewer is handed it by its opener through its
+    // constructor, and a viewer has none.
     explicit ModuleWindow(QWidget* parent = nullptr, const QString& key = QString());
 
-    QString RegistryKey; // the formtmp key of the module window; empty for a viewer
+    // The formtmp key of the module window; empty for a viewer.
+    const QString& registryKey() const { return registryKey_; }
 
 signals:
     void moduleClosed(const QString& key);
@@ -25,5 +27,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QString registryKey_;
     bool closedOnce_ = false;
 };

@@ -41,8 +41,9 @@ QString cellText(const QTableWidget* grid, int row, int column)
     return item ? item->text() : QString();
 }
 
-ExpenseWindow::ExpenseWindow(Transaction& tr, const QString& caption, QWidget* parent)
-    : ModuleWindow(parent), tr_(tr)
+ExpenseWindow::ExpenseWindow(Transaction& tr, const QString& caption, QWidget* parent,
+                             const QString& registryKey)
+    : ModuleWindow(parent, registryKey), tr_(tr)
 {
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);

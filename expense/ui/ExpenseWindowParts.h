@@ -28,7 +28,8 @@ class ExpenseWindow : public ModuleWindow
 {
     Q_OBJECT
 public:
-    ExpenseWindow(Transaction& tr, const QString& caption, QWidget* parent = nullptr);
+    ExpenseWindow(Transaction& tr, const QString& caption, QWidget* parent = nullptr,
+                  const QString& registryKey = QString());
 
 protected:
     // The band, then the body the window fills, then the status panels.

@@ -24,8 +24,7 @@ template <class Window> void registerExpenseWindow(const QString& windowClass)
     registerWindowOpener(windowClass, [](const MainCommand& c) -> QWidget* {
         if (!dm)
             return nullptr;
-        auto* w = new Window(dm->KondTR);
-        w->RegistryKey = c.id;
+        auto* w = new Window(dm->KondTR, nullptr, c.id);
         QObject::connect(w, &Window::moduleClosed, &formtmp(),
                          [](const QString& key) { formtmp().unregister(key); });
         QObject::connect(w, &Window::hideRequested, &formtmp(), [w] { formtmp().hideWindow(w); });

@@ -104,11 +104,12 @@ private:
 
 } // namespace
 
-ExpenseDaySlip::ExpenseDaySlip(Transaction& tr, Kind kind, QWidget* parent)
+ExpenseDaySlip::ExpenseDaySlip(Transaction& tr, Kind kind, QWidget* parent,
+                               const QString& registryKey)
     : ExpenseWindow(tr,
                     kind == Kind::Payment ? QStringLiteral("Gider Ödeme Fişi")
                                           : QStringLiteral("Gider Borç Dekontu"),
-                    parent),
+                    parent, registryKey),
       kind_(kind)
 {
     const bool payment = kind == Kind::Payment;
@@ -465,14 +466,15 @@ void ExpenseDaySlip::changeEvent(QEvent* event)
     ExpenseWindow::changeEvent(event);
 }
 
-TGidOdFisFrm::TGidOdFisFrm(Transaction& tr, QWidget* parent)
-    : ExpenseDaySlip(tr, Kind::Payment, parent)
+TGidOdFisFrm::TGidOdFisFrm(Transaction& tr, QWidget* parent, const QString& registryKey)
+    : ExpenseDaySlip(tr, Kind::Payment, parent, registryKey)
 {
     setObjectName(QStringLiteral("GidOdFisFrm"));
     setHelpContext(this, 1075);
 }
 
-TGidBorcFrm::TGidBorcFrm(Transaction& tr, QWidget* parent) : ExpenseDaySlip(tr, Kind::Debit, parent)
+TGidBorcFrm::TGidBorcFrm(Transaction& tr, QWidget* parent, const QString& registryKey)
+    : ExpenseDaySlip(tr, Kind::Debit, parent, registryKey)
 {
     setObjectName(QStringLiteral("GidBorcFrm"));
     setHelpContext(this, 1074);

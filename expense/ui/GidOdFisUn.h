@@ -20,7 +20,8 @@ class ExpenseDaySlip : public ExpenseWindow
     Q_OBJECT
 public:
     enum class Kind { Payment, Debit };
-    ExpenseDaySlip(Transaction& tr, Kind kind, QWidget* parent = nullptr);
+    ExpenseDaySlip(Transaction& tr, Kind kind, QWidget* parent = nullptr,
+                   const QString& registryKey = QString());
 
     void setDate(const QDate& day);
     // Typing a row of the grid as it shows (the last row is the new one), as the clerk does;
@@ -79,12 +80,14 @@ class TGidOdFisFrm : public ExpenseDaySlip
 {
     Q_OBJECT
 public:
-    explicit TGidOdFisFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TGidOdFisFrm(Transaction& tr, QWidget* parent = nullptr,
+                          const QString& registryKey = QString());
 };
 
 class TGidBorcFrm : public ExpenseDaySlip
 {
     Q_OBJECT
 public:
-    explicit TGidBorcFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TGidBorcFrm(Transaction& tr, QWidget* parent = nullptr,
+                         const QString& registryKey = QString());
 };

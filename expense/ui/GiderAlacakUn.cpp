@@ -37,8 +37,8 @@ QString shownAmount(const Decimal& v)
 
 } // namespace
 
-TGiderAlacakFrm::TGiderAlacakFrm(Transaction& tr, QWidget* parent)
-    : ExpenseWindow(tr, QStringLiteral("Gider Kalemleri Alacaklandırma Fişi"), parent)
+TGiderAlacakFrm::TGiderAlacakFrm(Transaction& tr, QWidget* parent, const QString& registryKey)
+    : ExpenseWindow(tr, QStringLiteral("Gider Kalemleri Alacaklandırma Fişi"), parent, registryKey)
 {
     setObjectName(QStringLiteral("GiderAlacakFrm"));
     setHelpContext(this, 1073);

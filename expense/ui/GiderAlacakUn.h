@@ -17,7 +17,8 @@ class TGiderAlacakFrm : public ExpenseWindow
 {
     Q_OBJECT
 public:
-    explicit TGiderAlacakFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TGiderAlacakFrm(Transaction& tr, QWidget* parent = nullptr,
+                             const QString& registryKey = QString());
 
     void newSlip();           // "&Ekle"
     bool showSlip(int refNo); // a stored slip, not in edit mode

@@ -21,8 +21,8 @@
 #include <QLabel>
 #include <QTableWidget>
 
-TGiderHrkFrm::TGiderHrkFrm(Transaction& tr, QWidget* parent)
-    : ExpenseWindow(tr, QStringLiteral("Gider Hareket Kartı"), parent)
+TGiderHrkFrm::TGiderHrkFrm(Transaction& tr, QWidget* parent, const QString& registryKey)
+    : ExpenseWindow(tr, QStringLiteral("Gider Hareket Kartı"), parent, registryKey)
 {
     setObjectName(QStringLiteral("GiderHrkFrm"));
     setHelpContext(this, 1076);

@@ -45,8 +45,9 @@ void setRow(QTableWidget* grid, int row, int key, const QString& name, const QSt
 
 } // namespace
 
-TGiderTanitFrm::TGiderTanitFrm(Transaction& tr, QWidget* parent)
-    : ExpenseWindow(tr, QStringLiteral("Gider Grupları ve Kalemleri Tanıtım Kartı"), parent)
+TGiderTanitFrm::TGiderTanitFrm(Transaction& tr, QWidget* parent, const QString& registryKey)
+    : ExpenseWindow(tr, QStringLiteral("Gider Grupları ve Kalemleri Tanıtım Kartı"), parent,
+                    registryKey)
 {
     setObjectName(QStringLiteral("GiderTanitFrm"));
     setHelpContext(this, 1072);

@@ -11,7 +11,8 @@ class TGiderTanitFrm : public ExpenseWindow
 {
     Q_OBJECT
 public:
-    explicit TGiderTanitFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TGiderTanitFrm(Transaction& tr, QWidget* parent = nullptr,
+                            const QString& registryKey = QString());
 
     void reload();
     // A grid row as the clerk leaves it; the last row of each grid is the new one.

@@ -49,8 +49,8 @@ enum Column { ColItem, ColText, ColAmount };
 
 } // namespace
 
-TGidereVirmanFrm::TGidereVirmanFrm(Transaction& tr, QWidget* parent)
-    : ExpenseWindow(tr, QStringLiteral("Cariden Gidere Virman Dekontu"), parent)
+TGidereVirmanFrm::TGidereVirmanFrm(Transaction& tr, QWidget* parent, const QString& registryKey)
+    : ExpenseWindow(tr, QStringLiteral("Cariden Gidere Virman Dekontu"), parent, registryKey)
 {
     setObjectName(QStringLiteral("GidereVirmanFrm"));
     addHeader(QStringLiteral("Cariden Gidere Virman"),

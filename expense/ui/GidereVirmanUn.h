@@ -22,7 +22,8 @@ class TGidereVirmanFrm : public ExpenseWindow
 {
     Q_OBJECT
 public:
-    explicit TGidereVirmanFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TGidereVirmanFrm(Transaction& tr, QWidget* parent = nullptr,
+                              const QString& registryKey = QString());
 
     void newVoucher();           // "&Yeni"
     bool openVoucher(int refNo); // a stored voucher, in edit mode

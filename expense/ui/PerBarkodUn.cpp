@@ -25,8 +25,8 @@ enum Column { ColName, ColBarcode };
 
 } // namespace
 
-TPerBarkodFrm::TPerBarkodFrm(Transaction& tr, QWidget* parent)
-    : ExpenseWindow(tr, QStringLiteral("Personel Barkod Tanıtımı"), parent)
+TPerBarkodFrm::TPerBarkodFrm(Transaction& tr, QWidget* parent, const QString& registryKey)
+    : ExpenseWindow(tr, QStringLiteral("Personel Barkod Tanıtımı"), parent, registryKey)
 {
     setObjectName(QStringLiteral("PerBarkodFrm"));
     addHeader(QStringLiteral("Personel Barkod Tanıtımı"),

@@ -14,7 +14,8 @@ class TPerBarkodFrm : public ExpenseWindow
 {
     Q_OBJECT
 public:
-    explicit TPerBarkodFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TPerBarkodFrm(Transaction& tr, QWidget* parent = nullptr,
+                           const QString& registryKey = QString());
 
     void chooseGroup(int group);
     // A row as the clerk leaves it (the last row is the new one).

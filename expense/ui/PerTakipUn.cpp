@@ -40,8 +40,8 @@ const QString PerEvent = QStringLiteral("PER_EVENT");
 
 } // namespace
 
-TPerTakipFrm::TPerTakipFrm(Transaction& tr, QWidget* parent)
-    : ExpenseWindow(tr, QStringLiteral("Personel Üretim Takibi"), parent)
+TPerTakipFrm::TPerTakipFrm(Transaction& tr, QWidget* parent, const QString& registryKey)
+    : ExpenseWindow(tr, QStringLiteral("Personel Üretim Takibi"), parent, registryKey)
 {
     setObjectName(QStringLiteral("PerTakipFrm"));
     addHeader(QStringLiteral("Personel Üretim Takibi"),

@@ -23,7 +23,8 @@ class TPerTakipFrm : public ExpenseWindow
 {
     Q_OBJECT
 public:
-    explicit TPerTakipFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TPerTakipFrm(Transaction& tr, QWidget* parent = nullptr,
+                          const QString& registryKey = QString());
     ~TPerTakipFrm() override;
 
     void setDay(const QDate& day);

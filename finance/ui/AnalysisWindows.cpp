@@ -12,8 +12,7 @@ void registerAccountAnalysisWindows()
     registerWindowOpener(QStringLiteral("TCariRapFrm"), [](const MainCommand& c) -> QWidget* {
         if (!dm)
             return nullptr;
-        auto* w = new TCariRapFrm(dm->KondTR);
-        w->RegistryKey = c.id;
+        auto* w = new TCariRapFrm(dm->KondTR, nullptr, c.id);
         QObject::connect(w, &TCariRapFrm::moduleClosed, &formtmp(),
                          [](const QString& key) { formtmp().unregister(key); });
         QObject::connect(w, &TCariRapFrm::hideRequested, &formtmp(),

@@ -4,6 +4,7 @@
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
+#include "core/Refusal.h"
 #include "core/Session.h"
 #include "core/dmUn.h"
 #include "core/ui/HelpHook.h"
@@ -366,12 +367,13 @@ void TCariHrk::setRange(const QDate& start, const QDate& end)
 
 void TCariHrk::CalcCariStatement()
 {
-    finance::CariStatement::MissingRateHandler onMissing = finance::warnMissingRate();
-    if (UsageMode == finance::StatementAnalysis)
-        onMissing = [](const QDate& date) {
-            ShowMsgBox(finance::missingRateMessage(date), QStringLiteral("DİKKAT"));
-            return false;
-        };
+    // A row without a rate is told as it is met; the module window goes on with rate 1, the
+    // account analysis's hidden calculator stops.
+    const bool goOn = UsageMode != finance::StatementAnalysis;
+    const finance::CariStatement::MissingRateHandler onMissing = [goOn](const QDate& date) {
+        core::showRefusal(finance::missingRateWarning(date));
+        return goOn;
+    };
     result_ = finance::CariStatement(tr_).CalcCariStatement(account(), start_->date(), end_->date(),
                                                             currency(), onMissing);
     listedTitle_ = account_->currentText();

@@ -32,7 +32,8 @@
 #include <QSplitter>
 #include <QStatusBar>
 
-TCariRapFrm::TCariRapFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TCariRapFrm::TCariRapFrm(Transaction& tr, QWidget* parent, const QString& registryKey)
+    : QDialog(parent), tr_(tr), registryKey_(registryKey)
 {
     setObjectName(QStringLiteral("CariRapFrm"));
     setWindowTitle(QStringLiteral("Cari Hesap Analizleri ve Raporları"));
@@ -448,7 +449,7 @@ void TCariRapFrm::done(int result)
 {
     if (!closedOnce_) {
         closedOnce_ = true;
-        emit moduleClosed(RegistryKey);
+        emit moduleClosed(registryKey_);
     }
     QDialog::done(result);
 }

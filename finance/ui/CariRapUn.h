@@ -23,9 +23,11 @@ class TCariRapFrm : public QDialog
 public:
     static constexpr const char* ModuleKey = "CariRapFrm";
 
-    explicit TCariRapFrm(Transaction& tr, QWidget* parent = nullptr);
+    // registryKey: the formtmp key its opener registered it under.
+    explicit TCariRapFrm(Transaction& tr, QWidget* parent = nullptr,
+                         const QString& registryKey = QLatin1String(ModuleKey));
 
-    QString RegistryKey = QLatin1String(ModuleKey);
+    const QString& registryKey() const { return registryKey_; }
     int BaseCurrencyRefNo = 0;
 
     // The criteria as the controls hold them.
@@ -73,6 +75,7 @@ private:
     MemTable documents_;
     int shownAccount_ = 0;
     bool created_ = false;
+    QString registryKey_;
     bool closedOnce_ = false;
     QComboBox* type_ = nullptr;
     QComboBox* group_ = nullptr;

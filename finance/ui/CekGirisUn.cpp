@@ -111,8 +111,9 @@ QVector<platform::LineColumn> lineColumns(Family family)
 
 } // namespace
 
-TCekGirisFrm::TCekGirisFrm(Transaction& tr, QWidget* parent, Family family)
-    : ModuleWindow(parent), tr_(tr), family_(family)
+TCekGirisFrm::TCekGirisFrm(Transaction& tr, QWidget* parent, const QString& registryKey,
+                           Family family)
+    : ModuleWindow(parent, registryKey), tr_(tr), family_(family)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     if (family_ == Family::Note) {

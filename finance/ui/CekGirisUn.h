@@ -1,8 +1,9 @@
 #pragma once
 // TCekGirisFrm: the one window behind the eight cheque bordereau kinds. Its caption is the kind
-// title and decides the kind; the opener sets it (and RegistryKey, PresetCariRefNo) before the
-// first show. The rules live in BordereauEditor, which this window shows and feeds. The note
-// family's window (TSenetGirisFrm) is this one on the note tables and texts.
+// title and decides the kind; the opener sets it (and PresetCariRefNo) before the first show
+// and hands the registry key to the constructor. The rules live in BordereauEditor, which this
+// window shows and feeds. The note family's window (TSenetGirisFrm) is this one on the note tables
+// and texts.
 #include "core/ui/ModuleWindow.h"
 #include "finance/BordereauEditor.h"
 #include "finance/ui/CekGirisPanels.h"
@@ -38,7 +39,9 @@ public:
         Debtor,      // "Asıl Borçlu"
     };
 
+    // registryKey: the formtmp key of the kind's module window; empty for one opened otherwise.
     explicit TCekGirisFrm(Transaction& tr, QWidget* parent = nullptr,
+                          const QString& registryKey = QString(),
                           finance::portfolio::Family family = finance::portfolio::Family::Cheque);
     ~TCekGirisFrm() override;
 

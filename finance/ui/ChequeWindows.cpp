@@ -17,8 +17,7 @@ template <class Window> void registerBordereauWindow(const QString& className)
     registerWindowOpener(className, [](const MainCommand& c) -> QWidget* {
         if (!dm)
             return nullptr;
-        auto* w = new Window(dm->KondTR);
-        w->RegistryKey = c.id;
+        auto* w = new Window(dm->KondTR, nullptr, c.id);
         w->setWindowTitle(c.title);
         if (c.helpContext != 0)
             setHelpContext(w, c.helpContext);

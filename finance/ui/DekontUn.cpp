@@ -51,7 +51,7 @@ Decimal cellNumber(const QTableWidget* grid, int row, int column)
 } // namespace
 
 TDekontFrm::TDekontFrm(Transaction& tr, const Options& options, QWidget* parent)
-    : ModuleWindow(parent), tr_(tr), DocKind(options.docKind),
+    : ModuleWindow(parent, options.registryKey), tr_(tr), DocKind(options.docKind),
       PresetCariRefNo(options.presetCariRefNo)
 {
     setObjectName(QStringLiteral("DekontFrm"));

@@ -27,6 +27,7 @@ public:
     {
         QString docKind;
         int presetCariRefNo = 0; // the account of a first line; 0 for none
+        QString registryKey{};   // the formtmp key of a module window; empty for a viewer
     };
 
     TDekontFrm(Transaction& tr, const Options& options, QWidget* parent = nullptr);

@@ -32,8 +32,8 @@ TMakbuzFrm* openReceiptWindow(Transaction& tr, const MainCommand& c)
     if (c.variant > 0)
         options.presetCariRefNo = c.variant;
     options.presetCurrencyRefNo = c.presetCurrency;
+    options.registryKey = c.id;
     auto* w = new TMakbuzFrm(tr, options);
-    w->RegistryKey = c.id;
     tieToRegistry(w);
     return w;
 }
@@ -71,8 +71,10 @@ void registerFinanceDocumentWindows()
     registerWindowOpener(QStringLiteral("TDekontFrm"), [](const MainCommand& c) -> QWidget* {
         if (!dm)
             return nullptr;
-        auto* w = new TDekontFrm(dm->KondTR, TDekontFrm::Options{c.docKind});
-        w->RegistryKey = c.id;
+        TDekontFrm::Options options;
+        options.docKind = c.docKind;
+        options.registryKey = c.id;
+        auto* w = new TDekontFrm(dm->KondTR, options);
         w->prepare();
         tieToRegistry(w);
         return w;

@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
+#include "core/Refusal.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/ui/AmountCell.h"
@@ -45,7 +46,7 @@
 
 TMakbuzFrm::TMakbuzFrm(Transaction& tr, const Options& options, QWidget* parent)
     : QDialog(parent), tr_(tr), DocKind(options.docKind), PresetCariRefNo(options.presetCariRefNo),
-      PresetCurrencyRefNo(options.presetCurrencyRefNo)
+      PresetCurrencyRefNo(options.presetCurrencyRefNo), registryKey_(options.registryKey)
 {
     setObjectName(QStringLiteral("MakbuzFrm"));
     setWindowTitle(QStringLiteral("Makbuz İşlemleri"));
@@ -367,7 +368,7 @@ void TMakbuzFrm::printReceipt()
         return;
     }
     previewFilledTemplate(this, QString(), finance::receiptTemplateName(), [this](Report& report) {
-        finance::fillReceiptReport(report.data(), tr_, DocKind, receipt_.REFNO);
+        core::showRefusals(finance::fillReceiptReport(report.data(), tr_, DocKind, receipt_.REFNO));
     });
 }
 
@@ -455,9 +456,9 @@ int TMakbuzFrm::account() const
 
 void TMakbuzFrm::done(int result)
 {
-    if (!RegistryKey.isEmpty() && !closedOnce_) {
+    if (!registryKey_.isEmpty() && !closedOnce_) {
         closedOnce_ = true;
-        emit moduleClosed(RegistryKey);
+        emit moduleClosed(registryKey_);
     }
     QDialog::done(result);
 }

@@ -27,6 +27,7 @@ public:
         QString docKind = QStringLiteral("Tahsilat Makbuzu");
         int presetCariRefNo = 0;     // the account of a new receipt on the first show; 0 for none
         int presetCurrencyRefNo = 0; // its currency, with the account
+        QString registryKey{}; // "TahMakFrm" or "OdeMakFrm" for a module window; empty otherwise
     };
 
     TMakbuzFrm(Transaction& tr, const Options& options, QWidget* parent = nullptr);
@@ -36,7 +37,8 @@ public:
     const QString& docKind() const { return DocKind; }
 
     bool Quiet = false;
-    QString RegistryKey; // "TahMakFrm" or "OdeMakFrm" for a module window; empty otherwise
+    // The formtmp key of a module window; empty otherwise.
+    const QString& registryKey() const { return registryKey_; }
 
     int ListedRefNo = 0;
 
@@ -102,6 +104,7 @@ private:
     EditGuard guard_;
     int baseCurrency_ = 0;
     bool prepared_ = false;
+    QString registryKey_;
     bool closedOnce_ = false;
 
     QLabel* kindLabel_ = nullptr;

@@ -5,8 +5,9 @@
 class TSenetGirisFrm : public TCekGirisFrm
 {
 public:
-    explicit TSenetGirisFrm(Transaction& tr, QWidget* parent = nullptr)
-        : TCekGirisFrm(tr, parent, finance::portfolio::Family::Note)
+    explicit TSenetGirisFrm(Transaction& tr, QWidget* parent = nullptr,
+                            const QString& registryKey = QString())
+        : TCekGirisFrm(tr, parent, registryKey, finance::portfolio::Family::Note)
     {
     }
 };

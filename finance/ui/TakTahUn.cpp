@@ -125,8 +125,9 @@ std::function<void(TTakTahFrm&)>& TTakTahFrm::printChoiceRunner()
     return runner;
 }
 
-TTakTahFrm::TTakTahFrm(Transaction& tr, QWidget* parent, int presetCariRefNo)
-    : ModuleWindow(parent), tr_(tr), presetCariRefNo_(presetCariRefNo)
+TTakTahFrm::TTakTahFrm(Transaction& tr, QWidget* parent, int presetCariRefNo,
+                       const QString& registryKey)
+    : ModuleWindow(parent, registryKey), tr_(tr), presetCariRefNo_(presetCariRefNo)
 {
     setObjectName(QStringLiteral("TakTahFrm"));
     setWindowTitle(QStringLiteral("Taksit Tahsilatı"));

@@ -24,7 +24,8 @@ class TTakTahFrm : public ModuleWindow
 public:
     // presetCariRefNo: the account to show on the first show (the statement's command hands
     // it over); 0 for none.
-    explicit TTakTahFrm(Transaction& tr, QWidget* parent = nullptr, int presetCariRefNo = 0);
+    explicit TTakTahFrm(Transaction& tr, QWidget* parent = nullptr, int presetCariRefNo = 0,
+                        const QString& registryKey = QString());
     ~TTakTahFrm() override;
 
     int PrintChoice = -2;

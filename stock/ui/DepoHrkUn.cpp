@@ -137,7 +137,8 @@ QVector<platform::LineColumn> lineColumns()
 } // namespace
 
 TDepoHrkFrm::TDepoHrkFrm(Transaction& tr, const Options& options, QWidget* parent)
-    : ModuleWindow(parent), tr_(tr), docKind_(options.docKind), viewer_(options.viewer)
+    : ModuleWindow(parent, options.registryKey), tr_(tr), docKind_(options.docKind),
+      viewer_(options.viewer)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Depo İşlemleri"));

@@ -32,6 +32,7 @@ public:
     {
         QString docKind;
         bool viewer = false;
+        QString registryKey{}; // the formtmp key of a module window; empty for a viewer
     };
 
     // The grid's columns, in their order on screen.

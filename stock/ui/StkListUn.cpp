@@ -4,6 +4,7 @@
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
+#include "core/Refusal.h"
 #include "core/Session.h"
 #include "core/XlsExport.h"
 #include "core/ui/ModuleOpeners.h"
@@ -366,8 +367,10 @@ void TStkListFrm::openStockLedger()
         ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
         return;
     }
-    if (!stock::checkMenuRight(menutag::StokHareketKarti))
+    if (const auto refused = stock::menuRightRefusal(menutag::StokHareketKarti)) {
+        core::showRefusal(*refused);
         return;
+    }
     const int stock = currentStock();
     if (stock <= 0)
         return;
@@ -396,8 +399,10 @@ void TStkListFrm::openColourSizeBalance()
 void TStkListFrm::addNewStock()
 {
     // A full stock card: only for users who may use the stock card.
-    if (!stock::checkMenuRight(menutag::StokTanitimKarti))
+    if (const auto refused = stock::menuRightRefusal(menutag::StokTanitimKarti)) {
+        core::showRefusal(*refused);
         return;
+    }
     {
         TStokTanitFrm card(tr_, this, TStokTanitFrm::OpenedBy::Picker);
         card.exec();

@@ -12,8 +12,10 @@ void registerStockDocumentWindows()
     registerWindowOpener(QStringLiteral("TDepoHrkFrm"), [](const MainCommand& c) -> QWidget* {
         if (!dm)
             return nullptr;
-        auto* w = new TDepoHrkFrm(dm->KondTR, TDepoHrkFrm::Options{c.docKind});
-        w->RegistryKey = c.id;
+        TDepoHrkFrm::Options options;
+        options.docKind = c.docKind;
+        options.registryKey = c.id;
+        auto* w = new TDepoHrkFrm(dm->KondTR, options);
         w->prepare();
         QObject::connect(w, &TDepoHrkFrm::moduleClosed, &formtmp(),
                          [](const QString& key) { formtmp().unregister(key); });

@@ -1,5 +1,6 @@
 #include "core/CompanySwitch.h"
 #include "RightsSeed.h"
+#include "core/BoxTeller.h"
 #include "core/DatabaseNames.h"
 #include "core/DocumentSeries.h"
 #include "core/LinkCfg.h"
@@ -29,7 +30,7 @@ class CompanySwitchTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ReadLinkCfg();
+        ReadLinkCfg(core::boxTeller());
         zeytin = seed.company(QStringLiteral("ZEYTİN A.Ş."));
         seed.period(zeytin, QStringLiteral("2012"));
         zeytinFile = seed.periodFile(zeytin, QStringLiteral("2012"));
@@ -54,7 +55,7 @@ protected:
 
     void logIn(const QString& name, const QString& password)
     {
-        LoginService login(session());
+        LoginService login(session(), core::boxTeller());
         ASSERT_TRUE(login.start());
         QString user = name;
         QString typed = password;

@@ -1,4 +1,5 @@
 #include "RightsSeed.h"
+#include "core/BoxTeller.h"
 #include "core/LinkCfg.h"
 #include "core/MasterLookups.h"
 #include "core/Session.h"
@@ -23,7 +24,7 @@ class DataModule : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ReadLinkCfg();
+        ReadLinkCfg(core::boxTeller());
         Session& s = session();
         s.UserName = QStringLiteral("ADMIN");
         s.UserRefNo = inst.demo().adminRefNo;

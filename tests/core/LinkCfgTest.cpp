@@ -1,4 +1,5 @@
 #include "core/LinkCfg.h"
+#include "core/BoxTeller.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "db/Cp1254.h"
@@ -119,7 +120,7 @@ protected:
 TEST_F(LinkCfgFile, ReadFillsLinkCfgSilently)
 {
     writeBytes(linkcfg::encode(sample()));
-    ReadLinkCfg();
+    ReadLinkCfg(core::boxTeller());
     EXPECT_EQ(session().LinkCfg, sample());
     EXPECT_TRUE(box.calls().isEmpty());
 }
@@ -129,7 +130,7 @@ TEST_F(LinkCfgFile, ShortFileGivesTheFreshRecordAndIsNotTruncated)
     writeBytes(linkcfg::encode(sample()).left(100));
     session().LinkCfg = sample();
     box.answer(mrYes);
-    ReadLinkCfg();
+    ReadLinkCfg(core::boxTeller());
 
     EXPECT_TRUE(session().LinkCfg.isFresh());
     EXPECT_EQ(session().LinkCfg.ConnType, 'Y');
@@ -144,7 +145,7 @@ TEST_F(LinkCfgFile, ShortFileGivesTheFreshRecordAndIsNotTruncated)
 TEST_F(LinkCfgFile, MissingFileIsCreatedEmptyOnYes)
 {
     box.answer(mrYes);
-    ReadLinkCfg();
+    ReadLinkCfg(core::boxTeller());
 
     EXPECT_TRUE(session().LinkCfg.isFresh());
     ASSERT_TRUE(QFile::exists(path()));
@@ -157,7 +158,7 @@ TEST_F(LinkCfgFile, MissingFileIsCreatedEmptyOnYes)
 TEST_F(LinkCfgFile, MissingFileStaysMissingOnNo)
 {
     box.answer(mrNo);
-    ReadLinkCfg();
+    ReadLinkCfg(core::boxTeller());
     EXPECT_FALSE(QFile::exists(path()));
     EXPECT_EQ(box.calls().size(), 2);
 }
@@ -166,7 +167,7 @@ TEST_F(LinkCfgFile, AFileThatCannotBeOpenedIsLeftAlone)
 {
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("CFG/LINK.CFG")));
     box.answer(mrYes);
-    ReadLinkCfg();
+    ReadLinkCfg(core::boxTeller());
     EXPECT_TRUE(session().LinkCfg.isFresh());
     EXPECT_TRUE(QFileInfo(path()).isDir());
     EXPECT_EQ(box.calls().size(), 2);

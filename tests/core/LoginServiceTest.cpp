@@ -1,5 +1,6 @@
 #include "core/LoginService.h"
 #include "RightsSeed.h"
+#include "core/BoxTeller.h"
 #include "core/DbCredentials.h"
 #include "core/IniFile.h"
 #include "core/LinkCfg.h"
@@ -7,6 +8,7 @@
 #include "core/Session.h"
 #include "core/SessionList.h"
 #include "db/Query.h"
+#include "support/RecordingTeller.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/StoredPasswordCases.h"
 #include "support/TestInstallation.h"
@@ -52,7 +54,7 @@ public:
 class Login : public ::testing::Test
 {
 protected:
-    void SetUp() override { ReadLinkCfg(); }
+    void SetUp() override { ReadLinkCfg(core::boxTeller()); }
 
     LoginService::Result logIn(const QString& user, const QString& password, int company = -1)
     {
@@ -70,7 +72,7 @@ protected:
     TestInstallation inst;
     ScriptedMessageBox box;
     SystemRows sys{inst, inst.demo().systemDatabase};
-    LoginService login{session()};
+    LoginService login{session(), core::boxTeller()};
 };
 
 TEST_F(Login, StartListsCompaniesInTurkishOrderAndOffersTheDefaultUser)
@@ -420,7 +422,7 @@ TEST_F(Login, StoredPasswordFormsAgainstWhatIsTyped)
             sys.rows("select PS from PRGUSER where KADI = 'ADMIN'").value(0).value("PS");
         ASSERT_EQ(before.isNull(), c.stored == StoredForm::Null);
 
-        LoginService fresh(session());
+        LoginService fresh(session(), core::boxTeller());
         ASSERT_TRUE(fresh.start());
         EXPECT_EQ(SessionList::isAdminPassword(fresh.sysTr(), QString::fromUtf8(c.typed)),
                   c.accepted);
@@ -494,4 +496,76 @@ TEST_F(InvoiceSwitches, AreReadAfterAMissingPeriodToo)
     ASSERT_EQ(logIn(QStringLiteral("ADMIN"), TestInstallation::adminPassword()),
               LoginService::Result::NoPeriod);
     EXPECT_EQ(session().ParamsKayittaYaz, QStringLiteral("Evet"));
+}
+
+// The login tells through the teller its window hands it, each message at its step between
+// the dialogs it opens, and shows no box itself.
+class LoginTelling : public Login
+{
+protected:
+    RecordingTeller told;
+    LoginService own{session(), told};
+};
+
+TEST_F(LoginTelling, TheConnectionQuestionTheDialogAndTheFinalMessageComeInTheirOrder)
+{
+    LinkCfgRecord bad = session().LinkCfg;
+    bad.DataFolder = inst.root() + QStringLiteral("/YOK");
+    ASSERT_TRUE(SaveLinkCfg(bad));
+    own.editConnection = [this] { told.note(QStringLiteral("dialog")); };
+    told.answer(true);
+    EXPECT_FALSE(own.start());
+    EXPECT_EQ(told.log(),
+              (QStringList{QStringLiteral("ask: ") + kNoConnection, QStringLiteral("dialog"),
+                           QStringLiteral("tell: ÜZGÜNÜZ BAĞLANTI AYARLARINIZ HALEN YANLIŞ. "
+                                          "TEKRAR DENEYİNİZ")}));
+    EXPECT_TRUE(box.calls().isEmpty());
+}
+
+TEST_F(LoginTelling, AMissingSettingsFileIsToldAndRecreatedBeforeTheFirstRunsDialog)
+{
+    const LinkCfgRecord good = session().LinkCfg;
+    QFile::remove(linkcfg::filePath());
+    own.editConnection = [&] {
+        told.note(QStringLiteral("dialog"));
+        SaveLinkCfg(good);
+    };
+    told.answer(true);
+    ASSERT_TRUE(own.start());
+    const QStringList log = told.log();
+    ASSERT_EQ(log.size(), 4) << log.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(log[0].startsWith(QStringLiteral("tell: Hata :"))) << log[0].toStdString();
+    EXPECT_EQ(log[1], QStringLiteral("ask: BAĞLANTI AYAR DOSYASI OKUNAMADI, YENİDEN "
+                                     "OLUŞTURULSUN MU?"));
+    EXPECT_EQ(log[2], QStringLiteral("tell: AYAR DOSYASI YENİDEN OLUŞTURULDUĞU İÇİN LÜTFEN "
+                                     "BAĞLANTI AYARLARINIZI DÜZELTİNİZ."));
+    EXPECT_EQ(log[3], QStringLiteral("dialog"));
+    EXPECT_TRUE(box.calls().isEmpty());
+}
+
+TEST_F(LoginTelling, WrongPasswordsAreToldInTurnAndTheThirdEndsTheProgram)
+{
+    ASSERT_TRUE(own.start());
+    QString user = QStringLiteral("ADMIN");
+    const int company = inst.demo().companyRefNo;
+    for (const char* typed : {"1", "2"}) {
+        QString password = QString::fromLatin1(typed);
+        EXPECT_EQ(own.logIn(company, user, password), LoginService::Result::WrongCredentials);
+    }
+    QString password = QStringLiteral("3");
+    EXPECT_EQ(own.logIn(company, user, password), LoginService::Result::EndProgram);
+    const QString wrong = QStringLiteral("tell: ") + kWrong;
+    EXPECT_EQ(told.log(), (QStringList{wrong, wrong, QStringLiteral("tell: ") + kNoAuthority}));
+    EXPECT_TRUE(box.calls().isEmpty());
+}
+
+TEST_F(LoginTelling, AccessRefusalsAreToldThroughTheTellerGiven)
+{
+    ASSERT_TRUE(own.start());
+    // A user with no right on any company.
+    EXPECT_EQ(LoginService::checkAccess(own.sysTr(), QStringLiteral("AYŞE"),
+                                        inst.demo().companyRefNo, session().LinkCfg.Period, told),
+              LoginService::Access::NoCompanyRight);
+    EXPECT_EQ(told.log(), QStringList{QStringLiteral("tell: ") + kNoRight});
+    EXPECT_TRUE(box.calls().isEmpty());
 }

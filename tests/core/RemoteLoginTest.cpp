@@ -1,3 +1,4 @@
+#include "core/BoxTeller.h"
 #include "core/DatabaseNames.h"
 #include "core/DbCredentials.h"
 #include "core/LinkCfg.h"
@@ -71,7 +72,7 @@ TEST_F(RemoteLogin, TwoClientsLogInAtOnceEachWithItsOwnSession)
             {{QStringLiteral("F"), company}, {QStringLiteral("D"), TestInstallation::period()}});
     });
 
-    LoginService first(session());
+    LoginService first(session(), core::boxTeller());
     ASSERT_TRUE(first.start());
     EXPECT_EQ(protocolOf(first.sysTr()), QStringLiteral("TCPv4"));
     first.sessionIdSource = [] { return 17; };
@@ -81,7 +82,7 @@ TEST_F(RemoteLogin, TwoClientsLogInAtOnceEachWithItsOwnSession)
     const int firstSession = session().SessionId;
 
     // The second clerk draws the first one's id and draws again.
-    LoginService second(session());
+    LoginService second(session(), core::boxTeller());
     ASSERT_TRUE(second.start());
     QList<int> draws{17, 18};
     second.sessionIdSource = [&] { return draws.takeFirst(); };
@@ -119,7 +120,7 @@ TEST_F(RemoteLogin, AWrongDatabasePasswordFailsWithoutShowingIt)
 {
     const QString wrong = QStringLiteral("yanlis-parola-4711");
     ASSERT_TRUE(writeDbCredentials(inst.programDir(), {QStringLiteral("SYSDBA"), wrong}));
-    ReadLinkCfg();
+    ReadLinkCfg(core::boxTeller());
     Database db;
     try {
         connectSystemDatabase(db);
@@ -128,7 +129,7 @@ TEST_F(RemoteLogin, AWrongDatabasePasswordFailsWithoutShowingIt)
         EXPECT_FALSE(e.message().contains(wrong));
     }
 
-    LoginService login(session());
+    LoginService login(session(), core::boxTeller());
     box.answer(mrNo);
     EXPECT_FALSE(login.start());
     for (const QString& text : box.texts())

@@ -1,5 +1,6 @@
 #include "core/RightsStore.h"
 #include "RightsSeed.h"
+#include "core/BoxTeller.h"
 #include "core/LinkCfg.h"
 #include "core/LoginService.h"
 #include "core/MainCommands.h"
@@ -13,7 +14,7 @@ namespace {
 class RightsStoreTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ReadLinkCfg(); }
+    void SetUp() override { ReadLinkCfg(core::boxTeller()); }
 
     TestInstallation inst;
     RightsSeed seed{inst};
@@ -141,7 +142,7 @@ TEST_F(RightsStoreTest, TheNextLoginSeesGrantsAndRevocations)
     ScriptedMessageBox box;
     seed.user(QStringLiteral("AYŞE"), QStringLiteral("1"));
     auto logIn = [&] {
-        LoginService login(session());
+        LoginService login(session(), core::boxTeller());
         EXPECT_TRUE(login.start());
         QString user = QStringLiteral("AYŞE");
         QString password = QStringLiteral("1");

@@ -1,5 +1,6 @@
 #include "core/UserStore.h"
 #include "RightsSeed.h"
+#include "core/BoxTeller.h"
 #include "core/LinkCfg.h"
 #include "core/LoginService.h"
 #include "core/Session.h"
@@ -15,7 +16,7 @@ class UserStoreTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ReadLinkCfg();
+        ReadLinkCfg(core::boxTeller());
         ASSERT_TRUE(login.start());
     }
 
@@ -32,7 +33,7 @@ protected:
     TestInstallation inst;
     RightsSeed seed{inst};
     ScriptedMessageBox box;
-    LoginService login{session()};
+    LoginService login{session(), core::boxTeller()};
     DirectDatabase sys{inst.demo().systemDatabase};
     core::UserStore store{sys.tr};
 };

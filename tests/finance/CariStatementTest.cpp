@@ -1,8 +1,11 @@
 #include "finance/CariStatement.h"
 #include "FinanceBuilders.h"
+#include "core/Session.h"
 #include "db/Query.h"
 #include "finance/LedgerKinds.h"
+#include "finance/StatementCalc.h"
 #include "support/ExactRational.h"
+#include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +114,30 @@ TEST_F(CariStatementTest, ForeignRowsConvertAndAMissingRateCountsAsOneWithAWarni
     EXPECT_EQ(finance::missingRateMessage(Feb10),
               QStringLiteral("10.02.2026 tarihli kur bilgileri girilmemiş !\n"
                              "            Kur 1,00 olarak alındı .."));
+}
+
+// The hidden statement of a print keeps its warnings for the window that prints and shows no
+// box itself; the row without a rate counts at 1.
+TEST_F(CariStatementTest, TheClosingBalanceOfAPrintReturnsItsMissingRateWarnings)
+{
+    ScriptedMessageBox box;
+    const QDate workDate = session().WorkDate;
+    session().WorkDate = Feb10; // the default period: the working month
+    fin::dailyRate(t.tr(), Feb1, usd, 30.0);
+    fin::dailyRate(t.tr(), Feb10, usd, 0.0); // a zero rate is no rate
+    fin::post(t.tr(), fin::row(account, Feb1, 10, 0, finance::LedgerKind::AcilisFisi, usd));
+    fin::post(t.tr(), fin::row(account, Feb10, 0, 10, finance::LedgerKind::AcilisFisi, usd));
+    fin::post(t.tr(), fin::row(account, Feb10, 0, 60, finance::LedgerKind::AcilisFisi, 0));
+    const finance::ClosingBalance b =
+        finance::statementClosingBalance(t.tr(), account, finance::StatementUnregistered);
+    session().WorkDate = workDate;
+
+    EXPECT_EQ(b.amount, 30000 - 1000 - 6000);
+    EXPECT_EQ(b.mark, QStringLiteral("[B]"));
+    ASSERT_EQ(b.missingRates.size(), 1);
+    EXPECT_EQ(b.missingRates[0].message, finance::missingRateMessage(Feb10));
+    EXPECT_EQ(b.missingRates[0].caption, QStringLiteral("DİKKAT"));
+    EXPECT_TRUE(box.calls().isEmpty());
 }
 
 TEST_F(CariStatementTest, AStoppingHandlerLeavesTheTotalsAtZero)

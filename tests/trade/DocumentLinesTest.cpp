@@ -4,9 +4,11 @@
 #include "TradeBuilders.h"
 #include "TradeDecimals.h"
 #include "core/AmountOverflow.h"
+#include "core/BoxTeller.h"
 #include "core/Session.h"
 #include "stock/StockKinds.h"
 #include "support/ExactRational.h"
+#include "support/RecordingTeller.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 
@@ -36,7 +38,7 @@ protected:
         customer = trade_build::account(tr, QStringLiteral("ALICI"), 2);
         noGroup = trade_build::account(tr, QStringLiteral("GRUPSUZ"), 0);
         lookups.refresh(tr);
-        lines = std::make_unique<trade::DocumentLines>(tr, lookups);
+        lines = std::make_unique<trade::DocumentLines>(tr, lookups, core::boxTeller());
         trade::LineContext& c = lines->context();
         c.kind = stockkind::satisFaturasi();
         c.cariRefNo = customer;
@@ -298,6 +300,34 @@ TEST_F(DocumentLinesTest, AvailabilityWarnsAndKeepsTheLine)
     lines->chooseStock(second, pencil);
     EXPECT_EQ(box.last().Msg,
               QStringLiteral("Depo Seçmediğiniz İçin Stok Bakiye Kontrolü Yapılmıyor"));
+}
+
+// The lines tell through the teller they are given, as things happen: a stock warning raised
+// inside a change comes before the refusal of that change. They show no box themselves.
+TEST_F(DocumentLinesTest, WarningsAndRefusalsAreToldThroughTheTellerInTheirOrder)
+{
+    RecordingTeller told;
+    trade::DocumentLines own(db.tr(), lookups, told);
+    own.context() = lines->context();
+    own.context().settings.STKMIKKONTROL = 1;
+    own.context().depoRefNo = trade_build::depot(db.tr(), QStringLiteral("MERKEZ"));
+    lookups.refresh(db.tr());
+    const int row = own.appendLine();
+    own.chooseStock(row, paper);
+    own.typePrice(row, 200);
+    own.setQuantity(row, 2);
+    EXPECT_FALSE(own.setQuantity(row, D("8690504012345")));
+
+    const QString tell = QStringLiteral("tell: ");
+    const QString notThere = QStringLiteral("GİRDİĞİNİZ EVRAK TARİHİ İTİBARI İLE\rSEÇTİĞİNİZ ÜRÜN, "
+                                            "MERKEZ DEPOSUNDA\rMEVCUT DEĞİL LÜTFEN DİKKAT EDİNİZ");
+    const QString tooMany = QStringLiteral("STOKLARDA BU MİKTARDA ÜRÜN YOK ! LÜTFEN DİKKAT EDİNİZ");
+    EXPECT_EQ(told.log(), (QStringList{tell + notThere, tell + tooMany, tell + tooMany,
+                                       tell + amountOverflowMessage(QStringLiteral("Miktar"))}));
+    EXPECT_EQ(Decimal::fromVariant(
+                  own.table()->valueAt(row, own.table()->fieldIndex(QStringLiteral("MIKTAR")))),
+              Decimal(2));
+    EXPECT_TRUE(box.calls().isEmpty());
 }
 
 TEST_F(DocumentLinesTest, StoredLinesLoadWithTheirDiscount)

@@ -23,16 +23,16 @@ void registerInstalmentWindows()
     registerWindowOpener(QStringLiteral("TTakSatisFrm"), [](const MainCommand& c) -> QWidget* {
         if (!dm)
             return nullptr;
-        auto* w = new TTakSatisFrm(dm->KondTR);
-        w->RegistryKey = c.id.isEmpty() ? QStringLiteral("TakSatisFrm") : c.id;
+        auto* w = new TTakSatisFrm(dm->KondTR, nullptr,
+                                   c.id.isEmpty() ? QStringLiteral("TakSatisFrm") : c.id);
         tieToRegistry(w);
         return w;
     });
     registerWindowOpener(QStringLiteral("TTakTahFrm"), [](const MainCommand& c) -> QWidget* {
         if (!dm)
             return nullptr;
-        auto* w = new TTakTahFrm(dm->KondTR, nullptr, c.variant > 0 ? c.variant : 0);
-        w->RegistryKey = c.id.isEmpty() ? QStringLiteral("TakTahFrm") : c.id;
+        auto* w = new TTakTahFrm(dm->KondTR, nullptr, c.variant > 0 ? c.variant : 0,
+                                 c.id.isEmpty() ? QStringLiteral("TakTahFrm") : c.id);
         tieToRegistry(w);
         return w;
     });

@@ -2,6 +2,7 @@
 // and questions of the window, then the template filled by trade/InvoicePrint.
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
+#include "core/Refusal.h"
 #include "core/Session.h"
 #include "platform/ui/report/Report.h"
 #include "trade/InvoicePrint.h"
@@ -47,7 +48,7 @@ bool TIrsFatFrm::printInvoice(bool direct)
         ShowMsgBox(report.error(), QStringLiteral("Dikkat"));
         return false;
     }
-    fillInvoiceReport(report.reportTemplate(), report.data(), tr_, p, name);
+    core::showRefusals(fillInvoiceReport(report.reportTemplate(), report.data(), tr_, p, name));
     // The quick sale prints straight to the printer; the older template only previews.
     const bool newer = name.endsWith(QStringLiteral(".FR3"));
     if (direct && newer)

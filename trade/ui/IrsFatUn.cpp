@@ -1,5 +1,6 @@
 #include "trade/ui/IrsFatUn.h"
 
+#include "core/BoxTeller.h"
 #include "core/CurrencyRates.h"
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
@@ -66,15 +67,15 @@ using trade::LineDepot;
 using trade::LineStock;
 
 TIrsFatFrm::TIrsFatFrm(Transaction& tr, const Options& options, QWidget* parent)
-    : ModuleWindow(parent), tr_(tr), QuickSale(options.quickSale), DocKind(options.docKind),
-      PresetCariRefNo(options.presetCariRefNo)
+    : ModuleWindow(parent, options.registryKey), tr_(tr), QuickSale(options.quickSale),
+      DocKind(options.docKind), PresetCariRefNo(options.presetCariRefNo)
 {
     setObjectName(QStringLiteral("IrsFatFrm"));
     setWindowTitle(QStringLiteral("Satınalma ve Satış Yönetimi"));
     setWindowFlags(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose);
     quick_ = trade::QuickSaleDefaults::fromCompany(session().CompanySettings);
-    lines_ = new DocumentLines(tr_, lookups_, this);
+    lines_ = new DocumentLines(tr_, lookups_, core::boxTeller(), this);
     buildUi();
     refreshLookups();
     connect(lines_, &DocumentLines::linesChanged, this, [this] {
@@ -339,7 +340,7 @@ void TIrsFatFrm::applyKindLayout()
     printButton_->setEnabled(isSalesKind());
     waybillHint_->setVisible(invoice || QuickSale);
     priceHint_->setEnabled(DocKind != trade::DocKind::AlisIrsaliyesi);
-    hideButton_->setVisible(!RegistryKey.isEmpty()); // viewers cannot be hidden away
+    hideButton_->setVisible(!registryKey().isEmpty()); // viewers cannot be hidden away
     resize(designedWidth(DocKind, QuickSale, cs), 640);
     lineGrid_->fitColumns();
 }
@@ -631,7 +632,7 @@ void TIrsFatFrm::serialNumbers()
     document.docKind = purchase ? serial::purchaseKind() : serial::salesKind();
     document.docRefNo = header_.REFNO;
     document.depotRefNo = header_.DEPOREFNO;
-    document.docTypeCode = RegistryKey.isEmpty()                        ? 9
+    document.docTypeCode = registryKey().isEmpty()                      ? 9
                            : DocKind == trade::DocKind::AlisIrsaliyesi  ? 5
                            : DocKind == trade::DocKind::AlisFaturasi    ? 6
                            : DocKind == trade::DocKind::SatisIrsaliyesi ? 7

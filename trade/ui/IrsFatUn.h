@@ -45,6 +45,7 @@ public:
         trade::DocKind docKind = trade::DocKind::None; // the kind of document
         bool quickSale = false;  // the quick sale ("Hızlı Satış") of sales invoices
         int presetCariRefNo = 0; // the account of a new document on the first show; 0 none
+        QString registryKey{};   // the formtmp key of a module window; empty for a viewer
     };
 
     TIrsFatFrm(Transaction& tr, const Options& options, QWidget* parent = nullptr);

@@ -89,8 +89,9 @@ QTableWidgetItem* readOnlyItem(const QString& text)
 
 } // namespace
 
-TKonsinyeFrm::TKonsinyeFrm(Transaction& tr, const QString& docKind, QWidget* parent)
-    : ModuleWindow(parent), tr_(tr), docKind_(docKind)
+TKonsinyeFrm::TKonsinyeFrm(Transaction& tr, const QString& docKind, QWidget* parent,
+                           const QString& registryKey)
+    : ModuleWindow(parent, registryKey), tr_(tr), docKind_(docKind)
 {
     setObjectName(QStringLiteral("KonsinyeFrm"));
     setWindowFlags(Qt::Window);

@@ -27,7 +27,8 @@ class TKonsinyeFrm : public ModuleWindow
     Q_OBJECT
 public:
     // docKind, handed over by the opener: Consignment::exitKind() or entryKind().
-    TKonsinyeFrm(Transaction& tr, const QString& docKind, QWidget* parent = nullptr);
+    TKonsinyeFrm(Transaction& tr, const QString& docKind, QWidget* parent = nullptr,
+                 const QString& registryKey = QString());
 
     // The first-showing steps: caption, warehouse box, a new slip, the default series.
     void prepare();

@@ -56,7 +56,8 @@ bool askYesNo(const QString& text, const QString& caption)
 
 } // namespace
 
-TTakSatisFrm::TTakSatisFrm(Transaction& tr, QWidget* parent) : ModuleWindow(parent), tr_(tr)
+TTakSatisFrm::TTakSatisFrm(Transaction& tr, QWidget* parent, const QString& registryKey)
+    : ModuleWindow(parent, registryKey), tr_(tr)
 {
     setObjectName(QStringLiteral("TakSatisFrm"));
     setWindowTitle(QStringLiteral("Taksitli Satış İşlemleri"));

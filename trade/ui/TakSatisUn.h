@@ -28,7 +28,8 @@ class TTakSatisFrm : public ModuleWindow
 {
     Q_OBJECT
 public:
-    explicit TTakSatisFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TTakSatisFrm(Transaction& tr, QWidget* parent = nullptr,
+                          const QString& registryKey = QString());
 
     // The saved sales invoice to spread, handed over by the invoice window before showing (F12,
     // "Bu Satışı Taksitlendir").

@@ -40,8 +40,8 @@ void registerTradeWindows()
         // The account statement's "Satış Faturası" hands its account over in the variant.
         if (c.variant > 0)
             options.presetCariRefNo = c.variant;
+        options.registryKey = c.id;
         auto* w = new TIrsFatFrm(dm->KondTR, options);
-        w->RegistryKey = c.id;
         w->setWindowTitle(c.title);
         QObject::connect(w, &TIrsFatFrm::moduleClosed, &formtmp(),
                          [](const QString& key) { formtmp().unregister(key); });

@@ -40,8 +40,7 @@ void registerWaybillWindows()
     registerWindowOpener(QStringLiteral("TKonsinyeFrm"), [](const MainCommand& c) -> QWidget* {
         if (!dm)
             return nullptr;
-        auto* w = new TKonsinyeFrm(dm->KondTR, c.docKind);
-        w->RegistryKey = c.id;
+        auto* w = new TKonsinyeFrm(dm->KondTR, c.docKind, nullptr, c.id);
         w->prepare();
         connectModule(w);
         return w;

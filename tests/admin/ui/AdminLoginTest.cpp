@@ -2,7 +2,9 @@
 #include "admin/AdminFixture.h"
 #include "admin/ui/LogonUn.h"
 #include "core/AdminFirstPassword.h"
+#include "core/BoxTeller.h"
 #include "core/PasswordHash.h"
+#include "support/RecordingTeller.h"
 #include "support/StoredPasswordCases.h"
 
 #include <QFile>
@@ -34,7 +36,7 @@ protected:
         return committed(QStringLiteral("select REFNO, KADI, TADI, PS, ZEMRES from PRGUSER "
                                         "where KADI = 'ADMIN'"));
     }
-    ravon::AdminLogin login;
+    ravon::AdminLogin login{core::boxTeller()};
 };
 
 TEST_F(AdminLoginTest, LowerCaseTypingMatchesTheUpperCaseStoredPassword)
@@ -59,6 +61,24 @@ TEST_F(AdminLoginTest, ThirdWrongPasswordEndsTheProgram)
     EXPECT_EQ(box.last().Msg, kEnd);
     EXPECT_EQ(box.last().Caption, QStringLiteral("Dikkat"));
     EXPECT_TRUE(session().UserName.isEmpty());
+}
+
+TEST_F(AdminLoginTest, TheCheckTellsThroughTheTellerItIsGivenAndShowsNoBoxItself)
+{
+    RecordingTeller told;
+    ravon::AdminLogin own{told};
+    dropAdminRow();
+    ASSERT_TRUE(writeAdminFirstPassword(programDir(), QStringLiteral("k")));
+    for (const char* typed : {"x", "y"}) {
+        QString password = QString::fromLatin1(typed);
+        EXPECT_EQ(own.check(tr(), password), Result::Retry) << typed;
+    }
+    QString password = QStringLiteral("z");
+    EXPECT_EQ(own.check(tr(), password), Result::EndProgram);
+    const QString tell = QStringLiteral("tell: ");
+    EXPECT_EQ(told.log(), (QStringList{tell + kMissing, tell + kCreated, tell + kWrong,
+                                       tell + kWrong, tell + kEnd}));
+    EXPECT_TRUE(box.calls().isEmpty());
 }
 
 TEST_F(AdminLoginTest, MissingAdminRowIsMadeWithTheInstallationsFirstPasswordAndLogsInAtOnce)
@@ -135,7 +155,7 @@ TEST_F(AdminLoginTest, StoredPasswordFormsAgainstWhatIsTyped)
         ASSERT_EQ(before.isNull(), c.stored == StoredForm::Null);
 
         session().UserName.clear();
-        ravon::AdminLogin fresh;
+        ravon::AdminLogin fresh{core::boxTeller()};
         QString typed = QString::fromUtf8(c.typed);
         EXPECT_EQ(fresh.check(tr(), typed), c.accepted ? Result::LoggedIn : Result::Retry);
         EXPECT_EQ(session().UserName.toStdString(), c.accepted ? "ADMIN" : "");

@@ -3,6 +3,7 @@
 #include "admin/AdminFixture.h"
 #include "admin/ui/DonemUn.h"
 #include "admin/ui/FirmaTanitUn.h"
+#include "core/BoxTeller.h"
 #include "core/LinkCfg.h"
 #include "core/LoginService.h"
 #include "core/dmUn.h"
@@ -46,7 +47,7 @@ TEST_F(EndToEnd, CompanyAndPeriodMadeInRavonAreOpenedByRavosLogin)
     cfg.Period = QStringLiteral("2012");
     ASSERT_TRUE(SaveLinkCfg(cfg));
 
-    LoginService login(session());
+    LoginService login(session(), core::boxTeller());
     ASSERT_TRUE(login.start());
     bool listed = false;
     for (const auto& c : login.companies())

@@ -1,3 +1,4 @@
+#include "core/BoxTeller.h"
 #include "core/DocumentSeries.h"
 #include "core/LinkCfg.h"
 #include "core/LoginService.h"
@@ -38,7 +39,7 @@ class CompanySwitchWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ReadLinkCfg();
+        ReadLinkCfg(core::boxTeller());
         QDir(cwd.path()).mkpath(QStringLiteral("CFG"));
         QFile marker(QDir(cwd.path()).filePath(QStringLiteral("CFG/VCONFIG.CFG")));
         ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
@@ -56,7 +57,7 @@ protected:
         for (int number : {1, 16, 18, 19})
             seed.right(QStringLiteral("AYŞE"), number);
         {
-            LoginService login(session());
+            LoginService login(session(), core::boxTeller());
             ASSERT_TRUE(login.start());
             QString user = QStringLiteral("AYŞE");
             QString password = QStringLiteral("1");

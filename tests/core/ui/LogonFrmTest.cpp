@@ -1,3 +1,4 @@
+#include "core/BoxTeller.h"
 #include "core/LinkCfg.h"
 #include "core/Session.h"
 #include "core/ui/Connection.h"
@@ -82,7 +83,7 @@ TEST_F(LogonWindow, WithoutACompanyTamamDoesNothing)
 
 TEST_F(LogonWindow, CtrlBChangesThePeriodUsedByTheNextAttempt)
 {
-    ReadLinkCfg();
+    ReadLinkCfg(core::boxTeller());
     LinkCfgRecord cfg = session().LinkCfg;
     cfg.Period = QStringLiteral("2099");
     ASSERT_TRUE(SaveLinkCfg(cfg));
@@ -120,7 +121,7 @@ TEST_F(LogonWindow, CtrlBChangesThePeriodUsedByTheNextAttempt)
 TEST_F(LogonWindow, ThePasswordHasTheFocusWhenTheNameIsFilledIn)
 {
     for (const QString& defaultUser : {QStringLiteral("ADMIN"), QString()}) {
-        ReadLinkCfg();
+        ReadLinkCfg(core::boxTeller());
         LinkCfgRecord cfg = session().LinkCfg;
         cfg.DefaultUser = defaultUser;
         ASSERT_TRUE(SaveLinkCfg(cfg));

@@ -21,9 +21,8 @@ TEST(ModuleWindow, ClosingGivesUpTheRegistryRowOnce)
 
 TEST(ModuleWindow, KeyGivenByTheOpener)
 {
-    ModuleWindow w;
+    ModuleWindow w(nullptr, QStringLiteral("IrsFatFrm2"));
     QSignalSpy closed(&w, &ModuleWindow::moduleClosed);
-    w.RegistryKey = QStringLiteral("IrsFatFrm2");
     w.show();
     EXPECT_TRUE(w.close());
     ASSERT_EQ(closed.count(), 1);

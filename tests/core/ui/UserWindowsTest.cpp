@@ -1,3 +1,4 @@
+#include "core/BoxTeller.h"
 #include "core/DocumentSeries.h"
 #include "core/LinkCfg.h"
 #include "core/LoginService.h"
@@ -42,14 +43,14 @@ class UserWindows : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ReadLinkCfg();
+        ReadLinkCfg(core::boxTeller());
         session().UserName = QStringLiteral("ADMIN");
     }
 
     bool logsIn(const QString& user, const QString& password)
     {
         ScriptedMessageBox quiet;
-        LoginService login(session());
+        LoginService login(session(), core::boxTeller());
         if (!login.start())
             return false;
         QString u = user;

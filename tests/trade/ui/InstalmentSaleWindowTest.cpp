@@ -61,8 +61,7 @@ protected:
         tr.commitRetaining();
         registerWindowOpener(
             QStringLiteral("TTakSatisFrm"), [this](const MainCommand& c) -> QWidget* {
-                auto* w = new TTakSatisFrm(db.tr());
-                w->RegistryKey = c.id;
+                auto* w = new TTakSatisFrm(db.tr(), nullptr, c.id);
                 QObject::connect(w, &TTakSatisFrm::moduleClosed, &formtmp(),
                                  [](const QString& key) { formtmp().unregister(key); });
                 return w;

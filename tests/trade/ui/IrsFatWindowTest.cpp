@@ -294,10 +294,10 @@ TEST(TradeWindows, OpenersAreRegistered)
 
 TEST_F(IrsFatWindowTest, ClosingAViewerLeavesTheRegisteredWindowAlone)
 {
-    auto module =
-        std::make_unique<TIrsFatFrm>(db.tr(), TIrsFatFrm::Options{trade::DocKind::SatisFaturasi});
+    TIrsFatFrm::Options options{trade::DocKind::SatisFaturasi};
+    options.registryKey = QStringLiteral("SatFatFrm");
+    auto module = std::make_unique<TIrsFatFrm>(db.tr(), options);
     module->setAttribute(Qt::WA_DeleteOnClose, false);
-    module->RegistryKey = QStringLiteral("SatFatFrm");
     auto viewer = window(stockkind::satisFaturasi());
     QStringList unregistered;
     for (TIrsFatFrm* w : {module.get(), viewer.get()})
