@@ -4,6 +4,7 @@
 // the cursor's arrival at a cell is reported with its column.
 #include "trade/ui/IrsFatLineGrid.h"
 
+#include "core/BoxTeller.h"
 #include "platform/MemTableModel.h"
 #include "platform/ui/EnterGrid.h"
 #include "support/GridTyping.h"
@@ -44,7 +45,7 @@ class IrsFatLineGridTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        lines = std::make_unique<trade::DocumentLines>(db.tr(), lookups);
+        lines = std::make_unique<trade::DocumentLines>(db.tr(), lookups, core::boxTeller());
         window = std::make_unique<QWidget>();
         grid = std::make_unique<trade::IrsFatLineGrid>(*lines, lookups, window.get());
         grid->view()->setGeometry(0, 0, 1400, 300);
