@@ -9,7 +9,9 @@
 
 #include <QString>
 
+namespace db {
 class Transaction;
+}
 
 namespace ravon {
 
@@ -27,13 +29,13 @@ public:
 
     // One press of "&Tamam" on the system database's transaction. The password is replaced
     // by its Turkish upper case, as the window shows it.
-    Result check(Transaction& tr, QString& password);
+    Result check(db::Transaction& tr, QString& password);
 
     int failedAttempts() const { return attempts_.failed(); }
 
 private:
     core::Teller& teller_;
-    LoginAttempts attempts_;
+    core::LoginAttempts attempts_;
 };
 
 } // namespace ravon

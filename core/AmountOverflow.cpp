@@ -5,6 +5,13 @@
 
 #include <stdexcept>
 
+using db::Decimal;
+using platform::NumberRule;
+using platform::parseTypedDecimal;
+using platform::parseTypedNumber;
+
+namespace core {
+
 QString amountOverflowMessage(const QString& fieldLabel)
 {
     return QStringLiteral("\"%1\" ALANINA GİRDİĞİNİZ DEĞERLE TUTAR YA DA BELGE TOPLAMI "
@@ -65,3 +72,5 @@ bool totalsComputable(const std::function<void()>& computeTotals)
         return false;
     }
 }
+
+} // namespace core

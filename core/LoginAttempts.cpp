@@ -1,5 +1,7 @@
 #include "core/LoginAttempts.h"
 
+namespace core {
+
 core::Refusal LoginAttempts::fail(const QString& retryText, const QString& retryCaption)
 {
     ++failed_;
@@ -9,3 +11,5 @@ core::Refusal LoginAttempts::fail(const QString& retryText, const QString& retry
                            "LÜTFEN SİSTEM YÖNETİCİSİ İLE GÖRÜŞÜN !"),
             QStringLiteral("Dikkat")};
 }
+
+} // namespace core

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+namespace core {
+
 class LoginAttempts
 {
 public:
@@ -23,3 +25,5 @@ private:
     static constexpr int kAllowed = 3;
     int failed_ = 0;
 };
+
+} // namespace core

@@ -16,6 +16,13 @@
 #include <QDir>
 #include <QFileInfo>
 
+using core::errorMessage;
+using core::shownErrorText;
+using db::DbError;
+using db::Query;
+using db::Transaction;
+using db::TransactionScope;
+
 namespace {
 
 constexpr int kUserNameLength = 15;
@@ -41,6 +48,8 @@ core::Refusal errorTold(const std::exception& e)
 }
 
 } // namespace
+
+namespace core {
 
 LoginService::LoginService(Session& session, core::Teller& teller)
     : sessionIdSource(core::randomSessionId), s_(session), teller_(teller), tr_(db_)
@@ -315,3 +324,5 @@ bool offerConnectionFix(core::Teller& teller, const std::function<void()>& editC
         editConnection();
     return true;
 }
+
+} // namespace core

@@ -7,7 +7,9 @@
 #include <QList>
 #include <QString>
 
+namespace db {
 class Transaction;
+}
 
 namespace finance {
 
@@ -16,7 +18,7 @@ QString receiptTemplateName();
 
 // Fills the report's data for the stored receipt. Returns what the window tells before the
 // preview: the balance's warnings of rows without a rate.
-QList<core::Refusal> fillReceiptReport(ReportData& d, Transaction& tr, const QString& kind,
+QList<core::Refusal> fillReceiptReport(ReportData& d, db::Transaction& tr, const QString& kind,
                                        int receiptRefNo);
 
 } // namespace finance

@@ -4,6 +4,11 @@
 #include "core/DateRange.h"
 #include "db/Query.h"
 
+using core::baseCurrency;
+using core::GetDefaultDateRange;
+using db::Query;
+using db::Transaction;
+
 namespace finance {
 
 StatementPeriod defaultStatementPeriod()

@@ -2,6 +2,10 @@
 
 #include "core/MainCommands.h"
 
+using core::menuItemEnabledForSession;
+using core::rightsCaption;
+using core::rightsMessage;
+
 namespace stock {
 
 std::optional<core::Refusal> menuRightRefusal(int tag)

@@ -7,6 +7,15 @@
 
 #include <stdexcept>
 
+using db::DbError;
+using db::Decimal;
+using db::nextKey;
+using db::Query;
+using db::Transaction;
+using db::TransactionScope;
+using stock::TomrukList;
+using stock::TomrukPiece;
+
 namespace {
 
 // pi = 3.1415926535897932385 in two halves of ten digits after its first: 3141592653 x 10^-9
@@ -34,6 +43,8 @@ QVariant orNull(const QDate& date)
 }
 
 } // namespace
+
+namespace stock {
 
 Decimal logPieceVolume(const Decimal& capCm, const Decimal& boyM)
 {
@@ -76,6 +87,8 @@ bool tomrukPiecesOnly(const QString& docKind)
     return kind == stock::DocKind::DepoCikis || kind == stock::DocKind::DepoSevk ||
            kind == stock::DocKind::SatisIrsaliyesi || kind == stock::DocKind::SatisFaturasi;
 }
+
+} // namespace stock
 
 namespace TomrukStore {
 

@@ -9,6 +9,22 @@
 #include "trade/LinePricing.h"
 #include "trade/TradeKinds.h"
 
+using core::amountOverflowRefusal;
+using core::amountWithExactQuantity;
+using core::DocumentSums;
+using core::documentSums;
+using core::exactFormulaQuantity;
+using core::LineSums;
+using db::Decimal;
+using db::Query;
+using db::Rate;
+using db::Transaction;
+using platform::MemField;
+using platform::MemFieldType;
+using platform::MemRecord;
+using platform::MemTable;
+using stock::stockSums;
+
 namespace trade {
 
 namespace {

@@ -14,7 +14,7 @@ class TGiderHrkFrm : public ExpenseWindow
 {
     Q_OBJECT
 public:
-    explicit TGiderHrkFrm(Transaction& tr, QWidget* parent = nullptr,
+    explicit TGiderHrkFrm(db::Transaction& tr, QWidget* parent = nullptr,
                           const QString& registryKey = QString());
 
     void setRange(const QDate& from, const QDate& to);

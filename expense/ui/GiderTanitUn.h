@@ -11,7 +11,7 @@ class TGiderTanitFrm : public ExpenseWindow
 {
     Q_OBJECT
 public:
-    explicit TGiderTanitFrm(Transaction& tr, QWidget* parent = nullptr,
+    explicit TGiderTanitFrm(db::Transaction& tr, QWidget* parent = nullptr,
                             const QString& registryKey = QString());
 
     void reload();

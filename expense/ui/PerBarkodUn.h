@@ -14,7 +14,7 @@ class TPerBarkodFrm : public ExpenseWindow
 {
     Q_OBJECT
 public:
-    explicit TPerBarkodFrm(Transaction& tr, QWidget* parent = nullptr,
+    explicit TPerBarkodFrm(db::Transaction& tr, QWidget* parent = nullptr,
                            const QString& registryKey = QString());
 
     void chooseGroup(int group);

@@ -5,7 +5,7 @@
 class TSenetGirisFrm : public TCekGirisFrm
 {
 public:
-    explicit TSenetGirisFrm(Transaction& tr, QWidget* parent = nullptr,
+    explicit TSenetGirisFrm(db::Transaction& tr, QWidget* parent = nullptr,
                             const QString& registryKey = QString())
         : TCekGirisFrm(tr, parent, registryKey, finance::portfolio::Family::Note)
     {

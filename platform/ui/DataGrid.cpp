@@ -20,6 +20,9 @@
 #include <numeric>
 
 using platform::DataGridDelegate;
+using platform::GroupedRowsModel;
+using platform::MemTable;
+using platform::MemTableModel;
 
 DataGrid::DataGrid(QWidget* parent) : QWidget(parent)
 {

@@ -13,6 +13,9 @@
 #include <utility>
 
 using platform::gridFieldKey;
+using platform::MemField;
+using platform::MemRecord;
+using platform::MemTable;
 
 void DataGrid::setFilterRowVisible(bool visible)
 {

@@ -10,6 +10,8 @@
 #include <QLabel>
 
 using platform::gridFieldKey;
+using platform::MemField;
+using platform::MemFieldType;
 
 void DataGrid::addFooterSum(const QString& field, const QString& format, const QString& shownUnder)
 {

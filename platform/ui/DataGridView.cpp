@@ -10,6 +10,8 @@
 
 #include <utility>
 
+using platform::GroupedRowsModel;
+
 DataGridView::DataGridView(DataGrid* grid) : QTableView(grid), grid_(grid)
 {
 }

@@ -11,8 +11,10 @@
 
 #include <functional>
 
+namespace platform {
 class MemTable;
 class MemTableModel;
+} // namespace platform
 class QTableView;
 
 namespace platform {

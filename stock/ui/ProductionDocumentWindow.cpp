@@ -38,7 +38,7 @@ ProductionDocumentWindow::ProductionDocumentWindow(QWidget* parent, const char* 
     number_->setObjectName(QStringLiteral("NumberEdit"));
     // The number is read as production::typedDocumentNumber reads it; anything else is refused
     // as it is typed, so a document never goes out without the number the clerk saw.
-    setNumberInput(number_, NumberRule::decimal());
+    setNumberInput(number_, platform::NumberRule::decimal());
     connect(date_, &QDateEdit::dateChanged, this, [this] {
         if (!loading_)
             modified_ = true;
@@ -91,7 +91,7 @@ QHBoxLayout* ProductionDocumentWindow::buttonRow(const QList<QPushButton*>& butt
 
 QDate ProductionDocumentWindow::newDocumentDate()
 {
-    return session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate();
+    return core::session().WorkDate.isValid() ? core::session().WorkDate : QDate::currentDate();
 }
 
 void ProductionDocumentWindow::editDocument()
@@ -122,7 +122,7 @@ void ProductionDocumentWindow::applyDefaultSeries()
 
 void ProductionDocumentWindow::setSeries(const QString& series)
 {
-    series_->setText(TrUpperCase(series).left(4));
+    series_->setText(core::TrUpperCase(series).left(4));
     if (const auto next = numbering_->proposeNumber(series_->text()))
         number_->setText(QString::number(*next));
 }

@@ -7,9 +7,9 @@
 
 namespace {
 
-RightsSlots onlyRight(int number)
+core::RightsSlots onlyRight(int number)
 {
-    RightsSlots r;
+    core::RightsSlots r;
     r.fill(-1);
     r[0] = number;
     return r;
@@ -21,18 +21,18 @@ RightsSlots onlyRight(int number)
 TEST(MenuGate, AMissingRightIsReturnedForTheWindowAndNothingIsShown)
 {
     ScriptedMessageBox box;
-    resetSession();
-    session().UserName = QStringLiteral("AYŞE");
-    session().RightsList = onlyRight(menutag::StokTanitimKarti);
+    core::resetSession();
+    core::session().UserName = QStringLiteral("AYŞE");
+    core::session().RightsList = onlyRight(menutag::StokTanitimKarti);
 
     EXPECT_FALSE(stock::menuRightRefusal(menutag::StokTanitimKarti).has_value());
     const std::optional<core::Refusal> refused = stock::menuRightRefusal(menutag::StokHareketKarti);
     ASSERT_TRUE(refused.has_value());
-    EXPECT_EQ(refused->message, rightsMessage());
+    EXPECT_EQ(refused->message, core::rightsMessage());
     EXPECT_EQ(refused->caption, QStringLiteral("GÜVENLİK UYARISI"));
     EXPECT_TRUE(box.calls().isEmpty());
 
-    session().UserName = QStringLiteral("ADMIN");
+    core::session().UserName = QStringLiteral("ADMIN");
     EXPECT_FALSE(stock::menuRightRefusal(menutag::StokHareketKarti).has_value());
-    resetSession();
+    core::resetSession();
 }

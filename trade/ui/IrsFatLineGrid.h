@@ -13,7 +13,9 @@
 #include <optional>
 
 class EnterGrid;
+namespace platform {
 class MemTableModel;
+}
 class QWidget;
 
 namespace trade {
@@ -55,7 +57,7 @@ public:
     IrsFatLineGrid& operator=(const IrsFatLineGrid&) = delete;
 
     EnterGrid* view() const { return grid_; }
-    MemTableModel* model() const { return model_; }
+    platform::MemTableModel* model() const { return model_; }
     // Cells, shown columns, the current column and the cursor by column; the cursor's arrival.
     Controller& controller() const { return *controller_; }
 
@@ -73,7 +75,7 @@ public:
 
 private:
     EnterGrid* grid_ = nullptr;
-    MemTableModel* model_ = nullptr;
+    platform::MemTableModel* model_ = nullptr;
     Controller* controller_ = nullptr;
     QMetaObject::Connection fitOnReset_;
 };

@@ -28,7 +28,7 @@ protected:
     void dropAdminRow()
     {
         DirectDatabase sys(installation->demo().systemDatabase);
-        Query::run(sys.tr, QStringLiteral("delete from PRGUSER where KADI = 'ADMIN'"));
+        db::Query::run(sys.tr, QStringLiteral("delete from PRGUSER where KADI = 'ADMIN'"));
         sys.tr.commit();
     }
     QList<QVariantMap> adminRows()
@@ -44,7 +44,7 @@ TEST_F(AdminLoginTest, LowerCaseTypingMatchesTheUpperCaseStoredPassword)
     QString typed = QStringLiteral("gizli-şifre");
     EXPECT_EQ(login.check(tr(), typed), Result::LoggedIn);
     EXPECT_EQ(typed, QStringLiteral("GİZLİ-ŞİFRE"));
-    EXPECT_EQ(session().UserName, QStringLiteral("ADMIN"));
+    EXPECT_EQ(core::session().UserName, QStringLiteral("ADMIN"));
     EXPECT_TRUE(box.calls().isEmpty());
 }
 
@@ -60,7 +60,7 @@ TEST_F(AdminLoginTest, ThirdWrongPasswordEndsTheProgram)
     EXPECT_EQ(login.check(tr(), typed), Result::EndProgram);
     EXPECT_EQ(box.last().Msg, kEnd);
     EXPECT_EQ(box.last().Caption, QStringLiteral("Dikkat"));
-    EXPECT_TRUE(session().UserName.isEmpty());
+    EXPECT_TRUE(core::session().UserName.isEmpty());
 }
 
 TEST_F(AdminLoginTest, TheCheckTellsThroughTheTellerItIsGivenAndShowsNoBoxItself)
@@ -68,7 +68,7 @@ TEST_F(AdminLoginTest, TheCheckTellsThroughTheTellerItIsGivenAndShowsNoBoxItself
     RecordingTeller told;
     ravon::AdminLogin own{told};
     dropAdminRow();
-    ASSERT_TRUE(writeAdminFirstPassword(programDir(), QStringLiteral("k")));
+    ASSERT_TRUE(core::writeAdminFirstPassword(programDir(), QStringLiteral("k")));
     for (const char* typed : {"x", "y"}) {
         QString password = QString::fromLatin1(typed);
         EXPECT_EQ(own.check(tr(), password), Result::Retry) << typed;
@@ -84,7 +84,7 @@ TEST_F(AdminLoginTest, TheCheckTellsThroughTheTellerItIsGivenAndShowsNoBoxItself
 TEST_F(AdminLoginTest, MissingAdminRowIsMadeWithTheInstallationsFirstPasswordAndLogsInAtOnce)
 {
     dropAdminRow();
-    ASSERT_TRUE(writeAdminFirstPassword(programDir(), QStringLiteral("k")));
+    ASSERT_TRUE(core::writeAdminFirstPassword(programDir(), QStringLiteral("k")));
 
     QString typed = QStringLiteral("k");
     EXPECT_EQ(login.check(tr(), typed), Result::LoggedIn);
@@ -99,7 +99,7 @@ TEST_F(AdminLoginTest, MissingAdminRowIsMadeWithTheInstallationsFirstPasswordAnd
     EXPECT_TRUE(PasswordHash::isHash(stored));
     EXPECT_EQ(PasswordHash::verify(stored, QStringLiteral("K")), PasswordHash::Match::Yes);
     // The setting file holds the hash only, readable by its owner alone.
-    QFile setting(adminFirstPasswordPath(programDir()));
+    QFile setting(core::adminFirstPasswordPath(programDir()));
     ASSERT_TRUE(setting.open(QIODevice::ReadOnly));
     EXPECT_FALSE(setting.readAll().contains("=K\r"));
     EXPECT_EQ(setting.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
@@ -108,7 +108,7 @@ TEST_F(AdminLoginTest, MissingAdminRowIsMadeWithTheInstallationsFirstPasswordAnd
 TEST_F(AdminLoginTest, MissingAdminRowWithAnotherPasswordTypedIsMadeButRefused)
 {
     dropAdminRow();
-    ASSERT_TRUE(writeAdminFirstPassword(programDir(), QStringLiteral("k")));
+    ASSERT_TRUE(core::writeAdminFirstPassword(programDir(), QStringLiteral("k")));
     QString typed = QStringLiteral("x");
     EXPECT_EQ(login.check(tr(), typed), Result::Retry);
     EXPECT_EQ(box.texts(), (QStringList{kMissing, kCreated, kWrong}));
@@ -131,7 +131,8 @@ TEST_F(AdminLoginTest, PlainStoredPasswordIsAcceptedOnceAndRehashed)
 {
     {
         DirectDatabase sys(installation->demo().systemDatabase);
-        Query::run(sys.tr, QStringLiteral("update PRGUSER set PS = 'ESKİ' where KADI = 'ADMIN'"));
+        db::Query::run(sys.tr,
+                       QStringLiteral("update PRGUSER set PS = 'ESKİ' where KADI = 'ADMIN'"));
         sys.tr.commit();
     }
     QString typed = QStringLiteral("eski");
@@ -147,18 +148,19 @@ TEST_F(AdminLoginTest, StoredPasswordFormsAgainstWhatIsTyped)
         SCOPED_TRACE(c.name);
         {
             DirectDatabase sys(installation->demo().systemDatabase);
-            Query::run(sys.tr, QStringLiteral("update PRGUSER set PS = :P where KADI = 'ADMIN'"),
-                       {{QStringLiteral("P"), storedPasswordValue(c.stored)}});
+            db::Query::run(sys.tr,
+                           QStringLiteral("update PRGUSER set PS = :P where KADI = 'ADMIN'"),
+                           {{QStringLiteral("P"), storedPasswordValue(c.stored)}});
             sys.tr.commit();
         }
         const QVariant before = adminRows().value(0).value("PS");
         ASSERT_EQ(before.isNull(), c.stored == StoredForm::Null);
 
-        session().UserName.clear();
+        core::session().UserName.clear();
         ravon::AdminLogin fresh{core::boxTeller()};
         QString typed = QString::fromUtf8(c.typed);
         EXPECT_EQ(fresh.check(tr(), typed), c.accepted ? Result::LoggedIn : Result::Retry);
-        EXPECT_EQ(session().UserName.toStdString(), c.accepted ? "ADMIN" : "");
+        EXPECT_EQ(core::session().UserName.toStdString(), c.accepted ? "ADMIN" : "");
 
         const QVariant after = adminRows().value(0).value("PS");
         if (c.accepted && c.stored == StoredForm::Plain) {

@@ -55,7 +55,7 @@ protected:
     }
 
     trade::IrsFatLineGrid::Controller& controller() { return grid->controller(); }
-    MemTableModel* model() { return grid->model(); }
+    platform::MemTableModel* model() { return grid->model(); }
     QString header(int column) const
     {
         return grid->model()->headerData(column, Qt::Horizontal).toString();
