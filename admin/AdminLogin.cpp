@@ -14,6 +14,20 @@
 
 #include <stdexcept>
 
+using core::DoneMessage;
+using core::MsgDlgType;
+using core::programFolder;
+using core::readAdminFirstPasswordHash;
+using core::runSave;
+using core::session;
+using core::ShowMsgBox;
+using core::TrUpperCase;
+using db::DbError;
+using db::nextKey;
+using db::Query;
+using db::Transaction;
+using db::TransactionScope;
+
 namespace ravon {
 
 namespace {

@@ -6,7 +6,9 @@
 
 #include <QString>
 
+namespace db {
 class Transaction;
+}
 
 namespace ravon {
 
@@ -22,12 +24,12 @@ public:
 
     // One press of "&Tamam" on the system database's transaction. The password is replaced
     // by its Turkish upper case, as the window shows it.
-    Result check(Transaction& tr, QString& password);
+    Result check(db::Transaction& tr, QString& password);
 
     int failedAttempts() const { return attempts_.failed(); }
 
 private:
-    LoginAttempts attempts_;
+    core::LoginAttempts attempts_;
 };
 
 } // namespace ravon

@@ -88,7 +88,7 @@ const QStringList& endRuleTexts()
 void CustomDateTable::load(const QString& path)
 {
     rows_.clear();
-    IniFile ini;
+    core::IniFile ini;
     if (!ini.load(path))
         return;
     for (const QString& section : ini.sections()) {
@@ -129,9 +129,9 @@ void CustomDateTable::reset(const QString& displayName)
         rows_.removeAt(index);
 }
 
-IniFile CustomDateTable::toIni() const
+core::IniFile CustomDateTable::toIni() const
 {
-    IniFile ini;
+    core::IniFile ini;
     for (const DateDefaultRow& row : rows_) {
         ini.writeString(row.MODULAD, kFormAdi, row.FORMADI);
         ini.writeInteger(row.MODULAD, kBasTarih, row.BASTARIH);

@@ -54,7 +54,7 @@ public:
     void clear() { rows_.clear(); }
 
     // The file's content: every row in table order.
-    IniFile toIni() const;
+    core::IniFile toIni() const;
 
     // Writes the table over the file through a temporary file renamed over it, so a failed
     // write leaves the old file as it was; an empty table removes the file. False with the

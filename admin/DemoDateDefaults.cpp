@@ -23,7 +23,7 @@ QStringList demoDateDefaultWindows()
 
 bool writeDemoDateDefaults(const QString& programFolder, const QDate& today, QString* error)
 {
-    const QString path = customDateIniPath(programFolder);
+    const QString path = core::customDateIniPath(programFolder);
     if (QFileInfo::exists(path))
         return true;
     // From this month to December of the next year.

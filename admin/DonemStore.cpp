@@ -94,16 +94,16 @@ bool isValidPeriodCode(const QString& code)
 
 QString companyTemplatePath()
 {
-    return programPath(QStringLiteral("CFG/SABLON.GDB"));
+    return core::programPath(QStringLiteral("CFG/SABLON.GDB"));
 }
 
-QString periodDatabasePath(const LinkCfgRecord& cfg, int firmRefNo, const QString& code)
+QString periodDatabasePath(const core::LinkCfgRecord& cfg, int firmRefNo, const QString& code)
 {
     if (!isValidPeriodCode(code) || cfg.DataFolder.trimmed().isEmpty())
         return QString();
-    LinkCfgRecord local = cfg;
+    core::LinkCfgRecord local = cfg;
     local.ConnType = 'Y';
-    const QString path = companyDatabaseName(local, firmFolder(firmRefNo), code);
+    const QString path = core::companyDatabaseName(local, firmFolder(firmRefNo), code);
     const QString folder =
         QDir::cleanPath(QFileInfo(companyFolderPath(cfg, firmRefNo)).absoluteFilePath());
     const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
@@ -115,10 +115,10 @@ QString periodDatabasePath(const LinkCfgRecord& cfg, int firmRefNo, const QStrin
 QList<DonemRow> DonemStore::periodsOf(int firmRefNo) const
 {
     QList<DonemRow> result;
-    const auto rows = Query::rows(tr_,
-                                  QStringLiteral("select REFNO, FIRMAREFNO, DONEM from DONEM "
-                                                 "where FIRMAREFNO = :REFNO order by DONEM"),
-                                  {{QStringLiteral("REFNO"), firmRefNo}});
+    const auto rows = db::Query::rows(tr_,
+                                      QStringLiteral("select REFNO, FIRMAREFNO, DONEM from DONEM "
+                                                     "where FIRMAREFNO = :REFNO order by DONEM"),
+                                      {{QStringLiteral("REFNO"), firmRefNo}});
     for (const QVariantMap& r : rows)
         result << DonemRow{r.value(QStringLiteral("REFNO")).toInt(),
                            r.value(QStringLiteral("FIRMAREFNO")).toInt(),
@@ -128,14 +128,15 @@ QList<DonemRow> DonemStore::periodsOf(int firmRefNo) const
 
 bool DonemStore::hasPeriod(int firmRefNo, const QString& code) const
 {
-    return !Query::scalar(tr_,
-                          QStringLiteral("select first 1 REFNO from DONEM "
-                                         "where FIRMAREFNO = :FIRMA and DONEM = :DONEM"),
-                          {{QStringLiteral("FIRMA"), firmRefNo}, {QStringLiteral("DONEM"), code}})
+    return !db::Query::scalar(
+                tr_,
+                QStringLiteral("select first 1 REFNO from DONEM "
+                               "where FIRMAREFNO = :FIRMA and DONEM = :DONEM"),
+                {{QStringLiteral("FIRMA"), firmRefNo}, {QStringLiteral("DONEM"), code}})
                 .isNull();
 }
 
-DonemRow DonemStore::open(const LinkCfgRecord& cfg, int firmRefNo, const QString& code,
+DonemRow DonemStore::open(const core::LinkCfgRecord& cfg, int firmRefNo, const QString& code,
                           const QString& templatePath) const
 {
     const QString path = periodDatabasePath(cfg, firmRefNo, code);
@@ -143,14 +144,14 @@ DonemRow DonemStore::open(const LinkCfgRecord& cfg, int firmRefNo, const QString
         throw PeriodFileError(QStringLiteral("Dönem kodu veya veri dizini geçersiz"));
     makePeriodFile(templatePath, path);
     try {
-        TransactionScope scope(tr_);
-        DonemRow row{static_cast<int>(nextKey(tr_, QStringLiteral("DONEM"))), firmRefNo, code};
-        Query::run(tr_,
-                   QStringLiteral("insert into DONEM (REFNO, FIRMAREFNO, DONEM) "
-                                  "values (:REFNO, :FIRMAREFNO, :DONEM)"),
-                   {{QStringLiteral("REFNO"), row.REFNO},
-                    {QStringLiteral("FIRMAREFNO"), row.FIRMAREFNO},
-                    {QStringLiteral("DONEM"), row.DONEM}});
+        db::TransactionScope scope(tr_);
+        DonemRow row{static_cast<int>(db::nextKey(tr_, QStringLiteral("DONEM"))), firmRefNo, code};
+        db::Query::run(tr_,
+                       QStringLiteral("insert into DONEM (REFNO, FIRMAREFNO, DONEM) "
+                                      "values (:REFNO, :FIRMAREFNO, :DONEM)"),
+                       {{QStringLiteral("REFNO"), row.REFNO},
+                        {QStringLiteral("FIRMAREFNO"), row.FIRMAREFNO},
+                        {QStringLiteral("DONEM"), row.DONEM}});
         scope.commit();
         return row;
     } catch (...) {
@@ -160,26 +161,26 @@ DonemRow DonemStore::open(const LinkCfgRecord& cfg, int firmRefNo, const QString
     }
 }
 
-DonemStore::DropResult DonemStore::dropDatabase(const LinkCfgRecord& cfg, int firmRefNo,
+DonemStore::DropResult DonemStore::dropDatabase(const core::LinkCfgRecord& cfg, int firmRefNo,
                                                 const QString& code)
 {
     if (!isValidPeriodCode(code))
-        throw DbError(QStringLiteral("Dönem kodu geçersiz: %1").arg(code));
+        throw db::DbError(QStringLiteral("Dönem kodu geçersiz: %1").arg(code));
     if (cfg.ConnType == 'Y') {
         const QString path = periodDatabasePath(cfg, firmRefNo, code);
         if (path.isEmpty())
-            throw DbError(QStringLiteral("Veri dizini geçersiz"));
+            throw db::DbError(QStringLiteral("Veri dizini geçersiz"));
         if (!QFileInfo::exists(path))
             return DropResult::FileMissing;
     }
-    Database db;
-    attachByRule(db, cfg, companyDatabaseName(cfg, firmFolder(firmRefNo), code));
+    db::Database db;
+    core::attachByRule(db, cfg, core::companyDatabaseName(cfg, firmFolder(firmRefNo), code));
     try {
         db.drop();
     } catch (...) {
         try {
             db.detach();
-        } catch (const DbError&) {
+        } catch (const db::DbError&) {
         }
         throw;
     }
@@ -188,9 +189,9 @@ DonemStore::DropResult DonemStore::dropDatabase(const LinkCfgRecord& cfg, int fi
 
 void DonemStore::removeRow(int refNo) const
 {
-    TransactionScope scope(tr_);
-    Query::run(tr_, QStringLiteral("delete from DONEM where REFNO = :REFNO"),
-               {{QStringLiteral("REFNO"), refNo}});
+    db::TransactionScope scope(tr_);
+    db::Query::run(tr_, QStringLiteral("delete from DONEM where REFNO = :REFNO"),
+                   {{QStringLiteral("REFNO"), refNo}});
     scope.commit();
 }
 

@@ -9,7 +9,9 @@
 #include <QString>
 #include <stdexcept>
 
+namespace db {
 class Transaction;
+}
 
 namespace ravon {
 
@@ -42,12 +44,12 @@ QString companyTemplatePath();
 
 // <data folder>/DATA/QK<company>/<code>.GDB as a path of this machine; empty when the code is
 // not valid, there is no data folder, or the path would leave the company folder.
-QString periodDatabasePath(const LinkCfgRecord& cfg, int firmRefNo, const QString& code);
+QString periodDatabasePath(const core::LinkCfgRecord& cfg, int firmRefNo, const QString& code);
 
 class DonemStore
 {
 public:
-    explicit DonemStore(Transaction& tr) : tr_(tr) {}
+    explicit DonemStore(db::Transaction& tr) : tr_(tr) {}
 
     QList<DonemRow> periodsOf(int firmRefNo) const; // by DONEM
     bool hasPeriod(int firmRefNo, const QString& code) const;
@@ -55,20 +57,21 @@ public:
     // Copies the template to a temporary name in the company folder and links it into place
     // (never over an existing file); only then inserts the row and commits retaining. A row
     // that cannot be saved takes the new file with it. Throws PeriodFileError or DbError.
-    DonemRow open(const LinkCfgRecord& cfg, int firmRefNo, const QString& code,
+    DonemRow open(const core::LinkCfgRecord& cfg, int firmRefNo, const QString& code,
                   const QString& templatePath) const;
 
     enum class DropResult { Dropped, FileMissing };
     // Drops the period database through the engine by the connection rule. A local file that
     // is not there is left to the caller (FileMissing). Throws DbError when the engine
     // refuses (another attachment is open) or cannot reach the database.
-    static DropResult dropDatabase(const LinkCfgRecord& cfg, int firmRefNo, const QString& code);
+    static DropResult dropDatabase(const core::LinkCfgRecord& cfg, int firmRefNo,
+                                   const QString& code);
 
     // Deletes the row and commits retaining. Throws DbError.
     void removeRow(int refNo) const;
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
 };
 
 } // namespace ravon

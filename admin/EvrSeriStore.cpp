@@ -7,7 +7,7 @@ namespace ravon {
 
 namespace {
 
-QVariantMap paramsOf(const EvrSeriRow& row)
+QVariantMap paramsOf(const core::EvrSeriRow& row)
 {
     return {
         {QStringLiteral("REFNO"), row.REFNO},
@@ -19,16 +19,16 @@ QVariantMap paramsOf(const EvrSeriRow& row)
 
 } // namespace
 
-QList<EvrSeriRow> EvrSeriStore::seriesOf(int companyRefNo) const
+QList<core::EvrSeriRow> EvrSeriStore::seriesOf(int companyRefNo) const
 {
-    QList<EvrSeriRow> result;
+    QList<core::EvrSeriRow> result;
     const auto rows =
-        Query::rows(tr_,
-                    QStringLiteral("select REFNO, FREFNO, SANOKREFNO, EVRTIPI, SERI "
-                                   "from EVRSERI where FREFNO = :FIRMA order by REFNO"),
-                    {{QStringLiteral("FIRMA"), companyRefNo}});
+        db::Query::rows(tr_,
+                        QStringLiteral("select REFNO, FREFNO, SANOKREFNO, EVRTIPI, SERI "
+                                       "from EVRSERI where FREFNO = :FIRMA order by REFNO"),
+                        {{QStringLiteral("FIRMA"), companyRefNo}});
     for (const QVariantMap& r : rows) {
-        EvrSeriRow row;
+        core::EvrSeriRow row;
         row.REFNO = r.value(QStringLiteral("REFNO")).toInt();
         row.FREFNO = r.value(QStringLiteral("FREFNO")).toInt();
         row.SANOKREFNO = r.value(QStringLiteral("SANOKREFNO")).toInt();
@@ -39,32 +39,32 @@ QList<EvrSeriRow> EvrSeriStore::seriesOf(int companyRefNo) const
     return result;
 }
 
-int EvrSeriStore::insert(const EvrSeriRow& row) const
+int EvrSeriStore::insert(const core::EvrSeriRow& row) const
 {
-    EvrSeriRow stored = row;
-    stored.REFNO = static_cast<int>(nextKey(tr_, QStringLiteral("EVRSERI")));
-    Query::run(tr_,
-               QStringLiteral("insert into EVRSERI (REFNO, FREFNO, SANOKREFNO, EVRTIPI, SERI) "
-                              "values (:REFNO, :FREFNO, :SANOKREFNO, :EVRTIPI, :SERI)"),
-               paramsOf(stored));
+    core::EvrSeriRow stored = row;
+    stored.REFNO = static_cast<int>(db::nextKey(tr_, QStringLiteral("EVRSERI")));
+    db::Query::run(tr_,
+                   QStringLiteral("insert into EVRSERI (REFNO, FREFNO, SANOKREFNO, EVRTIPI, SERI) "
+                                  "values (:REFNO, :FREFNO, :SANOKREFNO, :EVRTIPI, :SERI)"),
+                   paramsOf(stored));
     return stored.REFNO;
 }
 
-void EvrSeriStore::update(const EvrSeriRow& row) const
+void EvrSeriStore::update(const core::EvrSeriRow& row) const
 {
-    Query::run(tr_,
-               QStringLiteral("update EVRSERI set FREFNO = :FREFNO, SANOKREFNO = :SANOKREFNO, "
-                              "EVRTIPI = :EVRTIPI, SERI = :SERI where REFNO = :REFNO"),
-               paramsOf(row));
+    db::Query::run(tr_,
+                   QStringLiteral("update EVRSERI set FREFNO = :FREFNO, SANOKREFNO = :SANOKREFNO, "
+                                  "EVRTIPI = :EVRTIPI, SERI = :SERI where REFNO = :REFNO"),
+                   paramsOf(row));
 }
 
 void EvrSeriStore::remove(int refNo) const
 {
-    Query::run(tr_, QStringLiteral("delete from EVRSERI where REFNO = :REFNO"),
-               {{QStringLiteral("REFNO"), refNo}});
+    db::Query::run(tr_, QStringLiteral("delete from EVRSERI where REFNO = :REFNO"),
+                   {{QStringLiteral("REFNO"), refNo}});
 }
 
-bool isDuplicateSeries(const DbError& error)
+bool isDuplicateSeries(const db::DbError& error)
 {
     return error.isDuplicateKey() &&
            error.violatedUniqueConstraint() == QLatin1String("UQ_EVRSERI");

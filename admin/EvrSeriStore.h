@@ -5,31 +5,33 @@
 
 #include <QList>
 
+namespace db {
 class DbError;
 class Transaction;
+} // namespace db
 
 namespace ravon {
 
 class EvrSeriStore
 {
 public:
-    explicit EvrSeriStore(Transaction& tr) : tr_(tr) {}
+    explicit EvrSeriStore(db::Transaction& tr) : tr_(tr) {}
 
     // The rows of the company, in the order they were added.
-    QList<EvrSeriRow> seriesOf(int companyRefNo) const;
+    QList<core::EvrSeriRow> seriesOf(int companyRefNo) const;
 
     // Join the caller's unit of work and never commit. Throw DbError. A new row gets its key
     // from EVRSERI_REFGEN; SANOKREFNO 0 is stored as empty (company-wide).
-    int insert(const EvrSeriRow& row) const;
-    void update(const EvrSeriRow& row) const;
+    int insert(const core::EvrSeriRow& row) const;
+    void update(const core::EvrSeriRow& row) const;
     void remove(int refNo) const;
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
 };
 
 // The kind already has a series for the company and point: known by the engine's
 // unique-violation code and the constraint's name, whatever the message says.
-bool isDuplicateSeries(const DbError& error);
+bool isDuplicateSeries(const db::DbError& error);
 
 } // namespace ravon

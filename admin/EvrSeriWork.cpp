@@ -4,7 +4,7 @@
 
 namespace ravon {
 
-EvrSeriWork::EvrSeriWork(Database& db) : tr_(db), store_(tr_)
+EvrSeriWork::EvrSeriWork(db::Database& db) : tr_(db), store_(tr_)
 {
 }
 
@@ -13,7 +13,7 @@ QList<SirketRow> EvrSeriWork::companies()
     return SirketStore(tr_).list();
 }
 
-QList<EvrSeriRow> EvrSeriWork::seriesOf(int companyRefNo)
+QList<core::EvrSeriRow> EvrSeriWork::seriesOf(int companyRefNo)
 {
     return store_.seriesOf(companyRefNo);
 }
@@ -23,7 +23,7 @@ QList<SanokRow> EvrSeriWork::pointsOf(int companyRefNo)
     return SanokStore(tr_).pointsOf(companyRefNo);
 }
 
-void EvrSeriWork::post(EvrSeriRow& row)
+void EvrSeriWork::post(core::EvrSeriRow& row)
 {
     if (row.REFNO == 0)
         row.REFNO = store_.insert(row);
@@ -36,11 +36,11 @@ void EvrSeriWork::remove(int refNo)
     store_.remove(refNo);
 }
 
-void EvrSeriWork::save(EvrSeriRow* pending)
+void EvrSeriWork::save(core::EvrSeriRow* pending)
 {
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     if (pending) {
-        EvrSeriRow row = *pending;
+        core::EvrSeriRow row = *pending;
         post(row);
         *pending = row;
     }
@@ -49,7 +49,7 @@ void EvrSeriWork::save(EvrSeriRow* pending)
 
 void EvrSeriWork::finish()
 {
-    commitOrRollBack(tr_);
+    db::commitOrRollBack(tr_);
 }
 
 } // namespace ravon

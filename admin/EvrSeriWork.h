@@ -7,36 +7,38 @@
 #include "admin/SirketStore.h"
 #include "db/Transaction.h"
 
+namespace db {
 class Database;
+}
 
 namespace ravon {
 
 class EvrSeriWork
 {
 public:
-    explicit EvrSeriWork(Database& db);
+    explicit EvrSeriWork(db::Database& db);
     EvrSeriWork(const EvrSeriWork&) = delete;
     EvrSeriWork& operator=(const EvrSeriWork&) = delete;
 
     // Reads; throw DbError.
     QList<SirketRow> companies();
-    QList<EvrSeriRow> seriesOf(int companyRefNo);
+    QList<core::EvrSeriRow> seriesOf(int companyRefNo);
     QList<SanokRow> pointsOf(int companyRefNo);
 
     // Writes into the open work, not committed; throw DbError. A new row (REFNO 0) gets its key.
-    void post(EvrSeriRow& row);
+    void post(core::EvrSeriRow& row);
     void remove(int refNo);
 
     // "&Kaydet": posts the row still in edit (nullptr when none) and commits everything written
     // since the last save. On any error everything since the last save is rolled back and the
     // error thrown; the row keeps the key it had.
-    void save(EvrSeriRow* pending);
+    void save(core::EvrSeriRow* pending);
 
     // Closing: commits what was posted; a commit that fails rolls it back and throws.
     void finish();
 
 private:
-    Transaction tr_;
+    db::Transaction tr_;
     EvrSeriStore store_;
 };
 

@@ -24,11 +24,11 @@ QVariantMap paramsOf(const SanokRow& row)
 QList<SanokRow> SanokStore::pointsOf(int companyRefNo) const
 {
     QList<SanokRow> result;
-    const auto rows =
-        Query::rows(tr_,
-                    QStringLiteral("select REFNO, SIRKETREFNO, SANOKADI, ADRES, TEL, FAKS, EMAIL "
-                                   "from SANOK where SIRKETREFNO = :FIRMA order by SANOKADI"),
-                    {{QStringLiteral("FIRMA"), companyRefNo}});
+    const auto rows = db::Query::rows(
+        tr_,
+        QStringLiteral("select REFNO, SIRKETREFNO, SANOKADI, ADRES, TEL, FAKS, EMAIL "
+                       "from SANOK where SIRKETREFNO = :FIRMA order by SANOKADI"),
+        {{QStringLiteral("FIRMA"), companyRefNo}});
     for (const QVariantMap& r : rows) {
         SanokRow row;
         row.REFNO = r.value(QStringLiteral("REFNO")).toInt();
@@ -46,7 +46,7 @@ QList<SanokRow> SanokStore::pointsOf(int companyRefNo) const
 QList<SanokUserRow> SanokStore::usersOf(int pointRefNo) const
 {
     QList<SanokUserRow> result;
-    const auto rows = Query::rows(
+    const auto rows = db::Query::rows(
         tr_,
         QStringLiteral("select S.REFNO, S.SANOKREFNO, S.USERREFNO, U.KADI from SANOKUSER S "
                        "left join PRGUSER U on U.REFNO = S.USERREFNO "
@@ -67,7 +67,7 @@ QList<UserRow> SanokStore::allUsers() const
 {
     QList<UserRow> result;
     for (const QVariantMap& r :
-         Query::rows(tr_, QStringLiteral("select REFNO, KADI from PRGUSER order by KADI")))
+         db::Query::rows(tr_, QStringLiteral("select REFNO, KADI from PRGUSER order by KADI")))
         result << UserRow{r.value(QStringLiteral("REFNO")).toInt(),
                           r.value(QStringLiteral("KADI")).toString()};
     return result;
@@ -76,39 +76,41 @@ QList<UserRow> SanokStore::allUsers() const
 int SanokStore::insertPoint(const SanokRow& row) const
 {
     SanokRow stored = row;
-    stored.REFNO = static_cast<int>(nextKey(tr_, QStringLiteral("SANOK")));
-    Query::run(tr_,
-               QStringLiteral("insert into SANOK (REFNO, SIRKETREFNO, SANOKADI, ADRES, TEL, FAKS, "
-                              "EMAIL) values (:REFNO, :SIRKETREFNO, :SANOKADI, :ADRES, :TEL, "
-                              ":FAKS, :EMAIL)"),
-               paramsOf(stored));
+    stored.REFNO = static_cast<int>(db::nextKey(tr_, QStringLiteral("SANOK")));
+    db::Query::run(
+        tr_,
+        QStringLiteral("insert into SANOK (REFNO, SIRKETREFNO, SANOKADI, ADRES, TEL, FAKS, "
+                       "EMAIL) values (:REFNO, :SIRKETREFNO, :SANOKADI, :ADRES, :TEL, "
+                       ":FAKS, :EMAIL)"),
+        paramsOf(stored));
     return stored.REFNO;
 }
 
 void SanokStore::updatePoint(const SanokRow& row) const
 {
-    Query::run(tr_,
-               QStringLiteral("update SANOK set SIRKETREFNO = :SIRKETREFNO, SANOKADI = :SANOKADI, "
-                              "ADRES = :ADRES, TEL = :TEL, FAKS = :FAKS, EMAIL = :EMAIL "
-                              "where REFNO = :REFNO"),
-               paramsOf(row));
+    db::Query::run(
+        tr_,
+        QStringLiteral("update SANOK set SIRKETREFNO = :SIRKETREFNO, SANOKADI = :SANOKADI, "
+                       "ADRES = :ADRES, TEL = :TEL, FAKS = :FAKS, EMAIL = :EMAIL "
+                       "where REFNO = :REFNO"),
+        paramsOf(row));
 }
 
 SanokStore::Assign SanokStore::assign(int pointRefNo, int userRefNo) const
 {
-    const QVariant current = Query::scalar(
+    const QVariant current = db::Query::scalar(
         tr_, QStringLiteral("select SANOKREFNO from SANOKUSER where USERREFNO = :REFNO"),
         {{QStringLiteral("REFNO"), userRefNo}});
     if (!current.isNull())
         return current.toInt() == pointRefNo ? Assign::AlreadyHere : Assign::Elsewhere;
     try {
-        Query::run(tr_,
-                   QStringLiteral("insert into SANOKUSER (REFNO, SANOKREFNO, USERREFNO) "
-                                  "values (:REFNO, :SANOK, :USER)"),
-                   {{QStringLiteral("REFNO"), nextKey(tr_, QStringLiteral("SANOKUSER"))},
-                    {QStringLiteral("SANOK"), pointRefNo},
-                    {QStringLiteral("USER"), userRefNo}});
-    } catch (const DbError& e) {
+        db::Query::run(tr_,
+                       QStringLiteral("insert into SANOKUSER (REFNO, SANOKREFNO, USERREFNO) "
+                                      "values (:REFNO, :SANOK, :USER)"),
+                       {{QStringLiteral("REFNO"), db::nextKey(tr_, QStringLiteral("SANOKUSER"))},
+                        {QStringLiteral("SANOK"), pointRefNo},
+                        {QStringLiteral("USER"), userRefNo}});
+    } catch (const db::DbError& e) {
         // Another program assigned the user meanwhile (committed, or still in its
         // transaction, which no-wait reports as a lock on the unique key).
         if (e.violatedUniqueConstraint() == QLatin1String("UQ_SANOKUSER_USER") ||
@@ -121,8 +123,8 @@ SanokStore::Assign SanokStore::assign(int pointRefNo, int userRefNo) const
 
 void SanokStore::unassign(int sanokUserRefNo) const
 {
-    Query::run(tr_, QStringLiteral("delete from SANOKUSER where REFNO = :REFNO"),
-               {{QStringLiteral("REFNO"), sanokUserRefNo}});
+    db::Query::run(tr_, QStringLiteral("delete from SANOKUSER where REFNO = :REFNO"),
+                   {{QStringLiteral("REFNO"), sanokUserRefNo}});
 }
 
 } // namespace ravon

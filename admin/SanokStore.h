@@ -5,7 +5,9 @@
 #include <QList>
 #include <QString>
 
+namespace db {
 class Transaction;
+}
 
 namespace ravon {
 
@@ -37,7 +39,7 @@ struct UserRow
 class SanokStore
 {
 public:
-    explicit SanokStore(Transaction& tr) : tr_(tr) {}
+    explicit SanokStore(db::Transaction& tr) : tr_(tr) {}
 
     QList<SanokRow> pointsOf(int companyRefNo) const;  // by SANOKADI
     QList<SanokUserRow> usersOf(int pointRefNo) const; // by KADI
@@ -55,7 +57,7 @@ public:
     void unassign(int sanokUserRefNo) const;
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
 };
 
 } // namespace ravon

@@ -4,7 +4,7 @@
 
 namespace ravon {
 
-SanokWork::SanokWork(Database& db) : tr_(db), store_(tr_)
+SanokWork::SanokWork(db::Database& db) : tr_(db), store_(tr_)
 {
 }
 
@@ -40,7 +40,7 @@ void SanokWork::unassign(int sanokUserRefNo)
 
 int SanokWork::save(const SanokRow* point)
 {
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     int refNo = 0;
     if (point) {
         refNo = point->REFNO;
@@ -55,7 +55,7 @@ int SanokWork::save(const SanokRow* point)
 
 void SanokWork::finish()
 {
-    commitOrRollBack(tr_);
+    db::commitOrRollBack(tr_);
 }
 
 } // namespace ravon

@@ -6,14 +6,16 @@
 #include "admin/SirketStore.h"
 #include "db/Transaction.h"
 
+namespace db {
 class Database;
+}
 
 namespace ravon {
 
 class SanokWork
 {
 public:
-    explicit SanokWork(Database& db);
+    explicit SanokWork(db::Database& db);
     SanokWork(const SanokWork&) = delete;
     SanokWork& operator=(const SanokWork&) = delete;
 
@@ -37,7 +39,7 @@ public:
     void finish();
 
 private:
-    Transaction tr_;
+    db::Transaction tr_;
     SanokStore store_;
 };
 

@@ -26,7 +26,7 @@ QVariantMap paramsOf(const SirketRow& row)
 QList<SirketRow> SirketStore::list() const
 {
     QList<SirketRow> result;
-    const auto rows = Query::rows(
+    const auto rows = db::Query::rows(
         tr_,
         QStringLiteral("select REFNO, UNVAN, ADRES, VDAIRESI, VNO from SIRKET order by UNVAN"));
     for (const QVariantMap& r : rows) {
@@ -43,28 +43,29 @@ QList<SirketRow> SirketStore::list() const
 
 int SirketStore::newKey() const
 {
-    return static_cast<int>(nextKey(tr_, QStringLiteral("SIRKET")));
+    return static_cast<int>(db::nextKey(tr_, QStringLiteral("SIRKET")));
 }
 
 void SirketStore::insert(const SirketRow& row) const
 {
-    TransactionScope scope(tr_);
-    Query::run(tr_,
-               QStringLiteral("insert into SIRKET (REFNO, UNVAN, ADRES, VDAIRESI, VNO) "
-                              "values (:REFNO, :UNVAN, :ADRES, :VDAIRESI, :VNO)"),
-               paramsOf(row));
+    db::TransactionScope scope(tr_);
+    db::Query::run(tr_,
+                   QStringLiteral("insert into SIRKET (REFNO, UNVAN, ADRES, VDAIRESI, VNO) "
+                                  "values (:REFNO, :UNVAN, :ADRES, :VDAIRESI, :VNO)"),
+                   paramsOf(row));
     scope.commit();
 }
 
 void SirketStore::update(int oldRefNo, const SirketRow& row) const
 {
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     QVariantMap params = paramsOf(row);
     params.insert(QStringLiteral("OLD_REFNO"), oldRefNo);
-    Query::run(tr_,
-               QStringLiteral("update SIRKET set REFNO = :REFNO, UNVAN = :UNVAN, ADRES = :ADRES, "
-                              "VDAIRESI = :VDAIRESI, VNO = :VNO where REFNO = :OLD_REFNO"),
-               params);
+    db::Query::run(
+        tr_,
+        QStringLiteral("update SIRKET set REFNO = :REFNO, UNVAN = :UNVAN, ADRES = :ADRES, "
+                       "VDAIRESI = :VDAIRESI, VNO = :VNO where REFNO = :OLD_REFNO"),
+        params);
     scope.commit();
 }
 
@@ -72,11 +73,11 @@ std::optional<core::Refusal> SirketStore::removeRefusal(int refNo) const
 {
     const QVariantMap key{{QStringLiteral("REFNO"), refNo}};
     QStringList periods;
-    for (const QVariantMap& r :
-         Query::rows(tr_,
-                     QStringLiteral("select DONEM from DONEM where FIRMAREFNO = :REFNO order by "
-                                    "DONEM, REFNO"),
-                     key))
+    for (const QVariantMap& r : db::Query::rows(
+             tr_,
+             QStringLiteral("select DONEM from DONEM where FIRMAREFNO = :REFNO order by "
+                            "DONEM, REFNO"),
+             key))
         periods << r.value(QStringLiteral("DONEM")).toString().trimmed();
     // A point of sale is in use while users work at it; each is named with its users.
     QStringList usedPoints;
@@ -87,7 +88,7 @@ std::optional<core::Refusal> SirketStore::removeRefusal(int refNo) const
         if (lastPoint != 0)
             usedPoints << QStringLiteral("%1: %2").arg(point, users.join(QStringLiteral(", ")));
     };
-    for (const QVariantMap& r : Query::rows(
+    for (const QVariantMap& r : db::Query::rows(
              tr_,
              QStringLiteral("select P.REFNO, P.SANOKADI, U.KADI from SANOK P join SANOKUSER A on "
                             "A.SANOKREFNO = P.REFNO left join PRGUSER U on U.REFNO = A.USERREFNO "
@@ -120,30 +121,31 @@ std::optional<core::Refusal> SirketStore::removeRefusal(int refNo) const
 
 void SirketStore::remove(int refNo) const
 {
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     if (const auto refusal = removeRefusal(refNo))
-        throw DbError(refusal->message);
+        throw db::DbError(refusal->message);
     // The company's points of sale that nothing uses go with it, with their document series;
     // no window deletes a point, so they would otherwise keep the company from ever going.
     const QVariantMap key{{QStringLiteral("REFNO"), refNo}};
-    Query::run(tr_,
-               QStringLiteral("delete from EVRSERI where SANOKREFNO in (select REFNO from SANOK "
-                              "where SIRKETREFNO = :REFNO)"),
-               key);
-    Query::run(tr_, QStringLiteral("delete from SANOK where SIRKETREFNO = :REFNO"), key);
-    Query::run(tr_, QStringLiteral("delete from SIRKET where REFNO = :REFNO"), key);
+    db::Query::run(
+        tr_,
+        QStringLiteral("delete from EVRSERI where SANOKREFNO in (select REFNO from SANOK "
+                       "where SIRKETREFNO = :REFNO)"),
+        key);
+    db::Query::run(tr_, QStringLiteral("delete from SANOK where SIRKETREFNO = :REFNO"), key);
+    db::Query::run(tr_, QStringLiteral("delete from SIRKET where REFNO = :REFNO"), key);
     scope.commit();
 }
 
-QString companyFolderPath(const LinkCfgRecord& cfg, int refNo)
+QString companyFolderPath(const core::LinkCfgRecord& cfg, int refNo)
 {
     // The folder is made on this machine, also under a remote connection.
-    LinkCfgRecord local = cfg;
+    core::LinkCfgRecord local = cfg;
     local.ConnType = 'Y';
-    return companyFolderName(local, QStringLiteral("QK") + QString::number(refNo));
+    return core::companyFolderName(local, QStringLiteral("QK") + QString::number(refNo));
 }
 
-bool ensureCompanyFolder(const LinkCfgRecord& cfg, int refNo)
+bool ensureCompanyFolder(const core::LinkCfgRecord& cfg, int refNo)
 {
     if (cfg.DataFolder.trimmed().isEmpty())
         return false;

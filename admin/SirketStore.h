@@ -8,7 +8,9 @@
 #include <QString>
 #include <optional>
 
+namespace db {
 class Transaction;
+}
 
 namespace ravon {
 
@@ -24,7 +26,7 @@ struct SirketRow
 class SirketStore
 {
 public:
-    explicit SirketStore(Transaction& tr) : tr_(tr) {}
+    explicit SirketStore(db::Transaction& tr) : tr_(tr) {}
 
     QList<SirketRow> list() const; // by UNVAN
     // A key from SIRKET_REFGEN, drawn when a company is added so its folder is known at once.
@@ -41,14 +43,14 @@ public:
     std::optional<core::Refusal> removeRefusal(int refNo) const;
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
 };
 
 // The data folder followed by DATA and QK<key>, as a path of this machine.
-QString companyFolderPath(const LinkCfgRecord& cfg, int refNo);
+QString companyFolderPath(const core::LinkCfgRecord& cfg, int refNo);
 
 // Makes the company folder when it is missing: one level only, so a data folder without
 // its DATA folder fails. False when there is no data folder or the folder cannot be made.
-bool ensureCompanyFolder(const LinkCfgRecord& cfg, int refNo);
+bool ensureCompanyFolder(const core::LinkCfgRecord& cfg, int refNo);
 
 } // namespace ravon

@@ -30,16 +30,16 @@ const QString kDevir = QStringLiteral("DEVİR");
 int balanceCurrency(YearEndContext& ctx)
 {
     if (ctx.options.accountOption != 2)
-        return baseCurrency(ctx.source);
-    return Query::scalar(ctx.source,
-                         QStringLiteral("select first 1 ALTERDVZ from AYARLAR order by REFNO"))
+        return core::baseCurrency(ctx.source);
+    return db::Query::scalar(ctx.source,
+                             QStringLiteral("select first 1 ALTERDVZ from AYARLAR order by REFNO"))
         .toInt();
 }
 
-bool isActiveCurrency(Transaction& tr, int currency)
+bool isActiveCurrency(db::Transaction& tr, int currency)
 {
     return currency > 0 &&
-           !Query::scalar(
+           !db::Query::scalar(
                 tr, QStringLiteral("select REFNO from DOVIZTIP where REFNO = :R and AKTIF = 'E'"),
                 {{QStringLiteral("R"), currency}})
                 .isNull();
@@ -48,7 +48,7 @@ bool isActiveCurrency(Transaction& tr, int currency)
 // A summed NUMERIC amount in hundredths, read exactly and rounded by the money rule.
 qint64 cents(const QVariant& amount)
 {
-    return RoundToHundredths(Decimal::fromVariant(amount));
+    return core::RoundToHundredths(db::Decimal::fromVariant(amount));
 }
 
 } // namespace
@@ -60,7 +60,7 @@ QStringList checkAccountBalances(YearEndContext& ctx)
         return missing;
     const int currency = balanceCurrency(ctx);
     if (ctx.options.accountOption == 2) {
-        if (!(ctx.options.alternateRate > Rate()))
+        if (!(ctx.options.alternateRate > db::Rate()))
             missing << QStringLiteral("Devir Tarihi Kuru sıfırdan büyük olmalı");
         if (!isActiveCurrency(ctx.source, currency)) {
             missing << QStringLiteral("Alternatif döviz tanımlı ve aktif değil");
@@ -86,15 +86,16 @@ void carryStockBalances(YearEndContext& ctx)
 {
     ctx.step(QStringLiteral("Stok Bakiyeleri ve Maliyetleri Hesaplanıyor"));
     // The quantities by the on-hand rule, the costs by the receipt rule of costing.
-    QMap<int, QMap<int, Decimal>> onHand; // warehouse -> card -> quantity
-    for (const DepotStockSums& s : ctx.stockOnHand())
+    QMap<int, QMap<int, db::Decimal>> onHand; // warehouse -> card -> quantity
+    for (const stock::DepotStockSums& s : ctx.stockOnHand())
         onHand[s.DEPO][s.STOKREFNO] = s.onHand();
-    QHash<int, Decimal> unitCost;
+    QHash<int, db::Decimal> unitCost;
     if (ctx.options.stockOption == 1) {
-        for (const StockCostRow& r : stockCosts(ctx.source, 0, kEverything, CostMethod::Average))
+        for (const stock::StockCostRow& r :
+             stock::stockCosts(ctx.source, 0, kEverything, core::CostMethod::Average))
             unitCost.insert(r.STOKREFNO, r.averageReceiptPrice());
     } else {
-        unitCost = lastReceiptPrices(ctx.source, kEverything);
+        unitCost = stock::lastReceiptPrices(ctx.source, kEverything);
     }
     struct Card
     {
@@ -103,25 +104,25 @@ void carryStockBalances(YearEndContext& ctx)
     };
     QMap<int, Card> cards;
     {
-        Query q(ctx.source, QStringLiteral("select REFNO, STOKADI, GARANTI from STOK"));
+        db::Query q(ctx.source, QStringLiteral("select REFNO, STOKADI, GARANTI from STOK"));
         q.exec();
         while (q.next())
             cards.insert(q.value(0).toInt(), {q.value(1).toString(), q.value(2)});
     }
     QList<QPair<int, QString>> depots;
     {
-        Query q(ctx.source, QStringLiteral("select REFNO, DEPOADI from DEPO order by REFNO"));
+        db::Query q(ctx.source, QStringLiteral("select REFNO, DEPOADI from DEPO order by REFNO"));
         q.exec();
         while (q.next())
             depots.append({q.value(0).toInt(), q.value(1).toString()});
     }
 
-    Query header(ctx.target);
+    db::Query header(ctx.target);
     header.prepare(QStringLiteral(
         "insert into DEPOHRK (REFNO, EVRAKSERI, EVRAKTARIHI, TIPI, HRKNEDENI, HEDEFDEPO, ACK, "
         "EVRAKNO) values (GEN_ID(DEPOHRK_REFGEN, 1), 'D', :TARIH, 'G', 1, :DEPO, :ACK, :DEPO) "
         "returning REFNO"));
-    Query line(ctx.target);
+    db::Query line(ctx.target);
     line.prepare(QStringLiteral(
         "insert into STKHAREKET (REFNO, TIPI, EVRAKTIPI, EVRAKSERI, KABULDEPO, STOKREFNO, MIKTAR, "
         "EVRAKREFNO, BFIYAT, EVRAKTARIHI, EVRAKNO, GS) values (GEN_ID(STKHAREKET_REFGEN, 1), "
@@ -132,12 +133,12 @@ void carryStockBalances(YearEndContext& ctx)
         // The cards of the warehouse in key order: positive balances carried, negative ones
         // listed for the clerk (they are not carried).
         QList<int> positive;
-        const QMap<int, Decimal> quantities = onHand.value(depot);
+        const QMap<int, db::Decimal> quantities = onHand.value(depot);
         for (auto it = cards.constBegin(); it != cards.constEnd(); ++it) {
-            const Decimal q = quantities.value(it.key());
-            if (q > Decimal())
+            const db::Decimal q = quantities.value(it.key());
+            if (q > db::Decimal())
                 positive << it.key();
-            else if (q < Decimal())
+            else if (q < db::Decimal())
                 ctx.result.negativeBalances.append({it.key(), it->name, depot, depotName, q});
         }
         if (!positive.isEmpty()) {
@@ -173,7 +174,7 @@ void carryExpenseBalances(YearEndContext& ctx)
     ctx.step(QStringLiteral("Gider Kalemleri Bakiyeleri Hesaplanıyor"));
     auto sums = [&ctx](const QString& sql) {
         QHash<int, qint64> result;
-        Query q(ctx.source, sql);
+        db::Query q(ctx.source, sql);
         q.exec();
         while (q.next())
             result.insert(q.value(0).toInt(), cents(q.value(1)));
@@ -186,27 +187,29 @@ void carryExpenseBalances(YearEndContext& ctx)
     const QHash<int, qint64> paid =
         sums(QStringLiteral("select GIDREFNO, sum(ODTUTAR) from GIDODEME group by GIDREFNO"));
 
-    Query accrual(ctx.target);
+    db::Query accrual(ctx.target);
     accrual.prepare(QStringLiteral(
         "insert into GIDERHRK (REFNO, GIDERREFNO, TARIH, TUTAR, ACK, GIDERGRPREFNO) values "
         "(GEN_ID(GIDERHRK_REFGEN, 1), :KALEM, :TARIH, :TUTAR, :ACK, :GRUP)"));
-    Query debit(ctx.target);
+    db::Query debit(ctx.target);
     debit.prepare(QStringLiteral(
         "insert into GIDBORC (REFNO, GRUPREFNO, GIDREFNO, TARIH, ODTUTAR, ACK) values "
         "(GEN_ID(GIDBORC_REFGEN, 1), :GRUP, :KALEM, :TARIH, :TUTAR, :ACK)"));
 
     ctx.startTable(ctx.count(QStringLiteral("from GIDERKALEM")));
-    Query items(ctx.source, QStringLiteral("select REFNO, GREFNO from GIDERKALEM order by REFNO"));
+    db::Query items(ctx.source,
+                    QStringLiteral("select REFNO, GREFNO from GIDERKALEM order by REFNO"));
     items.exec();
     while (items.next()) {
         const int item = items.value(0).toInt();
         const qint64 d = accrued.value(item) - (paid.value(item) + debited.value(item));
         if (d != 0) {
-            Query& q = d > 0 ? accrual : debit;
+            db::Query& q = d > 0 ? accrual : debit;
             q.bind(QStringLiteral("KALEM"), item)
                 .bind(QStringLiteral("GRUP"), items.value(1))
                 .bind(QStringLiteral("TARIH"), ctx.options.transferDate)
-                .bind(QStringLiteral("TUTAR"), Decimal::fromHundredths(std::llabs(d)).toVariant())
+                .bind(QStringLiteral("TUTAR"),
+                      db::Decimal::fromHundredths(std::llabs(d)).toVariant())
                 .bind(QStringLiteral("ACK"), kDevir);
             ctx.drawsKey(d > 0 ? QStringLiteral("GIDERHRK_REFGEN")
                                : QStringLiteral("GIDBORC_REFGEN"));
@@ -225,7 +228,7 @@ void carryAccountBalances(YearEndContext& ctx)
     const bool alternate = ctx.options.accountOption == 2;
     finance::LedgerWriter ledger(ctx.target);
     ctx.startTable(ctx.count(QStringLiteral("from CARI")));
-    Query accounts(ctx.source, QStringLiteral("select REFNO from CARI order by REFNO"));
+    db::Query accounts(ctx.source, QStringLiteral("select REFNO from CARI order by REFNO"));
     accounts.exec();
     while (accounts.next()) {
         const int account = accounts.value(0).toInt();
@@ -233,9 +236,10 @@ void carryAccountBalances(YearEndContext& ctx)
         if (balance != 0) {
             // In the alternative currency the balance is turned into the base currency at the
             // typed rate and rounded to hundredths.
-            const Decimal abs = Decimal::fromHundredths(std::llabs(balance));
-            const Decimal amount =
-                alternate ? Decimal::mulDiv(abs, ctx.options.alternateRate, Decimal(1), 2) : abs;
+            const db::Decimal abs = db::Decimal::fromHundredths(std::llabs(balance));
+            const db::Decimal amount =
+                alternate ? db::Decimal::mulDiv(abs, ctx.options.alternateRate, db::Decimal(1), 2)
+                          : abs;
             finance::LedgerRow row;
             row.CARIREFNO = account;
             row.TIPI = balance < 0 ? QStringLiteral("B") : QStringLiteral("A");

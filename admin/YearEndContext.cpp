@@ -18,17 +18,17 @@ QString parameterList(const QStringList& columns)
     return params.join(QStringLiteral(", "));
 }
 
-YearEndContext::YearEndContext(Transaction& source_, Transaction& target_,
+YearEndContext::YearEndContext(db::Transaction& source_, db::Transaction& target_,
                                const YearEndOptions& options_, const YearEndProgress& progress)
     : source(source_), target(target_), options(options_), progress_(progress)
 {
 }
 
-const QList<DepotStockSums>& YearEndContext::stockOnHand()
+const QList<stock::DepotStockSums>& YearEndContext::stockOnHand()
 {
     // Every row of the old period counts: no end-of-month cut.
     if (!stockOnHand_)
-        stockOnHand_ = stockSumsByDepot(source, QDate(9999, 12, 31));
+        stockOnHand_ = stock::stockSumsByDepot(source, QDate(9999, 12, 31));
     return *stockOnHand_;
 }
 
@@ -71,7 +71,7 @@ void YearEndContext::setGeneratorLater(const QString& generator, qint64 value)
 
 qint64 YearEndContext::count(const QString& fromWhere)
 {
-    return Query::scalar(source, QStringLiteral("select count(*) ") + fromWhere).toLongLong();
+    return db::Query::scalar(source, QStringLiteral("select count(*) ") + fromWhere).toLongLong();
 }
 
 void YearEndContext::copyTable(const QString& status, const QString& table,
@@ -80,9 +80,10 @@ void YearEndContext::copyTable(const QString& status, const QString& table,
 {
     step(status);
     startTable(count(QStringLiteral("from ") + table));
-    Query read(source, QStringLiteral("select ") + columnList(columns) + QStringLiteral(" from ") +
-                           table + QStringLiteral(" order by REFNO"));
-    Query write(target);
+    db::Query read(source, QStringLiteral("select ") + columnList(columns) +
+                               QStringLiteral(" from ") + table +
+                               QStringLiteral(" order by REFNO"));
+    db::Query write(target);
     write.prepare(QStringLiteral("insert into ") + table + QStringLiteral(" (") +
                   columnList(columns) + QStringLiteral(") values (") + parameterList(columns) +
                   QLatin1Char(')'));
@@ -106,9 +107,10 @@ void YearEndContext::appendRows(const QString& table, const QStringList& columns
                                 const QString& order)
 {
     startTable(count(QStringLiteral("from ") + table));
-    Query read(source, QStringLiteral("select ") + columnList(columns) + QStringLiteral(" from ") +
-                           table + QStringLiteral(" order by ") + order);
-    Query write(target);
+    db::Query read(source, QStringLiteral("select ") + columnList(columns) +
+                               QStringLiteral(" from ") + table + QStringLiteral(" order by ") +
+                               order);
+    db::Query write(target);
     write.prepare(QStringLiteral("insert into ") + table + QStringLiteral(" (REFNO, ") +
                   columnList(columns) + QStringLiteral(") values (GEN_ID(") + table +
                   QStringLiteral("_REFGEN, 1), ") + parameterList(columns) + QLatin1Char(')'));

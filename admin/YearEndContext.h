@@ -12,18 +12,20 @@
 #include <QVariantMap>
 #include <optional>
 
+namespace db {
 class Query;
+}
 
 namespace ravon {
 
 class YearEndContext
 {
 public:
-    YearEndContext(Transaction& source, Transaction& target, const YearEndOptions& options,
+    YearEndContext(db::Transaction& source, db::Transaction& target, const YearEndOptions& options,
                    const YearEndProgress& progress);
 
-    Transaction& source;
-    Transaction& target;
+    db::Transaction& source;
+    db::Transaction& target;
     const YearEndOptions options;
 
     // Starts a step: its text goes to the status line (and is the step a failure names).
@@ -62,7 +64,7 @@ public:
     QHash<int, int> carryOverDocuments;
     // Every card's quantity per warehouse at the end of the old period, read once: the idle
     // card check and the stock balances step both need it.
-    const QList<DepotStockSums>& stockOnHand();
+    const QList<stock::DepotStockSums>& stockOnHand();
     // Computed before the run starts (missing()), written by the account step.
     std::optional<QHash<int, qint64>> accountBalances;
     QStringList missingRates;
@@ -70,7 +72,7 @@ public:
     YearEndResult result;
 
 private:
-    std::optional<QList<DepotStockSums>> stockOnHand_;
+    std::optional<QList<stock::DepotStockSums>> stockOnHand_;
     YearEndProgress progress_;
     QString step_;
     qint64 total_ = 0;

@@ -16,22 +16,23 @@ constexpr qint64 kIoError = 335544344;
 
 enum class Attach { Attached, Missing };
 
-Attach attachPeriod(const LinkCfgRecord& cfg, int firmRefNo, const QString& code, Database& db)
+Attach attachPeriod(const core::LinkCfgRecord& cfg, int firmRefNo, const QString& code,
+                    db::Database& db)
 {
     if (cfg.ConnType == 'Y') {
         const QString path = periodDatabasePath(cfg, firmRefNo, code);
         if (path.isEmpty() || !QFileInfo(path).isFile())
             return Attach::Missing;
-        attachByRule(db, cfg, path);
+        core::attachByRule(db, cfg, path);
         return Attach::Attached;
     }
     if (!isValidPeriodCode(code))
         return Attach::Missing;
     try {
-        attachByRule(
-            db, cfg,
-            companyDatabaseName(cfg, QStringLiteral("QK") + QString::number(firmRefNo), code));
-    } catch (const DbError& e) {
+        core::attachByRule(db, cfg,
+                           core::companyDatabaseName(
+                               cfg, QStringLiteral("QK") + QString::number(firmRefNo), code));
+    } catch (const db::DbError& e) {
         if (e.hasCode(kIoError))
             return Attach::Missing;
         throw;
@@ -52,8 +53,9 @@ QString targetMissingMessage(const QString& periodCode)
     return QStringLiteral("Hedef Veritabanı Bulunamadı ") + periodCode + QStringLiteral(".GDB");
 }
 
-QString connectTransferDatabases(const LinkCfgRecord& cfg, int firmRefNo, const QString& sourceCode,
-                                 const QString& targetCode, Database& source, Database& target)
+QString connectTransferDatabases(const core::LinkCfgRecord& cfg, int firmRefNo,
+                                 const QString& sourceCode, const QString& targetCode,
+                                 db::Database& source, db::Database& target)
 {
     if (attachPeriod(cfg, firmRefNo, sourceCode, source) == Attach::Missing)
         return sourceMissingMessage(sourceCode);
@@ -67,7 +69,7 @@ YearEndConnections::~YearEndConnections()
     close();
 }
 
-QString YearEndConnections::connect(const LinkCfgRecord& cfg, int firmRefNo,
+QString YearEndConnections::connect(const core::LinkCfgRecord& cfg, int firmRefNo,
                                     const QString& sourceCode, const QString& targetCode)
 {
     return connectTransferDatabases(cfg, firmRefNo, sourceCode, targetCode, sourceDb_, targetDb_);
@@ -76,17 +78,17 @@ QString YearEndConnections::connect(const LinkCfgRecord& cfg, int firmRefNo,
 void YearEndConnections::close()
 {
     // The run has committed or rolled back: nothing is left open on either database.
-    for (Transaction* tr : {&sourceTr_, &targetTr_})
+    for (db::Transaction* tr : {&sourceTr_, &targetTr_})
         try {
             if (tr->isActive())
                 tr->rollback();
-        } catch (const DbError&) {
+        } catch (const db::DbError&) {
         }
-    for (Database* db : {&sourceDb_, &targetDb_})
+    for (db::Database* db : {&sourceDb_, &targetDb_})
         try {
             if (db->isConnected())
                 db->detach();
-        } catch (const DbError&) {
+        } catch (const db::DbError&) {
         }
 }
 

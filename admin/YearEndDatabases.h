@@ -16,8 +16,9 @@ QString targetMissingMessage(const QString& periodCode); // "Hedef Veritabanı B
 
 // Attaches both; an empty text when they are attached, else the message to show (the source
 // stays attached when only the target is missing). Throws DbError for any other failure.
-QString connectTransferDatabases(const LinkCfgRecord& cfg, int firmRefNo, const QString& sourceCode,
-                                 const QString& targetCode, Database& source, Database& target);
+QString connectTransferDatabases(const core::LinkCfgRecord& cfg, int firmRefNo,
+                                 const QString& sourceCode, const QString& targetCode,
+                                 db::Database& source, db::Database& target);
 
 // The run's own connections to the two databases, with a transaction on each. close(), and the
 // end of the object, roll back what the run left open and detach both, so nothing stays open.
@@ -30,17 +31,17 @@ public:
     YearEndConnections& operator=(const YearEndConnections&) = delete;
 
     // connectTransferDatabases on the two connections.
-    QString connect(const LinkCfgRecord& cfg, int firmRefNo, const QString& sourceCode,
+    QString connect(const core::LinkCfgRecord& cfg, int firmRefNo, const QString& sourceCode,
                     const QString& targetCode);
-    Transaction& source() { return sourceTr_; }
-    Transaction& target() { return targetTr_; }
+    db::Transaction& source() { return sourceTr_; }
+    db::Transaction& target() { return targetTr_; }
     void close();
 
 private:
-    Database sourceDb_;
-    Database targetDb_;
-    Transaction sourceTr_{sourceDb_};
-    Transaction targetTr_{targetDb_};
+    db::Database sourceDb_;
+    db::Database targetDb_;
+    db::Transaction sourceTr_{sourceDb_};
+    db::Transaction targetTr_{targetDb_};
 };
 
 } // namespace ravon

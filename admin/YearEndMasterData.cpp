@@ -27,28 +27,28 @@ void updateSettings(YearEndContext& ctx)
              "PERGRPREFNO EBA SFKDVDAHIL HSCARIREFNO HSFATSERI HSDEPOREFNO FTDETAYACK DEFDEPO "
              "FSEVKGOS ALFATSONFIYAT SATFATSONFIYAT RENKVAR BEDENVAR");
     const QList<QVariantMap> source =
-        Query::rows(ctx.source, QStringLiteral("select first 1 ") + columnList(columns) +
-                                    QStringLiteral(" from AYARLAR order by REFNO"));
+        db::Query::rows(ctx.source, QStringLiteral("select first 1 ") + columnList(columns) +
+                                        QStringLiteral(" from AYARLAR order by REFNO"));
     if (source.isEmpty())
         return;
-    QVariant key = Query::scalar(
+    QVariant key = db::Query::scalar(
         ctx.target, QStringLiteral("select first 1 REFNO from AYARLAR order by REFNO"));
     if (key.isNull()) {
         // A target made from an older template without its settings row.
         ctx.drawsKey(QStringLiteral("AYARLAR_REFGEN"));
-        key = nextKey(ctx.target, QStringLiteral("AYARLAR"));
-        Query::run(ctx.target, QStringLiteral("insert into AYARLAR (REFNO) values (:REFNO)"),
-                   {{QStringLiteral("REFNO"), key}});
+        key = db::nextKey(ctx.target, QStringLiteral("AYARLAR"));
+        db::Query::run(ctx.target, QStringLiteral("insert into AYARLAR (REFNO) values (:REFNO)"),
+                       {{QStringLiteral("REFNO"), key}});
     }
     QStringList sets;
     for (const QString& c : columns)
         sets << c + QStringLiteral(" = :") + c;
     QVariantMap params = source.first();
     params.insert(QStringLiteral("REFNO"), key);
-    Query::run(ctx.target,
-               QStringLiteral("update AYARLAR set ") + sets.join(QStringLiteral(", ")) +
-                   QStringLiteral(" where REFNO = :REFNO"),
-               params);
+    db::Query::run(ctx.target,
+                   QStringLiteral("update AYARLAR set ") + sets.join(QStringLiteral(", ")) +
+                       QStringLiteral(" where REFNO = :REFNO"),
+                   params);
 }
 
 // Step 6: the source's first barcode settings row with its key. A source without one leaves
@@ -60,14 +60,14 @@ void copyBarcodeSettings(YearEndContext& ctx)
         cols("REFNO BASLIK STOKADI SATISFIYAT BARKOD ETIKETEN ETIKETBOY YON STKADIX STKADIY "
              "BASLIKX BASLIKY SATISFX SATISFY BARKODX BARKODY ETIKETADET BASLIKVAR");
     const QList<QVariantMap> source =
-        Query::rows(ctx.source, QStringLiteral("select first 1 ") + columnList(columns) +
-                                    QStringLiteral(" from BARKODAYAR order by REFNO"));
+        db::Query::rows(ctx.source, QStringLiteral("select first 1 ") + columnList(columns) +
+                                        QStringLiteral(" from BARKODAYAR order by REFNO"));
     if (source.isEmpty())
         return;
-    Query::run(ctx.target,
-               QStringLiteral("insert into BARKODAYAR (") + columnList(columns) +
-                   QStringLiteral(") values (") + parameterList(columns) + QLatin1Char(')'),
-               source.first());
+    db::Query::run(ctx.target,
+                   QStringLiteral("insert into BARKODAYAR (") + columnList(columns) +
+                       QStringLiteral(") values (") + parameterList(columns) + QLatin1Char(')'),
+                   source.first());
     ctx.setGeneratorLater(QStringLiteral("BARKODAYAR_REFGEN"), 1);
 }
 
@@ -75,7 +75,7 @@ void copyBarcodeSettings(YearEndContext& ctx)
 void replaceTable(YearEndContext& ctx, const QString& status, const QString& table,
                   const QStringList& columns)
 {
-    Query::run(ctx.target, QStringLiteral("delete from ") + table);
+    db::Query::run(ctx.target, QStringLiteral("delete from ") + table);
     ctx.copyTable(status, table, columns, table + QStringLiteral("_REFGEN"));
 }
 
@@ -115,19 +115,20 @@ void copyStockCards(YearEndContext& ctx)
     QHash<int, QDate> lastMovement;
     QSet<int> kept; // a positive balance somewhere, serials in stock, a recipe that uses it
     if (o.skipIdleStocks) {
-        Query last(ctx.source, QStringLiteral("select STOKREFNO, max(EVRAKTARIHI) from STKHAREKET "
-                                              "where STOKREFNO is not null group by STOKREFNO"));
+        db::Query last(ctx.source,
+                       QStringLiteral("select STOKREFNO, max(EVRAKTARIHI) from STKHAREKET "
+                                      "where STOKREFNO is not null group by STOKREFNO"));
         last.exec();
         while (last.next())
             lastMovement.insert(last.value(0).toInt(), last.value(1).toDate());
-        for (const DepotStockSums& s : ctx.stockOnHand())
+        for (const stock::DepotStockSums& s : ctx.stockOnHand())
             if (s.onHand() > 0)
                 kept.insert(s.STOKREFNO);
         for (const QString& sql :
              {QStringLiteral("select distinct STOKREFNO from SERI where CEVRREFNO is null"),
               QStringLiteral("select STOKREFNO from URUN"),
               QStringLiteral("select distinct KALEMSTKREFNO from HAMMADDE")}) {
-            Query q(ctx.source, sql);
+            db::Query q(ctx.source, sql);
             q.exec();
             while (q.next())
                 kept.insert(q.value(0).toInt());
@@ -139,9 +140,9 @@ void copyStockCards(YearEndContext& ctx)
         cols("REFNO GRUPREFNO STOKADI MARKAREFNO BIRIMREFNO GARANTI TOPKDVREFNO PERKDVREFNO "
              "BARKOD SERITAKIP NETKONTROL ONERI RENKTAKIP BEDENTAKIP");
     ctx.startTable(ctx.count(QStringLiteral("from STOK")));
-    Query read(ctx.source, QStringLiteral("select ") + columnList(columns) +
-                               QStringLiteral(" from STOK order by REFNO"));
-    Query write(ctx.target);
+    db::Query read(ctx.source, QStringLiteral("select ") + columnList(columns) +
+                                   QStringLiteral(" from STOK order by REFNO"));
+    db::Query write(ctx.target);
     write.prepare(QStringLiteral("insert into STOK (") + columnList(columns) +
                   QStringLiteral(") values (") + parameterList(columns) + QLatin1Char(')'));
     read.exec();
@@ -198,9 +199,9 @@ void copyCardDetailsAndAccounts(YearEndContext& ctx)
         const QStringList columns =
             cols("CARIREFNO UNVAN ADRES ILCE IL VERDAIRESI VERGINO FATADRES");
         ctx.startTable(ctx.count(QStringLiteral("from CARIEK")));
-        Query read(ctx.source, QStringLiteral("select ") + columnList(columns) +
-                                   QStringLiteral(" from CARIEK order by CARIREFNO"));
-        Query write(ctx.target);
+        db::Query read(ctx.source, QStringLiteral("select ") + columnList(columns) +
+                                       QStringLiteral(" from CARIEK order by CARIREFNO"));
+        db::Query write(ctx.target);
         write.prepare(QStringLiteral("insert into CARIEK (") + columnList(columns) +
                       QStringLiteral(") values (") + parameterList(columns) + QLatin1Char(')'));
         read.exec();

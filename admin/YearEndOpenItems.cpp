@@ -75,21 +75,21 @@ void carryInstruments(YearEndContext& ctx, finance::portfolio::Family family)
                           positions.join(QStringLiteral(", ")) + QLatin1Char(')');
 
     ctx.startTable(ctx.count(where));
-    Query read(ctx.source, QStringLiteral("select ") + columnList(columns) + where +
-                               QStringLiteral(" order by REFNO"));
-    Query instrument(ctx.target);
+    db::Query read(ctx.source, QStringLiteral("select ") + columnList(columns) + where +
+                                   QStringLiteral(" order by REFNO"));
+    db::Query instrument(ctx.target);
     instrument.prepare(QStringLiteral("insert into ") + t.instrument + QStringLiteral(" (REFNO, ") +
                        columnList(columns) + QStringLiteral(") values (GEN_ID(") + t.instrument +
                        QStringLiteral("_REFGEN, 1), ") + parameterList(columns) +
                        QStringLiteral(") returning REFNO"));
-    Query header(ctx.target);
+    db::Query header(ctx.target);
     header.prepare(QStringLiteral("insert into ") + t.header +
                    QStringLiteral(" (REFNO, TARIH, EVRAKSERI, EVRAKNO, CARIREFNO, BRDTIPI, "
                                   "DEVIR) values (GEN_ID(") +
                    t.header +
                    QStringLiteral("_REFGEN, 1), :TARIH, :SERI, :NO, :CARI, :TIP, :DEVIR) "
                                   "returning REFNO"));
-    Query movement(ctx.target);
+    db::Query movement(ctx.target);
     movement.prepare(QStringLiteral("insert into ") + t.movement +
                      QStringLiteral(" (REFNO, BORDROREFNO, ") + t.instrumentKey +
                      QStringLiteral(", BRDTARIH, YON) values (GEN_ID(") + t.movement +
@@ -132,21 +132,22 @@ UndeliveredQuantities::UndeliveredQuantities(YearEndContext& ctx) : ctx_(ctx)
 {
     // Sales lines still to deliver; a document that is not an invoice or waybill header has
     // no customer to name (0).
-    Query lines(ctx.source,
-                QStringLiteral("select H.EVRAKTARIHI as ETARIHI, H.EVRAKSERI as ESERI, H.EVRAKNO, "
-                               "iif(F.REFNO is null, 0, F.CARIREFNO) as CARIREFNO, "
-                               "H.STOKREFNO as STKREFNO, H.MIKTAR as SATMIK, H.EMIKTAR as EKSIK "
-                               "from STKHAREKET H left join IRSFAT F on F.REFNO = H.EVRAKREFNO "
-                               "where H.EMIKTAR > 0 and H.STOKREFNO is not null "
-                               "order by H.STOKREFNO, H.REFNO"));
+    db::Query lines(
+        ctx.source,
+        QStringLiteral("select H.EVRAKTARIHI as ETARIHI, H.EVRAKSERI as ESERI, H.EVRAKNO, "
+                       "iif(F.REFNO is null, 0, F.CARIREFNO) as CARIREFNO, "
+                       "H.STOKREFNO as STKREFNO, H.MIKTAR as SATMIK, H.EMIKTAR as EKSIK "
+                       "from STKHAREKET H left join IRSFAT F on F.REFNO = H.EVRAKREFNO "
+                       "where H.EMIKTAR > 0 and H.STOKREFNO is not null "
+                       "order by H.STOKREFNO, H.REFNO"));
     lines.exec();
     while (lines.next())
         rows_[lines.value(QStringLiteral("STKREFNO")).toInt()].append(lines.row());
     // Quantities the old period had carried itself and that are still missing.
-    Query carried(ctx.source, QStringLiteral("select ") + columnList(kUndeliveredColumns) +
-                                  QStringLiteral(" from DEVIREKSIKTESLIM where EKSIK > 0 "
-                                                 "and STKREFNO is not null "
-                                                 "order by STKREFNO, REFNO"));
+    db::Query carried(ctx.source, QStringLiteral("select ") + columnList(kUndeliveredColumns) +
+                                      QStringLiteral(" from DEVIREKSIKTESLIM where EKSIK > 0 "
+                                                     "and STKREFNO is not null "
+                                                     "order by STKREFNO, REFNO"));
     carried.exec();
     while (carried.next())
         rows_[carried.value(QStringLiteral("STKREFNO")).toInt()].append(carried.row());
@@ -160,7 +161,7 @@ bool UndeliveredQuantities::carry(int card)
     if (it == rows_.constEnd())
         return false;
     if (!write_) {
-        write_ = std::make_unique<Query>(ctx_.target);
+        write_ = std::make_unique<db::Query>(ctx_.target);
         write_->prepare(QStringLiteral("insert into DEVIREKSIKTESLIM (REFNO, ") +
                         columnList(kUndeliveredColumns) +
                         QStringLiteral(") values (GEN_ID(DEVIREKSIKTESLIM_REFNO, 1), ") +
@@ -181,11 +182,11 @@ void carryInstalments(YearEndContext& ctx)
                                  QStringLiteral("DURUMU"), QStringLiteral("CARREFNO"),
                                  QStringLiteral("TAHTUTARI")};
     ctx.startTable(ctx.count(QStringLiteral("from TAKSITLER where TAHTARIHI is null")));
-    Query read(ctx.source, QStringLiteral("select ") + columnList(columns) +
-                               QStringLiteral(" from TAKSITLER where TAHTARIHI is null "
-                                              "order by REFNO"));
+    db::Query read(ctx.source, QStringLiteral("select ") + columnList(columns) +
+                                   QStringLiteral(" from TAKSITLER where TAHTARIHI is null "
+                                                  "order by REFNO"));
     // The instalment sale itself stays in the old period.
-    Query write(ctx.target);
+    db::Query write(ctx.target);
     write.prepare(QStringLiteral("insert into TAKSITLER (REFNO, TAKSATREFNO, ") +
                   columnList(columns) +
                   QStringLiteral(") values (GEN_ID(TAKSITLER_REFGEN, 1), 0, ") +
@@ -216,9 +217,9 @@ void carrySerials(YearEndContext& ctx)
     ctx.step(QStringLiteral("Seriler Devrediliyor"));
     const QString where = QStringLiteral(" from SERI where CEVRREFNO is null");
     ctx.startTable(ctx.count(where));
-    Query read(ctx.source, QStringLiteral("select STOKREFNO, SERINO, DEPO") + where +
-                               QStringLiteral(" order by REFNO"));
-    Query write(ctx.target);
+    db::Query read(ctx.source, QStringLiteral("select STOKREFNO, SERINO, DEPO") + where +
+                                   QStringLiteral(" order by REFNO"));
+    db::Query write(ctx.target);
     write.prepare(QStringLiteral("insert into SERI (REFNO, STOKREFNO, SERINO, DEPO, GEVRTIPI, "
                                  "GEVRREFNO) values (GEN_ID(SERI_REFGEN, 1), :STOKREFNO, "
                                  ":SERINO, :DEPO, :GEVRTIPI, :GEVRREFNO)"));

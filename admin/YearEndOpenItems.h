@@ -7,7 +7,9 @@
 #include <QVariantMap>
 #include <memory>
 
+namespace db {
 class Query;
+}
 
 namespace ravon {
 
@@ -29,7 +31,7 @@ public:
 private:
     YearEndContext& ctx_;
     QHash<int, QList<QVariantMap>> rows_;
-    std::unique_ptr<Query> write_; // prepared on the first card that has rows
+    std::unique_ptr<db::Query> write_; // prepared on the first card that has rows
 };
 
 void carryInstalments(YearEndContext& ctx); // step 25

@@ -25,25 +25,25 @@ QString quoted(const QString& name)
 }
 
 // The value of every user generator of the database.
-QMap<QString, qint64> generatorValues(Transaction& tr)
+QMap<QString, qint64> generatorValues(db::Transaction& tr)
 {
     QMap<QString, qint64> values;
-    const QList<QVariantMap> names =
-        Query::rows(tr, QStringLiteral("select trim(RDB$GENERATOR_NAME) as N from RDB$GENERATORS "
-                                       "where coalesce(RDB$SYSTEM_FLAG, 0) = 0"));
+    const QList<QVariantMap> names = db::Query::rows(
+        tr, QStringLiteral("select trim(RDB$GENERATOR_NAME) as N from RDB$GENERATORS "
+                           "where coalesce(RDB$SYSTEM_FLAG, 0) = 0"));
     for (const QVariantMap& r : names) {
         const QString name = r.value(QStringLiteral("N")).toString();
-        values.insert(name, Query::scalar(tr, QStringLiteral("select gen_id(") + quoted(name) +
-                                                  QStringLiteral(", 0) from RDB$DATABASE"))
+        values.insert(name, db::Query::scalar(tr, QStringLiteral("select gen_id(") + quoted(name) +
+                                                      QStringLiteral(", 0) from RDB$DATABASE"))
                                 .toLongLong());
     }
     return values;
 }
 
-void setGenerator(Transaction& tr, const QString& name, qint64 value)
+void setGenerator(db::Transaction& tr, const QString& name, qint64 value)
 {
-    Query::run(tr, QStringLiteral("SET GENERATOR ") + quoted(name) + QStringLiteral(" TO ") +
-                       QString::number(value));
+    db::Query::run(tr, QStringLiteral("SET GENERATOR ") + quoted(name) + QStringLiteral(" TO ") +
+                           QString::number(value));
 }
 
 } // namespace
@@ -108,21 +108,21 @@ QString missingInformationMessage(const QStringList& missing)
 
 struct YearEndTransfer::Impl
 {
-    Impl(Transaction& source, Transaction& target, const YearEndOptions& options,
+    Impl(db::Transaction& source, db::Transaction& target, const YearEndOptions& options,
          const YearEndProgress& progress)
-        : snapshot(source.database(), Transaction::Isolation::Snapshot),
+        : snapshot(source.database(), db::Transaction::Isolation::Snapshot),
           ctx(snapshot, target, options, progress)
     {
     }
     // Every figure is read from one picture of the old period: a clerk still posting there
     // while the run goes on must not land in the stock balances but miss the account ones.
-    Transaction snapshot;
+    db::Transaction snapshot;
     YearEndContext ctx;
     bool checked = false;
     QStringList missing;
 };
 
-YearEndTransfer::YearEndTransfer(Transaction& source, Transaction& target,
+YearEndTransfer::YearEndTransfer(db::Transaction& source, db::Transaction& target,
                                  const YearEndOptions& options, YearEndProgress progress)
     : d(new Impl(source, target, options, progress))
 {
@@ -173,7 +173,7 @@ YearEndResult YearEndTransfer::run()
         // The numbered documents the run carried (the carry-over warehouse entries, the
         // consignment slips, whatever else it writes) hold their numbers as a saved one does,
         // so a clerk's document of the same number is refused in the new period.
-        claimUnclaimedDocumentNumbers(ctx.target);
+        core::claimUnclaimedDocumentNumbers(ctx.target);
 
         // Once every row is written: the copied tables' generators follow their keys.
         for (auto it = ctx.generatorsToSet().constBegin(); it != ctx.generatorsToSet().constEnd();
@@ -188,11 +188,11 @@ YearEndResult YearEndTransfer::run()
         if (const auto* f = dynamic_cast<const YearEndFailure*>(&e))
             message = f->message();
         else
-            message = errorText(e);
+            message = db::errorText(e);
         try {
             if (ctx.target.isActive())
                 ctx.target.rollback();
-        } catch (const DbError&) {
+        } catch (const db::DbError&) {
         }
         // Generators the run drew keys from or set are put back where they were, but only one
         // that still holds the run's own value: when another user drew a key from it meanwhile,
@@ -210,7 +210,7 @@ YearEndResult YearEndTransfer::run()
                         setGenerator(ctx.target, it.key(), it.value());
                 }
                 ctx.target.commit();
-            } catch (const DbError&) {
+            } catch (const db::DbError&) {
             }
         }
         throw YearEndFailure(step, message);

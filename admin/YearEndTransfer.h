@@ -14,7 +14,9 @@
 #include <functional>
 #include <stdexcept>
 
+namespace db {
 class Transaction;
+}
 
 namespace ravon {
 
@@ -28,7 +30,7 @@ struct YearEndOptions
     QDate idleSince;
     // " Cari Devir Seçenekleri ": 0 none, 1 in the base currency, 2 in the alternative one.
     int accountOption = 1;
-    Rate alternateRate; // "Devir Tarihi Kuru" (to six decimals), used with account option 2
+    db::Rate alternateRate; // "Devir Tarihi Kuru" (to six decimals), used with account option 2
     // " Gider Kalemleri Devir Seçenekleri ": 0 with balances, 1 without.
     int expenseOption = 0;
 };
@@ -40,7 +42,7 @@ struct NegativeBalance
     QString STOKADI;
     int DEPO = 0;
     QString DEPOADI;
-    Decimal MIKTAR; // below 0
+    db::Decimal MIKTAR; // below 0
 };
 
 struct YearEndResult
@@ -80,7 +82,7 @@ public:
     // source: the old period, only read, in one snapshot transaction of the run's own on its
     // database (the first read starts it, so missing() and run() see the same picture);
     // target: the new period, written in one transaction.
-    YearEndTransfer(Transaction& source, Transaction& target, const YearEndOptions& options,
+    YearEndTransfer(db::Transaction& source, db::Transaction& target, const YearEndOptions& options,
                     YearEndProgress progress = {});
     ~YearEndTransfer();
     YearEndTransfer(const YearEndTransfer&) = delete;

@@ -40,14 +40,15 @@ QString templatePath()
     return QDir(dir).filePath(QStringLiteral("CFG/SABLON.GDB"));
 }
 
-void seed(Transaction& tr, int rows)
+void seed(db::Transaction& tr, int rows)
 {
-    Query::run(tr, QStringLiteral("INSERT INTO DOVIZTIP (REFNO, ADI, KISALTMA, AKTIF) VALUES "
-                                  "(1, 'TÜRK LİRASI', 'TL', 'E')"));
-    Query::run(tr, QStringLiteral("INSERT INTO DOVIZTIP (REFNO, ADI, KISALTMA, AKTIF) VALUES "
-                                  "(2, 'DOLAR', 'USD', 'E')"));
-    Query::run(tr, QStringLiteral("INSERT INTO CARI (REFNO, UNVANI) VALUES (1, 'BÜYÜK MÜŞTERİ')"));
-    Query day(tr);
+    db::Query::run(tr, QStringLiteral("INSERT INTO DOVIZTIP (REFNO, ADI, KISALTMA, AKTIF) VALUES "
+                                      "(1, 'TÜRK LİRASI', 'TL', 'E')"));
+    db::Query::run(tr, QStringLiteral("INSERT INTO DOVIZTIP (REFNO, ADI, KISALTMA, AKTIF) VALUES "
+                                      "(2, 'DOLAR', 'USD', 'E')"));
+    db::Query::run(tr,
+                   QStringLiteral("INSERT INTO CARI (REFNO, UNVANI) VALUES (1, 'BÜYÜK MÜŞTERİ')"));
+    db::Query day(tr);
     day.prepare(
         QStringLiteral("INSERT INTO DOVIZKUR (TARIH, DOVIZREFNO, SATIS) VALUES (:T, 2, :S)"));
     for (int d = 0; d < 365; ++d) {
@@ -55,12 +56,12 @@ void seed(Transaction& tr, int rows)
             {{QStringLiteral("T"), kYear.addDays(d)}, {QStringLiteral("S"), 30.0 + d / 100.0}});
         day.exec();
     }
-    Query ledger(tr);
+    db::Query ledger(tr);
     ledger.prepare(QStringLiteral(
         "INSERT INTO CARIHAREKET (REFNO, CARIREFNO, TIPI, EVRAKTIPI, EVRAKTARIHI, EVRAKSERI, "
         "EVRAKNO, BORC, ALACAK, ACK, EVRAKREFNO, DVZREFNO) VALUES (:R, 1, :TIPI, :KIND, :T, 'A', "
         ":NO, :BORC, :ALACAK, 'BENCH', :DOC, :DVZ) "));
-    Query docRate(tr);
+    db::Query docRate(tr);
     docRate.prepare(QStringLiteral("INSERT INTO EVRAKKURU (REFNO, EVRTABLO, EVRREFNO, DOVIZREFNO, "
                                    "KUR) VALUES (:R, :TABLO, :K, 2, 31.5)"));
     int docRates = 0;
@@ -91,11 +92,12 @@ void seed(Transaction& tr, int rows)
             docRate.exec();
         }
     }
-    Query::run(tr, QStringLiteral("SET GENERATOR CARIHAREKET_REFGEN TO ") + QString::number(rows));
+    db::Query::run(tr,
+                   QStringLiteral("SET GENERATOR CARIHAREKET_REFGEN TO ") + QString::number(rows));
     tr.commit();
 }
 
-double statementRun(Transaction& tr, qint64& closing)
+double statementRun(db::Transaction& tr, qint64& closing)
 {
     TCariHrk w(tr);
     w.setAccount(kAccount);
@@ -109,7 +111,7 @@ double statementRun(Transaction& tr, qint64& closing)
     return ms;
 }
 
-double calculationRun(Transaction& tr)
+double calculationRun(db::Transaction& tr)
 {
     QElapsedTimer t;
     t.start();
@@ -132,11 +134,12 @@ const char* const kRatedRows =
 // until the one rounding (the floor's own arithmetic, with the rate its statement read).
 qint64 converted(const QVariant& amount, const QVariant& rate)
 {
-    return Decimal::mulDiv(Decimal::fromVariant(amount), Rate::fromVariant(rate), Rate(1), 2)
+    return db::Decimal::mulDiv(db::Decimal::fromVariant(amount), db::Rate::fromVariant(rate),
+                               db::Rate(1), 2)
         .scaled(2);
 }
 
-double floorRun(Transaction& tr, qint64& closing)
+double floorRun(db::Transaction& tr, qint64& closing)
 {
     QElapsedTimer t;
     t.start();
@@ -147,24 +150,25 @@ double floorRun(Transaction& tr, qint64& closing)
         "(case when H.DVZREFNO is null or H.DVZREFNO = 1 then 1 else coalesce(E.KUR, K.SATIS, 1) "
         "end)");
     // The base-currency rows carried in one sum; the foreign ones row by row at their rates.
-    Query carried(tr, QStringLiteral("select sum(H.BORC), sum(H.ALACAK) ") + ratedRows +
-                          QStringLiteral("and H.EVRAKTARIHI < :S and (H.DVZREFNO is null or "
-                                         "H.DVZREFNO = 1)"));
+    db::Query carried(tr, QStringLiteral("select sum(H.BORC), sum(H.ALACAK) ") + ratedRows +
+                              QStringLiteral("and H.EVRAKTARIHI < :S and (H.DVZREFNO is null or "
+                                             "H.DVZREFNO = 1)"));
     carried.bind({{QStringLiteral("A"), kAccount}, {QStringLiteral("S"), kStart}});
     carried.exec();
     carried.next();
-    qint64 balance = Decimal::fromVariant(carried.value(1)).scaled(2) -
-                     Decimal::fromVariant(carried.value(0)).scaled(2);
-    Query foreign(tr, QStringLiteral("select H.BORC, H.ALACAK, ") + rate + QStringLiteral(" ") +
-                          ratedRows +
-                          QStringLiteral("and H.EVRAKTARIHI < :S and H.DVZREFNO is not null "
-                                         "and H.DVZREFNO <> 1"));
+    qint64 balance = db::Decimal::fromVariant(carried.value(1)).scaled(2) -
+                     db::Decimal::fromVariant(carried.value(0)).scaled(2);
+    db::Query foreign(tr, QStringLiteral("select H.BORC, H.ALACAK, ") + rate + QStringLiteral(" ") +
+                              ratedRows +
+                              QStringLiteral("and H.EVRAKTARIHI < :S and H.DVZREFNO is not null "
+                                             "and H.DVZREFNO <> 1"));
     foreign.bind({{QStringLiteral("A"), kAccount}, {QStringLiteral("S"), kStart}});
     foreign.exec();
     while (foreign.next())
         balance += converted(foreign.value(1), foreign.value(2)) -
                    converted(foreign.value(0), foreign.value(2));
-    Query rows(tr, QStringLiteral("select H.REFNO, H.CARIREFNO, H.TIPI, H.EVRAKTIPI, "
+    db::Query rows(tr,
+                   QStringLiteral("select H.REFNO, H.CARIREFNO, H.TIPI, H.EVRAKTIPI, "
                                   "H.EVRAKTARIHI, H.EVRAKSERI, H.EVRAKNO, H.BORC, H.ALACAK, H.ACK, "
                                   "H.EVRAKREFNO, ") +
                        rate + QStringLiteral(" ") + ratedRows +
@@ -210,12 +214,12 @@ bool measure(const QString& folder, int rows, int rounds, Figures& out)
         return false;
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    Database db;
-    ConnectParams p;
+    db::Database db;
+    db::ConnectParams p;
     p.database = path;
     db.attach(p);
     {
-        Transaction tr(db);
+        db::Transaction tr(db);
         seed(tr, rows);
         // Warm-up: caches, plans and the pages of the tables.
         statementRun(tr, out.closing);
@@ -272,7 +276,7 @@ int main(int argc, char** argv)
     const int rounds = argValue(args, QStringLiteral("--rounds"), 5);
     const QString disk = argText(args, QStringLiteral("--disk"), QStringLiteral("/var/tmp"));
     const QString memory = argText(args, QStringLiteral("--memory"), QStringLiteral("/dev/shm"));
-    session().WorkDate = kEnd;
+    core::session().WorkDate = kEnd;
 
     std::printf("statement of one account with %d ledger rows from %s, best of %d rounds\n", rows,
                 qPrintable(kStart.toString(QStringLiteral("dd.MM.yyyy"))), rounds);

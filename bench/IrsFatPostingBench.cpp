@@ -43,16 +43,16 @@ struct Seed
     QList<int> stocks;
 };
 
-Seed seed(Transaction& tr)
+Seed seed(db::Transaction& tr)
 {
     Seed s;
     s.depot = 1;
     s.account = 1;
-    Query::run(tr, QStringLiteral("INSERT INTO DEPO (REFNO, DEPOADI) VALUES (1, 'MERKEZ')"));
-    Query::run(tr, QStringLiteral("INSERT INTO CARI (REFNO, UNVANI) VALUES (1, 'ALICI')"));
-    Query::run(tr, QStringLiteral("INSERT INTO STKBIRIM (REFNO, BIRIM) VALUES (1, 'ADET')"));
+    db::Query::run(tr, QStringLiteral("INSERT INTO DEPO (REFNO, DEPOADI) VALUES (1, 'MERKEZ')"));
+    db::Query::run(tr, QStringLiteral("INSERT INTO CARI (REFNO, UNVANI) VALUES (1, 'ALICI')"));
+    db::Query::run(tr, QStringLiteral("INSERT INTO STKBIRIM (REFNO, BIRIM) VALUES (1, 'ADET')"));
     for (int i = 1; i <= kLines; ++i) {
-        Query::run(
+        db::Query::run(
             tr,
             QStringLiteral("INSERT INTO STOK (REFNO, STOKADI, BIRIMREFNO) VALUES (:R, :N, "
                            "1)"),
@@ -77,18 +77,18 @@ trade::IrsFatDocument invoice(const Seed& s, double number)
         trade::StoredLine l;
         l.STOKREFNO = s.stocks[i];
         l.MIKTAR = 1 + i % 5;
-        l.BFIYAT = Decimal::fromHundredths(1050) + i;
+        l.BFIYAT = db::Decimal::fromHundredths(1050) + i;
         l.KDVORAN = 18.0;
         l.GS = 0.0;
         d.lines << l;
     }
-    d.grandTotal = Decimal::fromHundredths(123456);
+    d.grandTotal = db::Decimal::fromHundredths(123456);
     return d;
 }
 
-double postingRun(Transaction& tr, const Seed& s, int saves, double& number)
+double postingRun(db::Transaction& tr, const Seed& s, int saves, double& number)
 {
-    trade::IrsFatPosting posting(tr, CompanySettingsRecord(), 0);
+    trade::IrsFatPosting posting(tr, core::CompanySettingsRecord(), 0);
     QElapsedTimer t;
     t.start();
     for (int i = 0; i < saves; ++i)
@@ -101,7 +101,7 @@ double postingRun(Transaction& tr, const Seed& s, int saves, double& number)
 class FloorPosting
 {
 public:
-    explicit FloorPosting(Transaction& tr)
+    explicit FloorPosting(db::Transaction& tr)
         : tr_(tr), header_(tr), line_(tr), ledger_(tr), claim_(tr)
     {
         header_.prepare(QStringLiteral(
@@ -165,14 +165,14 @@ public:
     }
 
 private:
-    Transaction& tr_;
-    Query header_;
-    Query line_;
-    Query ledger_;
-    Query claim_;
+    db::Transaction& tr_;
+    db::Query header_;
+    db::Query line_;
+    db::Query ledger_;
+    db::Query claim_;
 };
 
-double floorRun(Transaction& tr, const Seed& s, int saves, double& number)
+double floorRun(db::Transaction& tr, const Seed& s, int saves, double& number)
 {
     FloorPosting floor(tr);
     QElapsedTimer t;
@@ -183,16 +183,16 @@ double floorRun(Transaction& tr, const Seed& s, int saves, double& number)
 }
 
 // The row count of every table of the database.
-QMap<QString, qint64> rowCounts(Transaction& tr)
+QMap<QString, qint64> rowCounts(db::Transaction& tr)
 {
     QMap<QString, qint64> counts;
-    for (const QVariantMap& r :
-         Query::rows(tr, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) AS N FROM RDB$RELATIONS "
-                                        "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND "
-                                        "RDB$VIEW_BLR IS NULL")))
+    for (const QVariantMap& r : db::Query::rows(
+             tr, QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) AS N FROM RDB$RELATIONS "
+                                "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND "
+                                "RDB$VIEW_BLR IS NULL")))
         counts.insert(r.value(QStringLiteral("N")).toString(),
-                      Query::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM \"%1\"")
-                                            .arg(r.value(QStringLiteral("N")).toString()))
+                      db::Query::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM \"%1\"")
+                                                .arg(r.value(QStringLiteral("N")).toString()))
                           .toLongLong());
     return counts;
 }
@@ -216,10 +216,10 @@ QString describe(const QMap<QString, qint64>& rows)
 }
 
 // Whether one floor save writes the rows of one posting save, table by table; says where not.
-bool sameRows(Transaction& tr, const Seed& s, double& number)
+bool sameRows(db::Transaction& tr, const Seed& s, double& number)
 {
     const QMap<QString, qint64> start = rowCounts(tr);
-    trade::IrsFatPosting(tr, CompanySettingsRecord(), 0).save(invoice(s, ++number));
+    trade::IrsFatPosting(tr, core::CompanySettingsRecord(), 0).save(invoice(s, ++number));
     const QMap<QString, qint64> afterPosting = rowCounts(tr);
     FloorPosting(tr).save(s, invoice(s, ++number));
     const QMap<QString, qint64> afterFloor = rowCounts(tr);
@@ -259,12 +259,12 @@ bool measure(const QString& folder, int saves, int rounds, Figures& out)
         return false;
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    Database db;
-    ConnectParams p;
+    db::Database db;
+    db::ConnectParams p;
     p.database = path;
     db.attach(p);
     {
-        Transaction tr(db);
+        db::Transaction tr(db);
         const Seed s = seed(tr);
         double number = 0;
         out.sameRows = sameRows(tr, s, number);

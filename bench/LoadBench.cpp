@@ -73,14 +73,14 @@ int argValue(const QStringList& args, const QString& name, int fallback)
 }
 
 // The hot rows every clerk writes on.
-void seed(Transaction& tr)
+void seed(db::Transaction& tr)
 {
-    Query::run(tr, QStringLiteral("INSERT INTO DEPO (REFNO, DEPOADI) VALUES (1, 'MERKEZ')"));
-    Query::run(tr, QStringLiteral("INSERT INTO CARI (REFNO, UNVANI) VALUES (1, 'ALICI 1')"));
-    Query::run(tr, QStringLiteral("INSERT INTO CARI (REFNO, UNVANI) VALUES (2, 'ALICI 2')"));
-    Query::run(tr, QStringLiteral("INSERT INTO STKBIRIM (REFNO, BIRIM) VALUES (1, 'ADET')"));
+    db::Query::run(tr, QStringLiteral("INSERT INTO DEPO (REFNO, DEPOADI) VALUES (1, 'MERKEZ')"));
+    db::Query::run(tr, QStringLiteral("INSERT INTO CARI (REFNO, UNVANI) VALUES (1, 'ALICI 1')"));
+    db::Query::run(tr, QStringLiteral("INSERT INTO CARI (REFNO, UNVANI) VALUES (2, 'ALICI 2')"));
+    db::Query::run(tr, QStringLiteral("INSERT INTO STKBIRIM (REFNO, BIRIM) VALUES (1, 'ADET')"));
     for (int i = 1; i <= 3; ++i)
-        Query::run(
+        db::Query::run(
             tr, QStringLiteral("INSERT INTO STOK (REFNO, STOKADI, BIRIMREFNO) VALUES (:R, :N, 1)"),
             {{QStringLiteral("R"), i}, {QStringLiteral("N"), QStringLiteral("STOK %1").arg(i)}});
     tr.commit();
@@ -117,11 +117,11 @@ trade::IrsFatDocument invoice(double number, int account, const QString& marker)
         l.GS = 0.0;
         d.lines << l;
     }
-    d.grandTotal = Decimal::fromHundredths(7080);
+    d.grandTotal = db::Decimal::fromHundredths(7080);
     return d;
 }
 
-Attempt saveInvoice(Transaction& tr, trade::IrsFatPosting& posting, int account,
+Attempt saveInvoice(db::Transaction& tr, trade::IrsFatPosting& posting, int account,
                     const QString& marker)
 {
     Attempt a;
@@ -139,7 +139,7 @@ Attempt saveInvoice(Transaction& tr, trade::IrsFatPosting& posting, int account,
         try {
             posting.save(doc);
             a.outcome = QStringLiteral("committed");
-        } catch (const DbError& e) {
+        } catch (const db::DbError& e) {
             const auto refused = trade::IrsFatPosting::duplicateNumberError(e, doc.windowKind);
             a.outcome = refused ? QStringLiteral("refused") : QStringLiteral("failed");
             a.message = refused ? refused->message : e.message();
@@ -152,7 +152,7 @@ Attempt saveInvoice(Transaction& tr, trade::IrsFatPosting& posting, int account,
     return a;
 }
 
-Attempt saveReceipt(Transaction& tr, int account, const QString& marker)
+Attempt saveReceipt(db::Transaction& tr, int account, const QString& marker)
 {
     Attempt a;
     a.kind = kKinds[1];
@@ -170,10 +170,10 @@ Attempt saveReceipt(Transaction& tr, int account, const QString& marker)
     try {
         finance::Receipts::save(tr, finance::LedgerKind::TahsilatMakbuzu, row);
         a.outcome = QStringLiteral("committed");
-    } catch (const DocumentNumberTaken& e) {
+    } catch (const core::DocumentNumberTaken& e) {
         a.outcome = QStringLiteral("refused");
         a.message = e.message();
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         a.outcome = QStringLiteral("failed");
         a.message = e.message();
     } catch (const std::exception& e) {
@@ -184,7 +184,7 @@ Attempt saveReceipt(Transaction& tr, int account, const QString& marker)
     return a;
 }
 
-Attempt saveWarehouseSlip(DepoHrkPosting& posting, const QString& marker)
+Attempt saveWarehouseSlip(stock::DepoHrkPosting& posting, const QString& marker)
 {
     Attempt a;
     a.kind = kKinds[2];
@@ -192,7 +192,7 @@ Attempt saveWarehouseSlip(DepoHrkPosting& posting, const QString& marker)
     QElapsedTimer t;
     t.start();
     a.number = static_cast<double>(posting.nextNumber(depohrk::Kind::Entry, kSeries));
-    DepoHrkDocument doc;
+    stock::DepoHrkDocument doc;
     doc.kind = depohrk::Kind::Entry;
     doc.header.EVRAKSERI = kSeries;
     doc.header.EVRAKNO = a.number;
@@ -200,7 +200,7 @@ Attempt saveWarehouseSlip(DepoHrkPosting& posting, const QString& marker)
     doc.header.HEDEFDEPO = 1;
     doc.header.ACK = marker;
     for (int i = 1; i <= 3; ++i) {
-        DepoHrkLine l;
+        stock::DepoHrkLine l;
         l.STOKREFNO = i;
         l.MIKTAR = i;
         l.BFIYAT = 5;
@@ -209,10 +209,10 @@ Attempt saveWarehouseSlip(DepoHrkPosting& posting, const QString& marker)
     try {
         posting.save(doc);
         a.outcome = QStringLiteral("committed");
-    } catch (const DocumentNumberTaken& e) {
+    } catch (const core::DocumentNumberTaken& e) {
         a.outcome = QStringLiteral("refused");
         a.message = e.message();
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         a.outcome = QStringLiteral("failed");
         a.message = e.message();
     } catch (const std::exception& e) {
@@ -229,7 +229,7 @@ QString atSaleText(const QString& marker)
     return QStringLiteral("Hız.Sat.Ft.N:") + marker + QStringLiteral("-1");
 }
 
-Attempt saveAtSale(Transaction& tr, finance::SaleCollectionPosting& posting, int account,
+Attempt saveAtSale(db::Transaction& tr, finance::SaleCollectionPosting& posting, int account,
                    const QString& marker)
 {
     Attempt a;
@@ -239,17 +239,17 @@ Attempt saveAtSale(Transaction& tr, finance::SaleCollectionPosting& posting, int
     r.cariRefNo = account;
     r.docSeries = marker;
     r.docNo = QStringLiteral("1");
-    r.cash = Decimal(25);
+    r.cash = db::Decimal(25);
     QElapsedTimer t;
     t.start();
     int refNo = 0;
     try {
         refNo = posting.post(r).receiptRefNo;
         a.outcome = QStringLiteral("committed");
-    } catch (const DocumentNumberTaken& e) {
+    } catch (const core::DocumentNumberTaken& e) {
         a.outcome = QStringLiteral("refused");
         a.message = e.message();
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         a.outcome = QStringLiteral("failed");
         a.message = e.message();
     } catch (const std::exception& e) {
@@ -258,10 +258,10 @@ Attempt saveAtSale(Transaction& tr, finance::SaleCollectionPosting& posting, int
     }
     a.micros = t.nsecsElapsed() / 1000;
     if (refNo > 0)
-        a.number = Query::scalar(tr,
-                                 QStringLiteral("SELECT EVRAKNO FROM CARIHAREKET WHERE "
-                                                "REFNO = :R"),
-                                 {{QStringLiteral("R"), refNo}})
+        a.number = db::Query::scalar(tr,
+                                     QStringLiteral("SELECT EVRAKNO FROM CARIHAREKET WHERE "
+                                                    "REFNO = :R"),
+                                     {{QStringLiteral("R"), refNo}})
                        .toDouble();
     return a;
 }
@@ -275,15 +275,15 @@ int runClerk(const QStringList& args)
     if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
         return 2;
     QTextStream stream(&out);
-    ConnectParams p;
+    db::ConnectParams p;
     p.database = argText(args, QStringLiteral("--database"), {});
     p.password = qEnvironmentVariable("LOAD_BENCH_PASSWORD");
     try {
-        Database db;
+        db::Database db;
         db.attach(p);
-        Transaction tr(db);
-        trade::IrsFatPosting invoices(tr, CompanySettingsRecord(), 0);
-        DepoHrkPosting slips(tr, false);
+        db::Transaction tr(db);
+        trade::IrsFatPosting invoices(tr, core::CompanySettingsRecord(), 0);
+        stock::DepoHrkPosting slips(tr, false);
         finance::SaleCollectionPosting collections(tr);
         QElapsedTimer clock;
         clock.start();
@@ -359,7 +359,7 @@ struct Stored
     int orphanNumbers = 0; // taken numbers whose document is not there
 };
 
-Stored readStored(Transaction& tr)
+Stored readStored(db::Transaction& tr)
 {
     Stored s;
     const QMap<QString, QString> markerSql{
@@ -384,14 +384,15 @@ Stored readStored(Transaction& tr)
                                    "EVRAKSERI = 'HS' GROUP BY 1, 2 HAVING COUNT(*) > 1)")},
     };
     for (const QString& kind : kKinds) {
-        for (const QVariantMap& row : Query::rows(tr, markerSql[kind]))
+        for (const QVariantMap& row : db::Query::rows(tr, markerSql[kind]))
             s.markers[kind].insert(row.first().toString());
-        s.duplicates[kind] = Query::scalar(tr, duplicateSql[kind]).toInt();
+        s.duplicates[kind] = db::Query::scalar(tr, duplicateSql[kind]).toInt();
     }
     for (const QString& table :
          {QStringLiteral("IRSFAT"), QStringLiteral("CARIHAREKET"), QStringLiteral("DEPOHRK")})
         s.orphanNumbers +=
-            Query::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM EVRAKNUMARA N WHERE N.TABLO = "
+            db::Query::scalar(tr,
+                              QStringLiteral("SELECT COUNT(*) FROM EVRAKNUMARA N WHERE N.TABLO = "
                                              "'%1' AND NOT EXISTS (SELECT 1 FROM %1 D WHERE "
                                              "D.REFNO = N.EVRAKREFNO)")
                                   .arg(table))
@@ -431,11 +432,11 @@ int runShop(const QStringList& args)
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     {
         // Seeded embedded, and closed before the server opens the file.
-        Database db;
-        ConnectParams p;
+        db::Database db;
+        db::ConnectParams p;
         p.database = path;
         db.attach(p);
-        Transaction tr(db);
+        db::Transaction tr(db);
         seed(tr);
         db.detach();
     }
@@ -474,14 +475,14 @@ int runShop(const QStringList& args)
         delete p;
     }
 
-    ConnectParams p;
+    db::ConnectParams p;
     p.database = remote;
     p.password = server.password();
     Stored stored;
     {
-        Database db;
+        db::Database db;
         db.attach(p);
-        Transaction tr(db);
+        db::Transaction tr(db);
         stored = readStored(tr);
         tr.commit();
         db.detach();

@@ -87,13 +87,14 @@ int main(int argc, char** argv)
         "warehouse document, 2,000 lines", rounds, [&] { return document.layout(); },
         out.filePath(QStringLiteral("depohrk.pdf")));
 
-    MemTable table;
-    table.addField(QStringLiteral("STOKKODU"), MemFieldType::Text).label = QStringLiteral("Kodu");
-    table.addField(QStringLiteral("STOKADI"), MemFieldType::Text).label =
+    platform::MemTable table;
+    table.addField(QStringLiteral("STOKKODU"), platform::MemFieldType::Text).label =
+        QStringLiteral("Kodu");
+    table.addField(QStringLiteral("STOKADI"), platform::MemFieldType::Text).label =
         QStringLiteral("Stok Adı");
-    table.addField(QStringLiteral("MIKTAR"), MemFieldType::Float).displayFormat =
+    table.addField(QStringLiteral("MIKTAR"), platform::MemFieldType::Float).displayFormat =
         QStringLiteral(",0.00");
-    table.addField(QStringLiteral("TUTAR"), MemFieldType::Money);
+    table.addField(QStringLiteral("TUTAR"), platform::MemFieldType::Money);
     QVector<QVariantList> rows;
     for (int i = 1; i <= 10000; ++i)
         rows.append({QStringLiteral("S%1").arg(i, 6, 10, QLatin1Char('0')),

@@ -40,13 +40,13 @@ QString templatePath()
 }
 
 // The whole company in three server-side loops: no round trip per row.
-void seed(Transaction& tr, int rows)
+void seed(db::Transaction& tr, int rows)
 {
-    Query::run(tr, QStringLiteral("INSERT INTO DOVIZTIP (REFNO, ADI, KISALTMA, AKTIF) VALUES "
-                                  "(1, 'TÜRK LİRASI', 'TL', 'E')"));
-    Query::run(tr, QStringLiteral("INSERT INTO DEPO (REFNO, DEPOADI) VALUES (1, 'MERKEZ')"));
-    Query::run(tr, QStringLiteral("INSERT INTO DEPO (REFNO, DEPOADI) VALUES (2, 'ŞUBE')"));
-    Query stocks(tr);
+    db::Query::run(tr, QStringLiteral("INSERT INTO DOVIZTIP (REFNO, ADI, KISALTMA, AKTIF) VALUES "
+                                      "(1, 'TÜRK LİRASI', 'TL', 'E')"));
+    db::Query::run(tr, QStringLiteral("INSERT INTO DEPO (REFNO, DEPOADI) VALUES (1, 'MERKEZ')"));
+    db::Query::run(tr, QStringLiteral("INSERT INTO DEPO (REFNO, DEPOADI) VALUES (2, 'ŞUBE')"));
+    db::Query stocks(tr);
     stocks.prepareRaw(QStringLiteral(
         "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
         "WHILE (I <= 1000) DO BEGIN "
@@ -55,7 +55,7 @@ void seed(Transaction& tr, int rows)
         "I = I + 1; END END"));
     stocks.exec();
     const int documents = rows / 5;
-    Query movements(tr);
+    db::Query movements(tr);
     movements.prepareRaw(
         QStringLiteral(
             "EXECUTE BLOCK AS "
@@ -106,7 +106,7 @@ double ms(const QElapsedTimer& t)
 
 // Reads every row of the statement, every value of it; returns the row count. The rows are
 // kept in `kept` when it is given.
-qint64 readAll(Query& q, QVector<QVariantList>* kept = nullptr)
+qint64 readAll(db::Query& q, QVector<QVariantList>* kept = nullptr)
 {
     qint64 n = 0;
     const int columns = q.columnCount();
@@ -122,7 +122,7 @@ qint64 readAll(Query& q, QVector<QVariantList>* kept = nullptr)
     return n;
 }
 
-double monthlyRun(Transaction& tr, QVector<Decimal>& months)
+double monthlyRun(db::Transaction& tr, QVector<db::Decimal>& months)
 {
     QElapsedTimer t;
     t.start();
@@ -137,24 +137,25 @@ double monthlyRun(Transaction& tr, QVector<Decimal>& months)
 }
 
 // The month sums the floor's rows give, read after the timing.
-QVector<Decimal> monthSums(const QVector<QVariantList>& rows)
+QVector<db::Decimal> monthSums(const QVector<QVariantList>& rows)
 {
-    QVector<Decimal> months(12);
+    QVector<db::Decimal> months(12);
     for (const QVariantList& row : rows) {
         const int m = row.value(0).toInt();
         if (m >= 1 && m <= 12)
-            months[m - 1] = Decimal::fromVariant(row.value(1));
+            months[m - 1] = db::Decimal::fromVariant(row.value(1));
     }
     return months;
 }
 
-double monthlyFloor(Transaction& tr, QVector<Decimal>& months)
+double monthlyFloor(db::Transaction& tr, QVector<db::Decimal>& months)
 {
     QElapsedTimer t;
     t.start();
     // The plainest statement giving the report's figures: the sales of each month, grouped by
     // the engine (shipping every row to the client would measure other work).
-    Query q(tr, QStringLiteral("SELECT EXTRACT(MONTH FROM EVRAKTARIHI), SUM(BORC) FROM CARIHAREKET "
+    db::Query q(tr,
+                QStringLiteral("SELECT EXTRACT(MONTH FROM EVRAKTARIHI), SUM(BORC) FROM CARIHAREKET "
                                "WHERE EVRAKTIPI = 'Satış Faturası' AND EVRAKTARIHI BETWEEN :B AND "
                                ":S GROUP BY 1"));
     q.bind({{QStringLiteral("B"), kStart}, {QStringLiteral("S"), kEnd}});
@@ -166,7 +167,7 @@ double monthlyFloor(Transaction& tr, QVector<Decimal>& months)
     return elapsed;
 }
 
-double profitRun(Transaction& tr, CostMethod method, Decimal& cost, int& invoices)
+double profitRun(db::Transaction& tr, core::CostMethod method, db::Decimal& cost, int& invoices)
 {
     trade::SalesProfitRequest r;
     r.start = kStart;
@@ -185,12 +186,13 @@ double profitRun(Transaction& tr, CostMethod method, Decimal& cost, int& invoice
 
 // The same rows the calculation reads: the invoices with their customer, their lines, every
 // receipt and the issued sums per stock, day and document, each read in full.
-double profitFloor(Transaction& tr, qint64& invoices)
+double profitFloor(db::Transaction& tr, qint64& invoices)
 {
     QElapsedTimer t;
     t.start();
     const QVariantMap range{{QStringLiteral("B"), kStart}, {QStringLiteral("S"), kEnd}};
-    Query ledger(tr, QStringLiteral("SELECT C.EVRAKREFNO, C.EVRAKTARIHI, C.EVRAKSERI, C.EVRAKNO, "
+    db::Query ledger(tr,
+                     QStringLiteral("SELECT C.EVRAKREFNO, C.EVRAKTARIHI, C.EVRAKSERI, C.EVRAKNO, "
                                     "CARI.UNVANI, C.BORC FROM CARIHAREKET C LEFT JOIN CARI ON "
                                     "CARI.REFNO = C.CARIREFNO WHERE C.EVRAKTIPI = 'Satış Faturası' "
                                     "AND C.EVRAKTARIHI BETWEEN :B AND :S ORDER BY C.EVRAKTARIHI, "
@@ -198,7 +200,8 @@ double profitFloor(Transaction& tr, qint64& invoices)
     ledger.bind(range);
     ledger.exec();
     invoices = readAll(ledger);
-    Query lines(tr, QStringLiteral("SELECT H.REFNO, H.EVRAKREFNO, H.STOKREFNO, H.MIKTAR, H.BFIYAT, "
+    db::Query lines(tr,
+                    QStringLiteral("SELECT H.REFNO, H.EVRAKREFNO, H.STOKREFNO, H.MIKTAR, H.BFIYAT, "
                                    "H.ISKONTO, H.KDVORAN FROM CARIHAREKET C JOIN STKHAREKET H ON "
                                    "H.EVRAKREFNO = C.EVRAKREFNO AND H.EVRAKTIPI IN ('Satış "
                                    "Faturası', 'Faturalaşmış Satış İrsaliyesi') WHERE C.EVRAKTIPI "
@@ -207,7 +210,8 @@ double profitFloor(Transaction& tr, qint64& invoices)
     lines.bind(range);
     lines.exec();
     readAll(lines);
-    Query receipts(tr, QStringLiteral("SELECT H.STOKREFNO, H.EVRAKTARIHI, H.EVRAKREFNO, "
+    db::Query receipts(tr,
+                       QStringLiteral("SELECT H.STOKREFNO, H.EVRAKTARIHI, H.EVRAKREFNO, "
                                       "H.EVRAKTIPI, H.EVRAKSERI, H.EVRAKNO, H.MIKTAR, H.BFIYAT, "
                                       "H.ISKONTO FROM STKHAREKET H WHERE %1 AND H.EVRAKTARIHI <= "
                                       ":S ORDER BY H.STOKREFNO, H.EVRAKTARIHI, H.EVRAKREFNO, "
@@ -216,7 +220,8 @@ double profitFloor(Transaction& tr, qint64& invoices)
     receipts.bind(QStringLiteral("S"), kEnd);
     receipts.exec();
     readAll(receipts);
-    Query issues(tr, QStringLiteral("SELECT H.STOKREFNO, H.EVRAKTARIHI, H.EVRAKREFNO, "
+    db::Query issues(tr,
+                     QStringLiteral("SELECT H.STOKREFNO, H.EVRAKTARIHI, H.EVRAKREFNO, "
                                     "SUM(H.MIKTAR) FROM STKHAREKET H WHERE %1 AND H.EVRAKTARIHI "
                                     "<= :S GROUP BY H.STOKREFNO, H.EVRAKTARIHI, H.EVRAKREFNO "
                                     "ORDER BY H.STOKREFNO, H.EVRAKTARIHI, H.EVRAKREFNO")
@@ -231,7 +236,7 @@ struct Figures
 {
     double monthly = 1e18, monthlyFloor = 1e18;
     double fifo = 1e18, average = 1e18, profitFloor = 1e18;
-    Decimal yearTotal, fifoCost, averageCost;
+    db::Decimal yearTotal, fifoCost, averageCost;
     int invoices = 0;
     QString mismatch; // why a floor's result is not the program's; empty when it is
 };
@@ -253,12 +258,12 @@ QString seedOnce(const QString& memoryFolder, int rows, std::unique_ptr<QTempora
         return {};
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    Database db;
-    ConnectParams p;
+    db::Database db;
+    db::ConnectParams p;
     p.database = path;
     db.attach(p);
     {
-        Transaction tr(db);
+        db::Transaction tr(db);
         QElapsedTimer t;
         t.start();
         seed(tr, rows);
@@ -280,24 +285,25 @@ bool measure(const QString& seeded, const QString& folder, int rounds, Figures& 
         std::fprintf(stderr, "cannot copy %s\n", qPrintable(seeded));
         return false;
     }
-    Database db;
-    ConnectParams p;
+    db::Database db;
+    db::ConnectParams p;
     p.database = path;
     db.attach(p);
     {
-        Transaction tr(db);
+        db::Transaction tr(db);
         // Warm-up: caches, plans and the pages of the tables.
-        QVector<Decimal> reportMonths;
-        QVector<Decimal> floorMonths;
+        QVector<db::Decimal> reportMonths;
+        QVector<db::Decimal> floorMonths;
         qint64 floorInvoices = 0;
         monthlyFloor(tr, floorMonths);
         profitFloor(tr, floorInvoices);
         for (int r = 0; r < rounds; ++r) {
             f.monthly = std::min(f.monthly, monthlyRun(tr, reportMonths));
             f.monthlyFloor = std::min(f.monthlyFloor, monthlyFloor(tr, floorMonths));
-            f.fifo = std::min(f.fifo, profitRun(tr, CostMethod::Fifo, f.fifoCost, f.invoices));
-            f.average =
-                std::min(f.average, profitRun(tr, CostMethod::Average, f.averageCost, f.invoices));
+            f.fifo =
+                std::min(f.fifo, profitRun(tr, core::CostMethod::Fifo, f.fifoCost, f.invoices));
+            f.average = std::min(
+                f.average, profitRun(tr, core::CostMethod::Average, f.averageCost, f.invoices));
             f.profitFloor = std::min(f.profitFloor, profitFloor(tr, floorInvoices));
             // The floors must give the program's figures: every month's sum, and one ledger row
             // read for every invoice the profit lists.
@@ -308,8 +314,8 @@ bool measure(const QString& seeded, const QString& folder, int rounds, Figures& 
                                  .arg(f.invoices)
                                  .arg(floorInvoices);
         }
-        Decimal year;
-        for (const Decimal& m : reportMonths)
+        db::Decimal year;
+        for (const db::Decimal& m : reportMonths)
             year += m;
         f.yearTotal = year;
         tr.commit();
@@ -360,7 +366,7 @@ int main(int argc, char** argv)
     const int rounds = argValue(args, QStringLiteral("--rounds"), 3);
     const QString disk = argText(args, QStringLiteral("--disk"), QStringLiteral("/var/tmp"));
     const QString memory = argText(args, QStringLiteral("--memory"), QStringLiteral("/dev/shm"));
-    session().WorkDate = kEnd;
+    core::session().WorkDate = kEnd;
 
     std::printf("sales reports over %d stock movements of %d, best of %d rounds\n", rows,
                 kStart.year(), rounds);

@@ -41,9 +41,9 @@ QString templatePath()
     return QDir(dir).filePath(QStringLiteral("CFG/SABLON.GDB"));
 }
 
-void runBlock(Transaction& tr, const QString& sql)
+void runBlock(db::Transaction& tr, const QString& sql)
 {
-    Query q(tr);
+    db::Query q(tr);
     q.prepareRaw(sql);
     q.exec();
     tr.commit();
@@ -51,7 +51,7 @@ void runBlock(Transaction& tr, const QString& sql)
 
 // Deterministic data made inside the server: warehouses, units, groups, brands, stocks with
 // an alternative unit on every fifth, then the movements in chunks of 100,000.
-void generate(Transaction& tr)
+void generate(db::Transaction& tr)
 {
     QElapsedTimer timer;
     timer.start();
@@ -121,13 +121,13 @@ void generate(Transaction& tr)
         std::printf("  %d movements\r", std::min(start + chunk - 1, kMovements));
         std::fflush(stdout);
     }
-    Query::run(tr, QStringLiteral("SET GENERATOR STKHAREKET_REFGEN TO %1").arg(kMovements));
+    db::Query::run(tr, QStringLiteral("SET GENERATOR STKHAREKET_REFGEN TO %1").arg(kMovements));
     tr.commit();
     // Fresh index statistics for the optimizer, as a maintained database has them.
     for (const QVariantMap& r :
-         Query::rows(tr, QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) AS N FROM RDB$INDICES "
-                                        "WHERE RDB$SYSTEM_FLAG = 0")))
-        Query::run(tr, QStringLiteral("SET STATISTICS INDEX %1").arg(r["N"].toString()));
+         db::Query::rows(tr, QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) AS N FROM RDB$INDICES "
+                                            "WHERE RDB$SYSTEM_FLAG = 0")))
+        db::Query::run(tr, QStringLiteral("SET STATISTICS INDEX %1").arg(r["N"].toString()));
     tr.commit();
     std::printf("\n  generated in %.1f s\n", timer.elapsed() / 1000.0);
 }
@@ -146,9 +146,9 @@ double bestOf(int runs, const std::function<void()>& work)
 }
 
 // Reads every row of a plain statement, as a client would.
-qint64 fetchAll(Transaction& tr, const QString& sql, const QVariantMap& params)
+qint64 fetchAll(db::Transaction& tr, const QString& sql, const QVariantMap& params)
 {
-    Query q(tr, sql);
+    db::Query q(tr, sql);
     q.bind(params);
     q.exec();
     qint64 rows = 0;
@@ -163,7 +163,8 @@ qint64 fetchAll(Transaction& tr, const QString& sql, const QVariantMap& params)
 // The list's own table built by plain statements: the grouped sums (the floor statements
 // below), every card with its unit in name order, the first alternative unit of each card,
 // merged in the client into a table of the list's fields.
-void floorList(Transaction& tr, MemTable& table, const QString& sumsSql, const QVariantMap& params)
+void floorList(db::Transaction& tr, platform::MemTable& table, const QString& sumsSql,
+               const QVariantMap& params)
 {
     struct Sums
     {
@@ -171,7 +172,7 @@ void floorList(Transaction& tr, MemTable& table, const QString& sumsSql, const Q
     };
     QHash<int, Sums> sums;
     {
-        Query q(tr, sumsSql);
+        db::Query q(tr, sumsSql);
         q.bind(params);
         q.exec();
         while (q.next())
@@ -184,7 +185,8 @@ void floorList(Transaction& tr, MemTable& table, const QString& sumsSql, const Q
     };
     QHash<int, Alternative> alternatives;
     {
-        Query q(tr, QStringLiteral("SELECT A.STKREFNO, A.CARPAN, A.BRREFNO, U.BIRIM FROM STKALTBR "
+        db::Query q(tr,
+                    QStringLiteral("SELECT A.STKREFNO, A.CARPAN, A.BRREFNO, U.BIRIM FROM STKALTBR "
                                    "A LEFT JOIN STKBIRIM U ON U.REFNO = A.BRREFNO "
                                    "ORDER BY A.STKREFNO, A.REFNO"));
         q.exec();
@@ -192,9 +194,9 @@ void floorList(Transaction& tr, MemTable& table, const QString& sumsSql, const Q
             if (!alternatives.contains(q.value(0).toInt()))
                 alternatives.insert(q.value(0).toInt(), {q.value(1), q.value(2), q.value(3)});
     }
-    Query cards(tr, QStringLiteral("SELECT S.REFNO, S.GRUPREFNO, S.MARKAREFNO, S.STOKADI, "
-                                   "S.BARKOD, B.BIRIM FROM STOK S LEFT JOIN STKBIRIM B ON "
-                                   "B.REFNO = S.BIRIMREFNO ORDER BY S.STOKADI"));
+    db::Query cards(tr, QStringLiteral("SELECT S.REFNO, S.GRUPREFNO, S.MARKAREFNO, S.STOKADI, "
+                                       "S.BARKOD, B.BIRIM FROM STOK S LEFT JOIN STKBIRIM B ON "
+                                       "B.REFNO = S.BIRIMREFNO ORDER BY S.STOKADI"));
     cards.exec();
     auto zeroIfNone = [](const QVariant& v) { return v.isNull() ? QVariant(0.0) : v; };
     const auto at = [&table](const char* name) { return table.fieldIndex(QLatin1String(name)); };
@@ -225,7 +227,7 @@ void floorList(Transaction& tr, MemTable& table, const QString& sumsSql, const Q
 
 // Where two tables of the list's fields differ, value for value in row order (calculated
 // fields too); empty when they are equal.
-QString difference(const MemTable& list, const MemTable& floor)
+QString difference(const platform::MemTable& list, const platform::MemTable& floor)
 {
     if (list.recordCount() != floor.recordCount())
         return QStringLiteral("%1 rows against %2")
@@ -235,7 +237,7 @@ QString difference(const MemTable& list, const MemTable& floor)
         for (int f = 0; f < list.fieldCount(); ++f) {
             const QVariant a = list.valueAt(r, f);
             const QVariant b = floor.valueAt(r, f);
-            const bool numeric = list.field(f).type == MemFieldType::Float;
+            const bool numeric = list.field(f).type == platform::MemFieldType::Float;
             const bool same = a.isNull() || b.isNull() ? a.isNull() == b.isNull()
                                                        : (numeric ? a.toDouble() == b.toDouble()
                                                                   : a.toString() == b.toString());
@@ -306,11 +308,11 @@ int main(int argc, char** argv)
     if (fresh)
         QProcess::execute(QStringLiteral("gfix"),
                           {QStringLiteral("-write"), QStringLiteral("async"), path});
-    Database db;
-    ConnectParams params;
+    db::Database db;
+    db::ConnectParams params;
     params.database = path;
     db.attach(params);
-    Transaction tr(db);
+    db::Transaction tr(db);
     if (fresh) {
         std::printf("Generating %d stocks, %d warehouses, %d movements in %s\n", kStocks, kDepots,
                     kMovements, qPrintable(path));
@@ -318,7 +320,7 @@ int main(int argc, char** argv)
     }
 
     if (show) {
-        session().WorkDate = kListDay;
+        core::session().WorkDate = kListDay;
         TStkListFrm window(tr);
         window.exec();
         tr.commit();
@@ -326,14 +328,14 @@ int main(int argc, char** argv)
     }
 
     const int runs = 5;
-    const QString allDepotsArg = allDepots();
+    const QString allDepotsArg = stock::allDepots();
     const int depot = 7;
-    MemTable list;
+    platform::MemTable list;
     stocklist::defineFields(list);
 
     std::printf("\nStock list and on-hand, best of %d runs, list date %s\n", runs,
                 qPrintable(kListDay.toString(Qt::ISODate)));
-    MemTable floorTable;
+    platform::MemTable floorTable;
     stocklist::defineFields(floorTable);
     bool agree = true;
     // A ratio only where the floor built the list's own table, value for value.
@@ -369,11 +371,12 @@ int main(int argc, char** argv)
             QVariantMap p{{QStringLiteral("S"), stock}, {QStringLiteral("T"), kListDay}};
             if (inDepot > 0)
                 p.insert(QStringLiteral("D"), inDepot);
-            const Decimal floorFigure =
-                Decimal::fromVariant(Query::scalar(tr, QString::fromUtf8(floorSql), p));
-            const Decimal program = (inDepot > 0 ? stockSums(tr, stock, inDepot, kListDay)
-                                                 : stockSums(tr, stock, allDepotsArg, kListDay))
-                                        .onHand();
+            const db::Decimal floorFigure =
+                db::Decimal::fromVariant(db::Query::scalar(tr, QString::fromUtf8(floorSql), p));
+            const db::Decimal program =
+                (inDepot > 0 ? stock::stockSums(tr, stock, inDepot, kListDay)
+                             : stock::stockSums(tr, stock, allDepotsArg, kListDay))
+                    .onHand();
             if (floorFigure != program) {
                 std::printf("%-46s stock %d: floor %s, program %s: no ratio\n", what, stock,
                             qPrintable(floorFigure.toCText()), qPrintable(program.toCText()));
@@ -388,7 +391,7 @@ int main(int argc, char** argv)
     const int probes = 200;
     const double sums = bestOf(runs, [&] {
         for (int i = 1; i <= probes; ++i)
-            stockSums(tr, i * 47 % kStocks + 1, allDepotsArg, kListDay);
+            stock::stockSums(tr, i * 47 % kStocks + 1, allDepotsArg, kListDay);
     });
     const double floorSums = bestOf(runs, [&] {
         for (int i = 1; i <= probes; ++i)
@@ -400,7 +403,7 @@ int main(int argc, char** argv)
         report("one stock's on-hand at a date (per stock)", sums / probes, floorSums / probes);
     const double sumsOne = bestOf(runs, [&] {
         for (int i = 1; i <= probes; ++i)
-            stockSums(tr, i * 47 % kStocks + 1, depot, kListDay);
+            stock::stockSums(tr, i * 47 % kStocks + 1, depot, kListDay);
     });
     const double floorSumsOne = bestOf(runs, [&] {
         for (int i = 1; i <= probes; ++i)

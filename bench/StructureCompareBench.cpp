@@ -290,17 +290,17 @@ bool measure(const QString& folder, int rounds, Figures& out)
         // The floor: the same statements on one attachment, one transaction each.
         if (!QFile::copy(targetPath, runPath))
             return false;
-        Database db;
-        ConnectParams p;
+        db::Database db;
+        db::ConnectParams p;
         p.database = runPath;
         int floorErrors = 0;
         t.restart();
         db.attach(p);
         double attachment = t.nsecsElapsed() / 1e6;
         for (const QString& sql : statements) {
-            Transaction tr(db);
+            db::Transaction tr(db);
             try {
-                Query::run(tr, sql);
+                db::Query::run(tr, sql);
                 tr.commit();
             } catch (const std::exception&) {
                 // A statement the executor also saw fail; the floor goes on as the run does.

@@ -42,16 +42,16 @@ QString templatePath()
     return QDir(dir).filePath(QStringLiteral("CFG/SABLON.GDB"));
 }
 
-void runBlock(Transaction& tr, const QString& sql)
+void runBlock(db::Transaction& tr, const QString& sql)
 {
-    Query q(tr);
+    db::Query q(tr);
     q.prepareRaw(sql);
     q.exec();
     tr.commit();
 }
 
 // Everything is made inside the server by EXECUTE BLOCK, in chunks.
-void generate(Transaction& tr)
+void generate(db::Transaction& tr)
 {
     runBlock(
         tr,
@@ -147,9 +147,9 @@ void generate(Transaction& tr)
     }
     std::printf("\n");
     for (const QVariantMap& r :
-         Query::rows(tr, QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) AS N FROM RDB$INDICES "
-                                        "WHERE RDB$SYSTEM_FLAG = 0")))
-        Query::run(tr, QStringLiteral("SET STATISTICS INDEX %1").arg(r["N"].toString()));
+         db::Query::rows(tr, QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) AS N FROM RDB$INDICES "
+                                            "WHERE RDB$SYSTEM_FLAG = 0")))
+        db::Query::run(tr, QStringLiteral("SET STATISTICS INDEX %1").arg(r["N"].toString()));
     tr.commit();
 }
 
@@ -163,15 +163,15 @@ bool copyTemplate(const QString& path)
 }
 
 // The floor: the same copies and the same balances by the plainest statements.
-void floorRun(Transaction& source, Transaction& target)
+void floorRun(db::Transaction& source, db::Transaction& target)
 {
     auto copy = [&](const QString& table, const QString& columns) {
         const QStringList cols = columns.split(QStringLiteral(", "));
         QStringList params;
         for (const QString& c : cols)
             params << QLatin1Char(':') + c;
-        Query read(source, QStringLiteral("select %1 from %2").arg(columns, table));
-        Query write(target);
+        db::Query read(source, QStringLiteral("select %1 from %2").arg(columns, table));
+        db::Query write(target);
         write.prepare(QStringLiteral("insert into %1 (%2) values (%3)")
                           .arg(table, columns, params.join(QStringLiteral(", "))));
         read.exec();
@@ -182,7 +182,7 @@ void floorRun(Transaction& source, Transaction& target)
     };
     copy(QStringLiteral("DEPO"), QStringLiteral("REFNO, DEPOADI"));
     copy(QStringLiteral("DOVIZTIP"), QStringLiteral("REFNO, ADI, KISALTMA, AKTIF"));
-    Query::run(target, QStringLiteral("delete from CRTIP"));
+    db::Query::run(target, QStringLiteral("delete from CRTIP"));
     copy(QStringLiteral("CRTIP"), QStringLiteral("REFNO, TIPI"));
     copy(QStringLiteral("STKBIRIM"), QStringLiteral("REFNO, BIRIM"));
     copy(QStringLiteral("STOK"), QStringLiteral("REFNO, STOKADI, BIRIMREFNO"));
@@ -191,15 +191,16 @@ void floorRun(Transaction& source, Transaction& target)
     copy(QStringLiteral("GIDERKALEM"), QStringLiteral("REFNO, GREFNO, KALEMADI"));
 
     // Balances: one grouped statement each, written as rows.
-    Query line(target);
+    db::Query line(target);
     line.prepare(QStringLiteral(
         "insert into STKHAREKET (REFNO, TIPI, EVRAKTIPI, KABULDEPO, STOKREFNO, MIKTAR, EVRAKREFNO) "
         "values (gen_id(STKHAREKET_REFGEN, 1), 'G', 'Depo Giriş Fişi', :D, :S, :Q, 1)"));
-    Query onHand(source, QStringLiteral(
-                             "select S, D, sum(Q) from (select STOKREFNO S, KABULDEPO D, MIKTAR Q "
-                             "from STKHAREKET where TIPI in ('G', 'S') union all select STOKREFNO, "
-                             "VERENDEPO, -MIKTAR from STKHAREKET where TIPI in ('Ç', 'S')) "
-                             "group by S, D having sum(Q) > 0"));
+    db::Query onHand(
+        source,
+        QStringLiteral("select S, D, sum(Q) from (select STOKREFNO S, KABULDEPO D, MIKTAR Q "
+                       "from STKHAREKET where TIPI in ('G', 'S') union all select STOKREFNO, "
+                       "VERENDEPO, -MIKTAR from STKHAREKET where TIPI in ('Ç', 'S')) "
+                       "group by S, D having sum(Q) > 0"));
     onHand.exec();
     while (onHand.next()) {
         line.bind({{QStringLiteral("S"), onHand.value(0)},
@@ -210,33 +211,35 @@ void floorRun(Transaction& source, Transaction& target)
     // Account balances as the program figures them: each foreign row converted at its day's
     // rate exactly and rounded once to hundredths, the base rows summed by the server.
     QMap<int, qint64> balance;
-    Query base(source, QStringLiteral("select CARIREFNO, sum(ALACAK), sum(BORC) from CARIHAREKET "
-                                      "where DVZREFNO is null or DVZREFNO = 1 group by CARIREFNO"));
+    db::Query base(source,
+                   QStringLiteral("select CARIREFNO, sum(ALACAK), sum(BORC) from CARIHAREKET "
+                                  "where DVZREFNO is null or DVZREFNO = 1 group by CARIREFNO"));
     base.exec();
     while (base.next())
-        balance[base.value(0).toInt()] += Decimal::fromVariant(base.value(1)).scaled(2) -
-                                          Decimal::fromVariant(base.value(2)).scaled(2);
-    Query foreign(source, QStringLiteral("select H.CARIREFNO, H.ALACAK, H.BORC, K.SATIS from "
-                                         "CARIHAREKET H join DOVIZKUR K on K.TARIH = "
-                                         "H.EVRAKTARIHI and K.DOVIZREFNO = H.DVZREFNO where "
-                                         "H.DVZREFNO <> 1"));
+        balance[base.value(0).toInt()] += db::Decimal::fromVariant(base.value(1)).scaled(2) -
+                                          db::Decimal::fromVariant(base.value(2)).scaled(2);
+    db::Query foreign(source, QStringLiteral("select H.CARIREFNO, H.ALACAK, H.BORC, K.SATIS from "
+                                             "CARIHAREKET H join DOVIZKUR K on K.TARIH = "
+                                             "H.EVRAKTARIHI and K.DOVIZREFNO = H.DVZREFNO where "
+                                             "H.DVZREFNO <> 1"));
     foreign.exec();
     while (foreign.next()) {
-        const Rate rate = Rate::fromVariant(foreign.value(3));
+        const db::Rate rate = db::Rate::fromVariant(foreign.value(3));
         const auto converted = [&rate](const QVariant& amount) {
-            return Decimal::mulDiv(Decimal::fromVariant(amount), rate, Rate(1), 2).scaled(2);
+            return db::Decimal::mulDiv(db::Decimal::fromVariant(amount), rate, db::Rate(1), 2)
+                .scaled(2);
         };
         balance[foreign.value(0).toInt()] +=
             converted(foreign.value(1)) - converted(foreign.value(2));
     }
-    Query ledger(target);
+    db::Query ledger(target);
     ledger.prepare(QStringLiteral(
         "insert into CARIHAREKET (REFNO, CARIREFNO, TIPI, EVRAKTIPI, BORC, ALACAK, EVRAKREFNO) "
         "values (gen_id(CARIHAREKET_REFGEN, 1), :C, :T, 'Açılış Fişi', :D, :A, -2)"));
     for (auto it = balance.constBegin(); it != balance.constEnd(); ++it) {
         if (it.value() == 0)
             continue;
-        const Decimal amount = Decimal::fromHundredths(std::llabs(it.value()));
+        const db::Decimal amount = db::Decimal::fromHundredths(std::llabs(it.value()));
         ledger.bind(
             {{QStringLiteral("C"), it.key()},
              {QStringLiteral("T"), it.value() < 0 ? QStringLiteral("B") : QStringLiteral("A")},
@@ -258,20 +261,20 @@ struct Figures
 // card and warehouse, the balance carried per account (credit - debit).
 QStringList carriedFigures(const QString& path)
 {
-    Database db;
-    ConnectParams p;
+    db::Database db;
+    db::ConnectParams p;
     p.database = path;
     db.attach(p);
     QStringList out;
     {
-        Transaction tr(db);
+        db::Transaction tr(db);
         for (const QString& sql :
              {QStringLiteral(
                   "select 'S', STOKREFNO, KABULDEPO, cast(sum(MIKTAR) as numeric(18, 4)) "
                   "from STKHAREKET group by STOKREFNO, KABULDEPO order by 2, 3"),
               QStringLiteral("select 'C', CARIREFNO, cast(sum(ALACAK - BORC) as numeric(18, 2)) "
                              "from CARIHAREKET group by CARIREFNO order by 2")}) {
-            Query q(tr, sql);
+            db::Query q(tr, sql);
             q.exec();
             while (q.next()) {
                 QStringList cells;
@@ -309,22 +312,22 @@ Figures measure(const QString& folder)
     }
     QProcess::execute(QStringLiteral("gfix"),
                       {QStringLiteral("-write"), QStringLiteral("async"), sourcePath});
-    Database source;
-    ConnectParams sp;
+    db::Database source;
+    db::ConnectParams sp;
     sp.database = sourcePath;
     source.attach(sp);
-    Transaction sourceTr(source);
+    db::Transaction sourceTr(source);
     std::printf("Generating in %s\n", qPrintable(folder));
     generate(sourceTr);
 
     for (int round = 0; round < 2; ++round) {
         const bool floorRound = round == 1;
         copyTemplate(targetPaths[round]);
-        Database target;
-        ConnectParams tp;
+        db::Database target;
+        db::ConnectParams tp;
         tp.database = targetPaths[round];
         target.attach(tp);
-        Transaction targetTr(target);
+        db::Transaction targetTr(target);
         QElapsedTimer timer;
         timer.start();
         if (floorRound) {

@@ -13,6 +13,8 @@ const QString kKey = QStringLiteral("IlkSifre");
 
 } // namespace
 
+namespace core {
+
 QString adminFirstPasswordPath(const QString& programFolder)
 {
     return QDir(programFolder).filePath(QStringLiteral("CFG/YONETICI.INI"));
@@ -36,3 +38,5 @@ bool writeAdminFirstPassword(const QString& programFolder, const QString& passwo
     ini.writeString(kSection, kKey, PasswordHash::hash(upper));
     return ini.saveOwnerOnly(adminFirstPasswordPath(programFolder));
 }
+
+} // namespace core

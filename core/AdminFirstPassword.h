@@ -4,6 +4,8 @@
 // administration program and the updater put it into a missing ADMIN row as it stands.
 #include <QString>
 
+namespace core {
+
 QString adminFirstPasswordPath(const QString& programFolder);
 
 // The stored hash; empty when the file, the key or a valid hash is missing.
@@ -13,3 +15,5 @@ QString readAdminFirstPasswordHash(const QString& programFolder);
 // writes the file owner-only. False when the password is not acceptable or the file cannot
 // be written.
 bool writeAdminFirstPassword(const QString& programFolder, const QString& password);
+
+} // namespace core

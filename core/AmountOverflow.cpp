@@ -5,6 +5,13 @@
 
 #include <stdexcept>
 
+using db::Decimal;
+using platform::NumberRule;
+using platform::parseTypedDecimal;
+using platform::parseTypedNumber;
+
+namespace core {
+
 QString amountOverflowMessage(const QString& fieldLabel)
 {
     return QStringLiteral("\"%1\" ALANINA GİRDİĞİNİZ DEĞERLE TUTAR YA DA BELGE TOPLAMI "
@@ -55,3 +62,5 @@ bool totalsComputable(const std::function<void()>& computeTotals)
         return false;
     }
 }
+
+} // namespace core

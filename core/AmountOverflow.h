@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+namespace core {
+
 // The message for a value of that field (its caption as the clerk sees it) that was not taken.
 QString amountOverflowMessage(const QString& fieldLabel);
 
@@ -29,8 +31,11 @@ bool refuseAmountOverflow(const QString& fieldLabel, const std::function<void()>
 // The exact value of a typed amount; nullopt for a text that is no complete number (empty,
 // partial or refused). A number beyond the range of an amount throws std::overflow_error, so
 // the field that refuses it can say so instead of taking it as nothing.
-std::optional<Decimal> typedAmount(const QString& text,
-                                   const NumberRule& rule = NumberRule::signedDecimal());
+std::optional<db::Decimal>
+typedAmount(const QString& text,
+            const platform::NumberRule& rule = platform::NumberRule::signedDecimal());
 
 // Whether computing the totals throws std::overflow_error: false when they do not fit.
 bool totalsComputable(const std::function<void()>& computeTotals);
+
+} // namespace core

@@ -12,6 +12,8 @@ std::function<QDateTime()>& source()
 
 } // namespace
 
+namespace core {
+
 QDateTime Clock::now()
 {
     return source() ? source()() : QDateTime::currentDateTime();
@@ -21,3 +23,5 @@ void Clock::setNow(std::function<QDateTime()> newSource)
 {
     source() = std::move(newSource);
 }
+
+} // namespace core

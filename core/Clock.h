@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <functional>
 
+namespace core {
+
 class Clock
 {
 public:
@@ -12,3 +14,5 @@ public:
     // Replaces the source of "now"; an empty function brings back the system clock.
     static void setNow(std::function<QDateTime()> source);
 };
+
+} // namespace core

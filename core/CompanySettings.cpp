@@ -20,6 +20,8 @@ QString seriesColumn(const QVariantMap& row, const char* name)
 
 } // namespace
 
+namespace core {
+
 CompanySettingsRecord companySettingsFromRow(const QVariantMap& row)
 {
     CompanySettingsRecord s;
@@ -55,3 +57,5 @@ void applySalesPointOverride(CompanySettingsRecord& settings,
     settings.HSFATSERI = seriesColumn(row, "HSFATSERI");
     settings.HSDEPOREFNO = intColumn(row, "DEPOREFNO");
 }
+
+} // namespace core

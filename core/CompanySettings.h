@@ -5,6 +5,8 @@
 #include <QVariantMap>
 #include <optional>
 
+namespace core {
+
 // Each field is named as its AYARLAR column; integer flags mean 1 = on.
 struct CompanySettingsRecord
 {
@@ -40,3 +42,5 @@ CompanySettingsRecord companySettingsFromRow(const QVariantMap& row);
 // sale without such a row empties them.
 void applySalesPointOverride(CompanySettingsRecord& settings,
                              const std::optional<QVariantMap>& sanokayarRow);
+
+} // namespace core

@@ -27,7 +27,8 @@ const QString kNotFound = QStringLiteral("FİRMA VEYA FİRMAYA AİT DÖNEM BULUN
 const QString kSessionLost =
     QStringLiteral("ÖNCEKİ FİRMA/DÖNEM VERİTABANINA DA BAĞLANILAMADI, PROGRAM KAPATILACAK.\r");
 
-void connectCompany(Database& db, Transaction& tr, const QString& folder, const QString& period)
+void connectCompany(db::Database& db, db::Transaction& tr, const QString& folder,
+                    const QString& period)
 {
     const LinkCfgRecord& cfg = session().LinkCfg;
     attachByRule(db, cfg, companyDatabaseName(cfg, folder, period));
@@ -36,7 +37,8 @@ void connectCompany(Database& db, Transaction& tr, const QString& folder, const 
 
 } // namespace
 
-CompanySwitch::CompanySwitch(Database& companyDb, Transaction& companyTr, Transaction& systemTr)
+CompanySwitch::CompanySwitch(db::Database& companyDb, db::Transaction& companyTr,
+                             db::Transaction& systemTr)
     : companyDb_(companyDb), companyTr_(companyTr), systemTr_(systemTr)
 {
 }
@@ -46,11 +48,11 @@ QString CompanySwitch::successMessage()
     return QStringLiteral("FİRMA/DÖNEM DEĞİŞTİRME İŞLEMİ BAŞARI İLE TAMAMLANDI");
 }
 
-QList<CompanyRow> CompanySwitch::companies(Transaction& ownSystemTr)
+QList<CompanyRow> CompanySwitch::companies(db::Transaction& ownSystemTr)
 {
     QList<CompanyRow> list;
     for (const QVariantMap& row :
-         Query::rows(ownSystemTr, QStringLiteral("select * from SIRKET order by UNVAN"))) {
+         db::Query::rows(ownSystemTr, QStringLiteral("select * from SIRKET order by UNVAN"))) {
         list << CompanyRow{row.value(QStringLiteral("REFNO")).toInt(),
                            row.value(QStringLiteral("UNVAN")).toString(),
                            row.value(QStringLiteral("ADRES")).toString(),
@@ -67,7 +69,7 @@ bool CompanySwitch::isPeriodCode(const QString& period)
     return code.match(period).hasMatch();
 }
 
-CompanySwitch::Result CompanySwitch::run(Transaction& ownSystemTr, const CompanyRow& company,
+CompanySwitch::Result CompanySwitch::run(db::Transaction& ownSystemTr, const CompanyRow& company,
                                          const QString& period, int openModuleWindows)
 {
     if (openModuleWindows > 0) {
@@ -88,7 +90,7 @@ CompanySwitch::Result CompanySwitch::run(Transaction& ownSystemTr, const Company
             told_.tell(kNotFound, kDikkatUpper);
             return Result::NoPeriod;
         }
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         told_.tell(errorMessage(shownErrorText(e)), kDikkat);
         return Result::Failed;
     }
@@ -99,11 +101,11 @@ CompanySwitch::Result CompanySwitch::run(Transaction& ownSystemTr, const Company
     try {
         companyDb_.detach();
         connectCompany(companyDb_, companyTr_, folder, period);
-    } catch (const DbError&) {
+    } catch (const db::DbError&) {
         told_.tell(kNotFound, kDikkatUpper);
         try {
             connectCompany(companyDb_, companyTr_, s.FirmFolder, s.CurrentPeriod);
-        } catch (const DbError& e) {
+        } catch (const db::DbError& e) {
             // No company database is left to work on: the session cannot go on.
             told_.tell(kSessionLost + errorMessage(e.message()), kDikkatUpper);
             return Result::SessionLost;
@@ -136,7 +138,7 @@ void CompanySwitch::reload()
         // The launcher is not shown again: the user is already at work.
         loadSalesPoint(companyTr_, systemTr_);
         loadDefaultSeries(systemTr_);
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         told_.tell(errorMessage(shownErrorText(e)), kDikkat);
     }
 }

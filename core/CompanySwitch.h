@@ -7,8 +7,10 @@
 #include <QList>
 #include <QString>
 
+namespace db {
 class Database;
 class Transaction;
+} // namespace db
 
 namespace core {
 
@@ -36,11 +38,11 @@ public:
 
     // The data module's databases: the company database that moves and the system
     // transaction the point of sale and the series are read on.
-    CompanySwitch(Database& companyDb, Transaction& companyTr, Transaction& systemTr);
+    CompanySwitch(db::Database& companyDb, db::Transaction& companyTr, db::Transaction& systemTr);
 
     // Every company by name ("select * from SIRKET order by UNVAN"), on the window's own
     // system connection.
-    static QList<CompanyRow> companies(Transaction& ownSystemTr);
+    static QList<CompanyRow> companies(db::Transaction& ownSystemTr);
 
     // A period code is one to four letters or digits.
     static bool isPeriodCode(const QString& period);
@@ -52,7 +54,7 @@ public:
     // session values, the company settings, the point of sale and the default series. When
     // the new database fails and the previous one cannot be connected again either, the user
     // is told that the program closes and SessionLost is returned: the caller ends the session.
-    Result run(Transaction& ownSystemTr, const CompanyRow& company, const QString& period,
+    Result run(db::Transaction& ownSystemTr, const CompanyRow& company, const QString& period,
                int openModuleWindows);
 
     static QString successMessage();
@@ -65,9 +67,9 @@ private:
     void endPendingWork();
     void reload();
 
-    Database& companyDb_;
-    Transaction& companyTr_;
-    Transaction& systemTr_;
+    db::Database& companyDb_;
+    db::Transaction& companyTr_;
+    db::Transaction& systemTr_;
     core::Told told_;
 };
 

@@ -9,6 +9,8 @@ namespace {
 const int kRecordSize = 4;
 }
 
+namespace core {
+
 QString cpIniPath(const QString& programFolder)
 {
     return programFolder + QStringLiteral("/CFG/CP.INI");
@@ -44,3 +46,5 @@ bool writeCpIni(const QString& programFolder)
         return false;
     return file.seek(0) && file.write(record) == kRecordSize;
 }
+
+} // namespace core

@@ -4,6 +4,8 @@
 // little-endian 16-bit signed integer.
 #include <QString>
 
+namespace core {
+
 QString cpIniPath(const QString& programFolder);
 
 // Sets session().StockListWidth from the file; a missing or short file leaves it unchanged.
@@ -16,3 +18,5 @@ int stockListWidthOnScreen(int storedWidth, int screenWidth);
 // Writes ShowBackground and StockListWidth of the session at the start of the file,
 // creating it when needed. False when the file cannot be written.
 bool writeCpIni(const QString& programFolder);
+
+} // namespace core

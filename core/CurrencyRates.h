@@ -13,24 +13,28 @@
 #include <memory>
 #include <optional>
 
+namespace db {
 class Query;
 class Transaction;
+} // namespace db
+
+namespace core {
 
 // REFNO of the first active DOVIZTIP row by REFNO; 0 when no currency is active.
-int baseCurrency(Transaction& tr);
+int baseCurrency(db::Transaction& tr);
 
 // A looked-up rate: the document's own rate, else the day's selling rate, else 1 with
 // missing set, so the caller warns.
 struct RateResult
 {
-    Rate rate = 1;
+    db::Rate rate = 1;
     bool missing = false;
 };
 
 class CurrencyRates
 {
 public:
-    explicit CurrencyRates(Transaction& tr);
+    explicit CurrencyRates(db::Transaction& tr);
     ~CurrencyRates();
     CurrencyRates(const CurrencyRates&) = delete;
     CurrencyRates& operator=(const CurrencyRates&) = delete;
@@ -44,9 +48,9 @@ public:
     // then asks the database nothing more for them.
     void loadAllDocumentRates();
     // EVRAKKURU.KUR of (table, key, currency) when above 0.
-    std::optional<Rate> documentRate(const QString& table, int key, int currency);
+    std::optional<db::Rate> documentRate(const QString& table, int key, int currency);
     // DOVIZKUR.SATIS of (day, currency) when above 0.
-    std::optional<Rate> dailyRate(const QDate& day, int currency);
+    std::optional<db::Rate> dailyRate(const QDate& day, int currency);
 
     // 1 for the base currency; else the document rate, else the day's rate, else
     // 1 with missing. An empty table or key 0 skips the document rate.
@@ -54,15 +58,17 @@ public:
 
     // The document rate (when a table and key are given), else the day's rate; nullopt when
     // neither is stored. Does not know the base currency: callers ask isBase() first.
-    std::optional<Rate> storedRate(int currency, const QDate& day, const QString& docTable,
-                                   int docKey);
+    std::optional<db::Rate> storedRate(int currency, const QDate& day, const QString& docTable,
+                                       int docKey);
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
     std::optional<int> base_;
-    std::unique_ptr<Query> documentQuery_;
-    std::unique_ptr<Query> dailyQuery_;
-    QHash<QString, std::optional<Rate>> documentRates_; // "table|key|currency"
+    std::unique_ptr<db::Query> documentQuery_;
+    std::unique_ptr<db::Query> dailyQuery_;
+    QHash<QString, std::optional<db::Rate>> documentRates_; // "table|key|currency"
     bool allDocumentRates_ = false;
-    QHash<qint64, std::optional<Rate>> dailyRates_; // julian day x 2^20 + currency
+    QHash<qint64, std::optional<db::Rate>> dailyRates_; // julian day x 2^20 + currency
 };
+
+} // namespace core

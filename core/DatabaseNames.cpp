@@ -7,12 +7,14 @@
 
 namespace {
 
-QString separatorOf(const LinkCfgRecord& cfg)
+QString separatorOf(const core::LinkCfgRecord& cfg)
 {
     return cfg.DataFolder.contains(QLatin1Char('/')) ? QStringLiteral("/") : QStringLiteral("\\");
 }
 
 } // namespace
+
+namespace core {
 
 QString databaseBase(const LinkCfgRecord& cfg)
 {
@@ -48,10 +50,10 @@ QString companyDatabaseName(const LinkCfgRecord& cfg, const QString& firmFolder,
     return companyFolderName(cfg, firmFolder) + separatorOf(cfg) + period + QStringLiteral(".GDB");
 }
 
-ConnectParams connectParamsFor(const QString& databaseName)
+db::ConnectParams connectParamsFor(const QString& databaseName)
 {
     const DbCredentials credentials = readDbCredentials(programFolder());
-    ConnectParams params;
+    db::ConnectParams params;
     params.database = databaseName;
     params.user = credentials.user;
     params.password = credentials.password;
@@ -59,20 +61,22 @@ ConnectParams connectParamsFor(const QString& databaseName)
     return params;
 }
 
-void attachByRule(Database& db, const LinkCfgRecord& cfg, const QString& databaseName)
+void attachByRule(db::Database& db, const LinkCfgRecord& cfg, const QString& databaseName)
 {
     if (cfg.ConnType != 'Y') {
         if (cfg.Protocol == 255 || databaseBase(cfg).isEmpty())
-            throw DbError(QStringLiteral("Bağlantı protokolü seçilmemiş"));
+            throw db::DbError(QStringLiteral("Bağlantı protokolü seçilmemiş"));
         // Only TCP reaches a server here; the other two names are kept for the file's sake.
         if (cfg.Protocol != 0)
-            throw DbError(QStringLiteral("Bu bağlantı protokolü kullanılamıyor"));
+            throw db::DbError(QStringLiteral("Bu bağlantı protokolü kullanılamıyor"));
     }
     db.attach(connectParamsFor(databaseName));
 }
 
-void connectSystemDatabase(Database& db)
+void connectSystemDatabase(db::Database& db)
 {
     const LinkCfgRecord& cfg = session().LinkCfg;
     attachByRule(db, cfg, systemDatabaseName(cfg));
 }
+
+} // namespace core

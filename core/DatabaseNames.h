@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace core {
+
 // "Y": the data folder itself. "A": by protocol, "%s:%s" (TCP), "\\%s\%s" (NamedPipe) or
 // "%s@%s" (SPX) of server name and data folder; empty when no protocol is chosen.
 QString databaseBase(const LinkCfgRecord& cfg);
@@ -21,11 +23,13 @@ QString companyDatabaseName(const LinkCfgRecord& cfg, const QString& firmFolder,
                             const QString& period);
 
 // The name with the installation's database user and password, code page WIN1254.
-ConnectParams connectParamsFor(const QString& databaseName);
+db::ConnectParams connectParamsFor(const QString& databaseName);
 
 // Attaches the database by the settings' rule. Throws DbError when the settings name no
 // usable transport (remote without protocol, NamedPipe, SPX) or the attach fails.
-void attachByRule(Database& db, const LinkCfgRecord& cfg, const QString& databaseName);
+void attachByRule(db::Database& db, const LinkCfgRecord& cfg, const QString& databaseName);
 
 // The system database of the settings in session().LinkCfg.
-void connectSystemDatabase(Database& db);
+void connectSystemDatabase(db::Database& db);
+
+} // namespace core

@@ -48,6 +48,8 @@ QDate endByRule(int code, int x, const QDate& workDate)
 
 } // namespace
 
+namespace core {
+
 void GetPeriodDateRange(int Mode, QDate& Start, QDate& End)
 {
     const QDate workDate = session().WorkDate;
@@ -83,3 +85,5 @@ void GetDefaultDateRange(const QString& FormName, int Mode, QDate& Start, QDate&
     }
     GetPeriodDateRange(Mode, Start, End);
 }
+
+} // namespace core

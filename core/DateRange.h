@@ -4,6 +4,8 @@
 
 #include <QDate>
 
+namespace core {
+
 // Mode 0: the working date's month; mode 1: its year. Any other mode leaves both unchanged.
 void GetPeriodDateRange(int Mode, QDate& Start, QDate& End);
 
@@ -19,3 +21,5 @@ void EvalDateRangeRule(int StartCode, int EndCode, int StartX, int EndX, QDate& 
 // The window's rule in TarihTmp (its key compared without regard to case), else the
 // period of Mode.
 void GetDefaultDateRange(const QString& FormName, int Mode, QDate& Start, QDate& End);
+
+} // namespace core

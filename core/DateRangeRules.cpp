@@ -2,6 +2,8 @@
 
 #include "core/IniFile.h"
 
+namespace core {
+
 DateRangeRuleTable readCustomDateIni(const QString& path)
 {
     IniFile ini;
@@ -45,3 +47,5 @@ DateRangeRuleTable& TarihTmp()
     static DateRangeRuleTable table;
     return table;
 }
+
+} // namespace core

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+namespace core {
+
 // One row of TarihTmp: the default date range of the window named FORMADI.
 struct DateRangeRule
 {
@@ -35,3 +37,5 @@ QString customDateIniPath(const QString& programFolder);
 // The program-wide TarihTmp table. The main window fills it when it is created; it lives
 // here so that the date-range helpers and their callers need no main window.
 DateRangeRuleTable& TarihTmp();
+
+} // namespace core

@@ -18,6 +18,8 @@ bool holdsLineBreak(const QString& value)
 
 } // namespace
 
+namespace core {
+
 QString dbCredentialsPath(const QString& programFolder)
 {
     return QDir(programFolder).filePath(QStringLiteral("CFG/DBAUTH.INI"));
@@ -55,3 +57,5 @@ bool writeDbCredentials(const QString& programFolder, const DbCredentials& crede
     ini.writeString(kSection, kPassword, credentials.password);
     return ini.saveOwnerOnly(dbCredentialsPath(programFolder));
 }
+
+} // namespace core

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+namespace core {
+
 struct DbCredentials
 {
     QString user = QStringLiteral("SYSDBA");
@@ -18,10 +20,10 @@ struct DbCredentials
 
 // The file is refused (a password others can read is no secret any more); the message
 // names the file and the command that makes it private.
-class DbCredentialsRefused : public DbError
+class DbCredentialsRefused : public db::DbError
 {
 public:
-    using DbError::DbError;
+    using db::DbError::DbError;
 };
 
 QString dbCredentialsPath(const QString& programFolder);
@@ -34,3 +36,5 @@ DbCredentials readDbCredentials(const QString& programFolder);
 // UTF-8 with a byte-order mark. False when it cannot be written or a value holds a line
 // break (it could not be read back).
 bool writeDbCredentials(const QString& programFolder, const DbCredentials& credentials);
+
+} // namespace core

@@ -160,52 +160,55 @@ QString takenMessage(const NumberSource& s, const QString& series, const QString
     return QStringLiteral("%1 NOLU %2 VAR... LÜTFEN %2 NUMARASINI DEĞİŞTİRİNİZ").arg(name, s.word);
 }
 
-bool tableExists(Transaction& tr, const QString& table)
+bool tableExists(db::Transaction& tr, const QString& table)
 {
-    return Query::scalar(tr,
-                         QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE "
-                                        "RDB$RELATION_NAME = :NAME"),
-                         {{QStringLiteral("NAME"), table}})
+    return db::Query::scalar(tr,
+                             QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE "
+                                            "RDB$RELATION_NAME = :NAME"),
+                             {{QStringLiteral("NAME"), table}})
                .toInt() > 0;
 }
 
-bool columnExists(Transaction& tr, const QString& table, const QString& column)
+bool columnExists(db::Transaction& tr, const QString& table, const QString& column)
 {
-    return Query::scalar(tr,
-                         QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE "
-                                        "RDB$RELATION_NAME = :TABLE AND RDB$FIELD_NAME = :COLUMN"),
-                         {{QStringLiteral("TABLE"), table}, {QStringLiteral("COLUMN"), column}})
+    return db::Query::scalar(
+               tr,
+               QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE "
+                              "RDB$RELATION_NAME = :TABLE AND RDB$FIELD_NAME = :COLUMN"),
+               {{QStringLiteral("TABLE"), table}, {QStringLiteral("COLUMN"), column}})
                .toInt() > 0;
 }
 
 } // namespace
 
-DocumentNumberTaken::DocumentNumberTaken(const QString& message, const DbError& cause)
-    : DbError(message, cause.codes(), cause.violatedUniqueConstraint())
+namespace core {
+
+DocumentNumberTaken::DocumentNumberTaken(const QString& message, const db::DbError& cause)
+    : db::DbError(message, cause.codes(), cause.violatedUniqueConstraint())
 {
 }
 
 struct DocumentNumberSync::Impl
 {
-    explicit Impl(Transaction& t) : tr(t), claims(sources().size()) {}
+    explicit Impl(db::Transaction& t) : tr(t), claims(sources().size()) {}
 
     // The statement kept in the slot, prepared on first use.
-    Query& statement(std::unique_ptr<Query>& slot, const QString& sql)
+    db::Query& statement(std::unique_ptr<db::Query>& slot, const QString& sql)
     {
         if (!slot) {
-            slot = std::make_unique<Query>(tr);
+            slot = std::make_unique<db::Query>(tr);
             slot->prepare(sql);
         }
         return *slot;
     }
 
-    Transaction& tr;
-    std::unique_ptr<Query> release;
+    db::Transaction& tr;
+    std::unique_ptr<db::Query> release;
     // Per source, by its place in the list: the insert of one document's claims.
-    std::vector<std::unique_ptr<Query>> claims;
+    std::vector<std::unique_ptr<db::Query>> claims;
 };
 
-DocumentNumberSync::DocumentNumberSync(Transaction& tr) : d(std::make_unique<Impl>(tr))
+DocumentNumberSync::DocumentNumberSync(db::Transaction& tr) : d(std::make_unique<Impl>(tr))
 {
 }
 
@@ -213,7 +216,7 @@ DocumentNumberSync::~DocumentNumberSync() = default;
 
 void DocumentNumberSync::sync(const QString& table, int refNo)
 {
-    Query& release = d->statement(
+    db::Query& release = d->statement(
         d->release,
         QStringLiteral("DELETE FROM EVRAKNUMARA WHERE TABLO = :TABLO AND EVRAKREFNO = :REFNO"));
     release.bind(QStringLiteral("TABLO"), table).bind(QStringLiteral("REFNO"), refNo);
@@ -223,18 +226,18 @@ void DocumentNumberSync::sync(const QString& table, int refNo)
         const NumberSource& s = all[i];
         if (s.table != table)
             continue;
-        Query& claim =
+        db::Query& claim =
             d->statement(d->claims[static_cast<size_t>(i)], insertClaims(s, Rows::OneDocument));
         try {
             claim.bind(QStringLiteral("REFNO"), refNo);
             claim.exec();
-        } catch (const DbError& e) {
+        } catch (const db::DbError& e) {
             // A committed holder fails the key; a holder whose save is still open fails it
             // as a conflict (no wait): either way the number is not this document's.
             if (!e.isDuplicateKey() && !e.isLockConflict())
                 throw;
-            const QList<QVariantMap> rows = Query::rows(d->tr, numberedRows(s, Rows::OneDocument),
-                                                        {{QStringLiteral("REFNO"), refNo}});
+            const QList<QVariantMap> rows = db::Query::rows(
+                d->tr, numberedRows(s, Rows::OneDocument), {{QStringLiteral("REFNO"), refNo}});
             if (rows.isEmpty())
                 throw;
             const QVariantMap& row = rows.first();
@@ -246,12 +249,12 @@ void DocumentNumberSync::sync(const QString& table, int refNo)
     }
 }
 
-void syncDocumentNumbers(Transaction& tr, const QString& table, int refNo)
+void syncDocumentNumbers(db::Transaction& tr, const QString& table, int refNo)
 {
     DocumentNumberSync(tr).sync(table, refNo);
 }
 
-int saveWithFreeNumber(Transaction& tr, const std::function<qint64()>& next,
+int saveWithFreeNumber(db::Transaction& tr, const std::function<qint64()>& next,
                        const std::function<int(qint64)>& save)
 {
     // Each refused try reads the series anew, so only saves open at the same moment on other
@@ -269,17 +272,17 @@ int saveWithFreeNumber(Transaction& tr, const std::function<qint64()>& next,
     {
         ~Leave() { --depth; }
     } leave;
-    TransactionScope scope(tr);
+    db::TransactionScope scope(tr);
     qint64 number = next();
     for (int attempt = 1;; ++attempt) {
-        Query::run(tr, QStringLiteral("SAVEPOINT ") + savepoint);
+        db::Query::run(tr, QStringLiteral("SAVEPOINT ") + savepoint);
         try {
             const int key = save(number);
-            Query::run(tr, QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
+            db::Query::run(tr, QStringLiteral("RELEASE SAVEPOINT ") + savepoint);
             scope.commit();
             return key;
         } catch (const DocumentNumberTaken&) {
-            Query::run(tr, QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
+            db::Query::run(tr, QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
             if (attempt >= kAttempts && patience.hasExpired())
                 throw;
         }
@@ -297,7 +300,7 @@ int saveWithFreeNumber(Transaction& tr, const std::function<qint64()>& next,
     }
 }
 
-QList<SharedDocumentNumber> sharedDocumentNumbers(Transaction& tr)
+QList<SharedDocumentNumber> sharedDocumentNumbers(db::Transaction& tr)
 {
     QList<SharedDocumentNumber> shared;
     for (const NumberSource& s : sources()) {
@@ -311,7 +314,7 @@ QList<SharedDocumentNumber> sharedDocumentNumbers(Transaction& tr)
                 "REFNOS FROM (") +
             numberedRows(s, Rows::All, beforeColumn) +
             QStringLiteral(") GROUP BY TURU, SERI, EVRAKNO HAVING COUNT(*) > 1 ORDER BY 1, 2, 3");
-        for (const QVariantMap& row : Query::rows(tr, sql)) {
+        for (const QVariantMap& row : db::Query::rows(tr, sql)) {
             SharedDocumentNumber d;
             d.table = s.table;
             d.kind = row.value(QStringLiteral("TURU")).toString();
@@ -327,17 +330,19 @@ QList<SharedDocumentNumber> sharedDocumentNumbers(Transaction& tr)
     return shared;
 }
 
-void refillDocumentNumbers(Transaction& tr)
+void refillDocumentNumbers(db::Transaction& tr)
 {
-    Query::run(tr, QStringLiteral("DELETE FROM EVRAKNUMARA"));
+    db::Query::run(tr, QStringLiteral("DELETE FROM EVRAKNUMARA"));
     for (const NumberSource& s : sources())
         if (tableExists(tr, s.table))
-            Query::run(tr, insertClaims(s, Rows::All));
+            db::Query::run(tr, insertClaims(s, Rows::All));
 }
 
-void claimUnclaimedDocumentNumbers(Transaction& tr)
+void claimUnclaimedDocumentNumbers(db::Transaction& tr)
 {
     for (const NumberSource& s : sources())
         if (tableExists(tr, s.table))
-            Query::run(tr, insertClaims(s, Rows::Unclaimed));
+            db::Query::run(tr, insertClaims(s, Rows::Unclaimed));
 }
+
+} // namespace core

@@ -11,16 +11,20 @@
 #include <functional>
 #include <memory>
 
+namespace db {
 class Transaction;
+}
+
+namespace core {
 
 // The refusal of a number another document of the kind holds. Its message is the one the
 // clerk sees: the invoice's wording ("BU NOLU FATURA VAR...") for invoices and waybills, the
 // same wording naming the series and number ("A-12 NOLU MAKBUZ VAR...") for every other kind.
 // The codes are those of the engine's refusal.
-class DocumentNumberTaken : public DbError
+class DocumentNumberTaken : public db::DbError
 {
 public:
-    DocumentNumberTaken(const QString& message, const DbError& cause);
+    DocumentNumberTaken(const QString& message, const db::DbError& cause);
 };
 
 // Brings the numbers the document holds in line with its stored row (none once the row is
@@ -28,7 +32,7 @@ public:
 // DocumentNumberTaken when another document of its kind holds the number; the caller's
 // unit of work then rolls the whole save back. Prepares its statements for this one call: a
 // posting object keeps a DocumentNumberSync instead.
-void syncDocumentNumbers(Transaction& tr, const QString& table, int refNo);
+void syncDocumentNumbers(db::Transaction& tr, const QString& table, int refNo);
 
 // The same bringing in line for a posting object: each claim statement is prepared on first
 // use and kept for the object's lifetime, as the posting's other statements are, so a posting
@@ -36,7 +40,7 @@ void syncDocumentNumbers(Transaction& tr, const QString& table, int refNo);
 class DocumentNumberSync
 {
 public:
-    explicit DocumentNumberSync(Transaction& tr);
+    explicit DocumentNumberSync(db::Transaction& tr);
     ~DocumentNumberSync();
     DocumentNumberSync(const DocumentNumberSync&) = delete;
     DocumentNumberSync& operator=(const DocumentNumberSync&) = delete;
@@ -60,7 +64,7 @@ private:
 // terminals refused together do not keep meeting on the same number. One unit of work: joins
 // the caller's, else commits retaining on its own. Throws DocumentNumberTaken only when tries
 // are refused for a long time (100 tries and 20 seconds); any other error is thrown on.
-int saveWithFreeNumber(Transaction& tr, const std::function<qint64()>& next,
+int saveWithFreeNumber(db::Transaction& tr, const std::function<qint64()>& next,
                        const std::function<int(qint64)>& save);
 
 // One number held by more than one document of a kind, as found in the stored documents.
@@ -75,14 +79,16 @@ struct SharedDocumentNumber
 
 // Every number two or more stored documents of one kind share; tables the database does not
 // have yet are skipped.
-QList<SharedDocumentNumber> sharedDocumentNumbers(Transaction& tr);
+QList<SharedDocumentNumber> sharedDocumentNumbers(db::Transaction& tr);
 
 // Gives every numbered document that holds no claim yet its claims, in the caller's unit of
 // work: for documents written in bulk rather than saved one by one (the year-end transfer's
 // carried documents). A number two of them share, or one a claimed document holds, fails the
 // key (DbError) and the caller's unit of work rolls back.
-void claimUnclaimedDocumentNumbers(Transaction& tr);
+void claimUnclaimedDocumentNumbers(db::Transaction& tr);
 
 // Fills the table of taken numbers anew from the stored documents (for a database that had
 // documents before the table came). Throws DbError when two documents share a number.
-void refillDocumentNumbers(Transaction& tr);
+void refillDocumentNumbers(db::Transaction& tr);
+
+} // namespace core

@@ -9,12 +9,12 @@
 
 namespace {
 
-QHash<NumberedDocument, NumberingRule> buildRules()
+QHash<core::NumberedDocument, core::NumberingRule> buildRules()
 {
-    using D = NumberedDocument;
+    using D = core::NumberedDocument;
     const QString evrakno = QStringLiteral("EVRAKNO");
     const QString evrakseri = QStringLiteral("EVRAKSERI");
-    QHash<D, NumberingRule> r;
+    QHash<D, core::NumberingRule> r;
     r.insert(D::CollectionReceipt, {QStringLiteral("CARIHAREKET"), evrakno, evrakseri,
                                     QStringLiteral("EVRAKTIPI = 'Tahsilat Makbuzu'"), true, true});
     r.insert(D::PaymentReceipt, {QStringLiteral("CARIHAREKET"), evrakno, evrakseri,
@@ -57,12 +57,12 @@ QHash<NumberedDocument, NumberingRule> buildRules()
 }
 
 // The series part of the condition; binds :SERI unless the empty series selects nulls.
-QString seriesCondition(const NumberingRule& rule, const QString& series, QVariantMap& params)
+QString seriesCondition(const core::NumberingRule& rule, const QString& series, QVariantMap& params)
 {
     if (series.isEmpty() && rule.emptySeriesIsNull)
         return rule.seriesColumn + QStringLiteral(" IS NULL");
     if (rule.likeSeries) {
-        params.insert(QStringLiteral("SERI"), likeLiteral(series));
+        params.insert(QStringLiteral("SERI"), core::likeLiteral(series));
         return rule.seriesColumn + QStringLiteral(" LIKE :SERI ESCAPE '\\'");
     }
     params.insert(QStringLiteral("SERI"), series);
@@ -70,6 +70,8 @@ QString seriesCondition(const NumberingRule& rule, const QString& series, QVaria
 }
 
 } // namespace
+
+namespace core {
 
 const NumberingRule& numberingRule(NumberedDocument document)
 {
@@ -93,7 +95,7 @@ QString likeLiteral(const QString& text)
     return escaped;
 }
 
-std::optional<qint64> nextDocumentNumber(Transaction& tr, NumberedDocument document,
+std::optional<qint64> nextDocumentNumber(db::Transaction& tr, NumberedDocument document,
                                          const QString& series, const QVariant& kind)
 {
     const NumberingRule& rule = numberingRule(document);
@@ -107,7 +109,7 @@ std::optional<qint64> nextDocumentNumber(Transaction& tr, NumberedDocument docum
     const QString sql =
         QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3")
             .arg(rule.numberColumn, rule.table, where.join(QStringLiteral(" AND ")));
-    const QVariant max = Query::scalar(tr, sql, params);
+    const QVariant max = db::Query::scalar(tr, sql, params);
     // The first document of a series is number 1, of every kind alike.
     if (max.isNull())
         return 1;
@@ -115,7 +117,7 @@ std::optional<qint64> nextDocumentNumber(Transaction& tr, NumberedDocument docum
     return static_cast<qint64>(std::floor(max.toDouble())) + 1;
 }
 
-bool salesNumberTaken(Transaction& tr, NumberedDocument document, const QString& series,
+bool salesNumberTaken(db::Transaction& tr, NumberedDocument document, const QString& series,
                       double number)
 {
     const bool invoice = document == NumberedDocument::SalesInvoice;
@@ -125,8 +127,8 @@ bool salesNumberTaken(Transaction& tr, NumberedDocument document, const QString&
                                  "FATNO = :NO")
                 : QStringLiteral("SELECT COUNT(*) FROM IRSFAT WHERE TIPI = 'Satış İrsaliyesi' "
                                  "AND IRSERI = :SERI AND IRNO = :NO");
-    return Query::scalar(tr, sql,
-                         {{QStringLiteral("SERI"), series}, {QStringLiteral("NO"), number}})
+    return db::Query::scalar(tr, sql,
+                             {{QStringLiteral("SERI"), series}, {QStringLiteral("NO"), number}})
                .toInt() > 0;
 }
 
@@ -137,3 +139,5 @@ QString duplicateNumberMessage(NumberedDocument document)
                : QStringLiteral("BU NOLU İRSALİYE VAR... LÜTFEN İRSALİYE NUMARASINI "
                                 "DEĞİŞTİRİNİZ");
 }
+
+} // namespace core

@@ -6,7 +6,11 @@
 #include <QVariant>
 #include <optional>
 
+namespace db {
 class Transaction;
+}
+
+namespace core {
 
 enum class NumberedDocument {
     CollectionReceipt,     // CARIHAREKET, "Tahsilat Makbuzu"
@@ -41,7 +45,7 @@ const NumberingRule& numberingRule(NumberedDocument document);
 
 // The number proposed for a new document of the series: 1 for the first of a series. (The
 // optional is kept for callers that read it so; it always holds a number.)
-std::optional<qint64> nextDocumentNumber(Transaction& tr, NumberedDocument document,
+std::optional<qint64> nextDocumentNumber(db::Transaction& tr, NumberedDocument document,
                                          const QString& series, const QVariant& kind = {});
 
 // The typed series as a LIKE pattern that matches only itself ('\' escapes).
@@ -50,8 +54,10 @@ QString likeLiteral(const QString& text);
 // Whether a new sales waybill or invoice would reuse a number: a sales invoice collides with a
 // "Satış Faturası" or "Faturalaşmış Satış İrsaliyesi" of the same FATSERI and FATNO, a sales
 // waybill with a "Satış İrsaliyesi" of the same IRSERI and IRNO.
-bool salesNumberTaken(Transaction& tr, NumberedDocument document, const QString& series,
+bool salesNumberTaken(db::Transaction& tr, NumberedDocument document, const QString& series,
                       double number);
 
 // The refusal of a duplicate sales number (caption "DİKKAT").
 QString duplicateNumberMessage(NumberedDocument document);
+
+} // namespace core

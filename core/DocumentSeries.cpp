@@ -3,7 +3,9 @@
 #include "core/TurkishText.h"
 #include "db/Query.h"
 
-void DocumentSeries::open(Transaction& systemTr, int firmRefNo, int salesPointRefNo)
+namespace core {
+
+void DocumentSeries::open(db::Transaction& systemTr, int firmRefNo, int salesPointRefNo)
 {
     const QString sql =
         salesPointRefNo > 0
@@ -13,7 +15,7 @@ void DocumentSeries::open(Transaction& systemTr, int firmRefNo, int salesPointRe
     if (salesPointRefNo > 0)
         params.insert(QStringLiteral("SREFNO"), salesPointRefNo);
     QList<EvrSeriRow> loaded;
-    for (const QVariantMap& r : Query::rows(systemTr, sql, params)) {
+    for (const QVariantMap& r : db::Query::rows(systemTr, sql, params)) {
         EvrSeriRow row;
         row.REFNO = r.value(QStringLiteral("REFNO")).toInt();
         row.FREFNO = r.value(QStringLiteral("FREFNO")).toInt();
@@ -86,3 +88,5 @@ const QStringList& seriesKindTexts()
     };
     return kinds;
 }
+
+} // namespace core

@@ -6,7 +6,11 @@
 #include <QString>
 #include <QStringList>
 
+namespace db {
 class Transaction;
+}
+
+namespace core {
 
 struct EvrSeriRow
 {
@@ -22,7 +26,7 @@ class DocumentSeries
 public:
     // Loads the rows of the company (FREFNO = firmRefNo): with salesPointRefNo > 0 those of that
     // point of sale, otherwise the general ones (a null SANOKREFNO).
-    void open(Transaction& systemTr, int firmRefNo, int salesPointRefNo);
+    void open(db::Transaction& systemTr, int firmRefNo, int salesPointRefNo);
     void close();
     bool isOpen() const { return open_; }
     const QList<EvrSeriRow>& rows() const { return rows_; }
@@ -41,3 +45,5 @@ DocumentSeries& EvrSeri();
 
 // The kind texts offered for EVRSERI rows, in the order the series editor lists them.
 const QStringList& seriesKindTexts();
+
+} // namespace core

@@ -5,38 +5,40 @@
 namespace {
 
 // percent / 100 as a fraction over 10^7.
-constexpr qint64 kPercentDenominator = 100 * kPercent5Scale;
+constexpr qint64 kPercentDenominator = 100 * core::kPercent5Scale;
 
 } // namespace
 
-Percent5 percent5Of(const Decimal& percent)
+namespace core {
+
+Percent5 percent5Of(const db::Decimal& percent)
 {
     return Percent5(percent);
 }
 
-Percent5 percent5Of(const Rate& percent)
+Percent5 percent5Of(const db::Rate& percent)
 {
     return Percent5::roundedFrom(percent);
 }
 
 Percent5 percent5Of(double percent)
 {
-    return percent5Of(Rate::fromDouble(percent));
+    return percent5Of(db::Rate::fromDouble(percent));
 }
 
-Decimal percentOf(const Decimal& value, Percent5 percent, int places)
+db::Decimal percentOf(const db::Decimal& value, Percent5 percent, int places)
 {
-    return Decimal::mulDiv(value, Decimal::fromUnits(percent.units()),
-                           Decimal::fromUnits(kPercentDenominator), places);
+    return db::Decimal::mulDiv(value, db::Decimal::fromUnits(percent.units()),
+                               db::Decimal::fromUnits(kPercentDenominator), places);
 }
 
-Decimal lessPercent(const Decimal& value, Percent5 percent, int places)
+db::Decimal lessPercent(const db::Decimal& value, Percent5 percent, int places)
 {
-    return Decimal::mulDiv(value, Decimal::fromUnits(kPercentDenominator - percent.units()),
-                           Decimal::fromUnits(kPercentDenominator), places);
+    return db::Decimal::mulDiv(value, db::Decimal::fromUnits(kPercentDenominator - percent.units()),
+                               db::Decimal::fromUnits(kPercentDenominator), places);
 }
 
-DocumentSums documentSums(const Decimal& s0, const Decimal& s1, Percent5 percent)
+DocumentSums documentSums(const db::Decimal& s0, const db::Decimal& s1, Percent5 percent)
 {
     DocumentSums sums;
     sums.subtotal = s0.rounded(2);
@@ -51,21 +53,21 @@ DocumentSums documentSums(const Decimal& s0, const Decimal& s1, Percent5 percent
     return sums;
 }
 
-__int128 exactLineVat(const Decimal& amount, const Decimal& ratePercent)
+__int128 exactLineVat(const db::Decimal& amount, const db::Decimal& ratePercent)
 {
     // (A / 10^4) x (R / 10^4) / 100 = A x R / 10^10.
     return static_cast<__int128>(amount.units()) * ratePercent.units();
 }
 
-void LineSums::add(const Decimal& amount, const Decimal& ratePercent)
+void LineSums::add(const db::Decimal& amount, const db::Decimal& ratePercent)
 {
     s0_ += amount;
     vat_ += exactLineVat(amount, ratePercent);
 }
 
-Decimal LineSums::s1() const
+db::Decimal LineSums::s1() const
 {
-    return Decimal::fromUnits(decimalmath::narrow(decimalmath::divideHalfUp(vat_, 1000000)));
+    return db::Decimal::fromUnits(decimalmath::narrow(decimalmath::divideHalfUp(vat_, 1000000)));
 }
 
 QList<qint64> allocateHundredths(const QList<__int128>& numerators, __int128 denominator,
@@ -99,3 +101,5 @@ QList<qint64> allocateHundredths(const QList<__int128>& numerators, __int128 den
         --shares[order[i]];
     return shares;
 }
+
+} // namespace core

@@ -7,57 +7,59 @@
 
 #include <QList>
 
+namespace core {
+
 // A document's general discount percentage with five decimals, an exact decimal of its own
 // (whole numbers convert as percentages: Percent5(10) is 10 %; a count of hundred-thousandths
 // enters through Percent5::fromUnits).
-using Percent5 = FixedDecimal<5>;
+using Percent5 = db::FixedDecimal<5>;
 constexpr qint64 kPercent5Scale = Percent5::Scale;
 
 // An exact percentage (four decimals) with five.
-Percent5 percent5Of(const Decimal& percent);
+Percent5 percent5Of(const db::Decimal& percent);
 // An exact percentage of six decimals (a stored percentage read with Rate::fromVariant),
 // rounded once to five decimals by the rule.
-Percent5 percent5Of(const Rate& percent);
+Percent5 percent5Of(const db::Rate& percent);
 // A percentage from a binary box: the six-decimal value it stands for, then as above.
 Percent5 percent5Of(double percent);
 
 struct DocumentSums
 {
-    Decimal subtotal; // S0 to hundredths
-    Decimal discount; // S0 x percent / 100 to four decimals; 0 without a discount
-    Decimal vat;      // S1 less the percentage, to hundredths
-    Decimal grand;    // (S0 - discount + VAT) to hundredths; the subtotal's when no discount
+    db::Decimal subtotal; // S0 to hundredths
+    db::Decimal discount; // S0 x percent / 100 to four decimals; 0 without a discount
+    db::Decimal vat;      // S1 less the percentage, to hundredths
+    db::Decimal grand;    // (S0 - discount + VAT) to hundredths; the subtotal's when no discount
     // The net amount after the discount: grand total less VAT.
-    Decimal net() const { return grand - vat; }
+    db::Decimal net() const { return grand - vat; }
 };
 
 // S0 and S1 are the sums of the lines' amounts and VATs (four decimals). A percentage of 0
 // means no discount; the caller decides which percentages count (the window only those above
 // 0).
-DocumentSums documentSums(const Decimal& s0, const Decimal& s1, Percent5 percent);
+DocumentSums documentSums(const db::Decimal& s0, const db::Decimal& s1, Percent5 percent);
 
 // value x percent / 100 and value x (1 - percent / 100), rounded once to `places`.
-Decimal percentOf(const Decimal& value, Percent5 percent, int places);
-Decimal lessPercent(const Decimal& value, Percent5 percent, int places);
+db::Decimal percentOf(const db::Decimal& value, Percent5 percent, int places);
+db::Decimal lessPercent(const db::Decimal& value, Percent5 percent, int places);
 
 // The running sums of a document's lines: S0 the sum of the amounts (four decimals each),
 // S1 the sum of their exact VATs (amount x rate / 100), rounded once to four decimals.
 class LineSums
 {
 public:
-    void add(const Decimal& amount, const Decimal& ratePercent);
-    Decimal s0() const { return s0_; }
-    Decimal s1() const;
+    void add(const db::Decimal& amount, const db::Decimal& ratePercent);
+    db::Decimal s0() const { return s0_; }
+    db::Decimal s1() const;
     // The exact VAT sum as a count of 10^-10.
     __int128 exactVat() const { return vat_; }
 
 private:
-    Decimal s0_;
+    db::Decimal s0_;
     __int128 vat_ = 0;
 };
 
 // The exact VAT of a line in 10^-10 (amount 10^-4 x rate 10^-4 / 100).
-__int128 exactLineVat(const Decimal& amount, const Decimal& ratePercent);
+__int128 exactLineVat(const db::Decimal& amount, const db::Decimal& ratePercent);
 
 // Shares given exactly as numerator / denominator (a positive multiple of 100), each to
 // hundredths, adding up to `target` hundredths: the largest remainders take the hundredths the
@@ -65,3 +67,5 @@ __int128 exactLineVat(const Decimal& amount, const Decimal& ratePercent);
 // add up to the printed total.
 QList<qint64> allocateHundredths(const QList<__int128>& numerators, __int128 denominator,
                                  qint64 target);
+
+} // namespace core

@@ -3,6 +3,10 @@
 #include "core/MsgBox.h"
 #include "core/Session.h"
 
+using core::restrictionCaption;
+using core::restrictionMessage;
+using core::ShowMsgBox;
+
 namespace {
 
 bool refuse()
@@ -12,6 +16,8 @@ bool refuse()
 }
 
 } // namespace
+
+namespace core {
 
 Restrictions Restrictions::ofSession()
 {
@@ -50,3 +56,5 @@ bool EditGuard::allowSave(bool hasKey, const Restrictions& r) const
         return refuse();
     return true;
 }
+
+} // namespace core

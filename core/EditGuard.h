@@ -34,6 +34,8 @@
 // Every function takes the restrictions of the running session unless it is given others.
 #include <QString>
 
+namespace core {
+
 struct Restrictions
 {
     qint16 DeleteRestricted = 0; // 1: may not delete saved records
@@ -68,3 +70,5 @@ public:
 private:
     bool armed_ = false;
 };
+
+} // namespace core

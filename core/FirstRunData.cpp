@@ -9,15 +9,15 @@ namespace core {
 
 namespace {
 
-void insertRow(Transaction& tr, const QString& table, const QVariantMap& values)
+void insertRow(db::Transaction& tr, const QString& table, const QVariantMap& values)
 {
     QVariantMap row = values;
-    row.insert(QStringLiteral("REFNO"), nextKey(tr, table));
+    row.insert(QStringLiteral("REFNO"), db::nextKey(tr, table));
     const QStringList columns = row.keys();
     QStringList params;
     for (const QString& column : columns)
         params << u':' + column;
-    Query::run(
+    db::Query::run(
         tr,
         QStringLiteral("insert into %1 (%2) values (%3)")
             .arg(table, columns.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))),
@@ -26,7 +26,7 @@ void insertRow(Transaction& tr, const QString& table, const QVariantMap& values)
 
 } // namespace
 
-void addFirstRunReferenceData(Transaction& tr)
+void addFirstRunReferenceData(db::Transaction& tr)
 {
     for (const char* unit : {"ADET", "KG", "METRE", "LİTRE", "PAKET"})
         insertRow(tr, QStringLiteral("STKBIRIM"),
@@ -54,12 +54,13 @@ void addFirstRunReferenceData(Transaction& tr)
                    {QStringLiteral("AKTIF"), QStringLiteral("E")}});
 
     // One warehouse, the default of the documents, so the first invoice can be saved.
-    const qint64 depot = nextKey(tr, QStringLiteral("DEPO"));
-    Query::run(tr, QStringLiteral("insert into DEPO (REFNO, DEPOADI) values (:REFNO, :DEPOADI)"),
-               {{QStringLiteral("REFNO"), depot},
-                {QStringLiteral("DEPOADI"), QStringLiteral("MERKEZ DEPO")}});
-    Query::run(tr, QStringLiteral("update AYARLAR set DEFDEPO = :DEPO where DEFDEPO is null"),
-               {{QStringLiteral("DEPO"), depot}});
+    const qint64 depot = db::nextKey(tr, QStringLiteral("DEPO"));
+    db::Query::run(tr,
+                   QStringLiteral("insert into DEPO (REFNO, DEPOADI) values (:REFNO, :DEPOADI)"),
+                   {{QStringLiteral("REFNO"), depot},
+                    {QStringLiteral("DEPOADI"), QStringLiteral("MERKEZ DEPO")}});
+    db::Query::run(tr, QStringLiteral("update AYARLAR set DEFDEPO = :DEPO where DEFDEPO is null"),
+                   {{QStringLiteral("DEPO"), depot}});
 }
 
 } // namespace core

@@ -4,49 +4,55 @@
 #include "core/Rounding.h"
 #include "core/TurkishText.h"
 
-Rate exactFormulaQuantity(const QString& formula)
+namespace core {
+
+db::Rate exactFormulaQuantity(const QString& formula)
 {
     QString result;
     if (EvaluateFormula(formula, result) != FormulaOk)
-        return Rate();
+        return db::Rate();
     const QString text = CommaToPoint(result).trimmed();
     // The result in hundredths of a square centimetre is the quantity in 10^-6 m².
     if (const std::optional<qint64> hundredths = decimalmath::scaledOfCText(text, 2))
-        return Rate::fromUnits(*hundredths);
+        return db::Rate::fromUnits(*hundredths);
     // A result in scientific form: the calculator's binary value at the decimal it stands for.
     bool ok = false;
     const long double value = text.toDouble(&ok);
-    return ok ? Rate::fromUnits(RoundToHundredths(value)) : Rate();
+    return ok ? db::Rate::fromUnits(RoundToHundredths(value)) : db::Rate();
 }
 
-Decimal amountWithExactQuantity(const Decimal& price, const Decimal& quantity,
-                                const Rate& exactQuantity)
+db::Decimal amountWithExactQuantity(const db::Decimal& price, const db::Decimal& quantity,
+                                    const db::Rate& exactQuantity)
 {
-    if (!exactQuantity.isZero() && Decimal::roundedFrom(exactQuantity) == quantity)
-        return Decimal::mulDiv(price, exactQuantity, Decimal(1));
+    if (!exactQuantity.isZero() && db::Decimal::roundedFrom(exactQuantity) == quantity)
+        return db::Decimal::mulDiv(price, exactQuantity, db::Decimal(1));
     return price * quantity;
 }
 
-Decimal storedLineAmount(const Decimal& price, const Decimal& quantity, const QString& formula)
+db::Decimal storedLineAmount(const db::Decimal& price, const db::Decimal& quantity,
+                             const QString& formula)
 {
     return amountWithExactQuantity(price, quantity,
-                                   formula.isEmpty() ? Rate() : exactFormulaQuantity(formula));
+                                   formula.isEmpty() ? db::Rate() : exactFormulaQuantity(formula));
 }
 
-std::optional<Decimal> storedFormulaAmount(const Decimal& price, const Decimal& quantity,
-                                           const QString& formula)
+std::optional<db::Decimal> storedFormulaAmount(const db::Decimal& price,
+                                               const db::Decimal& quantity, const QString& formula)
 {
     if (formula.isEmpty())
         return std::nullopt;
-    const Rate exact = exactFormulaQuantity(formula);
-    if (exact.isZero() || Decimal::roundedFrom(exact) != quantity)
+    const db::Rate exact = exactFormulaQuantity(formula);
+    if (exact.isZero() || db::Decimal::roundedFrom(exact) != quantity)
         return std::nullopt;
     return amountWithExactQuantity(price, quantity, exact);
 }
 
-LineFactors storedLineFactors(const Decimal& price, const Decimal& quantity, const QString& formula)
+LineFactors storedLineFactors(const db::Decimal& price, const db::Decimal& quantity,
+                              const QString& formula)
 {
-    if (const std::optional<Decimal> amount = storedFormulaAmount(price, quantity, formula))
+    if (const std::optional<db::Decimal> amount = storedFormulaAmount(price, quantity, formula))
         return {1, *amount};
     return {quantity, price};
 }
+
+} // namespace core

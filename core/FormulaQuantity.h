@@ -11,24 +11,27 @@
 
 #include <optional>
 
+namespace core {
+
 // RoundToHundredths(result in cm²) as ten-thousandths of a square metre: exactly six decimals,
 // read from the calculator's text (never through a binary value); 0 on an error.
-Rate exactFormulaQuantity(const QString& formula);
+db::Rate exactFormulaQuantity(const QString& formula);
 
 // A line's amount: price x quantity rounded once to four decimals; while the quantity is the
 // exact quantity (not 0) rounded to four decimals, the exact quantity x price, rounded once.
-Decimal amountWithExactQuantity(const Decimal& price, const Decimal& quantity,
-                                const Rate& exactQuantity);
+db::Decimal amountWithExactQuantity(const db::Decimal& price, const db::Decimal& quantity,
+                                    const db::Rate& exactQuantity);
 
 // The amount the document gave a stored line while its quantity is its formula's exact result
 // rounded to four decimals (that result x price, rounded once); none for a typed quantity (no
 // formula, or a quantity typed over the formula's). Readers that keep a line's parts (a cost
 // that takes part of a receipt) ask this once per line.
-std::optional<Decimal> storedFormulaAmount(const Decimal& price, const Decimal& quantity,
-                                           const QString& formula);
+std::optional<db::Decimal> storedFormulaAmount(const db::Decimal& price,
+                                               const db::Decimal& quantity, const QString& formula);
 
 // The same for a stored line with its formula text (empty for none).
-Decimal storedLineAmount(const Decimal& price, const Decimal& quantity, const QString& formula);
+db::Decimal storedLineAmount(const db::Decimal& price, const db::Decimal& quantity,
+                             const QString& formula);
 
 // What a reader that multiplies quantity x price with more in the same exact product (a
 // discount's kept share, a VAT rate) takes for a stored line: the stored quantity and price,
@@ -36,8 +39,10 @@ Decimal storedLineAmount(const Decimal& price, const Decimal& quantity, const QS
 // product starts from the amount the document gave the line.
 struct LineFactors
 {
-    Decimal quantity;
-    Decimal price;
+    db::Decimal quantity;
+    db::Decimal price;
 };
-LineFactors storedLineFactors(const Decimal& price, const Decimal& quantity,
+LineFactors storedLineFactors(const db::Decimal& price, const db::Decimal& quantity,
                               const QString& formula);
+
+} // namespace core

@@ -105,6 +105,8 @@ QString ungroup(const QString& whole, QChar separator)
 
 } // namespace
 
+namespace core {
+
 QString decodeImportFile(const QByteArray& bytes)
 {
     static const QByteArray Utf8Bom("\xEF\xBB\xBF");
@@ -221,7 +223,7 @@ ImportAmount readImportAmount(const QString& text)
     // Read from the digits themselves, never through a binary double.
     const QString normal = (negative ? QStringLiteral("-") : QString()) + whole +
                            (decimals.isEmpty() ? QString() : QStringLiteral(".") + decimals);
-    const std::optional<Decimal> value = Decimal::fromCText(normal);
+    const std::optional<db::Decimal> value = db::Decimal::fromCText(normal);
     if (!value)
         return invalid;
     return {AmountState::Number, *value};
@@ -246,3 +248,5 @@ ImportError::ImportError(int line, QString message)
     : error_{line, std::move(message)}, what_(importErrorText(error_).toUtf8())
 {
 }
+
+} // namespace core

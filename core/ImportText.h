@@ -31,6 +31,8 @@
 #include <QStringList>
 #include <QVector>
 
+namespace core {
+
 struct ImportLine
 {
     int number = 0;     // 1-based line number in the file
@@ -65,7 +67,7 @@ enum class AmountState { Empty, Number, Invalid };
 struct ImportAmount
 {
     AmountState state = AmountState::Empty;
-    Decimal value; // exact; more than four decimals rounded by the money rule
+    db::Decimal value; // exact; more than four decimals rounded by the money rule
 };
 
 ImportAmount readImportAmount(const QString& text);
@@ -89,3 +91,5 @@ private:
     ImportLineError error_;
     QByteArray what_;
 };
+
+} // namespace core

@@ -26,6 +26,8 @@ QString unquoted(const QString& value)
 
 } // namespace
 
+namespace core {
+
 bool IniFile::load(const QString& path, Values values)
 {
     *this = IniFile();
@@ -207,3 +209,5 @@ void IniFile::rebuildIndex()
         if (!m_sectionIndex.contains(indexName(m_sections[i].name)))
             m_sectionIndex.insert(indexName(m_sections[i].name), i);
 }
+
+} // namespace core

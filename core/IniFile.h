@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace core {
+
 class IniFile
 {
 public:
@@ -69,3 +71,5 @@ private:
     QHash<QString, qsizetype> m_sectionIndex; // folded name -> first section of that name
     bool m_utf8 = false;
 };
+
+} // namespace core

@@ -82,10 +82,10 @@ void copyDatabase(const QString& from, const QString& to)
 // The demo company starts with the reference rows its first cards need.
 void fillDemoCompany(const QString& database)
 {
-    ConnectParams params;
+    db::ConnectParams params;
     params.database = database;
-    Database db;
-    Transaction tr(db);
+    db::Database db;
+    db::Transaction tr(db);
     db.attach(params);
     core::addFirstRunReferenceData(tr);
     tr.commit();
@@ -93,6 +93,8 @@ void fillDemoCompany(const QString& database)
 }
 
 } // namespace
+
+namespace core {
 
 QStringList Installation::programNames()
 {
@@ -179,25 +181,26 @@ Installation::DemoData Installation::createDataFolder(const QString& templatesDi
                      demo.systemDatabase);
         made << demo.systemDatabase;
 
-        ConnectParams params;
+        db::ConnectParams params;
         params.database = demo.systemDatabase;
-        Database db;
-        Transaction tr(db);
+        db::Database db;
+        db::Transaction tr(db);
         db.attach(params);
 
-        demo.adminRefNo = static_cast<int>(nextKey(tr, QStringLiteral("PRGUSER")));
-        Query::run(tr,
-                   QStringLiteral("insert into PRGUSER (REFNO, KADI, TADI, PS, ZEMRES) "
-                                  "values (:REFNO, :KADI, :TADI, :PS, 1)"),
-                   {{QStringLiteral("REFNO"), demo.adminRefNo},
-                    {QStringLiteral("KADI"), QStringLiteral("ADMIN")},
-                    {QStringLiteral("TADI"), QStringLiteral("Yönetici Kullanıcı")},
-                    {QStringLiteral("PS"), PasswordHash::hash(password)}});
+        demo.adminRefNo = static_cast<int>(db::nextKey(tr, QStringLiteral("PRGUSER")));
+        db::Query::run(tr,
+                       QStringLiteral("insert into PRGUSER (REFNO, KADI, TADI, PS, ZEMRES) "
+                                      "values (:REFNO, :KADI, :TADI, :PS, 1)"),
+                       {{QStringLiteral("REFNO"), demo.adminRefNo},
+                        {QStringLiteral("KADI"), QStringLiteral("ADMIN")},
+                        {QStringLiteral("TADI"), QStringLiteral("Yönetici Kullanıcı")},
+                        {QStringLiteral("PS"), PasswordHash::hash(password)}});
 
-        demo.companyRefNo = static_cast<int>(nextKey(tr, QStringLiteral("SIRKET")));
-        Query::run(tr, QStringLiteral("insert into SIRKET (REFNO, UNVAN) values (:REFNO, :UNVAN)"),
-                   {{QStringLiteral("REFNO"), demo.companyRefNo},
-                    {QStringLiteral("UNVAN"), QStringLiteral("ÖRNEK FİRMA")}});
+        demo.companyRefNo = static_cast<int>(db::nextKey(tr, QStringLiteral("SIRKET")));
+        db::Query::run(tr,
+                       QStringLiteral("insert into SIRKET (REFNO, UNVAN) values (:REFNO, :UNVAN)"),
+                       {{QStringLiteral("REFNO"), demo.companyRefNo},
+                        {QStringLiteral("UNVAN"), QStringLiteral("ÖRNEK FİRMA")}});
 
         // The period database is a copy of the company template, as the administration
         // program makes it.
@@ -212,13 +215,13 @@ Installation::DemoData Installation::createDataFolder(const QString& templatesDi
         made << demo.companyDatabase;
         fillDemoCompany(demo.companyDatabase);
 
-        demo.periodRefNo = static_cast<int>(nextKey(tr, QStringLiteral("DONEM")));
-        Query::run(tr,
-                   QStringLiteral("insert into DONEM (REFNO, FIRMAREFNO, DONEM) "
-                                  "values (:REFNO, :FIRMAREFNO, :DONEM)"),
-                   {{QStringLiteral("REFNO"), demo.periodRefNo},
-                    {QStringLiteral("FIRMAREFNO"), demo.companyRefNo},
-                    {QStringLiteral("DONEM"), period}});
+        demo.periodRefNo = static_cast<int>(db::nextKey(tr, QStringLiteral("DONEM")));
+        db::Query::run(tr,
+                       QStringLiteral("insert into DONEM (REFNO, FIRMAREFNO, DONEM) "
+                                      "values (:REFNO, :FIRMAREFNO, :DONEM)"),
+                       {{QStringLiteral("REFNO"), demo.periodRefNo},
+                        {QStringLiteral("FIRMAREFNO"), demo.companyRefNo},
+                        {QStringLiteral("DONEM"), period}});
         tr.commit();
         db.detach();
     } catch (...) {
@@ -231,14 +234,14 @@ Installation::DemoData Installation::createDataFolder(const QString& templatesDi
 
 void Installation::giveDemoSeries(const QString& systemDatabase, int companyRefNo)
 {
-    ConnectParams params;
+    db::ConnectParams params;
     params.database = systemDatabase;
-    Database db;
-    Transaction tr(db);
+    db::Database db;
+    db::Transaction tr(db);
     db.attach(params);
     for (const QString& kind : seriesKindTexts()) {
         const bool has =
-            Query::scalar(
+            db::Query::scalar(
                 tr,
                 QStringLiteral("select count(*) from EVRSERI where FREFNO = :FREFNO "
                                "and SANOKREFNO is null and EVRTIPI = :EVRTIPI"),
@@ -246,14 +249,17 @@ void Installation::giveDemoSeries(const QString& systemDatabase, int companyRefN
                 .toInt() > 0;
         if (has)
             continue;
-        Query::run(tr,
-                   QStringLiteral("insert into EVRSERI (REFNO, FREFNO, SANOKREFNO, EVRTIPI, SERI) "
-                                  "values (:REFNO, :FREFNO, null, :EVRTIPI, :SERI)"),
-                   {{QStringLiteral("REFNO"), nextKey(tr, QStringLiteral("EVRSERI"))},
-                    {QStringLiteral("FREFNO"), companyRefNo},
-                    {QStringLiteral("EVRTIPI"), kind},
-                    {QStringLiteral("SERI"), QString::fromLatin1(DemoSeries)}});
+        db::Query::run(
+            tr,
+            QStringLiteral("insert into EVRSERI (REFNO, FREFNO, SANOKREFNO, EVRTIPI, SERI) "
+                           "values (:REFNO, :FREFNO, null, :EVRTIPI, :SERI)"),
+            {{QStringLiteral("REFNO"), db::nextKey(tr, QStringLiteral("EVRSERI"))},
+             {QStringLiteral("FREFNO"), companyRefNo},
+             {QStringLiteral("EVRTIPI"), kind},
+             {QStringLiteral("SERI"), QString::fromLatin1(DemoSeries)}});
     }
     tr.commit();
     db.detach();
 }
+
+} // namespace core

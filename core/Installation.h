@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace core {
+
 class Installation
 {
 public:
@@ -52,3 +54,5 @@ public:
     // each kind saves with a proposed number. Throws what the database throws.
     static void giveDemoSeries(const QString& systemDatabase, int companyRefNo);
 };
+
+} // namespace core

@@ -11,6 +11,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+using core::LinkCfgRecord;
+using core::programPath;
+
 namespace linkcfg {
 
 namespace {
@@ -154,6 +157,8 @@ bool writeFile(const QString& path, const LinkCfgRecord& record, QString& error)
 
 } // namespace linkcfg
 
+namespace core {
+
 void ReadLinkCfg()
 {
     const QString path = linkcfg::filePath();
@@ -197,3 +202,5 @@ bool SaveLinkCfg(const LinkCfgRecord& values)
     session().LinkCfg = record;
     return true;
 }
+
+} // namespace core

@@ -13,28 +13,30 @@ constexpr int RecordSize = 566;
 // Byte form: offset 0 ConnType, 1 ServerName (1+30), 32 Protocol, 33 DataFolder (1+255),
 // 289 BackupFolder (1+255), 545 DefaultUser (1+15), 561 Period (1+4). Strings are a length
 // byte and code page 1254 characters, zeros after the used length.
-QByteArray encode(const LinkCfgRecord& record);
+QByteArray encode(const core::LinkCfgRecord& record);
 // Fewer than RecordSize bytes is no record. A length byte beyond its field is cut to it.
-bool decode(const QByteArray& bytes, LinkCfgRecord& record);
+bool decode(const QByteArray& bytes, core::LinkCfgRecord& record);
 
 // Each text cut to its field's width, as it is stored.
-LinkCfgRecord cutToFields(const LinkCfgRecord& record);
+core::LinkCfgRecord cutToFields(const core::LinkCfgRecord& record);
 
 QString filePath(); // CFG/LINK.CFG under the program folder
 
 enum class ReadStatus { Ok, Missing, CannotOpen, Short };
-ReadStatus readFile(const QString& path, LinkCfgRecord& record, QString& error);
+ReadStatus readFile(const QString& path, core::LinkCfgRecord& record, QString& error);
 // Why the record cannot be stored as it is: a text holding a character code page 1254 has no
 // byte for (a folder named with an emoji), which the file would keep as "?" and so name
 // another folder. Empty when every text fits.
-QString codePageProblem(const LinkCfgRecord& record);
+QString codePageProblem(const core::LinkCfgRecord& record);
 
 // Replaces the first record, keeping any bytes after it, through a temporary file renamed
 // over the old one: a failed write leaves the old file as it was. A record with a
 // codePageProblem is refused and nothing is written.
-bool writeFile(const QString& path, const LinkCfgRecord& record, QString& error);
+bool writeFile(const QString& path, const core::LinkCfgRecord& record, QString& error);
 
 } // namespace linkcfg
+
+namespace core {
 
 // Fills session().LinkCfg from the file. When the file cannot be read it reports why, puts
 // the fresh record in place and offers to create a missing file. Never throws.
@@ -43,3 +45,5 @@ void ReadLinkCfg();
 // Stores the values (cut to their fields) in the file and in session().LinkCfg. A failed
 // write is reported, and both the file and LinkCfg stay as they were.
 bool SaveLinkCfg(const LinkCfgRecord& values);
+
+} // namespace core

@@ -3,6 +3,8 @@
 // byte form of the file (566 bytes, length-prefixed code page 1254 strings) is in LinkCfg.h.
 #include <QString>
 
+namespace core {
+
 struct LinkCfgRecord
 {
     char ConnType = 'Y';          // 'Y' local, 'A' remote
@@ -23,3 +25,5 @@ struct LinkCfgRecord
     }
     bool operator!=(const LinkCfgRecord& o) const { return !(*this == o); }
 };
+
+} // namespace core

@@ -2,6 +2,8 @@
 
 #include "core/MsgBox.h"
 
+namespace core {
+
 bool LoginAttempts::fail(const QString& retryText, const QString& retryCaption)
 {
     ++failed_;
@@ -14,3 +16,5 @@ bool LoginAttempts::fail(const QString& retryText, const QString& retryCaption)
                QStringLiteral("Dikkat"));
     return true;
 }
+
+} // namespace core

@@ -4,6 +4,8 @@
 // reopening the list gives no fresh guesses. Messages go through ShowMsgBox.
 #include <QString>
 
+namespace core {
+
 class LoginAttempts
 {
 public:
@@ -19,3 +21,5 @@ private:
     static constexpr int kAllowed = 3;
     int failed_ = 0;
 };
+
+} // namespace core

@@ -17,6 +17,15 @@
 #include <QDir>
 #include <QFileInfo>
 
+using core::DbCredentialsRefused;
+using core::programFolder;
+using core::readDbCredentials;
+using core::ShowMsgBox;
+using db::DbError;
+using db::Query;
+using db::Transaction;
+using db::TransactionScope;
+
 namespace {
 
 constexpr int kUserNameLength = 15;
@@ -49,6 +58,8 @@ bool dbCredentialsUsable()
 }
 
 } // namespace
+
+namespace core {
 
 LoginService::LoginService(Session& session)
     : sessionIdSource(core::randomSessionId), s_(session), tr_(db_)
@@ -310,3 +321,5 @@ bool offerConnectionFix(const std::function<void()>& editConnection)
         editConnection();
     return true;
 }
+
+} // namespace core

@@ -11,6 +11,8 @@
 #include <QString>
 #include <functional>
 
+namespace core {
+
 struct Session;
 
 class LoginService
@@ -63,16 +65,16 @@ public:
     int failedAttempts() const { return attempts_.failed(); }
     // The window's three attempts; its session list counts wrong answers here too.
     LoginAttempts& attempts() { return attempts_; }
-    Database& sysDb() { return db_; }
-    Transaction& sysTr() { return tr_; }
+    db::Database& sysDb() { return db_; }
+    db::Transaction& sysTr() { return tr_; }
 
     // The user's right on the company and period; "ADMIN" needs none.
-    static bool hasCompanyRight(Transaction& tr, const QString& userName, int firmRefNo,
+    static bool hasCompanyRight(db::Transaction& tr, const QString& userName, int firmRefNo,
                                 const QString& period);
     // DONEM.REFNO of the company's period, or -1 when the company has no such period.
-    static int periodRefNo(Transaction& tr, int firmRefNo, const QString& period);
+    static int periodRefNo(db::Transaction& tr, int firmRefNo, const QString& period);
     // Both checks in turn, each refusal shown with its message.
-    static Access checkAccess(Transaction& tr, const QString& userName, int firmRefNo,
+    static Access checkAccess(db::Transaction& tr, const QString& userName, int firmRefNo,
                               const QString& period);
 
 private:
@@ -83,8 +85,8 @@ private:
     void readInvoiceSwitches();
 
     Session& s_;
-    Database db_;
-    Transaction tr_;
+    db::Database db_;
+    db::Transaction tr_;
     QList<Company> companies_;
     QString connectedName_;
     LoginAttempts attempts_;
@@ -94,3 +96,5 @@ private:
 // on yes, runs editConnection when there is one. True: the caller reads its settings again
 // and tries once more.
 bool offerConnectionFix(const std::function<void()>& editConnection);
+
+} // namespace core

@@ -8,15 +8,15 @@ namespace {
 
 const QString kAdmin = QStringLiteral("ADMIN");
 
-MainCommand module(const QStringList& path, const QString& caption, int gate,
-                   const QString& windowClass, const QString& key, const QString& title,
-                   int helpContext = 0, const QString& docKind = {})
+core::MainCommand module(const QStringList& path, const QString& caption, int gate,
+                         const QString& windowClass, const QString& key, const QString& title,
+                         int helpContext = 0, const QString& docKind = {})
 {
-    MainCommand c;
+    core::MainCommand c;
     c.id = key;
     c.path = path;
     c.caption = caption;
-    c.kind = CommandKind::Module;
+    c.kind = core::CommandKind::Module;
     c.windowClass = windowClass;
     c.title = title;
     c.gate = gate;
@@ -25,14 +25,14 @@ MainCommand module(const QStringList& path, const QString& caption, int gate,
     return c;
 }
 
-MainCommand modal(const QString& id, const QStringList& path, const QString& caption, int gate,
-                  const QString& windowClass, int helpContext = 0, int variant = -1)
+core::MainCommand modal(const QString& id, const QStringList& path, const QString& caption,
+                        int gate, const QString& windowClass, int helpContext = 0, int variant = -1)
 {
-    MainCommand c;
+    core::MainCommand c;
     c.id = id;
     c.path = path;
     c.caption = caption;
-    c.kind = CommandKind::Modal;
+    c.kind = core::CommandKind::Modal;
     c.windowClass = windowClass;
     c.gate = gate;
     c.helpContext = helpContext;
@@ -40,26 +40,26 @@ MainCommand modal(const QString& id, const QStringList& path, const QString& cap
     return c;
 }
 
-MainCommand action(const QString& id, const QStringList& path, const QString& caption,
-                   const QString& windowClass = {})
+core::MainCommand action(const QString& id, const QStringList& path, const QString& caption,
+                         const QString& windowClass = {})
 {
-    MainCommand c;
+    core::MainCommand c;
     c.id = id;
     c.path = path;
     c.caption = caption;
-    c.kind = CommandKind::Action;
+    c.kind = core::CommandKind::Action;
     c.windowClass = windowClass;
     return c;
 }
 
-MainCommand withShortcut(MainCommand c, const QKeySequence& shortcut)
+core::MainCommand withShortcut(core::MainCommand c, const QKeySequence& shortcut)
 {
     c.shortcut = shortcut;
     return c;
 }
 
 // Cheque and note bordereaux: eight keys per class, the title being the caption.
-void addBordereaux(QList<MainCommand>& list, const QStringList& path, int gate,
+void addBordereaux(QList<core::MainCommand>& list, const QStringList& path, int gate,
                    const QString& windowClass, const QStringList& captions, const QStringList& keys,
                    int firstHelpContext)
 {
@@ -68,9 +68,9 @@ void addBordereaux(QList<MainCommand>& list, const QStringList& path, int gate,
                        firstHelpContext + i);
 }
 
-QList<MainCommand> buildCommands()
+QList<core::MainCommand> buildCommands()
 {
-    QList<MainCommand> l;
+    QList<core::MainCommand> l;
 
     const QStringList prm{QStringLiteral("Program Parametreleri")};
     l << module(prm, QStringLiteral("Stok Parametreleri"), 11, QStringLiteral("TStkParamFrm"),
@@ -348,38 +348,38 @@ QList<MainCommand> buildCommands()
     return l;
 }
 
-NavNode leaf(const QString& caption, const QString& commandId)
+core::NavNode leaf(const QString& caption, const QString& commandId)
 {
-    return NavNode{caption, commandId, {}};
+    return core::NavNode{caption, commandId, {}};
 }
 
-NavNode group(const QString& caption, const QList<NavNode>& children)
+core::NavNode group(const QString& caption, const QList<core::NavNode>& children)
 {
-    return NavNode{caption, {}, children};
+    return core::NavNode{caption, {}, children};
 }
 
 // Leaves named as the main-menu command they run.
-NavNode same(const QString& id)
+core::NavNode same(const QString& id)
 {
-    return leaf(findCommand(id)->caption, id);
+    return leaf(core::findCommand(id)->caption, id);
 }
 
-QList<NavNode> sameAll(const QStringList& ids)
+QList<core::NavNode> sameAll(const QStringList& ids)
 {
-    QList<NavNode> nodes;
+    QList<core::NavNode> nodes;
     for (const QString& id : ids)
         nodes << same(id);
     return nodes;
 }
 
-QList<NavPage> buildNavigation()
+QList<core::NavPage> buildNavigation()
 {
-    QList<NavPage> pages;
-    pages << NavPage{QStringLiteral("Program Parametreleri"), 1,
-                     sameAll({QStringLiteral("StkParamFrm"), QStringLiteral("CariParamFrm"),
-                              QStringLiteral("DepoFrm"), QStringLiteral("PosMakFrm"),
-                              QStringLiteral("GDvzKurGirFrm")})};
-    pages << NavPage{
+    QList<core::NavPage> pages;
+    pages << core::NavPage{QStringLiteral("Program Parametreleri"), 1,
+                           sameAll({QStringLiteral("StkParamFrm"), QStringLiteral("CariParamFrm"),
+                                    QStringLiteral("DepoFrm"), QStringLiteral("PosMakFrm"),
+                                    QStringLiteral("GDvzKurGirFrm")})};
+    pages << core::NavPage{
         QStringLiteral("Stok Yönetimi"), 2,
         sameAll({QStringLiteral("StokTanitFrm"), QStringLiteral("SatFiyatFrm"),
                  QStringLiteral("StkHrkFrm"), QStringLiteral("UrunTakipFrm")})
@@ -392,14 +392,14 @@ QList<NavPage> buildNavigation()
             << group(QStringLiteral("Konsinye Stok Çıkış/Giriş İşlemleri"),
                      sameAll({QStringLiteral("KonsinyeFrm"), QStringLiteral("KonGirFrm"),
                               QStringLiteral("KonAnalizFrm")}))};
-    pages << NavPage{
+    pages << core::NavPage{
         QStringLiteral("Satınalma ve Satış Yönetimi"), 3,
         sameAll({QStringLiteral("CariTanitFrm"), QStringLiteral("CariHrk")})
             << group(QStringLiteral("Satınalma İşlemleri"),
                      sameAll({QStringLiteral("AlIrsFrm"), QStringLiteral("AlFatFrm")}))
             << group(QStringLiteral("Satış İşlemleri"),
-                     QList<NavNode>{leaf(QStringLiteral("Sipariş İşlemleri"),
-                                         QStringLiteral("TSatSipFrm.Satis"))}
+                     QList<core::NavNode>{leaf(QStringLiteral("Sipariş İşlemleri"),
+                                               QStringLiteral("TSatSipFrm.Satis"))}
                          << sameAll({QStringLiteral("SatIrsFrm"), QStringLiteral("SatFatFrm"),
                                      QStringLiteral("HSatFrm")}))
             << group(QStringLiteral("Taksitli Satış İşlemleri"),
@@ -418,7 +418,7 @@ QList<NavPage> buildNavigation()
     const QStringList senetCikis{QStringLiteral("SenetCikisFrm"), QStringLiteral("ISenetCikisFrm"),
                                  QStringLiteral("TSenetCikisFrm"),
                                  QStringLiteral("TeSenetCikisFrm")};
-    pages << NavPage{
+    pages << core::NavPage{
         QStringLiteral("Finans Yönetimi"),
         4,
         {group(QStringLiteral("Tahsilat"),
@@ -444,14 +444,16 @@ QList<NavPage> buildNavigation()
                         QStringLiteral("TGelTabFrm")})),
          same(QStringLiteral("TMuhasebeFrm"))}};
     // The production page tests no top-level item; its commands still test their own gate.
-    pages << NavPage{QStringLiteral("Üretim Yönetimi"), 0,
-                     sameAll({QStringLiteral("UrunFrm"), QStringLiteral("UrSevkFrm"),
-                              QStringLiteral("UrSonucFrm"), QStringLiteral("PerBarkodFrm"),
-                              QStringLiteral("PerTakipFrm"), QStringLiteral("StdDisUrFrm")})};
+    pages << core::NavPage{QStringLiteral("Üretim Yönetimi"), 0,
+                           sameAll({QStringLiteral("UrunFrm"), QStringLiteral("UrSevkFrm"),
+                                    QStringLiteral("UrSonucFrm"), QStringLiteral("PerBarkodFrm"),
+                                    QStringLiteral("PerTakipFrm"), QStringLiteral("StdDisUrFrm")})};
     return pages;
 }
 
 } // namespace
+
+namespace core {
 
 bool menuItemEnabled(int level, int tag, const QString& userName, const RightsSlots& rights)
 {
@@ -561,3 +563,5 @@ const QList<QList<LauncherButton>>& launcherRows()
     };
     return rows;
 }
+
+} // namespace core

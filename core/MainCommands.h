@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <array>
 
+namespace core {
+
 enum class CommandKind {
     Module, // a module window, opened once per key (the module window registry)
     Modal,  // a window shown modally, freed on close
@@ -96,3 +98,5 @@ struct LauncherButton
     QString commandId;
 };
 const QList<QList<LauncherButton>>& launcherRows();
+
+} // namespace core

@@ -7,23 +7,26 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 
-void loadCompanySettings(Transaction& companyTr)
+namespace core {
+
+void loadCompanySettings(db::Transaction& companyTr)
 {
-    const QList<QVariantMap> rows = Query::rows(companyTr, QStringLiteral("select * from AYARLAR"));
+    const QList<QVariantMap> rows =
+        db::Query::rows(companyTr, QStringLiteral("select * from AYARLAR"));
     session().CompanySettings = companySettingsFromRow(rows.isEmpty() ? QVariantMap() : rows[0]);
 }
 
-bool loadSalesPoint(Transaction& companyTr, Transaction& systemTr)
+bool loadSalesPoint(db::Transaction& companyTr, db::Transaction& systemTr)
 {
     Session& s = session();
     s.SalesPointRefNo = 0;
-    const QList<QVariantMap> assigned = Query::rows(
+    const QList<QVariantMap> assigned = db::Query::rows(
         systemTr,
         QStringLiteral("select SANOKREFNO from SANOKUSER where USERREFNO = :REFNO order by REFNO"),
         {{QStringLiteral("REFNO"), s.UserRefNo}});
     if (!assigned.isEmpty()) {
         const int point = assigned[0].value(QStringLiteral("SANOKREFNO")).toInt();
-        const QList<QVariantMap> own = Query::rows(
+        const QList<QVariantMap> own = db::Query::rows(
             systemTr,
             QStringLiteral("select SANOKADI from SANOK where REFNO = :REFNO and SIRKETREFNO = "
                            ":SREFNO"),
@@ -32,7 +35,7 @@ bool loadSalesPoint(Transaction& companyTr, Transaction& systemTr)
         if (!own.isEmpty() && point > 0) {
             s.SalesPointRefNo = point;
             s.SalesPointName = own[0].value(QStringLiteral("SANOKADI")).toString();
-            const QList<QVariantMap> presets = Query::rows(
+            const QList<QVariantMap> presets = db::Query::rows(
                 companyTr, QStringLiteral("select * from SANOKAYAR where SANOKREFNO=:REFNO"),
                 {{QStringLiteral("REFNO"), point}});
             applySalesPointOverride(s.CompanySettings,
@@ -41,23 +44,25 @@ bool loadSalesPoint(Transaction& companyTr, Transaction& systemTr)
         }
     }
     s.SalesPointsExist =
-        Query::scalar(systemTr,
-                      QStringLiteral("select count(*) from SANOK where SIRKETREFNO = :SREFNO"),
-                      {{QStringLiteral("SREFNO"), s.FirmRefNo}})
+        db::Query::scalar(systemTr,
+                          QStringLiteral("select count(*) from SANOK where SIRKETREFNO = :SREFNO"),
+                          {{QStringLiteral("SREFNO"), s.FirmRefNo}})
                     .toInt() > 0
             ? 1
             : 0;
     return s.SalesPointRefNo > 0;
 }
 
-void loadDefaultSeries(Transaction& systemTr)
+void loadDefaultSeries(db::Transaction& systemTr)
 {
     EvrSeri().open(systemTr, session().FirmRefNo, session().SalesPointRefNo);
 }
 
-void endSessionRow(Transaction& systemTr)
+void endSessionRow(db::Transaction& systemTr)
 {
-    TransactionScope scope(systemTr);
+    db::TransactionScope scope(systemTr);
     core::deleteSessionRow(systemTr, session().SessionId, session().UserRefNo);
     scope.commit();
 }
+
+} // namespace core

@@ -5,7 +5,11 @@
 #include <QString>
 #include <QVector>
 
+namespace db {
 class Transaction;
+}
+
+namespace core {
 
 struct NamedKey
 {
@@ -16,25 +20,27 @@ struct NamedKey
 };
 using NamedKeys = QVector<NamedKey>;
 
+} // namespace core
+
 namespace lookups {
 
 // The rows of a statement whose first column is the key and second the name, in its order.
-NamedKeys namedKeys(Transaction& tr, const QString& sql);
+core::NamedKeys namedKeys(db::Transaction& tr, const QString& sql);
 
-NamedKeys accountsByName(Transaction& tr);       // CARI.UNVANI
-QString accountName(Transaction& tr, int refNo); // empty when there is no such account
+core::NamedKeys accountsByName(db::Transaction& tr); // CARI.UNVANI
+QString accountName(db::Transaction& tr, int refNo); // empty when there is no such account
 
-NamedKeys depotsByName(Transaction& tr);         // DEPO.DEPOADI
-QHash<int, QString> depotNames(Transaction& tr); // every warehouse, by key
+core::NamedKeys depotsByName(db::Transaction& tr);   // DEPO.DEPOADI
+QHash<int, QString> depotNames(db::Transaction& tr); // every warehouse, by key
 
-NamedKeys currenciesByAbbreviation(Transaction& tr);      // DOVIZTIP.KISALTMA, by KISALTMA
-NamedKeys currenciesByKey(Transaction& tr);               // DOVIZTIP.KISALTMA, by REFNO
-NamedKeys activeCurrencies(Transaction& tr);              // DOVIZTIP.KISALTMA of AKTIF = 'E'
-NamedKeys activeCurrenciesByKey(Transaction& tr);         // the same by REFNO
-QString currencyAbbreviation(Transaction& tr, int refNo); // KISALTMA; empty when none
-QString currencyName(Transaction& tr, int refNo);         // ADI; empty when none
+core::NamedKeys currenciesByAbbreviation(db::Transaction& tr); // DOVIZTIP.KISALTMA, by KISALTMA
+core::NamedKeys currenciesByKey(db::Transaction& tr);          // DOVIZTIP.KISALTMA, by REFNO
+core::NamedKeys activeCurrencies(db::Transaction& tr);         // DOVIZTIP.KISALTMA of AKTIF = 'E'
+core::NamedKeys activeCurrenciesByKey(db::Transaction& tr);    // the same by REFNO
+QString currencyAbbreviation(db::Transaction& tr, int refNo);  // KISALTMA; empty when none
+QString currencyName(db::Transaction& tr, int refNo);          // ADI; empty when none
 
 // The company's points of sale, read from the system database: SANOK.SANOKADI by name.
-NamedKeys salesPointsOf(Transaction& system, int companyRefNo);
+core::NamedKeys salesPointsOf(db::Transaction& system, int companyRefNo);
 
 } // namespace lookups

@@ -93,14 +93,14 @@ qint16 tokenize(const QString& text, QStringList& tokens)
     CharClass currentClass = CharClass::None;
     auto flush = [&]() -> qint16 {
         if (current.isEmpty())
-            return FormulaOk;
+            return core::FormulaOk;
         Real ignored;
         if (currentClass == CharClass::Number && !parseNumber(current, ignored))
-            return FormulaNotANumber;
+            return core::FormulaNotANumber;
         tokens << current;
         current.clear();
         currentClass = CharClass::None;
-        return FormulaOk;
+        return core::FormulaOk;
     };
 
     if (!text.isEmpty() && (text.front() == u'+' || text.front() == u'-'))
@@ -142,7 +142,7 @@ qint16 applyFunction(const QString& name, Real x, Real& result)
 {
     if (name == u"ln") {
         if (x <= 0)
-            return FormulaOutsideDomain;
+            return core::FormulaOutsideDomain;
         result = std::log(x);
     } else if (name == u"sin") {
         result = std::sin(x);
@@ -150,37 +150,37 @@ qint16 applyFunction(const QString& name, Real x, Real& result)
         result = std::cos(x);
     } else if (name == u"tan") {
         if (std::cos(x) == 0)
-            return FormulaOutsideDomain;
+            return core::FormulaOutsideDomain;
         result = std::tan(x);
     } else if (name == u"ctg") {
         if (std::sin(x) == 0)
-            return FormulaOutsideDomain;
+            return core::FormulaOutsideDomain;
         result = std::cos(x) / std::sin(x);
     } else if (name == u"abs") {
         result = std::fabs(x);
     } else if (name == u"sqrt") {
         if (x < 0)
-            return FormulaOutsideDomain;
+            return core::FormulaOutsideDomain;
         result = std::sqrt(x);
     } else {
-        return FormulaUnknownFunction;
+        return core::FormulaUnknownFunction;
     }
-    return FormulaOk;
+    return core::FormulaOk;
 }
 
 qint16 factorial(Real x, Real& result)
 {
     if (x < 0)
-        return FormulaBadFactorialOrPower;
+        return core::FormulaBadFactorialOrPower;
     // Exact well past 12! in extended precision; a factorial too large to hold is refused.
     const Real n = std::trunc(x);
     result = 1;
     for (Real i = 2; i <= n; ++i) {
         result *= i;
         if (!std::isfinite(result))
-            return FormulaNotANumber;
+            return core::FormulaNotANumber;
     }
-    return FormulaOk;
+    return core::FormulaOk;
 }
 
 qint16 applyBinary(QChar op, Real left, Real right, Real& result)
@@ -188,14 +188,14 @@ qint16 applyBinary(QChar op, Real left, Real right, Real& result)
     switch (op.unicode()) {
     case u'^':
         if (left < 0 && right != std::trunc(right))
-            return FormulaBadFactorialOrPower; // no real root of a negative base
+            return core::FormulaBadFactorialOrPower; // no real root of a negative base
         if (left == 0 && right < 0)
-            return FormulaDivisionByZero;
+            return core::FormulaDivisionByZero;
         result = std::pow(left, right);
         break;
     case u'/':
         if (right == 0)
-            return FormulaDivisionByZero;
+            return core::FormulaDivisionByZero;
         result = left / right;
         break;
     case u'*':
@@ -209,7 +209,7 @@ qint16 applyBinary(QChar op, Real left, Real right, Real& result)
         break;
     }
     // A result past the range of the numbers cannot be written back as one.
-    return std::isfinite(result) ? FormulaOk : FormulaNotANumber;
+    return std::isfinite(result) ? core::FormulaOk : core::FormulaNotANumber;
 }
 
 enum class Step { NoFit, Applied };
@@ -223,42 +223,42 @@ qint16 tryRule(int level, QStringList& tokens, int i, Step& step)
         const QString& name = tokens[i];
         if (name.isEmpty() || classOf(name.front()) != CharClass::Name || i + 1 >= tokens.size() ||
             !looksNumeric(tokens[i + 1]))
-            return FormulaOk;
+            return core::FormulaOk;
         if (!knownFunction(name))
-            return FormulaUnknownFunction;
+            return core::FormulaUnknownFunction;
         Real arg = 0;
         if (!parseNumber(tokens[i + 1], arg))
-            return FormulaNotANumber;
+            return core::FormulaNotANumber;
         if (qint16 code = applyFunction(name, arg, value))
             return code;
-        tokens.replace(i, formatFormulaValue(value));
+        tokens.replace(i, core::formatFormulaValue(value));
         tokens.removeAt(i + 1);
     } else if (level == 1) { // a number followed by "!"
         if (tokens[i] != u"!" || i < 1 || !looksNumeric(tokens[i - 1]))
-            return FormulaOk;
+            return core::FormulaOk;
         Real x = 0;
         if (!parseNumber(tokens[i - 1], x))
-            return FormulaNotANumber;
+            return core::FormulaNotANumber;
         if (qint16 code = factorial(x, value))
             return code;
-        tokens.replace(i - 1, formatFormulaValue(value));
+        tokens.replace(i - 1, core::formatFormulaValue(value));
         tokens.removeAt(i);
     } else { // binary operators, one level each
         static const char16_t kOperators[] = {u'^', u'/', u'*', u'-', u'+'};
         const QChar op = kOperators[level - 2];
         if (tokens[i] != QString(op) || i < 1 || i + 1 >= tokens.size())
-            return FormulaOk;
+            return core::FormulaOk;
         Real left = 0, right = 0;
         if (!operand(tokens[i - 1], left) || !operand(tokens[i + 1], right))
-            return FormulaNotANumber;
+            return core::FormulaNotANumber;
         if (qint16 code = applyBinary(op, left, right, value))
             return code;
-        tokens.replace(i - 1, formatFormulaValue(value));
+        tokens.replace(i - 1, core::formatFormulaValue(value));
         tokens.removeAt(i);
         tokens.removeAt(i);
     }
     step = Step::Applied;
-    return FormulaOk;
+    return core::FormulaOk;
 }
 
 // Functions, factorial, power, division, multiplication, subtraction, addition: each level
@@ -281,7 +281,7 @@ qint16 reduce(QStringList& tokens)
             }
         }
     }
-    return FormulaOk;
+    return core::FormulaOk;
 }
 
 qint16 evaluateFlat(const QString& text, QString& result)
@@ -292,7 +292,7 @@ qint16 evaluateFlat(const QString& text, QString& result)
     if (qint16 code = reduce(tokens))
         return code;
     result = tokens.value(0);
-    return FormulaOk;
+    return core::FormulaOk;
 }
 
 // Innermost parentheses first: each becomes "[" + its value + "]".
@@ -333,6 +333,8 @@ bool parenthesesBalanced(const QString& expr)
 }
 
 } // namespace
+
+namespace core {
 
 QString formatFormulaValue(long double value)
 {
@@ -394,3 +396,5 @@ qint16 EvaluateFormula(const QString& Expr, QString& ResultText)
     ResultText = value;
     return FormulaOk;
 }
+
+} // namespace core

@@ -2,6 +2,8 @@
 // The formula calculator behind quantities typed as arithmetic expressions.
 #include <QString>
 
+namespace core {
+
 // Error codes of EvaluateFormula.
 enum FormulaError : qint16 {
     FormulaOk = 0,
@@ -23,3 +25,5 @@ qint16 EvaluateFormula(const QString& Expr, QString& ResultText);
 // A value as the calculator writes it: at most 15 significant digits, decimal comma,
 // scientific form ("1,5E20", "1E-5") when the fixed form would not fit.
 QString formatFormulaValue(long double value);
+
+} // namespace core

@@ -4,19 +4,21 @@
 
 namespace {
 
-MsgBoxHandler& currentHandler()
+core::MsgBoxHandler& currentHandler()
 {
-    static MsgBoxHandler handler;
+    static core::MsgBoxHandler handler;
     return handler;
 }
 
-MsgBoxDialog& currentDialog()
+core::MsgBoxDialog& currentDialog()
 {
-    static MsgBoxDialog dialog = nullptr;
+    static core::MsgBoxDialog dialog = nullptr;
     return dialog;
 }
 
 } // namespace
+
+namespace core {
 
 int ShowMsgBox(const QString& Msg, const QString& Caption, int X, int Y, MsgDlgType DlgType,
                MsgDlgButtons Buttons, int HelpCtx)
@@ -37,3 +39,5 @@ void setMsgBoxDialog(MsgBoxDialog dialog)
 {
     currentDialog() = dialog;
 }
+
+} // namespace core

@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+namespace core {
+
 enum class MsgDlgType { Warning, Error, Information, Confirmation, Custom };
 
 enum class MsgDlgButton {
@@ -59,3 +61,5 @@ int ShowMsgBox(const QString& Msg, const QString& Caption, int X = 0, int Y = 0,
 // Installs a handler and returns the one it replaces; an empty handler brings back the
 // real box.
 MsgBoxHandler setMsgBoxHandler(MsgBoxHandler handler);
+
+} // namespace core

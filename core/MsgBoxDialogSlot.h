@@ -4,5 +4,9 @@
 // ShowMsgBox with no handler shows nothing and answers mrNone.
 #include "core/MsgBox.h"
 
+namespace core {
+
 using MsgBoxDialog = int (*)(const MsgBoxRequest& request);
 void setMsgBoxDialog(MsgBoxDialog dialog);
+
+} // namespace core

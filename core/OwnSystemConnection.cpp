@@ -3,12 +3,14 @@
 #include "core/DatabaseNames.h"
 #include "db/DbError.h"
 
+namespace core {
+
 OwnSystemConnection::~OwnSystemConnection()
 {
     try {
         tr_.rollback();
         db_.detach();
-    } catch (const DbError&) {
+    } catch (const db::DbError&) {
         // Going away: the engine drops what is left with the attachment.
     }
 }
@@ -21,8 +23,10 @@ bool OwnSystemConnection::open(const Connect& connect)
         else
             connectSystemDatabase(db_);
         tr_.start();
-    } catch (const DbError&) {
+    } catch (const db::DbError&) {
         return false;
     }
     return true;
 }
+
+} // namespace core

@@ -6,10 +6,12 @@
 
 #include <functional>
 
+namespace core {
+
 class OwnSystemConnection
 {
 public:
-    using Connect = std::function<void(Database&)>;
+    using Connect = std::function<void(db::Database&)>;
 
     OwnSystemConnection() = default;
     ~OwnSystemConnection();
@@ -20,10 +22,12 @@ public:
     // and starts the transaction. False when that fails.
     bool open(const Connect& connect);
 
-    Database& db() { return db_; }
-    Transaction& tr() { return tr_; }
+    db::Database& db() { return db_; }
+    db::Transaction& tr() { return tr_; }
 
 private:
-    Database db_;
-    Transaction tr_{db_};
+    db::Database db_;
+    db::Transaction tr_{db_};
 };
+
+} // namespace core

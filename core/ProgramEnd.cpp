@@ -24,6 +24,8 @@ std::vector<Step>& steps()
 
 } // namespace
 
+namespace core {
+
 void addProgramEndStep(QObject* owner, std::function<void()> step)
 {
     steps().push_back({owner, std::move(step)});
@@ -52,3 +54,5 @@ void endProgramInOrder()
     // winding down the shutdown it was refused, and its teardown must not run beside it.
     std::_Exit(0);
 }
+
+} // namespace core

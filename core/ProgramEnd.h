@@ -7,8 +7,12 @@
 
 class QObject;
 
+namespace core {
+
 // A step of the end; it is dropped when its owner is destroyed. Steps run newest first and
 // must not ask anything.
 void addProgramEndStep(QObject* owner, std::function<void()> step);
 
 [[noreturn]] void endProgramInOrder();
+
+} // namespace core

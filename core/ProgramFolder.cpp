@@ -13,6 +13,8 @@ QString& overridden()
 
 } // namespace
 
+namespace core {
+
 QString programFolder()
 {
     if (!overridden().isEmpty())
@@ -29,3 +31,5 @@ QString programPath(const QString& relative)
 {
     return QDir(programFolder()).filePath(relative);
 }
+
+} // namespace core

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace core {
+
 bool printVersionIfAsked(int argc, char* argv[], const char* programName)
 {
     if (argc != 2 || std::strcmp(argv[1], "--version") != 0)
@@ -11,3 +13,5 @@ bool printVersionIfAsked(int argc, char* argv[], const char* programName)
     std::fflush(stdout);
     return true;
 }
+
+} // namespace core

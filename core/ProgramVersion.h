@@ -3,5 +3,9 @@
 // window, no database. The updater starts a shipped program this way to see that it runs
 // on this machine before it replaces the working one.
 
+namespace core {
+
 // True when the command line asks for the version, after printing it.
 bool printVersionIfAsked(int argc, char* argv[], const char* programName);
+
+} // namespace core

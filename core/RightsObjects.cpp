@@ -30,10 +30,10 @@ QList<RightsObject> rightsObjectCatalogue()
     return catalogue;
 }
 
-void refillRightsObjects(Transaction& tr)
+void refillRightsObjects(db::Transaction& tr)
 {
-    Query::run(tr, QStringLiteral("DELETE FROM NESNE"));
-    Query insert(
+    db::Query::run(tr, QStringLiteral("DELETE FROM NESNE"));
+    db::Query insert(
         tr, QStringLiteral("INSERT INTO NESNE (NUMARA, NESNEADI) VALUES (:NUMARA, :NESNEADI)"));
     for (const RightsObject& o : rightsObjectCatalogue()) {
         insert.bind(QStringLiteral("NUMARA"), o.NUMARA)

@@ -5,7 +5,9 @@
 #include <QList>
 #include <QString>
 
+namespace db {
 class Transaction;
+}
 
 namespace core {
 
@@ -22,6 +24,6 @@ QList<RightsObject> rightsObjectCatalogue();
 QString rightsObjectRefillScript();
 
 // Deletes every NESNE row and inserts the catalogue, on the caller's transaction (no commit).
-void refillRightsObjects(Transaction& tr);
+void refillRightsObjects(db::Transaction& tr);
 
 } // namespace core

@@ -38,15 +38,15 @@ int rightsNumberOfText(const QString& nodeText)
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
-RightsStore::RightsStore(Transaction& systemTr) : tr_(systemTr)
+RightsStore::RightsStore(db::Transaction& systemTr) : tr_(systemTr)
 {
 }
 
 QList<RightsNode> RightsStore::tree() const
 {
     // Read in the ranges the menu has: the top level, then the children of each menu.
-    Query range(tr_, QStringLiteral("select * from NESNE where NUMARA BETWEEN :ALTKADEME AND "
-                                    ":USTKADEME ORDER BY NUMARA"));
+    db::Query range(tr_, QStringLiteral("select * from NESNE where NUMARA BETWEEN :ALTKADEME AND "
+                                        ":USTKADEME ORDER BY NUMARA"));
     auto read = [&range](int low, int high) {
         QList<RightsObject> objects;
         range.bind(QStringLiteral("ALTKADEME"), low).bind(QStringLiteral("USTKADEME"), high).exec();
@@ -76,7 +76,7 @@ QStringList RightsStore::userNames() const
 {
     QStringList names;
     for (const QVariantMap& row :
-         Query::rows(tr_, QStringLiteral("select KADI from PRGUSER order by KADI")))
+         db::Query::rows(tr_, QStringLiteral("select KADI from PRGUSER order by KADI")))
         names << row.value(QStringLiteral("KADI")).toString();
     return names;
 }
@@ -84,7 +84,7 @@ QStringList RightsStore::userNames() const
 QList<Grant> RightsStore::grants(const QString& sql, const QVariantMap& params) const
 {
     QList<Grant> list;
-    for (const QVariantMap& row : Query::rows(tr_, sql, params))
+    for (const QVariantMap& row : db::Query::rows(tr_, sql, params))
         list << Grant{row.value(QStringLiteral("REFNO")).toInt(),
                       row.value(QStringLiteral("PRGKUL")).toString()};
     return list;
@@ -101,26 +101,26 @@ bool RightsStore::grantModule(int objectNo, const QString& user)
 {
     if (user.isEmpty() || holds(moduleGrants(objectNo), user))
         return false;
-    Query::run(tr_,
-               QStringLiteral("insert into HAKLAR (REFNO, PRGKUL, NESNENO, ACIK) "
-                              "values (:REFNO, :PRGKUL, :NESNENO, '1')"),
-               {{QStringLiteral("REFNO"), nextKey(tr_, QStringLiteral("HAKLAR"))},
-                {QStringLiteral("PRGKUL"), user},
-                {QStringLiteral("NESNENO"), objectNo}});
+    db::Query::run(tr_,
+                   QStringLiteral("insert into HAKLAR (REFNO, PRGKUL, NESNENO, ACIK) "
+                                  "values (:REFNO, :PRGKUL, :NESNENO, '1')"),
+                   {{QStringLiteral("REFNO"), db::nextKey(tr_, QStringLiteral("HAKLAR"))},
+                    {QStringLiteral("PRGKUL"), user},
+                    {QStringLiteral("NESNENO"), objectNo}});
     return true;
 }
 
 void RightsStore::revokeModule(int grantRefNo)
 {
-    Query::run(tr_, QStringLiteral("delete from HAKLAR where REFNO = :REFNO"),
-               one(QStringLiteral("REFNO"), grantRefNo));
+    db::Query::run(tr_, QStringLiteral("delete from HAKLAR where REFNO = :REFNO"),
+                   one(QStringLiteral("REFNO"), grantRefNo));
 }
 
 QList<CompanyPeriod> RightsStore::companyPeriods() const
 {
     QList<CompanyPeriod> list;
     for (const QVariantMap& row :
-         Query::rows(tr_, QStringLiteral("select * from FRMDONEM order by UNVAN, DONEM")))
+         db::Query::rows(tr_, QStringLiteral("select * from FRMDONEM order by UNVAN, DONEM")))
         list << CompanyPeriod{row.value(QStringLiteral("FRMREFNO")).toInt(),
                               row.value(QStringLiteral("UNVAN")).toString(),
                               row.value(QStringLiteral("DONEMREFNO")).toInt(),
@@ -139,27 +139,28 @@ bool RightsStore::grantCompany(int firmRefNo, const QString& period, const QStri
 {
     if (user.isEmpty() || holds(companyGrants(firmRefNo, period), user))
         return false;
-    Query::run(tr_,
-               QStringLiteral("insert into FRMHAKLAR (REFNO, FREFNO, DONEM, PRGKUL) "
-                              "values (:REFNO, :FREFNO, :DONEM, :PRGKUL)"),
-               {{QStringLiteral("REFNO"), generatorNext(tr_, QStringLiteral("FRMHAKLAR_REFNO"))},
-                {QStringLiteral("FREFNO"), firmRefNo},
-                {QStringLiteral("DONEM"), period},
-                {QStringLiteral("PRGKUL"), user}});
+    db::Query::run(
+        tr_,
+        QStringLiteral("insert into FRMHAKLAR (REFNO, FREFNO, DONEM, PRGKUL) "
+                       "values (:REFNO, :FREFNO, :DONEM, :PRGKUL)"),
+        {{QStringLiteral("REFNO"), db::generatorNext(tr_, QStringLiteral("FRMHAKLAR_REFNO"))},
+         {QStringLiteral("FREFNO"), firmRefNo},
+         {QStringLiteral("DONEM"), period},
+         {QStringLiteral("PRGKUL"), user}});
     return true;
 }
 
 void RightsStore::revokeCompany(int grantRefNo)
 {
-    Query::run(tr_, QStringLiteral("delete from FRMHAKLAR where REFNO = :REFNO"),
-               one(QStringLiteral("REFNO"), grantRefNo));
+    db::Query::run(tr_, QStringLiteral("delete from FRMHAKLAR where REFNO = :REFNO"),
+                   one(QStringLiteral("REFNO"), grantRefNo));
 }
 
 QList<RestrictionRow> RightsStore::restrictions() const
 {
     QList<RestrictionRow> list;
     for (const QVariantMap& row :
-         Query::rows(tr_, QStringLiteral("select * from KISITLAMA order by KULREFNO, REFNO"))) {
+         db::Query::rows(tr_, QStringLiteral("select * from KISITLAMA order by KULREFNO, REFNO"))) {
         RestrictionRow r;
         r.REFNO = row.value(QStringLiteral("REFNO")).toInt();
         r.KULREFNO = row.value(QStringLiteral("KULREFNO"));
@@ -174,7 +175,7 @@ QList<QPair<int, QString>> RightsStore::usersWithKeys() const
 {
     QList<QPair<int, QString>> list;
     for (const QVariantMap& row :
-         Query::rows(tr_, QStringLiteral("select REFNO, KADI from PRGUSER order by KADI")))
+         db::Query::rows(tr_, QStringLiteral("select REFNO, KADI from PRGUSER order by KADI")))
         list << qMakePair(row.value(QStringLiteral("REFNO")).toInt(),
                           row.value(QStringLiteral("KADI")).toString());
     return list;
@@ -186,25 +187,25 @@ void RightsStore::saveRestriction(RestrictionRow& row)
                   {QStringLiteral("SILME"), row.SILME},
                   {QStringLiteral("DUZELTME"), row.DUZELTME}};
     if (row.REFNO <= 0) {
-        row.REFNO = static_cast<int>(nextKey(tr_, QStringLiteral("KISITLAMA")));
+        row.REFNO = static_cast<int>(db::nextKey(tr_, QStringLiteral("KISITLAMA")));
         p.insert(QStringLiteral("REFNO"), row.REFNO);
-        Query::run(tr_,
-                   QStringLiteral("insert into KISITLAMA (REFNO, KULREFNO, SILME, DUZELTME) "
-                                  "values (:REFNO, :KULREFNO, :SILME, :DUZELTME)"),
-                   p);
+        db::Query::run(tr_,
+                       QStringLiteral("insert into KISITLAMA (REFNO, KULREFNO, SILME, DUZELTME) "
+                                      "values (:REFNO, :KULREFNO, :SILME, :DUZELTME)"),
+                       p);
         return;
     }
     p.insert(QStringLiteral("REFNO"), row.REFNO);
-    Query::run(tr_,
-               QStringLiteral("update KISITLAMA set KULREFNO = :KULREFNO, SILME = :SILME, "
-                              "DUZELTME = :DUZELTME where REFNO = :REFNO"),
-               p);
+    db::Query::run(tr_,
+                   QStringLiteral("update KISITLAMA set KULREFNO = :KULREFNO, SILME = :SILME, "
+                                  "DUZELTME = :DUZELTME where REFNO = :REFNO"),
+                   p);
 }
 
 void RightsStore::removeRestriction(int refNo)
 {
-    Query::run(tr_, QStringLiteral("delete from KISITLAMA where REFNO = :REFNO"),
-               one(QStringLiteral("REFNO"), refNo));
+    db::Query::run(tr_, QStringLiteral("delete from KISITLAMA where REFNO = :REFNO"),
+                   one(QStringLiteral("REFNO"), refNo));
 }
 
 } // namespace core

@@ -9,7 +9,9 @@
 #include <QString>
 #include <QVariant>
 
+namespace db {
 class Transaction;
+}
 
 namespace core {
 
@@ -55,7 +57,7 @@ int rightsNumberOfText(const QString& nodeText);
 class RightsStore
 {
 public:
-    explicit RightsStore(Transaction& systemTr);
+    explicit RightsStore(db::Transaction& systemTr);
 
     // The tree from NESNE: numbers 0-9 at the top, each number 10-99 under the node of its
     // first digit, in number order. A child whose parent is missing is left out.
@@ -88,7 +90,7 @@ public:
 private:
     QList<Grant> grants(const QString& sql, const QVariantMap& params) const;
 
-    Transaction& tr_;
+    db::Transaction& tr_;
 };
 
 } // namespace core

@@ -3,10 +3,14 @@
 #include <cmath>
 #include <stdexcept>
 
-qint64 RoundToHundredths(const Decimal& value)
+namespace core {
+
+qint64 RoundToHundredths(const db::Decimal& value)
 {
     return value.scaled(2);
 }
+
+} // namespace core
 
 namespace {
 // The fraction (|fraction| < 1) at its nearest ten-thousandth, from every bit of the long
@@ -28,6 +32,8 @@ qint64 tenThousandthsOf(long double fraction)
 }
 } // namespace
 
+namespace core {
+
 qint64 RoundToHundredths(long double value)
 {
     // Not a number, or beyond any amount the books hold (a typed 10^20): refused, so no
@@ -41,6 +47,8 @@ qint64 RoundToHundredths(long double value)
     const qint64 whole = static_cast<qint64>(value);
     const __int128 hundredths =
         static_cast<__int128>(whole) * 100 +
-        RoundToHundredths(Decimal::fromUnits(tenThousandthsOf(value - whole)));
+        RoundToHundredths(db::Decimal::fromUnits(tenThousandthsOf(value - whole)));
     return decimalmath::narrow(hundredths);
 }
+
+} // namespace core

@@ -15,16 +15,19 @@ namespace {
 // An error no window caught: the standard words, in an error box.
 void showEscapedError(const QString& text)
 {
-    ShowMsgBox(errorMessage(text), QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Error);
+    core::ShowMsgBox(core::errorMessage(text), QStringLiteral("Dikkat"), 0, 0,
+                     core::MsgDlgType::Error);
 }
 
 } // namespace
+
+namespace core {
 
 void reportEscapedError(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         if (e.isConnectionLost())
             tellLostConnection(e);
         else
@@ -32,13 +35,13 @@ void reportEscapedError(std::exception_ptr error)
     } catch (const std::overflow_error&) {
         showEscapedError(amountOutOfRangeText());
     } catch (const std::exception& e) {
-        showEscapedError(errorText(e));
+        showEscapedError(db::errorText(e));
     } catch (...) {
         showEscapedError(QStringLiteral("BEKLENMEYEN BİR HATA OLUŞTU"));
     }
 }
 
-void tellLostConnection(const DbError& error)
+void tellLostConnection(const db::DbError& error)
 {
     // Every call on the lost connection fails while the question is open: one question.
     static bool telling = false;
@@ -56,9 +59,11 @@ void tellLostConnection(const DbError& error)
             allconnections::reattachAll();
             telling = false;
             return;
-        } catch (const DbError& again) {
+        } catch (const db::DbError& again) {
             reason = again.message();
         }
     }
     endProgramInOrder();
 }
+
+} // namespace core

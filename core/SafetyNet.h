@@ -3,7 +3,11 @@
 // event handler (ProgramApplication::notify) hands it here.
 #include <exception>
 
+namespace db {
 class DbError;
+}
+
+namespace core {
 
 // "Hata :" with the text of the error; a lost connection goes to tellLostConnection.
 void reportEscapedError(std::exception_ptr error);
@@ -11,4 +15,6 @@ void reportEscapedError(std::exception_ptr error);
 // Told once however many calls fail with it: asks whether to connect again with the same
 // settings; yes attaches every database again (asked again while that fails), no ends the
 // program in order.
-void tellLostConnection(const DbError& error);
+void tellLostConnection(const db::DbError& error);
+
+} // namespace core

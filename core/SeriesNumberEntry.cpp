@@ -2,6 +2,8 @@
 
 #include "core/DocumentSeries.h"
 
+namespace core {
+
 void SeriesNumberEntry::loadDefaultSeries(const QString& kindText)
 {
     DefaultSeries = EvrSeri().defaultSeries(kindText).left(4);
@@ -55,3 +57,5 @@ void ProposedNumber::remember(const QString& series, qint64 number)
     number_ = number;
     has_ = true;
 }
+
+} // namespace core

@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+namespace core {
+
 // The number the program proposed for a new document, so that the proposal follows the series:
 // when the series changes, the number box is given the next number of the new series unless
 // it holds a number the clerk typed himself.
@@ -58,3 +60,5 @@ public:
     // The stored document the series and number name, unless it is the one shown.
     std::optional<int> otherDocument(const QString& series, double number) const;
 };
+
+} // namespace core

@@ -2,6 +2,8 @@
 
 #include "core/Clock.h"
 
+namespace core {
+
 Session::Session() : WorkDate(Clock::today())
 {
     RightsList.fill(-1);
@@ -17,3 +19,5 @@ void resetSession()
 {
     session() = Session();
 }
+
+} // namespace core

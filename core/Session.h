@@ -9,6 +9,8 @@
 #include <QString>
 #include <array>
 
+namespace core {
+
 struct Session
 {
     Session(); // the before-login state
@@ -42,3 +44,5 @@ Session& session();
 // Back to the before-login state: everything zero or empty, ShowBackground true,
 // StockListWidth 0, WorkDate today.
 void resetSession();
+
+} // namespace core

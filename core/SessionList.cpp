@@ -8,12 +8,12 @@
 
 namespace SessionList {
 
-QList<SessionListRow> rows(Transaction& systemTr)
+QList<core::SessionListRow> rows(db::Transaction& systemTr)
 {
-    QList<SessionListRow> list;
+    QList<core::SessionListRow> list;
     for (const QVariantMap& r :
-         Query::rows(systemTr, QStringLiteral("select * from KULDURUMU order by KADI"))) {
-        SessionListRow row;
+         db::Query::rows(systemTr, QStringLiteral("select * from KULDURUMU order by KADI"))) {
+        core::SessionListRow row;
         row.KADI = r.value(QStringLiteral("KADI")).toString();
         row.UNVAN = r.value(QStringLiteral("UNVAN")).toString();
         row.DONEM = r.value(QStringLiteral("DONEM")).toString();
@@ -26,18 +26,18 @@ QList<SessionListRow> rows(Transaction& systemTr)
     return list;
 }
 
-bool isAdminPassword(Transaction& systemTr, const QString& typed)
+bool isAdminPassword(db::Transaction& systemTr, const QString& typed)
 {
     const QVariant stored =
-        Query::scalar(systemTr, QStringLiteral("select PS from PRGUSER where KADI = 'ADMIN'"));
+        db::Query::scalar(systemTr, QStringLiteral("select PS from PRGUSER where KADI = 'ADMIN'"));
     return PasswordHash::verify(stored.toString(),
-                                TrUpperCase(typed).left(PasswordHash::MaxLength)) !=
+                                core::TrUpperCase(typed).left(PasswordHash::MaxLength)) !=
            PasswordHash::Match::No;
 }
 
-void end(Transaction& systemTr, const SessionListRow& row)
+void end(db::Transaction& systemTr, const core::SessionListRow& row)
 {
-    TransactionScope scope(systemTr);
+    db::TransactionScope scope(systemTr);
     // By id and user, as the program of the session deletes its own row.
     core::deleteSessionRow(systemTr, row.SESIONID, row.KREFNO);
     scope.commit();

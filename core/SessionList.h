@@ -4,7 +4,11 @@
 #include <QList>
 #include <QString>
 
+namespace db {
 class Transaction;
+}
+
+namespace core {
 
 struct SessionListRow
 {
@@ -17,16 +21,18 @@ struct SessionListRow
     int SESIONID = 0;
 };
 
+} // namespace core
+
 namespace SessionList {
 
 // Every session ordered by user name.
-QList<SessionListRow> rows(Transaction& systemTr);
+QList<core::SessionListRow> rows(db::Transaction& systemTr);
 
 // True when the typed password (Turkish upper-cased here) is that of the user "ADMIN".
-bool isAdminPassword(Transaction& systemTr, const QString& typed);
+bool isAdminPassword(db::Transaction& systemTr, const QString& typed);
 
 // Removes the session's PRGSTATUS row and commits retaining. The program of that session
 // keeps running.
-void end(Transaction& systemTr, const SessionListRow& row);
+void end(db::Transaction& systemTr, const core::SessionListRow& row);
 
 } // namespace SessionList

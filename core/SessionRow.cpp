@@ -11,9 +11,9 @@ int randomSessionId()
     return static_cast<int>(QRandomGenerator::global()->bounded(1000000u));
 }
 
-int drawSessionId(Transaction& tr, const std::function<int()>& random)
+int drawSessionId(db::Transaction& tr, const std::function<int()>& random)
 {
-    Query used(tr, QStringLiteral("select count(*) from PRGSTATUS where SESSIONID = :SID"));
+    db::Query used(tr, QStringLiteral("select count(*) from PRGSTATUS where SESSIONID = :SID"));
     for (;;) {
         const int id = random();
         used.bind(QStringLiteral("SID"), id).exec();
@@ -24,34 +24,35 @@ int drawSessionId(Transaction& tr, const std::function<int()>& random)
     }
 }
 
-void insertSessionRow(Transaction& tr, int userRefNo, int firmRefNo, int periodRefNo, int sessionId)
+void insertSessionRow(db::Transaction& tr, int userRefNo, int firmRefNo, int periodRefNo,
+                      int sessionId)
 {
-    Query::run(tr,
-               QStringLiteral("insert into PRGSTATUS (KREFNO, FREFNO, DREFNO, SESSIONID) "
-                              "values (:KREFNO, :FREFNO, :DREFNO, :SESSIONID)"),
-               {{QStringLiteral("KREFNO"), userRefNo},
-                {QStringLiteral("FREFNO"), firmRefNo},
-                {QStringLiteral("DREFNO"), periodRefNo},
-                {QStringLiteral("SESSIONID"), sessionId}});
+    db::Query::run(tr,
+                   QStringLiteral("insert into PRGSTATUS (KREFNO, FREFNO, DREFNO, SESSIONID) "
+                                  "values (:KREFNO, :FREFNO, :DREFNO, :SESSIONID)"),
+                   {{QStringLiteral("KREFNO"), userRefNo},
+                    {QStringLiteral("FREFNO"), firmRefNo},
+                    {QStringLiteral("DREFNO"), periodRefNo},
+                    {QStringLiteral("SESSIONID"), sessionId}});
 }
 
-void deleteSessionRow(Transaction& tr, int sessionId, int userRefNo)
+void deleteSessionRow(db::Transaction& tr, int sessionId, int userRefNo)
 {
-    Query::run(tr,
-               QStringLiteral("delete from PRGSTATUS where SESSIONID = :SID and KREFNO = :KREFNO"),
-               {{QStringLiteral("SID"), sessionId}, {QStringLiteral("KREFNO"), userRefNo}});
+    db::Query::run(
+        tr, QStringLiteral("delete from PRGSTATUS where SESSIONID = :SID and KREFNO = :KREFNO"),
+        {{QStringLiteral("SID"), sessionId}, {QStringLiteral("KREFNO"), userRefNo}});
 }
 
-void updateSessionPeriod(Transaction& tr, int sessionId, int userRefNo, int firmRefNo,
+void updateSessionPeriod(db::Transaction& tr, int sessionId, int userRefNo, int firmRefNo,
                          int periodRefNo)
 {
-    Query::run(tr,
-               QStringLiteral("update PRGSTATUS set FREFNO = :FREFNO, DREFNO = :DREFNO "
-                              "where SESSIONID = :SID and KREFNO = :KREFNO"),
-               {{QStringLiteral("FREFNO"), firmRefNo},
-                {QStringLiteral("DREFNO"), periodRefNo},
-                {QStringLiteral("SID"), sessionId},
-                {QStringLiteral("KREFNO"), userRefNo}});
+    db::Query::run(tr,
+                   QStringLiteral("update PRGSTATUS set FREFNO = :FREFNO, DREFNO = :DREFNO "
+                                  "where SESSIONID = :SID and KREFNO = :KREFNO"),
+                   {{QStringLiteral("FREFNO"), firmRefNo},
+                    {QStringLiteral("DREFNO"), periodRefNo},
+                    {QStringLiteral("SID"), sessionId},
+                    {QStringLiteral("KREFNO"), userRefNo}});
 }
 
 } // namespace core

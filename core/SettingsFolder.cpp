@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+namespace core {
+
 QString settingsFilesFolder(const QString& programFolder)
 {
     const QFileInfo info(programFolder);
@@ -13,3 +15,5 @@ QString settingsFilesFolder(const QString& programFolder)
     QDir().mkpath(config);
     return config;
 }
+
+} // namespace core

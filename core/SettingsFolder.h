@@ -4,4 +4,8 @@
 // folder cannot be written, so readers and writers always agree.
 #include <QString>
 
+namespace core {
+
 QString settingsFilesFolder(const QString& programFolder);
+
+} // namespace core

@@ -9,36 +9,42 @@
 #include <exception>
 #include <stdexcept>
 
+namespace core {
+
 QString shownErrorText(const std::exception& e)
 {
     // An amount that does not fit is told in the clerk's words, never as the decimal type's
     // English text.
     if (dynamic_cast<const std::overflow_error*>(&e))
         return amountOutOfRangeText();
-    return errorText(e);
+    return db::errorText(e);
 }
+
+} // namespace core
 
 namespace {
 
-bool runTold(const std::function<bool()>& work, DoneMessage done, void (*showDone)(),
+bool runTold(const std::function<bool()>& work, core::DoneMessage done, void (*showDone)(),
              void (*showError)(const QString&))
 {
     try {
         if (!work())
             return false;
     } catch (const std::exception& e) {
-        showError(shownErrorText(e));
+        core::showError(core::shownErrorText(e));
         return false;
     } catch (...) {
-        showError(QString());
+        core::showError(QString());
         return false;
     }
-    if (done == DoneMessage::Show)
+    if (done == core::DoneMessage::Show)
         showDone();
     return true;
 }
 
 } // namespace
+
+namespace core {
 
 QString saveDoneText()
 {
@@ -117,13 +123,15 @@ bool runCancelStep(const std::function<bool()>& work, DoneMessage done)
     return runTold(work, done, showCancelDone, showCancelError);
 }
 
-void commitPendingWork(Transaction& tr)
+void commitPendingWork(db::Transaction& tr)
 {
     if (!tr.isActive())
         return;
     try {
-        commitOrRollBack(tr);
+        db::commitOrRollBack(tr);
     } catch (const std::exception& e) {
         showSaveError(shownErrorText(e));
     }
 }
+
+} // namespace core

@@ -7,7 +7,11 @@
 #include <functional>
 #include <type_traits>
 
+namespace db {
 class Transaction;
+}
+
+namespace core {
 
 // The done texts themselves, for a window that shows them in its status line.
 QString saveDoneText();   // "KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"
@@ -48,7 +52,9 @@ bool runCancelStep(const std::function<bool()>& work, DoneMessage done);
 
 // Commits what a window leaves written in `tr` when its work ends. A failing commit is told as
 // the save's error and the rest is rolled back, so nothing half-written stays pending.
-void commitPendingWork(Transaction& tr);
+void commitPendingWork(db::Transaction& tr);
+
+} // namespace core
 
 namespace outcome_detail {
 template <class Work> std::function<bool()> asStep(Work& work)
@@ -62,6 +68,8 @@ template <class Work> std::function<bool()> asStep(Work& work)
         };
 }
 } // namespace outcome_detail
+
+namespace core {
 
 template <class Work> bool runSave(Work&& work, DoneMessage done = DoneMessage::Show)
 {
@@ -77,3 +85,5 @@ template <class Work> bool runCancel(Work&& work, DoneMessage done = DoneMessage
 {
     return runCancelStep(outcome_detail::asStep(work), done);
 }
+
+} // namespace core

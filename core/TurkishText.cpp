@@ -2,6 +2,8 @@
 
 #include "platform/TurkishText.h"
 
+namespace core {
+
 QString TrUpperCase(const QString& text)
 {
     // One rule for the whole suite: the edit controls below the core use it too.
@@ -13,3 +15,5 @@ QString CommaToPoint(const QString& text)
     QString result = text;
     return result.replace(u',', u'.');
 }
+
+} // namespace core

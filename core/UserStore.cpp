@@ -18,7 +18,7 @@ const QString kAdminDelete = QStringLiteral("YÖNETİCİ KULLANICI SİLİNEMEZ")
 
 } // namespace
 
-UserStore::UserStore(Transaction& systemTr, bool backgroundColumn)
+UserStore::UserStore(db::Transaction& systemTr, bool backgroundColumn)
     : tr_(systemTr), backgroundColumn_(backgroundColumn)
 {
 }
@@ -30,7 +30,7 @@ QList<UserRecord> UserStore::users() const
             ? QStringLiteral("select REFNO, KADI, TADI, ACK, ZEMRES from PRGUSER order by KADI")
             : QStringLiteral("select REFNO, KADI, TADI, ACK from PRGUSER order by KADI");
     QList<UserRecord> list;
-    for (const QVariantMap& row : Query::rows(tr_, sql)) {
+    for (const QVariantMap& row : db::Query::rows(tr_, sql)) {
         UserRecord u;
         u.REFNO = row.value(QStringLiteral("REFNO")).toInt();
         u.KADI = row.value(QStringLiteral("KADI")).toString();
@@ -71,9 +71,9 @@ QString UserStore::save(UserRecord& user, const std::optional<QString>& password
     if (backgroundColumn_)
         p.insert(QStringLiteral("ZEMRES"), u.ZEMRES);
 
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     if (u.REFNO <= 0) {
-        u.REFNO = static_cast<int>(nextKey(tr_, QStringLiteral("PRGUSER")));
+        u.REFNO = static_cast<int>(db::nextKey(tr_, QStringLiteral("PRGUSER")));
         p.insert(QStringLiteral("KADI"), u.KADI);
     }
     p.insert(QStringLiteral("REFNO"), u.REFNO);
@@ -83,10 +83,11 @@ QString UserStore::save(UserRecord& user, const std::optional<QString>& password
         QStringList markers;
         for (const QString& c : columns)
             markers << QLatin1Char(':') + c;
-        Query::run(tr_,
-                   QStringLiteral("insert into PRGUSER (%1) values (%2)")
-                       .arg(columns.join(QStringLiteral(", ")), markers.join(QStringLiteral(", "))),
-                   p);
+        db::Query::run(
+            tr_,
+            QStringLiteral("insert into PRGUSER (%1) values (%2)")
+                .arg(columns.join(QStringLiteral(", ")), markers.join(QStringLiteral(", "))),
+            p);
     } else {
         // The name stays: the rights rows name the user by it.
         QStringList sets;
@@ -94,10 +95,10 @@ QString UserStore::save(UserRecord& user, const std::optional<QString>& password
             if (c != QLatin1String("REFNO"))
                 sets << c + QStringLiteral(" = :") + c;
         }
-        Query::run(tr_,
-                   QStringLiteral("update PRGUSER set %1 where REFNO = :REFNO")
-                       .arg(sets.join(QStringLiteral(", "))),
-                   p);
+        db::Query::run(tr_,
+                       QStringLiteral("update PRGUSER set %1 where REFNO = :REFNO")
+                           .arg(sets.join(QStringLiteral(", "))),
+                       p);
     }
     scope.commit();
     user = u;
@@ -108,14 +109,14 @@ QString UserStore::remove(const UserRecord& user)
 {
     if (user.KADI == adminName())
         return kAdminDelete;
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     const QVariantMap byName{{QStringLiteral("KADI"), user.KADI}};
-    Query::run(tr_, QStringLiteral("delete from HAKLAR where PRGKUL = :KADI"), byName);
-    Query::run(tr_, QStringLiteral("delete from FRMHAKLAR where PRGKUL = :KADI"), byName);
-    Query::run(tr_, QStringLiteral("delete from KISITLAMA where KULREFNO = :REFNO"),
-               {{QStringLiteral("REFNO"), user.REFNO}});
-    Query::run(tr_, QStringLiteral("delete from PRGUSER where REFNO = :REFNO"),
-               {{QStringLiteral("REFNO"), user.REFNO}});
+    db::Query::run(tr_, QStringLiteral("delete from HAKLAR where PRGKUL = :KADI"), byName);
+    db::Query::run(tr_, QStringLiteral("delete from FRMHAKLAR where PRGKUL = :KADI"), byName);
+    db::Query::run(tr_, QStringLiteral("delete from KISITLAMA where KULREFNO = :REFNO"),
+                   {{QStringLiteral("REFNO"), user.REFNO}});
+    db::Query::run(tr_, QStringLiteral("delete from PRGUSER where REFNO = :REFNO"),
+                   {{QStringLiteral("REFNO"), user.REFNO}});
     scope.commit();
     return {};
 }

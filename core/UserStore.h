@@ -6,7 +6,9 @@
 #include <QString>
 #include <optional>
 
+namespace db {
 class Transaction;
+}
 
 namespace core {
 
@@ -24,7 +26,7 @@ class UserStore
 public:
     // backgroundColumn: the main program keeps ZEMRES; the administration program neither
     // reads nor writes it.
-    explicit UserStore(Transaction& systemTr, bool backgroundColumn = true);
+    explicit UserStore(db::Transaction& systemTr, bool backgroundColumn = true);
 
     // Every user ordered by name, without the password.
     QList<UserRecord> users() const;
@@ -49,7 +51,7 @@ public:
     static QString adminName() { return QStringLiteral("ADMIN"); }
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
     bool backgroundColumn_;
 };
 

@@ -10,10 +10,10 @@ QString text(const QVariantMap& row, const char* column)
     return row.value(QLatin1String(column)).toString();
 }
 
-void write(Transaction& tr, const QString& sql, const QVariantMap& params)
+void write(db::Transaction& tr, const QString& sql, const QVariantMap& params)
 {
-    TransactionScope scope(tr);
-    Query::run(tr, sql, params);
+    db::TransactionScope scope(tr);
+    db::Query::run(tr, sql, params);
     scope.commit();
 }
 
@@ -21,21 +21,21 @@ void write(Transaction& tr, const QString& sql, const QVariantMap& params)
 
 namespace WebShopStore {
 
-QList<WebGroup> groups(Transaction& tr, GroupOrder order)
+QList<core::WebGroup> groups(db::Transaction& tr, GroupOrder order)
 {
     const QString sql =
         order == GroupOrder::ByName
             ? QStringLiteral("select REFNO, GRUPADI, NETSIRANO from STKGRP order by GRUPADI")
             : QStringLiteral(
                   "select REFNO, GRUPADI, NETSIRANO from STKGRP order by NETSIRANO, GRUPADI");
-    QList<WebGroup> list;
-    for (const QVariantMap& row : Query::rows(tr, sql))
-        list << WebGroup{row.value(QStringLiteral("REFNO")).toInt(), text(row, "GRUPADI"),
-                         row.value(QStringLiteral("NETSIRANO"))};
+    QList<core::WebGroup> list;
+    for (const QVariantMap& row : db::Query::rows(tr, sql))
+        list << core::WebGroup{row.value(QStringLiteral("REFNO")).toInt(), text(row, "GRUPADI"),
+                               row.value(QStringLiteral("NETSIRANO"))};
     return list;
 }
 
-void saveGroup(Transaction& tr, const WebGroup& group)
+void saveGroup(db::Transaction& tr, const core::WebGroup& group)
 {
     write(tr,
           QStringLiteral(
@@ -45,22 +45,22 @@ void saveGroup(Transaction& tr, const WebGroup& group)
            {QStringLiteral("REFNO"), group.REFNO}});
 }
 
-QList<WebStock> stocks(Transaction& tr)
+QList<core::WebStock> stocks(db::Transaction& tr)
 {
-    QList<WebStock> list;
+    QList<core::WebStock> list;
     for (const QVariantMap& row :
-         Query::rows(tr, QStringLiteral("select S.REFNO, S.STOKADI, G.GRUPADI, S.NETKONTROL, "
-                                        "S.ONERI from STOK S left join STKGRP G on G.REFNO = "
-                                        "S.GRUPREFNO order by S.STOKADI"))) {
-        list << WebStock{row.value(QStringLiteral("REFNO")).toInt(), text(row, "STOKADI"),
-                         text(row, "GRUPADI"),
-                         static_cast<qint16>(row.value(QStringLiteral("NETKONTROL")).toInt()),
-                         static_cast<qint16>(row.value(QStringLiteral("ONERI")).toInt())};
+         db::Query::rows(tr, QStringLiteral("select S.REFNO, S.STOKADI, G.GRUPADI, S.NETKONTROL, "
+                                            "S.ONERI from STOK S left join STKGRP G on G.REFNO = "
+                                            "S.GRUPREFNO order by S.STOKADI"))) {
+        list << core::WebStock{row.value(QStringLiteral("REFNO")).toInt(), text(row, "STOKADI"),
+                               text(row, "GRUPADI"),
+                               static_cast<qint16>(row.value(QStringLiteral("NETKONTROL")).toInt()),
+                               static_cast<qint16>(row.value(QStringLiteral("ONERI")).toInt())};
     }
     return list;
 }
 
-void setStockFlags(Transaction& tr, int stockRefNo, qint16 netKontrol, qint16 oneri)
+void setStockFlags(db::Transaction& tr, int stockRefNo, qint16 netKontrol, qint16 oneri)
 {
     write(tr,
           QStringLiteral(
@@ -70,16 +70,16 @@ void setStockFlags(Transaction& tr, int stockRefNo, qint16 netKontrol, qint16 on
            {QStringLiteral("REFNO"), stockRefNo}});
 }
 
-QList<WebAccount> accounts(Transaction& tr)
+QList<core::WebAccount> accounts(db::Transaction& tr)
 {
-    QList<WebAccount> list;
+    QList<core::WebAccount> list;
     // The password column is only tested for a value, never fetched.
-    for (const QVariantMap& row :
-         Query::rows(tr, QStringLiteral("select REFNO, UNVANI, NETKULADI, "
-                                        "case when coalesce(NETPAROLA, '') = '' then 0 else 1 end "
-                                        "as PAROLAVAR, YETKILI, ADRES, IL, TEL1, EMAIL "
-                                        "from CARI order by UNVANI"))) {
-        WebAccount a;
+    for (const QVariantMap& row : db::Query::rows(
+             tr, QStringLiteral("select REFNO, UNVANI, NETKULADI, "
+                                "case when coalesce(NETPAROLA, '') = '' then 0 else 1 end "
+                                "as PAROLAVAR, YETKILI, ADRES, IL, TEL1, EMAIL "
+                                "from CARI order by UNVANI"))) {
+        core::WebAccount a;
         a.REFNO = row.value(QStringLiteral("REFNO")).toInt();
         a.UNVANI = text(row, "UNVANI");
         a.NETKULADI = text(row, "NETKULADI");
@@ -94,34 +94,34 @@ QList<WebAccount> accounts(Transaction& tr)
     return list;
 }
 
-void setAccountUserName(Transaction& tr, int cariRefNo, const QString& userName)
+void setAccountUserName(db::Transaction& tr, int cariRefNo, const QString& userName)
 {
     write(tr, QStringLiteral("update CARI set NETKULADI = :NETKULADI where REFNO = :REFNO"),
           {{QStringLiteral("NETKULADI"), userName.isEmpty() ? QVariant() : QVariant(userName)},
            {QStringLiteral("REFNO"), cariRefNo}});
 }
 
-void setAccountPassword(Transaction& tr, int cariRefNo, const QString& password)
+void setAccountPassword(db::Transaction& tr, int cariRefNo, const QString& password)
 {
     write(tr, QStringLiteral("update CARI set NETPAROLA = :NETPAROLA where REFNO = :REFNO"),
           {{QStringLiteral("NETPAROLA"), password.isEmpty() ? QVariant() : QVariant(password)},
            {QStringLiteral("REFNO"), cariRefNo}});
 }
 
-QList<WebCustomer> customers(Transaction& tr)
+QList<core::WebCustomer> customers(db::Transaction& tr)
 {
-    QList<WebCustomer> list;
+    QList<core::WebCustomer> list;
     for (const QVariantMap& row :
-         Query::rows(tr, QStringLiteral("select * from NETCARI order by UNVAN")))
-        list << WebCustomer{row.value(QStringLiteral("REFNO")).toInt(), text(row, "UNVAN"),
-                            text(row, "TEL"), text(row, "FAX"), text(row, "ADRES")};
+         db::Query::rows(tr, QStringLiteral("select * from NETCARI order by UNVAN")))
+        list << core::WebCustomer{row.value(QStringLiteral("REFNO")).toInt(), text(row, "UNVAN"),
+                                  text(row, "TEL"), text(row, "FAX"), text(row, "ADRES")};
     return list;
 }
 
-QList<BasketLine> basket(Transaction& tr, int customerRefNo)
+QList<core::BasketLine> basket(db::Transaction& tr, int customerRefNo)
 {
-    QList<BasketLine> list;
-    for (const QVariantMap& row : Query::rows(
+    QList<core::BasketLine> list;
+    for (const QVariantMap& row : db::Query::rows(
              tr,
              QStringLiteral("select S.REFNO, S.CARIREFNO, S.STOKREFNO, K.STOKADI, S.MIKTAR, "
                             "S.FIYAT, S.DVZREFNO, D.KISALTMA from SEPET S "
@@ -131,13 +131,13 @@ QList<BasketLine> basket(Transaction& tr, int customerRefNo)
                             "where S.CARIREFNO = :REFNO and S.YENIMUS = 1 "
                             "order by S.CARIREFNO, S.REFNO"),
              {{QStringLiteral("REFNO"), customerRefNo}})) {
-        BasketLine l;
+        core::BasketLine l;
         l.REFNO = row.value(QStringLiteral("REFNO")).toInt();
         l.CARIREFNO = row.value(QStringLiteral("CARIREFNO")).toInt();
         l.STOKREFNO = row.value(QStringLiteral("STOKREFNO")).toInt();
         l.STOKADI = text(row, "STOKADI");
-        l.MIKTAR = Decimal::fromVariant(row.value(QStringLiteral("MIKTAR")));
-        l.FIYAT = Decimal::fromVariant(row.value(QStringLiteral("FIYAT")));
+        l.MIKTAR = db::Decimal::fromVariant(row.value(QStringLiteral("MIKTAR")));
+        l.FIYAT = db::Decimal::fromVariant(row.value(QStringLiteral("FIYAT")));
         l.DVZREFNO = row.value(QStringLiteral("DVZREFNO")).toInt();
         l.KISALTMA = text(row, "KISALTMA");
         list << l;
@@ -145,14 +145,14 @@ QList<BasketLine> basket(Transaction& tr, int customerRefNo)
     return list;
 }
 
-void removeCustomer(Transaction& tr, int customerRefNo)
+void removeCustomer(db::Transaction& tr, int customerRefNo)
 {
     const QVariantMap key{{QStringLiteral("REFNO"), customerRefNo}};
-    TransactionScope scope(tr);
+    db::TransactionScope scope(tr);
     // Only the lines of new members name a NETCARI key; a dealer's lines name an account.
-    Query::run(tr, QStringLiteral("delete from SEPET where CARIREFNO = :REFNO and YENIMUS = 1"),
-               key);
-    Query::run(tr, QStringLiteral("delete from NETCARI where REFNO = :REFNO"), key);
+    db::Query::run(tr, QStringLiteral("delete from SEPET where CARIREFNO = :REFNO and YENIMUS = 1"),
+                   key);
+    db::Query::run(tr, QStringLiteral("delete from NETCARI where REFNO = :REFNO"), key);
     scope.commit();
 }
 

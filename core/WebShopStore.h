@@ -11,7 +11,11 @@
 #include <QVariant>
 #include <optional>
 
+namespace db {
 class Transaction;
+}
+
+namespace core {
 
 struct WebGroup
 {
@@ -57,35 +61,37 @@ struct BasketLine
     int CARIREFNO = 0;
     int STOKREFNO = 0;
     QString STOKADI;
-    Decimal MIKTAR;
-    Decimal FIYAT;
+    db::Decimal MIKTAR;
+    db::Decimal FIYAT;
     int DVZREFNO = 0;
     QString KISALTMA; // the currency's abbreviation
 };
+
+} // namespace core
 
 namespace WebShopStore {
 
 enum class GroupOrder { ByName, BySequence };
 
-QList<WebGroup> groups(Transaction& tr, GroupOrder order = GroupOrder::ByName);
+QList<core::WebGroup> groups(db::Transaction& tr, GroupOrder order = GroupOrder::ByName);
 // Writes the group's name and shop order; its other columns stay.
-void saveGroup(Transaction& tr, const WebGroup& group);
+void saveGroup(db::Transaction& tr, const core::WebGroup& group);
 
 // Stocks ordered by name.
-QList<WebStock> stocks(Transaction& tr);
-void setStockFlags(Transaction& tr, int stockRefNo, qint16 netKontrol, qint16 oneri);
+QList<core::WebStock> stocks(db::Transaction& tr);
+void setStockFlags(db::Transaction& tr, int stockRefNo, qint16 netKontrol, qint16 oneri);
 
 // Accounts ordered by title.
-QList<WebAccount> accounts(Transaction& tr);
-void setAccountUserName(Transaction& tr, int cariRefNo, const QString& userName);
+QList<core::WebAccount> accounts(db::Transaction& tr);
+void setAccountUserName(db::Transaction& tr, int cariRefNo, const QString& userName);
 // Stores the password as the web shop reads it; an empty one removes it.
-void setAccountPassword(Transaction& tr, int cariRefNo, const QString& password);
+void setAccountPassword(db::Transaction& tr, int cariRefNo, const QString& password);
 
 // Web customers ordered by name.
-QList<WebCustomer> customers(Transaction& tr);
+QList<core::WebCustomer> customers(db::Transaction& tr);
 // The order lines of a web customer (the lines of new members, YENIMUS = 1).
-QList<BasketLine> basket(Transaction& tr, int customerRefNo);
+QList<core::BasketLine> basket(db::Transaction& tr, int customerRefNo);
 // Deletes the customer with its order lines in one unit of work.
-void removeCustomer(Transaction& tr, int customerRefNo);
+void removeCustomer(db::Transaction& tr, int customerRefNo);
 
 } // namespace WebShopStore

@@ -87,25 +87,26 @@ private:
     QByteArray out_;
 };
 
-void writeCell(BiffWriter& biff, int row, int column, const MemField& field, const QVariant& value)
+void writeCell(BiffWriter& biff, int row, int column, const platform::MemField& field,
+               const QVariant& value)
 {
     if (value.isNull()) {
         biff.label(row, column, QString());
         return;
     }
     switch (field.type) {
-    case MemFieldType::Integer:
-    case MemFieldType::LargeInt:
+    case platform::MemFieldType::Integer:
+    case platform::MemFieldType::LargeInt:
         biff.integer(row, column, value.toLongLong());
         break;
-    case MemFieldType::Float:
-    case MemFieldType::Money:
+    case platform::MemFieldType::Float:
+    case platform::MemFieldType::Money:
         biff.number(row, column, value.toDouble());
         break;
-    case MemFieldType::Text:
-    case MemFieldType::Date:
-    case MemFieldType::DateTime:
-    case MemFieldType::Boolean:
+    case platform::MemFieldType::Text:
+    case platform::MemFieldType::Date:
+    case platform::MemFieldType::DateTime:
+    case platform::MemFieldType::Boolean:
         biff.label(row, column, field.displayText(value));
         break;
     }
@@ -113,7 +114,9 @@ void writeCell(BiffWriter& biff, int row, int column, const MemField& field, con
 
 } // namespace
 
-void ExportDataSetToXls(const MemTable& Table, const QString& FileName)
+namespace core {
+
+void ExportDataSetToXls(const platform::MemTable& Table, const QString& FileName)
 {
     // Row numbers past 65535 would wrap onto the header and earlier rows.
     if (Table.recordCount() > kMaxDataRows)
@@ -134,7 +137,7 @@ void ExportDataSetToXls(const MemTable& Table, const QString& FileName)
         biff.label(0, column, Table.field(fields[column]).caption());
     for (int row = 0; row < Table.recordCount(); ++row) {
         for (int column = 0; column < fields.size(); ++column) {
-            const MemField& field = Table.field(fields[column]);
+            const platform::MemField& field = Table.field(fields[column]);
             writeCell(biff, row + 1, column, field, Table.valueAt(row, fields[column]));
         }
     }
@@ -148,3 +151,5 @@ void ExportDataSetToXls(const MemTable& Table, const QString& FileName)
     }
     file.close();
 }
+
+} // namespace core

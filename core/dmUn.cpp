@@ -11,27 +11,33 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 
+namespace core {
+
 Tdm* dm = nullptr;
+
+} // namespace core
 
 namespace {
 
-void closeConnection(Database& db, Transaction& tr)
+void closeConnection(db::Database& db, db::Transaction& tr)
 {
     try {
         tr.rollback();
-    } catch (const DbError&) {
+    } catch (const db::DbError&) {
     }
     try {
         db.detach();
-    } catch (const DbError&) {
+    } catch (const db::DbError&) {
     }
 }
 
 } // namespace
 
+namespace core {
+
 QList<QVariantMap> LookupQuery::rows(const QVariantMap& params) const
 {
-    return Query::rows(tr_, sql_, params);
+    return db::Query::rows(tr_, sql_, params);
 }
 
 Tdm::Tdm(QObject* parent)
@@ -80,7 +86,7 @@ bool Tdm::DataModuleCreate()
     try {
         ConnectCompanyDB();
         return true;
-    } catch (const DbError&) {
+    } catch (const db::DbError&) {
         closeConnection(KondDB, KondTR);
     }
     if (!offerConnectionFix(editConnection))
@@ -90,8 +96,8 @@ bool Tdm::DataModuleCreate()
         // The settings may now name another system database: the user's right on the
         // company and period, and the period itself, are checked there before the company
         // database is used.
-        Database sys;
-        Transaction tr(sys);
+        db::Database sys;
+        db::Transaction tr(sys);
         connectSystemDatabase(sys);
         const Session& s = session();
         if (LoginService::checkAccess(tr, s.UserName, s.FirmRefNo, s.LinkCfg.Period) !=
@@ -101,17 +107,19 @@ bool Tdm::DataModuleCreate()
         try {
             // The settings may have named another period than the login recorded: the
             // session row says which one this program works in.
-            TransactionScope scope(tr);
+            db::TransactionScope scope(tr);
             core::updateSessionPeriod(tr, s.SessionId, s.UserRefNo, s.FirmRefNo,
                                       LoginService::periodRefNo(tr, s.FirmRefNo, s.CurrentPeriod));
             scope.commit();
-        } catch (const DbError& e) {
+        } catch (const db::DbError& e) {
             showError(e);
             throw;
         }
         return true;
-    } catch (const DbError&) {
+    } catch (const db::DbError&) {
         closeConnection(KondDB, KondTR);
         return false;
     }
 }
+
+} // namespace core

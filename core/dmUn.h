@@ -11,17 +11,19 @@
 #include <QVariantMap>
 #include <functional>
 
+namespace core {
+
 // One shared lookup: fixed SQL on one of the two databases, run on demand with parameters.
 class LookupQuery
 {
 public:
-    LookupQuery(Transaction& tr, QString sql) : tr_(tr), sql_(std::move(sql)) {}
+    LookupQuery(db::Transaction& tr, QString sql) : tr_(tr), sql_(std::move(sql)) {}
     const QString& sql() const { return sql_; }
-    Transaction& transaction() const { return tr_; }
+    db::Transaction& transaction() const { return tr_; }
     QList<QVariantMap> rows(const QVariantMap& params = {}) const;
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
     QString sql_;
 };
 
@@ -32,10 +34,10 @@ public:
     explicit Tdm(QObject* parent = nullptr);
     ~Tdm() override;
 
-    Database KondDB;
-    Transaction KondTR{KondDB};
-    Database RavoSysDB;
-    Transaction RavoSysTR{RavoSysDB};
+    db::Database KondDB;
+    db::Transaction KondTR{KondDB};
+    db::Database RavoSysDB;
+    db::Transaction RavoSysTR{RavoSysDB};
 
     // The sales points, on the system database.
     LookupQuery SanokUser; // :REFNO user
@@ -59,3 +61,5 @@ public:
 
 // The one data module of the running program (null before the login succeeds).
 extern Tdm* dm;
+
+} // namespace core

@@ -16,10 +16,10 @@ namespace {
 struct Registry
 {
     QMutex mutex;
-    std::vector<Database*> databases;
-    std::vector<Transaction*> transactions;
+    std::vector<db::Database*> databases;
+    std::vector<db::Transaction*> transactions;
     // Attached before a reattach that failed for them: still to be attached again.
-    std::set<Database*> pending;
+    std::set<db::Database*> pending;
 };
 
 Registry& registry()
@@ -33,13 +33,13 @@ template <class T> void erase(std::vector<T*>& list, T* item)
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
-std::vector<Transaction*> transactions()
+std::vector<db::Transaction*> transactions()
 {
     QMutexLocker lock(&registry().mutex);
     return registry().transactions;
 }
 
-std::vector<Database*> databases()
+std::vector<db::Database*> databases()
 {
     QMutexLocker lock(&registry().mutex);
     return registry().databases;
@@ -47,10 +47,10 @@ std::vector<Database*> databases()
 
 void rollBackAll()
 {
-    for (Transaction* tr : transactions()) {
+    for (db::Transaction* tr : transactions()) {
         try {
             tr->rollback();
-        } catch (const DbError&) {
+        } catch (const db::DbError&) {
             // The transaction goes with its connection.
         }
     }
@@ -58,26 +58,26 @@ void rollBackAll()
 
 } // namespace
 
-void add(Database* db)
+void add(db::Database* db)
 {
     QMutexLocker lock(&registry().mutex);
     registry().databases.push_back(db);
 }
 
-void remove(Database* db)
+void remove(db::Database* db)
 {
     QMutexLocker lock(&registry().mutex);
     erase(registry().databases, db);
     registry().pending.erase(db);
 }
 
-void add(Transaction* tr)
+void add(db::Transaction* tr)
 {
     QMutexLocker lock(&registry().mutex);
     registry().transactions.push_back(tr);
 }
 
-void remove(Transaction* tr)
+void remove(db::Transaction* tr)
 {
     QMutexLocker lock(&registry().mutex);
     erase(registry().transactions, tr);
@@ -86,10 +86,10 @@ void remove(Transaction* tr)
 void endAll()
 {
     rollBackAll();
-    for (Database* db : databases()) {
+    for (db::Database* db : databases()) {
         try {
             db->detach();
-        } catch (const DbError&) {
+        } catch (const db::DbError&) {
             // Already gone.
         }
     }
@@ -98,21 +98,21 @@ void endAll()
 void reattachAll()
 {
     rollBackAll();
-    std::vector<Database*> targets;
+    std::vector<db::Database*> targets;
     {
         QMutexLocker lock(&registry().mutex);
-        for (Database* db : registry().databases)
+        for (db::Database* db : registry().databases)
             if (db->isConnected() || registry().pending.count(db))
                 targets.push_back(db);
     }
     bool failed = false;
-    DbError first(QString{});
-    for (Database* db : targets) {
+    db::DbError first(QString{});
+    for (db::Database* db : targets) {
         try {
             db->reattach();
             QMutexLocker lock(&registry().mutex);
             registry().pending.erase(db);
-        } catch (const DbError& e) {
+        } catch (const db::DbError& e) {
             QMutexLocker lock(&registry().mutex);
             registry().pending.insert(db);
             if (!failed)

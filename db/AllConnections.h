@@ -3,15 +3,17 @@
 // them all at once: the program ending when it did not choose to (nothing uncommitted may
 // stay, no attachment may be left behind), and a lost connection taken up again with the
 // same settings. Database and Transaction enter and leave the list themselves.
+namespace db {
 class Database;
 class Transaction;
+} // namespace db
 
 namespace allconnections {
 
-void add(Database* db);
-void remove(Database* db);
-void add(Transaction* tr);
-void remove(Transaction* tr);
+void add(db::Database* db);
+void remove(db::Database* db);
+void add(db::Transaction* tr);
+void remove(db::Transaction* tr);
 
 // Rolls back every active transaction and detaches every database. Errors are ignored: a
 // lost connection is only let go.

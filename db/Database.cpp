@@ -11,7 +11,7 @@ using namespace Firebird;
 
 namespace {
 
-std::vector<unsigned char> connectionBlock(const ConnectParams& p, bool creating)
+std::vector<unsigned char> connectionBlock(const db::ConnectParams& p, bool creating)
 {
     fbapi::Status st;
     IXpbBuilder* dpb = fbapi::util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
@@ -35,7 +35,7 @@ std::vector<unsigned char> connectionBlock(const ConnectParams& p, bool creating
 
 // Attaches to the database, or creates it when creating; failures come back as DbError with the
 // password kept out of the text.
-IAttachment* openAttachment(const ConnectParams& params, bool creating)
+IAttachment* openAttachment(const db::ConnectParams& params, bool creating)
 {
     fbapi::Status st;
     IProvider* provider = fbapi::master()->getDispatcher();
@@ -48,7 +48,7 @@ IAttachment* openAttachment(const ConnectParams& params, bool creating)
                      : provider->attachDatabase(&st, path.constData(), size, dpb.data());
         provider->release();
         // The client library sets up its signal handling on the first attachment.
-        holdTerminationSignals();
+        db::holdTerminationSignals();
         return attachment;
     } catch (const FbException& e) {
         provider->release();
@@ -57,6 +57,8 @@ IAttachment* openAttachment(const ConnectParams& params, bool creating)
 }
 
 } // namespace
+
+namespace db {
 
 Database::Database(QObject* parent) : QObject(parent)
 {
@@ -165,3 +167,5 @@ void Database::stopListening(const QStringList& names)
     for (const QString& name : names)
         eventNames_.removeOne(name);
 }
+
+} // namespace db

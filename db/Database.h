@@ -10,6 +10,8 @@ namespace Firebird {
 class IAttachment;
 }
 
+namespace db {
+
 struct ConnectParams
 {
     QString database; // file path, or "host:path" / "host/port:path" for a server
@@ -66,3 +68,5 @@ private:
     std::vector<std::unique_ptr<EventBlock>> eventBlocks_;
     QStringList eventNames_;
 };
+
+} // namespace db

@@ -18,6 +18,8 @@ int littleEndian(const unsigned char* p, int len)
 
 } // namespace
 
+namespace db {
+
 DatabaseFacts readDatabaseFacts(const Database& db)
 {
     if (!db.attachment_)
@@ -99,3 +101,5 @@ DatabaseFacts readDatabaseFacts(const Database& db)
     }
     return f;
 }
+
+} // namespace db

@@ -4,6 +4,8 @@
 // implementation number and class.
 #include <QString>
 
+namespace db {
+
 class Database;
 
 struct DatabaseFacts
@@ -23,3 +25,5 @@ struct DatabaseFacts
 
 // Throws DbError when the database is not attached or the engine refuses.
 DatabaseFacts readDatabaseFacts(const Database& db);
+
+} // namespace db

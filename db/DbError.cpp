@@ -10,6 +10,8 @@ constexpr qint64 kLockConflict = 335544345;
 constexpr qint64 kUpdateConflict = 335544336;
 } // namespace
 
+namespace db {
+
 DbError::DbError(const QString& message, QVector<qint64> codes, QString uniqueConstraint)
     : std::runtime_error(message.toStdString()), message_(message), codes_(std::move(codes)),
       uniqueConstraint_(std::move(uniqueConstraint))
@@ -34,3 +36,5 @@ bool DbError::isConnectionLost() const
             return true;
     return false;
 }
+
+} // namespace db

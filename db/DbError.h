@@ -5,6 +5,8 @@
 #include <QVector>
 #include <stdexcept>
 
+namespace db {
+
 class DbError : public std::runtime_error
 {
 public:
@@ -30,3 +32,5 @@ private:
     QVector<qint64> codes_;
     QString uniqueConstraint_;
 };
+
+} // namespace db

@@ -11,6 +11,8 @@
 
 using namespace Firebird;
 
+namespace db {
+
 class EventCallback : public IEventCallbackImpl<EventCallback, ThrowStatusWrapper>
 {
 public:
@@ -51,23 +53,27 @@ private:
     Database::EventBlock* target_;
 };
 
+} // namespace db
+
 namespace {
 
 // The engine calls a callback from its own thread and may already be inside a delivery when
 // the listener stops: cancelling the queue does not wait for it. A callback whose listener
 // stopped is therefore never freed while the program runs; it is kept here, detached (a late
 // delivery finds no target and does nothing). One small object per stopped listener.
-void keepStoppedCallback(EventCallback* callback)
+void keepStoppedCallback(db::EventCallback* callback)
 {
     // Never destroyed either: the list stays reachable at exit, so a leak check does not count
     // what it keeps.
     static std::mutex mutex;
-    static auto* const stopped = new std::vector<EventCallback*>;
+    static auto* const stopped = new std::vector<db::EventCallback*>;
     std::lock_guard<std::mutex> lock(mutex);
     stopped->push_back(callback);
 }
 
 } // namespace
+
+namespace db {
 
 Database::EventBlock::EventBlock(Database* db, const QStringList& names) : db_(db), names_(names)
 {
@@ -142,3 +148,5 @@ void EventCallback::deliver(Database::EventBlock* target, const QByteArray& resu
     // Runs on the block's thread; the block still exists, or Qt dropped the call.
     target->delivered(result);
 }
+
+} // namespace db

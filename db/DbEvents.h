@@ -13,6 +13,8 @@ namespace Firebird {
 class IEvents;
 }
 
+namespace db {
+
 class EventCallback;
 
 class Database::EventBlock : public QObject
@@ -35,3 +37,5 @@ private:
     Firebird::IEvents* events_ = nullptr;
     EventCallback* callback_ = nullptr;
 };
+
+} // namespace db

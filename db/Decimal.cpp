@@ -229,18 +229,18 @@ std::optional<QString> plainTextOfTyped(const QString& typed)
 
 namespace {
 
-template <int P> QString plainText(const FixedDecimal<P>& d)
+template <int P> QString plainText(const db::FixedDecimal<P>& d)
 {
     return d.toCText();
 }
 
 // Whole numbers as a double QVariant gives them: the nearest, a half away from zero.
-template <int P> qlonglong nearestWhole(const FixedDecimal<P>& d)
+template <int P> qlonglong nearestWhole(const db::FixedDecimal<P>& d)
 {
     return qRound64(d.toDouble());
 }
 
-template <int P> int nearestInt(const FixedDecimal<P>& d)
+template <int P> int nearestInt(const db::FixedDecimal<P>& d)
 {
     return qRound(d.toDouble());
 }
@@ -248,20 +248,22 @@ template <int P> int nearestInt(const FixedDecimal<P>& d)
 void registerConversions()
 {
     static const bool done = [] {
-        QMetaType::registerConverter<Decimal, double>(&Decimal::toDouble);
-        QMetaType::registerConverter<Decimal, QString>(&plainText<4>);
-        QMetaType::registerConverter<Rate, double>(&Rate::toDouble);
-        QMetaType::registerConverter<Rate, QString>(&plainText<6>);
-        QMetaType::registerConverter<Decimal, qlonglong>(&nearestWhole<4>);
-        QMetaType::registerConverter<Rate, qlonglong>(&nearestWhole<6>);
-        QMetaType::registerConverter<Decimal, int>(&nearestInt<4>);
-        QMetaType::registerConverter<Rate, int>(&nearestInt<6>);
+        QMetaType::registerConverter<db::Decimal, double>(&db::Decimal::toDouble);
+        QMetaType::registerConverter<db::Decimal, QString>(&plainText<4>);
+        QMetaType::registerConverter<db::Rate, double>(&db::Rate::toDouble);
+        QMetaType::registerConverter<db::Rate, QString>(&plainText<6>);
+        QMetaType::registerConverter<db::Decimal, qlonglong>(&nearestWhole<4>);
+        QMetaType::registerConverter<db::Rate, qlonglong>(&nearestWhole<6>);
+        QMetaType::registerConverter<db::Decimal, int>(&nearestInt<4>);
+        QMetaType::registerConverter<db::Rate, int>(&nearestInt<6>);
         return true;
     }();
     (void)done;
 }
 
 } // namespace
+
+namespace db {
 
 template <int P> void FixedDecimal<P>::checkPlaces(int places)
 {
@@ -326,3 +328,5 @@ template <int P> QString FixedDecimal<P>::toCText() const
 template class FixedDecimal<4>;
 template class FixedDecimal<5>;
 template class FixedDecimal<6>;
+
+} // namespace db

@@ -57,6 +57,8 @@ std::optional<qint64> scaledOfCText(const QString& text, int places);
 std::optional<QString> plainTextOfTyped(const QString& text);
 } // namespace decimalmath
 
+namespace db {
+
 template <int P> class FixedDecimal
 {
     static_assert(P >= 0 && P <= 9, "FixedDecimal keeps 0 to 9 decimals");
@@ -289,6 +291,8 @@ extern template class FixedDecimal<4>;
 extern template class FixedDecimal<5>; // a document's general discount percentage (Percent5)
 extern template class FixedDecimal<6>;
 
-Q_DECLARE_METATYPE(Decimal)
-Q_DECLARE_METATYPE(FixedDecimal<5>)
-Q_DECLARE_METATYPE(Rate)
+} // namespace db
+
+Q_DECLARE_METATYPE(db::Decimal)
+Q_DECLARE_METATYPE(db::FixedDecimal<5>)
+Q_DECLARE_METATYPE(db::Rate)

@@ -4,4 +4,8 @@
 #include <QString>
 #include <exception>
 
+namespace db {
+
 QString errorText(const std::exception& e);
+
+} // namespace db

@@ -19,7 +19,7 @@ Firebird::IUtil* util()
     return master()->getUtilInterface();
 }
 
-DbError toDbError(const Firebird::FbException& e, const QString& secret)
+db::DbError toDbError(const Firebird::FbException& e, const QString& secret)
 {
     char buffer[2048];
     util()->formatStatus(buffer, sizeof buffer, e.getStatus());
@@ -50,7 +50,7 @@ DbError toDbError(const Firebird::FbException& e, const QString& secret)
         }
         takeName = false;
     }
-    return DbError(text, codes, uniqueConstraint);
+    return db::DbError(text, codes, uniqueConstraint);
 }
 
 } // namespace fbapi

@@ -26,6 +26,6 @@ private:
 };
 
 // The text of a Firebird error with every occurrence of `secret` masked.
-DbError toDbError(const Firebird::FbException& e, const QString& secret = {});
+db::DbError toDbError(const Firebird::FbException& e, const QString& secret = {});
 
 } // namespace fbapi

@@ -49,24 +49,25 @@ qint64 pow10(int n)
 QVariant scaledValue(qint64 raw, int places)
 {
     const qint64 unit = pow10(places);
-    if (places > Rate::Places) // finer than either type: any reader rounds; the double stays
+    if (places > db::Rate::Places) // finer than either type: any reader rounds; the double stays
         return static_cast<double>(raw) / static_cast<double>(unit);
     constexpr qint64 exactBound = qint64(1) << 33;
     const bool small = raw > -exactBound * unit && raw < exactBound * unit;
     // A value the type cannot hold (a NUMERIC(18,2) beyond 9.2 x 10^14) stays a double.
-    const int widening = (places <= Decimal::Places ? Decimal::Places : Rate::Places) - places;
+    const int widening =
+        (places <= db::Decimal::Places ? db::Decimal::Places : db::Rate::Places) - places;
     const qint64 typeBound = std::numeric_limits<qint64>::max() / pow10(widening);
     const bool fits = raw >= -typeBound && raw <= typeBound;
-    if (places <= Decimal::Places) {
+    if (places <= db::Decimal::Places) {
         if (small || !fits)
             return static_cast<double>(raw) / static_cast<double>(unit);
-        return Decimal::fromScaled(raw, places).toVariant();
+        return db::Decimal::fromScaled(raw, places).toVariant();
     }
-    const qint64 fourth = pow10(places - Decimal::Places);
+    const qint64 fourth = pow10(places - db::Decimal::Places);
     const bool half = raw % fourth == fourth / 2 || raw % fourth == -fourth / 2;
     if ((small && !half) || !fits)
         return static_cast<double>(raw) / static_cast<double>(unit);
-    return Rate::fromScaled(raw, places).toVariant();
+    return db::Rate::fromScaled(raw, places).toVariant();
 }
 
 // Releases a reference-counted Firebird interface when leaving scope.
@@ -81,6 +82,8 @@ template <typename T> struct Released
 };
 
 } // namespace
+
+namespace db {
 
 struct Query::Impl
 {
@@ -810,3 +813,5 @@ qint64 nextKey(Transaction& tr, const QString& table)
 {
     return generatorNext(tr, table + QStringLiteral("_REFGEN"));
 }
+
+} // namespace db

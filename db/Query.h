@@ -10,6 +10,8 @@
 #include <QVariantMap>
 #include <memory>
 
+namespace db {
+
 class Transaction;
 
 class Query
@@ -78,3 +80,5 @@ inline QVariant textOrNull(const QString& text)
 {
     return text.isEmpty() ? QVariant() : QVariant(text);
 }
+
+} // namespace db

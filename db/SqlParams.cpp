@@ -75,6 +75,8 @@ bool startsParameter(const QString& sql, qsizetype i)
 }
 } // namespace
 
+namespace db {
+
 ParsedSql parseNamedParameters(const QString& sql)
 {
     ParsedSql out;
@@ -131,3 +133,5 @@ ParsedSql parseNamedParameters(const QString& sql)
     }
     return out;
 }
+
+} // namespace db

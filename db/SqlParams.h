@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace db {
+
 struct ParsedSql
 {
     QString sql;       // with '?' in place of each :NAME
@@ -11,3 +13,5 @@ struct ParsedSql
 };
 
 ParsedSql parseNamedParameters(const QString& sql);
+
+} // namespace db

@@ -66,6 +66,8 @@ void holdSignal(int signal)
 
 } // namespace
 
+namespace db {
+
 void handTerminationSignalsTo(std::function<void()> onSignal)
 {
     static bool registered = false;
@@ -115,3 +117,5 @@ bool terminationSignalsHeld()
     }
     return true;
 }
+
+} // namespace db

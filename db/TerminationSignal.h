@@ -15,6 +15,8 @@
 // Needs the application object; call it once at start, before the first attachment.
 #include <functional>
 
+namespace db {
+
 void handTerminationSignalsTo(std::function<void()> onSignal);
 
 // True once the engine's shutdown was refused for a signal: from then on the embedded
@@ -28,3 +30,5 @@ void holdTerminationSignals();
 // True while SIGTERM and SIGINT reach the program's own handler (the tests check that the
 // client library did not take them back).
 bool terminationSignalsHeld();
+
+} // namespace db

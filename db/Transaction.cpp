@@ -6,6 +6,8 @@
 
 using namespace Firebird;
 
+namespace db {
+
 Transaction::Transaction(Database& db, Isolation isolation) : db_(db), isolation_(isolation)
 {
     allconnections::add(this);
@@ -139,3 +141,5 @@ void TransactionScope::commit()
         tr_.commitRetaining();
     done_ = true;
 }
+
+} // namespace db

@@ -7,6 +7,8 @@
 namespace Firebird {
 class ITransaction;
 }
+namespace db {
+
 class Database;
 
 class Transaction
@@ -59,3 +61,5 @@ private:
     Transaction& tr_;
     bool done_ = false;
 };
+
+} // namespace db

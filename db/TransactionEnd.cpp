@@ -3,6 +3,8 @@
 #include "db/DbError.h"
 #include "db/Transaction.h"
 
+namespace db {
+
 void commitOrRollBack(Transaction& tr)
 {
     try {
@@ -16,3 +18,5 @@ void commitOrRollBack(Transaction& tr)
         throw;
     }
 }
+
+} // namespace db

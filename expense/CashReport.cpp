@@ -48,8 +48,8 @@ struct LedgerMove
     int CARIREFNO = 0;
     QString CARI;
     QString ACK;
-    Decimal BORC;
-    Decimal ALACAK;
+    db::Decimal BORC;
+    db::Decimal ALACAK;
     int DVZREFNO = 0;
 };
 
@@ -58,14 +58,14 @@ struct PaymentMove
     QDate TARIH;
     QString GIDER;
     QString ACK;
-    Decimal TUTAR;
+    db::Decimal TUTAR;
 };
 
 } // namespace
 
-Decimal CashCurrencyCheck::KASDVZTUT() const
+db::Decimal CashCurrencyCheck::KASDVZTUT() const
 {
-    return hasKasDvzTut() ? Decimal::mulDiv(BORC, DVZFARK(), DVZBORC) : Decimal();
+    return hasKasDvzTut() ? db::Decimal::mulDiv(BORC, DVZFARK(), DVZBORC) : db::Decimal();
 }
 
 qint64 CashCurrencyCheck::kurFarkiHundredths() const
@@ -197,7 +197,7 @@ qint64 exchangeDifferenceHundredths(const QList<CashCurrencyCheck>& currencies)
         decimalmath::divideHalfUp(whole + floorOfFractions, static_cast<__int128>(100)));
 }
 
-CashReport::CashReport(Transaction& tr) : tr_(tr)
+CashReport::CashReport(db::Transaction& tr) : tr_(tr)
 {
 }
 
@@ -211,12 +211,12 @@ CashReportResult CashReport::compute(const CashReportParams& p, const CashWarnin
             warn(text);
     };
 
-    CurrencyRates rates(tr_);
+    core::CurrencyRates rates(tr_);
     const int base = rates.baseCurrency();
     const int report = p.reportCurrency > 0 ? p.reportCurrency : base;
     const bool reportIsBase = rates.isBase(report);
     QHash<int, QString> abbreviations;
-    for (const QVariantMap& r : Query::rows(
+    for (const QVariantMap& r : db::Query::rows(
              tr_, QStringLiteral(
                       "select REFNO, KISALTMA from DOVIZTIP where AKTIF = 'E' order by REFNO")))
         abbreviations.insert(r.value(QStringLiteral("REFNO")).toInt(),
@@ -225,7 +225,7 @@ CashReportResult CashReport::compute(const CashReportParams& p, const CashWarnin
     // Reads.
     const QVariantMap params = baseParams(p);
     QList<LedgerMove> ledger;
-    for (const QVariantMap& r : Query::rows(
+    for (const QVariantMap& r : db::Query::rows(
              tr_,
              QStringLiteral("select H.REFNO, H.EVRAKTARIHI, H.EVRAKTIPI, H.CARIREFNO, C.UNVANI, "
                             "H.ACK, H.BORC, H.ALACAK, H.DVZREFNO from CARIHAREKET H left join "
@@ -240,14 +240,14 @@ CashReportResult CashReport::compute(const CashReportParams& p, const CashWarnin
                              r.value(QStringLiteral("CARIREFNO")).toInt(),
                              r.value(QStringLiteral("UNVANI")).toString(),
                              r.value(QStringLiteral("ACK")).toString(),
-                             Decimal::fromVariant(r.value(QStringLiteral("BORC"))),
-                             Decimal::fromVariant(r.value(QStringLiteral("ALACAK"))),
+                             db::Decimal::fromVariant(r.value(QStringLiteral("BORC"))),
+                             db::Decimal::fromVariant(r.value(QStringLiteral("ALACAK"))),
                              r.value(QStringLiteral("DVZREFNO")).toInt()};
     QVariantMap paymentParams{{QStringLiteral("SONTARIH"), p.to}};
     if (p.salesPoint > 0)
         paymentParams.insert(QStringLiteral("SANOK"), p.salesPoint);
     QList<PaymentMove> payments;
-    for (const QVariantMap& r : Query::rows(
+    for (const QVariantMap& r : db::Query::rows(
              tr_,
              QStringLiteral(
                  "select O.ODTARIHI, K.KALEMADI, O.ACK, O.ODTUTAR from GIDODEME O left "
@@ -258,7 +258,7 @@ CashReportResult CashReport::compute(const CashReportParams& p, const CashWarnin
         payments << PaymentMove{r.value(QStringLiteral("ODTARIHI")).toDate(),
                                 r.value(QStringLiteral("KALEMADI")).toString(),
                                 r.value(QStringLiteral("ACK")).toString(),
-                                Decimal::fromVariant(r.value(QStringLiteral("ODTUTAR")))};
+                                db::Decimal::fromVariant(r.value(QStringLiteral("ODTUTAR")))};
 
     bool foreign = !reportIsBase;
     for (const LedgerMove& m : ledger)
@@ -267,20 +267,20 @@ CashReportResult CashReport::compute(const CashReportParams& p, const CashWarnin
         rates.loadAllDocumentRates(); // one read instead of one per row
 
     // A stored rate as an exact decimal; one too small to show at four decimals is missing.
-    const auto exactRate = [](const std::optional<Rate>& stored) -> std::optional<Rate> {
+    const auto exactRate = [](const std::optional<db::Rate>& stored) -> std::optional<db::Rate> {
         return stored && stored->sign() > 0 ? stored : std::nullopt;
     };
     // A payment in hundredths of the report currency: the amount / the report currency's day
     // rate, rounded once; a missing (or 0) rate is 1 with W1.
     const auto paymentHundredths = [&](const PaymentMove& m) {
-        Rate rate = 1;
+        db::Rate rate = 1;
         if (!reportIsBase) {
             if (const auto r = exactRate(rates.dailyRate(m.TARIH, report)))
                 rate = *r;
             else
                 say(finance::missingRateMessage(m.TARIH));
         }
-        return Decimal::mulDiv(m.TUTAR, Decimal(1), rate, 2).scaled(2);
+        return db::Decimal::mulDiv(m.TUTAR, db::Decimal(1), rate, 2).scaled(2);
     };
     // A ledger row's conversion: own rate / report rate (the rate fixed on the row, else the
     // day's).
@@ -315,8 +315,10 @@ CashReportResult CashReport::compute(const CashReportParams& p, const CashWarnin
     for (const LedgerMove& m : ledger) {
         const finance::LedgerConversion conversion = ledgerConversionOf(m);
         // Each row's figures are its exact amount converted and rounded once.
-        const Decimal cashIn = Decimal::mulDiv(m.ALACAK, conversion.rowRate, conversion.targetRate);
-        const Decimal cashOut = Decimal::mulDiv(m.BORC, conversion.rowRate, conversion.targetRate);
+        const db::Decimal cashIn =
+            db::Decimal::mulDiv(m.ALACAK, conversion.rowRate, conversion.targetRate);
+        const db::Decimal cashOut =
+            db::Decimal::mulDiv(m.BORC, conversion.rowRate, conversion.targetRate);
         const qint64 cashInHundredths = conversion.convertToHundredths(m.ALACAK);
         const qint64 cashOutHundredths = conversion.convertToHundredths(m.BORC);
         CashCurrencyCheck& c = checks[m.DVZREFNO];
@@ -334,8 +336,8 @@ CashReportResult CashReport::compute(const CashReportParams& p, const CashWarnin
         row.EVRAKTIPI = m.EVRAKTIPI;
         row.CARI = m.CARI;
         row.ACK = m.ACK;
-        row.BORC = Decimal::fromHundredths(cashInHundredths);
-        row.ALACAK = Decimal::fromHundredths(cashOutHundredths);
+        row.BORC = db::Decimal::fromHundredths(cashInHundredths);
+        row.ALACAK = db::Decimal::fromHundredths(cashOutHundredths);
         tmp << row;
     }
     for (const PaymentMove& m : payments) {
@@ -346,29 +348,30 @@ CashReportResult CashReport::compute(const CashReportParams& p, const CashWarnin
         row.EVRAKTIPI = PaymentKind;
         row.CARI = m.GIDER;
         row.ACK = m.ACK;
-        row.ALACAK = Decimal::fromHundredths(paymentHundredths(m));
+        row.ALACAK = db::Decimal::fromHundredths(paymentHundredths(m));
         tmp << row;
     }
     for (const CashReportRow& r : tmp) {
-        debit += RoundToHundredths(r.BORC);
-        credit += RoundToHundredths(r.ALACAK);
+        debit += core::RoundToHundredths(r.BORC);
+        credit += core::RoundToHundredths(r.ALACAK);
     }
     // By date; on one day the ledger moves keep their order before the payments.
     std::stable_sort(tmp.begin(), tmp.end(), [](const CashReportRow& a, const CashReportRow& b) {
         return a.TARIH < b.TARIH;
     });
     res.rows = tmp;
-    res.opening.signedValue = Decimal::fromHundredths(opening);
-    res.debitTotal = Decimal::fromHundredths(debit);
-    res.creditTotal = Decimal::fromHundredths(credit);
-    res.balance.signedValue = Decimal::fromHundredths(opening + credit - debit);
+    res.opening.signedValue = db::Decimal::fromHundredths(opening);
+    res.debitTotal = db::Decimal::fromHundredths(debit);
+    res.creditTotal = db::Decimal::fromHundredths(credit);
+    res.balance.signedValue = db::Decimal::fromHundredths(opening + credit - debit);
 
     for (CashCurrencyCheck& c : checks) {
         c.DVZADI = abbreviations.value(c.DVZREFNO);
         res.currencies << c;
     }
     // The unrounded differences summed, the sum rounded once.
-    res.exchangeDifference = Decimal::fromHundredths(exchangeDifferenceHundredths(res.currencies));
+    res.exchangeDifference =
+        db::Decimal::fromHundredths(exchangeDifferenceHundredths(res.currencies));
     res.result = res.balance.shown() + res.exchangeDifference;
 
     // "Kasa Son Durumu": the cash held per currency, unconverted. A receipt without a currency
@@ -379,7 +382,7 @@ CashReportResult CashReport::compute(const CashReportParams& p, const CashWarnin
     positionParams.insert(QStringLiteral("C3"), finance::LedgerKind::CekTahsilati);
     positionParams.insert(QStringLiteral("C4"), finance::LedgerKind::CekOdemesi);
     QMap<int, qint64> held;
-    for (const QVariantMap& r : Query::rows(
+    for (const QVariantMap& r : db::Query::rows(
              tr_,
              QStringLiteral("select coalesce(DVZREFNO, 0) as DVZ, sum(coalesce(ALACAK, 0) - "
                             "coalesce(BORC, 0)) as NET from CARIHAREKET where EVRAKTARIHI <= "
@@ -389,16 +392,16 @@ CashReportResult CashReport::compute(const CashReportParams& p, const CashWarnin
              params)) {
         const int dvz = r.value(QStringLiteral("DVZ")).toInt();
         held[rates.isBase(dvz) ? base : dvz] +=
-            RoundToHundredths(Decimal::fromVariant(r.value(QStringLiteral("NET"))));
+            core::RoundToHundredths(db::Decimal::fromVariant(r.value(QStringLiteral("NET"))));
     }
-    held[base] += RoundToHundredths(Decimal::fromVariant(Query::scalar(
+    held[base] += core::RoundToHundredths(db::Decimal::fromVariant(db::Query::scalar(
         tr_,
         QStringLiteral("select sum(coalesce(ALACAK, 0) - coalesce(BORC, 0)) from "
                        "CARIHAREKET where EVRAKTARIHI <= :SONTARIH and CARIREFNO = -1 "
                        "and EVRAKTIPI in (:C1, :C2, :C3, :C4)") +
             salesPointCondition(QString(), p.salesPoint),
         positionParams)));
-    held[base] -= RoundToHundredths(Decimal::fromVariant(Query::scalar(
+    held[base] -= core::RoundToHundredths(db::Decimal::fromVariant(db::Query::scalar(
         tr_,
         QStringLiteral("select sum(ODTUTAR) from GIDODEME where ODTARIHI <= :SONTARIH") +
             salesPointCondition(QString(), p.salesPoint),
@@ -407,12 +410,12 @@ CashReportResult CashReport::compute(const CashReportParams& p, const CashWarnin
     const QString firstAbbreviation =
         abbreviations.isEmpty() ? QString() : abbreviations.value(base);
     if (held.value(base) != 0)
-        parts << formatNumber(Decimal::fromHundredths(held.value(base)), ",0.00") +
+        parts << platform::formatNumber(db::Decimal::fromHundredths(held.value(base)), ",0.00") +
                      QLatin1Char(' ') + firstAbbreviation;
     for (auto it = held.cbegin(); it != held.cend(); ++it)
         if (it.key() != base && it.value() != 0)
-            parts << formatNumber(Decimal::fromHundredths(it.value()), ",0.00") + QLatin1Char(' ') +
-                         abbreviations.value(it.key());
+            parts << platform::formatNumber(db::Decimal::fromHundredths(it.value()), ",0.00") +
+                         QLatin1Char(' ') + abbreviations.value(it.key());
     res.position = parts.join(QStringLiteral(" + "));
     return res;
 }

@@ -13,7 +13,9 @@
 #include <QString>
 #include <functional>
 
+namespace db {
 class Transaction;
+}
 
 namespace expense {
 
@@ -32,8 +34,8 @@ struct CashReportRow
     QString EVRAKTIPI;
     QString CARI; // account title, or the item name of a "Gider Ödeme Fişi"
     QString ACK;
-    Decimal BORC;   // cash in
-    Decimal ALACAK; // cash out
+    db::Decimal BORC;   // cash in
+    db::Decimal ALACAK; // cash out
 };
 
 // Cash in and out of one currency over every ledger move read (KurKontTmp).
@@ -41,16 +43,16 @@ struct CashCurrencyCheck
 {
     int DVZREFNO = 0;
     QString DVZADI;
-    Decimal BORC; // report currency, each move converted to four decimals
-    Decimal ALACAK;
-    Decimal DVZBORC; // the row's own currency
-    Decimal DVZALACAK;
+    db::Decimal BORC; // report currency, each move converted to four decimals
+    db::Decimal ALACAK;
+    db::Decimal DVZBORC; // the row's own currency
+    db::Decimal DVZALACAK;
 
-    Decimal FARK() const { return BORC - ALACAK; }
-    Decimal DVZFARK() const { return DVZBORC - DVZALACAK; }
+    db::Decimal FARK() const { return BORC - ALACAK; }
+    db::Decimal DVZFARK() const { return DVZBORC - DVZALACAK; }
     bool hasKasDvzTut() const { return DVZBORC.sign() > 0; }
     // BORC / DVZBORC x DVZFARK, rounded once to four decimals (shown).
-    Decimal KASDVZTUT() const;
+    db::Decimal KASDVZTUT() const;
     // KASDVZTUT - FARK in hundredths, exact until its one rounding (0 without KASDVZTUT).
     qint64 kurFarkiHundredths() const;
 };
@@ -63,12 +65,12 @@ struct CashReportResult
 {
     QList<CashReportRow> rows;
     MarkedBalance opening;
-    Decimal debitTotal;
-    Decimal creditTotal;
+    db::Decimal debitTotal;
+    db::Decimal creditTotal;
     MarkedBalance balance;
-    Decimal exchangeDifference; // "Gerçekleşmiş Kur Farkı (+Kar;-Zarar)"
-    Decimal result;             // "Sonuç Bakiye": "Bakiye" as shown + the difference
-    QString position;           // "Kasa Son Durumu"
+    db::Decimal exchangeDifference; // "Gerçekleşmiş Kur Farkı (+Kar;-Zarar)"
+    db::Decimal result;             // "Sonuç Bakiye": "Bakiye" as shown + the difference
+    QString position;               // "Kasa Son Durumu"
     QList<CashCurrencyCheck> currencies;
 };
 
@@ -78,7 +80,7 @@ using CashWarning = std::function<void(const QString& message)>;
 class CashReport
 {
 public:
-    explicit CashReport(Transaction& tr);
+    explicit CashReport(db::Transaction& tr);
 
     // Empty when a date is missing or the last is before the first. Every rate lookup goes
     // through the one lookup (core/CurrencyRates), where a stored rate of 0 counts as missing:
@@ -87,7 +89,7 @@ public:
     CashReportResult compute(const CashReportParams& p, const CashWarning& warn = {});
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
 };
 
 } // namespace expense

@@ -21,7 +21,7 @@ QString notCarriedOver(const QString& alias = {})
 // A summed amount in hundredths, read exactly and rounded by the money rule.
 qint64 cents(const QVariant& v)
 {
-    return RoundToHundredths(Decimal::fromVariant(v));
+    return core::RoundToHundredths(db::Decimal::fromVariant(v));
 }
 
 } // namespace
@@ -36,7 +36,7 @@ const QStringList& turkishMonthNames()
     return names;
 }
 
-ExpenseAnalysis::ExpenseAnalysis(Transaction& tr) : tr_(tr)
+ExpenseAnalysis::ExpenseAnalysis(db::Transaction& tr) : tr_(tr)
 {
 }
 
@@ -58,7 +58,7 @@ ExpenseAnalysis::sums(const QString& table, const QString& dateColumn, const QSt
     }
     sql += QStringLiteral(" group by m.%1 order by m.%1").arg(keyColumn);
     QList<KeySum> out;
-    for (const QVariantMap& r : Query::rows(tr_, sql, params))
+    for (const QVariantMap& r : db::Query::rows(tr_, sql, params))
         out << KeySum{r.value(QStringLiteral("K")).toInt(), r.value(QStringLiteral("N")).toString(),
                       cents(r.value(QStringLiteral("S")))};
     return out;
@@ -74,7 +74,7 @@ ExpenseShares ExpenseAnalysis::shares(const QList<KeySum>& payments, const QList
     for (const QList<KeySum>* list : {&payments, &debits}) {
         for (const KeySum& s : *list) {
             total += s.cents;
-            const QString key = TrUpperCase(s.name);
+            const QString key = core::TrUpperCase(s.name);
             const auto it = rowOfName.constFind(key);
             if (it != rowOfName.constEnd()) {
                 rowCents[*it] += s.cents;
@@ -86,12 +86,12 @@ ExpenseShares ExpenseAnalysis::shares(const QList<KeySum>& payments, const QList
         }
     }
     ExpenseShares out;
-    out.total = Decimal::fromHundredths(total);
+    out.total = db::Decimal::fromHundredths(total);
     for (int i = 0; i < names.size(); ++i) {
-        ExpenseShareRow row{names[i], Decimal::fromHundredths(rowCents[i]), QVariant()};
+        ExpenseShareRow row{names[i], db::Decimal::fromHundredths(rowCents[i]), QVariant()};
         if (total != 0)
-            row.share = Decimal::mulDiv(Decimal::fromHundredths(rowCents[i]), 100,
-                                        Decimal::fromHundredths(total))
+            row.share = db::Decimal::mulDiv(db::Decimal::fromHundredths(rowCents[i]), 100,
+                                            db::Decimal::fromHundredths(total))
                             .toVariant();
         out.rows << row;
     }
@@ -122,7 +122,7 @@ ExpenseShares ExpenseAnalysis::byItem(int group, const QDate& from, const QDate&
                        QStringLiteral("GIDREFNO"), name, group, from, to));
 }
 
-Decimal ExpenseAnalysis::total(const QDate& from, const QDate& to)
+db::Decimal ExpenseAnalysis::total(const QDate& from, const QDate& to)
 {
     return byGroup(from, to).total;
 }
@@ -139,7 +139,7 @@ QList<qint64> ExpenseAnalysis::monthCents(const QString& table, const QString& d
                        "where %1 between :B and :E%4 group by extract(month from %1)")
             .arg(dateColumn, valueColumn, table, condition);
     QList<qint64> out(12, 0);
-    for (const QVariantMap& r : Query::rows(tr_, sql, p)) {
+    for (const QVariantMap& r : db::Query::rows(tr_, sql, p)) {
         const int month = r.value(QStringLiteral("AY")).toInt();
         if (month >= 1 && month <= 12)
             out[month - 1] += cents(r.value(QStringLiteral("S")));
@@ -163,7 +163,8 @@ QList<ExpenseMonth> ExpenseAnalysis::byMonth(int year, int group)
                    params, year, QStringLiteral("ODTUTAR"));
     QList<ExpenseMonth> out;
     for (int m = 0; m < 12; ++m)
-        out << ExpenseMonth{turkishMonthNames()[m], Decimal::fromHundredths(paid[m] + debited[m])};
+        out << ExpenseMonth{turkishMonthNames()[m],
+                            db::Decimal::fromHundredths(paid[m] + debited[m])};
     return out;
 }
 
@@ -185,8 +186,8 @@ QList<ExpenseItemMonth> ExpenseAnalysis::itemByMonth(int item, int year)
         monthCents(QStringLiteral("GIDBORC"), QStringLiteral("TARIH"), ofItem + notCarriedOver(),
                    debitParams, year, QStringLiteral("ODTUTAR"));
     for (int m = 0; m < 12; ++m)
-        out << ExpenseItemMonth{turkishMonthNames()[m], Decimal::fromHundredths(accrued[m]),
-                                Decimal::fromHundredths(paid[m] + debited[m])};
+        out << ExpenseItemMonth{turkishMonthNames()[m], db::Decimal::fromHundredths(accrued[m]),
+                                db::Decimal::fromHundredths(paid[m] + debited[m])};
     return out;
 }
 

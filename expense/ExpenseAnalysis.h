@@ -12,7 +12,9 @@
 #include <QStringList>
 #include <QVariant>
 
+namespace db {
 class Transaction;
+}
 
 namespace expense {
 
@@ -20,29 +22,29 @@ namespace expense {
 struct ExpenseShareRow
 {
     QString name;
-    Decimal amount;
+    db::Decimal amount;
     QVariant share; // amount / total x 100 to four decimals (a Decimal); null when the total is 0
 };
 
 struct ExpenseShares
 {
     QList<ExpenseShareRow> rows;
-    Decimal total; // "Toplam Gider Miktarı"
+    db::Decimal total; // "Toplam Gider Miktarı"
 };
 
 // A month of the year (AylikGider).
 struct ExpenseMonth
 {
     QString month;
-    Decimal amount;
+    db::Decimal amount;
 };
 
 // A month of one item (AlacakTmp): the quantity accrued and the expense.
 struct ExpenseItemMonth
 {
     QString month;
-    Decimal quantity; // ALATUTAR
-    Decimal expense;  // ODTUTAR
+    db::Decimal quantity; // ALATUTAR
+    db::Decimal expense;  // ODTUTAR
 };
 
 // "Ocak" to "Aralık", in month order.
@@ -51,7 +53,7 @@ const QStringList& turkishMonthNames();
 class ExpenseAnalysis
 {
 public:
-    explicit ExpenseAnalysis(Transaction& tr);
+    explicit ExpenseAnalysis(db::Transaction& tr);
 
     // Per group over the range; groups whose names differ only in case share one row.
     // Empty unless both dates are valid.
@@ -59,7 +61,7 @@ public:
     // The group's items over the range; items of the same name share one row.
     ExpenseShares byItem(int group, const QDate& from, const QDate& to);
     // The range's expense: payments + debits other than "DEVİR"; 0 unless both dates are valid.
-    Decimal total(const QDate& from, const QDate& to);
+    db::Decimal total(const QDate& from, const QDate& to);
     // Twelve months, January to December of the year; every group when group is 0.
     QList<ExpenseMonth> byMonth(int year, int group = 0);
     // Twelve months of one item.
@@ -80,7 +82,7 @@ private:
                              const QString& condition, const QVariantMap& params, int year,
                              const QString& valueColumn);
 
-    Transaction& tr_;
+    db::Transaction& tr_;
 };
 
 } // namespace expense

@@ -8,9 +8,9 @@ namespace expense {
 
 namespace {
 
-bool anyRow(Transaction& tr, const QString& sql, int key)
+bool anyRow(db::Transaction& tr, const QString& sql, int key)
 {
-    return !Query::scalar(tr, sql, {{QStringLiteral("K"), key}}).isNull();
+    return !db::Query::scalar(tr, sql, {{QStringLiteral("K"), key}}).isNull();
 }
 
 } // namespace
@@ -35,14 +35,14 @@ QString emptyItemNameMessage()
     return QStringLiteral("GİDER KALEMİ ADI BOŞ BIRAKILAMAZ");
 }
 
-ExpenseDefinitions::ExpenseDefinitions(Transaction& tr) : tr_(tr)
+ExpenseDefinitions::ExpenseDefinitions(db::Transaction& tr) : tr_(tr)
 {
 }
 
 QList<ExpenseGroup> ExpenseDefinitions::groups()
 {
     QList<ExpenseGroup> out;
-    for (const QVariantMap& r : Query::rows(
+    for (const QVariantMap& r : db::Query::rows(
              tr_,
              QStringLiteral("select REFNO, GRUPADI, ACK from GIDERGRP order by GRUPADI, REFNO")))
         out << ExpenseGroup{r.value(QStringLiteral("REFNO")).toInt(),
@@ -61,7 +61,7 @@ QList<ExpenseItem> ExpenseDefinitions::items(int group)
     if (group > 0)
         params.insert(QStringLiteral("REFNO"), group);
     QList<ExpenseItem> out;
-    for (const QVariantMap& r : Query::rows(tr_, sql, params))
+    for (const QVariantMap& r : db::Query::rows(tr_, sql, params))
         out << ExpenseItem{r.value(QStringLiteral("REFNO")).toInt(),
                            r.value(QStringLiteral("GREFNO")).toInt(),
                            r.value(QStringLiteral("KALEMADI")).toString(),
@@ -73,8 +73,8 @@ QList<ExpenseItem> ExpenseDefinitions::items(int group)
 ExpenseItem ExpenseDefinitions::item(int refNo)
 {
     const QList<QVariantMap> rows =
-        Query::rows(tr_, QStringLiteral("select * from GIDERKALEM where REFNO=:REFNO"),
-                    {{QStringLiteral("REFNO"), refNo}});
+        db::Query::rows(tr_, QStringLiteral("select * from GIDERKALEM where REFNO=:REFNO"),
+                        {{QStringLiteral("REFNO"), refNo}});
     if (rows.isEmpty())
         return {};
     const QVariantMap& r = rows.first();
@@ -86,19 +86,20 @@ ExpenseItem ExpenseDefinitions::item(int refNo)
 
 int ExpenseDefinitions::saveGroup(ExpenseGroup& g)
 {
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     const bool isNew = g.REFNO <= 0;
     const int key =
-        isNew ? static_cast<int>(generatorNext(tr_, QStringLiteral("GIRDERGRP_REFGEN"))) : g.REFNO;
+        isNew ? static_cast<int>(db::generatorNext(tr_, QStringLiteral("GIRDERGRP_REFGEN")))
+              : g.REFNO;
     const QVariantMap values{{QStringLiteral("REFNO"), key},
-                             {QStringLiteral("GRUPADI"), textOrNull(g.GRUPADI.left(50))},
-                             {QStringLiteral("ACK"), textOrNull(g.ACK.left(50))}};
-    Query::run(tr_,
-               isNew ? QStringLiteral("insert into GIDERGRP (REFNO, GRUPADI, ACK) values "
-                                      "(:REFNO, :GRUPADI, :ACK)")
-                     : QStringLiteral("update GIDERGRP set GRUPADI = :GRUPADI, ACK = :ACK "
-                                      "where REFNO = :REFNO"),
-               values);
+                             {QStringLiteral("GRUPADI"), db::textOrNull(g.GRUPADI.left(50))},
+                             {QStringLiteral("ACK"), db::textOrNull(g.ACK.left(50))}};
+    db::Query::run(tr_,
+                   isNew ? QStringLiteral("insert into GIDERGRP (REFNO, GRUPADI, ACK) values "
+                                          "(:REFNO, :GRUPADI, :ACK)")
+                         : QStringLiteral("update GIDERGRP set GRUPADI = :GRUPADI, ACK = :ACK "
+                                          "where REFNO = :REFNO"),
+                   values);
     scope.commit();
     g.REFNO = key;
     return key;
@@ -106,22 +107,23 @@ int ExpenseDefinitions::saveGroup(ExpenseGroup& g)
 
 int ExpenseDefinitions::saveItem(ExpenseItem& i)
 {
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     const bool isNew = i.REFNO <= 0;
-    const int key = isNew ? static_cast<int>(nextKey(tr_, QStringLiteral("GIDERKALEM"))) : i.REFNO;
+    const int key =
+        isNew ? static_cast<int>(db::nextKey(tr_, QStringLiteral("GIDERKALEM"))) : i.REFNO;
     const QVariantMap values{
         {QStringLiteral("REFNO"), key},
         {QStringLiteral("GREFNO"), i.GREFNO > 0 ? QVariant(i.GREFNO) : QVariant()},
-        {QStringLiteral("KALEMADI"), textOrNull(i.KALEMADI.left(50))},
-        {QStringLiteral("ACK"), textOrNull(i.ACK.left(50))},
-        {QStringLiteral("BARKOD"), textOrNull(i.BARKOD.left(30))}};
-    Query::run(tr_,
-               isNew
-                   ? QStringLiteral("insert into GIDERKALEM (REFNO, GREFNO, KALEMADI, ACK, BARKOD) "
-                                    "values (:REFNO, :GREFNO, :KALEMADI, :ACK, :BARKOD)")
-                   : QStringLiteral("update GIDERKALEM set GREFNO = :GREFNO, KALEMADI = :KALEMADI, "
-                                    "ACK = :ACK, BARKOD = :BARKOD where REFNO = :REFNO"),
-               values);
+        {QStringLiteral("KALEMADI"), db::textOrNull(i.KALEMADI.left(50))},
+        {QStringLiteral("ACK"), db::textOrNull(i.ACK.left(50))},
+        {QStringLiteral("BARKOD"), db::textOrNull(i.BARKOD.left(30))}};
+    db::Query::run(
+        tr_,
+        isNew ? QStringLiteral("insert into GIDERKALEM (REFNO, GREFNO, KALEMADI, ACK, BARKOD) "
+                               "values (:REFNO, :GREFNO, :KALEMADI, :ACK, :BARKOD)")
+              : QStringLiteral("update GIDERKALEM set GREFNO = :GREFNO, KALEMADI = :KALEMADI, "
+                               "ACK = :ACK, BARKOD = :BARKOD where REFNO = :REFNO"),
+        values);
     scope.commit();
     i.REFNO = key;
     return key;
@@ -151,57 +153,57 @@ bool ExpenseDefinitions::itemInUse(int item)
 
 bool ExpenseDefinitions::removeGroup(int group)
 {
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     if (groupInUse(group))
         return false;
-    Query::run(tr_, QStringLiteral("delete from GIDERGRP where REFNO = :REFNO"),
-               {{QStringLiteral("REFNO"), group}});
+    db::Query::run(tr_, QStringLiteral("delete from GIDERGRP where REFNO = :REFNO"),
+                   {{QStringLiteral("REFNO"), group}});
     scope.commit();
     return true;
 }
 
 bool ExpenseDefinitions::removeItem(int item)
 {
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     if (itemInUse(item))
         return false;
-    Query::run(tr_, QStringLiteral("delete from GIDERKALEM where REFNO = :REFNO"),
-               {{QStringLiteral("REFNO"), item}});
+    db::Query::run(tr_, QStringLiteral("delete from GIDERKALEM where REFNO = :REFNO"),
+                   {{QStringLiteral("REFNO"), item}});
     scope.commit();
     return true;
 }
 
 int ExpenseDefinitions::personnelGroup()
 {
-    return Query::scalar(tr_,
-                         QStringLiteral("select first 1 PERGRPREFNO from AYARLAR order by REFNO"))
+    return db::Query::scalar(
+               tr_, QStringLiteral("select first 1 PERGRPREFNO from AYARLAR order by REFNO"))
         .toInt();
 }
 
 void ExpenseDefinitions::setPersonnelGroup(int group)
 {
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     const QVariant value = group > 0 ? QVariant(group) : QVariant();
-    Query::run(tr_,
-               QStringLiteral("update AYARLAR set PERGRPREFNO = :V where REFNO = "
-                              "(select min(REFNO) from AYARLAR)"),
-               {{QStringLiteral("V"), value}});
+    db::Query::run(tr_,
+                   QStringLiteral("update AYARLAR set PERGRPREFNO = :V where REFNO = "
+                                  "(select min(REFNO) from AYARLAR)"),
+                   {{QStringLiteral("V"), value}});
     scope.commit();
-    session().CompanySettings.PERGRPREFNO = group;
+    core::session().CompanySettings.PERGRPREFNO = group;
 }
 
-NamedKeys ExpenseDefinitions::salesPersons(int personnelGroup)
+core::NamedKeys ExpenseDefinitions::salesPersons(int personnelGroup)
 {
-    NamedKeys persons;
+    core::NamedKeys persons;
     const bool expenses =
-        Query::scalar(tr_, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE "
-                                          "RDB$RELATION_NAME = 'GIDERKALEM'"))
+        db::Query::scalar(tr_, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE "
+                                              "RDB$RELATION_NAME = 'GIDERKALEM'"))
             .toInt() > 0;
     if (!expenses)
         return persons;
     for (const QVariantMap& r :
-         Query::rows(tr_, QStringLiteral("SELECT * FROM GIDERKALEM WHERE GREFNO = :REFNO"),
-                     {{QStringLiteral("REFNO"), personnelGroup}})) {
+         db::Query::rows(tr_, QStringLiteral("SELECT * FROM GIDERKALEM WHERE GREFNO = :REFNO"),
+                         {{QStringLiteral("REFNO"), personnelGroup}})) {
         const QString name = r.contains(QStringLiteral("KALEMADI"))
                                  ? r.value(QStringLiteral("KALEMADI")).toString()
                                  : r.value(QStringLiteral("ADI")).toString();

@@ -7,7 +7,9 @@
 #include <QList>
 #include <QString>
 
+namespace db {
 class Transaction;
+}
 
 namespace expense {
 
@@ -36,7 +38,7 @@ QString emptyItemNameMessage();  // "GİDER KALEMİ ADI BOŞ BIRAKILAMAZ"
 class ExpenseDefinitions
 {
 public:
-    explicit ExpenseDefinitions(Transaction& tr);
+    explicit ExpenseDefinitions(db::Transaction& tr);
 
     QList<ExpenseGroup> groups(); // by GRUPADI
     // Items of one group by KALEMADI; every item when group is 0.
@@ -65,10 +67,10 @@ public:
 
     // The items of the group as the invoice's sales person box offers them, in stored order;
     // none when this company's database has no expense tables yet.
-    NamedKeys salesPersons(int personnelGroup);
+    core::NamedKeys salesPersons(int personnelGroup);
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
 };
 
 } // namespace expense

@@ -25,13 +25,13 @@ QVariant dateOrNull(const QDate& d)
 // Turkish text) when the day's total with it would not fit an amount.
 void refuseDayTotalOverflow(const QList<ExpenseMove>& day, const ExpenseMove& move)
 {
-    if (!totalsComputable([&] {
-            Decimal sum = RoundedMoney(move.TUTAR);
+    if (!core::totalsComputable([&] {
+            db::Decimal sum = core::RoundedMoney(move.TUTAR);
             for (const ExpenseMove& m : day)
                 if (m.REFNO != move.REFNO)
-                    sum += RoundedMoney(m.TUTAR);
+                    sum += core::RoundedMoney(m.TUTAR);
         }))
-        throw std::invalid_argument(totalsOverflowMessage().toStdString());
+        throw std::invalid_argument(core::totalsOverflowMessage().toStdString());
 }
 
 ExpenseMove moveFrom(const QVariantMap& r, const QString& dateColumn)
@@ -42,7 +42,7 @@ ExpenseMove moveFrom(const QVariantMap& r, const QString& dateColumn)
     m.GIDREFNO = r.value(QStringLiteral("GIDREFNO")).toInt();
     m.GRUPREFNO = r.value(QStringLiteral("GRUPREFNO")).toInt();
     m.ACK = r.value(QStringLiteral("ACK")).toString();
-    m.TUTAR = Decimal::fromVariant(r.value(QStringLiteral("ODTUTAR")));
+    m.TUTAR = db::Decimal::fromVariant(r.value(QStringLiteral("ODTUTAR")));
     m.SANOKREFNO = r.value(QStringLiteral("SANOKREFNO")).toInt();
     return m;
 }
@@ -62,15 +62,15 @@ QString zeroPaymentMessage()
     return QStringLiteral("ÖDEME TUTARI GİRİLMEDEN KAYIT YAPILAMAZ");
 }
 
-ExpenseSlips::ExpenseSlips(Transaction& tr) : tr_(tr)
+ExpenseSlips::ExpenseSlips(db::Transaction& tr) : tr_(tr)
 {
 }
 
 Accrual ExpenseSlips::loadAccrual(int refNo)
 {
     const QList<QVariantMap> rows =
-        Query::rows(tr_, QStringLiteral("select * from GIDERHRK where REFNO=:REFNO"),
-                    {{QStringLiteral("REFNO"), refNo}});
+        db::Query::rows(tr_, QStringLiteral("select * from GIDERHRK where REFNO=:REFNO"),
+                        {{QStringLiteral("REFNO"), refNo}});
     if (rows.isEmpty())
         return {};
     const QVariantMap& r = rows.first();
@@ -81,44 +81,46 @@ Accrual ExpenseSlips::loadAccrual(int refNo)
     a.TARIH = r.value(QStringLiteral("TARIH")).toDate();
     a.DONEMI = r.value(QStringLiteral("DONEMI")).toString();
     a.SONODTARIHI = r.value(QStringLiteral("SONODTARIHI")).toDate();
-    a.MIKTAR = Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
-    a.TUTAR = Decimal::fromVariant(r.value(QStringLiteral("TUTAR")));
+    a.MIKTAR = db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
+    a.TUTAR = db::Decimal::fromVariant(r.value(QStringLiteral("TUTAR")));
     a.ACK = r.value(QStringLiteral("ACK")).toString();
     a.FATNO = r.value(QStringLiteral("FATNO")).toString();
-    a.KDV = Decimal::fromVariant(r.value(QStringLiteral("KDV")));
+    a.KDV = db::Decimal::fromVariant(r.value(QStringLiteral("KDV")));
     return a;
 }
 
 int ExpenseSlips::saveAccrual(Accrual& a)
 {
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     const bool isNew = a.REFNO <= 0;
-    const int key = isNew ? static_cast<int>(nextKey(tr_, QStringLiteral("GIDERHRK"))) : a.REFNO;
+    const int key =
+        isNew ? static_cast<int>(db::nextKey(tr_, QStringLiteral("GIDERHRK"))) : a.REFNO;
     const QVariantMap values{
         {QStringLiteral("REFNO"), key},
         {QStringLiteral("GIDERREFNO"), keyOrNull(a.GIDERREFNO)},
         {QStringLiteral("GIDERGRPREFNO"), keyOrNull(a.GIDERGRPREFNO)},
         {QStringLiteral("TARIH"), dateOrNull(a.TARIH)},
-        {QStringLiteral("DONEMI"), textOrNull(a.DONEMI.left(15))},
+        {QStringLiteral("DONEMI"), db::textOrNull(a.DONEMI.left(15))},
         {QStringLiteral("SONODTARIHI"), dateOrNull(a.SONODTARIHI)},
         {QStringLiteral("MIKTAR"), a.MIKTAR.toVariant()},
         {QStringLiteral("TUTAR"), a.TUTAR.toVariant()},
-        {QStringLiteral("ACK"), textOrNull(a.ACK.left(50))},
-        {QStringLiteral("FATNO"), textOrNull(a.FATNO.left(20))},
+        {QStringLiteral("ACK"), db::textOrNull(a.ACK.left(50))},
+        {QStringLiteral("FATNO"), db::textOrNull(a.FATNO.left(20))},
         {QStringLiteral("KDV"), a.KDV.toVariant()},
     };
-    Query::run(tr_,
-               isNew ? QStringLiteral(
-                           "insert into GIDERHRK (REFNO, GIDERREFNO, GIDERGRPREFNO, TARIH, DONEMI, "
-                           "SONODTARIHI, MIKTAR, TUTAR, ACK, FATNO, KDV) values (:REFNO, "
-                           ":GIDERREFNO, :GIDERGRPREFNO, :TARIH, :DONEMI, :SONODTARIHI, :MIKTAR, "
-                           ":TUTAR, :ACK, :FATNO, :KDV)")
-                     : QStringLiteral(
-                           "update GIDERHRK set GIDERREFNO = :GIDERREFNO, GIDERGRPREFNO = "
-                           ":GIDERGRPREFNO, TARIH = :TARIH, DONEMI = :DONEMI, SONODTARIHI = "
-                           ":SONODTARIHI, MIKTAR = :MIKTAR, TUTAR = :TUTAR, ACK = :ACK, FATNO = "
-                           ":FATNO, KDV = :KDV where REFNO = :REFNO"),
-               values);
+    db::Query::run(
+        tr_,
+        isNew
+            ? QStringLiteral(
+                  "insert into GIDERHRK (REFNO, GIDERREFNO, GIDERGRPREFNO, TARIH, DONEMI, "
+                  "SONODTARIHI, MIKTAR, TUTAR, ACK, FATNO, KDV) values (:REFNO, "
+                  ":GIDERREFNO, :GIDERGRPREFNO, :TARIH, :DONEMI, :SONODTARIHI, :MIKTAR, "
+                  ":TUTAR, :ACK, :FATNO, :KDV)")
+            : QStringLiteral("update GIDERHRK set GIDERREFNO = :GIDERREFNO, GIDERGRPREFNO = "
+                             ":GIDERGRPREFNO, TARIH = :TARIH, DONEMI = :DONEMI, SONODTARIHI = "
+                             ":SONODTARIHI, MIKTAR = :MIKTAR, TUTAR = :TUTAR, ACK = :ACK, FATNO = "
+                             ":FATNO, KDV = :KDV where REFNO = :REFNO"),
+        values);
     scope.commit();
     a.REFNO = key;
     return key;
@@ -126,29 +128,29 @@ int ExpenseSlips::saveAccrual(Accrual& a)
 
 void ExpenseSlips::removeAccrual(int refNo)
 {
-    TransactionScope scope(tr_);
-    Query::run(tr_, QStringLiteral("delete from GIDERHRK where REFNO = :REFNO"),
-               {{QStringLiteral("REFNO"), refNo}});
+    db::TransactionScope scope(tr_);
+    db::Query::run(tr_, QStringLiteral("delete from GIDERHRK where REFNO = :REFNO"),
+                   {{QStringLiteral("REFNO"), refNo}});
     scope.commit();
 }
 
 QList<AccrualListRow> ExpenseSlips::accruals(const QDate& from, const QDate& to)
 {
     QList<AccrualListRow> out;
-    for (const QVariantMap& r :
-         Query::rows(tr_,
-                     QStringLiteral(
-                         "select H.REFNO, H.TARIH, K.KALEMADI, H.DONEMI, H.SONODTARIHI, H.TUTAR, "
-                         "H.ACK from GIDERHRK H left join GIDERKALEM K on K.REFNO = H.GIDERREFNO "
-                         "where H.TARIH between :BASTARIH and :SONTARIH "
-                         "order by H.TARIH, H.GIDERREFNO, H.DONEMI"),
-                     {{QStringLiteral("BASTARIH"), from}, {QStringLiteral("SONTARIH"), to}}))
+    for (const QVariantMap& r : db::Query::rows(
+             tr_,
+             QStringLiteral(
+                 "select H.REFNO, H.TARIH, K.KALEMADI, H.DONEMI, H.SONODTARIHI, H.TUTAR, "
+                 "H.ACK from GIDERHRK H left join GIDERKALEM K on K.REFNO = H.GIDERREFNO "
+                 "where H.TARIH between :BASTARIH and :SONTARIH "
+                 "order by H.TARIH, H.GIDERREFNO, H.DONEMI"),
+             {{QStringLiteral("BASTARIH"), from}, {QStringLiteral("SONTARIH"), to}}))
         out << AccrualListRow{r.value(QStringLiteral("REFNO")).toInt(),
                               r.value(QStringLiteral("TARIH")).toDate(),
                               r.value(QStringLiteral("KALEMADI")).toString(),
                               r.value(QStringLiteral("DONEMI")).toString(),
                               r.value(QStringLiteral("SONODTARIHI")).toDate(),
-                              Decimal::fromVariant(r.value(QStringLiteral("TUTAR"))),
+                              db::Decimal::fromVariant(r.value(QStringLiteral("TUTAR"))),
                               r.value(QStringLiteral("ACK")).toString()};
     return out;
 }
@@ -165,27 +167,28 @@ QList<ExpenseMove> ExpenseSlips::payments(const QDate& day, int salesPoint)
     if (salesPoint > 0)
         params.insert(QStringLiteral("SANOK"), salesPoint);
     QList<ExpenseMove> out;
-    for (const QVariantMap& r : Query::rows(tr_, sql, params))
+    for (const QVariantMap& r : db::Query::rows(tr_, sql, params))
         out << moveFrom(r, QStringLiteral("ODTARIHI"));
     return out;
 }
 
 int ExpenseSlips::savePayment(ExpenseMove& p)
 {
-    if (RoundedMoney(p.TUTAR).isZero())
+    if (core::RoundedMoney(p.TUTAR).isZero())
         throw std::invalid_argument(zeroPaymentMessage().toStdString());
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     refuseDayTotalOverflow(payments(p.TARIH, 0), p);
     const bool isNew = p.REFNO <= 0;
-    const int key = isNew ? static_cast<int>(nextKey(tr_, QStringLiteral("GIDODEME"))) : p.REFNO;
+    const int key =
+        isNew ? static_cast<int>(db::nextKey(tr_, QStringLiteral("GIDODEME"))) : p.REFNO;
     const QVariantMap values{{QStringLiteral("REFNO"), key},
                              {QStringLiteral("ODTARIHI"), dateOrNull(p.TARIH)},
                              {QStringLiteral("ODTUTAR"), p.TUTAR.toVariant()},
-                             {QStringLiteral("ACK"), textOrNull(p.ACK.left(50))},
+                             {QStringLiteral("ACK"), db::textOrNull(p.ACK.left(50))},
                              {QStringLiteral("GIDREFNO"), keyOrNull(p.GIDREFNO)},
                              {QStringLiteral("GRUPREFNO"), keyOrNull(p.GRUPREFNO)},
                              {QStringLiteral("SANOKREFNO"), keyOrNull(p.SANOKREFNO)}};
-    Query::run(
+    db::Query::run(
         tr_,
         isNew ? QStringLiteral("insert into GIDODEME (REFNO, ODTARIHI, ODTUTAR, ACK, GIDREFNO, "
                                "GRUPREFNO, SANOKREFNO) values (:REFNO, :ODTARIHI, :ODTUTAR, "
@@ -201,46 +204,46 @@ int ExpenseSlips::savePayment(ExpenseMove& p)
 
 void ExpenseSlips::removePayment(int refNo)
 {
-    TransactionScope scope(tr_);
-    Query::run(tr_, QStringLiteral("delete from GIDODEME where REFNO = :REFNO"),
-               {{QStringLiteral("REFNO"), refNo}});
+    db::TransactionScope scope(tr_);
+    db::Query::run(tr_, QStringLiteral("delete from GIDODEME where REFNO = :REFNO"),
+                   {{QStringLiteral("REFNO"), refNo}});
     scope.commit();
 }
 
 QList<ExpenseMove> ExpenseSlips::debits(const QDate& day)
 {
     QList<ExpenseMove> out;
-    for (const QVariantMap& r :
-         Query::rows(tr_,
-                     QStringLiteral("select * from GIDBORC where TARIH=:TARIH and CRVIRMAN is null "
-                                    "order by GIDREFNO, ODTUTAR"),
-                     {{QStringLiteral("TARIH"), day}}))
+    for (const QVariantMap& r : db::Query::rows(
+             tr_,
+             QStringLiteral("select * from GIDBORC where TARIH=:TARIH and CRVIRMAN is null "
+                            "order by GIDREFNO, ODTUTAR"),
+             {{QStringLiteral("TARIH"), day}}))
         out << moveFrom(r, QStringLiteral("TARIH"));
     return out;
 }
 
 int ExpenseSlips::saveDebit(ExpenseMove& d)
 {
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     refuseDayTotalOverflow(debits(d.TARIH), d);
     const bool isNew = d.REFNO <= 0;
-    const int key = isNew ? static_cast<int>(nextKey(tr_, QStringLiteral("GIDBORC"))) : d.REFNO;
+    const int key = isNew ? static_cast<int>(db::nextKey(tr_, QStringLiteral("GIDBORC"))) : d.REFNO;
     const QVariantMap values{{QStringLiteral("REFNO"), key},
                              {QStringLiteral("TARIH"), dateOrNull(d.TARIH)},
                              {QStringLiteral("ODTUTAR"), d.TUTAR.toVariant()},
-                             {QStringLiteral("ACK"), textOrNull(d.ACK.left(50))},
+                             {QStringLiteral("ACK"), db::textOrNull(d.ACK.left(50))},
                              {QStringLiteral("GIDREFNO"), keyOrNull(d.GIDREFNO)},
                              {QStringLiteral("GRUPREFNO"), keyOrNull(d.GRUPREFNO)}};
     // A typed debit never touches a voucher's rows: the update is bound to CRVIRMAN empty.
-    Query::run(tr_,
-               isNew
-                   ? QStringLiteral("insert into GIDBORC (REFNO, TARIH, ODTUTAR, ACK, GIDREFNO, "
-                                    "GRUPREFNO) values (:REFNO, :TARIH, :ODTUTAR, :ACK, "
-                                    ":GIDREFNO, :GRUPREFNO)")
-                   : QStringLiteral("update GIDBORC set TARIH = :TARIH, ODTUTAR = :ODTUTAR, ACK = "
-                                    ":ACK, GIDREFNO = :GIDREFNO, GRUPREFNO = :GRUPREFNO where "
-                                    "REFNO = :REFNO and CRVIRMAN is null"),
-               values);
+    db::Query::run(
+        tr_,
+        isNew ? QStringLiteral("insert into GIDBORC (REFNO, TARIH, ODTUTAR, ACK, GIDREFNO, "
+                               "GRUPREFNO) values (:REFNO, :TARIH, :ODTUTAR, :ACK, "
+                               ":GIDREFNO, :GRUPREFNO)")
+              : QStringLiteral("update GIDBORC set TARIH = :TARIH, ODTUTAR = :ODTUTAR, ACK = "
+                               ":ACK, GIDREFNO = :GIDREFNO, GRUPREFNO = :GRUPREFNO where "
+                               "REFNO = :REFNO and CRVIRMAN is null"),
+        values);
     scope.commit();
     d.REFNO = key;
     return key;
@@ -248,9 +251,10 @@ int ExpenseSlips::saveDebit(ExpenseMove& d)
 
 void ExpenseSlips::removeDebit(int refNo)
 {
-    TransactionScope scope(tr_);
-    Query::run(tr_, QStringLiteral("delete from GIDBORC where REFNO = :REFNO and CRVIRMAN is null"),
-               {{QStringLiteral("REFNO"), refNo}});
+    db::TransactionScope scope(tr_);
+    db::Query::run(tr_,
+                   QStringLiteral("delete from GIDBORC where REFNO = :REFNO and CRVIRMAN is null"),
+                   {{QStringLiteral("REFNO"), refNo}});
     scope.commit();
 }
 

@@ -9,7 +9,9 @@
 #include <QString>
 #include <QVariant>
 
+namespace db {
 class Transaction;
+}
 
 namespace expense {
 
@@ -21,11 +23,11 @@ struct Accrual
     QDate TARIH;
     QString DONEMI;
     QDate SONODTARIHI;
-    Decimal MIKTAR;
-    Decimal TUTAR;
+    db::Decimal MIKTAR;
+    db::Decimal TUTAR;
     QString ACK;
     QString FATNO;
-    Decimal KDV;
+    db::Decimal KDV;
 };
 
 // One row of the accrual list.
@@ -36,7 +38,7 @@ struct AccrualListRow
     QString KALEM;
     QString DONEMI;
     QDate SONODTARIHI;
-    Decimal TUTAR;
+    db::Decimal TUTAR;
     QString ACK;
 };
 
@@ -48,7 +50,7 @@ struct ExpenseMove
     int GIDREFNO = 0;
     int GRUPREFNO = 0;
     QString ACK;
-    Decimal TUTAR;      // ODTUTAR
+    db::Decimal TUTAR;  // ODTUTAR
     int SANOKREFNO = 0; // payments only; 0 is stored empty
 };
 
@@ -61,7 +63,7 @@ QString zeroPaymentMessage();
 class ExpenseSlips
 {
 public:
-    explicit ExpenseSlips(Transaction& tr);
+    explicit ExpenseSlips(db::Transaction& tr);
 
     // Accruals. A slip without item or group is refused by the database (required column).
     Accrual loadAccrual(int refNo); // REFNO 0 when there is none
@@ -84,7 +86,7 @@ public:
     void removeDebit(int refNo);
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
 };
 
 } // namespace expense

@@ -8,7 +8,7 @@
 
 namespace expense {
 
-Decimal MarkedBalance::shown() const
+db::Decimal MarkedBalance::shown() const
 {
     return signedValue.sign() < 0 ? -signedValue : signedValue;
 }
@@ -20,7 +20,7 @@ QString MarkedBalance::mark() const
 
 QString MarkedBalance::text() const
 {
-    return formatNumber(shown(), ",0.00") + QLatin1Char(' ') + mark();
+    return platform::formatNumber(shown(), ",0.00") + QLatin1Char(' ') + mark();
 }
 
 QList<ExpenseMovement> mergeDebitSide(const QList<ExpenseMovement>& payments,
@@ -45,7 +45,7 @@ ExpenseStatementResult computeExpenseStatement(const ExpenseStatementInput& in, 
     qint64 credit = 0, debit = 0;
     bool carried = false;
     const auto carry = [&] {
-        res.opening.signedValue = Decimal::fromHundredths(credit - debit);
+        res.opening.signedValue = db::Decimal::fromHundredths(credit - debit);
         res.rows.clear();
         carried = true;
     };
@@ -62,12 +62,12 @@ ExpenseStatementResult computeExpenseStatement(const ExpenseStatementInput& in, 
         row.KALEMREFNO = m.GIDREFNO;
         row.KALEM = itemNames.value(m.GIDREFNO);
         row.ACK = m.ACK;
-        const qint64 amount = RoundToHundredths(m.TUTAR);
+        const qint64 amount = core::RoundToHundredths(m.TUTAR);
         if (takeAccrual) {
-            row.ALACAK = Decimal::fromHundredths(amount);
+            row.ALACAK = db::Decimal::fromHundredths(amount);
             credit += amount;
         } else {
-            row.BORC = Decimal::fromHundredths(amount);
+            row.BORC = db::Decimal::fromHundredths(amount);
             debit += amount;
         }
         res.rows << row;
@@ -77,25 +77,26 @@ ExpenseStatementResult computeExpenseStatement(const ExpenseStatementInput& in, 
 
     qint64 shownDebit = 0, shownCredit = 0;
     for (const ExpenseStatementRow& r : res.rows) {
-        shownDebit += RoundToHundredths(r.BORC);
-        shownCredit += RoundToHundredths(r.ALACAK);
+        shownDebit += core::RoundToHundredths(r.BORC);
+        shownCredit += core::RoundToHundredths(r.ALACAK);
     }
-    res.debitTotal = Decimal::fromHundredths(shownDebit);
-    res.creditTotal = Decimal::fromHundredths(shownCredit);
-    res.closing.signedValue = Decimal::fromHundredths(RoundToHundredths(res.opening.signedValue) +
-                                                      shownCredit - shownDebit);
+    res.debitTotal = db::Decimal::fromHundredths(shownDebit);
+    res.creditTotal = db::Decimal::fromHundredths(shownCredit);
+    res.closing.signedValue = db::Decimal::fromHundredths(
+        core::RoundToHundredths(res.opening.signedValue) + shownCredit - shownDebit);
     return res;
 }
 
-ExpenseStatement::ExpenseStatement(Transaction& tr) : tr_(tr)
+ExpenseStatement::ExpenseStatement(db::Transaction& tr) : tr_(tr)
 {
 }
 
 namespace {
 
-QList<ExpenseMovement> readMoves(Transaction& tr, const QString& table, const QString& dateColumn,
-                                 const QString& groupColumn, const QString& itemColumn,
-                                 const QString& amountColumn, int group, int item, const QDate& to)
+QList<ExpenseMovement> readMoves(db::Transaction& tr, const QString& table,
+                                 const QString& dateColumn, const QString& groupColumn,
+                                 const QString& itemColumn, const QString& amountColumn, int group,
+                                 int item, const QDate& to)
 {
     QString sql =
         QStringLiteral("select %1 as TARIH, %2 as GRUPREFNO, %3 as GIDREFNO, %4 as TUTAR, "
@@ -112,11 +113,11 @@ QList<ExpenseMovement> readMoves(Transaction& tr, const QString& table, const QS
     }
     sql += QStringLiteral(" order by %1, REFNO").arg(dateColumn);
     QList<ExpenseMovement> out;
-    for (const QVariantMap& r : Query::rows(tr, sql, params))
+    for (const QVariantMap& r : db::Query::rows(tr, sql, params))
         out << ExpenseMovement{r.value(QStringLiteral("TARIH")).toDate(),
                                r.value(QStringLiteral("GRUPREFNO")).toInt(),
                                r.value(QStringLiteral("GIDREFNO")).toInt(),
-                               Decimal::fromVariant(r.value(QStringLiteral("TUTAR"))),
+                               db::Decimal::fromVariant(r.value(QStringLiteral("TUTAR"))),
                                r.value(QStringLiteral("ACK")).toString()};
     return out;
 }
@@ -142,7 +143,7 @@ QHash<int, QString> ExpenseStatement::itemNames()
 {
     QHash<int, QString> names;
     for (const QVariantMap& r :
-         Query::rows(tr_, QStringLiteral("select REFNO, KALEMADI from GIDERKALEM")))
+         db::Query::rows(tr_, QStringLiteral("select REFNO, KALEMADI from GIDERKALEM")))
         names.insert(r.value(QStringLiteral("REFNO")).toInt(),
                      r.value(QStringLiteral("KALEMADI")).toString());
     return names;

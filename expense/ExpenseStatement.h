@@ -9,7 +9,9 @@
 #include <QList>
 #include <QString>
 
+namespace db {
 class Transaction;
+}
 
 namespace expense {
 
@@ -19,7 +21,7 @@ struct ExpenseMovement
     QDate TARIH;
     int GRUPREFNO = 0;
     int GIDREFNO = 0;
-    Decimal TUTAR;
+    db::Decimal TUTAR;
     QString ACK;
 };
 
@@ -30,15 +32,15 @@ struct ExpenseStatementRow
     int KALEMREFNO = 0;
     QString KALEM;
     QString ACK;
-    Decimal BORC;
-    Decimal ALACAK;
+    db::Decimal BORC;
+    db::Decimal ALACAK;
 };
 
 // A balance as shown: the absolute value and its mark "[A]" (0 or more) or "[B]".
 struct MarkedBalance
 {
-    Decimal signedValue;
-    Decimal shown() const;
+    db::Decimal signedValue;
+    db::Decimal shown() const;
     QString mark() const;
     QString text() const; // as the statements show it: "1.234,50 [B]"
     int printType() const { return signedValue.sign() < 0 ? 1 : 0; } // "DevirTipi"/"BakiyeTipi"
@@ -48,8 +50,8 @@ struct ExpenseStatementResult
 {
     QList<ExpenseStatementRow> rows;
     MarkedBalance opening;
-    Decimal debitTotal;
-    Decimal creditTotal;
+    db::Decimal debitTotal;
+    db::Decimal creditTotal;
     MarkedBalance closing;
 };
 
@@ -72,7 +74,7 @@ ExpenseStatementResult computeExpenseStatement(const ExpenseStatementInput& in, 
 class ExpenseStatement
 {
 public:
-    explicit ExpenseStatement(Transaction& tr);
+    explicit ExpenseStatement(db::Transaction& tr);
 
     // Every movement of the group (and of the item when item > 0) up to the last date.
     ExpenseStatementInput read(int group, int item, const QDate& to);
@@ -81,7 +83,7 @@ public:
     ExpenseStatementResult compute(int group, int item, const QDate& from, const QDate& to);
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
 };
 
 } // namespace expense

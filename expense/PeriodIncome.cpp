@@ -5,8 +5,10 @@
 
 namespace expense {
 
-std::optional<finance::IncomeStatementFigures>
-periodIncomeStatement(Transaction& tr, const QDate& from, const QDate& to, CostMethod method)
+std::optional<finance::IncomeStatementFigures> periodIncomeStatement(db::Transaction& tr,
+                                                                     const QDate& from,
+                                                                     const QDate& to,
+                                                                     core::CostMethod method)
 {
     const finance::SalesProfitCalculator& salesProfit = finance::salesProfitCalculator();
     if (!salesProfit)
@@ -15,7 +17,7 @@ periodIncomeStatement(Transaction& tr, const QDate& from, const QDate& to, CostM
     q.from = from;
     q.to = to;
     q.method = method;
-    q.currency = baseCurrency(tr);
+    q.currency = core::baseCurrency(tr);
     const finance::SalesProfitSums sales = salesProfit(tr, q);
     return finance::incomeStatement(sales, ExpenseAnalysis(tr).total(from, to));
 }

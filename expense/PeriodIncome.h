@@ -5,12 +5,16 @@
 
 #include <optional>
 
+namespace db {
 class Transaction;
+}
 
 namespace expense {
 
 // None when no sales profit calculator is registered.
-std::optional<finance::IncomeStatementFigures>
-periodIncomeStatement(Transaction& tr, const QDate& from, const QDate& to, CostMethod method);
+std::optional<finance::IncomeStatementFigures> periodIncomeStatement(db::Transaction& tr,
+                                                                     const QDate& from,
+                                                                     const QDate& to,
+                                                                     core::CostMethod method);
 
 } // namespace expense

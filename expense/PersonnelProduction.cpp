@@ -21,7 +21,7 @@ QString barcodeDuplicateMessage()
     return QStringLiteral("BU BARKODLU PERSONEL VAR");
 }
 
-PersonnelProduction::PersonnelProduction(Transaction& tr) : tr_(tr)
+PersonnelProduction::PersonnelProduction(db::Transaction& tr) : tr_(tr)
 {
 }
 
@@ -31,7 +31,7 @@ QString PersonnelProduction::generateBarcode(const std::function<int()>& draw)
         const int n = draw ? draw() : static_cast<int>(QRandomGenerator::global()->bounded(999999));
         const QString code =
             QStringLiteral("9") + QStringLiteral("%1").arg(n, 11, 10, QLatin1Char('0'));
-        if (Query::scalar(
+        if (db::Query::scalar(
                 tr_, QStringLiteral("select first 1 REFNO from GIDERKALEM where BARKOD=:BARKOD"),
                 {{QStringLiteral("BARKOD"), code}})
                 .isNull())
@@ -46,7 +46,7 @@ QString PersonnelProduction::checkedBarcode(const QString& barcode, int itemRefN
     QString refusal;
     if (barcode.size() != 12)
         refusal = barcodeLengthMessage();
-    else if (!Query::scalar(
+    else if (!db::Query::scalar(
                   tr_,
                   QStringLiteral("select first 1 REFNO from GIDERKALEM where BARKOD=:BARKOD "
                                  "and REFNO <> :REFNO"),
@@ -60,21 +60,22 @@ QString PersonnelProduction::checkedBarcode(const QString& barcode, int itemRefN
 
 namespace {
 
-QList<ProductionCount> countsOf(Transaction& tr, const QString& where, const QVariantMap& params)
+QList<ProductionCount> countsOf(db::Transaction& tr, const QString& where,
+                                const QVariantMap& params)
 {
     QList<ProductionCount> out;
-    for (const QVariantMap& r :
-         Query::rows(tr,
-                     QStringLiteral(
-                         "select P.REFNO, P.PERREFNO, P.TARIH, P.MIKTAR, P.URUNREFNO, K.BARKOD, "
-                         "K.KALEMADI, S.STOKADI from PERURETIM P left join GIDERKALEM K on "
-                         "K.REFNO = P.PERREFNO left join STOK S on S.REFNO = P.URUNREFNO where ") +
-                         where + QStringLiteral(" order by P.TARIH, P.REFNO"),
-                     params))
+    for (const QVariantMap& r : db::Query::rows(
+             tr,
+             QStringLiteral(
+                 "select P.REFNO, P.PERREFNO, P.TARIH, P.MIKTAR, P.URUNREFNO, K.BARKOD, "
+                 "K.KALEMADI, S.STOKADI from PERURETIM P left join GIDERKALEM K on "
+                 "K.REFNO = P.PERREFNO left join STOK S on S.REFNO = P.URUNREFNO where ") +
+                 where + QStringLiteral(" order by P.TARIH, P.REFNO"),
+             params))
         out << ProductionCount{r.value(QStringLiteral("REFNO")).toInt(),
                                r.value(QStringLiteral("PERREFNO")).toInt(),
                                r.value(QStringLiteral("TARIH")).toDate(),
-                               Decimal::fromVariant(r.value(QStringLiteral("MIKTAR"))),
+                               db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR"))),
                                r.value(QStringLiteral("URUNREFNO")).toInt(),
                                r.value(QStringLiteral("BARKOD")).toString(),
                                r.value(QStringLiteral("KALEMADI")).toString(),
@@ -98,20 +99,21 @@ QList<ProductionCount> PersonnelProduction::report(const QDate& from, const QDat
 
 int PersonnelProduction::saveCount(ProductionCount& c)
 {
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     const bool isNew = c.REFNO <= 0;
-    const int key = isNew ? static_cast<int>(nextKey(tr_, QStringLiteral("PERURETIM"))) : c.REFNO;
-    Query::run(tr_,
-               isNew
-                   ? QStringLiteral("insert into PERURETIM (REFNO, PERREFNO, TARIH, MIKTAR, "
-                                    "URUNREFNO) values (:REFNO, :PER, :TARIH, :MIKTAR, :URUN)")
-                   : QStringLiteral("update PERURETIM set PERREFNO = :PER, TARIH = :TARIH, MIKTAR "
-                                    "= :MIKTAR, URUNREFNO = :URUN where REFNO = :REFNO"),
-               {{QStringLiteral("REFNO"), key},
-                {QStringLiteral("PER"), c.PERREFNO > 0 ? QVariant(c.PERREFNO) : QVariant()},
-                {QStringLiteral("TARIH"), c.TARIH},
-                {QStringLiteral("MIKTAR"), c.MIKTAR.toVariant()},
-                {QStringLiteral("URUN"), c.URUNREFNO > 0 ? QVariant(c.URUNREFNO) : QVariant()}});
+    const int key =
+        isNew ? static_cast<int>(db::nextKey(tr_, QStringLiteral("PERURETIM"))) : c.REFNO;
+    db::Query::run(
+        tr_,
+        isNew ? QStringLiteral("insert into PERURETIM (REFNO, PERREFNO, TARIH, MIKTAR, "
+                               "URUNREFNO) values (:REFNO, :PER, :TARIH, :MIKTAR, :URUN)")
+              : QStringLiteral("update PERURETIM set PERREFNO = :PER, TARIH = :TARIH, MIKTAR "
+                               "= :MIKTAR, URUNREFNO = :URUN where REFNO = :REFNO"),
+        {{QStringLiteral("REFNO"), key},
+         {QStringLiteral("PER"), c.PERREFNO > 0 ? QVariant(c.PERREFNO) : QVariant()},
+         {QStringLiteral("TARIH"), c.TARIH},
+         {QStringLiteral("MIKTAR"), c.MIKTAR.toVariant()},
+         {QStringLiteral("URUN"), c.URUNREFNO > 0 ? QVariant(c.URUNREFNO) : QVariant()}});
     scope.commit();
     c.REFNO = key;
     return key;
@@ -119,13 +121,14 @@ int PersonnelProduction::saveCount(ProductionCount& c)
 
 void PersonnelProduction::removeCount(int refNo)
 {
-    TransactionScope scope(tr_);
-    Query::run(tr_, QStringLiteral("delete from PERURETIM where REFNO = :REFNO"),
-               {{QStringLiteral("REFNO"), refNo}});
+    db::TransactionScope scope(tr_);
+    db::Query::run(tr_, QStringLiteral("delete from PERURETIM where REFNO = :REFNO"),
+                   {{QStringLiteral("REFNO"), refNo}});
     scope.commit();
 }
 
-void PersonnelProduction::addToCount(int person, const QDate& day, int product, const Decimal& n)
+void PersonnelProduction::addToCount(int person, const QDate& day, int product,
+                                     const db::Decimal& n)
 {
     const QVariantMap key{{QStringLiteral("PER"), person},
                           {QStringLiteral("TARIH"), day},
@@ -137,18 +140,19 @@ void PersonnelProduction::addToCount(int person, const QDate& day, int product, 
     // Two stations making the same first row: the unique constraint refuses the second
     // insert, which then adds to the row the first one made.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        TransactionScope scope(tr_);
-        Query update(tr_, add);
+        db::TransactionScope scope(tr_);
+        db::Query update(tr_, add);
         update.bind(key);
         update.exec();
         if (update.rowsAffected() == 0) {
             try {
-                Query::run(tr_,
-                           QStringLiteral("insert into PERURETIM (REFNO, PERREFNO, TARIH, MIKTAR, "
-                                          "URUNREFNO) values (gen_id(PERURETIM_REFGEN, 1), :PER, "
-                                          ":TARIH, :N, :URUN)"),
-                           key);
-            } catch (const DbError& e) {
+                db::Query::run(
+                    tr_,
+                    QStringLiteral("insert into PERURETIM (REFNO, PERREFNO, TARIH, MIKTAR, "
+                                   "URUNREFNO) values (gen_id(PERURETIM_REFGEN, 1), :PER, "
+                                   ":TARIH, :N, :URUN)"),
+                    key);
+            } catch (const db::DbError& e) {
                 if (attempt == 0 && !e.violatedUniqueConstraint().isEmpty())
                     continue; // the scope rolls back; the row is there now
                 throw;
@@ -160,12 +164,12 @@ void PersonnelProduction::addToCount(int person, const QDate& day, int product, 
 }
 
 ScanResult PersonnelProduction::scan(const QString& code, int personnelGroup, const QDate& day,
-                                     int product, const Decimal& n)
+                                     int product, const db::Decimal& n)
 {
     ScanResult r;
     if (code.isEmpty())
         return r;
-    const QVariant person = Query::scalar(
+    const QVariant person = db::Query::scalar(
         tr_,
         QStringLiteral("select first 1 REFNO from GIDERKALEM where GREFNO = :GRUP and "
                        "upper(BARKOD) = upper(cast(:BARKOD as varchar(30))) order by REFNO"),
@@ -177,10 +181,10 @@ ScanResult PersonnelProduction::scan(const QString& code, int personnelGroup, co
         return r;
     }
     const QVariant stock =
-        Query::scalar(tr_,
-                      QStringLiteral("select first 1 REFNO from STOK where upper(BARKOD) = "
-                                     "upper(cast(:BARKOD as varchar(30))) order by REFNO"),
-                      {{QStringLiteral("BARKOD"), code}});
+        db::Query::scalar(tr_,
+                          QStringLiteral("select first 1 REFNO from STOK where upper(BARKOD) = "
+                                         "upper(cast(:BARKOD as varchar(30))) order by REFNO"),
+                          {{QStringLiteral("BARKOD"), code}});
     if (!stock.isNull()) {
         r.outcome = ScanOutcome::ProductChosen;
         r.productRefNo = stock.toInt();
@@ -190,7 +194,7 @@ ScanResult PersonnelProduction::scan(const QString& code, int personnelGroup, co
     return r;
 }
 
-NamedKeys PersonnelProduction::products()
+core::NamedKeys PersonnelProduction::products()
 {
     return lookups::namedKeys(tr_,
                               QStringLiteral("select REFNO, STOKADI from STOK order by STOKADI"));
@@ -202,13 +206,13 @@ QList<QVariantMap> PersonnelProduction::salesByPerson(const QDate& from, const Q
     // the general discount included in it, VAT not), summed here exactly and rounded once to
     // hundredths: the server would multiply the binary columns. A formula quantity's line
     // counts with the amount the invoice gave it.
-    Query q(tr_,
-            QStringLiteral(
-                "select F.PERREFNO, K.KALEMADI, H.MIKTAR, H.BFIYAT, H.ISKONTO, H.MIKTARHESAP "
-                "from IRSFAT F join STKHAREKET H on H.EVRAKREFNO = F.REFNO and "
-                "H.EVRAKTIPI = F.TIPI left join GIDERKALEM K on K.REFNO = F.PERREFNO "
-                "where F.TIPI in (:K1, :K2) and F.PERREFNO is not null and "
-                "F.FATTARIHI between :BASTARIH and :SONTARIH order by K.KALEMADI, F.PERREFNO"));
+    db::Query q(tr_,
+                QStringLiteral(
+                    "select F.PERREFNO, K.KALEMADI, H.MIKTAR, H.BFIYAT, H.ISKONTO, H.MIKTARHESAP "
+                    "from IRSFAT F join STKHAREKET H on H.EVRAKREFNO = F.REFNO and "
+                    "H.EVRAKTIPI = F.TIPI left join GIDERKALEM K on K.REFNO = F.PERREFNO "
+                    "where F.TIPI in (:K1, :K2) and F.PERREFNO is not null and "
+                    "F.FATTARIHI between :BASTARIH and :SONTARIH order by K.KALEMADI, F.PERREFNO"));
     q.bind({{QStringLiteral("K1"), QStringLiteral("Satış Faturası")},
             {QStringLiteral("K2"), QStringLiteral("Faturalaşmış Satış İrsaliyesi")},
             {QStringLiteral("BASTARIH"), from},
@@ -225,11 +229,11 @@ QList<QVariantMap> PersonnelProduction::salesByPerson(const QDate& from, const Q
         const int key = q.value(0).toInt();
         if (persons.isEmpty() || persons.last().key != key)
             persons.append({key, q.value(1).toString(), 0});
-        const LineFactors line =
-            storedLineFactors(Decimal::fromVariant(q.value(3)), Decimal::fromVariant(q.value(2)),
-                              q.value(5).toString());
+        const core::LineFactors line =
+            core::storedLineFactors(db::Decimal::fromVariant(q.value(3)),
+                                    db::Decimal::fromVariant(q.value(2)), q.value(5).toString());
         // (1 - discount / 100) with eight decimals: the percentage keeps its six.
-        const __int128 kept = decimalmath::pow10(8) - Rate::fromVariant(q.value(4)).units();
+        const __int128 kept = decimalmath::pow10(8) - db::Rate::fromVariant(q.value(4)).units();
         __int128 value = 0;
         if (__builtin_mul_overflow(
                 static_cast<__int128>(line.quantity.units()) * line.price.units(), kept, &value) ||
@@ -241,8 +245,8 @@ QList<QVariantMap> PersonnelProduction::salesByPerson(const QDate& from, const Q
         rows.append({{QStringLiteral("PERSONEL"), p.key},
                      {QStringLiteral("KALEMADI"), p.name},
                      {QStringLiteral("SATIS"),
-                      Decimal::fromHundredths(decimalmath::narrow(decimalmath::divideHalfUp(
-                                                  p.value, decimalmath::pow10(14))))
+                      db::Decimal::fromHundredths(decimalmath::narrow(decimalmath::divideHalfUp(
+                                                      p.value, decimalmath::pow10(14))))
                           .toVariant()}});
     return rows;
 }

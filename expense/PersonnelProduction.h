@@ -13,7 +13,9 @@
 #include <functional>
 #include <optional>
 
+namespace db {
 class Transaction;
+}
 
 namespace expense {
 
@@ -22,7 +24,7 @@ struct ProductionCount
     int REFNO = 0; // 0 until saved
     int PERREFNO = 0;
     QDate TARIH;
-    Decimal MIKTAR;
+    db::Decimal MIKTAR;
     int URUNREFNO = 0;
     QString BARKOD;   // the person's, shown only
     QString PERSONEL; // the person's name, shown only
@@ -50,7 +52,7 @@ QString barcodeDuplicateMessage(); // "BU BARKODLU PERSONEL VAR"
 class PersonnelProduction
 {
 public:
-    explicit PersonnelProduction(Transaction& tr);
+    explicit PersonnelProduction(db::Transaction& tr);
 
     // A 12-digit barcode: "9" and a random number below 999999 padded to 11 digits, drawn again
     // while any expense item has it. The draw is replaceable for tests.
@@ -68,19 +70,19 @@ public:
     void removeCount(int refNo);
 
     // Adds n to the count of (person, day, product), making the row when there is none.
-    void addToCount(int person, const QDate& day, int product, const Decimal& n);
+    void addToCount(int person, const QDate& day, int product, const db::Decimal& n);
     // A scanned code (matched ignoring case): a person of the group counts n on the day and
     // product; else a stock barcode chooses the product; else not found.
     ScanResult scan(const QString& code, int personnelGroup, const QDate& day, int product,
-                    const Decimal& n);
+                    const db::Decimal& n);
 
     // The stock cards a count can be of, by name.
-    NamedKeys products();
+    core::NamedKeys products();
     // The sales per sales person over the range (PERSONEL, KALEMADI, SATIS), by name.
     QList<QVariantMap> salesByPerson(const QDate& from, const QDate& to);
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
 };
 
 } // namespace expense

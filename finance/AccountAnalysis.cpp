@@ -15,7 +15,7 @@ const QString kDebit = QStringLiteral("Borç");
 const QString kCredit = QStringLiteral("Alacak");
 
 // The accounts the criteria select, in key order; the typed texts go in as parameters.
-QList<QVariantMap> selectAccounts(Transaction& tr, const AccountAnalysisCriteria& c)
+QList<QVariantMap> selectAccounts(db::Transaction& tr, const AccountAnalysisCriteria& c)
 {
     QString sql = QStringLiteral("select REFNO, UNVANI, YETKILI, TEL1 from CARI where 1 = 1");
     QVariantMap params;
@@ -36,7 +36,7 @@ QList<QVariantMap> selectAccounts(Transaction& tr, const AccountAnalysisCriteria
         params.insert(QStringLiteral("IL"), c.province);
     }
     sql += QStringLiteral(" order by REFNO");
-    return Query::rows(tr, sql, params);
+    return db::Query::rows(tr, sql, params);
 }
 
 // The quotient rounded down (towards minus infinity), for any signs.
@@ -61,7 +61,7 @@ bool keptBySide(const AccountAnalysisCriteria& c, const StatementResult& s)
 
 bool keptBySize(const AccountAnalysisCriteria& c, const StatementResult& s)
 {
-    const qint64 bound = RoundToHundredths(c.amount);
+    const qint64 bound = core::RoundToHundredths(c.amount);
     switch (c.size) {
     case AccountAnalysisCriteria::Size::AtLeast:
         return s.closingAbs() >= bound;
@@ -79,7 +79,7 @@ StatementPeriod analysisStatementPeriod(const QDate& date)
 {
     StatementPeriod p;
     p.end = date;
-    if (date != session().WorkDate) {
+    if (date != core::session().WorkDate) {
         p.start = date.addDays(-4);
         return p;
     }
@@ -95,10 +95,11 @@ void calculateAgeing(AgedDocument& d, const QDate& date)
         d.VGBAK = d.BAKIYE;
         d.GUN = int(d.VADETAR.daysTo(date));
     } else {
-        d.VGBAK = Decimal();
+        d.VGBAK = db::Decimal();
         d.GUN = 0;
     }
-    d.CARPIM = d.VADETAR.isValid() ? Decimal(int(date.daysTo(d.VADETAR))) * d.BAKIYE : Decimal();
+    d.CARPIM =
+        d.VADETAR.isValid() ? db::Decimal(int(date.daysTo(d.VADETAR))) * d.BAKIYE : db::Decimal();
 }
 
 AgeingFooter ageingFooter(const QList<AgedDocument>& documents, const QDate& date)
@@ -108,21 +109,21 @@ AgeingFooter ageingFooter(const QList<AgedDocument>& documents, const QDate& dat
     // number of days can fall just below it and name the day before.
     qint64 overdue = 0, open = 0, weight = 0;
     for (const AgedDocument& d : documents) {
-        const qint64 part = RoundToHundredths(d.BAKIYE);
-        overdue += RoundToHundredths(d.VGBAK);
+        const qint64 part = core::RoundToHundredths(d.BAKIYE);
+        overdue += core::RoundToHundredths(d.VGBAK);
         open += part;
         if (d.VADETAR.isValid())
             weight += date.daysTo(d.VADETAR) * part;
     }
-    f.overdue = Decimal::fromHundredths(overdue);
-    f.openTotal = Decimal::fromHundredths(open);
+    f.overdue = db::Decimal::fromHundredths(overdue);
+    f.openTotal = db::Decimal::fromHundredths(open);
     // A date plus a fraction of days names the day the fraction falls in.
     if (open != 0)
         f.averageDueDate = date.addDays(floorDivide(weight, open));
     return f;
 }
 
-AccountAnalysis::AccountAnalysis(Transaction& tr) : tr_(tr)
+AccountAnalysis::AccountAnalysis(db::Transaction& tr) : tr_(tr)
 {
 }
 
@@ -164,10 +165,10 @@ AccountAnalysisResult AccountAnalysis::run(const AccountAnalysisCriteria& c)
             s.debitTotal + (s.carriedMark() == QStringLiteral("[B]") ? s.carriedAbs() : 0);
         const qint64 credit =
             s.creditTotal + (s.carriedMark() == QStringLiteral("[A]") ? s.carriedAbs() : 0);
-        a.BORC = Decimal::fromHundredths(debit);
-        a.ALACAK = Decimal::fromHundredths(credit);
+        a.BORC = db::Decimal::fromHundredths(debit);
+        a.ALACAK = db::Decimal::fromHundredths(credit);
         const qint64 balance = debit - credit;
-        a.BAKIYE = Decimal::fromHundredths(balance < 0 ? -balance : balance);
+        a.BAKIYE = db::Decimal::fromHundredths(balance < 0 ? -balance : balance);
         a.TIPI = balance >= 0 ? kDebit : kCredit;
         a.YETKILI = cari.value(QStringLiteral("YETKILI")).toString();
         a.TELEFON = cari.value(QStringLiteral("TEL1")).toString();
@@ -188,17 +189,18 @@ QList<AgedDocument> AccountAnalysis::age(const AnalysedAccount& account, const Q
     const bool debitSide = account.TIPI == kDebit;
     // Only rows up to the analysis date: a past-date analysis must not age its balance into
     // documents that came later. Latest due (or document) date first.
-    Query q(tr_, QStringLiteral("select REFNO, EVRAKTIPI, EVRAKTARIHI, EVRAKSERI, EVRAKNO, "
-                                "BORC, ALACAK, EVRAKREFNO, DVZREFNO, "
-                                "coalesce(VADTAR, EVRAKTARIHI) as STARIH "
-                                "from CHRKVADE(:CREFNO) where ") +
-                     (debitSide ? QStringLiteral("BORC > 0") : QStringLiteral("ALACAK > 0")) +
-                     QStringLiteral(" and EVRAKTARIHI <= :TARIH order by 10 desc, 3 desc, 1 desc"));
+    db::Query q(tr_,
+                QStringLiteral("select REFNO, EVRAKTIPI, EVRAKTARIHI, EVRAKSERI, EVRAKNO, "
+                               "BORC, ALACAK, EVRAKREFNO, DVZREFNO, "
+                               "coalesce(VADTAR, EVRAKTARIHI) as STARIH "
+                               "from CHRKVADE(:CREFNO) where ") +
+                    (debitSide ? QStringLiteral("BORC > 0") : QStringLiteral("ALACAK > 0")) +
+                    QStringLiteral(" and EVRAKTARIHI <= :TARIH order by 10 desc, 3 desc, 1 desc"));
     q.bind(QStringLiteral("CREFNO"), account.CREFNO).bind(QStringLiteral("TARIH"), date);
     q.exec();
-    CurrencyRates rates(tr_);
+    core::CurrencyRates rates(tr_);
     const bool baseTarget = rates.isBase(currency);
-    qint64 remaining = RoundToHundredths(account.BAKIYE);
+    qint64 remaining = core::RoundToHundredths(account.BAKIYE);
     int no = firstNo;
     while (remaining > 0 && q.next()) {
         AgedDocument d;
@@ -219,9 +221,9 @@ QList<AgedDocument> AccountAnalysis::age(const AnalysedAccount& account, const Q
                                           q.value(0).toInt(), rowCurrency, currency)
                              .value_or(LedgerConversion{});
         const qint64 amount =
-            conversion.convertToHundredths(Decimal::fromVariant(q.value(debitSide ? 5 : 6)));
-        d.TUTAR = Decimal::fromHundredths(amount);
-        d.BAKIYE = Decimal::fromHundredths(remaining < amount ? remaining : amount);
+            conversion.convertToHundredths(db::Decimal::fromVariant(q.value(debitSide ? 5 : 6)));
+        d.TUTAR = db::Decimal::fromHundredths(amount);
+        d.BAKIYE = db::Decimal::fromHundredths(remaining < amount ? remaining : amount);
         d.VADETAR = q.value(9).toDate();
         calculateAgeing(d, date);
         docs.append(d);

@@ -12,7 +12,9 @@
 #include <QList>
 #include <QString>
 
+namespace db {
 class Transaction;
+}
 
 namespace finance {
 
@@ -27,9 +29,9 @@ struct AccountAnalysisCriteria
     QString province;   // "İl"; empty for any
     Side side = Side::All;
     Size size = Size::Any;
-    Decimal amount;   // the bound of "Büyük" / "Küçük"
-    int currency = 0; // the analysis currency
-    QDate date;       // the analysis date
+    db::Decimal amount; // the bound of "Büyük" / "Küçük"
+    int currency = 0;   // the analysis currency
+    QDate date;         // the analysis date
 };
 
 // One listed account.
@@ -37,9 +39,9 @@ struct AnalysedAccount
 {
     int CREFNO = 0;
     QString UNVANI;
-    Decimal BORC;   // debit total, with a carried debit balance
-    Decimal ALACAK; // credit total, with a carried credit balance
-    Decimal BAKIYE; // |BORC - ALACAK|
+    db::Decimal BORC;   // debit total, with a carried debit balance
+    db::Decimal ALACAK; // credit total, with a carried credit balance
+    db::Decimal BAKIYE; // |BORC - ALACAK|
     QString YETKILI;
     QString TELEFON;
     QString TIPI; // "Borç" when BORC - ALACAK is 0 or more, else "Alacak"
@@ -53,13 +55,13 @@ struct AgedDocument
     QString EVRTIPI;
     QDate EVRTARIHI;
     QString EVRSERI;
-    double EVRNO = 0; // the document number (NUMERIC(18,1)), shown only
-    Decimal TUTAR;    // the document's amount in the analysis currency
-    QDate VADETAR;    // due date, or the document date when it has none
-    Decimal BAKIYE;   // the part of the document still open
-    Decimal VGBAK;    // the open part when due on or before the analysis date, else 0
-    int GUN = 0;      // days overdue, 0 when not yet due
-    Decimal CARPIM;   // (VADETAR - analysis date) x BAKIYE
+    double EVRNO = 0;   // the document number (NUMERIC(18,1)), shown only
+    db::Decimal TUTAR;  // the document's amount in the analysis currency
+    QDate VADETAR;      // due date, or the document date when it has none
+    db::Decimal BAKIYE; // the part of the document still open
+    db::Decimal VGBAK;  // the open part when due on or before the analysis date, else 0
+    int GUN = 0;        // days overdue, 0 when not yet due
+    db::Decimal CARPIM; // (VADETAR - analysis date) x BAKIYE
 };
 
 struct AccountAnalysisResult
@@ -71,15 +73,15 @@ struct AccountAnalysisResult
 // The footer of one account's documents.
 struct AgeingFooter
 {
-    Decimal overdue;      // "Vadesi Geçmiş ": sum of VGBAK
-    Decimal openTotal;    // sum of BAKIYE
-    QDate averageDueDate; // null when openTotal is 0
+    db::Decimal overdue;   // "Vadesi Geçmiş ": sum of VGBAK
+    db::Decimal openTotal; // sum of BAKIYE
+    QDate averageDueDate;  // null when openTotal is 0
 };
 
 class AccountAnalysis
 {
 public:
-    explicit AccountAnalysis(Transaction& tr);
+    explicit AccountAnalysis(db::Transaction& tr);
 
     // The listing. A row whose rate is missing is warned about (the statement's warning) and
     // its account is named once ("... HAREKETLERİNDEKİ KUR BİLGİSİ EKSİK ...") and left out;
@@ -95,7 +97,7 @@ public:
                             int firstNo);
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
     core::Told told_;
 };
 

@@ -35,21 +35,22 @@ QString inList(const QString& column, const QString& prefix, const QStringList& 
 } // namespace
 
 void computeInvoiceAmounts(PreReportInvoice& invoice, const QList<PreReportLine>& lines,
-                           Percent5 discountPercent)
+                           core::Percent5 discountPercent)
 {
     // The lines' sums as the document window takes them (each amount price x quantity at four
     // decimals, a formula quantity's exact result x price), then the one totals calculation.
-    LineSums lineSums;
+    core::LineSums lineSums;
     for (const PreReportLine& l : lines)
-        lineSums.add(storedLineAmount(l.BFIYAT, l.MIKTAR, l.MIKTARHESAP), l.KDVORAN);
-    const DocumentSums sums = documentSums(lineSums.s0(), lineSums.s1(), discountPercent);
+        lineSums.add(core::storedLineAmount(l.BFIYAT, l.MIKTAR, l.MIKTARHESAP), l.KDVORAN);
+    const core::DocumentSums sums =
+        core::documentSums(lineSums.s0(), lineSums.s1(), discountPercent);
     invoice.ARATOPLAM = sums.subtotal;
     invoice.TUTAR = sums.net();
     invoice.KDV = sums.vat;
     invoice.ISKONTO = sums.subtotal - sums.net();
 }
 
-AccountingPreReport::AccountingPreReport(Transaction& tr) : tr_(tr)
+AccountingPreReport::AccountingPreReport(db::Transaction& tr) : tr_(tr)
 {
 }
 
@@ -71,23 +72,23 @@ PreReportInvoices AccountingPreReport::invoices(InvoiceSide side, const QDate& f
 
     QHash<int, QList<PreReportLine>> lines;
     params.insert(QStringLiteral("FATURA"), QStringLiteral("%Fatura%"));
-    for (const QVariantMap& r :
-         Query::rows(tr_,
-                     QStringLiteral(
-                         "select h.EVRAKREFNO, h.BFIYAT, h.MIKTAR, h.KDVORAN, h.MIKTARHESAP "
-                         "from STKHAREKET h "
-                         "join IRSFAT f on f.REFNO = h.EVRAKREFNO where h.EVRAKTIPI like :FATURA "
-                         "and ") +
-                         where,
-                     params))
+    for (const QVariantMap& r : db::Query::rows(
+             tr_,
+             QStringLiteral(
+                 "select h.EVRAKREFNO, h.BFIYAT, h.MIKTAR, h.KDVORAN, h.MIKTARHESAP "
+                 "from STKHAREKET h "
+                 "join IRSFAT f on f.REFNO = h.EVRAKREFNO where h.EVRAKTIPI like :FATURA "
+                 "and ") +
+                 where,
+             params))
         lines[r.value(QStringLiteral("EVRAKREFNO")).toInt()]
-            << PreReportLine{Decimal::fromVariant(r.value(QStringLiteral("BFIYAT"))),
-                             Decimal::fromVariant(r.value(QStringLiteral("MIKTAR"))),
-                             Decimal::fromVariant(r.value(QStringLiteral("KDVORAN"))),
+            << PreReportLine{db::Decimal::fromVariant(r.value(QStringLiteral("BFIYAT"))),
+                             db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR"))),
+                             db::Decimal::fromVariant(r.value(QStringLiteral("KDVORAN"))),
                              r.value(QStringLiteral("MIKTARHESAP")).toString()};
     params.remove(QStringLiteral("FATURA"));
 
-    for (const QVariantMap& r : Query::rows(
+    for (const QVariantMap& r : db::Query::rows(
              tr_,
              QStringLiteral("select f.REFNO, f.CARIREFNO, f.FATTARIHI, f.FATSERI, f.FATNO, "
                             "f.ISKONTO, c.UNVANI from IRSFAT f left join CARI c on c.REFNO = "
@@ -103,8 +104,9 @@ PreReportInvoices AccountingPreReport::invoices(InvoiceSide side, const QDate& f
         inv.FATNO = r.value(QStringLiteral("FATNO")).toDouble();
         // The percentage column is binary: it enters as the six-decimal value it stands for,
         // then at the five decimals its box holds.
-        computeInvoiceAmounts(inv, lines.value(inv.REFNO),
-                              percent5Of(Rate::fromVariant(r.value(QStringLiteral("ISKONTO")))));
+        computeInvoiceAmounts(
+            inv, lines.value(inv.REFNO),
+            core::percent5Of(db::Rate::fromVariant(r.value(QStringLiteral("ISKONTO")))));
         if (!out.series.contains(inv.FATSERI))
             out.series << inv.FATSERI;
         // Every amount of a row is at hundredths already: the sums are the printed rows' sums.
@@ -130,16 +132,16 @@ PreReportExpenses AccountingPreReport::expenseInvoices(const QDate& from, const 
         "where h.TARIH between :B and :E and ((h.FATNO is not null and h.FATNO <> '') or "
         "coalesce(h.KDV, 0) <> 0) order by h.TARIH, h.REFNO");
     for (const QVariantMap& r :
-         Query::rows(tr_, sql, {{QStringLiteral("B"), from}, {QStringLiteral("E"), to}})) {
+         db::Query::rows(tr_, sql, {{QStringLiteral("B"), from}, {QStringLiteral("E"), to}})) {
         PreReportExpenseInvoice e;
         e.TARIH = r.value(QStringLiteral("TARIH")).toDate();
         e.KALEM = r.value(QStringLiteral("KALEMADI")).toString();
         e.FATNO = r.value(QStringLiteral("FATNO")).toString();
-        e.TUTAR = Decimal::fromVariant(r.value(QStringLiteral("TUTAR")));
-        e.KDV = Decimal::fromVariant(r.value(QStringLiteral("KDV")));
-        out.araToplam += RoundedMoney(e.ARATOPLAM());
-        out.kdv += RoundedMoney(e.KDV);
-        out.gToplam += RoundedMoney(e.TUTAR);
+        e.TUTAR = db::Decimal::fromVariant(r.value(QStringLiteral("TUTAR")));
+        e.KDV = db::Decimal::fromVariant(r.value(QStringLiteral("KDV")));
+        out.araToplam += core::RoundedMoney(e.ARATOPLAM());
+        out.kdv += core::RoundedMoney(e.KDV);
+        out.gToplam += core::RoundedMoney(e.TUTAR);
         out.rows << e;
     }
     return out;

@@ -11,7 +11,9 @@
 #include <QString>
 #include <QStringList>
 
+namespace db {
 class Transaction;
+}
 
 namespace finance {
 
@@ -19,9 +21,9 @@ enum class InvoiceSide { Sales = 0, Purchases = 1 };
 
 struct PreReportLine
 {
-    Decimal BFIYAT;
-    Decimal MIKTAR;
-    Decimal KDVORAN;
+    db::Decimal BFIYAT;
+    db::Decimal MIKTAR;
+    db::Decimal KDVORAN;
     QString MIKTARHESAP{}; // the quantity's formula, empty for none
 };
 
@@ -34,27 +36,27 @@ struct PreReportInvoice
     QString CARI;
     QString FATSERI;
     double FATNO = 0; // the invoice number (NUMERIC(18,1)), shown only
-    Decimal ARATOPLAM;
-    Decimal ISKONTO;
-    Decimal TUTAR;
-    Decimal KDV;
-    Decimal GTOPLAM() const { return TUTAR + KDV; }
+    db::Decimal ARATOPLAM;
+    db::Decimal ISKONTO;
+    db::Decimal TUTAR;
+    db::Decimal KDV;
+    db::Decimal GTOPLAM() const { return TUTAR + KDV; }
 };
 
 // The amounts of an invoice from its lines and general discount percent (0: none), by the
 // document window's own totals calculation.
 void computeInvoiceAmounts(PreReportInvoice& invoice, const QList<PreReportLine>& lines,
-                           Percent5 discountPercent);
+                           core::Percent5 discountPercent);
 
 struct PreReportInvoices
 {
     QList<PreReportInvoice> rows;
     QStringList series; // distinct FATSERI of the rows read (SeriTmp)
-    Decimal araToplam;
-    Decimal iskonto;
-    Decimal tutar;
-    Decimal kdv;
-    Decimal gToplam;
+    db::Decimal araToplam;
+    db::Decimal iskonto;
+    db::Decimal tutar;
+    db::Decimal kdv;
+    db::Decimal gToplam;
 };
 
 // An expense accrual with an invoice number or a VAT amount.
@@ -63,31 +65,31 @@ struct PreReportExpenseInvoice
     QDate TARIH;
     QString KALEM;
     QString FATNO;
-    Decimal TUTAR; // the grand total
-    Decimal KDV;
-    Decimal ARATOPLAM() const { return TUTAR - KDV; }
+    db::Decimal TUTAR; // the grand total
+    db::Decimal KDV;
+    db::Decimal ARATOPLAM() const { return TUTAR - KDV; }
 };
 
 struct PreReportExpenses
 {
     QList<PreReportExpenseInvoice> rows;
-    Decimal araToplam;
-    Decimal kdv;
-    Decimal gToplam;
+    db::Decimal araToplam;
+    db::Decimal kdv;
+    db::Decimal gToplam;
 };
 
 struct VatPosition
 {
-    Decimal salesTotal;    // "Bu Döneme Ait Satış Faturaları Toplam Bedeli"
-    Decimal vatCharged;    // "Bu Döneme Ait Hesaplanan KDV"
-    Decimal vatDeductible; // "Bu Döneme Ait İndirilecek KDV"
-    Decimal vatOfPeriod;   // "Bu Dönem İçin Yüklenilen KDV"
+    db::Decimal salesTotal;    // "Bu Döneme Ait Satış Faturaları Toplam Bedeli"
+    db::Decimal vatCharged;    // "Bu Döneme Ait Hesaplanan KDV"
+    db::Decimal vatDeductible; // "Bu Döneme Ait İndirilecek KDV"
+    db::Decimal vatOfPeriod;   // "Bu Dönem İçin Yüklenilen KDV"
 };
 
 class AccountingPreReport
 {
 public:
-    explicit AccountingPreReport(Transaction& tr);
+    explicit AccountingPreReport(db::Transaction& tr);
 
     // By invoice date; only the series listed when the filter is not empty.
     PreReportInvoices invoices(InvoiceSide side, const QDate& from, const QDate& to,
@@ -97,7 +99,7 @@ public:
                             const QStringList& purchaseSeries);
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
 };
 
 } // namespace finance

@@ -17,7 +17,7 @@ const QString Dikkat = QStringLiteral("DİKKAT");
 
 } // namespace
 
-std::optional<int> averageDueDays(const QList<QPair<QDate, Decimal>>& rows, const QDate& base)
+std::optional<int> averageDueDays(const QList<QPair<QDate, db::Decimal>>& rows, const QDate& base)
 {
     // Sums of ten-thousandths and of ten-thousandths x days, exactly.
     __int128 sum = 0, weighted = 0;
@@ -63,7 +63,7 @@ std::optional<QString> incrementDigits(const QString& number)
     return digits;
 }
 
-BordereauEditor::BordereauEditor(Transaction& tr, Family family, int kind) : tr_(tr)
+BordereauEditor::BordereauEditor(db::Transaction& tr, Family family, int kind) : tr_(tr)
 {
     doc_.family = family;
     doc_.kind = kind;
@@ -257,7 +257,7 @@ bool BordereauEditor::keepingTotal(const std::function<void()>& change)
         // What the change had to tell stays told before the refusal, as it arose first.
         doc_ = before;
         dirty_ = wasDirty;
-        tell(amountOverflowMessage(QStringLiteral("Tutar")), QStringLiteral("DİKKAT"));
+        tell(core::amountOverflowMessage(QStringLiteral("Tutar")), QStringLiteral("DİKKAT"));
         took = false;
     }
     recalc();
@@ -382,9 +382,9 @@ int BordereauEditor::addSeries(int row, int count, SeriesSpacing spacing, int da
     return took ? count : 0;
 }
 
-Decimal BordereauEditor::total() const
+db::Decimal BordereauEditor::total() const
 {
-    Decimal sum;
+    db::Decimal sum;
     for (const BordereauLine& l : doc_.lines)
         sum += l.data.TUTAR;
     return sum;
@@ -397,7 +397,7 @@ QDate BordereauEditor::averageDate() const
 
 void BordereauEditor::recalc()
 {
-    QList<QPair<QDate, Decimal>> rows;
+    QList<QPair<QDate, db::Decimal>> rows;
     for (const BordereauLine& l : doc_.lines)
         if (l.data.VADTARIHI.isValid())
             rows.append({l.data.VADTARIHI, l.data.TUTAR});
@@ -427,7 +427,7 @@ bool BordereauEditor::save()
     if (!dirty_)
         return false;
     int refNo = 0;
-    if (!runSave(
+    if (!core::runSave(
             [&] {
                 try {
                     refNo = BordereauPosting(tr_, doc_.family).save(doc_);
@@ -437,25 +437,25 @@ bool BordereauEditor::save()
                 }
                 return true;
             },
-            DoneMessage::Skip))
+            core::DoneMessage::Skip))
         return false;
     guard_.disarm();
     try {
         reloadAfterSave(refNo);
-    } catch (const DbError&) {
+    } catch (const db::DbError&) {
         // Saved; the lines stay as they were typed until the next reading.
         doc_.header.REFNO = refNo;
         dirty_ = false;
     }
-    showSaveDone();
+    core::showSaveDone();
     return true;
 }
 
 bool BordereauEditor::remove()
 {
-    if (!allowDeleteRecord(saved()))
+    if (!core::allowDeleteRecord(saved()))
         return false;
-    if (!runDelete([&] {
+    if (!core::runDelete([&] {
             try {
                 for (int row = 0; row < doc_.lines.size(); ++row)
                     if (!lineStored(row)) {
@@ -470,7 +470,7 @@ bool BordereauEditor::remove()
             return true;
         }))
         return false;
-    newDocument(Clock::today());
+    newDocument(core::Clock::today());
     return true;
 }
 

@@ -18,14 +18,16 @@
 #include <functional>
 #include <optional>
 
+namespace db {
 class Transaction;
+}
 
 namespace finance {
 
 class BordereauEditor
 {
 public:
-    BordereauEditor(Transaction& tr, portfolio::Family family, int kind);
+    BordereauEditor(db::Transaction& tr, portfolio::Family family, int kind);
 
     portfolio::Family family() const { return doc_.family; }
     int kind() const { return doc_.kind; }
@@ -39,7 +41,7 @@ public:
     bool headerLocked() const;
     // The header is being edited or inserted (a save has something to write).
     bool dirty() const { return dirty_; }
-    EditGuard& guard() { return guard_; }
+    core::EditGuard& guard() { return guard_; }
 
     // A new bordereau dated date (empty for "&Yeni", which leaves the date to the clerk).
     void newDocument(const QDate& date);
@@ -88,7 +90,7 @@ public:
     // The summary under the grid. A line change whose total would not fit an amount is
     // refused where it is made (the amount's message), so total() always fits.
     int count() const { return doc_.lines.size(); }
-    Decimal total() const;
+    db::Decimal total() const;
     int averageDays() const { return averageDays_; }
     QDate averageDate() const;
 
@@ -109,9 +111,9 @@ private:
     void reloadAfterSave(int refNo);
     bool lineStored(int row) const;
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     Bordereau doc_;
-    EditGuard guard_;
+    core::EditGuard guard_;
     bool dirty_ = false;
     int averageDays_ = 0;
     mutable core::Told told_; // a const check keeps its refusal too
@@ -120,7 +122,7 @@ private:
 // The weighted average days of (due date, amount) rows from the base date, rounded to the
 // nearest whole day with halves to the even number; nullopt when the amounts do not add up
 // to more than 0.
-std::optional<int> averageDueDays(const QList<QPair<QDate, Decimal>>& rows, const QDate& base);
+std::optional<int> averageDueDays(const QList<QPair<QDate, db::Decimal>>& rows, const QDate& base);
 
 // The next number of a decimal digit string, exact for any length ("0099" gives "100");
 // nullopt when the text is not a digit string.

@@ -18,10 +18,10 @@ QVariant keyValue(int key)
     return key != 0 ? QVariant(key) : QVariant();
 }
 
-NumberedDocument numbered(Family family)
+core::NumberedDocument numbered(Family family)
 {
-    return family == Family::Cheque ? NumberedDocument::ChequeBordereau
-                                    : NumberedDocument::NoteBordereau;
+    return family == Family::Cheque ? core::NumberedDocument::ChequeBordereau
+                                    : core::NumberedDocument::NoteBordereau;
 }
 
 // A bordereau a clerk writes is never a carry-over one, whatever its series.
@@ -39,7 +39,7 @@ QString bordereauGoneMessage()
                           "YAPILMADI");
 }
 
-BordereauPosting::BordereauPosting(Transaction& tr, Family family) : tr_(tr), family_(family)
+BordereauPosting::BordereauPosting(db::Transaction& tr, Family family) : tr_(tr), family_(family)
 {
 }
 
@@ -47,7 +47,8 @@ BordereauPosting::~BordereauPosting() = default;
 
 qint64 BordereauPosting::nextNumber(int kind, const QString& series)
 {
-    return nextDocumentNumber(tr_, numbered(family_), series, kindTitle(family_, kind)).value_or(1);
+    return core::nextDocumentNumber(tr_, numbered(family_), series, kindTitle(family_, kind))
+        .value_or(1);
 }
 
 std::optional<int> BordereauPosting::findByNumber(int kind, const QString& series, double number)
@@ -60,7 +61,7 @@ std::optional<int> BordereauPosting::findByNumber(int kind, const QString& serie
                        {QStringLiteral("KIND"), kindTitle(family_, kind)}};
     if (!series.isEmpty())
         params.insert(QStringLiteral("SERI"), series);
-    const QVariant key = Query::scalar(tr_, sql, params);
+    const QVariant key = db::Query::scalar(tr_, sql, params);
     if (key.isNull())
         return std::nullopt;
     return key.toInt();
@@ -69,7 +70,7 @@ std::optional<int> BordereauPosting::findByNumber(int kind, const QString& serie
 std::optional<Bordereau> BordereauPosting::load(int refNo)
 {
     const Tables& t = tables(family_);
-    const QList<QVariantMap> heads = Query::rows(
+    const QList<QVariantMap> heads = db::Query::rows(
         tr_, QStringLiteral("select * from ") + t.header + QStringLiteral(" where REFNO = :R"),
         {{QStringLiteral("R"), refNo}});
     if (heads.isEmpty())
@@ -83,7 +84,7 @@ std::optional<Bordereau> BordereauPosting::load(int refNo)
     b.header.EVRAKSERI = h.value(QStringLiteral("EVRAKSERI")).toString();
     b.header.EVRAKNO = h.value(QStringLiteral("EVRAKNO"));
     b.header.CARIREFNO = h.value(QStringLiteral("CARIREFNO")).toInt();
-    for (const QVariantMap& r : Query::rows(
+    for (const QVariantMap& r : db::Query::rows(
              tr_,
              QStringLiteral("select V.*, (select count(*) from ") + t.movement +
                  QStringLiteral(" M where M.") + t.instrumentKey +
@@ -105,7 +106,7 @@ QList<BordereauListRow> BordereauPosting::list(int kind, const QDate& from, cons
 {
     const Tables& t = tables(family_);
     QList<BordereauListRow> rows;
-    for (const QVariantMap& r : Query::rows(
+    for (const QVariantMap& r : db::Query::rows(
              tr_,
              QStringLiteral("select B.REFNO, B.TARIH, B.EVRAKSERI, B.EVRAKNO, B.CARIREFNO, "
                             "C.UNVANI, (select sum(V.TUTAR) from ") +
@@ -125,7 +126,7 @@ QList<BordereauListRow> BordereauPosting::list(int kind, const QDate& from, cons
         row.EVRAKNO = r.value(QStringLiteral("EVRAKNO"));
         row.CARIREFNO = r.value(QStringLiteral("CARIREFNO")).toInt();
         row.UNVANI = r.value(QStringLiteral("UNVANI")).toString();
-        row.total = Decimal::fromVariant(r.value(QStringLiteral("TOPLAM")));
+        row.total = db::Decimal::fromVariant(r.value(QStringLiteral("TOPLAM")));
         rows.append(row);
     }
     return rows;
@@ -164,31 +165,32 @@ int BordereauPosting::writeHeader(const Bordereau& b)
 {
     const Tables& t = tables(family_);
     const BordereauHeader& h = b.header;
-    const int refNo = h.REFNO > 0 ? h.REFNO : static_cast<int>(nextKey(tr_, t.header));
+    const int refNo = h.REFNO > 0 ? h.REFNO : static_cast<int>(db::nextKey(tr_, t.header));
     const QVariantMap values{
         {QStringLiteral("REFNO"), refNo},
         {QStringLiteral("TARIH"), h.TARIH},
-        {QStringLiteral("EVRAKSERI"), textOrNull(h.EVRAKSERI.left(4))},
+        {QStringLiteral("EVRAKSERI"), db::textOrNull(h.EVRAKSERI.left(4))},
         {QStringLiteral("EVRAKNO"), h.EVRAKNO},
         {QStringLiteral("CARIREFNO"), h.CARIREFNO},
         {QStringLiteral("BRDTIPI"), kindTitle(family_, b.kind)},
     };
     if (h.REFNO > 0) {
-        Query q(tr_, QStringLiteral("update ") + t.header +
-                         QStringLiteral(" set TARIH = :TARIH, EVRAKSERI = :EVRAKSERI, EVRAKNO = "
-                                        ":EVRAKNO, CARIREFNO = :CARIREFNO, BRDTIPI = :BRDTIPI "
-                                        "where REFNO = :REFNO"));
+        db::Query q(tr_,
+                    QStringLiteral("update ") + t.header +
+                        QStringLiteral(" set TARIH = :TARIH, EVRAKSERI = :EVRAKSERI, EVRAKNO = "
+                                       ":EVRAKNO, CARIREFNO = :CARIREFNO, BRDTIPI = :BRDTIPI "
+                                       "where REFNO = :REFNO"));
         q.bind(values);
         q.exec();
         if (q.rowsAffected() == 0)
             throw core::RefusalError(bordereauGoneMessage(), QStringLiteral("DİKKAT"));
     } else {
-        Query::run(tr_,
-                   QStringLiteral("insert into ") + t.header +
-                       QStringLiteral(" (REFNO, TARIH, EVRAKSERI, EVRAKNO, CARIREFNO, BRDTIPI, "
-                                      "DEVIR) values (:REFNO, :TARIH, :EVRAKSERI, :EVRAKNO, "
-                                      ":CARIREFNO, :BRDTIPI, :DEVIR)"),
-                   withOrdinaryMark(values));
+        db::Query::run(tr_,
+                       QStringLiteral("insert into ") + t.header +
+                           QStringLiteral(" (REFNO, TARIH, EVRAKSERI, EVRAKNO, CARIREFNO, BRDTIPI, "
+                                          "DEVIR) values (:REFNO, :TARIH, :EVRAKSERI, :EVRAKNO, "
+                                          ":CARIREFNO, :BRDTIPI, :DEVIR)"),
+                       withOrdinaryMark(values));
     }
     return refNo;
 }
@@ -211,18 +213,18 @@ QVariantMap BordereauPosting::instrumentParams(const Bordereau& b, const Instrum
 {
     QVariantMap p{
         {QStringLiteral("VADTARIHI"), i.VADTARIHI},
-        {QStringLiteral("NUMBER"), textOrNull(i.NUMBER)},
+        {QStringLiteral("NUMBER"), db::textOrNull(i.NUMBER)},
         {QStringLiteral("TUTAR"), i.TUTAR.toVariant()},
-        {QStringLiteral("TYPE"), textOrNull(i.TYPE)},
-        {QStringLiteral("ASILBORCLU"), textOrNull(i.ASILBORCLU)},
+        {QStringLiteral("TYPE"), db::textOrNull(i.TYPE)},
+        {QStringLiteral("ASILBORCLU"), db::textOrNull(i.ASILBORCLU)},
         {QStringLiteral("POZ"), positionOfKind(b.kind)},
         {QStringLiteral("ACCOUNT"), b.header.CARIREFNO},
     };
     if (tables(family_).hasBankColumns) {
-        p.insert(QStringLiteral("BANKA"), textOrNull(i.BANKA));
-        p.insert(QStringLiteral("SUBE"), textOrNull(i.SUBE));
-        p.insert(QStringLiteral("KESIDEYERI"), textOrNull(i.KESIDEYERI));
-        p.insert(QStringLiteral("BANKHESNO"), textOrNull(i.BANKHESNO));
+        p.insert(QStringLiteral("BANKA"), db::textOrNull(i.BANKA));
+        p.insert(QStringLiteral("SUBE"), db::textOrNull(i.SUBE));
+        p.insert(QStringLiteral("KESIDEYERI"), db::textOrNull(i.KESIDEYERI));
+        p.insert(QStringLiteral("BANKHESNO"), db::textOrNull(i.BANKHESNO));
     }
     return p;
 }
@@ -247,7 +249,7 @@ int BordereauPosting::insertInstrument(const Bordereau& b, const Instrument& i)
     // from; the firm's own instruments given out have no such party.
     p.insert(QStringLiteral("GIRISCARI"), b.kind == 1 ? keyValue(b.header.CARIREFNO) : QVariant());
     if (!insert_) {
-        insert_ = std::make_unique<Query>(tr_);
+        insert_ = std::make_unique<db::Query>(tr_);
         insert_->prepare(QStringLiteral("insert into ") + t.instrument + QStringLiteral(" (") +
                          columns + QStringLiteral(") values (") + values +
                          QStringLiteral(") returning REFNO"));
@@ -269,11 +271,11 @@ void BordereauPosting::refuseOutOfDateOrder(const Bordereau& b)
     // after one that follows it, would put the history out of that order.
     const Tables& t = tables(family_);
     const bool stored = b.header.REFNO > 0;
-    Query earlier(tr_);
+    db::Query earlier(tr_);
     earlier.prepare(QStringLiteral("select max(BRDTARIH) from ") + t.movement +
                     QStringLiteral(" where ") + t.instrumentKey + QStringLiteral(" = :I") +
                     (stored ? QStringLiteral(" and BORDROREFNO < :B") : QString()));
-    Query later(tr_);
+    db::Query later(tr_);
     if (stored)
         later.prepare(QStringLiteral("select min(BRDTARIH) from ") + t.movement +
                       QStringLiteral(" where ") + t.instrumentKey +
@@ -318,7 +320,7 @@ void BordereauPosting::updatePicked(const Bordereau& b, const Instrument& i)
     if (e.condition.isEmpty())
         refuseTaken(i);
     if (!updatePicked_) {
-        updatePicked_ = std::make_unique<Query>(tr_);
+        updatePicked_ = std::make_unique<db::Query>(tr_);
         updatePicked_->prepare(QStringLiteral("update ") + tables(family_).instrument +
                                QStringLiteral(" set ") + instrumentAssignments() +
                                QStringLiteral(" where REFNO = :R and (") + e.condition + ')');
@@ -341,7 +343,7 @@ void BordereauPosting::updateLoaded(const Bordereau& b, int bordereauRefNo, cons
     if (b.kind == 1)
         set += QStringLiteral(", GIRISCARI = :ACCOUNT");
     if (!updateLoaded_) {
-        updateLoaded_ = std::make_unique<Query>(tr_);
+        updateLoaded_ = std::make_unique<db::Query>(tr_);
         updateLoaded_->prepare(QStringLiteral("update ") + t.instrument +
                                QStringLiteral(" V set ") + set +
                                QStringLiteral(" where V.REFNO = :R and V.POZISYON = :POZ and not "
@@ -364,16 +366,16 @@ QHash<int, int> BordereauPosting::instrumentsOfLedgerRows(int refNo, int kind)
     // ledger row of the bordereau is that of the n-th movement row. Rows that do not pair up
     // are tied to no instrument.
     const Tables& t = tables(family_);
-    const QList<QVariantMap> ledgerRows = Query::rows(
+    const QList<QVariantMap> ledgerRows = db::Query::rows(
         tr_,
         QStringLiteral("select REFNO from CARIHAREKET where EVRAKREFNO = :R and EVRAKTIPI "
                        "starting with :K order by REFNO"),
         {{QStringLiteral("R"), refNo}, {QStringLiteral("K"), ledgerKind(family_, kind).left(20)}});
-    const QList<QVariantMap> movements =
-        Query::rows(tr_,
-                    QStringLiteral("select ") + t.instrumentKey + QStringLiteral(" as I from ") +
-                        t.movement + QStringLiteral(" where BORDROREFNO = :R order by REFNO"),
-                    {{QStringLiteral("R"), refNo}});
+    const QList<QVariantMap> movements = db::Query::rows(
+        tr_,
+        QStringLiteral("select ") + t.instrumentKey + QStringLiteral(" as I from ") + t.movement +
+            QStringLiteral(" where BORDROREFNO = :R order by REFNO"),
+        {{QStringLiteral("R"), refNo}});
     QHash<int, int> lines;
     if (ledgerRows.size() != movements.size())
         return lines;
@@ -391,13 +393,13 @@ int BordereauPosting::save(const Bordereau& b)
     updatePicked_.reset();
     updateLoaded_.reset();
     // A bordereau whose total does not fit an amount is refused before anything is written.
-    if (!totalsComputable([&b] {
-            Decimal total;
+    if (!core::totalsComputable([&b] {
+            db::Decimal total;
             for (const BordereauLine& l : b.lines)
                 total += l.data.TUTAR;
         }))
-        throw core::RefusalError(totalsOverflowMessage(), QStringLiteral("DİKKAT"));
-    TransactionScope scope(tr_);
+        throw core::RefusalError(core::totalsOverflowMessage(), QStringLiteral("DİKKAT"));
+    db::TransactionScope scope(tr_);
     if (carryover::isCarryOverBordereau(tr_, family_, b.header.REFNO))
         throw core::RefusalError(carryover::carryOverRefusalMessage(), QStringLiteral("DİKKAT"));
     const bool wasNew = b.header.REFNO <= 0;
@@ -434,11 +436,11 @@ int BordereauPosting::save(const Bordereau& b)
 
     LedgerWriter ledger(tr_);
     ledger.removeDocumentKindsStartingWith(refNo, ledgerKind(family_, b.kind), lineOfRow);
-    Query::run(tr_,
-               QStringLiteral("delete from ") + t.movement +
-                   QStringLiteral(" where BORDROREFNO = :R"),
-               {{QStringLiteral("R"), refNo}});
-    Query movement(tr_);
+    db::Query::run(tr_,
+                   QStringLiteral("delete from ") + t.movement +
+                       QStringLiteral(" where BORDROREFNO = :R"),
+                   {{QStringLiteral("R"), refNo}});
+    db::Query movement(tr_);
     movement.prepare(QStringLiteral("insert into ") + t.movement + QStringLiteral(" (REFNO, ") +
                      QStringLiteral("BORDROREFNO, ") + t.instrumentKey +
                      QStringLiteral(", BRDTARIH, YON) values (gen_id(") + t.movement +
@@ -458,11 +460,11 @@ int BordereauPosting::save(const Bordereau& b)
 void BordereauPosting::remove(int refNo)
 {
     const Tables& t = tables(family_);
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     if (carryover::isCarryOverBordereau(tr_, family_, refNo))
         throw core::RefusalError(carryover::carryOverRefusalMessage(), QStringLiteral("Dikkat"));
     PortfolioStore store(tr_, family_);
-    const QList<QVariantMap> rows = Query::rows(
+    const QList<QVariantMap> rows = db::Query::rows(
         tr_,
         QStringLiteral("select H.") + t.instrumentKey + QStringLiteral(" as I, V.POZISYON from ") +
             t.movement + QStringLiteral(" H join ") + t.instrument +
@@ -479,7 +481,8 @@ void BordereauPosting::remove(int refNo)
     }
     for (int i : instruments)
         store.revert(i);
-    Query q(tr_, QStringLiteral("delete from ") + t.header + QStringLiteral(" where REFNO = :R"));
+    db::Query q(tr_,
+                QStringLiteral("delete from ") + t.header + QStringLiteral(" where REFNO = :R"));
     q.bind(QStringLiteral("R"), refNo);
     q.exec();
     if (q.rowsAffected() == 0)

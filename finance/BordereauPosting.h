@@ -18,8 +18,10 @@
 #include <optional>
 #include <stdexcept>
 
+namespace db {
 class Query;
 class Transaction;
+} // namespace db
 
 namespace finance {
 
@@ -61,13 +63,13 @@ struct BordereauListRow
     QVariant EVRAKNO;
     int CARIREFNO = 0;
     QString UNVANI;
-    Decimal total; // sum of the TUTAR of its instruments
+    db::Decimal total; // sum of the TUTAR of its instruments
 };
 
 class BordereauPosting
 {
 public:
-    BordereauPosting(Transaction& tr, portfolio::Family family);
+    BordereauPosting(db::Transaction& tr, portfolio::Family family);
     ~BordereauPosting();
     BordereauPosting(const BordereauPosting&) = delete;
     BordereauPosting& operator=(const BordereauPosting&) = delete;
@@ -113,13 +115,13 @@ private:
     // (stored) after the first later movement or the operation that closes its history.
     void refuseOutOfDateOrder(const Bordereau& b);
 
-    Transaction& tr_;
-    DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
+    db::Transaction& tr_;
+    core::DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
     portfolio::Family family_;
     // The instrument statements of one save, prepared on their first line.
-    std::unique_ptr<Query> insert_;
-    std::unique_ptr<Query> updatePicked_;
-    std::unique_ptr<Query> updateLoaded_;
+    std::unique_ptr<db::Query> insert_;
+    std::unique_ptr<db::Query> updatePicked_;
+    std::unique_ptr<db::Query> updateLoaded_;
 };
 
 // The refusal of a save whose bordereau another clerk deleted meanwhile.

@@ -8,7 +8,7 @@ namespace finance {
 
 namespace {
 
-void setHeader(ReportData& d, Transaction& tr, const Bordereau& b)
+void setHeader(ReportData& d, db::Transaction& tr, const Bordereau& b)
 {
     const BordereauHeader& h = b.header;
     d.setVariable(QStringLiteral("BRDTIPI"), portfolio::kindTitle(b.family, b.kind));
@@ -41,7 +41,7 @@ QString noteFormTemplateName()
     return QStringLiteral(".\\FRF\\senet.frf");
 }
 
-void fillBordereauReport(ReportData& d, Transaction& tr, const Bordereau& b)
+void fillBordereauReport(ReportData& d, db::Transaction& tr, const Bordereau& b)
 {
     setHeader(d, tr, b);
     if (b.family == portfolio::Family::Note) {
@@ -65,7 +65,7 @@ void fillBordereauReport(ReportData& d, Transaction& tr, const Bordereau& b)
     d.setDataset(QStringLiteral("Cekler"), lines);
 }
 
-void fillNoteFormReport(ReportData& d, Transaction& tr, const Bordereau& b)
+void fillNoteFormReport(ReportData& d, db::Transaction& tr, const Bordereau& b)
 {
     setHeader(d, tr, b);
     // The words are print fields only: the lines' stored data stay as they are.

@@ -8,7 +8,9 @@
 
 #include <QString>
 
+namespace db {
 class Transaction;
+}
 
 namespace finance {
 
@@ -18,7 +20,7 @@ QString noteFormTemplateName();
 
 // Fill the report's data for the bordereau as it is shown, saved or not. The account is read
 // on the transaction: throw DbError.
-void fillBordereauReport(ReportData& d, Transaction& tr, const Bordereau& bordereau);
-void fillNoteFormReport(ReportData& d, Transaction& tr, const Bordereau& bordereau);
+void fillBordereauReport(ReportData& d, db::Transaction& tr, const Bordereau& bordereau);
+void fillNoteFormReport(ReportData& d, db::Transaction& tr, const Bordereau& bordereau);
 
 } // namespace finance

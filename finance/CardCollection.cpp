@@ -23,34 +23,34 @@ CardCollection collectionOf(const QVariantMap& r)
     c.CARIREFNO = r.value(QStringLiteral("CARIREFNO")).toInt();
     c.POSREFNO = r.value(QStringLiteral("POSREFNO")).toInt();
     c.TAHTIPI = r.value(QStringLiteral("TAHTIPI")).toString();
-    c.KOMORANI = Decimal::fromVariant(r.value(QStringLiteral("KOMORANI")));
-    c.TUTAR = Decimal::fromVariant(r.value(QStringLiteral("TUTAR")));
+    c.KOMORANI = db::Decimal::fromVariant(r.value(QStringLiteral("KOMORANI")));
+    c.TUTAR = db::Decimal::fromVariant(r.value(QStringLiteral("TUTAR")));
     c.ACK = r.value(QStringLiteral("ACK")).toString();
     c.SANOKREFNO = r.value(QStringLiteral("SANOKREFNO")).toInt();
     return c;
 }
 
-QString titleOf(Transaction& tr, int cariRefNo)
+QString titleOf(db::Transaction& tr, int cariRefNo)
 {
-    return Query::scalar(tr, QStringLiteral("select UNVANI from CARI where REFNO = :R"),
-                         {{QStringLiteral("R"), cariRefNo}})
+    return db::Query::scalar(tr, QStringLiteral("select UNVANI from CARI where REFNO = :R"),
+                             {{QStringLiteral("R"), cariRefNo}})
         .toString();
 }
 
 } // namespace
 
-Decimal netOfCommission(const Decimal& amount, const Decimal& commissionPercent)
+db::Decimal netOfCommission(const db::Decimal& amount, const db::Decimal& commissionPercent)
 {
     // amount x (100 - rate) / 100, exact until the one rounding to hundredths.
-    return Decimal::mulDiv(amount, Decimal(100) - commissionPercent, Decimal(100), 2);
+    return db::Decimal::mulDiv(amount, db::Decimal(100) - commissionPercent, db::Decimal(100), 2);
 }
 
-Decimal commissionOf(const Decimal& amount, const Decimal& commissionPercent)
+db::Decimal commissionOf(const db::Decimal& amount, const db::Decimal& commissionPercent)
 {
-    return Decimal::mulDiv(amount, commissionPercent, Decimal(100));
+    return db::Decimal::mulDiv(amount, commissionPercent, db::Decimal(100));
 }
 
-CardCollectionPosting::CardCollectionPosting(Transaction& tr) : tr_(tr)
+CardCollectionPosting::CardCollectionPosting(db::Transaction& tr) : tr_(tr)
 {
 }
 
@@ -82,7 +82,8 @@ std::optional<core::Refusal> CardCollectionPosting::refusal(const CardCollection
         return std::nullopt;
     if (machine->BANKAREFNO <= 0)
         return core::Refusal{noBankMessage(), QStringLiteral("DİKKAT")};
-    const std::optional<Decimal> rate = commissionRate(*machine, pos.rates(c.POSREFNO), c.TAHTIPI);
+    const std::optional<db::Decimal> rate =
+        commissionRate(*machine, pos.rates(c.POSREFNO), c.TAHTIPI);
     if (rate && netOfCommission(c.TUTAR, *rate).sign() < 0)
         return core::Refusal{negativeBankAmountMessage(), QStringLiteral("DİKKAT")};
     return std::nullopt;
@@ -100,12 +101,12 @@ int CardCollectionPosting::save(const CardCollection& input)
     CardCollection c = input;
     c.KOMORANI = *commissionRate(machine, pos.rates(c.POSREFNO), c.TAHTIPI);
     // The point of sale that took the collection stays with it when it is edited.
-    const int salesPoint = session().SalesPointRefNo;
+    const int salesPoint = core::session().SalesPointRefNo;
     if (input.REFNO > 0)
-        c.SANOKREFNO = Query::scalar(tr_,
-                                     QStringLiteral("select SANOKREFNO from KKTAHSILAT where "
-                                                    "REFNO = :REFNO"),
-                                     {{QStringLiteral("REFNO"), input.REFNO}})
+        c.SANOKREFNO = db::Query::scalar(tr_,
+                                         QStringLiteral("select SANOKREFNO from KKTAHSILAT where "
+                                                        "REFNO = :REFNO"),
+                                         {{QStringLiteral("REFNO"), input.REFNO}})
                            .toInt();
     else if (salesPoint > 0)
         c.SANOKREFNO = salesPoint;
@@ -114,8 +115,9 @@ int CardCollectionPosting::save(const CardCollection& input)
     if (netOfCommission(c.TUTAR, c.KOMORANI).sign() < 0)
         throw std::invalid_argument(negativeBankAmountMessage().toStdString());
 
-    TransactionScope scope(tr_);
-    c.REFNO = c.REFNO > 0 ? c.REFNO : static_cast<int>(nextKey(tr_, QStringLiteral("KKTAHSILAT")));
+    db::TransactionScope scope(tr_);
+    c.REFNO =
+        c.REFNO > 0 ? c.REFNO : static_cast<int>(db::nextKey(tr_, QStringLiteral("KKTAHSILAT")));
     const QVariantMap values{
         {QStringLiteral("REFNO"), c.REFNO},
         {QStringLiteral("TARIH"), c.TARIH},
@@ -123,31 +125,32 @@ int CardCollectionPosting::save(const CardCollection& input)
         {QStringLiteral("POSREFNO"), c.POSREFNO},
         {QStringLiteral("TAHTIPI"), c.TAHTIPI.left(25)},
         {QStringLiteral("KOMORANI"), c.KOMORANI.toVariant()},
-        {QStringLiteral("TUTAR"), RoundedMoney(c.TUTAR).toVariant()},
+        {QStringLiteral("TUTAR"), core::RoundedMoney(c.TUTAR).toVariant()},
         {QStringLiteral("ACK"), c.ACK.left(30)},
         {QStringLiteral("SANOKREFNO"), c.SANOKREFNO > 0 ? QVariant(c.SANOKREFNO) : QVariant()},
     };
     if (input.REFNO > 0)
-        Query::run(tr_,
-                   QStringLiteral("update KKTAHSILAT set TARIH = :TARIH, CARIREFNO = :CARIREFNO, "
-                                  "POSREFNO = :POSREFNO, TAHTIPI = :TAHTIPI, KOMORANI = "
-                                  ":KOMORANI, TUTAR = :TUTAR, ACK = :ACK, SANOKREFNO = "
-                                  ":SANOKREFNO where REFNO = :REFNO"),
-                   values);
+        db::Query::run(
+            tr_,
+            QStringLiteral("update KKTAHSILAT set TARIH = :TARIH, CARIREFNO = :CARIREFNO, "
+                           "POSREFNO = :POSREFNO, TAHTIPI = :TAHTIPI, KOMORANI = "
+                           ":KOMORANI, TUTAR = :TUTAR, ACK = :ACK, SANOKREFNO = "
+                           ":SANOKREFNO where REFNO = :REFNO"),
+            values);
     else
-        Query::run(tr_,
-                   QStringLiteral("insert into KKTAHSILAT (REFNO, TARIH, CARIREFNO, POSREFNO, "
-                                  "TAHTIPI, KOMORANI, TUTAR, ACK, SANOKREFNO) values (:REFNO, "
-                                  ":TARIH, :CARIREFNO, :POSREFNO, :TAHTIPI, :KOMORANI, :TUTAR, "
-                                  ":ACK, :SANOKREFNO)"),
-                   values);
+        db::Query::run(tr_,
+                       QStringLiteral("insert into KKTAHSILAT (REFNO, TARIH, CARIREFNO, POSREFNO, "
+                                      "TAHTIPI, KOMORANI, TUTAR, ACK, SANOKREFNO) values (:REFNO, "
+                                      ":TARIH, :CARIREFNO, :POSREFNO, :TAHTIPI, :KOMORANI, :TUTAR, "
+                                      ":ACK, :SANOKREFNO)"),
+                       values);
 
-    const int currency = baseCurrency(tr_);
+    const int currency = core::baseCurrency(tr_);
     LedgerRow customer;
     customer.CARIREFNO = c.CARIREFNO;
     customer.TIPI = QStringLiteral("A");
     customer.EVRAKTARIHI = c.TARIH;
-    customer.ALACAK = RoundedMoney(c.TUTAR);
+    customer.ALACAK = core::RoundedMoney(c.TUTAR);
     customer.ACK = machine.ADI + QStringLiteral("/") + c.TAHTIPI + QStringLiteral(" ") + c.ACK;
     customer.DVZREFNO = currency;
     LedgerRow bank;
@@ -165,18 +168,18 @@ int CardCollectionPosting::save(const CardCollection& input)
 
 void CardCollectionPosting::remove(int refNo)
 {
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     LedgerWriter(tr_).removeDocument(refNo, LedgerKind::KKIleTahsilat);
-    Query::run(tr_, QStringLiteral("delete from KKTAHSILAT where REFNO = :REFNO"),
-               {{QStringLiteral("REFNO"), refNo}});
+    db::Query::run(tr_, QStringLiteral("delete from KKTAHSILAT where REFNO = :REFNO"),
+                   {{QStringLiteral("REFNO"), refNo}});
     scope.commit();
 }
 
 std::optional<CardCollection> CardCollectionPosting::load(int refNo)
 {
     const auto rows =
-        Query::rows(tr_, QStringLiteral("select * from KKTAHSILAT where REFNO=:REFNO"),
-                    {{QStringLiteral("REFNO"), refNo}});
+        db::Query::rows(tr_, QStringLiteral("select * from KKTAHSILAT where REFNO=:REFNO"),
+                        {{QStringLiteral("REFNO"), refNo}});
     if (rows.isEmpty())
         return std::nullopt;
     return collectionOf(rows.first());
@@ -195,7 +198,7 @@ QList<CardCollectionListRow> CardCollectionPosting::list(const QDate& from, cons
     }
     sql += QStringLiteral(" order by K.TARIH, K.CARIREFNO, K.POSREFNO, K.REFNO");
     QList<CardCollectionListRow> out;
-    for (const QVariantMap& r : Query::rows(tr_, sql, params)) {
+    for (const QVariantMap& r : db::Query::rows(tr_, sql, params)) {
         CardCollectionListRow row;
         row.collection = collectionOf(r);
         row.UNVANI = r.value(QStringLiteral("UNVANI")).toString();

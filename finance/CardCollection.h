@@ -11,7 +11,9 @@
 #include <QString>
 #include <optional>
 
+namespace db {
 class Transaction;
+}
 
 namespace finance {
 
@@ -21,30 +23,30 @@ struct CardCollection
     QDate TARIH;
     int CARIREFNO = 0;
     int POSREFNO = 0;
-    QString TAHTIPI;  // "Tek Çekim" or the instalment count as text
-    Decimal KOMORANI; // fixed by the save from the terminal
-    Decimal TUTAR;
+    QString TAHTIPI;      // "Tek Çekim" or the instalment count as text
+    db::Decimal KOMORANI; // fixed by the save from the terminal
+    db::Decimal TUTAR;
     QString ACK;
     int SANOKREFNO = 0; // the clerk's point of sale, set by the save
 };
 
 // What the bank pays: the amount less the commission, to the hundredth (halves up).
-Decimal netOfCommission(const Decimal& amount, const Decimal& commissionPercent);
+db::Decimal netOfCommission(const db::Decimal& amount, const db::Decimal& commissionPercent);
 // The commission itself, as the collection list shows it.
-Decimal commissionOf(const Decimal& amount, const Decimal& commissionPercent);
+db::Decimal commissionOf(const db::Decimal& amount, const db::Decimal& commissionPercent);
 
 // A collection as the list shows it, with the customer's title.
 struct CardCollectionListRow
 {
     CardCollection collection;
     QString UNVANI;
-    Decimal KOMISYON;
+    db::Decimal KOMISYON;
 };
 
 class CardCollectionPosting
 {
 public:
-    explicit CardCollectionPosting(Transaction& tr);
+    explicit CardCollectionPosting(db::Transaction& tr);
 
     // Whether the collection can be saved at all: a customer, a terminal, an instalment the
     // terminal has and an amount above 0. An incomplete collection is not saved.
@@ -70,7 +72,7 @@ public:
     QList<CardCollectionListRow> list(const QDate& from, const QDate& to, int salesPointRefNo);
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
 };
 
 } // namespace finance

@@ -18,17 +18,17 @@ const QString ImportNote = QStringLiteral("Dış Veri Alımı");
 class TypeChooser
 {
 public:
-    explicit TypeChooser(Transaction& tr)
+    explicit TypeChooser(db::Transaction& tr)
     {
         for (const CariType& t : CariParams::types(tr)) {
-            byName_.insert(TrUpperCase(t.TIPI.trimmed()), t.REFNO);
+            byName_.insert(core::TrUpperCase(t.TIPI.trimmed()), t.REFNO);
             if (first_ == 0 || t.REFNO < first_)
                 first_ = t.REFNO;
         }
     }
     int choose(const QString& name) const
     {
-        const int named = byName_.value(TrUpperCase(name.trimmed()), 0);
+        const int named = byName_.value(core::TrUpperCase(name.trimmed()), 0);
         if (named != 0)
             return named;
         const int customer = byName_.value(QStringLiteral("MÜŞTERİ"), 0);
@@ -41,7 +41,7 @@ private:
 };
 
 void postBalance(LedgerWriter& writer, int account, const QDate& date, bool debit,
-                 const Decimal& amount)
+                 const db::Decimal& amount)
 {
     LedgerRow r;
     r.CARIREFNO = account;
@@ -90,10 +90,11 @@ std::optional<QString> rowProblem(const CariImportRow& row)
 
 ParsedFile parse(const QByteArray& bytes)
 {
-    const ImportTable table = splitImportText(decodeImportFile(bytes), FieldCount);
+    const core::ImportTable table =
+        core::splitImportText(core::decodeImportFile(bytes), FieldCount);
     ParsedFile parsed;
     parsed.errors = table.errors;
-    for (const ImportLine& line : table.lines) {
+    for (const core::ImportLine& line : table.lines) {
         CariImportRow row;
         row.line = line.number;
         const QVector<TextField>& texts = textFields();
@@ -101,14 +102,14 @@ ParsedFile parse(const QByteArray& bytes)
             row.*texts.at(i).member = line.fields.at(i);
         std::optional<QString> problem = rowProblem(row);
         const char* names[] = {"BBAKIYE", "ABAKIYE"};
-        std::optional<Decimal>* amounts[] = {&row.BBAKIYE, &row.ABAKIYE};
+        std::optional<db::Decimal>* amounts[] = {&row.BBAKIYE, &row.ABAKIYE};
         for (int a = 0; a < 2 && !problem; ++a) {
             const QString& text = line.fields.at(14 + a);
-            const ImportAmount amount = readImportAmount(text);
-            if (amount.state == AmountState::Invalid)
+            const core::ImportAmount amount = core::readImportAmount(text);
+            if (amount.state == core::AmountState::Invalid)
                 problem = QStringLiteral("%1 \"%2\" tutar olarak okunamıyor")
                               .arg(QLatin1String(names[a]), text);
-            else if (amount.state == AmountState::Number)
+            else if (amount.state == core::AmountState::Number)
                 *amounts[a] = amount.value;
         }
         if (problem)
@@ -119,15 +120,15 @@ ParsedFile parse(const QByteArray& bytes)
     return parsed;
 }
 
-Outcome run(Transaction& tr, const QVector<CariImportRow>& rows, const QDate& date)
+Outcome run(db::Transaction& tr, const QVector<CariImportRow>& rows, const QDate& date)
 {
-    TransactionScope scope(tr);
+    db::TransactionScope scope(tr);
     const TypeChooser types(tr);
     LedgerWriter ledger(tr);
     Outcome outcome;
     for (const CariImportRow& row : rows) {
         if (const std::optional<QString> problem = rowProblem(row))
-            throw ImportError(row.line, *problem);
+            throw core::ImportError(row.line, *problem);
         CariCard card;
         card.TIPREFNO = types.choose(row.TIPI);
         card.UNVANI = row.UNVANI;

@@ -9,7 +9,9 @@
 #include <QVector>
 #include <optional>
 
+namespace db {
 class Transaction;
+}
 
 namespace finance {
 
@@ -30,8 +32,8 @@ struct CariImportRow
     QString VDAIRESI;
     QString VNO;
     QString NOTLAR;
-    std::optional<Decimal> BBAKIYE; // empty when the field was empty
-    std::optional<Decimal> ABAKIYE;
+    std::optional<db::Decimal> BBAKIYE; // empty when the field was empty
+    std::optional<db::Decimal> ABAKIYE;
 
     // Whether the row would post an opening balance (one above 0).
     bool hasBalance() const;
@@ -53,7 +55,7 @@ const QVector<TextField>& textFields();
 struct ParsedFile
 {
     QVector<CariImportRow> rows;
-    QVector<ImportLineError> errors;
+    QVector<core::ImportLineError> errors;
 };
 
 // Reads the file's bytes: every data line becomes a row or an error of its line.
@@ -71,7 +73,7 @@ struct Outcome
 // Creates the cards and their opening rows dated `date`, in row order, as one unit of work on
 // tr. Throws ImportError for a bad row, DbError for the database's refusals; either way
 // nothing of the run stays.
-Outcome run(Transaction& tr, const QVector<CariImportRow>& rows, const QDate& date);
+Outcome run(db::Transaction& tr, const QVector<CariImportRow>& rows, const QDate& date);
 
 } // namespace cariimport
 

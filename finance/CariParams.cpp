@@ -7,12 +7,12 @@ namespace finance {
 
 namespace CariParams {
 
-QList<CariGroup> groups(Transaction& tr)
+QList<CariGroup> groups(db::Transaction& tr)
 {
     QList<CariGroup> list;
     for (const QVariantMap& r :
-         Query::rows(tr, QStringLiteral("select REFNO, GRUPADI, ACK, SFGRUBU from CRGRP "
-                                        "order by GRUPADI, REFNO"))) {
+         db::Query::rows(tr, QStringLiteral("select REFNO, GRUPADI, ACK, SFGRUBU from CRGRP "
+                                            "order by GRUPADI, REFNO"))) {
         CariGroup g;
         g.REFNO = r.value("REFNO").toInt();
         g.GRUPADI = r.value("GRUPADI").toString();
@@ -24,70 +24,72 @@ QList<CariGroup> groups(Transaction& tr)
     return list;
 }
 
-void saveGroup(Transaction& tr, CariGroup& group)
+void saveGroup(db::Transaction& tr, CariGroup& group)
 {
-    TransactionScope scope(tr);
+    db::TransactionScope scope(tr);
     int refNo = group.REFNO;
     const bool isNew = refNo == 0;
     if (isNew)
-        refNo = static_cast<int>(nextKey(tr, QStringLiteral("CRGRP")));
+        refNo = static_cast<int>(db::nextKey(tr, QStringLiteral("CRGRP")));
     const QVariantMap p{{"REFNO", refNo},
                         {"GRUPADI", group.GRUPADI.left(50)},
                         {"ACK", group.ACK.left(50)},
                         {"SFGRUBU", group.SFGRUBU}};
-    Query::run(tr,
-               isNew ? QStringLiteral("insert into CRGRP (REFNO, GRUPADI, ACK, SFGRUBU) "
-                                      "values (:REFNO, :GRUPADI, :ACK, :SFGRUBU)")
-                     : QStringLiteral("update CRGRP set GRUPADI = :GRUPADI, ACK = :ACK, "
-                                      "SFGRUBU = :SFGRUBU where REFNO = :REFNO"),
-               p);
+    db::Query::run(tr,
+                   isNew ? QStringLiteral("insert into CRGRP (REFNO, GRUPADI, ACK, SFGRUBU) "
+                                          "values (:REFNO, :GRUPADI, :ACK, :SFGRUBU)")
+                         : QStringLiteral("update CRGRP set GRUPADI = :GRUPADI, ACK = :ACK, "
+                                          "SFGRUBU = :SFGRUBU where REFNO = :REFNO"),
+                   p);
     scope.commit();
     group.REFNO = refNo;
 }
 
-void removeGroup(Transaction& tr, int refNo)
+void removeGroup(db::Transaction& tr, int refNo)
 {
-    TransactionScope scope(tr);
-    Query::run(tr, QStringLiteral("delete from CRGRP where REFNO = :REFNO"), {{"REFNO", refNo}});
+    db::TransactionScope scope(tr);
+    db::Query::run(tr, QStringLiteral("delete from CRGRP where REFNO = :REFNO"),
+                   {{"REFNO", refNo}});
     scope.commit();
 }
 
-QList<CariType> types(Transaction& tr)
+QList<CariType> types(db::Transaction& tr)
 {
     QList<CariType> list;
-    for (const QVariantMap& r :
-         Query::rows(tr, QStringLiteral("select REFNO, TIPI from CRTIP order by TIPI, REFNO"))) {
+    for (const QVariantMap& r : db::Query::rows(
+             tr, QStringLiteral("select REFNO, TIPI from CRTIP order by TIPI, REFNO"))) {
         list.append({r.value("REFNO").toInt(), r.value("TIPI").toString()});
     }
     return list;
 }
 
-void saveType(Transaction& tr, CariType& type)
+void saveType(db::Transaction& tr, CariType& type)
 {
-    TransactionScope scope(tr);
+    db::TransactionScope scope(tr);
     int refNo = type.REFNO;
     const bool isNew = refNo == 0;
     if (isNew)
-        refNo = static_cast<int>(nextKey(tr, QStringLiteral("CRTIP")));
-    Query::run(tr,
-               isNew ? QStringLiteral("insert into CRTIP (REFNO, TIPI) values (:REFNO, :TIPI)")
-                     : QStringLiteral("update CRTIP set TIPI = :TIPI where REFNO = :REFNO"),
-               {{"REFNO", refNo}, {"TIPI", type.TIPI.left(25)}});
+        refNo = static_cast<int>(db::nextKey(tr, QStringLiteral("CRTIP")));
+    db::Query::run(tr,
+                   isNew ? QStringLiteral("insert into CRTIP (REFNO, TIPI) values (:REFNO, :TIPI)")
+                         : QStringLiteral("update CRTIP set TIPI = :TIPI where REFNO = :REFNO"),
+                   {{"REFNO", refNo}, {"TIPI", type.TIPI.left(25)}});
     scope.commit();
     type.REFNO = refNo;
 }
 
-void removeType(Transaction& tr, int refNo)
+void removeType(db::Transaction& tr, int refNo)
 {
-    TransactionScope scope(tr);
-    Query::run(tr, QStringLiteral("delete from CRTIP where REFNO = :REFNO"), {{"REFNO", refNo}});
+    db::TransactionScope scope(tr);
+    db::Query::run(tr, QStringLiteral("delete from CRTIP where REFNO = :REFNO"),
+                   {{"REFNO", refNo}});
     scope.commit();
 }
 
-QList<int> bankTypes(Transaction& tr)
+QList<int> bankTypes(db::Transaction& tr)
 {
     QList<int> keys;
-    for (const QVariantMap& r : Query::rows(
+    for (const QVariantMap& r : db::Query::rows(
              tr,
              QStringLiteral("select REFNO from CRTIP where TIPI like '%BANKA%' order by REFNO")))
         keys.append(r.value("REFNO").toInt());

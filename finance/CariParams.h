@@ -4,7 +4,9 @@
 #include <QList>
 #include <QString>
 
+namespace db {
 class Transaction;
+}
 
 namespace finance {
 
@@ -24,17 +26,17 @@ struct CariType
 
 namespace CariParams {
 
-QList<CariGroup> groups(Transaction& tr); // by name
+QList<CariGroup> groups(db::Transaction& tr); // by name
 // Inserts (REFNO 0, the new key is set on the group) or updates the group.
-void saveGroup(Transaction& tr, CariGroup& group);
-void removeGroup(Transaction& tr, int refNo);
+void saveGroup(db::Transaction& tr, CariGroup& group);
+void removeGroup(db::Transaction& tr, int refNo);
 
-QList<CariType> types(Transaction& tr); // by name
-void saveType(Transaction& tr, CariType& type);
-void removeType(Transaction& tr, int refNo);
+QList<CariType> types(db::Transaction& tr); // by name
+void saveType(db::Transaction& tr, CariType& type);
+void removeType(db::Transaction& tr, int refNo);
 
 // Keys of the types whose name is like "BANKA": their accounts are the banks.
-QList<int> bankTypes(Transaction& tr);
+QList<int> bankTypes(db::Transaction& tr);
 
 } // namespace CariParams
 

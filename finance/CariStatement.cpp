@@ -28,7 +28,7 @@ QString statementTooLargeMessage()
                           "gösterilemiyor.");
 }
 
-CariStatement::CariStatement(Transaction& tr) : tr_(tr)
+CariStatement::CariStatement(db::Transaction& tr) : tr_(tr)
 {
 }
 
@@ -42,7 +42,7 @@ void addChecked(qint64& sum, qint64 value)
 }
 
 // The database's sum overflowed its exact type: a sum too large, not a failed database.
-bool isArithmeticOverflow(const DbError& e)
+bool isArithmeticOverflow(const db::DbError& e)
 {
     return e.hasCode(335544779) || e.hasCode(335544321);
 }
@@ -69,7 +69,7 @@ StatementResult CariStatement::calculate(int cariRefNo, const QDate& start, cons
                                          const MissingRateHandler& onMissingRate,
                                          StatementResult& result)
 {
-    CurrencyRates rates(tr_);
+    core::CurrencyRates rates(tr_);
     const bool baseTarget = rates.isBase(targetCurrency);
     const int base = rates.baseCurrency();
 
@@ -107,27 +107,27 @@ StatementResult CariStatement::calculate(int cariRefNo, const QDate& start, cons
                                     {QStringLiteral("SONTARIH"), end},
                                     {QStringLiteral("BASE"), base}};
     if (baseTarget) {
-        Query sums(tr_, QStringLiteral("select sum(BORC), sum(ALACAK) ") + carriedRows +
-                            QStringLiteral(" and ") + baseRows);
+        db::Query sums(tr_, QStringLiteral("select sum(BORC), sum(ALACAK) ") + carriedRows +
+                                QStringLiteral(" and ") + baseRows);
         sums.bind(carriedParams);
         try {
             sums.exec();
             if (sums.next()) {
-                carriedDebit += Decimal::fromVariant(sums.value(0)).scaled(2);
-                carriedCredit += Decimal::fromVariant(sums.value(1)).scaled(2);
+                carriedDebit += db::Decimal::fromVariant(sums.value(0)).scaled(2);
+                carriedCredit += db::Decimal::fromVariant(sums.value(1)).scaled(2);
             }
-        } catch (const DbError& e) {
+        } catch (const db::DbError& e) {
             if (!isArithmeticOverflow(e))
                 throw;
             throw std::overflow_error("Decimal value out of range");
         }
     }
     {
-        Query q(tr_, QStringLiteral("select EVRAKTIPI, EVRAKTARIHI, BORC, ALACAK, REFNO, "
-                                    "EVRAKREFNO, DVZREFNO ") +
-                         carriedRows +
-                         (baseTarget ? QStringLiteral(" and not ") + baseRows : QString()) +
-                         QStringLiteral(" order by EVRAKTARIHI, REFNO, EVRAKSERI, EVRAKNO"));
+        db::Query q(tr_, QStringLiteral("select EVRAKTIPI, EVRAKTARIHI, BORC, ALACAK, REFNO, "
+                                        "EVRAKREFNO, DVZREFNO ") +
+                             carriedRows +
+                             (baseTarget ? QStringLiteral(" and not ") + baseRows : QString()) +
+                             QStringLiteral(" order by EVRAKTARIHI, REFNO, EVRAKSERI, EVRAKNO"));
         QVariantMap params = carriedParams;
         if (!baseTarget)
             params.remove(QStringLiteral("BASE"));
@@ -139,18 +139,19 @@ StatementResult CariStatement::calculate(int cariRefNo, const QDate& start, cons
                           q.value(4).toInt(), q.value(6).toInt(), conversion))
                 return stoppedWith(result.rows);
             addChecked(carriedDebit,
-                       conversion.convertToHundredths(Decimal::fromVariant(q.value(2))));
+                       conversion.convertToHundredths(db::Decimal::fromVariant(q.value(2))));
             addChecked(carriedCredit,
-                       conversion.convertToHundredths(Decimal::fromVariant(q.value(3))));
+                       conversion.convertToHundredths(db::Decimal::fromVariant(q.value(3))));
         }
     }
 
     // The listed rows, from the start to the end date.
-    Query q(tr_, QStringLiteral("select REFNO, CARIREFNO, TIPI, EVRAKTIPI, EVRAKTARIHI, EVRAKSERI, "
-                                "EVRAKNO, BORC, ALACAK, ACK, EVRAKREFNO, DVZREFNO "
-                                "from CARIHAREKET where CARIREFNO = :REFNO and "
-                                "EVRAKTARIHI >= :BASTARIH and EVRAKTARIHI <= :SONTARIH "
-                                "order by EVRAKTARIHI, REFNO, EVRAKSERI, EVRAKNO"));
+    db::Query q(tr_,
+                QStringLiteral("select REFNO, CARIREFNO, TIPI, EVRAKTIPI, EVRAKTARIHI, EVRAKSERI, "
+                               "EVRAKNO, BORC, ALACAK, ACK, EVRAKREFNO, DVZREFNO "
+                               "from CARIHAREKET where CARIREFNO = :REFNO and "
+                               "EVRAKTARIHI >= :BASTARIH and EVRAKTARIHI <= :SONTARIH "
+                               "order by EVRAKTARIHI, REFNO, EVRAKSERI, EVRAKNO"));
     q.bind("REFNO", cariRefNo).bind("BASTARIH", start).bind("SONTARIH", end);
     q.exec();
     enum {
@@ -184,8 +185,8 @@ StatementResult CariStatement::calculate(int cariRefNo, const QDate& start, cons
         row.ACK = q.value(cACK).toString();
         // Both columns count: a row carrying a debit and a credit must not lose one of them,
         // or the closing balance would change with the start date.
-        row.BORC = conversion.convertToHundredths(Decimal::fromVariant(q.value(cBORC)));
-        row.ALACAK = conversion.convertToHundredths(Decimal::fromVariant(q.value(cALACAK)));
+        row.BORC = conversion.convertToHundredths(db::Decimal::fromVariant(q.value(cBORC)));
+        row.ALACAK = conversion.convertToHundredths(db::Decimal::fromVariant(q.value(cALACAK)));
         addChecked(periodDebit, row.BORC);
         addChecked(periodCredit, row.ALACAK);
         qint64 running = periodCredit;
@@ -220,7 +221,7 @@ CariStatement::closingBalances(const QDate& upTo, int targetCurrency,
                                const MissingRateHandler& onMissingRate)
 {
     QHash<int, qint64> balances;
-    CurrencyRates rates(tr_);
+    core::CurrencyRates rates(tr_);
     const bool baseTarget = rates.isBase(targetCurrency);
     const int base = rates.baseCurrency();
     const QString baseRows =
@@ -228,20 +229,22 @@ CariStatement::closingBalances(const QDate& upTo, int targetCurrency,
 
     // Rows that need no conversion are summed by the database, as the statement does.
     if (baseTarget) {
-        Query sums(tr_, QStringLiteral("select CARIREFNO, sum(BORC), sum(ALACAK) from CARIHAREKET "
-                                       "where EVRAKTARIHI <= :SONTARIH and ") +
-                            baseRows + QStringLiteral(" group by CARIREFNO"));
+        db::Query sums(tr_,
+                       QStringLiteral("select CARIREFNO, sum(BORC), sum(ALACAK) from CARIHAREKET "
+                                      "where EVRAKTARIHI <= :SONTARIH and ") +
+                           baseRows + QStringLiteral(" group by CARIREFNO"));
         sums.bind(QStringLiteral("SONTARIH"), upTo).bind(QStringLiteral("BASE"), base);
         sums.exec();
         while (sums.next())
-            balances[sums.value(0).toInt()] += Decimal::fromVariant(sums.value(2)).scaled(2) -
-                                               Decimal::fromVariant(sums.value(1)).scaled(2);
+            balances[sums.value(0).toInt()] += db::Decimal::fromVariant(sums.value(2)).scaled(2) -
+                                               db::Decimal::fromVariant(sums.value(1)).scaled(2);
     }
-    Query q(tr_, QStringLiteral("select CARIREFNO, EVRAKTIPI, EVRAKTARIHI, BORC, ALACAK, REFNO, "
-                                "EVRAKREFNO, DVZREFNO from CARIHAREKET "
-                                "where EVRAKTARIHI <= :SONTARIH") +
-                     (baseTarget ? QStringLiteral(" and not ") + baseRows : QString()) +
-                     QStringLiteral(" order by CARIREFNO, EVRAKTARIHI, REFNO, EVRAKSERI, EVRAKNO"));
+    db::Query q(tr_,
+                QStringLiteral("select CARIREFNO, EVRAKTIPI, EVRAKTARIHI, BORC, ALACAK, REFNO, "
+                               "EVRAKREFNO, DVZREFNO from CARIHAREKET "
+                               "where EVRAKTARIHI <= :SONTARIH") +
+                    (baseTarget ? QStringLiteral(" and not ") + baseRows : QString()) +
+                    QStringLiteral(" order by CARIREFNO, EVRAKTARIHI, REFNO, EVRAKSERI, EVRAKNO"));
     q.bind(QStringLiteral("SONTARIH"), upTo);
     if (baseTarget)
         q.bind(QStringLiteral("BASE"), base);
@@ -261,8 +264,8 @@ CariStatement::closingBalances(const QDate& upTo, int targetCurrency,
             return std::nullopt;
         const LedgerConversion conversion = found.value_or(LedgerConversion{});
         balances[q.value(0).toInt()] +=
-            conversion.convertToHundredths(Decimal::fromVariant(q.value(4))) -
-            conversion.convertToHundredths(Decimal::fromVariant(q.value(3)));
+            conversion.convertToHundredths(db::Decimal::fromVariant(q.value(4))) -
+            conversion.convertToHundredths(db::Decimal::fromVariant(q.value(3)));
     }
     return balances;
 }

@@ -11,7 +11,9 @@
 #include <functional>
 #include <optional>
 
+namespace db {
 class Transaction;
+}
 
 namespace finance {
 
@@ -30,11 +32,11 @@ struct StatementRow
     double EVRAKNO = 0;
     QString ACK;
     int EVRAKREFNO = 0;
-    qint64 BORC = 0;   // hundredths
-    qint64 ALACAK = 0; // hundredths (a row may carry both)
-    qint64 BAKIYE = 0; // running balance after the row, absolute, hundredths
-    QString BAKIYETIP; // "A" or "B"
-    Rate CAPRAZ = 1;   // the conversion factor used (six decimals)
+    qint64 BORC = 0;     // hundredths
+    qint64 ALACAK = 0;   // hundredths (a row may carry both)
+    qint64 BAKIYE = 0;   // running balance after the row, absolute, hundredths
+    QString BAKIYETIP;   // "A" or "B"
+    db::Rate CAPRAZ = 1; // the conversion factor used (six decimals)
 };
 
 struct StatementResult
@@ -62,7 +64,7 @@ public:
     // factor 1. Returning false stops the run (the account analysis drops the account).
     using MissingRateHandler = std::function<bool(const QDate& rowDate)>;
 
-    explicit CariStatement(Transaction& tr);
+    explicit CariStatement(db::Transaction& tr);
 
     // The statement calculation: the rows of the account dated up to `end` in the order
     // date, REFNO, series, number; those before `start` make the carried balance, the others
@@ -88,7 +90,7 @@ private:
                               int targetCurrency, const MissingRateHandler& onMissingRate,
                               StatementResult& result);
 
-    Transaction& tr_;
+    db::Transaction& tr_;
 };
 
 // The warning for a row without a rate: the date, then that the rate was taken as 1.

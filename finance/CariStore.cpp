@@ -40,10 +40,10 @@ QVariantMap cardParams(const CariCard& c)
 
 namespace CariStore {
 
-std::optional<CariCard> load(Transaction& tr, int refNo)
+std::optional<CariCard> load(db::Transaction& tr, int refNo)
 {
-    Query q(tr, QStringLiteral("select ") + CardColumns +
-                    QStringLiteral(" from CARI where REFNO = :REFNO"));
+    db::Query q(tr, QStringLiteral("select ") + CardColumns +
+                        QStringLiteral(" from CARI where REFNO = :REFNO"));
     q.bind("REFNO", refNo);
     q.exec();
     if (!q.next())
@@ -69,10 +69,10 @@ std::optional<CariCard> load(Transaction& tr, int refNo)
     return c;
 }
 
-std::optional<CariInvoiceAddress> loadInvoiceAddress(Transaction& tr, int cariRefNo)
+std::optional<CariInvoiceAddress> loadInvoiceAddress(db::Transaction& tr, int cariRefNo)
 {
-    Query q(tr, QStringLiteral("select UNVAN, ADRES, ILCE, IL, VERDAIRESI, VERGINO, FATADRES "
-                               "from CARIEK where CARIREFNO = :REFNO"));
+    db::Query q(tr, QStringLiteral("select UNVAN, ADRES, ILCE, IL, VERDAIRESI, VERGINO, FATADRES "
+                                   "from CARIEK where CARIREFNO = :REFNO"));
     q.bind("REFNO", cariRefNo);
     q.exec();
     if (!q.next())
@@ -88,86 +88,88 @@ std::optional<CariInvoiceAddress> loadInvoiceAddress(Transaction& tr, int cariRe
     return a;
 }
 
-int save(Transaction& tr, CariCard& card, const std::optional<CariInvoiceAddress>& address)
+int save(db::Transaction& tr, CariCard& card, const std::optional<CariInvoiceAddress>& address)
 {
-    TransactionScope scope(tr);
+    db::TransactionScope scope(tr);
     QVariantMap p = cardParams(card);
     int refNo = card.REFNO;
     if (refNo == 0) {
-        refNo = static_cast<int>(nextKey(tr, QStringLiteral("CARI")));
+        refNo = static_cast<int>(db::nextKey(tr, QStringLiteral("CARI")));
         p.insert("REFNO", refNo);
-        Query::run(tr,
-                   QStringLiteral("insert into CARI (") + CardColumns +
-                       QStringLiteral(") values (:REFNO, :TIPREFNO, :UNVANI, :YETKILI, :ADRES, "
-                                      ":ILCE, :IL, :TEL1, :TEL2, :FAX, :GSM, :EMAIL, "
-                                      ":VERDAIRESI, :VERGINO, :ACK, :GRUPREFNO, :CPARABR)"),
-                   p);
+        db::Query::run(tr,
+                       QStringLiteral("insert into CARI (") + CardColumns +
+                           QStringLiteral(") values (:REFNO, :TIPREFNO, :UNVANI, :YETKILI, :ADRES, "
+                                          ":ILCE, :IL, :TEL1, :TEL2, :FAX, :GSM, :EMAIL, "
+                                          ":VERDAIRESI, :VERGINO, :ACK, :GRUPREFNO, :CPARABR)"),
+                       p);
     } else {
         p.insert("REFNO", refNo);
-        Query::run(tr,
-                   QStringLiteral("update CARI set TIPREFNO = :TIPREFNO, UNVANI = :UNVANI, "
-                                  "YETKILI = :YETKILI, ADRES = :ADRES, ILCE = :ILCE, IL = :IL, "
-                                  "TEL1 = :TEL1, TEL2 = :TEL2, FAX = :FAX, GSM = :GSM, "
-                                  "EMAIL = :EMAIL, VERDAIRESI = :VERDAIRESI, VERGINO = :VERGINO, "
-                                  "ACK = :ACK, GRUPREFNO = :GRUPREFNO, CPARABR = :CPARABR "
-                                  "where REFNO = :REFNO"),
-                   p);
+        db::Query::run(
+            tr,
+            QStringLiteral("update CARI set TIPREFNO = :TIPREFNO, UNVANI = :UNVANI, "
+                           "YETKILI = :YETKILI, ADRES = :ADRES, ILCE = :ILCE, IL = :IL, "
+                           "TEL1 = :TEL1, TEL2 = :TEL2, FAX = :FAX, GSM = :GSM, "
+                           "EMAIL = :EMAIL, VERDAIRESI = :VERDAIRESI, VERGINO = :VERGINO, "
+                           "ACK = :ACK, GRUPREFNO = :GRUPREFNO, CPARABR = :CPARABR "
+                           "where REFNO = :REFNO"),
+            p);
     }
     if (address) {
         const CariInvoiceAddress& a = *address;
-        Query::run(tr,
-                   QStringLiteral("update or insert into CARIEK (CARIREFNO, UNVAN, ADRES, ILCE, "
-                                  "IL, VERDAIRESI, VERGINO, FATADRES) values (:CARIREFNO, "
-                                  ":UNVAN, :ADRES, :ILCE, :IL, :VERDAIRESI, :VERGINO, :FATADRES) "
-                                  "matching (CARIREFNO)"),
-                   {{"CARIREFNO", refNo},
-                    {"UNVAN", nullIfEmpty(a.UNVAN, 150)},
-                    {"ADRES", nullIfEmpty(a.ADRES, 200)},
-                    {"ILCE", nullIfEmpty(a.ILCE, 50)},
-                    {"IL", nullIfEmpty(a.IL, 50)},
-                    {"VERDAIRESI", nullIfEmpty(a.VERDAIRESI, 30)},
-                    {"VERGINO", nullIfEmpty(a.VERGINO, 20)},
-                    {"FATADRES", a.FATADRES}});
+        db::Query::run(
+            tr,
+            QStringLiteral("update or insert into CARIEK (CARIREFNO, UNVAN, ADRES, ILCE, "
+                           "IL, VERDAIRESI, VERGINO, FATADRES) values (:CARIREFNO, "
+                           ":UNVAN, :ADRES, :ILCE, :IL, :VERDAIRESI, :VERGINO, :FATADRES) "
+                           "matching (CARIREFNO)"),
+            {{"CARIREFNO", refNo},
+             {"UNVAN", nullIfEmpty(a.UNVAN, 150)},
+             {"ADRES", nullIfEmpty(a.ADRES, 200)},
+             {"ILCE", nullIfEmpty(a.ILCE, 50)},
+             {"IL", nullIfEmpty(a.IL, 50)},
+             {"VERDAIRESI", nullIfEmpty(a.VERDAIRESI, 30)},
+             {"VERGINO", nullIfEmpty(a.VERGINO, 20)},
+             {"FATADRES", a.FATADRES}});
     }
     scope.commit();
     card.REFNO = refNo;
     return refNo;
 }
 
-bool hasLedgerRows(Transaction& tr, int refNo)
+bool hasLedgerRows(db::Transaction& tr, int refNo)
 {
-    return !Query::scalar(tr,
-                          QStringLiteral("select first 1 REFNO from CARIHAREKET "
-                                         "where CARIREFNO = :REFNO"),
-                          {{"REFNO", refNo}})
+    return !db::Query::scalar(tr,
+                              QStringLiteral("select first 1 REFNO from CARIHAREKET "
+                                             "where CARIREFNO = :REFNO"),
+                              {{"REFNO", refNo}})
                 .isNull();
 }
 
-void remove(Transaction& tr, int refNo)
+void remove(db::Transaction& tr, int refNo)
 {
-    TransactionScope scope(tr);
-    Query::run(tr, QStringLiteral("delete from CARI where REFNO = :REFNO"), {{"REFNO", refNo}});
+    db::TransactionScope scope(tr);
+    db::Query::run(tr, QStringLiteral("delete from CARI where REFNO = :REFNO"), {{"REFNO", refNo}});
     scope.commit();
 }
 
-bool titleExists(Transaction& tr, const QString& title)
+bool titleExists(db::Transaction& tr, const QString& title)
 {
-    const QString wanted = TrUpperCase(title.trimmed());
-    Query q(tr, QStringLiteral("select UNVANI from CARI"));
+    const QString wanted = core::TrUpperCase(title.trimmed());
+    db::Query q(tr, QStringLiteral("select UNVANI from CARI"));
     q.exec();
     while (q.next()) {
-        if (TrUpperCase(q.value(0).toString().trimmed()) == wanted)
+        if (core::TrUpperCase(q.value(0).toString().trimmed()) == wanted)
             return true;
     }
     return false;
 }
 
-QList<CariListRow> list(Transaction& tr)
+QList<CariListRow> list(db::Transaction& tr)
 {
-    Query q(tr, QStringLiteral("select C.REFNO, C.UNVANI, T.TIPI, C.TEL1, C.TEL2, C.YETKILI, "
-                               "C.FAX, C.GSM, C.EMAIL from CARI C "
-                               "left join CRTIP T on T.REFNO = C.TIPREFNO "
-                               "order by C.UNVANI, C.REFNO"));
+    db::Query q(tr, QStringLiteral("select C.REFNO, C.UNVANI, T.TIPI, C.TEL1, C.TEL2, C.YETKILI, "
+                                   "C.FAX, C.GSM, C.EMAIL from CARI C "
+                                   "left join CRTIP T on T.REFNO = C.TIPREFNO "
+                                   "order by C.UNVANI, C.REFNO"));
     q.exec();
     QList<CariListRow> rows;
     while (q.next()) {
@@ -186,12 +188,13 @@ QList<CariListRow> list(Transaction& tr)
     return rows;
 }
 
-QVariantMap contactFields(Transaction& tr, int refNo)
+QVariantMap contactFields(db::Transaction& tr, int refNo)
 {
-    return Query::rows(tr,
-                       QStringLiteral("select UNVANI, YETKILI, ADRES, ILCE, IL, TEL1, TEL2, FAX, "
-                                      "GSM, EMAIL, VERDAIRESI, VERGINO from CARI where REFNO = :R"),
-                       {{QStringLiteral("R"), refNo}})
+    return db::Query::rows(
+               tr,
+               QStringLiteral("select UNVANI, YETKILI, ADRES, ILCE, IL, TEL1, TEL2, FAX, "
+                              "GSM, EMAIL, VERDAIRESI, VERGINO from CARI where REFNO = :R"),
+               {{QStringLiteral("R"), refNo}})
         .value(0);
 }
 

@@ -7,7 +7,9 @@
 #include <QVariantMap>
 #include <optional>
 
+namespace db {
 class Transaction;
+}
 
 namespace finance {
 
@@ -60,29 +62,29 @@ struct CariListRow
 
 namespace CariStore {
 
-std::optional<CariCard> load(Transaction& tr, int refNo);
-std::optional<CariInvoiceAddress> loadInvoiceAddress(Transaction& tr, int cariRefNo);
+std::optional<CariCard> load(db::Transaction& tr, int refNo);
+std::optional<CariInvoiceAddress> loadInvoiceAddress(db::Transaction& tr, int cariRefNo);
 
 // Saves the card, and the invoice address when given, as one unit of work committed
 // retaining. A new card draws its REFNO; the key is returned and set on the card only
 // after the commit succeeded.
-int save(Transaction& tr, CariCard& card, const std::optional<CariInvoiceAddress>& address);
+int save(db::Transaction& tr, CariCard& card, const std::optional<CariInvoiceAddress>& address);
 
 // Whether the account has ledger rows (then it may not be deleted).
-bool hasLedgerRows(Transaction& tr, int refNo);
+bool hasLedgerRows(db::Transaction& tr, int refNo);
 // Deletes the card with its invoice address and memos, committed retaining.
-void remove(Transaction& tr, int refNo);
+void remove(db::Transaction& tr, int refNo);
 
 // Whether another card has this title, compared the Turkish way without regard to case.
-bool titleExists(Transaction& tr, const QString& title);
+bool titleExists(db::Transaction& tr, const QString& title);
 
 // Every account ordered by title, with its type name.
-QList<CariListRow> list(Transaction& tr);
+QList<CariListRow> list(db::Transaction& tr);
 
 // The account's title, contact and tax columns (UNVANI, YETKILI, ADRES, ILCE, IL, TEL1, TEL2,
 // FAX, GSM, EMAIL, VERDAIRESI, VERGINO) by name, for prints and hints; empty when there is no
 // such account.
-QVariantMap contactFields(Transaction& tr, int refNo);
+QVariantMap contactFields(db::Transaction& tr, int refNo);
 
 } // namespace CariStore
 

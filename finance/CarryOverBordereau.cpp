@@ -6,19 +6,19 @@ namespace finance {
 
 namespace carryover {
 
-bool isCarryOverBordereau(Transaction& tr, portfolio::Family family, int refNo)
+bool isCarryOverBordereau(db::Transaction& tr, portfolio::Family family, int refNo)
 {
     if (refNo <= 0)
         return false;
-    return Query::scalar(tr,
-                         QStringLiteral("select count(*) from ") +
-                             portfolio::tables(family).header +
-                             QStringLiteral(" where REFNO = :R and DEVIR = :CARRIED"),
-                         {{QStringLiteral("R"), refNo}, {QStringLiteral("CARRIED"), CarriedOver}})
+    return db::Query::scalar(
+               tr,
+               QStringLiteral("select count(*) from ") + portfolio::tables(family).header +
+                   QStringLiteral(" where REFNO = :R and DEVIR = :CARRIED"),
+               {{QStringLiteral("R"), refNo}, {QStringLiteral("CARRIED"), CarriedOver}})
                .toInt() > 0;
 }
 
-int markStoredCarryOvers(Transaction& tr)
+int markStoredCarryOvers(db::Transaction& tr)
 {
     // What the transfer wrote before the mark came is known by its series and number alone.
     const QList<std::pair<QString, QString>> rules{
@@ -28,16 +28,16 @@ int markStoredCarryOvers(Transaction& tr)
     };
     int carried = 0;
     for (const auto& [table, rule] : rules) {
-        Query carriedRows(tr, QStringLiteral("update ") + table +
-                                  QStringLiteral(" set DEVIR = :CARRIED where DEVIR is null and ") +
-                                  rule);
+        db::Query carriedRows(
+            tr, QStringLiteral("update ") + table +
+                    QStringLiteral(" set DEVIR = :CARRIED where DEVIR is null and ") + rule);
         carriedRows.bind(QStringLiteral("CARRIED"), CarriedOver);
         carriedRows.exec();
         carried += static_cast<int>(carriedRows.rowsAffected());
-        Query::run(tr,
-                   QStringLiteral("update ") + table +
-                       QStringLiteral(" set DEVIR = :ORDINARY where DEVIR is null"),
-                   {{QStringLiteral("ORDINARY"), Ordinary}});
+        db::Query::run(tr,
+                       QStringLiteral("update ") + table +
+                           QStringLiteral(" set DEVIR = :ORDINARY where DEVIR is null"),
+                       {{QStringLiteral("ORDINARY"), Ordinary}});
     }
     return carried;
 }

@@ -10,7 +10,9 @@
 #include <QString>
 #include <QVariant>
 
+namespace db {
 class Transaction;
+}
 
 namespace finance {
 
@@ -25,12 +27,12 @@ inline constexpr int Ordinary = 0;
 
 // Whether the stored header with that key is marked as carried over (false when there is
 // none).
-bool isCarryOverBordereau(Transaction& tr, portfolio::Family family, int refNo);
+bool isCarryOverBordereau(db::Transaction& tr, portfolio::Family family, int refNo);
 
 // Marks the bordereaux stored before the mark existed (DEVIR empty): those the transfer wrote
 // (cheques in series "DVR", notes without series and number) as carried over, every other one
 // as ordinary. Returns the number marked as carried over. Joins the caller's transaction.
-int markStoredCarryOvers(Transaction& tr);
+int markStoredCarryOvers(db::Transaction& tr);
 
 // The refusal of a save or delete of a carry-over bordereau.
 QString carryOverRefusalMessage();

@@ -8,10 +8,10 @@ namespace finance {
 
 namespace {
 
-QList<CariMemo> read(Transaction& tr, const QString& sql, int cariRefNo)
+QList<CariMemo> read(db::Transaction& tr, const QString& sql, int cariRefNo)
 {
     QList<CariMemo> list;
-    for (const QVariantMap& r : Query::rows(tr, sql, {{"CARIREFNO", cariRefNo}})) {
+    for (const QVariantMap& r : db::Query::rows(tr, sql, {{"CARIREFNO", cariRefNo}})) {
         CariMemo m;
         m.REFNO = r.value("REFNO").toInt();
         m.CARIREFNO = r.value("CARIREFNO").toInt();
@@ -41,12 +41,12 @@ CariMemo newMemo(int cariRefNo)
     CariMemo m;
     m.CARIREFNO = cariRefNo;
     m.MEMTIPI = memoTypes().first();
-    m.TARIH = Clock::today();
+    m.TARIH = core::Clock::today();
     m.AKTIF = 1;
     return m;
 }
 
-QList<CariMemo> memos(Transaction& tr, int cariRefNo)
+QList<CariMemo> memos(db::Transaction& tr, int cariRefNo)
 {
     return read(tr,
                 QStringLiteral("select REFNO, CARIREFNO, MEMTIPI, MEMO, TARIH, AKTIF from CRM "
@@ -54,7 +54,7 @@ QList<CariMemo> memos(Transaction& tr, int cariRefNo)
                 cariRefNo);
 }
 
-QList<CariMemo> activeMemos(Transaction& tr, int cariRefNo)
+QList<CariMemo> activeMemos(db::Transaction& tr, int cariRefNo)
 {
     return read(tr,
                 QStringLiteral("select REFNO, CARIREFNO, MEMTIPI, MEMO, TARIH, AKTIF from CRM "
@@ -63,27 +63,28 @@ QList<CariMemo> activeMemos(Transaction& tr, int cariRefNo)
                 cariRefNo);
 }
 
-void save(Transaction& tr, int cariRefNo, CariMemo& memo)
+void save(db::Transaction& tr, int cariRefNo, CariMemo& memo)
 {
-    TransactionScope scope(tr);
+    db::TransactionScope scope(tr);
     int refNo = memo.REFNO;
     const bool isNew = refNo == 0;
     if (isNew)
-        refNo = static_cast<int>(nextKey(tr, QStringLiteral("CRM")));
+        refNo = static_cast<int>(db::nextKey(tr, QStringLiteral("CRM")));
     const QVariantMap p{{"REFNO", refNo},
                         {"CARIREFNO", cariRefNo},
                         {"MEMTIPI", memo.MEMTIPI.isEmpty() ? memoTypes().first() : memo.MEMTIPI},
                         {"MEMO", memo.MEMO},
                         {"TARIH", memo.TARIH},
                         {"AKTIF", memo.AKTIF}};
-    Query::run(tr,
-               isNew ? QStringLiteral("insert into CRM (REFNO, CARIREFNO, MEMTIPI, MEMO, TARIH, "
-                                      "AKTIF) values (:REFNO, :CARIREFNO, :MEMTIPI, :MEMO, "
-                                      ":TARIH, :AKTIF)")
-                     : QStringLiteral("update CRM set CARIREFNO = :CARIREFNO, MEMTIPI = :MEMTIPI, "
-                                      "MEMO = :MEMO, TARIH = :TARIH, AKTIF = :AKTIF "
-                                      "where REFNO = :REFNO"),
-               p);
+    db::Query::run(
+        tr,
+        isNew ? QStringLiteral("insert into CRM (REFNO, CARIREFNO, MEMTIPI, MEMO, TARIH, "
+                               "AKTIF) values (:REFNO, :CARIREFNO, :MEMTIPI, :MEMO, "
+                               ":TARIH, :AKTIF)")
+              : QStringLiteral("update CRM set CARIREFNO = :CARIREFNO, MEMTIPI = :MEMTIPI, "
+                               "MEMO = :MEMO, TARIH = :TARIH, AKTIF = :AKTIF "
+                               "where REFNO = :REFNO"),
+        p);
     scope.commit();
     memo.REFNO = refNo;
     memo.CARIREFNO = cariRefNo;
@@ -91,10 +92,10 @@ void save(Transaction& tr, int cariRefNo, CariMemo& memo)
         memo.MEMTIPI = memoTypes().first();
 }
 
-void remove(Transaction& tr, int refNo)
+void remove(db::Transaction& tr, int refNo)
 {
-    TransactionScope scope(tr);
-    Query::run(tr, QStringLiteral("delete from CRM where REFNO = :REFNO"), {{"REFNO", refNo}});
+    db::TransactionScope scope(tr);
+    db::Query::run(tr, QStringLiteral("delete from CRM where REFNO = :REFNO"), {{"REFNO", refNo}});
     scope.commit();
 }
 

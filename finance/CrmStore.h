@@ -6,7 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+namespace db {
 class Transaction;
+}
 
 namespace finance {
 
@@ -29,13 +31,13 @@ const QStringList& memoTypes();
 CariMemo newMemo(int cariRefNo);
 
 // The account's memos, newest date first.
-QList<CariMemo> memos(Transaction& tr, int cariRefNo);
+QList<CariMemo> memos(db::Transaction& tr, int cariRefNo);
 // The active ones, for the document windows.
-QList<CariMemo> activeMemos(Transaction& tr, int cariRefNo);
+QList<CariMemo> activeMemos(db::Transaction& tr, int cariRefNo);
 
 // Inserts (REFNO 0) or updates; the memo always belongs to `cariRefNo`.
-void save(Transaction& tr, int cariRefNo, CariMemo& memo);
-void remove(Transaction& tr, int refNo);
+void save(db::Transaction& tr, int cariRefNo, CariMemo& memo);
+void remove(db::Transaction& tr, int refNo);
 
 } // namespace CrmStore
 

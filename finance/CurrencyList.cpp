@@ -8,7 +8,7 @@ namespace finance {
 
 namespace CurrencyList {
 
-QList<Currency> currencies(Transaction& tr, bool activeOnly)
+QList<Currency> currencies(db::Transaction& tr, bool activeOnly)
 {
     QList<Currency> list;
     const QString sql =
@@ -16,7 +16,7 @@ QList<Currency> currencies(Transaction& tr, bool activeOnly)
             ? QStringLiteral("select REFNO, ADI, KISALTMA, AKTIF from DOVIZTIP "
                              "where AKTIF = 'E' order by REFNO")
             : QStringLiteral("select REFNO, ADI, KISALTMA, AKTIF from DOVIZTIP order by REFNO");
-    for (const QVariantMap& r : Query::rows(tr, sql)) {
+    for (const QVariantMap& r : db::Query::rows(tr, sql)) {
         Currency c;
         c.REFNO = r.value("REFNO").toInt();
         c.ADI = r.value("ADI").toString();
@@ -27,36 +27,38 @@ QList<Currency> currencies(Transaction& tr, bool activeOnly)
     return list;
 }
 
-void save(Transaction& tr, Currency& currency)
+void save(db::Transaction& tr, Currency& currency)
 {
-    TransactionScope scope(tr);
+    db::TransactionScope scope(tr);
     int refNo = currency.REFNO;
     const bool isNew = refNo == 0;
     if (isNew)
-        refNo = static_cast<int>(nextKey(tr, QStringLiteral("DOVIZTIP")));
-    Query::run(tr,
-               isNew ? QStringLiteral("insert into DOVIZTIP (REFNO, ADI, KISALTMA, AKTIF) values "
-                                      "(:REFNO, :ADI, :KISALTMA, :AKTIF)")
-                     : QStringLiteral("update DOVIZTIP set ADI = :ADI, KISALTMA = :KISALTMA, "
-                                      "AKTIF = :AKTIF where REFNO = :REFNO"),
-               {{"REFNO", refNo},
-                {"ADI", currency.ADI.left(20)},
-                {"KISALTMA", currency.KISALTMA.left(4)},
-                {"AKTIF", currency.AKTIF.left(1)}});
+        refNo = static_cast<int>(db::nextKey(tr, QStringLiteral("DOVIZTIP")));
+    db::Query::run(tr,
+                   isNew
+                       ? QStringLiteral("insert into DOVIZTIP (REFNO, ADI, KISALTMA, AKTIF) values "
+                                        "(:REFNO, :ADI, :KISALTMA, :AKTIF)")
+                       : QStringLiteral("update DOVIZTIP set ADI = :ADI, KISALTMA = :KISALTMA, "
+                                        "AKTIF = :AKTIF where REFNO = :REFNO"),
+                   {{"REFNO", refNo},
+                    {"ADI", currency.ADI.left(20)},
+                    {"KISALTMA", currency.KISALTMA.left(4)},
+                    {"AKTIF", currency.AKTIF.left(1)}});
     scope.commit();
     currency.REFNO = refNo;
 }
 
-void remove(Transaction& tr, int refNo)
+void remove(db::Transaction& tr, int refNo)
 {
-    TransactionScope scope(tr);
-    Query::run(tr, QStringLiteral("delete from DOVIZTIP where REFNO = :REFNO"), {{"REFNO", refNo}});
+    db::TransactionScope scope(tr);
+    db::Query::run(tr, QStringLiteral("delete from DOVIZTIP where REFNO = :REFNO"),
+                   {{"REFNO", refNo}});
     scope.commit();
 }
 
-CurrencySettings loadSettings(Transaction& tr)
+CurrencySettings loadSettings(db::Transaction& tr)
 {
-    const auto rows = Query::rows(
+    const auto rows = db::Query::rows(
         tr, QStringLiteral("select first 1 DVZKULLANIM, ALTERDVZ from AYARLAR order by REFNO"));
     CurrencySettings s;
     if (!rows.isEmpty()) {
@@ -66,28 +68,29 @@ CurrencySettings loadSettings(Transaction& tr)
     return s;
 }
 
-void storeSettings(Transaction& tr, const CurrencySettings& settings)
+void storeSettings(db::Transaction& tr, const CurrencySettings& settings)
 {
-    TransactionScope scope(tr);
+    db::TransactionScope scope(tr);
     QVariant refNo =
-        Query::scalar(tr, QStringLiteral("select first 1 REFNO from AYARLAR order by REFNO"));
+        db::Query::scalar(tr, QStringLiteral("select first 1 REFNO from AYARLAR order by REFNO"));
     const QVariant alter = settings.ALTERDVZ == 0 ? QVariant() : QVariant(settings.ALTERDVZ);
     if (refNo.isNull()) {
-        Query::run(tr,
-                   QStringLiteral("insert into AYARLAR (REFNO, DVZKULLANIM, ALTERDVZ) values "
-                                  "(:REFNO, :DVZKULLANIM, :ALTERDVZ)"),
-                   {{"REFNO", nextKey(tr, QStringLiteral("AYARLAR"))},
-                    {"DVZKULLANIM", settings.DVZKULLANIM},
-                    {"ALTERDVZ", alter}});
+        db::Query::run(tr,
+                       QStringLiteral("insert into AYARLAR (REFNO, DVZKULLANIM, ALTERDVZ) values "
+                                      "(:REFNO, :DVZKULLANIM, :ALTERDVZ)"),
+                       {{"REFNO", db::nextKey(tr, QStringLiteral("AYARLAR"))},
+                        {"DVZKULLANIM", settings.DVZKULLANIM},
+                        {"ALTERDVZ", alter}});
     } else {
-        Query::run(tr,
-                   QStringLiteral("update AYARLAR set DVZKULLANIM = :DVZKULLANIM, "
-                                  "ALTERDVZ = :ALTERDVZ where REFNO = :REFNO"),
-                   {{"REFNO", refNo}, {"DVZKULLANIM", settings.DVZKULLANIM}, {"ALTERDVZ", alter}});
+        db::Query::run(
+            tr,
+            QStringLiteral("update AYARLAR set DVZKULLANIM = :DVZKULLANIM, "
+                           "ALTERDVZ = :ALTERDVZ where REFNO = :REFNO"),
+            {{"REFNO", refNo}, {"DVZKULLANIM", settings.DVZKULLANIM}, {"ALTERDVZ", alter}});
     }
     scope.commit();
-    session().CompanySettings.DVZKULLANIM = settings.DVZKULLANIM;
-    session().CompanySettings.ALTERDVZ = settings.ALTERDVZ;
+    core::session().CompanySettings.DVZKULLANIM = settings.DVZKULLANIM;
+    core::session().CompanySettings.ALTERDVZ = settings.ALTERDVZ;
 }
 
 } // namespace CurrencyList

@@ -4,7 +4,9 @@
 #include <QList>
 #include <QString>
 
+namespace db {
 class Transaction;
+}
 
 namespace finance {
 
@@ -25,15 +27,15 @@ struct CurrencySettings
 namespace CurrencyList {
 
 // Every currency by REFNO; `activeOnly` gives what currency pickers list.
-QList<Currency> currencies(Transaction& tr, bool activeOnly = false);
+QList<Currency> currencies(db::Transaction& tr, bool activeOnly = false);
 // Inserts (REFNO 0, the new key is set) or updates.
-void save(Transaction& tr, Currency& currency);
-void remove(Transaction& tr, int refNo);
+void save(db::Transaction& tr, Currency& currency);
+void remove(db::Transaction& tr, int refNo);
 
-CurrencySettings loadSettings(Transaction& tr);
+CurrencySettings loadSettings(db::Transaction& tr);
 // Stores the two settings in the company's settings row (creating the row when the
 // database has none) and copies them into the session's CompanySettings.
-void storeSettings(Transaction& tr, const CurrencySettings& settings);
+void storeSettings(db::Transaction& tr, const CurrencySettings& settings);
 
 } // namespace CurrencyList
 

@@ -7,27 +7,27 @@ namespace finance {
 
 namespace {
 
-std::optional<Rate> optionalRate(const QVariant& v)
+std::optional<db::Rate> optionalRate(const QVariant& v)
 {
     if (v.isNull())
         return std::nullopt;
-    return Rate::fromVariant(v);
+    return db::Rate::fromVariant(v);
 }
 
 // An empty rate is stored as 0.
-QVariant columnValue(const std::optional<Rate>& rate)
+QVariant columnValue(const std::optional<db::Rate>& rate)
 {
-    return rate.value_or(Rate()).toVariant();
+    return rate.value_or(db::Rate()).toVariant();
 }
 
 } // namespace
 
 namespace DailyRates {
 
-QList<DailyRateLine> load(Transaction& tr, const QDate& day)
+QList<DailyRateLine> load(db::Transaction& tr, const QDate& day)
 {
     QList<DailyRateLine> lines;
-    const auto rows = Query::rows(
+    const auto rows = db::Query::rows(
         tr,
         QStringLiteral("select T.REFNO, T.ADI, T.KISALTMA, T.AKTIF, K.DOVIZREFNO, K.ALIS, "
                        "K.SATIS, K.EFALIS, K.EFSATIS from DOVIZTIP T "
@@ -50,9 +50,9 @@ QList<DailyRateLine> load(Transaction& tr, const QDate& day)
     return lines;
 }
 
-void save(Transaction& tr, const QDate& day, QList<DailyRateLine>& lines)
+void save(db::Transaction& tr, const QDate& day, QList<DailyRateLine>& lines)
 {
-    TransactionScope scope(tr);
+    db::TransactionScope scope(tr);
     QList<int> written;
     for (int i = 0; i < lines.size(); ++i) {
         const DailyRateLine& l = lines.at(i);
@@ -64,15 +64,15 @@ void save(Transaction& tr, const QDate& day, QList<DailyRateLine>& lines)
                             {"SATIS", columnValue(l.SATIS)},
                             {"EFALIS", columnValue(l.EFALIS)},
                             {"EFSATIS", columnValue(l.EFSATIS)}};
-        Query::run(tr,
-                   l.stored
-                       ? QStringLiteral("update DOVIZKUR set ALIS = :ALIS, SATIS = :SATIS, "
-                                        "EFALIS = :EFALIS, EFSATIS = :EFSATIS "
-                                        "where TARIH = :TARIH and DOVIZREFNO = :DOVIZREFNO")
-                       : QStringLiteral("insert into DOVIZKUR (TARIH, DOVIZREFNO, ALIS, SATIS, "
-                                        "EFALIS, EFSATIS) values (:TARIH, :DOVIZREFNO, "
-                                        ":ALIS, :SATIS, :EFALIS, :EFSATIS)"),
-                   p);
+        db::Query::run(tr,
+                       l.stored
+                           ? QStringLiteral("update DOVIZKUR set ALIS = :ALIS, SATIS = :SATIS, "
+                                            "EFALIS = :EFALIS, EFSATIS = :EFSATIS "
+                                            "where TARIH = :TARIH and DOVIZREFNO = :DOVIZREFNO")
+                           : QStringLiteral("insert into DOVIZKUR (TARIH, DOVIZREFNO, ALIS, SATIS, "
+                                            "EFALIS, EFSATIS) values (:TARIH, :DOVIZREFNO, "
+                                            ":ALIS, :SATIS, :EFALIS, :EFSATIS)"),
+                       p);
         written.append(i);
     }
     scope.commit();
@@ -80,26 +80,27 @@ void save(Transaction& tr, const QDate& day, QList<DailyRateLine>& lines)
         lines[i].stored = true;
 }
 
-int countInRange(Transaction& tr, int currency, const QDate& first, const QDate& last)
+int countInRange(db::Transaction& tr, int currency, const QDate& first, const QDate& last)
 {
-    return Query::scalar(tr,
-                         QStringLiteral("select count(*) from DOVIZKUR where DOVIZREFNO = :DVZ "
-                                        "and TARIH between :ILK and :SON"),
-                         {{"DVZ", currency}, {"ILK", first}, {"SON", last}})
+    return db::Query::scalar(tr,
+                             QStringLiteral("select count(*) from DOVIZKUR where DOVIZREFNO = :DVZ "
+                                            "and TARIH between :ILK and :SON"),
+                             {{"DVZ", currency}, {"ILK", first}, {"SON", last}})
         .toInt();
 }
 
-void fillRange(Transaction& tr, int currency, const QDate& first, const QDate& last,
+void fillRange(db::Transaction& tr, int currency, const QDate& first, const QDate& last,
                const RateSet& rates)
 {
     if (!first.isValid() || !last.isValid() || last < first)
         return;
-    TransactionScope scope(tr);
-    Query::run(tr,
-               QStringLiteral("delete from DOVIZKUR where DOVIZREFNO = :DVZ and "
-                              "TARIH between :ILK and :SON"),
-               {{"DVZ", currency}, {"ILK", first}, {"SON", last}});
-    Query insert(tr, QStringLiteral("insert into DOVIZKUR (TARIH, DOVIZREFNO, ALIS, SATIS, EFALIS, "
+    db::TransactionScope scope(tr);
+    db::Query::run(tr,
+                   QStringLiteral("delete from DOVIZKUR where DOVIZREFNO = :DVZ and "
+                                  "TARIH between :ILK and :SON"),
+                   {{"DVZ", currency}, {"ILK", first}, {"SON", last}});
+    db::Query insert(tr,
+                     QStringLiteral("insert into DOVIZKUR (TARIH, DOVIZREFNO, ALIS, SATIS, EFALIS, "
                                     "EFSATIS) values (:TARIH, :DVZ, :ALIS, :SATIS, :EFALIS, "
                                     ":EFSATIS)"));
     for (QDate d = first; d <= last; d = d.addDays(1)) {

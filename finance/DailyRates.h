@@ -10,7 +10,9 @@
 #include <QString>
 #include <optional>
 
+namespace db {
 class Transaction;
+}
 
 namespace finance {
 
@@ -21,40 +23,40 @@ struct DailyRateLine
     QString KISALTMA;
     QString AKTIF;       // "E" or "H"
     bool stored = false; // the day already has a DOVIZKUR row for the currency
-    std::optional<Rate> ALIS;
-    std::optional<Rate> SATIS;
-    std::optional<Rate> EFALIS;
-    std::optional<Rate> EFSATIS;
+    std::optional<db::Rate> ALIS;
+    std::optional<db::Rate> SATIS;
+    std::optional<db::Rate> EFALIS;
+    std::optional<db::Rate> EFSATIS;
 
     bool hasAnyRate() const { return ALIS || SATIS || EFALIS || EFSATIS; }
 };
 
 struct RateSet
 {
-    std::optional<Rate> ALIS;
-    std::optional<Rate> SATIS;
-    std::optional<Rate> EFALIS;
-    std::optional<Rate> EFSATIS;
+    std::optional<db::Rate> ALIS;
+    std::optional<db::Rate> SATIS;
+    std::optional<db::Rate> EFALIS;
+    std::optional<db::Rate> EFSATIS;
 };
 
 namespace DailyRates {
 
 // Every currency, active or not, by REFNO, with its rates of the day when stored.
-QList<DailyRateLine> load(Transaction& tr, const QDate& day);
+QList<DailyRateLine> load(db::Transaction& tr, const QDate& day);
 
 // Writes the lines for the day and commits retaining; on an error nothing is kept.
 // A stored line is updated (an empty cell as 0); a line not stored yet is inserted only
 // when a rate was typed for it, so untyped currencies get no zero rate row. Lines
 // written are marked stored.
-void save(Transaction& tr, const QDate& day, QList<DailyRateLine>& lines);
+void save(db::Transaction& tr, const QDate& day, QList<DailyRateLine>& lines);
 
 // Rows of the currency with a date from `first` to `last`.
-int countInRange(Transaction& tr, int currency, const QDate& first, const QDate& last);
+int countInRange(db::Transaction& tr, int currency, const QDate& first, const QDate& last);
 
 // Replaces the currency's rows from `first` to `last` (both included) by one row per day
 // with the given rates (empty as 0), committed retaining. Does nothing when `last` is
 // before `first`.
-void fillRange(Transaction& tr, int currency, const QDate& first, const QDate& last,
+void fillRange(db::Transaction& tr, int currency, const QDate& first, const QDate& last,
                const RateSet& rates);
 
 } // namespace DailyRates

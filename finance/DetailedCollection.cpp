@@ -23,7 +23,7 @@ QString detailedSeries()
     return QStringLiteral("DT");
 }
 
-DetailedCollectionPosting::DetailedCollectionPosting(Transaction& tr) : tr_(tr)
+DetailedCollectionPosting::DetailedCollectionPosting(db::Transaction& tr) : tr_(tr)
 {
 }
 
@@ -57,7 +57,7 @@ void DetailedCollectionPosting::partDone(const QString& part)
 }
 
 void DetailedCollectionPosting::allocate(const DetailedCollection& c, int ledgerRefNo,
-                                         const Decimal& amount, const QString& text)
+                                         const db::Decimal& amount, const QString& text)
 {
     if (c.allocateInstalments)
         InstalmentStore(tr_).allocate(c.cariRefNo, ledgerRefNo, amount, text, c.workDate);
@@ -67,8 +67,8 @@ void DetailedCollectionPosting::post(const DetailedCollection& c)
 {
     if (const auto refused = refusal(c))
         throw std::invalid_argument(refused->message.toStdString());
-    TransactionScope scope(tr_);
-    const int currency = baseCurrency(tr_);
+    db::TransactionScope scope(tr_);
+    const int currency = core::baseCurrency(tr_);
     LedgerWriter ledger(tr_);
 
     if (c.cash.scaled(2) > 0) {
@@ -78,17 +78,18 @@ void DetailedCollectionPosting::post(const DetailedCollection& c)
         row.EVRAKTIPI = LedgerKind::TahsilatMakbuzu;
         row.EVRAKTARIHI = c.workDate;
         row.EVRAKSERI = detailedSeries();
-        row.ALACAK = RoundedMoney(c.cash);
+        row.ALACAK = core::RoundedMoney(c.cash);
         row.ACK = QStringLiteral("Taksit Tutarı");
         row.EVRAKREFNO = 0;
         row.DVZREFNO = currency;
         // Every number of the run is the program's: one another terminal took meanwhile is
         // passed over for the next.
         const auto next = [&] {
-            return nextDocumentNumber(tr_, NumberedDocument::CollectionReceipt, detailedSeries())
+            return core::nextDocumentNumber(tr_, core::NumberedDocument::CollectionReceipt,
+                                            detailedSeries())
                 .value_or(1);
         };
-        const int key = saveWithFreeNumber(tr_, next, [&](qint64 number) {
+        const int key = core::saveWithFreeNumber(tr_, next, [&](qint64 number) {
             row.EVRAKNO = static_cast<double>(number);
             const int refNo = ledger.insert(row);
             numbers_.sync(QStringLiteral("CARIHAREKET"), refNo);
@@ -132,7 +133,7 @@ void DetailedCollectionPosting::post(const DetailedCollection& c)
             i.GIRISCARI = c.cariRefNo;
             b.lines.append(BordereauLine{i, false, false});
         }
-        const int key = saveWithFreeNumber(
+        const int key = core::saveWithFreeNumber(
             tr_, [&] { return posting.nextNumber(1, detailedSeries()); },
             [&](qint64 number) {
                 b.header.EVRAKNO = static_cast<double>(number);
@@ -154,13 +155,13 @@ void DetailedCollectionPosting::post(const DetailedCollection& c)
         qint64 sum = 0;
         for (const DetailedVoucherLine& l : c.voucher)
             sum += l.TUTAR.scaled(2);
-        v.lines.append({c.cariRefNo, QStringLiteral("Taksit Tut. Karşılığı Virman"), Decimal(),
-                        Decimal::fromHundredths(sum)});
+        v.lines.append({c.cariRefNo, QStringLiteral("Taksit Tut. Karşılığı Virman"), db::Decimal(),
+                        db::Decimal::fromHundredths(sum)});
         for (const DetailedVoucherLine& l : c.voucher)
-            v.lines.append({l.KCREFNO, l.ACK, l.TUTAR, Decimal()});
+            v.lines.append({l.KCREFNO, l.ACK, l.TUTAR, db::Decimal()});
         if (const auto refused = VoucherPosting::check(v))
             throw std::invalid_argument(refused->message.toStdString());
-        const int key = saveWithFreeNumber(
+        const int key = core::saveWithFreeNumber(
             tr_, [&] { return posting.nextNumber(v.EVRAKTIPI, detailedSeries()); },
             [&](qint64 number) {
                 v.EVRAKNO = static_cast<double>(number);

@@ -14,7 +14,9 @@
 #include <functional>
 #include <optional>
 
+namespace db {
 class Transaction;
+}
 
 namespace finance {
 
@@ -22,13 +24,13 @@ struct DetailedCardPart
 {
     int POSREFNO = 0;
     QString TAHTIPI; // "Tek Çekim" or the instalment count
-    Decimal TUTAR;
+    db::Decimal TUTAR;
 };
 
 struct DetailedVoucherLine
 {
     int KCREFNO = 0; // the other account
-    Decimal TUTAR;
+    db::Decimal TUTAR;
     QString ACK;
 };
 
@@ -37,7 +39,7 @@ struct DetailedCollection
     int cariRefNo = 0;
     QDate workDate;
     bool allocateInstalments = true;
-    Decimal cash;
+    db::Decimal cash;
     QList<DetailedCardPart> cards;
     QList<Instrument>
         cheques; // VADTARIHI, BANKA, SUBE, TUTAR, BANKHESNO, KESIDEYERI, NUMBER, ASILBORCLU
@@ -54,7 +56,7 @@ QString missingDueDateMessage();
 class DetailedCollectionPosting
 {
 public:
-    explicit DetailedCollectionPosting(Transaction& tr);
+    explicit DetailedCollectionPosting(db::Transaction& tr);
 
     // A part that cannot be written, found before anything is: a cheque or note without a due
     // date, a card part on a terminal without a bank account (or no terminal at all). The
@@ -68,12 +70,12 @@ public:
     std::function<void(const QString& part)> afterPart;
 
 private:
-    void allocate(const DetailedCollection& c, int ledgerRefNo, const Decimal& amount,
+    void allocate(const DetailedCollection& c, int ledgerRefNo, const db::Decimal& amount,
                   const QString& text);
     void partDone(const QString& part);
 
-    Transaction& tr_;
-    DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
+    db::Transaction& tr_;
+    core::DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
 };
 
 } // namespace finance

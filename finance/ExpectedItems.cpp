@@ -11,7 +11,7 @@ namespace {
 
 // One family of instruments: its kind and position for the mode, the row's account column,
 // limited to the chosen account in the query itself.
-void appendInstruments(Transaction& tr, QList<ExpectedItem>& items, const QString& table,
+void appendInstruments(db::Transaction& tr, QList<ExpectedItem>& items, const QString& table,
                        const QString& kindColumn, const QString& kind, const QString& position,
                        const QString& accountColumn, const QString& shownAs, const QDate& from,
                        const QDate& to, int account)
@@ -28,17 +28,17 @@ void appendInstruments(Transaction& tr, QList<ExpectedItem>& items, const QStrin
         params.insert(QStringLiteral("CARI"), account);
     }
     sql += QStringLiteral(" order by VADTARIHI, REFNO");
-    Query q(tr, sql);
+    db::Query q(tr, sql);
     q.bind(params);
     q.exec();
     while (q.next())
-        items.append(
-            {q.value(0).toDate(), shownAs, q.value(1).toInt(), Decimal::fromVariant(q.value(2))});
+        items.append({q.value(0).toDate(), shownAs, q.value(1).toInt(),
+                      db::Decimal::fromVariant(q.value(2))});
 }
 
 } // namespace
 
-QList<ExpectedItem> expectedItems(Transaction& tr, int paymentMode, const QDate& from,
+QList<ExpectedItem> expectedItems(db::Transaction& tr, int paymentMode, const QDate& from,
                                   const QDate& to, int account)
 {
     QList<ExpectedItem> items;
@@ -66,20 +66,20 @@ QList<ExpectedItem> expectedItems(Transaction& tr, int paymentMode, const QDate&
         params.insert(QStringLiteral("CARI"), account);
     }
     sql += QStringLiteral(" order by TARIH, REFNO");
-    Query q(tr, sql);
+    db::Query q(tr, sql);
     q.bind(params);
     q.exec();
     while (q.next())
         items.append({q.value(0).toDate(), QStringLiteral("Taksit"), q.value(1).toInt(),
-                      Decimal::fromVariant(q.value(2))});
+                      db::Decimal::fromVariant(q.value(2))});
     return items;
 }
 
-Decimal expectedTotal(const QList<ExpectedItem>& items)
+db::Decimal expectedTotal(const QList<ExpectedItem>& items)
 {
-    Decimal sum;
+    db::Decimal sum;
     for (const ExpectedItem& i : items)
-        sum += RoundedMoney(i.TUTAR);
+        sum += core::RoundedMoney(i.TUTAR);
     return sum;
 }
 

@@ -9,7 +9,9 @@
 
 #include "db/Decimal.h"
 
+namespace db {
 class Transaction;
+}
 
 namespace finance {
 
@@ -20,14 +22,14 @@ struct ExpectedItem
     QDate TARIH;       // the due date
     QString EVRAKTIPI; // "Çek", "Senet" or "Taksit"
     int CARIREFNO = 0; // who gave it (collections) or to whom it was given (payments)
-    Decimal TUTAR;
+    db::Decimal TUTAR;
 };
 
 // account 0: every account.
-QList<ExpectedItem> expectedItems(Transaction& tr, int paymentMode, const QDate& from,
+QList<ExpectedItem> expectedItems(db::Transaction& tr, int paymentMode, const QDate& from,
                                   const QDate& to, int account);
 
 // The sum of the amounts, each at hundredths.
-Decimal expectedTotal(const QList<ExpectedItem>& items);
+db::Decimal expectedTotal(const QList<ExpectedItem>& items);
 
 } // namespace finance

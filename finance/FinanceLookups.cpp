@@ -4,13 +4,13 @@ namespace finance {
 
 namespace FinanceLookups {
 
-NamedKeys accountTypes(Transaction& tr)
+core::NamedKeys accountTypes(db::Transaction& tr)
 {
     return lookups::namedKeys(tr, QStringLiteral("select REFNO, TIPI as TEXT from CRTIP "
                                                  "order by TIPI"));
 }
 
-NamedKeys accountGroups(Transaction& tr)
+core::NamedKeys accountGroups(db::Transaction& tr)
 {
     return lookups::namedKeys(tr, QStringLiteral("select REFNO, GRUPADI as TEXT from CRGRP "
                                                  "order by GRUPADI"));

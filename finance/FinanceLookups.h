@@ -3,14 +3,16 @@
 // master lists (core/MasterLookups.h).
 #include "core/MasterLookups.h"
 
+namespace db {
 class Transaction;
+}
 
 namespace finance {
 
 namespace FinanceLookups {
 
-NamedKeys accountTypes(Transaction& tr);  // CRTIP.TIPI, by name
-NamedKeys accountGroups(Transaction& tr); // CRGRP.GRUPADI, by name
+core::NamedKeys accountTypes(db::Transaction& tr);  // CRTIP.TIPI, by name
+core::NamedKeys accountGroups(db::Transaction& tr); // CRGRP.GRUPADI, by name
 
 } // namespace FinanceLookups
 

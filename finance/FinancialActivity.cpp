@@ -46,7 +46,7 @@ QString fixedSettlement(const QString& kind)
 
 } // namespace
 
-ActivityClass classifyActivity(const QString& kind, const Decimal& debit, int account)
+ActivityClass classifyActivity(const QString& kind, const db::Decimal& debit, int account)
 {
     using namespace LedgerKind;
     ActivityClass c;
@@ -74,7 +74,7 @@ ActivityClass classifyActivity(const QString& kind, const Decimal& debit, int ac
     return c;
 }
 
-FinancialActivity::FinancialActivity(Transaction& tr) : tr_(tr)
+FinancialActivity::FinancialActivity(db::Transaction& tr) : tr_(tr)
 {
 }
 
@@ -94,14 +94,14 @@ QList<ActivityRow> FinancialActivity::ledgerRows(const QDate& from, const QDate&
                              {QStringLiteral("E"), to},
                              {QStringLiteral("CEK"), LedgerKind::CekTahsilatiBorc},
                              {QStringLiteral("SENET"), LedgerKind::SenetTahsilatiBorc}};
-    for (const QVariantMap& r : Query::rows(tr_, sql, params)) {
+    for (const QVariantMap& r : db::Query::rows(tr_, sql, params)) {
         ActivityRow a;
         a.EVRAKTIPI = r.value(QStringLiteral("EVRAKTIPI")).toString();
         a.EVRAKTARIHI = r.value(QStringLiteral("EVRAKTARIHI")).toDate();
         a.EVRAKSERI = r.value(QStringLiteral("EVRAKSERI")).toString();
         a.EVRAKNO = r.value(QStringLiteral("EVRAKNO")).toDouble();
-        a.BORC = Decimal::fromVariant(r.value(QStringLiteral("BORC")));
-        a.ALACAK = Decimal::fromVariant(r.value(QStringLiteral("ALACAK")));
+        a.BORC = db::Decimal::fromVariant(r.value(QStringLiteral("BORC")));
+        a.ALACAK = db::Decimal::fromVariant(r.value(QStringLiteral("ALACAK")));
         a.ACK = r.value(QStringLiteral("ACK")).toString();
         a.EVRAKREFNO = r.value(QStringLiteral("EVRAKREFNO")).toInt();
         a.SANOKREFNO = r.value(QStringLiteral("SANOKREFNO")).toInt();
@@ -125,13 +125,13 @@ QList<ActivityExpensePayment> FinancialActivity::expensePayments(const QDate& fr
         "join GIDERGRP g on g.REFNO = p.GRUPREFNO join GIDERKALEM k on k.REFNO = p.GIDREFNO "
         "where p.ODTARIHI between :B and :E order by p.ODTARIHI, p.REFNO");
     for (const QVariantMap& r :
-         Query::rows(tr_, sql, {{QStringLiteral("B"), from}, {QStringLiteral("E"), to}})) {
+         db::Query::rows(tr_, sql, {{QStringLiteral("B"), from}, {QStringLiteral("E"), to}})) {
         ActivityExpensePayment p;
         p.REFNO = r.value(QStringLiteral("REFNO")).toInt();
         p.GRUPADI = r.value(QStringLiteral("GRUPADI")).toString();
         p.KALEMADI = r.value(QStringLiteral("KALEMADI")).toString();
         p.ACK = r.value(QStringLiteral("ACK")).toString();
-        p.ODTUTAR = Decimal::fromVariant(r.value(QStringLiteral("ODTUTAR")));
+        p.ODTUTAR = db::Decimal::fromVariant(r.value(QStringLiteral("ODTUTAR")));
         p.ODTARIHI = r.value(QStringLiteral("ODTARIHI")).toDate();
         out << p;
     }

@@ -9,7 +9,9 @@
 #include <QList>
 #include <QString>
 
+namespace db {
 class Transaction;
+}
 
 namespace finance {
 
@@ -22,7 +24,7 @@ struct ActivityClass
 
 // The row's group by its kind and side, and its kind of settlement (empty for the kinds that
 // have none, an opening slip among them). account: CARIREFNO, -1 for the cash box.
-ActivityClass classifyActivity(const QString& kind, const Decimal& debit, int account);
+ActivityClass classifyActivity(const QString& kind, const db::Decimal& debit, int account);
 
 struct ActivityRow
 {
@@ -30,8 +32,8 @@ struct ActivityRow
     QDate EVRAKTARIHI;
     QString EVRAKSERI;
     double EVRAKNO = 0; // the document number (NUMERIC(18,1)), shown only
-    Decimal BORC;
-    Decimal ALACAK;
+    db::Decimal BORC;
+    db::Decimal ALACAK;
     QString ACK;
     int EVRAKREFNO = 0;
     int SANOKREFNO = 0; // 0: none
@@ -47,14 +49,14 @@ struct ActivityExpensePayment
     QString GRUPADI;
     QString KALEMADI;
     QString ACK;
-    Decimal ODTUTAR;
+    db::Decimal ODTUTAR;
     QDate ODTARIHI;
 };
 
 class FinancialActivity
 {
 public:
-    explicit FinancialActivity(Transaction& tr);
+    explicit FinancialActivity(db::Transaction& tr);
 
     // Both dates included, in date order; empty unless both dates are valid.
     QList<ActivityRow> ledgerRows(const QDate& from, const QDate& to);
@@ -62,7 +64,7 @@ public:
     QList<ActivityExpensePayment> expensePayments(const QDate& from, const QDate& to);
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
 };
 
 } // namespace finance

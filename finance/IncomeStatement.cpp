@@ -26,22 +26,22 @@ const SalesProfitCalculator& salesProfitCalculator()
     return calculatorSlot();
 }
 
-std::optional<Decimal> profitRatio(const Decimal& profit, const Decimal& grossSales)
+std::optional<db::Decimal> profitRatio(const db::Decimal& profit, const db::Decimal& grossSales)
 {
     if (grossSales.sign() <= 0)
         return std::nullopt;
-    return Decimal::mulDiv(profit, 100, grossSales);
+    return db::Decimal::mulDiv(profit, 100, grossSales);
 }
 
 IncomeStatementFigures incomeStatement(const SalesProfitSums& sales,
-                                       const Decimal& operatingExpenses)
+                                       const db::Decimal& operatingExpenses)
 {
     IncomeStatementFigures f;
     f.grossSales = sales.invoiceAmount;
     f.costOfSales = sales.cost;
     f.grossProfit = sales.gain;
     f.operatingExpenses = operatingExpenses;
-    f.operatingProfit = RoundedMoney(f.grossProfit - f.operatingExpenses);
+    f.operatingProfit = core::RoundedMoney(f.grossProfit - f.operatingExpenses);
     // A ratio over no sales means nothing: it stays empty rather than showing an old run's.
     f.ratio = profitRatio(f.operatingProfit, f.grossSales);
     return f;

@@ -13,7 +13,9 @@
 #include <functional>
 #include <optional>
 
+namespace db {
 class Transaction;
+}
 
 namespace finance {
 
@@ -21,20 +23,20 @@ struct SalesProfitQuery
 {
     QDate from;
     QDate to;
-    CostMethod method = CostMethod::Fifo;
+    core::CostMethod method = core::CostMethod::Fifo;
     int currency = 0; // the base currency (baseCurrency())
 };
 
 // The three footer sums of the profit page; 0 each when no sales invoice lies in the range.
 struct SalesProfitSums
 {
-    Decimal invoiceAmount; // "Fatura Tutarı"
-    Decimal cost;          // "Satılan Mal Maliyeti"
-    Decimal gain;          // "Kazanç"
+    db::Decimal invoiceAmount; // "Fatura Tutarı"
+    db::Decimal cost;          // "Satılan Mal Maliyeti"
+    db::Decimal gain;          // "Kazanç"
 };
 
 using SalesProfitCalculator =
-    std::function<SalesProfitSums(Transaction& tr, const SalesProfitQuery& query)>;
+    std::function<SalesProfitSums(db::Transaction& tr, const SalesProfitQuery& query)>;
 
 // Sets (or, with an empty function, removes) the calculation; returns the previous one.
 SalesProfitCalculator setSalesProfitCalculator(SalesProfitCalculator calculator);
@@ -42,21 +44,21 @@ const SalesProfitCalculator& salesProfitCalculator();
 
 struct IncomeStatementFigures
 {
-    Decimal grossSales;        // "Brüt Satışlar"
-    Decimal costOfSales;       // "Satışların Maliyeti"
-    Decimal grossProfit;       // "Brüt Satış Karı veya Zararı"
-    Decimal operatingExpenses; // "Faaliyet Giderleri"
-    Decimal operatingProfit;   // "Faaliyet Karı veya Zararı"
+    db::Decimal grossSales;        // "Brüt Satışlar"
+    db::Decimal costOfSales;       // "Satışların Maliyeti"
+    db::Decimal grossProfit;       // "Brüt Satış Karı veya Zararı"
+    db::Decimal operatingExpenses; // "Faaliyet Giderleri"
+    db::Decimal operatingProfit;   // "Faaliyet Karı veya Zararı"
     // Operating profit / gross sales x 100 to four decimals; none unless gross sales are
     // above 0.
-    std::optional<Decimal> ratio;
+    std::optional<db::Decimal> ratio;
 };
 
 // Profit as a percentage of gross sales, exact until its one rounding to four decimals;
 // empty (never an earlier value) when gross sales are not above 0.
-std::optional<Decimal> profitRatio(const Decimal& profit, const Decimal& grossSales);
+std::optional<db::Decimal> profitRatio(const db::Decimal& profit, const db::Decimal& grossSales);
 
 IncomeStatementFigures incomeStatement(const SalesProfitSums& sales,
-                                       const Decimal& operatingExpenses);
+                                       const db::Decimal& operatingExpenses);
 
 } // namespace finance

@@ -8,9 +8,9 @@ int incrementalMatch(const QStringList& texts, const QString& typed)
 {
     if (typed.isEmpty())
         return -1;
-    const QString wanted = TrUpperCase(typed);
+    const QString wanted = core::TrUpperCase(typed);
     for (int i = 0; i < texts.size(); ++i) {
-        if (TrUpperCase(texts.at(i)).startsWith(wanted))
+        if (core::TrUpperCase(texts.at(i)).startsWith(wanted))
             return i;
     }
     return -1;

@@ -12,21 +12,22 @@ QString planTotalQuestion()
                           "Şekilde Kayıt Yapmak İstiyormusunuz ?");
 }
 
-bool planAddsUp(const Decimal& amount, const Decimal& downPayment, const Decimal& planTotal)
+bool planAddsUp(const db::Decimal& amount, const db::Decimal& downPayment,
+                const db::Decimal& planTotal)
 {
-    return RoundToHundredths(amount) - RoundToHundredths(downPayment) ==
-           RoundToHundredths(planTotal);
+    return core::RoundToHundredths(amount) - core::RoundToHundredths(downPayment) ==
+           core::RoundToHundredths(planTotal);
 }
 
-Decimal collectedAmount(const Decimal& typed, const Decimal& due)
+db::Decimal collectedAmount(const db::Decimal& typed, const db::Decimal& due)
 {
-    return RoundToHundredths(typed) != 0 ? typed : due;
+    return core::RoundToHundredths(typed) != 0 ? typed : due;
 }
 
-AgainstDue compareWithDue(const Decimal& amount, const Decimal& due)
+AgainstDue compareWithDue(const db::Decimal& amount, const db::Decimal& due)
 {
-    const qint64 cents = RoundToHundredths(amount);
-    const qint64 dueCents = RoundToHundredths(due);
+    const qint64 cents = core::RoundToHundredths(amount);
+    const qint64 dueCents = core::RoundToHundredths(due);
     if (cents > dueCents)
         return AgainstDue::Above;
     return cents < dueCents ? AgainstDue::Below : AgainstDue::Equal;

@@ -16,15 +16,16 @@ namespace instalment {
 // İstiyormusunuz ?": the plan is saved anyway only when the clerk says so.
 QString planTotalQuestion();
 // Whether the plan's rows add up to the amount less the down payment.
-bool planAddsUp(const Decimal& amount, const Decimal& downPayment, const Decimal& planTotal);
+bool planAddsUp(const db::Decimal& amount, const db::Decimal& downPayment,
+                const db::Decimal& planTotal);
 
 // The amount a collection takes: the typed one, or what is due when none was typed.
-Decimal collectedAmount(const Decimal& typed, const Decimal& due);
+db::Decimal collectedAmount(const db::Decimal& typed, const db::Decimal& due);
 
 // How a collection's amount stands against what is due: above it is refused, below it is
 // asked about.
 enum class AgainstDue { Equal, Below, Above };
-AgainstDue compareWithDue(const Decimal& amount, const Decimal& due);
+AgainstDue compareWithDue(const db::Decimal& amount, const db::Decimal& due);
 QString aboveDueMessage(); // "Taksit Tutarından Fazla Tahsilat Yapamazsınız."
 QString belowDueQuestion(); // "Taksit Tutarından Düşük Bir Tutar Tahsil Ediyorsunuz. Eminmisiniz ?"
 

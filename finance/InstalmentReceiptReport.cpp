@@ -26,14 +26,14 @@ QList<Instalment> receiptsToPrint(const QList<Instalment>& rows, int selected, i
     return chosen;
 }
 
-void fillInstalmentReceiptReport(ReportData& d, Transaction& tr, int cariRefNo,
-                                 const QString& accountName, const Decimal& monthlyRate,
+void fillInstalmentReceiptReport(ReportData& d, db::Transaction& tr, int cariRefNo,
+                                 const QString& accountName, const db::Decimal& monthlyRate,
                                  const QList<Instalment>& receipts)
 {
-    MemTable collected;
-    collected.addField(QStringLiteral("TAKTARIHI"), MemFieldType::Date);
-    collected.addField(QStringLiteral("TAHTARIHI"), MemFieldType::Date);
-    collected.addField(QStringLiteral("TAHTUTARI"), MemFieldType::Money);
+    platform::MemTable collected;
+    collected.addField(QStringLiteral("TAKTARIHI"), platform::MemFieldType::Date);
+    collected.addField(QStringLiteral("TAHTARIHI"), platform::MemFieldType::Date);
+    collected.addField(QStringLiteral("TAHTUTARI"), platform::MemFieldType::Money);
     for (const Instalment& r : receipts) {
         collected.append();
         collected.setValue(QStringLiteral("TAKTARIHI"), r.TARIH);
@@ -41,9 +41,9 @@ void fillInstalmentReceiptReport(ReportData& d, Transaction& tr, int cariRefNo,
         collected.setValue(QStringLiteral("TAHTUTARI"), r.TAHTUTARI.toVariant());
         collected.post();
     }
-    MemTable plan;
-    plan.addField(QStringLiteral("TARIH"), MemFieldType::Date);
-    plan.addField(QStringLiteral("TUTAR"), MemFieldType::Money);
+    platform::MemTable plan;
+    plan.addField(QStringLiteral("TARIH"), platform::MemFieldType::Date);
+    plan.addField(QStringLiteral("TUTAR"), platform::MemFieldType::Money);
     for (const Instalment& r : InstalmentStore(tr).accountInstalments(cariRefNo, true)) {
         plan.append();
         plan.setValue(QStringLiteral("TARIH"), r.TARIH);

@@ -9,7 +9,9 @@
 #include <QList>
 #include <QString>
 
+namespace db {
 class Transaction;
+}
 
 namespace finance {
 
@@ -22,8 +24,8 @@ QList<Instalment> receiptsToPrint(const QList<Instalment>& rows, int selected, i
 
 // Fills the report's data; the account's unpaid instalments are read on the transaction
 // (throws DbError).
-void fillInstalmentReceiptReport(ReportData& d, Transaction& tr, int cariRefNo,
-                                 const QString& accountName, const Decimal& monthlyRate,
+void fillInstalmentReceiptReport(ReportData& d, db::Transaction& tr, int cariRefNo,
+                                 const QString& accountName, const db::Decimal& monthlyRate,
                                  const QList<Instalment>& receipts);
 
 } // namespace finance

@@ -27,10 +27,10 @@ Instalment instalmentOf(const QVariantMap& r)
     t.REFNO = r.value("REFNO").toInt();
     t.TAKSATREFNO = r.value("TAKSATREFNO").toInt();
     t.TARIH = r.value("TARIH").toDate();
-    t.TUTAR = Decimal::fromVariant(r.value("TUTAR"));
+    t.TUTAR = db::Decimal::fromVariant(r.value("TUTAR"));
     t.DURUMU = r.value("DURUMU").toString();
     t.CARREFNO = r.value("CARREFNO").toInt();
-    t.TAHTUTARI = Decimal::fromVariant(r.value("TAHTUTARI"));
+    t.TAHTUTARI = db::Decimal::fromVariant(r.value("TAHTUTARI"));
     t.TAHTARIHI = r.value("TAHTARIHI").toDate();
     t.TAHTIPI = r.value("TAHTIPI").toString();
     t.EVRAKREFNO = r.value("EVRAKREFNO").toInt();
@@ -44,12 +44,12 @@ InstalmentSale saleOf(const QVariantMap& r)
     s.TARIH = r.value("TARIH").toDate();
     s.CARIREFNO = r.value("CARIREFNO").toInt();
     s.FATURAREFNO = r.value("FATURAREFNO").toInt();
-    s.TUTAR = Decimal::fromVariant(r.value("TUTAR"));
-    s.PESTUTARI = Decimal::fromVariant(r.value("PESTUTARI"));
+    s.TUTAR = db::Decimal::fromVariant(r.value("TUTAR"));
+    s.PESTUTARI = db::Decimal::fromVariant(r.value("PESTUTARI"));
     s.TAKSITSAY = r.value("TAKSITSAY").toInt();
     s.VADSEKLI = r.value("VADSEKLI").toInt();
     s.GUN = r.value("GUN").toInt();
-    s.VADEORANI = Decimal::fromVariant(r.value("VADEORANI"));
+    s.VADEORANI = db::Decimal::fromVariant(r.value("VADEORANI"));
     return s;
 }
 
@@ -79,7 +79,7 @@ bool samePlan(const QList<Instalment>& stored, const QList<PlanRow>& plan)
 
 } // namespace
 
-CollectionFigures collectionFigures(const Instalment& t, const Decimal& monthlyRatePercent,
+CollectionFigures collectionFigures(const Instalment& t, const db::Decimal& monthlyRatePercent,
                                     const QDate& workDate)
 {
     CollectionFigures f;
@@ -87,12 +87,12 @@ CollectionFigures collectionFigures(const Instalment& t, const Decimal& monthlyR
     const qint64 amount = t.TUTAR.scaled(2);
     if (!t.isPaid() && t.TARIH.isValid() && t.TARIH < workDate) {
         f.daysOverdue = static_cast<int>(t.TARIH.daysTo(workDate));
-        f.lateFee = Decimal::fromHundredths(
-            lateFee(amount, RoundedMoney(monthlyRatePercent), f.daysOverdue));
+        f.lateFee = db::Decimal::fromHundredths(
+            lateFee(amount, core::RoundedMoney(monthlyRatePercent), f.daysOverdue));
     }
-    f.due = Decimal::fromHundredths(amount) + f.lateFee;
+    f.due = db::Decimal::fromHundredths(amount) + f.lateFee;
     if (t.TAHTUTARI.scaled(2) > 0)
-        f.toCollect = RoundedMoney(t.TAHTUTARI);
+        f.toCollect = core::RoundedMoney(t.TAHTUTARI);
     return f;
 }
 
@@ -102,16 +102,16 @@ QString paidInstalmentsMessage()
                           "Tahsilatları İptal Etmelisiniz.    ");
 }
 
-InstalmentStore::InstalmentStore(Transaction& tr) : tr_(tr)
+InstalmentStore::InstalmentStore(db::Transaction& tr) : tr_(tr)
 {
 }
 
 std::optional<InstalmentSale> InstalmentStore::loadSale(int refNo)
 {
-    const auto rows = Query::rows(tr_,
-                                  QStringLiteral("select ") + SaleColumns +
-                                      QStringLiteral(" from TAKSAT where REFNO = :R"),
-                                  {{"R", refNo}});
+    const auto rows = db::Query::rows(tr_,
+                                      QStringLiteral("select ") + SaleColumns +
+                                          QStringLiteral(" from TAKSAT where REFNO = :R"),
+                                      {{"R", refNo}});
     if (rows.isEmpty())
         return std::nullopt;
     return saleOf(rows.first());
@@ -119,13 +119,14 @@ std::optional<InstalmentSale> InstalmentStore::loadSale(int refNo)
 
 QList<QVariantMap> InstalmentStore::invoiceNumber(int invoiceRefNo)
 {
-    return Query::rows(tr_, QStringLiteral("select FATSERI, FATNO from IRSFAT where REFNO = :R"),
-                       {{QStringLiteral("R"), invoiceRefNo}});
+    return db::Query::rows(tr_,
+                           QStringLiteral("select FATSERI, FATNO from IRSFAT where REFNO = :R"),
+                           {{QStringLiteral("R"), invoiceRefNo}});
 }
 
 std::optional<int> InstalmentStore::saleOfInvoice(int invoiceRefNo)
 {
-    const QVariant v = Query::scalar(
+    const QVariant v = db::Query::scalar(
         tr_,
         QStringLiteral(
             "select first 1 REFNO from TAKSAT where FATURAREFNO = :REFNO order by REFNO"),
@@ -138,7 +139,7 @@ std::optional<int> InstalmentStore::saleOfInvoice(int invoiceRefNo)
 QList<Instalment> InstalmentStore::saleInstalments(int saleRefNo)
 {
     QList<Instalment> list;
-    for (const QVariantMap& r : Query::rows(
+    for (const QVariantMap& r : db::Query::rows(
              tr_,
              QStringLiteral("select ") + InstalmentColumns +
                  QStringLiteral(" from TAKSITLER where TAKSATREFNO = :S order by TARIH, REFNO"),
@@ -149,17 +150,17 @@ QList<Instalment> InstalmentStore::saleInstalments(int saleRefNo)
 
 bool InstalmentStore::hasPaidInstalment(int saleRefNo)
 {
-    return Query::scalar(tr_,
-                         QStringLiteral("select count(*) from TAKSITLER where TAKSATREFNO = :S "
-                                        "and DURUMU = :PAID"),
-                         {{"S", saleRefNo}, {"PAID", paid()}})
+    return db::Query::scalar(tr_,
+                             QStringLiteral("select count(*) from TAKSITLER where TAKSATREFNO = :S "
+                                            "and DURUMU = :PAID"),
+                             {{"S", saleRefNo}, {"PAID", paid()}})
                .toInt() > 0;
 }
 
 QList<InstalmentSaleListRow> InstalmentStore::sales(const QDate& from, const QDate& to)
 {
     QList<InstalmentSaleListRow> list;
-    const auto rows = Query::rows(
+    const auto rows = db::Query::rows(
         tr_,
         QStringLiteral("select T.REFNO, T.TARIH, T.CARIREFNO, T.FATURAREFNO, T.TUTAR, "
                        "T.PESTUTARI, T.TAKSITSAY, T.VADSEKLI, T.GUN, T.VADEORANI, C.UNVANI, "
@@ -181,20 +182,21 @@ QList<InstalmentSaleListRow> InstalmentStore::sales(const QDate& from, const QDa
 
 void InstalmentStore::insertInstalment(const Instalment& t)
 {
-    Query::run(tr_,
-               QStringLiteral("insert into TAKSITLER (REFNO, TAKSATREFNO, TARIH, TUTAR, DURUMU, "
-                              "CARREFNO, TAHTUTARI, TAHTARIHI, TAHTIPI, EVRAKREFNO) values "
-                              "(gen_id(TAKSITLER_REFGEN, 1), :TAKSATREFNO, :TARIH, :TUTAR, "
-                              ":DURUMU, :CARREFNO, :TAHTUTARI, :TAHTARIHI, :TAHTIPI, :EVRAKREFNO)"),
-               {{"TAKSATREFNO", t.TAKSATREFNO},
-                {"TARIH", dateOrNull(t.TARIH)},
-                {"TUTAR", t.TUTAR.toVariant()},
-                {"DURUMU", t.DURUMU},
-                {"CARREFNO", keyOrNull(t.CARREFNO)},
-                {"TAHTUTARI", t.TAHTUTARI.toVariant()},
-                {"TAHTARIHI", dateOrNull(t.TAHTARIHI)},
-                {"TAHTIPI", t.TAHTIPI.isEmpty() ? QVariant() : QVariant(t.TAHTIPI.left(30))},
-                {"EVRAKREFNO", keyOrNull(t.EVRAKREFNO)}});
+    db::Query::run(
+        tr_,
+        QStringLiteral("insert into TAKSITLER (REFNO, TAKSATREFNO, TARIH, TUTAR, DURUMU, "
+                       "CARREFNO, TAHTUTARI, TAHTARIHI, TAHTIPI, EVRAKREFNO) values "
+                       "(gen_id(TAKSITLER_REFGEN, 1), :TAKSATREFNO, :TARIH, :TUTAR, "
+                       ":DURUMU, :CARREFNO, :TAHTUTARI, :TAHTARIHI, :TAHTIPI, :EVRAKREFNO)"),
+        {{"TAKSATREFNO", t.TAKSATREFNO},
+         {"TARIH", dateOrNull(t.TARIH)},
+         {"TUTAR", t.TUTAR.toVariant()},
+         {"DURUMU", t.DURUMU},
+         {"CARREFNO", keyOrNull(t.CARREFNO)},
+         {"TAHTUTARI", t.TAHTUTARI.toVariant()},
+         {"TAHTARIHI", dateOrNull(t.TAHTARIHI)},
+         {"TAHTIPI", t.TAHTIPI.isEmpty() ? QVariant() : QVariant(t.TAHTIPI.left(30))},
+         {"EVRAKREFNO", keyOrNull(t.EVRAKREFNO)}});
 }
 
 std::optional<core::Refusal> InstalmentStore::saleRefusal(const InstalmentSale& sale,
@@ -220,41 +222,41 @@ int InstalmentStore::saveSale(const InstalmentSale& input, const QList<PlanRow>&
 {
     if (const auto refused = saleRefusal(input, plan))
         throw core::RefusalError(*refused);
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     InstalmentSale s = input;
     const bool stored = s.REFNO > 0;
     if (!stored)
-        s.REFNO = static_cast<int>(nextKey(tr_, QStringLiteral("TAKSAT")));
+        s.REFNO = static_cast<int>(db::nextKey(tr_, QStringLiteral("TAKSAT")));
     const QVariantMap values{
         {"REFNO", s.REFNO},
         {"TARIH", dateOrNull(s.TARIH)},
         {"CARIREFNO", keyOrNull(s.CARIREFNO)},
         {"FATURAREFNO", keyOrNull(s.FATURAREFNO)},
-        {"TUTAR", RoundedMoney(s.TUTAR).toVariant()},
-        {"PESTUTARI", RoundedMoney(s.PESTUTARI).toVariant()},
+        {"TUTAR", core::RoundedMoney(s.TUTAR).toVariant()},
+        {"PESTUTARI", core::RoundedMoney(s.PESTUTARI).toVariant()},
         {"TAKSITSAY", s.TAKSITSAY},
         {"VADSEKLI", s.VADSEKLI},
         {"GUN", s.GUN},
-        {"VADEORANI", RoundedMoney(s.VADEORANI).toVariant()},
+        {"VADEORANI", core::RoundedMoney(s.VADEORANI).toVariant()},
     };
     if (stored) {
-        Query q(tr_,
-                QStringLiteral("update TAKSAT set TARIH = :TARIH, CARIREFNO = :CARIREFNO, "
-                               "FATURAREFNO = :FATURAREFNO, TUTAR = :TUTAR, PESTUTARI = "
-                               ":PESTUTARI, TAKSITSAY = :TAKSITSAY, VADSEKLI = :VADSEKLI, GUN = "
-                               ":GUN, VADEORANI = :VADEORANI where REFNO = :REFNO"));
+        db::Query q(
+            tr_, QStringLiteral("update TAKSAT set TARIH = :TARIH, CARIREFNO = :CARIREFNO, "
+                                "FATURAREFNO = :FATURAREFNO, TUTAR = :TUTAR, PESTUTARI = "
+                                ":PESTUTARI, TAKSITSAY = :TAKSITSAY, VADSEKLI = :VADSEKLI, GUN = "
+                                ":GUN, VADEORANI = :VADEORANI where REFNO = :REFNO"));
         q.bind(values);
         q.exec();
         if (q.rowsAffected() != 1)
-            throw DbError(QStringLiteral("Taksitli satış bulunamadı (başka bir kullanıcı "
-                                         "silmiş olabilir)"));
+            throw db::DbError(QStringLiteral("Taksitli satış bulunamadı (başka bir kullanıcı "
+                                             "silmiş olabilir)"));
     } else {
-        Query::run(tr_,
-                   QStringLiteral("insert into TAKSAT (") + SaleColumns +
-                       QStringLiteral(") values (:REFNO, :TARIH, :CARIREFNO, :FATURAREFNO, "
-                                      ":TUTAR, :PESTUTARI, :TAKSITSAY, :VADSEKLI, :GUN, "
-                                      ":VADEORANI)"),
-                   values);
+        db::Query::run(tr_,
+                       QStringLiteral("insert into TAKSAT (") + SaleColumns +
+                           QStringLiteral(") values (:REFNO, :TARIH, :CARIREFNO, :FATURAREFNO, "
+                                          ":TUTAR, :PESTUTARI, :TAKSITSAY, :VADSEKLI, :GUN, "
+                                          ":VADEORANI)"),
+                       values);
     }
 
     // Collected instalments carry their collection and are pointed at by ledger rows: they
@@ -266,14 +268,14 @@ int InstalmentStore::saveSale(const InstalmentSale& input, const QList<PlanRow>&
         if (!samePlan(current, plan))
             throw core::RefusalError(paidInstalmentsMessage(), QStringLiteral("DİKKAT"));
     } else {
-        Query::run(tr_, QStringLiteral("delete from TAKSITLER where TAKSATREFNO = :S"),
-                   {{"S", s.REFNO}});
+        db::Query::run(tr_, QStringLiteral("delete from TAKSITLER where TAKSATREFNO = :S"),
+                       {{"S", s.REFNO}});
         for (const PlanRow& p : plan) {
             Instalment t;
             t.TAKSATREFNO = s.REFNO;
             t.CARREFNO = s.CARIREFNO;
             t.TARIH = p.TARIH;
-            t.TUTAR = Decimal::fromHundredths(p.TAKSIT);
+            t.TUTAR = db::Decimal::fromHundredths(p.TAKSIT);
             t.DURUMU = p.DURUMU.isEmpty() ? unpaid() : p.DURUMU;
             insertInstalment(t);
         }
@@ -285,9 +287,9 @@ int InstalmentStore::saveSale(const InstalmentSale& input, const QList<PlanRow>&
         r.CARIREFNO = s.CARIREFNO;
         r.TIPI = QStringLiteral("A");
         r.EVRAKTARIHI = s.TARIH;
-        r.ALACAK = RoundedMoney(s.PESTUTARI);
+        r.ALACAK = core::RoundedMoney(s.PESTUTARI);
         r.ACK = QStringLiteral("Taksitli Satış PEŞİNATI");
-        r.DVZREFNO = baseCurrency(tr_);
+        r.DVZREFNO = core::baseCurrency(tr_);
         down.append(r);
     }
     LedgerWriter(tr_).rewrite(s.REFNO, LedgerKind::TaksitliSatis, down);
@@ -297,19 +299,20 @@ int InstalmentStore::saveSale(const InstalmentSale& input, const QList<PlanRow>&
 
 void InstalmentStore::removeSale(int refNo)
 {
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     if (hasPaidInstalment(refNo))
         throw core::RefusalError(paidInstalmentsMessage(), QStringLiteral("DİKKAT"));
-    Query::run(tr_, QStringLiteral("delete from TAKSITLER where TAKSATREFNO = :S"), {{"S", refNo}});
+    db::Query::run(tr_, QStringLiteral("delete from TAKSITLER where TAKSATREFNO = :S"),
+                   {{"S", refNo}});
     LedgerWriter(tr_).removeDocument(refNo, LedgerKind::TaksitliSatis);
-    Query::run(tr_, QStringLiteral("delete from TAKSAT where REFNO = :S"), {{"S", refNo}});
+    db::Query::run(tr_, QStringLiteral("delete from TAKSAT where REFNO = :S"), {{"S", refNo}});
     scope.commit();
 }
 
 QList<Instalment> InstalmentStore::accountInstalments(int cariRefNo, bool unpaidOnly)
 {
     QList<Instalment> list;
-    for (const QVariantMap& r : Query::rows(
+    for (const QVariantMap& r : db::Query::rows(
              tr_,
              QStringLiteral("select ") + InstalmentColumns +
                  QStringLiteral(" from TAKSITLER where CARREFNO = :CARI and DURUMU like "
@@ -321,43 +324,45 @@ QList<Instalment> InstalmentStore::accountInstalments(int cariRefNo, bool unpaid
 
 std::optional<Instalment> InstalmentStore::loadInstalment(int refNo)
 {
-    const auto rows = Query::rows(tr_,
-                                  QStringLiteral("select ") + InstalmentColumns +
-                                      QStringLiteral(" from TAKSITLER where REFNO = :R"),
-                                  {{"R", refNo}});
+    const auto rows = db::Query::rows(tr_,
+                                      QStringLiteral("select ") + InstalmentColumns +
+                                          QStringLiteral(" from TAKSITLER where REFNO = :R"),
+                                      {{"R", refNo}});
     if (rows.isEmpty())
         return std::nullopt;
     return instalmentOf(rows.first());
 }
 
-void InstalmentStore::collect(int instalmentRefNo, const Decimal& amount, const Decimal& due,
-                              const QDate& date, const QString& saleTotalText)
+void InstalmentStore::collect(int instalmentRefNo, const db::Decimal& amount,
+                              const db::Decimal& due, const QDate& date,
+                              const QString& saleTotalText)
 {
     const qint64 cents = amount.scaled(2);
     const qint64 dueCents = due.scaled(2);
     if (cents > dueCents)
         throw core::RefusalError(QStringLiteral("Taksit Tutarından Fazla Tahsilat Yapamazsınız."),
                                  QStringLiteral("DİKKAT"));
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     const auto t = loadInstalment(instalmentRefNo);
     if (!t || t->isPaid())
-        throw DbError(QStringLiteral("Taksit bulunamadı ya da tahsil edilmiş (başka bir "
-                                     "kullanıcı değiştirmiş olabilir)"));
+        throw db::DbError(QStringLiteral("Taksit bulunamadı ya da tahsil edilmiş (başka bir "
+                                         "kullanıcı değiştirmiş olabilir)"));
     if (cents < dueCents) {
         Instalment rest;
         rest.TAKSATREFNO = t->TAKSATREFNO;
         rest.TARIH = std::max(date, t->TARIH);
-        rest.TUTAR = Decimal::fromHundredths(dueCents - cents);
+        rest.TUTAR = db::Decimal::fromHundredths(dueCents - cents);
         rest.DURUMU = unpaid();
         rest.CARREFNO = t->CARREFNO;
         insertInstalment(rest);
     }
     // Only an instalment still unpaid is collected: a collection that raced with another
     // clerk's changes nothing.
-    Query q(tr_, QStringLiteral("update TAKSITLER set TAHTUTARI = :AMOUNT, TUTAR = :AMOUNT, "
-                                "DURUMU = :PAID, TAHTIPI = :TIPI, TAHTARIHI = :TARIH where REFNO "
-                                "= :REFNO and DURUMU = :UNPAID"));
-    q.bind({{"AMOUNT", Decimal::fromHundredths(cents).toVariant()},
+    db::Query q(tr_,
+                QStringLiteral("update TAKSITLER set TAHTUTARI = :AMOUNT, TUTAR = :AMOUNT, "
+                               "DURUMU = :PAID, TAHTIPI = :TIPI, TAHTARIHI = :TARIH where REFNO "
+                               "= :REFNO and DURUMU = :UNPAID"));
+    q.bind({{"AMOUNT", db::Decimal::fromHundredths(cents).toVariant()},
             {"PAID", paid()},
             {"TIPI", QStringLiteral("Nakit")},
             {"TARIH", date},
@@ -365,47 +370,48 @@ void InstalmentStore::collect(int instalmentRefNo, const Decimal& amount, const 
             {"UNPAID", unpaid()}});
     q.exec();
     if (q.rowsAffected() != 1)
-        throw DbError(QStringLiteral("Taksit bulunamadı ya da tahsil edilmiş (başka bir "
-                                     "kullanıcı değiştirmiş olabilir)"));
+        throw db::DbError(QStringLiteral("Taksit bulunamadı ya da tahsil edilmiş (başka bir "
+                                         "kullanıcı değiştirmiş olabilir)"));
     LedgerRow row;
     row.CARIREFNO = t->CARREFNO;
     row.TIPI = QStringLiteral("A");
     row.EVRAKTIPI = LedgerKind::TaksitTahsilati;
     row.EVRAKTARIHI = date;
-    row.ALACAK = Decimal::fromHundredths(cents);
+    row.ALACAK = db::Decimal::fromHundredths(cents);
     row.ACK = saleTotalText + QStringLiteral(" Tut. Satış Taksidi");
     row.EVRAKREFNO = instalmentRefNo;
-    row.DVZREFNO = baseCurrency(tr_);
+    row.DVZREFNO = core::baseCurrency(tr_);
     LedgerWriter(tr_).saveForAccount(row);
     scope.commit();
 }
 
 void InstalmentStore::cancelCollection(int instalmentRefNo)
 {
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     const auto t = loadInstalment(instalmentRefNo);
     if (!t)
-        throw DbError(QStringLiteral("Taksit bulunamadı (başka bir kullanıcı silmiş olabilir)"));
+        throw db::DbError(
+            QStringLiteral("Taksit bulunamadı (başka bir kullanıcı silmiş olabilir)"));
     if (t->EVRAKREFNO > 0)
         throw core::RefusalError(
             QStringLiteral(
                 "Bu tahsilat, karşılığı girilen evrağın silinmesi ile iptal edilebilir."),
             QString());
     LedgerWriter(tr_).removeDocument(instalmentRefNo, LedgerKind::TaksitTahsilati);
-    Query::run(tr_,
-               QStringLiteral("update TAKSITLER set TAHTARIHI = null, TAHTIPI = null, DURUMU = "
-                              ":UNPAID, TAHTUTARI = 0 where REFNO = :REFNO"),
-               {{"UNPAID", unpaid()}, {"REFNO", instalmentRefNo}});
+    db::Query::run(tr_,
+                   QStringLiteral("update TAKSITLER set TAHTARIHI = null, TAHTIPI = null, DURUMU = "
+                                  ":UNPAID, TAHTUTARI = 0 where REFNO = :REFNO"),
+                   {{"UNPAID", unpaid()}, {"REFNO", instalmentRefNo}});
     scope.commit();
 }
 
-Decimal InstalmentStore::allocate(int cariRefNo, int ledgerRefNo, const Decimal& amount,
-                                  const QString& text, const QDate& date)
+db::Decimal InstalmentStore::allocate(int cariRefNo, int ledgerRefNo, const db::Decimal& amount,
+                                      const QString& text, const QDate& date)
 {
     const qint64 cents = amount.scaled(2);
     if (cents <= 0)
-        return Decimal();
-    TransactionScope scope(tr_);
+        return db::Decimal();
+    db::TransactionScope scope(tr_);
     QList<OpenInstalment> open;
     QHash<int, Instalment> byKey;
     for (const Instalment& t : accountInstalments(cariRefNo, true)) {
@@ -418,7 +424,7 @@ Decimal InstalmentStore::allocate(int cariRefNo, int ledgerRefNo, const Decimal&
         const Instalment& t = byKey[step.REFNO];
         if (step.split) {
             Instalment part = t;
-            part.TUTAR = Decimal::fromHundredths(step.paidAmount);
+            part.TUTAR = db::Decimal::fromHundredths(step.paidAmount);
             part.DURUMU = paid();
             part.TAHTUTARI = part.TUTAR;
             part.TAHTARIHI = date;
@@ -426,25 +432,26 @@ Decimal InstalmentStore::allocate(int cariRefNo, int ledgerRefNo, const Decimal&
             part.EVRAKREFNO = ledgerRefNo;
             part.CARREFNO = cariRefNo;
             insertInstalment(part);
-            Query::run(tr_,
-                       QStringLiteral("update TAKSITLER set TUTAR = :TUTAR where REFNO = :REFNO"),
-                       {{"TUTAR",
-                         Decimal::fromHundredths(t.TUTAR.scaled(2) - step.paidAmount).toVariant()},
-                        {"REFNO", t.REFNO}});
+            db::Query::run(
+                tr_, QStringLiteral("update TAKSITLER set TUTAR = :TUTAR where REFNO = :REFNO"),
+                {{"TUTAR",
+                  db::Decimal::fromHundredths(t.TUTAR.scaled(2) - step.paidAmount).toVariant()},
+                 {"REFNO", t.REFNO}});
         } else {
-            Query::run(tr_,
-                       QStringLiteral("update TAKSITLER set DURUMU = :PAID, TAHTUTARI = TUTAR, "
-                                      "TAHTARIHI = :TARIH, TAHTIPI = :TIPI, EVRAKREFNO = :EVRAK "
-                                      "where REFNO = :REFNO"),
-                       {{"PAID", paid()},
-                        {"TARIH", date},
-                        {"TIPI", text.left(30)},
-                        {"EVRAK", ledgerRefNo},
-                        {"REFNO", t.REFNO}});
+            db::Query::run(
+                tr_,
+                QStringLiteral("update TAKSITLER set DURUMU = :PAID, TAHTUTARI = TUTAR, "
+                               "TAHTARIHI = :TARIH, TAHTIPI = :TIPI, EVRAKREFNO = :EVRAK "
+                               "where REFNO = :REFNO"),
+                {{"PAID", paid()},
+                 {"TARIH", date},
+                 {"TIPI", text.left(30)},
+                 {"EVRAK", ledgerRefNo},
+                 {"REFNO", t.REFNO}});
         }
     }
     scope.commit();
-    return Decimal::fromHundredths(rest);
+    return db::Decimal::fromHundredths(rest);
 }
 
 } // namespace finance

@@ -13,7 +13,9 @@
 #include <optional>
 #include <stdexcept>
 
+namespace db {
 class Transaction;
+}
 
 namespace finance {
 
@@ -23,12 +25,12 @@ struct InstalmentSale
     QDate TARIH;
     int CARIREFNO = 0;
     int FATURAREFNO = 0;
-    Decimal TUTAR;
-    Decimal PESTUTARI;
+    db::Decimal TUTAR;
+    db::Decimal PESTUTARI;
     int TAKSITSAY = 0;
     int VADSEKLI = 0;
     int GUN = 30;
-    Decimal VADEORANI;
+    db::Decimal VADEORANI;
 };
 
 struct Instalment
@@ -36,10 +38,10 @@ struct Instalment
     int REFNO = 0;
     int TAKSATREFNO = 0;
     QDate TARIH;
-    Decimal TUTAR;
+    db::Decimal TUTAR;
     QString DURUMU;
     int CARREFNO = 0;
-    Decimal TAHTUTARI;
+    db::Decimal TAHTUTARI;
     QDate TAHTARIHI;
     QString TAHTIPI;
     int EVRAKREFNO = 0;
@@ -64,7 +66,7 @@ struct InstalmentSaleListRow
 class InstalmentStore
 {
 public:
-    explicit InstalmentStore(Transaction& tr);
+    explicit InstalmentStore(db::Transaction& tr);
 
     std::optional<InstalmentSale> loadSale(int refNo);
     // The sale that spreads the invoice, if any.
@@ -100,8 +102,8 @@ public:
     // unpaid instalment dated on the later of the collection and due dates. The ledger row
     // ("Taksit Tahsilatı") carries `saleTotalText` + " Tut. Satış Taksidi". Refused when the
     // amount is above the due amount or the instalment is no longer unpaid.
-    void collect(int instalmentRefNo, const Decimal& amount, const Decimal& due, const QDate& date,
-                 const QString& saleTotalText);
+    void collect(int instalmentRefNo, const db::Decimal& amount, const db::Decimal& due,
+                 const QDate& date, const QString& saleTotalText);
     // Cancels a cash collection: its ledger row goes and the instalment is unpaid again, its
     // amount as collected. Refused for an instalment the detailed collection paid.
     void cancelCollection(int instalmentRefNo);
@@ -109,27 +111,27 @@ public:
     // Spreads a collected amount over the account's unpaid instalments (earliest due first),
     // marking each paid one with the text, the date and the ledger row that paid it. Joins
     // the caller's unit of work. Returns the amount left unallocated.
-    Decimal allocate(int cariRefNo, int ledgerRefNo, const Decimal& amount, const QString& text,
-                     const QDate& date);
+    db::Decimal allocate(int cariRefNo, int ledgerRefNo, const db::Decimal& amount,
+                         const QString& text, const QDate& date);
 
 private:
     void insertInstalment(const Instalment& t);
 
-    Transaction& tr_;
+    db::Transaction& tr_;
 };
 
 // What the instalment collection shows for the selected instalment, each held to the cent.
 struct CollectionFigures
 {
-    int daysOverdue = 0;  // "Geçen Gün"
-    Decimal lateFee;      // "Vade Farkı"
-    Decimal due;          // "Tahsil Edilmesi Gereken Tutar"
-    Decimal toCollect;    // "Tahsilat Tutarı": the collected amount of a paid one, else 0
-    QDate collectionDate; // "Tah. Tarihi": the collection date, else the working date
+    int daysOverdue = 0;   // "Geçen Gün"
+    db::Decimal lateFee;   // "Vade Farkı"
+    db::Decimal due;       // "Tahsil Edilmesi Gereken Tutar"
+    db::Decimal toCollect; // "Tahsilat Tutarı": the collected amount of a paid one, else 0
+    QDate collectionDate;  // "Tah. Tarihi": the collection date, else the working date
 };
 // An unpaid instalment due before the working date is charged the monthly rate for the days
 // it is overdue; a paid one never is.
-CollectionFigures collectionFigures(const Instalment& t, const Decimal& monthlyRatePercent,
+CollectionFigures collectionFigures(const Instalment& t, const db::Decimal& monthlyRatePercent,
                                     const QDate& workDate);
 
 } // namespace finance

@@ -61,13 +61,14 @@ QList<PlanRow> buildPlan(const PlanInput& in)
     return rows;
 }
 
-qint64 lateFee(qint64 amount, const Decimal& monthlyRatePercent, int daysOverdue)
+qint64 lateFee(qint64 amount, const db::Decimal& monthlyRatePercent, int daysOverdue)
 {
     if (daysOverdue <= 0)
         return 0;
     // amount x rate / 100 / 30 x days, exact until the one rounding to hundredths.
-    return RoundToHundredths(Decimal::mulMulDiv(Decimal::fromHundredths(amount), monthlyRatePercent,
-                                                Decimal(daysOverdue), Decimal(3000), 2));
+    return core::RoundToHundredths(
+        db::Decimal::mulMulDiv(db::Decimal::fromHundredths(amount), monthlyRatePercent,
+                               db::Decimal(daysOverdue), db::Decimal(3000), 2));
 }
 
 qint64 allocate(QList<OpenInstalment>& open, qint64 amount, QList<AllocationStep>& steps)

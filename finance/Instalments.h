@@ -54,7 +54,7 @@ QList<PlanRow> buildPlan(const PlanInput& in);
 
 // The late fee of an instalment overdue by that many days at a monthly rate in percent,
 // spread over 30-day months, rounded to the cent (halves up). 0 when not overdue.
-qint64 lateFee(qint64 amount, const Decimal& monthlyRatePercent, int daysOverdue);
+qint64 lateFee(qint64 amount, const db::Decimal& monthlyRatePercent, int daysOverdue);
 
 // An unpaid instalment as the allocation sees it.
 struct OpenInstalment

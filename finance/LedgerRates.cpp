@@ -5,20 +5,20 @@
 
 namespace finance {
 
-Rate GetRateFactor(CurrencyRates& rates, const QString& kind, const QDate& rowDate, int sourceKey,
-                   int rowRefNo, int rowCurrency, int targetCurrency)
+db::Rate GetRateFactor(core::CurrencyRates& rates, const QString& kind, const QDate& rowDate,
+                       int sourceKey, int rowRefNo, int rowCurrency, int targetCurrency)
 {
     const std::optional<LedgerConversion> conversion =
         ledgerConversion(rates, kind, rowDate, sourceKey, rowRefNo, rowCurrency, targetCurrency);
-    return conversion ? conversion->factor() : Rate(0);
+    return conversion ? conversion->factor() : db::Rate(0);
 }
 
-qint64 LedgerConversion::convertToHundredths(const Decimal& amount) const
+qint64 LedgerConversion::convertToHundredths(const db::Decimal& amount) const
 {
-    return Decimal::mulDiv(amount, rowRate, targetRate, 2).scaled(2);
+    return db::Decimal::mulDiv(amount, rowRate, targetRate, 2).scaled(2);
 }
 
-std::optional<LedgerConversion> ledgerConversion(CurrencyRates& rates, const QString& kind,
+std::optional<LedgerConversion> ledgerConversion(core::CurrencyRates& rates, const QString& kind,
                                                  const QDate& rowDate, int sourceKey, int rowRefNo,
                                                  int rowCurrency, int targetCurrency)
 {

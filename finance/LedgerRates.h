@@ -8,7 +8,9 @@
 
 #include <optional>
 
+namespace core {
 class CurrencyRates;
+}
 
 namespace finance {
 
@@ -16,28 +18,28 @@ namespace finance {
 // target rate, both looked up where the row's kind keeps its document rates (kinds without a
 // document of their own use the row's REFNO), rounded once to six decimals. 0 when either rate
 // is missing.
-Rate GetRateFactor(CurrencyRates& rates, const QString& kind, const QDate& rowDate, int sourceKey,
-                   int rowRefNo, int rowCurrency, int targetCurrency);
+db::Rate GetRateFactor(core::CurrencyRates& rates, const QString& kind, const QDate& rowDate,
+                       int sourceKey, int rowRefNo, int rowCurrency, int targetCurrency);
 
 // The two rates of a row's conversion as exact decimals (a stored rate enters at its six
 // decimals).
 struct LedgerConversion
 {
-    Rate rowRate = 1;
-    Rate targetRate = 1;
+    db::Rate rowRate = 1;
+    db::Rate targetRate = 1;
 
     // The amount in the target currency, in hundredths: amount x row rate / target rate,
     // exact until the one rounding to hundredths (a factor rounded first, or a product
     // rounded to four decimals and then to two, would move an amount by a kuruş).
-    qint64 convertToHundredths(const Decimal& amount) const;
+    qint64 convertToHundredths(const db::Decimal& amount) const;
     // The factor shown beside the row and used by the detailed print: row rate / target rate
     // rounded once to six decimals (amounts of the statement convert with the two rates).
-    Rate factor() const { return Rate::mulDiv(rowRate, Rate(1), targetRate); }
+    db::Rate factor() const { return db::Rate::mulDiv(rowRate, db::Rate(1), targetRate); }
 };
 
 // The conversion of a ledger row, looked up as GetRateFactor does; nullopt when either rate is
 // missing or zero.
-std::optional<LedgerConversion> ledgerConversion(CurrencyRates& rates, const QString& kind,
+std::optional<LedgerConversion> ledgerConversion(core::CurrencyRates& rates, const QString& kind,
                                                  const QDate& rowDate, int sourceKey, int rowRefNo,
                                                  int rowCurrency, int targetCurrency);
 

@@ -19,7 +19,7 @@ QVariant nullIfZero(int v)
     return v == 0 ? QVariant() : QVariant(v);
 }
 
-LedgerRow fromQuery(const Query& q)
+LedgerRow fromQuery(const db::Query& q)
 {
     LedgerRow r;
     r.REFNO = q.value("REFNO").toInt();
@@ -29,8 +29,8 @@ LedgerRow fromQuery(const Query& q)
     r.EVRAKTARIHI = q.value("EVRAKTARIHI").toDate();
     r.EVRAKSERI = q.value("EVRAKSERI").toString();
     r.EVRAKNO = q.value("EVRAKNO").toDouble();
-    r.BORC = Decimal::fromVariant(q.value("BORC"));
-    r.ALACAK = Decimal::fromVariant(q.value("ALACAK"));
+    r.BORC = db::Decimal::fromVariant(q.value("BORC"));
+    r.ALACAK = db::Decimal::fromVariant(q.value("ALACAK"));
     r.ACK = q.value("ACK").toString();
     r.EVRAKREFNO = q.value("EVRAKREFNO").toInt();
     r.DVZREFNO = q.value("DVZREFNO").toInt();
@@ -59,13 +59,13 @@ LedgerWriter::PaidInstalment LedgerWriter::paidInstalmentOf(const QVariantMap& r
     t.TAKSATREFNO = r.value("TAKSATREFNO").toInt();
     t.TARIH = r.value("TARIH").toDate();
     t.CARREFNO = r.value("CARREFNO").toInt();
-    t.TAHTUTARI = Decimal::fromVariant(r.value("TAHTUTARI"));
+    t.TAHTUTARI = db::Decimal::fromVariant(r.value("TAHTUTARI"));
     t.TAHTARIHI = r.value("TAHTARIHI").toDate();
     t.TAHTIPI = r.value("TAHTIPI").toString();
     return t;
 }
 
-LedgerWriter::LedgerWriter(Transaction& tr) : tr_(tr)
+LedgerWriter::LedgerWriter(db::Transaction& tr) : tr_(tr)
 {
 }
 
@@ -78,14 +78,14 @@ LedgerRow LedgerWriter::fitted(const LedgerRow& row)
     r.EVRAKTIPI = r.EVRAKTIPI.left(20);
     r.EVRAKSERI = r.EVRAKSERI.left(4);
     r.ACK = r.ACK.left(30);
-    r.BORC = RoundedMoney(r.BORC);
-    r.ALACAK = RoundedMoney(r.ALACAK);
+    r.BORC = core::RoundedMoney(r.BORC);
+    r.ALACAK = core::RoundedMoney(r.ALACAK);
     return r;
 }
 
 QVariant LedgerWriter::sessionStamp(const QString& kind)
 {
-    return salesPointStamp(kind, session().SalesPointRefNo);
+    return salesPointStamp(kind, core::session().SalesPointRefNo);
 }
 
 QVariant LedgerWriter::salesPointStamp(const QString& kind, int salesPoint)
@@ -100,7 +100,7 @@ QVariantMap LedgerWriter::params(const LedgerRow& row, const QVariant& stamp) co
     // The column of the other direction stays empty unless the kind keeps both; so do the
     // series and number of kinds that have none.
     const bool both = LedgerKind::carriesBothAmounts(r.EVRAKTIPI);
-    const auto amount = [&](const Decimal& value, const char* direction) {
+    const auto amount = [&](const db::Decimal& value, const char* direction) {
         const bool unused = !both && value.isZero() && r.TIPI != QLatin1String(direction);
         return unused ? QVariant() : value.toVariant();
     };
@@ -135,7 +135,7 @@ int LedgerWriter::insertStamped(const LedgerRow& row, const QVariant& stamp, int
 {
     // The key is drawn inside the insert and handed back by it: one call for the row.
     if (!insert_) {
-        insert_ = std::make_unique<Query>(tr_);
+        insert_ = std::make_unique<db::Query>(tr_);
         insert_->prepare(
             QStringLiteral("insert into CARIHAREKET (") + Columns +
             QStringLiteral(") values (gen_id(CARIHAREKET_REFGEN, 1), :CARIREFNO, :TIPI, "
@@ -153,12 +153,12 @@ int LedgerWriter::insertStamped(const LedgerRow& row, const QVariant& stamp, int
 QList<LedgerWriter::PaidInstalment> LedgerWriter::paidBy(int payerRefNo)
 {
     QList<PaidInstalment> list;
-    for (const QVariantMap& r :
-         Query::rows(tr_,
-                     QStringLiteral("select REFNO, TAKSATREFNO, TARIH, CARREFNO, TAHTUTARI, "
-                                    "TAHTARIHI, TAHTIPI from TAKSITLER where EVRAKREFNO = :PAYER "
-                                    "order by TARIH, REFNO"),
-                     {{"PAYER", payerRefNo}}))
+    for (const QVariantMap& r : db::Query::rows(
+             tr_,
+             QStringLiteral("select REFNO, TAKSATREFNO, TARIH, CARREFNO, TAHTUTARI, "
+                            "TAHTARIHI, TAHTIPI from TAKSITLER where EVRAKREFNO = :PAYER "
+                            "order by TARIH, REFNO"),
+             {{"PAYER", payerRefNo}}))
         list.append(paidInstalmentOf(r));
     return list;
 }
@@ -168,7 +168,7 @@ void LedgerWriter::keepInstalmentsPaidBy(int evrakRefNo, const QString& kind, bo
 {
     if (!mayPayInstalments(kind, kindIsPrefix))
         return;
-    const auto rows = Query::rows(
+    const auto rows = db::Query::rows(
         tr_,
         QStringLiteral("select H.REFNO as PAYER, H.EVRAKTIPI, H.CARIREFNO, H.TIPI, T.REFNO, "
                        "T.TAKSATREFNO, T.TARIH, T.CARREFNO, T.TAHTUTARI, T.TAHTARIHI, T.TAHTIPI "
@@ -218,43 +218,44 @@ void LedgerWriter::payAgain(const QList<PaidInstalment>& instalments, const Ledg
                             int payerRefNo)
 {
     const LedgerRow r = fitted(payer);
-    qint64 left = r.TIPI == QLatin1String("A") ? RoundToHundredths(r.ALACAK) : 0;
+    qint64 left = r.TIPI == QLatin1String("A") ? core::RoundToHundredths(r.ALACAK) : 0;
     for (const PaidInstalment& t : instalments) {
-        const qint64 amount = RoundToHundredths(t.TAHTUTARI);
+        const qint64 amount = core::RoundToHundredths(t.TAHTUTARI);
         const qint64 paid =
             t.CARREFNO == r.CARIREFNO ? std::min(std::max(left, qint64(0)), amount) : 0;
         left -= paid;
         if (paid == 0) {
-            Query::run(tr_,
-                       QStringLiteral("update TAKSITLER set DURUMU = :UNPAID, TAHTUTARI = 0, "
-                                      "TAHTARIHI = null, TAHTIPI = null, EVRAKREFNO = null "
-                                      "where REFNO = :REFNO"),
-                       {{"UNPAID", instalment::unpaid()}, {"REFNO", t.REFNO}});
+            db::Query::run(tr_,
+                           QStringLiteral("update TAKSITLER set DURUMU = :UNPAID, TAHTUTARI = 0, "
+                                          "TAHTARIHI = null, TAHTIPI = null, EVRAKREFNO = null "
+                                          "where REFNO = :REFNO"),
+                           {{"UNPAID", instalment::unpaid()}, {"REFNO", t.REFNO}});
             continue;
         }
         if (paid < amount) {
             // The part no longer paid stays due on the same date as an unpaid instalment.
-            Query::run(tr_,
-                       QStringLiteral("insert into TAKSITLER (REFNO, TAKSATREFNO, TARIH, TUTAR, "
-                                      "DURUMU, CARREFNO, TAHTUTARI) values (gen_id("
-                                      "TAKSITLER_REFGEN, 1), :TAKSATREFNO, :TARIH, :TUTAR, "
-                                      ":UNPAID, :CARREFNO, 0)"),
-                       {{"TAKSATREFNO", t.TAKSATREFNO},
-                        {"TARIH", t.TARIH.isValid() ? QVariant(t.TARIH) : QVariant()},
-                        {"TUTAR", Decimal::fromHundredths(amount - paid).toVariant()},
-                        {"UNPAID", instalment::unpaid()},
-                        {"CARREFNO", nullIfZero(t.CARREFNO)}});
+            db::Query::run(
+                tr_,
+                QStringLiteral("insert into TAKSITLER (REFNO, TAKSATREFNO, TARIH, TUTAR, "
+                               "DURUMU, CARREFNO, TAHTUTARI) values (gen_id("
+                               "TAKSITLER_REFGEN, 1), :TAKSATREFNO, :TARIH, :TUTAR, "
+                               ":UNPAID, :CARREFNO, 0)"),
+                {{"TAKSATREFNO", t.TAKSATREFNO},
+                 {"TARIH", t.TARIH.isValid() ? QVariant(t.TARIH) : QVariant()},
+                 {"TUTAR", db::Decimal::fromHundredths(amount - paid).toVariant()},
+                 {"UNPAID", instalment::unpaid()},
+                 {"CARREFNO", nullIfZero(t.CARREFNO)}});
         }
-        Query::run(tr_,
-                   QStringLiteral("update TAKSITLER set DURUMU = :PAID, TUTAR = :TUTAR, "
-                                  "TAHTUTARI = :TUTAR, TAHTARIHI = :TAHTARIHI, TAHTIPI = "
-                                  ":TAHTIPI, EVRAKREFNO = :EVRAKREFNO where REFNO = :REFNO"),
-                   {{"PAID", instalment::paid()},
-                    {"TUTAR", Decimal::fromHundredths(paid).toVariant()},
-                    {"TAHTARIHI", t.TAHTARIHI},
-                    {"TAHTIPI", t.TAHTIPI},
-                    {"EVRAKREFNO", payerRefNo},
-                    {"REFNO", t.REFNO}});
+        db::Query::run(tr_,
+                       QStringLiteral("update TAKSITLER set DURUMU = :PAID, TUTAR = :TUTAR, "
+                                      "TAHTUTARI = :TUTAR, TAHTARIHI = :TAHTARIHI, TAHTIPI = "
+                                      ":TAHTIPI, EVRAKREFNO = :EVRAKREFNO where REFNO = :REFNO"),
+                       {{"PAID", instalment::paid()},
+                        {"TUTAR", db::Decimal::fromHundredths(paid).toVariant()},
+                        {"TAHTARIHI", t.TAHTARIHI},
+                        {"TAHTIPI", t.TAHTIPI},
+                        {"EVRAKREFNO", payerRefNo},
+                        {"REFNO", t.REFNO}});
     }
 }
 
@@ -265,28 +266,28 @@ void LedgerWriter::update(int refNo, const LedgerRow& row)
     QVariantMap p = params(row, QVariant());
     p.remove("SANOKREFNO");
     p.insert("REFNO", refNo);
-    Query::run(tr_,
-               QStringLiteral("update CARIHAREKET set CARIREFNO = :CARIREFNO, TIPI = :TIPI, "
-                              "EVRAKTIPI = :EVRAKTIPI, EVRAKTARIHI = :EVRAKTARIHI, "
-                              "EVRAKSERI = :EVRAKSERI, EVRAKNO = :EVRAKNO, BORC = :BORC, "
-                              "ALACAK = :ALACAK, ACK = :ACK, EVRAKREFNO = :EVRAKREFNO, "
-                              "DVZREFNO = :DVZREFNO where REFNO = :REFNO"),
-               p);
+    db::Query::run(tr_,
+                   QStringLiteral("update CARIHAREKET set CARIREFNO = :CARIREFNO, TIPI = :TIPI, "
+                                  "EVRAKTIPI = :EVRAKTIPI, EVRAKTARIHI = :EVRAKTARIHI, "
+                                  "EVRAKSERI = :EVRAKSERI, EVRAKNO = :EVRAKNO, BORC = :BORC, "
+                                  "ALACAK = :ALACAK, ACK = :ACK, EVRAKREFNO = :EVRAKREFNO, "
+                                  "DVZREFNO = :DVZREFNO where REFNO = :REFNO"),
+                   p);
     if (!paid.isEmpty())
         payAgain(paid, row, refNo);
 }
 
 void LedgerWriter::remove(int refNo)
 {
-    Query::run(tr_, QStringLiteral("delete from CARIHAREKET where REFNO = :REFNO"),
-               {{"REFNO", refNo}});
+    db::Query::run(tr_, QStringLiteral("delete from CARIHAREKET where REFNO = :REFNO"),
+                   {{"REFNO", refNo}});
 }
 
 void LedgerWriter::removeDocument(int evrakRefNo, const QString& kind)
 {
     keepInstalmentsPaidBy(evrakRefNo, kind, false);
     if (!removeDocument_) {
-        removeDocument_ = std::make_unique<Query>(tr_);
+        removeDocument_ = std::make_unique<db::Query>(tr_);
         removeDocument_->prepare(QStringLiteral("delete from CARIHAREKET where EVRAKREFNO = "
                                                 ":EVRAKREFNO and EVRAKTIPI = :EVRAKTIPI"));
     }
@@ -298,10 +299,10 @@ void LedgerWriter::removeDocumentKindsStartingWith(int evrakRefNo, const QString
                                                    const QHash<int, int>& lineOfRow)
 {
     keepInstalmentsPaidBy(evrakRefNo, kindStart, true, lineOfRow);
-    Query::run(tr_,
-               QStringLiteral("delete from CARIHAREKET where EVRAKREFNO = :EVRAKREFNO and "
-                              "EVRAKTIPI starting with :EVRAKTIPI"),
-               {{"EVRAKREFNO", evrakRefNo}, {"EVRAKTIPI", kindStart.left(20)}});
+    db::Query::run(tr_,
+                   QStringLiteral("delete from CARIHAREKET where EVRAKREFNO = :EVRAKREFNO and "
+                                  "EVRAKTIPI starting with :EVRAKTIPI"),
+                   {{"EVRAKREFNO", evrakRefNo}, {"EVRAKTIPI", kindStart.left(20)}});
 }
 
 QList<int> LedgerWriter::rewrite(int evrakRefNo, const QString& kind, const QList<LedgerRow>& rows)
@@ -310,7 +311,7 @@ QList<int> LedgerWriter::rewrite(int evrakRefNo, const QString& kind, const QLis
     // point of sale, whoever edits it. Only a document posted for the first time takes the
     // session's.
     if (!documentStamp_) {
-        documentStamp_ = std::make_unique<Query>(tr_);
+        documentStamp_ = std::make_unique<db::Query>(tr_);
         documentStamp_->prepare(
             QStringLiteral("select first 1 SANOKREFNO from CARIHAREKET where EVRAKREFNO = "
                            ":EVRAKREFNO and EVRAKTIPI = :EVRAKTIPI order by REFNO"));
@@ -348,7 +349,7 @@ QList<int> LedgerWriter::rewriteStamped(int evrakRefNo, const QString& kind,
 int LedgerWriter::saveForAccount(const LedgerRow& row)
 {
     const LedgerRow r = fitted(row);
-    const QVariant existing = Query::scalar(
+    const QVariant existing = db::Query::scalar(
         tr_,
         QStringLiteral("select first 1 REFNO from CARIHAREKET where CARIREFNO = :CARIREFNO and "
                        "EVRAKREFNO = :EVRAKREFNO and EVRAKTIPI = :EVRAKTIPI order by REFNO"),
@@ -361,8 +362,8 @@ int LedgerWriter::saveForAccount(const LedgerRow& row)
 
 LedgerRow LedgerWriter::load(int refNo)
 {
-    Query q(tr_, QStringLiteral("select ") + Columns +
-                     QStringLiteral(" from CARIHAREKET where REFNO = :REFNO"));
+    db::Query q(tr_, QStringLiteral("select ") + Columns +
+                         QStringLiteral(" from CARIHAREKET where REFNO = :REFNO"));
     q.bind("REFNO", refNo);
     q.exec();
     return q.next() ? fromQuery(q) : LedgerRow();
@@ -370,9 +371,9 @@ LedgerRow LedgerWriter::load(int refNo)
 
 QList<LedgerRow> LedgerWriter::documentRows(int evrakRefNo, const QString& kind)
 {
-    Query q(tr_, QStringLiteral("select ") + Columns +
-                     QStringLiteral(" from CARIHAREKET where EVRAKREFNO = :EVRAKREFNO and "
-                                    "EVRAKTIPI = :EVRAKTIPI order by REFNO"));
+    db::Query q(tr_, QStringLiteral("select ") + Columns +
+                         QStringLiteral(" from CARIHAREKET where EVRAKREFNO = :EVRAKREFNO and "
+                                        "EVRAKTIPI = :EVRAKTIPI order by REFNO"));
     q.bind("EVRAKREFNO", evrakRefNo).bind("EVRAKTIPI", kind.left(20));
     q.exec();
     QList<LedgerRow> rows;

@@ -12,8 +12,10 @@
 #include <QVariant>
 #include <memory>
 
+namespace db {
 class Query;
 class Transaction;
+} // namespace db
 
 namespace finance {
 
@@ -28,8 +30,8 @@ struct LedgerRow
     QDate EVRAKTARIHI;
     QString EVRAKSERI;
     double EVRAKNO = 0; // the document number (NUMERIC(18,1)), not an amount
-    Decimal BORC;
-    Decimal ALACAK;
+    db::Decimal BORC;
+    db::Decimal ALACAK;
     QString ACK;
     int EVRAKREFNO = 0;
     int DVZREFNO = 0;   // 0 is stored empty: the base currency
@@ -41,7 +43,7 @@ class LedgerWriter
 public:
     // The statements of insert and removeDocument are prepared on first use and kept for the
     // writer's lifetime.
-    explicit LedgerWriter(Transaction& tr);
+    explicit LedgerWriter(db::Transaction& tr);
     ~LedgerWriter();
     LedgerWriter(const LedgerWriter&) = delete;
     LedgerWriter& operator=(const LedgerWriter&) = delete;
@@ -107,7 +109,7 @@ private:
         int TAKSATREFNO = 0;
         QDate TARIH;
         int CARREFNO = 0;
-        Decimal TAHTUTARI;
+        db::Decimal TAHTUTARI;
         QDate TAHTARIHI;
         QString TAHTIPI;
     };
@@ -136,10 +138,10 @@ private:
     };
     QList<RemovedPayer> removedPayers_;
 
-    Transaction& tr_;
-    std::unique_ptr<Query> insert_;
-    std::unique_ptr<Query> removeDocument_;
-    std::unique_ptr<Query> documentStamp_;
+    db::Transaction& tr_;
+    std::unique_ptr<db::Query> insert_;
+    std::unique_ptr<db::Query> removeDocument_;
+    std::unique_ptr<db::Query> documentStamp_;
 };
 
 } // namespace finance

@@ -4,14 +4,14 @@
 
 namespace finance {
 
-NoteAmountWords noteAmountWords(const Decimal& amount)
+NoteAmountWords noteAmountWords(const db::Decimal& amount)
 {
     const qint64 whole = amount.truncatedWhole();
-    Decimal fraction = amount - Decimal(whole);
+    db::Decimal fraction = amount - db::Decimal(whole);
     qint64 kurus = 0;
-    if (fraction > Decimal()) {
-        if (fraction < Decimal::fromHundredths(1) && fraction > Decimal::fromScaled(4, 3))
-            fraction = Decimal::fromHundredths(1);
+    if (fraction > db::Decimal()) {
+        if (fraction < db::Decimal::fromHundredths(1) && fraction > db::Decimal::fromScaled(4, 3))
+            fraction = db::Decimal::fromHundredths(1);
         kurus = fraction.scaled(2);
     }
     NoteAmountWords words;

@@ -16,6 +16,6 @@ struct NoteAmountWords
 // From the exact amount: a fraction below one kuruş but above 0.004 counts as one kuruş, so a
 // note never prints "SIFIR" for an amount that is not whole to the kuruş; the kuruş are
 // rounded once by the money rule (an exact half up), as the amount itself is.
-NoteAmountWords noteAmountWords(const Decimal& amount);
+NoteAmountWords noteAmountWords(const db::Decimal& amount);
 
 } // namespace finance

@@ -16,7 +16,7 @@ bool isUntouchedNewRow(const OpeningSlipRow& r)
            r.ACK.isEmpty();
 }
 
-QString tipiFor(const Decimal& borc, const Decimal& alacak)
+QString tipiFor(const db::Decimal& borc, const db::Decimal& alacak)
 {
     QString tipi;
     if (!borc.isZero())
@@ -26,9 +26,10 @@ QString tipiFor(const Decimal& borc, const Decimal& alacak)
     return tipi;
 }
 
-QVector<OpeningSlipRow> load(Transaction& tr, const QDate& date)
+QVector<OpeningSlipRow> load(db::Transaction& tr, const QDate& date)
 {
-    Query q(tr, QStringLiteral("select REFNO, CARIREFNO, ACK, BORC, ALACAK from CARIHAREKET "
+    db::Query q(tr,
+                QStringLiteral("select REFNO, CARIREFNO, ACK, BORC, ALACAK from CARIHAREKET "
                                "where EVRAKTIPI = :KIND and EVRAKTARIHI = :TARIH order by REFNO"));
     q.bind("KIND", LedgerKind::AcilisFisi);
     q.bind("TARIH", date);
@@ -39,14 +40,14 @@ QVector<OpeningSlipRow> load(Transaction& tr, const QDate& date)
         r.REFNO = q.value("REFNO").toInt();
         r.CARIREFNO = q.value("CARIREFNO").toInt();
         r.ACK = q.value("ACK").toString();
-        r.BORC = Decimal::fromVariant(q.value("BORC"));
-        r.ALACAK = Decimal::fromVariant(q.value("ALACAK"));
+        r.BORC = db::Decimal::fromVariant(q.value("BORC"));
+        r.ALACAK = db::Decimal::fromVariant(q.value("ALACAK"));
         rows.append(r);
     }
     return rows;
 }
 
-void save(Transaction& tr, const QDate& date, QVector<OpeningSlipRow>& rows)
+void save(db::Transaction& tr, const QDate& date, QVector<OpeningSlipRow>& rows)
 {
     // The window tells these as the save's error, under its caption.
     const QString caption = QStringLiteral("Dikkat");
@@ -63,7 +64,7 @@ void save(Transaction& tr, const QDate& date, QVector<OpeningSlipRow>& rows)
                                          .arg(i + 1),
                                      caption);
     }
-    TransactionScope scope(tr);
+    db::TransactionScope scope(tr);
     LedgerWriter writer(tr);
     QVector<int> keys(rows.size());
     for (int i = 0; i < rows.size(); ++i) {
@@ -76,8 +77,8 @@ void save(Transaction& tr, const QDate& date, QVector<OpeningSlipRow>& rows)
         row.TIPI = tipiFor(r.BORC, r.ALACAK);
         row.EVRAKTIPI = LedgerKind::AcilisFisi;
         row.EVRAKTARIHI = date;
-        row.BORC = RoundedMoney(r.BORC);
-        row.ALACAK = RoundedMoney(r.ALACAK);
+        row.BORC = core::RoundedMoney(r.BORC);
+        row.ALACAK = core::RoundedMoney(r.ALACAK);
         row.ACK = r.ACK;
         row.EVRAKREFNO = -2;
         if (r.REFNO == 0)

@@ -10,7 +10,9 @@
 #include <QString>
 #include <QVector>
 
+namespace db {
 class Transaction;
+}
 
 namespace finance {
 
@@ -19,8 +21,8 @@ struct OpeningSlipRow
     int REFNO = 0; // 0 for a row not saved yet
     int CARIREFNO = 0;
     QString ACK;
-    Decimal BORC;
-    Decimal ALACAK;
+    db::Decimal BORC;
+    db::Decimal ALACAK;
     bool changed = false; // typed since it was read
 };
 
@@ -28,10 +30,10 @@ namespace openingslip {
 
 // "B" when there is a debit, "A" when there is a credit (a row with both is a credit row),
 // empty when both are 0.
-QString tipiFor(const Decimal& borc, const Decimal& alacak);
+QString tipiFor(const db::Decimal& borc, const db::Decimal& alacak);
 
 // The rows of the date in key order.
-QVector<OpeningSlipRow> load(Transaction& tr, const QDate& date);
+QVector<OpeningSlipRow> load(db::Transaction& tr, const QDate& date);
 
 // A new row with nothing typed in it: the grid's empty last row, never stored.
 bool isUntouchedNewRow(const OpeningSlipRow& row);
@@ -40,7 +42,7 @@ bool isUntouchedNewRow(const OpeningSlipRow& row);
 // Throws core::RefusalError (a row without an account, a negative
 // amount: opening amounts are positive) before anything is written, DbError from the
 // database; either way nothing of the save stays. New rows get their keys.
-void save(Transaction& tr, const QDate& date, QVector<OpeningSlipRow>& rows);
+void save(db::Transaction& tr, const QDate& date, QVector<OpeningSlipRow>& rows);
 
 } // namespace openingslip
 

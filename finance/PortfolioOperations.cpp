@@ -107,7 +107,7 @@ QString positionBeforeOperation(const QString& position)
 }
 
 QString receiptSentence(Family family, const QString& position, const QString& accountTitle,
-                        const Decimal& amount)
+                        const db::Decimal& amount)
 {
     const QString noun = family == Family::Cheque ? QStringLiteral("çek") : QStringLiteral("senet");
     const QString above = QStringLiteral("Yukarıda dökümü çıkarılan 1 adet ") + noun +
@@ -193,7 +193,7 @@ const OperationKinds& operationKinds(Family family)
 }
 
 LedgerRow operationRow(const Instrument& i, int account, const QString& tipi, const QString& kind,
-                       const QString& suffix, const QDate& date, const Decimal& amount)
+                       const QString& suffix, const QDate& date, const db::Decimal& amount)
 {
     LedgerRow r;
     r.CARIREFNO = account;
@@ -242,7 +242,8 @@ QString filterCondition(Family family, ListFilter filter, QVariantMap& params)
 
 } // namespace
 
-PortfolioOperations::PortfolioOperations(Transaction& tr, Family family) : tr_(tr), family_(family)
+PortfolioOperations::PortfolioOperations(db::Transaction& tr, Family family)
+    : tr_(tr), family_(family)
 {
 }
 
@@ -264,12 +265,12 @@ QList<OperationListRow> PortfolioOperations::list(const QDate& from, const QDate
 
     const bool cleansOrphans = family_ == Family::Cheque;
     // Only the cheque list writes (its clean-up); the note list reads in whatever unit is open.
-    std::optional<TransactionScope> scope;
+    std::optional<db::TransactionScope> scope;
     if (cleansOrphans)
         scope.emplace(tr_);
     QList<OperationListRow> list;
     QList<int> orphans;
-    for (const QVariantMap& r : Query::rows(tr_, sql, params)) {
+    for (const QVariantMap& r : db::Query::rows(tr_, sql, params)) {
         OperationListRow row;
         row.data = instrumentFromRow(family_, r);
         if (cleansOrphans && r.value(QStringLiteral("MOVEMENTS")).toInt() == 0) {
@@ -280,17 +281,17 @@ QList<OperationListRow> PortfolioOperations::list(const QDate& from, const QDate
         row.firstTitle = r.value(QStringLiteral("GIRISUNVANI")).toString();
         row.lastTitle = r.value(QStringLiteral("CARIUNVANI")).toString();
         row.GUN = static_cast<int>(workDate.daysTo(row.data.VADTARIHI));
-        row.CARPIM = row.data.TUTAR * Decimal(row.GUN);
+        row.CARPIM = row.data.TUTAR * db::Decimal(row.GUN);
         list.append(row);
     }
     if (!orphans.isEmpty()) {
         // A cheque that no bordereau holds is a leftover of an interrupted entry; the check
         // is repeated in the statement so a movement written meanwhile keeps it.
-        Query remove(tr_, QStringLiteral("delete from ") + t.instrument +
-                              QStringLiteral(" V where V.REFNO = :R and not exists (select 1 "
-                                             "from ") +
-                              t.movement + QStringLiteral(" H where H.") + t.instrumentKey +
-                              QStringLiteral(" = V.REFNO)"));
+        db::Query remove(tr_, QStringLiteral("delete from ") + t.instrument +
+                                  QStringLiteral(" V where V.REFNO = :R and not exists (select 1 "
+                                                 "from ") +
+                                  t.movement + QStringLiteral(" H where H.") + t.instrumentKey +
+                                  QStringLiteral(" = V.REFNO)"));
         for (int refNo : orphans) {
             remove.bind(QStringLiteral("R"), refNo);
             remove.exec();
@@ -315,8 +316,8 @@ Instrument PortfolioOperations::loadOrRefuse(int refNo)
     return *i;
 }
 
-void PortfolioOperations::collect(int refNo, Operation op, const QDate& date, const Decimal& amount,
-                                  int bank)
+void PortfolioOperations::collect(int refNo, Operation op, const QDate& date,
+                                  const db::Decimal& amount, int bank)
 {
     if (amount.sign() <= 0)
         throw core::RefusalError(operationAmountMessage(op), QStringLiteral("Dikkat"));
@@ -324,15 +325,15 @@ void PortfolioOperations::collect(int refNo, Operation op, const QDate& date, co
         throw core::RefusalError(operationBankMessage(), QStringLiteral("Dikkat"));
 
     const Tables& t = tables(family_);
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     const Instrument i = loadOrRefuse(refNo);
     // The operation closes the instrument's history: it may not come before its last
     // movement.
     const QDate last =
-        Query::scalar(tr_,
-                      QStringLiteral("select max(BRDTARIH) from ") + t.movement +
-                          QStringLiteral(" where ") + t.instrumentKey + QStringLiteral(" = :I"),
-                      {{QStringLiteral("I"), refNo}})
+        db::Query::scalar(tr_,
+                          QStringLiteral("select max(BRDTARIH) from ") + t.movement +
+                              QStringLiteral(" where ") + t.instrumentKey + QStringLiteral(" = :I"),
+                          {{QStringLiteral("I"), refNo}})
             .toDate();
     if (last.isValid() && date < last)
         throw core::RefusalError(texts(family_).operationBeforeMovement.arg(
@@ -370,8 +371,8 @@ void PortfolioOperations::collect(int refNo, Operation op, const QDate& date, co
         set += QStringLiteral(", TAHBANKA = :BANK");
         params.insert(QStringLiteral("BANK"), bank);
     }
-    Query update(tr_, QStringLiteral("update ") + t.instrument + QStringLiteral(" set ") + set +
-                          QStringLiteral(" where REFNO = :R and POZISYON = :FROM") + condition);
+    db::Query update(tr_, QStringLiteral("update ") + t.instrument + QStringLiteral(" set ") + set +
+                              QStringLiteral(" where REFNO = :R and POZISYON = :FROM") + condition);
     update.bind(params);
     update.exec();
     if (update.rowsAffected() != 1)
@@ -405,11 +406,11 @@ void PortfolioOperations::collect(int refNo, Operation op, const QDate& date, co
 void PortfolioOperations::cancel(int refNo)
 {
     const Tables& t = tables(family_);
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     const Instrument i = loadOrRefuse(refNo);
-    Query update(tr_, QStringLiteral("update ") + t.instrument +
-                          QStringLiteral(" set POZISYON = :TO where REFNO = :R and POZISYON = "
-                                         ":FROM and GIRISCARI is null"));
+    db::Query update(tr_, QStringLiteral("update ") + t.instrument +
+                              QStringLiteral(" set POZISYON = :TO where REFNO = :R and POZISYON = "
+                                             ":FROM and GIRISCARI is null"));
     update.bind({{QStringLiteral("TO"), Position::Iptal},
                  {QStringLiteral("R"), refNo},
                  {QStringLiteral("FROM"), Position::Portfoyde}});
@@ -434,16 +435,16 @@ void PortfolioOperations::undo(int refNo, const QString& position)
 {
     const Tables& t = tables(family_);
     const QString back = positionBeforeOperation(position);
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     const Instrument i = loadOrRefuse(refNo);
     if (back.isEmpty() || i.POZISYON != position)
         refuseMoved(i);
     const int account = operationAccount(i);
 
-    Query update(tr_, QStringLiteral("update ") + t.instrument +
-                          QStringLiteral(" set TAHTARIHI = null, TAHTUTARI = null, TAHBANKA = "
-                                         "null, POZISYON = :TO where REFNO = :R and POZISYON = "
-                                         ":FROM"));
+    db::Query update(tr_, QStringLiteral("update ") + t.instrument +
+                              QStringLiteral(" set TAHTARIHI = null, TAHTUTARI = null, TAHBANKA = "
+                                             "null, POZISYON = :TO where REFNO = :R and POZISYON = "
+                                             ":FROM"));
     update.bind({{QStringLiteral("TO"), back},
                  {QStringLiteral("R"), refNo},
                  {QStringLiteral("FROM"), position}});
@@ -453,15 +454,16 @@ void PortfolioOperations::undo(int refNo, const QString& position)
 
     if (position != Position::Iptal) {
         const OperationKinds& k = operationKinds(family_);
-        Query::run(tr_,
-                   QStringLiteral("delete from CARIHAREKET where EVRAKREFNO = :R and CARIREFNO = "
-                                  ":C and EVRAKTIPI in (:K1, :K2, :K3, :K4)"),
-                   {{QStringLiteral("R"), refNo},
-                    {QStringLiteral("C"), account},
-                    {QStringLiteral("K1"), k.cash},
-                    {QStringLiteral("K2"), k.bankCredit},
-                    {QStringLiteral("K3"), k.bankDebit},
-                    {QStringLiteral("K4"), k.payment}});
+        db::Query::run(
+            tr_,
+            QStringLiteral("delete from CARIHAREKET where EVRAKREFNO = :R and CARIREFNO = "
+                           ":C and EVRAKTIPI in (:K1, :K2, :K3, :K4)"),
+            {{QStringLiteral("R"), refNo},
+             {QStringLiteral("C"), account},
+             {QStringLiteral("K1"), k.cash},
+             {QStringLiteral("K2"), k.bankCredit},
+             {QStringLiteral("K3"), k.bankDebit},
+             {QStringLiteral("K4"), k.payment}});
     }
     scope.commit();
 }
@@ -470,7 +472,7 @@ QList<HistoryRow> PortfolioOperations::history(int refNo)
 {
     const Tables& t = tables(family_);
     QList<HistoryRow> list;
-    for (const QVariantMap& r : Query::rows(
+    for (const QVariantMap& r : db::Query::rows(
              tr_,
              QStringLiteral("select B.TARIH, B.BRDTIPI, B.EVRAKSERI, B.EVRAKNO, C.UNVANI from ") +
                  t.movement + QStringLiteral(" H join ") + t.header +
@@ -496,8 +498,8 @@ QList<QPair<int, QString>> PortfolioOperations::banks()
 
 QString PortfolioOperations::accountTitle(int refNo)
 {
-    return Query::scalar(tr_, QStringLiteral("select UNVANI from CARI where REFNO = :R"),
-                         {{QStringLiteral("R"), refNo}})
+    return db::Query::scalar(tr_, QStringLiteral("select UNVANI from CARI where REFNO = :R"),
+                             {{QStringLiteral("R"), refNo}})
         .toString();
 }
 

@@ -21,7 +21,9 @@
 #include <optional>
 #include <stdexcept>
 
+namespace db {
 class Transaction;
+}
 
 namespace finance {
 
@@ -63,7 +65,7 @@ QString positionBeforeOperation(const QString& position);
 // any other. The amount is written without thousands separators and with two decimals after a
 // point ("1500.00 lira", "1500.50 lira"), so a fractional amount prints as it was collected.
 QString receiptSentence(Family family, const QString& position, const QString& accountTitle,
-                        const Decimal& amount);
+                        const db::Decimal& amount);
 
 // The ledger text of an operation row: due date, "-", number and the suffix, cut to 30.
 QString operationLedgerText(const Instrument& i, const QString& suffix);
@@ -79,7 +81,7 @@ struct OperationListRow
     QString firstTitle;   // UNVANI of GIRISCARI
     QString lastTitle;    // UNVANI of CARIREFNO
     int GUN = 0;
-    Decimal CARPIM;
+    db::Decimal CARPIM;
 };
 
 // One movement of the history window.
@@ -95,7 +97,7 @@ struct HistoryRow
 class PortfolioOperations
 {
 public:
-    PortfolioOperations(Transaction& tr, portfolio::Family family);
+    PortfolioOperations(db::Transaction& tr, portfolio::Family family);
 
     portfolio::Family family() const { return family_; }
 
@@ -108,7 +110,7 @@ public:
     // Collects or pays the instrument (bank: the paying bank of a bank payment). Refused when
     // the amount is not above 0, a bank payment has no bank, or the instrument is no longer in
     // the position the operation starts from.
-    void collect(int refNo, portfolio::Operation op, const QDate& date, const Decimal& amount,
+    void collect(int refNo, portfolio::Operation op, const QDate& date, const db::Decimal& amount,
                  int bank = 0);
     // Cancels an instrument of the portfolio that came from no account.
     void cancel(int refNo);
@@ -130,7 +132,7 @@ private:
     [[noreturn]] void refuseMoved(const Instrument& i) const;
     Instrument loadOrRefuse(int refNo);
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     portfolio::Family family_;
 };
 

@@ -19,29 +19,29 @@ Instrument instrumentFromRow(Family family, const QVariantMap& r)
         i.KESIDEYERI = r.value(QStringLiteral("KESIDEYERI")).toString();
     }
     i.NUMBER = r.value(t.number).toString();
-    i.TUTAR = Decimal::fromVariant(r.value(QStringLiteral("TUTAR")));
+    i.TUTAR = db::Decimal::fromVariant(r.value(QStringLiteral("TUTAR")));
     i.TYPE = r.value(t.type).toString();
     i.ASILBORCLU = r.value(QStringLiteral("ASILBORCLU")).toString();
     i.POZISYON = r.value(QStringLiteral("POZISYON")).toString();
     i.CARIREFNO = r.value(QStringLiteral("CARIREFNO")).toInt();
     i.GIRISCARI = r.value(QStringLiteral("GIRISCARI")).toInt();
     i.TAHTARIHI = r.value(QStringLiteral("TAHTARIHI")).toDate();
-    i.TAHTUTARI = Decimal::fromVariant(r.value(QStringLiteral("TAHTUTARI")));
+    i.TAHTUTARI = db::Decimal::fromVariant(r.value(QStringLiteral("TAHTUTARI")));
     i.TAHBANKA = r.value(QStringLiteral("TAHBANKA")).toInt();
     return i;
 }
 
-PortfolioStore::PortfolioStore(Transaction& tr, Family family) : tr_(tr), family_(family)
+PortfolioStore::PortfolioStore(db::Transaction& tr, Family family) : tr_(tr), family_(family)
 {
 }
 
 std::optional<Instrument> PortfolioStore::load(int refNo)
 {
     const QList<QVariantMap> rows =
-        Query::rows(tr_,
-                    QStringLiteral("select * from ") + tables(family_).instrument +
-                        QStringLiteral(" where REFNO = :R"),
-                    {{QStringLiteral("R"), refNo}});
+        db::Query::rows(tr_,
+                        QStringLiteral("select * from ") + tables(family_).instrument +
+                            QStringLiteral(" where REFNO = :R"),
+                        {{QStringLiteral("R"), refNo}});
     if (rows.isEmpty())
         return std::nullopt;
     return instrumentFromRow(family_, rows.first());
@@ -61,7 +61,7 @@ QList<Movement> PortfolioStore::movements(int refNo, const QString& order)
 {
     const Tables& t = tables(family_);
     QList<Movement> list;
-    for (const QVariantMap& r : Query::rows(
+    for (const QVariantMap& r : db::Query::rows(
              tr_,
              QStringLiteral("select H.REFNO, H.BORDROREFNO, H.BRDTARIH, H.YON, B.CARIREFNO, "
                             "B.BRDTIPI from ") +
@@ -84,10 +84,11 @@ QList<Movement> PortfolioStore::movements(int refNo, const QString& order)
 int PortfolioStore::movementCount(int refNo)
 {
     const Tables& t = tables(family_);
-    return Query::scalar(tr_,
-                         QStringLiteral("select count(*) from ") + t.movement +
-                             QStringLiteral(" where ") + t.instrumentKey + QStringLiteral(" = :R"),
-                         {{QStringLiteral("R"), refNo}})
+    return db::Query::scalar(tr_,
+                             QStringLiteral("select count(*) from ") + t.movement +
+                                 QStringLiteral(" where ") + t.instrumentKey +
+                                 QStringLiteral(" = :R"),
+                             {{QStringLiteral("R"), refNo}})
         .toInt();
 }
 
@@ -113,28 +114,28 @@ void PortfolioStore::revert(int refNo)
     const Tables& t = tables(family_);
     const QList<Movement> h = movementsAsWritten(refNo);
     if (h.size() <= 1) {
-        Query::run(tr_,
-                   QStringLiteral("delete from ") + t.instrument +
-                       QStringLiteral(" where REFNO = :R"),
-                   {{QStringLiteral("R"), refNo}});
+        db::Query::run(tr_,
+                       QStringLiteral("delete from ") + t.instrument +
+                           QStringLiteral(" where REFNO = :R"),
+                       {{QStringLiteral("R"), refNo}});
         return;
     }
     const Movement& previous = h.at(h.size() - 2);
     const int kind = kindOfTitle(family_, previous.bordereauTitle);
     if (kind == 0) {
-        Query::run(
+        db::Query::run(
             tr_,
             QStringLiteral("update ") + t.instrument +
                 QStringLiteral(" set CARIREFNO = :C where REFNO = :R"),
             {{QStringLiteral("C"), previous.bordereauAccount}, {QStringLiteral("R"), refNo}});
         return;
     }
-    Query::run(tr_,
-               QStringLiteral("update ") + t.instrument +
-                   QStringLiteral(" set CARIREFNO = :C, POZISYON = :P where REFNO = :R"),
-               {{QStringLiteral("C"), previous.bordereauAccount},
-                {QStringLiteral("P"), positionOfKind(kind)},
-                {QStringLiteral("R"), refNo}});
+    db::Query::run(tr_,
+                   QStringLiteral("update ") + t.instrument +
+                       QStringLiteral(" set CARIREFNO = :C, POZISYON = :P where REFNO = :R"),
+                   {{QStringLiteral("C"), previous.bordereauAccount},
+                    {QStringLiteral("P"), positionOfKind(kind)},
+                    {QStringLiteral("R"), refNo}});
 }
 
 QList<Instrument> PortfolioStore::eligible(int kind, int account, const QDate& from,
@@ -148,11 +149,11 @@ QList<Instrument> PortfolioStore::eligible(int kind, int account, const QDate& f
     params.insert(QStringLiteral("SON"), to);
     QList<Instrument> list;
     for (const QVariantMap& r :
-         Query::rows(tr_,
-                     QStringLiteral("select * from ") + tables(family_).instrument +
-                         QStringLiteral(" where VADTARIHI between :BAS and :SON and (") +
-                         e.condition + QStringLiteral(") order by VADTARIHI, REFNO"),
-                     params))
+         db::Query::rows(tr_,
+                         QStringLiteral("select * from ") + tables(family_).instrument +
+                             QStringLiteral(" where VADTARIHI between :BAS and :SON and (") +
+                             e.condition + QStringLiteral(") order by VADTARIHI, REFNO"),
+                         params))
         list.append(instrumentFromRow(family_, r));
     return list;
 }

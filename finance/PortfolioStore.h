@@ -11,7 +11,9 @@
 #include <QString>
 #include <optional>
 
+namespace db {
 class Transaction;
+}
 
 namespace finance {
 
@@ -26,14 +28,14 @@ struct Instrument
     QString BANKHESNO;
     QString KESIDEYERI;
     QString NUMBER; // CEKNO / SENETNO
-    Decimal TUTAR;
+    db::Decimal TUTAR;
     QString TYPE; // CEKTIPI / SENETTIPI
     QString ASILBORCLU;
     QString POZISYON;
     int CARIREFNO = 0;
     int GIRISCARI = 0;
     QDate TAHTARIHI;
-    Decimal TAHTUTARI;
+    db::Decimal TAHTUTARI;
     int TAHBANKA = 0;
 };
 
@@ -51,7 +53,7 @@ struct Movement
 class PortfolioStore
 {
 public:
-    PortfolioStore(Transaction& tr, portfolio::Family family);
+    PortfolioStore(db::Transaction& tr, portfolio::Family family);
 
     portfolio::Family family() const { return family_; }
 
@@ -80,7 +82,7 @@ public:
 private:
     QList<Movement> movements(int refNo, const QString& order);
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     portfolio::Family family_;
 };
 

@@ -15,7 +15,7 @@ PosMachine machineOf(const QVariantMap& r)
     m.REFNO = r.value(QStringLiteral("REFNO")).toInt();
     m.ADI = r.value(QStringLiteral("ADI")).toString();
     m.BANKAREFNO = r.value(QStringLiteral("BANKAREFNO")).toInt();
-    m.TEKORAN = Decimal::fromVariant(r.value(QStringLiteral("TEKORAN")));
+    m.TEKORAN = db::Decimal::fromVariant(r.value(QStringLiteral("TEKORAN")));
     m.GUN = r.value(QStringLiteral("GUN")).toInt();
     return m;
 }
@@ -40,8 +40,8 @@ QStringList instalmentTexts(const QList<PosRate>& rates)
     return texts;
 }
 
-std::optional<Decimal> commissionRate(const PosMachine& machine, const QList<PosRate>& rates,
-                                      const QString& instalmentText)
+std::optional<db::Decimal> commissionRate(const PosMachine& machine, const QList<PosRate>& rates,
+                                          const QString& instalmentText)
 {
     if (instalmentText == singlePaymentText())
         return machine.TEKORAN;
@@ -59,11 +59,11 @@ QList<PosRate> defaultPosRates(int posRefNo)
 {
     QList<PosRate> rates;
     for (int taksit = 2; taksit <= 12; ++taksit)
-        rates << PosRate{0, posRefNo, Decimal(), taksit};
+        rates << PosRate{0, posRefNo, db::Decimal(), taksit};
     return rates;
 }
 
-PosStore::PosStore(Transaction& tr) : tr_(tr)
+PosStore::PosStore(db::Transaction& tr) : tr_(tr)
 {
 }
 
@@ -71,7 +71,7 @@ QList<PosMachine> PosStore::machinesByBank()
 {
     QList<PosMachine> out;
     for (const QVariantMap& r :
-         Query::rows(tr_, QStringLiteral("select * from POSMAK order by BANKAREFNO,ADI")))
+         db::Query::rows(tr_, QStringLiteral("select * from POSMAK order by BANKAREFNO,ADI")))
         out << machineOf(r);
     return out;
 }
@@ -80,15 +80,16 @@ QList<PosMachine> PosStore::machinesByName()
 {
     QList<PosMachine> out;
     for (const QVariantMap& r :
-         Query::rows(tr_, QStringLiteral("select * from POSMAK order by ADI, REFNO")))
+         db::Query::rows(tr_, QStringLiteral("select * from POSMAK order by ADI, REFNO")))
         out << machineOf(r);
     return out;
 }
 
 std::optional<PosMachine> PosStore::machine(int refNo)
 {
-    const auto rows = Query::rows(tr_, QStringLiteral("select * from POSMAK where REFNO=:REFNO"),
-                                  {{QStringLiteral("REFNO"), refNo}});
+    const auto rows =
+        db::Query::rows(tr_, QStringLiteral("select * from POSMAK where REFNO=:REFNO"),
+                        {{QStringLiteral("REFNO"), refNo}});
     if (rows.isEmpty())
         return std::nullopt;
     return machineOf(rows.first());
@@ -98,13 +99,13 @@ QList<PosRate> PosStore::rates(int posRefNo)
 {
     QList<PosRate> out;
     for (const QVariantMap& r :
-         Query::rows(tr_,
-                     QStringLiteral("select * from POSORAN WHERE POSREFNO=:REFNO ORDER BY "
-                                    "TAKSIT, REFNO"),
-                     {{QStringLiteral("REFNO"), posRefNo}}))
+         db::Query::rows(tr_,
+                         QStringLiteral("select * from POSORAN WHERE POSREFNO=:REFNO ORDER BY "
+                                        "TAKSIT, REFNO"),
+                         {{QStringLiteral("REFNO"), posRefNo}}))
         out << PosRate{r.value(QStringLiteral("REFNO")).toInt(),
                        r.value(QStringLiteral("POSREFNO")).toInt(),
-                       Decimal::fromVariant(r.value(QStringLiteral("ORAN"))),
+                       db::Decimal::fromVariant(r.value(QStringLiteral("ORAN"))),
                        r.value(QStringLiteral("TAKSIT")).toInt()};
     return out;
 }
@@ -114,31 +115,31 @@ QList<PosRate> PosStore::ratesWithDefaults(int posRefNo)
     QList<PosRate> found = rates(posRefNo);
     if (!found.isEmpty() || posRefNo <= 0)
         return found;
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     for (const PosRate& r : defaultPosRates(posRefNo))
-        Query::run(tr_,
-                   QStringLiteral("insert into POSORAN (REFNO, POSREFNO, ORAN, TAKSIT) values "
-                                  "(gen_id(POSORAN_REFGEN, 1), :POSREFNO, :ORAN, :TAKSIT)"),
-                   {{QStringLiteral("POSREFNO"), posRefNo},
-                    {QStringLiteral("ORAN"), r.ORAN.toVariant()},
-                    {QStringLiteral("TAKSIT"), r.TAKSIT}});
+        db::Query::run(tr_,
+                       QStringLiteral("insert into POSORAN (REFNO, POSREFNO, ORAN, TAKSIT) values "
+                                      "(gen_id(POSORAN_REFGEN, 1), :POSREFNO, :ORAN, :TAKSIT)"),
+                       {{QStringLiteral("POSREFNO"), posRefNo},
+                        {QStringLiteral("ORAN"), r.ORAN.toVariant()},
+                        {QStringLiteral("TAKSIT"), r.TAKSIT}});
     scope.commit();
     return rates(posRefNo);
 }
 
 QList<QPair<int, QString>> PosStore::banks()
 {
-    const QVariant type = Query::scalar(
+    const QVariant type = db::Query::scalar(
         tr_,
         QStringLiteral("select first 1 REFNO from CRTIP where TIPI like 'BANKA' order by REFNO"));
     QList<QPair<int, QString>> out;
     if (type.isNull())
         return out;
-    for (const QVariantMap& r :
-         Query::rows(tr_,
-                     QStringLiteral("select REFNO, UNVANI from CARI where TIPREFNO=:REFNO order "
-                                    "by UNVANI"),
-                     {{QStringLiteral("REFNO"), type}}))
+    for (const QVariantMap& r : db::Query::rows(
+             tr_,
+             QStringLiteral("select REFNO, UNVANI from CARI where TIPREFNO=:REFNO order "
+                            "by UNVANI"),
+             {{QStringLiteral("REFNO"), type}}))
         out << qMakePair(r.value(QStringLiteral("REFNO")).toInt(),
                          r.value(QStringLiteral("UNVANI")).toString());
     return out;
@@ -148,24 +149,25 @@ int PosStore::save(const PosMachine& machine, const QList<PosRate>& rates)
 {
     if (const auto refused = rateRefusal(machine, rates))
         throw std::invalid_argument(refused->message.toStdString());
-    TransactionScope scope(tr_);
-    const int refNo = machine.REFNO > 0 ? machine.REFNO
-                                        : static_cast<int>(nextKey(tr_, QStringLiteral("POSMAK")));
+    db::TransactionScope scope(tr_);
+    const int refNo = machine.REFNO > 0
+                          ? machine.REFNO
+                          : static_cast<int>(db::nextKey(tr_, QStringLiteral("POSMAK")));
     const QVariantMap values{{QStringLiteral("REFNO"), refNo},
                              {QStringLiteral("ADI"), machine.ADI.left(30)},
                              {QStringLiteral("BANKAREFNO"), keyOrNull(machine.BANKAREFNO)},
                              {QStringLiteral("TEKORAN"), machine.TEKORAN.toVariant()},
                              {QStringLiteral("GUN"), machine.GUN}};
     if (machine.REFNO > 0)
-        Query::run(tr_,
-                   QStringLiteral("update POSMAK set ADI = :ADI, BANKAREFNO = :BANKAREFNO, "
-                                  "TEKORAN = :TEKORAN, GUN = :GUN where REFNO = :REFNO"),
-                   values);
+        db::Query::run(tr_,
+                       QStringLiteral("update POSMAK set ADI = :ADI, BANKAREFNO = :BANKAREFNO, "
+                                      "TEKORAN = :TEKORAN, GUN = :GUN where REFNO = :REFNO"),
+                       values);
     else
-        Query::run(tr_,
-                   QStringLiteral("insert into POSMAK (REFNO, ADI, BANKAREFNO, TEKORAN, GUN) "
-                                  "values (:REFNO, :ADI, :BANKAREFNO, :TEKORAN, :GUN)"),
-                   values);
+        db::Query::run(tr_,
+                       QStringLiteral("insert into POSMAK (REFNO, ADI, BANKAREFNO, TEKORAN, GUN) "
+                                      "values (:REFNO, :ADI, :BANKAREFNO, :TEKORAN, :GUN)"),
+                       values);
 
     writeRates(refNo, rates);
     scope.commit();
@@ -176,7 +178,7 @@ void PosStore::saveRates(int posRefNo, const QList<PosRate>& rates)
 {
     if (const auto refused = rateRefusal(PosMachine(), rates))
         throw std::invalid_argument(refused->message.toStdString());
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     writeRates(posRefNo, rates);
     scope.commit();
 }
@@ -186,7 +188,9 @@ std::optional<core::Refusal> PosStore::rateRefusal(const PosMachine& machine,
 {
     // A commission is a share of the amount: outside 0-100 the bank would be owed a negative
     // amount or more than the customer paid.
-    const auto outside = [](const Decimal& rate) { return rate.sign() < 0 || rate > Decimal(100); };
+    const auto outside = [](const db::Decimal& rate) {
+        return rate.sign() < 0 || rate > db::Decimal(100);
+    };
     bool refused = outside(machine.TEKORAN);
     for (const PosRate& r : rates)
         refused = refused || outside(r.ORAN);
@@ -205,34 +209,34 @@ void PosStore::writeRates(int refNo, const QList<PosRate>& rates)
             kept << r.REFNO;
     for (const PosRate& old : this->rates(refNo))
         if (!kept.contains(old.REFNO))
-            Query::run(tr_, QStringLiteral("delete from POSORAN where REFNO = :REFNO"),
-                       {{QStringLiteral("REFNO"), old.REFNO}});
+            db::Query::run(tr_, QStringLiteral("delete from POSORAN where REFNO = :REFNO"),
+                           {{QStringLiteral("REFNO"), old.REFNO}});
     for (const PosRate& r : rates) {
         const QVariantMap p{{QStringLiteral("REFNO"), r.REFNO},
                             {QStringLiteral("POSREFNO"), refNo},
                             {QStringLiteral("ORAN"), r.ORAN.toVariant()},
                             {QStringLiteral("TAKSIT"), r.TAKSIT}};
         if (r.REFNO > 0)
-            Query::run(tr_,
-                       QStringLiteral("update POSORAN set POSREFNO = :POSREFNO, ORAN = :ORAN, "
-                                      "TAKSIT = :TAKSIT where REFNO = :REFNO"),
-                       p);
+            db::Query::run(tr_,
+                           QStringLiteral("update POSORAN set POSREFNO = :POSREFNO, ORAN = :ORAN, "
+                                          "TAKSIT = :TAKSIT where REFNO = :REFNO"),
+                           p);
         else
-            Query::run(tr_,
-                       QStringLiteral("insert into POSORAN (REFNO, POSREFNO, ORAN, TAKSIT) "
-                                      "values (gen_id(POSORAN_REFGEN, 1), :POSREFNO, :ORAN, "
-                                      ":TAKSIT)"),
-                       p);
+            db::Query::run(tr_,
+                           QStringLiteral("insert into POSORAN (REFNO, POSREFNO, ORAN, TAKSIT) "
+                                          "values (gen_id(POSORAN_REFGEN, 1), :POSREFNO, :ORAN, "
+                                          ":TAKSIT)"),
+                           p);
     }
 }
 
 void PosStore::remove(int refNo)
 {
-    TransactionScope scope(tr_);
-    Query::run(tr_, QStringLiteral("delete from POSORAN where POSREFNO = :REFNO"),
-               {{QStringLiteral("REFNO"), refNo}});
-    Query::run(tr_, QStringLiteral("delete from POSMAK where REFNO = :REFNO"),
-               {{QStringLiteral("REFNO"), refNo}});
+    db::TransactionScope scope(tr_);
+    db::Query::run(tr_, QStringLiteral("delete from POSORAN where POSREFNO = :REFNO"),
+                   {{QStringLiteral("REFNO"), refNo}});
+    db::Query::run(tr_, QStringLiteral("delete from POSMAK where REFNO = :REFNO"),
+                   {{QStringLiteral("REFNO"), refNo}});
     scope.commit();
 }
 

@@ -11,7 +11,9 @@
 #include <QStringList>
 #include <optional>
 
+namespace db {
 class Transaction;
+}
 
 namespace finance {
 
@@ -20,7 +22,7 @@ struct PosMachine
     int REFNO = 0; // 0 until saved
     QString ADI;
     int BANKAREFNO = 0;
-    Decimal TEKORAN;
+    db::Decimal TEKORAN;
     int GUN = 0;
 };
 
@@ -28,7 +30,7 @@ struct PosRate
 {
     int REFNO = 0; // 0 until saved
     int POSREFNO = 0;
-    Decimal ORAN;
+    db::Decimal ORAN;
     int TAKSIT = 0;
 };
 
@@ -39,8 +41,8 @@ QString singlePaymentText();
 QStringList instalmentTexts(const QList<PosRate>& rates);
 
 // The commission percentage of the choice, or nullopt when the terminal has no such count.
-std::optional<Decimal> commissionRate(const PosMachine& machine, const QList<PosRate>& rates,
-                                      const QString& instalmentText);
+std::optional<db::Decimal> commissionRate(const PosMachine& machine, const QList<PosRate>& rates,
+                                          const QString& instalmentText);
 
 // The eleven rates a terminal starts with: TAKSIT 2 to 12, each at 0 % (a single payment is
 // TEKORAN, so there is no row for 1).
@@ -49,7 +51,7 @@ QList<PosRate> defaultPosRates(int posRefNo);
 class PosStore
 {
 public:
-    explicit PosStore(Transaction& tr);
+    explicit PosStore(db::Transaction& tr);
 
     // The terminals as the definition window lists them (by bank, then name).
     QList<PosMachine> machinesByBank();
@@ -82,7 +84,7 @@ public:
 private:
     void writeRates(int refNo, const QList<PosRate>& rates);
 
-    Transaction& tr_;
+    db::Transaction& tr_;
 };
 
 } // namespace finance

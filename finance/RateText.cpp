@@ -4,20 +4,21 @@
 
 namespace finance {
 
-QString formatRate(const std::optional<Rate>& rate)
+QString formatRate(const std::optional<db::Rate>& rate)
 {
     if (!rate)
         return {};
-    return ::formatRate(*rate);
+    return platform::formatRate(*rate);
 }
 
-std::optional<Rate> parseRate(const QString& text, bool* ok)
+std::optional<db::Rate> parseRate(const QString& text, bool* ok)
 {
     if (ok)
         *ok = true;
     if (text.trimmed().isEmpty())
         return std::nullopt;
-    const std::optional<Rate> value = parseTypedRate(text, NumberRule{true, Rate::Places});
+    const std::optional<db::Rate> value =
+        platform::parseTypedRate(text, platform::NumberRule{true, db::Rate::Places});
     if (ok)
         *ok = value.has_value();
     return value;

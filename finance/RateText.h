@@ -8,9 +8,9 @@
 
 namespace finance {
 
-QString formatRate(const std::optional<Rate>& rate);
+QString formatRate(const std::optional<db::Rate>& rate);
 // Empty text is no rate; text that is not a number, or has more than six decimals, gives
 // nullopt with `ok` = false.
-std::optional<Rate> parseRate(const QString& text, bool* ok = nullptr);
+std::optional<db::Rate> parseRate(const QString& text, bool* ok = nullptr);
 
 } // namespace finance

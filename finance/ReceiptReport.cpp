@@ -11,17 +11,18 @@ QString receiptTemplateName()
     return QStringLiteral(".\\FRF\\Makbuz.FRF");
 }
 
-void fillReceiptReport(ReportData& d, Transaction& tr, const QString& kind, int receiptRefNo)
+void fillReceiptReport(ReportData& d, db::Transaction& tr, const QString& kind, int receiptRefNo)
 {
-    Query q(tr, QStringLiteral("select H.*, C.UNVANI, D.KISALTMA from CARIHAREKET H "
+    db::Query q(tr,
+                QStringLiteral("select H.*, C.UNVANI, D.KISALTMA from CARIHAREKET H "
                                "left join CARI C on C.REFNO = H.CARIREFNO "
                                "left join DOVIZTIP D on D.REFNO = H.DVZREFNO where H.REFNO = :R"));
     q.bind(QStringLiteral("R"), receiptRefNo);
     q.exec();
     d.setDataset(QStringLiteral("Makbuz"), ReportDataset::fromQuery(q));
     const int account =
-        Query::scalar(tr, QStringLiteral("select CARIREFNO from CARIHAREKET where REFNO = :R"),
-                      {{QStringLiteral("R"), receiptRefNo}})
+        db::Query::scalar(tr, QStringLiteral("select CARIREFNO from CARIHAREKET where REFNO = :R"),
+                          {{QStringLiteral("R"), receiptRefNo}})
             .toInt();
     // The balance in the account's own currency, as the statement shows it for the account.
     const ClosingBalance balance = statementClosingBalance(tr, account, StatementModule);

@@ -5,7 +5,9 @@
 
 #include <QString>
 
+namespace db {
 class Transaction;
+}
 
 namespace finance {
 
@@ -13,6 +15,6 @@ namespace finance {
 QString receiptTemplateName();
 
 // Fills the report's data for the stored receipt.
-void fillReceiptReport(ReportData& d, Transaction& tr, const QString& kind, int receiptRefNo);
+void fillReceiptReport(ReportData& d, db::Transaction& tr, const QString& kind, int receiptRefNo);
 
 } // namespace finance

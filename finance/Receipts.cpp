@@ -40,37 +40,38 @@ bool isCollection(const QString& kind)
     return kind == LedgerKind::TahsilatMakbuzu;
 }
 
-double nextNumber(Transaction& tr, const QString& kind, const QString& series)
+double nextNumber(db::Transaction& tr, const QString& kind, const QString& series)
 {
-    const QVariant highest =
-        Query::scalar(tr,
-                      QStringLiteral("select max(EVRAKNO) from CARIHAREKET where ") +
-                          kindCondition(kind) + QStringLiteral(" and ") + seriesCondition(series),
-                      seriesParam(series));
+    const QVariant highest = db::Query::scalar(
+        tr,
+        QStringLiteral("select max(EVRAKNO) from CARIHAREKET where ") + kindCondition(kind) +
+            QStringLiteral(" and ") + seriesCondition(series),
+        seriesParam(series));
     return highest.isNull() ? 1 : highest.toDouble() + 1;
 }
 
-std::optional<int> find(Transaction& tr, const QString& kind, const QString& series, double number)
+std::optional<int> find(db::Transaction& tr, const QString& kind, const QString& series,
+                        double number)
 {
     QVariantMap p = seriesParam(series);
     p.insert(QStringLiteral("NO"), number);
-    const QVariant key =
-        Query::scalar(tr,
-                      QStringLiteral("select first 1 REFNO from CARIHAREKET where ") +
-                          kindCondition(kind) + QStringLiteral(" and ") + seriesCondition(series) +
-                          QStringLiteral(" and EVRAKNO = :NO order by REFNO"),
-                      p);
+    const QVariant key = db::Query::scalar(
+        tr,
+        QStringLiteral("select first 1 REFNO from CARIHAREKET where ") + kindCondition(kind) +
+            QStringLiteral(" and ") + seriesCondition(series) +
+            QStringLiteral(" and EVRAKNO = :NO order by REFNO"),
+        p);
     if (key.isNull())
         return std::nullopt;
     return key.toInt();
 }
 
-LedgerRow load(Transaction& tr, int refNo)
+LedgerRow load(db::Transaction& tr, int refNo)
 {
     return LedgerWriter(tr).load(refNo);
 }
 
-void save(Transaction& tr, const QString& kind, LedgerRow& receipt)
+void save(db::Transaction& tr, const QString& kind, LedgerRow& receipt)
 {
     if (receipt.BORC.sign() < 0 || receipt.ALACAK.sign() < 0)
         throw core::RefusalError(QStringLiteral("MAKBUZ TUTARI EKSİ OLAMAZ"),
@@ -83,31 +84,31 @@ void save(Transaction& tr, const QString& kind, LedgerRow& receipt)
     row.EVRAKREFNO = 0;
     if (isCollection(kind)) {
         row.TIPI = QStringLiteral("A");
-        row.BORC = Decimal();
+        row.BORC = db::Decimal();
     } else {
         row.TIPI = QStringLiteral("B");
-        row.ALACAK = Decimal();
+        row.ALACAK = db::Decimal();
     }
-    TransactionScope scope(tr);
+    db::TransactionScope scope(tr);
     LedgerWriter writer(tr);
     if (row.REFNO > 0)
         writer.update(row.REFNO, row);
     else
         row.REFNO = writer.insert(row);
-    syncDocumentNumbers(tr, QStringLiteral("CARIHAREKET"), row.REFNO);
+    core::syncDocumentNumbers(tr, QStringLiteral("CARIHAREKET"), row.REFNO);
     scope.commit();
     receipt = writer.load(row.REFNO);
 }
 
-void remove(Transaction& tr, int refNo)
+void remove(db::Transaction& tr, int refNo)
 {
-    TransactionScope scope(tr);
+    db::TransactionScope scope(tr);
     LedgerWriter(tr).remove(refNo);
-    syncDocumentNumbers(tr, QStringLiteral("CARIHAREKET"), refNo);
+    core::syncDocumentNumbers(tr, QStringLiteral("CARIHAREKET"), refNo);
     scope.commit();
 }
 
-QList<ListRow> list(Transaction& tr, bool payments, const QDate& from, const QDate& to,
+QList<ListRow> list(db::Transaction& tr, bool payments, const QDate& from, const QDate& to,
                     int salesPoint)
 {
     QString sql = QStringLiteral(
@@ -125,15 +126,15 @@ QList<ListRow> list(Transaction& tr, bool payments, const QDate& from, const QDa
     }
     sql += QStringLiteral(" order by H.EVRAKTARIHI, H.EVRAKSERI, H.EVRAKNO");
     QList<ListRow> rows;
-    for (const QVariantMap& r : Query::rows(tr, sql, p)) {
+    for (const QVariantMap& r : db::Query::rows(tr, sql, p)) {
         ListRow l;
         l.REFNO = r.value(QStringLiteral("REFNO")).toInt();
         l.UNVAN = r.value(QStringLiteral("UNVANI")).toString();
         l.EVRAKTARIHI = r.value(QStringLiteral("EVRAKTARIHI")).toDate();
         l.EVRAKSERI = r.value(QStringLiteral("EVRAKSERI")).toString();
         l.EVRAKNO = r.value(QStringLiteral("EVRAKNO")).toDouble();
-        l.BORC = Decimal::fromVariant(r.value(QStringLiteral("BORC")));
-        l.ALACAK = Decimal::fromVariant(r.value(QStringLiteral("ALACAK")));
+        l.BORC = db::Decimal::fromVariant(r.value(QStringLiteral("BORC")));
+        l.ALACAK = db::Decimal::fromVariant(r.value(QStringLiteral("ALACAK")));
         l.KISALTMA = r.value(QStringLiteral("KISALTMA")).toString();
         l.SANOKREFNO = r.value(QStringLiteral("SANOKREFNO")).toInt();
         rows.append(l);

@@ -12,7 +12,9 @@
 #include <optional>
 #include <stdexcept>
 
+namespace db {
 class Transaction;
+}
 
 namespace finance {
 
@@ -23,21 +25,22 @@ bool isCollection(const QString& kind);
 
 // The highest number of the receipts of the kind in the series, plus 1 (1 when there is none).
 // An empty series selects the receipts without a series.
-double nextNumber(Transaction& tr, const QString& kind, const QString& series);
+double nextNumber(db::Transaction& tr, const QString& kind, const QString& series);
 
 // The receipt of the kind with that series (or none) and number.
-std::optional<int> find(Transaction& tr, const QString& kind, const QString& series, double number);
+std::optional<int> find(db::Transaction& tr, const QString& kind, const QString& series,
+                        double number);
 
 // The receipt as stored; REFNO 0 when there is none.
-LedgerRow load(Transaction& tr, int refNo);
+LedgerRow load(db::Transaction& tr, int refNo);
 
 // A negative amount is refused (core::RefusalError) before anything is written.
 
 // Saves the receipt of the kind: TIPI "A" for a collection (amount in ALACAK), "B" for a
 // payment (BORC); EVRAKREFNO 0; the clerk's point of sale stamped. A new receipt gets its
 // REFNO. One unit of work committed retaining; on failure rolled back and rethrown.
-void save(Transaction& tr, const QString& kind, LedgerRow& receipt);
-void remove(Transaction& tr, int refNo);
+void save(db::Transaction& tr, const QString& kind, LedgerRow& receipt);
+void remove(db::Transaction& tr, int refNo);
 
 struct ListRow
 {
@@ -46,15 +49,15 @@ struct ListRow
     QDate EVRAKTARIHI;
     QString EVRAKSERI;
     double EVRAKNO = 0; // the document number
-    Decimal BORC;
-    Decimal ALACAK;
+    db::Decimal BORC;
+    db::Decimal ALACAK;
     QString KISALTMA;
     int SANOKREFNO = 0;
 };
 
 // The receipts of a kind between two dates, ordered by date, series, number. With a point of
 // sale (salesPoint > 0) only that point's receipts: a condition of the query itself.
-QList<ListRow> list(Transaction& tr, bool payments, const QDate& from, const QDate& to,
+QList<ListRow> list(db::Transaction& tr, bool payments, const QDate& from, const QDate& to,
                     int salesPoint);
 
 } // namespace Receipts

@@ -34,13 +34,13 @@ bool takesCard(SaleCollectionKind k)
 
 } // namespace
 
-SaleCollectionPosting::SaleCollectionPosting(Transaction& tr) : tr_(tr)
+SaleCollectionPosting::SaleCollectionPosting(db::Transaction& tr) : tr_(tr)
 {
 }
 
 QString SaleCollectionPosting::receiptSeries(const QString& saleMode)
 {
-    const QString series = EvrSeri().defaultSeries(LedgerKind::TahsilatMakbuzu).left(4);
+    const QString series = core::EvrSeri().defaultSeries(LedgerKind::TahsilatMakbuzu).left(4);
     if (!series.isEmpty())
         return series;
     return quick(saleMode) ? QStringLiteral("HS") : QStringLiteral("HT");
@@ -78,7 +78,7 @@ int SaleCollectionPosting::postReceipt(const SaleCollectionRequest& r)
     row.CARIREFNO = r.cariRefNo;
     row.TIPI = QStringLiteral("A");
     row.EVRAKTIPI = LedgerKind::TahsilatMakbuzu;
-    row.EVRAKTARIHI = Clock::today();
+    row.EVRAKTARIHI = core::Clock::today();
     row.EVRAKSERI = series;
     row.ALACAK = r.cash;
     row.ACK = (quick(r.saleMode) ? QStringLiteral("Hız.Sat.Ft.N:") : QStringLiteral("Sat.Ft.N:")) +
@@ -86,13 +86,14 @@ int SaleCollectionPosting::postReceipt(const SaleCollectionRequest& r)
     row.EVRAKREFNO = 0;
     // The cash part is a share of the invoice's total, which is in the base currency: posted in
     // the account's preferred currency it would be read at that currency's rate.
-    row.DVZREFNO = baseCurrency(tr_);
+    row.DVZREFNO = core::baseCurrency(tr_);
     // The clerk never sees the receipt's number: one another terminal took meanwhile is
     // passed over for the next.
     const auto next = [&] {
-        return nextDocumentNumber(tr_, NumberedDocument::CollectionReceipt, series).value_or(1);
+        return core::nextDocumentNumber(tr_, core::NumberedDocument::CollectionReceipt, series)
+            .value_or(1);
     };
-    return saveWithFreeNumber(tr_, next, [&](qint64 number) {
+    return core::saveWithFreeNumber(tr_, next, [&](qint64 number) {
         row.EVRAKNO = static_cast<double>(number);
         const int refNo = LedgerWriter(tr_).insert(row);
         numbers_.sync(QStringLiteral("CARIHAREKET"), refNo);
@@ -103,7 +104,7 @@ int SaleCollectionPosting::postReceipt(const SaleCollectionRequest& r)
 int SaleCollectionPosting::postCard(const SaleCollectionRequest& r)
 {
     CardCollection c;
-    c.TARIH = Clock::today();
+    c.TARIH = core::Clock::today();
     c.CARIREFNO = r.cariRefNo;
     c.POSREFNO = r.posRefNo;
     c.TAHTIPI = r.instalment;
@@ -118,7 +119,7 @@ SaleCollectionResult SaleCollectionPosting::post(const SaleCollectionRequest& r)
     if (const auto refused = refusal(r))
         throw std::invalid_argument(refused->message.toStdString());
     SaleCollectionResult result;
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     if (takesCash(r.kind) && r.cash.sign() > 0)
         result.receiptRefNo = postReceipt(r);
     if (takesCard(r.kind) && r.card.sign() > 0)

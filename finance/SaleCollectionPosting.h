@@ -9,7 +9,9 @@
 #include <QString>
 #include <optional>
 
+namespace db {
 class Transaction;
+}
 
 namespace finance {
 
@@ -22,8 +24,8 @@ struct SaleCollectionRequest
     QString docSeries; // the invoice's series and number as shown
     QString docNo;
     SaleCollectionKind kind = SaleCollectionKind::Cash;
-    Decimal cash;
-    Decimal card;
+    db::Decimal cash;
+    db::Decimal card;
     int posRefNo = 0;
     QString instalment; // "Tek Çekim" or the count as text
 };
@@ -38,7 +40,7 @@ struct SaleCollectionResult
 class SaleCollectionPosting
 {
 public:
-    explicit SaleCollectionPosting(Transaction& tr);
+    explicit SaleCollectionPosting(db::Transaction& tr);
 
     // The refusal of "Tahsil Et" before anything is written: a card part without a terminal or
     // without an amount, or a negative amount. nullopt when the request may be posted.
@@ -56,8 +58,8 @@ private:
     int postReceipt(const SaleCollectionRequest& r);
     int postCard(const SaleCollectionRequest& r);
 
-    Transaction& tr_;
-    DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
+    db::Transaction& tr_;
+    core::DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
 };
 
 } // namespace finance

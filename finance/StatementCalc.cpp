@@ -5,6 +5,12 @@
 #include "core/MsgBox.h"
 #include "db/Query.h"
 
+using core::baseCurrency;
+using core::GetDefaultDateRange;
+using core::ShowMsgBox;
+using db::Query;
+using db::Transaction;
+
 namespace finance {
 
 StatementPeriod defaultStatementPeriod()

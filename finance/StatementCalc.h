@@ -8,7 +8,9 @@
 #include <QDate>
 #include <QString>
 
+namespace db {
 class Transaction;
+}
 
 namespace finance {
 
@@ -29,7 +31,7 @@ StatementPeriod defaultStatementPeriod();
 // The currency the statement shows when the account is chosen: the base currency, or the
 // account's preferred currency (CARI.CPARABR) when it is among the active ones; always the
 // base currency for an unregistered instance.
-int statementCurrency(Transaction& tr, int cariRefNo, int usageMode);
+int statementCurrency(db::Transaction& tr, int cariRefNo, int usageMode);
 
 // The warning of a row without a rate, under "DİKKAT"; the row then counts with rate 1.
 CariStatement::MissingRateHandler warnMissingRate();
@@ -40,8 +42,8 @@ struct ClosingBalance
 {
     qint64 amount = 0; // absolute, hundredths
     QString mark;      // "[A]" or "[B]"
-    Decimal value() const { return Decimal::fromHundredths(amount); }
+    db::Decimal value() const { return db::Decimal::fromHundredths(amount); }
 };
-ClosingBalance statementClosingBalance(Transaction& tr, int cariRefNo, int usageMode);
+ClosingBalance statementClosingBalance(db::Transaction& tr, int cariRefNo, int usageMode);
 
 } // namespace finance

@@ -36,10 +36,10 @@ ReportDataset rowsDataset(const StatementPrint& p)
     return ds;
 }
 
-ReportDataset currencyDataset(Transaction& tr, int currency)
+ReportDataset currencyDataset(db::Transaction& tr, int currency)
 {
     ReportDataset ds({QStringLiteral("REFNO"), QStringLiteral("ADI"), QStringLiteral("KISALTMA")});
-    const auto rows = Query::rows(
+    const auto rows = db::Query::rows(
         tr, QStringLiteral("select REFNO, ADI, KISALTMA from DOVIZTIP where REFNO = :R"),
         {{QStringLiteral("R"), currency}});
     for (const QVariantMap& r : rows)
@@ -73,7 +73,7 @@ bool isNewerStatementTemplate(const QString& name)
     return name.endsWith(QStringLiteral(".fr3"), Qt::CaseInsensitive);
 }
 
-ReportDataset statementInvoiceLines(Transaction& tr, int irsfatRefNo, const Rate& factor)
+ReportDataset statementInvoiceLines(db::Transaction& tr, int irsfatRefNo, const db::Rate& factor)
 {
     ReportDataset ds({QStringLiteral("REFNO"), QStringLiteral("FATSERI"), QStringLiteral("FATNO"),
                       QStringLiteral("ISKONTO"), QStringLiteral("STOKREFNO"),
@@ -81,7 +81,7 @@ ReportDataset statementInvoiceLines(Transaction& tr, int irsfatRefNo, const Rate
                       QStringLiteral("KDVORAN"), QStringLiteral("EN"), QStringLiteral("BOY"),
                       QStringLiteral("ADET"), QStringLiteral("CAPRAZ"), QStringLiteral("DVZBFIYAT"),
                       QStringLiteral("TUTAR"), QStringLiteral("KDV")});
-    const auto rows = Query::rows(
+    const auto rows = db::Query::rows(
         tr,
         QStringLiteral("select I.REFNO, I.FATSERI, I.FATNO, I.ISKONTO, H.STOKREFNO, S.STOKADI, "
                        "H.MIKTAR, H.BFIYAT, H.KDVORAN, H.EN, H.BOY, H.ADET, H.MIKTARHESAP "
@@ -90,17 +90,18 @@ ReportDataset statementInvoiceLines(Transaction& tr, int irsfatRefNo, const Rate
                        "where I.REFNO = :REFNO and H.EVRAKTIPI like '%Fatura%' order by H.REFNO"),
         {{QStringLiteral("REFNO"), irsfatRefNo}});
     for (const QVariantMap& r : rows) {
-        const Decimal unitPrice = Decimal::fromVariant(r.value(QStringLiteral("BFIYAT")));
-        const Decimal quantity = Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
+        const db::Decimal unitPrice = db::Decimal::fromVariant(r.value(QStringLiteral("BFIYAT")));
+        const db::Decimal quantity = db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
         // The price in the statement's currency and the line amount, each exact until its one
         // rounding to four decimals; the VAT, rate x amount / 100, rounded once to hundredths.
         // A formula quantity's line starts from the amount the invoice gave it.
-        const LineFactors line = storedLineFactors(
+        const core::LineFactors line = core::storedLineFactors(
             unitPrice, quantity, r.value(QStringLiteral("MIKTARHESAP")).toString());
-        const Decimal price = Decimal::mulDiv(unitPrice, factor, Decimal(1));
-        const Decimal amount = Decimal::mulMulDiv(line.quantity, line.price, factor, Decimal(1));
-        const Decimal vat = Decimal::mulDiv(
-            amount, Decimal::fromVariant(r.value(QStringLiteral("KDVORAN"))), 100, 2);
+        const db::Decimal price = db::Decimal::mulDiv(unitPrice, factor, db::Decimal(1));
+        const db::Decimal amount =
+            db::Decimal::mulMulDiv(line.quantity, line.price, factor, db::Decimal(1));
+        const db::Decimal vat = db::Decimal::mulDiv(
+            amount, db::Decimal::fromVariant(r.value(QStringLiteral("KDVORAN"))), 100, 2);
         ds.appendRow({r.value(QStringLiteral("REFNO")), r.value(QStringLiteral("FATSERI")),
                       r.value(QStringLiteral("FATNO")), r.value(QStringLiteral("ISKONTO")),
                       r.value(QStringLiteral("STOKREFNO")), r.value(QStringLiteral("STOKADI")),
@@ -112,30 +113,31 @@ ReportDataset statementInvoiceLines(Transaction& tr, int irsfatRefNo, const Rate
     return ds;
 }
 
-ReportDataset statementInvoiceTotals(Transaction& tr, int irsfatRefNo, const ReportDataset& lines)
+ReportDataset statementInvoiceTotals(db::Transaction& tr, int irsfatRefNo,
+                                     const ReportDataset& lines)
 {
     ReportDataset ds({QStringLiteral("TUTAR"), QStringLiteral("ISKONTO"), QStringLiteral("KDV"),
                       QStringLiteral("GENTOPLAM")});
-    Decimal amountSum;
-    Decimal vatSum;
+    db::Decimal amountSum;
+    db::Decimal vatSum;
     for (int i = 0; i < lines.rowCount(); ++i) {
-        amountSum += Decimal::fromVariant(lines.value(i, QStringLiteral("TUTAR")));
-        vatSum += Decimal::fromVariant(lines.value(i, QStringLiteral("KDV")));
+        amountSum += db::Decimal::fromVariant(lines.value(i, QStringLiteral("TUTAR")));
+        vatSum += db::Decimal::fromVariant(lines.value(i, QStringLiteral("KDV")));
     }
-    const Percent5 percent = percent5Of(Rate::fromVariant(
-        Query::scalar(tr, QStringLiteral("select ISKONTO from IRSFAT where REFNO = :R"),
-                      {{QStringLiteral("R"), irsfatRefNo}})));
-    const Decimal amount = RoundedMoney(amountSum);
-    const Decimal discount = percentOf(amount, percent, 2);
-    Decimal vat = RoundedMoney(vatSum);
-    if (discount > Decimal())
-        vat = lessPercent(vat, percent, 2);
+    const core::Percent5 percent = core::percent5Of(db::Rate::fromVariant(
+        db::Query::scalar(tr, QStringLiteral("select ISKONTO from IRSFAT where REFNO = :R"),
+                          {{QStringLiteral("R"), irsfatRefNo}})));
+    const db::Decimal amount = core::RoundedMoney(amountSum);
+    const db::Decimal discount = core::percentOf(amount, percent, 2);
+    db::Decimal vat = core::RoundedMoney(vatSum);
+    if (discount > db::Decimal())
+        vat = core::lessPercent(vat, percent, 2);
     ds.appendRow({amount.toDouble(), discount.toDouble(), vat.toDouble(),
                   (amount - discount + vat).toDouble()});
     return ds;
 }
 
-void fillStatementReport(ReportData& d, Transaction& tr, const StatementPrint& p,
+void fillStatementReport(ReportData& d, db::Transaction& tr, const StatementPrint& p,
                          const QString& name)
 {
     const bool english = p.language == QLatin1String("English");
@@ -166,7 +168,8 @@ void fillStatementReport(ReportData& d, Transaction& tr, const StatementPrint& p
             return statementInvoiceLines(tr, -1000, 1);
         // The factor travels in the rows as the double nearest to its six decimals, which
         // names them exactly.
-        return statementInvoiceLines(tr, key, Rate::fromVariant(m.value(QStringLiteral("CAPRAZ"))));
+        return statementInvoiceLines(tr, key,
+                                     db::Rate::fromVariant(m.value(QStringLiteral("CAPRAZ"))));
     };
     d.setDataset(QStringLiteral("StokHareket"), statementInvoiceLines(tr, -1000, 1));
     d.setDetailFill(QStringLiteral("StokHareket"), linesOf);

@@ -10,7 +10,9 @@
 #include <QDate>
 #include <QString>
 
+namespace db {
 class Transaction;
+}
 
 namespace finance {
 
@@ -32,11 +34,12 @@ bool isNewerStatementTemplate(const QString& name);
 
 // The lines of an invoice as the detailed statement shows them, converted with the row's
 // factor, and their totals: dataset fields of "StokHareket" and "ToplamTmp".
-ReportDataset statementInvoiceLines(Transaction& tr, int irsfatRefNo, const Rate& factor);
-ReportDataset statementInvoiceTotals(Transaction& tr, int irsfatRefNo, const ReportDataset& lines);
+ReportDataset statementInvoiceLines(db::Transaction& tr, int irsfatRefNo, const db::Rate& factor);
+ReportDataset statementInvoiceTotals(db::Transaction& tr, int irsfatRefNo,
+                                     const ReportDataset& lines);
 
 // Fills the report's data for the template of that name (statementTemplateName).
-void fillStatementReport(ReportData& d, Transaction& tr, const StatementPrint& print,
+void fillStatementReport(ReportData& d, db::Transaction& tr, const StatementPrint& print,
                          const QString& templateName);
 
 } // namespace finance

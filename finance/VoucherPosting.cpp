@@ -23,14 +23,15 @@ bool isExpenseKind(const QString& kind)
 
 // Debit, credit and transfer vouchers live in DEKONT, told apart by EVRAKTIPI; the
 // account-to-expense voucher has a table of its own.
-NumberedDocument numberingOf(const QString& kind)
+core::NumberedDocument numberingOf(const QString& kind)
 {
-    return isExpenseKind(kind) ? NumberedDocument::CashToExpense : NumberedDocument::Voucher;
+    return isExpenseKind(kind) ? core::NumberedDocument::CashToExpense
+                               : core::NumberedDocument::Voucher;
 }
 
 QString tableOf(const QString& kind)
 {
-    return numberingRule(numberingOf(kind)).table;
+    return core::numberingRule(numberingOf(kind)).table;
 }
 
 QList<VoucherLine> realLines(const QList<VoucherLine>& lines)
@@ -43,12 +44,12 @@ QList<VoucherLine> realLines(const QList<VoucherLine>& lines)
 }
 
 // Throws std::overflow_error when the sum leaves the range of an amount.
-qint64 sumOfHundredths(const QList<VoucherLine>& lines, Decimal VoucherLine::*amount)
+qint64 sumOfHundredths(const QList<VoucherLine>& lines, db::Decimal VoucherLine::*amount)
 {
-    Decimal sum;
+    db::Decimal sum;
     for (const VoucherLine& l : lines)
-        sum += RoundedMoney(l.*amount);
-    return RoundToHundredths(sum);
+        sum += core::RoundedMoney(l.*amount);
+    return core::RoundToHundredths(sum);
 }
 
 } // namespace
@@ -68,18 +69,18 @@ qint64 Voucher::creditTotal() const
     return sumOfHundredths(lines, &VoucherLine::ALACAK);
 }
 
-VoucherPosting::VoucherPosting(Transaction& tr) : tr_(tr)
+VoucherPosting::VoucherPosting(db::Transaction& tr) : tr_(tr)
 {
 }
 
 std::optional<core::Refusal> VoucherPosting::check(const Voucher& v)
 {
     const QString dikkat = QStringLiteral("DİKKAT");
-    if (!totalsComputable([&v] {
+    if (!core::totalsComputable([&v] {
             v.debitTotal();
             v.creditTotal();
         }))
-        return core::Refusal{totalsOverflowMessage(), dikkat};
+        return core::Refusal{core::totalsOverflowMessage(), dikkat};
     if (v.EVRAKTIPI == LedgerKind::VirmanDekontu && v.debitTotal() != v.creditTotal())
         return core::Refusal{
             QStringLiteral("Virman Dekontunda Borç ve Alacak Eşit Olmak Zorundadır"), {}};
@@ -115,7 +116,7 @@ QString VoucherPosting::expenseLedgerText(const QList<VoucherLine>& lines)
 qint64 VoucherPosting::nextNumber(const QString& kind, const QString& series)
 {
     const QVariant kindValue = isExpenseKind(kind) ? QVariant() : QVariant(kind);
-    return nextDocumentNumber(tr_, numberingOf(kind), series, kindValue).value_or(1);
+    return core::nextDocumentNumber(tr_, numberingOf(kind), series, kindValue).value_or(1);
 }
 
 std::optional<int> VoucherPosting::findByNumber(const QString& kind, const QString& series,
@@ -123,7 +124,7 @@ std::optional<int> VoucherPosting::findByNumber(const QString& kind, const QStri
 {
     // The series is compared as it is; an empty one selects the vouchers stored without one
     // (null), the same rows the numbering counts.
-    const NumberingRule& rule = numberingRule(numberingOf(kind));
+    const core::NumberingRule& rule = core::numberingRule(numberingOf(kind));
     QString sql = QStringLiteral("select first 1 REFNO from %1 where ").arg(rule.table);
     QVariantMap params{{QStringLiteral("NO"), number}};
     if (!rule.kindCondition.isEmpty()) {
@@ -137,7 +138,7 @@ std::optional<int> VoucherPosting::findByNumber(const QString& kind, const QStri
         params.insert(QStringLiteral("SERI"), series);
     }
     sql += QStringLiteral(" and EVRAKNO = :NO order by REFNO");
-    const QVariant key = Query::scalar(tr_, sql, params);
+    const QVariant key = db::Query::scalar(tr_, sql, params);
     if (key.isNull())
         return std::nullopt;
     return key.toInt();
@@ -145,9 +146,9 @@ std::optional<int> VoucherPosting::findByNumber(const QString& kind, const QStri
 
 std::optional<Voucher> VoucherPosting::load(const QString& kind, int refNo)
 {
-    const QList<QVariantMap> heads =
-        Query::rows(tr_, QStringLiteral("select * from %1 where REFNO=:REFNO").arg(tableOf(kind)),
-                    {{QStringLiteral("REFNO"), refNo}});
+    const QList<QVariantMap> heads = db::Query::rows(
+        tr_, QStringLiteral("select * from %1 where REFNO=:REFNO").arg(tableOf(kind)),
+        {{QStringLiteral("REFNO"), refNo}});
     if (heads.isEmpty())
         return std::nullopt;
     const QVariantMap& h = heads.first();
@@ -160,7 +161,7 @@ std::optional<Voucher> VoucherPosting::load(const QString& kind, int refNo)
         v.EVRAKTIPI = kind;
         v.CARIREFNO = h.value(QStringLiteral("CARIREFNO")).toInt();
         v.KREFNO = h.value(QStringLiteral("KREFNO")).toInt();
-        for (const QVariantMap& r : Query::rows(
+        for (const QVariantMap& r : db::Query::rows(
                  tr_,
                  QStringLiteral("select B.GRUPREFNO, B.GIDREFNO, B.ACK, B.ODTUTAR, K.KALEMADI from "
                                 "GIDBORC B left join GIDERKALEM K on K.REFNO = B.GIDREFNO where "
@@ -170,7 +171,7 @@ std::optional<Voucher> VoucherPosting::load(const QString& kind, int refNo)
             l.GIDGRPREFNO = r.value(QStringLiteral("GRUPREFNO")).toInt();
             l.GIDKALREFNO = r.value(QStringLiteral("GIDREFNO")).toInt();
             l.ACK = r.value(QStringLiteral("ACK")).toString();
-            l.BORC = Decimal::fromVariant(r.value(QStringLiteral("ODTUTAR")));
+            l.BORC = db::Decimal::fromVariant(r.value(QStringLiteral("ODTUTAR")));
             l.GIDLOOK = r.value(QStringLiteral("KALEMADI")).toString();
             v.lines << l;
         }
@@ -194,40 +195,42 @@ int VoucherPosting::save(const Voucher& v)
                 throw std::invalid_argument(
                     QStringLiteral("CARİ HESABI SEÇİLMEMİŞ SATIR VAR").toStdString());
 
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     const QString table = tableOf(v.EVRAKTIPI);
     const bool isNew = v.REFNO <= 0;
-    const int refNo = isNew ? static_cast<int>(nextKey(tr_, table)) : v.REFNO;
+    const int refNo = isNew ? static_cast<int>(db::nextKey(tr_, table)) : v.REFNO;
     // The ledger rows carry the series as the header keeps it.
     const QString series = v.EVRAKSERI.toUpper().left(4);
     QVariantMap values{
         {QStringLiteral("REFNO"), refNo},
         {QStringLiteral("TARIH"), v.TARIH},
-        {QStringLiteral("EVRAKSERI"), textOrNull(series)},
+        {QStringLiteral("EVRAKSERI"), db::textOrNull(series)},
         {QStringLiteral("EVRAKNO"), v.EVRAKNO},
     };
     if (v.toExpense()) {
         values.insert(QStringLiteral("CARIREFNO"), v.CARIREFNO);
         values.insert(QStringLiteral("KREFNO"), v.KREFNO);
-        Query::run(tr_,
-                   isNew ? QStringLiteral("insert into GIDEREVIRMAN (REFNO, CARIREFNO, TARIH, "
-                                          "KREFNO, EVRAKSERI, EVRAKNO) values (:REFNO, "
-                                          ":CARIREFNO, :TARIH, :KREFNO, :EVRAKSERI, :EVRAKNO)")
-                         : QStringLiteral("update GIDEREVIRMAN set CARIREFNO = :CARIREFNO, TARIH "
-                                          "= :TARIH, KREFNO = :KREFNO, EVRAKSERI = :EVRAKSERI, "
-                                          "EVRAKNO = :EVRAKNO where REFNO = :REFNO"),
-                   values);
+        db::Query::run(tr_,
+                       isNew
+                           ? QStringLiteral("insert into GIDEREVIRMAN (REFNO, CARIREFNO, TARIH, "
+                                            "KREFNO, EVRAKSERI, EVRAKNO) values (:REFNO, "
+                                            ":CARIREFNO, :TARIH, :KREFNO, :EVRAKSERI, :EVRAKNO)")
+                           : QStringLiteral("update GIDEREVIRMAN set CARIREFNO = :CARIREFNO, TARIH "
+                                            "= :TARIH, KREFNO = :KREFNO, EVRAKSERI = :EVRAKSERI, "
+                                            "EVRAKNO = :EVRAKNO where REFNO = :REFNO"),
+                       values);
     } else {
         values.insert(QStringLiteral("EVRAKTIPI"), v.EVRAKTIPI);
-        values.insert(QStringLiteral("EVRACK"), textOrNull(v.EVRACK));
-        Query::run(tr_,
-                   isNew ? QStringLiteral("insert into DEKONT (REFNO, EVRAKTIPI, TARIH, EVRAKSERI, "
-                                          "EVRAKNO, EVRACK) values (:REFNO, :EVRAKTIPI, :TARIH, "
-                                          ":EVRAKSERI, :EVRAKNO, :EVRACK)")
-                         : QStringLiteral("update DEKONT set EVRAKTIPI = :EVRAKTIPI, TARIH = "
-                                          ":TARIH, EVRAKSERI = :EVRAKSERI, EVRAKNO = :EVRAKNO, "
-                                          "EVRACK = :EVRACK where REFNO = :REFNO"),
-                   values);
+        values.insert(QStringLiteral("EVRACK"), db::textOrNull(v.EVRACK));
+        db::Query::run(
+            tr_,
+            isNew ? QStringLiteral("insert into DEKONT (REFNO, EVRAKTIPI, TARIH, EVRAKSERI, "
+                                   "EVRAKNO, EVRACK) values (:REFNO, :EVRAKTIPI, :TARIH, "
+                                   ":EVRAKSERI, :EVRAKNO, :EVRACK)")
+                  : QStringLiteral("update DEKONT set EVRAKTIPI = :EVRAKTIPI, TARIH = "
+                                   ":TARIH, EVRAKSERI = :EVRAKSERI, EVRAKNO = :EVRAKNO, "
+                                   "EVRACK = :EVRACK where REFNO = :REFNO"),
+            values);
     }
     numbers_.sync(table, refNo);
 
@@ -241,15 +244,15 @@ int VoucherPosting::save(const Voucher& v)
         // items themselves are named, whatever the caller showed.
         QList<VoucherLine> named = lines;
         for (VoucherLine& l : named)
-            l.GIDLOOK = Query::scalar(tr_,
-                                      QStringLiteral("select KALEMADI from GIDERKALEM where "
-                                                     "REFNO = :K"),
-                                      {{QStringLiteral("K"), l.GIDKALREFNO}})
+            l.GIDLOOK = db::Query::scalar(tr_,
+                                          QStringLiteral("select KALEMADI from GIDERKALEM where "
+                                                         "REFNO = :K"),
+                                          {{QStringLiteral("K"), l.GIDKALREFNO}})
                             .toString();
         LedgerRow r = head;
         r.TIPI = QStringLiteral("A");
         r.CARIREFNO = v.CARIREFNO;
-        r.ALACAK = Decimal::fromHundredths(sumOfHundredths(lines, &VoucherLine::BORC));
+        r.ALACAK = db::Decimal::fromHundredths(sumOfHundredths(lines, &VoucherLine::BORC));
         r.ACK = expenseLedgerText(named);
         rows << r;
     } else {
@@ -257,8 +260,8 @@ int VoucherPosting::save(const Voucher& v)
             LedgerRow r = head;
             r.TIPI = !l.BORC.isZero() ? QStringLiteral("B") : QStringLiteral("A");
             r.CARIREFNO = l.CARIREFNO;
-            r.BORC = RoundedMoney(l.BORC);
-            r.ALACAK = RoundedMoney(l.ALACAK);
+            r.BORC = core::RoundedMoney(l.BORC);
+            r.ALACAK = core::RoundedMoney(l.ALACAK);
             r.ACK = l.ACK;
             rows << r;
         }
@@ -266,9 +269,9 @@ int VoucherPosting::save(const Voucher& v)
     LedgerWriter(tr_).rewrite(refNo, v.EVRAKTIPI, rows);
 
     if (v.toExpense()) {
-        Query::run(tr_, QStringLiteral("delete from GIDBORC where CRVIRMAN = :REFNO"),
-                   {{QStringLiteral("REFNO"), refNo}});
-        Query insert(tr_);
+        db::Query::run(tr_, QStringLiteral("delete from GIDBORC where CRVIRMAN = :REFNO"),
+                       {{QStringLiteral("REFNO"), refNo}});
+        db::Query insert(tr_);
         insert.prepare(
             QStringLiteral("insert into GIDBORC (REFNO, GRUPREFNO, GIDREFNO, TARIH, ODTUTAR, "
                            "ACK, CRVIRMAN) values (gen_id(GIDBORC_REFGEN, 1), :GRUPREFNO, "
@@ -279,8 +282,8 @@ int VoucherPosting::save(const Voucher& v)
             insert.bind(QStringLiteral("GIDREFNO"),
                         l.GIDKALREFNO > 0 ? QVariant(l.GIDKALREFNO) : QVariant());
             insert.bind(QStringLiteral("TARIH"), v.TARIH);
-            insert.bind(QStringLiteral("ODTUTAR"), RoundedMoney(l.BORC).toVariant());
-            insert.bind(QStringLiteral("ACK"), textOrNull(l.ACK.left(50)));
+            insert.bind(QStringLiteral("ODTUTAR"), core::RoundedMoney(l.BORC).toVariant());
+            insert.bind(QStringLiteral("ACK"), db::textOrNull(l.ACK.left(50)));
             insert.bind(QStringLiteral("CRVIRMAN"), refNo);
             insert.exec();
         }
@@ -292,9 +295,9 @@ int VoucherPosting::save(const Voucher& v)
 void VoucherPosting::remove(const QString& kind, int refNo)
 {
     const QString table = tableOf(kind);
-    TransactionScope scope(tr_);
-    Query::run(tr_, QStringLiteral("delete from %1 where REFNO = :REFNO").arg(table),
-               {{QStringLiteral("REFNO"), refNo}});
+    db::TransactionScope scope(tr_);
+    db::Query::run(tr_, QStringLiteral("delete from %1 where REFNO = :REFNO").arg(table),
+                   {{QStringLiteral("REFNO"), refNo}});
     numbers_.sync(table, refNo);
     scope.commit();
 }
@@ -305,13 +308,13 @@ QList<VoucherListRow> VoucherPosting::list(const QString& kind, const QDate& fro
     QDate previous;
     int day = 0;
     for (const QVariantMap& r :
-         Query::rows(tr_,
-                     QStringLiteral("select * from CARIHAREKET where EVRAKTIPI=:TIP and "
-                                    "EVRAKTARIHI between :BASTARIH and :SONTARIH order by "
-                                    "EVRAKTARIHI, REFNO"),
-                     {{QStringLiteral("TIP"), kind},
-                      {QStringLiteral("BASTARIH"), from},
-                      {QStringLiteral("SONTARIH"), to}})) {
+         db::Query::rows(tr_,
+                         QStringLiteral("select * from CARIHAREKET where EVRAKTIPI=:TIP and "
+                                        "EVRAKTARIHI between :BASTARIH and :SONTARIH order by "
+                                        "EVRAKTARIHI, REFNO"),
+                         {{QStringLiteral("TIP"), kind},
+                          {QStringLiteral("BASTARIH"), from},
+                          {QStringLiteral("SONTARIH"), to}})) {
         VoucherListRow row;
         row.TARIH = r.value(QStringLiteral("EVRAKTARIHI")).toDate();
         if (day == 0 || row.TARIH != previous)
@@ -321,8 +324,8 @@ QList<VoucherListRow> VoucherPosting::list(const QString& kind, const QDate& fro
         row.CARIREFNO = r.value(QStringLiteral("CARIREFNO")).toInt();
         row.EVRAKTIPI = r.value(QStringLiteral("EVRAKTIPI")).toString();
         row.ACK = r.value(QStringLiteral("ACK")).toString();
-        row.BORC = Decimal::fromVariant(r.value(QStringLiteral("BORC")));
-        row.ALACAK = Decimal::fromVariant(r.value(QStringLiteral("ALACAK")));
+        row.BORC = db::Decimal::fromVariant(r.value(QStringLiteral("BORC")));
+        row.ALACAK = db::Decimal::fromVariant(r.value(QStringLiteral("ALACAK")));
         row.EVRAKREFNO = r.value(QStringLiteral("EVRAKREFNO")).toInt();
         row.EVRAKSERI = r.value(QStringLiteral("EVRAKSERI")).toString();
         row.EVRAKNO = r.value(QStringLiteral("EVRAKNO"));
@@ -334,7 +337,7 @@ QList<VoucherListRow> VoucherPosting::list(const QString& kind, const QDate& fro
 QList<ExpenseVoucherListRow> VoucherPosting::expenseList(const QDate& from, const QDate& to)
 {
     QList<ExpenseVoucherListRow> out;
-    for (const QVariantMap& r : Query::rows(
+    for (const QVariantMap& r : db::Query::rows(
              tr_,
              QStringLiteral("select V.REFNO, V.TARIH, C.UNVANI, V.EVRAKSERI, V.EVRAKNO from "
                             "GIDEREVIRMAN V left join CARI C on C.REFNO = V.CARIREFNO where "
@@ -350,16 +353,17 @@ QList<ExpenseVoucherListRow> VoucherPosting::expenseList(const QDate& from, cons
 QString VoucherPosting::expenseSummary(int refNo)
 {
     QString text;
-    for (const QVariantMap& r : Query::rows(
+    for (const QVariantMap& r : db::Query::rows(
              tr_,
              QStringLiteral("select K.KALEMADI, B.ODTUTAR from GIDBORC B join GIDERKALEM K on "
                             "K.REFNO = B.GIDREFNO where B.CRVIRMAN = :REFNO order by K.KALEMADI"),
              {{QStringLiteral("REFNO"), refNo}})) {
         if (text.size() >= 350)
             break;
-        text += r.value(QStringLiteral("KALEMADI")).toString() + QStringLiteral("  ") +
-                formatFixed(Decimal::fromVariant(r.value(QStringLiteral("ODTUTAR"))), 2) +
-                QLatin1Char('\n');
+        text +=
+            r.value(QStringLiteral("KALEMADI")).toString() + QStringLiteral("  ") +
+            platform::formatFixed(db::Decimal::fromVariant(r.value(QStringLiteral("ODTUTAR"))), 2) +
+            QLatin1Char('\n');
     }
     return text + QStringLiteral(".............");
 }

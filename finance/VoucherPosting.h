@@ -15,7 +15,9 @@
 #include <QVariant>
 #include <optional>
 
+namespace db {
 class Transaction;
+}
 
 namespace finance {
 
@@ -23,8 +25,8 @@ struct VoucherLine
 {
     int CARIREFNO = 0; // the account of a debit, credit or transfer line
     QString ACK;
-    Decimal BORC;
-    Decimal ALACAK;
+    db::Decimal BORC;
+    db::Decimal ALACAK;
     // An account-to-expense line debits an expense item instead of an account.
     int GIDGRPREFNO = 0; // the item's group
     int GIDKALREFNO = 0; // the item
@@ -66,8 +68,8 @@ struct VoucherListRow
     int CARIREFNO = 0;
     QString EVRAKTIPI;
     QString ACK;
-    Decimal BORC;
-    Decimal ALACAK;
+    db::Decimal BORC;
+    db::Decimal ALACAK;
     int EVRAKREFNO = 0;
     QString EVRAKSERI;
     QVariant EVRAKNO;
@@ -86,7 +88,7 @@ struct ExpenseVoucherListRow
 class VoucherPosting
 {
 public:
-    explicit VoucherPosting(Transaction& tr);
+    explicit VoucherPosting(db::Transaction& tr);
 
     // The checks of "&Kaydet" in their order. Debit, credit and transfer: a transfer voucher
     // must balance, a voucher needs lines and a date, and no amount may be negative. Account
@@ -124,8 +126,8 @@ public:
     QString expenseSummary(int refNo);
 
 private:
-    Transaction& tr_;
-    DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
+    db::Transaction& tr_;
+    core::DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
 };
 
 } // namespace finance

@@ -17,16 +17,16 @@ struct Bucket
 };
 
 // What makes two rows one group: texts by their Turkish upper case, other values as they are.
-QString groupKey(const MemField& field, const QVariant& value, const QString& shown)
+QString groupKey(const platform::MemField& field, const QVariant& value, const QString& shown)
 {
     if (value.isNull())
         return QString();
     switch (field.type) {
-    case MemFieldType::Text:
+    case platform::MemFieldType::Text:
         return QLatin1Char('T') + turkish::upper(shown);
-    case MemFieldType::Date:
+    case platform::MemFieldType::Date:
         return QLatin1Char('D') + value.toDate().toString(Qt::ISODate);
-    case MemFieldType::DateTime:
+    case platform::MemFieldType::DateTime:
         return QLatin1Char('D') + value.toDateTime().toString(Qt::ISODateWithMs);
     default:
         return QLatin1Char('V') + value.toString();
@@ -34,18 +34,18 @@ QString groupKey(const MemField& field, const QVariant& value, const QString& sh
 }
 
 // Ascending by value; the empty group first.
-bool before(const MemField& field, const Bucket& a, const Bucket& b)
+bool before(const platform::MemField& field, const Bucket& a, const Bucket& b)
 {
     if (a.value.isNull() || b.value.isNull())
         return a.value.isNull() && !b.value.isNull();
     switch (field.type) {
-    case MemFieldType::Text:
+    case platform::MemFieldType::Text:
         return turkish::compare(a.text, b.text) < 0;
-    case MemFieldType::Date:
+    case platform::MemFieldType::Date:
         return a.value.toDate() < b.value.toDate();
-    case MemFieldType::DateTime:
+    case platform::MemFieldType::DateTime:
         return a.value.toDateTime() < b.value.toDateTime();
-    case MemFieldType::Boolean:
+    case platform::MemFieldType::Boolean:
         return !a.value.toBool() && b.value.toBool();
     default:
         return a.value.toDouble() < b.value.toDouble();
@@ -55,14 +55,15 @@ bool before(const MemField& field, const Bucket& a, const Bucket& b)
 class Builder
 {
 public:
-    Builder(const MemTable& table, const QVector<int>& fields, const QVector<int>& sumFields)
+    Builder(const platform::MemTable& table, const QVector<int>& fields,
+            const QVector<int>& sumFields)
         : table_(table), fields_(fields), sumFields_(sumFields)
     {
     }
 
     void build(int level, const QVector<int>& rows, int parent)
     {
-        const MemField& field = table_.field(fields_[level]);
+        const platform::MemField& field = table_.field(fields_[level]);
         QVector<Bucket> buckets;
         QHash<QString, int> byKey;
         for (int row : rows) {
@@ -80,7 +81,7 @@ public:
             buckets.begin(), buckets.end(),
             [&field](const Bucket& a, const Bucket& b) { return before(field, a, b); });
         for (const Bucket& b : buckets) {
-            DataGridGroup g;
+            platform::DataGridGroup g;
             g.level = level;
             g.parent = parent;
             g.field = field.name;
@@ -89,9 +90,9 @@ public:
             g.path = (parent >= 0 ? groups[parent].path : QString()) + QChar(0x1f) + b.key;
             g.count = b.rows.size();
             for (int s : sumFields_) {
-                Decimal total;
+                db::Decimal total;
                 for (int row : b.rows)
-                    total += Decimal::fromVariant(table_.valueAt(row, s));
+                    total += db::Decimal::fromVariant(table_.valueAt(row, s));
                 g.sums.insert(table_.field(s).name.toUpper(), total.toDouble());
                 g.exactSums.insert(table_.field(s).name.toUpper(), total);
             }
@@ -106,10 +107,10 @@ public:
         }
     }
 
-    QVector<DataGridGroup> groups;
+    QVector<platform::DataGridGroup> groups;
 
 private:
-    const MemTable& table_;
+    const platform::MemTable& table_;
     const QVector<int>& fields_;
     const QVector<int>& sumFields_;
 };
@@ -118,8 +119,8 @@ private:
 
 namespace datagridgroups {
 
-QVector<DataGridGroup> build(const MemTable& table, const QStringList& groupFields,
-                             const QStringList& sumFields)
+QVector<platform::DataGridGroup> build(const platform::MemTable& table,
+                                       const QStringList& groupFields, const QStringList& sumFields)
 {
     QVector<int> fields;
     for (const QString& name : groupFields) {
@@ -142,7 +143,7 @@ QVector<DataGridGroup> build(const MemTable& table, const QStringList& groupFiel
     return builder.groups;
 }
 
-QVector<int> topGroups(const QVector<DataGridGroup>& groups)
+QVector<int> topGroups(const QVector<platform::DataGridGroup>& groups)
 {
     QVector<int> top;
     for (int i = 0; i < groups.size(); ++i) {
@@ -152,14 +153,14 @@ QVector<int> topGroups(const QVector<DataGridGroup>& groups)
     return top;
 }
 
-QString footerText(const MemTable& table, const QString& field, const QString& format,
-                   const Decimal& value)
+QString footerText(const platform::MemTable& table, const QString& field, const QString& format,
+                   const db::Decimal& value)
 {
     if (table.fieldIndex(field) < 0)
         return QString();
-    MemField f = table.field(field);
+    platform::MemField f = table.field(field);
     f.displayFormat = format;
-    f.type = MemFieldType::Float;
+    f.type = platform::MemFieldType::Float;
     return f.displayText(value.toVariant());
 }
 

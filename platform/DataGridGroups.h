@@ -17,6 +17,8 @@
 #include <QVariant>
 #include <QVector>
 
+namespace platform {
+
 class MemTable;
 
 struct DataGridGroup
@@ -31,24 +33,27 @@ struct DataGridGroup
     QVector<int> groups;         // subgroups, in order (indexes into the list)
     QVector<int> rows;           // table rows of a group of the last level, in order
     QHash<QString, double> sums; // by field name in upper case
-    QHash<QString, Decimal> exactSums; // the same, exactly: what the footers show
+    QHash<QString, db::Decimal> exactSums; // the same, exactly: what the footers show
 
     double sum(const QString& field) const { return sums.value(field.toUpper()); }
-    Decimal exactSum(const QString& field) const { return exactSums.value(field.toUpper()); }
+    db::Decimal exactSum(const QString& field) const { return exactSums.value(field.toUpper()); }
 };
+
+} // namespace platform
 
 namespace datagridgroups {
 
 // The groups of the table's visible rows, parents before their subgroups; empty when no
 // grouping field names a field of the table. Unknown fields are skipped.
-QVector<DataGridGroup> build(const MemTable& table, const QStringList& groupFields,
-                             const QStringList& sumFields);
+QVector<platform::DataGridGroup> build(const platform::MemTable& table,
+                                       const QStringList& groupFields,
+                                       const QStringList& sumFields);
 
 // The groups of the first level, in order.
-QVector<int> topGroups(const QVector<DataGridGroup>& groups);
+QVector<int> topGroups(const QVector<platform::DataGridGroup>& groups);
 
 // A sum as a footer shows it: the field's display rules with the footer's format.
-QString footerText(const MemTable& table, const QString& field, const QString& format,
-                   const Decimal& value);
+QString footerText(const platform::MemTable& table, const QString& field, const QString& format,
+                   const db::Decimal& value);
 
 } // namespace datagridgroups

@@ -6,29 +6,34 @@
 
 #include <optional>
 
+namespace platform {
+
 // The value of a complete typed text read exactly from its text (never through a binary
 // double), by the number input's rules; more than four decimals are rounded to four by the
 // money rule. nullopt for empty, partial or refused text.
-std::optional<Decimal> parseTypedDecimal(const QString& text, const NumberRule& rule = {true, -1});
+std::optional<db::Decimal> parseTypedDecimal(const QString& text,
+                                             const NumberRule& rule = {true, -1});
 
 // The same for a rate: read exactly to six decimals, more rounded to six by the money rule
 // unless the rule refuses them (a rate typed as 1,234567 is exactly 1.234567).
-std::optional<Rate> parseTypedRate(const QString& text, const NumberRule& rule = {true, -1});
+std::optional<db::Rate> parseTypedRate(const QString& text, const NumberRule& rule = {true, -1});
 
 // A value as it is put into a box for typing: the locale's decimal mark, no thousands
 // separators, no trailing zeros ("-1234,5" in Turkish).
-QString editableNumberText(const Decimal& value);
-QString editableNumberText(const Rate& value);
+QString editableNumberText(const db::Decimal& value);
+QString editableNumberText(const db::Rate& value);
 
 // Exactly `decimals` (0..4) decimals, rounded by the money rule (an exact half up: -0,125 is
 // -0,12), with thousands separators.
-QString formatFixed(const Decimal& value, int decimals);
+QString formatFixed(const db::Decimal& value, int decimals);
 // The same for a rate, with 0..6 decimals.
-QString formatFixed(const Rate& value, int decimals);
+QString formatFixed(const db::Rate& value, int decimals);
 // A rate with thousands separators and as many of its six decimals as are not trailing
 // zeros (1.234,5 and 0,123457): how rates are shown.
-QString formatRate(const Rate& value);
+QString formatRate(const db::Rate& value);
 // A quantity as every document grid shows it, as the invoice does: thousands separators and
 // no decimals that are trailing zeros ("1,5", "2", "1.250", "0,125"); a quantity is never
 // shown shorter than it is, so a cell read back keeps it.
-QString formatQuantity(const Decimal& value);
+QString formatQuantity(const db::Decimal& value);
+
+} // namespace platform

@@ -5,6 +5,8 @@
 
 #include <QColor>
 
+namespace platform {
+
 GroupedRowsModel::GroupedRowsModel(MemTableModel* source, QObject* parent)
     : QAbstractTableModel(parent), source_(source), table_(source->table())
 {
@@ -299,3 +301,5 @@ bool GroupedRowsModel::setData(const QModelIndex& index, const QVariant& value, 
                                    : QModelIndex();
     return source.isValid() && source_->setData(source, value, role);
 }
+
+} // namespace platform

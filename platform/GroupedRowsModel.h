@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QSet>
 
+namespace platform {
+
 class MemTable;
 class MemTableModel;
 
@@ -90,3 +92,5 @@ private:
     QVector<int> shownRow_; // shown row of each table row, -1 when hidden
     bool changing_ = false;
 };
+
+} // namespace platform

@@ -21,10 +21,10 @@ namespace {
 // The exact decimal a value stands for: a decimal as it is, typed text from its digits (in the
 // user's number format, else the C form), a whole number exactly, a binary double at its
 // nearest four-decimal value. nullopt when it is none of these or beyond the decimal's range.
-std::optional<Decimal> exactValue(const QVariant& value)
+std::optional<db::Decimal> exactValue(const QVariant& value)
 {
-    if (value.metaType() == QMetaType::fromType<Decimal>())
-        return value.value<Decimal>();
+    if (value.metaType() == QMetaType::fromType<db::Decimal>())
+        return value.value<db::Decimal>();
     if (value.typeId() == QMetaType::QString) {
         const QString text = value.toString().trimmed();
         const QLocale locale;
@@ -36,34 +36,36 @@ std::optional<Decimal> exactValue(const QVariant& value)
             plain.replace(locale.decimalPoint(), QStringLiteral("."));
             plain.replace(locale.negativeSign(), QStringLiteral("-"));
             plain.remove(locale.positiveSign());
-            if (const auto d = Decimal::fromCText(plain))
+            if (const auto d = db::Decimal::fromCText(plain))
                 return d;
         }
-        return Decimal::fromCText(text);
+        return db::Decimal::fromCText(text);
     }
     bool ok = false;
     const double d = value.toDouble(&ok);
     if (!ok || !std::isfinite(d))
         return std::nullopt;
     try {
-        return Decimal::fromVariant(value);
+        return db::Decimal::fromVariant(value);
     } catch (const std::exception&) {
         return std::nullopt; // beyond the decimal's range
     }
 }
 
 // Below 4.5 x 10^11 the double of a four-decimal value reads back as that value.
-constexpr qint64 kDoubleExactUnits = Q_INT64_C(450000000000) * Decimal::Scale;
+constexpr qint64 kDoubleExactUnits = Q_INT64_C(450000000000) * db::Decimal::Scale;
 
 // A number as the one formatter shows it: a decimal exactly, a binary value at the decimal
 // it stands for.
 QString shownNumber(const QVariant& value, const QString& format)
 {
-    return formatExactValue(value, format, QLocale())
-        .value_or(formatNumber(value.toDouble(), format));
+    return platform::formatExactValue(value, format, QLocale())
+        .value_or(platform::formatNumber(value.toDouble(), format));
 }
 
 } // namespace
+
+namespace platform {
 
 QVariant MemField::convert(const QVariant& value) const
 {
@@ -105,8 +107,8 @@ QVariant MemField::convert(const QVariant& value) const
     }
     case MemFieldType::Float:
         // A decimal is kept as it is, so no digit of a large figure is lost to a double.
-        if (value.metaType() == QMetaType::fromType<Decimal>() ||
-            value.metaType() == QMetaType::fromType<Rate>())
+        if (value.metaType() == QMetaType::fromType<db::Decimal>() ||
+            value.metaType() == QMetaType::fromType<db::Rate>())
             result = value;
         else
             result = toDouble();
@@ -116,7 +118,7 @@ QVariant MemField::convert(const QVariant& value) const
         // read from the database keeps its exact hundredths. Held as the double of that value
         // while a double names it exactly enough to read back as the same decimal (below
         // 4.5 x 10^11), as the decimal itself beyond.
-        const std::optional<Decimal> exact = exactValue(value);
+        const std::optional<db::Decimal> exact = exactValue(value);
         ok = exact.has_value();
         if (!ok)
             result = 0.0;
@@ -172,8 +174,8 @@ QString MemField::displayText(const QVariant& value) const
         return format.isEmpty() ? QString::number(value.toLongLong()) : shownNumber(value, format);
     case MemFieldType::Float:
         if (format.isEmpty())
-            return value.metaType() == QMetaType::fromType<Decimal>() ||
-                           value.metaType() == QMetaType::fromType<Rate>()
+            return value.metaType() == QMetaType::fromType<db::Decimal>() ||
+                           value.metaType() == QMetaType::fromType<db::Rate>()
                        ? shownNumber(value, QStringLiteral("0.######"))
                        : formatPlain(value.toDouble());
         return shownNumber(value, format);
@@ -199,3 +201,5 @@ QString MemField::displayText(const QVariant& value) const
     }
     return value.toString();
 }
+
+} // namespace platform

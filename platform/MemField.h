@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace platform {
+
 class MemRecord;
 
 enum class MemFieldType { Integer, LargeInt, Float, Money, Text, Date, DateTime, Boolean };
@@ -39,3 +41,5 @@ struct MemField
     // The value as the field shows it in grids, reports and exports.
     QString displayText(const QVariant& value) const;
 };
+
+} // namespace platform

@@ -20,8 +20,8 @@ template <typename T> int threeWay(const T& a, const T& b)
 
 bool isDecimal(const QVariant& v)
 {
-    return v.metaType() == QMetaType::fromType<Decimal>() ||
-           v.metaType() == QMetaType::fromType<Rate>();
+    return v.metaType() == QMetaType::fromType<db::Decimal>() ||
+           v.metaType() == QMetaType::fromType<db::Rate>();
 }
 
 // One number held as a decimal on one side and a whole or binary value on the other (a Float
@@ -31,16 +31,18 @@ bool sameNumber(const QVariant& a, const QVariant& b)
     if (!isDecimal(a) && !isDecimal(b))
         return a == b;
     try {
-        return Rate::fromVariant(a) == Rate::fromVariant(b);
+        return db::Rate::fromVariant(a) == db::Rate::fromVariant(b);
     } catch (const std::overflow_error&) {
         // Beyond the six-decimal range: at the amount's four decimals.
-        return Decimal::fromVariant(a) == Decimal::fromVariant(b);
+        return db::Decimal::fromVariant(a) == db::Decimal::fromVariant(b);
     } catch (const std::invalid_argument&) {
         return false; // not a number on one side
     }
 }
 
 } // namespace
+
+namespace platform {
 
 QVariant MemRecord::value(const QString& fieldName) const
 {
@@ -554,12 +556,12 @@ double MemTable::sum(const QString& fieldName) const
     return decimalSum(fieldName).toDouble();
 }
 
-Decimal MemTable::decimalSum(const QString& fieldName) const
+db::Decimal MemTable::decimalSum(const QString& fieldName) const
 {
     const int index = requireField(fieldName);
-    Decimal total;
+    db::Decimal total;
     for (int stored : view_)
-        total += Decimal::fromVariant(valueOf(rows_[stored], index));
+        total += db::Decimal::fromVariant(valueOf(rows_[stored], index));
     return total;
 }
 
@@ -584,3 +586,5 @@ void MemTable::appendRows(const QVector<QVariantList>& rows)
     }
     resetView(sortRows(-1));
 }
+
+} // namespace platform

@@ -13,6 +13,8 @@
 
 #include <functional>
 
+namespace platform {
+
 class MemTable;
 
 // Read access to one row (stored or being edited), for filters and calculated fields.
@@ -110,7 +112,7 @@ public:
     // Sum over the visible rows, accumulated in ten-thousandths; nulls count as 0.
     double sum(const QString& fieldName) const;
     // The exact sum of the field's values, each taken at four decimals.
-    Decimal decimalSum(const QString& fieldName) const;
+    db::Decimal decimalSum(const QString& fieldName) const;
 
     void emptyTable();
     // Appends many rows in one step (values in field order; calculated fields are
@@ -160,3 +162,5 @@ private:
     Row buffer_;
     int insertAt_ = -1; // stored index the inserted row goes before
 };
+
+} // namespace platform

@@ -7,6 +7,8 @@
 
 #include <stdexcept>
 
+namespace platform {
+
 MemTableModel::MemTableModel(MemTable* table, QObject* parent)
     : QAbstractTableModel(parent), table_(table)
 {
@@ -147,3 +149,5 @@ bool MemTableModel::setData(const QModelIndex& index, const QVariant& value, int
         return false;
     }
 }
+
+} // namespace platform

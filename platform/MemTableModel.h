@@ -6,6 +6,8 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 
+namespace platform {
+
 // Text fields with a size answer it with their longest text, so a grid's editor takes no
 // more than the column holds instead of the table cutting it silently.
 constexpr int TextLengthRole = Qt::UserRole + 0x544C;
@@ -41,3 +43,5 @@ private:
     QVector<int> columns_; // field index of each column
     bool editable_ = false;
 };
+
+} // namespace platform

@@ -103,6 +103,8 @@ bool scaledOfDouble(double value, int shown, qint64& units, int& places)
 
 } // namespace
 
+namespace platform {
+
 QString formatScaled(qint64 units, int places, const QString& format, const QLocale& locale)
 {
     return withSurroundingText(format, [&](const Pattern& pattern) {
@@ -110,14 +112,14 @@ QString formatScaled(qint64 units, int places, const QString& format, const QLoc
     });
 }
 
-QString formatNumber(const Decimal& value, const QString& format)
+QString formatNumber(const db::Decimal& value, const QString& format)
 {
-    return formatScaled(value.units(), Decimal::Places, format, QLocale());
+    return formatScaled(value.units(), db::Decimal::Places, format, QLocale());
 }
 
-QString formatNumber(const Rate& value, const QString& format)
+QString formatNumber(const db::Rate& value, const QString& format)
 {
-    return formatScaled(value.units(), Rate::Places, format, QLocale());
+    return formatScaled(value.units(), db::Rate::Places, format, QLocale());
 }
 
 QString formatNumber(double value, const QString& format)
@@ -138,10 +140,11 @@ QString formatBinary(double value, const QString& format, const QLocale& locale)
 std::optional<QString> formatExactValue(const QVariant& value, const QString& format,
                                         const QLocale& locale)
 {
-    if (value.metaType() == QMetaType::fromType<Decimal>())
-        return formatScaled(value.value<Decimal>().units(), Decimal::Places, format, locale);
-    if (value.metaType() == QMetaType::fromType<Rate>())
-        return formatScaled(value.value<Rate>().units(), Rate::Places, format, locale);
+    if (value.metaType() == QMetaType::fromType<db::Decimal>())
+        return formatScaled(value.value<db::Decimal>().units(), db::Decimal::Places, format,
+                            locale);
+    if (value.metaType() == QMetaType::fromType<db::Rate>())
+        return formatScaled(value.value<db::Rate>().units(), db::Rate::Places, format, locale);
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -170,23 +173,25 @@ QString formatPlain(double value)
     return locale.toString(value, 'g', 15);
 }
 
-QString formatFixed(const Decimal& value, int decimals)
+QString formatFixed(const db::Decimal& value, int decimals)
 {
     return formatNumber(value, QStringLiteral(",0.") + QString(decimals, QLatin1Char('0')));
 }
 
-QString formatQuantity(const Decimal& value)
+QString formatQuantity(const db::Decimal& value)
 {
     // As many decimals as the quantity has, none when it is whole.
     return formatNumber(value, QStringLiteral(",0.####"));
 }
 
-QString formatFixed(const Rate& value, int decimals)
+QString formatFixed(const db::Rate& value, int decimals)
 {
     return formatNumber(value, QStringLiteral(",0.") + QString(decimals, QLatin1Char('0')));
 }
 
-QString formatRate(const Rate& value)
+QString formatRate(const db::Rate& value)
 {
     return formatNumber(value, QStringLiteral(",0.######"));
 }
+
+} // namespace platform

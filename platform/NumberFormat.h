@@ -10,6 +10,8 @@
 
 #include <optional>
 
+namespace platform {
+
 // A display format of the windows: "," before the "." asks for thousands separators; after
 // the "." each "0" is a decimal always shown and each "#" one shown when not zero (",0.00###":
 // 1.234,50 and 1.234,5678). No "." shows a whole number. Text around the pattern is kept
@@ -20,8 +22,8 @@
 // two decimals is -0,12, as it is stored), every digit taken from the integer, so no figure
 // loses digits (184.467.440.737.095,49). A value rounding to zero shows no sign.
 QString formatScaled(qint64 units, int places, const QString& format, const QLocale& locale);
-QString formatNumber(const Decimal& value, const QString& format);
-QString formatNumber(const Rate& value, const QString& format);
+QString formatNumber(const db::Decimal& value, const QString& format);
+QString formatNumber(const db::Rate& value, const QString& format);
 // A binary value enters at the decimal it stands for: its nearest of four places (1,005 computed
 // in binary is 1,0050, so 1,01), of the format's decimals when it shows more; then as above.
 QString formatNumber(double value, const QString& format);
@@ -37,3 +39,5 @@ QString formatFixed(double value, int decimals);
 // The text an edit starts from: up to 15 significant digits, no thousands separators and no
 // trailing zeros (12,5), so that it reads back as typed.
 QString formatPlain(double value);
+
+} // namespace platform

@@ -23,7 +23,7 @@ struct Reading
 };
 
 // Plain form: digits with at most one decimal mark, comma or point.
-Reading readPlain(const QString& body, const NumberRule& rule)
+Reading readPlain(const QString& body, const platform::NumberRule& rule)
 {
     Reading r;
     int marks = 0;
@@ -50,7 +50,7 @@ Reading readPlain(const QString& body, const NumberRule& rule)
 }
 
 // Shown form: the locale's thousands separators before its one decimal mark.
-Reading readShown(const QString& body, const NumberRule& rule)
+Reading readShown(const QString& body, const platform::NumberRule& rule)
 {
     Reading r;
     const QLocale locale;
@@ -82,7 +82,7 @@ Reading readShown(const QString& body, const NumberRule& rule)
     return r;
 }
 
-Reading readNumber(const QString& text, const NumberRule& rule)
+Reading readNumber(const QString& text, const platform::NumberRule& rule)
 {
     QString body = text;
     QString sign;
@@ -101,6 +101,8 @@ Reading readNumber(const QString& text, const NumberRule& rule)
 }
 
 } // namespace
+
+namespace platform {
 
 QVariant numberRoleValue(const NumberRule& rule)
 {
@@ -128,21 +130,23 @@ std::optional<double> parseTypedNumber(const QString& text, const NumberRule& ru
     return value;
 }
 
-std::optional<Decimal> parseTypedDecimal(const QString& text, const NumberRule& rule)
+std::optional<db::Decimal> parseTypedDecimal(const QString& text, const NumberRule& rule)
 {
     const Reading r = readNumber(text.trimmed(), rule);
     if (!r.valid)
         return std::nullopt;
-    return Decimal::fromCText(r.cText);
+    return db::Decimal::fromCText(r.cText);
 }
 
-std::optional<Rate> parseTypedRate(const QString& text, const NumberRule& rule)
+std::optional<db::Rate> parseTypedRate(const QString& text, const NumberRule& rule)
 {
     const Reading r = readNumber(text.trimmed(), rule);
     if (!r.valid)
         return std::nullopt;
-    return Rate::fromCText(r.cText);
+    return db::Rate::fromCText(r.cText);
 }
+
+} // namespace platform
 
 namespace {
 
@@ -155,12 +159,14 @@ QString editableText(QString text)
 
 } // namespace
 
-QString editableNumberText(const Decimal& value)
+namespace platform {
+
+QString editableNumberText(const db::Decimal& value)
 {
     return editableText(value.toCText());
 }
 
-QString editableNumberText(const Rate& value)
+QString editableNumberText(const db::Rate& value)
 {
     return editableText(value.toCText());
 }
@@ -176,3 +182,5 @@ bool isNumberText(const QString& text, const NumberRule& rule)
 {
     return readNumber(text, rule).valid;
 }
+
+} // namespace platform

@@ -17,6 +17,8 @@
 #include <functional>
 #include <optional>
 
+namespace platform {
+
 // What a number box or cell takes.
 struct NumberRule
 {
@@ -42,3 +44,5 @@ QString editableNumberText(double value);
 
 // Whether a text, complete or partial, holds only what the rule lets be typed.
 bool isNumberText(const QString& text, const NumberRule& rule);
+
+} // namespace platform

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+namespace platform {
+
 QDate parseTypedDate(const QString& typed)
 {
     QString text = typed.trimmed();
@@ -19,3 +21,5 @@ QDate parseTypedDate(const QString& typed)
         return {};
     return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
 }
+
+} // namespace platform

@@ -4,6 +4,10 @@
 #include <QDate>
 #include <QString>
 
+namespace platform {
+
 // The date a clerk typed: eight digits (ddMMyyyy), or day, month and a four-digit year between
 // separators (. / , -); a trailing separator is ignored. Invalid when it is no whole date.
 QDate parseTypedDate(const QString& typed);
+
+} // namespace platform

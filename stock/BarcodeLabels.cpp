@@ -16,7 +16,7 @@ const QString kColumns = QStringLiteral(
     "BASLIK, BASLIKVAR, STOKADI, SATISFIYAT, BARKOD, ETIKETEN, ETIKETBOY, ETIKETADET, YON, "
     "BASLIKX, BASLIKY, STKADIX, STKADIY, SATISFX, SATISFY, BARKODX, BARKODY");
 
-QVariantMap layoutParams(const BarcodeLabelLayout& l)
+QVariantMap layoutParams(const stock::BarcodeLabelLayout& l)
 {
     return {
         {QStringLiteral("REFNO"), l.REFNO},           {QStringLiteral("BASLIK"), l.BASLIK.left(30)},
@@ -34,14 +34,14 @@ QVariantMap layoutParams(const BarcodeLabelLayout& l)
 class LabelRun
 {
 public:
-    LabelRun(platform::LabelPrinter& printer, const BarcodeLabelLayout& layout)
+    LabelRun(platform::LabelPrinter& printer, const stock::BarcodeLabelLayout& layout)
         : p_(printer), l_(layout), width_(double(layout.ETIKETEN) / layout.ETIKETADET),
           direction_(layout.YON + 1)
     {
     }
 
     // One job: the printer's row of labels of this stock. False at the first failed call.
-    bool job(const BarcodeLabelStock& s)
+    bool job(const stock::BarcodeLabelStock& s)
     {
         if (!check(QStringLiteral("A_CreatePrn"), p_.A_CreatePrn(1, QStringLiteral("ppla.txt"))))
             return false;
@@ -103,13 +103,15 @@ private:
     }
 
     platform::LabelPrinter& p_;
-    const BarcodeLabelLayout& l_;
+    const stock::BarcodeLabelLayout& l_;
     double width_;
     int direction_;
     bool open_ = false;
 };
 
 } // namespace
+
+namespace stock {
 
 QString labelsSideBySideZeroMessage()
 {
@@ -121,17 +123,19 @@ QString labelCopiesZeroMessage()
     return QStringLiteral("Her Stok İçin Basım Miktarı 0 veya Daha Az Olduğundan Etiket Basılmadı");
 }
 
+} // namespace stock
+
 namespace BarcodeLabels {
 
-std::optional<BarcodeLabelLayout> readLayout(Transaction& tr)
+std::optional<stock::BarcodeLabelLayout> readLayout(db::Transaction& tr)
 {
-    Query q(tr, QStringLiteral("select first 1 REFNO, ") + kColumns +
-                    QStringLiteral(" from BARKODAYAR order by REFNO"));
+    db::Query q(tr, QStringLiteral("select first 1 REFNO, ") + kColumns +
+                        QStringLiteral(" from BARKODAYAR order by REFNO"));
     q.exec();
     if (!q.next())
         return std::nullopt;
     auto i = [&q](const char* name) { return q.value(QString::fromLatin1(name)).toInt(); };
-    BarcodeLabelLayout l;
+    stock::BarcodeLabelLayout l;
     l.REFNO = i("REFNO");
     l.BASLIK = q.value(QStringLiteral("BASLIK")).toString();
     l.BASLIKVAR = i("BASLIKVAR");
@@ -153,21 +157,22 @@ std::optional<BarcodeLabelLayout> readLayout(Transaction& tr)
     return l;
 }
 
-void saveLayout(Transaction& tr, BarcodeLabelLayout& layout)
+void saveLayout(db::Transaction& tr, stock::BarcodeLabelLayout& layout)
 {
-    BarcodeLabelLayout l = layout;
-    TransactionScope scope(tr);
+    stock::BarcodeLabelLayout l = layout;
+    db::TransactionScope scope(tr);
     if (l.REFNO == 0) {
-        l.REFNO = int(nextKey(tr, QStringLiteral("BARKODAYAR")));
-        Query::run(tr,
-                   QStringLiteral("insert into BARKODAYAR (REFNO, ") + kColumns +
-                       QStringLiteral(") values (:REFNO, :BASLIK, :BASLIKVAR, :STOKADI, "
-                                      ":SATISFIYAT, :BARKOD, :ETIKETEN, :ETIKETBOY, :ETIKETADET, "
-                                      ":YON, :BASLIKX, :BASLIKY, :STKADIX, :STKADIY, :SATISFX, "
-                                      ":SATISFY, :BARKODX, :BARKODY)"),
-                   layoutParams(l));
+        l.REFNO = int(db::nextKey(tr, QStringLiteral("BARKODAYAR")));
+        db::Query::run(
+            tr,
+            QStringLiteral("insert into BARKODAYAR (REFNO, ") + kColumns +
+                QStringLiteral(") values (:REFNO, :BASLIK, :BASLIKVAR, :STOKADI, "
+                               ":SATISFIYAT, :BARKOD, :ETIKETEN, :ETIKETBOY, :ETIKETADET, "
+                               ":YON, :BASLIKX, :BASLIKY, :STKADIX, :STKADIY, :SATISFX, "
+                               ":SATISFY, :BARKODX, :BARKODY)"),
+            layoutParams(l));
     } else {
-        Query::run(
+        db::Query::run(
             tr,
             QStringLiteral(
                 "update BARKODAYAR set BASLIK=:BASLIK, BASLIKVAR=:BASLIKVAR, "
@@ -182,9 +187,9 @@ void saveLayout(Transaction& tr, BarcodeLabelLayout& layout)
     layout.REFNO = l.REFNO; // only once the row is stored
 }
 
-std::optional<int> stockByBarcode(Transaction& tr, const QString& barcode)
+std::optional<int> stockByBarcode(db::Transaction& tr, const QString& barcode)
 {
-    const QVariant ref = Query::scalar(
+    const QVariant ref = db::Query::scalar(
         tr, QStringLiteral("select first 1 REFNO from STOK where BARKOD=:BARKOD order by REFNO"),
         {{QStringLiteral("BARKOD"), barcode}});
     if (ref.isNull())
@@ -192,15 +197,15 @@ std::optional<int> stockByBarcode(Transaction& tr, const QString& barcode)
     return ref.toInt();
 }
 
-std::optional<BarcodeLabelStock> stockRow(Transaction& tr, int stockRefNo, bool copiesFromStock,
-                                          const QDate& day)
+std::optional<stock::BarcodeLabelStock> stockRow(db::Transaction& tr, int stockRefNo,
+                                                 bool copiesFromStock, const QDate& day)
 {
     const QList<QVariantMap> stock =
-        Query::rows(tr, QStringLiteral("select STOKADI, BARKOD from STOK where REFNO=:REFNO"),
-                    {{QStringLiteral("REFNO"), stockRefNo}});
+        db::Query::rows(tr, QStringLiteral("select STOKADI, BARKOD from STOK where REFNO=:REFNO"),
+                        {{QStringLiteral("REFNO"), stockRefNo}});
     if (stock.isEmpty())
         return std::nullopt;
-    BarcodeLabelStock s;
+    stock::BarcodeLabelStock s;
     s.STKREFNO = stockRefNo;
     s.STOKADI = stock.first().value(QStringLiteral("STOKADI")).toString();
     s.BARKOD = stock.first().value(QStringLiteral("BARKOD")).toString();
@@ -209,17 +214,17 @@ std::optional<BarcodeLabelStock> stockRow(Transaction& tr, int stockRefNo, bool 
         for (int i = 0; i < 4; ++i)
             s.SF[i] = price->SF[i];
         s.SFIYAT = price->SF[0];
-        CurrencyRates rates(tr);
+        core::CurrencyRates rates(tr);
         if (!rates.isBase(price->DVZREFNO))
-            s.currency = Query::scalar(tr,
-                                       QStringLiteral("select KISALTMA from DOVIZTIP where "
-                                                      "REFNO=:REFNO"),
-                                       {{QStringLiteral("REFNO"), price->DVZREFNO}})
+            s.currency = db::Query::scalar(tr,
+                                           QStringLiteral("select KISALTMA from DOVIZTIP where "
+                                                          "REFNO=:REFNO"),
+                                           {{QStringLiteral("REFNO"), price->DVZREFNO}})
                              .toString()
                              .trimmed();
     }
     if (copiesFromStock) {
-        const QList<QVariantMap> sums = Query::rows(
+        const QList<QVariantMap> sums = db::Query::rows(
             tr,
             QStringLiteral("select GIRMIKTAR, CIKMIKTAR from STKLISTPRCP(:DREFNO, :TARIH) where "
                            "REFNO=:REFNO"),
@@ -230,10 +235,12 @@ std::optional<BarcodeLabelStock> stockRow(Transaction& tr, int stockRefNo, bool 
             // Empty sums read as 0; each sum is taken at the decimal it stands for (ten receipts
             // of 0.1 are 1, not the 0.9999999999999999 of their binary sum) and cut to a whole
             // number before the difference.
-            const qint64 in = Decimal::fromVariant(sums.first().value(QStringLiteral("GIRMIKTAR")))
-                                  .truncatedWhole();
-            const qint64 out = Decimal::fromVariant(sums.first().value(QStringLiteral("CIKMIKTAR")))
-                                   .truncatedWhole();
+            const qint64 in =
+                db::Decimal::fromVariant(sums.first().value(QStringLiteral("GIRMIKTAR")))
+                    .truncatedWhole();
+            const qint64 out =
+                db::Decimal::fromVariant(sums.first().value(QStringLiteral("CIKMIKTAR")))
+                    .truncatedWhole();
             if (in - out > 0)
                 s.BASIMADET = int(in - out);
         }
@@ -248,31 +255,32 @@ int jobsPerStock(double typed)
     return int(std::ceil(typed));
 }
 
-QString priceText(const Decimal& price, const QString& currency)
+QString priceText(const db::Decimal& price, const QString& currency)
 {
     // Display only: a four-decimal value as plain number text.
-    return QStringLiteral("Fiyat : ") + formatPlain(price.toDouble()) + QLatin1Char(' ') +
+    return QStringLiteral("Fiyat : ") + platform::formatPlain(price.toDouble()) + QLatin1Char(' ') +
            (currency.isEmpty() ? QStringLiteral("TL") : currency);
 }
 
-LabelRunResult printOnLabelPrinter(platform::LabelPrinter& printer,
-                                   const BarcodeLabelLayout& layout,
-                                   const QList<BarcodeLabelStock>& stocks, double copies)
+stock::LabelRunResult printOnLabelPrinter(platform::LabelPrinter& printer,
+                                          const stock::BarcodeLabelLayout& layout,
+                                          const QList<stock::BarcodeLabelStock>& stocks,
+                                          double copies)
 {
-    LabelRunResult result;
+    stock::LabelRunResult result;
     if (layout.ETIKETADET < 1) {
         result.ok = false;
-        result.message = labelsSideBySideZeroMessage();
+        result.message = stock::labelsSideBySideZeroMessage();
         return result;
     }
     const int jobs = jobsPerStock(copies);
     if (jobs < 1) {
         result.ok = false;
-        result.message = labelCopiesZeroMessage();
+        result.message = stock::labelCopiesZeroMessage();
         return result;
     }
     LabelRun run(printer, layout);
-    for (const BarcodeLabelStock& s : stocks) {
+    for (const stock::BarcodeLabelStock& s : stocks) {
         if (s.STKREFNO <= 0)
             continue; // a grid row without a stock
         for (int k = 0; k < jobs; ++k) {
@@ -292,7 +300,7 @@ LabelRunResult printOnLabelPrinter(platform::LabelPrinter& printer,
     return result;
 }
 
-ReportDataset sheetLabels(const QList<BarcodeLabelStock>& stocks, int startNo)
+ReportDataset sheetLabels(const QList<stock::BarcodeLabelStock>& stocks, int startNo)
 {
     ReportDataset labels({QStringLiteral("STOKADI"), QStringLiteral("BARKOD"),
                           QStringLiteral("SFIYAT"), QStringLiteral("SF1"), QStringLiteral("SF2"),
@@ -301,7 +309,7 @@ ReportDataset sheetLabels(const QList<BarcodeLabelStock>& stocks, int startNo)
     for (int i = 1; i < startNo; ++i)
         labels.appendRow(
             {blank, blank, QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
-    for (const BarcodeLabelStock& s : stocks) {
+    for (const stock::BarcodeLabelStock& s : stocks) {
         if (s.STKREFNO <= 0)
             continue;
         const QString barcode = s.BARKOD.isEmpty() ? QStringLiteral("0") : s.BARKOD;

@@ -12,7 +12,11 @@ namespace platform {
 class LabelPrinter;
 }
 class ReportDataset;
+namespace db {
 class Transaction;
+}
+
+namespace stock {
 
 // The one settings row of BARKODAYAR (REFNO 0 until it is first saved). A new row prints
 // nothing: the four print flags start at 0.
@@ -40,10 +44,10 @@ struct BarcodeLabelStock
     int STKREFNO = 0;
     QString BARKOD;
     QString STOKADI;
-    Decimal SFIYAT;    // SF1 of the stock's price row
-    QString currency;  // the price's currency abbreviation; empty for the base currency
-    int BASIMADET = 0; // copies on the sheet
-    Decimal SF[4];
+    db::Decimal SFIYAT; // SF1 of the stock's price row
+    QString currency;   // the price's currency abbreviation; empty for the base currency
+    int BASIMADET = 0;  // copies on the sheet
+    db::Decimal SF[4];
     bool hasPriceRow = false;
 };
 
@@ -54,41 +58,48 @@ struct LabelRunResult
     QString message; // what the clerk is told (under "Dikkat"); empty when nothing
 };
 
+} // namespace stock
+
 namespace BarcodeLabels {
 
 // The first BARKODAYAR row read; nullopt when the table is empty.
-std::optional<BarcodeLabelLayout> readLayout(Transaction& tr);
+std::optional<stock::BarcodeLabelLayout> readLayout(db::Transaction& tr);
 // Inserts (key from BARKODAYAR_REFGEN, set in layout) or updates the row in one unit of work,
 // committed; rolled back and thrown (DbError) on an error.
-void saveLayout(Transaction& tr, BarcodeLabelLayout& layout);
+void saveLayout(db::Transaction& tr, stock::BarcodeLabelLayout& layout);
 
 // The stock with this barcode; nullopt when there is none.
-std::optional<int> stockByBarcode(Transaction& tr, const QString& barcode);
+std::optional<int> stockByBarcode(db::Transaction& tr, const QString& barcode);
 // A stock's row: name, barcode, SF1 with its currency and the four prices. With copiesFromStock
 // BASIMADET becomes the stock on hand in all warehouses on that day (receipts and issues each
 // taken as a whole number first) when it is above 0; otherwise it is left at 0.
-std::optional<BarcodeLabelStock> stockRow(Transaction& tr, int stockRefNo, bool copiesFromStock,
-                                          const QDate& day);
+std::optional<stock::BarcodeLabelStock> stockRow(db::Transaction& tr, int stockRefNo,
+                                                 bool copiesFromStock, const QDate& day);
 
 // "Her Stok İçin Basım Miktarı" as a number of jobs: rounded up for a fraction.
 int jobsPerStock(double typed);
 // "Fiyat : " + the price as plain number text + " " + the currency's abbreviation ("TL" for the
 // base currency).
-QString priceText(const Decimal& price, const QString& currency);
+QString priceText(const db::Decimal& price, const QString& currency);
 
 // Prints the stocks on the label printer as the layout says, each stock copies times, one job
 // per printer row. Every call's answer is checked: the first failure closes the open job,
 // stops the run and names the stock.
-LabelRunResult printOnLabelPrinter(platform::LabelPrinter& printer,
-                                   const BarcodeLabelLayout& layout,
-                                   const QList<BarcodeLabelStock>& stocks, double copies);
+stock::LabelRunResult printOnLabelPrinter(platform::LabelPrinter& printer,
+                                          const stock::BarcodeLabelLayout& layout,
+                                          const QList<stock::BarcodeLabelStock>& stocks,
+                                          double copies);
 
 // The sheet's labels (TmpA4): startNo − 1 blank labels, then BASIMADET labels (at least 1)
 // of each stock, "0" for a missing barcode.
-ReportDataset sheetLabels(const QList<BarcodeLabelStock>& stocks, int startNo);
+ReportDataset sheetLabels(const QList<stock::BarcodeLabelStock>& stocks, int startNo);
 
 } // namespace BarcodeLabels
+
+namespace stock {
 
 // The messages of the label run.
 QString labelsSideBySideZeroMessage(); // "Yanyana Etiket Sayısı 0 Olamaz"
 QString labelCopiesZeroMessage();
+
+} // namespace stock

@@ -2,7 +2,7 @@
 
 namespace stock {
 
-BarcodeLayoutWork::BarcodeLayoutWork(Database& companyDb) : tr_(companyDb)
+BarcodeLayoutWork::BarcodeLayoutWork(db::Database& companyDb) : tr_(companyDb)
 {
 }
 

@@ -4,14 +4,16 @@
 #include "db/Transaction.h"
 #include "stock/BarcodeLabels.h"
 
+namespace db {
 class Database;
+}
 
 namespace stock {
 
 class BarcodeLayoutWork
 {
 public:
-    explicit BarcodeLayoutWork(Database& companyDb);
+    explicit BarcodeLayoutWork(db::Database& companyDb);
     BarcodeLayoutWork(const BarcodeLayoutWork&) = delete;
     BarcodeLayoutWork& operator=(const BarcodeLayoutWork&) = delete;
 
@@ -22,7 +24,7 @@ public:
     void save(BarcodeLabelLayout& layout);
 
 private:
-    Transaction tr_;
+    db::Transaction tr_;
 };
 
 } // namespace stock

@@ -6,21 +6,24 @@
 
 namespace stock {
 
-Decimal discountedPrice(const Decimal& price, const Rate& discountPercent)
+db::Decimal discountedPrice(const db::Decimal& price, const db::Rate& discountPercent)
 {
-    return discountPercent > 0 ? price - Decimal::mulDiv(discountPercent, price, Decimal(100))
-                               : price;
+    return discountPercent > 0
+               ? price - db::Decimal::mulDiv(discountPercent, price, db::Decimal(100))
+               : price;
 }
 
-Decimal discountedAmount(const Decimal& quantity, const Decimal& price, const Rate& discountPercent)
+db::Decimal discountedAmount(const db::Decimal& quantity, const db::Decimal& price,
+                             const db::Rate& discountPercent)
 {
     if (!(discountPercent > 0))
         return quantity * price;
     // quantity x (price - percent / 100 x price) = quantity x price x (100 - percent) / 100
-    return Decimal::mulMulDiv(quantity, price, Rate(100) - discountPercent, Decimal(100));
+    return db::Decimal::mulMulDiv(quantity, price, db::Rate(100) - discountPercent,
+                                  db::Decimal(100));
 }
 
-QList<BulkStockRow> bulkStockAnalysis(Transaction& tr, TradeSide side, const QDate& from,
+QList<BulkStockRow> bulkStockAnalysis(db::Transaction& tr, TradeSide side, const QDate& from,
                                       const QDate& to, int groupRefNo, int brandRefNo)
 {
     QString sql = QStringLiteral("SELECT S.REFNO, S.STOKADI, H.MIKTAR, H.BFIYAT, H.ISKONTO, "
@@ -33,7 +36,7 @@ QList<BulkStockRow> bulkStockAnalysis(Transaction& tr, TradeSide side, const QDa
     if (brandRefNo != 0)
         sql += QStringLiteral(" AND S.MARKAREFNO = :MARKA");
     sql += QStringLiteral(" ORDER BY S.STOKADI, S.REFNO, H.EVRAKTARIHI, H.REFNO");
-    Query q(tr, sql);
+    db::Query q(tr, sql);
     const QStringList kinds = side == TradeSide::Sales ? salesKinds() : purchaseKinds();
     for (int i = 0; i < kinds.size(); ++i)
         q.bind(QStringLiteral("K%1").arg(i + 1), kinds[i]);
@@ -54,12 +57,12 @@ QList<BulkStockRow> bulkStockAnalysis(Transaction& tr, TradeSide side, const QDa
             rows.append(r);
         }
         BulkStockRow& r = rows.last();
-        const Decimal qty = Decimal::fromVariant(q.value(2));
+        const db::Decimal qty = db::Decimal::fromVariant(q.value(2));
         r.MIKTAR += qty;
         // A formula quantity's line counts with the amount the document gave it.
-        const LineFactors line =
-            storedLineFactors(Decimal::fromVariant(q.value(3)), qty, q.value(5).toString());
-        r.TUTAR += discountedAmount(line.quantity, line.price, Rate::fromVariant(q.value(4)));
+        const core::LineFactors line = core::storedLineFactors(db::Decimal::fromVariant(q.value(3)),
+                                                               qty, q.value(5).toString());
+        r.TUTAR += discountedAmount(line.quantity, line.price, db::Rate::fromVariant(q.value(4)));
     }
     for (BulkStockRow& r : rows)
         if (r.MIKTAR > 0)

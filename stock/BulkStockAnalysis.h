@@ -10,7 +10,9 @@
 #include <QString>
 #include <QVariant>
 
+namespace db {
 class Transaction;
+}
 
 namespace stock {
 
@@ -20,21 +22,21 @@ struct BulkStockRow
 {
     int STOKREFNO = 0;
     QString STOKLOOK;
-    Decimal MIKTAR;
-    QVariant BFIYAT; // TUTAR / MIKTAR (four decimals); empty while the quantity is not above 0
-    Decimal TUTAR;   // the exact line amounts, each added at four decimals
+    db::Decimal MIKTAR;
+    QVariant BFIYAT;   // TUTAR / MIKTAR (four decimals); empty while the quantity is not above 0
+    db::Decimal TUTAR; // the exact line amounts, each added at four decimals
 };
 
 // groupRefNo, brandRefNo: 0 when not chosen. Stocks without movements get no row; by name.
-QList<BulkStockRow> bulkStockAnalysis(Transaction& tr, TradeSide side, const QDate& from,
+QList<BulkStockRow> bulkStockAnalysis(db::Transaction& tr, TradeSide side, const QDate& from,
                                       const QDate& to, int groupRefNo, int brandRefNo);
 
 // The price of a line after its discount (a percentage with its six decimals), rounded once to
 // four decimals.
-Decimal discountedPrice(const Decimal& price, const Rate& discountPercent);
+db::Decimal discountedPrice(const db::Decimal& price, const db::Rate& discountPercent);
 // A line's amount: quantity x its price after the discount, exactly, rounded once to four
 // decimals.
-Decimal discountedAmount(const Decimal& quantity, const Decimal& price,
-                         const Rate& discountPercent);
+db::Decimal discountedAmount(const db::Decimal& quantity, const db::Decimal& price,
+                             const db::Rate& discountPercent);
 
 } // namespace stock

@@ -39,11 +39,12 @@ QString nameOf(const stock::BulkVariantRequest& r, const Combination& c)
 {
     const QString start = r.nameStart + QStringLiteral(" ");
     if (!c.size)
-        return start + formatPlain(*c.weight) + r.nameEnd;
-    const QString size = formatPlain(c.size->EN) + QStringLiteral("x") + formatPlain(c.size->BOY);
+        return start + platform::formatPlain(*c.weight) + r.nameEnd;
+    const QString size = platform::formatPlain(c.size->EN) + QStringLiteral("x") +
+                         platform::formatPlain(c.size->BOY);
     if (!c.weight)
         return start + size + QStringLiteral(" ") + r.nameEnd;
-    return start + size + QStringLiteral(" ") + formatPlain(*c.weight) + r.nameEnd;
+    return start + size + QStringLiteral(" ") + platform::formatPlain(*c.weight) + r.nameEnd;
 }
 
 double weightOf(const stock::VariantSize* size, const double* weight)
@@ -90,16 +91,16 @@ double firstMultiplier(const stock::BulkVariantRequest& request)
     return request.apply == 0 && w != 0 ? 1 / w : w;
 }
 
-QVector<int> create(Transaction& tr, const stock::BulkVariantRequest& request)
+QVector<int> create(db::Transaction& tr, const stock::BulkVariantRequest& request)
 {
-    StockCardStore store(tr);
-    const std::optional<StockCardRecord> example = store.load(request.exampleStock);
+    stock::StockCardStore store(tr);
+    const std::optional<stock::StockCardRecord> example = store.load(request.exampleStock);
     if (!example)
         throw std::invalid_argument("example stock not found");
-    TransactionScope scope(tr);
+    db::TransactionScope scope(tr);
     QVector<int> keys;
     for (const Combination& c : combinations(request)) {
-        StockCardRecord card;
+        stock::StockCardRecord card;
         card.STOKADI = nameOf(request, c);
         card.GRUPREFNO = example->GRUPREFNO;
         card.MARKAREFNO = example->MARKAREFNO;
@@ -108,10 +109,11 @@ QVector<int> create(Transaction& tr, const stock::BulkVariantRequest& request)
         card.TOPKDVREFNO = example->TOPKDVREFNO;
         card.PERKDVREFNO = example->PERKDVREFNO;
         card.SERITAKIP = example->SERITAKIP;
-        std::optional<QVector<AlternativeUnit>> units;
+        std::optional<QVector<stock::AlternativeUnit>> units;
         if (request.alternativeUnit) {
-            const UnitFactor m = UnitFactor::fromDouble(unitMultiplier(request, c.size, c.weight));
-            units = QVector<AlternativeUnit>{{request.unitRefNo, m, m}};
+            const stock::UnitFactor m =
+                stock::UnitFactor::fromDouble(unitMultiplier(request, c.size, c.weight));
+            units = QVector<stock::AlternativeUnit>{{request.unitRefNo, m, m}};
         }
         keys.append(store.save(card, units));
     }

@@ -6,7 +6,9 @@
 #include <QVector>
 #include <optional>
 
+namespace db {
 class Transaction;
+}
 
 namespace stock {
 
@@ -52,6 +54,6 @@ double firstMultiplier(const stock::BulkVariantRequest& request);
 
 // Creates the stocks in one unit of work and returns their keys. Throws DbError (nothing of
 // the run stays) and std::invalid_argument for an example stock that does not exist.
-QVector<int> create(Transaction& tr, const stock::BulkVariantRequest& request);
+QVector<int> create(db::Transaction& tr, const stock::BulkVariantRequest& request);
 
 } // namespace bulkvariants

@@ -71,11 +71,12 @@ std::optional<core::Refusal> warehouseRefusal(Kind kind, int sourceDepot, int ta
     return std::nullopt;
 }
 
-std::optional<Decimal> quantityFromMeasures(bool documentSaved, const Decimal& currentQuantity,
-                                            const Decimal& en, const Decimal& boy,
-                                            const Decimal& adet)
+std::optional<db::Decimal> quantityFromMeasures(bool documentSaved,
+                                                const db::Decimal& currentQuantity,
+                                                const db::Decimal& en, const db::Decimal& boy,
+                                                const db::Decimal& adet)
 {
-    if (!(adet > Decimal()))
+    if (!(adet > db::Decimal()))
         return std::nullopt;
     if (documentSaved && !currentQuantity.isZero())
         return std::nullopt;

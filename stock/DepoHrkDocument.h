@@ -30,11 +30,14 @@ std::optional<core::Refusal> warehouseRefusal(Kind kind, int sourceDepot, int ta
 
 // MIKTAR from EN x BOY x ADET, when ADET changed: only on a new document or on a line whose
 // quantity is still empty or 0; otherwise nullopt (the quantity is kept).
-std::optional<Decimal> quantityFromMeasures(bool documentSaved, const Decimal& currentQuantity,
-                                            const Decimal& en, const Decimal& boy,
-                                            const Decimal& adet);
+std::optional<db::Decimal> quantityFromMeasures(bool documentSaved,
+                                                const db::Decimal& currentQuantity,
+                                                const db::Decimal& en, const db::Decimal& boy,
+                                                const db::Decimal& adet);
 
 } // namespace depohrk
+
+namespace stock {
 
 struct DepoHrkHeader
 {
@@ -51,8 +54,8 @@ struct DepoHrkHeader
 struct DepoHrkLine
 {
     int STOKREFNO = 0;
-    Decimal MIKTAR;
-    Decimal BFIYAT;
+    db::Decimal MIKTAR;
+    db::Decimal BFIYAT;
     QString MIKTARHESAP;
     QVariant EN;
     QVariant BOY;
@@ -68,3 +71,5 @@ struct DepoHrkDocument
     DepoHrkHeader header;
     QVector<DepoHrkLine> lines;
 };
+
+} // namespace stock

@@ -9,6 +9,8 @@
 #include "stock/MeasureCalc.h"
 #include "stock/StockOnHand.h"
 
+namespace stock {
+
 QString notInStockWarning()
 {
     return QStringLiteral("SEÇTİĞİNİZ ÜRÜN STOKLARDA MEVCUT DEĞİL ! LÜTFEN DİKKAT EDİNİZ");
@@ -27,8 +29,8 @@ QString serialsMissingText()
     return QStringLiteral("Ürün Kalemlerine Ait Seri Numaraları Henüz Tamamlanmadı !");
 }
 
-DepoHrkEditor::DepoHrkEditor(Transaction& tr, depohrk::Kind kind,
-                             const CompanySettingsRecord& settings)
+DepoHrkEditor::DepoHrkEditor(db::Transaction& tr, depohrk::Kind kind,
+                             const core::CompanySettingsRecord& settings)
     : tr_(tr), kind_(kind), settings_(settings)
 {
 }
@@ -113,7 +115,7 @@ int DepoHrkEditor::appendLine()
 
 void DepoHrkEditor::fillStock(DepoHrkGridLine& l)
 {
-    const QList<QVariantMap> rows = Query::rows(
+    const QList<QVariantMap> rows = db::Query::rows(
         tr_,
         QStringLiteral("SELECT S.STOKADI, S.BARKOD, S.SERITAKIP, B.BIRIM FROM STOK S LEFT JOIN "
                        "STKBIRIM B ON B.REFNO = S.BIRIMREFNO WHERE S.REFNO = :R"),
@@ -131,7 +133,7 @@ bool DepoHrkEditor::checksAvailability() const
     return settings_.STKMIKKONTROL != 0 && !saved() && kind_ != depohrk::Kind::Entry;
 }
 
-Decimal DepoHrkEditor::available(int stockRefNo) const
+db::Decimal DepoHrkEditor::available(int stockRefNo) const
 {
     return stockSums(tr_, stockRefNo, header_.KAYNAKDEPO, header_.EVRAKTARIHI).onHand();
 }
@@ -149,8 +151,8 @@ std::optional<QString> DepoHrkEditor::chooseStock(int row, int stockRefNo)
     fillStock(l);
     if (l.line.GS.isNull() || l.line.GS.toDouble() == 0) {
         const QVariant gs =
-            Query::scalar(tr_, QStringLiteral("SELECT GARANTI FROM STOK WHERE REFNO = :R"),
-                          {{QStringLiteral("R"), stockRefNo}});
+            db::Query::scalar(tr_, QStringLiteral("SELECT GARANTI FROM STOK WHERE REFNO = :R"),
+                              {{QStringLiteral("R"), stockRefNo}});
         if (!gs.isNull())
             l.line.GS = gs;
     }
@@ -164,8 +166,8 @@ bool DepoHrkEditor::barcodeEntered(int row, const QString& barcode)
     if (row < 0 || row >= lines_.size() || barcode.isEmpty())
         return true;
     const QVariant stock =
-        Query::scalar(tr_, QStringLiteral("SELECT FIRST 1 REFNO FROM STOK WHERE BARKOD = :B"),
-                      {{QStringLiteral("B"), barcode}});
+        db::Query::scalar(tr_, QStringLiteral("SELECT FIRST 1 REFNO FROM STOK WHERE BARKOD = :B"),
+                          {{QStringLiteral("B"), barcode}});
     if (stock.isNull()) {
         lines_[row].BARKOD.clear();
         return false;
@@ -174,7 +176,7 @@ bool DepoHrkEditor::barcodeEntered(int row, const QString& barcode)
     return true;
 }
 
-std::optional<QString> DepoHrkEditor::setQuantity(int row, const Decimal& quantity)
+std::optional<QString> DepoHrkEditor::setQuantity(int row, const db::Decimal& quantity)
 {
     if (row < 0 || row >= lines_.size())
         return std::nullopt;
@@ -185,7 +187,7 @@ std::optional<QString> DepoHrkEditor::setQuantity(int row, const Decimal& quanti
     return std::nullopt;
 }
 
-void DepoHrkEditor::setPrice(int row, const Decimal& price)
+void DepoHrkEditor::setPrice(int row, const db::Decimal& price)
 {
     if (row >= 0 && row < lines_.size())
         lines_[row].line.BFIYAT = price;
@@ -198,7 +200,7 @@ void DepoHrkEditor::setFormula(int row, const QString& formula)
     DepoHrkLine& l = lines_[row].line;
     l.MIKTARHESAP = formula.left(25);
     if (!l.MIKTARHESAP.isEmpty())
-        l.MIKTAR = Decimal::roundedFrom(exactFormulaQuantity(l.MIKTARHESAP));
+        l.MIKTAR = db::Decimal::roundedFrom(core::exactFormulaQuantity(l.MIKTARHESAP));
 }
 
 void DepoHrkEditor::setMeasures(int row, const QVariant& en, const QVariant& boy,
@@ -209,15 +211,15 @@ void DepoHrkEditor::setMeasures(int row, const QVariant& en, const QVariant& boy
     DepoHrkLine& l = lines_[row].line;
     // Compared as the decimals they stand for: a typed count against a stored binary one.
     const bool adetChanged = adet.isNull() != l.ADET.isNull() ||
-                             Decimal::fromVariant(adet) != Decimal::fromVariant(l.ADET);
+                             db::Decimal::fromVariant(adet) != db::Decimal::fromVariant(l.ADET);
     l.EN = en;
     l.BOY = boy;
     l.ADET = adet;
     if (!adetChanged)
         return;
-    if (const std::optional<Decimal> q =
-            depohrk::quantityFromMeasures(saved(), l.MIKTAR, Decimal::fromVariant(en),
-                                          Decimal::fromVariant(boy), Decimal::fromVariant(adet)))
+    if (const std::optional<db::Decimal> q = depohrk::quantityFromMeasures(
+            saved(), l.MIKTAR, db::Decimal::fromVariant(en), db::Decimal::fromVariant(boy),
+            db::Decimal::fromVariant(adet)))
         l.MIKTAR = *q;
 }
 
@@ -232,9 +234,9 @@ std::optional<DepoHrkEditor::SplitColumns> DepoHrkEditor::splitColumns(int row) 
     if (row < 0 || row >= lines_.size() || lines_[row].line.STOKREFNO <= 0 ||
         (settings_.RENKVAR != 1 && settings_.BEDENVAR != 1))
         return std::nullopt;
-    const QList<QVariantMap> rows =
-        Query::rows(tr_, QStringLiteral("SELECT RENKTAKIP, BEDENTAKIP FROM STOK WHERE REFNO = :R"),
-                    {{QStringLiteral("R"), lines_[row].line.STOKREFNO}});
+    const QList<QVariantMap> rows = db::Query::rows(
+        tr_, QStringLiteral("SELECT RENKTAKIP, BEDENTAKIP FROM STOK WHERE REFNO = :R"),
+        {{QStringLiteral("R"), lines_[row].line.STOKREFNO}});
     if (rows.isEmpty())
         return std::nullopt;
     SplitColumns c;
@@ -252,7 +254,7 @@ std::optional<QString> DepoHrkEditor::setSplits(int row, const QVector<ColourSiz
     if (row < 0 || row >= lines_.size())
         return std::nullopt;
     lines_[row].line.splits = splits;
-    Decimal sum;
+    db::Decimal sum;
     for (const ColourSizeSplit& s : splits)
         sum += s.MIKTAR;
     if (sum == lines_[row].line.MIKTAR)
@@ -260,9 +262,9 @@ std::optional<QString> DepoHrkEditor::setSplits(int row, const QVector<ColourSiz
     return setQuantity(row, sum);
 }
 
-Decimal DepoHrkEditor::total() const
+db::Decimal DepoHrkEditor::total() const
 {
-    Decimal sum;
+    db::Decimal sum;
     for (const DepoHrkGridLine& l : lines_)
         sum += l.TUTAR();
     return sum;
@@ -297,7 +299,7 @@ bool DepoHrkEditor::serialWarning() const
 {
     if (settings_.SERIKONTROL != 1 || kind_ == depohrk::Kind::Transfer)
         return false;
-    QVector<Decimal> tracked;
+    QVector<db::Decimal> tracked;
     for (const DepoHrkGridLine& l : lines_)
         if (l.SERITAKIP && l.line.STOKREFNO > 0)
             tracked.append(l.line.MIKTAR);
@@ -316,7 +318,7 @@ bool DepoHrkEditor::save()
     try {
         total(); // a document whose total cannot be computed is never stored
     } catch (const std::overflow_error&) {
-        told_.append(core::Refusal{totalsOverflowMessage(), QStringLiteral("DİKKAT")});
+        told_.append(core::Refusal{core::totalsOverflowMessage(), QStringLiteral("DİKKAT")});
         return false;
     }
     DepoHrkDocument doc;
@@ -324,16 +326,16 @@ bool DepoHrkEditor::save()
     doc.header = header_;
     for (const DepoHrkGridLine& l : lines_)
         doc.lines.append(l.line);
-    if (!runSave(
+    if (!core::runSave(
             [&] {
                 header_.REFNO =
                     DepoHrkPosting(tr_, settings_.RENKVAR == 1 || settings_.BEDENVAR == 1)
                         .save(doc);
             },
-            DoneMessage::Skip))
+            core::DoneMessage::Skip))
         return false;
     guard_.disarm();
-    showSaveDone();
+    core::showSaveDone();
     return true;
 }
 
@@ -344,7 +346,7 @@ QList<core::Refusal> DepoHrkEditor::takeTold()
 
 bool DepoHrkEditor::confirmRemove(const std::function<bool(const core::Question&)>& ask) const
 {
-    if (!allowDeleteRecord(saved()))
+    if (!core::allowDeleteRecord(saved()))
         return false;
     if (kind_ == depohrk::Kind::Exit &&
         serial::documentSerialCount(tr_, serialKind(), header_.REFNO) > 0)
@@ -362,9 +364,9 @@ bool DepoHrkEditor::confirmRemove(const std::function<bool(const core::Question&
 
 bool DepoHrkEditor::remove()
 {
-    if (!editable_ || !allowDeleteRecord(saved()))
+    if (!editable_ || !core::allowDeleteRecord(saved()))
         return false;
-    if (!runDelete([&] { DepoHrkPosting(tr_, false).remove(header_.REFNO, kind_); }))
+    if (!core::runDelete([&] { DepoHrkPosting(tr_, false).remove(header_.REFNO, kind_); }))
         return false;
     newDocument(header_.EVRAKTARIHI);
     return true;
@@ -380,3 +382,5 @@ bool DepoHrkEditor::ensureSavedForLogVolumes(const std::function<bool(const core
         return false;
     return save() && saved();
 }
+
+} // namespace stock

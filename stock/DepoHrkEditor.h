@@ -20,7 +20,11 @@
 #include <functional>
 #include <optional>
 
+namespace db {
 class Transaction;
+}
+
+namespace stock {
 
 // One line as the grid shows it.
 struct DepoHrkGridLine
@@ -32,13 +36,17 @@ struct DepoHrkGridLine
     bool SERITAKIP = false;
     // Quantity x price, rounded once to four decimals; while the quantity is its formula's
     // exact result rounded, that result x price (core/FormulaQuantity).
-    Decimal TUTAR() const { return storedLineAmount(line.BFIYAT, line.MIKTAR, line.MIKTARHESAP); }
+    db::Decimal TUTAR() const
+    {
+        return core::storedLineAmount(line.BFIYAT, line.MIKTAR, line.MIKTARHESAP);
+    }
 };
 
 class DepoHrkEditor
 {
 public:
-    DepoHrkEditor(Transaction& tr, depohrk::Kind kind, const CompanySettingsRecord& settings);
+    DepoHrkEditor(db::Transaction& tr, depohrk::Kind kind,
+                  const core::CompanySettingsRecord& settings);
 
     depohrk::Kind kind() const { return kind_; }
     QString kindText() const { return depohrk::kindText(kind_); }
@@ -68,12 +76,12 @@ public:
     std::optional<QString> chooseStock(int row, int stockRefNo);
     // Barcode typed: false (and the barcode cleared) when no stock has it.
     bool barcodeEntered(int row, const QString& barcode);
-    std::optional<QString> setQuantity(int row, const Decimal& quantity);
-    void setPrice(int row, const Decimal& price);
+    std::optional<QString> setQuantity(int row, const db::Decimal& quantity);
+    void setPrice(int row, const db::Decimal& price);
     void setFormula(int row, const QString& formula);
     void setMeasures(int row, const QVariant& en, const QVariant& boy, const QVariant& adet);
     void removeLine(int row);
-    Decimal total() const;
+    db::Decimal total() const;
 
     // Colour/size detail of a line: the columns its splits take (each only while both the
     // company and the line's stock track it); nullopt when the line takes no splits.
@@ -114,18 +122,18 @@ public:
 
 private:
     void fillStock(DepoHrkGridLine& l);
-    Decimal available(int stockRefNo) const;
+    db::Decimal available(int stockRefNo) const;
     bool checksAvailability() const;
 
-    Transaction& tr_;
-    ProposedNumber proposal_;
+    db::Transaction& tr_;
+    core::ProposedNumber proposal_;
     depohrk::Kind kind_;
-    CompanySettingsRecord settings_;
+    core::CompanySettingsRecord settings_;
     DepoHrkHeader header_;
     QVector<DepoHrkGridLine> lines_;
     int nextSatirNo_ = 1;
     bool editable_ = true;
-    EditGuard guard_; // a restricted clerk corrects only the document just saved
+    core::EditGuard guard_; // a restricted clerk corrects only the document just saved
     QString notice_;
     int serialCount_ = 0;
     mutable core::Told told_; // a const check keeps what it tells too
@@ -136,3 +144,5 @@ QString notInStockWarning(); // "SEÇTİĞİNİZ ÜRÜN STOKLARDA MEVCUT DEĞİL
 QString notEnoughWarning();   // "STOKLARDA BU MİKTARDA ÜRÜN YOK ! LÜTFEN DİKKAT EDİNİZ"
 QString serialsLeftNotice();  // "Bu Evrakta Girilen Seri Numaralı Ürünlerin Çıkışı Var..."
 QString serialsMissingText(); // "Ürün Kalemlerine Ait Seri Numaraları Henüz Tamamlanmadı !"
+
+} // namespace stock

@@ -18,9 +18,10 @@ QVariant depotValue(int depot)
     return depot > 0 ? QVariant(depot) : QVariant();
 }
 
-StockMovementLine movementLine(const DepoHrkDocument& doc, const DepoHrkLine& l)
+stock::StockMovementLine movementLine(const stock::DepoHrkDocument& doc,
+                                      const stock::DepoHrkLine& l)
 {
-    StockMovementLine m;
+    stock::StockMovementLine m;
     m.TIPI = depohrk::tipiOf(doc.kind);
     // Both warehouse columns are copied for every kind, as the header has them.
     m.KABULDEPO = doc.header.HEDEFDEPO;
@@ -39,14 +40,17 @@ StockMovementLine movementLine(const DepoHrkDocument& doc, const DepoHrkLine& l)
 
 } // namespace
 
-DepoHrkPosting::DepoHrkPosting(Transaction& tr, bool colourSizeDetail)
+namespace stock {
+
+DepoHrkPosting::DepoHrkPosting(db::Transaction& tr, bool colourSizeDetail)
     : tr_(tr), colourSize_(colourSizeDetail)
 {
 }
 
 qint64 DepoHrkPosting::nextNumber(depohrk::Kind kind, const QString& series)
 {
-    return nextDocumentNumber(tr_, NumberedDocument::WarehouseSlip, series, depohrk::tipiOf(kind))
+    return core::nextDocumentNumber(tr_, core::NumberedDocument::WarehouseSlip, series,
+                                    depohrk::tipiOf(kind))
         .value_or(1);
 }
 
@@ -63,7 +67,7 @@ std::optional<int> DepoHrkPosting::findByNumber(depohrk::Kind kind, const QStrin
                        {QStringLiteral("TIPI"), depohrk::tipiOf(kind)}};
     if (!series.isEmpty())
         params.insert(QStringLiteral("SERI"), series);
-    const QVariant key = Query::scalar(tr_, sql, params);
+    const QVariant key = db::Query::scalar(tr_, sql, params);
     if (key.isNull())
         return std::nullopt;
     return key.toInt();
@@ -72,8 +76,8 @@ std::optional<int> DepoHrkPosting::findByNumber(depohrk::Kind kind, const QStrin
 std::optional<DepoHrkDocument> DepoHrkPosting::load(int refNo)
 {
     const QList<QVariantMap> heads =
-        Query::rows(tr_, QStringLiteral("SELECT * FROM DEPOHRK WHERE REFNO = :R"),
-                    {{QStringLiteral("R"), refNo}});
+        db::Query::rows(tr_, QStringLiteral("SELECT * FROM DEPOHRK WHERE REFNO = :R"),
+                        {{QStringLiteral("R"), refNo}});
     if (heads.isEmpty())
         return std::nullopt;
     const QVariantMap& h = heads.first();
@@ -92,15 +96,15 @@ std::optional<DepoHrkDocument> DepoHrkPosting::load(int refNo)
     doc.header.ACK = h.value(QStringLiteral("ACK")).toString();
 
     int satirNo = 1;
-    for (const QVariantMap& r : Query::rows(
+    for (const QVariantMap& r : db::Query::rows(
              tr_,
              QStringLiteral("SELECT * FROM STKHAREKET WHERE EVRAKREFNO = :R AND EVRAKTIPI = :K "
                             "ORDER BY REFNO"),
              {{QStringLiteral("R"), refNo}, {QStringLiteral("K"), depohrk::kindText(doc.kind)}})) {
         DepoHrkLine l;
         l.STOKREFNO = r.value(QStringLiteral("STOKREFNO")).toInt();
-        l.MIKTAR = Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
-        l.BFIYAT = Decimal::fromVariant(r.value(QStringLiteral("BFIYAT")));
+        l.MIKTAR = db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
+        l.BFIYAT = db::Decimal::fromVariant(r.value(QStringLiteral("BFIYAT")));
         l.MIKTARHESAP = r.value(QStringLiteral("MIKTARHESAP")).toString();
         l.EN = r.value(QStringLiteral("EN"));
         l.BOY = r.value(QStringLiteral("BOY"));
@@ -108,14 +112,14 @@ std::optional<DepoHrkDocument> DepoHrkPosting::load(int refNo)
         l.GS = r.value(QStringLiteral("GS"));
         l.SATIRNO = satirNo++;
         if (colourSize_) {
-            for (const QVariantMap& sp : Query::rows(
+            for (const QVariantMap& sp : db::Query::rows(
                      tr_,
                      QStringLiteral("SELECT RENKREFNO, BEDENREFNO, MIKTAR FROM RENBEDHRK WHERE "
                                     "STKHRKREFNO = :L AND (GC IS NULL OR GC <> 4) ORDER BY REFNO"),
                      {{QStringLiteral("L"), r.value(QStringLiteral("REFNO"))}}))
                 l.splits.append({sp.value(QStringLiteral("RENKREFNO")).toInt(),
                                  sp.value(QStringLiteral("BEDENREFNO")).toInt(),
-                                 Decimal::fromVariant(sp.value(QStringLiteral("MIKTAR")))});
+                                 db::Decimal::fromVariant(sp.value(QStringLiteral("MIKTAR")))});
         }
         doc.lines.append(l);
     }
@@ -126,10 +130,10 @@ int DepoHrkPosting::writeHeader(const DepoHrkDocument& doc)
 {
     const DepoHrkHeader& h = doc.header;
     const int refNo =
-        h.REFNO > 0 ? h.REFNO : static_cast<int>(nextKey(tr_, QStringLiteral("DEPOHRK")));
+        h.REFNO > 0 ? h.REFNO : static_cast<int>(db::nextKey(tr_, QStringLiteral("DEPOHRK")));
     const QVariantMap values{
         {QStringLiteral("REFNO"), refNo},
-        {QStringLiteral("EVRAKSERI"), textOrNull(h.EVRAKSERI)},
+        {QStringLiteral("EVRAKSERI"), db::textOrNull(h.EVRAKSERI)},
         {QStringLiteral("EVRAKNO"), h.EVRAKNO},
         {QStringLiteral("EVRAKTARIHI"), h.EVRAKTARIHI},
         {QStringLiteral("TIPI"), depohrk::tipiOf(doc.kind)},
@@ -137,36 +141,40 @@ int DepoHrkPosting::writeHeader(const DepoHrkDocument& doc)
          doc.kind == depohrk::Kind::Transfer ? QVariant() : QVariant(h.HRKNEDENI)},
         {QStringLiteral("KAYNAKDEPO"), depotValue(h.KAYNAKDEPO)},
         {QStringLiteral("HEDEFDEPO"), depotValue(h.HEDEFDEPO)},
-        {QStringLiteral("ACK"), textOrNull(h.ACK.left(50))},
+        {QStringLiteral("ACK"), db::textOrNull(h.ACK.left(50))},
     };
     if (h.REFNO > 0)
-        Query::run(tr_,
-                   QStringLiteral("UPDATE DEPOHRK SET EVRAKSERI = :EVRAKSERI, EVRAKNO = :EVRAKNO, "
-                                  "EVRAKTARIHI = :EVRAKTARIHI, TIPI = :TIPI, HRKNEDENI = "
-                                  ":HRKNEDENI, KAYNAKDEPO = :KAYNAKDEPO, HEDEFDEPO = :HEDEFDEPO, "
-                                  "ACK = :ACK WHERE REFNO = :REFNO"),
-                   values);
+        db::Query::run(
+            tr_,
+            QStringLiteral("UPDATE DEPOHRK SET EVRAKSERI = :EVRAKSERI, EVRAKNO = :EVRAKNO, "
+                           "EVRAKTARIHI = :EVRAKTARIHI, TIPI = :TIPI, HRKNEDENI = "
+                           ":HRKNEDENI, KAYNAKDEPO = :KAYNAKDEPO, HEDEFDEPO = :HEDEFDEPO, "
+                           "ACK = :ACK WHERE REFNO = :REFNO"),
+            values);
     else
-        Query::run(tr_,
-                   QStringLiteral("INSERT INTO DEPOHRK (REFNO, EVRAKSERI, EVRAKNO, EVRAKTARIHI, "
-                                  "TIPI, HRKNEDENI, KAYNAKDEPO, HEDEFDEPO, ACK) VALUES (:REFNO, "
-                                  ":EVRAKSERI, :EVRAKNO, :EVRAKTARIHI, :TIPI, :HRKNEDENI, "
-                                  ":KAYNAKDEPO, :HEDEFDEPO, :ACK)"),
-                   values);
+        db::Query::run(
+            tr_,
+            QStringLiteral("INSERT INTO DEPOHRK (REFNO, EVRAKSERI, EVRAKNO, EVRAKTARIHI, "
+                           "TIPI, HRKNEDENI, KAYNAKDEPO, HEDEFDEPO, ACK) VALUES (:REFNO, "
+                           ":EVRAKSERI, :EVRAKNO, :EVRAKTARIHI, :TIPI, :HRKNEDENI, "
+                           ":KAYNAKDEPO, :HEDEFDEPO, :ACK)"),
+            values);
     return refNo;
 }
+
+} // namespace stock
 
 namespace {
 
 // The stocks and warehouses a stored transfer moves, read before it changes or goes.
-void collectTransfer(Transaction& tr, int refNo, QVector<int>& stocks, QVector<int>& depots)
+void collectTransfer(db::Transaction& tr, int refNo, QVector<int>& stocks, QVector<int>& depots)
 {
-    for (const QVariantMap& h : Query::rows(
+    for (const QVariantMap& h : db::Query::rows(
              tr, QStringLiteral("SELECT KAYNAKDEPO, HEDEFDEPO FROM DEPOHRK WHERE REFNO = :R"),
              {{QStringLiteral("R"), refNo}}))
         depots << h.value(QStringLiteral("KAYNAKDEPO")).toInt()
                << h.value(QStringLiteral("HEDEFDEPO")).toInt();
-    for (const QVariantMap& l : Query::rows(
+    for (const QVariantMap& l : db::Query::rows(
              tr,
              QStringLiteral("SELECT DISTINCT STOKREFNO FROM STKHAREKET WHERE EVRAKREFNO = :R AND "
                             "EVRAKTIPI = :K"),
@@ -177,16 +185,18 @@ void collectTransfer(Transaction& tr, int refNo, QVector<int>& stocks, QVector<i
 
 } // namespace
 
+namespace stock {
+
 int DepoHrkPosting::save(const DepoHrkDocument& doc)
 {
     // A document whose total cannot be computed is refused before anything is written.
-    if (!totalsComputable([&doc] {
-            Decimal total;
+    if (!core::totalsComputable([&doc] {
+            db::Decimal total;
             for (const DepoHrkLine& l : doc.lines)
-                total += storedLineAmount(l.BFIYAT, l.MIKTAR, l.MIKTARHESAP);
+                total += core::storedLineAmount(l.BFIYAT, l.MIKTAR, l.MIKTARHESAP);
         }))
-        throw std::invalid_argument(totalsOverflowMessage().toStdString());
-    TransactionScope scope(tr_);
+        throw std::invalid_argument(core::totalsOverflowMessage().toStdString());
+    db::TransactionScope scope(tr_);
     // A transfer moves serial-numbered units as it moves their stock: what it moved before a
     // change counts as much as what it moves now.
     QVector<int> movedStocks, movedDepots;
@@ -200,8 +210,8 @@ int DepoHrkPosting::save(const DepoHrkDocument& doc)
     int enteredBefore = 0;
     if (doc.kind == depohrk::Kind::Entry && doc.header.REFNO > 0)
         enteredBefore =
-            Query::scalar(tr_, QStringLiteral("SELECT HEDEFDEPO FROM DEPOHRK WHERE REFNO = :R"),
-                          {{QStringLiteral("R"), doc.header.REFNO}})
+            db::Query::scalar(tr_, QStringLiteral("SELECT HEDEFDEPO FROM DEPOHRK WHERE REFNO = :R"),
+                              {{QStringLiteral("R"), doc.header.REFNO}})
                 .toInt();
     const int refNo = writeHeader(doc);
     numbers_.sync(QStringLiteral("DEPOHRK"), refNo);
@@ -232,11 +242,11 @@ int DepoHrkPosting::save(const DepoHrkDocument& doc)
 
 void DepoHrkPosting::remove(int refNo, depohrk::Kind kind)
 {
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     // An entry whose serial-numbered units have partly left stock stays: deleting it would
     // leave those exits without the entry that brought the units in.
     if (kind == depohrk::Kind::Entry && serial::anyLeftStock(tr_, depohrk::kindText(kind), refNo))
-        throw DbError(serialsLeftNotice());
+        throw db::DbError(serialsLeftNotice());
     QVector<int> movedStocks, movedDepots;
     if (kind == depohrk::Kind::Transfer)
         collectTransfer(tr_, refNo, movedStocks, movedDepots);
@@ -248,8 +258,10 @@ void DepoHrkPosting::remove(int refNo, depohrk::Kind kind)
         serial::returnToStock(tr_, depohrk::kindText(kind), refNo);
     else if (kind == depohrk::Kind::Entry)
         serial::deleteEntered(tr_, depohrk::kindText(kind), refNo);
-    Query::run(tr_, QStringLiteral("DELETE FROM DEPOHRK WHERE REFNO = :R"),
-               {{QStringLiteral("R"), refNo}});
+    db::Query::run(tr_, QStringLiteral("DELETE FROM DEPOHRK WHERE REFNO = :R"),
+                   {{QStringLiteral("R"), refNo}});
     numbers_.sync(QStringLiteral("DEPOHRK"), refNo);
     scope.commit();
 }
+
+} // namespace stock

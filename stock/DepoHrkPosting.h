@@ -8,13 +8,17 @@
 
 #include <optional>
 
+namespace db {
 class Transaction;
+}
+
+namespace stock {
 
 class DepoHrkPosting
 {
 public:
     // colourSizeDetail: the company keeps colour or size detail (RENKVAR or BEDENVAR).
-    DepoHrkPosting(Transaction& tr, bool colourSizeDetail);
+    DepoHrkPosting(db::Transaction& tr, bool colourSizeDetail);
 
     // The number proposed for a new document of the series and kind (1 for the first).
     qint64 nextNumber(depohrk::Kind kind, const QString& series);
@@ -42,7 +46,9 @@ public:
 private:
     int writeHeader(const DepoHrkDocument& doc);
 
-    Transaction& tr_;
-    DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
+    db::Transaction& tr_;
+    core::DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
     bool colourSize_;
 };
+
+} // namespace stock

@@ -31,14 +31,14 @@ GeoResult geometry(int shape, double dim1, double dim2)
     return r;
 }
 
-Decimal area(const Decimal& widthCm, const Decimal& lengthCm, const Decimal& count)
+db::Decimal area(const db::Decimal& widthCm, const db::Decimal& lengthCm, const db::Decimal& count)
 {
-    return Decimal::mulMulDiv(widthCm, lengthCm, count, 10000);
+    return db::Decimal::mulMulDiv(widthCm, lengthCm, count, 10000);
 }
 
-Decimal baseUnitTotal(const QList<AltUnitQuantity>& rows)
+db::Decimal baseUnitTotal(const QList<AltUnitQuantity>& rows)
 {
-    Decimal total;
+    db::Decimal total;
     for (const AltUnitQuantity& r : rows)
         total += r.ORJMIKTAR();
     return total;

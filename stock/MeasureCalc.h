@@ -22,16 +22,16 @@ struct GeoResult
 // Rectangle: width and length; circle: diameter (dim2 ignored); ellipse: the two axes.
 GeoResult geometry(int shape, double dim1, double dim2);
 // (w / 100) x (l / 100) x n, in square metres, rounded once to four decimals.
-Decimal area(const Decimal& widthCm, const Decimal& lengthCm, const Decimal& count);
+db::Decimal area(const db::Decimal& widthCm, const db::Decimal& lengthCm, const db::Decimal& count);
 
 // One alternative unit of a stock with the quantity typed in it.
 struct AltUnitQuantity
 {
-    UnitFactor CARPAN; // base units per unit, whole
-    Decimal MIKTAR;
-    Decimal ORJMIKTAR() const { return CARPAN.times(MIKTAR); } // rounded once to four decimals
+    stock::UnitFactor CARPAN; // base units per unit, whole
+    db::Decimal MIKTAR;
+    db::Decimal ORJMIKTAR() const { return CARPAN.times(MIKTAR); } // rounded once to four decimals
 };
 // The total in base units: the exact sum of the rows' ORJMIKTAR.
-Decimal baseUnitTotal(const QList<AltUnitQuantity>& rows);
+db::Decimal baseUnitTotal(const QList<AltUnitQuantity>& rows);
 
 } // namespace measure

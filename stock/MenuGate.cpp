@@ -3,6 +3,11 @@
 #include "core/MainCommands.h"
 #include "core/MsgBox.h"
 
+using core::menuItemEnabledForSession;
+using core::rightsCaption;
+using core::rightsMessage;
+using core::ShowMsgBox;
+
 namespace stock {
 
 bool checkMenuRight(int tag)

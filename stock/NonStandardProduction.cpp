@@ -25,9 +25,11 @@ QStringList documentKinds()
 
 } // namespace
 
-Decimal DuretimDoc::materialCost(int productStock) const
+namespace stock {
+
+db::Decimal DuretimDoc::materialCost(int productStock) const
 {
-    Decimal sum;
+    db::Decimal sum;
     for (const DuretimMaterial& m : materials)
         if (m.URREFNO == productStock)
             sum += m.MALFIYAT;
@@ -47,6 +49,8 @@ bool DuretimDoc::hasDuplicateProduct() const
     return false;
 }
 
+} // namespace stock
+
 namespace duretim {
 
 QString missingNumberMessage()
@@ -64,28 +68,32 @@ QString unsavedSaleMessage()
     return QStringLiteral("Üretimin Kaydı Yapılmadan Satışı Yapılamaz");
 }
 
-void costMaterial(Transaction& tr, DuretimMaterial& line, const QDate& date, int documentRefNo)
+void costMaterial(db::Transaction& tr, stock::DuretimMaterial& line, const QDate& date,
+                  int documentRefNo)
 {
-    if (const auto unit = productionUnitCost(tr, line.STKREFNO, date,
-                                             LeftOutDocument{documentRefNo, documentKinds()}))
+    if (const auto unit = stock::productionUnitCost(
+            tr, line.STKREFNO, date, stock::LeftOutDocument{documentRefNo, documentKinds()}))
         line.MALFIYAT = line.MIKTAR * *unit;
 }
 
-void costMaterials(Transaction& tr, DuretimDoc& doc)
+void costMaterials(db::Transaction& tr, stock::DuretimDoc& doc)
 {
-    for (DuretimMaterial& m : doc.materials)
+    for (stock::DuretimMaterial& m : doc.materials)
         costMaterial(tr, m, doc.header.TARIH, doc.header.REFNO);
 }
 
 } // namespace duretim
 
-NonStandardProductionStore::NonStandardProductionStore(Transaction& tr) : tr_(tr)
+namespace stock {
+
+NonStandardProductionStore::NonStandardProductionStore(db::Transaction& tr) : tr_(tr)
 {
 }
 
 qint64 NonStandardProductionStore::nextNumber(const QString& series)
 {
-    return nextDocumentNumber(tr_, NumberedDocument::NonStandardProduction, series).value_or(1);
+    return core::nextDocumentNumber(tr_, core::NumberedDocument::NonStandardProduction, series)
+        .value_or(1);
 }
 
 std::optional<int> NonStandardProductionStore::findByNumber(const QString& series, double number)
@@ -96,7 +104,7 @@ std::optional<int> NonStandardProductionStore::findByNumber(const QString& serie
         where = QStringLiteral("EVRSERI = :SERI");
         params.insert(QStringLiteral("SERI"), series);
     }
-    const QVariant key = Query::scalar(
+    const QVariant key = db::Query::scalar(
         tr_,
         QStringLiteral("SELECT FIRST 1 REFNO FROM DURETIM WHERE %1 AND EVRNO = :NO ORDER BY REFNO")
             .arg(where),
@@ -108,8 +116,9 @@ std::optional<int> NonStandardProductionStore::findByNumber(const QString& serie
 
 std::optional<DuretimDoc> NonStandardProductionStore::load(int refNo)
 {
-    const auto heads = Query::rows(tr_, QStringLiteral("SELECT * FROM DURETIM WHERE REFNO = :R"),
-                                   {{QStringLiteral("R"), refNo}});
+    const auto heads =
+        db::Query::rows(tr_, QStringLiteral("SELECT * FROM DURETIM WHERE REFNO = :R"),
+                        {{QStringLiteral("R"), refNo}});
     if (heads.isEmpty())
         return std::nullopt;
     const QVariantMap& h = heads.first();
@@ -122,7 +131,7 @@ std::optional<DuretimDoc> NonStandardProductionStore::load(int refNo)
     hd.ACK = h.value(QStringLiteral("ACK")).toString();
     hd.KAYNAKDEPO = h.value(QStringLiteral("KAYNAKDEPO")).toInt();
     hd.HEDEFDEPO = h.value(QStringLiteral("HEDEFDEPO")).toInt();
-    for (const QVariantMap& r : Query::rows(
+    for (const QVariantMap& r : db::Query::rows(
              tr_,
              QStringLiteral("SELECT TIPI, EVRAKTIPI, STOKREFNO, MIKTAR, EN, BOY, ADET, MIKTARHESAP "
                             "FROM STKHAREKET WHERE EVRAKREFNO = :R AND EVRAKTIPI IN (:P, :M) "
@@ -135,7 +144,7 @@ std::optional<DuretimDoc> NonStandardProductionStore::load(int refNo)
         if (kind == stockkind::standartDisiUretim() && tipi == stockkind::in()) {
             DuretimProduct p;
             p.STKREFNO = r.value(QStringLiteral("STOKREFNO")).toInt();
-            p.MIKTAR = Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
+            p.MIKTAR = db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
             p.EN = r.value(QStringLiteral("EN"));
             p.BOY = r.value(QStringLiteral("BOY"));
             p.ADET = r.value(QStringLiteral("ADET"));
@@ -144,7 +153,7 @@ std::optional<DuretimDoc> NonStandardProductionStore::load(int refNo)
             DuretimMaterial m;
             m.URREFNO = r.value(QStringLiteral("MIKTARHESAP")).toString().toInt();
             m.STKREFNO = r.value(QStringLiteral("STOKREFNO")).toInt();
-            m.MIKTAR = Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
+            m.MIKTAR = db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
             m.EN = r.value(QStringLiteral("EN"));
             m.BOY = r.value(QStringLiteral("BOY"));
             m.ADET = r.value(QStringLiteral("ADET"));
@@ -161,34 +170,35 @@ int NonStandardProductionStore::save(const DuretimDoc& doc)
         throw core::RefusalError(duretim::missingNumberMessage(), QStringLiteral("DİKKAT"));
     if (doc.hasDuplicateProduct())
         throw core::RefusalError(duretim::duplicateProductMessage(), QStringLiteral("DİKKAT"));
-    if (!totalsComputable([&doc] {
+    if (!core::totalsComputable([&doc] {
             for (const DuretimProduct& p : doc.products)
                 doc.materialCost(p.STKREFNO);
         }))
-        throw core::RefusalError(totalsOverflowMessage(), QStringLiteral("DİKKAT"));
+        throw core::RefusalError(core::totalsOverflowMessage(), QStringLiteral("DİKKAT"));
 
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     const int refNo =
-        h.REFNO > 0 ? h.REFNO : static_cast<int>(nextKey(tr_, QStringLiteral("DURETIM")));
+        h.REFNO > 0 ? h.REFNO : static_cast<int>(db::nextKey(tr_, QStringLiteral("DURETIM")));
     const QVariantMap values{{QStringLiteral("REFNO"), refNo},
                              {QStringLiteral("TARIH"), h.TARIH},
-                             {QStringLiteral("EVRSERI"), textOrNull(h.EVRSERI)},
+                             {QStringLiteral("EVRSERI"), db::textOrNull(h.EVRSERI)},
                              {QStringLiteral("EVRNO"), h.EVRNO},
-                             {QStringLiteral("ACK"), textOrNull(h.ACK.left(50))},
+                             {QStringLiteral("ACK"), db::textOrNull(h.ACK.left(50))},
                              {QStringLiteral("KAYNAKDEPO"), keyValue(h.KAYNAKDEPO)},
                              {QStringLiteral("HEDEFDEPO"), keyValue(h.HEDEFDEPO)}};
     if (h.REFNO > 0)
-        Query::run(tr_,
-                   QStringLiteral("UPDATE DURETIM SET TARIH = :TARIH, EVRSERI = :EVRSERI, EVRNO = "
-                                  ":EVRNO, ACK = :ACK, KAYNAKDEPO = :KAYNAKDEPO, HEDEFDEPO = "
-                                  ":HEDEFDEPO WHERE REFNO = :REFNO"),
-                   values);
+        db::Query::run(
+            tr_,
+            QStringLiteral("UPDATE DURETIM SET TARIH = :TARIH, EVRSERI = :EVRSERI, EVRNO = "
+                           ":EVRNO, ACK = :ACK, KAYNAKDEPO = :KAYNAKDEPO, HEDEFDEPO = "
+                           ":HEDEFDEPO WHERE REFNO = :REFNO"),
+            values);
     else
-        Query::run(tr_,
-                   QStringLiteral("INSERT INTO DURETIM (REFNO, TARIH, EVRSERI, EVRNO, ACK, "
-                                  "KAYNAKDEPO, HEDEFDEPO) VALUES (:REFNO, :TARIH, :EVRSERI, "
-                                  ":EVRNO, :ACK, :KAYNAKDEPO, :HEDEFDEPO)"),
-                   values);
+        db::Query::run(tr_,
+                       QStringLiteral("INSERT INTO DURETIM (REFNO, TARIH, EVRSERI, EVRNO, ACK, "
+                                      "KAYNAKDEPO, HEDEFDEPO) VALUES (:REFNO, :TARIH, :EVRSERI, "
+                                      ":EVRNO, :ACK, :KAYNAKDEPO, :HEDEFDEPO)"),
+                       values);
 
     StockMovementWriter writer(tr_);
     // Found by the document key and its kinds: an empty series is stored as NULL, so a
@@ -209,7 +219,7 @@ int NonStandardProductionStore::save(const DuretimDoc& doc)
         l.KABULDEPO = h.HEDEFDEPO;
         l.STOKREFNO = p.STKREFNO;
         l.MIKTAR = p.MIKTAR;
-        l.BFIYAT = p.MIKTAR > 0 ? doc.materialCost(p.STKREFNO) / p.MIKTAR : Decimal();
+        l.BFIYAT = p.MIKTAR > 0 ? doc.materialCost(p.STKREFNO) / p.MIKTAR : db::Decimal();
         l.EN = p.EN;
         l.BOY = p.BOY;
         l.ADET = p.ADET;
@@ -239,20 +249,22 @@ int NonStandardProductionStore::save(const DuretimDoc& doc)
 
 void NonStandardProductionStore::remove(int refNo)
 {
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     StockMovementWriter(tr_).deleteDocument(refNo, documentKinds());
-    Query::run(tr_, QStringLiteral("DELETE FROM DURETIM WHERE REFNO = :R"),
-               {{QStringLiteral("R"), refNo}});
+    db::Query::run(tr_, QStringLiteral("DELETE FROM DURETIM WHERE REFNO = :R"),
+                   {{QStringLiteral("R"), refNo}});
     numbers_.sync(QStringLiteral("DURETIM"), refNo);
     scope.commit();
 }
 
+} // namespace stock
+
 namespace productionsale {
 
-QList<ProductionSaleProduct> products(Transaction& tr, int docRefNo)
+QList<stock::ProductionSaleProduct> products(db::Transaction& tr, int docRefNo)
 {
-    QList<ProductionSaleProduct> out;
-    for (const QVariantMap& r : Query::rows(
+    QList<stock::ProductionSaleProduct> out;
+    for (const QVariantMap& r : db::Query::rows(
              tr,
              QStringLiteral("SELECT H.STOKREFNO, S.STOKADI, H.MIKTAR FROM STKHAREKET H LEFT JOIN "
                             "STOK S ON S.REFNO = H.STOKREFNO WHERE H.EVRAKREFNO = :R AND "
@@ -260,21 +272,21 @@ QList<ProductionSaleProduct> products(Transaction& tr, int docRefNo)
              {{QStringLiteral("R"), docRefNo},
               {QStringLiteral("K"), stockkind::standartDisiUretim()},
               {QStringLiteral("G"), stockkind::in()}})) {
-        ProductionSaleProduct p;
+        stock::ProductionSaleProduct p;
         p.STOKREFNO = r.value(QStringLiteral("STOKREFNO")).toInt();
         p.STOKADI = r.value(QStringLiteral("STOKADI")).toString();
-        p.MIKTAR = Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
-        for (const ProductionSaleLine& s : sales(tr, docRefNo, p.STOKREFNO))
+        p.MIKTAR = db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
+        for (const stock::ProductionSaleLine& s : sales(tr, docRefNo, p.STOKREFNO))
             p.sold += s.MIKTAR;
         out.append(p);
     }
     return out;
 }
 
-QList<ProductionSaleLine> sales(Transaction& tr, int docRefNo, int stockRefNo)
+QList<stock::ProductionSaleLine> sales(db::Transaction& tr, int docRefNo, int stockRefNo)
 {
-    QList<ProductionSaleLine> out;
-    for (const QVariantMap& r : Query::rows(
+    QList<stock::ProductionSaleLine> out;
+    for (const QVariantMap& r : db::Query::rows(
              tr,
              QStringLiteral("SELECT F.REFNO, C.UNVANI, H.EVRAKTARIHI, H.EVRAKSERI, H.EVRAKNO, "
                             "H.MIKTAR FROM STKHAREKET H JOIN IRSFAT F ON F.REFNO = H.EVRAKREFNO "
@@ -284,22 +296,23 @@ QList<ProductionSaleLine> sales(Transaction& tr, int docRefNo, int stockRefNo)
              {{QStringLiteral("K"), stockkind::satisFaturasi()},
               {QStringLiteral("S"), stockRefNo},
               {QStringLiteral("D"), docRefNo}})) {
-        ProductionSaleLine l;
+        stock::ProductionSaleLine l;
         l.IRSFATREFNO = r.value(QStringLiteral("REFNO")).toInt();
         l.UNVANI = r.value(QStringLiteral("UNVANI")).toString();
         l.EVRAKTARIHI = r.value(QStringLiteral("EVRAKTARIHI")).toDate();
         l.EVRAKSERI = r.value(QStringLiteral("EVRAKSERI")).toString();
         l.EVRAKNO = r.value(QStringLiteral("EVRAKNO"));
-        l.MIKTAR = Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
+        l.MIKTAR = db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
         out.append(l);
     }
     return out;
 }
 
-QVector<InvoiceLine> invoiceLines(const QList<ProductionSaleProduct>& marked, QStringList* skipped)
+QVector<InvoiceLine> invoiceLines(const QList<stock::ProductionSaleProduct>& marked,
+                                  QStringList* skipped)
 {
     QVector<InvoiceLine> lines;
-    for (const ProductionSaleProduct& p : marked) {
+    for (const stock::ProductionSaleProduct& p : marked) {
         if (p.remainder() > 0)
             lines.append({p.STOKREFNO, p.remainder()});
         else if (skipped)

@@ -17,7 +17,11 @@
 #include <optional>
 #include <stdexcept>
 
+namespace db {
 class Transaction;
+}
+
+namespace stock {
 
 struct DuretimHeader
 {
@@ -33,7 +37,7 @@ struct DuretimHeader
 struct DuretimProduct
 {
     int STKREFNO = 0;
-    Decimal MIKTAR;
+    db::Decimal MIKTAR;
     QVariant EN;
     QVariant BOY;
     QVariant ADET;
@@ -43,8 +47,8 @@ struct DuretimMaterial
 {
     int URREFNO = 0; // the stock key of the product it belongs to
     int STKREFNO = 0;
-    Decimal MIKTAR;
-    Decimal MALFIYAT; // cost of the line
+    db::Decimal MIKTAR;
+    db::Decimal MALFIYAT; // cost of the line
     QVariant EN;
     QVariant BOY;
     QVariant ADET;
@@ -57,10 +61,12 @@ struct DuretimDoc
     QVector<DuretimMaterial> materials;
 
     // Total cost of the materials of a product stock.
-    Decimal materialCost(int productStock) const;
+    db::Decimal materialCost(int productStock) const;
     // Whether a second product line has the stock of an earlier one.
     bool hasDuplicateProduct() const;
 };
+
+} // namespace stock
 
 namespace duretim {
 
@@ -73,16 +79,19 @@ QString unsavedSaleMessage();      // "Üretimin Kaydı Yapılmadan Satışı Ya
 // product rounded once to four); a stock without any receipt keeps the line's cost. A stored
 // document (documentRefNo above 0) is costed without its own rows, as when it was first
 // saved: its own issues would otherwise use up the very material they are costing.
-void costMaterial(Transaction& tr, DuretimMaterial& line, const QDate& date, int documentRefNo = 0);
+void costMaterial(db::Transaction& tr, stock::DuretimMaterial& line, const QDate& date,
+                  int documentRefNo = 0);
 // Every material line of a document, costed as costMaterial does.
-void costMaterials(Transaction& tr, DuretimDoc& doc);
+void costMaterials(db::Transaction& tr, stock::DuretimDoc& doc);
 
 } // namespace duretim
+
+namespace stock {
 
 class NonStandardProductionStore
 {
 public:
-    explicit NonStandardProductionStore(Transaction& tr);
+    explicit NonStandardProductionStore(db::Transaction& tr);
 
     // The largest number of the series plus 1 (no series: of the documents without one).
     qint64 nextNumber(const QString& series);
@@ -96,8 +105,8 @@ public:
     void remove(int refNo);
 
 private:
-    Transaction& tr_;
-    DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
+    db::Transaction& tr_;
+    core::DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
 };
 
 // "Üretim Satış Listesi": the products of a document and what was invoiced of them.
@@ -105,9 +114,9 @@ struct ProductionSaleProduct
 {
     int STOKREFNO = 0;
     QString STOKADI;
-    Decimal MIKTAR; // made
-    Decimal sold;   // invoiced from this document ("Toplam Satış Miktarı")
-    Decimal remainder() const { return MIKTAR - sold; }
+    db::Decimal MIKTAR; // made
+    db::Decimal sold;   // invoiced from this document ("Toplam Satış Miktarı")
+    db::Decimal remainder() const { return MIKTAR - sold; }
 };
 
 struct ProductionSaleLine
@@ -117,23 +126,26 @@ struct ProductionSaleLine
     QDate EVRAKTARIHI;
     QString EVRAKSERI;
     QVariant EVRAKNO;
-    Decimal MIKTAR;
+    db::Decimal MIKTAR;
 };
+
+} // namespace stock
 
 namespace productionsale {
 
-QList<ProductionSaleProduct> products(Transaction& tr, int docRefNo);
+QList<stock::ProductionSaleProduct> products(db::Transaction& tr, int docRefNo);
 // The sales-invoice lines of the stock that came from the document.
-QList<ProductionSaleLine> sales(Transaction& tr, int docRefNo, int stockRefNo);
+QList<stock::ProductionSaleLine> sales(db::Transaction& tr, int docRefNo, int stockRefNo);
 
 // The lines of a new sales invoice for the marked products: each product's remainder; a
 // product whose remainder is not above 0 is left out and named in skipped.
 struct InvoiceLine
 {
     int STOKREFNO = 0;
-    Decimal MIKTAR;
+    db::Decimal MIKTAR;
 };
-QVector<InvoiceLine> invoiceLines(const QList<ProductionSaleProduct>& marked, QStringList* skipped);
+QVector<InvoiceLine> invoiceLines(const QList<stock::ProductionSaleProduct>& marked,
+                                  QStringList* skipped);
 // The notice that names the skipped products.
 QString skippedMessage(const QStringList& names);
 

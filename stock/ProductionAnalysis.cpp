@@ -13,9 +13,9 @@ namespace {
 
 // Sums are kept to four decimals: the database adds the binary quantities, the sum is read at
 // its nearest four-decimal value.
-Decimal fixed4(const QVariant& v)
+db::Decimal fixed4(const QVariant& v)
 {
-    return Decimal::fromVariant(v);
+    return db::Decimal::fromVariant(v);
 }
 
 // The filter's fixed conditions on the stock alias S; the keys are bound, never pasted.
@@ -29,7 +29,7 @@ QString filterSql(const ProductionFilter& f)
     return sql;
 }
 
-void bindFilter(Query& q, const ProductionFilter& f)
+void bindFilter(db::Query& q, const ProductionFilter& f)
 {
     if (f.stockRefNo != 0)
         q.bind(QStringLiteral("SREFNO"), f.stockRefNo);
@@ -45,21 +45,22 @@ QString producedSql()
 
 } // namespace
 
-QList<ProductionAnalysisRow> productionAnalysis(Transaction& tr, const QDate& from, const QDate& to,
-                                                const ProductionFilter& filter)
+QList<ProductionAnalysisRow> productionAnalysis(db::Transaction& tr, const QDate& from,
+                                                const QDate& to, const ProductionFilter& filter)
 {
     struct Produced
     {
-        Decimal qty;
-        Decimal pieces;
+        db::Decimal qty;
+        db::Decimal pieces;
     };
     QHash<int, Produced> produced;
     {
-        Query q(tr, QStringLiteral("SELECT H.STOKREFNO, SUM(H.MIKTAR) AS TDONMIK, "
-                                   "SUM(H.ADET) AS TDONADET FROM STKHAREKET H "
-                                   "JOIN STOK S ON S.REFNO = H.STOKREFNO WHERE ") +
-                        producedSql() + QStringLiteral(" AND H.EVRAKTARIHI BETWEEN :BAS AND :SON") +
-                        filterSql(filter) + QStringLiteral(" GROUP BY H.STOKREFNO"));
+        db::Query q(tr, QStringLiteral("SELECT H.STOKREFNO, SUM(H.MIKTAR) AS TDONMIK, "
+                                       "SUM(H.ADET) AS TDONADET FROM STKHAREKET H "
+                                       "JOIN STOK S ON S.REFNO = H.STOKREFNO WHERE ") +
+                            producedSql() +
+                            QStringLiteral(" AND H.EVRAKTARIHI BETWEEN :BAS AND :SON") +
+                            filterSql(filter) + QStringLiteral(" GROUP BY H.STOKREFNO"));
         q.bind(QStringLiteral("URTIP"), stockkind::uretimSonuc());
         q.bind(QStringLiteral("BAS"), from).bind(QStringLiteral("SON"), to);
         bindFilter(q, filter);
@@ -69,14 +70,14 @@ QList<ProductionAnalysisRow> productionAnalysis(Transaction& tr, const QDate& fr
     }
 
     QList<ProductionAnalysisRow> rows;
-    Query q(tr, QStringLiteral("SELECT K.STKREFNO, MAX(S.STOKADI) AS STOKADI, "
-                               "SUM(K.MIKTAR) AS TSEVKMIK, SUM(K.ADET) AS TSEVKADET, "
-                               "MAX(R.ADET) AS RADET, MAX(R.URETIMMIKTARI) AS RMIKTAR "
-                               "FROM SEVKKALEM K JOIN URSEVK U ON U.REFNO = K.URSEVKREFNO "
-                               "JOIN STOK S ON S.REFNO = K.STKREFNO "
-                               "LEFT JOIN URUN R ON R.STOKREFNO = K.STKREFNO "
-                               "WHERE U.TARIH BETWEEN :BAS AND :SON") +
-                    filterSql(filter) + QStringLiteral(" GROUP BY K.STKREFNO ORDER BY 2, 1"));
+    db::Query q(tr, QStringLiteral("SELECT K.STKREFNO, MAX(S.STOKADI) AS STOKADI, "
+                                   "SUM(K.MIKTAR) AS TSEVKMIK, SUM(K.ADET) AS TSEVKADET, "
+                                   "MAX(R.ADET) AS RADET, MAX(R.URETIMMIKTARI) AS RMIKTAR "
+                                   "FROM SEVKKALEM K JOIN URSEVK U ON U.REFNO = K.URSEVKREFNO "
+                                   "JOIN STOK S ON S.REFNO = K.STKREFNO "
+                                   "LEFT JOIN URUN R ON R.STOKREFNO = K.STKREFNO "
+                                   "WHERE U.TARIH BETWEEN :BAS AND :SON") +
+                        filterSql(filter) + QStringLiteral(" GROUP BY K.STKREFNO ORDER BY 2, 1"));
     q.bind(QStringLiteral("BAS"), from).bind(QStringLiteral("SON"), to);
     bindFilter(q, filter);
     q.exec();
@@ -86,10 +87,11 @@ QList<ProductionAnalysisRow> productionAnalysis(Transaction& tr, const QDate& fr
         r.STOKLOOK = q.value(1).toString();
         r.TSEVKMIK = fixed4(q.value(2));
         const QVariant recipePieces = q.value(4);
-        const Decimal batch = Decimal::fromVariant(q.value(5));
+        const db::Decimal batch = db::Decimal::fromVariant(q.value(5));
         // A recipe that gives its pieces per batch says how many pieces the order means.
         if (!recipePieces.isNull() && batch > 0)
-            r.TSEVKADET = Decimal::mulDiv(Decimal::fromVariant(recipePieces), r.TSEVKMIK, batch);
+            r.TSEVKADET =
+                db::Decimal::mulDiv(db::Decimal::fromVariant(recipePieces), r.TSEVKMIK, batch);
         else
             r.TSEVKADET = fixed4(q.value(3));
         const Produced p = produced.value(r.STKREFNO);
@@ -101,8 +103,8 @@ QList<ProductionAnalysisRow> productionAnalysis(Transaction& tr, const QDate& fr
     return rows;
 }
 
-QList<ProductionDetailRow> productionDetail(Transaction& tr, int productRefNo, const QDate& from,
-                                            const QDate& to)
+QList<ProductionDetailRow> productionDetail(db::Transaction& tr, int productRefNo,
+                                            const QDate& from, const QDate& to)
 {
     QList<ProductionDetailRow> rows;
     QSet<int> orders;
@@ -111,16 +113,16 @@ QList<ProductionDetailRow> productionDetail(Transaction& tr, int productRefNo, c
                        "AND X.STKREFNO = :P)");
     {
         // 1. The results of the period, each with its order's line of the product.
-        Query q(tr, QStringLiteral("SELECT R.EVRTARIHI, R.EVRSERI, R.EVRNO, H.MIKTAR, "
-                                   "O.REFNO AS OREF, O.TARIH, O.EVRAKSERI, O.EVRAKNO, "
-                                   "K.MIKTAR AS KMIKTAR, K.REFNO AS KREF "
-                                   "FROM STKHAREKET H JOIN URSONUC R ON R.REFNO = H.EVRAKREFNO "
-                                   "LEFT JOIN URSEVK O ON O.REFNO = R.SEVKREFNO "
-                                   "LEFT JOIN SEVKKALEM K ON K.REFNO = ") +
-                        orderLine + QStringLiteral(" WHERE ") + producedSql() +
-                        QStringLiteral(" AND H.STOKREFNO = :P AND H.EVRAKTARIHI BETWEEN :BAS "
-                                       "AND :SON ORDER BY R.EVRTARIHI, R.EVRSERI, R.EVRNO, "
-                                       "H.REFNO"));
+        db::Query q(tr, QStringLiteral("SELECT R.EVRTARIHI, R.EVRSERI, R.EVRNO, H.MIKTAR, "
+                                       "O.REFNO AS OREF, O.TARIH, O.EVRAKSERI, O.EVRAKNO, "
+                                       "K.MIKTAR AS KMIKTAR, K.REFNO AS KREF "
+                                       "FROM STKHAREKET H JOIN URSONUC R ON R.REFNO = H.EVRAKREFNO "
+                                       "LEFT JOIN URSEVK O ON O.REFNO = R.SEVKREFNO "
+                                       "LEFT JOIN SEVKKALEM K ON K.REFNO = ") +
+                            orderLine + QStringLiteral(" WHERE ") + producedSql() +
+                            QStringLiteral(" AND H.STOKREFNO = :P AND H.EVRAKTARIHI BETWEEN :BAS "
+                                           "AND :SON ORDER BY R.EVRTARIHI, R.EVRSERI, R.EVRNO, "
+                                           "H.REFNO"));
         q.bind(QStringLiteral("URTIP"), stockkind::uretimSonuc());
         q.bind(QStringLiteral("P"), productRefNo);
         q.bind(QStringLiteral("BAS"), from).bind(QStringLiteral("SON"), to);
@@ -144,16 +146,16 @@ QList<ProductionDetailRow> productionDetail(Transaction& tr, int productRefNo, c
         }
     }
     // 2. The orders of the period not met above, with the first result of the product.
-    Query first(tr, QStringLiteral("SELECT FIRST 1 R.EVRTARIHI, R.EVRSERI, R.EVRNO, H.MIKTAR "
-                                   "FROM URSONUC R JOIN STKHAREKET H ON H.EVRAKREFNO = R.REFNO "
-                                   "WHERE R.SEVKREFNO = :O AND ") +
-                        producedSql() +
-                        QStringLiteral(" AND H.STOKREFNO = :P "
-                                       "ORDER BY R.EVRTARIHI, R.EVRSERI, R.EVRNO, H.REFNO"));
-    Query q(tr, QStringLiteral("SELECT O.REFNO, O.TARIH, O.EVRAKSERI, O.EVRAKNO, K.MIKTAR "
-                               "FROM SEVKKALEM K JOIN URSEVK O ON O.REFNO = K.URSEVKREFNO "
-                               "WHERE K.STKREFNO = :P AND O.TARIH BETWEEN :BAS AND :SON "
-                               "ORDER BY O.TARIH, O.EVRAKSERI, O.EVRAKNO, K.REFNO"));
+    db::Query first(tr, QStringLiteral("SELECT FIRST 1 R.EVRTARIHI, R.EVRSERI, R.EVRNO, H.MIKTAR "
+                                       "FROM URSONUC R JOIN STKHAREKET H ON H.EVRAKREFNO = R.REFNO "
+                                       "WHERE R.SEVKREFNO = :O AND ") +
+                            producedSql() +
+                            QStringLiteral(" AND H.STOKREFNO = :P "
+                                           "ORDER BY R.EVRTARIHI, R.EVRSERI, R.EVRNO, H.REFNO"));
+    db::Query q(tr, QStringLiteral("SELECT O.REFNO, O.TARIH, O.EVRAKSERI, O.EVRAKNO, K.MIKTAR "
+                                   "FROM SEVKKALEM K JOIN URSEVK O ON O.REFNO = K.URSEVKREFNO "
+                                   "WHERE K.STKREFNO = :P AND O.TARIH BETWEEN :BAS AND :SON "
+                                   "ORDER BY O.TARIH, O.EVRAKSERI, O.EVRAKNO, K.REFNO"));
     q.bind(QStringLiteral("P"), productRefNo);
     q.bind(QStringLiteral("BAS"), from).bind(QStringLiteral("SON"), to);
     q.exec();
@@ -191,13 +193,13 @@ QString productionMonthLabel(int month)
     return month >= 10 ? QStringLiteral("S.") + label : label;
 }
 
-QList<MonthlyProductionRow> monthlyProduction(Transaction& tr, int year,
+QList<MonthlyProductionRow> monthlyProduction(db::Transaction& tr, int year,
                                               const ProductionFilter& filter)
 {
-    Query q(tr, QStringLiteral("SELECT SUM(H.MIKTAR), SUM(H.ADET) FROM STKHAREKET H "
-                               "JOIN STOK S ON S.REFNO = H.STOKREFNO WHERE ") +
-                    producedSql() + QStringLiteral(" AND H.EVRAKTARIHI BETWEEN :BAS AND :SON") +
-                    filterSql(filter));
+    db::Query q(tr, QStringLiteral("SELECT SUM(H.MIKTAR), SUM(H.ADET) FROM STKHAREKET H "
+                                   "JOIN STOK S ON S.REFNO = H.STOKREFNO WHERE ") +
+                        producedSql() + QStringLiteral(" AND H.EVRAKTARIHI BETWEEN :BAS AND :SON") +
+                        filterSql(filter));
     QList<MonthlyProductionRow> rows;
     for (int month = 1; month <= 12; ++month) {
         const QDate start(year, month, 1);

@@ -12,7 +12,9 @@
 #include <QString>
 #include <QVariant>
 
+namespace db {
 class Transaction;
+}
 
 namespace stock {
 
@@ -27,17 +29,17 @@ struct ProductionAnalysisRow
 {
     int STKREFNO = 0;
     QString STOKLOOK;
-    Decimal TSEVKMIK;  // ordered quantity
-    Decimal TSEVKADET; // ordered pieces ("Sevk Adet"): by the recipe when it says so
-    Decimal TDONMIK;   // produced quantity (0 when nothing was produced)
-    Decimal TDONADET;  // produced pieces
-    Decimal FARKMIKTAR;
+    db::Decimal TSEVKMIK;  // ordered quantity
+    db::Decimal TSEVKADET; // ordered pieces ("Sevk Adet"): by the recipe when it says so
+    db::Decimal TDONMIK;   // produced quantity (0 when nothing was produced)
+    db::Decimal TDONADET;  // produced pieces
+    db::Decimal FARKMIKTAR;
 };
 
 // The products ordered between the dates (order date), each with what was produced between the
 // same dates. A product produced but not ordered in the period is not listed. By product name.
-QList<ProductionAnalysisRow> productionAnalysis(Transaction& tr, const QDate& from, const QDate& to,
-                                                const ProductionFilter& filter);
+QList<ProductionAnalysisRow> productionAnalysis(db::Transaction& tr, const QDate& from,
+                                                const QDate& to, const ProductionFilter& filter);
 
 // One line of the detail: an order side and a result side, either of which may be empty.
 struct ProductionDetailRow
@@ -60,21 +62,21 @@ struct ProductionDetailRow
 
 // The results of the product in the period with the orders they belong to, then the orders of
 // the period not met yet with their first result of the product (at any date).
-QList<ProductionDetailRow> productionDetail(Transaction& tr, int productRefNo, const QDate& from,
-                                            const QDate& to);
+QList<ProductionDetailRow> productionDetail(db::Transaction& tr, int productRefNo,
+                                            const QDate& from, const QDate& to);
 
 // One month of the year.
 struct MonthlyProductionRow
 {
     QString AYADI; // "1.Ocak" ... "9.Eylül", "S.10.Ekim" ... "S.12.Aralık"
-    Decimal TOPMIK;
-    Decimal TOPADET;
+    db::Decimal TOPMIK;
+    db::Decimal TOPADET;
 };
 
 // The label of a month (1..12) as the chart's data group sorts it.
 QString productionMonthLabel(int month);
 // The twelve months of the year, in order, 0 where nothing was produced.
-QList<MonthlyProductionRow> monthlyProduction(Transaction& tr, int year,
+QList<MonthlyProductionRow> monthlyProduction(db::Transaction& tr, int year,
                                               const ProductionFilter& filter);
 
 } // namespace stock

@@ -29,9 +29,9 @@ QString stockUnit(const QList<StockChoice>& stocks, int stockRefNo)
     return s ? s->BIRIM : QString();
 }
 
-QString numberText(const Decimal& value)
+QString numberText(const db::Decimal& value)
 {
-    return formatNumber(value, QStringLiteral(",0.00###")); // display only
+    return platform::formatNumber(value, QStringLiteral(",0.00###")); // display only
 }
 
 QString documentNumberText(const QVariant& number)
@@ -43,7 +43,7 @@ QString documentNumberText(const QVariant& number)
 
 QVariant typedDocumentNumber(const QString& text)
 {
-    const auto n = parseTypedNumber(text.trimmed(), NumberRule::decimal());
+    const auto n = platform::parseTypedNumber(text.trimmed(), platform::NumberRule::decimal());
     return n ? QVariant(*n) : QVariant();
 }
 

@@ -22,7 +22,7 @@ struct StockChoice
 QString stockName(const QList<StockChoice>& stocks, int stockRefNo);
 QString stockUnit(const QList<StockChoice>& stocks, int stockRefNo);
 
-QString numberText(const Decimal& value); // ",0.00###" for quantities and prices
+QString numberText(const db::Decimal& value); // ",0.00###" for quantities and prices
 QString documentNumberText(const QVariant& number);
 QVariant typedDocumentNumber(const QString& text); // null when empty or not a number
 

@@ -33,7 +33,7 @@ QList<ListRow> shownRows(const QList<QVariantMap>& rows,
                 row.cells << production::documentNumberText(v);
                 break;
             case Shown::Quantity:
-                row.cells << production::numberText(Decimal::fromVariant(v));
+                row.cells << production::numberText(db::Decimal::fromVariant(v));
                 break;
             }
         }
@@ -44,10 +44,10 @@ QList<ListRow> shownRows(const QList<QVariantMap>& rows,
 
 } // namespace
 
-QList<production::StockChoice> stocks(Transaction& tr)
+QList<production::StockChoice> stocks(db::Transaction& tr)
 {
     QList<production::StockChoice> out;
-    for (const QVariantMap& r : Query::rows(
+    for (const QVariantMap& r : db::Query::rows(
              tr, QStringLiteral("SELECT STOK.REFNO, STOK.STOKADI, STKBIRIM.BIRIM, STOK.BARKOD FROM "
                                 "STOK LEFT JOIN STKBIRIM ON STKBIRIM.REFNO = STOK.BIRIMREFNO "
                                 "ORDER BY STOK.STOKADI, STOK.REFNO")))
@@ -58,78 +58,82 @@ QList<production::StockChoice> stocks(Transaction& tr)
     return out;
 }
 
-QList<std::pair<int, QString>> depots(Transaction& tr)
+QList<std::pair<int, QString>> depots(db::Transaction& tr)
 {
     QList<std::pair<int, QString>> out;
-    for (const QVariantMap& r :
-         Query::rows(tr, QStringLiteral("SELECT REFNO, DEPOADI FROM DEPO ORDER BY DEPOADI, REFNO")))
+    for (const QVariantMap& r : db::Query::rows(
+             tr, QStringLiteral("SELECT REFNO, DEPOADI FROM DEPO ORDER BY DEPOADI, REFNO")))
         out.append({r.value(QStringLiteral("REFNO")).toInt(),
                     r.value(QStringLiteral("DEPOADI")).toString()});
     return out;
 }
 
-QList<QVariantMap> recipeProducts(Transaction& tr)
+QList<QVariantMap> recipeProducts(db::Transaction& tr)
 {
-    return Query::rows(tr,
-                       QStringLiteral("SELECT URUN.REFNO, URUN.STOKREFNO, STOK.STOKADI, "
-                                      "STKBIRIM.BIRIM FROM STOK INNER JOIN URUN ON "
-                                      "URUN.STOKREFNO = STOK.REFNO LEFT JOIN STKBIRIM ON "
-                                      "STKBIRIM.REFNO = STOK.BIRIMREFNO ORDER BY STOK.STOKADI"));
+    return db::Query::rows(
+        tr, QStringLiteral("SELECT URUN.REFNO, URUN.STOKREFNO, STOK.STOKADI, "
+                           "STKBIRIM.BIRIM FROM STOK INNER JOIN URUN ON "
+                           "URUN.STOKREFNO = STOK.REFNO LEFT JOIN STKBIRIM ON "
+                           "STKBIRIM.REFNO = STOK.BIRIMREFNO ORDER BY STOK.STOKADI"));
 }
 
-QList<QVariantMap> recipes(Transaction& tr)
+QList<QVariantMap> recipes(db::Transaction& tr)
 {
-    return Query::rows(tr, QStringLiteral("SELECT URUN.REFNO, STOK.STOKADI, STKGRP.GRUPADI, "
+    return db::Query::rows(tr,
+                           QStringLiteral("SELECT URUN.REFNO, STOK.STOKADI, STKGRP.GRUPADI, "
                                           "URUN.URETIMMIKTARI FROM STOK INNER JOIN URUN ON "
                                           "URUN.STOKREFNO = STOK.REFNO LEFT JOIN STKGRP ON "
                                           "STKGRP.REFNO = STOK.GRUPREFNO ORDER BY STOK.STOKADI"));
 }
 
-QList<QVariantMap> shipments(Transaction& tr, const QDate& from, const QDate& to)
+QList<QVariantMap> shipments(db::Transaction& tr, const QDate& from, const QDate& to)
 {
-    return Query::rows(tr,
-                       QStringLiteral("SELECT S.REFNO, S.TARIH, S.EVRAKSERI, S.EVRAKNO, S.ACK, "
-                                      "(SELECT FIRST 1 R.EVRTARIHI FROM URSONUC R WHERE "
-                                      "R.SEVKREFNO = S.REFNO ORDER BY R.REFNO) AS DONUS FROM "
-                                      "URSEVK S WHERE S.TARIH BETWEEN :BASTARIH AND :SONTARIH "
-                                      "ORDER BY S.TARIH, S.EVRAKSERI, S.EVRAKNO"),
-                       range(from, to));
+    return db::Query::rows(tr,
+                           QStringLiteral("SELECT S.REFNO, S.TARIH, S.EVRAKSERI, S.EVRAKNO, S.ACK, "
+                                          "(SELECT FIRST 1 R.EVRTARIHI FROM URSONUC R WHERE "
+                                          "R.SEVKREFNO = S.REFNO ORDER BY R.REFNO) AS DONUS FROM "
+                                          "URSEVK S WHERE S.TARIH BETWEEN :BASTARIH AND :SONTARIH "
+                                          "ORDER BY S.TARIH, S.EVRAKSERI, S.EVRAKNO"),
+                           range(from, to));
 }
 
-QList<QVariantMap> shipmentChoices(Transaction& tr)
+QList<QVariantMap> shipmentChoices(db::Transaction& tr)
 {
-    return Query::rows(tr, QStringLiteral("SELECT REFNO, EVRAKSERI, EVRAKNO FROM URSEVK ORDER BY "
+    return db::Query::rows(tr,
+                           QStringLiteral("SELECT REFNO, EVRAKSERI, EVRAKNO FROM URSEVK ORDER BY "
                                           "EVRAKSERI, EVRAKNO"));
 }
 
-QList<QVariantMap> results(Transaction& tr, const QDate& from, const QDate& to)
+QList<QVariantMap> results(db::Transaction& tr, const QDate& from, const QDate& to)
 {
-    return Query::rows(tr,
-                       QStringLiteral("SELECT URSONUC.REFNO, URSONUC.EVRTARIHI, URSONUC.EVRSERI, "
-                                      "URSONUC.EVRNO, URSONUC.ACIKLAMA, URSEVK.EVRAKSERI, "
-                                      "URSEVK.EVRAKNO, URSEVK.TARIH FROM URSEVK RIGHT OUTER JOIN "
-                                      "URSONUC ON URSEVK.REFNO = URSONUC.SEVKREFNO WHERE "
-                                      "URSONUC.EVRTARIHI BETWEEN :BASTARIH AND :SONTARIH ORDER BY "
-                                      "URSONUC.EVRTARIHI, URSONUC.EVRSERI, URSONUC.EVRNO"),
-                       range(from, to));
+    return db::Query::rows(
+        tr,
+        QStringLiteral("SELECT URSONUC.REFNO, URSONUC.EVRTARIHI, URSONUC.EVRSERI, "
+                       "URSONUC.EVRNO, URSONUC.ACIKLAMA, URSEVK.EVRAKSERI, "
+                       "URSEVK.EVRAKNO, URSEVK.TARIH FROM URSEVK RIGHT OUTER JOIN "
+                       "URSONUC ON URSEVK.REFNO = URSONUC.SEVKREFNO WHERE "
+                       "URSONUC.EVRTARIHI BETWEEN :BASTARIH AND :SONTARIH ORDER BY "
+                       "URSONUC.EVRTARIHI, URSONUC.EVRSERI, URSONUC.EVRNO"),
+        range(from, to));
 }
 
-QList<QVariantMap> nonStandardDocuments(Transaction& tr, const QDate& from, const QDate& to)
+QList<QVariantMap> nonStandardDocuments(db::Transaction& tr, const QDate& from, const QDate& to)
 {
-    return Query::rows(tr,
-                       QStringLiteral("SELECT REFNO, TARIH, EVRSERI, EVRNO, ACK FROM DURETIM WHERE "
-                                      "TARIH BETWEEN :BASTARIH AND :SONTARIH ORDER BY TARIH"),
-                       range(from, to));
+    return db::Query::rows(
+        tr,
+        QStringLiteral("SELECT REFNO, TARIH, EVRSERI, EVRNO, ACK FROM DURETIM WHERE "
+                       "TARIH BETWEEN :BASTARIH AND :SONTARIH ORDER BY TARIH"),
+        range(from, to));
 }
 
-QList<ListRow> recipeRows(Transaction& tr)
+QList<ListRow> recipeRows(db::Transaction& tr)
 {
     return shownRows(
         recipes(tr),
         {{"GRUPADI", Shown::Text}, {"STOKADI", Shown::Text}, {"URETIMMIKTARI", Shown::Quantity}});
 }
 
-QList<ListRow> shipmentRows(Transaction& tr, const QDate& from, const QDate& to)
+QList<ListRow> shipmentRows(db::Transaction& tr, const QDate& from, const QDate& to)
 {
     return shownRows(shipments(tr, from, to), {{"TARIH", Shown::Date},
                                                {"EVRAKSERI", Shown::Text},
@@ -138,7 +142,7 @@ QList<ListRow> shipmentRows(Transaction& tr, const QDate& from, const QDate& to)
                                                {"DONUS", Shown::Date}});
 }
 
-QList<ListRow> shipmentChoiceRows(Transaction& tr)
+QList<ListRow> shipmentChoiceRows(db::Transaction& tr)
 {
     QList<ListRow> out;
     for (const QVariantMap& r : shipmentChoices(tr))
@@ -148,7 +152,7 @@ QList<ListRow> shipmentChoiceRows(Transaction& tr)
     return out;
 }
 
-QList<ListRow> resultRows(Transaction& tr, const QDate& from, const QDate& to)
+QList<ListRow> resultRows(db::Transaction& tr, const QDate& from, const QDate& to)
 {
     return shownRows(results(tr, from, to), {{"EVRTARIHI", Shown::Date},
                                              {"EVRSERI", Shown::Text},
@@ -159,7 +163,7 @@ QList<ListRow> resultRows(Transaction& tr, const QDate& from, const QDate& to)
                                              {"EVRAKNO", Shown::DocumentNumber}});
 }
 
-QList<ListRow> nonStandardRows(Transaction& tr, const QDate& from, const QDate& to)
+QList<ListRow> nonStandardRows(db::Transaction& tr, const QDate& from, const QDate& to)
 {
     return shownRows(nonStandardDocuments(tr, from, to), {{"TARIH", Shown::Date},
                                                           {"EVRSERI", Shown::Text},

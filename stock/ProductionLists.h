@@ -10,7 +10,9 @@
 
 #include <utility>
 
+namespace db {
 class Transaction;
+}
 
 namespace ProductionLists {
 
@@ -22,39 +24,39 @@ struct ListRow
 };
 
 // Every stock card by name (then key) with its unit and barcode.
-QList<production::StockChoice> stocks(Transaction& tr);
+QList<production::StockChoice> stocks(db::Transaction& tr);
 // Every warehouse by name (then key): key and name.
-QList<std::pair<int, QString>> depots(Transaction& tr);
+QList<std::pair<int, QString>> depots(db::Transaction& tr);
 
 // The recipes' products by stock name: REFNO (the recipe), STOKREFNO, STOKADI, BIRIM.
-QList<QVariantMap> recipeProducts(Transaction& tr);
+QList<QVariantMap> recipeProducts(db::Transaction& tr);
 // The recipes for the recipe list by stock name: REFNO, STOKADI, GRUPADI, URETIMMIKTARI.
-QList<QVariantMap> recipes(Transaction& tr);
+QList<QVariantMap> recipes(db::Transaction& tr);
 
 // Shipments to production dated in the range by date, series and number: REFNO, TARIH,
 // EVRAKSERI, EVRAKNO, ACK and DONUS, the date of the shipment's first result slip.
-QList<QVariantMap> shipments(Transaction& tr, const QDate& from, const QDate& to);
+QList<QVariantMap> shipments(db::Transaction& tr, const QDate& from, const QDate& to);
 // Every shipment by series and number: REFNO, EVRAKSERI, EVRAKNO.
-QList<QVariantMap> shipmentChoices(Transaction& tr);
+QList<QVariantMap> shipmentChoices(db::Transaction& tr);
 
 // Result slips dated in the range by date, series and number: REFNO, EVRTARIHI, EVRSERI,
 // EVRNO, ACIKLAMA and the shipment's EVRAKSERI, EVRAKNO, TARIH (null without one).
-QList<QVariantMap> results(Transaction& tr, const QDate& from, const QDate& to);
+QList<QVariantMap> results(db::Transaction& tr, const QDate& from, const QDate& to);
 
 // Non-standard production documents dated in the range by date: REFNO, TARIH, EVRSERI,
 // EVRNO, ACK.
-QList<QVariantMap> nonStandardDocuments(Transaction& tr, const QDate& from, const QDate& to);
+QList<QVariantMap> nonStandardDocuments(db::Transaction& tr, const QDate& from, const QDate& to);
 
 // The lists as shown: dates "dd.MM.yyyy", document numbers whole, quantities ",0.00###".
 // Recipes: group, product, batch quantity.
-QList<ListRow> recipeRows(Transaction& tr);
+QList<ListRow> recipeRows(db::Transaction& tr);
 // Shipments: date, series, number, description, date of the first result.
-QList<ListRow> shipmentRows(Transaction& tr, const QDate& from, const QDate& to);
+QList<ListRow> shipmentRows(db::Transaction& tr, const QDate& from, const QDate& to);
 // Shipments to choose for a result: "series number".
-QList<ListRow> shipmentChoiceRows(Transaction& tr);
+QList<ListRow> shipmentChoiceRows(db::Transaction& tr);
 // Result slips: date, series, number, description, the shipment's date, series and number.
-QList<ListRow> resultRows(Transaction& tr, const QDate& from, const QDate& to);
+QList<ListRow> resultRows(db::Transaction& tr, const QDate& from, const QDate& to);
 // Non-standard production documents: date, series, number, description.
-QList<ListRow> nonStandardRows(Transaction& tr, const QDate& from, const QDate& to);
+QList<ListRow> nonStandardRows(db::Transaction& tr, const QDate& from, const QDate& to);
 
 } // namespace ProductionLists

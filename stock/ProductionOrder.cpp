@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <tuple>
 
+namespace stock {
+
 QString orderInUseMessage()
 {
     return QStringLiteral("BU SEVK EMRİNE AİT ÜRETİM SONUÇ FİŞİ VAR, SEVK EMRİ SİLİNEMEZ");
@@ -22,6 +24,8 @@ QString orderLinesInUseMessage(const QStringList& results)
                           "SATIRLARI DEĞİŞTİRİLEMEZ")
         .arg(results.join(QStringLiteral(", ")));
 }
+
+} // namespace stock
 
 namespace {
 
@@ -46,13 +50,16 @@ bool sameLines(QVector<stock::OrderLine> a, QVector<stock::OrderLine> b)
 
 } // namespace
 
-ProductionOrderStore::ProductionOrderStore(Transaction& tr) : tr_(tr)
+namespace stock {
+
+ProductionOrderStore::ProductionOrderStore(db::Transaction& tr) : tr_(tr)
 {
 }
 
 qint64 ProductionOrderStore::nextNumber(const QString& series)
 {
-    return nextDocumentNumber(tr_, NumberedDocument::ProductionOrder, series).value_or(1);
+    return core::nextDocumentNumber(tr_, core::NumberedDocument::ProductionOrder, series)
+        .value_or(1);
 }
 
 std::optional<int> ProductionOrderStore::findByNumber(const QString& series, double number)
@@ -63,7 +70,7 @@ std::optional<int> ProductionOrderStore::findByNumber(const QString& series, dou
         where = QStringLiteral("EVRAKSERI = :SERI");
         params.insert(QStringLiteral("SERI"), series);
     }
-    const QVariant key = Query::scalar(
+    const QVariant key = db::Query::scalar(
         tr_,
         QStringLiteral("SELECT FIRST 1 REFNO FROM URSEVK WHERE %1 AND EVRAKNO = :NO ORDER BY REFNO")
             .arg(where),
@@ -75,8 +82,8 @@ std::optional<int> ProductionOrderStore::findByNumber(const QString& series, dou
 
 std::optional<ProductionOrderDoc> ProductionOrderStore::load(int refNo)
 {
-    const auto heads = Query::rows(tr_, QStringLiteral("SELECT * FROM URSEVK WHERE REFNO = :R"),
-                                   {{QStringLiteral("R"), refNo}});
+    const auto heads = db::Query::rows(tr_, QStringLiteral("SELECT * FROM URSEVK WHERE REFNO = :R"),
+                                       {{QStringLiteral("R"), refNo}});
     if (heads.isEmpty())
         return std::nullopt;
     const QVariantMap& h = heads.first();
@@ -87,17 +94,17 @@ std::optional<ProductionOrderDoc> ProductionOrderStore::load(int refNo)
     d.TARIH = h.value(QStringLiteral("TARIH")).toDate();
     d.ACK = h.value(QStringLiteral("ACK")).toString();
     for (const QVariantMap& l :
-         Query::rows(tr_,
-                     QStringLiteral("SELECT URREFNO, STKREFNO, MIKTAR FROM SEVKKALEM WHERE "
-                                    "URSEVKREFNO = :R ORDER BY REFNO"),
-                     {{QStringLiteral("R"), refNo}}))
+         db::Query::rows(tr_,
+                         QStringLiteral("SELECT URREFNO, STKREFNO, MIKTAR FROM SEVKKALEM WHERE "
+                                        "URSEVKREFNO = :R ORDER BY REFNO"),
+                         {{QStringLiteral("R"), refNo}}))
         d.lines.append({l.value(QStringLiteral("URREFNO")).toInt(),
                         l.value(QStringLiteral("STKREFNO")).toInt(),
-                        Decimal::fromVariant(l.value(QStringLiteral("MIKTAR")))});
+                        db::Decimal::fromVariant(l.value(QStringLiteral("MIKTAR")))});
     return d;
 }
 
-void checkOrderLineAmounts(Transaction& tr, const QDate& date, const stock::OrderLine& line)
+void checkOrderLineAmounts(db::Transaction& tr, const QDate& date, const stock::OrderLine& line)
 {
     ResultLine result;
     result.STKREFNO = line.STKREFNO;
@@ -110,12 +117,12 @@ void checkOrderLineAmounts(Transaction& tr, const QDate& date, const stock::Orde
 
 int ProductionOrderStore::save(const ProductionOrderDoc& d)
 {
-    if (!totalsComputable([&] {
+    if (!core::totalsComputable([&] {
             for (const stock::OrderLine& l : d.lines)
                 checkOrderLineAmounts(tr_, d.TARIH, l);
         }))
-        throw core::RefusalError(totalsOverflowMessage(), QStringLiteral("DİKKAT"));
-    TransactionScope scope(tr_);
+        throw core::RefusalError(core::totalsOverflowMessage(), QStringLiteral("DİKKAT"));
+    db::TransactionScope scope(tr_);
     // A result posted the order's lines as they were: changing them under it would leave its
     // stock rows describing an order that no longer exists, and its next save would post that.
     if (d.REFNO > 0) {
@@ -127,26 +134,27 @@ int ProductionOrderStore::save(const ProductionOrderDoc& d)
         }
     }
     const int refNo =
-        d.REFNO > 0 ? d.REFNO : static_cast<int>(nextKey(tr_, QStringLiteral("URSEVK")));
+        d.REFNO > 0 ? d.REFNO : static_cast<int>(db::nextKey(tr_, QStringLiteral("URSEVK")));
     const QVariantMap values{{QStringLiteral("REFNO"), refNo},
-                             {QStringLiteral("EVRAKSERI"), textOrNull(d.EVRAKSERI)},
+                             {QStringLiteral("EVRAKSERI"), db::textOrNull(d.EVRAKSERI)},
                              {QStringLiteral("EVRAKNO"), d.EVRAKNO},
                              {QStringLiteral("TARIH"), d.TARIH},
-                             {QStringLiteral("ACK"), textOrNull(d.ACK.left(50))}};
+                             {QStringLiteral("ACK"), db::textOrNull(d.ACK.left(50))}};
     if (d.REFNO > 0)
-        Query::run(tr_,
-                   QStringLiteral("UPDATE URSEVK SET EVRAKSERI = :EVRAKSERI, EVRAKNO = :EVRAKNO, "
-                                  "TARIH = :TARIH, ACK = :ACK WHERE REFNO = :REFNO"),
-                   values);
+        db::Query::run(
+            tr_,
+            QStringLiteral("UPDATE URSEVK SET EVRAKSERI = :EVRAKSERI, EVRAKNO = :EVRAKNO, "
+                           "TARIH = :TARIH, ACK = :ACK WHERE REFNO = :REFNO"),
+            values);
     else
-        Query::run(tr_,
-                   QStringLiteral("INSERT INTO URSEVK (REFNO, EVRAKSERI, EVRAKNO, TARIH, ACK) "
-                                  "VALUES (:REFNO, :EVRAKSERI, :EVRAKNO, :TARIH, :ACK)"),
-                   values);
+        db::Query::run(tr_,
+                       QStringLiteral("INSERT INTO URSEVK (REFNO, EVRAKSERI, EVRAKNO, TARIH, ACK) "
+                                      "VALUES (:REFNO, :EVRAKSERI, :EVRAKNO, :TARIH, :ACK)"),
+                       values);
     numbers_.sync(QStringLiteral("URSEVK"), refNo);
-    Query::run(tr_, QStringLiteral("DELETE FROM SEVKKALEM WHERE URSEVKREFNO = :R"),
-               {{QStringLiteral("R"), refNo}});
-    Query insert(tr_);
+    db::Query::run(tr_, QStringLiteral("DELETE FROM SEVKKALEM WHERE URSEVKREFNO = :R"),
+                   {{QStringLiteral("R"), refNo}});
+    db::Query insert(tr_);
     insert.prepare(QStringLiteral("INSERT INTO SEVKKALEM (REFNO, URSEVKREFNO, STKREFNO, URREFNO, "
                                   "MIKTAR) VALUES (GEN_ID(SEVKKALEM_REFGEN, 1), :O, :S, :U, :M)"));
     for (const stock::OrderLine& l : d.lines) {
@@ -162,8 +170,9 @@ int ProductionOrderStore::save(const ProductionOrderDoc& d)
 
 bool ProductionOrderStore::usedByResult(int refNo)
 {
-    return Query::scalar(tr_, QStringLiteral("SELECT COUNT(*) FROM URSONUC WHERE SEVKREFNO = :R"),
-                         {{QStringLiteral("R"), refNo}})
+    return db::Query::scalar(tr_,
+                             QStringLiteral("SELECT COUNT(*) FROM URSONUC WHERE SEVKREFNO = :R"),
+                             {{QStringLiteral("R"), refNo}})
                .toInt() > 0;
 }
 
@@ -171,10 +180,10 @@ QStringList ProductionOrderStore::resultsUsing(int refNo)
 {
     QStringList names;
     for (const QVariantMap& r :
-         Query::rows(tr_,
-                     QStringLiteral("SELECT EVRSERI, EVRNO FROM URSONUC WHERE SEVKREFNO = :R "
-                                    "ORDER BY REFNO"),
-                     {{QStringLiteral("R"), refNo}})) {
+         db::Query::rows(tr_,
+                         QStringLiteral("SELECT EVRSERI, EVRNO FROM URSONUC WHERE SEVKREFNO = :R "
+                                        "ORDER BY REFNO"),
+                         {{QStringLiteral("R"), refNo}})) {
         const QString series = r.value(QStringLiteral("EVRSERI")).toString();
         const QVariant number = r.value(QStringLiteral("EVRNO"));
         const QString numberText =
@@ -188,9 +197,11 @@ void ProductionOrderStore::remove(int refNo)
 {
     if (usedByResult(refNo))
         throw core::RefusalError(orderInUseMessage(), QStringLiteral("DİKKAT"));
-    TransactionScope scope(tr_);
-    Query::run(tr_, QStringLiteral("DELETE FROM URSEVK WHERE REFNO = :R"),
-               {{QStringLiteral("R"), refNo}});
+    db::TransactionScope scope(tr_);
+    db::Query::run(tr_, QStringLiteral("DELETE FROM URSEVK WHERE REFNO = :R"),
+                   {{QStringLiteral("R"), refNo}});
     numbers_.sync(QStringLiteral("URSEVK"), refNo);
     scope.commit();
 }
+
+} // namespace stock

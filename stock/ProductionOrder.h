@@ -13,16 +13,20 @@
 #include <optional>
 #include <stdexcept>
 
+namespace db {
 class Transaction;
+}
 
 namespace stock {
 struct OrderLine
 {
     int URREFNO = 0;  // the recipe
     int STKREFNO = 0; // the recipe's product
-    Decimal MIKTAR;
+    db::Decimal MIKTAR;
 };
 } // namespace stock
+
+namespace stock {
 
 struct ProductionOrderDoc
 {
@@ -37,12 +41,12 @@ struct ProductionOrderDoc
 // Throws std::overflow_error when the line's quantity gives its result amounts that do not fit
 // (costResultLine at the date, the quantity ordered and produced: the material quantities and
 // costs and the product's material total); a line without a recipe passes.
-void checkOrderLineAmounts(Transaction& tr, const QDate& date, const stock::OrderLine& line);
+void checkOrderLineAmounts(db::Transaction& tr, const QDate& date, const stock::OrderLine& line);
 
 class ProductionOrderStore
 {
 public:
-    explicit ProductionOrderStore(Transaction& tr);
+    explicit ProductionOrderStore(db::Transaction& tr);
 
     // The largest number of exactly this series plus 1; 1 for the first.
     qint64 nextNumber(const QString& series);
@@ -63,11 +67,13 @@ public:
     QStringList resultsUsing(int refNo);
 
 private:
-    Transaction& tr_;
-    DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
+    db::Transaction& tr_;
+    core::DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
 };
 
 // "BU SEVK EMRİ ... SİLİNEMEZ": the refusal of deleting an order a result uses.
 QString orderInUseMessage();
 // The refusal of changing the lines of an order the named results use.
 QString orderLinesInUseMessage(const QStringList& results);
+
+} // namespace stock

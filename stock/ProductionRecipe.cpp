@@ -24,9 +24,9 @@ std::optional<core::Refusal> saveRefusal(const stock::Recipe& r)
     return std::nullopt;
 }
 
-int otherRecipeOfProduct(Transaction& tr, const stock::Recipe& r)
+int otherRecipeOfProduct(db::Transaction& tr, const stock::Recipe& r)
 {
-    const QVariant key = Query::scalar(
+    const QVariant key = db::Query::scalar(
         tr, QStringLiteral("SELECT FIRST 1 REFNO FROM URUN WHERE STOKREFNO = :S AND REFNO <> :R"),
         {{QStringLiteral("S"), r.STOKREFNO}, {QStringLiteral("R"), r.REFNO}});
     return key.isNull() ? 0 : key.toInt();
@@ -38,34 +38,34 @@ QString duplicateProductMessage()
                           "KAYDEDİLEMEZ");
 }
 
-Decimal areaQuantity(const Decimal& en, const Decimal& boy, const Decimal& adet)
+db::Decimal areaQuantity(const db::Decimal& en, const db::Decimal& boy, const db::Decimal& adet)
 {
-    return Decimal::mulMulDiv(en, boy, adet, 10000);
+    return db::Decimal::mulMulDiv(en, boy, adet, 10000);
 }
 
 } // namespace recipe
 
 namespace stock {
 
-RecipeStore::RecipeStore(Transaction& tr) : tr_(tr)
+RecipeStore::RecipeStore(db::Transaction& tr) : tr_(tr)
 {
 }
 
 std::optional<Recipe> RecipeStore::load(int refNo)
 {
-    const auto heads = Query::rows(tr_, QStringLiteral("SELECT * FROM URUN WHERE REFNO = :R"),
-                                   {{QStringLiteral("R"), refNo}});
+    const auto heads = db::Query::rows(tr_, QStringLiteral("SELECT * FROM URUN WHERE REFNO = :R"),
+                                       {{QStringLiteral("R"), refNo}});
     if (heads.isEmpty())
         return std::nullopt;
     const QVariantMap& h = heads.first();
     Recipe r;
     r.REFNO = refNo;
     r.STOKREFNO = h.value(QStringLiteral("STOKREFNO")).toInt();
-    r.URETIMMIKTARI = Decimal::fromVariant(h.value(QStringLiteral("URETIMMIKTARI")));
+    r.URETIMMIKTARI = db::Decimal::fromVariant(h.value(QStringLiteral("URETIMMIKTARI")));
     r.EN = h.value(QStringLiteral("EN"));
     r.BOY = h.value(QStringLiteral("BOY"));
     r.ADET = h.value(QStringLiteral("ADET"));
-    for (const QVariantMap& m : Query::rows(
+    for (const QVariantMap& m : db::Query::rows(
              tr_,
              QStringLiteral("SELECT * FROM HAMMADDE WHERE URUNREFNO = :R ORDER BY KALEMSIRANO, "
                             "REFNO"),
@@ -73,7 +73,7 @@ std::optional<Recipe> RecipeStore::load(int refNo)
         RecipeLine l;
         l.SIRANO = m.value(QStringLiteral("KALEMSIRANO")).toInt();
         l.STKREFNO = m.value(QStringLiteral("KALEMSTKREFNO")).toInt();
-        l.MIKTAR = Decimal::fromVariant(m.value(QStringLiteral("KALEMTUKMIKTARI")));
+        l.MIKTAR = db::Decimal::fromVariant(m.value(QStringLiteral("KALEMTUKMIKTARI")));
         l.ADET = m.value(QStringLiteral("ADET"));
         l.EN = m.value(QStringLiteral("EN"));
         l.BOY = m.value(QStringLiteral("BOY"));
@@ -84,17 +84,17 @@ std::optional<Recipe> RecipeStore::load(int refNo)
 
 int RecipeStore::findByProduct(int stockRefNo)
 {
-    const QVariant key =
-        Query::scalar(tr_, QStringLiteral("SELECT FIRST 1 REFNO FROM URUN WHERE STOKREFNO = :S"),
-                      {{QStringLiteral("S"), stockRefNo}});
+    const QVariant key = db::Query::scalar(
+        tr_, QStringLiteral("SELECT FIRST 1 REFNO FROM URUN WHERE STOKREFNO = :S"),
+        {{QStringLiteral("S"), stockRefNo}});
     return key.isNull() ? 0 : key.toInt();
 }
 
 int RecipeStore::save(const Recipe& r)
 {
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     const int refNo =
-        r.REFNO > 0 ? r.REFNO : static_cast<int>(nextKey(tr_, QStringLiteral("URUN")));
+        r.REFNO > 0 ? r.REFNO : static_cast<int>(db::nextKey(tr_, QStringLiteral("URUN")));
     const QVariantMap values{{QStringLiteral("REFNO"), refNo},
                              {QStringLiteral("STOKREFNO"), r.STOKREFNO},
                              {QStringLiteral("URETIMMIKTARI"), r.URETIMMIKTARI.toVariant()},
@@ -102,20 +102,21 @@ int RecipeStore::save(const Recipe& r)
                              {QStringLiteral("BOY"), r.BOY},
                              {QStringLiteral("ADET"), r.ADET}};
     if (r.REFNO > 0)
-        Query::run(tr_,
-                   QStringLiteral("UPDATE URUN SET STOKREFNO = :STOKREFNO, URETIMMIKTARI = "
-                                  ":URETIMMIKTARI, EN = :EN, BOY = :BOY, ADET = :ADET WHERE "
-                                  "REFNO = :REFNO"),
-                   values);
+        db::Query::run(tr_,
+                       QStringLiteral("UPDATE URUN SET STOKREFNO = :STOKREFNO, URETIMMIKTARI = "
+                                      ":URETIMMIKTARI, EN = :EN, BOY = :BOY, ADET = :ADET WHERE "
+                                      "REFNO = :REFNO"),
+                       values);
     else
-        Query::run(tr_,
-                   QStringLiteral("INSERT INTO URUN (REFNO, STOKREFNO, URETIMMIKTARI, EN, BOY, "
-                                  "ADET) VALUES (:REFNO, :STOKREFNO, :URETIMMIKTARI, :EN, :BOY, "
-                                  ":ADET)"),
-                   values);
-    Query::run(tr_, QStringLiteral("DELETE FROM HAMMADDE WHERE URUNREFNO = :R"),
-               {{QStringLiteral("R"), refNo}});
-    Query insert(tr_);
+        db::Query::run(
+            tr_,
+            QStringLiteral("INSERT INTO URUN (REFNO, STOKREFNO, URETIMMIKTARI, EN, BOY, "
+                           "ADET) VALUES (:REFNO, :STOKREFNO, :URETIMMIKTARI, :EN, :BOY, "
+                           ":ADET)"),
+            values);
+    db::Query::run(tr_, QStringLiteral("DELETE FROM HAMMADDE WHERE URUNREFNO = :R"),
+                   {{QStringLiteral("R"), refNo}});
+    db::Query insert(tr_);
     insert.prepare(QStringLiteral(
         "INSERT INTO HAMMADDE (REFNO, URUNREFNO, KALEMSTKREFNO, KALEMSIRANO, KALEMTUKMIKTARI, "
         "ADET, EN, BOY) VALUES (GEN_ID(HAMMADDE_REFGEN, 1), :URUNREFNO, :KALEMSTKREFNO, "
@@ -136,9 +137,9 @@ int RecipeStore::save(const Recipe& r)
 
 void RecipeStore::remove(int refNo)
 {
-    TransactionScope scope(tr_);
-    Query::run(tr_, QStringLiteral("DELETE FROM URUN WHERE REFNO = :R"),
-               {{QStringLiteral("R"), refNo}});
+    db::TransactionScope scope(tr_);
+    db::Query::run(tr_, QStringLiteral("DELETE FROM URUN WHERE REFNO = :R"),
+                   {{QStringLiteral("R"), refNo}});
     scope.commit();
 }
 

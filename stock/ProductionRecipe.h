@@ -9,7 +9,9 @@
 #include <QVector>
 #include <optional>
 
+namespace db {
 class Transaction;
+}
 
 namespace stock {
 
@@ -17,7 +19,7 @@ struct RecipeLine
 {
     int SIRANO = 0; // 1-based line number
     int STKREFNO = 0;
-    Decimal MIKTAR; // material used per batch
+    db::Decimal MIKTAR; // material used per batch
     QVariant ADET;
     QVariant EN;
     QVariant BOY;
@@ -27,7 +29,7 @@ struct Recipe
 {
     int REFNO = 0; // 0 for a new recipe
     int STOKREFNO = 0;
-    Decimal URETIMMIKTARI; // batch quantity
+    db::Decimal URETIMMIKTARI; // batch quantity
     QVariant EN;
     QVariant BOY;
     QVariant ADET;
@@ -41,13 +43,13 @@ namespace recipe {
 // The save checks in their order: the first refusal (caption "DİKKAT"), or nullopt.
 std::optional<core::Refusal> saveRefusal(const stock::Recipe& r);
 // Another recipe already kept for the product: its key, or 0.
-int otherRecipeOfProduct(Transaction& tr, const stock::Recipe& r);
+int otherRecipeOfProduct(db::Transaction& tr, const stock::Recipe& r);
 // "BU ÜRÜNÜN REÇETESİ ZATEN VAR" style refusal of a second recipe for one product.
 QString duplicateProductMessage();
 
 // Square metres from centimetres and a count: en/100 × boy/100 × adet, rounded once to four
 // decimals.
-Decimal areaQuantity(const Decimal& en, const Decimal& boy, const Decimal& adet);
+db::Decimal areaQuantity(const db::Decimal& en, const db::Decimal& boy, const db::Decimal& adet);
 
 } // namespace recipe
 
@@ -56,7 +58,7 @@ namespace stock {
 class RecipeStore
 {
 public:
-    explicit RecipeStore(Transaction& tr);
+    explicit RecipeStore(db::Transaction& tr);
 
     std::optional<Recipe> load(int refNo);
     // The recipe key of a product stock, or 0.
@@ -67,7 +69,7 @@ public:
     void remove(int refNo);
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
 };
 
 } // namespace stock

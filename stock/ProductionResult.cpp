@@ -21,12 +21,14 @@ QVariant keyValue(int key)
 
 } // namespace
 
-Decimal wholeHalfEven(const Decimal& a, const Decimal& b, const Decimal& c)
+namespace stock {
+
+db::Decimal wholeHalfEven(const db::Decimal& a, const db::Decimal& b, const db::Decimal& c)
 {
     // In units of 10^-4 each factor carries the scale once: a x b / c in whole numbers is
     // (a.units x b.units) / (c.units x Scale), which fits 128 bits for any 64-bit factors.
     __int128 numerator = static_cast<__int128>(a.units()) * b.units();
-    __int128 denominator = static_cast<__int128>(c.units()) * Decimal::Scale;
+    __int128 denominator = static_cast<__int128>(c.units()) * db::Decimal::Scale;
     if (denominator == 0)
         throw std::domain_error("division by zero");
     if (denominator < 0) {
@@ -41,29 +43,29 @@ Decimal wholeHalfEven(const Decimal& a, const Decimal& b, const Decimal& c)
     }
     if (2 * rest > denominator || (2 * rest == denominator && (whole & 1) != 0))
         ++whole;
-    return Decimal::fromScaled(decimalmath::narrow(whole), 0);
+    return db::Decimal::fromScaled(decimalmath::narrow(whole), 0);
 }
 
-Decimal MaterialUse::UTUKMIK() const
+db::Decimal MaterialUse::UTUKMIK() const
 {
-    return RURUNMIK.isZero() ? Decimal() : Decimal::mulDiv(UURUNMIK, RTUKMIK, RURUNMIK);
+    return RURUNMIK.isZero() ? db::Decimal() : db::Decimal::mulDiv(UURUNMIK, RTUKMIK, RURUNMIK);
 }
 
-Decimal MaterialUse::UTUKADET() const
+db::Decimal MaterialUse::UTUKADET() const
 {
-    return RURUNMIK.isZero() ? Decimal() : wholeHalfEven(UURUNMIK, RTUKADET, RURUNMIK);
+    return RURUNMIK.isZero() ? db::Decimal() : wholeHalfEven(UURUNMIK, RTUKADET, RURUNMIK);
 }
 
-Decimal MaterialUse::TOPMALIYET() const
+db::Decimal MaterialUse::TOPMALIYET() const
 {
-    return UTUKMIK() * BMALIYET.value_or(Decimal());
+    return UTUKMIK() * BMALIYET.value_or(db::Decimal());
 }
 
-Decimal productUnitPrice(const QVector<MaterialUse>& uses, const Decimal& produced)
+db::Decimal productUnitPrice(const QVector<MaterialUse>& uses, const db::Decimal& produced)
 {
     if (produced.isZero())
         return {};
-    Decimal totalCost;
+    db::Decimal totalCost;
     for (const MaterialUse& use : uses)
         totalCost += use.TOPMALIYET();
     return totalCost / produced;
@@ -74,10 +76,10 @@ QString missingRecipeMessage()
     return QStringLiteral("ÜRÜNE AİT REÇETEDE BİR SORUN VAR LÜTFEN KONTROL EDİNİZ");
 }
 
-stock::ResultLineCosting costResultLine(Transaction& tr, const ResultLine& line, const QDate& date,
-                                        const LeftOutDocument& leftOut)
+stock::ResultLineCosting costResultLine(db::Transaction& tr, const ResultLine& line,
+                                        const QDate& date, const LeftOutDocument& leftOut)
 {
-    const QList<QVariantMap> recipe = Query::rows(
+    const QList<QVariantMap> recipe = db::Query::rows(
         tr,
         QStringLiteral("SELECT URUN.URETIMMIKTARI, URUN.EN AS UREN, URUN.BOY AS UBOY, "
                        "URUN.ADET AS UADET, HAMMADDE.KALEMTUKMIKTARI, HAMMADDE.KALEMSTKREFNO, "
@@ -91,23 +93,25 @@ stock::ResultLineCosting costResultLine(Transaction& tr, const ResultLine& line,
 
     stock::ResultLineCosting c;
     const QVariantMap& first = recipe.first();
-    const Decimal batch = Decimal::fromVariant(first.value(QStringLiteral("URETIMMIKTARI")));
-    const Decimal uadet = Decimal::fromVariant(first.value(QStringLiteral("UADET")));
+    const db::Decimal batch =
+        db::Decimal::fromVariant(first.value(QStringLiteral("URETIMMIKTARI")));
+    const db::Decimal uadet = db::Decimal::fromVariant(first.value(QStringLiteral("UADET")));
     if (uadet > 0) {
         c.EN = first.value(QStringLiteral("UREN"));
         c.BOY = first.value(QStringLiteral("UBOY"));
-        c.ADET = (batch.isZero() ? Decimal() : uadet * wholeHalfEven(line.SONUCMIKTAR, 1, batch))
-                     .toVariant();
+        c.ADET =
+            (batch.isZero() ? db::Decimal() : uadet * wholeHalfEven(line.SONUCMIKTAR, 1, batch))
+                .toVariant();
     }
     for (const QVariantMap& r : recipe) {
         MaterialUse use;
         use.STOKREFNO = r.value(QStringLiteral("KALEMSTKREFNO")).toInt();
         use.UURUNMIK = line.SEVKMIKTAR;
         use.RURUNMIK = batch;
-        use.RTUKMIK = Decimal::fromVariant(r.value(QStringLiteral("KALEMTUKMIKTARI")));
+        use.RTUKMIK = db::Decimal::fromVariant(r.value(QStringLiteral("KALEMTUKMIKTARI")));
         use.EN = r.value(QStringLiteral("EN"));
         use.BOY = r.value(QStringLiteral("BOY"));
-        use.RTUKADET = Decimal::fromVariant(r.value(QStringLiteral("ADET")));
+        use.RTUKADET = db::Decimal::fromVariant(r.value(QStringLiteral("ADET")));
         if (const auto unit = productionUnitCost(tr, use.STOKREFNO, date, leftOut))
             use.BMALIYET = *unit;
         // What the save stores of the material: its quantity, pieces and cost.
@@ -120,7 +124,7 @@ stock::ResultLineCosting costResultLine(Transaction& tr, const ResultLine& line,
     return c;
 }
 
-void checkResultLineAmounts(Transaction& tr, const ResultHeader& header, const ResultLine& line)
+void checkResultLineAmounts(db::Transaction& tr, const ResultHeader& header, const ResultLine& line)
 {
     const LeftOutDocument own{header.REFNO, {stockkind::uretimSonuc()}};
     try {
@@ -130,13 +134,14 @@ void checkResultLineAmounts(Transaction& tr, const ResultHeader& header, const R
     }
 }
 
-ProductionResultStore::ProductionResultStore(Transaction& tr) : tr_(tr)
+ProductionResultStore::ProductionResultStore(db::Transaction& tr) : tr_(tr)
 {
 }
 
 qint64 ProductionResultStore::nextNumber(const QString& series)
 {
-    return nextDocumentNumber(tr_, NumberedDocument::ProductionResult, series).value_or(1);
+    return core::nextDocumentNumber(tr_, core::NumberedDocument::ProductionResult, series)
+        .value_or(1);
 }
 
 std::optional<int> ProductionResultStore::findByNumber(const QString& series, double number)
@@ -145,9 +150,9 @@ std::optional<int> ProductionResultStore::findByNumber(const QString& series, do
     QString where = QStringLiteral("EVRSERI IS NULL");
     if (!series.isEmpty()) {
         where = QStringLiteral("EVRSERI LIKE :SERI ESCAPE '\\'");
-        params.insert(QStringLiteral("SERI"), likeLiteral(series));
+        params.insert(QStringLiteral("SERI"), core::likeLiteral(series));
     }
-    const QVariant key = Query::scalar(
+    const QVariant key = db::Query::scalar(
         tr_,
         QStringLiteral("SELECT FIRST 1 REFNO FROM URSONUC WHERE %1 AND EVRNO = :NO ORDER BY REFNO")
             .arg(where),
@@ -160,15 +165,15 @@ std::optional<int> ProductionResultStore::findByNumber(const QString& series, do
 QVector<ResultLine> ProductionResultStore::orderLines(int orderRefNo)
 {
     QVector<ResultLine> lines;
-    for (const QVariantMap& r :
-         Query::rows(tr_,
-                     QStringLiteral("SELECT K.STKREFNO, K.MIKTAR, S.BARKOD FROM SEVKKALEM K LEFT "
-                                    "JOIN STOK S ON S.REFNO = K.STKREFNO WHERE K.URSEVKREFNO = "
-                                    ":R ORDER BY K.REFNO"),
-                     {{QStringLiteral("R"), orderRefNo}})) {
+    for (const QVariantMap& r : db::Query::rows(
+             tr_,
+             QStringLiteral("SELECT K.STKREFNO, K.MIKTAR, S.BARKOD FROM SEVKKALEM K LEFT "
+                            "JOIN STOK S ON S.REFNO = K.STKREFNO WHERE K.URSEVKREFNO = "
+                            ":R ORDER BY K.REFNO"),
+             {{QStringLiteral("R"), orderRefNo}})) {
         ResultLine l;
         l.STKREFNO = r.value(QStringLiteral("STKREFNO")).toInt();
-        l.SEVKMIKTAR = Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
+        l.SEVKMIKTAR = db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
         l.SONUCMIKTAR = l.SEVKMIKTAR;
         l.BARKOD = r.value(QStringLiteral("BARKOD")).toString();
         lines.append(l);
@@ -178,8 +183,9 @@ QVector<ResultLine> ProductionResultStore::orderLines(int orderRefNo)
 
 std::optional<ProductionResultDoc> ProductionResultStore::load(int refNo)
 {
-    const auto heads = Query::rows(tr_, QStringLiteral("SELECT * FROM URSONUC WHERE REFNO = :R"),
-                                   {{QStringLiteral("R"), refNo}});
+    const auto heads =
+        db::Query::rows(tr_, QStringLiteral("SELECT * FROM URSONUC WHERE REFNO = :R"),
+                        {{QStringLiteral("R"), refNo}});
     if (heads.isEmpty())
         return std::nullopt;
     const QVariantMap& h = heads.first();
@@ -197,11 +203,11 @@ std::optional<ProductionResultDoc> ProductionResultStore::load(int refNo)
     struct Stored
     {
         int stock;
-        Decimal qty;
+        db::Decimal qty;
         bool used;
     };
     QVector<Stored> products;
-    for (const QVariantMap& r : Query::rows(
+    for (const QVariantMap& r : db::Query::rows(
              tr_,
              QStringLiteral("SELECT STOKREFNO, MIKTAR FROM STKHAREKET WHERE EVRAKREFNO = :R AND "
                             "EVRAKTIPI = :K AND TIPI = :G ORDER BY REFNO"),
@@ -209,13 +215,13 @@ std::optional<ProductionResultDoc> ProductionResultStore::load(int refNo)
               {QStringLiteral("K"), stockkind::uretimSonuc()},
               {QStringLiteral("G"), stockkind::in()}}))
         products.append({r.value(QStringLiteral("STOKREFNO")).toInt(),
-                         Decimal::fromVariant(r.value(QStringLiteral("MIKTAR"))), false});
+                         db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR"))), false});
     if (hd.SEVKREFNO > 0 && !products.isEmpty()) {
         // Matched by product stock, not by position: an order line added after the save finds
         // no row and loads 0 produced.
         doc.lines = orderLines(hd.SEVKREFNO);
         for (ResultLine& l : doc.lines) {
-            l.SONUCMIKTAR = Decimal();
+            l.SONUCMIKTAR = db::Decimal();
             for (Stored& p : products) {
                 if (!p.used && p.stock == l.STKREFNO) {
                     l.SONUCMIKTAR = p.qty;
@@ -231,41 +237,42 @@ std::optional<ProductionResultDoc> ProductionResultStore::load(int refNo)
 int ProductionResultStore::writeHeader(const ResultHeader& h)
 {
     const int refNo =
-        h.REFNO > 0 ? h.REFNO : static_cast<int>(nextKey(tr_, QStringLiteral("URSONUC")));
+        h.REFNO > 0 ? h.REFNO : static_cast<int>(db::nextKey(tr_, QStringLiteral("URSONUC")));
     const QVariantMap values{{QStringLiteral("REFNO"), refNo},
                              {QStringLiteral("EVRTARIHI"), h.EVRTARIHI},
-                             {QStringLiteral("EVRSERI"), textOrNull(h.EVRSERI)},
+                             {QStringLiteral("EVRSERI"), db::textOrNull(h.EVRSERI)},
                              {QStringLiteral("EVRNO"), h.EVRNO},
                              {QStringLiteral("SEVKREFNO"), keyValue(h.SEVKREFNO)},
-                             {QStringLiteral("ACIKLAMA"), textOrNull(h.ACIKLAMA.left(50))},
+                             {QStringLiteral("ACIKLAMA"), db::textOrNull(h.ACIKLAMA.left(50))},
                              {QStringLiteral("DEPOREFNO"), keyValue(h.DEPOREFNO)},
                              {QStringLiteral("KAYNAKDEPO"), keyValue(h.KAYNAKDEPO)}};
     if (h.REFNO > 0)
-        Query::run(tr_,
-                   QStringLiteral("UPDATE URSONUC SET EVRTARIHI = :EVRTARIHI, EVRSERI = :EVRSERI, "
-                                  "EVRNO = :EVRNO, SEVKREFNO = :SEVKREFNO, ACIKLAMA = :ACIKLAMA, "
-                                  "DEPOREFNO = :DEPOREFNO, KAYNAKDEPO = :KAYNAKDEPO WHERE REFNO = "
-                                  ":REFNO"),
-                   values);
+        db::Query::run(
+            tr_,
+            QStringLiteral("UPDATE URSONUC SET EVRTARIHI = :EVRTARIHI, EVRSERI = :EVRSERI, "
+                           "EVRNO = :EVRNO, SEVKREFNO = :SEVKREFNO, ACIKLAMA = :ACIKLAMA, "
+                           "DEPOREFNO = :DEPOREFNO, KAYNAKDEPO = :KAYNAKDEPO WHERE REFNO = "
+                           ":REFNO"),
+            values);
     else
-        Query::run(tr_,
-                   QStringLiteral("INSERT INTO URSONUC (REFNO, EVRTARIHI, EVRSERI, EVRNO, "
-                                  "SEVKREFNO, ACIKLAMA, DEPOREFNO, KAYNAKDEPO) VALUES (:REFNO, "
-                                  ":EVRTARIHI, :EVRSERI, :EVRNO, :SEVKREFNO, :ACIKLAMA, "
-                                  ":DEPOREFNO, :KAYNAKDEPO)"),
-                   values);
+        db::Query::run(tr_,
+                       QStringLiteral("INSERT INTO URSONUC (REFNO, EVRTARIHI, EVRSERI, EVRNO, "
+                                      "SEVKREFNO, ACIKLAMA, DEPOREFNO, KAYNAKDEPO) VALUES (:REFNO, "
+                                      ":EVRTARIHI, :EVRSERI, :EVRNO, :SEVKREFNO, :ACIKLAMA, "
+                                      ":DEPOREFNO, :KAYNAKDEPO)"),
+                       values);
     return refNo;
 }
 
 int ProductionResultStore::save(const ProductionResultDoc& doc)
 {
     const ResultHeader& h = doc.header;
-    if (!totalsComputable([&] {
+    if (!core::totalsComputable([&] {
             for (const ResultLine& line : doc.lines)
                 checkResultLineAmounts(tr_, h, line);
         }))
-        throw core::RefusalError(totalsOverflowMessage(), QStringLiteral("DİKKAT"));
-    TransactionScope scope(tr_);
+        throw core::RefusalError(core::totalsOverflowMessage(), QStringLiteral("DİKKAT"));
+    db::TransactionScope scope(tr_);
     const int refNo = writeHeader(h);
     numbers_.sync(QStringLiteral("URSONUC"), refNo);
 
@@ -279,7 +286,7 @@ int ProductionResultStore::save(const ProductionResultDoc& doc)
     const StockMovementWriter::Options options = StockMovementWriter::defaultOptions(false);
     writer.deleteDocument(refNo, sd.EVRAKTIPI);
 
-    Query update(tr_);
+    db::Query update(tr_);
     update.prepare(QStringLiteral("UPDATE STKHAREKET SET BFIYAT = :BFIYAT, EN = :EN, BOY = :BOY, "
                                   "ADET = :ADET WHERE REFNO = :REFNO"));
     for (const ResultLine& line : doc.lines) {
@@ -320,10 +327,12 @@ int ProductionResultStore::save(const ProductionResultDoc& doc)
 
 void ProductionResultStore::remove(int refNo)
 {
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     StockMovementWriter(tr_).deleteDocument(refNo, stockkind::uretimSonuc());
-    Query::run(tr_, QStringLiteral("DELETE FROM URSONUC WHERE REFNO = :R"),
-               {{QStringLiteral("R"), refNo}});
+    db::Query::run(tr_, QStringLiteral("DELETE FROM URSONUC WHERE REFNO = :R"),
+                   {{QStringLiteral("R"), refNo}});
     numbers_.sync(QStringLiteral("URSONUC"), refNo);
     scope.commit();
 }
+
+} // namespace stock

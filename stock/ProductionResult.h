@@ -18,7 +18,11 @@
 #include <optional>
 #include <stdexcept>
 
+namespace db {
 class Transaction;
+}
+
+namespace stock {
 
 struct ResultHeader
 {
@@ -36,8 +40,8 @@ struct ResultLine
 {
     QString BARKOD;
     int STKREFNO = 0;
-    Decimal SEVKMIKTAR;  // ordered
-    Decimal SONUCMIKTAR; // produced
+    db::Decimal SEVKMIKTAR;  // ordered
+    db::Decimal SONUCMIKTAR; // produced
 };
 
 struct ProductionResultDoc
@@ -50,28 +54,30 @@ struct ProductionResultDoc
 struct MaterialUse
 {
     int STOKREFNO = 0;
-    Decimal UURUNMIK;                // ordered quantity of the product
-    Decimal RURUNMIK;                // recipe batch quantity
-    Decimal RTUKMIK;                 // material per batch
-    std::optional<Decimal> BMALIYET; // unit cost; none counts as 0
+    db::Decimal UURUNMIK;                // ordered quantity of the product
+    db::Decimal RURUNMIK;                // recipe batch quantity
+    db::Decimal RTUKMIK;                 // material per batch
+    std::optional<db::Decimal> BMALIYET; // unit cost; none counts as 0
     QVariant EN;
     QVariant BOY;
-    Decimal RTUKADET;
+    db::Decimal RTUKADET;
 
     // ordered × per batch / batch, rounded once to four decimals (0 without a batch)
-    Decimal UTUKMIK() const;
+    db::Decimal UTUKMIK() const;
     // ordered × pieces per batch / batch to a whole number, an exact half to even
-    Decimal UTUKADET() const;
+    db::Decimal UTUKADET() const;
     // UTUKMIK × BMALIYET, rounded once to four decimals
-    Decimal TOPMALIYET() const;
+    db::Decimal TOPMALIYET() const;
 };
 
 // The unit price of a product: the total material cost (the sum of TOPMALIYET, four decimals
 // by construction) over the quantity produced, rounded once to four decimals; 0 when nothing
 // was produced.
-Decimal productUnitPrice(const QVector<MaterialUse>& uses, const Decimal& produced);
+db::Decimal productUnitPrice(const QVector<MaterialUse>& uses, const db::Decimal& produced);
 
 QString missingRecipeMessage(); // "ÜRÜNE AİT REÇETEDE BİR SORUN VAR LÜTFEN KONTROL EDİNİZ"
+
+} // namespace stock
 
 namespace stock {
 
@@ -86,27 +92,30 @@ struct ResultLineCosting
     QVariant EN; // the product row's measures: none unless the recipe counts pieces
     QVariant BOY;
     QVariant ADET;
-    Decimal BFIYAT; // productUnitPrice(uses, produced)
+    db::Decimal BFIYAT; // productUnitPrice(uses, produced)
 };
 
 } // namespace stock
 
-stock::ResultLineCosting costResultLine(Transaction& tr, const ResultLine& line, const QDate& date,
-                                        const LeftOutDocument& leftOut = {});
+namespace stock {
+
+stock::ResultLineCosting costResultLine(db::Transaction& tr, const ResultLine& line,
+                                        const QDate& date, const LeftOutDocument& leftOut = {});
 
 // Throws std::overflow_error when the line's amounts (costResultLine) do not fit in the
 // result; a product without a recipe passes (its save refuses it). A stored result is costed
 // without its own rows, as its save costs it.
-void checkResultLineAmounts(Transaction& tr, const ResultHeader& header, const ResultLine& line);
+void checkResultLineAmounts(db::Transaction& tr, const ResultHeader& header,
+                            const ResultLine& line);
 
 // a × b / c taken exactly and rounded to a whole number, an exact half going to the even
 // neighbour (2.5 gives 2, 3.5 gives 4, -2.5 gives -2). c must not be 0.
-Decimal wholeHalfEven(const Decimal& a, const Decimal& b, const Decimal& c);
+db::Decimal wholeHalfEven(const db::Decimal& a, const db::Decimal& b, const db::Decimal& c);
 
 class ProductionResultStore
 {
 public:
-    explicit ProductionResultStore(Transaction& tr);
+    explicit ProductionResultStore(db::Transaction& tr);
 
     // The largest number of the series (matched literally) plus 1; 1 for the first.
     qint64 nextNumber(const QString& series);
@@ -130,6 +139,8 @@ public:
 private:
     int writeHeader(const ResultHeader& h);
 
-    Transaction& tr_;
-    DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
+    db::Transaction& tr_;
+    core::DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
 };
+
+} // namespace stock

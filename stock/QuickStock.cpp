@@ -17,9 +17,10 @@ QVariant key(int refNo)
 
 namespace quickstock {
 
-QVector<stock::QuickStockRow> load(Transaction& tr)
+QVector<stock::QuickStockRow> load(db::Transaction& tr)
 {
-    Query q(tr, QStringLiteral("SELECT S.REFNO, S.STOKADI, S.MARKAREFNO, S.GRUPREFNO, "
+    db::Query q(tr,
+                QStringLiteral("SELECT S.REFNO, S.STOKADI, S.MARKAREFNO, S.GRUPREFNO, "
                                "S.BIRIMREFNO, S.BARKOD, F.REFNO AS FREFNO, F.SF1 FROM STOK S "
                                "LEFT JOIN SFIYAT F ON F.REFNO = (SELECT MIN(X.REFNO) FROM SFIYAT X "
                                "WHERE X.STOKREFNO = S.REFNO) ORDER BY S.REFNO"));
@@ -34,53 +35,55 @@ QVector<stock::QuickStockRow> load(Transaction& tr)
         r.BIRIMREFNO = q.value("BIRIMREFNO").toInt();
         r.BARKOD = q.value("BARKOD").toString();
         r.FREFNO = q.value("FREFNO").toInt();
-        r.SF1 = Decimal::fromVariant(q.value("SF1"));
+        r.SF1 = db::Decimal::fromVariant(q.value("SF1"));
         rows.append(r);
     }
     return rows;
 }
 
-void saveRow(Transaction& tr, stock::QuickStockRow& row)
+void saveRow(db::Transaction& tr, stock::QuickStockRow& row)
 {
-    TransactionScope scope(tr);
+    db::TransactionScope scope(tr);
     int refNo = row.REFNO;
-    if (const auto refusal = StockCardStore(tr).barcodeRefusal(row.BARKOD, refNo))
-        throw DbError(refusal->message);
+    if (const auto refusal = stock::StockCardStore(tr).barcodeRefusal(row.BARKOD, refNo))
+        throw db::DbError(refusal->message);
     if (refNo == 0) {
-        StockCardRecord card;
+        stock::StockCardRecord card;
         card.STOKADI = row.STOKADI;
         card.MARKAREFNO = row.MARKAREFNO;
         card.GRUPREFNO = row.GRUPREFNO;
         card.BIRIMREFNO = row.BIRIMREFNO;
         card.BARKOD = row.BARKOD;
-        refNo = StockCardStore(tr).save(card, std::nullopt);
+        refNo = stock::StockCardStore(tr).save(card, std::nullopt);
     } else {
         // Only the grid's columns: the card's other settings stay as they are.
-        Query::run(tr,
-                   QStringLiteral("UPDATE STOK SET GRUPREFNO = :G, STOKADI = :N, MARKAREFNO = :M, "
-                                  "BARKOD = :B, BIRIMREFNO = :U WHERE REFNO = :R"),
-                   {{QStringLiteral("G"), key(row.GRUPREFNO)},
-                    {QStringLiteral("N"), textOrNull(row.STOKADI)},
-                    {QStringLiteral("M"), key(row.MARKAREFNO)},
-                    {QStringLiteral("B"), textOrNull(row.BARKOD)},
-                    {QStringLiteral("U"), key(row.BIRIMREFNO)},
-                    {QStringLiteral("R"), refNo}});
+        db::Query::run(
+            tr,
+            QStringLiteral("UPDATE STOK SET GRUPREFNO = :G, STOKADI = :N, MARKAREFNO = :M, "
+                           "BARKOD = :B, BIRIMREFNO = :U WHERE REFNO = :R"),
+            {{QStringLiteral("G"), key(row.GRUPREFNO)},
+             {QStringLiteral("N"), db::textOrNull(row.STOKADI)},
+             {QStringLiteral("M"), key(row.MARKAREFNO)},
+             {QStringLiteral("B"), db::textOrNull(row.BARKOD)},
+             {QStringLiteral("U"), key(row.BIRIMREFNO)},
+             {QStringLiteral("R"), refNo}});
     }
     int priceRow = row.FREFNO;
     if (priceRow == 0) {
         // The base currency, as everywhere else: the first active one by key.
-        const int base = baseCurrency(tr);
-        priceRow = static_cast<int>(nextKey(tr, QStringLiteral("SFIYAT")));
-        Query::run(tr,
-                   QStringLiteral("INSERT INTO SFIYAT (REFNO, STOKREFNO, SF1, SF2, SF3, SF4, "
-                                  "DVZREFNO) VALUES (:R, :S, :P, 0, 0, 0, :D)"),
-                   {{QStringLiteral("R"), priceRow},
-                    {QStringLiteral("S"), refNo},
-                    {QStringLiteral("P"), row.SF1.toVariant()},
-                    {QStringLiteral("D"), base > 0 ? QVariant(base) : QVariant()}});
+        const int base = core::baseCurrency(tr);
+        priceRow = static_cast<int>(db::nextKey(tr, QStringLiteral("SFIYAT")));
+        db::Query::run(tr,
+                       QStringLiteral("INSERT INTO SFIYAT (REFNO, STOKREFNO, SF1, SF2, SF3, SF4, "
+                                      "DVZREFNO) VALUES (:R, :S, :P, 0, 0, 0, :D)"),
+                       {{QStringLiteral("R"), priceRow},
+                        {QStringLiteral("S"), refNo},
+                        {QStringLiteral("P"), row.SF1.toVariant()},
+                        {QStringLiteral("D"), base > 0 ? QVariant(base) : QVariant()}});
     } else {
-        Query::run(tr, QStringLiteral("UPDATE SFIYAT SET SF1 = :P WHERE REFNO = :R"),
-                   {{QStringLiteral("P"), row.SF1.toVariant()}, {QStringLiteral("R"), priceRow}});
+        db::Query::run(
+            tr, QStringLiteral("UPDATE SFIYAT SET SF1 = :P WHERE REFNO = :R"),
+            {{QStringLiteral("P"), row.SF1.toVariant()}, {QStringLiteral("R"), priceRow}});
     }
     scope.commit();
     row.REFNO = refNo;

@@ -6,7 +6,9 @@
 #include <QString>
 #include <QVector>
 
+namespace db {
 class Transaction;
+}
 
 namespace stock {
 
@@ -19,7 +21,7 @@ struct QuickStockRow
     int BIRIMREFNO = 0;
     QString BARKOD;
     int FREFNO = 0; // the price row, 0 when the stock has none
-    Decimal SF1;
+    db::Decimal SF1;
 };
 
 } // namespace stock
@@ -27,12 +29,12 @@ struct QuickStockRow
 namespace quickstock {
 
 // Every stock card in key order, with its first price row.
-QVector<stock::QuickStockRow> load(Transaction& tr);
+QVector<stock::QuickStockRow> load(db::Transaction& tr);
 
 // Writes the row: a new card (key from STOK_REFGEN) or the five columns of a stored one, then
 // the price: a new price row in the base currency (the first active one), or SF1 of its row.
 // One unit of work; the keys are set on the row only after it went through. A barcode another
 // card holds is refused (DbError naming that card), nothing written.
-void saveRow(Transaction& tr, stock::QuickStockRow& row);
+void saveRow(db::Transaction& tr, stock::QuickStockRow& row);
 
 } // namespace quickstock

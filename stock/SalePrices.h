@@ -11,13 +11,17 @@
 #include <array>
 #include <optional>
 
+namespace db {
 class Transaction;
+}
+
+namespace stock {
 
 struct SalePriceRow
 {
     int REFNO = 0; // 0 while the stock has no price row
     int STOKREFNO = 0;
-    std::array<Decimal, 4> SF{};
+    std::array<db::Decimal, 4> SF{};
     int DVZREFNO = 0;
 
     bool anyPrice() const { return SF[0] > 0 || SF[1] > 0 || SF[2] > 0 || SF[3] > 0; }
@@ -33,7 +37,7 @@ struct SalePriceListRow
     int MARKAREFNO = 0;
     int FREFNO = 0;
     int DVZREFNO = 0;
-    std::array<Decimal, 4> FSF{}; // empty prices read as 0
+    std::array<db::Decimal, 4> FSF{}; // empty prices read as 0
 
     bool anyPrice() const { return FSF[0] > 0 || FSF[1] > 0 || FSF[2] > 0 || FSF[3] > 0; }
 };
@@ -45,33 +49,35 @@ struct PriceConversion
     QList<int> currenciesWithoutRate; // counted at rate 1
 };
 
+} // namespace stock
+
 namespace SalePrices {
 // The first SFIYAT row of the stock.
-std::optional<SalePriceRow> forStock(Transaction& tr, int stockRefNo);
+std::optional<stock::SalePriceRow> forStock(db::Transaction& tr, int stockRefNo);
 // Every stock card by name, with its prices.
-QList<SalePriceListRow> list(Transaction& tr);
+QList<stock::SalePriceListRow> list(db::Transaction& tr);
 // Writes the row of an SFLIST line: a stock without a price row gets one keyed by
 // SFIYAT_REFPRC (the key is returned and set as FREFNO); otherwise FREFNO is updated.
 // Joins the caller's unit of work.
-int post(Transaction& tr, SalePriceListRow& row);
+int post(db::Transaction& tr, stock::SalePriceListRow& row);
 // The editor's "&Kaydet": the two company switches and every edited row in one unit of work,
 // committed, or rolled back and thrown (DbError). New price rows get their keys in `rows`.
-void saveEdits(Transaction& tr, QList<SalePriceListRow>& rows, bool salesIncludeVat,
+void saveEdits(db::Transaction& tr, QList<stock::SalePriceListRow>& rows, bool salesIncludeVat,
                bool purchasesIncludeVat);
 // The rate of a currency on the day: 1 for the base currency (and for none); else the day's
 // selling rate (a binary column, at its six-decimal value), or 1 with missing set when there
 // is none (or it is 0).
-Rate dayRate(Transaction& tr, int currency, const QDate& day, bool* missing = nullptr);
+db::Rate dayRate(db::Transaction& tr, int currency, const QDate& day, bool* missing = nullptr);
 // Converts every row with a price above 0 to the new currency at the day's rates, each row
 // from its own currency (anyPrice()): price x old rate / new rate, exact until the one
 // rounding to four decimals. Rows without prices keep their currency. Only the rows change:
 // the caller writes them.
-PriceConversion convert(Transaction& tr, QList<SalePriceListRow>& rows, int newCurrency,
-                        const QDate& day);
+stock::PriceConversion convert(db::Transaction& tr, QList<stock::SalePriceListRow>& rows,
+                               int newCurrency, const QDate& day);
 // The price a viewer returns: SF(index 1..4) of the stock's row times the day's rate of the
 // row's currency (1 when missing), exact until its one rounding to four decimals; 0 without a
 // row.
-Decimal viewerPrice(Transaction& tr, int stockRefNo, int index, const QDate& day);
+db::Decimal viewerPrice(db::Transaction& tr, int stockRefNo, int index, const QDate& day);
 // The two company switches in AYARLAR (1 on, 0 off).
-void saveVatSwitches(Transaction& tr, bool salesIncludeVat, bool purchasesIncludeVat);
+void saveVatSwitches(db::Transaction& tr, bool salesIncludeVat, bool purchasesIncludeVat);
 } // namespace SalePrices

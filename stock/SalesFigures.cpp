@@ -16,9 +16,9 @@ QString salesSql()
     return QStringLiteral("H.TIPI = 'Ç' AND H.EVRAKTIPI IN (:K1, :K2, :K3)");
 }
 
-void bindSalesKinds(Query& q)
+void bindSalesKinds(db::Query& q)
 {
-    const QStringList kinds = salesKinds();
+    const QStringList kinds = stock::salesKinds();
     for (int i = 0; i < kinds.size(); ++i)
         q.bind(QStringLiteral("K%1").arg(i + 1), kinds[i]);
 }
@@ -27,7 +27,7 @@ void bindSalesKinds(Query& q)
 
 namespace salesfigures {
 
-__int128 keptValue(const Decimal& quantity, const Decimal& price, const Rate& discount)
+__int128 keptValue(const db::Decimal& quantity, const db::Decimal& price, const db::Rate& discount)
 {
     // (1 - discount / 100) in 10^-8: 10^8 less the discount's units.
     const __int128 kept = decimalmath::pow10(8) - discount.units();
@@ -38,14 +38,16 @@ __int128 keptValue(const Decimal& quantity, const Decimal& price, const Rate& di
     return value;
 }
 
-Decimal roundedValue(__int128 value, int places)
+db::Decimal roundedValue(__int128 value, int places)
 {
-    return Decimal::fromScaled(
+    return db::Decimal::fromScaled(
         decimalmath::narrow(decimalmath::divideHalfUp(value, decimalmath::pow10(16 - places))),
         places);
 }
 
 } // namespace salesfigures
+
+namespace stock {
 
 QStringList salesKinds()
 {
@@ -59,11 +61,11 @@ QStringList purchaseKinds()
             stockkind::faturalasmisAlisIrsaliyesi()};
 }
 
-QList<StockListEntry> stockListEntries(Transaction& tr)
+QList<StockListEntry> stockListEntries(db::Transaction& tr)
 {
     QList<StockListEntry> out;
-    Query q(tr, QStringLiteral("SELECT REFNO, STOKADI, GRUPADI, MARKAADI FROM STKLIST "
-                               "ORDER BY STOKADI, REFNO"));
+    db::Query q(tr, QStringLiteral("SELECT REFNO, STOKADI, GRUPADI, MARKAADI FROM STKLIST "
+                                   "ORDER BY STOKADI, REFNO"));
     q.exec();
     while (q.next())
         out.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(),
@@ -71,12 +73,13 @@ QList<StockListEntry> stockListEntries(Transaction& tr)
     return out;
 }
 
-QHash<int, StockSales> salesByStock(Transaction& tr, const QDate& from, const QDate& to)
+QHash<int, StockSales> salesByStock(db::Transaction& tr, const QDate& from, const QDate& to)
 {
     // The lines are summed here, not by the server: its sums of binary products carry residues
     // and would round a second time.
     QHash<int, StockSales> out;
-    Query q(tr, QStringLiteral("SELECT H.STOKREFNO, H.MIKTAR, H.BFIYAT, H.ISKONTO, H.MIKTARHESAP "
+    db::Query q(tr,
+                QStringLiteral("SELECT H.STOKREFNO, H.MIKTAR, H.BFIYAT, H.ISKONTO, H.MIKTARHESAP "
                                "FROM STKHAREKET H WHERE ") +
                     salesSql() +
                     QStringLiteral(" AND H.EVRAKTARIHI BETWEEN :BAS AND :SON "
@@ -87,26 +90,26 @@ QHash<int, StockSales> salesByStock(Transaction& tr, const QDate& from, const QD
     while (q.next()) {
         StockSales& s = out[q.value(0).toInt()];
         s.STOKREFNO = q.value(0).toInt();
-        const Decimal quantity = Decimal::fromVariant(q.value(1));
+        const db::Decimal quantity = db::Decimal::fromVariant(q.value(1));
         // A formula quantity's line counts with the amount the document gave it.
-        const LineFactors line =
-            storedLineFactors(Decimal::fromVariant(q.value(2)), quantity, q.value(4).toString());
-        const Rate discount = Rate::fromVariant(q.value(3));
+        const core::LineFactors line = core::storedLineFactors(db::Decimal::fromVariant(q.value(2)),
+                                                               quantity, q.value(4).toString());
+        const db::Rate discount = db::Rate::fromVariant(q.value(3));
         s.SMIKTARI += quantity;
-        if (discount > Rate())
+        if (discount > db::Rate())
             s.discountedExact += salesfigures::keptValue(line.quantity, line.price, discount);
         else
-            s.normalExact += salesfigures::keptValue(line.quantity, line.price, Rate());
+            s.normalExact += salesfigures::keptValue(line.quantity, line.price, db::Rate());
     }
     for (StockSales& s : out) {
-        s.TOPISKONTOLU = salesfigures::roundedValue(s.discountedExact, Decimal::Places);
-        s.TOPNORMAL = salesfigures::roundedValue(s.normalExact, Decimal::Places);
+        s.TOPISKONTOLU = salesfigures::roundedValue(s.discountedExact, db::Decimal::Places);
+        s.TOPNORMAL = salesfigures::roundedValue(s.normalExact, db::Decimal::Places);
     }
     return out;
 }
 
-ReceiptsBefore::ReceiptsBefore(Transaction& tr)
-    : query_(std::make_unique<Query>(
+ReceiptsBefore::ReceiptsBefore(db::Transaction& tr)
+    : query_(std::make_unique<db::Query>(
           tr, QStringLiteral("SELECT MIKTAR, BFIYAT, ISKONTO, MIKTARHESAP FROM STKHAREKET "
                              "WHERE STOKREFNO = :REFNO AND ") +
                   stockcost::receiptCondition() +
@@ -127,12 +130,12 @@ ReceiptsBefore::Sums ReceiptsBefore::of(const QDate& day, int movementRefNo, int
     // carry residues that decide a half kuruş of the unit price.
     Sums s;
     while (query_->next()) {
-        const Decimal quantity = Decimal::fromVariant(query_->value(0));
+        const db::Decimal quantity = db::Decimal::fromVariant(query_->value(0));
         // A formula quantity's receipt counts with the amount the document gave it.
-        const LineFactors line = storedLineFactors(Decimal::fromVariant(query_->value(1)), quantity,
-                                                   query_->value(3).toString());
+        const core::LineFactors line = core::storedLineFactors(
+            db::Decimal::fromVariant(query_->value(1)), quantity, query_->value(3).toString());
         // A DOUBLE PRECISION percentage keeps its six decimals; empty reads as 0.
-        const Rate discount = Rate::fromVariant(query_->value(2));
+        const db::Rate discount = db::Rate::fromVariant(query_->value(2));
         s.TOPGIRMIK += quantity;
         s.value += salesfigures::keptValue(line.quantity, line.price, discount);
     }
@@ -140,28 +143,28 @@ ReceiptsBefore::Sums ReceiptsBefore::of(const QDate& day, int movementRefNo, int
     return s;
 }
 
-Decimal ReceiptsBefore::lineCost(const SalesLine& line)
+db::Decimal ReceiptsBefore::lineCost(const SalesLine& line)
 {
     const Sums s = of(line.EVRAKTARIHI, line.REFNO, line.STOKREFNO);
     if (s.TOPGIRMIK <= 0)
-        return Decimal();
+        return db::Decimal();
     // The mean receipt price to hundredths (one quotient of the exact values), times the
     // quantity: value (10^-16) / quantity (10^-4) is in 10^-12, hundredths are 10^10 of them.
     const __int128 hundredths = decimalmath::divideHalfUp(
         s.value, static_cast<__int128>(s.TOPGIRMIK.units()) * decimalmath::pow10(10));
-    return Decimal::fromHundredths(decimalmath::narrow(hundredths)) * line.MIKTAR;
+    return db::Decimal::fromHundredths(decimalmath::narrow(hundredths)) * line.MIKTAR;
 }
 
-QList<SalesLine> salesLinesWithCost(Transaction& tr, const QDate& from, const QDate& to)
+QList<SalesLine> salesLinesWithCost(db::Transaction& tr, const QDate& from, const QDate& to)
 {
     QList<SalesLine> lines;
     {
-        Query q(tr, QStringLiteral("SELECT H.REFNO, H.STOKREFNO, H.EVRAKTARIHI, H.MIKTAR, "
-                                   "H.BFIYAT, H.ISKONTO FROM STKHAREKET H WHERE ") +
-                        salesSql() +
-                        QStringLiteral(" AND H.EVRAKTARIHI BETWEEN :BAS AND :SON "
-                                       "AND H.STOKREFNO IS NOT NULL "
-                                       "ORDER BY H.EVRAKTARIHI, H.REFNO"));
+        db::Query q(tr, QStringLiteral("SELECT H.REFNO, H.STOKREFNO, H.EVRAKTARIHI, H.MIKTAR, "
+                                       "H.BFIYAT, H.ISKONTO FROM STKHAREKET H WHERE ") +
+                            salesSql() +
+                            QStringLiteral(" AND H.EVRAKTARIHI BETWEEN :BAS AND :SON "
+                                           "AND H.STOKREFNO IS NOT NULL "
+                                           "ORDER BY H.EVRAKTARIHI, H.REFNO"));
         bindSalesKinds(q);
         q.bind(QStringLiteral("BAS"), from).bind(QStringLiteral("SON"), to);
         q.exec();
@@ -170,9 +173,9 @@ QList<SalesLine> salesLinesWithCost(Transaction& tr, const QDate& from, const QD
             l.REFNO = q.value(0).toInt();
             l.STOKREFNO = q.value(1).toInt();
             l.EVRAKTARIHI = q.value(2).toDate();
-            l.MIKTAR = Decimal::fromVariant(q.value(3));
-            l.BFIYAT = Decimal::fromVariant(q.value(4));
-            l.ISKONTO = Rate::fromVariant(q.value(5));
+            l.MIKTAR = db::Decimal::fromVariant(q.value(3));
+            l.BFIYAT = db::Decimal::fromVariant(q.value(4));
+            l.ISKONTO = db::Rate::fromVariant(q.value(5));
             lines.append(l);
         }
     }
@@ -182,11 +185,11 @@ QList<SalesLine> salesLinesWithCost(Transaction& tr, const QDate& from, const QD
     return lines;
 }
 
-Decimal LineCostSums::unitCost() const
+db::Decimal LineCostSums::unitCost() const
 {
     if (quantity.isZero())
-        return Decimal();
-    return Decimal::mulDiv(cost, 1, quantity, 2);
+        return db::Decimal();
+    return db::Decimal::mulDiv(cost, 1, quantity, 2);
 }
 
 QHash<int, LineCostSums> costSumsByStock(const QList<SalesLine>& lines)
@@ -199,3 +202,5 @@ QHash<int, LineCostSums> costSumsByStock(const QList<SalesLine>& lines)
     }
     return out;
 }
+
+} // namespace stock

@@ -17,8 +17,12 @@
 
 #include <memory>
 
+namespace db {
 class Query;
 class Transaction;
+} // namespace db
+
+namespace stock {
 
 // The three sales kinds of waybills and invoices.
 QStringList salesKinds();
@@ -34,37 +38,41 @@ struct StockListEntry
     QString MARKAADI;
 };
 // Every stock card, by name.
-QList<StockListEntry> stockListEntries(Transaction& tr);
+QList<StockListEntry> stockListEntries(db::Transaction& tr);
+
+} // namespace stock
 
 namespace salesfigures {
 // quantity x price x (1 - discount / 100) exactly, in 10^-16 (four decimals each of quantity and
 // price, eight of the kept share: the percentage keeps its six).
-__int128 keptValue(const Decimal& quantity, const Decimal& price, const Rate& discount);
+__int128 keptValue(const db::Decimal& quantity, const db::Decimal& price, const db::Rate& discount);
 // Such a value rounded once by the rule to `places` decimals (0..4).
-Decimal roundedValue(__int128 value, int places);
+db::Decimal roundedValue(__int128 value, int places);
 } // namespace salesfigures
+
+namespace stock {
 
 // What one stock sold in a period (SATMIK).
 struct StockSales
 {
     int STOKREFNO = 0;
-    Decimal SMIKTARI;
-    Decimal TOPISKONTOLU; // the exact sums below, each rounded once to four decimals
-    Decimal TOPNORMAL;
+    db::Decimal SMIKTARI;
+    db::Decimal TOPISKONTOLU; // the exact sums below, each rounded once to four decimals
+    db::Decimal TOPNORMAL;
     // The exact sums of the lines, in 10^-16 (salesfigures::keptValue); figures built without
     // lines leave them 0 and the turnover is then the two rounded parts.
     __int128 discountedExact = 0;
     __int128 normalExact = 0;
     // The amount sold: the exact sum of both parts rounded once to four decimals.
-    Decimal turnover() const
+    db::Decimal turnover() const
     {
         if (discountedExact == 0 && normalExact == 0)
             return TOPISKONTOLU + TOPNORMAL;
-        return salesfigures::roundedValue(discountedExact + normalExact, Decimal::Places);
+        return salesfigures::roundedValue(discountedExact + normalExact, db::Decimal::Places);
     }
 };
 // By stock key; stocks without sales in the period are absent.
-QHash<int, StockSales> salesByStock(Transaction& tr, const QDate& from, const QDate& to);
+QHash<int, StockSales> salesByStock(db::Transaction& tr, const QDate& from, const QDate& to);
 
 // One sales line of a period (SATISKALEM) with its cost (MALIYET).
 struct SalesLine
@@ -72,10 +80,10 @@ struct SalesLine
     int REFNO = 0;
     int STOKREFNO = 0;
     QDate EVRAKTARIHI;
-    Decimal MIKTAR;
-    Decimal BFIYAT;
-    Rate ISKONTO; // percent with its six decimals
-    Decimal MALIYET;
+    db::Decimal MIKTAR;
+    db::Decimal BFIYAT;
+    db::Rate ISKONTO; // percent with its six decimals
+    db::Decimal MALIYET;
 };
 
 // The receipts before one sales line (ORTMALIYET), asked once per line on one prepared
@@ -83,11 +91,11 @@ struct SalesLine
 class ReceiptsBefore
 {
 public:
-    explicit ReceiptsBefore(Transaction& tr);
+    explicit ReceiptsBefore(db::Transaction& tr);
     ~ReceiptsBefore();
     struct Sums
     {
-        Decimal TOPGIRMIK;
+        db::Decimal TOPGIRMIK;
         // TOPISKONTOLU + TOPNORMAL: each receipt's quantity x price x (1 - discount / 100),
         // summed exactly in 10^-16 (salesfigures::keptValue).
         __int128 value = 0;
@@ -96,21 +104,23 @@ public:
     Sums of(const QDate& day, int movementRefNo, int stockRefNo);
     // The line's cost: the receipts' unit price (their exact value over their quantity, to
     // hundredths) times its quantity, rounded once to four decimals; 0 without receipts.
-    Decimal lineCost(const SalesLine& line);
+    db::Decimal lineCost(const SalesLine& line);
 
 private:
-    std::unique_ptr<Query> query_;
+    std::unique_ptr<db::Query> query_;
 };
 
 // Every sales line of the period with its cost, in date and key order.
-QList<SalesLine> salesLinesWithCost(Transaction& tr, const QDate& from, const QDate& to);
+QList<SalesLine> salesLinesWithCost(db::Transaction& tr, const QDate& from, const QDate& to);
 
 // Sums of a stock's lines: cost and quantity, keyed by stock.
 struct LineCostSums
 {
-    Decimal cost;
-    Decimal quantity;
+    db::Decimal cost;
+    db::Decimal quantity;
     // RoundToHundredths(cost / quantity) / 100 on the exact quotient; 0 without quantity.
-    Decimal unitCost() const;
+    db::Decimal unitCost() const;
 };
 QHash<int, LineCostSums> costSumsByStock(const QList<SalesLine>& lines);
+
+} // namespace stock

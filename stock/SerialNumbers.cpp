@@ -34,57 +34,59 @@ bool isEntryKind(const QString& kind)
     return kind == purchaseKind() || kind == entryKind();
 }
 
-int documentSerialCount(Transaction& tr, const QString& kind, int docRefNo)
+int documentSerialCount(db::Transaction& tr, const QString& kind, int docRefNo)
 {
     const QString sql =
         isEntryKind(kind)
             ? QStringLiteral("SELECT COUNT(*) FROM SERI WHERE GEVRTIPI = :K AND GEVRREFNO = :R")
             : QStringLiteral("SELECT COUNT(*) FROM SERI WHERE CEVRTIPI = :K AND CEVRREFNO = :R");
-    return Query::scalar(tr, sql, {{QStringLiteral("K"), kind}, {QStringLiteral("R"), docRefNo}})
+    return db::Query::scalar(tr, sql,
+                             {{QStringLiteral("K"), kind}, {QStringLiteral("R"), docRefNo}})
         .toInt();
 }
 
-bool anyLeftStock(Transaction& tr, const QString& entryKind, int docRefNo)
+bool anyLeftStock(db::Transaction& tr, const QString& entryKind, int docRefNo)
 {
-    return Query::scalar(tr,
-                         QStringLiteral("SELECT COUNT(*) FROM SERI WHERE GEVRTIPI = :K AND "
-                                        "GEVRREFNO = :R AND CEVRREFNO IS NOT NULL"),
-                         {{QStringLiteral("K"), entryKind}, {QStringLiteral("R"), docRefNo}})
+    return db::Query::scalar(tr,
+                             QStringLiteral("SELECT COUNT(*) FROM SERI WHERE GEVRTIPI = :K AND "
+                                            "GEVRREFNO = :R AND CEVRREFNO IS NOT NULL"),
+                             {{QStringLiteral("K"), entryKind}, {QStringLiteral("R"), docRefNo}})
                .toInt() > 0;
 }
 
-void returnToStock(Transaction& tr, const QString& exitKind, int docRefNo)
+void returnToStock(db::Transaction& tr, const QString& exitKind, int docRefNo)
 {
-    Query::run(tr,
-               QStringLiteral("UPDATE SERI SET CEVRTIPI = NULL, CEVRREFNO = NULL WHERE "
-                              "CEVRTIPI = :K AND CEVRREFNO = :R"),
-               {{QStringLiteral("K"), exitKind}, {QStringLiteral("R"), docRefNo}});
+    db::Query::run(tr,
+                   QStringLiteral("UPDATE SERI SET CEVRTIPI = NULL, CEVRREFNO = NULL WHERE "
+                                  "CEVRTIPI = :K AND CEVRREFNO = :R"),
+                   {{QStringLiteral("K"), exitKind}, {QStringLiteral("R"), docRefNo}});
 }
 
-void deleteEntered(Transaction& tr, const QString& entryKind, int docRefNo)
+void deleteEntered(db::Transaction& tr, const QString& entryKind, int docRefNo)
 {
-    Query::run(tr, QStringLiteral("DELETE FROM SERI WHERE GEVRTIPI = :K AND GEVRREFNO = :R"),
-               {{QStringLiteral("K"), entryKind}, {QStringLiteral("R"), docRefNo}});
+    db::Query::run(tr, QStringLiteral("DELETE FROM SERI WHERE GEVRTIPI = :K AND GEVRREFNO = :R"),
+                   {{QStringLiteral("K"), entryKind}, {QStringLiteral("R"), docRefNo}});
 }
 
-void moveEntered(Transaction& tr, const QString& entryKind, int docRefNo, int fromDepot,
+void moveEntered(db::Transaction& tr, const QString& entryKind, int docRefNo, int fromDepot,
                  int toDepot)
 {
     if (fromDepot == toDepot)
         return;
-    Query::run(tr,
-               QStringLiteral("UPDATE SERI SET DEPO = :D WHERE GEVRTIPI = :K AND GEVRREFNO = :R "
-                              "AND CEVRREFNO IS NULL AND DEPO IS NOT DISTINCT FROM :F"),
-               {{QStringLiteral("D"), toDepot > 0 ? QVariant(toDepot) : QVariant()},
-                {QStringLiteral("F"), fromDepot > 0 ? QVariant(fromDepot) : QVariant()},
-                {QStringLiteral("K"), entryKind},
-                {QStringLiteral("R"), docRefNo}});
+    db::Query::run(
+        tr,
+        QStringLiteral("UPDATE SERI SET DEPO = :D WHERE GEVRTIPI = :K AND GEVRREFNO = :R "
+                       "AND CEVRREFNO IS NULL AND DEPO IS NOT DISTINCT FROM :F"),
+        {{QStringLiteral("D"), toDepot > 0 ? QVariant(toDepot) : QVariant()},
+         {QStringLiteral("F"), fromDepot > 0 ? QVariant(fromDepot) : QVariant()},
+         {QStringLiteral("K"), entryKind},
+         {QStringLiteral("R"), docRefNo}});
 }
 
-void followExitWarehouse(Transaction& tr, const QString& exitKind, int docRefNo, int depot)
+void followExitWarehouse(db::Transaction& tr, const QString& exitKind, int docRefNo, int depot)
 {
     const QVariant depotKey = depot > 0 ? QVariant(depot) : QVariant();
-    const QList<QVariantMap> strays = Query::rows(
+    const QList<QVariantMap> strays = db::Query::rows(
         tr,
         QStringLiteral("SELECT REFNO, STOKREFNO FROM SERI WHERE CEVRTIPI = :K AND CEVRREFNO = :R "
                        "AND DEPO IS DISTINCT FROM :D ORDER BY REFNO"),
@@ -92,11 +94,11 @@ void followExitWarehouse(Transaction& tr, const QString& exitKind, int docRefNo,
          {QStringLiteral("R"), docRefNo},
          {QStringLiteral("D"), depotKey}});
     for (const QVariantMap& unit : strays) {
-        Query::run(
+        db::Query::run(
             tr,
             QStringLiteral("UPDATE SERI SET CEVRTIPI = NULL, CEVRREFNO = NULL WHERE REFNO = :R"),
             {{QStringLiteral("R"), unit.value(QStringLiteral("REFNO"))}});
-        const QVariant replacement = Query::scalar(
+        const QVariant replacement = db::Query::scalar(
             tr,
             QStringLiteral("SELECT FIRST 1 REFNO FROM SERI WHERE STOKREFNO = :S AND DEPO = :D AND "
                            "CEVRREFNO IS NULL ORDER BY REFNO"),
@@ -104,23 +106,23 @@ void followExitWarehouse(Transaction& tr, const QString& exitKind, int docRefNo,
              {QStringLiteral("D"), depotKey}});
         if (replacement.isNull())
             continue;
-        Query::run(tr,
-                   QStringLiteral("UPDATE SERI SET CEVRTIPI = :K, CEVRREFNO = :R WHERE REFNO = :U"),
-                   {{QStringLiteral("K"), exitKind},
-                    {QStringLiteral("R"), docRefNo},
-                    {QStringLiteral("U"), replacement}});
+        db::Query::run(
+            tr, QStringLiteral("UPDATE SERI SET CEVRTIPI = :K, CEVRREFNO = :R WHERE REFNO = :U"),
+            {{QStringLiteral("K"), exitKind},
+             {QStringLiteral("R"), docRefNo},
+             {QStringLiteral("U"), replacement}});
     }
 }
 
-int unitCount(const Decimal& quantity)
+int unitCount(const db::Decimal& quantity)
 {
-    if (quantity <= Decimal())
+    if (quantity <= db::Decimal())
         return 0;
     const qint64 units = quantity.units();
-    return static_cast<int>((units + Decimal::Scale - 1) / Decimal::Scale);
+    return static_cast<int>((units + db::Decimal::Scale - 1) / db::Decimal::Scale);
 }
 
-void followOnHand(Transaction& tr, const QVector<int>& stocks, const QVector<int>& depots)
+void followOnHand(db::Transaction& tr, const QVector<int>& stocks, const QVector<int>& depots)
 {
     QVector<int> places;
     for (int d : depots)
@@ -134,8 +136,8 @@ void followOnHand(Transaction& tr, const QVector<int>& stocks, const QVector<int
     std::sort(tracked.begin(), tracked.end());
     const QDate always(9999, 12, 31);
     for (int stock : tracked) {
-        if (Query::scalar(tr, QStringLiteral("SELECT SERITAKIP FROM STOK WHERE REFNO = :S"),
-                          {{QStringLiteral("S"), stock}})
+        if (db::Query::scalar(tr, QStringLiteral("SELECT SERITAKIP FROM STOK WHERE REFNO = :S"),
+                              {{QStringLiteral("S"), stock}})
                 .toInt() != 1)
             continue;
         QVector<int> spare;     // units of warehouses holding more than they have on hand
@@ -143,12 +145,12 @@ void followOnHand(Transaction& tr, const QVector<int>& stocks, const QVector<int
         for (int depot : places) {
             QVector<int> held;
             for (const QVariantMap& r :
-                 Query::rows(tr,
-                             QStringLiteral("SELECT REFNO FROM SERI WHERE STOKREFNO = :S AND "
-                                            "DEPO = :D AND CEVRREFNO IS NULL ORDER BY REFNO"),
-                             {{QStringLiteral("S"), stock}, {QStringLiteral("D"), depot}}))
+                 db::Query::rows(tr,
+                                 QStringLiteral("SELECT REFNO FROM SERI WHERE STOKREFNO = :S AND "
+                                                "DEPO = :D AND CEVRREFNO IS NULL ORDER BY REFNO"),
+                                 {{QStringLiteral("S"), stock}, {QStringLiteral("D"), depot}}))
                 held.append(r.value(QStringLiteral("REFNO")).toInt());
-            const int onHand = unitCount(stockSums(tr, stock, depot, always).onHand());
+            const int onHand = unitCount(stock::stockSums(tr, stock, depot, always).onHand());
             if (held.size() > onHand)
                 spare += held.mid(0, held.size() - onHand);
             else if (held.size() < onHand)
@@ -158,17 +160,18 @@ void followOnHand(Transaction& tr, const QVector<int>& stocks, const QVector<int
         int next = 0;
         for (auto it = missing.cbegin(); it != missing.cend() && next < spare.size(); ++it)
             for (int n = 0; n < it.value() && next < spare.size(); ++n)
-                Query::run(tr, QStringLiteral("UPDATE SERI SET DEPO = :D WHERE REFNO = :R"),
-                           {{QStringLiteral("D"), it.key()}, {QStringLiteral("R"), spare[next++]}});
+                db::Query::run(
+                    tr, QStringLiteral("UPDATE SERI SET DEPO = :D WHERE REFNO = :R"),
+                    {{QStringLiteral("D"), it.key()}, {QStringLiteral("R"), spare[next++]}});
     }
 }
 
-bool incomplete(int recordedCount, const QVector<Decimal>& trackedQuantities)
+bool incomplete(int recordedCount, const QVector<db::Decimal>& trackedQuantities)
 {
-    Decimal units;
-    for (const Decimal& q : trackedQuantities)
+    db::Decimal units;
+    for (const db::Decimal& q : trackedQuantities)
         units += q;
-    return Decimal(recordedCount) < units;
+    return db::Decimal(recordedCount) < units;
 }
 
 QString alreadyTypedMessage()
@@ -190,8 +193,10 @@ QString alreadyIssuedMessage()
 
 } // namespace serial
 
-SerialEntry::SerialEntry(Database& db, const QString& kind, int docRefNo, int depot)
-    : tr_(std::make_unique<Transaction>(db)), kind_(kind), doc_(docRefNo), depot_(depot),
+namespace stock {
+
+SerialEntry::SerialEntry(db::Database& db, const QString& kind, int docRefNo, int depot)
+    : tr_(std::make_unique<db::Transaction>(db)), kind_(kind), doc_(docRefNo), depot_(depot),
       entry_(serial::isEntryKind(kind))
 {
 }
@@ -200,8 +205,8 @@ SerialEntry::~SerialEntry() = default;
 
 QString SerialEntry::stockName(int stockRefNo)
 {
-    return Query::scalar(*tr_, QStringLiteral("SELECT STOKADI FROM STOK WHERE REFNO = :R"),
-                         {{QStringLiteral("R"), stockRefNo}})
+    return db::Query::scalar(*tr_, QStringLiteral("SELECT STOKADI FROM STOK WHERE REFNO = :R"),
+                             {{QStringLiteral("R"), stockRefNo}})
         .toString();
 }
 
@@ -212,7 +217,7 @@ void SerialEntry::open(const QVector<SerialSourceLine>& lines)
     for (const SerialSourceLine& l : lines) {
         if (!l.SERITAKIP || l.STOKREFNO <= 0)
             continue;
-        for (int unit = 0; Decimal(unit) < l.MIKTAR; ++unit) {
+        for (int unit = 0; db::Decimal(unit) < l.MIKTAR; ++unit) {
             SerialWorkRow r;
             r.STOKREFNO = l.STOKREFNO;
             r.STOK = l.STOKADI;
@@ -225,7 +230,7 @@ void SerialEntry::open(const QVector<SerialSourceLine>& lines)
                : QStringLiteral("SELECT * FROM SERI WHERE CEVRTIPI = :K AND CEVRREFNO = :R "
                                 "ORDER BY REFNO");
     for (const QVariantMap& s :
-         Query::rows(*tr_, sql, {{QStringLiteral("K"), kind_}, {QStringLiteral("R"), doc_}})) {
+         db::Query::rows(*tr_, sql, {{QStringLiteral("K"), kind_}, {QStringLiteral("R"), doc_}})) {
         const int stock = s.value(QStringLiteral("STOKREFNO")).toInt();
         openedRefNos_.append(s.value(QStringLiteral("REFNO")).toInt());
         auto free = std::find_if(rows_.begin(), rows_.end(), [&](const SerialWorkRow& r) {
@@ -260,7 +265,7 @@ std::optional<core::Refusal> SerialEntry::check(int row, const QString& number)
         if (i != row && rows_[i].STOKREFNO == r.STOKREFNO && rows_[i].SERINO == number)
             return core::Refusal{serial::alreadyTypedMessage(), QStringLiteral("DİKKAT")};
     if (entry_) {
-        const QVariant other = Query::scalar(
+        const QVariant other = db::Query::scalar(
             *tr_,
             QStringLiteral("SELECT FIRST 1 REFNO FROM SERI WHERE SERINO = :S AND STOKREFNO = :K "
                            "AND CEVRREFNO IS NULL AND REFNO <> :R"),
@@ -273,7 +278,7 @@ std::optional<core::Refusal> SerialEntry::check(int row, const QString& number)
     }
     // An exit takes a unit in stock in the document's warehouse, or one this very document
     // had issued (it goes back to stock when the table is saved).
-    const QVariant unit = Query::scalar(
+    const QVariant unit = db::Query::scalar(
         *tr_,
         QStringLiteral("SELECT FIRST 1 REFNO FROM SERI WHERE SERINO = :S AND STOKREFNO = :K "
                        "AND DEPO = :D AND (CEVRREFNO IS NULL OR (CEVRTIPI = :T AND CEVRREFNO = "
@@ -312,30 +317,31 @@ std::optional<core::Refusal> SerialEntry::setSerial(int row, const QString& numb
 
 void SerialEntry::save()
 {
-    TransactionScope scope(*tr_);
+    db::TransactionScope scope(*tr_);
     if (!entry_)
         serial::returnToStock(*tr_, kind_, doc_);
     for (SerialWorkRow& r : rows_) {
         if (entry_) {
             if (r.REFNO == 0 && !r.SERINO.isEmpty()) {
-                r.REFNO = static_cast<int>(nextKey(*tr_, QStringLiteral("SERI")));
-                Query::run(*tr_,
-                           QStringLiteral("INSERT INTO SERI (REFNO, STOKREFNO, SERINO, GEVRTIPI, "
-                                          "GEVRREFNO, DEPO) VALUES (:REFNO, :STOK, :SERINO, :K, "
-                                          ":DOC, :DEPO)"),
-                           {{QStringLiteral("REFNO"), r.REFNO},
-                            {QStringLiteral("STOK"), r.STOKREFNO},
-                            {QStringLiteral("SERINO"), r.SERINO},
-                            {QStringLiteral("K"), kind_},
-                            {QStringLiteral("DOC"), doc_},
-                            {QStringLiteral("DEPO"), depot_ > 0 ? QVariant(depot_) : QVariant()}});
+                r.REFNO = static_cast<int>(db::nextKey(*tr_, QStringLiteral("SERI")));
+                db::Query::run(
+                    *tr_,
+                    QStringLiteral("INSERT INTO SERI (REFNO, STOKREFNO, SERINO, GEVRTIPI, "
+                                   "GEVRREFNO, DEPO) VALUES (:REFNO, :STOK, :SERINO, :K, "
+                                   ":DOC, :DEPO)"),
+                    {{QStringLiteral("REFNO"), r.REFNO},
+                     {QStringLiteral("STOK"), r.STOKREFNO},
+                     {QStringLiteral("SERINO"), r.SERINO},
+                     {QStringLiteral("K"), kind_},
+                     {QStringLiteral("DOC"), doc_},
+                     {QStringLiteral("DEPO"), depot_ > 0 ? QVariant(depot_) : QVariant()}});
             } else if (r.REFNO != 0 && r.SERINO.isEmpty()) {
-                Query::run(*tr_, QStringLiteral("DELETE FROM SERI WHERE REFNO = :R"),
-                           {{QStringLiteral("R"), r.REFNO}});
+                db::Query::run(*tr_, QStringLiteral("DELETE FROM SERI WHERE REFNO = :R"),
+                               {{QStringLiteral("R"), r.REFNO}});
                 r.REFNO = 0;
             } else if (r.REFNO != 0 && !r.issued) {
-                Query::run(*tr_, QStringLiteral("UPDATE SERI SET SERINO = :S WHERE REFNO = :R"),
-                           {{QStringLiteral("S"), r.SERINO}, {QStringLiteral("R"), r.REFNO}});
+                db::Query::run(*tr_, QStringLiteral("UPDATE SERI SET SERINO = :S WHERE REFNO = :R"),
+                               {{QStringLiteral("S"), r.SERINO}, {QStringLiteral("R"), r.REFNO}});
             }
             continue;
         }
@@ -343,7 +349,7 @@ void SerialEntry::save()
             continue;
         // Issued only while still in stock: a unit another document took out meanwhile is
         // refused, so no serial leaves stock twice.
-        Query q(*tr_);
+        db::Query q(*tr_);
         q.prepare(QStringLiteral("UPDATE SERI SET STOKREFNO = :STOK, SERINO = :S, CEVRTIPI = :K, "
                                  "CEVRREFNO = :DOC WHERE REFNO = :R AND CEVRREFNO IS NULL"));
         q.bind({{QStringLiteral("STOK"), r.STOKREFNO},
@@ -353,16 +359,16 @@ void SerialEntry::save()
                 {QStringLiteral("R"), r.REFNO}});
         q.exec();
         if (q.rowsAffected() != 1)
-            throw DbError(r.SERINO + QStringLiteral(" : ") + serial::notInStockMessage());
+            throw db::DbError(r.SERINO + QStringLiteral(" : ") + serial::notInStockMessage());
     }
     scope.commit();
     tr_->commit();
 }
 
-QVector<SerialHistoryLine> serialHistory(Transaction& tr, const QString& number)
+QVector<SerialHistoryLine> serialHistory(db::Transaction& tr, const QString& number)
 {
     QVector<SerialHistoryLine> out;
-    const QList<QVariantMap> units = Query::rows(
+    const QList<QVariantMap> units = db::Query::rows(
         tr,
         QStringLiteral("SELECT S.*, K.STOKADI FROM SERI S LEFT JOIN STOK K ON K.REFNO = "
                        "S.STOKREFNO WHERE S.SERINO = :S ORDER BY S.STOKREFNO, S.REFNO"),
@@ -374,7 +380,7 @@ QVector<SerialHistoryLine> serialHistory(Transaction& tr, const QString& number)
         const QVariantMap key{{QStringLiteral("R"), docRefNo}};
         if (kind == serial::entryKind() || kind == serial::exitKind()) {
             l.EVRAKTIPI = kind;
-            const QList<QVariantMap> h = Query::rows(
+            const QList<QVariantMap> h = db::Query::rows(
                 tr,
                 QStringLiteral(
                     "SELECT EVRAKTARIHI, EVRAKSERI, EVRAKNO FROM DEPOHRK WHERE REFNO = :R"),
@@ -386,7 +392,7 @@ QVector<SerialHistoryLine> serialHistory(Transaction& tr, const QString& number)
             }
             return l;
         }
-        const QList<QVariantMap> h = Query::rows(
+        const QList<QVariantMap> h = db::Query::rows(
             tr,
             QStringLiteral("SELECT F.*, C.UNVANI FROM IRSFAT F LEFT JOIN CARI C ON C.REFNO = "
                            "F.CARIREFNO WHERE F.REFNO = :R"),
@@ -409,12 +415,12 @@ QVector<SerialHistoryLine> serialHistory(Transaction& tr, const QString& number)
             markers << QStringLiteral(":K%1").arg(i);
             p.insert(QStringLiteral("K%1").arg(i), kinds[i]);
         }
-        l.GARANTI = Query::scalar(tr,
-                                  QStringLiteral("SELECT FIRST 1 GS FROM STKHAREKET WHERE "
-                                                 "EVRAKREFNO = :R AND STOKREFNO = :STOK AND "
-                                                 "EVRAKTIPI IN (%1) ORDER BY REFNO")
-                                      .arg(markers.join(QLatin1Char(','))),
-                                  p);
+        l.GARANTI = db::Query::scalar(tr,
+                                      QStringLiteral("SELECT FIRST 1 GS FROM STKHAREKET WHERE "
+                                                     "EVRAKREFNO = :R AND STOKREFNO = :STOK AND "
+                                                     "EVRAKTIPI IN (%1) ORDER BY REFNO")
+                                          .arg(markers.join(QLatin1Char(','))),
+                                      p);
         return l;
     };
     for (const QVariantMap& u : units) {
@@ -426,3 +432,5 @@ QVector<SerialHistoryLine> serialHistory(Transaction& tr, const QString& number)
     }
     return out;
 }
+
+} // namespace stock

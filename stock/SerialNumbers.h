@@ -13,8 +13,10 @@
 #include <memory>
 #include <optional>
 
+namespace db {
 class Database;
 class Transaction;
+} // namespace db
 
 namespace serial {
 
@@ -26,35 +28,35 @@ QString exitKind();     // "Depo Çıkış Fişi"
 bool isEntryKind(const QString& kind);
 
 // The number of SERI rows the document recorded.
-int documentSerialCount(Transaction& tr, const QString& kind, int docRefNo);
+int documentSerialCount(db::Transaction& tr, const QString& kind, int docRefNo);
 // Whether any unit an entry document brought in has since left stock.
-bool anyLeftStock(Transaction& tr, const QString& entryKind, int docRefNo);
+bool anyLeftStock(db::Transaction& tr, const QString& entryKind, int docRefNo);
 // An exit document's units go back to stock; an entry document's rows are deleted. They
 // join the caller's unit of work.
-void returnToStock(Transaction& tr, const QString& exitKind, int docRefNo);
-void deleteEntered(Transaction& tr, const QString& entryKind, int docRefNo);
+void returnToStock(db::Transaction& tr, const QString& exitKind, int docRefNo);
+void deleteEntered(db::Transaction& tr, const QString& entryKind, int docRefNo);
 // An entry document whose warehouse changed from `fromDepot` to `toDepot`: its units still in
 // stock at `fromDepot` move along (a unit that has left keeps the warehouse it left from, one a
 // transfer took elsewhere stays there). Joins the caller's unit of work.
-void moveEntered(Transaction& tr, const QString& entryKind, int docRefNo, int fromDepot,
+void moveEntered(db::Transaction& tr, const QString& entryKind, int docRefNo, int fromDepot,
                  int toDepot);
 
 // An exit document (a warehouse exit or a sale) now takes its units from `depot`: each unit it
 // had issued from another warehouse goes back to stock there, and a unit of the same stock in
 // stock at `depot` (the oldest first) is issued in its place while the warehouse has one.
 // Joins the caller's unit of work.
-void followExitWarehouse(Transaction& tr, const QString& exitKind, int docRefNo, int depot);
+void followExitWarehouse(db::Transaction& tr, const QString& exitKind, int docRefNo, int depot);
 // The in-stock units of serial-tracked stocks follow what is on hand in the given warehouses
 // (a transfer's source and target, before and after its change): a warehouse holding more
 // units than its on-hand quantity gives its oldest units to the warehouses holding fewer.
 // Stocks not tracked by serial number are left alone. Joins the caller's unit of work.
-void followOnHand(Transaction& tr, const QVector<int>& stocks, const QVector<int>& depots);
+void followOnHand(db::Transaction& tr, const QVector<int>& stocks, const QVector<int>& depots);
 // The number of unit rows a quantity makes in the serial window (2.5 makes three; none for 0
 // or less).
-int unitCount(const Decimal& quantity);
+int unitCount(const db::Decimal& quantity);
 
 // Serial completeness: fewer numbers recorded than the serial-tracked lines' units.
-bool incomplete(int recordedCount, const QVector<Decimal>& trackedQuantities);
+bool incomplete(int recordedCount, const QVector<db::Decimal>& trackedQuantities);
 
 // The refusal texts of the checks.
 QString alreadyTypedMessage();   // "Bu Seri Numaralı Ürünü Zaten Girdiniz"
@@ -64,12 +66,14 @@ QString alreadyIssuedMessage(); // "Bu Ürünün Çıkışı Yapılmış, Bu Ned
 
 } // namespace serial
 
+namespace stock {
+
 // One line of the opening document as the serial window needs it.
 struct SerialSourceLine
 {
     int STOKREFNO = 0;
     QString STOKADI;
-    Decimal MIKTAR;
+    db::Decimal MIKTAR;
     bool SERITAKIP = false;
 };
 
@@ -89,7 +93,7 @@ class SerialEntry
 public:
     // kind: one of the four SERI kinds; depot: the document's warehouse (exit: the one the
     // units must be in; entry: the one they enter).
-    SerialEntry(Database& db, const QString& kind, int docRefNo, int depot);
+    SerialEntry(db::Database& db, const QString& kind, int docRefNo, int depot);
     ~SerialEntry();
 
     // Reads the document's numbers and builds the work table: one row per unit of each
@@ -114,7 +118,7 @@ private:
     std::optional<core::Refusal> check(int row, const QString& number);
     QString stockName(int stockRefNo);
 
-    std::unique_ptr<Transaction> tr_; // the window's own unit of work
+    std::unique_ptr<db::Transaction> tr_; // the window's own unit of work
     QString kind_;
     int doc_;
     int depot_;
@@ -137,4 +141,6 @@ struct SerialHistoryLine
 };
 
 // Every SERI row of the number in stock order, each with its entry line and exit line.
-QVector<SerialHistoryLine> serialHistory(Transaction& tr, const QString& number);
+QVector<SerialHistoryLine> serialHistory(db::Transaction& tr, const QString& number);
+
+} // namespace stock

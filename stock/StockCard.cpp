@@ -15,6 +15,8 @@ QVariant key(int refNo)
 
 } // namespace
 
+namespace stock {
+
 void chainMultipliers(QVector<AlternativeUnit>& units)
 {
     UnitFactor previous = 1;
@@ -52,14 +54,15 @@ QString autoBarcode(int n)
     return twelve + QString::number(ean13CheckDigit(twelve));
 }
 
-StockCardStore::StockCardStore(Transaction& tr) : tr_(tr)
+StockCardStore::StockCardStore(db::Transaction& tr) : tr_(tr)
 {
 }
 
 std::optional<StockCardRecord> StockCardStore::load(int refNo)
 {
-    const auto rows = Query::rows(tr_, QStringLiteral("SELECT * FROM STOK WHERE REFNO = :REFNO"),
-                                  {{QStringLiteral("REFNO"), refNo}});
+    const auto rows =
+        db::Query::rows(tr_, QStringLiteral("SELECT * FROM STOK WHERE REFNO = :REFNO"),
+                        {{QStringLiteral("REFNO"), refNo}});
     if (rows.isEmpty())
         return std::nullopt;
     const QVariantMap& r = rows[0];
@@ -79,8 +82,8 @@ std::optional<StockCardRecord> StockCardStore::load(int refNo)
     c.RENKTAKIP = r.value(QStringLiteral("RENKTAKIP")).toInt();
     c.BEDENTAKIP = r.value(QStringLiteral("BEDENTAKIP")).toInt();
     const auto detail =
-        Query::rows(tr_, QStringLiteral("SELECT * FROM STOKDETAY WHERE STOKREFNO = :REFNO"),
-                    {{QStringLiteral("REFNO"), refNo}});
+        db::Query::rows(tr_, QStringLiteral("SELECT * FROM STOKDETAY WHERE STOKREFNO = :REFNO"),
+                        {{QStringLiteral("REFNO"), refNo}});
     if (!detail.isEmpty()) {
         c.RESIM = detail[0].value(QStringLiteral("RESIM")).toByteArray();
         c.OZELLIK = detail[0].value(QStringLiteral("OZELLIK")).toString();
@@ -91,7 +94,7 @@ std::optional<StockCardRecord> StockCardStore::load(int refNo)
 QVector<AlternativeUnit> StockCardStore::loadUnits(int refNo)
 {
     QVector<AlternativeUnit> units;
-    const auto rows = Query::rows(
+    const auto rows = db::Query::rows(
         tr_, QStringLiteral("SELECT * FROM STKALTBR WHERE STKREFNO = :REFNO ORDER BY REFNO"),
         {{QStringLiteral("REFNO"), refNo}});
     for (const QVariantMap& r : rows) {
@@ -107,84 +110,86 @@ QVector<AlternativeUnit> StockCardStore::loadUnits(int refNo)
 int StockCardStore::save(StockCardRecord& card,
                          const std::optional<QVector<AlternativeUnit>>& units, BarcodeCheck check)
 {
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     if (check == BarcodeCheck::RefuseTaken) {
         if (const auto refusal = barcodeRefusal(card.BARKOD, card.REFNO))
-            throw DbError(refusal->message);
+            throw db::DbError(refusal->message);
     }
     const bool isNew = card.REFNO <= 0;
-    const int refNo = isNew ? static_cast<int>(nextKey(tr_, QStringLiteral("STOK"))) : card.REFNO;
+    const int refNo =
+        isNew ? static_cast<int>(db::nextKey(tr_, QStringLiteral("STOK"))) : card.REFNO;
     const QVariantMap values{{QStringLiteral("REFNO"), refNo},
-                             {QStringLiteral("STOKADI"), textOrNull(card.STOKADI)},
+                             {QStringLiteral("STOKADI"), db::textOrNull(card.STOKADI)},
                              {QStringLiteral("GRUPREFNO"), key(card.GRUPREFNO)},
                              {QStringLiteral("MARKAREFNO"), key(card.MARKAREFNO)},
                              {QStringLiteral("BIRIMREFNO"), key(card.BIRIMREFNO)},
                              {QStringLiteral("GARANTI"), card.GARANTI},
                              {QStringLiteral("TOPKDVREFNO"), key(card.TOPKDVREFNO)},
                              {QStringLiteral("PERKDVREFNO"), key(card.PERKDVREFNO)},
-                             {QStringLiteral("BARKOD"), textOrNull(card.BARKOD)},
+                             {QStringLiteral("BARKOD"), db::textOrNull(card.BARKOD)},
                              {QStringLiteral("SERITAKIP"), card.SERITAKIP},
                              {QStringLiteral("NETKONTROL"), card.NETKONTROL},
                              {QStringLiteral("ONERI"), card.ONERI},
                              {QStringLiteral("RENKTAKIP"), card.RENKTAKIP},
                              {QStringLiteral("BEDENTAKIP"), card.BEDENTAKIP}};
     if (isNew) {
-        Query::run(tr_,
-                   QStringLiteral("INSERT INTO STOK (REFNO, STOKADI, GRUPREFNO, MARKAREFNO, "
-                                  "BIRIMREFNO, GARANTI, TOPKDVREFNO, PERKDVREFNO, BARKOD, "
-                                  "SERITAKIP, NETKONTROL, ONERI, RENKTAKIP, BEDENTAKIP) VALUES "
-                                  "(:REFNO, :STOKADI, :GRUPREFNO, :MARKAREFNO, :BIRIMREFNO, "
-                                  ":GARANTI, :TOPKDVREFNO, :PERKDVREFNO, :BARKOD, :SERITAKIP, "
-                                  ":NETKONTROL, :ONERI, :RENKTAKIP, :BEDENTAKIP)"),
-                   values);
+        db::Query::run(tr_,
+                       QStringLiteral("INSERT INTO STOK (REFNO, STOKADI, GRUPREFNO, MARKAREFNO, "
+                                      "BIRIMREFNO, GARANTI, TOPKDVREFNO, PERKDVREFNO, BARKOD, "
+                                      "SERITAKIP, NETKONTROL, ONERI, RENKTAKIP, BEDENTAKIP) VALUES "
+                                      "(:REFNO, :STOKADI, :GRUPREFNO, :MARKAREFNO, :BIRIMREFNO, "
+                                      ":GARANTI, :TOPKDVREFNO, :PERKDVREFNO, :BARKOD, :SERITAKIP, "
+                                      ":NETKONTROL, :ONERI, :RENKTAKIP, :BEDENTAKIP)"),
+                       values);
     } else {
-        Query::run(tr_,
-                   QStringLiteral("UPDATE STOK SET STOKADI = :STOKADI, GRUPREFNO = :GRUPREFNO, "
-                                  "MARKAREFNO = :MARKAREFNO, BIRIMREFNO = :BIRIMREFNO, "
-                                  "GARANTI = :GARANTI, TOPKDVREFNO = :TOPKDVREFNO, "
-                                  "PERKDVREFNO = :PERKDVREFNO, BARKOD = :BARKOD, "
-                                  "SERITAKIP = :SERITAKIP, NETKONTROL = :NETKONTROL, "
-                                  "ONERI = :ONERI, RENKTAKIP = :RENKTAKIP, "
-                                  "BEDENTAKIP = :BEDENTAKIP WHERE REFNO = :REFNO"),
-                   values);
+        db::Query::run(tr_,
+                       QStringLiteral("UPDATE STOK SET STOKADI = :STOKADI, GRUPREFNO = :GRUPREFNO, "
+                                      "MARKAREFNO = :MARKAREFNO, BIRIMREFNO = :BIRIMREFNO, "
+                                      "GARANTI = :GARANTI, TOPKDVREFNO = :TOPKDVREFNO, "
+                                      "PERKDVREFNO = :PERKDVREFNO, BARKOD = :BARKOD, "
+                                      "SERITAKIP = :SERITAKIP, NETKONTROL = :NETKONTROL, "
+                                      "ONERI = :ONERI, RENKTAKIP = :RENKTAKIP, "
+                                      "BEDENTAKIP = :BEDENTAKIP WHERE REFNO = :REFNO"),
+                       values);
     }
 
     // The detail row follows the card, created on its first save even when empty.
     const QVariant detailKey =
-        Query::scalar(tr_, QStringLiteral("SELECT REFNO FROM STOKDETAY WHERE STOKREFNO = :S"),
-                      {{QStringLiteral("S"), refNo}});
+        db::Query::scalar(tr_, QStringLiteral("SELECT REFNO FROM STOKDETAY WHERE STOKREFNO = :S"),
+                          {{QStringLiteral("S"), refNo}});
     const QVariantMap detail{
         {QStringLiteral("S"), refNo},
         {QStringLiteral("RESIM"), card.RESIM.isEmpty() ? QVariant() : QVariant(card.RESIM)},
-        {QStringLiteral("OZELLIK"), textOrNull(card.OZELLIK)}};
+        {QStringLiteral("OZELLIK"), db::textOrNull(card.OZELLIK)}};
     if (detailKey.isNull()) {
         QVariantMap insert = detail;
-        insert.insert(QStringLiteral("REFNO"), nextKey(tr_, QStringLiteral("STOKDETAY")));
-        Query::run(tr_,
-                   QStringLiteral("INSERT INTO STOKDETAY (REFNO, STOKREFNO, RESIM, OZELLIK) "
-                                  "VALUES (:REFNO, :S, :RESIM, :OZELLIK)"),
-                   insert);
+        insert.insert(QStringLiteral("REFNO"), db::nextKey(tr_, QStringLiteral("STOKDETAY")));
+        db::Query::run(tr_,
+                       QStringLiteral("INSERT INTO STOKDETAY (REFNO, STOKREFNO, RESIM, OZELLIK) "
+                                      "VALUES (:REFNO, :S, :RESIM, :OZELLIK)"),
+                       insert);
     } else {
-        Query::run(tr_,
-                   QStringLiteral("UPDATE STOKDETAY SET RESIM = :RESIM, OZELLIK = :OZELLIK "
-                                  "WHERE STOKREFNO = :S"),
-                   detail);
+        db::Query::run(tr_,
+                       QStringLiteral("UPDATE STOKDETAY SET RESIM = :RESIM, OZELLIK = :OZELLIK "
+                                      "WHERE STOKREFNO = :S"),
+                       detail);
     }
 
     if (units && !units->isEmpty()) {
         QVector<AlternativeUnit> chain = *units;
         chainMultipliers(chain);
-        Query::run(tr_, QStringLiteral("DELETE FROM STKALTBR WHERE STKREFNO = :S"),
-                   {{QStringLiteral("S"), refNo}});
+        db::Query::run(tr_, QStringLiteral("DELETE FROM STKALTBR WHERE STKREFNO = :S"),
+                       {{QStringLiteral("S"), refNo}});
         for (const AlternativeUnit& u : chain) {
-            Query::run(tr_,
-                       QStringLiteral("INSERT INTO STKALTBR (REFNO, STKREFNO, BRREFNO, ALTCARPAN, "
-                                      "CARPAN) VALUES (:REFNO, :S, :B, :A, :C)"),
-                       {{QStringLiteral("REFNO"), nextKey(tr_, QStringLiteral("STKALTBR"))},
-                        {QStringLiteral("S"), refNo},
-                        {QStringLiteral("B"), key(u.BRREFNO)},
-                        {QStringLiteral("A"), u.ALTCARPAN.toDouble()},
-                        {QStringLiteral("C"), u.CARPAN.toDouble()}});
+            db::Query::run(
+                tr_,
+                QStringLiteral("INSERT INTO STKALTBR (REFNO, STKREFNO, BRREFNO, ALTCARPAN, "
+                               "CARPAN) VALUES (:REFNO, :S, :B, :A, :C)"),
+                {{QStringLiteral("REFNO"), db::nextKey(tr_, QStringLiteral("STKALTBR"))},
+                 {QStringLiteral("S"), refNo},
+                 {QStringLiteral("B"), key(u.BRREFNO)},
+                 {QStringLiteral("A"), u.ALTCARPAN.toDouble()},
+                 {QStringLiteral("C"), u.CARPAN.toDouble()}});
         }
     }
     scope.commit();
@@ -194,7 +199,7 @@ int StockCardStore::save(StockCardRecord& card,
 
 bool StockCardStore::hasMovements(int refNo)
 {
-    return !Query::scalar(
+    return !db::Query::scalar(
                 tr_, QStringLiteral("SELECT FIRST 1 REFNO FROM STKHAREKET WHERE STOKREFNO = :S"),
                 {{QStringLiteral("S"), refNo}})
                 .isNull();
@@ -203,7 +208,7 @@ bool StockCardStore::hasMovements(int refNo)
 std::optional<core::Refusal> StockCardStore::deleteRefusal(int refNo)
 {
     const QVariantMap key{{QStringLiteral("S"), refNo}};
-    const QList<QVariantMap> recipe = Query::rows(
+    const QList<QVariantMap> recipe = db::Query::rows(
         tr_,
         QStringLiteral("SELECT FIRST 1 P.STOKADI FROM URUN U JOIN STOK P ON P.REFNO = "
                        "U.STOKREFNO WHERE U.STOKREFNO = :S OR EXISTS (SELECT 1 FROM HAMMADDE H "
@@ -221,7 +226,7 @@ std::optional<core::Refusal> StockCardStore::deleteRefusal(int refNo)
                                    : QString::number(r.value(QStringLiteral("EVRAKNO")).toDouble());
         return (series + QLatin1Char(' ') + number).trimmed();
     };
-    const QList<QVariantMap> order = Query::rows(
+    const QList<QVariantMap> order = db::Query::rows(
         tr_,
         QStringLiteral("SELECT FIRST 1 O.EVRAKSERI, O.EVRAKNO FROM SEVKKALEM K JOIN URSEVK O ON "
                        "O.REFNO = K.URSEVKREFNO WHERE K.STKREFNO = :S ORDER BY O.REFNO"),
@@ -231,7 +236,7 @@ std::optional<core::Refusal> StockCardStore::deleteRefusal(int refNo)
                                             "SİLİNEMEZ!")
                                  .arg(documentText(order.first())),
                              QStringLiteral("DİKKAT")};
-    const QList<QVariantMap> sale = Query::rows(
+    const QList<QVariantMap> sale = db::Query::rows(
         tr_,
         QStringLiteral("SELECT FIRST 1 O.EVRAKSERI, O.EVRAKNO FROM SIPKALEM K LEFT JOIN SIPARIS O "
                        "ON O.REFNO = K.SIPREFNO WHERE K.STOKREFNO = :S ORDER BY K.SIPREFNO"),
@@ -274,7 +279,7 @@ std::optional<core::Refusal> StockCardStore::deleteRefusal(int refNo)
                                               : v.toString().trimmed();
     };
     for (const Holder& h : holders) {
-        const QList<QVariantMap> held = Query::rows(tr_, QString::fromUtf8(h.sql), key);
+        const QList<QVariantMap> held = db::Query::rows(tr_, QString::fromUtf8(h.sql), key);
         if (held.isEmpty())
             continue;
         QString name = nameText(held.first().value(QStringLiteral("NAME")));
@@ -287,29 +292,29 @@ std::optional<core::Refusal> StockCardStore::deleteRefusal(int refNo)
 
 void StockCardStore::remove(int refNo)
 {
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     if (const auto refusal = deleteRefusal(refNo))
-        throw DbError(refusal->message);
-    Query::run(tr_, QStringLiteral("DELETE FROM STOK WHERE REFNO = :S"),
-               {{QStringLiteral("S"), refNo}});
+        throw db::DbError(refusal->message);
+    db::Query::run(tr_, QStringLiteral("DELETE FROM STOK WHERE REFNO = :S"),
+                   {{QStringLiteral("S"), refNo}});
     scope.commit();
 }
 
 bool StockCardStore::nameExists(const QString& name, int exceptRefNo)
 {
-    return !Query::scalar(tr_,
-                          QStringLiteral("SELECT FIRST 1 REFNO FROM STOK WHERE STOKADI = :N "
-                                         "AND REFNO <> :R"),
-                          {{QStringLiteral("N"), name}, {QStringLiteral("R"), exceptRefNo}})
+    return !db::Query::scalar(tr_,
+                              QStringLiteral("SELECT FIRST 1 REFNO FROM STOK WHERE STOKADI = :N "
+                                             "AND REFNO <> :R"),
+                              {{QStringLiteral("N"), name}, {QStringLiteral("R"), exceptRefNo}})
                 .isNull();
 }
 
 bool StockCardStore::barcodeExists(const QString& barcode, int exceptRefNo)
 {
-    return !Query::scalar(tr_,
-                          QStringLiteral("SELECT FIRST 1 REFNO FROM STOK WHERE BARKOD = :B "
-                                         "AND REFNO <> :R"),
-                          {{QStringLiteral("B"), barcode}, {QStringLiteral("R"), exceptRefNo}})
+    return !db::Query::scalar(tr_,
+                              QStringLiteral("SELECT FIRST 1 REFNO FROM STOK WHERE BARKOD = :B "
+                                             "AND REFNO <> :R"),
+                              {{QStringLiteral("B"), barcode}, {QStringLiteral("R"), exceptRefNo}})
                 .isNull();
 }
 
@@ -317,12 +322,12 @@ std::optional<core::Refusal> StockCardStore::barcodeRefusal(const QString& barco
 {
     if (barcode.trimmed().isEmpty())
         return std::nullopt;
-    const QList<QVariantMap> other =
-        Query::rows(tr_,
-                    // Documents find a stock by its barcode without regard to case.
-                    QStringLiteral("SELECT FIRST 1 STOKADI FROM STOK WHERE UPPER(BARKOD) = "
-                                   "UPPER(CAST(:B AS VARCHAR(30))) AND REFNO <> :R ORDER BY REFNO"),
-                    {{QStringLiteral("B"), barcode}, {QStringLiteral("R"), exceptRefNo}});
+    const QList<QVariantMap> other = db::Query::rows(
+        tr_,
+        // Documents find a stock by its barcode without regard to case.
+        QStringLiteral("SELECT FIRST 1 STOKADI FROM STOK WHERE UPPER(BARKOD) = "
+                       "UPPER(CAST(:B AS VARCHAR(30))) AND REFNO <> :R ORDER BY REFNO"),
+        {{QStringLiteral("B"), barcode}, {QStringLiteral("R"), exceptRefNo}});
     if (other.isEmpty())
         return std::nullopt;
     return core::Refusal{
@@ -340,3 +345,5 @@ QString StockCardStore::uniqueBarcode(const std::function<int()>& random, int ex
             return barcode;
     }
 }
+
+} // namespace stock

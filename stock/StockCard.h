@@ -10,7 +10,11 @@
 #include <functional>
 #include <optional>
 
+namespace db {
 class Transaction;
+}
+
+namespace stock {
 
 // Keys of 0 are stored as empty.
 struct StockCardRecord
@@ -54,7 +58,7 @@ QString autoBarcode(int n);
 class StockCardStore
 {
 public:
-    explicit StockCardStore(Transaction& tr);
+    explicit StockCardStore(db::Transaction& tr);
 
     std::optional<StockCardRecord> load(int refNo);
     QVector<AlternativeUnit> loadUnits(int refNo);
@@ -93,5 +97,7 @@ public:
     QString uniqueBarcode(const std::function<int()>& random, int exceptRefNo = 0);
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
 };
+
+} // namespace stock

@@ -73,100 +73,102 @@ Fine checkedProduct(Fine a, Fine b)
     return product;
 }
 
-Fine fineValue(const CostReceipt& r, const Decimal& quantity)
+Fine fineValue(const stock::CostReceipt& r, const db::Decimal& quantity)
 {
     // A discount of d percent keeps (100 - d) / 100 of the price: 10^8 - d's units in 10^-8.
     const Fine kept = pow10Fine(8) - (r.ISKONTO > 0 ? r.ISKONTO.units() : 0);
-    return checkedProduct(grossValue(r, quantity), kept);
+    return checkedProduct(stock::grossValue(r, quantity), kept);
 }
 
 // An exact value rounded once to `places` decimals by the rule.
-Decimal roundedFine(Fine value, int places)
+db::Decimal roundedFine(Fine value, int places)
 {
-    return Decimal::fromScaled(
+    return db::Decimal::fromScaled(
         decimalmath::narrow(decimalmath::divideHalfUp(value, pow10Fine(kFinePlaces - places))),
         places);
 }
 
-Decimal readDecimal(const QVariantMap& row, const char* column)
+db::Decimal readDecimal(const QVariantMap& row, const char* column)
 {
-    return Decimal::fromVariant(row.value(QLatin1String(column)));
+    return db::Decimal::fromVariant(row.value(QLatin1String(column)));
 }
 
 // The discount percentage is a DOUBLE PRECISION column: it keeps its six decimals (a general
 // discount typed as an amount gives each line a percentage such as 3.33333).
-Rate readPercent(const QVariant& value)
+db::Rate readPercent(const QVariant& value)
 {
-    return Rate::fromVariant(value);
+    return db::Rate::fromVariant(value);
 }
 
-CostReceipt receiptOf(const QVariantMap& row)
+stock::CostReceipt receiptOf(const QVariantMap& row)
 {
-    return storedReceipt(readDecimal(row, "MIKTAR"), readDecimal(row, "BFIYAT"),
-                         readPercent(row.value(QStringLiteral("ISKONTO"))),
-                         row.value(QStringLiteral("MIKTARHESAP")).toString());
+    return stock::storedReceipt(readDecimal(row, "MIKTAR"), readDecimal(row, "BFIYAT"),
+                                readPercent(row.value(QStringLiteral("ISKONTO"))),
+                                row.value(QStringLiteral("MIKTARHESAP")).toString());
 }
 
 } // namespace
 
-CostReceipt storedReceipt(const Decimal& quantity, const Decimal& price, const Rate& discount,
-                          const QString& formula)
+namespace stock {
+
+CostReceipt storedReceipt(const db::Decimal& quantity, const db::Decimal& price,
+                          const db::Rate& discount, const QString& formula)
 {
-    return {quantity, price, discount, storedFormulaAmount(price, quantity, formula)};
+    return {quantity, price, discount, core::storedFormulaAmount(price, quantity, formula)};
 }
 
-__int128 grossValue(const CostReceipt& r, const Decimal& quantity)
+__int128 grossValue(const CostReceipt& r, const db::Decimal& quantity)
 {
     if (r.formulaAmount && quantity == r.MIKTAR)
-        return checkedProduct(r.formulaAmount->units(), pow10Fine(Decimal::Places));
+        return checkedProduct(r.formulaAmount->units(), pow10Fine(db::Decimal::Places));
     return checkedProduct(quantity.units(), r.BFIYAT.units());
 }
 
-Decimal receiptValue(const CostReceipt& r)
+db::Decimal receiptValue(const CostReceipt& r)
 {
     return partValue(r, r.MIKTAR);
 }
 
-Decimal partValue(const CostReceipt& r, const Decimal& quantity)
+db::Decimal partValue(const CostReceipt& r, const db::Decimal& quantity)
 {
     return roundedFine(fineValue(r, quantity), 2);
 }
 
-Decimal netReceiptPrice(const CostReceipt& r)
+db::Decimal netReceiptPrice(const CostReceipt& r)
 {
     // The unit price: one unit of the price, never a formula line's whole amount.
-    return roundedFine(fineValue({1, r.BFIYAT, r.ISKONTO}, 1), Decimal::Places);
+    return roundedFine(fineValue({1, r.BFIYAT, r.ISKONTO}, 1), db::Decimal::Places);
 }
 
-std::optional<Decimal> StockCostRow::unitCost() const
+std::optional<db::Decimal> StockCostRow::unitCost() const
 {
     if (TOPKALMIK.isZero())
         return std::nullopt;
     return TOPKALMAL / TOPKALMIK;
 }
 
-Decimal StockCostRow::averageReceiptPrice() const
+db::Decimal StockCostRow::averageReceiptPrice() const
 {
-    return TOPGIRMIK.isZero() ? Decimal() : TOPGIRMAL / TOPGIRMIK;
+    return TOPGIRMIK.isZero() ? db::Decimal() : TOPGIRMAL / TOPGIRMIK;
 }
 
-StockCostRow computeCost(const QVector<CostReceipt>& receipts, const Decimal& issued,
-                         CostMethod method)
+StockCostRow computeCost(const QVector<CostReceipt>& receipts, const db::Decimal& issued,
+                         core::CostMethod method)
 {
     // The sums are fixed point with four decimals; adding such values is exact, so the
     // rounding after each addition never changes them.
     StockCostRow row;
-    Decimal q;
-    Decimal v;
+    db::Decimal q;
+    db::Decimal v;
     for (const CostReceipt& r : receipts) {
         q += r.MIKTAR;
         v += receiptValue(r);
     }
-    Decimal c;
-    if (method == CostMethod::Average) {
-        c = q.isZero() ? Decimal() : Decimal::mulDiv(issued, v, q);
+    db::Decimal c;
+    if (method == core::CostMethod::Average) {
+        c = q.isZero() ? db::Decimal() : db::Decimal::mulDiv(issued, v, q);
     } else {
-        Decimal consumed;
+        db::Decimal consumed;
         for (const CostReceipt& r : receipts) {
             if (!(issued > consumed))
                 break;
@@ -186,8 +188,8 @@ StockCostRow computeCost(const QVector<CostReceipt>& receipts, const Decimal& is
     return row;
 }
 
-QList<StockCostRow> stockCosts(Transaction& tr, int stockRefNo, const QDate& date,
-                               CostMethod method)
+QList<StockCostRow> stockCosts(db::Transaction& tr, int stockRefNo, const QDate& date,
+                               core::CostMethod method)
 {
     // Three statements for the whole run rather than a pair per stock: the cards, every
     // receipt in the order FIFO consumes them, and the issued sums.
@@ -198,7 +200,7 @@ QList<StockCostRow> stockCosts(Transaction& tr, int stockRefNo, const QDate& dat
         params.insert(QStringLiteral("REFNO"), stockRefNo);
 
     QHash<int, QVector<CostReceipt>> receipts;
-    for (const QVariantMap& r : Query::rows(
+    for (const QVariantMap& r : db::Query::rows(
              tr,
              QStringLiteral("SELECT H.STOKREFNO, H.MIKTAR, H.BFIYAT, H.ISKONTO, H.MIKTARHESAP "
                             "FROM STKHAREKET H "
@@ -213,20 +215,20 @@ QList<StockCostRow> stockCosts(Transaction& tr, int stockRefNo, const QDate& dat
     // stock's rows are found through its index.
     const QString issuedPlan =
         stockRefNo > 0 ? QString() : QStringLiteral(" PLAN SORT (H NATURAL)");
-    QHash<int, Decimal> issued;
-    for (const QVariantMap& r :
-         Query::rows(tr,
-                     QStringLiteral("SELECT H.STOKREFNO, SUM(H.MIKTAR) AS CIKAN FROM STKHAREKET H "
-                                    "WHERE %1 AND H.EVRAKTARIHI <= :TARIH%2 GROUP BY H.STOKREFNO%3")
-                         .arg(stockcost::issueCondition(QStringLiteral("H")), oneStock, issuedPlan),
-                     params))
+    QHash<int, db::Decimal> issued;
+    for (const QVariantMap& r : db::Query::rows(
+             tr,
+             QStringLiteral("SELECT H.STOKREFNO, SUM(H.MIKTAR) AS CIKAN FROM STKHAREKET H "
+                            "WHERE %1 AND H.EVRAKTARIHI <= :TARIH%2 GROUP BY H.STOKREFNO%3")
+                 .arg(stockcost::issueCondition(QStringLiteral("H")), oneStock, issuedPlan),
+             params))
         issued.insert(r.value(QStringLiteral("STOKREFNO")).toInt(), readDecimal(r, "CIKAN"));
 
     QList<StockCostRow> rows;
     QVariantMap cardParams;
     if (stockRefNo > 0)
         cardParams.insert(QStringLiteral("REFNO"), stockRefNo);
-    for (const QVariantMap& s : Query::rows(
+    for (const QVariantMap& s : db::Query::rows(
              tr,
              QStringLiteral("SELECT STOK.REFNO, STOK.STOKADI, STKGRP.GRUPADI, STKMRK.MARKAADI "
                             "FROM STOK LEFT OUTER JOIN STKGRP ON STKGRP.REFNO = STOK.GRUPREFNO "
@@ -245,7 +247,8 @@ QList<StockCostRow> stockCosts(Transaction& tr, int stockRefNo, const QDate& dat
     return rows;
 }
 
-StockCostRow stockCost(Transaction& tr, int stockRefNo, const QDate& date, CostMethod method)
+StockCostRow stockCost(db::Transaction& tr, int stockRefNo, const QDate& date,
+                       core::CostMethod method)
 {
     const QList<StockCostRow> rows = stockCosts(tr, stockRefNo, date, method);
     if (!rows.isEmpty())
@@ -255,18 +258,20 @@ StockCostRow stockCost(Transaction& tr, int stockRefNo, const QDate& date, CostM
     return row;
 }
 
-std::optional<Decimal> averageUnitCost(Transaction& tr, int stockRefNo, const QDate& date)
+std::optional<db::Decimal> averageUnitCost(db::Transaction& tr, int stockRefNo, const QDate& date)
 {
     if (stockRefNo <= 0)
         return std::nullopt;
-    return stockCost(tr, stockRefNo, date, CostMethod::Average).unitCost();
+    return stockCost(tr, stockRefNo, date, core::CostMethod::Average).unitCost();
 }
+
+} // namespace stock
 
 namespace {
 
 // The average cost row of one stock at the date without the rows of one document.
-StockCostRow averageCostWithout(Transaction& tr, int stockRefNo, const QDate& date,
-                                const LeftOutDocument& leftOut)
+stock::StockCostRow averageCostWithout(db::Transaction& tr, int stockRefNo, const QDate& date,
+                                       const stock::LeftOutDocument& leftOut)
 {
     QVariantMap params{{QStringLiteral("TARIH"), date},
                        {QStringLiteral("REFNO"), stockRefNo},
@@ -278,8 +283,8 @@ StockCostRow averageCostWithout(Transaction& tr, int stockRefNo, const QDate& da
     }
     const QString notOwn = QStringLiteral(" AND NOT (H.EVRAKREFNO = :DOC AND H.EVRAKTIPI IN (%1))")
                                .arg(markers.join(QLatin1Char(',')));
-    QVector<CostReceipt> receipts;
-    for (const QVariantMap& r : Query::rows(
+    QVector<stock::CostReceipt> receipts;
+    for (const QVariantMap& r : db::Query::rows(
              tr,
              QStringLiteral("SELECT H.MIKTAR, H.BFIYAT, H.ISKONTO, H.MIKTARHESAP FROM STKHAREKET H "
                             "WHERE %1 AND "
@@ -288,24 +293,26 @@ StockCostRow averageCostWithout(Transaction& tr, int stockRefNo, const QDate& da
                  .arg(stockcost::receiptCondition(QStringLiteral("H")), notOwn),
              params))
         receipts.append(receiptOf(r));
-    const Decimal issued = Decimal::fromVariant(
-        Query::scalar(tr,
-                      QStringLiteral("SELECT SUM(H.MIKTAR) FROM STKHAREKET H WHERE %1 AND "
-                                     "H.EVRAKTARIHI <= :TARIH AND H.STOKREFNO = :REFNO%2")
-                          .arg(stockcost::issueCondition(QStringLiteral("H")), notOwn),
-                      params));
-    return computeCost(receipts, issued, CostMethod::Average);
+    const db::Decimal issued = db::Decimal::fromVariant(
+        db::Query::scalar(tr,
+                          QStringLiteral("SELECT SUM(H.MIKTAR) FROM STKHAREKET H WHERE %1 AND "
+                                         "H.EVRAKTARIHI <= :TARIH AND H.STOKREFNO = :REFNO%2")
+                              .arg(stockcost::issueCondition(QStringLiteral("H")), notOwn),
+                          params));
+    return stock::computeCost(receipts, issued, core::CostMethod::Average);
 }
 
 } // namespace
 
-std::optional<Decimal> productionUnitCost(Transaction& tr, int stockRefNo, const QDate& date,
-                                          const LeftOutDocument& leftOut)
+namespace stock {
+
+std::optional<db::Decimal> productionUnitCost(db::Transaction& tr, int stockRefNo,
+                                              const QDate& date, const LeftOutDocument& leftOut)
 {
     if (stockRefNo <= 0)
         return std::nullopt;
     const StockCostRow row = leftOut.EVRAKREFNO <= 0 || leftOut.kinds.isEmpty()
-                                 ? stockCost(tr, stockRefNo, date, CostMethod::Average)
+                                 ? stockCost(tr, stockRefNo, date, core::CostMethod::Average)
                                  : averageCostWithout(tr, stockRefNo, date, leftOut);
     if (row.TOPKALMIK > 0)
         return row.unitCost();
@@ -314,19 +321,19 @@ std::optional<Decimal> productionUnitCost(Transaction& tr, int stockRefNo, const
     return std::nullopt;
 }
 
-QHash<int, Decimal> lastReceiptPrices(Transaction& tr, const QDate& date)
+QHash<int, db::Decimal> lastReceiptPrices(db::Transaction& tr, const QDate& date)
 {
     // Read in ascending order, each stock's later line replaces its earlier one.
-    QHash<int, Decimal> prices;
-    Query q(tr, QStringLiteral("SELECT H.STOKREFNO, H.BFIYAT, H.ISKONTO FROM STKHAREKET H "
-                               "WHERE %1 AND H.BFIYAT > 0 AND H.EVRAKTARIHI <= :TARIH "
-                               "AND H.STOKREFNO IS NOT NULL "
-                               "ORDER BY H.STOKREFNO, H.EVRAKTARIHI, H.REFNO")
-                    .arg(stockcost::receiptCondition(QStringLiteral("H"))));
+    QHash<int, db::Decimal> prices;
+    db::Query q(tr, QStringLiteral("SELECT H.STOKREFNO, H.BFIYAT, H.ISKONTO FROM STKHAREKET H "
+                                   "WHERE %1 AND H.BFIYAT > 0 AND H.EVRAKTARIHI <= :TARIH "
+                                   "AND H.STOKREFNO IS NOT NULL "
+                                   "ORDER BY H.STOKREFNO, H.EVRAKTARIHI, H.REFNO")
+                        .arg(stockcost::receiptCondition(QStringLiteral("H"))));
     q.bind(QStringLiteral("TARIH"), date);
     q.exec();
     while (q.next()) {
-        const CostReceipt r{1, Decimal::fromVariant(q.value(1)), readPercent(q.value(2))};
+        const CostReceipt r{1, db::Decimal::fromVariant(q.value(1)), readPercent(q.value(2))};
         prices.insert(q.value(0).toInt(), netReceiptPrice(r));
     }
     return prices;
@@ -351,7 +358,7 @@ StockCostTotals costTotals(const QList<StockCostRow>& rows, const StockCostFilte
 
 void ReceiptHistory::append(const QDate& date, const CostReceipt& receipt)
 {
-    const Decimal q = quantityUpTo_.isEmpty() ? Decimal() : quantityUpTo_.last();
+    const db::Decimal q = quantityUpTo_.isEmpty() ? db::Decimal() : quantityUpTo_.last();
     const Fine v = valueUpTo_.isEmpty() ? 0 : valueUpTo_.last();
     dates_.append(date);
     receipts_.append(receipt);
@@ -365,8 +372,8 @@ int ReceiptHistory::countUpTo(const QDate& date) const
                             dates_.cbegin());
 }
 
-QVector<ReceiptHistory::Part> ReceiptHistory::fifoParts(int count, const Decimal& issuedBefore,
-                                                        const Decimal& quantity) const
+QVector<ReceiptHistory::Part> ReceiptHistory::fifoParts(int count, const db::Decimal& issuedBefore,
+                                                        const db::Decimal& quantity) const
 {
     QVector<Part> parts;
     count = std::min(count, static_cast<int>(receipts_.size()));
@@ -377,56 +384,56 @@ QVector<ReceiptHistory::Part> ReceiptHistory::fifoParts(int count, const Decimal
     const auto end = quantityUpTo_.cbegin() + count;
     int i = static_cast<int>(std::upper_bound(quantityUpTo_.cbegin(), end, issuedBefore) -
                              quantityUpTo_.cbegin());
-    Decimal need = quantity;
+    db::Decimal need = quantity;
     for (bool first = true; i < count && need > 0; ++i, first = false) {
-        const Decimal before = i == 0 ? Decimal() : quantityUpTo_[i - 1];
-        const Decimal offered =
-            first ? receipts_[i].MIKTAR - std::max(Decimal(), issuedBefore - before)
+        const db::Decimal before = i == 0 ? db::Decimal() : quantityUpTo_[i - 1];
+        const db::Decimal offered =
+            first ? receipts_[i].MIKTAR - std::max(db::Decimal(), issuedBefore - before)
                   : receipts_[i].MIKTAR;
         if (!(offered > 0))
             continue;
-        const Decimal taken = std::min(offered, need);
+        const db::Decimal taken = std::min(offered, need);
         parts.append({i, taken});
         need -= taken;
     }
     return parts;
 }
 
-Decimal ReceiptHistory::fifoCost(int count, const Decimal& issuedBefore,
-                                 const Decimal& quantity) const
+db::Decimal ReceiptHistory::fifoCost(int count, const db::Decimal& issuedBefore,
+                                     const db::Decimal& quantity) const
 {
     Fine cost = 0;
     for (const Part& p : fifoParts(count, issuedBefore, quantity))
         cost += fineValue(receipts_[p.receipt], p.quantity);
-    return roundedFine(cost, Decimal::Places);
+    return roundedFine(cost, db::Decimal::Places);
 }
 
-Decimal ReceiptHistory::averageCost(int count, const Decimal& quantity) const
+db::Decimal ReceiptHistory::averageCost(int count, const db::Decimal& quantity) const
 {
     count = std::min(count, static_cast<int>(receipts_.size()));
     if (count <= 0)
-        return Decimal();
-    const Decimal q = quantityUpTo_[count - 1];
+        return db::Decimal();
+    const db::Decimal q = quantityUpTo_[count - 1];
     if (q.isZero())
-        return Decimal();
+        return db::Decimal();
     // value (10^-16) x quantity (10^-4) / q (10^-4), in one division straight to 10^-4.
     Fine numerator = checkedProduct(valueUpTo_[count - 1], quantity.units());
-    Fine denominator = static_cast<Fine>(q.units()) * pow10Fine(kFinePlaces - Decimal::Places);
+    Fine denominator = static_cast<Fine>(q.units()) * pow10Fine(kFinePlaces - db::Decimal::Places);
     if (denominator < 0) {
         numerator = -numerator;
         denominator = -denominator;
     }
-    return Decimal::fromUnits(
+    return db::Decimal::fromUnits(
         decimalmath::narrow(decimalmath::divideHalfUp(numerator, denominator)));
 }
 
-void IssueHistory::append(const QDate& date, int documentKey, const Decimal& quantity)
+void IssueHistory::append(const QDate& date, int documentKey, const db::Decimal& quantity)
 {
-    const Decimal before = issues_.isEmpty() ? Decimal() : issues_.last().quantityUpTo;
+    const db::Decimal before = issues_.isEmpty() ? db::Decimal() : issues_.last().quantityUpTo;
     issues_.append({date, documentKey, before + quantity});
 }
 
-Decimal IssueHistory::issuedBefore(const QDate& date, int documentKey) const
+db::Decimal IssueHistory::issuedBefore(const QDate& date, int documentKey) const
 {
     const auto it =
         std::lower_bound(issues_.cbegin(), issues_.cend(), std::pair(date, documentKey),
@@ -434,5 +441,7 @@ Decimal IssueHistory::issuedBefore(const QDate& date, int documentKey) const
                              return issue.date < key.first ||
                                     (issue.date == key.first && issue.documentKey < key.second);
                          });
-    return it == issues_.cbegin() ? Decimal() : (it - 1)->quantityUpTo;
+    return it == issues_.cbegin() ? db::Decimal() : (it - 1)->quantityUpTo;
 }
+
+} // namespace stock

@@ -15,7 +15,9 @@
 #include <QVector>
 #include <optional>
 
+namespace db {
 class Transaction;
+}
 
 namespace stockcost {
 
@@ -31,32 +33,34 @@ QString issueCondition(const QString& alias = {});
 
 } // namespace stockcost
 
+namespace stock {
+
 // One receipt line as it is valued.
 struct CostReceipt
 {
-    Decimal MIKTAR;
-    Decimal BFIYAT;
-    Rate ISKONTO; // percent with its six decimals; 0 when empty; only a discount above 0 counts
+    db::Decimal MIKTAR;
+    db::Decimal BFIYAT;
+    db::Rate ISKONTO; // percent with its six decimals; 0 when empty; only a discount above 0 counts
     // The amount the document gave the line while its quantity is its formula's exact result
     // rounded (core/FormulaQuantity): the whole line is worth that, not MIKTAR x BFIYAT. A part
     // of the line is its quantity x BFIYAT.
-    std::optional<Decimal> formulaAmount{};
+    std::optional<db::Decimal> formulaAmount{};
 };
 
 // A receipt as it is stored: quantity, price, discount and the quantity's formula text.
-CostReceipt storedReceipt(const Decimal& quantity, const Decimal& price, const Rate& discount,
-                          const QString& formula);
+CostReceipt storedReceipt(const db::Decimal& quantity, const db::Decimal& price,
+                          const db::Rate& discount, const QString& formula);
 // quantity x price of a receipt before its discount, exactly in 10^-8 (four decimals each); the
 // whole line of a formula quantity is its amount.
-__int128 grossValue(const CostReceipt& receipt, const Decimal& quantity);
+__int128 grossValue(const CostReceipt& receipt, const db::Decimal& quantity);
 
 // The value of a receipt line: price times quantity less its discount, exact until the one
 // rounding to hundredths (halves going up).
-Decimal receiptValue(const CostReceipt& receipt);
+db::Decimal receiptValue(const CostReceipt& receipt);
 // The value of part of a receipt line (FIFO's last, partly consumed line), the same way.
-Decimal partValue(const CostReceipt& receipt, const Decimal& quantity);
+db::Decimal partValue(const CostReceipt& receipt, const db::Decimal& quantity);
 // The unit cost of a receipt: its price less its discount, rounded once to four decimals.
-Decimal netReceiptPrice(const CostReceipt& receipt);
+db::Decimal netReceiptPrice(const CostReceipt& receipt);
 
 // The cost of one stock (one row of the report's table).
 struct StockCostRow
@@ -65,33 +69,34 @@ struct StockCostRow
     QString STOK;
     QString GRUP;
     QString MARKA;
-    Decimal TOPGIRMIK; // quantity received
-    Decimal TOPGIRMAL; // value received
-    Decimal TOPCIKMIK; // quantity issued
-    Decimal TOPCIKMAL; // cost of the quantity issued
-    Decimal TOPKALMIK; // remaining quantity
-    Decimal TOPKALMAL; // remaining value
+    db::Decimal TOPGIRMIK; // quantity received
+    db::Decimal TOPGIRMAL; // value received
+    db::Decimal TOPCIKMIK; // quantity issued
+    db::Decimal TOPCIKMAL; // cost of the quantity issued
+    db::Decimal TOPKALMIK; // remaining quantity
+    db::Decimal TOPKALMAL; // remaining value
 
     // Remaining value / remaining quantity, rounded once to four decimals; none while the
     // remaining quantity is 0.
-    std::optional<Decimal> unitCost() const;
+    std::optional<db::Decimal> unitCost() const;
     // Value received / quantity received, rounded once to four decimals: the average receipt
     // price, 0 without receipts.
-    Decimal averageReceiptPrice() const;
+    db::Decimal averageReceiptPrice() const;
 };
 
 // The cost of receipts (in the order they were received) against a quantity issued up to the
 // date. The FIFO is periodic: the whole quantity issued consumes the oldest receipts.
-StockCostRow computeCost(const QVector<CostReceipt>& receipts, const Decimal& issued,
-                         CostMethod method);
+StockCostRow computeCost(const QVector<CostReceipt>& receipts, const db::Decimal& issued,
+                         core::CostMethod method);
 
 // The rows of every stock card (stockRefNo 0) or of one, in name order, at the date.
-QList<StockCostRow> stockCosts(Transaction& tr, int stockRefNo, const QDate& date,
-                               CostMethod method);
+QList<StockCostRow> stockCosts(db::Transaction& tr, int stockRefNo, const QDate& date,
+                               core::CostMethod method);
 // The row of one stock (empty names and zeros when the stock has no card).
-StockCostRow stockCost(Transaction& tr, int stockRefNo, const QDate& date, CostMethod method);
+StockCostRow stockCost(db::Transaction& tr, int stockRefNo, const QDate& date,
+                       core::CostMethod method);
 // The average unit cost of a stock at the date: none when the remaining quantity is 0.
-std::optional<Decimal> averageUnitCost(Transaction& tr, int stockRefNo, const QDate& date);
+std::optional<db::Decimal> averageUnitCost(db::Transaction& tr, int stockRefNo, const QDate& date);
 
 // The rows of one stored document, by its key and kinds: a document opened again is costed
 // without them, as it was costed when it was first written.
@@ -105,13 +110,14 @@ struct LeftOutDocument
 // than nothing) the average receipt price V/Q, so a material already used up is not costed at
 // nothing; none without any receipt. The rows of the document left out do not count (none
 // left out while its key is 0).
-std::optional<Decimal> productionUnitCost(Transaction& tr, int stockRefNo, const QDate& date,
-                                          const LeftOutDocument& leftOut = {});
+std::optional<db::Decimal> productionUnitCost(db::Transaction& tr, int stockRefNo,
+                                              const QDate& date,
+                                              const LeftOutDocument& leftOut = {});
 
 // The unit price of the latest receipt line of every stock up to the date (by date, then key)
 // among the lines priced above 0, net of the line discount (netReceiptPrice): the "last
 // purchase price".
-QHash<int, Decimal> lastReceiptPrices(Transaction& tr, const QDate& date);
+QHash<int, db::Decimal> lastReceiptPrices(db::Transaction& tr, const QDate& date);
 
 // The group and brand filter of the report: an empty name lets every row through.
 struct StockCostFilter
@@ -125,9 +131,9 @@ struct StockCostFilter
 // The three totals under the report's grid over the rows that pass the filter.
 struct StockCostTotals
 {
-    Decimal received; // sum of TOPGIRMAL
-    Decimal issued;   // sum of TOPCIKMAL
-    Decimal remaining() const { return received - issued; }
+    db::Decimal received; // sum of TOPGIRMAL
+    db::Decimal issued;   // sum of TOPCIKMAL
+    db::Decimal remaining() const { return received - issued; }
 };
 StockCostTotals costTotals(const QList<StockCostRow>& rows, const StockCostFilter& filter);
 
@@ -141,7 +147,7 @@ public:
     struct Part
     {
         int receipt = 0; // index in the history
-        Decimal quantity;
+        db::Decimal quantity;
     };
 
     // Receipts come in FIFO order.
@@ -155,20 +161,22 @@ public:
     // `issuedBefore` was issued: receipts the earlier issues used up are skipped, the first one
     // they did not use up offers what they left of it, the later ones their whole quantity.
     // Quantity that no receipt covers is left out.
-    QVector<Part> fifoParts(int count, const Decimal& issuedBefore, const Decimal& quantity) const;
+    QVector<Part> fifoParts(int count, const db::Decimal& issuedBefore,
+                            const db::Decimal& quantity) const;
     // The FIFO cost of that issue: each part priced as its quantity x its receipt's price less
     // its discount, summed unrounded and rounded once to four decimals.
-    Decimal fifoCost(int count, const Decimal& issuedBefore, const Decimal& quantity) const;
+    db::Decimal fifoCost(int count, const db::Decimal& issuedBefore,
+                         const db::Decimal& quantity) const;
     // The quantity at the mean price of the first `count` receipts, whatever earlier issues
     // took: their unrounded values over their quantity, times the quantity, rounded once to
     // four decimals; 0 when they hold no quantity.
-    Decimal averageCost(int count, const Decimal& quantity) const;
+    db::Decimal averageCost(int count, const db::Decimal& quantity) const;
 
 private:
     QVector<QDate> dates_;
     QVector<CostReceipt> receipts_;
-    QVector<Decimal> quantityUpTo_; // received quantity up to and including each receipt
-    QVector<__int128> valueUpTo_;   // unrounded received value up to each receipt, in 10^-16
+    QVector<db::Decimal> quantityUpTo_; // received quantity up to and including each receipt
+    QVector<__int128> valueUpTo_;       // unrounded received value up to each receipt, in 10^-16
 };
 
 // The issues of one stock by (date, document key), as the sales profit asks for what was issued
@@ -177,15 +185,17 @@ class IssueHistory
 {
 public:
     // Issues come ordered by date, then document key.
-    void append(const QDate& date, int documentKey, const Decimal& quantity);
-    Decimal issuedBefore(const QDate& date, int documentKey) const;
+    void append(const QDate& date, int documentKey, const db::Decimal& quantity);
+    db::Decimal issuedBefore(const QDate& date, int documentKey) const;
 
 private:
     struct Issue
     {
         QDate date;
         int documentKey = 0;
-        Decimal quantityUpTo; // issued up to and including this one
+        db::Decimal quantityUpTo; // issued up to and including this one
     };
     QVector<Issue> issues_;
 };
+
+} // namespace stock

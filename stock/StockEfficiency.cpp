@@ -12,29 +12,30 @@ namespace stock {
 namespace {
 
 // part / whole x 100 < percent, exactly: part x 100 < percent x whole, in 128-bit units.
-bool shareBelow(const Decimal& part, const Decimal& whole, const Decimal& percent)
+bool shareBelow(const db::Decimal& part, const db::Decimal& whole, const db::Decimal& percent)
 {
-    return static_cast<__int128>(part.units()) * 100 * Decimal::Scale <
+    return static_cast<__int128>(part.units()) * 100 * db::Decimal::Scale <
            static_cast<__int128>(percent.units()) * whole.units();
 }
 
 // ETKINLIK = SATORANI x KARORAN from their exact values, rounded once to four decimals:
 // (SATTUT x 100 / total) x (KAR x 100 / cost) = SATTUT x KAR x 10^4 / (total x cost), or with
 // a KARORAN of its own (no cost above 0) SATTUT x 100 x KARORAN / total.
-Decimal efficiency(const Decimal& turnover, const Decimal& total, const Decimal& profit,
-                   const Decimal& cost, const Decimal& profitRatio)
+db::Decimal efficiency(const db::Decimal& turnover, const db::Decimal& total,
+                       const db::Decimal& profit, const db::Decimal& cost,
+                       const db::Decimal& profitRatio)
 {
     if (!(total > 0))
-        return Decimal();
+        return db::Decimal();
     if (!(cost > 0))
-        return Decimal::mulMulDiv(turnover, Decimal(100), profitRatio, total);
+        return db::Decimal::mulMulDiv(turnover, db::Decimal(100), profitRatio, total);
     // In units: s x k x 10^4 / (t x c) percent-squared, in 10^-4 steps s x k x 10^8 / (t x c).
     __int128 numerator = 0;
     if (__builtin_mul_overflow(static_cast<__int128>(turnover.units()) * profit.units(),
                                decimalmath::pow10(8), &numerator))
         throw std::overflow_error("Decimal value out of range");
     const __int128 denominator = static_cast<__int128>(total.units()) * cost.units();
-    return Decimal::fromUnits(
+    return db::Decimal::fromUnits(
         decimalmath::narrow(decimalmath::divideHalfUp(numerator, denominator)));
 }
 
@@ -44,7 +45,7 @@ QList<EfficiencyRow> efficiencyRows(const QList<StockListEntry>& stocks,
                                     const QHash<int, StockSales>& sales,
                                     const QHash<int, LineCostSums>& costs)
 {
-    Decimal total;
+    db::Decimal total;
     for (const StockSales& s : sales)
         total += s.turnover();
 
@@ -59,18 +60,18 @@ QList<EfficiencyRow> efficiencyRows(const QList<StockListEntry>& stocks,
             r.SMIKTARI = sold->SMIKTARI;
             r.SATTUT = sold->turnover();
             if (r.SMIKTARI > 0)
-                r.ORTSFIYAT = Decimal::mulDiv(r.SATTUT, 1, r.SMIKTARI, 2);
+                r.ORTSFIYAT = db::Decimal::mulDiv(r.SATTUT, 1, r.SMIKTARI, 2);
         }
         if (r.SMIKTARI > 0) {
             if (total > 0)
-                r.SATORANI = Decimal::mulDiv(r.SATTUT, 100, total);
-            const Decimal cost = r.SMIKTARI * costs.value(stock.REFNO).unitCost();
+                r.SATORANI = db::Decimal::mulDiv(r.SATTUT, 100, total);
+            const db::Decimal cost = r.SMIKTARI * costs.value(stock.REFNO).unitCost();
             r.MALIYET = cost;
             r.KAR = r.SATTUT - cost;
             if (cost > 0)
-                r.KARORAN = Decimal::mulDiv(*r.KAR, 100, cost);
+                r.KARORAN = db::Decimal::mulDiv(*r.KAR, 100, cost);
             else
-                r.KARORAN = *r.KAR > 0 ? Decimal(100) : Decimal();
+                r.KARORAN = *r.KAR > 0 ? db::Decimal(100) : db::Decimal();
             r.ETKINLIK = efficiency(r.SATTUT, total, *r.KAR, cost, *r.KARORAN);
         }
         rows.append(r);
@@ -78,21 +79,21 @@ QList<EfficiencyRow> efficiencyRows(const QList<StockListEntry>& stocks,
     std::stable_sort(rows.begin(), rows.end(), [](const EfficiencyRow& a, const EfficiencyRow& b) {
         if (a.ETKINLIK.has_value() != b.ETKINLIK.has_value())
             return a.ETKINLIK.has_value();
-        return a.ETKINLIK.value_or(Decimal()) > b.ETKINLIK.value_or(Decimal());
+        return a.ETKINLIK.value_or(db::Decimal()) > b.ETKINLIK.value_or(db::Decimal());
     });
     return rows;
 }
 
-QList<EfficiencyRow> stockEfficiency(Transaction& tr, const QDate& from, const QDate& to)
+QList<EfficiencyRow> stockEfficiency(db::Transaction& tr, const QDate& from, const QDate& to)
 {
     const QList<SalesLine> lines = salesLinesWithCost(tr, from, to);
     return efficiencyRows(stockListEntries(tr), salesByStock(tr, from, to), costSumsByStock(lines));
 }
 
-QString abcClass(const Decimal& running, const Decimal& total)
+QString abcClass(const db::Decimal& running, const db::Decimal& total)
 {
     // running / total < 0.81 exactly, without the quotient's rounding: running x 100 < total x 81.
-    const Decimal share = running * 100;
+    const db::Decimal share = running * 100;
     if (share < total * 81)
         return QStringLiteral("A");
     if (share < total * 96)
@@ -111,29 +112,29 @@ QList<AbcRow> abcRows(const QList<StockListEntry>& stocks, const QHash<int, Stoc
                       const QHash<int, LineCostSums>& costs, int months)
 {
     QList<AbcRow> rows;
-    Decimal total;
+    db::Decimal total;
     for (const StockListEntry& stock : stocks) {
         AbcRow r;
         r.GRUPADI = stock.GRUPADI;
         r.MARKAADI = stock.MARKAADI;
         r.STOK = stock.STOKADI;
         r.SMIKTARI = sales.value(stock.REFNO).SMIKTARI;
-        r.AOSATIS = months > 0 ? r.SMIKTARI / Decimal(months) : Decimal();
+        r.AOSATIS = months > 0 ? r.SMIKTARI / db::Decimal(months) : db::Decimal();
         if (r.SMIKTARI > 0) {
             r.MALIYET = costs.value(stock.REFNO).unitCost();
             // The unit cost times the exact monthly average, rounded once.
-            r.AOSY =
-                months > 0 ? Decimal::mulDiv(r.MALIYET, r.SMIKTARI, Decimal(months)) : Decimal();
+            r.AOSY = months > 0 ? db::Decimal::mulDiv(r.MALIYET, r.SMIKTARI, db::Decimal(months))
+                                : db::Decimal();
         }
         total += r.AOSY;
         rows.append(r);
     }
     std::stable_sort(rows.begin(), rows.end(),
                      [](const AbcRow& a, const AbcRow& b) { return a.AOSY > b.AOSY; });
-    Decimal running;
+    db::Decimal running;
     for (AbcRow& r : rows) {
         if (total > 0) {
-            r.TYORANI = Decimal::mulDiv(r.AOSY, 100, total);
+            r.TYORANI = db::Decimal::mulDiv(r.AOSY, 100, total);
             running += r.AOSY;
             r.CUMULATIVE = running;
             r.CUMORAN = running / total;
@@ -145,7 +146,7 @@ QList<AbcRow> abcRows(const QList<StockListEntry>& stocks, const QHash<int, Stoc
     return rows;
 }
 
-QList<AbcRow> abcAnalysis(Transaction& tr, int month, int months, const QDate& workDate)
+QList<AbcRow> abcAnalysis(db::Transaction& tr, int month, int months, const QDate& workDate)
 {
     QDate from, to;
     abcPeriod(month, months, workDate, from, to);
@@ -166,7 +167,7 @@ QString SalesCriteria::titleSuffix() const
     return text.isEmpty() ? QString() : QStringLiteral(" (") + text + QLatin1Char(')');
 }
 
-QList<MonthlySalesRow> monthlySales(Transaction& tr, int year, const SalesCriteria& criteria)
+QList<MonthlySalesRow> monthlySales(db::Transaction& tr, int year, const SalesCriteria& criteria)
 {
     QList<StockListEntry> chosen;
     for (const StockListEntry& s : stockListEntries(tr)) {
@@ -197,7 +198,7 @@ QList<MonthlySalesRow> monthlySales(Transaction& tr, int year, const SalesCriter
     return rows;
 }
 
-QList<TurnoverSlice> turnoverSplit(Transaction& tr, const QDate& from, const QDate& to,
+QList<TurnoverSlice> turnoverSplit(db::Transaction& tr, const QDate& from, const QDate& to,
                                    bool byBrand)
 {
     const QHash<int, StockSales> sales = salesByStock(tr, from, to);
@@ -220,15 +221,15 @@ QList<TurnoverSlice> turnoverSplit(Transaction& tr, const QDate& from, const QDa
     return slices;
 }
 
-QList<TurnoverSlice> joinSmallSlices(const QList<TurnoverSlice>& slices, const Decimal& percent)
+QList<TurnoverSlice> joinSmallSlices(const QList<TurnoverSlice>& slices, const db::Decimal& percent)
 {
-    Decimal total;
+    db::Decimal total;
     for (const TurnoverSlice& s : slices)
         total += s.TOPTUT;
     if (percent <= 0 || total <= 0)
         return slices;
     QList<TurnoverSlice> out;
-    TurnoverSlice other{QStringLiteral("Diğer"), Decimal()};
+    TurnoverSlice other{QStringLiteral("Diğer"), db::Decimal()};
     bool joined = false;
     for (const TurnoverSlice& s : slices) {
         if (shareBelow(s.TOPTUT, total, percent)) {
@@ -243,11 +244,11 @@ QList<TurnoverSlice> joinSmallSlices(const QList<TurnoverSlice>& slices, const D
     return out;
 }
 
-Decimal sliceShare(const Decimal& part, const Decimal& total)
+db::Decimal sliceShare(const db::Decimal& part, const db::Decimal& total)
 {
     if (!(total > 0))
-        return Decimal();
-    return Decimal::mulDiv(part, Decimal(100), total, 2);
+        return db::Decimal();
+    return db::Decimal::mulDiv(part, db::Decimal(100), total, 2);
 }
 
 } // namespace stock

@@ -12,7 +12,9 @@
 #include <QString>
 #include <optional>
 
+namespace db {
 class Transaction;
+}
 
 namespace stock {
 
@@ -25,21 +27,21 @@ struct EfficiencyRow
     QString GRUPADI;
     QString MARKAADI;
     QString STOK;
-    Decimal SMIKTARI;
-    Decimal ORTSFIYAT;
-    Decimal SATTUT;
-    std::optional<Decimal> SATORANI;
-    std::optional<Decimal> MALIYET;
-    std::optional<Decimal> KAR;
-    std::optional<Decimal> KARORAN;
-    std::optional<Decimal> ETKINLIK;
+    db::Decimal SMIKTARI;
+    db::Decimal ORTSFIYAT;
+    db::Decimal SATTUT;
+    std::optional<db::Decimal> SATORANI;
+    std::optional<db::Decimal> MALIYET;
+    std::optional<db::Decimal> KAR;
+    std::optional<db::Decimal> KARORAN;
+    std::optional<db::Decimal> ETKINLIK;
 };
 
 // Every stock of the list, highest efficiency first (stocks without sales last, by name).
 QList<EfficiencyRow> efficiencyRows(const QList<StockListEntry>& stocks,
                                     const QHash<int, StockSales>& sales,
                                     const QHash<int, LineCostSums>& costs);
-QList<EfficiencyRow> stockEfficiency(Transaction& tr, const QDate& from, const QDate& to);
+QList<EfficiencyRow> stockEfficiency(db::Transaction& tr, const QDate& from, const QDate& to);
 
 // One row of the ABC table (abc).
 struct AbcRow
@@ -47,26 +49,26 @@ struct AbcRow
     QString GRUPADI;
     QString MARKAADI;
     QString STOK;
-    Decimal SMIKTARI;
-    Decimal AOSATIS; // monthly average sales
-    Decimal MALIYET; // unit cost of the sales lines
-    Decimal AOSY;    // monthly average stock investment: unit cost x quantity / months, once
-    Decimal TYORANI; // share of the total investment, percent
-    Decimal CUMULATIVE;
-    Decimal CUMORAN; // cumulative share, 0..1 (shown to four decimals)
-    QString GRUP;    // "A", "B" or "C"
+    db::Decimal SMIKTARI;
+    db::Decimal AOSATIS; // monthly average sales
+    db::Decimal MALIYET; // unit cost of the sales lines
+    db::Decimal AOSY;    // monthly average stock investment: unit cost x quantity / months, once
+    db::Decimal TYORANI; // share of the total investment, percent
+    db::Decimal CUMULATIVE;
+    db::Decimal CUMORAN; // cumulative share, 0..1 (shown to four decimals)
+    QString GRUP;        // "A", "B" or "C"
 };
 
 // The class of a cumulative share running / total (total > 0), compared exactly: below 0.81
 // "A", below 0.96 "B", else "C".
-QString abcClass(const Decimal& running, const Decimal& total);
+QString abcClass(const db::Decimal& running, const db::Decimal& total);
 // The period of month M (1..12) and N months in the working date's year: from the first day of
 // the month N months before M to the last day of the month before M.
 void abcPeriod(int month, int months, const QDate& workDate, QDate& from, QDate& to);
 // Every stock of the list, highest investment first, classified.
 QList<AbcRow> abcRows(const QList<StockListEntry>& stocks, const QHash<int, StockSales>& sales,
                       const QHash<int, LineCostSums>& costs, int months);
-QList<AbcRow> abcAnalysis(Transaction& tr, int month, int months, const QDate& workDate);
+QList<AbcRow> abcAnalysis(db::Transaction& tr, int month, int months, const QDate& workDate);
 
 // The criteria of the monthly sales: a group name, a brand name, a stock key; empty or 0 when
 // not chosen.
@@ -83,25 +85,26 @@ struct SalesCriteria
 struct MonthlySalesRow
 {
     QString AY;
-    Decimal SATMIKTAR;
-    Decimal SATTUT;
+    db::Decimal SATMIKTAR;
+    db::Decimal SATTUT;
 };
-QList<MonthlySalesRow> monthlySales(Transaction& tr, int year, const SalesCriteria& criteria);
+QList<MonthlySalesRow> monthlySales(db::Transaction& tr, int year, const SalesCriteria& criteria);
 
 // One slice of the turnover split.
 struct TurnoverSlice
 {
     QString label; // group or brand name
-    Decimal TOPTUT;
+    db::Decimal TOPTUT;
 };
 // The turnover of the period per group name (byBrand false) or brand name.
-QList<TurnoverSlice> turnoverSplit(Transaction& tr, const QDate& from, const QDate& to,
+QList<TurnoverSlice> turnoverSplit(db::Transaction& tr, const QDate& from, const QDate& to,
                                    bool byBrand);
 // Slices whose share is below the percentage (compared exactly) joined into one slice "Diğer"
 // at the end (none joined when the percentage is 0).
-QList<TurnoverSlice> joinSmallSlices(const QList<TurnoverSlice>& slices, const Decimal& percent);
+QList<TurnoverSlice> joinSmallSlices(const QList<TurnoverSlice>& slices,
+                                     const db::Decimal& percent);
 // A slice's share of the shown total in percent, from the exact amounts and rounded once to
 // hundredths as its label shows it; 0 when the total is not above 0.
-Decimal sliceShare(const Decimal& part, const Decimal& total);
+db::Decimal sliceShare(const db::Decimal& part, const db::Decimal& total);
 
 } // namespace stock

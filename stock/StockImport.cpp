@@ -18,7 +18,7 @@ namespace {
 class NamedRows
 {
 public:
-    NamedRows(Transaction& tr, QString table, QString column)
+    NamedRows(db::Transaction& tr, QString table, QString column)
         : tr_(tr), table_(std::move(table)), column_(std::move(column))
     {
     }
@@ -27,15 +27,15 @@ public:
     {
         if (const auto it = known_.constFind(name); it != known_.constEnd())
             return *it;
-        const QVariant found = Query::scalar(
+        const QVariant found = db::Query::scalar(
             tr_,
             QStringLiteral("SELECT FIRST 1 REFNO FROM %1 WHERE %2 = :N ORDER BY REFNO")
                 .arg(table_, column_),
             {{QStringLiteral("N"), name}});
         int key = found.toInt();
         if (found.isNull()) {
-            key = static_cast<int>(nextKey(tr_, table_));
-            Query::run(
+            key = static_cast<int>(db::nextKey(tr_, table_));
+            db::Query::run(
                 tr_,
                 QStringLiteral("INSERT INTO %1 (REFNO, %2) VALUES (:R, :N)").arg(table_, column_),
                 {{QStringLiteral("R"), key}, {QStringLiteral("N"), name}});
@@ -45,7 +45,7 @@ public:
     }
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
     QString table_;
     QString column_;
     QHash<QString, int> known_;
@@ -55,47 +55,48 @@ private:
 class VatRates
 {
 public:
-    explicit VatRates(Transaction& tr) : tr_(tr) {}
+    explicit VatRates(db::Transaction& tr) : tr_(tr) {}
 
-    int keyOf(const Decimal& rate)
+    int keyOf(const db::Decimal& rate)
     {
         const qint64 hundredths = rate.scaled(2);
         if (const auto it = known_.constFind(hundredths); it != known_.constEnd())
             return *it;
-        const QVariant found = Query::scalar(
+        const QVariant found = db::Query::scalar(
             tr_, QStringLiteral("SELECT FIRST 1 REFNO FROM KDVORAN WHERE ORAN = :O ORDER BY REFNO"),
-            {{QStringLiteral("O"), Decimal::fromHundredths(hundredths).toVariant()}});
+            {{QStringLiteral("O"), db::Decimal::fromHundredths(hundredths).toVariant()}});
         int key = found.toInt();
         if (found.isNull()) {
-            key = static_cast<int>(nextKey(tr_, QStringLiteral("KDVORAN")));
-            Query::run(
+            key = static_cast<int>(db::nextKey(tr_, QStringLiteral("KDVORAN")));
+            db::Query::run(
                 tr_,
                 QStringLiteral("INSERT INTO KDVORAN (REFNO, VERGIADI, ORAN) "
                                "VALUES (:R, :V, :O)"),
                 {{QStringLiteral("R"), key},
-                 {QStringLiteral("V"), formatPlain(rate.toDouble()) + QStringLiteral("% KDV")},
-                 {QStringLiteral("O"), Decimal::fromHundredths(hundredths).toVariant()}});
+                 {QStringLiteral("V"),
+                  platform::formatPlain(rate.toDouble()) + QStringLiteral("% KDV")},
+                 {QStringLiteral("O"), db::Decimal::fromHundredths(hundredths).toVariant()}});
         }
         known_.insert(hundredths, key);
         return key;
     }
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
     QHash<qint64, int> known_;
 };
 
 // The currency of new price rows: that of the first price row when there is one and its
 // currency is active, else the first active currency by key (an inactive currency is never
 // given to a new price, as in the stock card and the quick grid).
-QVariant priceCurrency(Transaction& tr)
+QVariant priceCurrency(db::Transaction& tr)
 {
-    const QVariant used = Query::scalar(
+    const QVariant used = db::Query::scalar(
         tr, QStringLiteral("SELECT D.REFNO FROM DOVIZTIP D WHERE D.AKTIF = 'E' AND D.REFNO = "
                            "(SELECT FIRST 1 F.DVZREFNO FROM SFIYAT F ORDER BY F.REFNO)"));
     if (!used.isNull())
         return used;
-    const int base = baseCurrency(tr);
+    const int base = core::baseCurrency(tr);
     return base > 0 ? QVariant(base) : QVariant();
 }
 
@@ -138,10 +139,11 @@ std::optional<QString> rowProblem(const stock::StockImportRow& row)
 
 ParsedFile parse(const QByteArray& bytes)
 {
-    const ImportTable table = splitImportText(decodeImportFile(bytes), FieldCount);
+    const core::ImportTable table =
+        core::splitImportText(core::decodeImportFile(bytes), FieldCount);
     ParsedFile parsed;
     parsed.errors = table.errors;
-    for (const ImportLine& line : table.lines) {
+    for (const core::ImportLine& line : table.lines) {
         stock::StockImportRow row;
         row.line = line.number;
         for (int i = 0; i < TextFieldCount; ++i)
@@ -149,11 +151,11 @@ ParsedFile parse(const QByteArray& bytes)
         std::optional<QString> problem = rowProblem(row);
         for (int i = 0; i < numberFields().size() && !problem; ++i) {
             const QString& text = line.fields.at(TextFieldCount + i);
-            const ImportAmount amount = readImportAmount(text);
-            if (amount.state == AmountState::Invalid)
+            const core::ImportAmount amount = core::readImportAmount(text);
+            if (amount.state == core::AmountState::Invalid)
                 problem = QStringLiteral("%1 \"%2\" sayı olarak okunamıyor")
                               .arg(QLatin1String(numberFields().at(i).name), text);
-            else if (amount.state == AmountState::Number)
+            else if (amount.state == core::AmountState::Number)
                 row.*numberFields().at(i).member = amount.value;
         }
         if (problem)
@@ -164,28 +166,28 @@ ParsedFile parse(const QByteArray& bytes)
     return parsed;
 }
 
-Outcome run(Transaction& tr, const QVector<stock::StockImportRow>& rows, int warehouse,
+Outcome run(db::Transaction& tr, const QVector<stock::StockImportRow>& rows, int warehouse,
             const QDate& date)
 {
-    TransactionScope scope(tr);
+    db::TransactionScope scope(tr);
     NamedRows groups(tr, QStringLiteral("STKGRP"), QStringLiteral("GRUPADI"));
     NamedRows brands(tr, QStringLiteral("STKMRK"), QStringLiteral("MARKAADI"));
     NamedRows units(tr, QStringLiteral("STKBIRIM"), QStringLiteral("BIRIM"));
     VatRates vat(tr);
-    StockCardStore cards(tr);
+    stock::StockCardStore cards(tr);
     const QVariant currency = priceCurrency(tr);
-    Query price(tr);
+    db::Query price(tr);
     price.prepare(QStringLiteral("INSERT INTO SFIYAT (REFNO, STOKREFNO, SF1, SF2, SF3, SF4, "
                                  "DVZREFNO) VALUES (GEN_ID(SFIYAT_REFGEN, 1), :S, :SF1, 0, 0, 0, "
                                  ":D)"));
 
-    DepoHrkDocument entry;
+    stock::DepoHrkDocument entry;
     entry.kind = depohrk::Kind::Entry;
     Outcome outcome;
     for (const stock::StockImportRow& row : rows) {
         if (const std::optional<QString> problem = rowProblem(row))
-            throw ImportError(row.line, *problem);
-        StockCardRecord card;
+            throw core::ImportError(row.line, *problem);
+        stock::StockCardRecord card;
         card.STOKADI = row.STOK;
         if (!row.GRUBU.isEmpty())
             card.GRUPREFNO = groups.keyOf(row.GRUBU);
@@ -197,12 +199,12 @@ Outcome run(Transaction& tr, const QVector<stock::StockImportRow>& rows, int war
             card.TOPKDVREFNO = vat.keyOf(*row.TKDV);
         if (row.PKDV)
             card.PERKDVREFNO = vat.keyOf(*row.PKDV);
-        card.GARANTI = row.GS.value_or(Decimal()).toDouble(); // months, not an amount
+        card.GARANTI = row.GS.value_or(db::Decimal()).toDouble(); // months, not an amount
         card.BARKOD = row.BARKOD;
         // Documents find a stock by its barcode: one another card holds, or an earlier line of
         // the file took, is the line's error.
         if (const auto taken = cards.barcodeRefusal(row.BARKOD))
-            throw ImportError(row.line, taken->message);
+            throw core::ImportError(row.line, taken->message);
         const int stock = cards.save(card, std::nullopt);
         outcome.stocks.append(stock);
         if (row.SFIYAT) {
@@ -213,12 +215,13 @@ Outcome run(Transaction& tr, const QVector<stock::StockImportRow>& rows, int war
         }
         if (row.MIKTAR) {
             if (warehouse == 0)
-                throw ImportError(row.line, QStringLiteral("stok miktarları için giriş deposu "
-                                                           "seçilmemiş"));
-            DepoHrkLine line;
+                throw core::ImportError(row.line,
+                                        QStringLiteral("stok miktarları için giriş deposu "
+                                                       "seçilmemiş"));
+            stock::DepoHrkLine line;
             line.STOKREFNO = stock;
             line.MIKTAR = *row.MIKTAR;
-            line.BFIYAT = row.MFIYAT.value_or(Decimal());
+            line.BFIYAT = row.MFIYAT.value_or(db::Decimal());
             line.GS = card.GARANTI;
             line.EN = 0.0;
             line.BOY = 0.0;
@@ -228,8 +231,9 @@ Outcome run(Transaction& tr, const QVector<stock::StockImportRow>& rows, int war
         }
     }
     if (!entry.lines.isEmpty()) {
-        const StockMovementWriter::Options options = StockMovementWriter::defaultOptions();
-        DepoHrkPosting posting(tr, options.colourSizeDetail);
+        const stock::StockMovementWriter::Options options =
+            stock::StockMovementWriter::defaultOptions();
+        stock::DepoHrkPosting posting(tr, options.colourSizeDetail);
         entry.header.EVRAKSERI = DocumentSeries;
         entry.header.EVRAKTARIHI = date;
         entry.header.HRKNEDENI = 1;
@@ -237,7 +241,7 @@ Outcome run(Transaction& tr, const QVector<stock::StockImportRow>& rows, int war
         entry.header.ACK = DocumentNote;
         // The import numbers its slip itself: one another terminal took meanwhile is passed
         // over for the next, never refused to the clerk who never typed it.
-        outcome.depotDocument = saveWithFreeNumber(
+        outcome.depotDocument = core::saveWithFreeNumber(
             tr, [&] { return posting.nextNumber(depohrk::Kind::Entry, DocumentSeries); },
             [&](qint64 number) {
                 entry.header.EVRAKNO = static_cast<double>(number);

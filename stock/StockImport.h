@@ -11,7 +11,9 @@
 #include <QVector>
 #include <optional>
 
+namespace db {
 class Transaction;
+}
 
 namespace stock {
 
@@ -24,12 +26,12 @@ struct StockImportRow
     QString MARKA;
     QString BIRIMI;
     // Each read from its text; empty when the field was empty.
-    std::optional<Decimal> TKDV;
-    std::optional<Decimal> PKDV;
-    std::optional<Decimal> GS;
-    std::optional<Decimal> SFIYAT;
-    std::optional<Decimal> MIKTAR;
-    std::optional<Decimal> MFIYAT;
+    std::optional<db::Decimal> TKDV;
+    std::optional<db::Decimal> PKDV;
+    std::optional<db::Decimal> GS;
+    std::optional<db::Decimal> SFIYAT;
+    std::optional<db::Decimal> MIKTAR;
+    std::optional<db::Decimal> MFIYAT;
 };
 
 } // namespace stock
@@ -50,14 +52,14 @@ const QVector<TextField>& textFields(); // the five texts in file order
 struct NumberField
 {
     const char* name;
-    std::optional<Decimal> stock::StockImportRow::*member;
+    std::optional<db::Decimal> stock::StockImportRow::*member;
 };
 const QVector<NumberField>& numberFields(); // the six numbers in file order
 
 struct ParsedFile
 {
     QVector<stock::StockImportRow> rows;
-    QVector<ImportLineError> errors;
+    QVector<core::ImportLineError> errors;
 };
 
 ParsedFile parse(const QByteArray& bytes);
@@ -78,7 +80,7 @@ inline const QString DocumentNote = QStringLiteral("Dış Veri Alımı");
 // Creates everything in row order as one unit of work on tr; quantities go into `warehouse`
 // on a document dated `date`. Throws ImportError for a bad row (a quantity without a
 // warehouse, too long a text), DbError for the database's refusals; nothing of the run stays.
-Outcome run(Transaction& tr, const QVector<stock::StockImportRow>& rows, int warehouse,
+Outcome run(db::Transaction& tr, const QVector<stock::StockImportRow>& rows, int warehouse,
             const QDate& date);
 
 } // namespace stockimport

@@ -8,6 +8,12 @@
 #include <QHash>
 #include <optional>
 
+using core::CurrencyRates;
+using db::Decimal;
+using db::Query;
+using db::Rate;
+using db::Transaction;
+
 namespace stock {
 
 namespace {

@@ -15,7 +15,9 @@
 
 #include <optional>
 
+namespace db {
 class Transaction;
+}
 
 namespace stock {
 
@@ -31,28 +33,28 @@ struct StockLedgerQuery
 struct StockLedgerRow
 {
     QVariantMap movement; // the STKHAREKET row as stored
-    Decimal GIREN;
-    Decimal CIKAN;
-    Decimal GADET;
-    Decimal CADET;
-    Decimal BAKIYE;     // running balance after this row, from the carried balance
-    Decimal BAKIYEADET; // the same in counted pieces
+    db::Decimal GIREN;
+    db::Decimal CIKAN;
+    db::Decimal GADET;
+    db::Decimal CADET;
+    db::Decimal BAKIYE;     // running balance after this row, from the carried balance
+    db::Decimal BAKIYEADET; // the same in counted pieces
     QString CARI;
-    std::optional<Decimal> KUR;      // none when no rate applies
-    std::optional<Decimal> DVZFIYAT; // BFIYAT / KUR rounded once to four decimals
+    std::optional<db::Decimal> KUR;      // none when no rate applies
+    std::optional<db::Decimal> DVZFIYAT; // BFIYAT / KUR rounded once to four decimals
 };
 
 struct StockLedgerTotals
 {
-    Decimal Devir;
-    Decimal Giren;
-    Decimal Cikan;
-    Decimal DevirAdet;
-    Decimal GirenAdet;
-    Decimal CikanAdet;
+    db::Decimal Devir;
+    db::Decimal Giren;
+    db::Decimal Cikan;
+    db::Decimal DevirAdet;
+    db::Decimal GirenAdet;
+    db::Decimal CikanAdet;
 
-    Decimal Kalan() const { return Devir + Giren - Cikan; }
-    Decimal KalanAdet() const { return DevirAdet + GirenAdet - CikanAdet; }
+    db::Decimal Kalan() const { return Devir + Giren - Cikan; }
+    db::Decimal KalanAdet() const { return DevirAdet + GirenAdet - CikanAdet; }
 };
 
 struct StockLedger
@@ -65,11 +67,11 @@ struct StockLedger
 // The label beside the totals before the first listing.
 QString emptyUnitLabel();
 
-StockLedger listStockLedger(Transaction& tr, const StockLedgerQuery& query);
+StockLedger listStockLedger(db::Transaction& tr, const StockLedgerQuery& query);
 
 // A figure as the grid and the print take it (display only): its double, null for none.
-QVariant shownFigure(const Decimal& value);
-QVariant shownFigure(const std::optional<Decimal>& value);
+QVariant shownFigure(const db::Decimal& value);
+QVariant shownFigure(const std::optional<db::Decimal>& value);
 
 // The kinds whose document carries its own rate in EVRAKKURU under "IRSFAT".
 bool ledgerUsesDocumentRate(const QString& evrakTipi);

@@ -12,75 +12,83 @@ const QString kQuantityFormat = QStringLiteral(",0.00###");
 
 // a - b of two sums of binary quantity columns, as the difference of the decimals they stand
 // for: 0.1 + 0.2 received against 0.3 issued leaves 0, neither a residue above nor below it.
-Decimal difference(const MemRecord& r, const char* a, const char* b)
+db::Decimal difference(const platform::MemRecord& r, const char* a, const char* b)
 {
-    return Decimal::fromVariant(r.value(QLatin1String(a))) -
-           Decimal::fromVariant(r.value(QLatin1String(b)));
+    return db::Decimal::fromVariant(r.value(QLatin1String(a))) -
+           db::Decimal::fromVariant(r.value(QLatin1String(b)));
 }
 
 } // namespace
 
-void defineFields(MemTable& table)
+void defineFields(platform::MemTable& table)
 {
     table.clearFields();
-    table.addField(QStringLiteral("BARKOD"), MemFieldType::Text, 30).label =
+    table.addField(QStringLiteral("BARKOD"), platform::MemFieldType::Text, 30).label =
         QStringLiteral("Barkod");
-    table.addField(QStringLiteral("STOKADI"), MemFieldType::Text, 50).label =
+    table.addField(QStringLiteral("STOKADI"), platform::MemFieldType::Text, 50).label =
         QStringLiteral("Stok Adı");
-    MemField& g = table.addField(QStringLiteral("GMIKTAR"), MemFieldType::Float);
+    platform::MemField& g =
+        table.addField(QStringLiteral("GMIKTAR"), platform::MemFieldType::Float);
     g.label = QStringLiteral("Giren Miktar");
     g.displayFormat = kQuantityFormat;
-    MemField& c = table.addField(QStringLiteral("CMIKTAR"), MemFieldType::Float);
+    platform::MemField& c =
+        table.addField(QStringLiteral("CMIKTAR"), platform::MemFieldType::Float);
     c.label = QStringLiteral("Çıkan Miktar");
     c.displayFormat = kQuantityFormat;
-    MemField& b = table.addCalculatedField(
-        QStringLiteral("BAKIYE"), MemFieldType::Float,
-        [](const MemRecord& r) { return difference(r, "GMIKTAR", "CMIKTAR").toDouble(); });
+    platform::MemField& b = table.addCalculatedField(
+        QStringLiteral("BAKIYE"), platform::MemFieldType::Float, [](const platform::MemRecord& r) {
+            return difference(r, "GMIKTAR", "CMIKTAR").toDouble();
+        });
     b.label = QStringLiteral("Kalan Miktar");
     b.displayFormat = kQuantityFormat;
-    table.addField(QStringLiteral("BIRIM"), MemFieldType::Text, 10).label = QStringLiteral("Birim");
-    table.addField(QStringLiteral("MARKAREFNO"), MemFieldType::Integer);
-    table.addField(QStringLiteral("GRUPREFNO"), MemFieldType::Integer);
-    MemField& alt = table.addCalculatedField(
-        QStringLiteral("ALTMIKTAR"), MemFieldType::Float, [](const MemRecord& r) -> QVariant {
-            const Decimal carpan = Decimal::fromVariant(r.value(QStringLiteral("CARPAN")));
+    table.addField(QStringLiteral("BIRIM"), platform::MemFieldType::Text, 10).label =
+        QStringLiteral("Birim");
+    table.addField(QStringLiteral("MARKAREFNO"), platform::MemFieldType::Integer);
+    table.addField(QStringLiteral("GRUPREFNO"), platform::MemFieldType::Integer);
+    platform::MemField& alt = table.addCalculatedField(
+        QStringLiteral("ALTMIKTAR"), platform::MemFieldType::Float,
+        [](const platform::MemRecord& r) -> QVariant {
+            const db::Decimal carpan = db::Decimal::fromVariant(r.value(QStringLiteral("CARPAN")));
             if (carpan <= 0)
                 return QVariant();
             return (difference(r, "GMIKTAR", "CMIKTAR") / carpan).toDouble();
         });
     alt.label = QStringLiteral("Alt.Miktar");
     alt.displayFormat = kQuantityFormat;
-    table.addField(QStringLiteral("ALTBIRIM"), MemFieldType::Text, 10).label =
+    table.addField(QStringLiteral("ALTBIRIM"), platform::MemFieldType::Text, 10).label =
         QStringLiteral("Alt. Birim");
-    MemField& ga = table.addField(QStringLiteral("GIRADET"), MemFieldType::Float);
+    platform::MemField& ga =
+        table.addField(QStringLiteral("GIRADET"), platform::MemFieldType::Float);
     ga.label = QStringLiteral("Giren Adet");
     ga.displayFormat = kQuantityFormat;
-    MemField& ca = table.addField(QStringLiteral("CIKADET"), MemFieldType::Float);
+    platform::MemField& ca =
+        table.addField(QStringLiteral("CIKADET"), platform::MemFieldType::Float);
     ca.label = QStringLiteral("Çıkan Adet");
     ca.displayFormat = kQuantityFormat;
-    MemField& ba = table.addCalculatedField(
-        QStringLiteral("BAKADET"), MemFieldType::Float,
-        [](const MemRecord& r) { return difference(r, "GIRADET", "CIKADET").toDouble(); });
+    platform::MemField& ba = table.addCalculatedField(
+        QStringLiteral("BAKADET"), platform::MemFieldType::Float, [](const platform::MemRecord& r) {
+            return difference(r, "GIRADET", "CIKADET").toDouble();
+        });
     ba.label = QStringLiteral("Kalan Adet");
     ba.displayFormat = kQuantityFormat;
-    table.addField(QStringLiteral("REFNO"), MemFieldType::Integer).visible = false;
-    table.addField(QStringLiteral("CARPAN"), MemFieldType::Float).visible = false;
-    table.addField(QStringLiteral("BRREFNO"), MemFieldType::Integer).visible = false;
+    table.addField(QStringLiteral("REFNO"), platform::MemFieldType::Integer).visible = false;
+    table.addField(QStringLiteral("CARPAN"), platform::MemFieldType::Float).visible = false;
+    table.addField(QStringLiteral("BRREFNO"), platform::MemFieldType::Integer).visible = false;
 }
 
-void load(Transaction& tr, MemTable& table, const QString& depot, const QDate& date)
+void load(db::Transaction& tr, platform::MemTable& table, const QString& depot, const QDate& date)
 {
     // Every stock card is listed: the unit names are looked up with outer joins, so a card
     // without a unit keeps its row.
-    Query q(tr, QStringLiteral(
-                    "SELECT P.REFNO, P.GRUPREFNO, P.MARKAREFNO, P.STOKADI, P.BARKOD, P.CARPAN, "
-                    "P.BRREFNO, COALESCE(P.GIRMIKTAR, 0) AS GMIKTAR, "
-                    "COALESCE(P.CIKMIKTAR, 0) AS CMIKTAR, COALESCE(P.GIRADET, 0) AS GIRADET, "
-                    "COALESCE(P.CIKADET, 0) AS CIKADET, B.BIRIM, A.BIRIM AS ALTBIRIM "
-                    "FROM STKLISTPRCP(:DEPREFNO, :TARIH) P "
-                    "LEFT JOIN STKBIRIM B ON B.REFNO = P.BIRIMREFNO "
-                    "LEFT JOIN STKBIRIM A ON A.REFNO = P.BRREFNO "
-                    "ORDER BY P.STOKADI"));
+    db::Query q(tr, QStringLiteral(
+                        "SELECT P.REFNO, P.GRUPREFNO, P.MARKAREFNO, P.STOKADI, P.BARKOD, P.CARPAN, "
+                        "P.BRREFNO, COALESCE(P.GIRMIKTAR, 0) AS GMIKTAR, "
+                        "COALESCE(P.CIKMIKTAR, 0) AS CMIKTAR, COALESCE(P.GIRADET, 0) AS GIRADET, "
+                        "COALESCE(P.CIKADET, 0) AS CIKADET, B.BIRIM, A.BIRIM AS ALTBIRIM "
+                        "FROM STKLISTPRCP(:DEPREFNO, :TARIH) P "
+                        "LEFT JOIN STKBIRIM B ON B.REFNO = P.BIRIMREFNO "
+                        "LEFT JOIN STKBIRIM A ON A.REFNO = P.BRREFNO "
+                        "ORDER BY P.STOKADI"));
     q.bind(QStringLiteral("DEPREFNO"), depot);
     q.bind(QStringLiteral("TARIH"), date);
     q.exec();
@@ -103,38 +111,38 @@ void load(Transaction& tr, MemTable& table, const QString& depot, const QDate& d
     table.appendRows(rows);
 }
 
-MemTable::Filter namePrefix(const QString& prefix)
+platform::MemTable::Filter namePrefix(const QString& prefix)
 {
     if (prefix.isEmpty())
         return nullptr;
     const QString wanted = turkish::upper(prefix);
-    return [wanted](const MemRecord& r) {
+    return [wanted](const platform::MemRecord& r) {
         return turkish::upper(r.value(QStringLiteral("STOKADI")).toString()).startsWith(wanted);
     };
 }
 
-MemTable::Filter group(int grupRefNo)
+platform::MemTable::Filter group(int grupRefNo)
 {
     if (grupRefNo <= 0)
         return nullptr;
-    return [grupRefNo](const MemRecord& r) {
+    return [grupRefNo](const platform::MemRecord& r) {
         return r.value(QStringLiteral("GRUPREFNO")).toInt() == grupRefNo;
     };
 }
 
-MemTable::Filter brand(int markaRefNo)
+platform::MemTable::Filter brand(int markaRefNo)
 {
     if (markaRefNo <= 0)
         return nullptr;
-    return [markaRefNo](const MemRecord& r) {
+    return [markaRefNo](const platform::MemRecord& r) {
         return r.value(QStringLiteral("MARKAREFNO")).toInt() == markaRefNo;
     };
 }
 
-MemTable::Filter inStock()
+platform::MemTable::Filter inStock()
 {
-    return [](const MemRecord& r) {
-        return Decimal::fromVariant(r.value(QStringLiteral("BAKIYE"))) > 0;
+    return [](const platform::MemRecord& r) {
+        return db::Decimal::fromVariant(r.value(QStringLiteral("BAKIYE"))) > 0;
     };
 }
 

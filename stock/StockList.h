@@ -8,22 +8,25 @@
 #include <QDate>
 #include <QString>
 
+namespace db {
 class Transaction;
+}
 
 namespace stocklist {
 
 // The fields of the list in the grid's order: BARKOD, STOKADI, GMIKTAR, CMIKTAR, BAKIYE,
 // BIRIM, MARKAREFNO, GRUPREFNO, ALTMIKTAR, ALTBIRIM, GIRADET, CIKADET, BAKADET, and the
 // unshown REFNO, CARPAN, BRREFNO. BAKIYE, ALTMIKTAR and BAKADET are calculated.
-void defineFields(MemTable& table);
+void defineFields(platform::MemTable& table);
 
 // Replaces the rows with the list for the warehouse argument ("%" or a key) and date.
-void load(Transaction& tr, MemTable& table, const QString& depot, const QDate& date);
+void load(db::Transaction& tr, platform::MemTable& table, const QString& depot, const QDate& date);
 
 // Filters, each true for the rows it keeps.
-MemTable::Filter namePrefix(const QString& prefix); // STOKADI begins with it (Turkish case rules)
-MemTable::Filter group(int grupRefNo);
-MemTable::Filter brand(int markaRefNo);
-MemTable::Filter inStock(); // BAKIYE > 0
+platform::MemTable::Filter
+namePrefix(const QString& prefix); // STOKADI begins with it (Turkish case rules)
+platform::MemTable::Filter group(int grupRefNo);
+platform::MemTable::Filter brand(int markaRefNo);
+platform::MemTable::Filter inStock(); // BAKIYE > 0
 
 } // namespace stocklist

@@ -14,7 +14,9 @@
 #include <QVariant>
 #include <array>
 
+namespace db {
 class Transaction;
+}
 
 namespace stock {
 
@@ -24,23 +26,23 @@ struct SalePriceValuationRow
     QString GRUP;
     QString MARKA;
     QString STOKADI;
-    Decimal MIKTAR;              // GIRMIKTAR - CIKMIKTAR
-    std::array<Decimal, 4> SF{}; // in the base currency: price x rate, to four decimals
-    int DVZREFNO = 0;            // the price row's own currency
-    Decimal TUTAR;               // MIKTAR x the chosen price x rate, rounded once
+    db::Decimal MIKTAR;              // GIRMIKTAR - CIKMIKTAR
+    std::array<db::Decimal, 4> SF{}; // in the base currency: price x rate, to four decimals
+    int DVZREFNO = 0;                // the price row's own currency
+    db::Decimal TUTAR;               // MIKTAR x the chosen price x rate, rounded once
 };
 
 struct SalePriceValuation
 {
     QList<SalePriceValuationRow> rows;
     QList<int> currenciesWithoutRate; // counted at 1
-    Decimal total() const;
+    db::Decimal total() const;
 };
 
 // depotRefNo 0: every warehouse. priceIndex 1..4 (SF1..SF4). Stocks with more received than
 // issued up to the date (or received with nothing issued), compared as the decimals the
 // quantities stand for, once per price row, by name.
-SalePriceValuation salePriceValuation(Transaction& tr, int depotRefNo, const QDate& date,
+SalePriceValuation salePriceValuation(db::Transaction& tr, int depotRefNo, const QDate& date,
                                       int priceIndex);
 
 struct ColourSizeRow
@@ -58,6 +60,6 @@ struct ColourSizeRow
 
 // Every stock card, once per colour and size it has (once with empty cells when none), in one
 // warehouse (depotRefNo) or all (0); by stock name.
-QList<ColourSizeRow> colourSizeList(Transaction& tr, int depotRefNo);
+QList<ColourSizeRow> colourSizeList(db::Transaction& tr, int depotRefNo);
 
 } // namespace stock

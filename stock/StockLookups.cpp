@@ -7,10 +7,10 @@ namespace StockLookups {
 
 namespace {
 
-QStringList firstColumn(Transaction& tr, const QString& sql, const QVariantMap& params = {})
+QStringList firstColumn(db::Transaction& tr, const QString& sql, const QVariantMap& params = {})
 {
     QStringList out;
-    Query q(tr, sql);
+    db::Query q(tr, sql);
     q.bind(params);
     q.exec();
     while (q.next())
@@ -20,84 +20,84 @@ QStringList firstColumn(Transaction& tr, const QString& sql, const QVariantMap& 
 
 } // namespace
 
-NamedKeys groups(Transaction& tr)
+core::NamedKeys groups(db::Transaction& tr)
 {
     return lookups::namedKeys(tr,
                               QStringLiteral("SELECT REFNO, GRUPADI FROM STKGRP ORDER BY GRUPADI"));
 }
 
-NamedKeys brands(Transaction& tr)
+core::NamedKeys brands(db::Transaction& tr)
 {
     return lookups::namedKeys(
         tr, QStringLiteral("SELECT REFNO, MARKAADI FROM STKMRK ORDER BY MARKAADI"));
 }
 
-NamedKeys units(Transaction& tr)
+core::NamedKeys units(db::Transaction& tr)
 {
     return lookups::namedKeys(tr,
                               QStringLiteral("SELECT REFNO, BIRIM FROM STKBIRIM ORDER BY BIRIM"));
 }
 
-NamedKeys stocks(Transaction& tr)
+core::NamedKeys stocks(db::Transaction& tr)
 {
     return lookups::namedKeys(tr,
                               QStringLiteral("SELECT REFNO, STOKADI FROM STOK ORDER BY STOKADI"));
 }
 
-NamedKeys stockList(Transaction& tr)
+core::NamedKeys stockList(db::Transaction& tr)
 {
     return lookups::namedKeys(
         tr, QStringLiteral("SELECT REFNO, STOKADI FROM STKLIST ORDER BY STOKADI"));
 }
 
-NamedKeys colours(Transaction& tr)
+core::NamedKeys colours(db::Transaction& tr)
 {
     return lookups::namedKeys(tr, QStringLiteral("SELECT REFNO, RENK FROM STKRENK ORDER BY RENK"));
 }
 
-NamedKeys sizes(Transaction& tr)
+core::NamedKeys sizes(db::Transaction& tr)
 {
     return lookups::namedKeys(tr,
                               QStringLiteral("SELECT REFNO, BEDEN FROM STKBEDEN ORDER BY BEDEN"));
 }
 
-QStringList groupNames(Transaction& tr)
+QStringList groupNames(db::Transaction& tr)
 {
     return firstColumn(tr, QStringLiteral("SELECT GRUPADI FROM STKGRP ORDER BY GRUPADI"));
 }
 
-QStringList brandNames(Transaction& tr)
+QStringList brandNames(db::Transaction& tr)
 {
     return firstColumn(tr, QStringLiteral("SELECT MARKAADI FROM STKMRK ORDER BY MARKAADI"));
 }
 
-QStringList stockNames(Transaction& tr)
+QStringList stockNames(db::Transaction& tr)
 {
     return firstColumn(tr, QStringLiteral("SELECT STOKADI FROM STOK ORDER BY STOKADI"));
 }
 
-QString stockName(Transaction& tr, int stockRefNo)
+QString stockName(db::Transaction& tr, int stockRefNo)
 {
-    return Query::scalar(tr, QStringLiteral("SELECT STOKADI FROM STOK WHERE REFNO = :REFNO"),
-                         {{QStringLiteral("REFNO"), stockRefNo}})
+    return db::Query::scalar(tr, QStringLiteral("SELECT STOKADI FROM STOK WHERE REFNO = :REFNO"),
+                             {{QStringLiteral("REFNO"), stockRefNo}})
         .toString();
 }
 
-QList<AlternateUnit> alternateUnits(Transaction& tr, int stockRefNo)
+QList<stock::AlternateUnit> alternateUnits(db::Transaction& tr, int stockRefNo)
 {
-    QList<AlternateUnit> out;
+    QList<stock::AlternateUnit> out;
     for (const QVariantMap& u :
-         Query::rows(tr,
-                     QStringLiteral("SELECT A.CARPAN, B.BIRIM FROM STKALTBR A "
-                                    "LEFT JOIN STKBIRIM B ON B.REFNO = A.BRREFNO "
-                                    "WHERE A.STKREFNO = :REFNO ORDER BY A.REFNO"),
-                     {{QStringLiteral("REFNO"), stockRefNo}}))
-        out.append({UnitFactor::fromVariant(u.value(QStringLiteral("CARPAN"))),
+         db::Query::rows(tr,
+                         QStringLiteral("SELECT A.CARPAN, B.BIRIM FROM STKALTBR A "
+                                        "LEFT JOIN STKBIRIM B ON B.REFNO = A.BRREFNO "
+                                        "WHERE A.STKREFNO = :REFNO ORDER BY A.REFNO"),
+                         {{QStringLiteral("REFNO"), stockRefNo}}))
+        out.append({stock::UnitFactor::fromVariant(u.value(QStringLiteral("CARPAN"))),
                     u.value(QStringLiteral("BIRIM")).toString()});
     return out;
 }
 
-QStringList freeSerials(Transaction& tr, int stockRefNo)
+QStringList freeSerials(db::Transaction& tr, int stockRefNo)
 {
     return firstColumn(tr,
                        QStringLiteral("SELECT SERINO FROM SERI WHERE STOKREFNO = :REFNO AND "
@@ -105,50 +105,50 @@ QStringList freeSerials(Transaction& tr, int stockRefNo)
                        {{QStringLiteral("REFNO"), stockRefNo}});
 }
 
-QStringList freeSerials(Database& db, int stockRefNo)
+QStringList freeSerials(db::Database& db, int stockRefNo)
 {
-    Transaction tr(db);
+    db::Transaction tr(db);
     return freeSerials(tr, stockRefNo);
 }
 
-QList<QVariantMap> warehouseDocuments(Transaction& tr, const QString& tipi, const QDate& from,
+QList<QVariantMap> warehouseDocuments(db::Transaction& tr, const QString& tipi, const QDate& from,
                                       const QDate& to)
 {
-    return Query::rows(tr,
-                       QStringLiteral("SELECT * FROM DEPOHRK WHERE EVRAKTARIHI BETWEEN "
-                                      ":BASTARIH AND :SONTARIH AND TIPI = :TIPI ORDER BY "
-                                      "EVRAKTARIHI, EVRAKNO, EVRAKSERI"),
-                       {{QStringLiteral("BASTARIH"), from},
-                        {QStringLiteral("SONTARIH"), to},
-                        {QStringLiteral("TIPI"), tipi}});
+    return db::Query::rows(tr,
+                           QStringLiteral("SELECT * FROM DEPOHRK WHERE EVRAKTARIHI BETWEEN "
+                                          ":BASTARIH AND :SONTARIH AND TIPI = :TIPI ORDER BY "
+                                          "EVRAKTARIHI, EVRAKNO, EVRAKSERI"),
+                           {{QStringLiteral("BASTARIH"), from},
+                            {QStringLiteral("SONTARIH"), to},
+                            {QStringLiteral("TIPI"), tipi}});
 }
 
-NamedKeys unitsByKey(Transaction& tr)
+core::NamedKeys unitsByKey(db::Transaction& tr)
 {
     return lookups::namedKeys(tr,
                               QStringLiteral("select REFNO, BIRIM from STKBIRIM order by REFNO"));
 }
 
-QList<VatRateRow> vatRates(Transaction& tr)
+QList<stock::VatRateRow> vatRates(db::Transaction& tr)
 {
-    QList<VatRateRow> out;
-    Query q(tr, QStringLiteral("select REFNO, VERGIADI, ORAN from KDVORAN order by VERGIADI"));
+    QList<stock::VatRateRow> out;
+    db::Query q(tr, QStringLiteral("select REFNO, VERGIADI, ORAN from KDVORAN order by VERGIADI"));
     q.exec();
     while (q.next())
         out.append({q.value(0).toInt(), q.value(1).toString(), q.decimal(2)});
     return out;
 }
 
-QVariantMap stockTracking(Transaction& tr, int stockRefNo)
+QVariantMap stockTracking(db::Transaction& tr, int stockRefNo)
 {
-    return Query::rows(
+    return db::Query::rows(
                tr,
                QStringLiteral("select STOKADI, RENKTAKIP, BEDENTAKIP from STOK where REFNO=:REFNO"),
                {{QStringLiteral("REFNO"), stockRefNo}})
         .value(0);
 }
 
-QList<QVariantMap> colourSizeBalances(Transaction& tr, int stockRefNo, int depotRefNo)
+QList<QVariantMap> colourSizeBalances(db::Transaction& tr, int stockRefNo, int depotRefNo)
 {
     // Colour and size names are looked up with outer joins so every balance row stays.
     const QString source = depotRefNo > 0 ? QStringLiteral("RBBAKIYEDEPO(:REFNO, :DREFNO)")
@@ -156,7 +156,7 @@ QList<QVariantMap> colourSizeBalances(Transaction& tr, int stockRefNo, int depot
     QVariantMap params{{QStringLiteral("REFNO"), stockRefNo}};
     if (depotRefNo > 0)
         params.insert(QStringLiteral("DREFNO"), depotRefNo);
-    return Query::rows(
+    return db::Query::rows(
         tr,
         QStringLiteral("select distinct R.RENK, B.BEDEN, P.TOPGMIK, P.TOPCMIK from %1 P "
                        "left join STKRENK R on R.REFNO = P.RENKREFNO "
@@ -165,10 +165,10 @@ QList<QVariantMap> colourSizeBalances(Transaction& tr, int stockRefNo, int depot
         params);
 }
 
-QList<QVariantMap> details(Transaction& tr, int stockRefNo)
+QList<QVariantMap> details(db::Transaction& tr, int stockRefNo)
 {
-    return Query::rows(tr, QStringLiteral("select * from STOKDETAY where STOKREFNO=:REFNO"),
-                       {{QStringLiteral("REFNO"), stockRefNo}});
+    return db::Query::rows(tr, QStringLiteral("select * from STOKDETAY where STOKREFNO=:REFNO"),
+                           {{QStringLiteral("REFNO"), stockRefNo}});
 }
 
 } // namespace StockLookups

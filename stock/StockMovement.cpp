@@ -14,7 +14,9 @@ QVariant depotValue(int refNo)
 
 } // namespace
 
-StockMovementWriter::StockMovementWriter(Transaction& tr) : tr_(tr)
+namespace stock {
+
+StockMovementWriter::StockMovementWriter(db::Transaction& tr) : tr_(tr)
 {
 }
 
@@ -24,7 +26,7 @@ StockMovementWriter::Options StockMovementWriter::defaultOptions(bool skipEmptyL
 {
     Options o;
     o.skipEmptyLines = skipEmptyLines;
-    const auto& s = session().CompanySettings;
+    const auto& s = core::session().CompanySettings;
     o.colourSizeDetail = s.RENKVAR == 1 || s.BEDENVAR == 1;
     return o;
 }
@@ -38,13 +40,13 @@ void StockMovementWriter::deleteDocument(int evrakRefNo, const QStringList& kind
 {
     if (kinds.isEmpty())
         return;
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     // One statement for every kind the document may have had.
     if (!delete_ || deleteKinds_ != kinds.size()) {
         QStringList markers;
         for (int i = 0; i < kinds.size(); ++i)
             markers << QStringLiteral(":TIPI%1").arg(i);
-        delete_ = std::make_unique<Query>(tr_);
+        delete_ = std::make_unique<db::Query>(tr_);
         delete_->prepare(QStringLiteral("DELETE FROM STKHAREKET WHERE EVRAKREFNO = :REFNO "
                                         "AND EVRAKTIPI IN (%1)")
                              .arg(markers.join(QStringLiteral(", "))));
@@ -61,10 +63,10 @@ QVector<int> StockMovementWriter::insertLines(const StockDocument& doc,
                                               const QVector<StockMovementLine>& lines,
                                               const Options& options)
 {
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     // The key is drawn inside the insert and handed back by it: one call per row.
     if (!insert_) {
-        insert_ = std::make_unique<Query>(tr_);
+        insert_ = std::make_unique<db::Query>(tr_);
         insert_->prepare(QStringLiteral(
             "INSERT INTO STKHAREKET (REFNO, TIPI, EVRAKTIPI, EVRAKSERI, EVRAKNO, EVRAKTARIHI, "
             "EVRAKREFNO, KABULDEPO, VERENDEPO, STOKREFNO, MIKTAR, BFIYAT, KDVORAN, GS, ISKONTO, "
@@ -74,9 +76,9 @@ QVector<int> StockMovementWriter::insertLines(const StockDocument& doc,
             ":KDVORAN, :GS, :ISKONTO, :MIKTARHESAP, :EN, :BOY, :ADET, :GEOMETRI, :YATCAP, "
             ":DIKCAP, :ALCEV, :EMIKTAR) RETURNING REFNO"));
     }
-    Query& q = *insert_;
+    db::Query& q = *insert_;
     q.bind({{QStringLiteral("EVRAKTIPI"), doc.EVRAKTIPI},
-            {QStringLiteral("EVRAKSERI"), textOrNull(doc.EVRAKSERI)},
+            {QStringLiteral("EVRAKSERI"), db::textOrNull(doc.EVRAKSERI)},
             {QStringLiteral("EVRAKNO"), doc.EVRAKNO},
             {QStringLiteral("EVRAKTARIHI"), doc.EVRAKTARIHI},
             {QStringLiteral("EVRAKREFNO"), doc.EVRAKREFNO}});
@@ -94,7 +96,7 @@ QVector<int> StockMovementWriter::insertLines(const StockDocument& doc,
                 {QStringLiteral("KDVORAN"), line.KDVORAN},
                 {QStringLiteral("GS"), line.GS},
                 {QStringLiteral("ISKONTO"), line.ISKONTO},
-                {QStringLiteral("MIKTARHESAP"), textOrNull(line.MIKTARHESAP)},
+                {QStringLiteral("MIKTARHESAP"), db::textOrNull(line.MIKTARHESAP)},
                 {QStringLiteral("EN"), line.EN},
                 {QStringLiteral("BOY"), line.BOY},
                 {QStringLiteral("ADET"), line.ADET},
@@ -117,7 +119,7 @@ QVector<int> StockMovementWriter::rewriteDocument(const StockDocument& doc,
                                                   const QVector<StockMovementLine>& lines,
                                                   const Options& options)
 {
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     deleteDocument(doc.EVRAKREFNO, doc.EVRAKTIPI);
     QVector<int> keys = insertLines(doc, lines, options);
     scope.commit();
@@ -144,7 +146,7 @@ void StockMovementWriter::insertSplits(int movementRefNo, const StockMovementLin
         sides = {{1, line.VERENDEPO}};
 
     if (!splits_) {
-        splits_ = std::make_unique<Query>(tr_);
+        splits_ = std::make_unique<db::Query>(tr_);
         splits_->prepare(QStringLiteral(
             "INSERT INTO RENBEDHRK (REFNO, STKREFNO, RENKREFNO, BEDENREFNO, STKHRKREFNO, DEPO, "
             "GC, MIKTAR) SELECT GEN_ID(RENBEDHRK, 1), S.REFNO, CAST(:RENKREFNO AS INTEGER), "
@@ -152,7 +154,7 @@ void StockMovementWriter::insertSplits(int movementRefNo, const StockMovementLin
             "CAST(:GC AS SMALLINT), CAST(:MIKTAR AS DOUBLE PRECISION) FROM STOK S "
             "WHERE S.REFNO = :STKREFNO AND (S.RENKTAKIP = 1 OR S.BEDENTAKIP = 1)"));
     }
-    Query& q = *splits_;
+    db::Query& q = *splits_;
     // A transfer writes every split at the receiving side first, then every split again at
     // the issuing side.
     for (const Side& side : sides) {
@@ -170,3 +172,5 @@ void StockMovementWriter::insertSplits(int movementRefNo, const StockMovementLin
         }
     }
 }
+
+} // namespace stock

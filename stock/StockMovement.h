@@ -11,8 +11,12 @@
 #include <QVector>
 #include <memory>
 
+namespace db {
 class Query;
 class Transaction;
+} // namespace db
+
+namespace stock {
 
 // The identity every row of a document copies from its header.
 struct StockDocument
@@ -29,7 +33,7 @@ struct ColourSizeSplit
 {
     int RENKREFNO = 0;
     int BEDENREFNO = 0;
-    Decimal MIKTAR;
+    db::Decimal MIKTAR;
 };
 
 // One document line. Warehouses are 0 when empty; optional columns stay NULL while their
@@ -40,8 +44,8 @@ struct StockMovementLine
     int KABULDEPO = 0;
     int VERENDEPO = 0;
     int STOKREFNO = 0;
-    Decimal MIKTAR;
-    Decimal BFIYAT;
+    db::Decimal MIKTAR;
+    db::Decimal BFIYAT;
     QVariant KDVORAN;
     QVariant GS;
     QVariant ISKONTO;
@@ -71,7 +75,7 @@ public:
 
     // The writer prepares its statements on first use and keeps them for its lifetime, so
     // one writer saving many documents prepares each statement once.
-    explicit StockMovementWriter(Transaction& tr);
+    explicit StockMovementWriter(db::Transaction& tr);
     ~StockMovementWriter();
     StockMovementWriter(const StockMovementWriter&) = delete;
     StockMovementWriter& operator=(const StockMovementWriter&) = delete;
@@ -101,9 +105,11 @@ public:
 private:
     void insertSplits(int movementRefNo, const StockMovementLine& line);
 
-    Transaction& tr_;
-    std::unique_ptr<Query> insert_;
-    std::unique_ptr<Query> splits_;
-    std::unique_ptr<Query> delete_;
+    db::Transaction& tr_;
+    std::unique_ptr<db::Query> insert_;
+    std::unique_ptr<db::Query> splits_;
+    std::unique_ptr<db::Query> delete_;
     int deleteKinds_ = 0; // how many kinds delete_ was prepared for
 };
+
+} // namespace stock

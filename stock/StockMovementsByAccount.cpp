@@ -9,7 +9,7 @@
 
 namespace stock {
 
-QList<StockAccountMovements> stockMovementsByAccount(Transaction& tr, const QDate& from,
+QList<StockAccountMovements> stockMovementsByAccount(db::Transaction& tr, const QDate& from,
                                                      const QDate& to,
                                                      const StockChoiceFilter& stocks,
                                                      int accountRefNo)
@@ -26,7 +26,7 @@ QList<StockAccountMovements> stockMovementsByAccount(Transaction& tr, const QDat
         if (!parts.isEmpty())
             where = QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
     }
-    auto bindStocks = [&](Query& q) {
+    auto bindStocks = [&](db::Query& q) {
         if (stocks.stockRefNo != 0) {
             q.bind(QStringLiteral("STOK"), stocks.stockRefNo);
             return;
@@ -40,8 +40,8 @@ QList<StockAccountMovements> stockMovementsByAccount(Transaction& tr, const QDat
     QList<StockAccountMovements> out;
     QHash<int, int> index;
     {
-        Query q(tr, QStringLiteral("SELECT S.REFNO, S.STOKADI FROM STOK S") + where +
-                        QStringLiteral(" ORDER BY S.STOKADI, S.REFNO"));
+        db::Query q(tr, QStringLiteral("SELECT S.REFNO, S.STOKADI FROM STOK S") + where +
+                            QStringLiteral(" ORDER BY S.STOKADI, S.REFNO"));
         bindStocks(q);
         q.exec();
         while (q.next()) {
@@ -62,7 +62,7 @@ QList<StockAccountMovements> stockMovementsByAccount(Transaction& tr, const QDat
     if (accountRefNo != 0)
         sql += QStringLiteral(" AND F.CARIREFNO = :CARI");
     sql += QStringLiteral(" ORDER BY H.EVRAKTARIHI, H.REFNO");
-    Query q(tr, sql);
+    db::Query q(tr, sql);
     const QStringList kinds = stockkind::tradeKinds();
     for (int i = 0; i < kinds.size(); ++i)
         q.bind(QStringLiteral("K%1").arg(i + 1), kinds[i]);
@@ -87,7 +87,7 @@ QList<StockAccountMovements> stockMovementsByAccount(Transaction& tr, const QDat
         m.EVRAKTARIHI = q.value(3).toDate();
         m.EVRAKSERI = q.value(4).toString();
         m.EVRAKNO = q.value(5);
-        const Decimal qty = Decimal::fromVariant(q.value(7));
+        const db::Decimal qty = db::Decimal::fromVariant(q.value(7));
         if (q.value(6).toString() == stockkind::in())
             m.GMIKTAR = qty;
         else

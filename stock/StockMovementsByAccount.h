@@ -9,7 +9,9 @@
 #include <QString>
 #include <QVariant>
 
+namespace db {
 class Transaction;
+}
 
 namespace stock {
 
@@ -26,8 +28,8 @@ struct AccountMovement
     QDate EVRAKTARIHI;
     QString EVRAKSERI;
     QVariant EVRAKNO;
-    Decimal GMIKTAR; // quantity in (TIPI "G")
-    Decimal CMIKTAR; // quantity out (any other)
+    db::Decimal GMIKTAR; // quantity in (TIPI "G")
+    db::Decimal CMIKTAR; // quantity out (any other)
     QVariant GS;
 };
 
@@ -46,7 +48,7 @@ struct StockAccountMovements
 };
 
 // accountRefNo: only that account's movements (0: all).
-QList<StockAccountMovements> stockMovementsByAccount(Transaction& tr, const QDate& from,
+QList<StockAccountMovements> stockMovementsByAccount(db::Transaction& tr, const QDate& from,
                                                      const QDate& to,
                                                      const StockChoiceFilter& stocks,
                                                      int accountRefNo);

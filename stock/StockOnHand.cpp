@@ -14,7 +14,7 @@ namespace {
 QString depotCondition(const QString& column, const QString& depot, QVariantMap& params)
 {
     const QString d = depot.trimmed();
-    if (d.isEmpty() || d == allDepots())
+    if (d.isEmpty() || d == stock::allDepots())
         return column + QStringLiteral(" IS NOT NULL");
     bool isKey = false;
     const int key = d.toInt(&isKey);
@@ -28,6 +28,8 @@ QString depotCondition(const QString& column, const QString& depot, QVariantMap&
 
 } // namespace
 
+namespace stock {
+
 QString allDepots()
 {
     return QStringLiteral("%");
@@ -38,22 +40,26 @@ QString depotArgument(int depotRefNo)
     return depotRefNo > 0 ? QString::number(depotRefNo) : allDepots();
 }
 
+} // namespace stock
+
 namespace {
 
 // A server's sum of a binary quantity column, at the decimal it stands for.
-Decimal quantity(const QVariant& sum)
+db::Decimal quantity(const QVariant& sum)
 {
-    return Decimal::fromVariant(sum);
+    return db::Decimal::fromVariant(sum);
 }
 
 } // namespace
 
-Decimal quantityDifference(double in, double out)
+namespace stock {
+
+db::Decimal quantityDifference(double in, double out)
 {
-    return Decimal::fromDouble(in) - Decimal::fromDouble(out);
+    return db::Decimal::fromDouble(in) - db::Decimal::fromDouble(out);
 }
 
-StockSums stockSums(Transaction& tr, int stockRefNo, const QString& depot, const QDate& date)
+StockSums stockSums(db::Transaction& tr, int stockRefNo, const QString& depot, const QDate& date)
 {
     // The in and out sums of the shared queries, taken in one statement over the stock's rows.
     QVariantMap params{{QStringLiteral("REFNO"), stockRefNo}, {QStringLiteral("TARIH"), date}};
@@ -68,7 +74,7 @@ StockSums stockSums(Transaction& tr, int stockRefNo, const QString& depot, const
                        "FROM STKHAREKET WHERE STOKREFNO = :REFNO AND EVRAKTARIHI <= :TARIH")
             .arg(in, out);
     StockSums sums;
-    const auto rows = Query::rows(tr, sql, params);
+    const auto rows = db::Query::rows(tr, sql, params);
     if (!rows.isEmpty()) {
         const QVariantMap& r = rows[0];
         sums.GIRMIKTAR = quantity(r.value(QStringLiteral("GIRMIKTAR")));
@@ -79,10 +85,12 @@ StockSums stockSums(Transaction& tr, int stockRefNo, const QString& depot, const
     return sums;
 }
 
-StockSums stockSums(Transaction& tr, int stockRefNo, int depotRefNo, const QDate& date)
+StockSums stockSums(db::Transaction& tr, int stockRefNo, int depotRefNo, const QDate& date)
 {
     return stockSums(tr, stockRefNo, depotArgument(depotRefNo), date);
 }
+
+} // namespace stock
 
 namespace {
 
@@ -94,6 +102,8 @@ bool countsAt(const QVariant& depot, int depotRefNo)
 }
 
 } // namespace
+
+namespace stock {
 
 bool countsIn(const QString& tipi, const QVariant& kabulDepo, int depotRefNo)
 {
@@ -107,7 +117,7 @@ bool countsOut(const QString& tipi, const QVariant& verenDepo, int depotRefNo)
            countsAt(verenDepo, depotRefNo);
 }
 
-QList<DepotStockSums> stockSumsByDepot(Transaction& tr, const QDate& date)
+QList<DepotStockSums> stockSumsByDepot(db::Transaction& tr, const QDate& date)
 {
     // Two grouped passes, the in side by KABULDEPO and the out side by VERENDEPO, merged by
     // (stock, warehouse) in key order. Each reads the whole table: one pass in storage order
@@ -115,7 +125,7 @@ QList<DepotStockSums> stockSumsByDepot(Transaction& tr, const QDate& date)
     // rows in index order, a page read per row.
     QMap<QPair<int, int>, DepotStockSums> sums;
     auto add = [&](const QString& sql, bool in) {
-        Query q(tr, sql);
+        db::Query q(tr, sql);
         q.bind(QStringLiteral("TARIH"), date);
         q.exec();
         while (q.next()) {
@@ -138,3 +148,5 @@ QList<DepotStockSums> stockSumsByDepot(Transaction& tr, const QDate& date)
         false);
     return sums.values();
 }
+
+} // namespace stock

@@ -10,23 +10,27 @@
 #include <QString>
 #include <QVariant>
 
+namespace db {
 class Transaction;
+}
+
+namespace stock {
 
 // in - out of two binary sums as the exact difference of the decimals they stand for:
 // quantities are binary columns whose sums carry residues (0.1 + 0.2 - 0.3 is 5.55e-17 in
 // binary), which never survive here (0 there).
-Decimal quantityDifference(double in, double out);
+db::Decimal quantityDifference(double in, double out);
 
 struct StockSums
 {
     // Each sum at the decimal it stands for; an empty sum reads as 0.
-    Decimal GIRMIKTAR;
-    Decimal GIRADET;
-    Decimal CIKMIKTAR;
-    Decimal CIKADET;
+    db::Decimal GIRMIKTAR;
+    db::Decimal GIRADET;
+    db::Decimal CIKMIKTAR;
+    db::Decimal CIKADET;
 
-    Decimal onHand() const { return GIRMIKTAR - CIKMIKTAR; }
-    Decimal piecesOnHand() const { return GIRADET - CIKADET; }
+    db::Decimal onHand() const { return GIRMIKTAR - CIKMIKTAR; }
+    db::Decimal piecesOnHand() const { return GIRADET - CIKADET; }
 };
 
 // The warehouse argument of the sums and of STKLISTPRCP: a key as text, or "%" for all.
@@ -34,8 +38,8 @@ QString allDepots();
 QString depotArgument(int depotRefNo); // "%" for 0
 
 // The in and out sums of one stock up to a date.
-StockSums stockSums(Transaction& tr, int stockRefNo, const QString& depot, const QDate& date);
-StockSums stockSums(Transaction& tr, int stockRefNo, int depotRefNo, const QDate& date);
+StockSums stockSums(db::Transaction& tr, int stockRefNo, const QString& depot, const QDate& date);
+StockSums stockSums(db::Transaction& tr, int stockRefNo, int depotRefNo, const QDate& date);
 
 // The same rule for one stored row (depotRefNo 0: every warehouse): whether its quantity
 // comes in through KABULDEPO, or goes out through VERENDEPO.
@@ -49,8 +53,10 @@ struct DepotStockSums
 {
     int STOKREFNO = 0;
     int DEPO = 0;
-    Decimal GIRMIKTAR;
-    Decimal CIKMIKTAR;
-    Decimal onHand() const { return GIRMIKTAR - CIKMIKTAR; }
+    db::Decimal GIRMIKTAR;
+    db::Decimal CIKMIKTAR;
+    db::Decimal onHand() const { return GIRMIKTAR - CIKMIKTAR; }
 };
-QList<DepotStockSums> stockSumsByDepot(Transaction& tr, const QDate& date);
+QList<DepotStockSums> stockSumsByDepot(db::Transaction& tr, const QDate& date);
+
+} // namespace stock

@@ -5,17 +5,19 @@
 #include <functional>
 
 class QWidget;
+namespace db {
 class Transaction;
+}
 
 namespace stock {
 
 struct StockOpeners
 {
     // The stock ledger of one stock, modal, extraWidth pixels wider than designed.
-    std::function<void(QWidget* parent, Transaction& tr, int stockRefNo, int extraWidth)>
+    std::function<void(QWidget* parent, db::Transaction& tr, int stockRefNo, int extraWidth)>
         stockLedger;
-    std::function<void(QWidget* parent, Transaction& tr)> bulkVariants;
-    std::function<void(QWidget* parent, Transaction& tr)> stockImport;
+    std::function<void(QWidget* parent, db::Transaction& tr)> bulkVariants;
+    std::function<void(QWidget* parent, db::Transaction& tr)> stockImport;
 };
 
 StockOpeners& stockOpeners();

@@ -51,31 +51,31 @@ ReferenceTable ReferenceTable::warehouses()
             {QStringLiteral("DEPOADI"), QStringLiteral("ADRES"), QStringLiteral("TEL")}};
 }
 
-ReferenceStore::ReferenceStore(Transaction& tr, ReferenceTable table)
+ReferenceStore::ReferenceStore(db::Transaction& tr, ReferenceTable table)
     : tr_(tr), t_(std::move(table))
 {
 }
 
 QList<QVariantMap> ReferenceStore::rows()
 {
-    return Query::rows(tr_,
-                       QStringLiteral("SELECT REFNO, %1 FROM %2 ORDER BY %3")
-                           .arg(t_.columns.join(QStringLiteral(", ")), t_.table, t_.nameColumn));
+    return db::Query::rows(
+        tr_, QStringLiteral("SELECT REFNO, %1 FROM %2 ORDER BY %3")
+                 .arg(t_.columns.join(QStringLiteral(", ")), t_.table, t_.nameColumn));
 }
 
 bool ReferenceStore::nameExists(const QString& name, int exceptRefNo)
 {
-    return !Query::scalar(tr_,
-                          QStringLiteral("SELECT FIRST 1 REFNO FROM %1 WHERE %2 = :N AND "
-                                         "REFNO <> :R")
-                              .arg(t_.table, t_.nameColumn),
-                          {{QStringLiteral("N"), name}, {QStringLiteral("R"), exceptRefNo}})
+    return !db::Query::scalar(tr_,
+                              QStringLiteral("SELECT FIRST 1 REFNO FROM %1 WHERE %2 = :N AND "
+                                             "REFNO <> :R")
+                                  .arg(t_.table, t_.nameColumn),
+                              {{QStringLiteral("N"), name}, {QStringLiteral("R"), exceptRefNo}})
                 .isNull();
 }
 
 int ReferenceStore::save(const QVariantMap& row)
 {
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     int refNo = row.value(QStringLiteral("REFNO")).toInt();
     QVariantMap params;
     for (const QString& c : t_.columns) {
@@ -90,19 +90,19 @@ int ReferenceStore::save(const QVariantMap& row)
         sets << c + QStringLiteral(" = :") + c;
     }
     if (refNo <= 0) {
-        refNo = static_cast<int>(nextKey(tr_, t_.table));
+        refNo = static_cast<int>(db::nextKey(tr_, t_.table));
         params.insert(QStringLiteral("REFNO"), refNo);
-        Query::run(tr_,
-                   QStringLiteral("INSERT INTO %1 (REFNO, %2) VALUES (:REFNO, %3)")
-                       .arg(t_.table, t_.columns.join(QStringLiteral(", ")),
-                            markers.join(QStringLiteral(", "))),
-                   params);
+        db::Query::run(tr_,
+                       QStringLiteral("INSERT INTO %1 (REFNO, %2) VALUES (:REFNO, %3)")
+                           .arg(t_.table, t_.columns.join(QStringLiteral(", ")),
+                                markers.join(QStringLiteral(", "))),
+                       params);
     } else {
         params.insert(QStringLiteral("REFNO"), refNo);
-        Query::run(tr_,
-                   QStringLiteral("UPDATE %1 SET %2 WHERE REFNO = :REFNO")
-                       .arg(t_.table, sets.join(QStringLiteral(", "))),
-                   params);
+        db::Query::run(tr_,
+                       QStringLiteral("UPDATE %1 SET %2 WHERE REFNO = :REFNO")
+                           .arg(t_.table, sets.join(QStringLiteral(", "))),
+                       params);
     }
     scope.commit();
     return refNo;
@@ -110,9 +110,9 @@ int ReferenceStore::save(const QVariantMap& row)
 
 void ReferenceStore::remove(int refNo)
 {
-    TransactionScope scope(tr_);
-    Query::run(tr_, QStringLiteral("DELETE FROM %1 WHERE REFNO = :REFNO").arg(t_.table),
-               {{QStringLiteral("REFNO"), refNo}});
+    db::TransactionScope scope(tr_);
+    db::Query::run(tr_, QStringLiteral("DELETE FROM %1 WHERE REFNO = :REFNO").arg(t_.table),
+                   {{QStringLiteral("REFNO"), refNo}});
     scope.commit();
 }
 
@@ -139,21 +139,21 @@ QStringList stockSwitchColumns()
             QStringLiteral("KAYDETMEDENYAZMA"), QStringLiteral("KDVORANGOSTER")};
 }
 
-CompanySettingsStore::CompanySettingsStore(Transaction& tr) : tr_(tr)
+CompanySettingsStore::CompanySettingsStore(db::Transaction& tr) : tr_(tr)
 {
 }
 
 QVariantMap CompanySettingsStore::row()
 {
     const auto rows =
-        Query::rows(tr_, QStringLiteral("SELECT FIRST 1 * FROM AYARLAR ORDER BY REFNO"));
+        db::Query::rows(tr_, QStringLiteral("SELECT FIRST 1 * FROM AYARLAR ORDER BY REFNO"));
     return rows.isEmpty() ? QVariantMap() : rows[0];
 }
 
 namespace {
 
 // The program's copy of one column; a switch stored as anything but 1 is off.
-void setInMemory(CompanySettingsRecord& s, const QString& column, const QVariant& value)
+void setInMemory(core::CompanySettingsRecord& s, const QString& column, const QVariant& value)
 {
     const int flag = value.toInt() == 1 ? 1 : 0;
     if (column == QLatin1String("MIKTARHESABI"))
@@ -202,21 +202,21 @@ void CompanySettingsStore::update(const QVariantMap& columns)
     if (sets.isEmpty())
         return;
 
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     QVariant refNo = row().value(QStringLiteral("REFNO"));
     if (refNo.isNull()) {
-        refNo = nextKey(tr_, QStringLiteral("AYARLAR"));
-        Query::run(tr_, QStringLiteral("INSERT INTO AYARLAR (REFNO) VALUES (:REFNO)"),
-                   {{QStringLiteral("REFNO"), refNo}});
+        refNo = db::nextKey(tr_, QStringLiteral("AYARLAR"));
+        db::Query::run(tr_, QStringLiteral("INSERT INTO AYARLAR (REFNO) VALUES (:REFNO)"),
+                       {{QStringLiteral("REFNO"), refNo}});
     }
     params.insert(QStringLiteral("REFNO"), refNo);
-    Query::run(tr_,
-               QStringLiteral("UPDATE AYARLAR SET %1 WHERE REFNO = :REFNO")
-                   .arg(sets.join(QStringLiteral(", "))),
-               params);
+    db::Query::run(tr_,
+                   QStringLiteral("UPDATE AYARLAR SET %1 WHERE REFNO = :REFNO")
+                       .arg(sets.join(QStringLiteral(", "))),
+                   params);
     scope.commit();
     for (auto it = params.cbegin(); it != params.cend(); ++it)
-        setInMemory(session().CompanySettings, it.key(), it.value());
+        setInMemory(core::session().CompanySettings, it.key(), it.value());
 }
 
 } // namespace stock

@@ -6,7 +6,9 @@
 #include <QStringList>
 #include <QVariantMap>
 
+namespace db {
 class Transaction;
+}
 
 namespace stock {
 
@@ -30,7 +32,7 @@ struct ReferenceTable
 class ReferenceStore
 {
 public:
-    ReferenceStore(Transaction& tr, ReferenceTable table);
+    ReferenceStore(db::Transaction& tr, ReferenceTable table);
 
     // Every row (REFNO and the edited columns), ordered by the name column.
     QList<QVariantMap> rows();
@@ -41,7 +43,7 @@ public:
     void remove(int refNo);
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
     ReferenceTable t_;
 };
 
@@ -57,7 +59,7 @@ QStringList stockSwitchColumns();
 class CompanySettingsStore
 {
 public:
-    explicit CompanySettingsStore(Transaction& tr);
+    explicit CompanySettingsStore(db::Transaction& tr);
 
     // The first AYARLAR row (empty when there is none).
     QVariantMap row();
@@ -66,7 +68,7 @@ public:
     void update(const QVariantMap& columns);
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
 };
 
 } // namespace stock

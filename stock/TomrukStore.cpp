@@ -7,6 +7,15 @@
 
 #include <stdexcept>
 
+using db::DbError;
+using db::Decimal;
+using db::nextKey;
+using db::Query;
+using db::Transaction;
+using db::TransactionScope;
+using stock::TomrukList;
+using stock::TomrukPiece;
+
 namespace {
 
 // pi = 3.1415926535897932385 in two halves of ten digits after its first: 3141592653 x 10^-9
@@ -34,6 +43,8 @@ QVariant orNull(const QDate& date)
 }
 
 } // namespace
+
+namespace stock {
 
 Decimal logPieceVolume(const Decimal& capCm, const Decimal& boyM)
 {
@@ -75,6 +86,8 @@ bool tomrukPiecesOnly(const QString& docKind)
     return docKind == stockkind::depoCikis() || docKind == stockkind::depoSevk() ||
            docKind == stockkind::satisIrsaliyesi() || docKind == stockkind::satisFaturasi();
 }
+
+} // namespace stock
 
 namespace TomrukStore {
 

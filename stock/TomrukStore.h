@@ -10,21 +10,26 @@
 #include <QVariant>
 #include <optional>
 
+namespace db {
 class Transaction;
+}
+
+namespace stock {
 
 // Volume of one piece in m³: pi x (diameter cm / 100 / 2)² x length m with pi taken as
 // 3.1415926535897932385, computed exactly and rounded to three decimals with an exact half
 // going to the even neighbour.
-Decimal logPieceVolume(const Decimal& capCm, const Decimal& boyM);
+db::Decimal logPieceVolume(const db::Decimal& capCm, const db::Decimal& boyM);
 // The row's volume: the piece's volume times the count (rounded once to four decimals).
-Decimal logRowVolume(const Decimal& adet, const Decimal& capCm, const Decimal& boyM);
+db::Decimal logRowVolume(const db::Decimal& adet, const db::Decimal& capCm,
+                         const db::Decimal& boyM);
 
 struct TomrukPiece
 {
-    Decimal ADET;
-    Decimal CAP;
-    Decimal BOY;
-    Decimal M3() const { return logRowVolume(ADET, CAP, BOY); }
+    db::Decimal ADET;
+    db::Decimal CAP;
+    db::Decimal BOY;
+    db::Decimal M3() const { return logRowVolume(ADET, CAP, BOY); }
 };
 
 struct TomrukList
@@ -36,34 +41,41 @@ struct TomrukList
     QString SEFLIK;
     QDate SATTARIHI;
     QString SATNOSU;
-    Decimal MT3BEDELI;
+    db::Decimal MT3BEDELI;
     QString KERESTE = QStringLiteral("H");
     QString TOMRUK = QStringLiteral("H");
     QString MDIREK = QStringLiteral("H");
     QString TELDIREK = QStringLiteral("H");
     QString SANAYI = QStringLiteral("H");
-    Decimal TOPMT3;
+    db::Decimal TOPMT3;
     QString NAKPLAKA;
     QString NAKADISOYADI;
-    Decimal NAKTUTARI;
+    db::Decimal NAKTUTARI;
     QString TARTIFISNO;
-    Decimal AGIRLIK;
+    db::Decimal AGIRLIK;
     QList<TomrukPiece> pieces;
 
-    Decimal piecesVolume() const; // the exact sum of the pieces' M3
+    db::Decimal piecesVolume() const; // the exact sum of the pieces' M3
 };
+
+} // namespace stock
 
 namespace TomrukStore {
 
 // The stored list of the document; empty when it has none.
-std::optional<TomrukList> load(Transaction& tr, const QString& evrakTipi, int evrakRefNo);
+std::optional<stock::TomrukList> load(db::Transaction& tr, const QString& evrakTipi,
+                                      int evrakRefNo);
 // Stores the list and replaces its pieces; sets REFNO of a new list. Refuses a list whose
 // document has no key. Throws DbError (rolled back) on failure.
-void save(Transaction& tr, TomrukList& list);
+void save(db::Transaction& tr, stock::TomrukList& list);
 // Deletes the list with its pieces.
-void remove(Transaction& tr, int refNo);
+void remove(db::Transaction& tr, int refNo);
 
 } // namespace TomrukStore
 
+namespace stock {
+
 // The kinds whose log window edits only the pieces (goods going out).
 bool tomrukPiecesOnly(const QString& docKind);
+
+} // namespace stock

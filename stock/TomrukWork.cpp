@@ -2,11 +2,11 @@
 
 namespace stock {
 
-TomrukWork::TomrukWork(Database& companyDb) : tr_(companyDb)
+TomrukWork::TomrukWork(db::Database& companyDb) : tr_(companyDb)
 {
 }
 
-NamedKeys TomrukWork::accounts()
+core::NamedKeys TomrukWork::accounts()
 {
     return lookups::accountsByName(tr_);
 }

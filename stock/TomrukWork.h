@@ -6,19 +6,21 @@
 #include "db/Transaction.h"
 #include "stock/TomrukStore.h"
 
+namespace db {
 class Database;
+}
 
 namespace stock {
 
 class TomrukWork
 {
 public:
-    explicit TomrukWork(Database& companyDb);
+    explicit TomrukWork(db::Database& companyDb);
     TomrukWork(const TomrukWork&) = delete;
     TomrukWork& operator=(const TomrukWork&) = delete;
 
     // Reads; throw DbError.
-    NamedKeys accounts(); // by name
+    core::NamedKeys accounts(); // by name
     std::optional<TomrukList> load(const QString& evrakTipi, int evrakRefNo);
     // TomrukStore's save and delete on the work's transaction: committed, or rolled back and
     // thrown.
@@ -26,7 +28,7 @@ public:
     void remove(int refNo);
 
 private:
-    Transaction tr_;
+    db::Transaction tr_;
 };
 
 } // namespace stock

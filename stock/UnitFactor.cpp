@@ -5,6 +5,8 @@
 #include <cmath>
 #include <stdexcept>
 
+namespace stock {
+
 UnitFactor UnitFactor::of(__int128 digits, int places)
 {
     // Trailing zeros say nothing; dropping them keeps products within 64 bits longer.
@@ -45,10 +47,10 @@ UnitFactor UnitFactor::fromVariant(const QVariant& value)
 {
     if (value.isNull() || !value.isValid())
         return {};
-    if (value.metaType() == QMetaType::fromType<Decimal>())
-        return *fromCText(value.value<Decimal>().toCText());
-    if (value.metaType() == QMetaType::fromType<Rate>())
-        return *fromCText(value.value<Rate>().toCText());
+    if (value.metaType() == QMetaType::fromType<db::Decimal>())
+        return *fromCText(value.value<db::Decimal>().toCText());
+    if (value.metaType() == QMetaType::fromType<db::Rate>())
+        return *fromCText(value.value<db::Rate>().toCText());
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
@@ -67,10 +69,10 @@ UnitFactor UnitFactor::operator*(const UnitFactor& other) const
     return of(static_cast<__int128>(digits_) * other.digits_, places_ + other.places_);
 }
 
-Decimal UnitFactor::times(const Decimal& quantity) const
+db::Decimal UnitFactor::times(const db::Decimal& quantity) const
 {
-    return Decimal::fromUnits(decimalmath::mulDivScaled(quantity.units(), Decimal::Places, digits_,
-                                                        places_, 1, 0, Decimal::Places));
+    return db::Decimal::fromUnits(decimalmath::mulDivScaled(
+        quantity.units(), db::Decimal::Places, digits_, places_, 1, 0, db::Decimal::Places));
 }
 
 QString UnitFactor::toCText() const
@@ -82,3 +84,5 @@ double UnitFactor::toDouble() const
 {
     return QLocale::c().toDouble(toCText());
 }
+
+} // namespace stock

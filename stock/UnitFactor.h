@@ -11,6 +11,8 @@
 #include <optional>
 #include <type_traits>
 
+namespace stock {
+
 class UnitFactor
 {
 public:
@@ -33,7 +35,7 @@ public:
     // std::overflow_error.
     UnitFactor operator*(const UnitFactor& other) const;
     // quantity x factor, exact until the one rounding to four decimals.
-    Decimal times(const Decimal& quantity) const;
+    db::Decimal times(const db::Decimal& quantity) const;
 
     // C text without trailing zeros ("0.0283495", "12").
     QString toCText() const;
@@ -53,3 +55,5 @@ private:
     qint64 digits_ = 0;
     int places_ = 0; // the value is digits_ x 10^-places_
 };
+
+} // namespace stock

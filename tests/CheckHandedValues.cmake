@@ -24,7 +24,7 @@ foreach(source IN LISTS sources)
   endforeach()
   if(source MATCHES "\\.h$")
     file(STRINGS "${SOURCE_DIR}/${source}" statics
-         REGEX "^[ \t]*static[ \t]+(int|bool|double|QString|QDate|Decimal|qint16|qint32|qint64)[ \t]+[A-Za-z_]+[ \t]*(=[^;]*)?;")
+         REGEX "^[ \t]*static[ \t]+(int|bool|double|QString|QDate|(db::)?Decimal|qint16|qint32|qint64)[ \t]+[A-Za-z_]+[ \t]*(=[^;]*)?;")
     foreach(line IN LISTS statics)
       string(STRIP "${line}" line)
       if(NOT line STREQUAL "")

@@ -4,94 +4,10 @@
 # preprocessor lines, comments, forward declarations of other folders' types, metatype
 # declarations and the namespaces themselves. Everything else at file scope fails this check.
 #
-# The headers below still declare at file scope (82 of them: the db engine types, and the core,
-# stock and platform headers not moved yet). Each comes off the list when it moves into its
-# folder's namespace; a listed header that no longer declares anything at file scope fails the
-# check until it is taken off, so the list only shrinks.
+# A header that cannot move yet is listed below (none is now, the list only shrinks); a listed
+# header that no longer declares anything at file scope fails the check until it is taken off.
 cmake_policy(SET CMP0057 NEW) # if(... IN_LIST ...)
-set(not_yet_moved
-    core/AdminFirstPassword.h
-    core/AmountOverflow.h
-    core/Clock.h
-    core/CompanySettings.h
-    core/CostMethod.h
-    core/CpIni.h
-    core/CurrencyRates.h
-    core/DatabaseNames.h
-    core/DateRange.h
-    core/DateRangeRules.h
-    core/DbCredentials.h
-    core/DocumentNumberClaims.h
-    core/DocumentNumbering.h
-    core/DocumentSeries.h
-    core/DocumentSums.h
-    core/EditGuard.h
-    core/FormulaQuantity.h
-    core/ImportText.h
-    core/IniFile.h
-    core/Installation.h
-    core/LinkCfg.h
-    core/LinkCfgRecord.h
-    core/LoginAttempts.h
-    core/LoginService.h
-    core/MainCommands.h
-    core/MainFrmSetup.h
-    core/MasterLookups.h
-    core/MathExpression.h
-    core/MsgBox.h
-    core/MsgBoxDialogSlot.h
-    core/OwnSystemConnection.h
-    core/ProgramEnd.h
-    core/ProgramFolder.h
-    core/ProgramVersion.h
-    core/Rounding.h
-    core/SafetyNet.h
-    core/SeriesNumberEntry.h
-    core/Session.h
-    core/SessionList.h
-    core/SettingsFolder.h
-    core/StandardMessages.h
-    core/TurkishText.h
-    core/WebShopStore.h
-    core/XlsExport.h
-    core/dmUn.h
-    db/Database.h
-    db/DatabaseFacts.h
-    db/DbError.h
-    db/DbEvents.h
-    db/Decimal.h
-    db/ErrorText.h
-    db/Query.h
-    db/SqlParams.h
-    db/TerminationSignal.h
-    db/Transaction.h
-    db/TransactionEnd.h
-    platform/DataGridGroups.h
-    platform/DecimalText.h
-    platform/GroupedRowsModel.h
-    platform/MemField.h
-    platform/MemTable.h
-    platform/MemTableModel.h
-    platform/NumberFormat.h
-    platform/NumberInput.h
-    platform/TypedDate.h
-    stock/BarcodeLabels.h
-    stock/DepoHrkDocument.h
-    stock/DepoHrkEditor.h
-    stock/DepoHrkPosting.h
-    stock/NonStandardProduction.h
-    stock/ProductionOrder.h
-    stock/ProductionResult.h
-    stock/SalePrices.h
-    stock/SalesFigures.h
-    stock/SerialNumbers.h
-    stock/StockCard.h
-    stock/StockCost.h
-    stock/StockLookups.h
-    stock/StockMovement.h
-    stock/StockOnHand.h
-    stock/TomrukStore.h
-    stock/UnitFactor.h)
+set(not_yet_moved)
 string(REPLACE "|" ";" folders "${FOLDERS}")
 set(offenders "")
 set(clean_but_listed "")

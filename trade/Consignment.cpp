@@ -59,14 +59,16 @@ QString kindOf(const QString& tipi)
     return tipi == stockkind::in() ? entryKind() : exitKind();
 }
 
-qint64 nextNumber(Transaction& tr, const QString& series, const QString& tipi)
+qint64 nextNumber(db::Transaction& tr, const QString& series, const QString& tipi)
 {
-    return nextDocumentNumber(tr, NumberedDocument::ConsignmentSlip, series, tipi).value_or(1);
+    return core::nextDocumentNumber(tr, core::NumberedDocument::ConsignmentSlip, series, tipi)
+        .value_or(1);
 }
 
-std::optional<int> find(Transaction& tr, const QString& series, double number, const QString& tipi)
+std::optional<int> find(db::Transaction& tr, const QString& series, double number,
+                        const QString& tipi)
 {
-    const QVariant found = Query::scalar(
+    const QVariant found = db::Query::scalar(
         tr,
         QStringLiteral("SELECT FIRST 1 REFNO FROM KONSINYE WHERE EVRSERI = :S AND EVRNO = :N "
                        "AND TIPI = :T ORDER BY REFNO"),
@@ -78,39 +80,39 @@ std::optional<int> find(Transaction& tr, const QString& series, double number, c
     return found.toInt();
 }
 
-std::optional<ConsignmentSlip> load(Transaction& tr, int refNo)
+std::optional<ConsignmentSlip> load(db::Transaction& tr, int refNo)
 {
-    const auto rows = Query::rows(tr, QStringLiteral("SELECT * FROM KONSINYE WHERE REFNO = :R"),
-                                  {{QStringLiteral("R"), refNo}});
+    const auto rows = db::Query::rows(tr, QStringLiteral("SELECT * FROM KONSINYE WHERE REFNO = :R"),
+                                      {{QStringLiteral("R"), refNo}});
     if (rows.isEmpty())
         return std::nullopt;
     return slipFrom(rows.first());
 }
 
-QList<ConsignmentLine> loadLines(Transaction& tr, int refNo, const QString& tipi)
+QList<ConsignmentLine> loadLines(db::Transaction& tr, int refNo, const QString& tipi)
 {
     QList<ConsignmentLine> lines;
     for (const QVariantMap& r :
-         Query::rows(tr,
-                     QStringLiteral("SELECT STOKREFNO, MIKTAR FROM STKHAREKET WHERE "
-                                    "EVRAKTIPI LIKE :K AND EVRAKREFNO = :R ORDER BY REFNO"),
-                     {{QStringLiteral("K"), kindOf(tipi)}, {QStringLiteral("R"), refNo}}))
+         db::Query::rows(tr,
+                         QStringLiteral("SELECT STOKREFNO, MIKTAR FROM STKHAREKET WHERE "
+                                        "EVRAKTIPI LIKE :K AND EVRAKREFNO = :R ORDER BY REFNO"),
+                         {{QStringLiteral("K"), kindOf(tipi)}, {QStringLiteral("R"), refNo}}))
         lines.append({r.value(QStringLiteral("STOKREFNO")).toInt(),
-                      Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")))});
+                      db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")))});
     return lines;
 }
 
-QList<ConsignmentSlip> list(Transaction& tr, const QString& tipi, const QDate& from,
+QList<ConsignmentSlip> list(db::Transaction& tr, const QString& tipi, const QDate& from,
                             const QDate& to)
 {
     QList<ConsignmentSlip> slips;
-    for (const QVariantMap& r :
-         Query::rows(tr,
-                     QStringLiteral("select * from KONSINYE where TIPI=:TIPI and (TARIH between "
-                                    ":BASTARIH AND :SONTARIH) order by TARIH,EVRSERI,EVRNO"),
-                     {{QStringLiteral("TIPI"), tipi},
-                      {QStringLiteral("BASTARIH"), from},
-                      {QStringLiteral("SONTARIH"), to}}))
+    for (const QVariantMap& r : db::Query::rows(
+             tr,
+             QStringLiteral("select * from KONSINYE where TIPI=:TIPI and (TARIH between "
+                            ":BASTARIH AND :SONTARIH) order by TARIH,EVRSERI,EVRNO"),
+             {{QStringLiteral("TIPI"), tipi},
+              {QStringLiteral("BASTARIH"), from},
+              {QStringLiteral("SONTARIH"), to}}))
         slips.append(slipFrom(r));
     return slips;
 }
@@ -128,14 +130,14 @@ std::optional<core::Refusal> refusal(const ConsignmentSlip& slip,
         return core::Refusal{QStringLiteral("EVRAK SERİ/NO GİRİLMEDEN KAYIT YAPAMAZSINIZ !!"),
                              kDikkat};
     for (const ConsignmentLine& l : lines)
-        if (l.MIKTAR < Decimal())
+        if (l.MIKTAR < db::Decimal())
             return core::Refusal{QStringLiteral("MİKTAR SIFIRDAN KÜÇÜK OLAMAZ !!"), kDikkat};
     return std::nullopt;
 }
 
-int save(Transaction& tr, ConsignmentSlip slip, const QList<ConsignmentLine>& lines)
+int save(db::Transaction& tr, ConsignmentSlip slip, const QList<ConsignmentLine>& lines)
 {
-    TransactionScope scope(tr);
+    db::TransactionScope scope(tr);
     const QVariantMap values{{QStringLiteral("TARIH"), slip.TARIH},
                              {QStringLiteral("EVRSERI"), slip.EVRSERI.left(4)},
                              {QStringLiteral("EVRNO"), slip.EVRNO},
@@ -147,14 +149,14 @@ int save(Transaction& tr, ConsignmentSlip slip, const QList<ConsignmentLine>& li
     if (slip.REFNO > 0) {
         QVariantMap p = values;
         p.insert(QStringLiteral("REFNO"), slip.REFNO);
-        Query::run(tr,
-                   QStringLiteral("UPDATE KONSINYE SET TARIH = :TARIH, EVRSERI = :EVRSERI, "
-                                  "EVRNO = :EVRNO, TIPI = :TIPI, ACK = :ACK, KAYNAKDEPO = "
-                                  ":KAYNAKDEPO, HEDEFDEPO = :HEDEFDEPO, CARIREFNO = :CARIREFNO "
-                                  "WHERE REFNO = :REFNO"),
-                   p);
+        db::Query::run(tr,
+                       QStringLiteral("UPDATE KONSINYE SET TARIH = :TARIH, EVRSERI = :EVRSERI, "
+                                      "EVRNO = :EVRNO, TIPI = :TIPI, ACK = :ACK, KAYNAKDEPO = "
+                                      ":KAYNAKDEPO, HEDEFDEPO = :HEDEFDEPO, CARIREFNO = :CARIREFNO "
+                                      "WHERE REFNO = :REFNO"),
+                       p);
     } else {
-        Query insert(tr);
+        db::Query insert(tr);
         insert.prepare(QStringLiteral(
             "INSERT INTO KONSINYE (REFNO, TARIH, EVRSERI, EVRNO, TIPI, ACK, KAYNAKDEPO, "
             "HEDEFDEPO, CARIREFNO) VALUES (GEN_ID(KONSINYE_REFGEN, 1), :TARIH, :EVRSERI, :EVRNO, "
@@ -163,57 +165,57 @@ int save(Transaction& tr, ConsignmentSlip slip, const QList<ConsignmentLine>& li
         insert.exec();
         slip.REFNO = insert.value(QStringLiteral("REFNO")).toInt();
     }
-    StockDocument doc;
-    syncDocumentNumbers(tr, QStringLiteral("KONSINYE"), slip.REFNO);
+    stock::StockDocument doc;
+    core::syncDocumentNumbers(tr, QStringLiteral("KONSINYE"), slip.REFNO);
     doc.EVRAKREFNO = slip.REFNO;
     doc.EVRAKTIPI = kindOf(slip.TIPI);
     doc.EVRAKSERI = slip.EVRSERI.left(4);
     doc.EVRAKNO = slip.EVRNO.toDouble();
     doc.EVRAKTARIHI = slip.TARIH;
-    QVector<StockMovementLine> movements;
+    QVector<stock::StockMovementLine> movements;
     for (const ConsignmentLine& l : lines) {
-        StockMovementLine m;
+        stock::StockMovementLine m;
         m.TIPI = slip.TIPI;
         m.KABULDEPO = slip.HEDEFDEPO;
         m.VERENDEPO = slip.KAYNAKDEPO;
         m.STOKREFNO = l.STKREFNO;
         m.MIKTAR = l.MIKTAR;
-        m.BFIYAT = Decimal();
+        m.BFIYAT = db::Decimal();
         movements.append(m);
     }
-    StockMovementWriter writer(tr);
-    writer.rewriteDocument(doc, movements, StockMovementWriter::defaultOptions(false));
+    stock::StockMovementWriter writer(tr);
+    writer.rewriteDocument(doc, movements, stock::StockMovementWriter::defaultOptions(false));
     scope.commit();
     return slip.REFNO;
 }
 
-void remove(Transaction& tr, int refNo)
+void remove(db::Transaction& tr, int refNo)
 {
-    TransactionScope scope(tr);
+    db::TransactionScope scope(tr);
     // The lines go with the slip: left behind they would still count in stock on hand.
-    StockMovementWriter(tr).deleteDocument(refNo, QStringList{exitKind(), entryKind()});
-    Query::run(tr, QStringLiteral("DELETE FROM KONSINYE WHERE REFNO = :R"),
-               {{QStringLiteral("R"), refNo}});
-    syncDocumentNumbers(tr, QStringLiteral("KONSINYE"), refNo);
+    stock::StockMovementWriter(tr).deleteDocument(refNo, QStringList{exitKind(), entryKind()});
+    db::Query::run(tr, QStringLiteral("DELETE FROM KONSINYE WHERE REFNO = :R"),
+                   {{QStringLiteral("R"), refNo}});
+    core::syncDocumentNumbers(tr, QStringLiteral("KONSINYE"), refNo);
     scope.commit();
 }
 
-QList<ConsignmentBalance> analysis(Transaction& tr)
+QList<ConsignmentBalance> analysis(db::Transaction& tr)
 {
     QList<ConsignmentBalance> rows;
     for (const QVariantMap& r :
-         Query::rows(tr, QStringLiteral("SELECT K.*, C.UNVANI FROM KONFARK K "
-                                        "LEFT JOIN CARI C ON C.REFNO = K.CARIREFNO "
-                                        "ORDER BY C.UNVANI, K.STOKADI"))) {
+         db::Query::rows(tr, QStringLiteral("SELECT K.*, C.UNVANI FROM KONFARK K "
+                                            "LEFT JOIN CARI C ON C.REFNO = K.CARIREFNO "
+                                            "ORDER BY C.UNVANI, K.STOKADI"))) {
         ConsignmentBalance b;
         b.CARIREFNO = r.value(QStringLiteral("CARIREFNO")).toInt();
         b.UNVANI = r.value(QStringLiteral("UNVANI")).toString();
         b.STOKREFNO = r.value(QStringLiteral("STOKREFNO")).toInt();
         b.STOKADI = r.value(QStringLiteral("STOKADI")).toString();
-        b.TOPCMIK = Decimal::fromVariant(r.value(QStringLiteral("TOPCMIK")));
+        b.TOPCMIK = db::Decimal::fromVariant(r.value(QStringLiteral("TOPCMIK")));
         const QVariant back = r.value(QStringLiteral("TOPGMIK"));
         if (!back.isNull())
-            b.TOPGMIK = Decimal::fromVariant(back);
+            b.TOPGMIK = db::Decimal::fromVariant(back);
         rows.append(b);
     }
     return rows;
@@ -221,10 +223,10 @@ QList<ConsignmentBalance> analysis(Transaction& tr)
 
 namespace {
 
-std::optional<ConsignmentStock> stockBy(Transaction& tr, const QString& condition,
+std::optional<ConsignmentStock> stockBy(db::Transaction& tr, const QString& condition,
                                         const QVariant& value)
 {
-    const auto rows = Query::rows(
+    const auto rows = db::Query::rows(
         tr,
         QStringLiteral("SELECT FIRST 1 S.REFNO, S.STOKADI, S.BARKOD, B.BIRIM FROM STOK S "
                        "LEFT JOIN STKBIRIM B ON B.REFNO = S.BIRIMREFNO WHERE ") +
@@ -240,17 +242,17 @@ std::optional<ConsignmentStock> stockBy(Transaction& tr, const QString& conditio
 
 } // namespace
 
-std::optional<ConsignmentStock> stockByKey(Transaction& tr, int refNo)
+std::optional<ConsignmentStock> stockByKey(db::Transaction& tr, int refNo)
 {
     return stockBy(tr, QStringLiteral("S.REFNO = :V"), refNo);
 }
 
-std::optional<ConsignmentStock> stockByName(Transaction& tr, const QString& name)
+std::optional<ConsignmentStock> stockByName(db::Transaction& tr, const QString& name)
 {
     return stockBy(tr, QStringLiteral("S.STOKADI = :V"), name);
 }
 
-std::optional<ConsignmentStock> stockByBarcode(Transaction& tr, const QString& barcode)
+std::optional<ConsignmentStock> stockByBarcode(db::Transaction& tr, const QString& barcode)
 {
     return stockBy(tr, QStringLiteral("S.BARKOD = :V"), barcode);
 }

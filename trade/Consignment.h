@@ -13,7 +13,9 @@
 #include <QVariant>
 #include <optional>
 
+namespace db {
 class Transaction;
+}
 
 namespace trade {
 
@@ -33,7 +35,7 @@ struct ConsignmentSlip
 struct ConsignmentLine
 {
     int STKREFNO = 0;
-    Decimal MIKTAR;
+    db::Decimal MIKTAR;
 };
 
 // A stock card as a slip's line shows it: name, barcode and unit.
@@ -54,9 +56,9 @@ struct ConsignmentBalance
     QString STOKADI;
     // The view sums binary columns; each sum enters at its four decimals, so what went out
     // and came back in equal parts differs by exactly 0.
-    Decimal TOPCMIK;
-    std::optional<Decimal> TOPGMIK; // none when nothing came back
-    Decimal FARK() const { return TOPCMIK - TOPGMIK.value_or(Decimal()); }
+    db::Decimal TOPCMIK;
+    std::optional<db::Decimal> TOPGMIK; // none when nothing came back
+    db::Decimal FARK() const { return TOPCMIK - TOPGMIK.value_or(db::Decimal()); }
 };
 
 namespace Consignment {
@@ -66,12 +68,13 @@ QString tipiOf(const QString& docKind); // "Ç" or "G"
 QString kindOf(const QString& tipi);
 
 // The largest number of the series among slips of that kind, plus 1 (1 for the first).
-qint64 nextNumber(Transaction& tr, const QString& series, const QString& tipi);
-std::optional<int> find(Transaction& tr, const QString& series, double number, const QString& tipi);
-std::optional<ConsignmentSlip> load(Transaction& tr, int refNo);
-QList<ConsignmentLine> loadLines(Transaction& tr, int refNo, const QString& tipi);
+qint64 nextNumber(db::Transaction& tr, const QString& series, const QString& tipi);
+std::optional<int> find(db::Transaction& tr, const QString& series, double number,
+                        const QString& tipi);
+std::optional<ConsignmentSlip> load(db::Transaction& tr, int refNo);
+QList<ConsignmentLine> loadLines(db::Transaction& tr, int refNo, const QString& tipi);
 // Slips of the kind dated in the range, by date, series and number.
-QList<ConsignmentSlip> list(Transaction& tr, const QString& tipi, const QDate& from,
+QList<ConsignmentSlip> list(db::Transaction& tr, const QString& tipi, const QDate& from,
                             const QDate& to);
 
 // The first reason the slip cannot be saved: no warehouse, no line (or a line without a
@@ -79,16 +82,16 @@ QList<ConsignmentSlip> list(Transaction& tr, const QString& tipi, const QDate& f
 std::optional<core::Refusal> refusal(const ConsignmentSlip& slip,
                                      const QList<ConsignmentLine>& lines);
 // Writes the header and replaces its lines; returns the key.
-int save(Transaction& tr, ConsignmentSlip slip, const QList<ConsignmentLine>& lines);
+int save(db::Transaction& tr, ConsignmentSlip slip, const QList<ConsignmentLine>& lines);
 // Deletes the slip with its lines.
-void remove(Transaction& tr, int refNo);
+void remove(db::Transaction& tr, int refNo);
 
-QList<ConsignmentBalance> analysis(Transaction& tr);
+QList<ConsignmentBalance> analysis(db::Transaction& tr);
 
 // The stock a line names by key, by name or by barcode: the first of equal ones by key.
-std::optional<ConsignmentStock> stockByKey(Transaction& tr, int refNo);
-std::optional<ConsignmentStock> stockByName(Transaction& tr, const QString& name);
-std::optional<ConsignmentStock> stockByBarcode(Transaction& tr, const QString& barcode);
+std::optional<ConsignmentStock> stockByKey(db::Transaction& tr, int refNo);
+std::optional<ConsignmentStock> stockByName(db::Transaction& tr, const QString& name);
+std::optional<ConsignmentStock> stockByBarcode(db::Transaction& tr, const QString& barcode);
 } // namespace Consignment
 
 } // namespace trade

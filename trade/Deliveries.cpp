@@ -9,9 +9,9 @@ namespace trade {
 
 namespace {
 
-Decimal exactQuantity(const QVariant& value)
+db::Decimal exactQuantity(const QVariant& value)
 {
-    return Decimal::fromVariant(value);
+    return db::Decimal::fromVariant(value);
 }
 
 MissingDelivery missingFrom(const QVariantMap& r, bool carried)
@@ -37,10 +37,10 @@ MissingDelivery missingFrom(const QVariantMap& r, bool carried)
 
 namespace Deliveries {
 
-QList<MissingDelivery> missing(Transaction& tr)
+QList<MissingDelivery> missing(db::Transaction& tr)
 {
     QList<MissingDelivery> rows;
-    for (const QVariantMap& r : Query::rows(
+    for (const QVariantMap& r : db::Query::rows(
              tr, QStringLiteral(
                      "SELECT H.REFNO, H.EVRAKTARIHI AS ETARIHI, H.EVRAKSERI AS ESERI, H.EVRAKNO, "
                      "F.CARIREFNO, C.UNVANI, H.STOKREFNO AS STKREFNO, S.STOKADI, "
@@ -50,33 +50,33 @@ QList<MissingDelivery> missing(Transaction& tr)
                      "LEFT JOIN STOK S ON S.REFNO = H.STOKREFNO "
                      "WHERE H.EMIKTAR > 0 ORDER BY H.EVRAKTARIHI DESC, H.REFNO"))) {
         const MissingDelivery m = missingFrom(r, false);
-        if (m.EKSIK > Decimal()) // not a residue of binary arithmetic stored earlier
+        if (m.EKSIK > db::Decimal()) // not a residue of binary arithmetic stored earlier
             rows.append(m);
     }
     return rows;
 }
 
-QList<MissingDelivery> carriedOver(Transaction& tr)
+QList<MissingDelivery> carriedOver(db::Transaction& tr)
 {
     QList<MissingDelivery> rows;
-    for (const QVariantMap& r :
-         Query::rows(tr, QStringLiteral("SELECT D.REFNO, D.ETARIHI, D.ESERI, D.EVRAKNO, "
-                                        "D.CARIREFNO, C.UNVANI, D.STKREFNO, S.STOKADI, D.SATMIK, "
-                                        "D.EKSIK FROM DEVIREKSIKTESLIM D "
-                                        "LEFT JOIN CARI C ON C.REFNO = D.CARIREFNO "
-                                        "LEFT JOIN STOK S ON S.REFNO = D.STKREFNO "
-                                        "WHERE D.EKSIK > 0 ORDER BY D.ETARIHI DESC, D.REFNO"))) {
+    for (const QVariantMap& r : db::Query::rows(
+             tr, QStringLiteral("SELECT D.REFNO, D.ETARIHI, D.ESERI, D.EVRAKNO, "
+                                "D.CARIREFNO, C.UNVANI, D.STKREFNO, S.STOKADI, D.SATMIK, "
+                                "D.EKSIK FROM DEVIREKSIKTESLIM D "
+                                "LEFT JOIN CARI C ON C.REFNO = D.CARIREFNO "
+                                "LEFT JOIN STOK S ON S.REFNO = D.STKREFNO "
+                                "WHERE D.EKSIK > 0 ORDER BY D.ETARIHI DESC, D.REFNO"))) {
         const MissingDelivery m = missingFrom(r, true);
-        if (m.EKSIK > Decimal())
+        if (m.EKSIK > db::Decimal())
             rows.append(m);
     }
     return rows;
 }
 
-QList<Delivery> delivered(Transaction& tr)
+QList<Delivery> delivered(db::Transaction& tr)
 {
     QList<Delivery> rows;
-    for (const QVariantMap& r : Query::rows(
+    for (const QVariantMap& r : db::Query::rows(
              tr, QStringLiteral("SELECT T.*, C.UNVANI, S.STOKADI FROM TESLIMAT T "
                                 "LEFT JOIN CARI C ON C.REFNO = T.CARIREFNO "
                                 "LEFT JOIN STOK S ON S.REFNO = T.STKREFNO "
@@ -97,14 +97,15 @@ QList<Delivery> delivered(Transaction& tr)
     return rows;
 }
 
-QHash<int, Decimal> onHand(Transaction& tr, int depotRefNo, const QDate& date)
+QHash<int, db::Decimal> onHand(db::Transaction& tr, int depotRefNo, const QDate& date)
 {
-    QHash<int, Decimal> result;
-    for (const QVariantMap& r : Query::rows(
-             tr,
-             QStringLiteral("SELECT REFNO, GIRMIKTAR, CIKMIKTAR FROM "
-                            "STKLISTPRCP(:D, :T)"),
-             {{QStringLiteral("D"), depotArgument(depotRefNo)}, {QStringLiteral("T"), date}}))
+    QHash<int, db::Decimal> result;
+    for (const QVariantMap& r :
+         db::Query::rows(tr,
+                         QStringLiteral("SELECT REFNO, GIRMIKTAR, CIKMIKTAR FROM "
+                                        "STKLISTPRCP(:D, :T)"),
+                         {{QStringLiteral("D"), stock::depotArgument(depotRefNo)},
+                          {QStringLiteral("T"), date}}))
         result.insert(r.value(QStringLiteral("REFNO")).toInt(),
                       (exactQuantity(r.value(QStringLiteral("GIRMIKTAR"))) -
                        exactQuantity(r.value(QStringLiteral("CIKMIKTAR")))));
@@ -118,30 +119,31 @@ int daysSince(const QDate& documentDate, const QDate& workDate)
                : 0;
 }
 
-std::optional<core::Refusal> quantityRefusal(const MissingDelivery& line, const Decimal& quantity)
+std::optional<core::Refusal> quantityRefusal(const MissingDelivery& line,
+                                             const db::Decimal& quantity)
 {
     // Compared as the decimals typed and shown: 0,2 of a missing 0,2 is exact.
     if (quantity > line.EKSIK)
         return core::Refusal{
             QStringLiteral("TESLİM EDİLMESİ GEREKENDEN FAZLA TESLİMAT YAPAMAZSINIZ."),
             QStringLiteral("DİKKAT")};
-    if (quantity < Decimal())
+    if (quantity < db::Decimal())
         return core::Refusal{QStringLiteral("TESLİMAT MİKTARI SIFIRDAN KÜÇÜK OLAMAZ."),
                              QStringLiteral("DİKKAT")};
     return std::nullopt;
 }
 
-int deliver(Transaction& tr, const MissingDelivery& line, const QDate& date,
-            const Decimal& quantity, const QString& note)
+int deliver(db::Transaction& tr, const MissingDelivery& line, const QDate& date,
+            const db::Decimal& quantity, const QString& note)
 {
     if (const auto refusal = quantityRefusal(line, quantity))
         throw core::RefusalError(*refusal);
-    TransactionScope scope(tr);
+    db::TransactionScope scope(tr);
     // The missing quantity as stored now: another clerk's delivery may have lowered it, and
     // it never goes below zero. The column holds binary values: the stored value and the
     // difference are taken at four decimals, so 0.3 - 0.1 leaves 0.2, not 0.19999999999999998.
     const QVariant q = quantity.toVariant();
-    Query lower(tr);
+    db::Query lower(tr);
     lower.prepare(line.carriedOver
                       ? QStringLiteral("UPDATE DEVIREKSIKTESLIM SET EKSIK = ROUND(EKSIK - :Q, 4) "
                                        "WHERE REFNO = :R AND ROUND(EKSIK, 4) >= :Q")
@@ -153,7 +155,7 @@ int deliver(Transaction& tr, const MissingDelivery& line, const QDate& date,
         throw core::RefusalError(
             QStringLiteral("TESLİM EDİLMESİ GEREKENDEN FAZLA TESLİMAT YAPAMAZSINIZ."),
             QStringLiteral("DİKKAT"));
-    Query insert(tr);
+    db::Query insert(tr);
     insert.prepare(QStringLiteral(
         "INSERT INTO TESLIMAT (REFNO, STKREFNO, TARIH, CARIREFNO, TESMIKTAR, ACK, EVRAKREFNO, "
         "TIP) VALUES (GEN_ID(TESLIMAT_REFGEN, 1), :S, :T, :C, :Q, :A, :E, :TIP) RETURNING REFNO"));
@@ -170,17 +172,18 @@ int deliver(Transaction& tr, const MissingDelivery& line, const QDate& date,
     return key;
 }
 
-void cancel(Transaction& tr, int deliveryRefNo)
+void cancel(db::Transaction& tr, int deliveryRefNo)
 {
-    TransactionScope scope(tr);
-    const QVariantMap d = Query::rows(tr, QStringLiteral("SELECT * FROM TESLIMAT WHERE REFNO = :R"),
-                                      {{QStringLiteral("R"), deliveryRefNo}})
-                              .value(0);
+    db::TransactionScope scope(tr);
+    const QVariantMap d =
+        db::Query::rows(tr, QStringLiteral("SELECT * FROM TESLIMAT WHERE REFNO = :R"),
+                        {{QStringLiteral("R"), deliveryRefNo}})
+            .value(0);
     if (d.isEmpty())
         throw core::RefusalError(QStringLiteral("Teslimat kaydı bulunamadı"),
                                  QStringLiteral("DİKKAT"));
     const bool carried = d.value(QStringLiteral("TIP")).toInt() == 1;
-    Query raise(tr);
+    db::Query raise(tr);
     raise.prepare(carried ? QStringLiteral("UPDATE DEVIREKSIKTESLIM SET EKSIK = "
                                            "ROUND(COALESCE(EKSIK, 0) + :Q, 4) WHERE REFNO = :R")
                           : QStringLiteral("UPDATE STKHAREKET SET EMIKTAR = "
@@ -194,16 +197,16 @@ void cancel(Transaction& tr, int deliveryRefNo)
         throw core::RefusalError(
             QStringLiteral("Teslimatın yapıldığı evrak satırı artık bulunmuyor"),
             QStringLiteral("DİKKAT"));
-    Query::run(tr, QStringLiteral("DELETE FROM TESLIMAT WHERE REFNO = :R"),
-               {{QStringLiteral("R"), deliveryRefNo}});
+    db::Query::run(tr, QStringLiteral("DELETE FROM TESLIMAT WHERE REFNO = :R"),
+                   {{QStringLiteral("R"), deliveryRefNo}});
     scope.commit();
 }
 
-void setNote(Transaction& tr, int deliveryRefNo, const QString& note)
+void setNote(db::Transaction& tr, int deliveryRefNo, const QString& note)
 {
-    TransactionScope scope(tr);
-    Query::run(tr, QStringLiteral("UPDATE TESLIMAT SET ACK = :A WHERE REFNO = :R"),
-               {{QStringLiteral("A"), note.left(100)}, {QStringLiteral("R"), deliveryRefNo}});
+    db::TransactionScope scope(tr);
+    db::Query::run(tr, QStringLiteral("UPDATE TESLIMAT SET ACK = :A WHERE REFNO = :R"),
+                   {{QStringLiteral("A"), note.left(100)}, {QStringLiteral("R"), deliveryRefNo}});
     scope.commit();
 }
 

@@ -16,7 +16,9 @@
 #include <optional>
 #include <stdexcept>
 
+namespace db {
 class Transaction;
+}
 
 namespace trade {
 
@@ -32,8 +34,8 @@ struct MissingDelivery
     QString UNVANI;
     int STKREFNO = 0;
     QString STOKADI;
-    Decimal SATMIK;
-    Decimal EKSIK;
+    db::Decimal SATMIK;
+    db::Decimal EKSIK;
 };
 
 // A TESLIMAT row with the names it shows.
@@ -45,7 +47,7 @@ struct Delivery
     QString UNVANI;
     int STKREFNO = 0;
     QString STOKADI;
-    Decimal TESMIKTAR;
+    db::Decimal TESMIKTAR;
     QString ACK;
     int EVRAKREFNO = 0;
     bool carriedOver = false; // TIP 1
@@ -53,27 +55,28 @@ struct Delivery
 
 namespace Deliveries {
 // Movement lines with a missing quantity, newest document first.
-QList<MissingDelivery> missing(Transaction& tr);
+QList<MissingDelivery> missing(db::Transaction& tr);
 // Carried-over rows with a missing quantity.
-QList<MissingDelivery> carriedOver(Transaction& tr);
+QList<MissingDelivery> carriedOver(db::Transaction& tr);
 // Every delivery, newest first, then by stock and customer.
-QList<Delivery> delivered(Transaction& tr);
+QList<Delivery> delivered(db::Transaction& tr);
 // Stock on hand per stock in one warehouse (0: every warehouse) at the date.
-QHash<int, Decimal> onHand(Transaction& tr, int depotRefNo, const QDate& date);
+QHash<int, db::Decimal> onHand(db::Transaction& tr, int depotRefNo, const QDate& date);
 // "Geçen Gün".
 int daysSince(const QDate& documentDate, const QDate& workDate);
 
 // The refusal of a quantity against what is missing; nullopt when it may be delivered.
-std::optional<core::Refusal> quantityRefusal(const MissingDelivery& line, const Decimal& quantity);
+std::optional<core::Refusal> quantityRefusal(const MissingDelivery& line,
+                                             const db::Decimal& quantity);
 // Records the delivery and lowers the missing quantity. Throws core::RefusalError when the
 // quantity is refused or the line no longer misses that much (nothing is written then), and
 // DbError after rolling back.
-int deliver(Transaction& tr, const MissingDelivery& line, const QDate& date,
-            const Decimal& quantity, const QString& note);
+int deliver(db::Transaction& tr, const MissingDelivery& line, const QDate& date,
+            const db::Decimal& quantity, const QString& note);
 // Raises the missing quantity again and deletes the delivery. Throws core::RefusalError when the
 // line it was made against no longer exists, after rolling back (nothing changes).
-void cancel(Transaction& tr, int deliveryRefNo);
-void setNote(Transaction& tr, int deliveryRefNo, const QString& note);
+void cancel(db::Transaction& tr, int deliveryRefNo);
+void setNote(db::Transaction& tr, int deliveryRefNo, const QString& note);
 } // namespace Deliveries
 
 } // namespace trade

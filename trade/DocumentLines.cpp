@@ -10,6 +10,23 @@
 #include "trade/LinePricing.h"
 #include "trade/TradeKinds.h"
 
+using core::amountWithExactQuantity;
+using core::DocumentSums;
+using core::documentSums;
+using core::exactFormulaQuantity;
+using core::LineSums;
+using core::refuseAmountOverflow;
+using core::ShowMsgBox;
+using db::Decimal;
+using db::Query;
+using db::Rate;
+using db::Transaction;
+using platform::MemField;
+using platform::MemFieldType;
+using platform::MemRecord;
+using platform::MemTable;
+using stock::stockSums;
+
 namespace trade {
 
 namespace {

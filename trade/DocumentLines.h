@@ -18,7 +18,9 @@
 #include <functional>
 #include <optional>
 
+namespace db {
 class Transaction;
+}
 
 namespace trade {
 
@@ -33,26 +35,26 @@ struct LineContext
     int depoRefNo = 0;
     QDate documentDate;
     QDate workDate;
-    Rate alternateRate; // the document's alternate-currency rate; 0 = none
-    CompanySettingsRecord settings;
+    db::Rate alternateRate; // the document's alternate-currency rate; 0 = none
+    core::CompanySettingsRecord settings;
 };
 
 // The line discount of one line (SiskontoMem).
 struct LineDiscount
 {
-    Decimal BFIYAT;  // price before discount
-    QString ISKONTO; // chain text
-    Rate ORAN;       // combined percent, six decimals (the price comes from the chain text)
-    Decimal IBFIYAT() const;
+    db::Decimal BFIYAT; // price before discount
+    QString ISKONTO;    // chain text
+    db::Rate ORAN;      // combined percent, six decimals (the price comes from the chain text)
+    db::Decimal IBFIYAT() const;
 };
 
 class DocumentLines : public QObject
 {
     Q_OBJECT
 public:
-    DocumentLines(Transaction& tr, const LineLookups& lookups, QObject* parent = nullptr);
+    DocumentLines(db::Transaction& tr, const LineLookups& lookups, QObject* parent = nullptr);
 
-    MemTable* table() { return &KalemTmp; }
+    platform::MemTable* table() { return &KalemTmp; }
     LineContext& context() { return ctx_; }
     const LineContext& context() const { return ctx_; }
 
@@ -72,44 +74,45 @@ public:
     bool enterBarcode(int row, const QString& barcode);
     // A stock chosen by name or from the picker.
     bool chooseStock(int row, int stockRefNo);
-    bool setQuantity(int row, const Decimal& quantity);
+    bool setQuantity(int row, const db::Decimal& quantity);
     // A price typed into "B. Fiyat" (the price-typed marker is set).
-    bool typePrice(int row, const Decimal& price);
+    bool typePrice(int row, const db::Decimal& price);
     // Entering "B. Fiyat": the list price of a sales line without a price.
     bool enterPriceCell(int row);
     // "Vergi Ayır" on the line.
     bool separateVat(int row);
     // An amount typed into "Tutar".
-    bool typeAmount(int row, const Decimal& amount);
+    bool typeAmount(int row, const db::Decimal& amount);
     // "Döviz B.Fiyat" left.
-    bool setCurrencyPrice(int row, const Decimal& currencyPrice);
+    bool setCurrencyPrice(int row, const db::Decimal& currencyPrice);
     bool setFormula(int row, const QString& formula);
-    bool setMeasure(int row, const QString& field, const Decimal& value); // EN, BOY or ADET
-    bool setVatRate(int row, const Decimal& rate);
+    bool setMeasure(int row, const QString& field, const db::Decimal& value); // EN, BOY or ADET
+    bool setVatRate(int row, const db::Decimal& rate);
     void setText(int row, const QString& text);
     // The unit converter's result: -1 (cancelled) never reaches the line.
-    bool applyDialogQuantity(int row, const Decimal& dialogQuantity);
+    bool applyDialogQuantity(int row, const db::Decimal& dialogQuantity);
     // The geometry dialog's result (kind -1: nothing changes).
-    bool applyGeometry(int row, int kind, int shape, const Decimal& dim1, const Decimal& dim2,
-                       const Decimal& area, const Decimal& perimeter);
+    bool applyGeometry(int row, int kind, int shape, const db::Decimal& dim1,
+                       const db::Decimal& dim2, const db::Decimal& area,
+                       const db::Decimal& perimeter);
     // A price set as it is by a dialog (the log list's price per m³), 0 included.
-    bool setLinePrice(int row, const Decimal& price);
+    bool setLinePrice(int row, const db::Decimal& price);
     // A price from the price viewer (only when above 0).
-    bool applyViewerPrice(int row, const Decimal& price);
+    bool applyViewerPrice(int row, const db::Decimal& price);
     // The discount chain typed for the line, from the price before discount (the line's
     // stored one, else its price, when not given); false when the text is refused (message
     // shown): characters other than digits, "+" and ",", or a combined rate of 100 % or more.
     bool setDiscountText(int row, const QString& text,
-                         std::optional<Decimal> priceBeforeDiscount = std::nullopt);
+                         std::optional<db::Decimal> priceBeforeDiscount = std::nullopt);
     const LineDiscount* discount(int row) const;
     // Colour/size rows of a line; the quantity becomes their sum when it differs.
     bool setColourSize(int row, const QList<StoredColourSize>& rows);
     QList<StoredColourSize> colourSize(int row) const;
     // A new alternate-currency rate: with adjustPrices every price follows its currency price,
     // otherwise every currency price follows its price; each line is posted.
-    bool changeAlternateRate(const Rate& rate, bool adjustPrices);
+    bool changeAlternateRate(const db::Rate& rate, bool adjustPrices);
     // The quantity still to be delivered of a sales-invoice line.
-    void setMissingQuantity(int row, const Decimal& quantity);
+    void setMissingQuantity(int row, const db::Decimal& quantity);
     // The trade type changed: every line is posted again.
     bool setTradeType(const QString& tope);
 
@@ -123,7 +126,7 @@ public:
     // Whether every line's amount and VAT and the document's totals (the alternate-currency
     // total included) can be computed; a document for which they cannot is never saved.
     bool totalsComputable() const;
-    Decimal availableQuantity() const { return available_; }
+    db::Decimal availableQuantity() const { return available_; }
     bool priceTyped() const { return priceTyped_; }
     int nextLineNumber() const { return nextSatirNo_; }
 
@@ -135,9 +138,9 @@ signals:
 private:
     QVariant get(int row, const QString& field) const;
     void set(int row, const QString& field, const QVariant& value);
-    Decimal num(int row, const QString& field) const
+    db::Decimal num(int row, const QString& field) const
     {
-        return Decimal::fromVariant(get(row, field));
+        return db::Decimal::fromVariant(get(row, field));
     }
     int satirNo(int row) const { return get(row, QStringLiteral("SATIRNO")).toInt(); }
     bool salesKind() const;
@@ -148,18 +151,18 @@ private:
     void syncAmount(int row);
     // The price the line's currency price gives at the rate: from its exact value (the price
     // and rate it was derived from) when it was derived, else from the currency price shown.
-    Decimal priceAtRate(int row, const Rate& rate) const;
+    db::Decimal priceAtRate(int row, const db::Rate& rate) const;
     // The currency price of the price at the rate: shown at four decimals, kept exactly.
-    void deriveCurrencyPrice(int row, const Decimal& price, const Rate& rate);
+    void deriveCurrencyPrice(int row, const db::Decimal& price, const db::Rate& rate);
     // The line's amount, exactly (not through the grid's binary value).
-    Decimal lineAmountAt(int row) const;
+    db::Decimal lineAmountAt(int row) const;
     QString label(const QString& field) const { return KalemTmp.field(field).label; }
 
     // A currency price derived from a price: exactly price / rate.
     struct CurrencySource
     {
-        Decimal price;
-        Rate rate;
+        db::Decimal price;
+        db::Rate rate;
     };
     // What a refused change puts back.
     struct Snapshot
@@ -170,7 +173,7 @@ private:
         QMap<int, CurrencySource> currencySources;
         LineContext context;
         bool priceTyped = false;
-        Decimal available;
+        db::Decimal available;
         int availableStock = 0;
     };
     Snapshot snapshot() const;
@@ -183,17 +186,17 @@ private:
     // the outermost one; the lines are announced once, when it ends.
     bool guarded(const QString& fieldLabel, const std::function<void()>& change);
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     const LineLookups& lookups_;
     LineContext ctx_;
-    MemTable KalemTmp;
+    platform::MemTable KalemTmp;
     QMap<int, LineDiscount> SiskontoMem;       // by SATIRNO
     QMap<int, QList<StoredColourSize>> RBTmp;  // by SATIRNO
     QMap<int, CurrencySource> currencySource_; // by SATIRNO; lines whose currency price was derived
     int nextSatirNo_ = 1;
     bool loading_ = false;
     bool priceTyped_ = false;
-    Decimal available_;
+    db::Decimal available_;
     int availableStock_ = 0; // the stock available_ was computed for
     int guardDepth_ = 0;
     bool changedInGuard_ = false; // a line was posted inside the running change

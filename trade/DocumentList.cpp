@@ -35,7 +35,7 @@ std::optional<DocumentListKind> documentListKind(trade::DocKind docKind)
     return std::nullopt;
 }
 
-QList<DocumentListRow> listDocuments(Transaction& tr, trade::DocKind docKind, const QDate& from,
+QList<DocumentListRow> listDocuments(db::Transaction& tr, trade::DocKind docKind, const QDate& from,
                                      const QDate& to, int cariRefNo, int salesPointRefNo)
 {
     QList<DocumentListRow> list;
@@ -68,7 +68,7 @@ QList<DocumentListRow> listDocuments(Transaction& tr, trade::DocKind docKind, co
     for (const QString& c : kind->order)
         order << QStringLiteral("I.") + c;
     sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
-    for (const QVariantMap& r : Query::rows(tr, sql, params)) {
+    for (const QVariantMap& r : db::Query::rows(tr, sql, params)) {
         DocumentListRow d;
         d.REFNO = r.value(QStringLiteral("REFNO")).toInt();
         d.TIPI = r.value(QStringLiteral("TIPI")).toString();
@@ -81,7 +81,7 @@ QList<DocumentListRow> listDocuments(Transaction& tr, trade::DocKind docKind, co
         d.FATSERI = r.value(QStringLiteral("FATSERI")).toString();
         d.FATNO = r.value(QStringLiteral("FATNO"));
         d.TOPE = r.value(QStringLiteral("TOPE")).toString();
-        d.ISKONTO = Rate::fromVariant(r.value(QStringLiteral("ISKONTO")));
+        d.ISKONTO = db::Rate::fromVariant(r.value(QStringLiteral("ISKONTO")));
         d.SANOKREFNO = r.value(QStringLiteral("SANOKREFNO")).toInt();
         list.append(d);
     }

@@ -14,7 +14,9 @@
 #include <QVariant>
 #include <optional>
 
+namespace db {
 class Transaction;
+}
 
 namespace trade {
 
@@ -42,13 +44,13 @@ struct DocumentListRow
     QString FATSERI;
     QVariant FATNO;
     QString TOPE;
-    Rate ISKONTO; // the general discount percentage
+    db::Rate ISKONTO; // the general discount percentage
     int SANOKREFNO = 0;
 };
 
 // The documents of the kind dated from..to (inclusive), of one account when cariRefNo is
 // above 0, and of the point of sale when salesPointRefNo is above 0.
-QList<DocumentListRow> listDocuments(Transaction& tr, trade::DocKind docKind, const QDate& from,
+QList<DocumentListRow> listDocuments(db::Transaction& tr, trade::DocKind docKind, const QDate& from,
                                      const QDate& to, int cariRefNo, int salesPointRefNo);
 
 } // namespace trade

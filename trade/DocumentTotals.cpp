@@ -7,14 +7,14 @@ namespace trade {
 namespace {
 
 // percent / 100 as a fraction over 10^7.
-constexpr qint64 kPercentDenominator = 100 * kPercent5Scale;
+constexpr qint64 kPercentDenominator = 100 * core::kPercent5Scale;
 
 } // namespace
 
-std::optional<Percent5> typedPercent5(const QString& text)
+std::optional<core::Percent5> typedPercent5(const QString& text)
 {
     if (text.trimmed().isEmpty())
-        return Percent5(0);
+        return core::Percent5(0);
     // Read from the text itself, rounded once to five decimals (never through a binary value).
     const std::optional<QString> plain = decimalmath::plainTextOfTyped(text);
     if (!plain)
@@ -22,10 +22,10 @@ std::optional<Percent5> typedPercent5(const QString& text)
     const std::optional<qint64> percent = decimalmath::scaledOfCText(*plain, 5);
     if (!percent)
         return std::nullopt;
-    return Percent5::fromUnits(*percent);
+    return core::Percent5::fromUnits(*percent);
 }
 
-void DocumentTotals::setSums(const Decimal& s0, const Decimal& s1)
+void DocumentTotals::setSums(const db::Decimal& s0, const db::Decimal& s1)
 {
     s0_ = s0;
     s1_ = s1;
@@ -35,7 +35,7 @@ void DocumentTotals::setSums(const Decimal& s0, const Decimal& s1)
 void DocumentTotals::setLines(const QList<TotalsLine>& lines)
 {
     // Each line's VAT is its rate x amount / 100, taken exactly from the two.
-    LineSums sums;
+    core::LineSums sums;
     for (const TotalsLine& l : lines)
         sums.add(l.TUTAR, l.KDVORAN);
     s0_ = sums.s0();
@@ -43,15 +43,15 @@ void DocumentTotals::setLines(const QList<TotalsLine>& lines)
     recalc();
 }
 
-void DocumentTotals::setAlternateRate(const Rate& rate, bool currencyInUse)
+void DocumentTotals::setAlternateRate(const db::Rate& rate, bool currencyInUse)
 {
     rate_ = rate;
     currencyInUse_ = currencyInUse;
-    if (currencyInUse_ && rate_ > Rate())
-        altGrand_ = Decimal::mulDiv(sums_.grand, Decimal(1), rate_);
+    if (currencyInUse_ && rate_ > db::Rate())
+        altGrand_ = db::Decimal::mulDiv(sums_.grand, db::Decimal(1), rate_);
 }
 
-void DocumentTotals::setDiscountPercent(Percent5 percent)
+void DocumentTotals::setDiscountPercent(core::Percent5 percent)
 {
     percent_ = percent;
     recalcDocumentDiscount();
@@ -60,14 +60,14 @@ void DocumentTotals::setDiscountPercent(Percent5 percent)
 void DocumentTotals::recalcDocumentDiscount()
 {
     if (percent_ == 0)
-        amount_ = Decimal();
+        amount_ = db::Decimal();
     recalc();
 }
 
-void DocumentTotals::setDiscountAmount(const Decimal& amount, bool vatInclusive)
+void DocumentTotals::setDiscountAmount(const db::Decimal& amount, bool vatInclusive)
 {
     amount_ = amount;
-    if (sums_.subtotal > Decimal()) {
+    if (sums_.subtotal > db::Decimal()) {
         // percent = a / S0 x 100, with a = amount / (VAT / subtotal + 1) for an amount that
         // includes VAT: one exact quotient, rounded once to the box's five decimals.
         __int128 numerator = static_cast<__int128>(amount_.units()) * kPercentDenominator;
@@ -81,16 +81,16 @@ void DocumentTotals::setDiscountAmount(const Decimal& amount, bool vatInclusive)
             numerator = -numerator;
             denominator = -denominator;
         }
-        percent_ = denominator != 0 ? Percent5::fromUnits(decimalmath::narrow(
+        percent_ = denominator != 0 ? core::Percent5::fromUnits(decimalmath::narrow(
                                           decimalmath::divideHalfUp(numerator, denominator)))
-                                    : Percent5(0);
+                                    : core::Percent5(0);
     }
     recalc();
 }
 
-std::optional<core::Refusal> DocumentTotals::discountRefusal(Percent5 percent)
+std::optional<core::Refusal> DocumentTotals::discountRefusal(core::Percent5 percent)
 {
-    if (percent < Percent5(100))
+    if (percent < core::Percent5(100))
         return std::nullopt;
     return core::Refusal{
         QStringLiteral("GENEL İSKONTO ARA TOPLAMA EŞİT YA DA ARA TOPLAMDAN BÜYÜK OLAMAZ"),
@@ -100,7 +100,7 @@ std::optional<core::Refusal> DocumentTotals::discountRefusal(Percent5 percent)
 void DocumentTotals::clearDiscount()
 {
     percent_ = 0;
-    amount_ = Decimal();
+    amount_ = db::Decimal();
     recalc();
 }
 
@@ -110,43 +110,43 @@ void DocumentTotals::recalc()
     // subtotal was 0, or left by a negative percentage) would make the grand total disagree
     // with the reloaded document and its ledger row. The grand total is always recomputed at
     // the end, so a cleared discount never leaves a stale total.
-    sums_ = documentSums(s0_, s1_, percent_ > 0 ? percent_ : 0);
+    sums_ = core::documentSums(s0_, s1_, percent_ > 0 ? percent_ : 0);
     amount_ = sums_.discount;
-    if (currencyInUse_ && rate_ > Rate())
-        altGrand_ = Decimal::mulDiv(sums_.grand, Decimal(1), rate_);
+    if (currencyInUse_ && rate_ > db::Rate())
+        altGrand_ = db::Decimal::mulDiv(sums_.grand, db::Decimal(1), rate_);
 }
 
-QMap<Decimal, VatShare> DocumentTotals::vatBreakdown(const QList<TotalsLine>& lines,
-                                                     Percent5 percent)
+QMap<db::Decimal, VatShare> DocumentTotals::vatBreakdown(const QList<TotalsLine>& lines,
+                                                         core::Percent5 percent)
 {
-    QMap<Decimal, Decimal> bases;
-    QMap<Decimal, __int128> vats;
-    LineSums all;
+    QMap<db::Decimal, db::Decimal> bases;
+    QMap<db::Decimal, __int128> vats;
+    core::LineSums all;
     for (const TotalsLine& l : lines) {
         bases[l.KDVORAN] += l.TUTAR;
-        vats[l.KDVORAN] += exactLineVat(l.TUTAR, l.KDVORAN);
+        vats[l.KDVORAN] += core::exactLineVat(l.TUTAR, l.KDVORAN);
         all.add(l.TUTAR, l.KDVORAN);
     }
     // The rates' exact shares, divided so that the printed lines add up to the document's
     // subtotal and VAT as the totals compute them.
-    const Percent5 p5 = percent > 0 ? percent : 0;
-    const DocumentSums document = documentSums(all.s0(), all.s1(), p5);
+    const core::Percent5 p5 = percent > 0 ? percent : 0;
+    const core::DocumentSums document = core::documentSums(all.s0(), all.s1(), p5);
     QList<__int128> baseParts;
     QList<__int128> vatParts;
     for (auto it = bases.cbegin(); it != bases.cend(); ++it) {
         baseParts.append(static_cast<__int128>(it.value().units()));
         vatParts.append(vats.value(it.key()) * (kPercentDenominator - p5.units()));
     }
-    const QList<qint64> base =
-        allocateHundredths(baseParts, Decimal::Scale, RoundToHundredths(document.subtotal));
+    const QList<qint64> base = core::allocateHundredths(baseParts, db::Decimal::Scale,
+                                                        core::RoundToHundredths(document.subtotal));
     const __int128 vatDenominator = static_cast<__int128>(10000000000LL) * kPercentDenominator;
     const QList<qint64> vat =
-        allocateHundredths(vatParts, vatDenominator, RoundToHundredths(document.vat));
-    QMap<Decimal, VatShare> shares;
+        core::allocateHundredths(vatParts, vatDenominator, core::RoundToHundredths(document.vat));
+    QMap<db::Decimal, VatShare> shares;
     int i = 0;
     for (auto it = bases.cbegin(); it != bases.cend(); ++it, ++i)
         shares[it.key()] =
-            VatShare{Decimal::fromHundredths(base[i]), Decimal::fromHundredths(vat[i])};
+            VatShare{db::Decimal::fromHundredths(base[i]), db::Decimal::fromHundredths(vat[i])};
     return shares;
 }
 

@@ -8,7 +8,9 @@
 #include <QString>
 #include <optional>
 
+namespace db {
 class Transaction;
+}
 
 namespace trade {
 
@@ -18,24 +20,25 @@ struct EvrakKuruRow
     QString EVRTABLO;
     int EVRREFNO = 0;
     int DOVIZREFNO = 0;
-    Rate KUR; // the rate, exactly as stored (up to six decimals)
+    db::Rate KUR; // the rate, exactly as stored (up to six decimals)
 };
 
 namespace EvrakKuru {
 // The document's rows ordered by currency.
-QList<EvrakKuruRow> rows(Transaction& tr, const QString& table, int refNo);
+QList<EvrakKuruRow> rows(db::Transaction& tr, const QString& table, int refNo);
 // Inserts (REFNO 0, the key is set) or updates the row.
-void post(Transaction& tr, EvrakKuruRow& row);
+void post(db::Transaction& tr, EvrakKuruRow& row);
 // The rows at those indexes posted in that order as one unit of work, committed together; on
 // any error nothing stays and the error is thrown. Returns the rows with the new keys set.
-QList<EvrakKuruRow> postRows(Transaction& tr, QList<EvrakKuruRow> rows, const QList<int>& indexes);
-void remove(Transaction& tr, int refNo);
+QList<EvrakKuruRow> postRows(db::Transaction& tr, QList<EvrakKuruRow> rows,
+                             const QList<int>& indexes);
+void remove(db::Transaction& tr, int refNo);
 // The invoice's alternate rate on loading: its row of the currency; when it has rows but none
 // of that currency, the day's selling rate at the document date; nullopt when it has no rows.
-std::optional<Rate> invoiceRate(Transaction& tr, int invoiceRefNo, int currency,
-                                const QDate& documentDate);
+std::optional<db::Rate> invoiceRate(db::Transaction& tr, int invoiceRefNo, int currency,
+                                    const QDate& documentDate);
 // Stores the invoice's rate of the currency: the existing row is edited, else one appended.
-void storeInvoiceRate(Transaction& tr, int invoiceRefNo, int currency, const Rate& rate);
+void storeInvoiceRate(db::Transaction& tr, int invoiceRefNo, int currency, const db::Rate& rate);
 } // namespace EvrakKuru
 
 } // namespace trade

@@ -31,7 +31,7 @@ void blankAlternateCurrencyLines(ReportTemplate& t)
                 o.text.clear();
 }
 
-ReportDataset linesDataset(const MemTable& table)
+ReportDataset linesDataset(const platform::MemTable& table)
 {
     // The trailing empty line of the grid is not printed.
     const ReportDataset all = ReportDataset::fromMemTable(table);
@@ -47,10 +47,11 @@ ReportDataset linesDataset(const MemTable& table)
     return ds;
 }
 
-ReportDataset accountDataset(Transaction& tr, int cariRefNo)
+ReportDataset accountDataset(db::Transaction& tr, int cariRefNo)
 {
     // Named columns: the web-shop sign-in columns of CARI never reach a print.
-    Query q(tr, QStringLiteral("select REFNO, TIPREFNO, UNVANI, YETKILI, ADRES, ILCE, IL, TEL1, "
+    db::Query q(tr,
+                QStringLiteral("select REFNO, TIPREFNO, UNVANI, YETKILI, ADRES, ILCE, IL, TEL1, "
                                "TEL2, FAX, GSM, EMAIL, VERDAIRESI, VERGINO, ACK, GRUPREFNO, "
                                "CPARABR from CARI where REFNO = :R"));
     q.bind(QStringLiteral("R"), cariRefNo);
@@ -79,7 +80,7 @@ ReportDataset discountsDataset(DocumentLines& lines)
     ReportDataset ds({QStringLiteral("SATIRNO"), QStringLiteral("BFIYAT"),
                       QStringLiteral("ISKONTO"), QStringLiteral("ORAN"),
                       QStringLiteral("IBFIYAT")});
-    MemTable* t = lines.table();
+    platform::MemTable* t = lines.table();
     for (int r = 0; r < t->recordCount(); ++r) {
         if (const LineDiscount* d = lines.discount(r))
             ds.appendRow({t->valueAt(r, t->fieldIndex(QStringLiteral("SATIRNO"))),
@@ -89,19 +90,19 @@ ReportDataset discountsDataset(DocumentLines& lines)
     return ds;
 }
 
-QString baseAbbreviation(Transaction& tr)
+QString baseAbbreviation(db::Transaction& tr)
 {
-    return Query::scalar(tr, QStringLiteral("select KISALTMA from DOVIZTIP where REFNO = :R"),
-                         {{QStringLiteral("R"), baseCurrency(tr)}})
+    return db::Query::scalar(tr, QStringLiteral("select KISALTMA from DOVIZTIP where REFNO = :R"),
+                             {{QStringLiteral("R"), core::baseCurrency(tr)}})
         .toString();
 }
 
 } // namespace
 
-QString invoiceAmountInWords(const Decimal& grandTotal, const QString& baseCurrencyAbbreviation)
+QString invoiceAmountInWords(const db::Decimal& grandTotal, const QString& baseCurrencyAbbreviation)
 {
     // Whole units and hundredths from the total as it is shown, to hundredths.
-    const qint64 cents = RoundToHundredths(grandTotal.abs());
+    const qint64 cents = core::RoundToHundredths(grandTotal.abs());
     const qint64 whole = cents / 100;
     const int k = int(cents % 100);
     QString text = QStringLiteral("Y/") + core::wholeAmountToWords(whole);
@@ -112,32 +113,33 @@ QString invoiceAmountInWords(const Decimal& grandTotal, const QString& baseCurre
 }
 
 QList<InvoiceVatRow> invoiceVatBreakdown(const QList<TotalsLine>& lines,
-                                         const Decimal& discountAmount, Percent5 discountPercent)
+                                         const db::Decimal& discountAmount,
+                                         core::Percent5 discountPercent)
 {
     // Exact sums per rate; each row's VAT and base are then the shares of the document's
     // rounded totals, so the printed lines add up to the printed VAT and net amount.
-    QList<Decimal> rates;
+    QList<db::Decimal> rates;
     QList<__int128> vats;
-    QList<Decimal> bases;
-    LineSums all;
+    QList<db::Decimal> bases;
+    core::LineSums all;
     for (const TotalsLine& l : lines) {
         qsizetype i = rates.indexOf(l.KDVORAN);
         if (i < 0) {
             rates.append(l.KDVORAN);
             vats.append(0);
-            bases.append(Decimal());
+            bases.append(db::Decimal());
             i = rates.size() - 1;
         }
-        const Decimal& amount = l.TUTAR;
-        const Decimal& rate = l.KDVORAN;
-        vats[i] += exactLineVat(amount, rate);
+        const db::Decimal& amount = l.TUTAR;
+        const db::Decimal& rate = l.KDVORAN;
+        vats[i] += core::exactLineVat(amount, rate);
         bases[i] += amount;
         all.add(amount, rate);
     }
-    const Percent5 percent = discountAmount > Decimal() ? discountPercent : 0;
-    const DocumentSums document = documentSums(all.s0(), all.s1(), percent);
+    const core::Percent5 percent = discountAmount > db::Decimal() ? discountPercent : 0;
+    const core::DocumentSums document = core::documentSums(all.s0(), all.s1(), percent);
     // (1 - percent / 100) over 10^7: the percentage has five decimals.
-    const qint64 kept = 100 * kPercent5Scale - percent.units();
+    const qint64 kept = 100 * core::kPercent5Scale - percent.units();
     QList<__int128> vatParts;
     QList<__int128> baseParts;
     for (int i = 0; i < rates.size(); ++i) {
@@ -145,15 +147,15 @@ QList<InvoiceVatRow> invoiceVatBreakdown(const QList<TotalsLine>& lines,
         baseParts.append(static_cast<__int128>(bases[i].units()) * kept);
     }
     const __int128 tenMillion = 10000000;
-    const QList<qint64> vat =
-        allocateHundredths(vatParts, tenMillion * 10000000000LL, RoundToHundredths(document.vat));
-    const QList<qint64> base = allocateHundredths(
-        baseParts, tenMillion * Decimal::Scale,
-        RoundToHundredths(!percent.isZero() ? document.net() : document.subtotal));
+    const QList<qint64> vat = core::allocateHundredths(vatParts, tenMillion * 10000000000LL,
+                                                       core::RoundToHundredths(document.vat));
+    const QList<qint64> base = core::allocateHundredths(
+        baseParts, tenMillion * db::Decimal::Scale,
+        core::RoundToHundredths(!percent.isZero() ? document.net() : document.subtotal));
     QList<InvoiceVatRow> rows;
     for (int i = 0; i < rates.size(); ++i)
-        rows.append(InvoiceVatRow{rates[i], Decimal::fromHundredths(vat[i]),
-                                  Decimal::fromHundredths(base[i])});
+        rows.append(InvoiceVatRow{rates[i], db::Decimal::fromHundredths(vat[i]),
+                                  db::Decimal::fromHundredths(base[i])});
     return rows;
 }
 
@@ -161,9 +163,9 @@ QString invoiceVatDetail(const QList<InvoiceVatRow>& rows)
 {
     QStringList lines;
     for (const InvoiceVatRow& r : rows)
-        lines << QStringLiteral("%") + formatPlain(r.ORAN.toDouble()) +
-                     QStringLiteral(" KDV Matrahı=") + formatFixed(r.MATRAH, 2) +
-                     QStringLiteral(" KDV Tutarı=") + formatFixed(r.TUTAR, 2);
+        lines << QStringLiteral("%") + platform::formatPlain(r.ORAN.toDouble()) +
+                     QStringLiteral(" KDV Matrahı=") + platform::formatFixed(r.MATRAH, 2) +
+                     QStringLiteral(" KDV Tutarı=") + platform::formatFixed(r.TUTAR, 2);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -175,7 +177,7 @@ QString invoiceTemplateName(const QString& programFolder)
     return QStringLiteral(".\\FRF\\FAT.FRF");
 }
 
-void fillInvoiceReport(ReportTemplate& reportTemplate, ReportData& d, Transaction& tr,
+void fillInvoiceReport(ReportTemplate& reportTemplate, ReportData& d, db::Transaction& tr,
                        const InvoicePrint& p, const QString& name)
 {
     const DocumentTotals& t = *p.totals;
@@ -184,11 +186,11 @@ void fillInvoiceReport(ReportTemplate& reportTemplate, ReportData& d, Transactio
     // The prepared row.
     const QString words = invoiceAmountInWords(t.grandTotal(), baseAbbreviation(tr));
     QString balanceSide;
-    Decimal balance;
-    if (session().ParamsFaturadaCariBakiye == QLatin1String("Evet")) {
+    db::Decimal balance;
+    if (core::session().ParamsFaturadaCariBakiye == QLatin1String("Evet")) {
         const finance::ClosingBalance b =
             finance::statementClosingBalance(tr, account, finance::StatementUnregistered);
-        balance = Decimal::fromHundredths(b.amount);
+        balance = db::Decimal::fromHundredths(b.amount);
         balanceSide =
             b.mark == QLatin1String("[B]") ? QStringLiteral("BORÇ") : QStringLiteral("ALACAK");
     }
@@ -227,7 +229,7 @@ void fillInvoiceReport(ReportTemplate& reportTemplate, ReportData& d, Transactio
     for (int i = 0; i < values.size(); ++i)
         d.setVariable(names[i], values[i]);
 
-    const CompanySettingsRecord& cs = session().CompanySettings;
+    const core::CompanySettingsRecord& cs = core::session().CompanySettings;
     if (cs.DVZKULLANIM == 1) {
         d.setVariable(QStringLiteral("Kur"), p.lines->context().alternateRate.toVariant());
         d.setVariable(QStringLiteral("AltDvzToplam"), t.alternateGrandTotal().toVariant());

@@ -12,7 +12,9 @@
 #include <QMap>
 #include <QString>
 
+namespace db {
 class Transaction;
+}
 
 namespace trade {
 
@@ -21,20 +23,22 @@ class DocumentLines;
 // One row of the printed VAT breakdown (KDVTmp).
 struct InvoiceVatRow
 {
-    Decimal ORAN;
-    Decimal TUTAR;  // VAT
-    Decimal MATRAH; // base
+    db::Decimal ORAN;
+    db::Decimal TUTAR;  // VAT
+    db::Decimal MATRAH; // base
 };
 
 // The grand total in words: "Y/", the whole units, then "NOKTASIFIR" or "NOKTA" and the
 // hundredths when there are any, then the base currency's abbreviation. The hundredths are
 // those of the total rounded to two decimals, so 1.01 gives one hundredth.
-QString invoiceAmountInWords(const Decimal& grandTotal, const QString& baseCurrencyAbbreviation);
+QString invoiceAmountInWords(const db::Decimal& grandTotal,
+                             const QString& baseCurrencyAbbreviation);
 
 // The breakdown per VAT rate in the order the rates first appear in the lines; with a general
 // discount each line's VAT and amount are reduced by its percentage.
 QList<InvoiceVatRow> invoiceVatBreakdown(const QList<TotalsLine>& lines,
-                                         const Decimal& discountAmount, Percent5 discountPercent);
+                                         const db::Decimal& discountAmount,
+                                         core::Percent5 discountPercent);
 // "%18 KDV Matrahı=1.000,00 KDV Tutarı=180,00", one line per rate.
 QString invoiceVatDetail(const QList<InvoiceVatRow>& rows);
 
@@ -54,7 +58,7 @@ QString invoiceTemplateName(const QString& programFolder);
 
 // Fills the template of that name (invoiceTemplateName) and its data. The customer's balance
 // comes from the statement calculation while ParamsFaturadaCariBakiye is "Evet".
-void fillInvoiceReport(ReportTemplate& reportTemplate, ReportData& d, Transaction& tr,
+void fillInvoiceReport(ReportTemplate& reportTemplate, ReportData& d, db::Transaction& tr,
                        const InvoicePrint& print, const QString& templateName);
 
 } // namespace trade

@@ -71,24 +71,24 @@ QString invoiceKindOf(const QString& windowKind)
                                              : stockkind::satisFaturasi();
 }
 
-std::optional<NumberedDocument> numberedDocument(const QString& windowKind)
+std::optional<core::NumberedDocument> numberedDocument(const QString& windowKind)
 {
     const auto kind = trade::docKindOf(windowKind);
     if (kind == trade::DocKind::SatisFaturasi)
-        return NumberedDocument::SalesInvoice;
+        return core::NumberedDocument::SalesInvoice;
     if (kind == trade::DocKind::SatisIrsaliyesi)
-        return NumberedDocument::SalesWaybill;
+        return core::NumberedDocument::SalesWaybill;
     return std::nullopt;
 }
 
 } // namespace
 
-IrsFatPosting::IrsFatPosting(Transaction& tr)
-    : IrsFatPosting(tr, session().CompanySettings, session().SalesPointRefNo)
+IrsFatPosting::IrsFatPosting(db::Transaction& tr)
+    : IrsFatPosting(tr, core::session().CompanySettings, core::session().SalesPointRefNo)
 {
 }
 
-IrsFatPosting::IrsFatPosting(Transaction& tr, const CompanySettingsRecord& settings,
+IrsFatPosting::IrsFatPosting(db::Transaction& tr, const core::CompanySettingsRecord& settings,
                              int salesPointRefNo)
     : tr_(tr), settings_(settings), salesPoint_(salesPointRefNo), movements_(tr), ledger_(tr)
 {
@@ -96,10 +96,10 @@ IrsFatPosting::IrsFatPosting(Transaction& tr, const CompanySettingsRecord& setti
 
 IrsFatPosting::~IrsFatPosting() = default;
 
-Query& IrsFatPosting::statement(std::unique_ptr<Query>& slot, const QString& sql)
+db::Query& IrsFatPosting::statement(std::unique_ptr<db::Query>& slot, const QString& sql)
 {
     if (!slot) {
-        slot = std::make_unique<Query>(tr_);
+        slot = std::make_unique<db::Query>(tr_);
         slot->prepare(sql);
     }
     return *slot;
@@ -142,27 +142,28 @@ std::optional<core::Refusal> IrsFatPosting::missingEntry(const IrsFatDocument& d
 std::optional<core::Refusal> IrsFatPosting::totalsRefusal(const IrsFatDocument& doc)
 {
     try {
-        LineSums sums;
+        core::LineSums sums;
         for (const StoredLine& l : doc.lines) {
             if (l.STOKREFNO <= 0)
                 continue;
-            sums.add(storedLineAmount(l.BFIYAT, l.MIKTAR, l.MIKTARHESAP),
-                     Decimal::fromVariant(l.KDVORAN));
+            sums.add(core::storedLineAmount(l.BFIYAT, l.MIKTAR, l.MIKTARHESAP),
+                     db::Decimal::fromVariant(l.KDVORAN));
         }
-        const Percent5 percent = doc.header.ISKONTO > Rate() ? percent5Of(doc.header.ISKONTO) : 0;
-        const DocumentSums document = documentSums(sums.s0(), sums.s1(), percent);
-        if (doc.alternateRate > Rate())
-            Decimal::mulDiv(document.grand, Decimal(1), doc.alternateRate);
+        const core::Percent5 percent =
+            doc.header.ISKONTO > db::Rate() ? core::percent5Of(doc.header.ISKONTO) : 0;
+        const core::DocumentSums document = core::documentSums(sums.s0(), sums.s1(), percent);
+        if (doc.alternateRate > db::Rate())
+            db::Decimal::mulDiv(document.grand, db::Decimal(1), doc.alternateRate);
         return std::nullopt;
     } catch (const std::overflow_error&) {
-        return core::Refusal{totalsOverflowMessage(), QStringLiteral("DİKKAT")};
+        return core::Refusal{core::totalsOverflowMessage(), QStringLiteral("DİKKAT")};
     }
 }
 
 std::optional<core::Refusal> IrsFatPosting::amountRefusal(const IrsFatDocument& doc)
 {
     if (const auto discount =
-            DocumentTotals::discountRefusal(Percent5::roundedFrom(doc.header.ISKONTO)))
+            DocumentTotals::discountRefusal(core::Percent5::roundedFrom(doc.header.ISKONTO)))
         return core::Refusal{discount->message, QStringLiteral("DİKKAT")}; // the save's caption
     if (doc.grandTotal.sign() < 0)
         return core::Refusal{negativeTotalMessage(), QStringLiteral("DİKKAT")};
@@ -179,22 +180,22 @@ std::optional<core::Refusal> IrsFatPosting::duplicateNumber(const IrsFatDocument
     const auto document = numberedDocument(doc.windowKind);
     if (doc.header.REFNO != 0 || !document)
         return std::nullopt;
-    if (!salesNumberTaken(tr_, *document, seriesOf(doc), numberOf(doc).toDouble()))
+    if (!core::salesNumberTaken(tr_, *document, seriesOf(doc), numberOf(doc).toDouble()))
         return std::nullopt;
-    return core::Refusal{duplicateNumberMessage(*document), QStringLiteral("DİKKAT"), true};
+    return core::Refusal{core::duplicateNumberMessage(*document), QStringLiteral("DİKKAT"), true};
 }
 
-std::optional<core::Refusal> IrsFatPosting::duplicateNumberError(const DbError& error,
+std::optional<core::Refusal> IrsFatPosting::duplicateNumberError(const db::DbError& error,
                                                                  const QString& windowKind)
 {
     // The table of taken numbers refused the number: a committed document holds it, or a
     // clerk whose save is still open does.
-    if (!dynamic_cast<const DocumentNumberTaken*>(&error))
+    if (!dynamic_cast<const core::DocumentNumberTaken*>(&error))
         return std::nullopt;
     const auto document = numberedDocument(windowKind);
     if (!document)
         return core::Refusal{error.message(), QStringLiteral("DİKKAT"), false};
-    return core::Refusal{duplicateNumberMessage(*document), QStringLiteral("DİKKAT"), true};
+    return core::Refusal{core::duplicateNumberMessage(*document), QStringLiteral("DİKKAT"), true};
 }
 
 QString IrsFatPosting::ledgerText(const QString& series, const QVariant& number)
@@ -205,10 +206,10 @@ QString IrsFatPosting::ledgerText(const QString& series, const QVariant& number)
 IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
 {
     if (const auto refusal = totalsRefusal(doc))
-        throw DbError(refusal->message);
+        throw db::DbError(refusal->message);
     if (const auto refused = amountRefusal(doc))
-        throw DbError(refused->message);
-    TransactionScope scope(tr_);
+        throw db::DbError(refused->message);
+    db::TransactionScope scope(tr_);
     IrsFatHeader h = doc.header;
     const bool storedBefore = h.REFNO > 0;
     h.TIPI = tradekind::kindToStore(doc.windowKind, h.IRTARIHI.isValid(), h.FATTARIHI.isValid());
@@ -220,11 +221,11 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
         h.SANOKREFNO = salesPoint_;
     const bool serials = storedBefore && hasSerialTable();
     const int depotBefore =
-        serials
-            ? Query::scalar(tr_, QStringLiteral("SELECT DEPOREFNO FROM IRSFAT WHERE REFNO = :R"),
-                            {{QStringLiteral("R"), h.REFNO}})
-                  .toInt()
-            : 0;
+        serials ? db::Query::scalar(tr_,
+                                    QStringLiteral("SELECT DEPOREFNO FROM IRSFAT WHERE REFNO = :R"),
+                                    {{QStringLiteral("R"), h.REFNO}})
+                      .toInt()
+                : 0;
     writeHeader(h);
     numbers_.sync(QStringLiteral("IRSFAT"), h.REFNO);
     writeLines(doc, h, storedBefore);
@@ -236,7 +237,7 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
         serial::followExitWarehouse(tr_, kSalesSerials, h.REFNO, h.DEPOREFNO);
     if (tradekind::isInvoiceWindowKind(doc.windowKind)) {
         writeLedger(doc.windowKind, doc.grandTotal, h, storedBefore);
-        if (settings_.DVZKULLANIM == 1 && doc.alternateRate > Rate())
+        if (settings_.DVZKULLANIM == 1 && doc.alternateRate > db::Rate())
             EvrakKuru::storeInvoiceRate(tr_, h.REFNO, settings_.ALTERDVZ, doc.alternateRate);
     } else if (storedBefore && tradekind::isInvoicedWaybill(h.TIPI)) {
         // An invoiced waybill re-saved from its waybill window is still the invoice: its
@@ -254,17 +255,17 @@ int IrsFatPosting::writeHeader(IrsFatHeader& h)
         {QStringLiteral("TIPI"), h.TIPI},
         {QStringLiteral("CARIREFNO"), key(h.CARIREFNO)},
         {QStringLiteral("IRTARIHI"), date(h.IRTARIHI)},
-        {QStringLiteral("IRSERI"), textOrNull(h.IRSERI)},
+        {QStringLiteral("IRSERI"), db::textOrNull(h.IRSERI)},
         {QStringLiteral("IRNO"), h.IRNO},
         {QStringLiteral("IRHRKTAR"), date(h.IRHRKTAR)},
         {QStringLiteral("FATTARIHI"), date(h.FATTARIHI)},
-        {QStringLiteral("FATSERI"), textOrNull(h.FATSERI)},
+        {QStringLiteral("FATSERI"), db::textOrNull(h.FATSERI)},
         {QStringLiteral("FATNO"), h.FATNO},
         {QStringLiteral("ISKONTO"), h.ISKONTO.toVariant()},
-        {QStringLiteral("TOPE"), textOrNull(h.TOPE)},
+        {QStringLiteral("TOPE"), db::textOrNull(h.TOPE)},
         {QStringLiteral("DEPOREFNO"), key(h.DEPOREFNO)},
-        {QStringLiteral("FATACK"), textOrNull(h.FATACK.left(120))},
-        {QStringLiteral("IRSACK"), textOrNull(h.IRSACK.left(120))},
+        {QStringLiteral("FATACK"), db::textOrNull(h.FATACK.left(120))},
+        {QStringLiteral("IRSACK"), db::textOrNull(h.IRSACK.left(120))},
         {QStringLiteral("VADTAR"), date(h.VADTAR)},
         {QStringLiteral("PERREFNO"), key(h.PERREFNO)},
         {QStringLiteral("KAYNAKEVRREFNO"), key(h.KAYNAKEVRREFNO)},
@@ -273,7 +274,7 @@ int IrsFatPosting::writeHeader(IrsFatHeader& h)
     };
     if (h.REFNO <= 0) {
         // The new key comes back from the insert itself.
-        Query& q = statement(
+        db::Query& q = statement(
             headerInsert_,
             QStringLiteral(
                 "INSERT INTO IRSFAT (REFNO, TIPI, CARIREFNO, IRTARIHI, IRSERI, IRNO, IRHRKTAR, "
@@ -287,7 +288,7 @@ int IrsFatPosting::writeHeader(IrsFatHeader& h)
         h.REFNO = q.value(0).toInt();
         return h.REFNO;
     }
-    Query& q = statement(
+    db::Query& q = statement(
         headerUpdate_,
         QStringLiteral(
             "UPDATE IRSFAT SET TIPI = :TIPI, CARIREFNO = :CARIREFNO, IRTARIHI = :IRTARIHI, "
@@ -300,7 +301,7 @@ int IrsFatPosting::writeHeader(IrsFatHeader& h)
     q.exec();
     // A document deleted meanwhile by another clerk is not brought back half-way.
     if (q.rowsAffected() != 1)
-        throw DbError(QStringLiteral("Evrak bulunamadı (başka bir kullanıcı silmiş olabilir)"));
+        throw db::DbError(QStringLiteral("Evrak bulunamadı (başka bir kullanıcı silmiş olabilir)"));
     return h.REFNO;
 }
 
@@ -311,7 +312,7 @@ void IrsFatPosting::writeLines(const IrsFatDocument& doc, const IrsFatHeader& h,
         movements_.deleteDocument(h.REFNO, documentKinds());
 
     const bool waybillDated = h.IRTARIHI.isValid();
-    StockDocument sd;
+    stock::StockDocument sd;
     sd.EVRAKREFNO = h.REFNO;
     sd.EVRAKTIPI = h.TIPI;
     sd.EVRAKTARIHI = waybillDated ? h.IRTARIHI : h.FATTARIHI;
@@ -322,9 +323,9 @@ void IrsFatPosting::writeLines(const IrsFatDocument& doc, const IrsFatHeader& h,
     const QString code = tradekind::movementCode(doc.windowKind);
     const bool colourSize = settings_.RENKVAR == 1 || settings_.BEDENVAR == 1;
     QList<const StoredLine*> stored;
-    QVector<StockMovementLine> rows;
+    QVector<stock::StockMovementLine> rows;
     for (const StoredLine& l : doc.lines) {
-        StockMovementLine m;
+        stock::StockMovementLine m;
         m.TIPI = code;
         (purchase ? m.KABULDEPO : m.VERENDEPO) = h.DEPOREFNO;
         m.STOKREFNO = l.STOKREFNO;
@@ -342,7 +343,7 @@ void IrsFatPosting::writeLines(const IrsFatDocument& doc, const IrsFatHeader& h,
         m.DIKCAP = l.DIKCAP;
         m.ALCEV = l.ALCEV;
         m.EMIKTAR = l.EMIKTAR;
-        if (!StockMovementWriter::isStorable(m))
+        if (!stock::StockMovementWriter::isStorable(m))
             continue;
         if (colourSize) {
             for (const StoredColourSize& c : l.colourSize)
@@ -351,7 +352,7 @@ void IrsFatPosting::writeLines(const IrsFatDocument& doc, const IrsFatHeader& h,
         rows.append(m);
         stored.append(&l);
     }
-    StockMovementWriter::Options options;
+    stock::StockMovementWriter::Options options;
     options.colourSizeDetail = colourSize;
     const QVector<int> keys = movements_.insertLines(sd, rows, options);
 
@@ -359,7 +360,7 @@ void IrsFatPosting::writeLines(const IrsFatDocument& doc, const IrsFatHeader& h,
     for (int i = 0; i < keys.size(); ++i) {
         const StoredLine& l = *stored[i];
         if (l.hasDiscount) {
-            Query& discount = statement(
+            db::Query& discount = statement(
                 discount_,
                 QStringLiteral("INSERT INTO SATIRISKONTO (REFNO, STKHAREKETREFNO, STOKREFNO, "
                                "GBFIYAT, ORANTEXT, ORAN) VALUES (GEN_ID(SATIRISKONTO_REFNO, 1), "
@@ -372,7 +373,7 @@ void IrsFatPosting::writeLines(const IrsFatDocument& doc, const IrsFatHeader& h,
             discount.exec();
         }
         if (settings_.FTDETAYACK == 1) {
-            Query& lineText =
+            db::Query& lineText =
                 statement(lineText_, QStringLiteral("INSERT INTO FTDETAY (REFNO, STKHRKREFNO, ACK) "
                                                     "VALUES (GEN_ID(FTDETAY_REFGEN, 1), :LINE, "
                                                     ":ACK)"));
@@ -383,14 +384,14 @@ void IrsFatPosting::writeLines(const IrsFatDocument& doc, const IrsFatHeader& h,
     }
 }
 
-void IrsFatPosting::writeLedger(const QString& invoiceKind, const Decimal& grandTotal,
+void IrsFatPosting::writeLedger(const QString& invoiceKind, const db::Decimal& grandTotal,
                                 const IrsFatHeader& h, bool storedBefore)
 {
     finance::LedgerRow row;
     row.CARIREFNO = h.CARIREFNO;
     const bool sales = tradekind::isSales(invoiceKind);
     row.TIPI = sales ? QStringLiteral("B") : QStringLiteral("A");
-    const Decimal amount = grandTotal > Decimal() ? grandTotal : Decimal();
+    const db::Decimal amount = grandTotal > db::Decimal() ? grandTotal : db::Decimal();
     (sales ? row.BORC : row.ALACAK) = amount;
     row.EVRAKTIPI = invoiceKind;
     row.EVRAKTARIHI = h.FATTARIHI;
@@ -407,16 +408,16 @@ void IrsFatPosting::writeLedger(const QString& invoiceKind, const Decimal& grand
 
 int IrsFatPosting::storedSalesPoint(int refNo)
 {
-    return Query::scalar(tr_, QStringLiteral("SELECT SANOKREFNO FROM IRSFAT WHERE REFNO = :R"),
-                         {{QStringLiteral("R"), refNo}})
+    return db::Query::scalar(tr_, QStringLiteral("SELECT SANOKREFNO FROM IRSFAT WHERE REFNO = :R"),
+                             {{QStringLiteral("R"), refNo}})
         .toInt();
 }
 
 bool IrsFatPosting::hasSerialTable()
 {
     if (!serialTable_)
-        serialTable_ = Query::scalar(tr_, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS "
-                                                         "WHERE RDB$RELATION_NAME = 'SERI'"))
+        serialTable_ = db::Query::scalar(tr_, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS "
+                                                             "WHERE RDB$RELATION_NAME = 'SERI'"))
                            .toInt() > 0;
     return *serialTable_;
 }
@@ -430,9 +431,9 @@ int IrsFatPosting::serialCount(int refNo, const QString& windowKind)
         purchase
             ? QStringLiteral("SELECT COUNT(*) FROM SERI WHERE GEVRTIPI = :K AND GEVRREFNO = :R")
             : QStringLiteral("SELECT COUNT(*) FROM SERI WHERE CEVRTIPI = :K AND CEVRREFNO = :R");
-    return Query::scalar(tr_, sql,
-                         {{QStringLiteral("K"), purchase ? kPurchaseSerials : kSalesSerials},
-                          {QStringLiteral("R"), refNo}})
+    return db::Query::scalar(tr_, sql,
+                             {{QStringLiteral("K"), purchase ? kPurchaseSerials : kSalesSerials},
+                              {QStringLiteral("R"), refNo}})
         .toInt();
 }
 
@@ -441,8 +442,8 @@ std::optional<core::Refusal> IrsFatPosting::instalmentSaleRefusal(int refNo,
 {
     if (!tradekind::isSales(windowKind) || refNo <= 0)
         return std::nullopt;
-    if (Query::scalar(tr_, QStringLiteral("SELECT COUNT(*) FROM TAKSAT WHERE FATURAREFNO = :R"),
-                      {{QStringLiteral("R"), refNo}})
+    if (db::Query::scalar(tr_, QStringLiteral("SELECT COUNT(*) FROM TAKSAT WHERE FATURAREFNO = :R"),
+                          {{QStringLiteral("R"), refNo}})
             .toInt() == 0)
         return std::nullopt;
     return core::Refusal{instalmentSaleExistsMessage(), QStringLiteral("DİKKAT")};
@@ -456,32 +457,32 @@ QString IrsFatPosting::instalmentSaleExistsMessage()
 
 void IrsFatPosting::remove(int refNo, const QString& windowKind)
 {
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     // The sale's instalments and down payment would be left spreading an invoice that is gone.
     if (const auto refusal = instalmentSaleRefusal(refNo, windowKind))
-        throw DbError(refusal->message);
+        throw db::DbError(refusal->message);
     // A purchase whose serial-numbered units have partly been sold stays: deleting it would
     // leave those sales without the purchase that brought the units in.
     if (tradekind::isPurchase(windowKind) && hasSerialTable() &&
         serial::anyLeftStock(tr_, kPurchaseSerials, refNo))
-        throw DbError(serialsLeftNotice());
+        throw db::DbError(stock::serialsLeftNotice());
     movements_.deleteDocument(refNo, documentKinds());
     if (tradekind::isInvoiceWindowKind(windowKind))
         ledger_.removeDocument(refNo, windowKind);
-    Query::run(tr_, QStringLiteral("DELETE FROM IRSFAT WHERE REFNO = :R"),
-               {{QStringLiteral("R"), refNo}});
+    db::Query::run(tr_, QStringLiteral("DELETE FROM IRSFAT WHERE REFNO = :R"),
+                   {{QStringLiteral("R"), refNo}});
     numbers_.sync(QStringLiteral("IRSFAT"), refNo);
     // The serial numbers follow in the same unit, so a failure leaves none pointing nowhere.
     if (hasSerialTable()) {
         if (tradekind::isPurchase(windowKind))
-            Query::run(tr_,
-                       QStringLiteral("DELETE FROM SERI WHERE GEVRTIPI = :K AND GEVRREFNO = :R"),
-                       {{QStringLiteral("K"), kPurchaseSerials}, {QStringLiteral("R"), refNo}});
+            db::Query::run(
+                tr_, QStringLiteral("DELETE FROM SERI WHERE GEVRTIPI = :K AND GEVRREFNO = :R"),
+                {{QStringLiteral("K"), kPurchaseSerials}, {QStringLiteral("R"), refNo}});
         else
-            Query::run(tr_,
-                       QStringLiteral("UPDATE SERI SET CEVRTIPI = NULL, CEVRREFNO = NULL "
-                                      "WHERE CEVRTIPI = :K AND CEVRREFNO = :R"),
-                       {{QStringLiteral("K"), kSalesSerials}, {QStringLiteral("R"), refNo}});
+            db::Query::run(tr_,
+                           QStringLiteral("UPDATE SERI SET CEVRTIPI = NULL, CEVRREFNO = NULL "
+                                          "WHERE CEVRTIPI = :K AND CEVRREFNO = :R"),
+                           {{QStringLiteral("K"), kSalesSerials}, {QStringLiteral("R"), refNo}});
     }
     scope.commit();
 }
@@ -492,7 +493,7 @@ std::optional<core::Refusal> IrsFatPosting::backToWaybillRefusal(int refNo,
     // Purchase numbers are the supplier's and may repeat.
     if (tradekind::isPurchase(windowKind))
         return std::nullopt;
-    const auto holder = Query::rows(
+    const auto holder = db::Query::rows(
         tr_,
         QStringLiteral("SELECT FIRST 1 W.IRSERI, W.IRNO, W.IRTARIHI, C.UNVANI "
                        "FROM IRSFAT D JOIN IRSFAT W ON W.IRSERI IS NOT DISTINCT FROM D.IRSERI "
@@ -515,33 +516,33 @@ std::optional<core::Refusal> IrsFatPosting::backToWaybillRefusal(int refNo,
                        "ÖNCE O İRSALİYENİN NUMARASINI DEĞİŞTİRİNİZ")
             .arg(w.value(QStringLiteral("IRSERI")).toString(),
                  numberText(w.value(QStringLiteral("IRNO"))), names);
-    return core::Refusal{TrUpperCase(message), QStringLiteral("DİKKAT")};
+    return core::Refusal{core::TrUpperCase(message), QStringLiteral("DİKKAT")};
 }
 
 void IrsFatPosting::backToWaybill(int refNo, const QString& windowKind)
 {
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     // Checked before anything changes, so the unique index never answers in its own words.
     if (const auto refusal = backToWaybillRefusal(refNo, windowKind))
-        throw DbError(refusal->message);
+        throw db::DbError(refusal->message);
     if (const auto refusal = instalmentSaleRefusal(refNo, windowKind))
-        throw DbError(refusal->message);
+        throw db::DbError(refusal->message);
     const QString oldKind =
-        Query::scalar(tr_, QStringLiteral("SELECT TIPI FROM IRSFAT WHERE REFNO = :R"),
-                      {{QStringLiteral("R"), refNo}})
+        db::Query::scalar(tr_, QStringLiteral("SELECT TIPI FROM IRSFAT WHERE REFNO = :R"),
+                          {{QStringLiteral("R"), refNo}})
             .toString();
     const QString waybill = waybillKindOf(windowKind);
-    Query::run(tr_,
-               QStringLiteral("UPDATE IRSFAT SET TIPI = :K, FATTARIHI = NULL, FATSERI = NULL, "
-                              "FATNO = NULL, FATACK = NULL WHERE REFNO = :R"),
-               {{QStringLiteral("K"), waybill}, {QStringLiteral("R"), refNo}});
+    db::Query::run(tr_,
+                   QStringLiteral("UPDATE IRSFAT SET TIPI = :K, FATTARIHI = NULL, FATSERI = NULL, "
+                                  "FATNO = NULL, FATACK = NULL WHERE REFNO = :R"),
+                   {{QStringLiteral("K"), waybill}, {QStringLiteral("R"), refNo}});
     numbers_.sync(QStringLiteral("IRSFAT"), refNo);
-    Query::run(tr_,
-               QStringLiteral("UPDATE STKHAREKET SET EVRAKTIPI = :K WHERE EVRAKREFNO = :R "
-                              "AND EVRAKTIPI = :OLD"),
-               {{QStringLiteral("K"), waybill},
-                {QStringLiteral("R"), refNo},
-                {QStringLiteral("OLD"), oldKind}});
+    db::Query::run(tr_,
+                   QStringLiteral("UPDATE STKHAREKET SET EVRAKTIPI = :K WHERE EVRAKREFNO = :R "
+                                  "AND EVRAKTIPI = :OLD"),
+                   {{QStringLiteral("K"), waybill},
+                    {QStringLiteral("R"), refNo},
+                    {QStringLiteral("OLD"), oldKind}});
     ledger_.removeDocument(refNo, windowKind);
     scope.commit();
 }

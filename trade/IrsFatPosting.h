@@ -16,9 +16,11 @@
 #include <memory>
 #include <optional>
 
+namespace db {
 class DbError;
 class Query;
 class Transaction;
+} // namespace db
 
 namespace trade {
 
@@ -28,8 +30,8 @@ struct IrsFatDocument
     QString windowKind;      // "Alış İrsaliyesi", "Alış Faturası", "Satış İrsaliyesi", ...
     IrsFatHeader header;     // REFNO 0 for a document not saved yet
     QList<StoredLine> lines; // grid order; lines without a stock or with quantity 0 are skipped
-    Decimal grandTotal;      // as the grand-total box shows it (two decimals)
-    Rate alternateRate;      // the document's alternate-currency rate; 0 = none
+    db::Decimal grandTotal;  // as the grand-total box shows it (two decimals)
+    db::Rate alternateRate;  // the document's alternate-currency rate; 0 = none
 };
 
 // A posting prepares each of its statements on first use and keeps it for its lifetime:
@@ -39,8 +41,9 @@ class IrsFatPosting
 {
 public:
     // Settings and point of sale of the running session.
-    explicit IrsFatPosting(Transaction& tr);
-    IrsFatPosting(Transaction& tr, const CompanySettingsRecord& settings, int salesPointRefNo);
+    explicit IrsFatPosting(db::Transaction& tr);
+    IrsFatPosting(db::Transaction& tr, const core::CompanySettingsRecord& settings,
+                  int salesPointRefNo);
     ~IrsFatPosting();
     IrsFatPosting(const IrsFatPosting&) = delete;
     IrsFatPosting& operator=(const IrsFatPosting&) = delete;
@@ -64,7 +67,7 @@ public:
     std::optional<core::Refusal> duplicateNumber(const IrsFatDocument& doc);
     // The refusal of a number the save found held by another document of its kind (also one
     // that raced with another clerk's save); nullopt for any other error.
-    static std::optional<core::Refusal> duplicateNumberError(const DbError& error,
+    static std::optional<core::Refusal> duplicateNumberError(const db::DbError& error,
                                                              const QString& windowKind);
 
     // Writes the document; returns the header as stored (its key and kind). An invoiced
@@ -101,25 +104,25 @@ public:
 private:
     int writeHeader(IrsFatHeader& h);
     void writeLines(const IrsFatDocument& doc, const IrsFatHeader& h, bool storedBefore);
-    void writeLedger(const QString& invoiceKind, const Decimal& grandTotal, const IrsFatHeader& h,
-                     bool storedBefore);
+    void writeLedger(const QString& invoiceKind, const db::Decimal& grandTotal,
+                     const IrsFatHeader& h, bool storedBefore);
     // The point of sale the stored header carries (0: none).
     int storedSalesPoint(int refNo);
     bool hasSerialTable();
     // The statement kept in the slot, prepared on first use.
-    Query& statement(std::unique_ptr<Query>& slot, const QString& sql);
+    db::Query& statement(std::unique_ptr<db::Query>& slot, const QString& sql);
 
-    Transaction& tr_;
-    DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
-    CompanySettingsRecord settings_;
+    db::Transaction& tr_;
+    core::DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
+    core::CompanySettingsRecord settings_;
     int salesPoint_ = 0;
     std::optional<bool> serialTable_;
-    StockMovementWriter movements_;
+    stock::StockMovementWriter movements_;
     finance::LedgerWriter ledger_;
-    std::unique_ptr<Query> headerInsert_;
-    std::unique_ptr<Query> headerUpdate_;
-    std::unique_ptr<Query> discount_;
-    std::unique_ptr<Query> lineText_;
+    std::unique_ptr<db::Query> headerInsert_;
+    std::unique_ptr<db::Query> headerUpdate_;
+    std::unique_ptr<db::Query> discount_;
+    std::unique_ptr<db::Query> lineText_;
 };
 
 } // namespace trade

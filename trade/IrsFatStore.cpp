@@ -17,10 +17,11 @@ QDate dateOf(const QVariant& v)
 
 namespace IrsFatStore {
 
-std::optional<IrsFatHeader> load(Transaction& tr, int refNo)
+std::optional<IrsFatHeader> load(db::Transaction& tr, int refNo)
 {
-    const auto rows = Query::rows(tr, QStringLiteral("SELECT * FROM IRSFAT WHERE REFNO = :REFNO"),
-                                  {{QStringLiteral("REFNO"), refNo}});
+    const auto rows =
+        db::Query::rows(tr, QStringLiteral("SELECT * FROM IRSFAT WHERE REFNO = :REFNO"),
+                        {{QStringLiteral("REFNO"), refNo}});
     if (rows.isEmpty())
         return std::nullopt;
     const QVariantMap& r = rows.first();
@@ -35,8 +36,8 @@ std::optional<IrsFatHeader> load(Transaction& tr, int refNo)
     h.FATTARIHI = dateOf(r.value(QStringLiteral("FATTARIHI")));
     h.FATSERI = r.value(QStringLiteral("FATSERI")).toString();
     h.FATNO = r.value(QStringLiteral("FATNO"));
-    const Rate discount = Rate::fromVariant(r.value(QStringLiteral("ISKONTO")));
-    h.ISKONTO = discount > Rate() ? discount : Rate();
+    const db::Rate discount = db::Rate::fromVariant(r.value(QStringLiteral("ISKONTO")));
+    h.ISKONTO = discount > db::Rate() ? discount : db::Rate();
     h.TOPE = r.value(QStringLiteral("TOPE")).toString();
     h.DEPOREFNO = r.value(QStringLiteral("DEPOREFNO")).toInt();
     h.FATACK = r.value(QStringLiteral("FATACK")).toString();
@@ -49,11 +50,11 @@ std::optional<IrsFatHeader> load(Transaction& tr, int refNo)
     return h;
 }
 
-QList<StoredLine> loadLines(Transaction& tr, int refNo, const QString& kind, bool lineTexts,
+QList<StoredLine> loadLines(db::Transaction& tr, int refNo, const QString& kind, bool lineTexts,
                             bool colourSize)
 {
     QList<StoredLine> lines;
-    const auto rows = Query::rows(
+    const auto rows = db::Query::rows(
         tr,
         QStringLiteral("SELECT * FROM STKHAREKET WHERE EVRAKREFNO = :REFNO AND EVRAKTIPI = :KIND "
                        "ORDER BY REFNO"),
@@ -62,8 +63,8 @@ QList<StoredLine> loadLines(Transaction& tr, int refNo, const QString& kind, boo
         StoredLine l;
         l.REFNO = r.value(QStringLiteral("REFNO")).toInt();
         l.STOKREFNO = r.value(QStringLiteral("STOKREFNO")).toInt();
-        l.MIKTAR = Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
-        l.BFIYAT = Decimal::fromVariant(r.value(QStringLiteral("BFIYAT")));
+        l.MIKTAR = db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
+        l.BFIYAT = db::Decimal::fromVariant(r.value(QStringLiteral("BFIYAT")));
         l.KDVORAN = r.value(QStringLiteral("KDVORAN"));
         l.GS = r.value(QStringLiteral("GS"));
         l.MIKTARHESAP = r.value(QStringLiteral("MIKTARHESAP")).toString();
@@ -77,24 +78,25 @@ QList<StoredLine> loadLines(Transaction& tr, int refNo, const QString& kind, boo
         l.EMIKTAR = r.value(QStringLiteral("EMIKTAR"));
         const QVariantMap line{{QStringLiteral("LINE"), l.REFNO}};
         if (lineTexts)
-            l.ACK = Query::scalar(tr,
-                                  QStringLiteral("SELECT FIRST 1 ACK FROM FTDETAY WHERE "
-                                                 "STKHRKREFNO = :LINE ORDER BY REFNO"),
-                                  line)
+            l.ACK = db::Query::scalar(tr,
+                                      QStringLiteral("SELECT FIRST 1 ACK FROM FTDETAY WHERE "
+                                                     "STKHRKREFNO = :LINE ORDER BY REFNO"),
+                                      line)
                         .toString();
-        const auto discount = Query::rows(tr,
-                                          QStringLiteral("SELECT FIRST 1 GBFIYAT, ORANTEXT, ORAN "
-                                                         "FROM SATIRISKONTO WHERE "
-                                                         "STKHAREKETREFNO = :LINE ORDER BY REFNO"),
-                                          line);
+        const auto discount =
+            db::Query::rows(tr,
+                            QStringLiteral("SELECT FIRST 1 GBFIYAT, ORANTEXT, ORAN "
+                                           "FROM SATIRISKONTO WHERE "
+                                           "STKHAREKETREFNO = :LINE ORDER BY REFNO"),
+                            line);
         if (!discount.isEmpty()) {
             l.hasDiscount = true;
-            l.GBFIYAT = Decimal::fromVariant(discount.first().value(QStringLiteral("GBFIYAT")));
+            l.GBFIYAT = db::Decimal::fromVariant(discount.first().value(QStringLiteral("GBFIYAT")));
             l.ORANTEXT = discount.first().value(QStringLiteral("ORANTEXT")).toString();
-            l.ORAN = Rate::fromVariant(discount.first().value(QStringLiteral("ORAN")));
+            l.ORAN = db::Rate::fromVariant(discount.first().value(QStringLiteral("ORAN")));
         }
         if (colourSize) {
-            const auto splits = Query::rows(
+            const auto splits = db::Query::rows(
                 tr,
                 QStringLiteral("SELECT RENKREFNO, BEDENREFNO, MIKTAR FROM RENBEDHRK WHERE "
                                "STKHRKREFNO = :LINE AND (GC IS NULL OR GC <> 4) ORDER BY REFNO"),
@@ -102,14 +104,14 @@ QList<StoredLine> loadLines(Transaction& tr, int refNo, const QString& kind, boo
             for (const QVariantMap& s : splits)
                 l.colourSize.append({s.value(QStringLiteral("RENKREFNO")).toInt(),
                                      s.value(QStringLiteral("BEDENREFNO")).toInt(),
-                                     Decimal::fromVariant(s.value(QStringLiteral("MIKTAR")))});
+                                     db::Decimal::fromVariant(s.value(QStringLiteral("MIKTAR")))});
         }
         lines.append(l);
     }
     return lines;
 }
 
-std::optional<int> find(Transaction& tr, const QString& windowKind, const QString& series,
+std::optional<int> find(db::Transaction& tr, const QString& windowKind, const QString& series,
                         double number, int cariRefNo)
 {
     // Fixed statements per kind; the typed values are bound.
@@ -137,20 +139,21 @@ std::optional<int> find(Transaction& tr, const QString& windowKind, const QStrin
     }
     if (tradekind::isPurchase(*kind) && cariRefNo <= 0)
         return std::nullopt;
-    const QVariant key = Query::scalar(tr, sql, params);
+    const QVariant key = db::Query::scalar(tr, sql, params);
     if (key.isNull())
         return std::nullopt;
     return key.toInt();
 }
 
-std::optional<qint64> nextNumber(Transaction& tr, const QString& windowKind, const QString& series)
+std::optional<qint64> nextNumber(db::Transaction& tr, const QString& windowKind,
+                                 const QString& series)
 {
     std::optional<qint64> next;
     const auto kind = trade::docKindOf(windowKind);
     if (kind == trade::DocKind::SatisIrsaliyesi)
-        next = nextDocumentNumber(tr, NumberedDocument::SalesWaybill, series);
+        next = core::nextDocumentNumber(tr, core::NumberedDocument::SalesWaybill, series);
     else if (kind == trade::DocKind::SatisFaturasi)
-        next = nextDocumentNumber(tr, NumberedDocument::SalesInvoice, series);
+        next = core::nextDocumentNumber(tr, core::NumberedDocument::SalesInvoice, series);
     else
         return std::nullopt;
     return next;

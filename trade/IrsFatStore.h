@@ -10,7 +10,9 @@
 #include <QVariant>
 #include <optional>
 
+namespace db {
 class Transaction;
+}
 
 namespace trade {
 
@@ -28,7 +30,7 @@ struct IrsFatHeader
     QVariant FATNO;
     // The general discount percentage (five decimals, a binary column read at its exact
     // value): 0 when empty or not above 0. The totals take it as Percent5::roundedFrom(ISKONTO).
-    Rate ISKONTO;
+    db::Rate ISKONTO;
     QString TOPE = QStringLiteral("P");
     int DEPOREFNO = 0;
     QString FATACK;
@@ -45,7 +47,7 @@ struct StoredColourSize
 {
     int RENKREFNO = 0;
     int BEDENREFNO = 0;
-    Decimal MIKTAR;
+    db::Decimal MIKTAR;
 };
 
 // One stored line with what the window loads of its side rows.
@@ -53,34 +55,35 @@ struct StoredLine
 {
     int REFNO = 0;
     int STOKREFNO = 0;
-    Decimal MIKTAR;
-    Decimal BFIYAT;
+    db::Decimal MIKTAR;
+    db::Decimal BFIYAT;
     QVariant KDVORAN;
     QVariant GS;
     QString MIKTARHESAP;
     QVariant EN, BOY, ADET, GEOMETRI, YATCAP, DIKCAP, ALCEV, EMIKTAR;
     QString ACK;              // FTDETAY, when line texts are kept
     bool hasDiscount = false; // first SATIRISKONTO row
-    Decimal GBFIYAT;
+    db::Decimal GBFIYAT;
     QString ORANTEXT;
-    Rate ORAN; // six decimals, as the DOUBLE PRECISION column holds the combined rate
+    db::Rate ORAN; // six decimals, as the DOUBLE PRECISION column holds the combined rate
     QList<StoredColourSize> colourSize; // RENBEDHRK rows with GC other than 4
 };
 
 namespace IrsFatStore {
-std::optional<IrsFatHeader> load(Transaction& tr, int refNo);
+std::optional<IrsFatHeader> load(db::Transaction& tr, int refNo);
 // The stored lines of the document (EVRAKREFNO = key, EVRAKTIPI = its kind) in the order they
 // were written (by line key), so a reopened or printed document keeps its line order; line
 // texts only with lineTexts, colour/size rows only with colourSize.
-QList<StoredLine> loadLines(Transaction& tr, int refNo, const QString& kind, bool lineTexts,
+QList<StoredLine> loadLines(db::Transaction& tr, int refNo, const QString& kind, bool lineTexts,
                             bool colourSize);
 // The document a window of that kind opens for a typed series and number (for the purchase
 // kinds only of that account); nullopt when there is none.
-std::optional<int> find(Transaction& tr, const QString& windowKind, const QString& series,
+std::optional<int> find(db::Transaction& tr, const QString& windowKind, const QString& series,
                         double number, int cariRefNo);
 // The number proposed for a new sales document of the series (1 for the first of a series);
 // nullopt for the purchase kinds, which take the supplier's number.
-std::optional<qint64> nextNumber(Transaction& tr, const QString& windowKind, const QString& series);
+std::optional<qint64> nextNumber(db::Transaction& tr, const QString& windowKind,
+                                 const QString& series);
 } // namespace IrsFatStore
 
 } // namespace trade

@@ -7,7 +7,7 @@ namespace trade {
 namespace {
 
 // The quantity as the message shows it: its exact decimals, without trailing zeros.
-QString shown(const Decimal& quantity)
+QString shown(const db::Decimal& quantity)
 {
     QString text = quantity.toCText();
     text.replace(QLatin1Char('.'), QLocale(QLocale::Turkish, QLocale::Turkey).decimalPoint());
@@ -23,7 +23,7 @@ std::optional<core::Refusal> colourSizeMismatch(const IrsFatDocument& doc)
         if (line.colourSize.isEmpty())
             continue;
         // Exact quantities: equal sums are equal, with no binary residue.
-        Decimal sum;
+        db::Decimal sum;
         for (const StoredColourSize& split : line.colourSize)
             sum += split.MIKTAR;
         if (sum == line.MIKTAR)

@@ -5,7 +5,7 @@
 
 namespace trade {
 
-void LineLookups::refresh(Transaction& tr)
+void LineLookups::refresh(db::Transaction& tr)
 {
     stocks_.clear();
     accounts_.clear();
@@ -13,7 +13,7 @@ void LineLookups::refresh(Transaction& tr)
     stockIndex_.clear();
     barcodeIndex_.clear();
     accountIndex_.clear();
-    const auto stockRows = Query::rows(
+    const auto stockRows = db::Query::rows(
         tr, QStringLiteral("SELECT S.REFNO, S.STOKADI, S.BARKOD, S.BIRIMREFNO, B.BIRIM, S.GARANTI, "
                            "P.ORAN AS PERORAN, T.ORAN AS TOPORAN, S.SERITAKIP, S.RENKTAKIP, "
                            "S.BEDENTAKIP FROM STOK S "
@@ -28,20 +28,20 @@ void LineLookups::refresh(Transaction& tr)
         s.BIRIMREFNO = r.value(QStringLiteral("BIRIMREFNO")).toInt();
         s.BIRIM = r.value(QStringLiteral("BIRIM")).toString();
         s.GARANTI = r.value(QStringLiteral("GARANTI")).toDouble();
-        s.perakendeKdv = Decimal::fromVariant(r.value(QStringLiteral("PERORAN")));
-        s.toptanKdv = Decimal::fromVariant(r.value(QStringLiteral("TOPORAN")));
+        s.perakendeKdv = db::Decimal::fromVariant(r.value(QStringLiteral("PERORAN")));
+        s.toptanKdv = db::Decimal::fromVariant(r.value(QStringLiteral("TOPORAN")));
         s.SERITAKIP = r.value(QStringLiteral("SERITAKIP")).toInt();
         s.RENKTAKIP = r.value(QStringLiteral("RENKTAKIP")).toInt();
         s.BEDENTAKIP = r.value(QStringLiteral("BEDENTAKIP")).toInt();
         stockIndex_.insert(s.REFNO, stocks_.size());
         if (!s.BARKOD.isEmpty()) {
-            const QString key = TrUpperCase(s.BARKOD);
+            const QString key = core::TrUpperCase(s.BARKOD);
             if (!barcodeIndex_.contains(key))
                 barcodeIndex_.insert(key, stocks_.size());
         }
         stocks_.append(s);
     }
-    const auto accountRows = Query::rows(
+    const auto accountRows = db::Query::rows(
         tr, QStringLiteral("SELECT C.REFNO, C.UNVANI, G.SFGRUBU FROM CARI C "
                            "LEFT JOIN CRGRP G ON G.REFNO = C.GRUPREFNO ORDER BY C.UNVANI"));
     for (const QVariantMap& r : accountRows) {
@@ -53,7 +53,7 @@ void LineLookups::refresh(Transaction& tr)
         accounts_.append(a);
     }
     const auto depotRows =
-        Query::rows(tr, QStringLiteral("SELECT REFNO, DEPOADI FROM DEPO ORDER BY DEPOADI"));
+        db::Query::rows(tr, QStringLiteral("SELECT REFNO, DEPOADI FROM DEPO ORDER BY DEPOADI"));
     for (const QVariantMap& r : depotRows)
         depots_.append({r.value(QStringLiteral("REFNO")).toInt(),
                         r.value(QStringLiteral("DEPOADI")).toString()});
@@ -67,7 +67,7 @@ const LineStock* LineLookups::stock(int refNo) const
 
 const LineStock* LineLookups::stockByBarcode(const QString& barcode) const
 {
-    auto it = barcodeIndex_.find(TrUpperCase(barcode));
+    auto it = barcodeIndex_.find(core::TrUpperCase(barcode));
     return it == barcodeIndex_.end() ? nullptr : &stocks_.at(*it);
 }
 

@@ -7,7 +7,9 @@
 #include <QList>
 #include <QString>
 
+namespace db {
 class Transaction;
+}
 
 namespace trade {
 
@@ -18,15 +20,15 @@ struct LineStock
     QString BARKOD;
     int BIRIMREFNO = 0;
     QString BIRIM;
-    double GARANTI = 0;   // warranty term, a count
-    Decimal perakendeKdv; // ORAN of PERKDVREFNO
-    Decimal toptanKdv;    // ORAN of TOPKDVREFNO
+    double GARANTI = 0;       // warranty term, a count
+    db::Decimal perakendeKdv; // ORAN of PERKDVREFNO
+    db::Decimal toptanKdv;    // ORAN of TOPKDVREFNO
     int SERITAKIP = 0;
     int RENKTAKIP = 0;
     int BEDENTAKIP = 0;
 
     // The card's VAT rate by trade type ("P" retail, otherwise wholesale).
-    Decimal vatRate(const QString& tope) const
+    db::Decimal vatRate(const QString& tope) const
     {
         return tope == QLatin1String("P") ? perakendeKdv : toptanKdv;
     }
@@ -48,7 +50,7 @@ struct LineDepot
 class LineLookups
 {
 public:
-    void refresh(Transaction& tr);
+    void refresh(db::Transaction& tr);
 
     const QList<LineStock>& stocks() const { return stocks_; }
     const QList<LineAccount>& accounts() const { return accounts_; }

@@ -46,10 +46,10 @@ ChainShare chainShare(const QString& text)
 {
     const auto d = discountTerms(text);
     // Each factor (100 - dn) / 100 in units of 10^-4 percent: (1 000 000 - dn units) / 1 000 000.
-    const __int128 hundred = static_cast<__int128>(100) * Decimal::Scale;
+    const __int128 hundred = static_cast<__int128>(100) * db::Decimal::Scale;
     ChainShare share;
     for (int i = 0; i < 4; ++i) {
-        if (i > 0 && !(d[i] > Decimal()))
+        if (i > 0 && !(d[i] > db::Decimal()))
             break;
         const __int128 factor = hundred - d[i].units();
         if (absolute(factor) >= kShareLimit)
@@ -88,13 +88,13 @@ qint64 unitsTimesFraction(qint64 units, __int128 numerator, __int128 denominator
 
 } // namespace
 
-Decimal vatExclusive(const Decimal& price, const Decimal& ratePercent)
+db::Decimal vatExclusive(const db::Decimal& price, const db::Decimal& ratePercent)
 {
     // price x 100 / (100 + rate), exact until its one rounding to four decimals.
-    const Decimal divisor = Decimal(100) + ratePercent;
+    const db::Decimal divisor = db::Decimal(100) + ratePercent;
     if (divisor.isZero())
         return price;
-    return Decimal::mulDiv(price, 100, divisor);
+    return db::Decimal::mulDiv(price, 100, divisor);
 }
 
 bool discountTextValid(const QString& text)
@@ -106,47 +106,49 @@ bool discountTextValid(const QString& text)
     return true;
 }
 
-std::array<Decimal, 4> discountTerms(const QString& text)
+std::array<db::Decimal, 4> discountTerms(const QString& text)
 {
-    std::array<Decimal, 4> terms{};
+    std::array<db::Decimal, 4> terms{};
     const QStringList parts = text.split(QLatin1Char('+'));
     for (int i = 0; i < parts.size() && i < 4; ++i)
-        terms[i] = Decimal::fromCText(CommaToPoint(parts[i]).trimmed()).value_or(Decimal());
+        terms[i] =
+            db::Decimal::fromCText(core::CommaToPoint(parts[i]).trimmed()).value_or(db::Decimal());
     return terms;
 }
 
-Rate discountChainRate(const QString& text)
+db::Rate discountChainRate(const QString& text)
 {
     // c = 100 x (1 - share), in units of 10^-6: 10^8 x (denominator - numerator) / denominator.
     const ChainShare share = chainShare(text);
-    return Rate::fromUnits(decimalmath::narrow(decimalmath::divideHalfUp(
-        (share.denominator - share.numerator) * 100 * Rate::Scale, share.denominator)));
+    return db::Rate::fromUnits(decimalmath::narrow(decimalmath::divideHalfUp(
+        (share.denominator - share.numerator) * 100 * db::Rate::Scale, share.denominator)));
 }
 
-Decimal discountedPrice(const Decimal& priceBeforeDiscount, const QString& chainText)
+db::Decimal discountedPrice(const db::Decimal& priceBeforeDiscount, const QString& chainText)
 {
     const ChainShare share = chainShare(chainText);
-    return Decimal::fromUnits(
+    return db::Decimal::fromUnits(
         unitsTimesFraction(priceBeforeDiscount.units(), share.numerator, share.denominator));
 }
 
-Decimal discountedPrice(const Decimal& priceBeforeDiscount, const Rate& combinedRate)
+db::Decimal discountedPrice(const db::Decimal& priceBeforeDiscount, const db::Rate& combinedRate)
 {
     if (combinedRate.isZero())
         return priceBeforeDiscount;
-    return Decimal::mulDiv(priceBeforeDiscount, Rate(100) - combinedRate, Rate(100));
+    return db::Decimal::mulDiv(priceBeforeDiscount, db::Rate(100) - combinedRate, db::Rate(100));
 }
 
-std::optional<Decimal> listPrice(const std::array<Decimal, 4>& prices, int priceGroup,
-                                 const Rate& factor)
+std::optional<db::Decimal> listPrice(const std::array<db::Decimal, 4>& prices, int priceGroup,
+                                     const db::Rate& factor)
 {
     if (priceGroup < 1 || priceGroup > 4)
         return std::nullopt;
-    return Decimal::mulDiv(prices[priceGroup - 1], factor, Decimal(1));
+    return db::Decimal::mulDiv(prices[priceGroup - 1], factor, db::Decimal(1));
 }
 
-AmountResult amountTyped(const Decimal& amount, const Decimal& quantity, const Decimal& price,
-                         bool vatInclusive, bool salesVatInclusive, const Decimal& stockVatRate)
+AmountResult amountTyped(const db::Decimal& amount, const db::Decimal& quantity,
+                         const db::Decimal& price, bool vatInclusive, bool salesVatInclusive,
+                         const db::Decimal& stockVatRate)
 {
     AmountResult r;
     r.price = price;
@@ -157,14 +159,14 @@ AmountResult amountTyped(const Decimal& amount, const Decimal& quantity, const D
         r.kind = AmountResult::Refused;
         return r;
     }
-    if (quantity > Decimal()) {
+    if (quantity > db::Decimal()) {
         r.kind = AmountResult::PriceSet;
         r.price = amount / quantity;
         r.separateVat = vatInclusive;
         return r;
     }
-    if (price > Decimal()) {
-        Decimal a = amount;
+    if (price > db::Decimal()) {
+        db::Decimal a = amount;
         if (salesVatInclusive)
             a = vatExclusive(amount, stockVatRate);
         r.kind = AmountResult::QuantitySet;
@@ -179,46 +181,48 @@ QString amountRefusedMessage()
                           "           TUTAR HANESİNE DEĞER GİREMEZSİNİZ.");
 }
 
-Decimal formulaQuantity(const QString& formula)
+db::Decimal formulaQuantity(const QString& formula)
 {
-    return Decimal::roundedFrom(exactFormulaQuantity(formula));
+    return db::Decimal::roundedFrom(core::exactFormulaQuantity(formula));
 }
 
-Decimal formulaLineAmount(const Decimal& price, const Rate& exactQuantity)
+db::Decimal formulaLineAmount(const db::Decimal& price, const db::Rate& exactQuantity)
 {
-    return amountWithExactQuantity(price, Decimal::roundedFrom(exactQuantity), exactQuantity);
+    return core::amountWithExactQuantity(price, db::Decimal::roundedFrom(exactQuantity),
+                                         exactQuantity);
 }
 
-Decimal measuredQuantity(const Decimal& en, const Decimal& boy, const Decimal& adet)
+db::Decimal measuredQuantity(const db::Decimal& en, const db::Decimal& boy, const db::Decimal& adet)
 {
-    return Decimal::mulMulDiv(en, boy, adet, 10000);
+    return db::Decimal::mulMulDiv(en, boy, adet, 10000);
 }
 
-Decimal priceFromCurrency(const Rate& rate, const Decimal& currencyPrice)
+db::Decimal priceFromCurrency(const db::Rate& rate, const db::Decimal& currencyPrice)
 {
-    return Decimal::mulDiv(rate, currencyPrice, Decimal(1), 2);
+    return db::Decimal::mulDiv(rate, currencyPrice, db::Decimal(1), 2);
 }
 
-Decimal priceFromExactCurrency(const Decimal& sourcePrice, const Rate& sourceRate, const Rate& rate)
+db::Decimal priceFromExactCurrency(const db::Decimal& sourcePrice, const db::Rate& sourceRate,
+                                   const db::Rate& rate)
 {
-    return Decimal::mulDiv(sourcePrice, rate, sourceRate, 2);
+    return db::Decimal::mulDiv(sourcePrice, rate, sourceRate, 2);
 }
 
-Decimal currencyPrice(const Decimal& price, const Rate& rate)
+db::Decimal currencyPrice(const db::Decimal& price, const db::Rate& rate)
 {
     if (rate.isZero())
-        return Decimal();
-    return Decimal::mulDiv(price, Decimal(1), rate);
+        return db::Decimal();
+    return db::Decimal::mulDiv(price, db::Decimal(1), rate);
 }
 
-Decimal lineAmount(const Decimal& price, const Decimal& quantity)
+db::Decimal lineAmount(const db::Decimal& price, const db::Decimal& quantity)
 {
     return price * quantity;
 }
 
-Decimal lineVat(const Decimal& ratePercent, const Decimal& amount)
+db::Decimal lineVat(const db::Decimal& ratePercent, const db::Decimal& amount)
 {
-    return Decimal::mulDiv(ratePercent, amount, 100);
+    return db::Decimal::mulDiv(ratePercent, amount, 100);
 }
 
 } // namespace linepricing

@@ -14,70 +14,72 @@ namespace trade {
 namespace linepricing {
 
 // "Vergi Ayır": the price without VAT, p / (r / 100 + 1), to four decimals with halves up.
-Decimal vatExclusive(const Decimal& price, const Decimal& ratePercent);
+db::Decimal vatExclusive(const db::Decimal& price, const db::Decimal& ratePercent);
 
 // Whether a discount text holds only digits, "+" and ",".
 bool discountTextValid(const QString& text);
 // The terms of a chain text (decimal comma), at most four; later terms are ignored. A term
 // with more than four decimals is rounded to four.
-std::array<Decimal, 4> discountTerms(const QString& text);
+std::array<db::Decimal, 4> discountTerms(const QString& text);
 // The combined percentage of a chain: c = d1, then c + dn x (100 - c) / 100 for each further
 // term, stopping at the first term not above 0. Carried exactly, rounded once to the six
 // decimals of a rate (what is stored and shown; the price never goes through it). A chain of
 // absurd terms whose fraction is too large throws std::overflow_error.
-Rate discountChainRate(const QString& text);
+db::Rate discountChainRate(const QString& text);
 // The price after the chain: p x (100 - d1) / 100 x (100 - d2) / 100 ..., with the chain's
 // exact combined rate, rounded once to four decimals. Throws std::overflow_error as above and
 // when the price does not fit.
-Decimal discountedPrice(const Decimal& priceBeforeDiscount, const QString& chainText);
+db::Decimal discountedPrice(const db::Decimal& priceBeforeDiscount, const QString& chainText);
 // The price after a combined discount of c percent: p x (1 - c / 100), to four decimals (for a
 // rate without its chain text).
-Decimal discountedPrice(const Decimal& priceBeforeDiscount, const Rate& combinedRate);
+db::Decimal discountedPrice(const db::Decimal& priceBeforeDiscount, const db::Rate& combinedRate);
 
 // The list price of a price group (1..4) at the currency's rate: price x rate, exact until its
 // one rounding to four decimals; nullopt for another group.
-std::optional<Decimal> listPrice(const std::array<Decimal, 4>& prices, int priceGroup,
-                                 const Rate& factor);
+std::optional<db::Decimal> listPrice(const std::array<db::Decimal, 4>& prices, int priceGroup,
+                                     const db::Rate& factor);
 
 // What typing an amount into a line does.
 struct AmountResult
 {
     enum Kind { Refused, PriceSet, QuantitySet, Unchanged } kind = Unchanged;
-    Decimal price;
-    Decimal quantity;
+    db::Decimal price;
+    db::Decimal quantity;
     bool separateVat = false; // run "Vergi Ayır" on the new price
 };
 // amount typed into "Tutar" of a line with that quantity and price; vatInclusive: the
 // direction's prices include VAT; salesVatInclusive: SFKDVDAHIL (used for the quantity case);
 // stockVatRate: the stock card's rate by trade type. The new price or quantity is the exact
 // quotient to four decimals.
-AmountResult amountTyped(const Decimal& amount, const Decimal& quantity, const Decimal& price,
-                         bool vatInclusive, bool salesVatInclusive, const Decimal& stockVatRate);
+AmountResult amountTyped(const db::Decimal& amount, const db::Decimal& quantity,
+                         const db::Decimal& price, bool vatInclusive, bool salesVatInclusive,
+                         const db::Decimal& stockVatRate);
 QString amountRefusedMessage();
 
 // "Miktar Hesabı": the formula's exact quantity (core/FormulaQuantity) at four decimals, what
 // the quantity cell shows and stores.
-Decimal formulaQuantity(const QString& formula);
+db::Decimal formulaQuantity(const QString& formula);
 // A line's amount with a formula quantity: the formula's exact quantity x price, rounded once to
 // four decimals (0,012285 m² at 1.000 is 12,285, not 0,0123 x 1.000).
-Decimal formulaLineAmount(const Decimal& price, const Rate& exactQuantity);
+db::Decimal formulaLineAmount(const db::Decimal& price, const db::Rate& exactQuantity);
 // Width and length in cm times pieces, in square metres, to four decimals.
-Decimal measuredQuantity(const Decimal& en, const Decimal& boy, const Decimal& adet);
+db::Decimal measuredQuantity(const db::Decimal& en, const db::Decimal& boy,
+                             const db::Decimal& adet);
 
 // The price in the document currency from an alternate-currency price:
 // RoundToHundredths(rate x currency price) / 100, the exact product rounded once.
-Decimal priceFromCurrency(const Rate& rate, const Decimal& currencyPrice);
+db::Decimal priceFromCurrency(const db::Rate& rate, const db::Decimal& currencyPrice);
 // The price at a new rate from a currency price that is exactly sourcePrice / sourceRate:
 // RoundToHundredths(rate x sourcePrice / sourceRate) / 100, the exact value rounded once.
-Decimal priceFromExactCurrency(const Decimal& sourcePrice, const Rate& sourceRate,
-                               const Rate& rate);
+db::Decimal priceFromExactCurrency(const db::Decimal& sourcePrice, const db::Rate& sourceRate,
+                                   const db::Rate& rate);
 // The alternate-currency price of a price: price / rate, exact until its one rounding to four
 // decimals (0 without a rate).
-Decimal currencyPrice(const Decimal& price, const Rate& rate);
+db::Decimal currencyPrice(const db::Decimal& price, const db::Rate& rate);
 
 // A line's amount and VAT: price x quantity, and rate / 100 x amount, each to four decimals.
-Decimal lineAmount(const Decimal& price, const Decimal& quantity);
-Decimal lineVat(const Decimal& ratePercent, const Decimal& amount);
+db::Decimal lineAmount(const db::Decimal& price, const db::Decimal& quantity);
+db::Decimal lineVat(const db::Decimal& ratePercent, const db::Decimal& amount);
 
 } // namespace linepricing
 

@@ -13,10 +13,10 @@
 
 namespace trade {
 
-Decimal TrackingRow::KALTUT() const
+db::Decimal TrackingRow::KALTUT() const
 {
     if (MIKTAR.isZero())
-        return Decimal();
+        return db::Decimal();
     // amount (10^-8) x KALAN (10^-4) / MIKTAR (10^-4) is in 10^-8; four decimals are 10^4 of it.
     __int128 numerator = 0;
     if (__builtin_mul_overflow(amount, static_cast<__int128>(KALAN().units()), &numerator))
@@ -26,36 +26,37 @@ Decimal TrackingRow::KALTUT() const
         numerator = -numerator;
         denominator = -denominator;
     }
-    return Decimal::fromUnits(
+    return db::Decimal::fromUnits(
         decimalmath::narrow(decimalmath::divideHalfUp(numerator, denominator)));
 }
 
 namespace OrderClosing {
 
-QMap<int, Decimal> closedByStock(Transaction& tr, int orderRefNo)
+QMap<int, db::Decimal> closedByStock(db::Transaction& tr, int orderRefNo)
 {
-    QMap<int, Decimal> closed;
-    for (const QVariantMap& r : Query::rows(
+    QMap<int, db::Decimal> closed;
+    for (const QVariantMap& r : db::Query::rows(
              tr, QStringLiteral("SELECT STKREFNO, KAPMIKTAR FROM SIPKAPANMA WHERE SIPREFNO = :R"),
              {{QStringLiteral("R"), orderRefNo}}))
         closed.insert(r.value(QStringLiteral("STKREFNO")).toInt(),
-                      Decimal::fromVariant(r.value(QStringLiteral("KAPMIKTAR"))));
+                      db::Decimal::fromVariant(r.value(QStringLiteral("KAPMIKTAR"))));
     return closed;
 }
 
-QList<QVariantMap> heading(Transaction& tr, int orderRefNo)
+QList<QVariantMap> heading(db::Transaction& tr, int orderRefNo)
 {
-    return Query::rows(tr,
-                       QStringLiteral("SELECT S.EVRAKSERI, S.EVRAKNO, S.TARIH, S.TIP, S.CARIREFNO, "
-                                      "C.UNVANI FROM SIPARIS S JOIN CARI C ON C.REFNO = "
-                                      "S.CARIREFNO WHERE S.REFNO = :R"),
-                       {{QStringLiteral("R"), orderRefNo}});
+    return db::Query::rows(
+        tr,
+        QStringLiteral("SELECT S.EVRAKSERI, S.EVRAKNO, S.TARIH, S.TIP, S.CARIREFNO, "
+                       "C.UNVANI FROM SIPARIS S JOIN CARI C ON C.REFNO = "
+                       "S.CARIREFNO WHERE S.REFNO = :R"),
+        {{QStringLiteral("R"), orderRefNo}});
 }
 
-QList<OrderStockLine> stockLines(Transaction& tr, int orderRefNo)
+QList<OrderStockLine> stockLines(db::Transaction& tr, int orderRefNo)
 {
     QList<OrderStockLine> out;
-    for (const QVariantMap& r : Query::rows(
+    for (const QVariantMap& r : db::Query::rows(
              tr,
              QStringLiteral(
                  "SELECT L.STOKREFNO, ST.STOKADI, SUM(L.MIKTAR) AS SIPMIKTAR, K.KAPMIKTAR "
@@ -68,28 +69,28 @@ QList<OrderStockLine> stockLines(Transaction& tr, int orderRefNo)
         OrderStockLine l;
         l.STOKREFNO = r.value(QStringLiteral("STOKREFNO")).toInt();
         l.STOKADI = r.value(QStringLiteral("STOKADI")).toString();
-        l.SIPMIKTAR = Decimal::fromVariant(r.value(QStringLiteral("SIPMIKTAR")));
-        l.KAPMIKTAR = Decimal::fromVariant(r.value(QStringLiteral("KAPMIKTAR")));
+        l.SIPMIKTAR = db::Decimal::fromVariant(r.value(QStringLiteral("SIPMIKTAR")));
+        l.KAPMIKTAR = db::Decimal::fromVariant(r.value(QStringLiteral("KAPMIKTAR")));
         out.append(l);
     }
     return out;
 }
 
-QList<ClosingRow> closingRows(Transaction& tr, int orderRefNo, int stockRefNo)
+QList<ClosingRow> closingRows(db::Transaction& tr, int orderRefNo, int stockRefNo)
 {
     QList<ClosingRow> out;
-    for (const QVariantMap& r :
-         Query::rows(tr,
-                     QStringLiteral("SELECT * FROM SIPKAPAT WHERE SIPREFNO = :R AND STKREFNO = :S "
-                                    "ORDER BY REFNO"),
-                     {{QStringLiteral("R"), orderRefNo}, {QStringLiteral("S"), stockRefNo}})) {
+    for (const QVariantMap& r : db::Query::rows(
+             tr,
+             QStringLiteral("SELECT * FROM SIPKAPAT WHERE SIPREFNO = :R AND STKREFNO = :S "
+                            "ORDER BY REFNO"),
+             {{QStringLiteral("R"), orderRefNo}, {QStringLiteral("S"), stockRefNo}})) {
         ClosingRow c;
         c.REFNO = r.value(QStringLiteral("REFNO")).toInt();
         c.SIPREFNO = r.value(QStringLiteral("SIPREFNO")).toInt();
         c.STKREFNO = r.value(QStringLiteral("STKREFNO")).toInt();
         c.EVRSERI = r.value(QStringLiteral("EVRSERI")).toString();
         c.EVRNO = r.value(QStringLiteral("EVRNO")).toDouble();
-        c.MIKTAR = Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
+        c.MIKTAR = db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
         c.ACK = r.value(QStringLiteral("ACK")).toString();
         c.EVRTARIH = r.value(QStringLiteral("EVRTARIH")).toDate();
         out.append(c);
@@ -97,10 +98,10 @@ QList<ClosingRow> closingRows(Transaction& tr, int orderRefNo, int stockRefNo)
     return out;
 }
 
-QList<ClosingCandidate> candidates(Transaction& tr, int cariRefNo, int stockRefNo,
+QList<ClosingCandidate> candidates(db::Transaction& tr, int cariRefNo, int stockRefNo,
                                    const QDate& orderDate, int orderType)
 {
-    const auto rows = Query::rows(
+    const auto rows = db::Query::rows(
         tr,
         QStringLiteral(
             "SELECT H.EVRAKTARIHI, H.EVRAKSERI, H.EVRAKNO, H.EVRAKTIPI, H.BFIYAT, H.MIKTAR, "
@@ -117,7 +118,7 @@ QList<ClosingCandidate> candidates(Transaction& tr, int cariRefNo, int stockRefN
           orderType == order::kPurchase ? QStringLiteral("%Alış%") : QStringLiteral("%Satış%")}});
     // What closings used of a document's stock is taken from its lines in line order, so a
     // stock entered twice on one document still offers its second line.
-    QHash<QString, Decimal> usedLeft;
+    QHash<QString, db::Decimal> usedLeft;
     QList<ClosingCandidate> out;
     for (const QVariantMap& r : rows) {
         ClosingCandidate c;
@@ -125,24 +126,26 @@ QList<ClosingCandidate> candidates(Transaction& tr, int cariRefNo, int stockRefN
         c.EVRAKSERI = r.value(QStringLiteral("EVRAKSERI")).toString();
         c.EVRAKNO = r.value(QStringLiteral("EVRAKNO")).toDouble();
         c.EVRAKTIPI = r.value(QStringLiteral("EVRAKTIPI")).toString();
-        c.BFIYAT = Decimal::fromVariant(r.value(QStringLiteral("BFIYAT")));
-        c.MIKTAR = Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
+        c.BFIYAT = db::Decimal::fromVariant(r.value(QStringLiteral("BFIYAT")));
+        c.MIKTAR = db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
         const QString key = c.EVRAKSERI + QLatin1Char('\x1f') + QString::number(c.EVRAKNO, 'f', 1) +
                             QLatin1Char('\x1f') + c.EVRAKTIPI;
         if (!usedLeft.contains(key))
-            usedLeft.insert(key, Decimal::fromVariant(r.value(QStringLiteral("USED"))));
-        Decimal& left = usedLeft[key];
-        const Decimal usedHere = std::clamp(left, Decimal(), std::max(c.MIKTAR, Decimal()));
+            usedLeft.insert(key, db::Decimal::fromVariant(r.value(QStringLiteral("USED"))));
+        db::Decimal& left = usedLeft[key];
+        const db::Decimal usedHere =
+            std::clamp(left, db::Decimal(), std::max(c.MIKTAR, db::Decimal()));
         left -= usedHere;
         c.available = c.MIKTAR - usedHere;
-        if (c.available > Decimal())
+        if (c.available > db::Decimal())
             out.append(c);
     }
     return out;
 }
 
-std::optional<core::Refusal> transferRefusal(const Decimal& amount, const Decimal& available,
-                                             const Decimal& remainder)
+std::optional<core::Refusal> transferRefusal(const db::Decimal& amount,
+                                             const db::Decimal& available,
+                                             const db::Decimal& remainder)
 {
     if (amount > available)
         return core::Refusal{QStringLiteral("Seçili Evrakta aktarılabilecek miktar daha az..."),
@@ -155,11 +158,11 @@ std::optional<core::Refusal> transferRefusal(const Decimal& amount, const Decima
     return std::nullopt;
 }
 
-int addClosing(Transaction& tr, int orderRefNo, int stockRefNo, const ClosingCandidate& c,
-               const Decimal& amount)
+int addClosing(db::Transaction& tr, int orderRefNo, int stockRefNo, const ClosingCandidate& c,
+               const db::Decimal& amount)
 {
-    TransactionScope scope(tr);
-    Query q(tr);
+    db::TransactionScope scope(tr);
+    db::Query q(tr);
     q.prepare(QStringLiteral(
         "INSERT INTO SIPKAPAT (REFNO, SIPREFNO, STKREFNO, EVRSERI, EVRNO, MIKTAR, ACK, EVRTARIH) "
         "VALUES (GEN_ID(SIPKAPAT_REFGEN, 1), :SIP, :STK, :SERI, :NO, :MIKTAR, :ACK, :TARIH) "
@@ -177,39 +180,39 @@ int addClosing(Transaction& tr, int orderRefNo, int stockRefNo, const ClosingCan
     return key;
 }
 
-void removeClosing(Transaction& tr, int closingRefNo)
+void removeClosing(db::Transaction& tr, int closingRefNo)
 {
-    TransactionScope scope(tr);
-    Query::run(tr, QStringLiteral("DELETE FROM SIPKAPAT WHERE REFNO = :R"),
-               {{QStringLiteral("R"), closingRefNo}});
+    db::TransactionScope scope(tr);
+    db::Query::run(tr, QStringLiteral("DELETE FROM SIPKAPAT WHERE REFNO = :R"),
+                   {{QStringLiteral("R"), closingRefNo}});
     scope.commit();
 }
 
-QList<TrackingRow> tracking(Transaction& tr, const QDate& from)
+QList<TrackingRow> tracking(db::Transaction& tr, const QDate& from)
 {
     // Lines are summed per order and stock before the closings join, and the closings come
     // summed per order and stock too: a stock on two lines is neither split nor closed twice.
     // The quantities and amounts are summed here from the lines, exactly: the server would
     // multiply and add the binary columns.
     const QVariantMap params{{QStringLiteral("BASTARIH"), from}};
-    QHash<QPair<int, int>, std::pair<Decimal, __int128>> sums; // quantity, amount in 10^-8
-    for (const QVariantMap& r : Query::rows(
+    QHash<QPair<int, int>, std::pair<db::Decimal, __int128>> sums; // quantity, amount in 10^-8
+    for (const QVariantMap& r : db::Query::rows(
              tr,
              QStringLiteral("SELECT L.SIPREFNO, L.STOKREFNO, L.MIKTAR, L.BFIYAT, L.MIKTARHESAP "
                             "FROM SIPKALEM L JOIN SIPARIS S ON S.REFNO = L.SIPREFNO "
                             "WHERE S.TARIH >= :BASTARIH"),
              params)) {
-        const Decimal quantity = Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
+        const db::Decimal quantity = db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
         // A formula quantity's line counts with the amount the order gave it.
-        const LineFactors line =
-            storedLineFactors(Decimal::fromVariant(r.value(QStringLiteral("BFIYAT"))), quantity,
-                              r.value(QStringLiteral("MIKTARHESAP")).toString());
+        const core::LineFactors line =
+            core::storedLineFactors(db::Decimal::fromVariant(r.value(QStringLiteral("BFIYAT"))),
+                                    quantity, r.value(QStringLiteral("MIKTARHESAP")).toString());
         auto& sum = sums[{r.value(QStringLiteral("SIPREFNO")).toInt(),
                           r.value(QStringLiteral("STOKREFNO")).toInt()}];
         sum.first += quantity;
         sum.second += static_cast<__int128>(line.quantity.units()) * line.price.units();
     }
-    const auto rows = Query::rows(
+    const auto rows = db::Query::rows(
         tr,
         QStringLiteral(
             "SELECT L.SIPREFNO, L.STOKREFNO, C.UNVANI, S.EVRAKSERI, S.EVRAKNO, S.TARIH, S.TIP, "
@@ -238,10 +241,10 @@ QList<TrackingRow> tracking(Transaction& tr, const QDate& from)
         // amount (10^-8) / MIKTAR (10^-4) is the price in 10^-4, rounded once.
         t.BFIYAT =
             t.MIKTAR.isZero()
-                ? Decimal()
-                : Decimal::fromUnits(decimalmath::narrow(decimalmath::divideHalfUp(
+                ? db::Decimal()
+                : db::Decimal::fromUnits(decimalmath::narrow(decimalmath::divideHalfUp(
                       t.MIKTAR.sign() * t.amount, static_cast<__int128>(t.MIKTAR.abs().units()))));
-        t.KAPANAN = Decimal::fromVariant(r.value(QStringLiteral("KAPMIKTAR")));
+        t.KAPANAN = db::Decimal::fromVariant(r.value(QStringLiteral("KAPMIKTAR")));
         out.append(t);
     }
     return out;

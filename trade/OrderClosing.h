@@ -13,7 +13,9 @@
 #include <QVariantMap>
 #include <optional>
 
+namespace db {
 class Transaction;
+}
 
 namespace trade {
 
@@ -22,9 +24,9 @@ struct OrderStockLine
 {
     int STOKREFNO = 0;
     QString STOKADI;
-    Decimal SIPMIKTAR; // sum of the order's lines of the stock
-    Decimal KAPMIKTAR; // closed; 0 without closing rows
-    Decimal BAKIYE() const { return SIPMIKTAR - KAPMIKTAR; }
+    db::Decimal SIPMIKTAR; // sum of the order's lines of the stock
+    db::Decimal KAPMIKTAR; // closed; 0 without closing rows
+    db::Decimal BAKIYE() const { return SIPMIKTAR - KAPMIKTAR; }
 };
 
 struct ClosingRow
@@ -34,7 +36,7 @@ struct ClosingRow
     int STKREFNO = 0;
     QString EVRSERI;
     double EVRNO = 0;
-    Decimal MIKTAR;
+    db::Decimal MIKTAR;
     QString ACK; // the closing document line's kind
     QDate EVRTARIH;
 };
@@ -46,10 +48,10 @@ struct ClosingCandidate
     QString EVRAKSERI;
     double EVRAKNO = 0;
     QString EVRAKTIPI;
-    Decimal BFIYAT;
-    Decimal MIKTAR;    // the whole line
-    Decimal available; // "Karşılama Miktarı": the line less what closings used of it
-    Decimal used() const { return MIKTAR - available; }
+    db::Decimal BFIYAT;
+    db::Decimal MIKTAR;    // the whole line
+    db::Decimal available; // "Karşılama Miktarı": the line less what closings used of it
+    db::Decimal used() const { return MIKTAR - available; }
 };
 
 // One row of the tracking list: an order's stock with its lines summed.
@@ -61,47 +63,48 @@ struct TrackingRow
     QDate TARIH;
     int TIP = 0;
     QString STOKADI;
-    Decimal BFIYAT; // the lines' amount over their quantity, to four decimals
-    Decimal MIKTAR;
-    Decimal KAPANAN;
+    db::Decimal BFIYAT; // the lines' amount over their quantity, to four decimals
+    db::Decimal MIKTAR;
+    db::Decimal KAPANAN;
     // The lines' quantity x price (a formula quantity's line: its amount) summed exactly, in
     // 10^-8.
     __int128 amount = 0;
-    Decimal KALAN() const { return MIKTAR - KAPANAN; }
+    db::Decimal KALAN() const { return MIKTAR - KAPANAN; }
     // The remaining quantity at the lines' average price: amount x KALAN / MIKTAR from the
     // exact amount, rounded once to four decimals (0 without a quantity).
-    Decimal KALTUT() const;
+    db::Decimal KALTUT() const;
 };
 
 namespace OrderClosing {
 // The order with its customer's title: one row (EVRAKSERI, EVRAKNO, TARIH, TIP, CARIREFNO,
 // UNVANI), none when there is no such order.
-QList<QVariantMap> heading(Transaction& tr, int orderRefNo);
+QList<QVariantMap> heading(db::Transaction& tr, int orderRefNo);
 // Closed quantity per stock of the order (SIPKAPANMA).
-QMap<int, Decimal> closedByStock(Transaction& tr, int orderRefNo);
+QMap<int, db::Decimal> closedByStock(db::Transaction& tr, int orderRefNo);
 // The order's stocks with ordered and closed quantities, by stock name.
-QList<OrderStockLine> stockLines(Transaction& tr, int orderRefNo);
+QList<OrderStockLine> stockLines(db::Transaction& tr, int orderRefNo);
 // The closing rows of the order's stock, in the order they were written.
-QList<ClosingRow> closingRows(Transaction& tr, int orderRefNo, int stockRefNo);
+QList<ClosingRow> closingRows(db::Transaction& tr, int orderRefNo, int stockRefNo);
 
 // The lines of saved documents of the customer for the stock, dated on or after the order
 // date, of a sales kind for a sales order (purchase kind for a purchase order), that closings
 // have not used up. A closing uses a line when its series, number, stock and kind are the
 // line's and its order is the same customer's.
-QList<ClosingCandidate> candidates(Transaction& tr, int cariRefNo, int stockRefNo,
+QList<ClosingCandidate> candidates(db::Transaction& tr, int cariRefNo, int stockRefNo,
                                    const QDate& orderDate, int orderType);
 
 // The refusal of an amount ("Aktarılacak Miktar") for a candidate and the order stock's
 // remainder; nullopt when it may be closed.
-std::optional<core::Refusal> transferRefusal(const Decimal& amount, const Decimal& available,
-                                             const Decimal& remainder);
+std::optional<core::Refusal> transferRefusal(const db::Decimal& amount,
+                                             const db::Decimal& available,
+                                             const db::Decimal& remainder);
 // Writes a closing row of the order's stock; returns its key.
-int addClosing(Transaction& tr, int orderRefNo, int stockRefNo, const ClosingCandidate& c,
-               const Decimal& amount);
-void removeClosing(Transaction& tr, int closingRefNo);
+int addClosing(db::Transaction& tr, int orderRefNo, int stockRefNo, const ClosingCandidate& c,
+               const db::Decimal& amount);
+void removeClosing(db::Transaction& tr, int closingRefNo);
 
 // Every order line from the date, its stock's lines summed and its closings counted once.
-QList<TrackingRow> tracking(Transaction& tr, const QDate& from);
+QList<TrackingRow> tracking(db::Transaction& tr, const QDate& from);
 } // namespace OrderClosing
 
 } // namespace trade

@@ -41,7 +41,8 @@ QString orderNotApprovedMessage()
     return QStringLiteral("ONAYLANMAMIŞ SİPARİŞ FATURALAŞTIRILAMAZ");
 }
 
-OrderEditor::OrderEditor(Transaction& tr, int orderType, const CompanySettingsRecord& settings)
+OrderEditor::OrderEditor(db::Transaction& tr, int orderType,
+                         const core::CompanySettingsRecord& settings)
     : tr_(tr), type_(orderType), settings_(settings)
 {
     header_.TIP = type_;
@@ -112,33 +113,33 @@ bool OrderEditor::numberLeft()
     return open(*found);
 }
 
-Rate OrderEditor::dayRateOfAlternate() const
+db::Rate OrderEditor::dayRateOfAlternate() const
 {
     if (settings_.ALTERDVZ <= 0)
-        return Rate();
+        return db::Rate();
     const QDate day = header_.TARIH.isValid() ? header_.TARIH : QDate::currentDate();
-    return CurrencyRates(tr_).dailyRate(day, settings_.ALTERDVZ).value_or(Rate());
+    return core::CurrencyRates(tr_).dailyRate(day, settings_.ALTERDVZ).value_or(db::Rate());
 }
 
 namespace {
 
 // The price of a currency price at the rate, by the line rules' one conversion.
-Decimal priceFromCurrency(const Rate& rate, const Decimal& currencyPrice)
+db::Decimal priceFromCurrency(const db::Rate& rate, const db::Decimal& currencyPrice)
 {
     return linepricing::priceFromCurrency(rate, currencyPrice);
 }
 
 // The price the line's currency price gives at the rate, from its exact value when it was
 // derived from a price.
-Decimal priceAtRate(const OrderGridLine& l, const Rate& rate)
+db::Decimal priceAtRate(const OrderGridLine& l, const db::Rate& rate)
 {
-    if (l.SOURCERATE > Rate())
+    if (l.SOURCERATE > db::Rate())
         return linepricing::priceFromExactCurrency(l.SOURCEPRICE, l.SOURCERATE, rate);
     return priceFromCurrency(rate, l.DVZTUTAR);
 }
 
 // The currency price of the line's price at the rate: shown at four decimals, kept exactly.
-void deriveCurrencyPrice(OrderGridLine& l, const Rate& rate)
+void deriveCurrencyPrice(OrderGridLine& l, const db::Rate& rate)
 {
     l.DVZTUTAR = linepricing::currencyPrice(l.line.BFIYAT, rate);
     l.SOURCEPRICE = l.line.BFIYAT;
@@ -157,11 +158,11 @@ QString measureLabel(const QString& field)
 
 } // namespace
 
-bool OrderEditor::changeAlternateRate(const Rate& rate, bool adjustPrices)
+bool OrderEditor::changeAlternateRate(const db::Rate& rate, bool adjustPrices)
 {
     return guarded(QStringLiteral("Alternatif Döviz Kuru"), [&] {
         header_.KUR = rate;
-        if (!(rate > Rate()))
+        if (!(rate > db::Rate()))
             return;
         for (OrderGridLine& l : lines_) {
             if (adjustPrices)
@@ -223,7 +224,7 @@ bool OrderEditor::chooseStock(int row, int stockRefNo)
     });
 }
 
-bool OrderEditor::setQuantity(int row, const Decimal& quantity)
+bool OrderEditor::setQuantity(int row, const db::Decimal& quantity)
 {
     return guarded(QStringLiteral("Miktar"), [&] {
         lines_[row].line.MIKTAR = quantity;
@@ -231,7 +232,7 @@ bool OrderEditor::setQuantity(int row, const Decimal& quantity)
     });
 }
 
-bool OrderEditor::setPrice(int row, const Decimal& price)
+bool OrderEditor::setPrice(int row, const db::Decimal& price)
 {
     return guarded(QStringLiteral("Birim Fiyat"), [&] {
         lines_[row].line.BFIYAT = price;
@@ -243,16 +244,16 @@ bool OrderEditor::enterPriceCell(int row)
 {
     return guarded(QStringLiteral("Birim Fiyat"), [&] {
         OrderGridLine& l = lines_[row];
-        if (l.line.BFIYAT > Decimal() || l.line.STOKREFNO <= 0)
+        if (l.line.BFIYAT > db::Decimal() || l.line.STOKREFNO <= 0)
             return;
         const auto prices = SalePrices::forStock(tr_, l.line.STOKREFNO);
         if (!prices)
             return;
-        Rate rate = SalePrices::dayRate(tr_, prices->DVZREFNO, session().WorkDate);
+        db::Rate rate = SalePrices::dayRate(tr_, prices->DVZREFNO, core::session().WorkDate);
         if (settings_.DVZKULLANIM == 1 && prices->DVZREFNO == settings_.ALTERDVZ) {
             if (!l.DVZTUTAR.isZero())
                 return;
-            if (header_.KUR > Rate())
+            if (header_.KUR > db::Rate())
                 rate = header_.KUR;
         }
         const LineAccount* account = lookups_.account(header_.CARIREFNO);
@@ -264,14 +265,14 @@ bool OrderEditor::enterPriceCell(int row)
     });
 }
 
-bool OrderEditor::setCurrencyPrice(int row, const Decimal& currencyPrice)
+bool OrderEditor::setCurrencyPrice(int row, const db::Decimal& currencyPrice)
 {
     return guarded(QStringLiteral("Döviz B.Fiyat"), [&] {
         OrderGridLine& l = lines_[row];
         l.DVZTUTAR = currencyPrice;
-        l.SOURCERATE = Rate(); // a typed currency price is exact as it is
+        l.SOURCERATE = db::Rate(); // a typed currency price is exact as it is
         // rate x currency price, exact until its one rounding to four decimals.
-        l.line.BFIYAT = Decimal::mulDiv(currencyPrice, header_.KUR, Decimal(1));
+        l.line.BFIYAT = db::Decimal::mulDiv(currencyPrice, header_.KUR, db::Decimal(1));
         postLine(row);
     });
 }
@@ -294,16 +295,17 @@ bool OrderEditor::setMeasure(int row, const QString& field, const QVariant& valu
         (field == QLatin1String("EN")    ? l.EN
          : field == QLatin1String("BOY") ? l.BOY
                                          : l.ADET) = value;
-        const Decimal adet = Decimal::fromVariant(l.ADET);
-        if (adet > Decimal() && (!saved() || l.MIKTAR.isZero()))
-            l.MIKTAR = linepricing::measuredQuantity(Decimal::fromVariant(l.EN),
-                                                     Decimal::fromVariant(l.BOY), adet);
+        const db::Decimal adet = db::Decimal::fromVariant(l.ADET);
+        if (adet > db::Decimal() && (!saved() || l.MIKTAR.isZero()))
+            l.MIKTAR = linepricing::measuredQuantity(db::Decimal::fromVariant(l.EN),
+                                                     db::Decimal::fromVariant(l.BOY), adet);
         postLine(row);
     });
 }
 
-bool OrderEditor::applyGeometry(int row, int kind, int shape, const Decimal& dim1,
-                                const Decimal& dim2, const Decimal& area, const Decimal& perimeter)
+bool OrderEditor::applyGeometry(int row, int kind, int shape, const db::Decimal& dim1,
+                                const db::Decimal& dim2, const db::Decimal& area,
+                                const db::Decimal& perimeter)
 {
     return guarded(QStringLiteral("Miktar"), [&] {
         if (kind == -1)
@@ -320,22 +322,22 @@ bool OrderEditor::applyGeometry(int row, int kind, int shape, const Decimal& dim
             l.EN = dim1.toVariant();
             l.BOY = dim2.toVariant();
             if (l.ADET.isNull())
-                l.ADET = Decimal(1).toVariant();
+                l.ADET = db::Decimal(1).toVariant();
         }
-        const Decimal value = kind == 1 ? perimeter : area;
-        const Decimal adet = Decimal::fromVariant(l.ADET);
-        l.MIKTAR = adet > Decimal() ? adet * value : value;
+        const db::Decimal value = kind == 1 ? perimeter : area;
+        const db::Decimal adet = db::Decimal::fromVariant(l.ADET);
+        l.MIKTAR = adet > db::Decimal() ? adet * value : value;
         postLine(row);
     });
 }
 
-Decimal OrderEditor::grossPrice(int row) const
+db::Decimal OrderEditor::grossPrice(int row) const
 {
     const trade::OrderLine& l = lines_[row].line;
-    return l.GBFIYAT > Decimal() ? l.GBFIYAT : l.BFIYAT;
+    return l.GBFIYAT > db::Decimal() ? l.GBFIYAT : l.BFIYAT;
 }
 
-bool OrderEditor::setDiscountText(int row, const QString& text, const Decimal& grossPrice)
+bool OrderEditor::setDiscountText(int row, const QString& text, const db::Decimal& grossPrice)
 {
     bool result = true;
     const bool taken = guarded(QStringLiteral("İskonto Oranı (%)"), [&] {
@@ -354,9 +356,9 @@ bool OrderEditor::setDiscountText(int row, const QString& text, const Decimal& g
             l.GBFIYAT = grossPrice;
             l.ORAN = linepricing::discountChainRate(text);
             l.BFIYAT = linepricing::discountedPrice(l.GBFIYAT, text);
-        } else if (l.GBFIYAT > Decimal() && l.GBFIYAT != l.BFIYAT) {
+        } else if (l.GBFIYAT > db::Decimal() && l.GBFIYAT != l.BFIYAT) {
             l.BFIYAT = l.GBFIYAT;
-            l.ORAN = Rate();
+            l.ORAN = db::Rate();
         }
         postLine(row);
         return;
@@ -387,58 +389,61 @@ namespace {
 
 OrderAmountLine amountLine(const trade::OrderLine& l)
 {
-    const Rate exact = l.MIKTARHESAP.isEmpty() ? Rate() : exactFormulaQuantity(l.MIKTARHESAP);
+    const db::Rate exact =
+        l.MIKTARHESAP.isEmpty() ? db::Rate() : core::exactFormulaQuantity(l.MIKTARHESAP);
     return {l.MIKTAR, l.BFIYAT, l.KDVORAN, exact};
 }
 
 } // namespace
 
-Decimal orderLineAmount(const OrderAmountLine& l)
+db::Decimal orderLineAmount(const OrderAmountLine& l)
 {
-    return amountWithExactQuantity(l.BFIYAT, l.MIKTAR, l.EXACTMIKTAR);
+    return core::amountWithExactQuantity(l.BFIYAT, l.MIKTAR, l.EXACTMIKTAR);
 }
 
-Decimal OrderGridLine::TUTAR() const
+db::Decimal OrderGridLine::TUTAR() const
 {
     return orderLineAmount(amountLine(line));
 }
 
-Decimal orderLineVat(const Decimal& amount, const Decimal& ratePercent, bool vatIncluded)
+db::Decimal orderLineVat(const db::Decimal& amount, const db::Decimal& ratePercent,
+                         bool vatIncluded)
 {
     if (!vatIncluded)
-        return Decimal::mulDiv(amount, ratePercent, 100);
+        return db::Decimal::mulDiv(amount, ratePercent, 100);
     // amount - amount / (1 + rate / 100), one exact quotient.
-    const Decimal divisor = Decimal(100) + ratePercent;
-    return divisor.isZero() ? Decimal() : Decimal::mulDiv(amount, ratePercent, divisor);
+    const db::Decimal divisor = db::Decimal(100) + ratePercent;
+    return divisor.isZero() ? db::Decimal() : db::Decimal::mulDiv(amount, ratePercent, divisor);
 }
 
 OrderTotals orderTotals(const QVector<OrderAmountLine>& lines, bool vatIncluded,
-                        const Rate& alternateRate)
+                        const db::Rate& alternateRate)
 {
     // Without VAT in the prices the lines' VATs are summed exactly, as the invoice sums them;
     // with it each line's share is a quotient, taken to four decimals before the sum.
-    LineSums sums;
-    Decimal includedVat;
+    core::LineSums sums;
+    db::Decimal includedVat;
     for (const OrderAmountLine& l : lines) {
-        const Decimal amount = orderLineAmount(l);
+        const db::Decimal amount = orderLineAmount(l);
         if (vatIncluded) {
-            sums.add(amount, Decimal());
+            sums.add(amount, db::Decimal());
             includedVat += orderLineVat(amount, l.KDVORAN, true);
         } else {
             sums.add(amount, l.KDVORAN);
         }
     }
-    const DocumentSums document = documentSums(sums.s0(), vatIncluded ? includedVat : sums.s1(), 0);
+    const core::DocumentSums document =
+        core::documentSums(sums.s0(), vatIncluded ? includedVat : sums.s1(), 0);
     OrderTotals t;
     t.araToplam = document.subtotal;
     t.kdv = document.vat;
     t.toplam = vatIncluded ? document.subtotal : document.grand;
-    if (alternateRate > Rate())
-        t.alternate = Decimal::mulDiv(t.toplam, Decimal(1), alternateRate);
+    if (alternateRate > db::Rate())
+        t.alternate = db::Decimal::mulDiv(t.toplam, db::Decimal(1), alternateRate);
     return t;
 }
 
-Decimal OrderEditor::lineVat(int row) const
+db::Decimal OrderEditor::lineVat(int row) const
 {
     const OrderAmountLine l = amountLine(lines_[row].line);
     return orderLineVat(orderLineAmount(l), l.KDVORAN, header_.KDVDAHIL == 1);
@@ -450,14 +455,14 @@ OrderTotals OrderEditor::totals() const
     for (const OrderGridLine& l : lines_)
         if (l.line.STOKREFNO > 0)
             lines.append(amountLine(l.line));
-    const bool alternate = settings_.DVZKULLANIM == 1 && header_.KUR > Rate();
-    return orderTotals(lines, header_.KDVDAHIL == 1, alternate ? header_.KUR : Rate());
+    const bool alternate = settings_.DVZKULLANIM == 1 && header_.KUR > db::Rate();
+    return orderTotals(lines, header_.KDVDAHIL == 1, alternate ? header_.KUR : db::Rate());
 }
 
 bool OrderEditor::discountShown() const
 {
     for (const OrderGridLine& l : lines_)
-        if (l.line.GBFIYAT > Decimal() && l.line.BFIYAT != l.line.GBFIYAT)
+        if (l.line.GBFIYAT > db::Decimal() && l.line.BFIYAT != l.line.GBFIYAT)
             return true;
     return false;
 }
@@ -466,7 +471,7 @@ bool OrderEditor::guarded(const QString& fieldLabel, const std::function<void()>
 {
     const QVector<OrderGridLine> lines = lines_;
     const OrderHeader header = header_;
-    return refuseAmountOverflow(
+    return core::refuseAmountOverflow(
         fieldLabel,
         [&] {
             change();
@@ -481,8 +486,8 @@ bool OrderEditor::guarded(const QString& fieldLabel, const std::function<void()>
 void OrderEditor::postLine(int row)
 {
     OrderGridLine& l = lines_[row];
-    const Rate rate = header_.KUR;
-    if (settings_.DVZKULLANIM == 1 && rate > Rate() && l.line.BFIYAT != priceAtRate(l, rate))
+    const db::Rate rate = header_.KUR;
+    if (settings_.DVZKULLANIM == 1 && rate > db::Rate() && l.line.BFIYAT != priceAtRate(l, rate))
         deriveCurrencyPrice(l, rate);
 }
 
@@ -509,14 +514,14 @@ bool OrderEditor::save()
     try {
         totals(); // a total that cannot be computed is never stored
     } catch (const std::overflow_error&) {
-        told_.append(core::Refusal{totalsOverflowMessage(), kDIKKAT});
+        told_.append(core::Refusal{core::totalsOverflowMessage(), kDIKKAT});
         return false;
     }
     OrderHeader h = header_;
     h.TIP = type_;
-    if (session().SalesPointRefNo > 0)
-        h.SANOKREFNO = session().SalesPointRefNo;
-    if (!runSave([&] { header_ = OrderStore::save(tr_, h, lines); }, DoneMessage::Skip))
+    if (core::session().SalesPointRefNo > 0)
+        h.SANOKREFNO = core::session().SalesPointRefNo;
+    if (!core::runSave([&] { header_ = OrderStore::save(tr_, h, lines); }, core::DoneMessage::Skip))
         return false;
     // The grid keeps what was stored: lines without a quantity are gone.
     QVector<OrderGridLine> kept;
@@ -525,17 +530,17 @@ bool OrderEditor::save()
             kept.append(l);
     lines_ = kept;
     guard_.disarm();
-    showSaveDone();
+    core::showSaveDone();
     return true;
 }
 
 bool OrderEditor::remove(const QDate& today, const std::function<bool(const core::Question&)>& ask)
 {
-    if (!allowDeleteRecord(saved()))
+    if (!core::allowDeleteRecord(saved()))
         return false;
     if (!ask({QStringLiteral("BU SİPARİŞ SİLİNECEK EMİN MİSİNİZ ?"), QStringLiteral("Dikkat")}))
         return false;
-    if (!runDelete([&] { OrderStore::remove(tr_, header_.REFNO); }))
+    if (!core::runDelete([&] { OrderStore::remove(tr_, header_.REFNO); }))
         return false;
     newOrder(today);
     return true;

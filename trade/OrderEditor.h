@@ -20,7 +20,9 @@
 #include <functional>
 #include <optional>
 
+namespace db {
 class Transaction;
+}
 
 namespace trade {
 
@@ -31,52 +33,53 @@ struct OrderGridLine
     QString BARKOD;
     QString STOKADI;
     QString BIRIM;
-    Decimal DVZTUTAR; // unit price in the alternate currency; kept in memory only
+    db::Decimal DVZTUTAR; // unit price in the alternate currency; kept in memory only
     // A currency price derived from the price is exactly SOURCEPRICE / SOURCERATE (rate 0: it
     // was typed, DVZTUTAR is exact as it is).
-    Decimal SOURCEPRICE;
-    Rate SOURCERATE;
+    db::Decimal SOURCEPRICE;
+    db::Rate SOURCERATE;
     // price x quantity, or with a formula quantity its exact result x price (orderLineAmount).
-    Decimal TUTAR() const;
+    db::Decimal TUTAR() const;
 };
 
 // The boxes under the grid, each as it shows (two decimals; the alternate total four).
 struct OrderTotals
 {
-    Decimal araToplam; // "Ara Toplam"
-    Decimal kdv;       // "KDV"
-    Decimal toplam;    // "Sipariş Toplamı"
-    Decimal alternate; // "Sipariş Toplamı (Alt. Döviz)"
+    db::Decimal araToplam; // "Ara Toplam"
+    db::Decimal kdv;       // "KDV"
+    db::Decimal toplam;    // "Sipariş Toplamı"
+    db::Decimal alternate; // "Sipariş Toplamı (Alt. Döviz)"
 };
 
 // One line as the totals take it.
 struct OrderAmountLine
 {
-    Decimal MIKTAR;
-    Decimal BFIYAT;
-    Decimal KDVORAN;    // percent
-    Rate EXACTMIKTAR{}; // a formula's exact quantity (six decimals); 0 without a formula
+    db::Decimal MIKTAR;
+    db::Decimal BFIYAT;
+    db::Decimal KDVORAN;    // percent
+    db::Rate EXACTMIKTAR{}; // a formula's exact quantity (six decimals); 0 without a formula
 };
 
 // A line's amount: price x quantity rounded once to four decimals; while the quantity is its
 // formula's exact quantity rounded, that exact quantity x price, rounded once (0,012285 m² at
 // 1.000 is 12,285, not 0,0123 x 1.000).
-Decimal orderLineAmount(const OrderAmountLine& l);
+db::Decimal orderLineAmount(const OrderAmountLine& l);
 
 // The VAT of a line amount: rate x amount / 100, or with prices including VAT the part of the
 // amount that is VAT, amount x rate / (100 + rate), to four decimals.
-Decimal orderLineVat(const Decimal& amount, const Decimal& ratePercent, bool vatIncluded);
+db::Decimal orderLineVat(const db::Decimal& amount, const db::Decimal& ratePercent,
+                         bool vatIncluded);
 // The order's totals by the document totals' one calculation (core/DocumentSums), as the
 // invoice computes them for the same lines: each amount MIKTAR x BFIYAT to four decimals; with
 // prices including VAT the order total is the subtotal. The alternate total is the order
 // total over a rate above 0 (0 without one), exact until its one rounding to four decimals.
 OrderTotals orderTotals(const QVector<OrderAmountLine>& lines, bool vatIncluded,
-                        const Rate& alternateRate);
+                        const db::Rate& alternateRate);
 
 class OrderEditor
 {
 public:
-    OrderEditor(Transaction& tr, int orderType, const CompanySettingsRecord& settings);
+    OrderEditor(db::Transaction& tr, int orderType, const core::CompanySettingsRecord& settings);
 
     int orderType() const { return type_; }
     OrderHeader& header() { return header_; }
@@ -105,12 +108,12 @@ public:
     void revert(const QDate& day);
 
     // The alternate-currency rate of the order ("Alternatif Döviz Kuru").
-    Rate alternateRate() const { return header_.KUR; }
+    db::Rate alternateRate() const { return header_.KUR; }
     // The selling rate of the alternate currency on the order date (0 when there is none).
-    Rate dayRateOfAlternate() const;
+    db::Rate dayRateOfAlternate() const;
     // Leaving the rate box with lines and a rate above 0: prices follow their currency
     // prices (adjustPrices) or currency prices follow the prices.
-    bool changeAlternateRate(const Rate& rate, bool adjustPrices);
+    bool changeAlternateRate(const db::Rate& rate, bool adjustPrices);
 
     // Line edits. Each returns false when the value was refused because a line amount or the
     // order's totals would not fit (the message names the field; the order is as it was).
@@ -118,30 +121,31 @@ public:
     // Typed barcode; false (the barcode cleared) when no stock has it.
     bool barcodeEntered(int row, const QString& barcode);
     bool chooseStock(int row, int stockRefNo);
-    bool setQuantity(int row, const Decimal& quantity);
-    bool setPrice(int row, const Decimal& price);
+    bool setQuantity(int row, const db::Decimal& quantity);
+    bool setPrice(int row, const db::Decimal& price);
     // Entering "Birim Fiyat" on a line without a price: the stock's list price of the
     // customer's price group.
     bool enterPriceCell(int row);
-    bool setCurrencyPrice(int row, const Decimal& currencyPrice);
+    bool setCurrencyPrice(int row, const db::Decimal& currencyPrice);
     bool setFormula(int row, const QString& formula);
     // "EN", "BOY" or "ADET" changed.
     bool setMeasure(int row, const QString& field, const QVariant& value);
     // The geometry dialog's result (its measures at four decimals); kind -1 (cancelled)
     // changes nothing.
-    bool applyGeometry(int row, int kind, int shape, const Decimal& dim1, const Decimal& dim2,
-                       const Decimal& area, const Decimal& perimeter);
+    bool applyGeometry(int row, int kind, int shape, const db::Decimal& dim1,
+                       const db::Decimal& dim2, const db::Decimal& area,
+                       const db::Decimal& perimeter);
     // Leaving the discount text with the gross price shown; false (refusal kept to be told)
     // when the text holds anything but digits, "+" and ",".
-    bool setDiscountText(int row, const QString& text, const Decimal& grossPrice);
+    bool setDiscountText(int row, const QString& text, const db::Decimal& grossPrice);
     // The gross price the discount group shows for the line.
-    Decimal grossPrice(int row) const;
+    db::Decimal grossPrice(int row) const;
     void removeLine(int row);
 
     // "Birim Fiyatlar": with lines the change is asked first (`ask`); false when the answer
     // is No (nothing changes).
     bool setVatIncluded(bool included, const std::function<bool(const core::Question&)>& ask);
-    Decimal lineVat(int row) const;
+    db::Decimal lineVat(int row) const;
     OrderTotals totals() const;
     // A line carries a line discount: the "S. İskontosu" column is shown.
     bool discountShown() const;
@@ -168,13 +172,13 @@ private:
     // The rules every change of a line ends with: the currency price follows the price.
     void postLine(int row);
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     int type_;
-    CompanySettingsRecord settings_;
+    core::CompanySettingsRecord settings_;
     LineLookups lookups_;
     OrderHeader header_;
     QVector<OrderGridLine> lines_;
-    EditGuard guard_;
+    core::EditGuard guard_;
     core::Told told_;
 };
 

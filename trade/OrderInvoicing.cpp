@@ -24,7 +24,7 @@ QString invoiceNote(const QString& series, const QVariant& number)
 }
 
 IrsFatDocument invoiceFromOrder(const OrderHeader& order, const QList<trade::OrderLine>& lines,
-                                const QMap<int, Decimal>& closedByStock, int depoRefNo,
+                                const QMap<int, db::Decimal>& closedByStock, int depoRefNo,
                                 const QDate& day)
 {
     IrsFatDocument doc;
@@ -39,17 +39,17 @@ IrsFatDocument invoiceFromOrder(const OrderHeader& order, const QList<trade::Ord
     doc.alternateRate = order.KUR;
 
     // The closed quantities are exact: a line of 0,3 closed by 0,1 and 0,2 has nothing left.
-    QMap<int, Decimal> closedLeft = closedByStock;
+    QMap<int, db::Decimal> closedLeft = closedByStock;
     const bool vatIncluded = order.KDVDAHIL == 1;
     for (const trade::OrderLine& o : lines) {
-        const Decimal quantity = o.MIKTAR;
-        Decimal closedHere;
+        const db::Decimal quantity = o.MIKTAR;
+        db::Decimal closedHere;
         if (auto it = closedLeft.find(o.STOKREFNO); it != closedLeft.end()) {
-            closedHere = std::clamp(*it, Decimal(), std::max(quantity, Decimal()));
+            closedHere = std::clamp(*it, db::Decimal(), std::max(quantity, db::Decimal()));
             *it -= closedHere;
         }
-        const Decimal rest = quantity - closedHere;
-        if (closedHere > Decimal() && !(rest > Decimal()))
+        const db::Decimal rest = quantity - closedHere;
+        if (closedHere > db::Decimal() && !(rest > db::Decimal()))
             continue; // closed in full
         StoredLine l;
         l.STOKREFNO = o.STOKREFNO;
@@ -63,11 +63,11 @@ IrsFatDocument invoiceFromOrder(const OrderHeader& order, const QList<trade::Ord
         l.ALCEV = o.ALCEV;
         l.YATCAP = o.YATCAP;
         l.DIKCAP = o.DIKCAP;
-        auto net = [&](const Decimal& price) {
+        auto net = [&](const db::Decimal& price) {
             return vatIncluded ? linepricing::vatExclusive(price, o.KDVORAN) : price;
         };
         l.BFIYAT = net(o.BFIYAT);
-        if (o.ORAN > Decimal() && o.GBFIYAT > Decimal()) {
+        if (o.ORAN > db::Decimal() && o.GBFIYAT > db::Decimal()) {
             l.hasDiscount = true;
             l.GBFIYAT = net(o.GBFIYAT);
             l.ORANTEXT = o.ORANTEXT;
@@ -78,8 +78,8 @@ IrsFatDocument invoiceFromOrder(const OrderHeader& order, const QList<trade::Ord
     return doc;
 }
 
-std::optional<IrsFatDocument> invoiceFromStoredOrder(Transaction& tr, int orderRefNo, int depoRefNo,
-                                                     const QDate& day)
+std::optional<IrsFatDocument> invoiceFromStoredOrder(db::Transaction& tr, int orderRefNo,
+                                                     int depoRefNo, const QDate& day)
 {
     const auto order = OrderStore::load(tr, orderRefNo);
     if (!order)

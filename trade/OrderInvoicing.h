@@ -24,12 +24,12 @@ QString invoiceNote(const QString& series, const QVariant& number);
 // quantity goes on to the stock's next line. With VAT-inclusive order prices the line's price
 // and its price before the line discount are both made net of the line's VAT.
 IrsFatDocument invoiceFromOrder(const OrderHeader& order, const QList<trade::OrderLine>& lines,
-                                const QMap<int, Decimal>& closedByStock, int depoRefNo,
+                                const QMap<int, db::Decimal>& closedByStock, int depoRefNo,
                                 const QDate& day);
 
 // The same for a stored order; nullopt when there is no such order.
-std::optional<IrsFatDocument> invoiceFromStoredOrder(Transaction& tr, int orderRefNo, int depoRefNo,
-                                                     const QDate& day);
+std::optional<IrsFatDocument> invoiceFromStoredOrder(db::Transaction& tr, int orderRefNo,
+                                                     int depoRefNo, const QDate& day);
 
 } // namespace OrderInvoicing
 

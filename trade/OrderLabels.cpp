@@ -11,7 +11,7 @@ QList<OrderLabel> build(const QList<OrderLabelSource>& lines, const QString& cus
 {
     QList<OrderLabel> labels;
     for (const OrderLabelSource& l : lines) {
-        for (Decimal c = l.ADET; c > Decimal(); c -= 1)
+        for (db::Decimal c = l.ADET; c > db::Decimal(); c -= 1)
             labels.append({l.STOKADI, l.EN, l.BOY, customer, series, number, QString()});
     }
     sortBy(labels, QStringLiteral("BOY"), false);
@@ -23,8 +23,8 @@ void sortBy(QList<OrderLabel>& labels, const QString& field, bool ascending)
     const bool byWidth = field == QLatin1String("EN");
     std::stable_sort(labels.begin(), labels.end(),
                      [byWidth, ascending](const OrderLabel& a, const OrderLabel& b) {
-                         const Decimal& x = byWidth ? a.EN : a.BOY;
-                         const Decimal& y = byWidth ? b.EN : b.BOY;
+                         const db::Decimal& x = byWidth ? a.EN : a.BOY;
+                         const db::Decimal& y = byWidth ? b.EN : b.BOY;
                          return ascending ? x < y : x > y;
                      });
 }

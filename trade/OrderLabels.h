@@ -12,8 +12,8 @@ namespace trade {
 struct OrderLabel
 {
     QString STOK;
-    Decimal EN; // cm
-    Decimal BOY;
+    db::Decimal EN; // cm
+    db::Decimal BOY;
     QString CARI;
     QString SIPSERI;
     double SIPNO = 0;
@@ -24,9 +24,9 @@ struct OrderLabel
 struct OrderLabelSource
 {
     QString STOKADI;
-    Decimal EN; // cm
-    Decimal BOY;
-    Decimal ADET; // pieces
+    db::Decimal EN; // cm
+    db::Decimal BOY;
+    db::Decimal ADET; // pieces
 };
 
 namespace OrderLabels {

@@ -26,7 +26,7 @@ OrderHeader headerOf(const QVariantMap& r)
     h.TARIH = r.value(QStringLiteral("TARIH")).toDate();
     h.ONAY = r.value(QStringLiteral("ONAY")).toInt();
     h.KULID = r.value(QStringLiteral("KULID"));
-    h.KUR = Rate::fromVariant(r.value(QStringLiteral("KUR")));
+    h.KUR = db::Rate::fromVariant(r.value(QStringLiteral("KUR")));
     h.TOPE = r.value(QStringLiteral("TOPE")).toString();
     if (h.TOPE.isEmpty())
         h.TOPE = QStringLiteral("P");
@@ -41,27 +41,27 @@ OrderHeader headerOf(const QVariantMap& r)
 
 namespace OrderStore {
 
-std::optional<OrderHeader> load(Transaction& tr, int refNo)
+std::optional<OrderHeader> load(db::Transaction& tr, int refNo)
 {
-    const auto rows = Query::rows(tr, QStringLiteral("SELECT * FROM SIPARIS WHERE REFNO = :R"),
-                                  {{QStringLiteral("R"), refNo}});
+    const auto rows = db::Query::rows(tr, QStringLiteral("SELECT * FROM SIPARIS WHERE REFNO = :R"),
+                                      {{QStringLiteral("R"), refNo}});
     if (rows.isEmpty())
         return std::nullopt;
     return headerOf(rows.first());
 }
 
-QList<trade::OrderLine> loadLines(Transaction& tr, int refNo)
+QList<trade::OrderLine> loadLines(db::Transaction& tr, int refNo)
 {
     QList<trade::OrderLine> lines;
-    for (const QVariantMap& r : Query::rows(
+    for (const QVariantMap& r : db::Query::rows(
              tr, QStringLiteral("SELECT * FROM SIPKALEM WHERE SIPREFNO = :R ORDER BY REFNO"),
              {{QStringLiteral("R"), refNo}})) {
         trade::OrderLine l;
         l.STOKREFNO = r.value(QStringLiteral("STOKREFNO")).toInt();
-        l.MIKTAR = Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
-        l.BFIYAT = Decimal::fromVariant(r.value(QStringLiteral("BFIYAT")));
+        l.MIKTAR = db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
+        l.BFIYAT = db::Decimal::fromVariant(r.value(QStringLiteral("BFIYAT")));
         l.MIKTARHESAP = r.value(QStringLiteral("MIKTARHESAP")).toString();
-        l.KDVORAN = Decimal::fromVariant(r.value(QStringLiteral("KDVORAN")));
+        l.KDVORAN = db::Decimal::fromVariant(r.value(QStringLiteral("KDVORAN")));
         l.EN = r.value(QStringLiteral("EN"));
         l.BOY = r.value(QStringLiteral("BOY"));
         l.ADET = r.value(QStringLiteral("ADET"));
@@ -69,17 +69,17 @@ QList<trade::OrderLine> loadLines(Transaction& tr, int refNo)
         l.YATCAP = r.value(QStringLiteral("YATCAP"));
         l.DIKCAP = r.value(QStringLiteral("DIKCAP"));
         l.ALCEV = r.value(QStringLiteral("ALCEV"));
-        l.GBFIYAT = Decimal::fromVariant(r.value(QStringLiteral("GBFIYAT")));
+        l.GBFIYAT = db::Decimal::fromVariant(r.value(QStringLiteral("GBFIYAT")));
         l.ORANTEXT = r.value(QStringLiteral("ORANTEXT")).toString();
-        l.ORAN = Rate::fromVariant(r.value(QStringLiteral("ORAN")));
+        l.ORAN = db::Rate::fromVariant(r.value(QStringLiteral("ORAN")));
         lines.append(l);
     }
     return lines;
 }
 
-std::optional<int> find(Transaction& tr, int type, const QString& series, double number)
+std::optional<int> find(db::Transaction& tr, int type, const QString& series, double number)
 {
-    const QVariant key = Query::scalar(
+    const QVariant key = db::Query::scalar(
         tr,
         QStringLiteral("SELECT FIRST 1 REFNO FROM SIPARIS WHERE EVRAKSERI = :S AND EVRAKNO = :N "
                        "AND TIP = :T ORDER BY REFNO"),
@@ -91,12 +91,12 @@ std::optional<int> find(Transaction& tr, int type, const QString& series, double
     return key.toInt();
 }
 
-qint64 nextNumber(Transaction& tr, int type, const QString& series)
+qint64 nextNumber(db::Transaction& tr, int type, const QString& series)
 {
-    return nextDocumentNumber(tr, NumberedDocument::Order, series, type).value_or(1);
+    return core::nextDocumentNumber(tr, core::NumberedDocument::Order, series, type).value_or(1);
 }
 
-QList<OrderListRow> list(Transaction& tr, int type, const QDate& from, const QDate& to,
+QList<OrderListRow> list(db::Transaction& tr, int type, const QDate& from, const QDate& to,
                          int cariRefNo, int salesPointRefNo)
 {
     QString sql = QStringLiteral(
@@ -115,7 +115,7 @@ QList<OrderListRow> list(Transaction& tr, int type, const QDate& from, const QDa
     }
     sql += QStringLiteral(" ORDER BY S.TARIH, S.EVRAKSERI, S.EVRAKNO");
     QList<OrderListRow> out;
-    for (const QVariantMap& r : Query::rows(tr, sql, params))
+    for (const QVariantMap& r : db::Query::rows(tr, sql, params))
         out.append({r.value(QStringLiteral("REFNO")).toInt(),
                     r.value(QStringLiteral("TARIH")).toDate(),
                     r.value(QStringLiteral("UNVANI")).toString(),
@@ -125,26 +125,27 @@ QList<OrderListRow> list(Transaction& tr, int type, const QDate& from, const QDa
     return out;
 }
 
-OrderHeader save(Transaction& tr, const OrderHeader& header, const QList<trade::OrderLine>& lines)
+OrderHeader save(db::Transaction& tr, const OrderHeader& header,
+                 const QList<trade::OrderLine>& lines)
 {
-    TransactionScope scope(tr);
+    db::TransactionScope scope(tr);
     OrderHeader h = header;
     const QVariantMap values{
         {QStringLiteral("REFNO"), h.REFNO},
         {QStringLiteral("CARIREFNO"), h.CARIREFNO},
-        {QStringLiteral("EVRAKSERI"), textOrNull(h.EVRAKSERI.left(4))},
+        {QStringLiteral("EVRAKSERI"), db::textOrNull(h.EVRAKSERI.left(4))},
         {QStringLiteral("EVRAKNO"), h.EVRAKNO},
         {QStringLiteral("TARIH"), date(h.TARIH)},
         {QStringLiteral("ONAY"), h.ONAY},
         {QStringLiteral("KUR"), h.KUR.toVariant()},
-        {QStringLiteral("TOPE"), textOrNull(h.TOPE)},
+        {QStringLiteral("TOPE"), db::textOrNull(h.TOPE)},
         {QStringLiteral("KDVDAHIL"), h.KDVDAHIL},
         {QStringLiteral("SANOKREFNO"), h.SANOKREFNO > 0 ? QVariant(h.SANOKREFNO) : QVariant()},
         {QStringLiteral("TIP"), h.TIP},
-        {QStringLiteral("ACK"), textOrNull(h.ACK.left(120))},
+        {QStringLiteral("ACK"), db::textOrNull(h.ACK.left(120))},
     };
     if (h.REFNO <= 0) {
-        Query q(tr);
+        db::Query q(tr);
         q.prepare(QStringLiteral(
             "INSERT INTO SIPARIS (REFNO, CARIREFNO, EVRAKSERI, EVRAKNO, TARIH, ONAY, KANAL, KUR, "
             "TOPE, KDVDAHIL, SANOKREFNO, TIP, ACK) VALUES (GEN_ID(SIPARIS_REFGEN, 1), :CARIREFNO, "
@@ -154,7 +155,7 @@ OrderHeader save(Transaction& tr, const OrderHeader& header, const QList<trade::
         q.exec();
         h.REFNO = q.value(0).toInt();
     } else {
-        Query q(tr);
+        db::Query q(tr);
         q.prepare(QStringLiteral(
             "UPDATE SIPARIS SET CARIREFNO = :CARIREFNO, EVRAKSERI = :EVRAKSERI, EVRAKNO = "
             ":EVRAKNO, TARIH = :TARIH, ONAY = :ONAY, KANAL = 0, KUR = :KUR, TOPE = :TOPE, "
@@ -164,12 +165,13 @@ OrderHeader save(Transaction& tr, const OrderHeader& header, const QList<trade::
         q.exec();
         // An order deleted meanwhile by another clerk is not brought back half-way.
         if (q.rowsAffected() != 1)
-            throw DbError(QStringLiteral("Evrak bulunamadı (başka bir kullanıcı silmiş olabilir)"));
-        Query::run(tr, QStringLiteral("DELETE FROM SIPKALEM WHERE SIPREFNO = :R"),
-                   {{QStringLiteral("R"), h.REFNO}});
+            throw db::DbError(
+                QStringLiteral("Evrak bulunamadı (başka bir kullanıcı silmiş olabilir)"));
+        db::Query::run(tr, QStringLiteral("DELETE FROM SIPKALEM WHERE SIPREFNO = :R"),
+                       {{QStringLiteral("R"), h.REFNO}});
     }
-    syncDocumentNumbers(tr, QStringLiteral("SIPARIS"), h.REFNO);
-    Query insert(tr);
+    core::syncDocumentNumbers(tr, QStringLiteral("SIPARIS"), h.REFNO);
+    db::Query insert(tr);
     insert.prepare(QStringLiteral(
         "INSERT INTO SIPKALEM (REFNO, SIPREFNO, STOKREFNO, MIKTAR, BFIYAT, MIKTARHESAP, KDVORAN, "
         "EN, BOY, ADET, GEOMETRI, YATCAP, DIKCAP, ALCEV, GBFIYAT, ORANTEXT, ORAN) VALUES "
@@ -182,8 +184,8 @@ OrderHeader save(Transaction& tr, const OrderHeader& header, const QList<trade::
                      {QStringLiteral("STOK"), l.STOKREFNO},
                      {QStringLiteral("MIKTAR"), l.MIKTAR.toVariant()},
                      {QStringLiteral("BFIYAT"), l.BFIYAT.toVariant()},
-                     {QStringLiteral("MIKTARHESAP"), textOrNull(l.MIKTARHESAP.left(25))},
-                     {QStringLiteral("KDVORAN"), RoundedMoney(l.KDVORAN).toVariant()},
+                     {QStringLiteral("MIKTARHESAP"), db::textOrNull(l.MIKTARHESAP.left(25))},
+                     {QStringLiteral("KDVORAN"), core::RoundedMoney(l.KDVORAN).toVariant()},
                      {QStringLiteral("EN"), l.EN},
                      {QStringLiteral("BOY"), l.BOY},
                      {QStringLiteral("ADET"), l.ADET},
@@ -192,7 +194,7 @@ OrderHeader save(Transaction& tr, const OrderHeader& header, const QList<trade::
                      {QStringLiteral("DIKCAP"), l.DIKCAP},
                      {QStringLiteral("ALCEV"), l.ALCEV},
                      {QStringLiteral("GBFIYAT"), l.GBFIYAT.toVariant()},
-                     {QStringLiteral("ORANTEXT"), textOrNull(l.ORANTEXT.left(11))},
+                     {QStringLiteral("ORANTEXT"), db::textOrNull(l.ORANTEXT.left(11))},
                      {QStringLiteral("ORAN"), l.ORAN.toVariant()}});
         insert.exec();
     }
@@ -200,15 +202,15 @@ OrderHeader save(Transaction& tr, const OrderHeader& header, const QList<trade::
     return h;
 }
 
-void remove(Transaction& tr, int refNo)
+void remove(db::Transaction& tr, int refNo)
 {
-    TransactionScope scope(tr);
+    db::TransactionScope scope(tr);
     const QVariantMap key{{QStringLiteral("R"), refNo}};
     // Closing rows of a deleted order would keep document lines used for nothing.
-    Query::run(tr, QStringLiteral("DELETE FROM SIPKAPAT WHERE SIPREFNO = :R"), key);
-    Query::run(tr, QStringLiteral("DELETE FROM SIPKALEM WHERE SIPREFNO = :R"), key);
-    Query::run(tr, QStringLiteral("DELETE FROM SIPARIS WHERE REFNO = :R"), key);
-    syncDocumentNumbers(tr, QStringLiteral("SIPARIS"), refNo);
+    db::Query::run(tr, QStringLiteral("DELETE FROM SIPKAPAT WHERE SIPREFNO = :R"), key);
+    db::Query::run(tr, QStringLiteral("DELETE FROM SIPKALEM WHERE SIPREFNO = :R"), key);
+    db::Query::run(tr, QStringLiteral("DELETE FROM SIPARIS WHERE REFNO = :R"), key);
+    core::syncDocumentNumbers(tr, QStringLiteral("SIPARIS"), refNo);
     scope.commit();
 }
 

@@ -11,7 +11,9 @@
 #include <QVariant>
 #include <optional>
 
+namespace db {
 class Transaction;
+}
 
 namespace trade {
 
@@ -29,7 +31,7 @@ struct OrderHeader
     QDate TARIH;
     int ONAY = 0;
     QVariant KULID; // never written by the window; kept as read
-    Rate KUR;       // the alternate-currency rate, as stored (up to six decimals)
+    db::Rate KUR;   // the alternate-currency rate, as stored (up to six decimals)
     QString TOPE = QStringLiteral("P");
     int KDVDAHIL = 0;
     int SANOKREFNO = 0;
@@ -42,14 +44,14 @@ struct OrderHeader
 struct OrderLine
 {
     int STOKREFNO = 0;
-    Decimal MIKTAR;
-    Decimal BFIYAT; // after the line discount
+    db::Decimal MIKTAR;
+    db::Decimal BFIYAT; // after the line discount
     QString MIKTARHESAP;
-    Decimal KDVORAN;
+    db::Decimal KDVORAN;
     QVariant EN, BOY, ADET, GEOMETRI, YATCAP, DIKCAP, ALCEV;
-    Decimal GBFIYAT; // before the line discount
+    db::Decimal GBFIYAT; // before the line discount
     QString ORANTEXT;
-    Rate ORAN; // six decimals, as the DOUBLE PRECISION column holds the combined rate
+    db::Rate ORAN; // six decimals, as the DOUBLE PRECISION column holds the combined rate
 };
 
 // One row of the order list.
@@ -64,24 +66,25 @@ struct OrderListRow
 };
 
 namespace OrderStore {
-std::optional<OrderHeader> load(Transaction& tr, int refNo);
+std::optional<OrderHeader> load(db::Transaction& tr, int refNo);
 // The stored lines in the order they were written.
-QList<trade::OrderLine> loadLines(Transaction& tr, int refNo);
+QList<trade::OrderLine> loadLines(db::Transaction& tr, int refNo);
 // The order of this type with this series and number.
-std::optional<int> find(Transaction& tr, int type, const QString& series, double number);
+std::optional<int> find(db::Transaction& tr, int type, const QString& series, double number);
 // The largest number of the series within the type plus one; 1 for the first.
-qint64 nextNumber(Transaction& tr, int type, const QString& series);
+qint64 nextNumber(db::Transaction& tr, int type, const QString& series);
 // Orders of the type dated between the dates (the customer's only when cariRefNo > 0, the
 // point of sale's only when salesPointRefNo > 0), by date, series and number.
-QList<OrderListRow> list(Transaction& tr, int type, const QDate& from, const QDate& to,
+QList<OrderListRow> list(db::Transaction& tr, int type, const QDate& from, const QDate& to,
                          int cariRefNo, int salesPointRefNo);
 
 // Writes the header (a new order takes its key) and rewrites its lines: every line whose
 // quantity is not 0, in the given order, VAT rate kept to hundredths. KANAL is written as 0.
 // Returns the header as stored.
-OrderHeader save(Transaction& tr, const OrderHeader& header, const QList<trade::OrderLine>& lines);
+OrderHeader save(db::Transaction& tr, const OrderHeader& header,
+                 const QList<trade::OrderLine>& lines);
 // Deletes the order with its lines and its closing rows.
-void remove(Transaction& tr, int refNo);
+void remove(db::Transaction& tr, int refNo);
 } // namespace OrderStore
 
 } // namespace trade

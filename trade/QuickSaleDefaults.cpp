@@ -5,7 +5,7 @@
 
 namespace trade {
 
-QuickSaleDefaults QuickSaleDefaults::fromCompany(const CompanySettingsRecord& settings)
+QuickSaleDefaults QuickSaleDefaults::fromCompany(const core::CompanySettingsRecord& settings)
 {
     QuickSaleDefaults d;
     d.series = settings.HSFATSERI.left(4);
@@ -15,7 +15,7 @@ QuickSaleDefaults QuickSaleDefaults::fromCompany(const CompanySettingsRecord& se
 }
 
 QuickSaleDefaults QuickSaleDefaults::afterSave(const trade::IrsFatHeader& saved,
-                                               const CompanySettingsRecord& settings)
+                                               const core::CompanySettingsRecord& settings)
 {
     QuickSaleDefaults d;
     d.series = saved.FATSERI.left(4);

@@ -4,7 +4,9 @@
 // (AYARLAR's HSFATSERI, HSCARIREFNO, HSDEPOREFNO).
 #include <QString>
 
+namespace core {
 struct CompanySettingsRecord;
+}
 
 namespace trade {
 
@@ -17,10 +19,10 @@ struct QuickSaleDefaults
     int depot = -1;   // none when not above 0
 
     // Before any save: the company's presets alone.
-    static QuickSaleDefaults fromCompany(const CompanySettingsRecord& settings);
+    static QuickSaleDefaults fromCompany(const core::CompanySettingsRecord& settings);
     // After a save: the saved document's, each replaced by the company's preset where set.
     static QuickSaleDefaults afterSave(const IrsFatHeader& saved,
-                                       const CompanySettingsRecord& settings);
+                                       const core::CompanySettingsRecord& settings);
 
     // A new document's header takes the series always, the customer and the warehouse when set.
     void applyTo(IrsFatHeader& header) const;

@@ -23,13 +23,13 @@ QVariant seriesOrNull(const QString& series)
 
 } // namespace
 
-QuickSaleSettings::QuickSaleSettings(Transaction& companyTr) : tr_(companyTr)
+QuickSaleSettings::QuickSaleSettings(db::Transaction& companyTr) : tr_(companyTr)
 {
 }
 
 QuickSalePresets QuickSaleSettings::company()
 {
-    const auto rows = Query::rows(
+    const auto rows = db::Query::rows(
         tr_, QStringLiteral("select first 1 HSCARIREFNO, HSDEPOREFNO, HSFATSERI from AYARLAR "
                             "order by REFNO"));
     QuickSalePresets p;
@@ -43,23 +43,23 @@ QuickSalePresets QuickSaleSettings::company()
 
 void QuickSaleSettings::saveCompany(const QuickSalePresets& p)
 {
-    TransactionScope scope(tr_);
+    db::TransactionScope scope(tr_);
     QVariant refNo =
-        Query::scalar(tr_, QStringLiteral("select first 1 REFNO from AYARLAR order by REFNO"));
+        db::Query::scalar(tr_, QStringLiteral("select first 1 REFNO from AYARLAR order by REFNO"));
     if (refNo.isNull()) {
-        refNo = nextKey(tr_, QStringLiteral("AYARLAR"));
-        Query::run(tr_, QStringLiteral("insert into AYARLAR (REFNO) values (:REFNO)"),
-                   {{QStringLiteral("REFNO"), refNo}});
+        refNo = db::nextKey(tr_, QStringLiteral("AYARLAR"));
+        db::Query::run(tr_, QStringLiteral("insert into AYARLAR (REFNO) values (:REFNO)"),
+                       {{QStringLiteral("REFNO"), refNo}});
     }
-    Query::run(tr_,
-               QStringLiteral("update AYARLAR set HSCARIREFNO = :C, HSDEPOREFNO = :D, "
-                              "HSFATSERI = :S where REFNO = :REFNO"),
-               {{QStringLiteral("C"), keyOrNull(p.HSCARIREFNO)},
-                {QStringLiteral("D"), keyOrNull(p.DEPOREFNO)},
-                {QStringLiteral("S"), seriesOrNull(p.HSFATSERI)},
-                {QStringLiteral("REFNO"), refNo}});
+    db::Query::run(tr_,
+                   QStringLiteral("update AYARLAR set HSCARIREFNO = :C, HSDEPOREFNO = :D, "
+                                  "HSFATSERI = :S where REFNO = :REFNO"),
+                   {{QStringLiteral("C"), keyOrNull(p.HSCARIREFNO)},
+                    {QStringLiteral("D"), keyOrNull(p.DEPOREFNO)},
+                    {QStringLiteral("S"), seriesOrNull(p.HSFATSERI)},
+                    {QStringLiteral("REFNO"), refNo}});
     scope.commit();
-    CompanySettingsRecord& cs = session().CompanySettings;
+    core::CompanySettingsRecord& cs = core::session().CompanySettings;
     cs.HSCARIREFNO = p.HSCARIREFNO;
     cs.HSDEPOREFNO = p.DEPOREFNO;
     cs.HSFATSERI = p.HSFATSERI.left(4);
@@ -67,7 +67,7 @@ void QuickSaleSettings::saveCompany(const QuickSalePresets& p)
 
 std::optional<QuickSalePresets> QuickSaleSettings::salesPoint(int sanokRefNo)
 {
-    const auto rows = Query::rows(
+    const auto rows = db::Query::rows(
         tr_, QStringLiteral("select * from SANOKAYAR where SANOKREFNO=:REFNO order by REFNO"),
         {{QStringLiteral("REFNO"), sanokRefNo}});
     if (rows.isEmpty())
@@ -83,8 +83,8 @@ void QuickSaleSettings::saveSalesPoint(int sanokRefNo, const QuickSalePresets& p
 {
     if (sanokRefNo <= 0)
         throw std::invalid_argument(QStringLiteral("SATIŞ NOKTASI SEÇİLMEDİ").toStdString());
-    TransactionScope scope(tr_);
-    const QVariant refNo = Query::scalar(
+    db::TransactionScope scope(tr_);
+    const QVariant refNo = db::Query::scalar(
         tr_,
         QStringLiteral("select first 1 REFNO from SANOKAYAR where SANOKREFNO = :P order by REFNO"),
         {{QStringLiteral("P"), sanokRefNo}});
@@ -94,27 +94,28 @@ void QuickSaleSettings::saveSalesPoint(int sanokRefNo, const QuickSalePresets& p
                              {QStringLiteral("S"), seriesOrNull(p.HSFATSERI)},
                              {QStringLiteral("REFNO"), refNo}};
     if (refNo.isNull())
-        Query::run(tr_,
-                   QStringLiteral("insert into SANOKAYAR (REFNO, SANOKREFNO, DEPOREFNO, "
-                                  "HSCARIREFNO, HSFATSERI) values (gen_id(SANOKAYAR_REFGEN, 1), "
-                                  ":P, :D, :C, :S)"),
-                   values);
+        db::Query::run(
+            tr_,
+            QStringLiteral("insert into SANOKAYAR (REFNO, SANOKREFNO, DEPOREFNO, "
+                           "HSCARIREFNO, HSFATSERI) values (gen_id(SANOKAYAR_REFGEN, 1), "
+                           ":P, :D, :C, :S)"),
+            values);
     else
-        Query::run(tr_,
-                   QStringLiteral("update SANOKAYAR set DEPOREFNO = :D, HSCARIREFNO = :C, "
-                                  "HSFATSERI = :S where REFNO = :REFNO"),
-                   values);
+        db::Query::run(tr_,
+                       QStringLiteral("update SANOKAYAR set DEPOREFNO = :D, HSCARIREFNO = :C, "
+                                      "HSFATSERI = :S where REFNO = :REFNO"),
+                       values);
     scope.commit();
 }
 
-QList<SalesPointChoice> QuickSaleSettings::salesPoints(Transaction& systemTr, int firmRefNo)
+QList<SalesPointChoice> QuickSaleSettings::salesPoints(db::Transaction& systemTr, int firmRefNo)
 {
     QList<SalesPointChoice> out;
-    for (const QVariantMap& r :
-         Query::rows(systemTr,
-                     QStringLiteral("select REFNO, SANOKADI from SANOK where SIRKETREFNO=:REFNO "
-                                    "order by SANOKADI"),
-                     {{QStringLiteral("REFNO"), firmRefNo}}))
+    for (const QVariantMap& r : db::Query::rows(
+             systemTr,
+             QStringLiteral("select REFNO, SANOKADI from SANOK where SIRKETREFNO=:REFNO "
+                            "order by SANOKADI"),
+             {{QStringLiteral("REFNO"), firmRefNo}}))
         out << SalesPointChoice{r.value(QStringLiteral("REFNO")).toInt(),
                                 r.value(QStringLiteral("SANOKADI")).toString()};
     return out;

@@ -6,7 +6,9 @@
 #include <QString>
 #include <optional>
 
+namespace db {
 class Transaction;
+}
 
 namespace trade {
 
@@ -26,7 +28,7 @@ struct SalesPointChoice
 class QuickSaleSettings
 {
 public:
-    explicit QuickSaleSettings(Transaction& companyTr);
+    explicit QuickSaleSettings(db::Transaction& companyTr);
 
     QuickSalePresets company();
     // Writes the three AYARLAR columns (making the row when the table has none) and, once
@@ -40,10 +42,10 @@ public:
     void saveSalesPoint(int sanokRefNo, const QuickSalePresets& p);
 
     // The points of sale of the company, by name (system database).
-    static QList<SalesPointChoice> salesPoints(Transaction& systemTr, int firmRefNo);
+    static QList<SalesPointChoice> salesPoints(db::Transaction& systemTr, int firmRefNo);
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
 };
 
 } // namespace trade

@@ -34,14 +34,14 @@ bool isIrsFatKind(const QString& evrakTipi)
 struct Line
 {
     int stock = 0;
-    Decimal quantity;
+    db::Decimal quantity;
 };
 
 struct Invoice
 {
     int key = 0;
     SalesProfitRow row;
-    Decimal gross; // ledger amount
+    db::Decimal gross; // ledger amount
     salesreports::InvoiceVat vat;
     QVector<Line> lines;
 };
@@ -81,21 +81,22 @@ Fine checkedProduct(Fine a, Fine b)
 
 // quantity x price x (1 - discount / 100) / rate (a rate above 0), in 10^-16; the whole of a
 // formula quantity's receipt line starts from its amount (grossValue).
-Fine partCost(const Decimal& quantity, const CostReceipt& r, const Rate& rate = Rate(1))
+Fine partCost(const db::Decimal& quantity, const stock::CostReceipt& r,
+              const db::Rate& rate = db::Rate(1))
 {
-    const Rate discount = r.ISKONTO > 0 ? r.ISKONTO : Rate();
+    const db::Rate discount = r.ISKONTO > 0 ? r.ISKONTO : db::Rate();
     // (1 - discount / 100) with eight decimals: (10^8 - discount units) / 10^8.
     const Fine kept = pow10Fine(8) - discount.units();
     // quantity x price x kept is in 10^-16; over the rate's 10^-6 units it stays in 10^-16.
-    const Fine product = checkedProduct(grossValue(r, quantity), kept);
-    return decimalmath::divideHalfUp(checkedProduct(product, Rate::Scale), rate.units());
+    const Fine product = checkedProduct(stock::grossValue(r, quantity), kept);
+    return decimalmath::divideHalfUp(checkedProduct(product, db::Rate::Scale), rate.units());
 }
 
 struct StockHistory
 {
-    ReceiptHistory receipts;
+    stock::ReceiptHistory receipts;
     QVector<ReceiptDocument> documents;
-    IssueHistory issues;
+    stock::IssueHistory issues;
     // Exact running sums of the receipts' quantities (10^-4) and values (10^-14) for the
     // average, unrounded as the report prices it.
     QVector<qint64> quantityUpTo;
@@ -105,7 +106,7 @@ struct StockHistory
 class ProfitRun
 {
 public:
-    ProfitRun(Transaction& tr, const SalesProfitRequest& request, const SalesProfitHooks& hooks)
+    ProfitRun(db::Transaction& tr, const SalesProfitRequest& request, const SalesProfitHooks& hooks)
         : tr_(tr), request_(request), hooks_(hooks), rates_(tr)
     {
     }
@@ -144,12 +145,12 @@ private:
     void readInvoices()
     {
         const QVariantMap params = rangeParams();
-        Query ledger(tr_,
-                     QStringLiteral("SELECT C.EVRAKREFNO, C.EVRAKTARIHI, C.EVRAKSERI, C.EVRAKNO, "
-                                    "CARI.UNVANI, C.BORC FROM CARIHAREKET C "
-                                    "LEFT JOIN CARI ON CARI.REFNO = C.CARIREFNO "
-                                    "WHERE C.EVRAKTIPI = :KIND AND C.EVRAKTARIHI BETWEEN :B AND :S "
-                                    "ORDER BY C.EVRAKTARIHI, C.REFNO"));
+        db::Query ledger(
+            tr_, QStringLiteral("SELECT C.EVRAKREFNO, C.EVRAKTARIHI, C.EVRAKSERI, C.EVRAKNO, "
+                                "CARI.UNVANI, C.BORC FROM CARIHAREKET C "
+                                "LEFT JOIN CARI ON CARI.REFNO = C.CARIREFNO "
+                                "WHERE C.EVRAKTIPI = :KIND AND C.EVRAKTARIHI BETWEEN :B AND :S "
+                                "ORDER BY C.EVRAKTARIHI, C.REFNO"));
         ledger.bind({{QStringLiteral("KIND"), params.value(QStringLiteral("KIND"))},
                      {QStringLiteral("B"), request_.start},
                      {QStringLiteral("S"), request_.end}});
@@ -162,13 +163,13 @@ private:
             inv.row.FATSERI = ledger.value(2).toString();
             inv.row.FATNO = ledger.value(3).toDouble();
             inv.row.CARI = ledger.value(4).toString();
-            inv.gross = Decimal::fromVariant(ledger.value(5));
+            inv.gross = db::Decimal::fromVariant(ledger.value(5));
             byKey[inv.key].append(invoices_.size());
             invoices_.append(inv);
         }
         if (invoices_.isEmpty())
             return;
-        Query lines(
+        db::Query lines(
             tr_, QStringLiteral("SELECT H.REFNO, H.EVRAKREFNO, H.STOKREFNO, H.MIKTAR, H.BFIYAT, "
                                 "H.ISKONTO, H.KDVORAN, H.MIKTARHESAP FROM CARIHAREKET C "
                                 "JOIN STKHAREKET H ON "
@@ -183,14 +184,14 @@ private:
             if (lineKey == previous) // a document with two ledger rows joins its lines twice
                 continue;
             previous = lineKey;
-            const Line line{lines.value(2).toInt(), Decimal::fromVariant(lines.value(3))};
-            const Decimal price = Decimal::fromVariant(lines.value(4));
+            const Line line{lines.value(2).toInt(), db::Decimal::fromVariant(lines.value(3))};
+            const db::Decimal price = db::Decimal::fromVariant(lines.value(4));
             // A DOUBLE PRECISION percentage keeps its six decimals.
-            const Rate discount = Rate::fromVariant(lines.value(5));
-            const Decimal rate = Decimal::fromVariant(lines.value(6));
+            const db::Rate discount = db::Rate::fromVariant(lines.value(5));
+            const db::Decimal rate = db::Decimal::fromVariant(lines.value(6));
             // A formula quantity's line counts with the amount the invoice gave it.
-            const LineFactors factors =
-                storedLineFactors(price, line.quantity, lines.value(7).toString());
+            const core::LineFactors factors =
+                core::storedLineFactors(price, line.quantity, lines.value(7).toString());
             for (int i : byKey.value(lines.value(1).toInt())) {
                 invoices_[i].lines.append(line);
                 invoices_[i].vat.add(factors.quantity, factors.price, discount, rate);
@@ -202,12 +203,13 @@ private:
     // Every receipt of the sold stocks up to the end date, in the order FIFO consumes them.
     void readReceipts()
     {
-        Query q(tr_, QStringLiteral("SELECT H.STOKREFNO, H.EVRAKTARIHI, H.EVRAKREFNO, H.EVRAKTIPI, "
-                                    "H.EVRAKSERI, H.EVRAKNO, H.MIKTAR, H.BFIYAT, H.ISKONTO, "
-                                    "H.MIKTARHESAP FROM STKHAREKET H WHERE %1 "
-                                    "AND H.EVRAKTARIHI <= :S "
-                                    "ORDER BY H.STOKREFNO, H.EVRAKTARIHI, H.EVRAKREFNO, H.REFNO")
-                         .arg(stockcost::receiptCondition(QStringLiteral("H"))));
+        db::Query q(tr_,
+                    QStringLiteral("SELECT H.STOKREFNO, H.EVRAKTARIHI, H.EVRAKREFNO, H.EVRAKTIPI, "
+                                   "H.EVRAKSERI, H.EVRAKNO, H.MIKTAR, H.BFIYAT, H.ISKONTO, "
+                                   "H.MIKTARHESAP FROM STKHAREKET H WHERE %1 "
+                                   "AND H.EVRAKTARIHI <= :S "
+                                   "ORDER BY H.STOKREFNO, H.EVRAKTARIHI, H.EVRAKREFNO, H.REFNO")
+                        .arg(stockcost::receiptCondition(QStringLiteral("H"))));
         q.bind(QStringLiteral("S"), request_.end);
         q.exec();
         const bool keepDocuments = request_.converts();
@@ -217,11 +219,11 @@ private:
                 continue;
             StockHistory& h = histories_[stock];
             const QDate date = q.value(1).toDate();
-            const CostReceipt receipt =
-                storedReceipt(Decimal::fromVariant(q.value(6)), Decimal::fromVariant(q.value(7)),
-                              Rate::fromVariant(q.value(8)), q.value(9).toString());
+            const stock::CostReceipt receipt = stock::storedReceipt(
+                db::Decimal::fromVariant(q.value(6)), db::Decimal::fromVariant(q.value(7)),
+                db::Rate::fromVariant(q.value(8)), q.value(9).toString());
             h.receipts.append(date, receipt);
-            const Decimal quantity = receipt.MIKTAR;
+            const db::Decimal quantity = receipt.MIKTAR;
             h.quantityUpTo.append((h.quantityUpTo.isEmpty() ? 0 : h.quantityUpTo.last()) +
                                   quantity.units());
             h.valueUpTo.append((h.valueUpTo.isEmpty() ? 0 : h.valueUpTo.last()) +
@@ -235,12 +237,12 @@ private:
     // The issued quantity of the sold stocks per day and document up to the end date.
     void readIssues()
     {
-        Query q(tr_, QStringLiteral("SELECT H.STOKREFNO, H.EVRAKTARIHI, H.EVRAKREFNO, "
-                                    "SUM(H.MIKTAR) FROM STKHAREKET H WHERE %1 AND "
-                                    "H.EVRAKTARIHI <= :S GROUP BY H.STOKREFNO, H.EVRAKTARIHI, "
-                                    "H.EVRAKREFNO ORDER BY H.STOKREFNO, H.EVRAKTARIHI, "
-                                    "H.EVRAKREFNO")
-                         .arg(stockcost::issueCondition(QStringLiteral("H"))));
+        db::Query q(tr_, QStringLiteral("SELECT H.STOKREFNO, H.EVRAKTARIHI, H.EVRAKREFNO, "
+                                        "SUM(H.MIKTAR) FROM STKHAREKET H WHERE %1 AND "
+                                        "H.EVRAKTARIHI <= :S GROUP BY H.STOKREFNO, H.EVRAKTARIHI, "
+                                        "H.EVRAKREFNO ORDER BY H.STOKREFNO, H.EVRAKTARIHI, "
+                                        "H.EVRAKREFNO")
+                             .arg(stockcost::issueCondition(QStringLiteral("H"))));
         q.bind(QStringLiteral("S"), request_.end);
         q.exec();
         while (q.next()) {
@@ -248,7 +250,7 @@ private:
             if (!stocks_.contains(stock))
                 continue;
             histories_[stock].issues.append(q.value(1).toDate(), q.value(2).toInt(),
-                                            Decimal::fromVariant(q.value(3)));
+                                            db::Decimal::fromVariant(q.value(3)));
         }
     }
 
@@ -263,7 +265,7 @@ private:
 
     // The stored rate of the report currency for a document: its own rate (when it is an
     // IRSFAT document), else the day's selling rate; none when neither is stored.
-    std::optional<Rate> rateOf(const QDate& date, const QString& kind, int key)
+    std::optional<db::Rate> rateOf(const QDate& date, const QString& kind, int key)
     {
         const bool own = isIrsFatKind(kind);
         return rates_.storedRate(request_.currency, date, own ? kIrsFat : QString(), own ? key : 0);
@@ -277,8 +279,8 @@ private:
             return 0;
         const StockHistory& h = it.value();
         const int count = h.receipts.countUpTo(invoice.row.TARIH);
-        const Decimal before = h.issues.issuedBefore(invoice.row.TARIH, invoice.key);
-        if (request_.effectiveMethod() == CostMethod::Average) {
+        const db::Decimal before = h.issues.issuedBefore(invoice.row.TARIH, invoice.key);
+        if (request_.effectiveMethod() == core::CostMethod::Average) {
             // Sum of values / sum of quantities x Q, one quotient.
             if (count <= 0 || h.quantityUpTo[count - 1] == 0)
                 return 0;
@@ -293,12 +295,13 @@ private:
         if (!request_.converts())
             return fifoCostExact(h.receipts, count, before, line.quantity);
         Fine cost = 0;
-        for (const ReceiptHistory::Part& p : h.receipts.fifoParts(count, before, line.quantity)) {
-            const CostReceipt& r = h.receipts.receipt(p.receipt);
-            Rate rate(1);
+        for (const stock::ReceiptHistory::Part& p :
+             h.receipts.fifoParts(count, before, line.quantity)) {
+            const stock::CostReceipt& r = h.receipts.receipt(p.receipt);
+            db::Rate rate(1);
             const ReceiptDocument& d = h.documents[p.receipt];
-            const std::optional<Rate> stored = rateOf(d.date, d.kind, d.key);
-            if (stored && *stored > Rate())
+            const std::optional<db::Rate> stored = rateOf(d.date, d.kind, d.key);
+            if (stored && *stored > db::Rate())
                 rate = *stored;
             else if (!stored)
                 warnOnce(d.key, d.series, d.number, QStringLiteral("DİKKAT (Maliyet Hesabı)"));
@@ -310,13 +313,13 @@ private:
     SalesProfitRow profitOf(const Invoice& invoice)
     {
         SalesProfitRow row = invoice.row;
-        const Decimal net = invoice.gross - invoice.vat.rounded();
-        Decimal amount = net;
+        const db::Decimal net = invoice.gross - invoice.vat.rounded();
+        db::Decimal amount = net;
         if (request_.converts()) {
-            const std::optional<Rate> d =
+            const std::optional<db::Rate> d =
                 rateOf(invoice.row.TARIH, stockkind::satisFaturasi(), invoice.key);
-            if (d && *d > Rate())
-                amount = Decimal::mulDiv(net, Decimal(1), *d);
+            if (d && *d > db::Rate())
+                amount = db::Decimal::mulDiv(net, db::Decimal(1), *d);
             else if (!d)
                 warnOnce(invoice.key, invoice.row.FATSERI, invoice.row.FATNO,
                          QStringLiteral("DİKKAT (Fatura Tutarı)"));
@@ -324,17 +327,17 @@ private:
         Fine cost = 0;
         for (const Line& line : invoice.lines)
             cost += lineCost(invoice, line);
-        const Decimal rounded = roundedCost(cost);
+        const db::Decimal rounded = roundedCost(cost);
         row.TUTAR = amount;
         row.MALIYET = rounded;
         row.KAZANC = amount - rounded;
         return row;
     }
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     SalesProfitRequest request_;
     const SalesProfitHooks& hooks_;
-    CurrencyRates rates_;
+    core::CurrencyRates rates_;
     QVector<Invoice> invoices_;
     QSet<int> stocks_;
     QHash<int, StockHistory> histories_;
@@ -343,24 +346,24 @@ private:
 
 } // namespace
 
-__int128 fifoCostExact(const ReceiptHistory& receipts, int count, const Decimal& issuedBefore,
-                       const Decimal& quantity)
+__int128 fifoCostExact(const stock::ReceiptHistory& receipts, int count,
+                       const db::Decimal& issuedBefore, const db::Decimal& quantity)
 {
     Fine cost = 0;
-    for (const ReceiptHistory::Part& p : receipts.fifoParts(count, issuedBefore, quantity))
+    for (const stock::ReceiptHistory::Part& p : receipts.fifoParts(count, issuedBefore, quantity))
         cost += partCost(p.quantity, receipts.receipt(p.receipt));
     return cost;
 }
 
-__int128 convertedPartCostExact(const Decimal& quantity, const CostReceipt& receipt,
-                                const Rate& rate)
+__int128 convertedPartCostExact(const db::Decimal& quantity, const stock::CostReceipt& receipt,
+                                const db::Rate& rate)
 {
     return partCost(quantity, receipt, rate);
 }
 
-Decimal roundedCost(__int128 exact)
+db::Decimal roundedCost(__int128 exact)
 {
-    return Decimal::fromHundredths(
+    return db::Decimal::fromHundredths(
         decimalmath::narrow(decimalmath::divideHalfUp(exact, pow10Fine(kFineDigits - 2))));
 }
 
@@ -371,7 +374,7 @@ QString missingRateText(const QString& series, double number)
            QStringLiteral("KUR 1.00 OLARAK ALINDI...!");
 }
 
-QList<SalesProfitRow> computeSalesProfit(Transaction& tr, const SalesProfitRequest& request,
+QList<SalesProfitRow> computeSalesProfit(db::Transaction& tr, const SalesProfitRequest& request,
                                          const SalesProfitHooks& hooks)
 {
     if (!request.start.isValid() || !request.end.isValid())
@@ -390,14 +393,14 @@ SalesProfitTotals salesProfitTotals(const QList<SalesProfitRow>& rows)
     return t;
 }
 
-SalesProfitTotals salesProfitFigures(Transaction& tr, const QDate& start, const QDate& end,
-                                     CostMethod method, const SalesProfitHooks& hooks)
+SalesProfitTotals salesProfitFigures(db::Transaction& tr, const QDate& start, const QDate& end,
+                                     core::CostMethod method, const SalesProfitHooks& hooks)
 {
     SalesProfitRequest request;
     request.start = start;
     request.end = end;
     request.method = method;
-    request.baseCurrency = baseCurrency(tr);
+    request.baseCurrency = core::baseCurrency(tr);
     request.currency = request.baseCurrency;
     return salesProfitTotals(computeSalesProfit(tr, request, hooks));
 }

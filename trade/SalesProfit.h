@@ -13,7 +13,9 @@
 #include <functional>
 #include <optional>
 
+namespace db {
 class Transaction;
+}
 
 namespace trade {
 
@@ -24,21 +26,24 @@ struct SalesProfitRow
     QString FATSERI;
     double FATNO = 0;
     QString CARI;
-    Decimal TUTAR;   // the invoice's net amount in the report currency
-    Decimal MALIYET; // cost of goods sold
-    Decimal KAZANC;  // TUTAR - MALIYET
+    db::Decimal TUTAR;   // the invoice's net amount in the report currency
+    db::Decimal MALIYET; // cost of goods sold
+    db::Decimal KAZANC;  // TUTAR - MALIYET
 };
 
 struct SalesProfitRequest
 {
     QDate start;
     QDate end;
-    CostMethod method = CostMethod::Fifo;
+    core::CostMethod method = core::CostMethod::Fifo;
     int currency = 0;     // the report currency; 0 or baseCurrency: no conversion
     int baseCurrency = 0; // TSatisRapFrm.CurrencyRefNo
     // Only FIFO converts receipt by receipt: another currency than the base forces it.
     bool converts() const { return currency != 0 && currency != baseCurrency; }
-    CostMethod effectiveMethod() const { return converts() ? CostMethod::Fifo : method; }
+    core::CostMethod effectiveMethod() const
+    {
+        return converts() ? core::CostMethod::Fifo : method;
+    }
 };
 
 struct SalesProfitHooks
@@ -56,30 +61,30 @@ QString missingRateText(const QString& series, double number);
 // The FIFO cost of issuing `quantity` from the first `count` receipts once `issuedBefore` was
 // issued, each part priced as quantity x unit cost (price less the receipt's discount) and
 // summed exactly, in 10^-16 of the currency. roundedCost rounds such a sum once to hundredths.
-__int128 fifoCostExact(const ReceiptHistory& receipts, int count, const Decimal& issuedBefore,
-                       const Decimal& quantity);
-Decimal roundedCost(__int128 exact);
+__int128 fifoCostExact(const stock::ReceiptHistory& receipts, int count,
+                       const db::Decimal& issuedBefore, const db::Decimal& quantity);
+db::Decimal roundedCost(__int128 exact);
 // One part of a receipt in another currency: quantity x unit cost / the receipt's rate (above
 // 0, with all its decimals), in 10^-16 of that currency, for the same one rounding.
-__int128 convertedPartCostExact(const Decimal& quantity, const CostReceipt& receipt,
-                                const Rate& rate);
+__int128 convertedPartCostExact(const db::Decimal& quantity, const stock::CostReceipt& receipt,
+                                const db::Rate& rate);
 
 // The rows, invoices in date order. Nothing without both dates. Throws DbError.
-QList<SalesProfitRow> computeSalesProfit(Transaction& tr, const SalesProfitRequest& request,
+QList<SalesProfitRow> computeSalesProfit(db::Transaction& tr, const SalesProfitRequest& request,
                                          const SalesProfitHooks& hooks = {});
 
 // The three footer sums of the profit page.
 struct SalesProfitTotals
 {
-    Decimal amount; // "Fatura Tutarı"
-    Decimal cost;   // "Satılan Mal Maliyeti"
-    Decimal profit; // "Kazanç"
+    db::Decimal amount; // "Fatura Tutarı"
+    db::Decimal cost;   // "Satılan Mal Maliyeti"
+    db::Decimal profit; // "Kazanç"
 };
 SalesProfitTotals salesProfitTotals(const QList<SalesProfitRow>& rows);
 
 // The income statement's sales figures for a range in the base currency (the first active
 // currency, baseCurrency()), rate warnings through the hook.
-SalesProfitTotals salesProfitFigures(Transaction& tr, const QDate& start, const QDate& end,
-                                     CostMethod method, const SalesProfitHooks& hooks = {});
+SalesProfitTotals salesProfitFigures(db::Transaction& tr, const QDate& start, const QDate& end,
+                                     core::CostMethod method, const SalesProfitHooks& hooks = {});
 
 } // namespace trade

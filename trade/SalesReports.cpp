@@ -27,11 +27,11 @@ QStringList lineKinds(Side side)
     return {stockkind::alisFaturasi(), stockkind::faturalasmisAlisIrsaliyesi()};
 }
 
-void InvoiceVat::add(const Decimal& miktar, const Decimal& bfiyat, const Rate& iskonto,
-                     const Decimal& kdvOran)
+void InvoiceVat::add(const db::Decimal& miktar, const db::Decimal& bfiyat, const db::Rate& iskonto,
+                     const db::Decimal& kdvOran)
 {
     // (1 - discount / 100) as a count of 10^-8; a discount of 0 or less is none.
-    const __int128 kept = decimalmath::pow10(8) - (iskonto > Rate() ? iskonto.units() : 0);
+    const __int128 kept = decimalmath::pow10(8) - (iskonto > db::Rate() ? iskonto.units() : 0);
     __int128 line = 0;
     if (__builtin_mul_overflow(static_cast<__int128>(miktar.units()) * bfiyat.units(), kept,
                                &line) ||
@@ -40,16 +40,16 @@ void InvoiceVat::add(const Decimal& miktar, const Decimal& bfiyat, const Rate& i
         throw std::overflow_error("Decimal value out of range");
 }
 
-Decimal InvoiceVat::rounded() const
+db::Decimal InvoiceVat::rounded() const
 {
     // 10^-22 (with the rate's percent) to hundredths.
     const __int128 hundredthDivisor = decimalmath::pow10(20);
-    return Decimal::fromHundredths(
+    return db::Decimal::fromHundredths(
         decimalmath::narrow(decimalmath::divideHalfUp(exact_, hundredthDivisor)));
 }
 
-Decimal lineVat(const Decimal& miktar, const Decimal& bfiyat, const Rate& iskonto,
-                const Decimal& kdvOran)
+db::Decimal lineVat(const db::Decimal& miktar, const db::Decimal& bfiyat, const db::Rate& iskonto,
+                    const db::Decimal& kdvOran)
 {
     InvoiceVat vat;
     vat.add(miktar, bfiyat, iskonto, kdvOran);
@@ -75,7 +75,8 @@ QVariantMap rangeParams(Side side, const QDate& start, const QDate& end)
 
 } // namespace
 
-QList<InvoiceRow> periodInvoices(Transaction& tr, Side side, const QDate& start, const QDate& end)
+QList<InvoiceRow> periodInvoices(db::Transaction& tr, Side side, const QDate& start,
+                                 const QDate& end)
 {
     QList<InvoiceRow> rows;
     if (!start.isValid() || !end.isValid())
@@ -84,12 +85,13 @@ QList<InvoiceRow> periodInvoices(Transaction& tr, Side side, const QDate& start,
 
     // The VAT of every invoice of the range in one statement: its lines through the ledger rows.
     QHash<int, InvoiceVat> vat;
-    Query lines(tr, QStringLiteral(
-                        "SELECT H.REFNO, H.EVRAKREFNO, H.MIKTAR, H.BFIYAT, H.ISKONTO, H.KDVORAN, "
-                        "H.MIKTARHESAP FROM CARIHAREKET C JOIN STKHAREKET H ON H.EVRAKREFNO = "
-                        "C.EVRAKREFNO AND H.EVRAKTIPI IN (:LINE1, :LINE2) "
-                        "WHERE C.EVRAKTIPI = :KIND AND C.EVRAKTARIHI BETWEEN :B AND :S "
-                        "AND C.EVRAKREFNO > 0"));
+    db::Query lines(
+        tr,
+        QStringLiteral("SELECT H.REFNO, H.EVRAKREFNO, H.MIKTAR, H.BFIYAT, H.ISKONTO, H.KDVORAN, "
+                       "H.MIKTARHESAP FROM CARIHAREKET C JOIN STKHAREKET H ON H.EVRAKREFNO = "
+                       "C.EVRAKREFNO AND H.EVRAKTIPI IN (:LINE1, :LINE2) "
+                       "WHERE C.EVRAKTIPI = :KIND AND C.EVRAKTARIHI BETWEEN :B AND :S "
+                       "AND C.EVRAKREFNO > 0"));
     lines.bind(params);
     lines.exec();
     // An invoice has one ledger row; should a second row name the same document, its lines
@@ -100,15 +102,16 @@ QList<InvoiceRow> periodInvoices(Transaction& tr, Side side, const QDate& start,
             continue;
         seen.insert(lines.value(0).toInt());
         // A formula quantity's line counts with the amount the invoice gave it.
-        const LineFactors line =
-            storedLineFactors(Decimal::fromVariant(lines.value(3)),
-                              Decimal::fromVariant(lines.value(2)), lines.value(6).toString());
+        const core::LineFactors line = core::storedLineFactors(
+            db::Decimal::fromVariant(lines.value(3)), db::Decimal::fromVariant(lines.value(2)),
+            lines.value(6).toString());
         vat[lines.value(1).toInt()].add(line.quantity, line.price,
-                                        Rate::fromVariant(lines.value(4)),
-                                        Decimal::fromVariant(lines.value(5)));
+                                        db::Rate::fromVariant(lines.value(4)),
+                                        db::Decimal::fromVariant(lines.value(5)));
     }
 
-    Query ledger(tr, QStringLiteral("SELECT C.EVRAKREFNO, C.EVRAKTIPI, C.EVRAKTARIHI, C.CARIREFNO, "
+    db::Query ledger(tr,
+                     QStringLiteral("SELECT C.EVRAKREFNO, C.EVRAKTIPI, C.EVRAKTARIHI, C.CARIREFNO, "
                                     "CARI.UNVANI, C.EVRAKSERI, C.EVRAKNO, C.%1, C.SANOKREFNO "
                                     "FROM CARIHAREKET C LEFT JOIN CARI ON CARI.REFNO = C.CARIREFNO "
                                     "WHERE C.EVRAKTIPI = :KIND AND C.EVRAKTARIHI BETWEEN :B AND :S "
@@ -127,7 +130,7 @@ QList<InvoiceRow> periodInvoices(Transaction& tr, Side side, const QDate& start,
         r.CARI = ledger.value(4).toString();
         r.EVRAKSERI = ledger.value(5).toString();
         r.EVRAKNO = ledger.value(6).toDouble();
-        r.GENELTOPLAM = Decimal::fromVariant(ledger.value(7));
+        r.GENELTOPLAM = db::Decimal::fromVariant(ledger.value(7));
         r.SANOKREFNO = ledger.value(8).toInt();
         r.KDV = vat.value(r.EVRAKREFNO).rounded();
         r.TUTAR = r.GENELTOPLAM - r.KDV;
@@ -143,17 +146,17 @@ QString monthName(int month)
     return month >= 1 && month <= 12 ? QString::fromUtf8(names[month - 1]) : QString();
 }
 
-QVector<MonthAmount> monthlyDistribution(Transaction& tr, Side side, int year)
+QVector<MonthAmount> monthlyDistribution(db::Transaction& tr, Side side, int year)
 {
     QVector<MonthAmount> months(12);
     for (int m = 1; m <= 12; ++m)
         months[m - 1].AY = monthName(m);
     // One grouped statement for the year instead of twelve: the months are whole calendar
     // months, so the sums are the same.
-    Query sums(tr, QStringLiteral("SELECT EXTRACT(MONTH FROM EVRAKTARIHI), SUM(%1) "
-                                  "FROM CARIHAREKET WHERE EVRAKTIPI = :KIND "
-                                  "AND EVRAKTARIHI BETWEEN :B AND :S GROUP BY 1")
-                       .arg(amountColumn(side)));
+    db::Query sums(tr, QStringLiteral("SELECT EXTRACT(MONTH FROM EVRAKTARIHI), SUM(%1) "
+                                      "FROM CARIHAREKET WHERE EVRAKTIPI = :KIND "
+                                      "AND EVRAKTARIHI BETWEEN :B AND :S GROUP BY 1")
+                           .arg(amountColumn(side)));
     sums.bind({{QStringLiteral("KIND"), invoiceKind(side)},
                {QStringLiteral("B"), QDate(year, 1, 1)},
                {QStringLiteral("S"), QDate(year, 12, 31)}});
@@ -161,14 +164,14 @@ QVector<MonthAmount> monthlyDistribution(Transaction& tr, Side side, int year)
     while (sums.next()) {
         const int m = sums.value(0).toInt();
         if (m >= 1 && m <= 12)
-            months[m - 1].AYTUTARI = Decimal::fromVariant(sums.value(1));
+            months[m - 1].AYTUTARI = db::Decimal::fromVariant(sums.value(1));
     }
     return months;
 }
 
-Decimal yearTotal(const QVector<MonthAmount>& months)
+db::Decimal yearTotal(const QVector<MonthAmount>& months)
 {
-    Decimal total;
+    db::Decimal total;
     for (const MonthAmount& m : months)
         total += m.AYTUTARI;
     return total;

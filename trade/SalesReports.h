@@ -10,7 +10,9 @@
 #include <QStringList>
 #include <QVector>
 
+namespace db {
 class Transaction;
+}
 
 namespace trade {
 
@@ -33,10 +35,10 @@ struct InvoiceRow
     QString CARI;
     QString EVRAKSERI;
     double EVRAKNO = 0;
-    Decimal TUTAR;       // ledger amount less KDV
-    Decimal KDV;         // the lines' VAT, rounded to hundredths
-    Decimal GENELTOPLAM; // the ledger amount (debit of a sale, credit of a purchase)
-    int SANOKREFNO = 0;  // 0 when the row has none
+    db::Decimal TUTAR;       // ledger amount less KDV
+    db::Decimal KDV;         // the lines' VAT, rounded to hundredths
+    db::Decimal GENELTOPLAM; // the ledger amount (debit of a sale, credit of a purchase)
+    int SANOKREFNO = 0;      // 0 when the row has none
 };
 
 // The VAT of an invoice's lines: each line's quantity x price (less the line discount when
@@ -45,9 +47,9 @@ class InvoiceVat
 {
 public:
     // The discount is the line's percentage with its six decimals.
-    void add(const Decimal& miktar, const Decimal& bfiyat, const Rate& iskonto,
-             const Decimal& kdvOran);
-    Decimal rounded() const;
+    void add(const db::Decimal& miktar, const db::Decimal& bfiyat, const db::Rate& iskonto,
+             const db::Decimal& kdvOran);
+    db::Decimal rounded() const;
 
 private:
     __int128 exact_ = 0; // in 10^-22: four decimals each of quantity, price and rate, eight of
@@ -55,24 +57,25 @@ private:
 };
 
 // One line's VAT rounded to hundredths.
-Decimal lineVat(const Decimal& miktar, const Decimal& bfiyat, const Rate& iskonto,
-                const Decimal& kdvOran);
+db::Decimal lineVat(const db::Decimal& miktar, const db::Decimal& bfiyat, const db::Rate& iskonto,
+                    const db::Decimal& kdvOran);
 
 // The side's invoices dated start..end in date order, with KDV from their lines.
-QList<InvoiceRow> periodInvoices(Transaction& tr, Side side, const QDate& start, const QDate& end);
+QList<InvoiceRow> periodInvoices(db::Transaction& tr, Side side, const QDate& start,
+                                 const QDate& end);
 
 // One row of the monthly table.
 struct MonthAmount
 {
     QString AY; // "Ocak" .. "Aralık"
-    Decimal AYTUTARI;
+    db::Decimal AYTUTARI;
 };
 
 QString monthName(int month); // 1..12
 // Twelve rows, January first: the sum of the ledger amounts of the side's invoices of each
 // month of the year (0 for a month without any).
-QVector<MonthAmount> monthlyDistribution(Transaction& tr, Side side, int year);
-Decimal yearTotal(const QVector<MonthAmount>& months);
+QVector<MonthAmount> monthlyDistribution(db::Transaction& tr, Side side, int year);
+db::Decimal yearTotal(const QVector<MonthAmount>& months);
 
 } // namespace salesreports
 

@@ -10,15 +10,15 @@ namespace trade {
 
 namespace UninvoicedWaybills {
 
-QList<UninvoicedWaybill> list(Transaction& tr, int cariRefNo, const QString& kind)
+QList<UninvoicedWaybill> list(db::Transaction& tr, int cariRefNo, const QString& kind)
 {
     QList<UninvoicedWaybill> rows;
     for (const QVariantMap& r :
-         Query::rows(tr,
-                     QStringLiteral("SELECT REFNO, IRTARIHI, IRSERI, IRNO, ISKONTO FROM IRSFAT "
-                                    "WHERE CARIREFNO = :C AND TIPI = :K "
-                                    "ORDER BY IRTARIHI, IRSERI, IRNO, REFNO"),
-                     {{QStringLiteral("C"), cariRefNo}, {QStringLiteral("K"), kind}})) {
+         db::Query::rows(tr,
+                         QStringLiteral("SELECT REFNO, IRTARIHI, IRSERI, IRNO, ISKONTO FROM IRSFAT "
+                                        "WHERE CARIREFNO = :C AND TIPI = :K "
+                                        "ORDER BY IRTARIHI, IRSERI, IRNO, REFNO"),
+                         {{QStringLiteral("C"), cariRefNo}, {QStringLiteral("K"), kind}})) {
         UninvoicedWaybill w;
         w.REFNO = r.value(QStringLiteral("REFNO")).toInt();
         w.IRTARIHI = r.value(QStringLiteral("IRTARIHI")).toDate();
@@ -28,21 +28,22 @@ QList<UninvoicedWaybill> list(Transaction& tr, int cariRefNo, const QString& kin
         // column is read at its five decimals.
         w.TUTAR = grandTotal(
             tr, w.REFNO, kind,
-            Percent5::roundedFrom(Rate::fromVariant(r.value(QStringLiteral("ISKONTO")))));
+            core::Percent5::roundedFrom(db::Rate::fromVariant(r.value(QStringLiteral("ISKONTO")))));
         rows.append(w);
     }
     return rows;
 }
 
-Decimal grandTotal(Transaction& tr, int refNo, const QString& kind, Percent5 discountPercent)
+db::Decimal grandTotal(db::Transaction& tr, int refNo, const QString& kind,
+                       core::Percent5 discountPercent)
 {
     QList<TotalsLine> lines;
     for (const StoredLine& l : IrsFatStore::loadLines(tr, refNo, kind, false, false)) {
         if (l.STOKREFNO <= 0)
             continue;
         TotalsLine t;
-        t.TUTAR = storedLineAmount(l.BFIYAT, l.MIKTAR, l.MIKTARHESAP);
-        t.KDVORAN = Decimal::fromVariant(l.KDVORAN);
+        t.TUTAR = core::storedLineAmount(l.BFIYAT, l.MIKTAR, l.MIKTARHESAP);
+        t.KDVORAN = db::Decimal::fromVariant(l.KDVORAN);
         t.KDVTUTAR = linepricing::lineVat(t.KDVORAN, t.TUTAR);
         lines.append(t);
     }
@@ -52,9 +53,9 @@ Decimal grandTotal(Transaction& tr, int refNo, const QString& kind, Percent5 dis
     return totals.grandTotal();
 }
 
-Decimal sum(const QList<UninvoicedWaybill>& rows)
+db::Decimal sum(const QList<UninvoicedWaybill>& rows)
 {
-    Decimal total;
+    db::Decimal total;
     for (const UninvoicedWaybill& w : rows)
         total += w.TUTAR;
     return total;

@@ -10,7 +10,9 @@
 #include <QString>
 #include <QVariant>
 
+namespace db {
 class Transaction;
+}
 
 namespace trade {
 
@@ -20,16 +22,17 @@ struct UninvoicedWaybill
     QDate IRTARIHI;
     QString IRSERI;
     QVariant IRNO;
-    Decimal TUTAR; // grand total including VAT, two decimals
+    db::Decimal TUTAR; // grand total including VAT, two decimals
 };
 
 namespace UninvoicedWaybills {
 // The account's waybills of that kind ("Satış İrsaliyesi" or "Alış İrsaliyesi"), by date,
 // series and number; an invoiced waybill carries another kind and is left out.
-QList<UninvoicedWaybill> list(Transaction& tr, int cariRefNo, const QString& kind);
+QList<UninvoicedWaybill> list(db::Transaction& tr, int cariRefNo, const QString& kind);
 // The grand total of one stored document under its own general discount percent.
-Decimal grandTotal(Transaction& tr, int refNo, const QString& kind, Percent5 discountPercent);
-Decimal sum(const QList<UninvoicedWaybill>& rows);
+db::Decimal grandTotal(db::Transaction& tr, int refNo, const QString& kind,
+                       core::Percent5 discountPercent);
+db::Decimal sum(const QList<UninvoicedWaybill>& rows);
 } // namespace UninvoicedWaybills
 
 } // namespace trade

@@ -30,24 +30,24 @@ struct MergeLine
     int REFNO = 0;
     QString TIPI;
     int STOKREFNO = 0;
-    Decimal MIKTAR;
+    db::Decimal MIKTAR;
     QVariant BFIYAT, KDVORAN, GS, ISKONTO, EN, BOY, ADET, GEOMETRI, YATCAP, DIKCAP, ALCEV;
     QString MIKTARHESAP;
 };
 
-QList<MergeLine> linesOf(Transaction& tr, int refNo, const QString& kind)
+QList<MergeLine> linesOf(db::Transaction& tr, int refNo, const QString& kind)
 {
     QList<MergeLine> lines;
     for (const QVariantMap& r :
-         Query::rows(tr,
-                     QStringLiteral("SELECT * FROM STKHAREKET WHERE EVRAKREFNO = :R AND "
-                                    "EVRAKTIPI = :K ORDER BY REFNO"),
-                     {{QStringLiteral("R"), refNo}, {QStringLiteral("K"), kind}})) {
+         db::Query::rows(tr,
+                         QStringLiteral("SELECT * FROM STKHAREKET WHERE EVRAKREFNO = :R AND "
+                                        "EVRAKTIPI = :K ORDER BY REFNO"),
+                         {{QStringLiteral("R"), refNo}, {QStringLiteral("K"), kind}})) {
         MergeLine l;
         l.REFNO = r.value(QStringLiteral("REFNO")).toInt();
         l.TIPI = r.value(QStringLiteral("TIPI")).toString();
         l.STOKREFNO = r.value(QStringLiteral("STOKREFNO")).toInt();
-        l.MIKTAR = Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
+        l.MIKTAR = db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
         l.BFIYAT = r.value(QStringLiteral("BFIYAT"));
         l.KDVORAN = r.value(QStringLiteral("KDVORAN"));
         l.GS = r.value(QStringLiteral("GS"));
@@ -71,7 +71,7 @@ bool same(const QVariant& a, const QVariant& b)
 {
     if (a.isNull() || b.isNull())
         return a.isNull() == b.isNull();
-    return Decimal::fromVariant(a) == Decimal::fromVariant(b);
+    return db::Decimal::fromVariant(a) == db::Decimal::fromVariant(b);
 }
 
 bool sameGoods(const MergeLine& a, const MergeLine& b)
@@ -85,9 +85,9 @@ bool purchaseWaybill(const QString& kind)
     return trade::docKindOf(kind) == trade::DocKind::AlisIrsaliyesi;
 }
 
-StockMovementLine movementLine(const MergeLine& l, const QString& kind, int depot)
+stock::StockMovementLine movementLine(const MergeLine& l, const QString& kind, int depot)
 {
-    StockMovementLine m;
+    stock::StockMovementLine m;
     m.TIPI =
         l.TIPI.isEmpty() ? (purchaseWaybill(kind) ? stockkind::in() : stockkind::out()) : l.TIPI;
     if (purchaseWaybill(kind))
@@ -96,7 +96,7 @@ StockMovementLine movementLine(const MergeLine& l, const QString& kind, int depo
         m.VERENDEPO = depot;
     m.STOKREFNO = l.STOKREFNO;
     m.MIKTAR = l.MIKTAR;
-    m.BFIYAT = Decimal::fromVariant(l.BFIYAT);
+    m.BFIYAT = db::Decimal::fromVariant(l.BFIYAT);
     m.KDVORAN = l.KDVORAN;
     m.GS = l.GS;
     m.ISKONTO = l.ISKONTO;
@@ -113,7 +113,7 @@ StockMovementLine movementLine(const MergeLine& l, const QString& kind, int depo
 
 } // namespace
 
-WaybillMerge::WaybillMerge(Transaction& tr) : tr_(tr)
+WaybillMerge::WaybillMerge(db::Transaction& tr) : tr_(tr)
 {
 }
 
@@ -129,14 +129,14 @@ QList<WaybillRow> WaybillMerge::uninvoiced(const QString& openerKind)
     const QString pattern = tradekind::isPurchase(openerKind) ? QStringLiteral("Al%rsaliyesi")
                                                               : QStringLiteral("Sat%rsaliyesi");
     QList<WaybillRow> rows;
-    for (const QVariantMap& r :
-         Query::rows(tr_,
-                     QStringLiteral("SELECT F.REFNO, F.TIPI, F.CARIREFNO, C.UNVANI, F.IRTARIHI, "
-                                    "F.IRSERI, F.IRNO, F.IRHRKTAR, F.TOPE, F.ISKONTO FROM IRSFAT F "
-                                    "LEFT JOIN CARI C ON C.REFNO = F.CARIREFNO "
-                                    "WHERE F.TIPI LIKE :P AND F.FATNO IS NULL "
-                                    "ORDER BY F.IRTARIHI, F.IRSERI, F.IRNO, F.REFNO"),
-                     param("P", pattern))) {
+    for (const QVariantMap& r : db::Query::rows(
+             tr_,
+             QStringLiteral("SELECT F.REFNO, F.TIPI, F.CARIREFNO, C.UNVANI, F.IRTARIHI, "
+                            "F.IRSERI, F.IRNO, F.IRHRKTAR, F.TOPE, F.ISKONTO FROM IRSFAT F "
+                            "LEFT JOIN CARI C ON C.REFNO = F.CARIREFNO "
+                            "WHERE F.TIPI LIKE :P AND F.FATNO IS NULL "
+                            "ORDER BY F.IRTARIHI, F.IRSERI, F.IRNO, F.REFNO"),
+             param("P", pattern))) {
         WaybillRow w;
         w.REFNO = r.value(QStringLiteral("REFNO")).toInt();
         w.TIPI = r.value(QStringLiteral("TIPI")).toString();
@@ -147,7 +147,7 @@ QList<WaybillRow> WaybillMerge::uninvoiced(const QString& openerKind)
         w.IRNO = r.value(QStringLiteral("IRNO"));
         w.IRHRKTAR = r.value(QStringLiteral("IRHRKTAR")).toDate();
         w.TOPE = r.value(QStringLiteral("TOPE")).toString();
-        w.ISKONTO = qMax(Rate(), Rate::fromVariant(r.value(QStringLiteral("ISKONTO"))));
+        w.ISKONTO = qMax(db::Rate(), db::Rate::fromVariant(r.value(QStringLiteral("ISKONTO"))));
         rows.append(w);
     }
     return rows;
@@ -155,9 +155,9 @@ QList<WaybillRow> WaybillMerge::uninvoiced(const QString& openerKind)
 
 bool WaybillMerge::isMerged(int refNo)
 {
-    return Query::scalar(tr_,
-                         QStringLiteral("SELECT COUNT(*) FROM IRSARSIV WHERE NEWIRSREFNO = :R"),
-                         param("R", refNo))
+    return db::Query::scalar(tr_,
+                             QStringLiteral("SELECT COUNT(*) FROM IRSARSIV WHERE NEWIRSREFNO = :R"),
+                             param("R", refNo))
                .toInt() > 0;
 }
 
@@ -186,11 +186,12 @@ std::optional<core::Refusal> WaybillMerge::mergeRefusal(const QList<WaybillRow>&
     IrsFatPosting posting(tr_);
     for (const WaybillRow& w : selected) {
         const int splits =
-            Query::scalar(tr_,
-                          QStringLiteral("SELECT COUNT(*) FROM RENBEDHRK R JOIN STKHAREKET H ON "
-                                         "H.REFNO = R.STKHRKREFNO WHERE H.EVRAKREFNO = :R AND "
-                                         "H.EVRAKTIPI = :K"),
-                          {{QStringLiteral("R"), w.REFNO}, {QStringLiteral("K"), w.TIPI}})
+            db::Query::scalar(
+                tr_,
+                QStringLiteral("SELECT COUNT(*) FROM RENBEDHRK R JOIN STKHAREKET H ON "
+                               "H.REFNO = R.STKHRKREFNO WHERE H.EVRAKREFNO = :R AND "
+                               "H.EVRAKTIPI = :K"),
+                {{QStringLiteral("R"), w.REFNO}, {QStringLiteral("K"), w.TIPI}})
                 .toInt();
         if (splits > 0 || posting.serialCount(w.REFNO, w.TIPI) > 0)
             return core::Refusal{QStringLiteral("RENK/BEDEN DAĞILIMI VEYA SERİ NUMARASI OLAN "
@@ -205,15 +206,15 @@ int WaybillMerge::merge(const QList<WaybillRow>& selected)
     if (selected.isEmpty())
         return 0;
     const WaybillRow& target = selected.last();
-    TransactionScope scope(tr_);
-    Query archive(tr_);
+    db::TransactionScope scope(tr_);
+    db::Query archive(tr_);
     archive.prepare(QStringLiteral(
         "INSERT INTO IRSARSIV (REFNO, TIPI, IRTARIHI, IRSERI, IRNO, IRHRKTAR, DEPOREFNO, TOPE, "
         "ISKONTO, CARIREFNO, IRSACK, PERREFNO, SANOKREFNO, NEWIRSREFNO) "
         "SELECT GEN_ID(IRSARSIV_REFGEN, 1), TIPI, IRTARIHI, IRSERI, IRNO, IRHRKTAR, DEPOREFNO, "
         "TOPE, ISKONTO, CARIREFNO, IRSACK, PERREFNO, SANOKREFNO, :TARGET FROM IRSFAT "
         "WHERE REFNO = :R RETURNING REFNO"));
-    Query archiveLine(tr_);
+    db::Query archiveLine(tr_);
     archiveLine.prepare(QStringLiteral(
         "INSERT INTO IRSARKALEM (REFNO, IRSARSIVREFNO, STOKREFNO, MIKTAR, BFIYAT, KDVORAN, EN, "
         "BOY, ADET, GEOMETRI, YATCAP, DIKCAP, ALCEV, GS) "
@@ -231,12 +232,12 @@ int WaybillMerge::merge(const QList<WaybillRow>& selected)
     }
 
     const QVariantMap head =
-        Query::rows(tr_,
-                    QStringLiteral("SELECT IRSERI, IRNO, IRTARIHI, DEPOREFNO FROM IRSFAT "
-                                   "WHERE REFNO = :R"),
-                    param("R", target.REFNO))
+        db::Query::rows(tr_,
+                        QStringLiteral("SELECT IRSERI, IRNO, IRTARIHI, DEPOREFNO FROM IRSFAT "
+                                       "WHERE REFNO = :R"),
+                        param("R", target.REFNO))
             .value(0);
-    StockDocument doc;
+    stock::StockDocument doc;
     doc.EVRAKREFNO = target.REFNO;
     doc.EVRAKTIPI = target.TIPI;
     doc.EVRAKSERI = head.value(QStringLiteral("IRSERI")).toString();
@@ -246,14 +247,14 @@ int WaybillMerge::merge(const QList<WaybillRow>& selected)
     const int depot = head.value(QStringLiteral("DEPOREFNO")).toInt();
 
     QList<MergeLine> targetLines = linesOf(tr_, target.REFNO, target.TIPI);
-    StockMovementWriter writer(tr_);
-    StockMovementWriter::Options options;
+    stock::StockMovementWriter writer(tr_);
+    stock::StockMovementWriter::Options options;
     options.skipEmptyLines = false;
     // The merged quantity is the exact sum of the lines' decimals: summed in the binary
     // column, 0.1 and 0.2 would be stored as 0.30000000000000004.
-    Query setQuantity(tr_);
+    db::Query setQuantity(tr_);
     setQuantity.prepare(QStringLiteral("UPDATE STKHAREKET SET MIKTAR = :Q WHERE REFNO = :R"));
-    Query deleteHeader(tr_);
+    db::Query deleteHeader(tr_);
     deleteHeader.prepare(QStringLiteral("DELETE FROM IRSFAT WHERE REFNO=:REFNO"));
     for (int i = 0; i + 1 < selected.size(); ++i) {
         const WaybillRow& source = selected[i];
@@ -286,7 +287,7 @@ std::optional<core::Refusal> WaybillMerge::undoRefusal(int mergedRefNo)
 {
     // A sales waybill number is held once per series; the merged waybill's own number goes
     // back to its target, so only other waybills can stand in the way.
-    const auto holder = Query::rows(
+    const auto holder = db::Query::rows(
         tr_,
         QStringLiteral("SELECT FIRST 1 W.IRSERI, W.IRNO, W.IRTARIHI, C.UNVANI FROM IRSARSIV A "
                        "JOIN IRSFAT W ON COALESCE(W.IRSERI, '') = COALESCE(A.IRSERI, '') "
@@ -312,14 +313,14 @@ std::optional<core::Refusal> WaybillMerge::undoRefusal(int mergedRefNo)
                        "İRSALİYENİN NUMARASINI DEĞİŞTİRİNİZ")
             .arg(w.value(QStringLiteral("IRSERI")).toString(),
                  QString::number(number, 'f', number == std::floor(number) ? 0 : 1), names);
-    return core::Refusal{TrUpperCase(message), QStringLiteral("DİKKAT")};
+    return core::Refusal{core::TrUpperCase(message), QStringLiteral("DİKKAT")};
 }
 
 QList<int> WaybillMerge::undo(int mergedRefNo)
 {
     QList<int> restored;
-    TransactionScope scope(tr_);
-    const QList<QVariantMap> archived = Query::rows(
+    db::TransactionScope scope(tr_);
+    const QList<QVariantMap> archived = db::Query::rows(
         tr_, QStringLiteral("SELECT * FROM IRSARSIV WHERE NEWIRSREFNO = :R ORDER BY REFNO"),
         param("R", mergedRefNo));
     // Without archive rows the waybill is no merge result: there is nothing to take apart.
@@ -327,21 +328,22 @@ QList<int> WaybillMerge::undo(int mergedRefNo)
         return restored;
     // Checked before anything changes, so the unique index never answers in its own words.
     if (const auto refusal = undoRefusal(mergedRefNo))
-        throw DbError(refusal->message);
-    const QString mergedKind = Query::scalar(tr_,
-                                             QStringLiteral("SELECT TIPI FROM IRSFAT WHERE "
-                                                            "REFNO = :R"),
-                                             param("R", mergedRefNo))
+        throw db::DbError(refusal->message);
+    const QString mergedKind = db::Query::scalar(tr_,
+                                                 QStringLiteral("SELECT TIPI FROM IRSFAT WHERE "
+                                                                "REFNO = :R"),
+                                                 param("R", mergedRefNo))
                                    .toString();
-    StockMovementWriter writer(tr_);
+    stock::StockMovementWriter writer(tr_);
     writer.deleteDocument(mergedRefNo, mergedKind);
     // The merged header goes first: the restored target takes its series and number again,
     // which a sales waybill may hold only once.
-    Query::run(tr_, QStringLiteral("DELETE FROM IRSFAT WHERE REFNO = :R"), param("R", mergedRefNo));
+    db::Query::run(tr_, QStringLiteral("DELETE FROM IRSFAT WHERE REFNO = :R"),
+                   param("R", mergedRefNo));
     numbers_.sync(QStringLiteral("IRSFAT"), mergedRefNo);
-    StockMovementWriter::Options options;
+    stock::StockMovementWriter::Options options;
     options.skipEmptyLines = false;
-    Query header(tr_);
+    db::Query header(tr_);
     header.prepare(QStringLiteral(
         "INSERT INTO IRSFAT (REFNO, TIPI, CARIREFNO, IRTARIHI, IRSERI, IRNO, IRHRKTAR, IRSACK, "
         "TOPE, DEPOREFNO, ISKONTO, SANOKREFNO, PERREFNO, VADTAR, FSEVKTAR) VALUES "
@@ -357,20 +359,20 @@ QList<int> WaybillMerge::undo(int mergedRefNo)
         numbers_.sync(QStringLiteral("IRSFAT"), key);
         restored.append(key);
         const QString kind = a.value(QStringLiteral("TIPI")).toString();
-        StockDocument doc;
+        stock::StockDocument doc;
         doc.EVRAKREFNO = key;
         doc.EVRAKTIPI = kind;
         doc.EVRAKSERI = a.value(QStringLiteral("IRSERI")).toString();
         doc.EVRAKNO = a.value(QStringLiteral("IRNO")).toDouble();
         doc.EVRAKTARIHI = a.value(QStringLiteral("IRTARIHI")).toDate();
-        QVector<StockMovementLine> lines;
-        for (const QVariantMap& k : Query::rows(
+        QVector<stock::StockMovementLine> lines;
+        for (const QVariantMap& k : db::Query::rows(
                  tr_,
                  QStringLiteral("SELECT * FROM IRSARKALEM WHERE IRSARSIVREFNO = :A ORDER BY REFNO"),
                  param("A", a.value(QStringLiteral("REFNO"))))) {
             MergeLine l;
             l.STOKREFNO = k.value(QStringLiteral("STOKREFNO")).toInt();
-            l.MIKTAR = Decimal::fromVariant(k.value(QStringLiteral("MIKTAR")));
+            l.MIKTAR = db::Decimal::fromVariant(k.value(QStringLiteral("MIKTAR")));
             l.BFIYAT = k.value(QStringLiteral("BFIYAT"));
             l.KDVORAN = k.value(QStringLiteral("KDVORAN"));
             l.GS = k.value(QStringLiteral("GS"));

@@ -13,7 +13,9 @@
 #include <QVariant>
 #include <optional>
 
+namespace db {
 class Transaction;
+}
 
 namespace trade {
 
@@ -29,13 +31,13 @@ struct WaybillRow
     QVariant IRNO;
     QDate IRHRKTAR;
     QString TOPE;
-    Rate ISKONTO; // the general discount percentage; 0 when empty or not above 0
+    db::Rate ISKONTO; // the general discount percentage; 0 when empty or not above 0
 };
 
 class WaybillMerge
 {
 public:
-    explicit WaybillMerge(Transaction& tr);
+    explicit WaybillMerge(db::Transaction& tr);
 
     // The uninvoiced waybills of the opener's direction ("Alış Faturası" lists purchase
     // waybills, "Satış Faturası" sales waybills), every account, by date, series and number.
@@ -61,8 +63,8 @@ public:
     static QString mergeQuestion();
 
 private:
-    Transaction& tr_;
-    DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
+    db::Transaction& tr_;
+    core::DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
 };
 
 } // namespace trade

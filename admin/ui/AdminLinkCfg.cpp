@@ -24,15 +24,15 @@ void ensureLinkCfgFile()
 
 void ReadLinkCfg()
 {
-    LinkCfgRecord record;
+    core::LinkCfgRecord record;
     QString error;
     switch (linkcfg::readFile(linkcfg::filePath(), record, error)) {
     case linkcfg::ReadStatus::Ok:
-        session().LinkCfg = record;
+        core::session().LinkCfg = record;
         break;
     case linkcfg::ReadStatus::Missing:
     case linkcfg::ReadStatus::CannotOpen:
-        session().LinkCfg = LinkCfgRecord();
+        core::session().LinkCfg = core::LinkCfgRecord();
         break;
     case linkcfg::ReadStatus::Short:
         break;

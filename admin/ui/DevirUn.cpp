@@ -55,7 +55,7 @@ QDateEdit* dateEdit(QWidget* parent)
     auto* edit = new QDateEdit(parent);
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    edit->setDate(Clock::today());
+    edit->setDate(core::Clock::today());
     return edit;
 }
 
@@ -67,7 +67,8 @@ void keepResponsive()
 
 } // namespace
 
-TDevirFrm::TDevirFrm(Transaction& systemTr, QWidget* parent) : QDialog(parent), systemTr_(systemTr)
+TDevirFrm::TDevirFrm(db::Transaction& systemTr, QWidget* parent)
+    : QDialog(parent), systemTr_(systemTr)
 {
     setWindowTitle(QStringLiteral("Devir İşlemleri"));
     auto* layout = new QVBoxLayout(this);
@@ -113,7 +114,7 @@ TDevirFrm::TDevirFrm(Transaction& systemTr, QWidget* parent) : QDialog(parent), 
     auto* rate = new QHBoxLayout;
     KurLabel = new QLabel(QStringLiteral("Devir Tarihi Kuru"), this);
     Kur = new QLineEdit(this);
-    setNumberInput(Kur, NumberRule::decimal());
+    setNumberInput(Kur, platform::NumberRule::decimal());
     rate->addWidget(KurLabel);
     rate->addWidget(Kur);
     rate->addStretch();
@@ -191,7 +192,8 @@ YearEndOptions TDevirFrm::options() const
     o.skipIdleStocks = Hareketsiz->isChecked();
     o.idleSince = HareketsizTarih->date();
     o.accountOption = CariSecenek->checkedId();
-    o.alternateRate = parseTypedRate(Kur->text(), NumberRule::decimal()).value_or(Rate());
+    o.alternateRate =
+        platform::parseTypedRate(Kur->text(), platform::NumberRule::decimal()).value_or(db::Rate());
     o.expenseOption = GiderSecenek->checkedId();
     return o;
 }
@@ -201,8 +203,8 @@ void TDevirFrm::BaslatClick()
     if (running_ || succeeded_)
         return;
     if (Firma->currentIndex() < 0 || EDonem->currentIndex() < 0 || YDonem->currentIndex() < 0) {
-        ShowMsgBox(QStringLiteral("Firma, devredilecek dönem ve yeni dönem seçilmelidir."),
-                   QStringLiteral("DİKKAT"));
+        core::ShowMsgBox(QStringLiteral("Firma, devredilecek dönem ve yeni dönem seçilmelidir."),
+                         QStringLiteral("DİKKAT"));
         return;
     }
     running_ = true;
@@ -215,10 +217,10 @@ void TDevirFrm::BaslatClick()
     YearEndConnections connections;
     try {
         const QString notFound =
-            connections.connect(session().LinkCfg, Firma->currentData().toInt(),
+            connections.connect(core::session().LinkCfg, Firma->currentData().toInt(),
                                 EDonem->currentText(), YDonem->currentText());
         if (!notFound.isEmpty()) {
-            ShowMsgBox(notFound, QString());
+            core::ShowMsgBox(notFound, QString());
         } else {
             YearEndProgress progress;
             progress.status = [this](const QString& text) {
@@ -237,7 +239,7 @@ void TDevirFrm::BaslatClick()
                                      progress);
             const QStringList missing = transfer.missing();
             if (!missing.isEmpty()) {
-                ShowMsgBox(missingInformationMessage(missing), QStringLiteral("DİKKAT"));
+                core::ShowMsgBox(missingInformationMessage(missing), QStringLiteral("DİKKAT"));
             } else {
                 result_ = transfer.run();
                 succeeded_ = true;
@@ -246,17 +248,17 @@ void TDevirFrm::BaslatClick()
             }
         }
     } catch (const YearEndFailure& f) {
-        ShowMsgBox(errorMessage(QStringLiteral(" ") + f.message()), QStringLiteral("Hata"), 0, 0,
-                   MsgDlgType::Error);
-    } catch (const DbError& e) {
-        ShowMsgBox(errorMessage(QStringLiteral(" ") + e.message()), QStringLiteral("Hata"), 0, 0,
-                   MsgDlgType::Error);
+        core::ShowMsgBox(core::errorMessage(QStringLiteral(" ") + f.message()),
+                         QStringLiteral("Hata"), 0, 0, core::MsgDlgType::Error);
+    } catch (const db::DbError& e) {
+        core::ShowMsgBox(core::errorMessage(QStringLiteral(" ") + e.message()),
+                         QStringLiteral("Hata"), 0, 0, core::MsgDlgType::Error);
     }
     connections.close();
     running_ = false;
     Baslat->setEnabled(!succeeded_);
     if (succeeded_) {
-        ShowMsgBox(transferCompletedText(), QString());
+        core::ShowMsgBox(transferCompletedText(), QString());
         showNegativeBalances();
     }
 }
@@ -266,12 +268,13 @@ void TDevirFrm::showNegativeBalances()
     if (result_.negativeBalances.isEmpty())
         return;
     for (const NegativeBalance& n : result_.negativeBalances)
-        EksiBakiyeler->addItem(QStringLiteral("%1 / %2 : %3")
-                                   .arg(n.STOKADI, n.DEPOADI, formatNumber(n.MIKTAR, ",0.##")));
+        EksiBakiyeler->addItem(
+            QStringLiteral("%1 / %2 : %3")
+                .arg(n.STOKADI, n.DEPOADI, platform::formatNumber(n.MIKTAR, ",0.##")));
     EksiBakiyeler->setVisible(true);
-    ShowMsgBox(QStringLiteral("EKSİ BAKİYELİ %1 STOK DEVREDİLMEDİ, LİSTESİ PENCEREDEDİR.")
-                   .arg(result_.negativeBalances.size()),
-               QStringLiteral("DİKKAT"));
+    core::ShowMsgBox(QStringLiteral("EKSİ BAKİYELİ %1 STOK DEVREDİLMEDİ, LİSTESİ PENCEREDEDİR.")
+                         .arg(result_.negativeBalances.size()),
+                     QStringLiteral("DİKKAT"));
 }
 
 void TDevirFrm::closeEvent(QCloseEvent* event)

@@ -19,7 +19,9 @@ class QLineEdit;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
+namespace db {
 class Transaction;
+}
 
 namespace ravon {
 
@@ -27,7 +29,7 @@ class TDevirFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TDevirFrm(Transaction& systemTr, QWidget* parent = nullptr);
+    explicit TDevirFrm(db::Transaction& systemTr, QWidget* parent = nullptr);
     ~TDevirFrm() override;
 
     QComboBox* Firma;  // "Devir Yapılacak Firma"
@@ -68,7 +70,7 @@ private:
     void companyChanged();
     void showNegativeBalances();
 
-    Transaction& systemTr_;
+    db::Transaction& systemTr_;
     QList<SirketRow> companies_;
     bool running_ = false;
     bool succeeded_ = false;

@@ -35,7 +35,7 @@ QPushButton* makeButton(const QString& text, const char* name, QWidget* parent)
 
 } // namespace
 
-TDonemFrm::TDonemFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr), store_(tr)
+TDonemFrm::TDonemFrm(db::Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr), store_(tr)
 {
     setObjectName(QStringLiteral("DonemFrm"));
     setWindowTitle(QStringLiteral("Dönemsel İşlemler"));
@@ -90,8 +90,8 @@ TDonemFrm::TDonemFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr
 
     try {
         companies_ = SirketStore(tr_).list();
-    } catch (const DbError& e) {
-        ShowMsgBox(e.message(), QString(), 0, 0, MsgDlgType::Error);
+    } catch (const db::DbError& e) {
+        core::ShowMsgBox(e.message(), QString(), 0, 0, core::MsgDlgType::Error);
     }
     filling_ = true;
     for (const SirketRow& company : companies_)
@@ -156,8 +156,8 @@ void TDonemFrm::reloadPeriods(const QString& keepCode)
     if (companyRefNo() > 0) {
         try {
             periods_ = store_.periodsOf(companyRefNo());
-        } catch (const DbError& e) {
-            ShowMsgBox(e.message(), QString(), 0, 0, MsgDlgType::Error);
+        } catch (const db::DbError& e) {
+            core::ShowMsgBox(e.message(), QString(), 0, 0, core::MsgDlgType::Error);
         }
     }
     filling_ = true;
@@ -180,7 +180,7 @@ void TDonemFrm::refreshPath()
         Dosya->clear();
         return;
     }
-    LinkCfgRecord local = session().LinkCfg;
+    core::LinkCfgRecord local = core::session().LinkCfg;
     local.ConnType = 'Y';
     const QString folder = companyFolderPath(local, firm);
     const QString sep =
@@ -196,10 +196,11 @@ void TDonemFrm::stopAdding()
 
 void TDonemFrm::EkleClick()
 {
-    if (session().LinkCfg.ConnType != 'Y') {
-        ShowMsgBox(QStringLiteral("Yeni Dönem Açılış İşlemi Sadece Veritabanının Bulunduğu\r"
-                                  "  Bilgisayar'da Yönetim Programı Kullanılarak Yapılabilir."),
-                   kDikkat);
+    if (core::session().LinkCfg.ConnType != 'Y') {
+        core::ShowMsgBox(
+            QStringLiteral("Yeni Dönem Açılış İşlemi Sadece Veritabanının Bulunduğu\r"
+                           "  Bilgisayar'da Yönetim Programı Kullanılarak Yapılabilir."),
+            kDikkat);
         return;
     }
     if (companyRefNo() <= 0)
@@ -217,27 +218,28 @@ void TDonemFrm::KaydetClick()
     if (code.isEmpty() || companyRefNo() <= 0)
         return;
     if (!isValidPeriodCode(code)) {
-        ShowMsgBox(kBadCode, QStringLiteral("DİKKAT"));
+        core::ShowMsgBox(kBadCode, QStringLiteral("DİKKAT"));
         Donem->setFocus();
         return;
     }
-    const LinkCfgRecord& cfg = session().LinkCfg;
+    const core::LinkCfgRecord& cfg = core::session().LinkCfg;
     const QString path = periodDatabasePath(cfg, companyRefNo(), code);
     bool exists = !path.isEmpty() && QFileInfo::exists(path);
     if (!exists && adding_) {
         // A row without its file counts too: a second row of one code would be a second
         // period under the same name.
-        if (!runSave([&] { exists = store_.hasPeriod(companyRefNo(), code); }, DoneMessage::Skip))
+        if (!core::runSave([&] { exists = store_.hasPeriod(companyRefNo(), code); },
+                           core::DoneMessage::Skip))
             return;
     }
     if (exists) {
-        ShowMsgBox(QStringLiteral("BU DÖNEM ZATEN MEVCUT"), QStringLiteral("DİKKAT"));
+        core::ShowMsgBox(QStringLiteral("BU DÖNEM ZATEN MEVCUT"), QStringLiteral("DİKKAT"));
         return;
     }
     if (!adding_)
         return;
     // A period file that cannot be made is told as the save's error too.
-    if (!runSave([&] { store_.open(cfg, companyRefNo(), code, companyTemplatePath()); }))
+    if (!core::runSave([&] { store_.open(cfg, companyRefNo(), code, companyTemplatePath()); }))
         return;
     stopAdding();
     reloadPeriods(code);
@@ -245,27 +247,29 @@ void TDonemFrm::KaydetClick()
 
 void TDonemFrm::SilClick()
 {
-    if (ShowMsgBox(QStringLiteral("BU DÖNEM TÜM BİLGİLERİ İLE SİLİNECEK EMİN MİSİNİZ ?"), kDikkat,
-                   0, 0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+    if (core::ShowMsgBox(QStringLiteral("BU DÖNEM TÜM BİLGİLERİ İLE SİLİNECEK EMİN MİSİNİZ ?"),
+                         kDikkat, 0, 0, core::MsgDlgType::Confirmation,
+                         core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
         return;
     const DonemRow* period = currentPeriod();
     if (adding_ || !period)
         return;
     const DonemRow row = *period;
     // The engine refuses while someone works in the period: the row stays.
-    if (!runDelete(
+    if (!core::runDelete(
             [&] {
                 const DonemStore::DropResult dropped =
-                    DonemStore::dropDatabase(session().LinkCfg, row.FIRMAREFNO, row.DONEM);
+                    DonemStore::dropDatabase(core::session().LinkCfg, row.FIRMAREFNO, row.DONEM);
                 return dropped != DonemStore::DropResult::FileMissing ||
-                       ShowMsgBox(QStringLiteral("DÖNEME AİT VERİTABANI DOSYASI BULUNAMADI.\r"
-                                                 "DÖNEM KAYDI SİLİNSİN Mİ ?"),
-                                  kDikkat, 0, 0, MsgDlgType::Confirmation,
-                                  MsgDlgButton::Yes | MsgDlgButton::No) == mrYes;
+                       core::ShowMsgBox(QStringLiteral("DÖNEME AİT VERİTABANI DOSYASI BULUNAMADI.\r"
+                                                       "DÖNEM KAYDI SİLİNSİN Mİ ?"),
+                                        kDikkat, 0, 0, core::MsgDlgType::Confirmation,
+                                        core::MsgDlgButton::Yes | core::MsgDlgButton::No) ==
+                           core::mrYes;
             },
-            DoneMessage::Skip))
+            core::DoneMessage::Skip))
         return;
-    if (!runDelete([&] { store_.removeRow(row.REFNO); }))
+    if (!core::runDelete([&] { store_.removeRow(row.REFNO); }))
         return;
     reloadPeriods(QString());
 }

@@ -17,7 +17,7 @@ class TDonemFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TDonemFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TDonemFrm(db::Transaction& tr, QWidget* parent = nullptr);
 
     bool adding() const { return adding_; }
     const QList<SirketRow>& companies() const { return companies_; }
@@ -48,7 +48,7 @@ private:
     void refreshPath();
     void stopAdding();
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     DonemStore store_;
     QList<SirketRow> companies_;
     QList<DonemRow> periods_;

@@ -81,7 +81,7 @@ QPushButton* makeButton(const QString& text, const char* name, QWidget* parent)
 
 } // namespace
 
-TEvrSeriFrm::TEvrSeriFrm(Database& db, QWidget* parent) : QDialog(parent), work_(db)
+TEvrSeriFrm::TEvrSeriFrm(db::Database& db, QWidget* parent) : QDialog(parent), work_(db)
 {
     setObjectName(QStringLiteral("EvrSeriFrm"));
     setWindowTitle(QStringLiteral("Evrak Serileri Ayarları"));
@@ -108,7 +108,7 @@ TEvrSeriFrm::TEvrSeriFrm(Database& db, QWidget* parent) : QDialog(parent), work_
                                                     },
                                                     Grid));
     Grid->setItemDelegateForColumn(KindColumn,
-                                   new ListDelegate([] { return seriesKindTexts(); }, Grid));
+                                   new ListDelegate([] { return core::seriesKindTexts(); }, Grid));
     Grid->setItemDelegateForColumn(SeriesColumn, new SeriesDelegate(Grid));
     Grid->setColumnWidth(PointColumn, 180);
     Grid->setColumnWidth(KindColumn, 220);
@@ -158,8 +158,8 @@ TEvrSeriFrm::TEvrSeriFrm(Database& db, QWidget* parent) : QDialog(parent), work_
 
     try {
         companies_ = work_.companies();
-    } catch (const DbError& e) {
-        ShowMsgBox(e.message(), QString(), 0, 0, MsgDlgType::Error);
+    } catch (const db::DbError& e) {
+        core::ShowMsgBox(e.message(), QString(), 0, 0, core::MsgDlgType::Error);
     }
     filling_ = true;
     for (const SirketRow& company : companies_)
@@ -201,8 +201,8 @@ void TEvrSeriFrm::reload()
         try {
             rows_ = work_.seriesOf(companyRefNo());
             points_ = work_.pointsOf(companyRefNo());
-        } catch (const DbError& e) {
-            ShowMsgBox(e.message(), QString(), 0, 0, MsgDlgType::Error);
+        } catch (const db::DbError& e) {
+            core::ShowMsgBox(e.message(), QString(), 0, 0, core::MsgDlgType::Error);
         }
     }
     // Without points of sale every row is a company-wide default.
@@ -222,7 +222,7 @@ void TEvrSeriFrm::fillGrid()
 {
     filling_ = true;
     Model->setRowCount(0);
-    for (const EvrSeriRow& row : rows_)
+    for (const core::EvrSeriRow& row : rows_)
         Model->appendRow({new QStandardItem(pointName(row.SANOKREFNO)),
                           new QStandardItem(row.EVRTIPI), new QStandardItem(row.SERI)});
     filling_ = false;
@@ -233,7 +233,7 @@ void TEvrSeriFrm::cellChanged(int row, int column)
     if (filling_ || row < 0 || row >= rows_.size())
         return;
     const QString text = Model->item(row, column)->text();
-    EvrSeriRow& target = rows_[row];
+    core::EvrSeriRow& target = rows_[row];
     filling_ = true;
     switch (column) {
     case PointColumn: {
@@ -248,7 +248,7 @@ void TEvrSeriFrm::cellChanged(int row, int column)
     }
     case KindColumn:
         // Only a kind of the list; anything else leaves the cell as it was.
-        if (seriesKindTexts().contains(text))
+        if (core::seriesKindTexts().contains(text))
             target.EVRTIPI = text;
         Model->item(row, column)->setText(target.EVRTIPI);
         break;
@@ -287,7 +287,7 @@ void TEvrSeriFrm::append()
 {
     if (companyRefNo() <= 0 || !post())
         return;
-    EvrSeriRow row;
+    core::EvrSeriRow row;
     row.FREFNO = companyRefNo();
     rows_.append(row);
     filling_ = true;
@@ -321,12 +321,12 @@ bool TEvrSeriFrm::post()
     const int row = pending_;
     try {
         writePending();
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         if (isDuplicateSeries(e)) {
-            ShowMsgBox(kDuplicate, QStringLiteral("DİKKAT"));
+            core::ShowMsgBox(kDuplicate, QStringLiteral("DİKKAT"));
             focusKind(row);
         } else {
-            ShowMsgBox(e.message(), QString(), 0, 0, MsgDlgType::Error);
+            core::ShowMsgBox(e.message(), QString(), 0, 0, core::MsgDlgType::Error);
         }
         return false;
     }
@@ -378,8 +378,8 @@ void TEvrSeriFrm::deleteRow()
     }
     try {
         work_.remove(rows_[row].REFNO);
-    } catch (const DbError& e) {
-        ShowMsgBox(e.message(), QString(), 0, 0, MsgDlgType::Error);
+    } catch (const db::DbError& e) {
+        core::ShowMsgBox(e.message(), QString(), 0, 0, core::MsgDlgType::Error);
         return;
     }
     if (pending_ == row) {
@@ -399,15 +399,15 @@ void TEvrSeriFrm::KaydetClick()
     if (pending_ >= 0 && !pendingModified_ && rows_[pending_].REFNO == 0)
         cancel();
     const int failedRow = pending_;
-    const EvrSeriRow typed = failedRow >= 0 ? rows_[failedRow] : EvrSeriRow();
-    if (!runSave([&] {
+    const core::EvrSeriRow typed = failedRow >= 0 ? rows_[failedRow] : core::EvrSeriRow();
+    if (!core::runSave([&] {
             try {
                 work_.save(failedRow >= 0 ? &rows_[failedRow] : nullptr);
                 pending_ = -1;
                 pendingModified_ = false;
-            } catch (const DbError& e) {
+            } catch (const db::DbError& e) {
                 if (isDuplicateSeries(e))
-                    ShowMsgBox(kDuplicate, QStringLiteral("DİKKAT"));
+                    core::ShowMsgBox(kDuplicate, QStringLiteral("DİKKAT"));
                 throw;
             }
         })) {
@@ -419,7 +419,7 @@ void TEvrSeriFrm::KaydetClick()
             if (typed.REFNO != 0 && rows_[i].REFNO == typed.REFNO)
                 row = i;
         if (row < 0) {
-            EvrSeriRow again = typed;
+            core::EvrSeriRow again = typed;
             again.REFNO = 0;
             rows_.append(again);
             row = static_cast<int>(rows_.size()) - 1;
@@ -442,7 +442,7 @@ void TEvrSeriFrm::done(int result)
 void TEvrSeriFrm::endWork()
 {
     // Posted rows stay, as they would when the program ends; an unposted one is dropped.
-    runSave([this] { work_.finish(); }, DoneMessage::Skip);
+    core::runSave([this] { work_.finish(); }, core::DoneMessage::Skip);
 }
 
 } // namespace ravon

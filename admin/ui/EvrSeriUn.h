@@ -8,7 +8,9 @@
 
 #include <QDialog>
 
+namespace db {
 class Database;
+}
 class EnterGrid;
 class QComboBox;
 class QPushButton;
@@ -22,11 +24,11 @@ class TEvrSeriFrm : public QDialog
 public:
     enum Column { PointColumn = 0, KindColumn = 1, SeriesColumn = 2 };
 
-    explicit TEvrSeriFrm(Database& db, QWidget* parent = nullptr);
+    explicit TEvrSeriFrm(db::Database& db, QWidget* parent = nullptr);
 
     const QList<SirketRow>& companies() const { return companies_; }
     const QList<SanokRow>& points() const { return points_; }
-    const QList<EvrSeriRow>& rows() const { return rows_; }
+    const QList<core::EvrSeriRow>& rows() const { return rows_; }
     // The row being edited or added and not yet posted; -1 when none.
     int pendingRow() const { return pending_; }
     bool selectCompany(int refNo);
@@ -68,7 +70,7 @@ private:
     EvrSeriWork work_;
     QList<SirketRow> companies_;
     QList<SanokRow> points_;
-    QList<EvrSeriRow> rows_;
+    QList<core::EvrSeriRow> rows_;
     int pending_ = -1;
     bool pendingModified_ = false;
     bool filling_ = false;

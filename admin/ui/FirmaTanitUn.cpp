@@ -40,7 +40,7 @@ const QString kDikkat = QStringLiteral("Dikkat");
 
 } // namespace
 
-TFirmaTanitFrm::TFirmaTanitFrm(Transaction& tr, QWidget* parent) : QDialog(parent), store_(tr)
+TFirmaTanitFrm::TFirmaTanitFrm(db::Transaction& tr, QWidget* parent) : QDialog(parent), store_(tr)
 {
     setObjectName(QStringLiteral("FirmaTanitFrm"));
     setWindowTitle(QStringLiteral("Firma Tanıtım İşlemleri"));
@@ -154,9 +154,9 @@ void TFirmaTanitFrm::reload(int keepRefNo)
     state_ = State::Browse;
     try {
         rows_ = store_.list();
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         rows_.clear();
-        ShowMsgBox(e.message(), QString(), 0, 0, MsgDlgType::Error);
+        core::ShowMsgBox(e.message(), QString(), 0, 0, core::MsgDlgType::Error);
     }
     current_ = rows_.isEmpty() ? -1 : 0;
     for (int i = 0; i < rows_.size(); ++i)
@@ -185,7 +185,8 @@ void TFirmaTanitFrm::showRow()
     Adres->setPlainText(row.ADRES);
     VDairesi->setText(row.VDAIRESI);
     VNo->setText(row.VNO);
-    Dizin->setText(current_ >= 0 ? companyFolderPath(session().LinkCfg, row.REFNO) : QString());
+    Dizin->setText(current_ >= 0 ? companyFolderPath(core::session().LinkCfg, row.REFNO)
+                                 : QString());
     filling_ = false;
 }
 
@@ -219,15 +220,16 @@ void TFirmaTanitFrm::cancelPending()
 
 void TFirmaTanitFrm::EkleClick()
 {
-    if (session().LinkCfg.ConnType != 'Y') {
-        ShowMsgBox(QStringLiteral("Yeni Firma Tanıtım İşlemi Sadece Veritabanının Bulunduğu\r"
-                                  "  Bilgisayar'da Yönetim Programı Kullanılarak Yapılabilir."),
-                   kDikkat);
+    if (core::session().LinkCfg.ConnType != 'Y') {
+        core::ShowMsgBox(
+            QStringLiteral("Yeni Firma Tanıtım İşlemi Sadece Veritabanının Bulunduğu\r"
+                           "  Bilgisayar'da Yönetim Programı Kullanılarak Yapılabilir."),
+            kDikkat);
         return;
     }
     cancelPending();
     SirketRow row;
-    if (!runSave([&] { row.REFNO = store_.newKey(); }, DoneMessage::Skip))
+    if (!core::runSave([&] { row.REFNO = store_.newKey(); }, core::DoneMessage::Skip))
         return;
     rows_.append(row);
     current_ = static_cast<int>(rows_.size()) - 1;
@@ -242,15 +244,15 @@ void TFirmaTanitFrm::KaydetClick()
     if (current_ < 0)
         return;
     const SirketRow row = editedRow();
-    if (!ensureCompanyFolder(session().LinkCfg, row.REFNO)) {
-        ShowMsgBox(QStringLiteral("FİRMA İÇİN GEREKLİ VERİ DİZİNİ OLUŞTURULAMADI"),
-                   QStringLiteral("DİKKAT"));
+    if (!ensureCompanyFolder(core::session().LinkCfg, row.REFNO)) {
+        core::ShowMsgBox(QStringLiteral("FİRMA İÇİN GEREKLİ VERİ DİZİNİ OLUŞTURULAMADI"),
+                         QStringLiteral("DİKKAT"));
         cancelPending();
         return;
     }
     if (state_ == State::Browse)
         return;
-    if (!runSave([&] {
+    if (!core::runSave([&] {
             if (state_ == State::Insert)
                 store_.insert(row);
             else
@@ -265,26 +267,27 @@ void TFirmaTanitFrm::SilClick()
     // A company that still has periods or points of sale in use is refused before anything is
     // asked.
     if (state_ == State::Browse && current_ >= 0) {
-        if (!runDelete(
+        if (!core::runDelete(
                 [&] {
                     const auto refusal = store_.removeRefusal(rows_[current_].REFNO);
                     if (refusal)
                         core::showRefusal(*refusal);
                     return !refusal;
                 },
-                DoneMessage::Skip))
+                core::DoneMessage::Skip))
             return;
     }
-    ShowMsgBox(QStringLiteral("Bu İşlem Firmayı Sadece RAVO Firma Listesinden Siler,\r"
-                              "Bu Firmaya Ait Veri Dosyalarını Fiziksel Olarak Silmez."),
-               QString());
-    if (ShowMsgBox(QStringLiteral("  BU FİRMA SİLİNECEK EMİN MİSİNİZ ?"), kDikkat, 0, 0,
-                   MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+    core::ShowMsgBox(QStringLiteral("Bu İşlem Firmayı Sadece RAVO Firma Listesinden Siler,\r"
+                                    "Bu Firmaya Ait Veri Dosyalarını Fiziksel Olarak Silmez."),
+                     QString());
+    if (core::ShowMsgBox(QStringLiteral("  BU FİRMA SİLİNECEK EMİN MİSİNİZ ?"), kDikkat, 0, 0,
+                         core::MsgDlgType::Confirmation,
+                         core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
         return;
     if (state_ != State::Browse || current_ < 0)
         return;
     const int refNo = rows_[current_].REFNO;
-    if (!runDelete([&] { store_.remove(refNo); }))
+    if (!core::runDelete([&] { store_.remove(refNo); }))
         return;
     reload(0);
 }

@@ -18,7 +18,7 @@ class TFirmaTanitFrm : public QDialog
 public:
     enum class State { Browse, Edit, Insert };
 
-    explicit TFirmaTanitFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TFirmaTanitFrm(db::Transaction& tr, QWidget* parent = nullptr);
 
     State state() const { return state_; }
     const QList<SirketRow>& rows() const { return rows_; }

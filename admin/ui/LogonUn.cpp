@@ -64,7 +64,8 @@ TLogonFrm::TLogonFrm(QWidget* parent) : QDialog(parent)
 void TLogonFrm::BitBtn1Click()
 {
     if (!tr_) {
-        ShowMsgBox(QStringLiteral("BAĞLANTI SAĞLANAMADI"), QString(), 0, 0, MsgDlgType::Error);
+        core::ShowMsgBox(QStringLiteral("BAĞLANTI SAĞLANAMADI"), QString(), 0, 0,
+                         core::MsgDlgType::Error);
         return;
     }
     QString password = EnterEdit2->text();

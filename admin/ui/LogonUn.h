@@ -9,7 +9,9 @@
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
+namespace db {
 class Transaction;
+}
 
 namespace ravon {
 
@@ -21,7 +23,7 @@ public:
     explicit TLogonFrm(QWidget* parent = nullptr);
 
     // The system database's transaction the check runs on; set once the data module is made.
-    void setTransaction(Transaction* tr) { tr_ = tr; }
+    void setTransaction(db::Transaction* tr) { tr_ = tr; }
 
     // Opens the connection settings dialog (Ctrl+B).
     std::function<void()> editConnection;
@@ -39,7 +41,7 @@ public:
 
 private:
     AdminLogin login_;
-    Transaction* tr_ = nullptr;
+    db::Transaction* tr_ = nullptr;
 };
 
 } // namespace ravon

@@ -106,7 +106,7 @@ void TMainFrm::open(const AdminMenuItem& item)
 {
     const AdminWindowOpener opener = adminWindowOpener(item.windowClass);
     if (!opener) {
-        ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+        core::ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
         return;
     }
     QWidget* window = opener(this);
@@ -125,7 +125,7 @@ void TMainFrm::open(const AdminMenuItem& item)
 
 void TMainFrm::fillStatusBar()
 {
-    const Session& s = session();
+    const core::Session& s = core::session();
     const QStringList panels = {QStringLiteral("Dönem"),
                                 QStringLiteral("RAVOSYS"),
                                 QStringLiteral(" CAPS "),

@@ -35,7 +35,7 @@ bool claimSingleInstance(platform::SingleInstance& guard)
 {
     if (guard.acquire())
         return true;
-    ShowMsgBox(QStringLiteral("RAVO YÖNETİM ZATEN ÇALIŞIYOR !"), QStringLiteral("Dikkat"));
+    core::ShowMsgBox(QStringLiteral("RAVO YÖNETİM ZATEN ÇALIŞIYOR !"), QStringLiteral("Dikkat"));
     return false;
 }
 
@@ -51,7 +51,7 @@ void registerAdminWindows()
         return new TEvrSeriFrm(dm->RavonDB, parent);
     });
     registerAdminWindow(QStringLiteral("TTarihSecFrm"), [](QWidget* parent) -> QWidget* {
-        return new TTarihSecFrm(customDateIniPath(programFolder()), parent);
+        return new TTarihSecFrm(core::customDateIniPath(core::programFolder()), parent);
     });
     registerAdminWindow(QStringLiteral("TDonemFrm"), [](QWidget* parent) -> QWidget* {
         return new TDonemFrm(dm->RavonTR, parent);
@@ -76,7 +76,7 @@ int RunRavon(const QString& lockPath)
     if (!claimSingleInstance(guard))
         return 0;
 
-    session().WorkDate = Clock::today();
+    core::session().WorkDate = core::Clock::today();
     auto splash = std::make_unique<TSplashFrm>();
     splash->showNow();
     TLogonFrm logon;

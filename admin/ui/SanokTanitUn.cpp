@@ -48,17 +48,17 @@ QListWidget* makeList(const QString& title, const char* name, QWidget* parent, Q
 
 } // namespace
 
-TSanokTanitFrm* TSanokTanitFrm::open(Database& db, QWidget* parent)
+TSanokTanitFrm* TSanokTanitFrm::open(db::Database& db, QWidget* parent)
 {
     auto* window = new TSanokTanitFrm(db, parent);
     if (!window->companies().isEmpty())
         return window;
-    ShowMsgBox(QStringLiteral("Tanımlı Şirket Olmadan Satış Noktası Oluşturulamaz"), kDikkat);
+    core::ShowMsgBox(QStringLiteral("Tanımlı Şirket Olmadan Satış Noktası Oluşturulamaz"), kDikkat);
     delete window;
     return nullptr;
 }
 
-TSanokTanitFrm::TSanokTanitFrm(Database& db, QWidget* parent) : QDialog(parent), work_(db)
+TSanokTanitFrm::TSanokTanitFrm(db::Database& db, QWidget* parent) : QDialog(parent), work_(db)
 {
     setObjectName(QStringLiteral("SanokTanitFrm"));
     setWindowTitle(QStringLiteral("Satış Noktası Tanıtım İşlemleri"));
@@ -166,8 +166,8 @@ TSanokTanitFrm::TSanokTanitFrm(Database& db, QWidget* parent) : QDialog(parent),
     try {
         companies_ = work_.companies();
         users_ = work_.allUsers();
-    } catch (const DbError& e) {
-        ShowMsgBox(e.message(), QString(), 0, 0, MsgDlgType::Error);
+    } catch (const db::DbError& e) {
+        core::ShowMsgBox(e.message(), QString(), 0, 0, core::MsgDlgType::Error);
     }
     filling_ = true;
     for (const SirketRow& company : companies_)
@@ -229,8 +229,8 @@ void TSanokTanitFrm::reloadPoints(int keepRefNo)
     if (companyRefNo() > 0) {
         try {
             points_ = work_.pointsOf(companyRefNo());
-        } catch (const DbError& e) {
-            ShowMsgBox(e.message(), QString(), 0, 0, MsgDlgType::Error);
+        } catch (const db::DbError& e) {
+            core::ShowMsgBox(e.message(), QString(), 0, 0, core::MsgDlgType::Error);
         }
     }
     current_ = points_.isEmpty() ? -1 : 0;
@@ -247,8 +247,8 @@ void TSanokTanitFrm::reloadPointUsers()
     if (pointRefNo() > 0) {
         try {
             pointUsers_ = work_.usersOf(pointRefNo());
-        } catch (const DbError& e) {
-            ShowMsgBox(e.message(), QString(), 0, 0, MsgDlgType::Error);
+        } catch (const db::DbError& e) {
+            core::ShowMsgBox(e.message(), QString(), 0, 0, core::MsgDlgType::Error);
         }
     }
     SnKullanicilar->clear();
@@ -340,21 +340,21 @@ void TSanokTanitFrm::KaydetClick()
     if (state_ == State::Browse && !assignmentsPending_)
         return;
     SanokRow row = editedPoint();
-    if (!runSave(
+    if (!core::runSave(
             [&] {
                 if (state_ == State::Browse)
                     work_.save(nullptr);
                 else
                     row.REFNO = work_.save(&row);
             },
-            DoneMessage::Skip)) {
+            core::DoneMessage::Skip)) {
         // The scope rolled back: the assignments made since the last save are gone too.
         assignmentsPending_ = false;
         reloadPointUsers();
         return;
     }
     assignmentsPending_ = false;
-    showSaveDone();
+    core::showSaveDone();
     reloadPoints(row.REFNO);
 }
 
@@ -382,17 +382,17 @@ void TSanokTanitFrm::TumKullanicilarDblClick(int row)
     SanokStore::Assign outcome = SanokStore::Assign::Done;
     try {
         outcome = work_.assign(pointRefNo(), users_[row].REFNO);
-    } catch (const DbError& e) {
-        ShowMsgBox(e.message(), QString(), 0, 0, MsgDlgType::Error);
+    } catch (const db::DbError& e) {
+        core::ShowMsgBox(e.message(), QString(), 0, 0, core::MsgDlgType::Error);
         return;
     }
     switch (outcome) {
     case SanokStore::Assign::AlreadyHere:
         return;
     case SanokStore::Assign::Elsewhere:
-        ShowMsgBox(QStringLiteral("BU KULLANICI BAŞKA BİR SATIŞ NOKTASINDA VAR\r"
-                                  "         LÜTFEN ÖNCE ORDAN SİLİNİZ !"),
-                   kDikkat);
+        core::ShowMsgBox(QStringLiteral("BU KULLANICI BAŞKA BİR SATIŞ NOKTASINDA VAR\r"
+                                        "         LÜTFEN ÖNCE ORDAN SİLİNİZ !"),
+                         kDikkat);
         return;
     case SanokStore::Assign::Done:
         break;
@@ -409,8 +409,8 @@ void TSanokTanitFrm::SnKullanicilarDblClick(int row)
         return;
     try {
         work_.unassign(pointUsers_[row].REFNO);
-    } catch (const DbError& e) {
-        ShowMsgBox(e.message(), QString(), 0, 0, MsgDlgType::Error);
+    } catch (const db::DbError& e) {
+        core::ShowMsgBox(e.message(), QString(), 0, 0, core::MsgDlgType::Error);
         return;
     }
     assignmentsPending_ = true;
@@ -429,7 +429,7 @@ void TSanokTanitFrm::endWork()
 {
     // What was written stays, as it would when the program ends; a point still being typed
     // is dropped.
-    runSave([this] { work_.finish(); }, DoneMessage::Skip);
+    core::runSave([this] { work_.finish(); }, core::DoneMessage::Skip);
     assignmentsPending_ = false;
 }
 

@@ -7,7 +7,9 @@
 
 #include <QDialog>
 
+namespace db {
 class Database;
+}
 class QComboBox;
 class QLineEdit;
 class QListWidget;
@@ -23,8 +25,8 @@ public:
     enum class State { Browse, Edit, Insert };
 
     // The window, or nullptr after the message when no company is defined yet.
-    static TSanokTanitFrm* open(Database& db, QWidget* parent = nullptr);
-    explicit TSanokTanitFrm(Database& db, QWidget* parent = nullptr);
+    static TSanokTanitFrm* open(db::Database& db, QWidget* parent = nullptr);
+    explicit TSanokTanitFrm(db::Database& db, QWidget* parent = nullptr);
 
     State state() const { return state_; }
     const QList<SirketRow>& companies() const { return companies_; }

@@ -71,16 +71,16 @@ TTarihSecFrm::TTarihSecFrm(const QString& path, QWidget* parent) : QDialog(paren
     Grup->setObjectName(QStringLiteral("Grup"));
     auto* startBox = new QGroupBox(QStringLiteral("Başlangıç Tarihi"), Grup);
     BasTarih = makeRuleList(startRuleTexts(), "BasTarih", startBox);
-    BtAy = makeCount("BtAy", MaxRuleMonths, startBox);
-    BtGun = makeCount("BtGun", MaxRuleDays, startBox);
+    BtAy = makeCount("BtAy", core::MaxRuleMonths, startBox);
+    BtGun = makeCount("BtGun", core::MaxRuleDays, startBox);
     auto* startForm = new QFormLayout(startBox);
     startForm->addRow(BasTarih);
     startForm->addRow(QStringLiteral("Ay Miktarı ( X )"), BtAy);
     startForm->addRow(QStringLiteral("Gün Miktarı ( X )"), BtGun);
     auto* endBox = new QGroupBox(QStringLiteral("Bitiş Tarihi"), Grup);
     SonTarih = makeRuleList(endRuleTexts(), "SonTarih", endBox);
-    StAy = makeCount("StAy", MaxRuleMonths, endBox);
-    StGun = makeCount("StGun", MaxRuleDays, endBox);
+    StAy = makeCount("StAy", core::MaxRuleMonths, endBox);
+    StGun = makeCount("StGun", core::MaxRuleDays, endBox);
     auto* endForm = new QFormLayout(endBox);
     endForm->addRow(SonTarih);
     endForm->addRow(QStringLiteral("Ay Miktarı ( X )"), StAy);
@@ -198,7 +198,8 @@ void TTarihSecFrm::TumunuSifirlaClick()
 {
     QString error;
     if (!removeCustomDateFile(path_, &error)) {
-        ShowMsgBox(errorMessage(error), QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Error);
+        core::ShowMsgBox(core::errorMessage(error), QStringLiteral("Dikkat"), 0, 0,
+                         core::MsgDlgType::Error);
         return;
     }
     table_.clear();
@@ -218,9 +219,9 @@ void TTarihSecFrm::done(int result)
     QString error;
     if (!table_.write(path_, &error)) {
         // The old file is still in place: nothing the administrator set is lost yet.
-        ShowMsgBox(errorMessage(QStringLiteral("%1 DOSYASI YAZILAMADI (%2)")
-                                    .arg(QDir::toNativeSeparators(path_), error)),
-                   QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Error);
+        core::ShowMsgBox(core::errorMessage(QStringLiteral("%1 DOSYASI YAZILAMADI (%2)")
+                                                .arg(QDir::toNativeSeparators(path_), error)),
+                         QStringLiteral("Dikkat"), 0, 0, core::MsgDlgType::Error);
         return;
     }
     QDialog::done(result);

@@ -29,9 +29,9 @@ void Tdm::ConnectSystemDB()
 {
     if (RavonDB.isConnected())
         Disconnect();
-    connectSystemDatabase(RavonDB);
+    core::connectSystemDatabase(RavonDB);
     RavonTR.start();
-    session().WorkDate = Clock::today();
+    core::session().WorkDate = core::Clock::today();
 }
 
 bool Tdm::DataModuleCreate()
@@ -39,24 +39,24 @@ bool Tdm::DataModuleCreate()
     try {
         ConnectSystemDB();
         return true;
-    } catch (const DbCredentialsRefused& e) {
+    } catch (const core::DbCredentialsRefused& e) {
         // The connection settings could not mend a password file others can read.
         if (beforeRecovery)
             beforeRecovery();
-        ShowMsgBox(e.message(), QStringLiteral("DİKKAT"));
+        core::ShowMsgBox(e.message(), QStringLiteral("DİKKAT"));
         return false;
-    } catch (const DbError&) {
+    } catch (const db::DbError&) {
     }
     if (beforeRecovery)
         beforeRecovery();
-    if (!offerConnectionFix(editConnection))
+    if (!core::offerConnectionFix(editConnection))
         return false;
     ReadLinkCfg();
     try {
         ConnectSystemDB();
         return true;
-    } catch (const DbError& e) {
-        ShowMsgBox(e.message(), QString(), 0, 0, MsgDlgType::Error);
+    } catch (const db::DbError& e) {
+        core::ShowMsgBox(e.message(), QString(), 0, 0, core::MsgDlgType::Error);
         return false;
     }
 }
@@ -65,11 +65,11 @@ void Tdm::Disconnect()
 {
     // The ending action of the transaction is commit: rows written without a commit of
     // their own become permanent when the program closes.
-    commitPendingWork(RavonTR);
+    core::commitPendingWork(RavonTR);
     try {
         if (RavonDB.isConnected())
             RavonDB.detach();
-    } catch (const DbError&) {
+    } catch (const db::DbError&) {
     }
 }
 

@@ -17,8 +17,8 @@ public:
     explicit Tdm(QObject* parent = nullptr);
     ~Tdm() override; // commits and disconnects
 
-    Database RavonDB;
-    Transaction RavonTR{RavonDB};
+    db::Database RavonDB;
+    db::Transaction RavonTR{RavonDB};
 
     // Opens the connection settings dialog modally; set by the start-up.
     std::function<void()> editConnection;

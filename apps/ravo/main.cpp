@@ -10,14 +10,14 @@
 
 int main(int argc, char* argv[])
 {
-    if (printVersionIfAsked(argc, argv, "Ravo"))
+    if (core::printVersionIfAsked(argc, argv, "Ravo"))
         return 0;
     ProgramApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Ravo"));
     TconHTMLHelp::instance().install();
     registerProgramWindows();
     const int code = RunRavo([]() -> QWidget* {
-        auto* main = new TMainFrm(MainFrmDatabases::of(*dm));
+        auto* main = new TMainFrm(MainFrmDatabases::of(*core::dm));
         if (main->launcherDue())
             QTimer::singleShot(0, main, &TMainFrm::ShowSalesPointLauncher);
         return main;

@@ -4,7 +4,7 @@
 
 int main(int argc, char* argv[])
 {
-    if (printVersionIfAsked(argc, argv, "Ravon"))
+    if (core::printVersionIfAsked(argc, argv, "Ravon"))
         return 0;
     ProgramApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Ravon"));

@@ -62,8 +62,8 @@ int main(int argc, char* argv[])
 
     const QString programDir = QDir(parser.value(programOpt)).absolutePath();
     const QString dataDir = QDir(parser.value(dataOpt)).absolutePath();
-    const QString period =
-        parser.isSet(periodOpt) ? parser.value(periodOpt) : QString::number(Clock::today().year());
+    const QString period = parser.isSet(periodOpt) ? parser.value(periodOpt)
+                                                   : QString::number(core::Clock::today().year());
     // The password is checked before anything is laid out, so a refused one leaves no
     // half-made installation behind.
     QString password;
@@ -81,30 +81,30 @@ int main(int argc, char* argv[])
         return failWith(QStringLiteral("no first password for ADMIN: give "
                                        "--admin-password-file or set RAVO_ADMIN_PASSWORD"));
     if (!password.isEmpty()) {
-        const QString problem = Installation::firstPasswordProblem(password);
+        const QString problem = core::Installation::firstPasswordProblem(password);
         if (!problem.isEmpty())
             return failWith(
                 QStringLiteral("the first password of ADMIN is refused: %1").arg(problem));
     }
     try {
-        Installation::layOutProgramFolder(QCoreApplication::applicationDirPath(), programDir,
-                                          Installation::localLink(dataDir, period));
+        core::Installation::layOutProgramFolder(QCoreApplication::applicationDirPath(), programDir,
+                                                core::Installation::localLink(dataDir, period));
         say(QStringLiteral("Program folder: %1").arg(programDir));
 
         // The administration program and the updater give a missing ADMIN row this one.
-        if (!password.isEmpty() && !writeAdminFirstPassword(programDir, password))
+        if (!password.isEmpty() && !core::writeAdminFirstPassword(programDir, password))
             return failWith(QStringLiteral("cannot store the first password in %1")
-                                .arg(adminFirstPasswordPath(programDir)));
+                                .arg(core::adminFirstPasswordPath(programDir)));
 
         if (!makeDataFolder) {
             say(QStringLiteral("Data folder: %1 (kept as it is)").arg(dataDir));
             return 0;
         }
-        const Installation::DemoData demo = Installation::createDataFolder(
+        const core::Installation::DemoData demo = core::Installation::createDataFolder(
             QDir(programDir).filePath(QStringLiteral("CFG")), dataDir, password, period);
-        Installation::giveDemoSeries(demo.systemDatabase, demo.companyRefNo);
+        core::Installation::giveDemoSeries(demo.systemDatabase, demo.companyRefNo);
         QString dateError;
-        if (!ravon::writeDemoDateDefaults(programDir, Clock::today(), &dateError))
+        if (!ravon::writeDemoDateDefaults(programDir, core::Clock::today(), &dateError))
             return failWith(QStringLiteral("cannot write the date defaults: %1").arg(dateError));
         say(QStringLiteral("Data folder: %1").arg(dataDir));
         say(QStringLiteral("  system database: %1").arg(demo.systemDatabase));
@@ -112,7 +112,7 @@ int main(int argc, char* argv[])
                 .arg(demo.companyRefNo)
                 .arg(period, demo.companyDatabase));
     } catch (const std::exception& e) {
-        return failWith(errorText(e));
+        return failWith(db::errorText(e));
     }
     return 0;
 }

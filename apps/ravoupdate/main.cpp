@@ -11,13 +11,13 @@
 
 int main(int argc, char* argv[])
 {
-    if (printVersionIfAsked(argc, argv, "RavoUpdate"))
+    if (core::printVersionIfAsked(argc, argv, "RavoUpdate"))
         return 0;
     ProgramApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("RavoUpdate"));
     // The comparer's errors without a handler of their own reach the user in a plain box, and
     // its long steps let the window repaint.
-    comparer::setShowTextHandler([](const QString& text) { ShowMsgBox(text, QString()); });
+    comparer::setShowTextHandler([](const QString& text) { core::ShowMsgBox(text, QString()); });
     comparer::setKeepResponsiveHandler([] { QCoreApplication::processEvents(); });
     ComparerStructureUpdate structures;
     TUpdateFrm form(structures);

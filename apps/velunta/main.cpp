@@ -4,7 +4,7 @@
 
 int main(int argc, char* argv[])
 {
-    if (printVersionIfAsked(argc, argv, "Velunta"))
+    if (core::printVersionIfAsked(argc, argv, "Velunta"))
         return 0;
     ProgramApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Velunta"));

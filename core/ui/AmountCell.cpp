@@ -9,14 +9,14 @@
 
 namespace {
 
-QString amountText(const Decimal& value)
+QString amountText(const db::Decimal& value)
 {
-    return value.isZero() ? QString() : formatFixed(value, 2);
+    return value.isZero() ? QString() : platform::formatFixed(value, 2);
 }
 
 } // namespace
 
-bool takeTypedAmountCell(QTableWidget* grid, QTableWidgetItem* item, const Decimal& previous,
+bool takeTypedAmountCell(QTableWidget* grid, QTableWidgetItem* item, const db::Decimal& previous,
                          const std::function<void()>& take)
 {
     const QTableWidgetItem* header = grid->horizontalHeaderItem(item->column());
@@ -25,22 +25,22 @@ bool takeTypedAmountCell(QTableWidget* grid, QTableWidgetItem* item, const Decim
         const QSignalBlocker block(grid);
         item->setText(text);
     };
-    return refuseAmountOverflow(
+    return core::refuseAmountOverflow(
         caption,
         [&] {
-            show(formatFixed(typedAmount(item->text()).value_or(Decimal()), 2));
+            show(platform::formatFixed(core::typedAmount(item->text()).value_or(db::Decimal()), 2));
             take();
         },
         [&] { show(amountText(previous)); });
 }
 
-bool takeTypedAmountBox(EnterDoubleEdit* box, const QString& caption, Decimal& taken)
+bool takeTypedAmountBox(EnterDoubleEdit* box, const QString& caption, db::Decimal& taken)
 {
-    Decimal typed = taken;
-    const bool took = refuseAmountOverflow(
+    db::Decimal typed = taken;
+    const bool took = core::refuseAmountOverflow(
         caption,
         [&] {
-            typedAmount(box->cleanText(), {box->minimum() < 0, -1});
+            core::typedAmount(box->cleanText(), {box->minimum() < 0, -1});
             typed = box->decimalValue();
         },
         [&] { box->setDecimalValue(taken); });

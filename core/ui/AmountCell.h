@@ -16,10 +16,10 @@ class QTableWidgetItem;
 // Takes the text typed into item (a cell of grid). take reads the lines and computes their
 // totals, throwing std::overflow_error when they do not fit; it runs with the cell showing the
 // typed value. On a refusal the cell shows previous (blank for zero) and false is returned.
-bool takeTypedAmountCell(QTableWidget* grid, QTableWidgetItem* item, const Decimal& previous,
+bool takeTypedAmountCell(QTableWidget* grid, QTableWidgetItem* item, const db::Decimal& previous,
                          const std::function<void()>& take);
 
 // Takes the amount typed into box, whose field caption names it. taken holds the box's last
 // value taken and becomes the typed one; a number beyond the range of an amount is refused:
 // the box shows taken again and false is returned.
-bool takeTypedAmountBox(EnterDoubleEdit* box, const QString& caption, Decimal& taken);
+bool takeTypedAmountBox(EnterDoubleEdit* box, const QString& caption, db::Decimal& taken);

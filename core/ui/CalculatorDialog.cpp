@@ -35,6 +35,6 @@ CalculatorDialog::CalculatorDialog(QWidget* parent) : QDialog(parent)
 void CalculatorDialog::evaluate()
 {
     QString value;
-    const qint16 error = EvaluateFormula(Expression->text(), value);
-    Result->setText(error == FormulaOk ? value : QStringLiteral("Hata"));
+    const qint16 error = core::EvaluateFormula(Expression->text(), value);
+    Result->setText(error == core::FormulaOk ? value : QStringLiteral("Hata"));
 }

@@ -105,7 +105,7 @@ TConnectionEditFrm::TConnectionEditFrm(QWidget* parent, const ConnectionEditOpti
     // The initial state: local, with server and protocol disabled.
     LocalRbtn->setChecked(true);
     setRemoteEnabled(false);
-    const LinkCfgRecord& cfg = session().LinkCfg;
+    const core::LinkCfgRecord& cfg = core::session().LinkCfg;
     if (cfg.ConnType == 'A') {
         RemoteRbtn->setChecked(true);
         setRemoteEnabled(true);
@@ -152,9 +152,9 @@ void TConnectionEditFrm::RemoteRbtnClick()
     setRemoteEnabled(true);
 }
 
-LinkCfgRecord TConnectionEditFrm::values() const
+core::LinkCfgRecord TConnectionEditFrm::values() const
 {
-    LinkCfgRecord v;
+    core::LinkCfgRecord v;
     v.ConnType = RemoteRbtn->isChecked() ? 'A' : 'Y';
     v.ServerName = ServerName->text();
     v.Protocol =
@@ -168,7 +168,7 @@ LinkCfgRecord TConnectionEditFrm::values() const
 
 void TConnectionEditFrm::okClick()
 {
-    if (SaveLinkCfg(values()))
+    if (core::SaveLinkCfg(values()))
         accept();
 }
 

@@ -32,7 +32,7 @@ public:
                                 const ConnectionEditOptions& options = {});
 
     // The values as the dialog holds them (not yet cut to their fields).
-    LinkCfgRecord values() const;
+    core::LinkCfgRecord values() const;
 
     QRadioButton* LocalRbtn;
     QRadioButton* RemoteRbtn;

@@ -7,7 +7,8 @@
 
 void registerCoreWindowOpeners()
 {
-    registerWindowOpener(QStringLiteral("TConnectionEditFrm"),
-                         [](const MainCommand&) -> QWidget* { return new TConnectionEditFrm; });
+    registerWindowOpener(
+        QStringLiteral("TConnectionEditFrm"),
+        [](const core::MainCommand&) -> QWidget* { return new TConnectionEditFrm; });
     registerUserRightsOpeners();
 }

@@ -16,7 +16,7 @@ TFDDegistirFrm* TFDDegistirFrm::open(Target target, QWidget* parent)
 {
     auto* window = new TFDDegistirFrm(std::move(target), parent);
     if (!window->connectDatabase()) {
-        ShowMsgBox(QStringLiteral("BAĞLANTI HATASI"), QStringLiteral("DİKKAT"));
+        core::ShowMsgBox(QStringLiteral("BAĞLANTI HATASI"), QStringLiteral("DİKKAT"));
         delete window;
         return nullptr;
     }
@@ -41,7 +41,7 @@ bool TFDDegistirFrm::connectDatabase()
         if (!sys_.open(target_.connect))
             return false;
         companies_ = core::CompanySwitch::companies(sys_.tr());
-    } catch (const DbError&) {
+    } catch (const db::DbError&) {
         return false;
     }
     return true;
@@ -66,7 +66,7 @@ void TFDDegistirFrm::build()
     Donem = donem;
     Donem->setObjectName(QStringLiteral("Donem"));
     Donem->setMaxLength(4);
-    Donem->setText(session().CurrentPeriod);
+    Donem->setText(core::session().CurrentPeriod);
 
     TamamBtn = new QPushButton(QStringLiteral("Tamam"), this);
     TamamBtn->setObjectName(QStringLiteral("TamamBtn"));

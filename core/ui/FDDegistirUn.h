@@ -20,13 +20,13 @@ class TFDDegistirFrm : public QDialog
 public:
     struct Target
     {
-        Database* companyDb = nullptr;
-        Transaction* companyTr = nullptr;
-        Transaction* systemTr = nullptr;
-        std::function<int()> openModuleWindows; // how many module windows are open
-        std::function<void()> switched;         // after a switch: the main window follows
-        std::function<void()> sessionLost;      // no company database left: the session ends
-        std::function<void(Database&)> connect; // the window's own system database
+        db::Database* companyDb = nullptr;
+        db::Transaction* companyTr = nullptr;
+        db::Transaction* systemTr = nullptr;
+        std::function<int()> openModuleWindows;     // how many module windows are open
+        std::function<void()> switched;             // after a switch: the main window follows
+        std::function<void()> sessionLost;          // no company database left: the session ends
+        std::function<void(db::Database&)> connect; // the window's own system database
     };
 
     // Creates the window; when its connection fails it says so and returns nullptr.
@@ -52,6 +52,6 @@ private:
     void build();
 
     Target target_;
-    OwnSystemConnection sys_;
+    core::OwnSystemConnection sys_;
     QList<core::CompanyRow> companies_;
 };

@@ -53,7 +53,7 @@ THakFrm* THakFrm::open(const RightsEditorOptions& options, QWidget* parent)
 {
     auto* window = new THakFrm(options, parent);
     if (!window->connectDatabase()) {
-        ShowMsgBox(QStringLiteral("BAĞLANTI SAĞLANAMADI"), QStringLiteral("DİKKAT"));
+        core::ShowMsgBox(QStringLiteral("BAĞLANTI SAĞLANAMADI"), QStringLiteral("DİKKAT"));
         delete window;
         return nullptr;
     }
@@ -87,8 +87,8 @@ bool THakFrm::report(const std::function<void()>& work)
     try {
         work();
         return true;
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
         return false;
     }
 }
@@ -456,6 +456,6 @@ void THakFrm::restrictionItemChanged(QTableWidgetItem* item)
 
 void THakFrm::TamamClick()
 {
-    commitPendingWork(sys_.tr());
+    core::commitPendingWork(sys_.tr());
     close();
 }

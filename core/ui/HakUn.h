@@ -25,7 +25,7 @@ struct RightsEditorOptions
 {
     bool restrictionsPage = true; // "Silme / Düzeltme Hakları" and the KISITLAMA rows
     // Connects the editor's own system database; empty: the connection settings' rule.
-    std::function<void(Database&)> connect;
+    std::function<void(db::Database&)> connect;
 
     static RightsEditorOptions mainProgram() { return {}; }
     static RightsEditorOptions administration();
@@ -83,7 +83,7 @@ private:
     bool report(const std::function<void()>& work);
 
     RightsEditorOptions options_;
-    OwnSystemConnection sys_;
+    core::OwnSystemConnection sys_;
     std::unique_ptr<core::RightsStore> store_;
     int object_ = -1;
     QList<core::Grant> moduleGrants_;

@@ -62,8 +62,8 @@ bool TconHTMLHelp::HtmlHelpHandler(int Command, qintptr Data, bool& CallHelp)
     const bool shown = viewer_ ? viewer_(helpFile_, call) : desktopViewer(helpFile_, call);
     if (!shown && !toldUnavailable_) {
         toldUnavailable_ = true;
-        ShowMsgBox(QStringLiteral("YARDIM DOSYASI AÇILAMADI : ") + helpFile_,
-                   QStringLiteral("DİKKAT"));
+        core::ShowMsgBox(QStringLiteral("YARDIM DOSYASI AÇILAMADI : ") + helpFile_,
+                         QStringLiteral("DİKKAT"));
     }
     return true;
 }

@@ -72,26 +72,26 @@ bool readImportFileOrTell(const QString& fileName, QByteArray& bytes)
     QString error;
     if (readImportFileBytes(fileName, bytes, error))
         return true;
-    ShowMsgBox(QStringLiteral("DOSYA OKUNAMADI : ") + error, QStringLiteral("Dikkat"));
+    core::ShowMsgBox(QStringLiteral("DOSYA OKUNAMADI : ") + error, QStringLiteral("Dikkat"));
     return false;
 }
 
-void showRefusedImportLines(const QVector<ImportLineError>& errors)
+void showRefusedImportLines(const QVector<core::ImportLineError>& errors)
 {
-    ShowMsgBox(QStringLiteral("DOSYADA HATALI SATIRLAR VAR, VERİLER ALINMADI :\r") +
-                   importErrorsText(errors),
-               QStringLiteral("Dikkat"));
+    core::ShowMsgBox(QStringLiteral("DOSYADA HATALI SATIRLAR VAR, VERİLER ALINMADI :\r") +
+                         core::importErrorsText(errors),
+                     QStringLiteral("Dikkat"));
 }
 
 bool runImportStep(const QString& failed, const std::function<void()>& work)
 {
     try {
         work();
-    } catch (const ImportError& e) {
-        ShowMsgBox(failed + e.text(), QStringLiteral("Dikkat"));
+    } catch (const core::ImportError& e) {
+        core::ShowMsgBox(failed + e.text(), QStringLiteral("Dikkat"));
         return false;
-    } catch (const DbError& e) {
-        ShowMsgBox(failed + e.message(), QStringLiteral("Dikkat"));
+    } catch (const db::DbError& e) {
+        core::ShowMsgBox(failed + e.message(), QStringLiteral("Dikkat"));
         return false;
     }
     return true;

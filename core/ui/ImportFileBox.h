@@ -9,7 +9,9 @@
 
 #include <functional>
 
+namespace core {
 struct ImportLineError;
+}
 
 class QLineEdit;
 
@@ -36,7 +38,7 @@ bool readImportFileBytes(const QString& fileName, QByteArray& bytes, QString& er
 bool readImportFileOrTell(const QString& fileName, QByteArray& bytes);
 
 // Tells that the file has lines in error, so nothing of it was taken, and which they are.
-void showRefusedImportLines(const QVector<ImportLineError>& errors);
+void showRefusedImportLines(const QVector<core::ImportLineError>& errors);
 
 // Runs a step of an import; a line it refuses (ImportError) or a database error is told after
 // `failed`. Returns whether the step went through.

@@ -17,7 +17,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 
-TKulListFrm::TKulListFrm(Transaction& loginTr, QWidget* parent) : QDialog(parent), tr_(loginTr)
+TKulListFrm::TKulListFrm(db::Transaction& loginTr, QWidget* parent) : QDialog(parent), tr_(loginTr)
 {
     setObjectName(QStringLiteral("KulListFrm"));
     setWindowTitle(QStringLiteral("Kullanıcı Listesi"));
@@ -66,8 +66,8 @@ void TKulListFrm::refresh()
 {
     try {
         rows_ = SessionList::rows(tr_);
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
         rows_.clear();
     }
     Grid->setRowCount(0);
@@ -105,9 +105,9 @@ void TKulListFrm::endSessionOfRow(int row)
 {
     if (row < 0 || row >= rows_.size())
         return;
-    if (ShowMsgBox(QStringLiteral("KULLANICININ BU OTURUMU KAPATILACAK, EMİNMİSİNİZ?"),
-                   QStringLiteral("DİKKAT"), 0, 0, MsgDlgType::Confirmation,
-                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+    if (core::ShowMsgBox(QStringLiteral("KULLANICININ BU OTURUMU KAPATILACAK, EMİNMİSİNİZ?"),
+                         QStringLiteral("DİKKAT"), 0, 0, core::MsgDlgType::Confirmation,
+                         core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
         return;
     // Nobody is logged in over the login window: the administrator's password stands in.
     const std::optional<QString> typed = promptPassword();
@@ -122,8 +122,8 @@ void TKulListFrm::endSessionOfRow(int row)
             return;
         }
         SessionList::end(tr_, rows_[row]);
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
         return;
     }
     refresh();

@@ -10,14 +10,16 @@
 #include <optional>
 
 class QTableWidget;
+namespace db {
 class Transaction;
+}
 
 class TKulListFrm : public QDialog
 {
     Q_OBJECT
 public:
     // Works on the login window's system transaction.
-    explicit TKulListFrm(Transaction& loginTr, QWidget* parent = nullptr);
+    explicit TKulListFrm(db::Transaction& loginTr, QWidget* parent = nullptr);
 
     // Receives the chosen user name (the login puts it into its name edit).
     std::function<void(const QString&)> onUserChosen;
@@ -26,7 +28,7 @@ public:
 
     // Wrong administrator's passwords count against the login's three attempts (the list
     // counts on its own without a login). The last one closes the list.
-    void countAttemptsIn(LoginAttempts& attempts) { attempts_ = &attempts; }
+    void countAttemptsIn(core::LoginAttempts& attempts) { attempts_ = &attempts; }
 
     void chooseRow(int row);       // double-click or Enter
     void endSessionOfRow(int row); // "Kullanıcının Bu Oturumunu Kapat" (Ctrl+E)
@@ -40,8 +42,8 @@ protected:
 private:
     std::optional<QString> promptPassword();
 
-    Transaction& tr_;
-    QList<SessionListRow> rows_;
-    LoginAttempts ownAttempts_;
-    LoginAttempts* attempts_ = &ownAttempts_;
+    db::Transaction& tr_;
+    QList<core::SessionListRow> rows_;
+    core::LoginAttempts ownAttempts_;
+    core::LoginAttempts* attempts_ = &ownAttempts_;
 };

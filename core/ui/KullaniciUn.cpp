@@ -38,7 +38,7 @@ TKullaniciFrm* TKullaniciFrm::open(const UserEditorOptions& options, QWidget* pa
 {
     auto* window = new TKullaniciFrm(options, parent);
     if (!window->connectDatabase()) {
-        ShowMsgBox(QStringLiteral("KULLANICI VERİTABANINA BAĞLANILAMADI"), kDikkatUpper);
+        core::ShowMsgBox(QStringLiteral("KULLANICI VERİTABANINA BAĞLANILAMADI"), kDikkatUpper);
         delete window;
         return nullptr;
     }
@@ -68,7 +68,7 @@ bool TKullaniciFrm::connectDatabase()
 
 QString TKullaniciFrm::actingUser() const
 {
-    return options_.actingUser.isEmpty() ? session().UserName : options_.actingUser;
+    return options_.actingUser.isEmpty() ? core::session().UserName : options_.actingUser;
 }
 
 void TKullaniciFrm::build()
@@ -191,8 +191,8 @@ void TKullaniciFrm::reload(int selectRefNo)
 {
     try {
         users_ = store_->users();
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
         users_.clear();
     }
     filling_ = true;
@@ -305,15 +305,15 @@ void TKullaniciFrm::KaydetClick()
     const QString problem =
         core::UserStore::saveProblem(user, given, Sifre->text(), TekrarSifre->text(), actingUser());
     if (!problem.isEmpty()) {
-        ShowMsgBox(problem, kDikkatUpper);
+        core::ShowMsgBox(problem, kDikkatUpper);
         return;
     }
     // A failing hashing library throws too: nothing was written then.
-    if (!runSave([&] {
+    if (!core::runSave([&] {
             const QString refused = store_->save(
                 user, given ? std::optional<QString>(Sifre->text()) : std::nullopt, actingUser());
             if (!refused.isEmpty())
-                ShowMsgBox(refused, kDikkatUpper);
+                core::ShowMsgBox(refused, kDikkatUpper);
             return refused.isEmpty();
         }))
         return;
@@ -328,17 +328,17 @@ void TKullaniciFrm::SilClick()
     if (current_.REFNO <= 0)
         return;
     if (current_.KADI == core::UserStore::adminName()) {
-        ShowMsgBox(QStringLiteral("YÖNETİCİ KULLANICI SİLİNEMEZ"), kDikkatUpper);
+        core::ShowMsgBox(QStringLiteral("YÖNETİCİ KULLANICI SİLİNEMEZ"), kDikkatUpper);
         return;
     }
-    if (ShowMsgBox(QStringLiteral("BU KULLANICI SİLİNECEK EMİN MİSİNİZ ?"),
-                   QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Confirmation,
-                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+    if (core::ShowMsgBox(QStringLiteral("BU KULLANICI SİLİNECEK EMİN MİSİNİZ ?"),
+                         QStringLiteral("Dikkat"), 0, 0, core::MsgDlgType::Confirmation,
+                         core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
         return;
-    if (!runDelete([&] {
+    if (!core::runDelete([&] {
             const QString refused = store_->remove(current_);
             if (!refused.isEmpty())
-                ShowMsgBox(refused, kDikkatUpper);
+                core::ShowMsgBox(refused, kDikkatUpper);
             return refused.isEmpty();
         }))
         return;

@@ -26,7 +26,7 @@ struct UserEditorOptions
     bool hideButton = true; // "Pencereyi Gizle" in the header (module window)
     QString actingUser;     // who edits; empty: the session's user
     // Connects the editor's own system database; empty: the connection settings' rule.
-    std::function<void(Database&)> connect;
+    std::function<void(db::Database&)> connect;
 
     static UserEditorOptions mainProgram() { return {}; }
     static UserEditorOptions administration();
@@ -80,7 +80,7 @@ private:
     QString actingUser() const;
 
     UserEditorOptions options_;
-    OwnSystemConnection sys_;
+    core::OwnSystemConnection sys_;
     std::unique_ptr<core::UserStore> store_;
     QList<core::UserRecord> users_;
     core::UserRecord current_;

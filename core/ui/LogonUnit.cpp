@@ -17,7 +17,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-TLogonFrm::TLogonFrm(QWidget* parent) : QDialog(parent), service_(session())
+TLogonFrm::TLogonFrm(QWidget* parent) : QDialog(parent), service_(core::session())
 {
     setObjectName(QStringLiteral("LogonFrm"));
     setWindowTitle(QStringLiteral("Güvenlik"));
@@ -94,7 +94,7 @@ bool TLogonFrm::FormCreate()
     if (!service_.start())
         return false;
     fillCompanies();
-    EnterEdit1->setText(session().LinkCfg.DefaultUser);
+    EnterEdit1->setText(core::session().LinkCfg.DefaultUser);
     // With the name already there the clerk only has the password left to type.
     (EnterEdit1->text().isEmpty() ? EnterEdit1 : EnterEdit2)->setFocus();
     return true;
@@ -103,7 +103,7 @@ bool TLogonFrm::FormCreate()
 void TLogonFrm::fillCompanies()
 {
     Firma->clear();
-    for (const LoginService::Company& c : service_.companies())
+    for (const core::LoginService::Company& c : service_.companies())
         Firma->addItem(c.Name, c.RefNo);
     Firma->setCurrentIndex(Firma->count() > 0 ? 0 : -1);
 }
@@ -114,13 +114,13 @@ void TLogonFrm::BitBtn1Click()
         return;
     QString user = EnterEdit1->text();
     QString password = EnterEdit2->text();
-    const LoginService::Result result =
+    const core::LoginService::Result result =
         service_.logIn(Firma->currentData().toInt(), user, password);
     EnterEdit1->setText(user);
     EnterEdit2->setText(password);
-    if (result == LoginService::Result::LoggedIn)
+    if (result == core::LoginService::Result::LoggedIn)
         accept();
-    else if (result == LoginService::Result::EndProgram)
+    else if (result == core::LoginService::Result::EndProgram)
         reject();
 }
 

@@ -22,7 +22,7 @@ public:
     // the window is never shown.
     bool FormCreate();
 
-    LoginService& service() { return service_; }
+    core::LoginService& service() { return service_; }
 
     // Opens the session list over the login (F10 on the user name); the users-and-rights
     // code registers it. Without one the command is disabled.
@@ -45,5 +45,5 @@ protected:
 private:
     void fillCompanies();
 
-    LoginService service_;
+    core::LoginService service_;
 };

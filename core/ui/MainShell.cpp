@@ -14,7 +14,7 @@
 
 MainShell::MainShell(QWidget* parent) : QMainWindow(parent)
 {
-    const Session& s = session();
+    const core::Session& s = core::session();
     setObjectName(QStringLiteral("MainFrm"));
     setMainWindow(this);
     setWindowTitle(QStringLiteral("R.A.V.O. Ravo <") + s.FirmName + QStringLiteral(">"));
@@ -26,11 +26,11 @@ MainShell::MainShell(QWidget* parent) : QMainWindow(parent)
         QLocale(QLocale::Turkish, QLocale::Turkey).toString(s.WorkDate, QLocale::ShortFormat),
         this));
     statusBar()->addWidget(new QLabel(s.UserName, this), 1);
-    if (dm) {
+    if (core::dm) {
         try {
-            dm->ConnectSystemDB();
-        } catch (const DbError& e) {
-            showError(e);
+            core::dm->ConnectSystemDB();
+        } catch (const db::DbError& e) {
+            core::showError(e);
         }
     }
 }
@@ -43,15 +43,15 @@ void MainShell::closeEvent(QCloseEvent* event)
 
 void MainShell::endSession()
 {
-    if (ended_ || !dm)
+    if (ended_ || !core::dm)
         return;
     ended_ = true;
     try {
-        if (!dm->RavoSysDB.isConnected())
-            dm->ConnectSystemDB();
-        endSessionRow(dm->RavoSysTR);
-    } catch (const DbError& e) {
-        showError(e);
+        if (!core::dm->RavoSysDB.isConnected())
+            core::dm->ConnectSystemDB();
+        core::endSessionRow(core::dm->RavoSysTR);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
-    dm->DisconnectAll();
+    core::dm->DisconnectAll();
 }

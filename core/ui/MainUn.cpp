@@ -86,7 +86,7 @@ QString joined(const QStringList& path, int count)
     return path.mid(0, count).join(QLatin1Char('>'));
 }
 
-void endConnection(Database* db, Transaction* tr)
+void endConnection(db::Database* db, db::Transaction* tr)
 {
     if (tr && tr->isActive())
         tr->rollback();
@@ -96,7 +96,7 @@ void endConnection(Database* db, Transaction* tr)
 
 } // namespace
 
-MainFrmDatabases MainFrmDatabases::of(Tdm& dm)
+MainFrmDatabases MainFrmDatabases::of(core::Tdm& dm)
 {
     MainFrmDatabases d;
     d.companyDb = &dm.KondDB;
@@ -134,7 +134,7 @@ TMainFrm::TMainFrm(MainFrmDatabases databases, QWidget* parent)
     MainFrm = this;
     setMainWindow(this);
     FormCreate();
-    addProgramEndStep(this, [this] { endSession(true); });
+    core::addProgramEndStep(this, [this] { endSession(true); });
 }
 
 TMainFrm::~TMainFrm()
@@ -145,31 +145,31 @@ TMainFrm::~TMainFrm()
 
 void TMainFrm::FormCreate()
 {
-    Session& s = session();
+    core::Session& s = core::session();
     buildStatusBar();
-    TconHTMLHelp::instance().setHelpFile(programPath(QStringLiteral("ravo.chm")));
+    TconHTMLHelp::instance().setHelpFile(core::programPath(QStringLiteral("ravo.chm")));
     buildMenu();
     buildToolBar();
     buildContextMenu();
     buildNavigation();
 
     try {
-        loadCompanySettings(*db_.companyTr);
-    } catch (const DbError& e) {
-        showError(e);
+        core::loadCompanySettings(*db_.companyTr);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
-    TarihTmp() = readCustomDateIni(customDateIniPath(programFolder()));
+    core::TarihTmp() = core::readCustomDateIni(core::customDateIniPath(core::programFolder()));
 
     // Web-shop orders are announced only where the web shop is set up.
     if (QFile::exists(QStringLiteral("CFG/VCONFIG.CFG")) && db_.companyDb) {
         webOrders_ = true;
-        connect(db_.companyDb, &Database::eventPosted, this,
+        connect(db_.companyDb, &db::Database::eventPosted, this,
                 [this](const QString& name, int) { IBEvents1EventAlert(name); });
         listenForWebOrders();
     }
 
     setWindowTitle(QStringLiteral("R.A.V.O. Ravo <") + s.FirmName + QStringLiteral(">"));
-    readCpIni(settingsFilesFolder(programFolder()));
+    core::readCpIni(core::settingsFilesFolder(core::programFolder()));
     auto* background = new Background(this);
     background->setObjectName(QStringLiteral("Background"));
     background->picture = s.ShowBackground;
@@ -183,11 +183,11 @@ void TMainFrm::FormCreate()
     try {
         if (db_.connectSystemDB && db_.systemDb && !db_.systemDb->isConnected())
             db_.connectSystemDB();
-        launcherDue_ = loadSalesPoint(*db_.companyTr, *db_.systemTr);
+        launcherDue_ = core::loadSalesPoint(*db_.companyTr, *db_.systemTr);
         // The series are loaded before the launcher, so documents opened from it get theirs.
-        loadDefaultSeries(*db_.systemTr);
-    } catch (const DbError& e) {
-        showError(e);
+        core::loadDefaultSeries(*db_.systemTr);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
     refreshHiddenList();
     connect(&formtmp(), &ModuleRegistry::hiddenItemsChanged, this, &TMainFrm::refreshHiddenList);
@@ -195,7 +195,7 @@ void TMainFrm::FormCreate()
 
 void TMainFrm::buildStatusBar()
 {
-    const Session& s = session();
+    const core::Session& s = core::session();
     auto add = [this](const QString& name, const QString& text, int stretch = 0) {
         auto* label = new QLabel(text, this);
         label->setObjectName(name);
@@ -214,10 +214,10 @@ void TMainFrm::buildStatusBar()
 
 void TMainFrm::buildMenu()
 {
-    const Session& s = session();
+    const core::Session& s = core::session();
     QHash<QString, QMenu*> menus;
-    for (const TopMenu& top : topMenus()) {
-        const bool enabled = menuItemEnabled(1, top.tag, s.UserName, s.RightsList);
+    for (const core::TopMenu& top : core::topMenus()) {
+        const bool enabled = core::menuItemEnabled(1, top.tag, s.UserName, s.RightsList);
         if (top.tag == -5) {
             const QString id = top.caption == QStringLiteral("RAVO Hakkında")
                                    ? QStringLiteral("About")
@@ -235,7 +235,7 @@ void TMainFrm::buildMenu()
         menus.insert(top.caption, menu);
     }
 
-    for (const MainCommand& c : mainCommands()) {
+    for (const core::MainCommand& c : core::mainCommands()) {
         if (c.path.isEmpty() || !menus.contains(c.path[0]))
             continue;
         QMenu* parentMenu = menus.value(c.path[0]);
@@ -246,7 +246,7 @@ void TMainFrm::buildMenu()
                 if (depth == 2) { // a second-level item: its rights number is the gate
                     sub->menuAction()->setProperty("Tag", c.gate);
                     sub->menuAction()->setEnabled(
-                        menuItemEnabled(2, c.gate, s.UserName, s.RightsList));
+                        core::menuItemEnabled(2, c.gate, s.UserName, s.RightsList));
                     tagItems_.insert(c.gate, sub->menuAction());
                 }
                 menus.insert(key, sub);
@@ -259,7 +259,7 @@ void TMainFrm::buildMenu()
         commandItems_.insert(c.id, a);
         if (c.path.size() == 1) {
             a->setProperty("Tag", c.gate);
-            a->setEnabled(menuItemEnabled(2, c.gate, s.UserName, s.RightsList));
+            a->setEnabled(core::menuItemEnabled(2, c.gate, s.UserName, s.RightsList));
             tagItems_.insert(c.gate, a);
         }
     }
@@ -274,7 +274,7 @@ void TMainFrm::buildMenu()
     }
 }
 
-bool TMainFrm::gateOpen(const MainCommand& command) const
+bool TMainFrm::gateOpen(const core::MainCommand& command) const
 {
     if (command.gate == 0)
         return true;
@@ -298,8 +298,8 @@ void TMainFrm::buildToolBar()
         {QStringLiteral("THakFrm"), QStyle::SP_MessageBoxWarning},
         {QStringLiteral("TConnectionEditFrm"), QStyle::SP_DriveNetIcon},
     };
-    for (const ToolbarEntry& entry : toolbarEntries()) {
-        const MainCommand* c = findCommand(entry.commandId);
+    for (const core::ToolbarEntry& entry : core::toolbarEntries()) {
+        const core::MainCommand* c = core::findCommand(entry.commandId);
         QAction* a =
             bar->addAction(style()->standardIcon(icons.value(entry.commandId)), entry.caption);
         Q_UNUSED(c) // the button stays clickable: the command itself says why it does not open
@@ -322,8 +322,8 @@ void TMainFrm::buildContextMenu()
 {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("PopupMenu1"));
-    for (const QString& id : contextCommandIds()) {
-        const MainCommand* c = findCommand(id);
+    for (const QString& id : core::contextCommandIds()) {
+        const core::MainCommand* c = core::findCommand(id);
         QAction* a = menu->addAction(c->caption);
         a->setShortcut(c->shortcut);
         a->setShortcutContext(Qt::WidgetShortcut); // the window's shortcut below runs it
@@ -339,7 +339,7 @@ void TMainFrm::buildContextMenu()
 
 void TMainFrm::buildNavigation()
 {
-    const Session& s = session();
+    const core::Session& s = core::session();
     auto* dock = new QDockWidget(QStringLiteral("Gezinti"), this);
     dock->setObjectName(QStringLiteral("NavigationDock"));
     dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
@@ -349,18 +349,18 @@ void TMainFrm::buildNavigation()
     navigation_ = new QToolBox(holder);
     navigation_->setObjectName(QStringLiteral("NavPane"));
 
-    const QList<NavPage>& pages = navigationPages();
+    const QList<core::NavPage>& pages = core::navigationPages();
     for (int p = 0; p < pages.size(); ++p) {
-        const NavPage& page = pages[p];
+        const core::NavPage& page = pages[p];
         const bool pageOpen =
-            page.topTag == 0 || menuItemEnabled(1, page.topTag, s.UserName, s.RightsList);
+            page.topTag == 0 || core::menuItemEnabled(1, page.topTag, s.UserName, s.RightsList);
         auto* tree = new QTreeWidget(navigation_);
         tree->setObjectName(QStringLiteral("NavTree%1").arg(p));
         tree->setHeaderHidden(true);
         tree->setExpandsOnDoubleClick(true);
-        std::function<void(QTreeWidgetItem*, const QList<NavNode>&)> add =
-            [&](QTreeWidgetItem* parent, const QList<NavNode>& nodes) {
-                for (const NavNode& node : nodes) {
+        std::function<void(QTreeWidgetItem*, const QList<core::NavNode>&)> add =
+            [&](QTreeWidgetItem* parent, const QList<core::NavNode>& nodes) {
+                for (const core::NavNode& node : nodes) {
                     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
                     item->setText(0, node.caption);
                     if (node.commandId.isEmpty()) {
@@ -370,7 +370,7 @@ void TMainFrm::buildNavigation()
                     }
                     item->setData(0, kCommandRole, node.commandId);
                     item->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
-                    const MainCommand* c = findCommand(node.commandId);
+                    const core::MainCommand* c = core::findCommand(node.commandId);
                     if (!pageOpen || !c || !gateOpen(*c)) // greyed; a double-click says why
                         item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
                 }
@@ -380,7 +380,7 @@ void TMainFrm::buildNavigation()
         tree->viewport()->installEventFilter(this);
         navigation_->addItem(tree, page.caption);
     }
-    navigation_->setCurrentIndex(kFirstNavigationPage);
+    navigation_->setCurrentIndex(core::kFirstNavigationPage);
     layout->addWidget(navigation_, 1);
     buildHiddenPanel();
     layout->addWidget(JvXPBar1);
@@ -410,16 +410,16 @@ void TMainFrm::navigationDoubleClick(int page, QTreeWidgetItem* item)
     const QString id = item->data(0, kCommandRole).toString();
     if (id.isEmpty())
         return; // a group node
-    const NavPage& nav = navigationPages().value(page);
-    const MainCommand* c = findCommand(id);
+    const core::NavPage& nav = core::navigationPages().value(page);
+    const core::MainCommand* c = core::findCommand(id);
     if (c && windowMissing(*c)) {
-        ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+        core::ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
         return;
     }
     if (nav.topTag != 0) {
         const QAction* top = tagItems_.value(nav.topTag);
         if (!top || !top->isEnabled()) {
-            ShowMsgBox(rightsMessage(), rightsCaption());
+            core::ShowMsgBox(core::rightsMessage(), core::rightsCaption());
             return;
         }
     }
@@ -487,57 +487,57 @@ void TMainFrm::refreshHiddenList()
 
 void TMainFrm::RunCommand(const QString& commandId)
 {
-    const MainCommand* c = findCommand(commandId);
+    const core::MainCommand* c = core::findCommand(commandId);
     // A window of a later version is said to be missing whatever the user's rights: telling
     // him he may not use it would send him to the administrator for nothing.
     if (!c || windowMissing(*c)) {
-        ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+        core::ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
         return;
     }
     if (!gateOpen(*c)) {
-        ShowMsgBox(rightsMessage(), rightsCaption());
+        core::ShowMsgBox(core::rightsMessage(), core::rightsCaption());
         return;
     }
-    if (c->kind == CommandKind::Action)
+    if (c->kind == core::CommandKind::Action)
         runAction(*c);
     else
         runWindow(*c);
 }
 
-bool TMainFrm::windowMissing(const MainCommand& command) const
+bool TMainFrm::windowMissing(const core::MainCommand& command) const
 {
-    if (command.kind == CommandKind::Action)
+    if (command.kind == core::CommandKind::Action)
         return false;
-    if (command.kind == CommandKind::Module && formtmp().isRegistered(command.id))
+    if (command.kind == core::CommandKind::Module && formtmp().isRegistered(command.id))
         return false;
     return !hasWindowOpener(command.windowClass);
 }
 
-void TMainFrm::runWindow(const MainCommand& command)
+void TMainFrm::runWindow(const core::MainCommand& command)
 {
     const WindowOpener opener = windowOpener(command.windowClass);
-    if (command.kind == CommandKind::Module && formtmp().isRegistered(command.id)) {
+    if (command.kind == core::CommandKind::Module && formtmp().isRegistered(command.id)) {
         formtmp().openOrShow(command.id, command.title, {});
         return;
     }
     if (!opener) {
-        ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+        core::ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
         return;
     }
     auto create = [&command, &opener]() -> QWidget* {
         QWidget* w = nullptr;
         try {
             w = opener(command);
-        } catch (const DbError& e) {
+        } catch (const db::DbError& e) {
             // A window that cannot read its tables does not open; the program goes on.
-            showError(e);
+            core::showError(e);
             return nullptr;
         }
         if (w && command.helpContext != 0 && !w->property(kHelpContextProperty).isValid())
             setHelpContext(w, command.helpContext);
         return w;
     };
-    if (command.kind == CommandKind::Module) {
+    if (command.kind == core::CommandKind::Module) {
         formtmp().openOrShow(command.id, command.title, create);
         return;
     }
@@ -546,14 +546,14 @@ void TMainFrm::runWindow(const MainCommand& command)
     if (QWidget* w = create())
         showModal(w);
     if (command.id == QStringLiteral("TConnectionEditFrm") && ConnectionChanged) {
-        ShowMsgBox(QStringLiteral("BAĞLANTI AYARLARINIZIN GEÇERLİ OLABİLMESİ İÇİN\r      "
-                                  "PROGRAMI YENİDEN BAŞLATMANIZ GEREKLİ    "),
-                   QStringLiteral("Dikkat"));
+        core::ShowMsgBox(QStringLiteral("BAĞLANTI AYARLARINIZIN GEÇERLİ OLABİLMESİ İÇİN\r      "
+                                        "PROGRAMI YENİDEN BAŞLATMANIZ GEREKLİ    "),
+                         QStringLiteral("Dikkat"));
         close();
     }
 }
 
-void TMainFrm::runAction(const MainCommand& command)
+void TMainFrm::runAction(const core::MainCommand& command)
 {
     if (command.id == QStringLiteral("About"))
         showModal(new TAboutFrm(this));
@@ -583,14 +583,14 @@ void TMainFrm::listenForWebOrders()
     try {
         db_.companyDb->listenForEvents(
             {QStringLiteral("CARI_SIPARIS"), QStringLiteral("X_SIPARIS")});
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
 }
 
 void TMainFrm::CompanyChanged()
 {
-    const Session& s = session();
+    const core::Session& s = core::session();
     if (auto* period = findChild<QLabel*>(QStringLiteral("DonemValue")))
         period->setText(s.CurrentPeriod);
     setWindowTitle(QStringLiteral("R.A.V.O. Ravo <") + s.FirmName + QStringLiteral(">"));
@@ -608,7 +608,7 @@ void TMainFrm::IBEvents1EventAlert(const QString& eventName)
     else
         return;
     QApplication::beep();
-    ShowMsgBox(text, QStringLiteral("DİKKAT"));
+    core::ShowMsgBox(text, QStringLiteral("DİKKAT"));
 }
 
 void TMainFrm::closeEvent(QCloseEvent* event)
@@ -618,9 +618,9 @@ void TMainFrm::closeEvent(QCloseEvent* event)
         return;
     }
     if (formtmp().count() > 0 &&
-        ShowMsgBox(QStringLiteral("AÇIK MODÜLLER GÖRÜNÜYOR, YİNEDE KAPATMAK İSTİYORMUSUNUZ"),
-                   QStringLiteral("DİKKAT"), 0, 0, MsgDlgType::Confirmation,
-                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes) {
+        core::ShowMsgBox(QStringLiteral("AÇIK MODÜLLER GÖRÜNÜYOR, YİNEDE KAPATMAK İSTİYORMUSUNUZ"),
+                         QStringLiteral("DİKKAT"), 0, 0, core::MsgDlgType::Confirmation,
+                         core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes) {
         event->ignore();
         return;
     }
@@ -633,20 +633,20 @@ void TMainFrm::endSession(bool quietly)
 {
     if (closed_)
         return;
-    EvrSeri().close();
+    core::EvrSeri().close();
     try {
         if (db_.systemDb && !db_.systemDb->isConnected() && db_.connectSystemDB)
             db_.connectSystemDB();
         if (db_.systemTr)
-            endSessionRow(*db_.systemTr);
-    } catch (const DbError& e) {
+            core::endSessionRow(*db_.systemTr);
+    } catch (const db::DbError& e) {
         if (!(e.isConnectionLost() && endSessionOnNewConnection()) && !quietly)
             // The program closes all the same; the session row is left for the
             // administrator.
-            ShowMsgBox(QStringLiteral("OTURUM KAYDI SİLİNEMEDİ, SİSTEM VERİTABANINA "
-                                      "ULAŞILAMIYOR :\r") +
-                           e.message(),
-                       QStringLiteral("DİKKAT"));
+            core::ShowMsgBox(QStringLiteral("OTURUM KAYDI SİLİNEMEDİ, SİSTEM VERİTABANINA "
+                                            "ULAŞILAMIYOR :\r") +
+                                 e.message(),
+                             QStringLiteral("DİKKAT"));
     }
     // Open module windows go without their own close steps, while the databases are there.
     QList<QPointer<QWidget>> modules;
@@ -671,13 +671,13 @@ bool TMainFrm::endSessionOnNewConnection()
     try {
         try {
             db_.systemTr->rollback();
-        } catch (const DbError&) {
+        } catch (const db::DbError&) {
             // Went with the lost attachment.
         }
         db_.systemDb->reattach();
-        endSessionRow(*db_.systemTr);
+        core::endSessionRow(*db_.systemTr);
         return true;
-    } catch (const DbError&) {
+    } catch (const db::DbError&) {
         return false;
     }
 }

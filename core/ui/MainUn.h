@@ -7,26 +7,34 @@
 #include <QMainWindow>
 #include <functional>
 
+namespace db {
 class Database;
+}
 class QListWidget;
 class QToolBox;
 class QTreeWidget;
 class QTreeWidgetItem;
+namespace core {
 class Tdm;
+}
+namespace db {
 class Transaction;
+}
+namespace core {
 struct MainCommand;
+}
 
 // The two databases the main window works on.
 struct MainFrmDatabases
 {
-    Database* companyDb = nullptr;
-    Transaction* companyTr = nullptr;
-    Database* systemDb = nullptr;
-    Transaction* systemTr = nullptr;
+    db::Database* companyDb = nullptr;
+    db::Transaction* companyTr = nullptr;
+    db::Database* systemDb = nullptr;
+    db::Transaction* systemTr = nullptr;
     std::function<void()> connectSystemDB; // throws DbError
     std::function<void()> disconnectAll;   // the system database first, then the company's
 
-    static MainFrmDatabases of(Tdm& dm);
+    static MainFrmDatabases of(core::Tdm& dm);
 };
 
 class TMainFrm : public QMainWindow
@@ -93,11 +101,11 @@ private:
     void buildHiddenPanel();
     void buildStatusBar();
     void refreshHiddenList();
-    bool gateOpen(const MainCommand& command) const;
+    bool gateOpen(const core::MainCommand& command) const;
     // A window command whose window is not in this version (no opener, none open).
-    bool windowMissing(const MainCommand& command) const;
-    void runAction(const MainCommand& command);
-    void runWindow(const MainCommand& command);
+    bool windowMissing(const core::MainCommand& command) const;
+    void runAction(const core::MainCommand& command);
+    void runWindow(const core::MainCommand& command);
     void listenForWebOrders();
 
     MainFrmDatabases db_;

@@ -7,12 +7,14 @@
 #include <QWidget>
 #include <functional>
 
+namespace core {
 struct MainCommand;
+}
 
 // Creates the window for the command and configures it as the command says (key, title,
 // help context, document kind, widths); the window is not shown yet. nullptr when the window
 // declines to open (it has told the user why).
-using WindowOpener = std::function<QWidget*(const MainCommand&)>;
+using WindowOpener = std::function<QWidget*(const core::MainCommand&)>;
 
 void registerWindowOpener(const QString& windowClass, WindowOpener opener);
 void unregisterWindowOpener(const QString& windowClass);

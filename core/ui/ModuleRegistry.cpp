@@ -91,12 +91,13 @@ QWidget* ModuleRegistry::reopen(const QString& key, const QString& title, const 
     const int i = indexOf(key);
     if (i >= 0) {
         const QString question =
-            TrUpperCase(moduleName) +
+            core::TrUpperCase(moduleName) +
             QStringLiteral(" MODÜLÜ AÇIK GÖRÜNÜYOR\rDEVAM ETMENİZ HALİNDE BU MODÜLDE YARIM "
                            "KALMIŞ İŞİNİZ VARSA\rBU İŞLEM İPTAL EDİLECEK. DEVAM ETMEK "
                            "İSTEDİĞİNİZE EMİN MİSİNİZ?");
-        if (ShowMsgBox(question, QStringLiteral("DİKKAT"), 0, 0, MsgDlgType::Confirmation,
-                       MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+        if (core::ShowMsgBox(question, QStringLiteral("DİKKAT"), 0, 0,
+                             core::MsgDlgType::Confirmation,
+                             core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
             return nullptr;
         QPointer<QWidget> old = rows_[i].window;
         removeHiddenItemOf(rows_[i].FORMADI);

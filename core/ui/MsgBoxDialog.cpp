@@ -18,7 +18,7 @@ namespace {
 
 struct ButtonSpec
 {
-    MsgDlgButton button;
+    core::MsgDlgButton button;
     const char16_t* text;
     QMessageBox::ButtonRole role;
     int result;
@@ -26,47 +26,49 @@ struct ButtonSpec
 
 // In the order the buttons appear in the box.
 const ButtonSpec kButtons[] = {
-    {MsgDlgButton::Yes, u"&Evet", QMessageBox::YesRole, mrYes},
-    {MsgDlgButton::No, u"&Hayır", QMessageBox::NoRole, mrNo},
-    {MsgDlgButton::OK, u"Tamam", QMessageBox::AcceptRole, mrOk},
-    {MsgDlgButton::Cancel, u"İptal", QMessageBox::RejectRole, mrCancel},
-    {MsgDlgButton::Abort, u"&Durdur", QMessageBox::RejectRole, mrAbort},
-    {MsgDlgButton::Retry, u"&Yeniden Dene", QMessageBox::AcceptRole, mrRetry},
-    {MsgDlgButton::Ignore, u"&Yoksay", QMessageBox::AcceptRole, mrIgnore},
-    {MsgDlgButton::All, u"&Tümü", QMessageBox::YesRole, mrAll},
-    {MsgDlgButton::NoToAll, u"Tümüne H&ayır", QMessageBox::NoRole, mrNoToAll},
-    {MsgDlgButton::YesToAll, u"Tümüne E&vet", QMessageBox::YesRole, mrYesToAll},
-    {MsgDlgButton::Help, u"&Yardım", QMessageBox::HelpRole, mrNone},
+    {core::MsgDlgButton::Yes, u"&Evet", QMessageBox::YesRole, core::mrYes},
+    {core::MsgDlgButton::No, u"&Hayır", QMessageBox::NoRole, core::mrNo},
+    {core::MsgDlgButton::OK, u"Tamam", QMessageBox::AcceptRole, core::mrOk},
+    {core::MsgDlgButton::Cancel, u"İptal", QMessageBox::RejectRole, core::mrCancel},
+    {core::MsgDlgButton::Abort, u"&Durdur", QMessageBox::RejectRole, core::mrAbort},
+    {core::MsgDlgButton::Retry, u"&Yeniden Dene", QMessageBox::AcceptRole, core::mrRetry},
+    {core::MsgDlgButton::Ignore, u"&Yoksay", QMessageBox::AcceptRole, core::mrIgnore},
+    {core::MsgDlgButton::All, u"&Tümü", QMessageBox::YesRole, core::mrAll},
+    {core::MsgDlgButton::NoToAll, u"Tümüne H&ayır", QMessageBox::NoRole, core::mrNoToAll},
+    {core::MsgDlgButton::YesToAll, u"Tümüne E&vet", QMessageBox::YesRole, core::mrYesToAll},
+    {core::MsgDlgButton::Help, u"&Yardım", QMessageBox::HelpRole, core::mrNone},
 };
 
-QMessageBox::Icon iconFor(MsgDlgType type)
+QMessageBox::Icon iconFor(core::MsgDlgType type)
 {
     switch (type) {
-    case MsgDlgType::Warning:
+    case core::MsgDlgType::Warning:
         return QMessageBox::Warning;
-    case MsgDlgType::Error:
+    case core::MsgDlgType::Error:
         return QMessageBox::Critical;
-    case MsgDlgType::Information:
+    case core::MsgDlgType::Information:
         return QMessageBox::Information;
-    case MsgDlgType::Confirmation:
+    case core::MsgDlgType::Confirmation:
         return QMessageBox::Question;
-    case MsgDlgType::Custom:
+    case core::MsgDlgType::Custom:
         break;
     }
     return QMessageBox::NoIcon;
 }
 
 // The default button is OK, else Yes; Escape presses Cancel, else No, else OK.
-MsgDlgButton defaultButton(MsgDlgButtons buttons)
+core::MsgDlgButton defaultButton(core::MsgDlgButtons buttons)
 {
-    return buttons.testFlag(MsgDlgButton::OK) ? MsgDlgButton::OK : MsgDlgButton::Yes;
+    return buttons.testFlag(core::MsgDlgButton::OK) ? core::MsgDlgButton::OK
+                                                    : core::MsgDlgButton::Yes;
 }
 
-MsgDlgButton escapeButton(MsgDlgButtons buttons)
+core::MsgDlgButton escapeButton(core::MsgDlgButtons buttons)
 {
-    if (buttons.testFlag(MsgDlgButton::Cancel))
-        return MsgDlgButton::Cancel;
-    return buttons.testFlag(MsgDlgButton::No) ? MsgDlgButton::No : MsgDlgButton::OK;
+    if (buttons.testFlag(core::MsgDlgButton::Cancel))
+        return core::MsgDlgButton::Cancel;
+    return buttons.testFlag(core::MsgDlgButton::No) ? core::MsgDlgButton::No
+                                                    : core::MsgDlgButton::OK;
 }
 
 void placeBox(QMessageBox& box, int x, int y)
@@ -107,7 +109,7 @@ int captionWidth(const QString& caption, const QFont& font)
     return QFontMetrics(bold).horizontalAdvance(caption) + kTitleBarButtons;
 }
 
-int showMsgBoxDialog(const MsgBoxRequest& request)
+int showMsgBoxDialog(const core::MsgBoxRequest& request)
 {
     // On the heap: the owner deletes what it owns should it go while the box is open.
     QPointer<QMessageBox> owned = new QMessageBox(ownerWindow());
@@ -141,8 +143,8 @@ int showMsgBoxDialog(const MsgBoxRequest& request)
     placeBox(box, request.X, request.Y);
     box.exec();
     if (!owned)
-        return mrCancel;
-    const int result = results.value(box.clickedButton(), mrCancel);
+        return core::mrCancel;
+    const int result = results.value(box.clickedButton(), core::mrCancel);
     delete owned.data();
     return result;
 }

@@ -5,7 +5,7 @@
 
 // The real box: modal, pale yellow, owned by the window it is shown over (the active window,
 // else the main window), so it opens in front of it.
-int showMsgBoxDialog(const MsgBoxRequest& request);
+int showMsgBoxDialog(const core::MsgBoxRequest& request);
 
 class QFont;
 class QString;

@@ -129,7 +129,7 @@ public:
 
 } // namespace
 
-TNetFrm::TNetFrm(Transaction& companyTr, QWidget* parent) : QDialog(parent), tr_(companyTr)
+TNetFrm::TNetFrm(db::Transaction& companyTr, QWidget* parent) : QDialog(parent), tr_(companyTr)
 {
     setObjectName(QStringLiteral("NetFrm"));
     setWindowTitle(QStringLiteral("R.A.V.O. NET Yapılandırma"));
@@ -248,7 +248,7 @@ QWidget* TNetFrm::buildOrderPage()
 
 bool TNetFrm::store(const std::function<void()>& work)
 {
-    return runSave(work, DoneMessage::Skip);
+    return core::runSave(work, core::DoneMessage::Skip);
 }
 
 void TNetFrm::loadGroups()
@@ -274,7 +274,7 @@ void TNetFrm::loadStocks()
     Stoklar->setRowCount(0);
     Stoklar->setRowCount(counts::asInt(stocks_.size()));
     for (int row = 0; row < stocks_.size(); ++row) {
-        const WebStock& s = stocks_[row];
+        const core::WebStock& s = stocks_[row];
         Stoklar->setItem(row, StockName, readOnly(s.STOKADI));
         Stoklar->setItem(row, StockGroup, readOnly(s.GRUPADI));
         Stoklar->setItem(row, StockShown, check(s.NETKONTROL));
@@ -290,7 +290,7 @@ void TNetFrm::loadAccounts()
     Cariler->setRowCount(0);
     Cariler->setRowCount(counts::asInt(accounts_.size()));
     for (int row = 0; row < accounts_.size(); ++row) {
-        const WebAccount& a = accounts_[row];
+        const core::WebAccount& a = accounts_[row];
         Cariler->setItem(row, AccountTitle, readOnly(a.UNVANI));
         Cariler->setItem(row, AccountUser, editable(a.NETKULADI));
         Cariler->setItem(row, AccountPassword, editable(a.hasPassword ? kMask : QString()));
@@ -309,7 +309,7 @@ void TNetFrm::loadCustomers()
     Musteriler->setRowCount(0);
     Musteriler->setRowCount(counts::asInt(customers_.size()));
     for (int row = 0; row < customers_.size(); ++row) {
-        const WebCustomer& c = customers_[row];
+        const core::WebCustomer& c = customers_[row];
         Musteriler->setItem(row, 0, readOnly(c.UNVAN));
         Musteriler->setItem(row, 1, readOnly(c.TEL));
         Musteriler->setItem(row, 2, readOnly(c.FAX));
@@ -321,7 +321,7 @@ void TNetFrm::loadCustomers()
 
 void TNetFrm::selectCustomer(int row)
 {
-    QList<BasketLine> lines;
+    QList<core::BasketLine> lines;
     if (row >= 0 && row < customers_.size()) {
         const int refNo = customers_[row].REFNO;
         store([&] { lines = WebShopStore::basket(tr_, refNo); });
@@ -329,12 +329,12 @@ void TNetFrm::selectCustomer(int row)
     Sepet->setRowCount(0);
     Sepet->setRowCount(counts::asInt(lines.size()));
     for (int i = 0; i < lines.size(); ++i) {
-        const BasketLine& l = lines[i];
+        const core::BasketLine& l = lines[i];
         Sepet->setItem(i, 0, readOnly(l.STOKADI));
-        auto* amount = readOnly(formatFixed(l.MIKTAR, 2));
+        auto* amount = readOnly(platform::formatFixed(l.MIKTAR, 2));
         amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         Sepet->setItem(i, 1, amount);
-        auto* price = readOnly(formatFixed(l.FIYAT, 2));
+        auto* price = readOnly(platform::formatFixed(l.FIYAT, 2));
         price->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         Sepet->setItem(i, 2, price);
         Sepet->setItem(i, 3, readOnly(l.KISALTMA));
@@ -352,8 +352,8 @@ void TNetFrm::groupEdited(QTableWidgetItem* item)
 {
     if (filling_ || !item || item->row() >= groups_.size())
         return;
-    WebGroup g = groups_[item->row()];
-    if (!allowSaveRecord(true)) { // the stored group shows again as it is
+    core::WebGroup g = groups_[item->row()];
+    if (!core::allowSaveRecord(true)) { // the stored group shows again as it is
         filling_ = true;
         item->setData(Qt::EditRole,
                       item->column() == GroupName ? QVariant(g.GRUPADI) : g.NETSIRANO);
@@ -376,8 +376,8 @@ void TNetFrm::stockEdited(QTableWidgetItem* item)
         return;
     if (item->column() != StockShown && item->column() != StockRecommended)
         return;
-    WebStock s = stocks_[item->row()];
-    if (!allowSaveRecord(true)) { // the stored switch shows again as it is
+    core::WebStock s = stocks_[item->row()];
+    if (!core::allowSaveRecord(true)) { // the stored switch shows again as it is
         filling_ = true;
         const qint16 stored = item->column() == StockShown ? s.NETKONTROL : s.ONERI;
         item->setCheckState(stored == 1 ? Qt::Checked : Qt::Unchecked);
@@ -394,10 +394,10 @@ void TNetFrm::accountEdited(QTableWidgetItem* item)
 {
     if (filling_ || !item || item->row() >= accounts_.size())
         return;
-    WebAccount& a = accounts_[item->row()];
+    core::WebAccount& a = accounts_[item->row()];
     if ((item->column() == AccountUser || item->column() == AccountPassword) &&
         !(item->column() == AccountPassword && item->text() == kMask && a.hasPassword) &&
-        !allowSaveRecord(true)) { // the stored account shows again as it is
+        !core::allowSaveRecord(true)) { // the stored account shows again as it is
         filling_ = true;
         item->setText(item->column() == AccountUser ? a.NETKULADI
                                                     : (a.hasPassword ? kMask : QString()));
@@ -424,12 +424,13 @@ void TNetFrm::accountEdited(QTableWidgetItem* item)
 void TNetFrm::SilClick()
 {
     const int row = Musteriler->currentRow();
-    if (row < 0 || row >= customers_.size() || !allowDeleteRecord(true))
+    if (row < 0 || row >= customers_.size() || !core::allowDeleteRecord(true))
         return;
-    if (ShowMsgBox(QStringLiteral("BU SİPARİŞ SİLİNECEK EMİN MİSİNİZ ?"), QStringLiteral("Dikkat"),
-                   0, 0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+    if (core::ShowMsgBox(QStringLiteral("BU SİPARİŞ SİLİNECEK EMİN MİSİNİZ ?"),
+                         QStringLiteral("Dikkat"), 0, 0, core::MsgDlgType::Confirmation,
+                         core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
         return;
-    if (!runDelete([&] { WebShopStore::removeCustomer(tr_, customers_[row].REFNO); }))
+    if (!core::runDelete([&] { WebShopStore::removeCustomer(tr_, customers_[row].REFNO); }))
         return;
     loadCustomers();
 }
@@ -437,10 +438,10 @@ void TNetFrm::SilClick()
 TNetFrm::~TNetFrm()
 {
     // Every change was committed as it was made; this ends what the grids left open.
-    runSave(
+    core::runSave(
         [&] {
             if (tr_.isActive())
                 tr_.commitRetaining();
         },
-        DoneMessage::Skip);
+        core::DoneMessage::Skip);
 }

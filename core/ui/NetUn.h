@@ -11,7 +11,9 @@ class QTabWidget;
 class QTableWidget;
 class QTableWidgetItem;
 class QPushButton;
+namespace db {
 class Transaction;
+}
 
 class TNetFrm : public QDialog
 {
@@ -20,7 +22,7 @@ public:
     static constexpr const char* ModuleKey = "NetFrm";
     static constexpr const char* ModuleTitle = "R.A.V.O. NET Yapılandırma";
 
-    explicit TNetFrm(Transaction& companyTr, QWidget* parent = nullptr);
+    explicit TNetFrm(db::Transaction& companyTr, QWidget* parent = nullptr);
     ~TNetFrm() override;
     TNetFrm(const TNetFrm&) = delete;
     TNetFrm& operator=(const TNetFrm&) = delete;
@@ -66,11 +68,11 @@ private:
     void accountEdited(QTableWidgetItem* item);
     bool store(const std::function<void()>& work);
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     WebShopStore::GroupOrder groupOrder_ = WebShopStore::GroupOrder::ByName;
-    QList<WebGroup> groups_;
-    QList<WebStock> stocks_;
-    QList<WebAccount> accounts_;
-    QList<WebCustomer> customers_;
+    QList<core::WebGroup> groups_;
+    QList<core::WebStock> stocks_;
+    QList<core::WebAccount> accounts_;
+    QList<core::WebCustomer> customers_;
     bool filling_ = false;
 };

@@ -14,8 +14,8 @@ ProgramApplication::ProgramApplication(int& argc, char** argv)
     : QApplication((useTurkishSystemLocale(), argc), argv)
 {
     setUpTurkishDesktop(*this);
-    handTerminationSignalsTo([] { endProgramInOrder(); });
-    setMsgBoxDialog(&showMsgBoxDialog);
+    db::handTerminationSignalsTo([] { core::endProgramInOrder(); });
+    core::setMsgBoxDialog(&showMsgBoxDialog);
     routeReportMessagesToMsgBox();
     fitWindowsIntoScreen(this);
 }
@@ -25,7 +25,7 @@ bool ProgramApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        reportEscapedError(std::current_exception());
+        core::reportEscapedError(std::current_exception());
     }
     return false;
 }

@@ -13,7 +13,7 @@
 
 int RunRavo(const MainWindowFactory& createMainWindow)
 {
-    session().WorkDate = Clock::today();
+    core::session().WorkDate = core::Clock::today();
 
     auto splash = std::make_unique<TSplashFrm>();
     splash->showNow();
@@ -31,9 +31,9 @@ int RunRavo(const MainWindowFactory& createMainWindow)
 
     splash = std::make_unique<TSplashFrm>();
     splash->showNow();
-    dm = new Tdm(qApp);
-    dm->editConnection = [] { editConnectionSettings(nullptr); };
-    const bool connected = dm->DataModuleCreate();
+    core::dm = new core::Tdm(qApp);
+    core::dm->editConnection = [] { editConnectionSettings(nullptr); };
+    const bool connected = core::dm->DataModuleCreate();
     splash.reset();
     if (!connected) {
         QApplication::processEvents();
@@ -44,6 +44,6 @@ int RunRavo(const MainWindowFactory& createMainWindow)
     mainWindow->setAttribute(Qt::WA_DeleteOnClose);
     mainWindow->show();
     const int code = QApplication::exec();
-    delete dm;
+    delete core::dm;
     return code;
 }

@@ -7,11 +7,12 @@ void routeReportMessagesToMsgBox()
 {
     ReportPrompts prompts;
     prompts.confirm = [](QWidget*, const QString& question) {
-        return ShowMsgBox(question, QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Confirmation,
-                          MsgDlgButton::Yes | MsgDlgButton::No) == mrYes;
+        return core::ShowMsgBox(question, QStringLiteral("Dikkat"), 0, 0,
+                                core::MsgDlgType::Confirmation,
+                                core::MsgDlgButton::Yes | core::MsgDlgButton::No) == core::mrYes;
     };
     prompts.message = [](QWidget*, const QString& text) {
-        ShowMsgBox(text, QStringLiteral("Dikkat"));
+        core::ShowMsgBox(text, QStringLiteral("Dikkat"));
     };
     setReportPrompts(prompts);
 }

@@ -19,12 +19,12 @@ void previewBuiltReport(QWidget* window, const QString& caption,
     try {
         built = build(report, &error);
     } catch (const std::exception& e) {
-        error = errorMessage(shownErrorText(e));
+        error = core::errorMessage(core::shownErrorText(e));
     }
     QApplication::restoreOverrideCursor();
     if (!built) {
         if (!error.isEmpty())
-            ShowMsgBox(error, QStringLiteral("Dikkat"));
+            core::ShowMsgBox(error, QStringLiteral("Dikkat"));
         return;
     }
     report.preview(window, caption);
@@ -34,7 +34,7 @@ void previewFilledTemplate(QWidget* window, const QString& caption, const QStrin
                            const std::function<void(Report& report)>& fill)
 {
     previewBuiltReport(window, caption, [&](Report& report, QString* error) {
-        if (!report.load(programFolder(), templateName)) {
+        if (!report.load(core::programFolder(), templateName)) {
             *error = report.error();
             return false;
         }

@@ -24,10 +24,10 @@ TSaNokAnaFrm::TSaNokAnaFrm(std::function<void(const QString&)> runCommand,
     layout->addWidget(new QLabel(QStringLiteral("Satış Noktası Hızlı Erişim Uygulaması"), this));
 
     auto* grid = new QGridLayout;
-    const auto& rows = launcherRows();
+    const auto& rows = core::launcherRows();
     for (int r = 0; r < rows.size(); ++r) {
         for (int c = 0; c < rows[r].size(); ++c) {
-            const LauncherButton& b = rows[r][c];
+            const core::LauncherButton& b = rows[r][c];
             auto* button = new QPushButton(b.caption, this);
             button->setObjectName(b.commandId);
             button->setMinimumSize(170, 60);
@@ -40,7 +40,7 @@ TSaNokAnaFrm::TSaNokAnaFrm(std::function<void(const QString&)> runCommand,
     }
     layout->addLayout(grid);
 
-    auto* footer = new QLabel(session().SalesPointName, this);
+    auto* footer = new QLabel(core::session().SalesPointName, this);
     footer->setObjectName(QStringLiteral("SalesPointName"));
     footer->setAlignment(Qt::AlignCenter);
     footer->setMinimumHeight(36);

@@ -13,7 +13,7 @@ template <class Lookup> auto toldLookup(Lookup&& lookup) -> decltype(lookup())
     try {
         return lookup();
     } catch (const std::exception& e) {
-        showError(e);
+        core::showError(e);
         return std::nullopt;
     }
 }

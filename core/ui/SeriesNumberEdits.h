@@ -10,7 +10,7 @@
 class QLineEdit;
 class QWidget;
 
-class SeriesNumberEdits : public QObject, public SeriesNumberEntry
+class SeriesNumberEdits : public QObject, public core::SeriesNumberEntry
 {
     Q_OBJECT
 public:

@@ -16,37 +16,41 @@
 
 void registerUserRightsOpeners()
 {
-    registerWindowOpener(QStringLiteral("TKullaniciFrm"), [](const MainCommand& c) -> QWidget* {
-        UserEditorOptions options = UserEditorOptions::mainProgram();
-        // Opened modally (Ctrl+K) it cannot be hidden into the main window's list.
-        options.hideButton = c.kind == CommandKind::Module;
-        return TKullaniciFrm::open(options);
-    });
-    registerWindowOpener(QStringLiteral("THakFrm"), [](const MainCommand&) -> QWidget* {
+    registerWindowOpener(QStringLiteral("TKullaniciFrm"),
+                         [](const core::MainCommand& c) -> QWidget* {
+                             UserEditorOptions options = UserEditorOptions::mainProgram();
+                             // Opened modally (Ctrl+K) it cannot be hidden into the main window's
+                             // list.
+                             options.hideButton = c.kind == core::CommandKind::Module;
+                             return TKullaniciFrm::open(options);
+                         });
+    registerWindowOpener(QStringLiteral("THakFrm"), [](const core::MainCommand&) -> QWidget* {
         return THakFrm::open(RightsEditorOptions::mainProgram());
     });
-    registerWindowOpener(QStringLiteral("TNetFrm"), [](const MainCommand&) -> QWidget* {
-        return dm ? new TNetFrm(dm->KondTR) : nullptr;
+    registerWindowOpener(QStringLiteral("TNetFrm"), [](const core::MainCommand&) -> QWidget* {
+        return core::dm ? new TNetFrm(core::dm->KondTR) : nullptr;
     });
-    registerWindowOpener(QStringLiteral("TFDDegistirFrm"), [](const MainCommand&) -> QWidget* {
-        if (!dm)
-            return nullptr;
-        TFDDegistirFrm::Target target;
-        target.companyDb = &dm->KondDB;
-        target.companyTr = &dm->KondTR;
-        target.systemTr = &dm->RavoSysTR;
-        target.openModuleWindows = [] { return formtmp().count(); };
-        target.switched = [] {
-            if (MainFrm)
-                MainFrm->CompanyChanged();
-        };
-        // Closing the main window deletes the session row and ends the program.
-        target.sessionLost = [] {
-            if (MainFrm)
-                MainFrm->close();
-        };
-        return TFDDegistirFrm::open(target, MainFrm);
-    });
+    registerWindowOpener(QStringLiteral("TFDDegistirFrm"),
+                         [](const core::MainCommand&) -> QWidget* {
+                             if (!core::dm)
+                                 return nullptr;
+                             TFDDegistirFrm::Target target;
+                             target.companyDb = &core::dm->KondDB;
+                             target.companyTr = &core::dm->KondTR;
+                             target.systemTr = &core::dm->RavoSysTR;
+                             target.openModuleWindows = [] { return formtmp().count(); };
+                             target.switched = [] {
+                                 if (MainFrm)
+                                     MainFrm->CompanyChanged();
+                             };
+                             // Closing the main window deletes the session row and ends the
+                             // program.
+                             target.sessionLost = [] {
+                                 if (MainFrm)
+                                     MainFrm->close();
+                             };
+                             return TFDDegistirFrm::open(target, MainFrm);
+                         });
     TLogonFrm::userListOpener() = [](TLogonFrm& logon) {
         auto* list = new TKulListFrm(logon.service().sysTr(), &logon);
         list->countAttemptsIn(logon.service().attempts());

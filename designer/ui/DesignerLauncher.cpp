@@ -103,7 +103,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
     designer_ = new ReportDesigner(this);
     designer_->openNew();
     // The templates are under the program folder, wherever the program was started from.
-    setFolder(programFolder());
+    setFolder(core::programFolder());
 }
 
 TForm1::~TForm1() = default;
@@ -159,7 +159,7 @@ void TForm1::FileListBox1DblClick()
         designer::TemplateDocument doc;
         QString error;
         if (!doc.load(path, &error)) {
-            ShowMsgBox(error, QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Warning);
+            core::ShowMsgBox(error, QStringLiteral("Dikkat"), 0, 0, core::MsgDlgType::Warning);
             return;
         }
         if (!designer_->openFile(path))

@@ -121,7 +121,7 @@ std::function<QString(QWidget*)>& ReportDesigner::askSavePath()
 {
     static std::function<QString(QWidget*)> ask = [](QWidget* parent) {
         return QFileDialog::getSaveFileName(parent, QStringLiteral("Şablonu Kaydet"),
-                                            programPath(QStringLiteral("FRF")),
+                                            core::programPath(QStringLiteral("FRF")),
                                             QStringLiteral("Rapor şablonu (*.fr3 *.frf)"));
     };
     return ask;
@@ -215,7 +215,7 @@ bool ReportDesigner::openFile(const QString& path)
     designer::TemplateDocument doc;
     QString error;
     if (!doc.load(path, &error)) {
-        ShowMsgBox(error, QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Warning);
+        core::ShowMsgBox(error, QStringLiteral("Dikkat"), 0, 0, core::MsgDlgType::Warning);
         doc_ = designer::TemplateDocument();
         rebuildTree({});
         return false;
@@ -242,7 +242,7 @@ void ReportDesigner::updateCaption()
 
 void ReportDesigner::tell(const QString& message)
 {
-    ShowMsgBox(message, QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Warning);
+    core::ShowMsgBox(message, QStringLiteral("Dikkat"), 0, 0, core::MsgDlgType::Warning);
 }
 
 designer::TemplateItem ReportDesigner::currentItem() const
@@ -417,8 +417,8 @@ bool ReportDesigner::save()
         tell(error);
         return false;
     }
-    ShowMsgBox(QStringLiteral("ŞABLON KAYDEDİLDİ\r%1").arg(doc_.path()),
-               QStringLiteral("Tebrikler"), 0, 0, MsgDlgType::Information);
+    core::ShowMsgBox(QStringLiteral("ŞABLON KAYDEDİLDİ\r%1").arg(doc_.path()),
+                     QStringLiteral("Tebrikler"), 0, 0, core::MsgDlgType::Information);
     updateCaption();
     return true;
 }
@@ -454,11 +454,11 @@ void ReportDesigner::refreshPreview()
 void ReportDesigner::closeEvent(QCloseEvent* event)
 {
     if (doc_.modified() && doc_.node({-1, -1})) {
-        const int answer =
-            ShowMsgBox(QStringLiteral("Şablonda kaydedilmemiş değişiklikler var. Kaydedilsin mi?"),
-                       QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Confirmation,
-                       MsgDlgButton::Yes | MsgDlgButton::No | MsgDlgButton::Cancel);
-        if (answer == mrCancel || (answer == mrYes && !save())) {
+        const int answer = core::ShowMsgBox(
+            QStringLiteral("Şablonda kaydedilmemiş değişiklikler var. Kaydedilsin mi?"),
+            QStringLiteral("Dikkat"), 0, 0, core::MsgDlgType::Confirmation,
+            core::MsgDlgButton::Yes | core::MsgDlgButton::No | core::MsgDlgButton::Cancel);
+        if (answer == core::mrCancel || (answer == core::mrYes && !save())) {
             event->ignore();
             return;
         }

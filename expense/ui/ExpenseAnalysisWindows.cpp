@@ -8,10 +8,10 @@
 
 void registerExpenseAnalysisWindows()
 {
-    registerWindowOpener(QStringLiteral("TGidAnalizFrm"), [](const MainCommand&) -> QWidget* {
-        return dm ? new TGidAnalizFrm(dm->KondTR) : nullptr;
+    registerWindowOpener(QStringLiteral("TGidAnalizFrm"), [](const core::MainCommand&) -> QWidget* {
+        return core::dm ? new TGidAnalizFrm(core::dm->KondTR) : nullptr;
     });
-    registerWindowOpener(QStringLiteral("TGelTabFrm"), [](const MainCommand&) -> QWidget* {
-        return dm ? new TGelTabFrm(dm->KondTR) : nullptr;
+    registerWindowOpener(QStringLiteral("TGelTabFrm"), [](const core::MainCommand&) -> QWidget* {
+        return core::dm ? new TGelTabFrm(core::dm->KondTR) : nullptr;
     });
 }

@@ -70,7 +70,7 @@ void showPie(QChartView* view, const ChartPoints& points)
     }
     for (QPieSlice* slice : series->slices()) {
         slice->setLabel(slice->label() + QStringLiteral(" % ") +
-                        formatNumber(slice->percentage() * 100, ",0.00"));
+                        platform::formatNumber(slice->percentage() * 100, ",0.00"));
         slice->setLabelVisible(true);
     }
     chart->addSeries(series);

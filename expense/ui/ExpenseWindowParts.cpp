@@ -13,7 +13,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 
-KeyChoices expenseGroupChoices(Transaction& tr)
+KeyChoices expenseGroupChoices(db::Transaction& tr)
 {
     KeyChoices out;
     for (const expense::ExpenseGroup& g : expense::ExpenseDefinitions(tr).groups())
@@ -21,7 +21,7 @@ KeyChoices expenseGroupChoices(Transaction& tr)
     return out;
 }
 
-KeyChoices expenseItemChoices(Transaction& tr, int group)
+KeyChoices expenseItemChoices(db::Transaction& tr, int group)
 {
     KeyChoices out;
     for (const expense::ExpenseItem& i : expense::ExpenseDefinitions(tr).items(group))
@@ -31,8 +31,9 @@ KeyChoices expenseItemChoices(Transaction& tr, int group)
 
 bool confirmRowDelete()
 {
-    return ShowMsgBox(QStringLiteral("Kayıt silinsin mi ?"), QStringLiteral("Onay"), 0, 0,
-                      MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) == mrYes;
+    return core::ShowMsgBox(QStringLiteral("Kayıt silinsin mi ?"), QStringLiteral("Onay"), 0, 0,
+                            core::MsgDlgType::Confirmation,
+                            core::MsgDlgButton::Yes | core::MsgDlgButton::No) == core::mrYes;
 }
 
 QString cellText(const QTableWidget* grid, int row, int column)
@@ -41,7 +42,7 @@ QString cellText(const QTableWidget* grid, int row, int column)
     return item ? item->text() : QString();
 }
 
-ExpenseWindow::ExpenseWindow(Transaction& tr, const QString& caption, QWidget* parent)
+ExpenseWindow::ExpenseWindow(db::Transaction& tr, const QString& caption, QWidget* parent)
     : ModuleWindow(parent), tr_(tr)
 {
     setWindowTitle(caption);

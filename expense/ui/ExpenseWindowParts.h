@@ -12,11 +12,13 @@
 class QAction;
 class QVBoxLayout;
 class QTableWidget;
+namespace db {
 class Transaction;
+}
 
-KeyChoices expenseGroupChoices(Transaction& tr);
+KeyChoices expenseGroupChoices(db::Transaction& tr);
 // Items of the group by name; every item when group is 0.
-KeyChoices expenseItemChoices(Transaction& tr, int group = 0);
+KeyChoices expenseItemChoices(db::Transaction& tr, int group = 0);
 
 // The grid's own question before a row goes ("Kayıt silinsin mi ?").
 bool confirmRowDelete();
@@ -28,7 +30,7 @@ class ExpenseWindow : public ModuleWindow
 {
     Q_OBJECT
 public:
-    ExpenseWindow(Transaction& tr, const QString& caption, QWidget* parent = nullptr);
+    ExpenseWindow(db::Transaction& tr, const QString& caption, QWidget* parent = nullptr);
 
 protected:
     // The band, then the body the window fills, then the status panels.
@@ -37,7 +39,7 @@ protected:
     QAction* addWindowAction(const QString& text, const QKeySequence& key,
                              const std::function<void()>& run);
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     QVBoxLayout* body_ = nullptr;
 
 private:

@@ -21,10 +21,10 @@ namespace {
 // can be hidden into the main window's list.
 template <class Window> void registerExpenseWindow(const QString& windowClass)
 {
-    registerWindowOpener(windowClass, [](const MainCommand& c) -> QWidget* {
-        if (!dm)
+    registerWindowOpener(windowClass, [](const core::MainCommand& c) -> QWidget* {
+        if (!core::dm)
             return nullptr;
-        auto* w = new Window(dm->KondTR);
+        auto* w = new Window(core::dm->KondTR);
         w->RegistryKey = c.id;
         QObject::connect(w, &Window::moduleClosed, &formtmp(),
                          [](const QString& key) { formtmp().unregister(key); });
@@ -45,10 +45,10 @@ void registerExpenseWindows()
     registerExpenseWindow<TGidereVirmanFrm>(QStringLiteral("TGidereVirmanFrm"));
     registerExpenseWindow<TPerBarkodFrm>(QStringLiteral("TPerBarkodFrm"));
     registerExpenseWindow<TPerTakipFrm>(QStringLiteral("TPerTakipFrm"));
-    registerWindowOpener(QStringLiteral("TKasaRapFrm"), [](const MainCommand&) -> QWidget* {
-        return dm ? new TKasaRapFrm(dm->KondTR, companySalesPoints()) : nullptr;
+    registerWindowOpener(QStringLiteral("TKasaRapFrm"), [](const core::MainCommand&) -> QWidget* {
+        return core::dm ? new TKasaRapFrm(core::dm->KondTR, companySalesPoints()) : nullptr;
     });
-    registerWindowOpener(QStringLiteral("TPerCiroFrm"), [](const MainCommand&) -> QWidget* {
-        return dm ? new TPerCiroFrm(dm->KondTR) : nullptr;
+    registerWindowOpener(QStringLiteral("TPerCiroFrm"), [](const core::MainCommand&) -> QWidget* {
+        return core::dm ? new TPerCiroFrm(core::dm->KondTR) : nullptr;
     });
 }

@@ -24,7 +24,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TGelTabFrm::TGelTabFrm(Transaction& tr, QWidget* parent) : QDialog(parent, Qt::Tool), tr_(tr)
+TGelTabFrm::TGelTabFrm(db::Transaction& tr, QWidget* parent) : QDialog(parent, Qt::Tool), tr_(tr)
 {
     setObjectName(QStringLiteral("GelTabFrm"));
     setWindowTitle(QStringLiteral("Dönemsel Gelir Tablosu ve Kar Analizi"));
@@ -82,8 +82,8 @@ TGelTabFrm::TGelTabFrm(Transaction& tr, QWidget* parent) : QDialog(parent, Qt::T
     layout->addLayout(body, 1);
     resize(560, 340);
 
-    QDate from = session().WorkDate, to = session().WorkDate;
-    GetDefaultDateRange(QStringLiteral("GelTabFrm"), 0, from, to);
+    QDate from = core::session().WorkDate, to = core::session().WorkDate;
+    core::GetDefaultDateRange(QStringLiteral("GelTabFrm"), 0, from, to);
     from_->setDate(from);
     to_->setDate(to);
     showFigures();
@@ -95,7 +95,7 @@ void TGelTabFrm::setRange(const QDate& from, const QDate& to)
     to_->setDate(to);
 }
 
-void TGelTabFrm::chooseMethod(CostMethod method)
+void TGelTabFrm::chooseMethod(core::CostMethod method)
 {
     method_->setCurrentIndex(static_cast<int>(method));
 }
@@ -104,18 +104,19 @@ void TGelTabFrm::report()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        const std::optional<finance::IncomeStatementFigures> f = expense::periodIncomeStatement(
-            tr_, from_->date(), to_->date(), static_cast<CostMethod>(method_->currentIndex()));
+        const std::optional<finance::IncomeStatementFigures> f =
+            expense::periodIncomeStatement(tr_, from_->date(), to_->date(),
+                                           static_cast<core::CostMethod>(method_->currentIndex()));
         QApplication::restoreOverrideCursor();
         if (!f) {
             // The sales profit comes with the sales reports.
-            ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+            core::ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
             return;
         }
         figures_ = *f;
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
-        showError(e);
+        core::showError(e);
         return;
     }
     showFigures();
@@ -123,12 +124,13 @@ void TGelTabFrm::report()
 
 void TGelTabFrm::showFigures()
 {
-    const Decimal amounts[] = {figures_.grossSales, figures_.costOfSales, figures_.grossProfit,
-                               figures_.operatingExpenses, figures_.operatingProfit};
+    const db::Decimal amounts[] = {figures_.grossSales, figures_.costOfSales, figures_.grossProfit,
+                                   figures_.operatingExpenses, figures_.operatingProfit};
     for (int i = 0; i < 5; ++i)
-        values_[i]->setText(formatFixed(amounts[i], 2));
-    values_[5]->setText(figures_.ratio ? QStringLiteral("%") + formatFixed(*figures_.ratio, 2)
-                                       : QString());
+        values_[i]->setText(platform::formatFixed(amounts[i], 2));
+    values_[5]->setText(figures_.ratio
+                            ? QStringLiteral("%") + platform::formatFixed(*figures_.ratio, 2)
+                            : QString());
 }
 
 QStringList TGelTabFrm::shownFigures() const

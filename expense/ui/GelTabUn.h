@@ -9,16 +9,18 @@
 class QComboBox;
 class QDateEdit;
 class QLabel;
+namespace db {
 class Transaction;
+}
 
 class TGelTabFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TGelTabFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TGelTabFrm(db::Transaction& tr, QWidget* parent = nullptr);
 
     void setRange(const QDate& from, const QDate& to);
-    void chooseMethod(CostMethod method);
+    void chooseMethod(core::CostMethod method);
     void report(); // "&Raporla"
 
     const finance::IncomeStatementFigures& figures() const { return figures_; }
@@ -28,7 +30,7 @@ public:
 private:
     void showFigures();
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     finance::IncomeStatementFigures figures_;
     QDateEdit* from_ = nullptr;
     QDateEdit* to_ = nullptr;

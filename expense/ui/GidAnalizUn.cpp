@@ -32,22 +32,23 @@ namespace {
 
 const QString Monthly = QStringLiteral("AYLARA GÖRE DAĞILIM");
 
-MemTable* sharesTable(const QString& nameField, const QString& nameLabel,
-                      const QString& amountField, const QString& amountLabel,
-                      const QString& shareField, const QString& shareLabel, QObject* parent)
+platform::MemTable* sharesTable(const QString& nameField, const QString& nameLabel,
+                                const QString& amountField, const QString& amountLabel,
+                                const QString& shareField, const QString& shareLabel,
+                                QObject* parent)
 {
-    auto* t = new MemTable(parent);
-    t->addField(nameField, MemFieldType::Text, 50).label = nameLabel;
-    MemField& amount = t->addField(amountField, MemFieldType::Float);
+    auto* t = new platform::MemTable(parent);
+    t->addField(nameField, platform::MemFieldType::Text, 50).label = nameLabel;
+    platform::MemField& amount = t->addField(amountField, platform::MemFieldType::Float);
     amount.label = amountLabel;
     amount.displayFormat = QStringLiteral(",0.00");
-    MemField& share = t->addField(shareField, MemFieldType::Float);
+    platform::MemField& share = t->addField(shareField, platform::MemFieldType::Float);
     share.label = shareLabel;
     share.displayFormat = QStringLiteral(",0.00");
     return t;
 }
 
-DataGrid* readOnlyGrid(MemTable* table, QWidget* parent)
+DataGrid* readOnlyGrid(platform::MemTable* table, QWidget* parent)
 {
     auto* grid = new DataGrid(parent);
     grid->setTable(table);
@@ -59,7 +60,7 @@ DataGrid* readOnlyGrid(MemTable* table, QWidget* parent)
     return grid;
 }
 
-ChartPoints pointsOf(const MemTable* table, const QString& label, const QString& value)
+ChartPoints pointsOf(const platform::MemTable* table, const QString& label, const QString& value)
 {
     ChartPoints points;
     const int l = table->fieldIndex(label), v = table->fieldIndex(value);
@@ -76,14 +77,15 @@ ChartPoints shortMonths(ChartPoints points)
     return points;
 }
 
-QString totalText(const Decimal& total)
+QString totalText(const db::Decimal& total)
 {
-    return formatFixed(total, 2);
+    return platform::formatFixed(total, 2);
 }
 
 } // namespace
 
-TGidAnalizFrm::TGidAnalizFrm(Transaction& tr, QWidget* parent) : QDialog(parent, Qt::Tool), tr_(tr)
+TGidAnalizFrm::TGidAnalizFrm(db::Transaction& tr, QWidget* parent)
+    : QDialog(parent, Qt::Tool), tr_(tr)
 {
     setObjectName(QStringLiteral("GidAnalizFrm"));
     setWindowTitle(QStringLiteral("Gider Analiz İşlemleri"));
@@ -96,17 +98,19 @@ TGidAnalizFrm::TGidAnalizFrm(Transaction& tr, QWidget* parent) : QDialog(parent,
         sharesTable(QStringLiteral("GIDKALEMI"), QStringLiteral("Gider Kalemi"),
                     QStringLiteral("TUTAR"), QStringLiteral("Top. Tutar"), QStringLiteral("ORAN"),
                     QStringLiteral("Grup Giderine Oranı"), this);
-    aylikGider_ = new MemTable(this);
-    aylikGider_->addField(QStringLiteral("AY"), MemFieldType::Text, 9);
-    aylikGider_->addField(QStringLiteral("AYTUTARI"), MemFieldType::Float).displayFormat =
+    aylikGider_ = new platform::MemTable(this);
+    aylikGider_->addField(QStringLiteral("AY"), platform::MemFieldType::Text, 9);
+    aylikGider_->addField(QStringLiteral("AYTUTARI"), platform::MemFieldType::Float).displayFormat =
         QStringLiteral(",0.00");
-    alacakTmp_ = new MemTable(this);
-    alacakTmp_->addField(QStringLiteral("AY"), MemFieldType::Text, 9).label =
+    alacakTmp_ = new platform::MemTable(this);
+    alacakTmp_->addField(QStringLiteral("AY"), platform::MemFieldType::Text, 9).label =
         QStringLiteral("Dönem");
-    MemField& quantity = alacakTmp_->addField(QStringLiteral("ALATUTAR"), MemFieldType::Float);
+    platform::MemField& quantity =
+        alacakTmp_->addField(QStringLiteral("ALATUTAR"), platform::MemFieldType::Float);
     quantity.label = QStringLiteral("Miktar");
     quantity.displayFormat = QStringLiteral(",0.00");
-    MemField& paid = alacakTmp_->addField(QStringLiteral("ODTUTAR"), MemFieldType::Float);
+    platform::MemField& paid =
+        alacakTmp_->addField(QStringLiteral("ODTUTAR"), platform::MemFieldType::Float);
     paid.label = QStringLiteral("Ödeme");
     paid.displayFormat = QStringLiteral(",0.00");
 
@@ -140,8 +144,8 @@ TGidAnalizFrm::TGidAnalizFrm(Transaction& tr, QWidget* parent) : QDialog(parent,
     layout->addLayout(body, 1);
     resize(900, 680);
 
-    QDate from = session().WorkDate, to = session().WorkDate;
-    GetDefaultDateRange(QStringLiteral("GidAnalizFrm"), 1, from, to);
+    QDate from = core::session().WorkDate, to = core::session().WorkDate;
+    core::GetDefaultDateRange(QStringLiteral("GidAnalizFrm"), 1, from, to);
     from_->setDate(from);
     to_->setDate(to);
     ready_ = true;
@@ -288,13 +292,13 @@ int TGidAnalizFrm::workingYear() const
 {
     // The months are those of the working year, whatever range is chosen.
     QDate start, end;
-    GetPeriodDateRange(1, start, end);
+    core::GetPeriodDateRange(1, start, end);
     return start.year();
 }
 
 void TGidAnalizFrm::failed(const std::exception& e)
 {
-    showError(e);
+    core::showError(e);
 }
 
 void TGidAnalizFrm::dateChanged()
@@ -332,7 +336,7 @@ void TGidAnalizFrm::reloadGroups(QComboBox* box)
     ready_ = wasReady;
 }
 
-void TGidAnalizFrm::fillShares(MemTable* table, const expense::ExpenseShares& shares)
+void TGidAnalizFrm::fillShares(platform::MemTable* table, const expense::ExpenseShares& shares)
 {
     QVector<QVariantList> rows;
     for (const expense::ExpenseShareRow& r : shares.rows)
@@ -432,7 +436,7 @@ bool TGidAnalizFrm::buildReport(Printout which, Report& report, QString* error)
 {
     static const char* const files[] = {".\\FRF\\gidkumilatif.frf", ".\\FRF\\gidgrup.frf",
                                         ".\\FRF\\gidkalem.frf"};
-    if (!report.load(programFolder(), QString::fromLatin1(files[which]))) {
+    if (!report.load(core::programFolder(), QString::fromLatin1(files[which]))) {
         if (error)
             *error = report.error();
         return false;

@@ -8,14 +8,18 @@
 #include <QDialog>
 
 class DataGrid;
+namespace platform {
 class MemTable;
+}
 class QChartView;
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QTabWidget;
 class Report;
+namespace db {
 class Transaction;
+}
 
 class TGidAnalizFrm : public QDialog
 {
@@ -24,7 +28,7 @@ public:
     enum Page { Cumulative = 0, Groups = 1, Items = 2 };
     enum Printout { CumulativePrint, GroupPrint, ItemPrint };
 
-    explicit TGidAnalizFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TGidAnalizFrm(db::Transaction& tr, QWidget* parent = nullptr);
 
     void setRange(const QDate& from, const QDate& to);
     void showPage(Page page);
@@ -37,12 +41,12 @@ public:
     void print(Printout which);
 
     // What the tabs show.
-    Decimal cumulativeTotal() const { return cumulative_.total; }
-    Decimal groupTotal() const { return groupShares_.total; }
-    MemTable* groupsTable() const { return giderTmp_; }      // GiderTmp
-    MemTable* itemsTable() const { return grupGiderTmp_; }   // GrupGiderTmp
-    MemTable* monthsTable() const { return aylikGider_; }    // AylikGider
-    MemTable* itemMonthsTable() const { return alacakTmp_; } // AlacakTmp
+    db::Decimal cumulativeTotal() const { return cumulative_.total; }
+    db::Decimal groupTotal() const { return groupShares_.total; }
+    platform::MemTable* groupsTable() const { return giderTmp_; }      // GiderTmp
+    platform::MemTable* itemsTable() const { return grupGiderTmp_; }   // GrupGiderTmp
+    platform::MemTable* monthsTable() const { return aylikGider_; }    // AylikGider
+    platform::MemTable* itemMonthsTable() const { return alacakTmp_; } // AlacakTmp
     QLabel* cumulativeTotalLabel() const { return cumTotal_; }
     QChartView* pieChart() const { return pie_; }
     QChartView* monthChart() const { return monthBars_; }
@@ -61,13 +65,13 @@ private:
     void computeGroup();
     void computeItem();
     void reloadGroups(QComboBox* box);
-    void fillShares(MemTable* table, const expense::ExpenseShares& shares);
+    void fillShares(platform::MemTable* table, const expense::ExpenseShares& shares);
     void fillMonths(const QList<expense::ExpenseMonth>& months);
     int workingYear() const;
     bool datesFilled() const;
     void failed(const std::exception& e);
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     bool ready_ = false;
     expense::ExpenseShares cumulative_;
     expense::ExpenseShares groupShares_;
@@ -75,10 +79,10 @@ private:
     QDateEdit* to_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     QTabWidget* inner_ = nullptr;
-    MemTable* giderTmp_ = nullptr;
-    MemTable* grupGiderTmp_ = nullptr;
-    MemTable* aylikGider_ = nullptr;
-    MemTable* alacakTmp_ = nullptr;
+    platform::MemTable* giderTmp_ = nullptr;
+    platform::MemTable* grupGiderTmp_ = nullptr;
+    platform::MemTable* aylikGider_ = nullptr;
+    platform::MemTable* alacakTmp_ = nullptr;
     DataGrid* cumGrid_ = nullptr;
     DataGrid* groupGrid_ = nullptr;
     DataGrid* itemGrid_ = nullptr;

@@ -60,7 +60,7 @@ public:
         if (cell_ == Cell::Text)
             edit->setMaxLength(50);
         else
-            numbercell::prepareEditor(edit, NumberRule::decimal());
+            numbercell::prepareEditor(edit, platform::NumberRule::decimal());
         return edit;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
@@ -85,16 +85,16 @@ public:
             slip_->editCurrentRow(kText, text);
             return;
         }
-        std::optional<Decimal> value;
-        if (!refuseAmountOverflow(
+        std::optional<db::Decimal> value;
+        if (!core::refuseAmountOverflow(
                 slip_->table().field(kAmount).label,
-                [&] { value = typedAmount(text, NumberRule::decimal()); }, [] {}))
+                [&] { value = core::typedAmount(text, platform::NumberRule::decimal()); }, [] {}))
             return; // the cell keeps its value
         if (!text.trimmed().isEmpty() && !value) {
             refuseInput(); // the cell keeps its value
             return;
         }
-        slip_->editCurrentRow(kAmount, value.value_or(Decimal()).toVariant());
+        slip_->editCurrentRow(kAmount, value.value_or(db::Decimal()).toVariant());
     }
 
 private:
@@ -104,7 +104,7 @@ private:
 
 } // namespace
 
-ExpenseDaySlip::ExpenseDaySlip(Transaction& tr, Kind kind, QWidget* parent)
+ExpenseDaySlip::ExpenseDaySlip(db::Transaction& tr, Kind kind, QWidget* parent)
     : ExpenseWindow(tr,
                     kind == Kind::Payment ? QStringLiteral("Gider Ödeme Fişi")
                                           : QStringLiteral("Gider Borç Dekontu"),
@@ -124,11 +124,12 @@ ExpenseDaySlip::ExpenseDaySlip(Transaction& tr, Kind kind, QWidget* parent)
     date_->setCalendarPopup(true);
 
     // The line number ties a grid row to the row kept here, whatever the filter or grouping.
-    table_.addField(kLine, MemFieldType::Integer);
-    table_.addField(kItem, MemFieldType::Integer);
-    table_.addField(kItemName, MemFieldType::Text, 50).label = QStringLiteral("Gider Kalemi");
-    table_.addField(kText, MemFieldType::Text, 50).label = QStringLiteral("Açıklama");
-    MemField& amount = table_.addField(kAmount, MemFieldType::Money);
+    table_.addField(kLine, platform::MemFieldType::Integer);
+    table_.addField(kItem, platform::MemFieldType::Integer);
+    table_.addField(kItemName, platform::MemFieldType::Text, 50).label =
+        QStringLiteral("Gider Kalemi");
+    table_.addField(kText, platform::MemFieldType::Text, 50).label = QStringLiteral("Açıklama");
+    platform::MemField& amount = table_.addField(kAmount, platform::MemFieldType::Money);
     amount.label = payment ? QStringLiteral("Ödeme Tutarı") : QStringLiteral("Borç");
     amount.displayFormat = QStringLiteral(",0.00");
     table_.setFieldVisible(kLine, false);
@@ -154,7 +155,7 @@ ExpenseDaySlip::ExpenseDaySlip(Transaction& tr, Kind kind, QWidget* parent)
     total_ = new QLabel(this);
     total_->setObjectName(QStringLiteral("Toplam"));
     branch_ = new QLabel(QStringLiteral("Şube"), this);
-    branch_->setVisible(payment && session().SalesPointRefNo > 0);
+    branch_->setVisible(payment && core::session().SalesPointRefNo > 0);
 
     auto* del = new QAction(QStringLiteral("Sil"), grid_->view());
     del->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
@@ -188,7 +189,7 @@ ExpenseDaySlip::ExpenseDaySlip(Transaction& tr, Kind kind, QWidget* parent)
     resize(720, 480);
     {
         const QSignalBlocker block(date_);
-        date_->setDate(Clock::today());
+        date_->setDate(core::Clock::today());
     }
     connect(date_, &QDateEdit::dateChanged, this, [this] { reload(); });
     reload();
@@ -210,11 +211,11 @@ void ExpenseDaySlip::reload()
         itemGroups_.clear();
         for (const expense::ExpenseItem& i : expense::ExpenseDefinitions(tr_).items())
             itemGroups_.insert(i.REFNO, i.GREFNO);
-        stored = kind_ == Kind::Payment
-                     ? expense::ExpenseSlips(tr_).payments(date_->date(), session().SalesPointRefNo)
-                     : expense::ExpenseSlips(tr_).debits(date_->date());
+        stored = kind_ == Kind::Payment ? expense::ExpenseSlips(tr_).payments(
+                                              date_->date(), core::session().SalesPointRefNo)
+                                        : expense::ExpenseSlips(tr_).debits(date_->date());
     } catch (const std::exception& e) {
-        showError(e);
+        core::showError(e);
         return;
     }
     lines_.clear();
@@ -292,7 +293,7 @@ void ExpenseDaySlip::editCurrentRow(const QString& field, const QVariant& value)
     editRow(grid_->currentRow(), {{field, value}});
 }
 
-void ExpenseDaySlip::setRow(int row, int item, const QString& text, const Decimal& amount)
+void ExpenseDaySlip::setRow(int row, int item, const QString& text, const db::Decimal& amount)
 {
     while (table_.recordCount() <= row)
         appendEmptyLine();
@@ -311,9 +312,9 @@ void ExpenseDaySlip::editRow(int row, const QVariantMap& values)
     }
     // An amount whose slip total does not fit is refused; the row keeps its amount.
     if (values.contains(kAmount) &&
-        !refuseAmountOverflow(
+        !core::refuseAmountOverflow(
             table_.field(kAmount).label,
-            [&] { totalWith(line, Decimal::fromVariant(values.value(kAmount))); }, [] {}))
+            [&] { totalWith(line, db::Decimal::fromVariant(values.value(kAmount))); }, [] {}))
         return;
     expense::ExpenseMove& m = lines_[line];
     if (values.contains(kItem))
@@ -321,7 +322,7 @@ void ExpenseDaySlip::editRow(int row, const QVariantMap& values)
     if (values.contains(kText))
         m.ACK = values.value(kText).toString().left(50);
     if (values.contains(kAmount))
-        m.TUTAR = Decimal::fromVariant(values.value(kAmount));
+        m.TUTAR = db::Decimal::fromVariant(values.value(kAmount));
     filling_ = true;
     const int column = grid_->view()->currentIndex().column();
     try {
@@ -367,18 +368,18 @@ bool ExpenseDaySlip::postLine(int line)
     m.GRUPREFNO = itemGroups_.value(m.GIDREFNO);
     const bool stored = m.REFNO > 0;
     if (kind_ == Kind::Payment && m.REFNO <= 0)
-        m.SANOKREFNO = session().SalesPointRefNo;
+        m.SANOKREFNO = core::session().SalesPointRefNo;
     if (!stored && m.GIDREFNO == 0 && m.ACK.isEmpty() && m.TUTAR.isZero())
         return false; // an untouched new row is no row
-    if (!allowSaveRecord(stored)) {
+    if (!core::allowSaveRecord(stored)) {
         reload(); // the stored row shows again as it was
         return false;
     }
     // A zero payment is not kept either; both ways the stored rows show again.
-    if (!runSave(
+    if (!core::runSave(
             [&] {
-                if (kind_ == Kind::Payment && RoundedMoney(m.TUTAR).isZero()) {
-                    ShowMsgBox(expense::zeroPaymentMessage(), QStringLiteral("DİKKAT"));
+                if (kind_ == Kind::Payment && core::RoundedMoney(m.TUTAR).isZero()) {
+                    core::ShowMsgBox(expense::zeroPaymentMessage(), QStringLiteral("DİKKAT"));
                     if (stored)
                         expense::ExpenseSlips(tr_).removePayment(m.REFNO);
                     return false;
@@ -389,7 +390,7 @@ bool ExpenseDaySlip::postLine(int line)
                     expense::ExpenseSlips(tr_).saveDebit(m);
                 return true;
             },
-            DoneMessage::Skip)) {
+            core::DoneMessage::Skip)) {
         reload();
         return false;
     }
@@ -401,19 +402,19 @@ bool ExpenseDaySlip::postLine(int line)
 bool ExpenseDaySlip::deleteRow(int row)
 {
     const int line = lineOfRow(row);
-    if (line < 0 || lines_.value(line).REFNO <= 0 || !allowDeleteRecord(true))
+    if (line < 0 || lines_.value(line).REFNO <= 0 || !core::allowDeleteRecord(true))
         return false;
     // The payment grid deletes without asking; the debit grid asks the grid's question.
     if (kind_ == Kind::Debit && !confirmRowDelete())
         return false;
-    if (!runDelete(
+    if (!core::runDelete(
             [&] {
                 if (kind_ == Kind::Payment)
                     expense::ExpenseSlips(tr_).removePayment(lines_.value(line).REFNO);
                 else
                     expense::ExpenseSlips(tr_).removeDebit(lines_.value(line).REFNO);
             },
-            DoneMessage::Skip))
+            core::DoneMessage::Skip))
         return false;
     if (dirtyLine_ == line)
         dirtyLine_ = -1;
@@ -430,17 +431,17 @@ QList<expense::ExpenseMove> ExpenseDaySlip::rows() const
     return out;
 }
 
-Decimal ExpenseDaySlip::totalWith(int line, const Decimal& amount) const
+db::Decimal ExpenseDaySlip::totalWith(int line, const db::Decimal& amount) const
 {
-    Decimal sum;
+    db::Decimal sum;
     for (auto it = lines_.cbegin(); it != lines_.cend(); ++it)
-        sum += RoundedMoney(it.key() == line ? amount : it->TUTAR);
+        sum += core::RoundedMoney(it.key() == line ? amount : it->TUTAR);
     return sum;
 }
 
 void ExpenseDaySlip::showTotal()
 {
-    total_->setText(formatFixed(totalWith(-1, Decimal()), 2));
+    total_->setText(platform::formatFixed(totalWith(-1, db::Decimal()), 2));
 }
 
 void ExpenseDaySlip::finish()
@@ -465,14 +466,15 @@ void ExpenseDaySlip::changeEvent(QEvent* event)
     ExpenseWindow::changeEvent(event);
 }
 
-TGidOdFisFrm::TGidOdFisFrm(Transaction& tr, QWidget* parent)
+TGidOdFisFrm::TGidOdFisFrm(db::Transaction& tr, QWidget* parent)
     : ExpenseDaySlip(tr, Kind::Payment, parent)
 {
     setObjectName(QStringLiteral("GidOdFisFrm"));
     setHelpContext(this, 1075);
 }
 
-TGidBorcFrm::TGidBorcFrm(Transaction& tr, QWidget* parent) : ExpenseDaySlip(tr, Kind::Debit, parent)
+TGidBorcFrm::TGidBorcFrm(db::Transaction& tr, QWidget* parent)
+    : ExpenseDaySlip(tr, Kind::Debit, parent)
 {
     setObjectName(QStringLiteral("GidBorcFrm"));
     setHelpContext(this, 1074);

@@ -20,18 +20,18 @@ class ExpenseDaySlip : public ExpenseWindow
     Q_OBJECT
 public:
     enum class Kind { Payment, Debit };
-    ExpenseDaySlip(Transaction& tr, Kind kind, QWidget* parent = nullptr);
+    ExpenseDaySlip(db::Transaction& tr, Kind kind, QWidget* parent = nullptr);
 
     void setDate(const QDate& day);
     // Typing a row of the grid as it shows (the last row is the new one), as the clerk does;
     // postRow writes it. Rows are the grid table's visible rows.
-    void setRow(int row, int item, const QString& text, const Decimal& amount);
+    void setRow(int row, int item, const QString& text, const db::Decimal& amount);
     bool postRow(int row);
     bool deleteRow(int row);
     void finish(); // "Tamam": the row being typed is written, the window closes
 
     DataGrid* grid() const { return grid_; }
-    MemTable& table() { return table_; }
+    platform::MemTable& table() { return table_; }
     QLabel* totalLabel() const { return total_; }
     // The stored rows, in the order they were listed and added.
     QList<expense::ExpenseMove> rows() const;
@@ -55,13 +55,13 @@ private:
     void leaveLine(int row);
     // The slip's total with that line's amount as given (line -1: as kept); throws
     // std::overflow_error when it does not fit an amount.
-    Decimal totalWith(int line, const Decimal& amount) const;
+    db::Decimal totalWith(int line, const db::Decimal& amount) const;
     void showTotal();
     QString itemName(int item) const;
 
     Kind kind_;
     QDateEdit* date_ = nullptr;
-    MemTable table_;
+    platform::MemTable table_;
     DataGrid* grid_ = nullptr;
     QLabel* total_ = nullptr;
     QLabel* branch_ = nullptr;
@@ -79,12 +79,12 @@ class TGidOdFisFrm : public ExpenseDaySlip
 {
     Q_OBJECT
 public:
-    explicit TGidOdFisFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TGidOdFisFrm(db::Transaction& tr, QWidget* parent = nullptr);
 };
 
 class TGidBorcFrm : public ExpenseDaySlip
 {
     Q_OBJECT
 public:
-    explicit TGidBorcFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TGidBorcFrm(db::Transaction& tr, QWidget* parent = nullptr);
 };

@@ -25,19 +25,19 @@
 namespace {
 
 // The typed value read exactly from its text.
-Decimal typed(const QLineEdit* edit)
+db::Decimal typed(const QLineEdit* edit)
 {
-    return parseTypedDecimal(edit->text()).value_or(Decimal());
+    return platform::parseTypedDecimal(edit->text()).value_or(db::Decimal());
 }
 
-QString shownAmount(const Decimal& v)
+QString shownAmount(const db::Decimal& v)
 {
-    return v.isZero() ? QString() : editableNumberText(v);
+    return v.isZero() ? QString() : platform::editableNumberText(v);
 }
 
 } // namespace
 
-TGiderAlacakFrm::TGiderAlacakFrm(Transaction& tr, QWidget* parent)
+TGiderAlacakFrm::TGiderAlacakFrm(db::Transaction& tr, QWidget* parent)
     : ExpenseWindow(tr, QStringLiteral("Gider Kalemleri Alacaklandırma Fişi"), parent)
 {
     setObjectName(QStringLiteral("GiderAlacakFrm"));
@@ -59,16 +59,16 @@ TGiderAlacakFrm::TGiderAlacakFrm(Transaction& tr, QWidget* parent)
     period_->setCurrentText(QString());
     due_ = new EnterDateEdit(fields_);
     quantity_ = new QLineEdit(fields_);
-    setNumberInput(quantity_, NumberRule::decimal());
+    setNumberInput(quantity_, platform::NumberRule::decimal());
     amount_ = new QLineEdit(fields_);
     amount_->setObjectName(QStringLiteral("TUTAR"));
-    setNumberInput(amount_, NumberRule::decimal());
+    setNumberInput(amount_, platform::NumberRule::decimal());
     text_ = new QLineEdit(fields_);
     text_->setMaxLength(50);
     invoice_ = new QLineEdit(fields_);
     invoice_->setMaxLength(20);
     vat_ = new QLineEdit(fields_);
-    setNumberInput(vat_, NumberRule::decimal());
+    setNumberInput(vat_, platform::NumberRule::decimal());
     connect(group_, &QComboBox::currentIndexChanged, this, [this] {
         if (!filling_)
             chooseGroup(chosenKey(group_));
@@ -125,7 +125,7 @@ void TGiderAlacakFrm::reloadChoices()
         fillKeyChoices(item_, group > 0 ? expenseItemChoices(tr_, group) : KeyChoices(), true);
         chooseKey(item_, slip_.GIDERREFNO);
     } catch (const std::exception& e) {
-        showError(e);
+        core::showError(e);
     }
     filling_ = was;
 }
@@ -137,7 +137,7 @@ void TGiderAlacakFrm::chooseGroup(int group)
     try {
         fillKeyChoices(item_, group > 0 ? expenseItemChoices(tr_, group) : KeyChoices(), true);
     } catch (const std::exception& e) {
-        showError(e);
+        core::showError(e);
     }
     filling_ = was;
 }
@@ -151,7 +151,7 @@ void TGiderAlacakFrm::setEditing(bool editing)
 void TGiderAlacakFrm::newSlip()
 {
     slip_ = expense::Accrual();
-    slip_.TARIH = session().WorkDate;
+    slip_.TARIH = core::session().WorkDate;
     guard_.arm();
     showFields();
     setEditing(true);
@@ -164,7 +164,7 @@ bool TGiderAlacakFrm::showSlip(int refNo)
     try {
         loaded = expense::ExpenseSlips(tr_).loadAccrual(refNo);
     } catch (const std::exception& e) {
-        showError(e);
+        core::showError(e);
         return false;
     }
     if (loaded.REFNO <= 0)
@@ -197,7 +197,7 @@ void TGiderAlacakFrm::showFields()
     chooseKey(group_, slip_.GIDERGRPREFNO);
     chooseGroup(slip_.GIDERGRPREFNO);
     chooseKey(item_, slip_.GIDERREFNO);
-    date_->setDate(slip_.TARIH.isValid() ? slip_.TARIH : session().WorkDate);
+    date_->setDate(slip_.TARIH.isValid() ? slip_.TARIH : core::session().WorkDate);
     period_->setCurrentText(slip_.DONEMI);
     due_->setDate(slip_.SONODTARIHI.isValid() ? slip_.SONODTARIHI : date_->date());
     quantity_->setText(shownAmount(slip_.MIKTAR));
@@ -227,19 +227,20 @@ bool TGiderAlacakFrm::save()
     if (!editing_ || !guard_.allowSave(slip_.REFNO > 0))
         return false;
     readFields();
-    if (!runSave([&] { expense::ExpenseSlips(tr_).saveAccrual(slip_); }, DoneMessage::Skip))
+    if (!core::runSave([&] { expense::ExpenseSlips(tr_).saveAccrual(slip_); },
+                       core::DoneMessage::Skip))
         return false;
     guard_.disarm();
     setEditing(false);
-    showSaveDone();
+    core::showSaveDone();
     return true;
 }
 
 bool TGiderAlacakFrm::remove()
 {
-    if (editing_ || !allowDeleteRecord(slip_.REFNO > 0))
+    if (editing_ || !core::allowDeleteRecord(slip_.REFNO > 0))
         return false;
-    if (!runDelete([&] { expense::ExpenseSlips(tr_).removeAccrual(slip_.REFNO); }))
+    if (!core::runDelete([&] { expense::ExpenseSlips(tr_).removeAccrual(slip_.REFNO); }))
         return false;
     newSlip();
     return true;
@@ -261,7 +262,7 @@ void TGiderAlacakFrm::changeEvent(QEvent* event)
     ExpenseWindow::changeEvent(event);
 }
 
-TGidAlaListFrm::TGidAlaListFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TGidAlaListFrm::TGidAlaListFrm(db::Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
 {
     setObjectName(QStringLiteral("GidAlaListFrm"));
     setWindowTitle(QStringLiteral("Gider Kalemi Alacaklandırma Fişi Listesi"));
@@ -286,7 +287,7 @@ TGidAlaListFrm::TGidAlaListFrm(Transaction& tr, QWidget* parent) : QDialog(paren
     layout->addWidget(grid_, 1);
     resize(760, 420);
     QDate from, to;
-    GetDefaultDateRange(QStringLiteral("GidAlaListFrm"), 0, from, to);
+    core::GetDefaultDateRange(QStringLiteral("GidAlaListFrm"), 0, from, to);
     setRange(from, to);
     connect(from_, &QDateEdit::dateChanged, this, &TGidAlaListFrm::reload);
     connect(to_, &QDateEdit::dateChanged, this, &TGidAlaListFrm::reload);
@@ -305,7 +306,7 @@ void TGidAlaListFrm::reload()
     try {
         rows_ = expense::ExpenseSlips(tr_).accruals(from_->date(), to_->date());
     } catch (const std::exception& e) {
-        showError(e);
+        core::showError(e);
         return;
     }
     grid_->setRowCount(rows_.size());
@@ -315,7 +316,7 @@ void TGidAlaListFrm::reload()
                                 r.KALEM,
                                 r.DONEMI,
                                 r.SONODTARIHI.toString(QStringLiteral("dd.MM.yyyy")),
-                                formatFixed(r.TUTAR, 2),
+                                platform::formatFixed(r.TUTAR, 2),
                                 r.ACK};
         for (int c = 0; c < cells.size(); ++c)
             grid_->setItem(i, c, new QTableWidgetItem(cells[c]));

@@ -17,7 +17,7 @@ class TGiderAlacakFrm : public ExpenseWindow
 {
     Q_OBJECT
 public:
-    explicit TGiderAlacakFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TGiderAlacakFrm(db::Transaction& tr, QWidget* parent = nullptr);
 
     void newSlip();           // "&Ekle"
     bool showSlip(int refNo); // a stored slip, not in edit mode
@@ -45,7 +45,7 @@ private:
     void setEditing(bool editing);
 
     expense::Accrual slip_;
-    EditGuard guard_;
+    core::EditGuard guard_;
     bool editing_ = false;
     bool filling_ = false;
     QDateEdit* date_ = nullptr;
@@ -65,7 +65,7 @@ class TGidAlaListFrm : public QDialog
 {
     Q_OBJECT
 public:
-    TGidAlaListFrm(Transaction& tr, QWidget* parent = nullptr);
+    TGidAlaListFrm(db::Transaction& tr, QWidget* parent = nullptr);
     void setRange(const QDate& from, const QDate& to);
     void choose(int row); // double-click or Enter
     // The slip chosen, read by the opener once the list has closed; 0 when none.
@@ -77,7 +77,7 @@ protected:
 
 private:
     void reload();
-    Transaction& tr_;
+    db::Transaction& tr_;
     QDateEdit* from_ = nullptr;
     QDateEdit* to_ = nullptr;
     QTableWidget* grid_ = nullptr;

@@ -21,7 +21,7 @@
 #include <QLabel>
 #include <QTableWidget>
 
-TGiderHrkFrm::TGiderHrkFrm(Transaction& tr, QWidget* parent)
+TGiderHrkFrm::TGiderHrkFrm(db::Transaction& tr, QWidget* parent)
     : ExpenseWindow(tr, QStringLiteral("Gider Hareket Kartı"), parent)
 {
     setObjectName(QStringLiteral("GiderHrkFrm"));
@@ -97,7 +97,7 @@ TGiderHrkFrm::TGiderHrkFrm(Transaction& tr, QWidget* parent)
     resize(820, 560);
 
     QDate from, to;
-    GetDefaultDateRange(QStringLiteral("GiderHrkFrm"), 0, from, to);
+    core::GetDefaultDateRange(QStringLiteral("GiderHrkFrm"), 0, from, to);
     filling_ = true;
     from_->setDate(from);
     to_->setDate(to);
@@ -115,7 +115,7 @@ void TGiderHrkFrm::reloadGroups()
         const int group = chosenKey(group_);
         fillKeyChoices(item_, group > 0 ? expenseItemChoices(tr_, group) : KeyChoices(), true);
     } catch (const std::exception& e) {
-        showError(e);
+        core::showError(e);
     }
     filling_ = was;
 }
@@ -137,7 +137,7 @@ void TGiderHrkFrm::chooseGroup(int group)
         fillKeyChoices(item_, group > 0 ? expenseItemChoices(tr_, group) : KeyChoices(), true);
         chooseKey(item_, 0);
     } catch (const std::exception& e) {
-        showError(e);
+        core::showError(e);
     }
     filling_ = false;
     recompute();
@@ -157,7 +157,7 @@ void TGiderHrkFrm::recompute()
         result_ = expense::ExpenseStatement(tr_).compute(chosenKey(group_), chosenKey(item_),
                                                          from_->date(), to_->date());
     } catch (const std::exception& e) {
-        showError(e);
+        core::showError(e);
         result_ = {};
     }
     showResult();
@@ -169,7 +169,8 @@ void TGiderHrkFrm::showResult()
     for (int i = 0; i < result_.rows.size(); ++i) {
         const expense::ExpenseStatementRow& r = result_.rows[i];
         const QStringList cells{r.TARIH.toString(QStringLiteral("dd.MM.yyyy")), r.KALEM, r.ACK,
-                                formatNumber(r.BORC, ",0.00"), formatNumber(r.ALACAK, ",0.00")};
+                                platform::formatNumber(r.BORC, ",0.00"),
+                                platform::formatNumber(r.ALACAK, ",0.00")};
         for (int c = 0; c < cells.size(); ++c) {
             auto* cell = new QTableWidgetItem(cells[c]);
             if (c >= 3)
@@ -178,8 +179,8 @@ void TGiderHrkFrm::showResult()
         }
     }
     opening_->setText(result_.opening.text());
-    totals_->setText(formatNumber(result_.debitTotal, ",0.00") + QStringLiteral(" / ") +
-                     formatNumber(result_.creditTotal, ",0.00"));
+    totals_->setText(platform::formatNumber(result_.debitTotal, ",0.00") + QStringLiteral(" / ") +
+                     platform::formatNumber(result_.creditTotal, ",0.00"));
     closing_->setText(result_.closing.text());
     if (!result_.rows.isEmpty())
         grid_->setCurrentCell(0, 0);
@@ -187,7 +188,7 @@ void TGiderHrkFrm::showResult()
 
 bool TGiderHrkFrm::buildReport(Report& report, QString* error) const
 {
-    if (!report.load(programFolder(), QStringLiteral(".\\FRF\\GEXT.FRF"))) {
+    if (!report.load(core::programFolder(), QStringLiteral(".\\FRF\\GEXT.FRF"))) {
         if (error)
             *error = report.error();
         return false;

@@ -14,7 +14,7 @@ class TGiderHrkFrm : public ExpenseWindow
 {
     Q_OBJECT
 public:
-    explicit TGiderHrkFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TGiderHrkFrm(db::Transaction& tr, QWidget* parent = nullptr);
 
     void setRange(const QDate& from, const QDate& to);
     void chooseGroup(int group);

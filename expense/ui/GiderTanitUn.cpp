@@ -45,7 +45,7 @@ void setRow(QTableWidget* grid, int row, int key, const QString& name, const QSt
 
 } // namespace
 
-TGiderTanitFrm::TGiderTanitFrm(Transaction& tr, QWidget* parent)
+TGiderTanitFrm::TGiderTanitFrm(db::Transaction& tr, QWidget* parent)
     : ExpenseWindow(tr, QStringLiteral("Gider Grupları ve Kalemleri Tanıtım Kartı"), parent)
 {
     setObjectName(QStringLiteral("GiderTanitFrm"));
@@ -122,7 +122,7 @@ void TGiderTanitFrm::reload()
         showGroups();
         fillPersonnelBox();
     } catch (const std::exception& e) {
-        showError(e);
+        core::showError(e);
     }
 }
 
@@ -151,7 +151,7 @@ void TGiderTanitFrm::chooseGroupRow(int row)
     try {
         showItems();
     } catch (const std::exception& e) {
-        showError(e);
+        core::showError(e);
     }
 }
 
@@ -187,26 +187,26 @@ void TGiderTanitFrm::postGroupRow(int row)
         return;
     expense::ExpenseGroup g{rowKey(groups_, row), cellText(groups_, row, 0).left(50),
                             cellText(groups_, row, 1).left(50)};
-    if (!allowSaveRecord(g.REFNO > 0)) {
+    if (!core::allowSaveRecord(g.REFNO > 0)) {
         showGroups(); // the stored row shows again as it is
         return;
     }
-    if (!runSave(
+    if (!core::runSave(
             [&] {
                 expense::ExpenseDefinitions(tr_).saveGroup(g);
                 groupRow_ = row;
-                status_->setText(saveDoneText());
+                status_->setText(core::saveDoneText());
                 if (g.GRUPADI.isEmpty()) {
                     status_->clear();
-                    ShowMsgBox(expense::emptyGroupNameMessage(), QStringLiteral("DİKKAT"));
+                    core::ShowMsgBox(expense::emptyGroupNameMessage(), QStringLiteral("DİKKAT"));
                     // The row goes unless something refers to it; then it keeps the empty name.
                     if (!expense::ExpenseDefinitions(tr_).removeGroup(g.REFNO))
-                        ShowMsgBox(expense::groupInUseMessage(), QStringLiteral("DİKKAT"));
+                        core::ShowMsgBox(expense::groupInUseMessage(), QStringLiteral("DİKKAT"));
                 }
                 showGroups();
                 fillPersonnelBox();
             },
-            DoneMessage::Skip)) {
+            core::DoneMessage::Skip)) {
         status_->clear();
         reload();
     }
@@ -221,23 +221,23 @@ void TGiderTanitFrm::postItemRow(int row)
     item.GREFNO = group;
     item.KALEMADI = cellText(items_, row, 0).left(50);
     item.ACK = cellText(items_, row, 1).left(50);
-    if (!allowSaveRecord(item.REFNO > 0)) {
+    if (!core::allowSaveRecord(item.REFNO > 0)) {
         showItems(); // the stored row shows again as it is
         return;
     }
-    if (!runSave(
+    if (!core::runSave(
             [&] {
                 expense::ExpenseDefinitions(tr_).saveItem(item);
-                status_->setText(saveDoneText());
+                status_->setText(core::saveDoneText());
                 if (item.KALEMADI.isEmpty()) {
                     status_->clear();
-                    ShowMsgBox(expense::emptyItemNameMessage(), QStringLiteral("DİKKAT"));
+                    core::ShowMsgBox(expense::emptyItemNameMessage(), QStringLiteral("DİKKAT"));
                     if (!expense::ExpenseDefinitions(tr_).removeItem(item.REFNO))
-                        ShowMsgBox(expense::itemInUseMessage(), QStringLiteral("DİKKAT"));
+                        core::ShowMsgBox(expense::itemInUseMessage(), QStringLiteral("DİKKAT"));
                 }
                 showItems();
             },
-            DoneMessage::Skip)) {
+            core::DoneMessage::Skip)) {
         status_->clear();
         reload();
     }
@@ -246,56 +246,56 @@ void TGiderTanitFrm::postItemRow(int row)
 bool TGiderTanitFrm::deleteGroupRow(int row)
 {
     const int key = rowKey(groups_, row);
-    if (!allowDeleteRecord(key > 0) || !confirmRowDelete())
+    if (!core::allowDeleteRecord(key > 0) || !confirmRowDelete())
         return false;
-    if (!runDelete(
+    if (!core::runDelete(
             [&] {
                 if (!expense::ExpenseDefinitions(tr_).removeGroup(key)) {
-                    ShowMsgBox(expense::groupInUseMessage(), QStringLiteral("DİKKAT"));
+                    core::ShowMsgBox(expense::groupInUseMessage(), QStringLiteral("DİKKAT"));
                     return false;
                 }
                 return true;
             },
-            DoneMessage::Skip))
+            core::DoneMessage::Skip))
         return false;
     groupRow_ = qMax(0, row - 1);
     reload();
-    status_->setText(deleteDoneText());
+    status_->setText(core::deleteDoneText());
     return true;
 }
 
 bool TGiderTanitFrm::deleteItemRow(int row)
 {
     const int key = rowKey(items_, row);
-    if (!allowDeleteRecord(key > 0) || !confirmRowDelete())
+    if (!core::allowDeleteRecord(key > 0) || !confirmRowDelete())
         return false;
-    if (!runDelete(
+    if (!core::runDelete(
             [&] {
                 if (!expense::ExpenseDefinitions(tr_).removeItem(key)) {
-                    ShowMsgBox(expense::itemInUseMessage(), QStringLiteral("DİKKAT"));
+                    core::ShowMsgBox(expense::itemInUseMessage(), QStringLiteral("DİKKAT"));
                     return false;
                 }
                 return true;
             },
-            DoneMessage::Skip))
+            core::DoneMessage::Skip))
         return false;
     showItems();
-    status_->setText(deleteDoneText());
+    status_->setText(core::deleteDoneText());
     return true;
 }
 
 void TGiderTanitFrm::choosePersonnelGroup(int group)
 {
-    runSave(
+    core::runSave(
         [&] {
             // The settings row is stored: a restricted user's choice is not written.
             const int stored = expense::ExpenseDefinitions(tr_).personnelGroup();
-            if (group != stored && !allowSaveRecord(true))
+            if (group != stored && !core::allowSaveRecord(true))
                 group = stored;
             else if (group != stored)
                 expense::ExpenseDefinitions(tr_).setPersonnelGroup(group);
         },
-        DoneMessage::Skip);
+        core::DoneMessage::Skip);
     if (chosenKey(personnel_) != group) {
         filling_ = true;
         chooseKey(personnel_, group);

@@ -11,7 +11,7 @@ class TGiderTanitFrm : public ExpenseWindow
 {
     Q_OBJECT
 public:
-    explicit TGiderTanitFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TGiderTanitFrm(db::Transaction& tr, QWidget* parent = nullptr);
 
     void reload();
     // A grid row as the clerk leaves it; the last row of each grid is the new one.

@@ -48,7 +48,7 @@ enum Column { ColItem, ColText, ColAmount };
 
 } // namespace
 
-TGidereVirmanFrm::TGidereVirmanFrm(Transaction& tr, QWidget* parent)
+TGidereVirmanFrm::TGidereVirmanFrm(db::Transaction& tr, QWidget* parent)
     : ExpenseWindow(tr, QStringLiteral("Cariden Gidere Virman Dekontu"), parent)
 {
     setObjectName(QStringLiteral("GidereVirmanFrm"));
@@ -62,7 +62,7 @@ TGidereVirmanFrm::TGidereVirmanFrm(Transaction& tr, QWidget* parent)
     series_->setValidator(new TurkishUpperValidator(series_));
     number_ = new QLineEdit(this);
     number_->setObjectName(QStringLiteral("EVRAKNO"));
-    setNumberInput(number_, NumberRule::decimal());
+    setNumberInput(number_, platform::NumberRule::decimal());
     numbering_ = new SeriesNumberEdits(series_, this);
     // Only a voucher being written and not saved yet takes a new number.
     numbering_->isNew = [this] { return voucher_.REFNO == 0 && editing_; };
@@ -91,7 +91,7 @@ TGidereVirmanFrm::TGidereVirmanFrm(Transaction& tr, QWidget* parent)
     grid_->setColumnWidth(ColItem, 240);
     grid_->horizontalHeader()->setSectionResizeMode(ColText, QHeaderView::Stretch);
     grid_->setItemDelegateForColumn(ColAmount,
-                                    new NumberItemDelegate(NumberRule::decimal(), grid_));
+                                    new NumberItemDelegate(platform::NumberRule::decimal(), grid_));
     connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (filling_)
             return;
@@ -133,7 +133,7 @@ TGidereVirmanFrm::TGidereVirmanFrm(Transaction& tr, QWidget* parent)
     addWindowAction(QStringLiteral("Dekont Listesi"), Qt::Key_F6, [this] { openList(); });
     addWindowAction(QStringLiteral("Yazdır"), Qt::Key_F8, [this] { print(); });
     addWindowAction(QStringLiteral("Form Tasarımı"), QKeySequence(Qt::CTRL | Qt::Key_D), [this] {
-        openReportDesigner(this, programFolder(), QStringLiteral(".\\FRF\\GidereVirman.fr3"));
+        openReportDesigner(this, core::programFolder(), QStringLiteral(".\\FRF\\GidereVirman.fr3"));
     });
 
     auto* head = new QHBoxLayout;
@@ -172,7 +172,7 @@ void TGidereVirmanFrm::reloadChoices()
         for (const expense::ExpenseItem& i : expense::ExpenseDefinitions(tr_).items())
             itemGroups_.insert(i.REFNO, i.GREFNO);
     } catch (const std::exception& e) {
-        showError(e);
+        core::showError(e);
         return;
     }
     const bool was = filling_;
@@ -188,7 +188,8 @@ void TGidereVirmanFrm::newVoucher()
 {
     voucher_ = finance::Voucher();
     voucher_.EVRAKTIPI = finance::LedgerKind::GidereVirmanDek;
-    voucher_.TARIH = session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate();
+    voucher_.TARIH =
+        core::session().WorkDate.isValid() ? core::session().WorkDate : QDate::currentDate();
     editing_ = true;
     guard_.arm();
     showVoucher();
@@ -201,7 +202,7 @@ bool TGidereVirmanFrm::openVoucher(int refNo)
     try {
         loaded = finance::VoucherPosting(tr_).load(finance::LedgerKind::GidereVirmanDek, refNo);
     } catch (const std::exception& e) {
-        showError(e);
+        core::showError(e);
         return false;
     }
     if (!loaded)
@@ -228,7 +229,7 @@ void TGidereVirmanFrm::showVoucher()
         const finance::VoucherLine& l = voucher_.lines[i];
         chooseKey(itemBox(i), l.GIDKALREFNO);
         grid_->item(i, ColText)->setText(l.ACK);
-        grid_->item(i, ColAmount)->setText(formatFixed(l.BORC, 2));
+        grid_->item(i, ColAmount)->setText(platform::formatFixed(l.BORC, 2));
     }
     filling_ = false;
     showTotal();
@@ -259,7 +260,7 @@ void TGidereVirmanFrm::readLines()
         l.GIDGRPREFNO = itemGroups_.value(l.GIDKALREFNO);
         l.GIDLOOK = itemBox(row) ? itemBox(row)->currentText() : QString();
         l.ACK = cellText(grid_, row, ColText).left(50);
-        l.BORC = typedAmount(cellText(grid_, row, ColAmount)).value_or(Decimal());
+        l.BORC = core::typedAmount(cellText(grid_, row, ColAmount)).value_or(db::Decimal());
         lines << l;
     }
     // A total that does not fit refuses the lines before anything changes
@@ -277,7 +278,7 @@ void TGidereVirmanFrm::readLines()
 
 void TGidereVirmanFrm::showTotal()
 {
-    total_->setText(formatFixed(Decimal::fromHundredths(voucher_.debitTotal()), 2));
+    total_->setText(platform::formatFixed(db::Decimal::fromHundredths(voucher_.debitTotal()), 2));
 }
 
 void TGidereVirmanFrm::setAccount(int account)
@@ -286,14 +287,14 @@ void TGidereVirmanFrm::setAccount(int account)
     voucher_.CARIREFNO = chosenKey(account_);
 }
 
-void TGidereVirmanFrm::setLine(int row, int item, const QString& text, const Decimal& amount)
+void TGidereVirmanFrm::setLine(int row, int item, const QString& text, const db::Decimal& amount)
 {
     while (grid_->rowCount() <= row)
         appendEmptyRow();
     filling_ = true;
     chooseKey(itemBox(row), item);
     grid_->item(row, ColText)->setText(text);
-    grid_->item(row, ColAmount)->setText(formatFixed(amount, 2));
+    grid_->item(row, ColAmount)->setText(platform::formatFixed(amount, 2));
     filling_ = false;
     readLines();
 }
@@ -313,38 +314,39 @@ bool TGidereVirmanFrm::save()
 {
     if (!editing_ || !guard_.allowSave(voucher_.REFNO > 0))
         return false;
-    if (!totalsComputable([this] { readLines(); })) {
-        ShowMsgBox(totalsOverflowMessage(), QStringLiteral("DİKKAT"));
+    if (!core::totalsComputable([this] { readLines(); })) {
+        core::ShowMsgBox(core::totalsOverflowMessage(), QStringLiteral("DİKKAT"));
         return false;
     }
     voucher_.TARIH = date_->date();
     voucher_.EVRAKSERI = series_->text().toUpper().left(4);
-    const auto typed = parseTypedNumber(number_->text(), NumberRule::decimal());
+    const auto typed = platform::parseTypedNumber(number_->text(), platform::NumberRule::decimal());
     voucher_.EVRAKNO = typed ? QVariant(*typed) : QVariant();
     voucher_.CARIREFNO = chosenKey(account_);
-    voucher_.KREFNO = session().UserRefNo;
+    voucher_.KREFNO = core::session().UserRefNo;
     if (const auto refusal = finance::VoucherPosting::check(voucher_)) {
         core::showRefusal(*refusal);
         return false;
     }
-    if (!runSave([&] { voucher_.REFNO = finance::VoucherPosting(tr_).save(voucher_); },
-                 DoneMessage::Skip))
+    if (!core::runSave([&] { voucher_.REFNO = finance::VoucherPosting(tr_).save(voucher_); },
+                       core::DoneMessage::Skip))
         return false;
     guard_.disarm();
     editing_ = false;
-    showSaveDone();
+    core::showSaveDone();
     return true;
 }
 
 bool TGidereVirmanFrm::deleteVoucher()
 {
     // A voucher never saved is no voucher to delete.
-    if (!allowDeleteRecord(voucher_.REFNO > 0))
+    if (!core::allowDeleteRecord(voucher_.REFNO > 0))
         return false;
-    if (ShowMsgBox(QStringLiteral("BU DEKONT SİLİNECEK EMİN MİSİNİZ ?"), QStringLiteral("Dikkat"),
-                   0, 0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+    if (core::ShowMsgBox(QStringLiteral("BU DEKONT SİLİNECEK EMİN MİSİNİZ ?"),
+                         QStringLiteral("Dikkat"), 0, 0, core::MsgDlgType::Confirmation,
+                         core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
         return false;
-    if (!runDelete([&] {
+    if (!core::runDelete([&] {
             finance::VoucherPosting(tr_).remove(finance::LedgerKind::GidereVirmanDek,
                                                 voucher_.REFNO);
         }))
@@ -408,18 +410,18 @@ void TGidereVirmanFrm::changeEvent(QEvent* event)
     ExpenseWindow::changeEvent(event);
 }
 
-TGidVirListFrm::TGidVirListFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TGidVirListFrm::TGidVirListFrm(db::Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
 {
     setObjectName(QStringLiteral("GidVirListFrm"));
     setWindowTitle(QStringLiteral("Cariden Gidere Virman Dekontu Listesi"));
     from_ = new EnterDateEdit(this);
     to_ = new EnterDateEdit(this);
-    table_ = new MemTable(this);
-    table_->addField(QStringLiteral("REFNO"), MemFieldType::Integer);
-    table_->addField(QStringLiteral("TARIH"), MemFieldType::Date);
-    table_->addField(QStringLiteral("CARI"), MemFieldType::Text, 50);
-    table_->addField(QStringLiteral("EVRAKSERI"), MemFieldType::Text, 4);
-    table_->addField(QStringLiteral("EVRAKNO"), MemFieldType::LargeInt);
+    table_ = new platform::MemTable(this);
+    table_->addField(QStringLiteral("REFNO"), platform::MemFieldType::Integer);
+    table_->addField(QStringLiteral("TARIH"), platform::MemFieldType::Date);
+    table_->addField(QStringLiteral("CARI"), platform::MemFieldType::Text, 50);
+    table_->addField(QStringLiteral("EVRAKSERI"), platform::MemFieldType::Text, 4);
+    table_->addField(QStringLiteral("EVRAKNO"), platform::MemFieldType::LargeInt);
     table_->setFieldVisible(QStringLiteral("REFNO"), false);
     table_->setFieldLabel(QStringLiteral("TARIH"), QStringLiteral("Tarih"));
     table_->setFieldLabel(QStringLiteral("CARI"), QStringLiteral("Cari"));
@@ -456,7 +458,7 @@ TGidVirListFrm::TGidVirListFrm(Transaction& tr, QWidget* parent) : QDialog(paren
         this));
     resize(700, 440);
     QDate from, to;
-    GetDefaultDateRange(QStringLiteral("GidVirListFrm"), 0, from, to);
+    core::GetDefaultDateRange(QStringLiteral("GidVirListFrm"), 0, from, to);
     setRange(from, to);
     connect(from_, &QDateEdit::dateChanged, this, &TGidVirListFrm::reload);
     connect(to_, &QDateEdit::dateChanged, this, &TGidVirListFrm::reload);
@@ -477,7 +479,7 @@ void TGidVirListFrm::reload()
     try {
         rows_ = finance::VoucherPosting(tr_).expenseList(from_->date(), to_->date());
     } catch (const std::exception& e) {
-        showError(e);
+        core::showError(e);
         return;
     }
     table_->emptyTable();

@@ -14,7 +14,9 @@ class QLabel;
 class QLineEdit;
 class QTableWidget;
 class DataGrid;
+namespace platform {
 class MemTable;
+}
 class EnterLineEdit;
 class SeriesNumberEdits;
 
@@ -22,7 +24,7 @@ class TGidereVirmanFrm : public ExpenseWindow
 {
     Q_OBJECT
 public:
-    explicit TGidereVirmanFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TGidereVirmanFrm(db::Transaction& tr, QWidget* parent = nullptr);
 
     void newVoucher();           // "&Yeni"
     bool openVoucher(int refNo); // a stored voucher, in edit mode
@@ -38,7 +40,7 @@ public:
     void setAccount(int account);
     void setSeries(const QString& series); // typed and left
     void setNumber(const QString& number); // typed and left
-    void setLine(int row, int item, const QString& text, const Decimal& amount);
+    void setLine(int row, int item, const QString& text, const db::Decimal& amount);
 
     const finance::Voucher& voucher() const { return voucher_; }
     bool editing() const { return editing_; }
@@ -58,7 +60,7 @@ private:
     QComboBox* itemBox(int row) const;
 
     finance::Voucher voucher_;
-    EditGuard guard_;
+    core::EditGuard guard_;
     bool editing_ = true;
     bool filling_ = false;
     KeyChoices accounts_;
@@ -77,7 +79,7 @@ class TGidVirListFrm : public QDialog
 {
     Q_OBJECT
 public:
-    TGidVirListFrm(Transaction& tr, QWidget* parent = nullptr);
+    TGidVirListFrm(db::Transaction& tr, QWidget* parent = nullptr);
     void setRange(const QDate& from, const QDate& to);
     void choose(int row);
     void showSummary(int row); // the balloon "Dekont İçerik Özeti"
@@ -86,10 +88,10 @@ public:
 
 private:
     void reload();
-    Transaction& tr_;
+    db::Transaction& tr_;
     QDateEdit* from_ = nullptr;
     QDateEdit* to_ = nullptr;
-    MemTable* table_ = nullptr;
+    platform::MemTable* table_ = nullptr;
     DataGrid* grid_ = nullptr;
     QList<finance::ExpenseVoucherListRow> rows_;
     int chosen_ = 0;

@@ -35,7 +35,7 @@ namespace {
 
 bool hasDateRule(const QString& key)
 {
-    for (const DateRangeRule& r : TarihTmp())
+    for (const core::DateRangeRule& r : core::TarihTmp())
         if (r.FORMADI.compare(key, Qt::CaseInsensitive) == 0)
             return true;
     return false;
@@ -43,7 +43,7 @@ bool hasDateRule(const QString& key)
 
 } // namespace
 
-TKasaRapFrm::TKasaRapFrm(Transaction& tr, const KeyChoices& salesPoints, QWidget* parent)
+TKasaRapFrm::TKasaRapFrm(db::Transaction& tr, const KeyChoices& salesPoints, QWidget* parent)
     : QDialog(parent, Qt::Tool), tr_(tr)
 {
     setObjectName(QStringLiteral("KasaRapFrm"));
@@ -64,11 +64,11 @@ TKasaRapFrm::TKasaRapFrm(Transaction& tr, const KeyChoices& salesPoints, QWidget
     salesPoint_->setObjectName(QStringLiteral("SatisNoktasi"));
     auto* salesPointLabel = new QLabel(QStringLiteral("Satış Noktası"), this);
     fillKeyChoices(salesPoint_, salesPoints, true);
-    const bool points = session().SalesPointsExist == 1;
+    const bool points = core::session().SalesPointsExist == 1;
     salesPoint_->setVisible(points);
     salesPointLabel->setVisible(points);
-    if (points && session().SalesPointRefNo > 0) {
-        chooseKey(salesPoint_, session().SalesPointRefNo);
+    if (points && core::session().SalesPointRefNo > 0) {
+        chooseKey(salesPoint_, core::session().SalesPointRefNo);
         salesPoint_->setEnabled(false); // a clerk of a point of sale sees only that point
     }
     for (QComboBox* box : {currency_, salesPoint_})
@@ -142,13 +142,13 @@ TKasaRapFrm::TKasaRapFrm(Transaction& tr, const KeyChoices& salesPoints, QWidget
     filling_ = true;
     try {
         fillKeyChoices(currency_, keyChoicesOf(lookups::activeCurrenciesByKey(tr_)), false);
-        chooseKey(currency_, baseCurrency(tr_));
+        chooseKey(currency_, core::baseCurrency(tr_));
     } catch (const std::exception& e) {
-        showError(e);
+        core::showError(e);
     }
-    QDate from = session().WorkDate, to = session().WorkDate;
+    QDate from = core::session().WorkDate, to = core::session().WorkDate;
     if (hasDateRule(QStringLiteral("KasaRapFrm")))
-        GetDefaultDateRange(QStringLiteral("KasaRapFrm"), 0, from, to);
+        core::GetDefaultDateRange(QStringLiteral("KasaRapFrm"), 0, from, to);
     from_->setDate(from);
     to_->setDate(to);
     filling_ = false;
@@ -181,18 +181,18 @@ void TKasaRapFrm::recompute()
     p.from = from_->date();
     p.to = to_->date();
     p.reportCurrency = chosenKey(currency_);
-    p.salesPoint = session().SalesPointsExist == 1 ? chosenKey(salesPoint_) : 0;
+    p.salesPoint = core::session().SalesPointsExist == 1 ? chosenKey(salesPoint_) : 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         result_ = expense::CashReport(tr_).compute(p, [](const QString& message) {
             QApplication::restoreOverrideCursor();
-            ShowMsgBox(message, QStringLiteral("DİKKAT"));
+            core::ShowMsgBox(message, QStringLiteral("DİKKAT"));
             QApplication::setOverrideCursor(Qt::WaitCursor);
         });
     } catch (const std::exception& e) {
         result_ = {};
         QApplication::restoreOverrideCursor();
-        showError(e);
+        core::showError(e);
         showResult();
         return;
     }
@@ -209,8 +209,8 @@ void TKasaRapFrm::showResult()
                                 r.EVRAKTIPI,
                                 r.CARI,
                                 r.ACK,
-                                formatNumber(r.BORC, ",0.00"),
-                                formatNumber(r.ALACAK, ",0.00")};
+                                platform::formatNumber(r.BORC, ",0.00"),
+                                platform::formatNumber(r.ALACAK, ",0.00")};
         for (int c = 0; c < cells.size(); ++c) {
             auto* cell = new QTableWidgetItem(cells[c]);
             if (c >= 4)
@@ -219,18 +219,18 @@ void TKasaRapFrm::showResult()
         }
     }
     opening_->setText(result_.opening.text());
-    totals_->setText(formatNumber(result_.debitTotal, ",0.00") + QStringLiteral(" / ") +
-                     formatNumber(result_.creditTotal, ",0.00"));
+    totals_->setText(platform::formatNumber(result_.debitTotal, ",0.00") + QStringLiteral(" / ") +
+                     platform::formatNumber(result_.creditTotal, ",0.00"));
     balance_->setText(result_.balance.text());
-    difference_->setText(formatNumber(result_.exchangeDifference, ",0.00"));
-    final_->setText(formatNumber(result_.result, ",0.00"));
+    difference_->setText(platform::formatNumber(result_.exchangeDifference, ",0.00"));
+    final_->setText(platform::formatNumber(result_.result, ",0.00"));
     memo_->setPlainText(result_.position);
     memo_->document()->setDefaultTextOption(QTextOption(Qt::AlignCenter));
 }
 
 bool TKasaRapFrm::buildReport(Report& report, QString* error) const
 {
-    if (!report.load(programFolder(), QStringLiteral(".\\FRF\\KASAEXT.FRF"))) {
+    if (!report.load(core::programFolder(), QStringLiteral(".\\FRF\\KASAEXT.FRF"))) {
         if (error)
             *error = report.error();
         return false;
@@ -255,7 +255,7 @@ bool TKasaRapFrm::buildReport(Report& report, QString* error) const
                        QStringLiteral("BAKIYETIPI"), QStringLiteral("SANOK")});
     one.appendRow(
         {result_.position.left(100), result_.opening.mark(), result_.balance.mark(),
-         session().SalesPointsExist == 1 ? salesPoint_->currentText().left(30) : QString()});
+         core::session().SalesPointsExist == 1 ? salesPoint_->currentText().left(30) : QString()});
     d.setDataset(QStringLiteral("RaporTmp"), one);
     return true;
 }

@@ -12,7 +12,9 @@ class QLabel;
 class QPlainTextEdit;
 class QTableWidget;
 class Report;
+namespace db {
 class Transaction;
+}
 
 class TKasaRapFrm : public QDialog
 {
@@ -20,7 +22,7 @@ class TKasaRapFrm : public QDialog
 public:
     // salesPoints: the company's points of sale (REFNO, SANOKADI), read by the opener from the
     // system database; shown only when the company has points of sale.
-    TKasaRapFrm(Transaction& tr, const KeyChoices& salesPoints, QWidget* parent = nullptr);
+    TKasaRapFrm(db::Transaction& tr, const KeyChoices& salesPoints, QWidget* parent = nullptr);
 
     void setRange(const QDate& from, const QDate& to);
     void chooseCurrency(int currency);
@@ -37,7 +39,7 @@ public:
 private:
     void showResult();
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     expense::CashReportResult result_;
     bool filling_ = false;
     QDateEdit* from_ = nullptr;

@@ -25,7 +25,7 @@ enum Column { ColName, ColBarcode };
 
 } // namespace
 
-TPerBarkodFrm::TPerBarkodFrm(Transaction& tr, QWidget* parent)
+TPerBarkodFrm::TPerBarkodFrm(db::Transaction& tr, QWidget* parent)
     : ExpenseWindow(tr, QStringLiteral("Personel Barkod Tanıtımı"), parent)
 {
     setObjectName(QStringLiteral("PerBarkodFrm"));
@@ -81,7 +81,7 @@ TPerBarkodFrm::TPerBarkodFrm(Transaction& tr, QWidget* parent)
         fillKeyChoices(group_, expenseGroupChoices(tr_), true);
         chooseKey(group_, expense::ExpenseDefinitions(tr_).personnelGroup());
     } catch (const std::exception& e) {
-        showError(e);
+        core::showError(e);
     }
     filling_ = false;
     showRows();
@@ -110,7 +110,7 @@ void TPerBarkodFrm::showRows()
         if (group > 0)
             items = expense::ExpenseDefinitions(tr_).items(group);
     } catch (const std::exception& e) {
-        showError(e);
+        core::showError(e);
     }
     filling_ = true;
     grid_->setRowCount(group > 0 ? items.size() + 1 : 0);
@@ -139,13 +139,13 @@ bool TPerBarkodFrm::postRow(int row)
     if (group <= 0 || row < 0 || row >= grid_->rowCount())
         return false;
     const int key = grid_->item(row, ColName)->data(Qt::UserRole).toInt();
-    if (!allowSaveRecord(key > 0)) {
+    if (!core::allowSaveRecord(key > 0)) {
         showRows(); // the stored row shows again as it is
         return false;
     }
     bool written = false;
     bool refused = false;
-    const bool saved = runSave(
+    const bool saved = core::runSave(
         [&] {
             expense::ExpenseDefinitions defs(tr_);
             expense::ExpenseItem item = key > 0 ? defs.item(key) : expense::ExpenseItem();
@@ -156,7 +156,7 @@ bool TPerBarkodFrm::postRow(int row)
                 cellText(grid_, row, ColBarcode).trimmed(), item.REFNO, &message);
             if (!message.isEmpty()) {
                 // A refused barcode changes nothing: the stored one stays.
-                ShowMsgBox(message, QStringLiteral("DİKKAT"));
+                core::ShowMsgBox(message, QStringLiteral("DİKKAT"));
                 refused = true;
                 return;
             }
@@ -165,7 +165,7 @@ bool TPerBarkodFrm::postRow(int row)
             defs.saveItem(item);
             written = true;
         },
-        DoneMessage::Skip);
+        core::DoneMessage::Skip);
     if (!saved || refused) {
         showRows(); // the stored row shows again as it is
         return false;
@@ -189,7 +189,7 @@ bool TPerBarkodFrm::generateBarcode(int row)
     try {
         code = expense::PersonnelProduction(tr_).generateBarcode();
     } catch (const std::exception& e) {
-        showError(e);
+        core::showError(e);
         return false;
     }
     grid_->item(row, ColBarcode)->setText(code); // posted through itemChanged
@@ -199,12 +199,12 @@ bool TPerBarkodFrm::generateBarcode(int row)
 void TPerBarkodFrm::saveAll()
 {
     // Every row was written as it was posted; the outcome is told all the same.
-    showSaveDone();
+    core::showSaveDone();
 }
 
 bool TPerBarkodFrm::buildReport(Report& report, QString* error) const
 {
-    if (!report.load(programFolder(), QStringLiteral(".\\FRF\\PERBARKOD.FRF"))) {
+    if (!report.load(core::programFolder(), QStringLiteral(".\\FRF\\PERBARKOD.FRF"))) {
         if (error)
             *error = report.error();
         return false;

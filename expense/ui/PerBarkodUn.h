@@ -14,7 +14,7 @@ class TPerBarkodFrm : public ExpenseWindow
 {
     Q_OBJECT
 public:
-    explicit TPerBarkodFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TPerBarkodFrm(db::Transaction& tr, QWidget* parent = nullptr);
 
     void chooseGroup(int group);
     // A row as the clerk leaves it (the last row is the new one).

@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-TPerCiroFrm::TPerCiroFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TPerCiroFrm::TPerCiroFrm(db::Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
 {
     setObjectName(QStringLiteral("PerCiroFrm"));
     setWindowTitle(QStringLiteral("Personel Satış Cirosu Analizleri"));
@@ -25,9 +25,9 @@ TPerCiroFrm::TPerCiroFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr
     auto* page = new QWidget(pages);
     from_ = new EnterDateEdit(page);
     to_ = new EnterDateEdit(page);
-    table_ = new MemTable(this);
-    table_->addField(QStringLiteral("KALEMADI"), MemFieldType::Text, 50);
-    table_->addField(QStringLiteral("SATIS"), MemFieldType::Float).displayFormat =
+    table_ = new platform::MemTable(this);
+    table_->addField(QStringLiteral("KALEMADI"), platform::MemFieldType::Text, 50);
+    table_->addField(QStringLiteral("SATIS"), platform::MemFieldType::Float).displayFormat =
         QStringLiteral(",0.00");
     table_->setFieldLabel(QStringLiteral("KALEMADI"), QStringLiteral("Satış Personeli"));
     table_->setFieldLabel(QStringLiteral("SATIS"), QStringLiteral("Toplam Satış"));
@@ -58,7 +58,7 @@ TPerCiroFrm::TPerCiroFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr
     (new QVBoxLayout(this))->addWidget(pages);
     resize(560, 480);
     QDate from, to;
-    GetPeriodDateRange(0, from, to);
+    core::GetPeriodDateRange(0, from, to);
     from_->setDate(from);
     to_->setDate(to);
 }
@@ -75,14 +75,14 @@ void TPerCiroFrm::list()
     try {
         rows = expense::PersonnelProduction(tr_).salesByPerson(from_->date(), to_->date());
     } catch (const std::exception& e) {
-        showError(e);
+        core::showError(e);
         return;
     }
     table_->emptyTable();
     QVector<QVariantList> values;
     for (const QVariantMap& r : rows)
         values.append({r.value(QStringLiteral("KALEMADI")),
-                       Decimal::fromVariant(r.value(QStringLiteral("SATIS"))).toVariant()});
+                       db::Decimal::fromVariant(r.value(QStringLiteral("SATIS"))).toVariant()});
     table_->appendRows(values);
 }
 

@@ -4,15 +4,19 @@
 #include <QDialog>
 
 class DataGrid;
+namespace platform {
 class MemTable;
+}
 class QDateEdit;
+namespace db {
 class Transaction;
+}
 
 class TPerCiroFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TPerCiroFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TPerCiroFrm(db::Transaction& tr, QWidget* parent = nullptr);
 
     void setRange(const QDate& from, const QDate& to);
     void list();  // "&Listele"
@@ -20,9 +24,9 @@ public:
     DataGrid* grid() const { return grid_; }
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
     QDateEdit* from_ = nullptr;
     QDateEdit* to_ = nullptr;
-    MemTable* table_ = nullptr;
+    platform::MemTable* table_ = nullptr;
     DataGrid* grid_ = nullptr;
 };

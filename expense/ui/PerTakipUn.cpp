@@ -40,7 +40,7 @@ const QString PerEvent = QStringLiteral("PER_EVENT");
 
 } // namespace
 
-TPerTakipFrm::TPerTakipFrm(Transaction& tr, QWidget* parent)
+TPerTakipFrm::TPerTakipFrm(db::Transaction& tr, QWidget* parent)
     : ExpenseWindow(tr, QStringLiteral("Personel Üretim Takibi"), parent)
 {
     setObjectName(QStringLiteral("PerTakipFrm"));
@@ -61,7 +61,7 @@ TPerTakipFrm::TPerTakipFrm(Transaction& tr, QWidget* parent)
     grid_->horizontalHeader()->setSectionResizeMode(ColPerson, QHeaderView::Stretch);
     grid_->setColumnWidth(ColBarcode, 130);
     grid_->setItemDelegateForColumn(ColQuantity,
-                                    new NumberItemDelegate(NumberRule::decimal(), grid_));
+                                    new NumberItemDelegate(platform::NumberRule::decimal(), grid_));
     connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* i) {
         if (!filling_ && i->column() == ColQuantity)
             postRow(i->row());
@@ -96,11 +96,11 @@ TPerTakipFrm::TPerTakipFrm(Transaction& tr, QWidget* parent)
     auto* reportPage = new QWidget(pages_);
     from_ = new EnterDateEdit(reportPage);
     to_ = new EnterDateEdit(reportPage);
-    report_ = new MemTable(this);
-    report_->addField(QStringLiteral("TARIH"), MemFieldType::Date);
-    report_->addField(QStringLiteral("URUN"), MemFieldType::Text, 50);
-    report_->addField(QStringLiteral("PERSONEL"), MemFieldType::Text, 50);
-    report_->addField(QStringLiteral("MIKTAR"), MemFieldType::Float).displayFormat =
+    report_ = new platform::MemTable(this);
+    report_->addField(QStringLiteral("TARIH"), platform::MemFieldType::Date);
+    report_->addField(QStringLiteral("URUN"), platform::MemFieldType::Text, 50);
+    report_->addField(QStringLiteral("PERSONEL"), platform::MemFieldType::Text, 50);
+    report_->addField(QStringLiteral("MIKTAR"), platform::MemFieldType::Float).displayFormat =
         QStringLiteral(",0.00##");
     report_->setFieldLabel(QStringLiteral("TARIH"), QStringLiteral("Tarih"));
     report_->setFieldLabel(QStringLiteral("URUN"), QStringLiteral("Üretilen Ürün"));
@@ -130,7 +130,7 @@ TPerTakipFrm::TPerTakipFrm(Transaction& tr, QWidget* parent)
     connect(pages_, &QTabWidget::currentChanged, this, [this](int page) {
         if (page == 1 && !reportDatesSet_) {
             QDate from, to;
-            GetPeriodDateRange(0, from, to);
+            core::GetPeriodDateRange(0, from, to);
             setReportRange(from, to);
         }
     });
@@ -150,16 +150,17 @@ TPerTakipFrm::TPerTakipFrm(Transaction& tr, QWidget* parent)
             barcodes_.insert(i.REFNO, i.BARKOD);
         fillKeyChoices(product_, keyChoicesOf(expense::PersonnelProduction(tr_).products()), false);
     } catch (const std::exception& e) {
-        showError(e);
+        core::showError(e);
     }
-    day_->setDate(session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate());
+    day_->setDate(core::session().WorkDate.isValid() ? core::session().WorkDate
+                                                     : QDate::currentDate());
     filling_ = false;
     refresh();
 
     try {
         tr_.database().listenForEvents({PerEvent});
         listening_ = true;
-        connect(&tr_.database(), &Database::eventPosted, this, [this](const QString& name) {
+        connect(&tr_.database(), &db::Database::eventPosted, this, [this](const QString& name) {
             // Another clerk's count shows at once, but not in the middle of this clerk's
             // typing: the rows built again would drop the open cell. Leaving the cell stores
             // it and shows the rows again.
@@ -215,7 +216,7 @@ void TPerTakipFrm::refresh()
     try {
         rows_ = expense::PersonnelProduction(tr_).counts(day(), product());
     } catch (const std::exception& e) {
-        showError(e);
+        core::showError(e);
         return;
     }
     showRows();
@@ -260,7 +261,7 @@ void TPerTakipFrm::showRows()
     for (int i = 0; i < rows_.size(); ++i) {
         chooseKey(personBox(i), rows_[i].PERREFNO);
         grid_->item(i, ColBarcode)->setText(rows_[i].BARKOD);
-        grid_->item(i, ColQuantity)->setText(formatNumber(rows_[i].MIKTAR, ",0.00##"));
+        grid_->item(i, ColQuantity)->setText(platform::formatNumber(rows_[i].MIKTAR, ",0.00##"));
     }
     filling_ = false;
 }
@@ -270,11 +271,11 @@ QComboBox* TPerTakipFrm::personBox(int row) const
     return qobject_cast<QComboBox*>(grid_->cellWidget(row, ColPerson));
 }
 
-void TPerTakipFrm::setRow(int row, int person, const Decimal& quantity)
+void TPerTakipFrm::setRow(int row, int person, const db::Decimal& quantity)
 {
     filling_ = true;
     chooseKey(personBox(row), person);
-    grid_->item(row, ColQuantity)->setText(formatNumber(quantity, ",0.00##"));
+    grid_->item(row, ColQuantity)->setText(platform::formatNumber(quantity, ",0.00##"));
     filling_ = false;
     postRow(row);
 }
@@ -287,14 +288,16 @@ bool TPerTakipFrm::postRow(int row)
     c.PERREFNO = chosenKey(personBox(row));
     c.TARIH = day();
     c.URUNREFNO = product();
-    c.MIKTAR = parseTypedDecimal(cellText(grid_, row, ColQuantity)).value_or(Decimal());
+    c.MIKTAR =
+        platform::parseTypedDecimal(cellText(grid_, row, ColQuantity)).value_or(db::Decimal());
     if (c.REFNO <= 0 && c.PERREFNO <= 0)
         return false; // a row without a person waits for one
-    if (!allowSaveRecord(c.REFNO > 0)) {
+    if (!core::allowSaveRecord(c.REFNO > 0)) {
         refresh(); // the stored count shows again as it is
         return false;
     }
-    if (!runSave([&] { expense::PersonnelProduction(tr_).saveCount(c); }, DoneMessage::Skip)) {
+    if (!core::runSave([&] { expense::PersonnelProduction(tr_).saveCount(c); },
+                       core::DoneMessage::Skip)) {
         refresh();
         return false;
     }
@@ -306,25 +309,25 @@ bool TPerTakipFrm::postRow(int row)
 
 bool TPerTakipFrm::deleteRow(int row)
 {
-    if (row < 0 || row >= rows_.size() || !allowDeleteRecord(rows_[row].REFNO > 0))
+    if (row < 0 || row >= rows_.size() || !core::allowDeleteRecord(rows_[row].REFNO > 0))
         return false;
-    if (!runDelete([&] { expense::PersonnelProduction(tr_).removeCount(rows_[row].REFNO); },
-                   DoneMessage::Skip))
+    if (!core::runDelete([&] { expense::PersonnelProduction(tr_).removeCount(rows_[row].REFNO); },
+                         core::DoneMessage::Skip))
         return false;
     refresh();
     return true;
 }
 
-expense::ScanResult TPerTakipFrm::scan(const QString& code, const Decimal& increment)
+expense::ScanResult TPerTakipFrm::scan(const QString& code, const db::Decimal& increment)
 {
     expense::ScanResult r;
-    if (!runSave(
+    if (!core::runSave(
             [&] {
                 r = expense::PersonnelProduction(tr_).scan(
                     code, expense::ExpenseDefinitions(tr_).personnelGroup(), day(), product(),
                     increment);
             },
-            DoneMessage::Skip))
+            core::DoneMessage::Skip))
         return r;
     if (r.outcome == expense::ScanOutcome::ProductChosen)
         chooseProduct(r.productRefNo);
@@ -354,7 +357,7 @@ void TPerTakipFrm::reloadReport()
     try {
         counts = expense::PersonnelProduction(tr_).report(from_->date(), to_->date());
     } catch (const std::exception& e) {
-        showError(e);
+        core::showError(e);
         return;
     }
     report_->emptyTable();
@@ -389,7 +392,7 @@ TPBarkodGirFrm::TPBarkodGirFrm(TPerTakipFrm* entry) : QDialog(entry), entry_(ent
 
 void TPBarkodGirFrm::enter(const QString& code)
 {
-    const expense::ScanResult r = entry_->scan(code.trimmed(), Decimal(increment_->value()));
+    const expense::ScanResult r = entry_->scan(code.trimmed(), db::Decimal(increment_->value()));
     const QPoint at = code_->mapToGlobal(QPoint(0, code_->height()));
     if (r.outcome == expense::ScanOutcome::ProductChosen)
         QToolTip::showText(at, QStringLiteral("Bilgi\nÜrün Seçildi"), code_, QRect(), 2000);

@@ -17,24 +17,26 @@ class QSpinBox;
 class QTabWidget;
 class QTableWidget;
 class DataGrid;
+namespace platform {
 class MemTable;
+}
 
 class TPerTakipFrm : public ExpenseWindow
 {
     Q_OBJECT
 public:
-    explicit TPerTakipFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TPerTakipFrm(db::Transaction& tr, QWidget* parent = nullptr);
     ~TPerTakipFrm() override;
 
     void setDay(const QDate& day);
     void chooseProduct(int product);
     void refresh(); // the rows of the day and product, read again
     // A row as the clerk leaves it (the last row is the new one).
-    void setRow(int row, int person, const Decimal& quantity);
+    void setRow(int row, int person, const db::Decimal& quantity);
     bool postRow(int row);
     bool deleteRow(int row);
     // A scan of TPBarkodGirFrm; returns what it did.
-    expense::ScanResult scan(const QString& code, const Decimal& increment);
+    expense::ScanResult scan(const QString& code, const db::Decimal& increment);
     void openScanner(); // F9
     void setReportRange(const QDate& from, const QDate& to);
     void printReport(); // F8
@@ -57,7 +59,7 @@ private:
     EnterTableWidget* grid_ = nullptr;
     QDateEdit* from_ = nullptr;
     QDateEdit* to_ = nullptr;
-    MemTable* report_ = nullptr;
+    platform::MemTable* report_ = nullptr;
     DataGrid* reportGrid_ = nullptr;
     KeyChoices persons_;
     QHash<int, QString> barcodes_;

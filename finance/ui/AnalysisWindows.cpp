@@ -9,10 +9,10 @@
 
 void registerAccountAnalysisWindows()
 {
-    registerWindowOpener(QStringLiteral("TCariRapFrm"), [](const MainCommand& c) -> QWidget* {
-        if (!dm)
+    registerWindowOpener(QStringLiteral("TCariRapFrm"), [](const core::MainCommand& c) -> QWidget* {
+        if (!core::dm)
             return nullptr;
-        auto* w = new TCariRapFrm(dm->KondTR);
+        auto* w = new TCariRapFrm(core::dm->KondTR);
         w->RegistryKey = c.id;
         QObject::connect(w, &TCariRapFrm::moduleClosed, &formtmp(),
                          [](const QString& key) { formtmp().unregister(key); });
@@ -20,11 +20,12 @@ void registerAccountAnalysisWindows()
                          [w] { formtmp().hideWindow(w); });
         return w;
     });
-    registerWindowOpener(QStringLiteral("TBeklenenFrm"), [](const MainCommand& c) -> QWidget* {
-        if (!dm)
-            return nullptr;
-        return new TBeklenenFrm(dm->KondTR, c.variant == finance::ExpectedPayments
-                                                ? finance::ExpectedPayments
-                                                : finance::ExpectedCollections);
-    });
+    registerWindowOpener(
+        QStringLiteral("TBeklenenFrm"), [](const core::MainCommand& c) -> QWidget* {
+            if (!core::dm)
+                return nullptr;
+            return new TBeklenenFrm(core::dm->KondTR, c.variant == finance::ExpectedPayments
+                                                          ? finance::ExpectedPayments
+                                                          : finance::ExpectedCollections);
+        });
 }

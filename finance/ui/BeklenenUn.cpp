@@ -22,7 +22,7 @@
 #include <QLabel>
 #include <QStatusBar>
 
-TBeklenenFrm::TBeklenenFrm(Transaction& tr, int paymentMode, QWidget* parent)
+TBeklenenFrm::TBeklenenFrm(db::Transaction& tr, int paymentMode, QWidget* parent)
     : QDialog(parent), PaymentMode(paymentMode), tr_(tr)
 {
     const bool payments = PaymentMode == finance::ExpectedPayments;
@@ -34,20 +34,20 @@ TBeklenenFrm::TBeklenenFrm(Transaction& tr, int paymentMode, QWidget* parent)
     struct F
     {
         const char* name;
-        MemFieldType type;
+        platform::MemFieldType type;
         const char* label;
         int size;
         const char* format;
     };
     const F fields[] = {
-        {"TARIH", MemFieldType::Date, "Vade Tarihi", 0, ""},
-        {"EVRAKTIPI", MemFieldType::Text, "Evrak Tipi", 6, ""},
-        {"CARIREFNO", MemFieldType::Integer, "", 0, ""},
-        {"CARI", MemFieldType::Text, "Cari", 50, ""},
-        {"TUTAR", MemFieldType::Float, "Tutar", 0, ",0.00"},
+        {"TARIH", platform::MemFieldType::Date, "Vade Tarihi", 0, ""},
+        {"EVRAKTIPI", platform::MemFieldType::Text, "Evrak Tipi", 6, ""},
+        {"CARIREFNO", platform::MemFieldType::Integer, "", 0, ""},
+        {"CARI", platform::MemFieldType::Text, "Cari", 50, ""},
+        {"TUTAR", platform::MemFieldType::Float, "Tutar", 0, ",0.00"},
     };
     for (const F& f : fields) {
-        MemField& m = rows_.addField(QString::fromLatin1(f.name), f.type, f.size);
+        platform::MemField& m = rows_.addField(QString::fromLatin1(f.name), f.type, f.size);
         m.label = QString::fromUtf8(f.label);
         m.displayFormat = QString::fromLatin1(f.format);
         m.readOnly = true;
@@ -118,11 +118,11 @@ TBeklenenFrm::TBeklenenFrm(Transaction& tr, int paymentMode, QWidget* parent)
             titles_.insert(a.first, a.second);
         fillKeyChoices(account_, accounts, true);
     } catch (const std::exception& e) {
-        showError(e);
+        core::showError(e);
     }
     QDate from, to;
-    GetDefaultDateRange(payments ? QStringLiteral("BeklenenFrm1") : QStringLiteral("BeklenenFrm"),
-                        0, from, to);
+    core::GetDefaultDateRange(
+        payments ? QStringLiteral("BeklenenFrm1") : QStringLiteral("BeklenenFrm"), 0, from, to);
     from_->setDate(from);
     to_->setDate(to);
     filling_ = false;
@@ -171,7 +171,7 @@ void TBeklenenFrm::refresh()
                                         chosenKey(account_));
     } catch (const std::exception& e) {
         items_.clear();
-        showError(e);
+        core::showError(e);
     }
     QVector<QVariantList> rows;
     for (const finance::ExpectedItem& i : items_)
@@ -180,12 +180,12 @@ void TBeklenenFrm::refresh()
     rows_.emptyTable();
     rows_.appendRows(rows);
     total_ = finance::expectedTotal(items_);
-    totalLabel_->setText(formatFixed(total_, 2));
+    totalLabel_->setText(platform::formatFixed(total_, 2));
 }
 
 bool TBeklenenFrm::buildReport(Report& report, QString* error) const
 {
-    if (!report.load(programFolder(), QStringLiteral(".\\FRF\\Beklenen.FRF"))) {
+    if (!report.load(core::programFolder(), QStringLiteral(".\\FRF\\Beklenen.FRF"))) {
         if (error)
             *error = report.error();
         return false;

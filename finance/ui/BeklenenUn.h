@@ -13,14 +13,16 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class Report;
+namespace db {
 class Transaction;
+}
 
 class TBeklenenFrm : public QDialog
 {
     Q_OBJECT
 public:
     // The opener sets the mode before showing (the caption, header and defaults follow it).
-    TBeklenenFrm(Transaction& tr, int paymentMode, QWidget* parent = nullptr);
+    TBeklenenFrm(db::Transaction& tr, int paymentMode, QWidget* parent = nullptr);
 
     const int PaymentMode;
 
@@ -33,17 +35,17 @@ public:
     QDate startDate() const;
     QDate endDate() const;
     const QList<finance::ExpectedItem>& items() const { return items_; }
-    Decimal total() const { return total_; }
-    MemTable& rows() { return rows_; }
+    db::Decimal total() const { return total_; }
+    platform::MemTable& rows() { return rows_; }
     DataGrid* grid() const { return grid_; }
     QLabel* totalLabel() const { return totalLabel_; }
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
     QList<finance::ExpectedItem> items_;
-    Decimal total_;
+    db::Decimal total_;
     QHash<int, QString> titles_;
-    MemTable rows_;
+    platform::MemTable rows_;
     bool filling_ = false;
     QDateEdit* from_ = nullptr;
     QDateEdit* to_ = nullptr;

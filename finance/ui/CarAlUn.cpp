@@ -38,21 +38,21 @@ public:
     }
 };
 
-QString amountText(const std::optional<Decimal>& v)
+QString amountText(const std::optional<db::Decimal>& v)
 {
-    return v ? formatFixed(*v, 2) : QString();
+    return v ? platform::formatFixed(*v, 2) : QString();
 }
 
 // A number too large for an amount is refused with its line, as the file's reading refuses it.
-std::optional<Decimal> amountOf(const QTableWidgetItem* item, int line, const char* name)
+std::optional<db::Decimal> amountOf(const QTableWidgetItem* item, int line, const char* name)
 {
     if (!item || item->text().trimmed().isEmpty())
         return std::nullopt;
-    const std::optional<Decimal> exact =
-        parseTypedDecimal(item->text(), NumberRule::signedDecimal());
-    if (!exact && parseTypedNumber(item->text(), NumberRule::signedDecimal()))
-        throw ImportError(line, QStringLiteral("%1 \"%2\" tutar olarak okunamıyor")
-                                    .arg(QLatin1String(name), item->text()));
+    const std::optional<db::Decimal> exact =
+        platform::parseTypedDecimal(item->text(), platform::NumberRule::signedDecimal());
+    if (!exact && platform::parseTypedNumber(item->text(), platform::NumberRule::signedDecimal()))
+        throw core::ImportError(line, QStringLiteral("%1 \"%2\" tutar olarak okunamıyor")
+                                          .arg(QLatin1String(name), item->text()));
     return exact;
 }
 
@@ -60,13 +60,14 @@ std::optional<Decimal> amountOf(const QTableWidgetItem* item, int line, const ch
 // them.
 bool mayPostOpeningBalances()
 {
-    const MainCommand* slip = findCommand(QStringLiteral("THesAcilisFrm"));
-    return slip && commandAllowed(*slip, session().UserName, session().RightsList);
+    const core::MainCommand* slip = core::findCommand(QStringLiteral("THesAcilisFrm"));
+    return slip &&
+           core::commandAllowed(*slip, core::session().UserName, core::session().RightsList);
 }
 
 } // namespace
 
-TCarAlFrm::TCarAlFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TCarAlFrm::TCarAlFrm(db::Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
 {
     setObjectName(QStringLiteral("CarAlFrm"));
     setWindowTitle(QStringLiteral("Dış Veri Alımı"));
@@ -90,8 +91,8 @@ TCarAlFrm::TCarAlFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr
          QStringLiteral("Alacak Bakiye")});
     grid_->setItemDelegate(new WidthDelegate(grid_));
     for (const int c : {ColBorc, ColAlacak})
-        grid_->setItemDelegateForColumn(c,
-                                        new NumberItemDelegate(NumberRule::signedDecimal(), grid_));
+        grid_->setItemDelegateForColumn(
+            c, new NumberItemDelegate(platform::NumberRule::signedDecimal(), grid_));
     grid_->setColumnWidth(0, 200);
 
     auto* create = new QPushButton(QStringLiteral("&Carileri Oluştur"), this);
@@ -177,10 +178,11 @@ void TCarAlFrm::createAccounts()
     const bool balances = std::any_of(
         rows.begin(), rows.end(), [](const finance::CariImportRow& r) { return r.hasBalance(); });
     if (balances && !mayPostOpeningBalances()) {
-        ShowMsgBox(rightsMessage(), rightsCaption());
+        core::ShowMsgBox(core::rightsMessage(), core::rightsCaption());
         return;
     }
-    if (!runImportStep(failed, [&] { finance::cariimport::run(tr_, rows, Clock::today()); }))
+    if (!runImportStep(failed, [&] { finance::cariimport::run(tr_, rows, core::Clock::today()); }))
         return;
-    ShowMsgBox(QStringLiteral("CARİ OLUŞTURMA BAŞARIYLA TAMAMLANDI"), QStringLiteral("Tebrikler"));
+    core::ShowMsgBox(QStringLiteral("CARİ OLUŞTURMA BAŞARIYLA TAMAMLANDI"),
+                     QStringLiteral("Tebrikler"));
 }

@@ -8,13 +8,15 @@
 
 class ImportFileBox;
 class QTableWidget;
+namespace db {
 class Transaction;
+}
 
 class TCarAlFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TCarAlFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TCarAlFrm(db::Transaction& tr, QWidget* parent = nullptr);
 
     ImportFileBox* fileBox() const { return file_; }
     QTableWidget* grid() const { return grid_; }
@@ -30,7 +32,7 @@ public:
 private:
     void showRows(const QVector<finance::CariImportRow>& rows);
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     ImportFileBox* file_ = nullptr;
     QTableWidget* grid_ = nullptr;
     QVector<int> lineNumbers_; // the file line of each grid row

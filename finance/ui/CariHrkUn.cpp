@@ -117,7 +117,7 @@ const NewDocumentItem* newDocumentItem(const QString& key)
 
 QString amountText(qint64 hundredths)
 {
-    return formatNumber(Decimal::fromHundredths(hundredths), QStringLiteral(",0.00"));
+    return platform::formatNumber(db::Decimal::fromHundredths(hundredths), QStringLiteral(",0.00"));
 }
 
 // The invoice behind a row opens through the menu's invoice command of its kind.
@@ -132,7 +132,7 @@ QString invoiceCommandOf(const QString& kind)
 
 } // namespace
 
-TCariHrk::TCariHrk(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TCariHrk::TCariHrk(db::Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
 {
     setObjectName(QStringLiteral("CariHrk"));
     setWindowTitle(QStringLiteral("Cari Hareket Kartı"));
@@ -150,33 +150,34 @@ void TCariHrk::buildUi()
     struct F
     {
         const char* name;
-        MemFieldType type;
+        platform::MemFieldType type;
         const char* label;
         int size;
         const char* format;
     };
     const F fields[] = {
-        {"CARIREFNO", MemFieldType::Integer, "", 0, ""},
-        {"EVRAKTARIHI", MemFieldType::Date, "Tarih", 0, ""},
-        {"EVRAKTIPI", MemFieldType::Text, "Evrak", 20, ""},
-        {"TIPI", MemFieldType::Text, "Tipi", 1, ""},
-        {"ACK", MemFieldType::Text, "Açıklama", 30, ""},
-        {"BORC", MemFieldType::Float, "Borç", 0, ",0.00"},
-        {"ALACAK", MemFieldType::Float, "Alacak", 0, ",0.00"},
-        {"BAKIYE", MemFieldType::Float, "Bakiye", 0, ",0.00"},
-        {"BAKIYETIP", MemFieldType::Text, "B.Tipi", 1, ""},
-        {"EVRAKREFNO", MemFieldType::Integer, "", 0, ""},
-        {"CAPRAZ", MemFieldType::Float, "", 0, ""},
+        {"CARIREFNO", platform::MemFieldType::Integer, "", 0, ""},
+        {"EVRAKTARIHI", platform::MemFieldType::Date, "Tarih", 0, ""},
+        {"EVRAKTIPI", platform::MemFieldType::Text, "Evrak", 20, ""},
+        {"TIPI", platform::MemFieldType::Text, "Tipi", 1, ""},
+        {"ACK", platform::MemFieldType::Text, "Açıklama", 30, ""},
+        {"BORC", platform::MemFieldType::Float, "Borç", 0, ",0.00"},
+        {"ALACAK", platform::MemFieldType::Float, "Alacak", 0, ",0.00"},
+        {"BAKIYE", platform::MemFieldType::Float, "Bakiye", 0, ",0.00"},
+        {"BAKIYETIP", platform::MemFieldType::Text, "B.Tipi", 1, ""},
+        {"EVRAKREFNO", platform::MemFieldType::Integer, "", 0, ""},
+        {"CAPRAZ", platform::MemFieldType::Float, "", 0, ""},
     };
     for (const F& f : fields) {
-        MemField& m = tmp_.addField(QString::fromLatin1(f.name), f.type, f.size);
+        platform::MemField& m = tmp_.addField(QString::fromLatin1(f.name), f.type, f.size);
         m.label = QString::fromUtf8(f.label);
         m.displayFormat = QString::fromLatin1(f.format);
         m.readOnly = true;
         // The title is a lookup of the account, not a value stored with every row.
         if (qstrcmp(f.name, "CARIREFNO") == 0)
-            tmp_.addCalculatedField(QStringLiteral("UNVAN"), MemFieldType::Text,
-                                    [this](const MemRecord&) { return QVariant(listedTitle_); })
+            tmp_.addCalculatedField(
+                    QStringLiteral("UNVAN"), platform::MemFieldType::Text,
+                    [this](const platform::MemRecord&) { return QVariant(listedTitle_); })
                 .label = QStringLiteral("Ünvan");
     }
     for (const char* hidden : {"CARIREFNO", "UNVAN", "EVRAKREFNO", "CAPRAZ"})
@@ -326,12 +327,12 @@ void TCariHrk::reloadAccounts()
     const int account = this->account();
     account_->clear();
     account_->addItem(QString(), 0);
-    for (const NamedKey& a : lookups::accountsByName(tr_))
+    for (const core::NamedKey& a : lookups::accountsByName(tr_))
         account_->addItem(a.name, a.refNo);
     account_->setCurrentIndex(qMax(0, account_->findData(account)));
     const int currency = this->currency();
     currency_->clear();
-    for (const NamedKey& c : lookups::activeCurrenciesByKey(tr_))
+    for (const core::NamedKey& c : lookups::activeCurrenciesByKey(tr_))
         currency_->addItem(c.name, c.refNo);
     currency_->setCurrentIndex(currency_->findData(currency));
 }
@@ -369,7 +370,7 @@ void TCariHrk::CalcCariStatement()
     finance::CariStatement::MissingRateHandler onMissing = finance::warnMissingRate();
     if (UsageMode == finance::StatementAnalysis)
         onMissing = [](const QDate& date) {
-            ShowMsgBox(finance::missingRateMessage(date), QStringLiteral("DİKKAT"));
+            core::ShowMsgBox(finance::missingRateMessage(date), QStringLiteral("DİKKAT"));
             return false;
         };
     result_ = finance::CariStatement(tr_).CalcCariStatement(account(), start_->date(), end_->date(),
@@ -386,7 +387,7 @@ void TCariHrk::CalcCariStatement()
     showResults();
     // What fits is listed; the clerk is told that the rest and the totals cannot be shown.
     if (result_.tooLarge)
-        ShowMsgBox(finance::statementTooLargeMessage(), QStringLiteral("DİKKAT"));
+        core::ShowMsgBox(finance::statementTooLargeMessage(), QStringLiteral("DİKKAT"));
 }
 
 void TCariHrk::showResults()
@@ -418,8 +419,8 @@ void TCariHrk::removeZeroRows()
     result_.rows = QList<finance::StatementRow>(kept.begin(), kept.end());
     tmp_.first();
     while (!tmp_.eof()) {
-        if (Decimal::fromVariant(tmp_.value(QStringLiteral("BORC"))).isZero() &&
-            Decimal::fromVariant(tmp_.value(QStringLiteral("ALACAK"))).isZero())
+        if (db::Decimal::fromVariant(tmp_.value(QStringLiteral("BORC"))).isZero() &&
+            db::Decimal::fromVariant(tmp_.value(QStringLiteral("ALACAK"))).isZero())
             tmp_.remove();
         else
             tmp_.next();
@@ -436,8 +437,8 @@ bool TCariHrk::buildReport(Report& report, bool detailed, QString* error) const
     p.currency = currency();
     p.language = ReportLanguage;
     p.detailed = detailed;
-    const QString name = finance::statementTemplateName(programFolder(), detailed);
-    if (!report.load(programFolder(), name)) {
+    const QString name = finance::statementTemplateName(core::programFolder(), detailed);
+    if (!report.load(core::programFolder(), name)) {
         if (error)
             *error = report.error();
         return false;
@@ -474,8 +475,8 @@ void TCariHrk::printEnglish()
 
 void TCariHrk::designStatement()
 {
-    openReportDesigner(this, programFolder(),
-                       finance::statementTemplateName(programFolder(), false));
+    openReportDesigner(this, core::programFolder(),
+                       finance::statementTemplateName(core::programFolder(), false));
 }
 
 void TCariHrk::pickAccount()
@@ -495,12 +496,12 @@ void TCariHrk::waybillList()
         return;
     const WindowOpener opener = windowOpener(QStringLiteral("TIrsBakiye"));
     if (!opener) {
-        ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+        core::ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
         return;
     }
-    MainCommand c;
+    core::MainCommand c;
     c.id = QStringLiteral("TIrsBakiye");
-    c.kind = CommandKind::Modal;
+    c.kind = core::CommandKind::Modal;
     c.windowClass = c.id;
     c.variant = account();
     if (QWidget* w = opener(c)) {
@@ -519,18 +520,19 @@ void TCariHrk::openRow(int row)
         return;
     const WindowOpener opener = windowOpener(QStringLiteral("IrsFatViewFrm"));
     if (!opener) {
-        ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+        core::ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
         return;
     }
     // The invoice needs the right of its menu command, as anywhere else.
-    const MainCommand* menu = findCommand(commandId);
-    if (!menu || !commandAllowed(*menu, session().UserName, session().RightsList)) {
-        ShowMsgBox(rightsMessage(), rightsCaption());
+    const core::MainCommand* menu = core::findCommand(commandId);
+    if (!menu ||
+        !core::commandAllowed(*menu, core::session().UserName, core::session().RightsList)) {
+        core::ShowMsgBox(core::rightsMessage(), core::rightsCaption());
         return;
     }
-    MainCommand c;
+    core::MainCommand c;
     c.id = QStringLiteral("IrsFatViewFrm");
-    c.kind = CommandKind::Modal;
+    c.kind = core::CommandKind::Modal;
     c.windowClass = c.id;
     c.docKind = kind;
     c.variant = tmp_.valueAt(row, tmp_.fieldIndex(QStringLiteral("EVRAKREFNO"))).toInt();
@@ -543,15 +545,15 @@ void TCariHrk::openRow(int row)
 void TCariHrk::newDocument(const QString& key)
 {
     const NewDocumentItem* item = newDocumentItem(key);
-    const MainCommand* command = findCommand(key);
+    const core::MainCommand* command = core::findCommand(key);
     if (!item || !command)
         return;
     if (!hasWindowOpener(command->windowClass)) {
-        ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+        core::ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
         return;
     }
-    if (!commandAllowed(*command, session().UserName, session().RightsList)) {
-        ShowMsgBox(QString::fromUtf8(item->refusal), QStringLiteral("GÜVENLİK UYARISI"));
+    if (!core::commandAllowed(*command, core::session().UserName, core::session().RightsList)) {
+        core::ShowMsgBox(QString::fromUtf8(item->refusal), QStringLiteral("GÜVENLİK UYARISI"));
         return;
     }
     if (item->needsAccount && account() <= 0)
@@ -560,7 +562,7 @@ void TCariHrk::newDocument(const QString& key)
     int preset = account();
     if (preset <= 0 && account_->count() > 1)
         preset = account_->itemData(1).toInt();
-    MainCommand c = *command;
+    core::MainCommand c = *command;
     c.variant = preset;
     c.presetCurrency = currency();
     const WindowOpener opener = windowOpener(c.windowClass);

@@ -17,7 +17,9 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+namespace db {
 class Transaction;
+}
 
 class TCariHrk : public QDialog
 {
@@ -25,7 +27,7 @@ class TCariHrk : public QDialog
 public:
     static constexpr const char* ModuleKey = "CariHrk";
 
-    explicit TCariHrk(Transaction& tr, QWidget* parent = nullptr);
+    explicit TCariHrk(db::Transaction& tr, QWidget* parent = nullptr);
     TCariHrk(const TCariHrk&) = delete;
     TCariHrk& operator=(const TCariHrk&) = delete;
 
@@ -58,7 +60,7 @@ public:
     void setRange(const QDate& start, const QDate& end);
 
     const finance::StatementResult& result() const { return result_; }
-    MemTable& rows() { return tmp_; }
+    platform::MemTable& rows() { return tmp_; }
     DataGrid* grid() const { return grid_; }
     QString resultText(const QString& control) const; // "CurrencyEdit1".."4", "Label7", "Label8"
     // The report as "Ekstre Yazdır" would fill it (tests read its pages).
@@ -78,8 +80,8 @@ private:
     void showResults();
     void print(bool detailed);
 
-    Transaction& tr_;
-    MemTable tmp_;
+    db::Transaction& tr_;
+    platform::MemTable tmp_;
     finance::StatementResult result_;
     QString listedTitle_; // the account the rows were listed for
     DataGrid* grid_ = nullptr;

@@ -26,30 +26,31 @@
 #include <QVBoxLayout>
 
 std::function<bool()> TCariListFrm::StatementAllowed;
-std::function<void(Transaction&, int, QWidget*)> TCariListFrm::OpenStatement;
+std::function<void(db::Transaction&, int, QWidget*)> TCariListFrm::OpenStatement;
 
-TCariListFrm::TCariListFrm(Transaction& tr, QWidget* parent)
-    : QDialog(parent), tr_(tr), cari_(new MemTable(this)), searchReset_(new QTimer(this))
+TCariListFrm::TCariListFrm(db::Transaction& tr, QWidget* parent)
+    : QDialog(parent), tr_(tr), cari_(new platform::MemTable(this)), searchReset_(new QTimer(this))
 {
     setObjectName(QStringLiteral("CariListFrm"));
     setWindowTitle(QStringLiteral("Cari Listesi"));
     setModal(true);
     resize(760, 520);
 
-    cari_->addField(QStringLiteral("REFNO"), MemFieldType::Integer).visible = false;
-    cari_->addField(QStringLiteral("UNVANI"), MemFieldType::Text, 50).label =
+    cari_->addField(QStringLiteral("REFNO"), platform::MemFieldType::Integer).visible = false;
+    cari_->addField(QStringLiteral("UNVANI"), platform::MemFieldType::Text, 50).label =
         QStringLiteral("Ünvanı");
-    cari_->addField(QStringLiteral("TIPI"), MemFieldType::Text, 25).label =
+    cari_->addField(QStringLiteral("TIPI"), platform::MemFieldType::Text, 25).label =
         QStringLiteral("Cari Tipi");
-    cari_->addField(QStringLiteral("TEL1"), MemFieldType::Text, 11).label =
+    cari_->addField(QStringLiteral("TEL1"), platform::MemFieldType::Text, 11).label =
         QStringLiteral("Telefon (1)");
-    cari_->addField(QStringLiteral("TEL2"), MemFieldType::Text, 11).label =
+    cari_->addField(QStringLiteral("TEL2"), platform::MemFieldType::Text, 11).label =
         QStringLiteral("Telefon (2)");
-    cari_->addField(QStringLiteral("YETKILI"), MemFieldType::Text, 50).label =
+    cari_->addField(QStringLiteral("YETKILI"), platform::MemFieldType::Text, 50).label =
         QStringLiteral("Yetkili");
     for (const auto& [name, label] :
          {std::pair{"FAX", "Fax"}, {"GSM", "Gsm"}, {"EMAIL", "e-mail"}}) {
-        MemField& f = cari_->addField(QLatin1String(name), MemFieldType::Text, 30);
+        platform::MemField& f =
+            cari_->addField(QLatin1String(name), platform::MemFieldType::Text, 30);
         f.label = QString::fromUtf8(label);
         f.visible = false;
     }
@@ -131,7 +132,7 @@ void TCariListFrm::reopen()
         grid_->setCurrentRow(cari_->recNo());
 }
 
-std::optional<int> TCariListFrm::pickCari(Transaction& tr, QWidget* parent)
+std::optional<int> TCariListFrm::pickCari(db::Transaction& tr, QWidget* parent)
 {
     TCariListFrm picker(tr, parent);
     picker.exec();
@@ -162,13 +163,14 @@ void TCariListFrm::showStatement()
 {
     // Without the statement window there is nothing to refuse: it is not in this version.
     if (!OpenStatement) {
-        ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+        core::ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
         return;
     }
     if (StatementAllowed && !StatementAllowed()) {
-        ShowMsgBox(QStringLiteral("BU MODÜLÜ KULLANMA YETKİNİZ YOKTUR ! LÜTFEN SİSTEM YÖNETİCİNİZ "
-                                  "İLE GÖRÜŞÜNÜZ."),
-                   QStringLiteral("GÜVENLİK UYARISI"));
+        core::ShowMsgBox(
+            QStringLiteral("BU MODÜLÜ KULLANMA YETKİNİZ YOKTUR ! LÜTFEN SİSTEM YÖNETİCİNİZ "
+                           "İLE GÖRÜŞÜNÜZ."),
+            QStringLiteral("GÜVENLİK UYARISI"));
         return;
     }
     const int refNo = currentRefNo();
@@ -190,17 +192,17 @@ void TCariListFrm::exportToSpreadsheet()
         ExportFolder.isEmpty() ? QCoreApplication::applicationDirPath() : ExportFolder;
     const QString base = QDir(folder).filePath(QStringLiteral("CariListesi"));
     try {
-        ExportDataSetToXls(*cari_, base);
+        core::ExportDataSetToXls(*cari_, base);
         // The export names the file ".XLS"; the list's file is announced as ".xls".
         QFile::remove(base + QStringLiteral(".xls"));
         QFile::rename(base + QStringLiteral(".XLS"), base + QStringLiteral(".xls"));
     } catch (const std::exception& e) {
-        ShowMsgBox(errorText(e), QStringLiteral("Dikkat"));
+        core::ShowMsgBox(db::errorText(e), QStringLiteral("Dikkat"));
         return;
     }
-    ShowMsgBox(QStringLiteral("EXCEL'E GÖNDERME TAMAMLANDI : ") + QDir::toNativeSeparators(base) +
-                   QStringLiteral(".xls"),
-               QStringLiteral("Dikkat"));
+    core::ShowMsgBox(QStringLiteral("EXCEL'E GÖNDERME TAMAMLANDI : ") +
+                         QDir::toNativeSeparators(base) + QStringLiteral(".xls"),
+                     QStringLiteral("Dikkat"));
 }
 
 void TCariListFrm::search(const QString& text)

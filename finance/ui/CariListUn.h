@@ -7,22 +7,26 @@
 #include <optional>
 
 class DataGrid;
+namespace platform {
 class MemTable;
+}
 class QTableView;
 class QTimer;
+namespace db {
 class Transaction;
+}
 
 class TCariListFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TCariListFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TCariListFrm(db::Transaction& tr, QWidget* parent = nullptr);
     TCariListFrm(const TCariListFrm&) = delete;
     TCariListFrm& operator=(const TCariListFrm&) = delete;
 
     // Shows the list modally over parent; the account chosen, or none when it was left
     // without a choice.
-    static std::optional<int> pickCari(Transaction& tr, QWidget* parent);
+    static std::optional<int> pickCari(db::Transaction& tr, QWidget* parent);
     // The account chosen by Enter or a double click; none before a choice and after a cancel.
     std::optional<int> chosenCari() const { return chosen_; }
 
@@ -30,12 +34,12 @@ public:
     // how the statement of an account is shown. Without a way to show it the statement is not
     // in this version (F10 says so); without the rights test it is not refused.
     static std::function<bool()> StatementAllowed;
-    static std::function<void(Transaction&, int cariRefNo, QWidget* parent)> OpenStatement;
+    static std::function<void(db::Transaction&, int cariRefNo, QWidget* parent)> OpenStatement;
 
     // Where "Excel'e Gönder" writes; the program's folder unless set.
     QString ExportFolder;
 
-    MemTable* table() const { return cari_; }
+    platform::MemTable* table() const { return cari_; }
     DataGrid* dataGrid() const { return grid_; }
     QTableView* grid() const;
     QString searchText() const { return search_; }
@@ -56,8 +60,8 @@ private:
     void search(const QString& text);
     void buildActions();
 
-    Transaction& tr_;
-    MemTable* cari_;
+    db::Transaction& tr_;
+    platform::MemTable* cari_;
     DataGrid* grid_;
     QTimer* searchReset_;
     QString search_;

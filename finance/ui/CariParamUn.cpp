@@ -18,7 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TCariParamFrm::TCariParamFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TCariParamFrm::TCariParamFrm(db::Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
 {
     setObjectName(QStringLiteral("CariParamFrm"));
     setWindowTitle(QStringLiteral("Cari Parametreleri"));
@@ -173,22 +173,23 @@ void TCariParamFrm::appendGroup()
 
 void TCariParamFrm::saveGroup()
 {
-    if (state_ == State::Browse || !allowSaveRecord(group_.REFNO > 0))
+    if (state_ == State::Browse || !core::allowSaveRecord(group_.REFNO > 0))
         return;
     finance::CariGroup g = group_;
     g.GRUPADI = grupAdi_->text().trimmed();
     g.ACK = grupAck_->text().trimmed();
     g.SFGRUBU = static_cast<qint16>(sfGrubu_->currentIndex() + 1);
-    if (!runSave([&] { finance::CariParams::saveGroup(tr_, g); }, DoneMessage::Skip))
+    if (!core::runSave([&] { finance::CariParams::saveGroup(tr_, g); }, core::DoneMessage::Skip))
         return;
     loadGroups(g.REFNO);
 }
 
 void TCariParamFrm::deleteGroup()
 {
-    if (state_ != State::Browse || !allowDeleteRecord(group_.REFNO > 0))
+    if (state_ != State::Browse || !core::allowDeleteRecord(group_.REFNO > 0))
         return;
-    if (!runDelete([&] { finance::CariParams::removeGroup(tr_, group_.REFNO); }, DoneMessage::Skip))
+    if (!core::runDelete([&] { finance::CariParams::removeGroup(tr_, group_.REFNO); },
+                         core::DoneMessage::Skip))
         return;
     loadGroups();
 }
@@ -209,14 +210,14 @@ void TCariParamFrm::typeEdited(QTableWidgetItem* item)
     if (filling_ || item->row() >= typeRows_.size())
         return;
     finance::CariType t = typeRows_.at(item->row());
-    if (!allowSaveRecord(t.REFNO > 0)) { // the stored type shows again as it is
+    if (!core::allowSaveRecord(t.REFNO > 0)) { // the stored type shows again as it is
         filling_ = true;
         item->setText(t.TIPI);
         filling_ = false;
         return;
     }
-    t.TIPI = TrUpperCase(item->text().trimmed());
-    if (!runSave([&] { finance::CariParams::saveType(tr_, t); }, DoneMessage::Skip))
+    t.TIPI = core::TrUpperCase(item->text().trimmed());
+    if (!core::runSave([&] { finance::CariParams::saveType(tr_, t); }, core::DoneMessage::Skip))
         return;
     typeRows_[item->row()] = t;
     filling_ = true;
@@ -242,10 +243,10 @@ void TCariParamFrm::deleteType()
     if (row < 0 || row >= typeRows_.size())
         return;
     if (typeRows_.at(row).REFNO > 0) {
-        if (!allowDeleteRecord(true))
+        if (!core::allowDeleteRecord(true))
             return;
-        if (!runDelete([&] { finance::CariParams::removeType(tr_, typeRows_.at(row).REFNO); },
-                       DoneMessage::Skip))
+        if (!core::runDelete([&] { finance::CariParams::removeType(tr_, typeRows_.at(row).REFNO); },
+                             core::DoneMessage::Skip))
             return;
     }
     loadTypes();

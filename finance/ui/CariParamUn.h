@@ -9,13 +9,15 @@ class QComboBox;
 class QLineEdit;
 class QTableWidget;
 class QTableWidgetItem;
+namespace db {
 class Transaction;
+}
 
 class TCariParamFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TCariParamFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TCariParamFrm(db::Transaction& tr, QWidget* parent = nullptr);
     TCariParamFrm(const TCariParamFrm&) = delete;
     TCariParamFrm& operator=(const TCariParamFrm&) = delete;
 
@@ -46,7 +48,7 @@ private:
     void loadTypes();
     void typeEdited(QTableWidgetItem* item);
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     QList<finance::CariGroup> groupRows_;
     finance::CariGroup group_;
     enum class State { Browse, Edit, Insert } state_ = State::Browse;

@@ -32,7 +32,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 
-TCariRapFrm::TCariRapFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TCariRapFrm::TCariRapFrm(db::Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
 {
     setObjectName(QStringLiteral("CariRapFrm"));
     setWindowTitle(QStringLiteral("Cari Hesap Analizleri ve Raporları"));
@@ -47,38 +47,38 @@ void TCariRapFrm::buildTables()
     struct F
     {
         const char* name;
-        MemFieldType type;
+        platform::MemFieldType type;
         const char* label;
         int size;
         const char* format;
         bool visible;
     };
     const F accountFields[] = {
-        {"CREFNO", MemFieldType::Integer, "", 0, "", false},
-        {"UNVANI", MemFieldType::Text, "Cari", 50, "", true},
-        {"BAKIYE", MemFieldType::Float, "Bakiye", 0, ",0.00", true},
-        {"TIPI", MemFieldType::Text, "Bakiye Tipi", 6, "", true},
-        {"YETKILI", MemFieldType::Text, "Yetkilisi", 50, "", true},
-        {"TELEFON", MemFieldType::Text, "Telefon", 11, "", true},
-        {"BORC", MemFieldType::Float, "Borç", 0, ",0.00", false},
-        {"ALACAK", MemFieldType::Float, "Alacak", 0, ",0.00", false},
+        {"CREFNO", platform::MemFieldType::Integer, "", 0, "", false},
+        {"UNVANI", platform::MemFieldType::Text, "Cari", 50, "", true},
+        {"BAKIYE", platform::MemFieldType::Float, "Bakiye", 0, ",0.00", true},
+        {"TIPI", platform::MemFieldType::Text, "Bakiye Tipi", 6, "", true},
+        {"YETKILI", platform::MemFieldType::Text, "Yetkilisi", 50, "", true},
+        {"TELEFON", platform::MemFieldType::Text, "Telefon", 11, "", true},
+        {"BORC", platform::MemFieldType::Float, "Borç", 0, ",0.00", false},
+        {"ALACAK", platform::MemFieldType::Float, "Alacak", 0, ",0.00", false},
     };
     const F documentFields[] = {
-        {"NO", MemFieldType::Integer, "", 0, "", false},
-        {"CREFNO", MemFieldType::Integer, "", 0, "", false},
-        {"EVRTIPI", MemFieldType::Text, "Evrak Tipi", 20, "", true},
-        {"EVRTARIHI", MemFieldType::Date, "Tarihi", 0, "", true},
-        {"EVRSERI", MemFieldType::Text, "Seri", 4, "", true},
-        {"EVRNO", MemFieldType::Float, "No", 0, "0", true},
-        {"TUTAR", MemFieldType::Float, "Evrak Tutarı", 0, ",0.00", true},
-        {"VADETAR", MemFieldType::Date, "Vade Tarihi", 0, "", true},
-        {"BAKIYE", MemFieldType::Float, "Bakiye", 0, ",0.00", true},
-        {"GUN", MemFieldType::Integer, "Geçen Gün", 0, "", true},
-        {"VGBAK", MemFieldType::Float, "", 0, ",0.00", false},
-        {"CARPIM", MemFieldType::Float, "", 0, "", false},
+        {"NO", platform::MemFieldType::Integer, "", 0, "", false},
+        {"CREFNO", platform::MemFieldType::Integer, "", 0, "", false},
+        {"EVRTIPI", platform::MemFieldType::Text, "Evrak Tipi", 20, "", true},
+        {"EVRTARIHI", platform::MemFieldType::Date, "Tarihi", 0, "", true},
+        {"EVRSERI", platform::MemFieldType::Text, "Seri", 4, "", true},
+        {"EVRNO", platform::MemFieldType::Float, "No", 0, "0", true},
+        {"TUTAR", platform::MemFieldType::Float, "Evrak Tutarı", 0, ",0.00", true},
+        {"VADETAR", platform::MemFieldType::Date, "Vade Tarihi", 0, "", true},
+        {"BAKIYE", platform::MemFieldType::Float, "Bakiye", 0, ",0.00", true},
+        {"GUN", platform::MemFieldType::Integer, "Geçen Gün", 0, "", true},
+        {"VGBAK", platform::MemFieldType::Float, "", 0, ",0.00", false},
+        {"CARPIM", platform::MemFieldType::Float, "", 0, "", false},
     };
-    const auto add = [](MemTable& table, const F& f) {
-        MemField& m = table.addField(QString::fromLatin1(f.name), f.type, f.size);
+    const auto add = [](platform::MemTable& table, const F& f) {
+        platform::MemField& m = table.addField(QString::fromLatin1(f.name), f.type, f.size);
         m.label = QString::fromUtf8(f.label);
         m.displayFormat = QString::fromLatin1(f.format);
         m.readOnly = true;
@@ -190,7 +190,7 @@ void TCariRapFrm::buildUi()
     documentGrid_->setColumnWidth(QStringLiteral("EVRTIPI"), 160);
     documentGrid_->markDesignedLayout();
     // Under the accounts, the documents of the account the cursor is on.
-    documentGrid_->setFilter(QStringLiteral("Cari"), [this](const MemRecord& r) {
+    documentGrid_->setFilter(QStringLiteral("Cari"), [this](const platform::MemRecord& r) {
         return r.value(QStringLiteral("CREFNO")).toInt() == shownAccount_;
     });
     connect(accountGrid_, &DataGrid::currentRowChanged, this, &TCariRapFrm::showAccount);
@@ -249,15 +249,15 @@ void TCariRapFrm::buildUi()
 
 void TCariRapFrm::fillLookups()
 {
-    date_->setDate(session().WorkDate);
+    date_->setDate(core::session().WorkDate);
     try {
         fillKeyChoices(type_, keyChoicesOf(finance::FinanceLookups::accountTypes(tr_)), true);
         fillKeyChoices(group_, keyChoicesOf(finance::FinanceLookups::accountGroups(tr_)), true);
         fillKeyChoices(currency_, keyChoicesOf(lookups::activeCurrenciesByKey(tr_)), false);
-        BaseCurrencyRefNo = baseCurrency(tr_);
+        BaseCurrencyRefNo = core::baseCurrency(tr_);
         chooseKey(currency_, BaseCurrencyRefNo);
     } catch (const std::exception& e) {
-        showError(e);
+        core::showError(e);
     }
 }
 
@@ -301,7 +301,7 @@ void TCariRapFrm::setSide(finance::AccountAnalysisCriteria::Side side)
     side_->setCurrentIndex(int(side));
 }
 
-void TCariRapFrm::setSize(finance::AccountAnalysisCriteria::Size size, const Decimal& amount)
+void TCariRapFrm::setSize(finance::AccountAnalysisCriteria::Size size, const db::Decimal& amount)
 {
     size_->setCurrentIndex(int(size));
     if (amount_->isEnabled())
@@ -329,7 +329,7 @@ void TCariRapFrm::list()
         result_ = {};
         core::showRefusals(analysis.takeTold()); // the warnings came before the failure
         QApplication::restoreOverrideCursor();
-        showError(e);
+        core::showError(e);
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     QVector<QVariantList> accountRows;
@@ -363,7 +363,7 @@ void TCariRapFrm::showAccount(int row)
         return;
     shownAccount_ = account;
     // The filter reads the account when it runs: setting it again applies it.
-    documentGrid_->setFilter(QStringLiteral("Cari"), [this](const MemRecord& r) {
+    documentGrid_->setFilter(QStringLiteral("Cari"), [this](const platform::MemRecord& r) {
         return r.value(QStringLiteral("CREFNO")).toInt() == shownAccount_;
     });
     updateFooters();
@@ -377,14 +377,15 @@ void TCariRapFrm::updateFooters()
 
 QString TCariRapFrm::accountFooterText() const
 {
-    Decimal debit, credit;
+    db::Decimal debit, credit;
     for (const finance::AnalysedAccount& a : result_.accounts) {
         debit += a.BORC;
         credit += a.ALACAK;
     }
-    const Decimal difference = debit - credit;
+    const db::Decimal difference = debit - credit;
     return QStringLiteral("Borç : %1   Alacak : %2   Bakiye : %3 %4")
-        .arg(formatFixed(debit, 2), formatFixed(credit, 2), formatFixed(difference.abs(), 2),
+        .arg(platform::formatFixed(debit, 2), platform::formatFixed(credit, 2),
+             platform::formatFixed(difference.abs(), 2),
              difference.sign() >= 0 ? QStringLiteral("Borç") : QStringLiteral("Alacak"));
 }
 
@@ -395,7 +396,7 @@ QString TCariRapFrm::documentFooterText() const
         if (d.CREFNO == shownAccount_)
             docs.append(d);
     const finance::AgeingFooter f = finance::ageingFooter(docs, date_->date());
-    QString text = QStringLiteral("Vadesi Geçmiş ") + formatFixed(f.overdue, 2);
+    QString text = QStringLiteral("Vadesi Geçmiş ") + platform::formatFixed(f.overdue, 2);
     if (f.averageDueDate.isValid())
         text += QStringLiteral("   Ort.Vade:") +
                 f.averageDueDate.toString(QStringLiteral("dd.MM.yyyy"));
@@ -416,19 +417,19 @@ void TCariRapFrm::printGrid()
 
 void TCariRapFrm::exportToSpreadsheet()
 {
-    const QString base = QDir(programFolder()).filePath(QStringLiteral("CariRapor"));
+    const QString base = QDir(core::programFolder()).filePath(QStringLiteral("CariRapor"));
     try {
-        ExportDataSetToXls(accounts_, base);
+        core::ExportDataSetToXls(accounts_, base);
         // The export names the file ".XLS"; the report's file is announced as ".xls".
         QFile::remove(base + QStringLiteral(".xls"));
         QFile::rename(base + QStringLiteral(".XLS"), base + QStringLiteral(".xls"));
     } catch (const std::exception& e) {
-        showError(e);
+        core::showError(e);
         return;
     }
-    ShowMsgBox(QStringLiteral("EXCEL'E GÖNDERME TAMAMLANDI : ") + QDir::toNativeSeparators(base) +
-                   QStringLiteral(".xls"),
-               QStringLiteral("Dikkat"));
+    core::ShowMsgBox(QStringLiteral("EXCEL'E GÖNDERME TAMAMLANDI : ") +
+                         QDir::toNativeSeparators(base) + QStringLiteral(".xls"),
+                     QStringLiteral("Dikkat"));
 }
 
 void TCariRapFrm::showStatement(int row)
@@ -440,7 +441,7 @@ void TCariRapFrm::showStatement(int row)
     try {
         showAccountStatement(tr_, account, this);
     } catch (const std::exception& e) {
-        showError(e);
+        core::showError(e);
     }
 }
 

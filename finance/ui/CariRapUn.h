@@ -15,7 +15,9 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+namespace db {
 class Transaction;
+}
 
 class TCariRapFrm : public QDialog
 {
@@ -23,7 +25,7 @@ class TCariRapFrm : public QDialog
 public:
     static constexpr const char* ModuleKey = "CariRapFrm";
 
-    explicit TCariRapFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TCariRapFrm(db::Transaction& tr, QWidget* parent = nullptr);
 
     QString RegistryKey = QLatin1String(ModuleKey);
     int BaseCurrencyRefNo = 0;
@@ -35,7 +37,7 @@ public:
     void setDistrict(const QString& district);
     void setProvince(const QString& province);
     void setSide(finance::AccountAnalysisCriteria::Side side);
-    void setSize(finance::AccountAnalysisCriteria::Size size, const Decimal& amount);
+    void setSize(finance::AccountAnalysisCriteria::Size size, const db::Decimal& amount);
     void setCurrency(int currency);
     void setDate(const QDate& date); // lists again, as a change of "Tarih" does
 
@@ -45,8 +47,8 @@ public:
     void showStatement(int row); // double click on an account
 
     const finance::AccountAnalysisResult& result() const { return result_; }
-    MemTable& accounts() { return accounts_; }
-    MemTable& documents() { return documents_; }
+    platform::MemTable& accounts() { return accounts_; }
+    platform::MemTable& documents() { return documents_; }
     DataGrid* accountGrid() const { return accountGrid_; }
     DataGrid* documentGrid() const { return documentGrid_; }
     EnterMoneyEdit* amountEdit() const { return amount_; }
@@ -67,10 +69,10 @@ private:
     void showAccount(int row);
     void updateFooters();
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     finance::AccountAnalysisResult result_;
-    MemTable accounts_;
-    MemTable documents_;
+    platform::MemTable accounts_;
+    platform::MemTable documents_;
     int shownAccount_ = 0;
     bool created_ = false;
     bool closedOnce_ = false;

@@ -41,9 +41,9 @@ public:
 
 } // namespace
 
-std::function<void(Transaction&, QWidget*)> TCariTanitFrm::OpenTextImport;
+std::function<void(db::Transaction&, QWidget*)> TCariTanitFrm::OpenTextImport;
 
-TCariTanitFrm::TCariTanitFrm(Transaction& tr, QWidget* parent, OpenedBy openedBy)
+TCariTanitFrm::TCariTanitFrm(db::Transaction& tr, QWidget* parent, OpenedBy openedBy)
     : QDialog(parent), tr_(tr), fromPicker_(openedBy == OpenedBy::Picker)
 {
     setObjectName(QStringLiteral("CariTanitFrm"));
@@ -364,7 +364,8 @@ void TCariTanitFrm::checkTitle()
         return;
     checkedTitle_ = title;
     if (finance::CariStore::titleExists(tr_, title))
-        ShowMsgBox(QStringLiteral("BİLGİ : BU ÜNVANLI CARİ VAR ..."), QStringLiteral("BİLGİ"));
+        core::ShowMsgBox(QStringLiteral("BİLGİ : BU ÜNVANLI CARİ VAR ..."),
+                         QStringLiteral("BİLGİ"));
 }
 
 void TCariTanitFrm::appendCard()
@@ -398,27 +399,27 @@ void TCariTanitFrm::cancelEdit()
 bool TCariTanitFrm::saveCard()
 {
     if (selectedKey(tip_) == 0) {
-        ShowMsgBox(QStringLiteral("CARİ TİPİ SEÇİLMEDEN KAYIT YAPILAMAZ"),
-                   QStringLiteral("DİKKAT"));
+        core::ShowMsgBox(QStringLiteral("CARİ TİPİ SEÇİLMEDEN KAYIT YAPILAMAZ"),
+                         QStringLiteral("DİKKAT"));
         return false;
     }
     if (unvani_->text().trimmed().isEmpty()) {
-        ShowMsgBox(QStringLiteral("CARİ ÜNVANI GİRİLMEDEN KAYIT YAPILAMAZ"),
-                   QStringLiteral("DİKKAT"));
+        core::ShowMsgBox(QStringLiteral("CARİ ÜNVANI GİRİLMEDEN KAYIT YAPILAMAZ"),
+                         QStringLiteral("DİKKAT"));
         return false;
     }
-    if (!modified_ || !allowSaveRecord(card_.REFNO > 0))
+    if (!modified_ || !core::allowSaveRecord(card_.REFNO > 0))
         return false;
     checkTitle();
     const finance::CariCard before = card_;
     const auto addressBefore = address_;
     readCard();
-    if (!runSave(
+    if (!core::runSave(
             [&] {
                 finance::CariStore::save(tr_, card_,
                                          addressModified_ || address_ ? address_ : std::nullopt);
             },
-            DoneMessage::Skip)) {
+            core::DoneMessage::Skip)) {
         card_ = before;
         address_ = addressBefore;
         return false;
@@ -427,7 +428,7 @@ bool TCariTanitFrm::saveCard()
     addressModified_ = false;
     if (!address_)
         address_ = finance::CariStore::loadInvoiceAddress(tr_, card_.REFNO);
-    showSaveDone();
+    core::showSaveDone();
     emit cariSaved(card_.REFNO);
     return true;
 }
@@ -438,17 +439,18 @@ void TCariTanitFrm::deleteCard()
         appendCard();
         return;
     }
-    if (!allowDeleteRecord(true))
+    if (!core::allowDeleteRecord(true))
         return;
     if (finance::CariStore::hasLedgerRows(tr_, card_.REFNO)) {
-        ShowMsgBox(QStringLiteral("BU CARİ HAREKET GÖRMÜŞ, HAREKETLER SİLİNMEDEN SİLİNEMEZ"),
-                   QStringLiteral("DİKKAT"));
+        core::ShowMsgBox(QStringLiteral("BU CARİ HAREKET GÖRMÜŞ, HAREKETLER SİLİNMEDEN SİLİNEMEZ"),
+                         QStringLiteral("DİKKAT"));
         return;
     }
-    if (ShowMsgBox(QStringLiteral("BU CARİ SİLİNECEK EMİN MİSİNİZ ?"), QStringLiteral("Dikkat"), 0,
-                   0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+    if (core::ShowMsgBox(QStringLiteral("BU CARİ SİLİNECEK EMİN MİSİNİZ ?"),
+                         QStringLiteral("Dikkat"), 0, 0, core::MsgDlgType::Confirmation,
+                         core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
         return;
-    if (!runDelete([&] { finance::CariStore::remove(tr_, card_.REFNO); }))
+    if (!core::runDelete([&] { finance::CariStore::remove(tr_, card_.REFNO); }))
         return;
     appendCard();
 }
@@ -464,9 +466,9 @@ void TCariTanitFrm::showCariList()
 void TCariTanitFrm::showMemos()
 {
     if (card_.REFNO == 0) {
-        ShowMsgBox(QStringLiteral("Cari seçmeden veya kaydetmeden hafıza kayıtları "
-                                  "oluşturamazsınız."),
-                   QStringLiteral("Dikkat"));
+        core::ShowMsgBox(QStringLiteral("Cari seçmeden veya kaydetmeden hafıza kayıtları "
+                                        "oluşturamazsınız."),
+                         QStringLiteral("Dikkat"));
         return;
     }
     TCrmFrm memos(tr_, card_.REFNO, this);

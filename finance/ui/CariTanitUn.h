@@ -14,7 +14,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
 class QToolButton;
+namespace db {
 class Transaction;
+}
 
 class TCariTanitFrm : public QDialog
 {
@@ -24,7 +26,7 @@ public:
     // leaves the module registry alone.
     enum class OpenedBy { Module, Picker };
 
-    explicit TCariTanitFrm(Transaction& tr, QWidget* parent = nullptr,
+    explicit TCariTanitFrm(db::Transaction& tr, QWidget* parent = nullptr,
                            OpenedBy openedBy = OpenedBy::Module);
     TCariTanitFrm(const TCariTanitFrm&) = delete;
     TCariTanitFrm& operator=(const TCariTanitFrm&) = delete;
@@ -33,7 +35,7 @@ public:
     static constexpr const char* ModuleTitle = "Cari Tanıtım Kartı";
 
     // Set by whoever provides the text import of accounts.
-    static std::function<void(Transaction&, QWidget* parent)> OpenTextImport;
+    static std::function<void(db::Transaction&, QWidget* parent)> OpenTextImport;
 
     bool fromPicker() const { return fromPicker_; }
     int currentRefNo() const { return card_.REFNO; }
@@ -73,7 +75,7 @@ private:
     void selectKey(QComboBox* box, int key);
     int selectedKey(QComboBox* box) const;
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     const bool fromPicker_;
     finance::CariCard card_;
     std::optional<finance::CariInvoiceAddress> address_;

@@ -15,7 +15,7 @@
 
 using namespace finance::portfolio;
 
-TCekBrdListFrm::TCekBrdListFrm(Transaction& tr, const QString& bordroCaption,
+TCekBrdListFrm::TCekBrdListFrm(db::Transaction& tr, const QString& bordroCaption,
                                std::function<void(int)> openBordereau, QWidget* parent,
                                Family family)
     : QDialog(parent), tr_(tr), family_(family), bordroCaption_(bordroCaption),
@@ -58,7 +58,7 @@ void TCekBrdListFrm::prepare()
     if (prepared_)
         return;
     QDate from, to;
-    GetDefaultDateRange(objectName(), 0, from, to);
+    core::GetDefaultDateRange(objectName(), 0, from, to);
     setRange(from, to);
 }
 
@@ -84,8 +84,8 @@ void TCekBrdListFrm::reload()
     try {
         if (kind > 0)
             rows_ = finance::BordereauPosting(tr_, family_).list(kind, from_->date(), to_->date());
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
     grid_->setRowCount(rows_.size());
     for (int row = 0; row < rows_.size(); ++row) {
@@ -93,7 +93,7 @@ void TCekBrdListFrm::reload()
         const QStringList cells{r.TARIH.toString(QStringLiteral("dd.MM.yyyy")), r.EVRAKSERI,
                                 r.EVRAKNO.isNull() ? QString()
                                                    : QString::number(r.EVRAKNO.toDouble(), 'f', 0),
-                                r.UNVANI, formatNumber(r.total, QStringLiteral(",0.00"))};
+                                r.UNVANI, platform::formatNumber(r.total, QStringLiteral(",0.00"))};
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (c == 4)

@@ -9,14 +9,16 @@
 
 class QDateEdit;
 class QTableWidget;
+namespace db {
 class Transaction;
+}
 
 class TCekBrdListFrm : public QDialog
 {
     Q_OBJECT
 public:
     // The note family's list is "Senet Bordrosu Listesi" with its own date defaults.
-    TCekBrdListFrm(Transaction& tr, const QString& bordroCaption,
+    TCekBrdListFrm(db::Transaction& tr, const QString& bordroCaption,
                    std::function<void(int)> openBordereau, QWidget* parent = nullptr,
                    finance::portfolio::Family family = finance::portfolio::Family::Cheque);
 
@@ -32,7 +34,7 @@ protected:
 private:
     void reload();
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     finance::portfolio::Family family_;
     const QString bordroCaption_;
     const std::function<void(int)> openBordereau_;

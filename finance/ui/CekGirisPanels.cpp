@@ -30,7 +30,7 @@ BordereauHeaderBoxes BordereauHeaderBoxes::build(QWidget* window)
     h.series->setUpperCase(true);
     h.number = new QLineEdit(window);
     h.number->setObjectName(QStringLiteral("NumberEdit"));
-    setNumberInput(h.number, NumberRule::whole());
+    setNumberInput(h.number, platform::NumberRule::whole());
     h.account = new QComboBox(window);
     h.account->setObjectName(QStringLiteral("AccountBox"));
 

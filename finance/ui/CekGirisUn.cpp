@@ -93,7 +93,7 @@ QVector<platform::LineColumn> lineColumns(Family family)
     using platform::LineColumn;
     const LineColumn due(C::Due, QStringLiteral("Vade"));
     const LineColumn amount =
-        LineColumn(C::Amount, QStringLiteral("Tutar")).typedAs(NumberRule::decimal());
+        LineColumn(C::Amount, QStringLiteral("Tutar")).typedAs(platform::NumberRule::decimal());
     const LineColumn type(C::Type, QStringLiteral("Tipi"));
     const LineColumn debtor = LineColumn(C::Debtor, QStringLiteral("Asıl Borçlu")).stretched();
     if (family == Family::Note)
@@ -111,7 +111,7 @@ QVector<platform::LineColumn> lineColumns(Family family)
 
 } // namespace
 
-TCekGirisFrm::TCekGirisFrm(Transaction& tr, QWidget* parent, Family family)
+TCekGirisFrm::TCekGirisFrm(db::Transaction& tr, QWidget* parent, Family family)
     : ModuleWindow(parent), tr_(tr), family_(family)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -280,10 +280,10 @@ void TCekGirisFrm::fillAccounts()
     head_.account->clear();
     head_.account->addItem(QString(), 0);
     try {
-        for (const NamedKey& a : lookups::accountsByName(tr_))
+        for (const core::NamedKey& a : lookups::accountsByName(tr_))
             head_.account->addItem(a.name, a.refNo);
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
     head_.account->setCurrentIndex(qMax(0, head_.account->findData(current)));
     filling_ = false;
@@ -322,7 +322,7 @@ void TCekGirisFrm::showLines()
                  {std::pair{Column::Due, due}, std::pair{Column::Bank, i.BANKA},
                   std::pair{Column::Branch, i.SUBE}, std::pair{Column::BankAccount, i.BANKHESNO},
                   std::pair{Column::DrawnAt, i.KESIDEYERI}, std::pair{Column::Number, i.NUMBER},
-                  std::pair{Column::Amount, formatFixed(i.TUTAR, 2)},
+                  std::pair{Column::Amount, platform::formatFixed(i.TUTAR, 2)},
                   std::pair{Column::Type, i.TYPE}, std::pair{Column::Debtor, i.ASILBORCLU}}) {
                 QTableWidgetItem* item = lines_->setText(row, c, text);
                 if (item && lines[row].moved)
@@ -341,7 +341,7 @@ void TCekGirisFrm::showSummary()
     summary_.count->setText(QString::number(editor_->count()));
     summary_.days->setText(QString::number(editor_->averageDays()));
     summary_.averageDate->setText(editor_->averageDate().toString(QStringLiteral("dd.MM.yyyy")));
-    summary_.total->setText(formatFixed(editor_->total(), 2));
+    summary_.total->setText(platform::formatFixed(editor_->total(), 2));
 }
 
 QString TCekGirisFrm::summaryText() const
@@ -357,8 +357,9 @@ void TCekGirisFrm::typeCell(int row, Column c, const QString& text)
     try {
         // The due date takes what a date box takes; anything else is refused and the line
         // keeps the date it had.
-        if (c == Column::Due && !text.trimmed().isEmpty() && !parseTypedDate(text).isValid()) {
-            ShowMsgBox(QString::fromUtf8(kIncompleteDateText), QStringLiteral("Dikkat"));
+        if (c == Column::Due && !text.trimmed().isEmpty() &&
+            !platform::parseTypedDate(text).isValid()) {
+            core::ShowMsgBox(QString::fromUtf8(kIncompleteDateText), QStringLiteral("Dikkat"));
             showLines();
             return;
         }
@@ -377,7 +378,7 @@ void TCekGirisFrm::typeCell(int row, Column c, const QString& text)
         Instrument i = editor_->lines()[row].data;
         switch (c) {
         case Column::Due:
-            i.VADTARIHI = parseTypedDate(text);
+            i.VADTARIHI = platform::parseTypedDate(text);
             break;
         case Column::Bank:
             i.BANKA = text.left(40);
@@ -397,17 +398,17 @@ void TCekGirisFrm::typeCell(int row, Column c, const QString& text)
         case Column::Amount: {
             // The instrument keeps hundredths: a typed 1,005 is the 1,01 it shows, stored and
             // summed alike.
-            std::optional<Decimal> v;
-            if (!refuseAmountOverflow(
+            std::optional<db::Decimal> v;
+            if (!core::refuseAmountOverflow(
                     lines_->caption(Column::Amount),
-                    [&] { v = typedAmount(text, NumberRule::decimal()); }, [] {})) {
+                    [&] { v = core::typedAmount(text, platform::NumberRule::decimal()); }, [] {})) {
                 showLines();
                 return;
             }
             if (v)
-                i.TUTAR = RoundedMoney(*v);
+                i.TUTAR = core::RoundedMoney(*v);
             else if (text.trimmed().isEmpty())
-                i.TUTAR = Decimal();
+                i.TUTAR = db::Decimal();
             break;
         }
         case Column::Type:
@@ -419,8 +420,8 @@ void TCekGirisFrm::typeCell(int row, Column c, const QString& text)
         }
         editor_->editLine(row, i);
         core::showRefusals(editor_->takeTold());
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
     showLines();
 }
@@ -434,7 +435,8 @@ void TCekGirisFrm::setSeries(const QString& series)
 
 void TCekGirisFrm::setNumber(const QString& number)
 {
-    const std::optional<double> n = parseTypedNumber(number, NumberRule::whole());
+    const std::optional<double> n =
+        platform::parseTypedNumber(number, platform::NumberRule::whole());
     editor_->setNumber(n ? QVariant(*n) : QVariant());
     numbering_->lookUp([this] {
         if (editor_->numberEntered(core::ask))
@@ -482,8 +484,8 @@ bool TCekGirisFrm::removeLine(int row)
     try {
         removed = editor_->removeLine(row);
         core::showRefusals(editor_->takeTold());
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
     showLines();
     return removed;
@@ -502,8 +504,8 @@ void TCekGirisFrm::pickCheques()
         try {
             editor_->pick({*note});
             core::showRefusals(editor_->takeTold());
-        } catch (const DbError& e) {
-            showError(e);
+        } catch (const db::DbError& e) {
+            core::showError(e);
         }
         showLines();
         return;
@@ -515,8 +517,8 @@ void TCekGirisFrm::pickCheques()
     try {
         editor_->pick(picked);
         core::showRefusals(editor_->takeTold());
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
     showLines();
 }
@@ -526,8 +528,8 @@ void TCekGirisFrm::loadBordereau(int refNo)
     prepare();
     try {
         editor_->open(refNo);
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
     showLines();
 }
@@ -578,14 +580,14 @@ bool TCekGirisFrm::buildNoteReport(Report& report, QString* error) const
 bool TCekGirisFrm::buildPrint(Report& report, const QString& templateName, PrintFill fill,
                               QString* error) const
 {
-    if (!report.load(programFolder(), templateName)) {
+    if (!report.load(core::programFolder(), templateName)) {
         if (error)
             *error = report.error();
         return false;
     }
     try {
         fill(report.data(), tr_, editor_->document());
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         if (error)
             *error = e.message();
         return false;
@@ -619,14 +621,14 @@ void TCekGirisFrm::documentRates()
 {
     prepare();
     if (!editor_->saved()) {
-        ShowMsgBox(QStringLiteral("BORDRO KAYIT EDİLMEDEN KUR BİLGİSİ GİRİLEMEZ"),
-                   QStringLiteral("DİKKAT"));
+        core::ShowMsgBox(QStringLiteral("BORDRO KAYIT EDİLMEDEN KUR BİLGİSİ GİRİLEMEZ"),
+                         QStringLiteral("DİKKAT"));
         return;
     }
     if (head_.number->text().trimmed().isEmpty())
         return;
     if (!documentRatesOpener()) {
-        ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+        core::ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
         return;
     }
     documentRatesOpener()(this, tr_, tables(family_).rateTable, editor_->header().REFNO);
@@ -634,7 +636,7 @@ void TCekGirisFrm::documentRates()
 
 void TCekGirisFrm::formDesign()
 {
-    openReportDesigner(this, programFolder(),
+    openReportDesigner(this, core::programFolder(),
                        family_ == Family::Note ? QStringLiteral(".\\FRF\\SenetBordro.fr3")
                                                : QStringLiteral(".\\FRF\\CekBordro.fr3"));
 }
@@ -655,15 +657,16 @@ bool TCekGirisFrm::eventFilter(QObject* watched, QEvent* event)
             const Texts& t = texts(family_);
             if (!typesLines(editor_->kind())) {
                 // The key is dropped and the grid goes back to its first column.
-                ShowMsgBox(hasLine && editor_->lines()[row].data.REFNO > 0 ? t.noEditInPosition
-                                                                           : t.pickOnly,
-                           QStringLiteral("DİKKAT"));
+                core::ShowMsgBox(hasLine && editor_->lines()[row].data.REFNO > 0
+                                     ? t.noEditInPosition
+                                     : t.pickOnly,
+                                 QStringLiteral("DİKKAT"));
                 if (row >= 0)
                     grid_->setCurrentCell(row, 0);
                 return true;
             }
             if (hasLine && editor_->lines()[row].moved) {
-                ShowMsgBox(t.movedLine, QStringLiteral("Dikkat"));
+                core::ShowMsgBox(t.movedLine, QStringLiteral("Dikkat"));
                 return true;
             }
         }

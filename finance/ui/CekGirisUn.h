@@ -16,7 +16,9 @@ class QTableWidget;
 class Report;
 class ReportData;
 class SeriesNumberEdits;
+namespace db {
 class Transaction;
+}
 namespace platform {
 template <typename Column> class LineGrid;
 }
@@ -38,7 +40,7 @@ public:
         Debtor,      // "Asıl Borçlu"
     };
 
-    explicit TCekGirisFrm(Transaction& tr, QWidget* parent = nullptr,
+    explicit TCekGirisFrm(db::Transaction& tr, QWidget* parent = nullptr,
                           finance::portfolio::Family family = finance::portfolio::Family::Cheque);
     ~TCekGirisFrm() override;
 
@@ -89,11 +91,11 @@ private:
     void showSummary();
     // The template loaded and filled with the bordereau as shown; false with the reason when
     // the template is missing or the account cannot be read.
-    using PrintFill = void (*)(ReportData&, Transaction&, const finance::Bordereau&);
+    using PrintFill = void (*)(ReportData&, db::Transaction&, const finance::Bordereau&);
     bool buildPrint(Report& report, const QString& templateName, PrintFill fill,
                     QString* error) const;
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     finance::portfolio::Family family_;
     std::unique_ptr<finance::BordereauEditor> editor_;
     bool filling_ = false;

@@ -11,7 +11,7 @@
 
 using namespace finance::portfolio;
 
-TCekHrkKartFrm::TCekHrkKartFrm(Transaction& tr, int cekRefNo, QWidget* opener, Family family)
+TCekHrkKartFrm::TCekHrkKartFrm(db::Transaction& tr, int cekRefNo, QWidget* opener, Family family)
     : QWidget(nullptr), tr_(tr), family_(family), cekRefNo_(cekRefNo)
 {
     const bool cheque = family_ == Family::Cheque;
@@ -50,8 +50,8 @@ void TCekHrkKartFrm::load()
     QList<finance::HistoryRow> rows;
     try {
         rows = finance::PortfolioOperations(tr_, family_).history(cekRefNo_);
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
     grid_->setRowCount(rows.size());
     for (int r = 0; r < rows.size(); ++r) {

@@ -8,13 +8,15 @@
 #include <QWidget>
 
 class QTableWidget;
+namespace db {
 class Transaction;
+}
 
 class TCekHrkKartFrm : public QWidget
 {
     Q_OBJECT
 public:
-    TCekHrkKartFrm(Transaction& tr, int cekRefNo, QWidget* opener = nullptr,
+    TCekHrkKartFrm(db::Transaction& tr, int cekRefNo, QWidget* opener = nullptr,
                    finance::portfolio::Family family = finance::portfolio::Family::Cheque);
 
     // Lists the movements of the instrument (the first show does it).
@@ -25,7 +27,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
     finance::portfolio::Family family_;
     const int cekRefNo_;
     bool loaded_ = false;
@@ -36,7 +38,7 @@ class TSenetHrkFrm : public TCekHrkKartFrm
 {
     Q_OBJECT
 public:
-    TSenetHrkFrm(Transaction& tr, int senetRefNo, QWidget* opener = nullptr)
+    TSenetHrkFrm(db::Transaction& tr, int senetRefNo, QWidget* opener = nullptr)
         : TCekHrkKartFrm(tr, senetRefNo, opener, finance::portfolio::Family::Note)
     {
     }

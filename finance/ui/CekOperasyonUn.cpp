@@ -39,7 +39,7 @@ std::function<void(TCekTahsilatFrm&)> TCekOperasyonFrm::RunCollection = [](TCekT
     d.exec();
 };
 
-TCekOperasyonFrm::TCekOperasyonFrm(Transaction& tr, QWidget* parent, Family family)
+TCekOperasyonFrm::TCekOperasyonFrm(db::Transaction& tr, QWidget* parent, Family family)
     : QDialog(parent), tr_(tr), family_(family)
 {
     buildUi();
@@ -223,7 +223,7 @@ void TCekOperasyonFrm::prepare()
         return;
     prepared_ = true;
     QDate from, to;
-    GetDefaultDateRange(objectName(), 1, from, to);
+    core::GetDefaultDateRange(objectName(), 1, from, to);
     const QSignalBlocker a(from_), b(to_), c(filter_);
     filter_->setCurrentIndex(static_cast<int>(ListFilter::All));
     from_->setDate(from);
@@ -255,13 +255,13 @@ void TCekOperasyonFrm::relist()
         rows_ = finance::PortfolioOperations(tr_, family_)
                     .list(from_->date(), to_->date(),
                           static_cast<ListFilter>(qMax(0, filter_->currentIndex())),
-                          session().WorkDate);
-    } catch (const DbError& e) {
+                          core::session().WorkDate);
+    } catch (const db::DbError& e) {
         if (family_ == Family::Cheque)
-            ShowMsgBox(QStringLiteral("ÇEK LİSTESİ GETİRMEDE HATA :") + e.message(),
-                       QStringLiteral("Dikkat"));
+            core::ShowMsgBox(QStringLiteral("ÇEK LİSTESİ GETİRMEDE HATA :") + e.message(),
+                             QStringLiteral("Dikkat"));
         else
-            showError(e);
+            core::showError(e);
     }
     const QSignalBlocker block(grid_);
     grid_->clearContents();
@@ -271,7 +271,7 @@ void TCekOperasyonFrm::relist()
         const finance::OperationListRow& r = rows_[row];
         const finance::Instrument& i = r.data;
         const QString due = i.VADTARIHI.toString(QStringLiteral("dd.MM.yyyy"));
-        const QString amount = formatNumber(i.TUTAR, QStringLiteral(",0.00"));
+        const QString amount = platform::formatNumber(i.TUTAR, QStringLiteral(",0.00"));
         const QStringList cells =
             cheque
                 ? QStringList{due,    i.BANKA,    i.BANKHESNO,  i.NUMBER,   amount,
@@ -293,20 +293,20 @@ void TCekOperasyonFrm::relist()
 
 void TCekOperasyonFrm::updateSummary()
 {
-    QList<QPair<QDate, Decimal>> values;
-    Decimal sum;
+    QList<QPair<QDate, db::Decimal>> values;
+    db::Decimal sum;
     for (const finance::OperationListRow& r : rows_) {
-        const Decimal amount = r.data.TUTAR;
+        const db::Decimal amount = r.data.TUTAR;
         values.append({r.data.VADTARIHI, amount});
         sum += amount;
     }
     // The average of the amount-weighted days from the working date; without a positive total
     // the last average stays.
-    if (const std::optional<int> days = finance::averageDueDays(values, session().WorkDate))
+    if (const std::optional<int> days = finance::averageDueDays(values, core::session().WorkDate))
         averageDays_ = *days;
-    averageDate_ = session().WorkDate.addDays(averageDays_);
+    averageDate_ = core::session().WorkDate.addDays(averageDays_);
     count_->setText(QString::number(rows_.size()));
-    total_->setText(formatFixed(sum, 2));
+    total_->setText(platform::formatFixed(sum, 2));
     days_->setText(QString::number(averageDays_));
     date_->setText(averageDate_.toString(QStringLiteral("dd.MM.yyyy")));
 }
@@ -392,7 +392,7 @@ bool TCekOperasyonFrm::allowChange() const
 {
     // Cancelling and undoing change a stored instrument and take back what was posted: a
     // clerk restricted from deleting or from changing saved records may do neither.
-    return allowDeleteRecord(true) && allowSaveRecord(true);
+    return core::allowDeleteRecord(true) && core::allowSaveRecord(true);
 }
 
 void TCekOperasyonFrm::cancelInstrument()
@@ -403,10 +403,10 @@ void TCekOperasyonFrm::cancelInstrument()
         family_ == Family::Cheque
             ? QStringLiteral("BU ÇEKİ İPTAL ETMEK İSTEDİĞİNİZE EMİNMİSİNİZ ?")
             : QStringLiteral("BU SENEDİ İPTAL ETMEK İSTEDİĞİNİZE EMİNMİSİNİZ ?");
-    if (ShowMsgBox(question, QStringLiteral("ONAY"), 0, 0, MsgDlgType::Confirmation,
-                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+    if (core::ShowMsgBox(question, QStringLiteral("ONAY"), 0, 0, core::MsgDlgType::Confirmation,
+                         core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
         return;
-    runSave(
+    core::runSave(
         [&] {
             try {
                 finance::PortfolioOperations(tr_, family_).cancel(current()->data.REFNO);
@@ -414,7 +414,7 @@ void TCekOperasyonFrm::cancelInstrument()
                 core::showRefusal(r.refusal());
             }
         },
-        DoneMessage::Skip);
+        core::DoneMessage::Skip);
     relist();
 }
 
@@ -427,10 +427,10 @@ void TCekOperasyonFrm::undoLast()
             ? QStringLiteral("BU ÇEKLE İLGİLİ SON İŞLEMİ İPTAL ETMEK İSTEDİĞİNİZDEN EMİNMİSİNİZ ?")
             : QStringLiteral(
                   "BU SENETLE İLGİLİ SON İŞLEMİ İPTAL ETMEK İSTEDİĞİNİZDEN EMİNMİSİNİZ ?");
-    if (ShowMsgBox(question, QStringLiteral("ONAY"), 0, 0, MsgDlgType::Confirmation,
-                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+    if (core::ShowMsgBox(question, QStringLiteral("ONAY"), 0, 0, core::MsgDlgType::Confirmation,
+                         core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
         return;
-    runSave(
+    core::runSave(
         [&] {
             try {
                 finance::PortfolioOperations(tr_, family_)
@@ -439,7 +439,7 @@ void TCekOperasyonFrm::undoLast()
                 core::showRefusal(r.refusal());
             }
         },
-        DoneMessage::Skip);
+        core::DoneMessage::Skip);
     relist();
 }
 
@@ -448,7 +448,7 @@ bool TCekOperasyonFrm::buildReceipt(Report& report, QString* error) const
     const finance::OperationListRow* r = current();
     if (!r)
         return false;
-    return buildOperationReceipt(report, programFolder(), family_, *r, error);
+    return buildOperationReceipt(report, core::programFolder(), family_, *r, error);
 }
 
 void TCekOperasyonFrm::printReceipt()
@@ -469,7 +469,7 @@ void TCekOperasyonFrm::showHistory()
 
 bool TCekOperasyonFrm::buildListReport(Report& report, QString* error) const
 {
-    return buildChequeList(report, programFolder(), rows_, from_->date(), to_->date(),
+    return buildChequeList(report, core::programFolder(), rows_, from_->date(), to_->date(),
                            filter_->currentText(), averageDate_, error);
 }
 
@@ -486,5 +486,5 @@ void TCekOperasyonFrm::formDesign()
 {
     // Only the cheque list has a designable form.
     if (family_ == Family::Cheque)
-        openReportDesigner(this, programFolder(), QStringLiteral(".\\FRF\\CekList.fr3"));
+        openReportDesigner(this, core::programFolder(), QStringLiteral(".\\FRF\\CekList.fr3"));
 }

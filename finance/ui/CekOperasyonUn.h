@@ -20,14 +20,16 @@ class QMenu;
 class QTableWidget;
 class Report;
 class TCekTahsilatFrm;
+namespace db {
 class Transaction;
+}
 
 class TCekOperasyonFrm : public QDialog
 {
     Q_OBJECT
 public:
     explicit TCekOperasyonFrm(
-        Transaction& tr, QWidget* parent = nullptr,
+        db::Transaction& tr, QWidget* parent = nullptr,
         finance::portfolio::Family family = finance::portfolio::Family::Cheque);
 
     // Runs the collection dialog the window prepared (exec by default; tests answer it).
@@ -79,7 +81,7 @@ private:
     void showHistory();
     bool allowChange() const;
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     finance::portfolio::Family family_;
     bool prepared_ = false;
     QList<finance::OperationListRow> rows_;
@@ -105,7 +107,7 @@ class TSenetOperasyonFrm : public TCekOperasyonFrm
 {
     Q_OBJECT
 public:
-    explicit TSenetOperasyonFrm(Transaction& tr, QWidget* parent = nullptr)
+    explicit TSenetOperasyonFrm(db::Transaction& tr, QWidget* parent = nullptr)
         : TCekOperasyonFrm(tr, parent, finance::portfolio::Family::Note)
     {
     }

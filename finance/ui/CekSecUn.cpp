@@ -23,7 +23,7 @@
 
 using namespace finance::portfolio;
 
-TCekSecFrm::TCekSecFrm(Transaction& tr, int bordroKind, int cariRefNo, QWidget* parent,
+TCekSecFrm::TCekSecFrm(db::Transaction& tr, int bordroKind, int cariRefNo, QWidget* parent,
                        Family family)
     : QDialog(parent), tr_(tr), family_(family), bordroKind_(bordroKind), cariRefNo_(cariRefNo)
 {
@@ -94,7 +94,7 @@ void TCekSecFrm::prepare()
         return;
     prepared_ = true;
     QDate from, to;
-    GetDefaultDateRange(objectName(), 1, from, to);
+    core::GetDefaultDateRange(objectName(), 1, from, to);
     setRange(from, to);
 }
 
@@ -119,8 +119,8 @@ void TCekSecFrm::reload()
     try {
         cheques_ = finance::PortfolioStore(tr_, family_)
                        .eligible(bordroKind_, cariRefNo_, from_->date(), to_->date());
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
     const QSignalBlocker block(grid_);
     grid_->clearSelection();
@@ -128,7 +128,7 @@ void TCekSecFrm::reload()
     for (int row = 0; row < cheques_.size(); ++row) {
         const finance::Instrument& i = cheques_[row];
         const QString due = i.VADTARIHI.toString(QStringLiteral("dd.MM.yyyy"));
-        const QString amount = formatFixed(i.TUTAR, 2);
+        const QString amount = platform::formatFixed(i.TUTAR, 2);
         const QStringList cells =
             family_ == Family::Note
                 ? QStringList{due, i.NUMBER, amount, i.TYPE, i.ASILBORCLU, i.POZISYON}
@@ -156,19 +156,20 @@ QList<int> TCekSecFrm::selectedRows() const
 void TCekSecFrm::updateSummary()
 {
     const QList<int> rows = selectedRows();
-    QList<QPair<QDate, Decimal>> values;
-    Decimal sum;
+    QList<QPair<QDate, db::Decimal>> values;
+    db::Decimal sum;
     for (int row : rows) {
-        const Decimal amount = cheques_[row].TUTAR;
+        const db::Decimal amount = cheques_[row].TUTAR;
         values.append({cheques_[row].VADTARIHI, amount});
         sum += amount;
     }
-    if (const std::optional<int> days = finance::averageDueDays(values, Clock::today()))
+    if (const std::optional<int> days = finance::averageDueDays(values, core::Clock::today()))
         averageDays_ = *days;
     count_->setText(QString::number(rows.size()));
-    total_->setText(formatFixed(sum, 2));
+    total_->setText(platform::formatFixed(sum, 2));
     days_->setText(QString::number(averageDays_));
-    date_->setText(Clock::today().addDays(averageDays_).toString(QStringLiteral("dd.MM.yyyy")));
+    date_->setText(
+        core::Clock::today().addDays(averageDays_).toString(QStringLiteral("dd.MM.yyyy")));
 }
 
 QString TCekSecFrm::summaryText() const
@@ -177,14 +178,15 @@ QString TCekSecFrm::summaryText() const
            QLatin1Char('|') + date_->text();
 }
 
-QList<int> TCekSecFrm::pickCheques(Transaction& tr, QWidget* parent, int bordroKind, int cariRefNo)
+QList<int> TCekSecFrm::pickCheques(db::Transaction& tr, QWidget* parent, int bordroKind,
+                                   int cariRefNo)
 {
     TCekSecFrm picker(tr, bordroKind, cariRefNo, parent);
     picker.exec();
     return picker.pickedCheques();
 }
 
-std::optional<int> TCekSecFrm::pickNote(Transaction& tr, QWidget* parent, int bordroKind,
+std::optional<int> TCekSecFrm::pickNote(db::Transaction& tr, QWidget* parent, int bordroKind,
                                         int cariRefNo)
 {
     TCekSecFrm picker(tr, bordroKind, cariRefNo, parent, Family::Note);
@@ -198,7 +200,7 @@ bool TCekSecFrm::takeSelection()
     if (family_ == Family::Note)
         return false; // notes are taken one by one with a double-click
     if (rows.size() > MaxPicked) {
-        ShowMsgBox(texts(Family::Cheque).tooManyPicked, QStringLiteral("DİKKAT"));
+        core::ShowMsgBox(texts(Family::Cheque).tooManyPicked, QStringLiteral("DİKKAT"));
         return false;
     }
     pickedCheques_.clear();

@@ -13,20 +13,23 @@
 class QDateEdit;
 class QLabel;
 class QTableWidget;
+namespace db {
 class Transaction;
+}
 
 class TCekSecFrm : public QDialog
 {
     Q_OBJECT
 public:
     // bordroKind and cariRefNo: the bordereau the instruments are taken into and its account.
-    TCekSecFrm(Transaction& tr, int bordroKind, int cariRefNo, QWidget* parent = nullptr,
+    TCekSecFrm(db::Transaction& tr, int bordroKind, int cariRefNo, QWidget* parent = nullptr,
                finance::portfolio::Family family = finance::portfolio::Family::Cheque);
 
     // Show the cheque (note) list of a bordereau of that kind modally over parent. The cheques
     // taken in list order, empty when none were; the note taken, or none.
-    static QList<int> pickCheques(Transaction& tr, QWidget* parent, int bordroKind, int cariRefNo);
-    static std::optional<int> pickNote(Transaction& tr, QWidget* parent, int bordroKind,
+    static QList<int> pickCheques(db::Transaction& tr, QWidget* parent, int bordroKind,
+                                  int cariRefNo);
+    static std::optional<int> pickNote(db::Transaction& tr, QWidget* parent, int bordroKind,
                                        int cariRefNo);
 
     // What was taken so far: the cheques (empty for none) and the note (none).
@@ -55,7 +58,7 @@ private:
     void updateSummary();
     QList<int> selectedRows() const;
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     finance::portfolio::Family family_;
     const int bordroKind_;
     const int cariRefNo_;

@@ -19,7 +19,7 @@
 
 using namespace finance::portfolio;
 
-TCekTahsilatFrm::TCekTahsilatFrm(Transaction& tr, const Options& operation, QWidget* parent,
+TCekTahsilatFrm::TCekTahsilatFrm(db::Transaction& tr, const Options& operation, QWidget* parent,
                                  Family family)
     : QDialog(parent), tr_(tr), family_(family), operation_(operation)
 {
@@ -57,7 +57,7 @@ TCekTahsilatFrm::TCekTahsilatFrm(Transaction& tr, const Options& operation, QWid
     amount->setEnterPressesDefault(true);
     amount_ = amount;
     amount_->setAlignment(Qt::AlignRight);
-    setNumberInput(amount_, NumberRule{false, 2});
+    setNumberInput(amount_, platform::NumberRule{false, 2});
     bank_ = new QComboBox(this);
     auto* save = new QPushButton(QStringLiteral("&Kaydet"), this);
     save->setObjectName(QStringLiteral("SaveButton"));
@@ -114,21 +114,21 @@ bool TCekTahsilatFrm::prepare()
             if (!listed)
                 banks.append({i->CARIREFNO, ops.accountTitle(i->CARIREFNO)});
         }
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
         return false;
     }
     if (!i) {
-        ShowMsgBox(finance::operationGoneMessage(family_), QStringLiteral("DİKKAT"));
+        core::ShowMsgBox(finance::operationGoneMessage(family_), QStringLiteral("DİKKAT"));
         return false;
     }
     cheque_ = *i;
     dueValue_->setText(cheque_.VADTARIHI.toString(QStringLiteral("dd.MM.yyyy")));
     numberValue_->setText(cheque_.NUMBER);
     bankValue_->setText(cheque_.BANKA);
-    faceValue_->setText(formatFixed(cheque_.TUTAR, 2));
-    date_->setDate(Clock::today());
-    amount_->setText(editableNumberText(cheque_.TUTAR));
+    faceValue_->setText(platform::formatFixed(cheque_.TUTAR, 2));
+    date_->setDate(core::Clock::today());
+    amount_->setText(platform::editableNumberText(cheque_.TUTAR));
 
     const bool payment = operation_.mode == 2 || operation_.mode == 3;
     dateLabel_->setText(payment ? QStringLiteral("Ödeme Tarihi")
@@ -161,10 +161,11 @@ bool TCekTahsilatFrm::save()
     if (!editing_)
         return false; // posted already: a second press does nothing
     const Operation op = static_cast<Operation>(operation_.mode);
-    const Decimal amount =
-        parseTypedDecimal(amount_->text(), NumberRule{false, 2}).value_or(Decimal());
+    const db::Decimal amount =
+        platform::parseTypedDecimal(amount_->text(), platform::NumberRule{false, 2})
+            .value_or(db::Decimal());
     const int bank = operation_.mode == 3 ? bank_->currentData().toInt() : 0;
-    if (!runSave(
+    if (!core::runSave(
             [&] {
                 try {
                     finance::PortfolioOperations(tr_, family_)
@@ -175,9 +176,9 @@ bool TCekTahsilatFrm::save()
                 }
                 return true;
             },
-            DoneMessage::Skip))
+            core::DoneMessage::Skip))
         return false;
     editing_ = false;
-    showSaveDone();
+    core::showSaveDone();
     return true;
 }

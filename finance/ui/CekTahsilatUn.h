@@ -14,7 +14,9 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+namespace db {
 class Transaction;
+}
 
 class TCekTahsilatFrm : public QDialog
 {
@@ -27,7 +29,7 @@ public:
         int mode = 0;
     };
 
-    TCekTahsilatFrm(Transaction& tr, const Options& operation, QWidget* parent = nullptr,
+    TCekTahsilatFrm(db::Transaction& tr, const Options& operation, QWidget* parent = nullptr,
                     finance::portfolio::Family family = finance::portfolio::Family::Cheque);
 
     int mode() const { return operation_.mode; }
@@ -50,7 +52,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
     finance::portfolio::Family family_;
     const Options operation_;
     bool prepared_ = false;
@@ -72,7 +74,7 @@ class TSenetTahsilatFrm : public TCekTahsilatFrm
 {
     Q_OBJECT
 public:
-    TSenetTahsilatFrm(Transaction& tr, const Options& operation, QWidget* parent = nullptr)
+    TSenetTahsilatFrm(db::Transaction& tr, const Options& operation, QWidget* parent = nullptr)
         : TCekTahsilatFrm(tr, operation, parent, finance::portfolio::Family::Note)
     {
     }

@@ -14,10 +14,10 @@ namespace {
 // registry key of that kind's window.
 template <class Window> void registerBordereauWindow(const QString& className)
 {
-    registerWindowOpener(className, [](const MainCommand& c) -> QWidget* {
-        if (!dm)
+    registerWindowOpener(className, [](const core::MainCommand& c) -> QWidget* {
+        if (!core::dm)
             return nullptr;
-        auto* w = new Window(dm->KondTR);
+        auto* w = new Window(core::dm->KondTR);
         w->RegistryKey = c.id;
         w->setWindowTitle(c.title);
         if (c.helpContext != 0)

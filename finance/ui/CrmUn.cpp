@@ -24,7 +24,7 @@ namespace {
 enum Column { Aktif, Tarih, Tipi, Aciklama };
 }
 
-TCrmFrm::TCrmFrm(Transaction& tr, int cariRefNo, QWidget* parent)
+TCrmFrm::TCrmFrm(db::Transaction& tr, int cariRefNo, QWidget* parent)
     : QDialog(parent), tr_(tr), cariRefNo_(cariRefNo)
 {
     setObjectName(QStringLiteral("CrmFrm"));
@@ -133,19 +133,19 @@ void TCrmFrm::storeRow(int row)
     if (filling_ || row < 0 || row >= memos_.size())
         return;
     finance::CariMemo m = memos_.at(row);
-    if (!allowSaveRecord(storedBefore(m))) {
+    if (!core::allowSaveRecord(storedBefore(m))) {
         showStoredRow(row);
         return;
     }
     m.AKTIF = grid_->item(row, Aktif)->checkState() == Qt::Checked ? 1 : 0;
     m.TARIH = static_cast<QDateEdit*>(grid_->cellWidget(row, Tarih))->date();
     m.MEMTIPI = static_cast<QComboBox*>(grid_->cellWidget(row, Tipi))->currentText();
-    runSave(
+    core::runSave(
         [&] {
             finance::CrmStore::save(tr_, cariRefNo_, m);
             memos_[row] = m;
         },
-        DoneMessage::Skip);
+        core::DoneMessage::Skip);
 }
 
 void TCrmFrm::showStoredRow(int row)
@@ -162,7 +162,8 @@ void TCrmFrm::showStoredRow(int row)
 void TCrmFrm::appendMemo()
 {
     finance::CariMemo m = finance::CrmStore::newMemo(cariRefNo_);
-    if (!runSave([&] { finance::CrmStore::save(tr_, cariRefNo_, m); }, DoneMessage::Skip))
+    if (!core::runSave([&] { finance::CrmStore::save(tr_, cariRefNo_, m); },
+                       core::DoneMessage::Skip))
         return;
     added_.insert(m.REFNO);
     memos_.prepend(m);
@@ -175,10 +176,11 @@ void TCrmFrm::editMemoText(int row, const QString& text)
     if (row < 0 || row >= memos_.size())
         return;
     finance::CariMemo m = memos_.at(row);
-    if (!allowSaveRecord(storedBefore(m)))
+    if (!core::allowSaveRecord(storedBefore(m)))
         return;
     m.MEMO = text;
-    if (!runSave([&] { finance::CrmStore::save(tr_, cariRefNo_, m); }, DoneMessage::Skip))
+    if (!core::runSave([&] { finance::CrmStore::save(tr_, cariRefNo_, m); },
+                       core::DoneMessage::Skip))
         return;
     memos_[row] = m;
     fill();
@@ -187,14 +189,14 @@ void TCrmFrm::editMemoText(int row, const QString& text)
 void TCrmFrm::deleteCurrentMemo()
 {
     const int row = grid_->currentRow();
-    if (row < 0 || row >= memos_.size() || !allowDeleteRecord(memos_.at(row).REFNO > 0))
+    if (row < 0 || row >= memos_.size() || !core::allowDeleteRecord(memos_.at(row).REFNO > 0))
         return;
-    if (ShowMsgBox(QStringLiteral("HAFIZA KAYDI SİLİNECEK EMİN MİSİNİZ ?"),
-                   QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Confirmation,
-                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+    if (core::ShowMsgBox(QStringLiteral("HAFIZA KAYDI SİLİNECEK EMİN MİSİNİZ ?"),
+                         QStringLiteral("Dikkat"), 0, 0, core::MsgDlgType::Confirmation,
+                         core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
         return;
-    if (!runDelete([&] { finance::CrmStore::remove(tr_, memos_.at(row).REFNO); },
-                   DoneMessage::Skip))
+    if (!core::runDelete([&] { finance::CrmStore::remove(tr_, memos_.at(row).REFNO); },
+                         core::DoneMessage::Skip))
         return;
     memos_.removeAt(row);
     fill();

@@ -8,13 +8,15 @@
 
 class QLineEdit;
 class QTableWidget;
+namespace db {
 class Transaction;
+}
 
 class TCrmFrm : public QDialog
 {
     Q_OBJECT
 public:
-    TCrmFrm(Transaction& tr, int cariRefNo, QWidget* parent = nullptr);
+    TCrmFrm(db::Transaction& tr, int cariRefNo, QWidget* parent = nullptr);
     TCrmFrm(const TCrmFrm&) = delete;
     TCrmFrm& operator=(const TCrmFrm&) = delete;
 
@@ -36,7 +38,7 @@ private:
         return m.REFNO > 0 && !added_.contains(m.REFNO);
     }
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     int cariRefNo_;
     QList<finance::CariMemo> memos_;
     QLineEdit* cari_ = nullptr;

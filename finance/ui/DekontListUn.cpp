@@ -18,7 +18,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TDekontListFrm::TDekontListFrm(Transaction& tr, const QString& docKind, QWidget* parent)
+TDekontListFrm::TDekontListFrm(db::Transaction& tr, const QString& docKind, QWidget* parent)
     : QDialog(parent), tr_(tr), kind_(docKind)
 {
     setObjectName(QStringLiteral("DekontListFrm"));
@@ -54,7 +54,7 @@ TDekontListFrm::TDekontListFrm(Transaction& tr, const QString& docKind, QWidget*
     resize(760, 420);
 
     QDate start, end;
-    GetDefaultDateRange(QStringLiteral("DekontListFrm"), 0, start, end);
+    core::GetDefaultDateRange(QStringLiteral("DekontListFrm"), 0, start, end);
     setRange(start, end);
     connect(start_, &QDateEdit::dateChanged, this, &TDekontListFrm::reload);
     connect(end_, &QDateEdit::dateChanged, this, &TDekontListFrm::reload);
@@ -77,8 +77,8 @@ void TDekontListFrm::reload()
         rows_ = finance::VoucherPosting(tr_).list(kind_, start_->date(), end_->date());
         for (const auto& [key, title] : accountChoices(tr_))
             titles.insert(key, title);
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
         return;
     }
     grid_->setRowCount(rows_.size());
@@ -90,8 +90,8 @@ void TDekontListFrm::reload()
                                 r.EVRAKNO.isNull() ? QString()
                                                    : QString::number(r.EVRAKNO.toLongLong()),
                                 r.ACK,
-                                formatFixed(r.BORC, 2),
-                                formatFixed(r.ALACAK, 2)};
+                                platform::formatFixed(r.BORC, 2),
+                                platform::formatFixed(r.ALACAK, 2)};
         // Odd days red, even days blue, so the days stand apart.
         const QColor colour = r.NUMARA % 2 == 1 ? QColor(Qt::red) : QColor(Qt::blue);
         for (int c = 0; c < cells.size(); ++c) {

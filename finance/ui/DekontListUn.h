@@ -7,13 +7,15 @@
 
 class QDateEdit;
 class QTableWidget;
+namespace db {
 class Transaction;
+}
 
 class TDekontListFrm : public QDialog
 {
     Q_OBJECT
 public:
-    TDekontListFrm(Transaction& tr, const QString& docKind, QWidget* parent);
+    TDekontListFrm(db::Transaction& tr, const QString& docKind, QWidget* parent);
 
     void setRange(const QDate& start, const QDate& end);
     void reload();
@@ -23,7 +25,7 @@ public:
     const QList<finance::VoucherListRow>& rows() const { return rows_; }
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
     QString kind_;
     QDateEdit* start_ = nullptr;
     QDateEdit* end_ = nullptr;

@@ -41,15 +41,15 @@ namespace {
 enum Column { ColCari, ColAck, ColBorc, ColAlacak };
 
 // Throws std::overflow_error for a number beyond the range of an amount.
-Decimal cellNumber(const QTableWidget* grid, int row, int column)
+db::Decimal cellNumber(const QTableWidget* grid, int row, int column)
 {
     const QTableWidgetItem* item = grid->item(row, column);
-    return item ? typedAmount(item->text()).value_or(Decimal()) : Decimal();
+    return item ? core::typedAmount(item->text()).value_or(db::Decimal()) : db::Decimal();
 }
 
 } // namespace
 
-TDekontFrm::TDekontFrm(Transaction& tr, const Options& options, QWidget* parent)
+TDekontFrm::TDekontFrm(db::Transaction& tr, const Options& options, QWidget* parent)
     : ModuleWindow(parent), tr_(tr), DocKind(options.docKind),
       PresetCariRefNo(options.presetCariRefNo)
 {
@@ -76,7 +76,7 @@ void TDekontFrm::buildUi()
     series_->setValidator(new TurkishUpperValidator(series_));
     number_ = new QLineEdit(this);
     number_->setObjectName(QStringLiteral("EVRAKNO"));
-    setNumberInput(number_, NumberRule::decimal());
+    setNumberInput(number_, platform::NumberRule::decimal());
     numbering_ = new SeriesNumberEdits(series_, this);
     numbering_->isNew = [this] { return voucher_.REFNO == 0; };
     numbering_->shownKey = [this] { return voucher_.REFNO; };
@@ -106,7 +106,8 @@ void TDekontFrm::buildUi()
     grid_->horizontalHeader()->setSectionResizeMode(ColCari, QHeaderView::Stretch);
     grid_->setColumnWidth(ColAck, 200);
     for (int c : {ColBorc, ColAlacak})
-        grid_->setItemDelegateForColumn(c, new NumberItemDelegate(NumberRule::decimal(), grid_));
+        grid_->setItemDelegateForColumn(
+            c, new NumberItemDelegate(platform::NumberRule::decimal(), grid_));
     connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (filling_)
             return;
@@ -198,7 +199,7 @@ void TDekontFrm::newDocument()
     guard_.arm();
     voucher_ = finance::Voucher();
     voucher_.EVRAKTIPI = DocKind;
-    voucher_.TARIH = Clock::today();
+    voucher_.TARIH = core::Clock::today();
     showVoucher();
     date_->setFocus();
 }
@@ -208,8 +209,8 @@ bool TDekontFrm::openDocument(int refNo)
     std::optional<finance::Voucher> loaded;
     try {
         loaded = finance::VoucherPosting(tr_).load(DocKind, refNo);
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
         return false;
     }
     if (!loaded || loaded->EVRAKTIPI != DocKind)
@@ -223,7 +224,7 @@ bool TDekontFrm::openDocument(int refNo)
 void TDekontFrm::showVoucher()
 {
     filling_ = true;
-    date_->setDate(voucher_.TARIH.isValid() ? voucher_.TARIH : Clock::today());
+    date_->setDate(voucher_.TARIH.isValid() ? voucher_.TARIH : core::Clock::today());
     series_->setText(voucher_.EVRAKSERI);
     number_->setText(voucher_.EVRAKNO.isNull() ? QString()
                                                : QString::number(voucher_.EVRAKNO.toLongLong()));
@@ -274,9 +275,10 @@ void TDekontFrm::showLine(int row, const finance::VoucherLine& line)
     filling_ = true;
     chooseKey(accountBox(row), line.CARIREFNO);
     grid_->item(row, ColAck)->setText(line.ACK);
-    grid_->item(row, ColBorc)->setText(!line.BORC.isZero() ? formatFixed(line.BORC, 2) : QString());
+    grid_->item(row, ColBorc)
+        ->setText(!line.BORC.isZero() ? platform::formatFixed(line.BORC, 2) : QString());
     grid_->item(row, ColAlacak)
-        ->setText(!line.ALACAK.isZero() ? formatFixed(line.ALACAK, 2) : QString());
+        ->setText(!line.ALACAK.isZero() ? platform::formatFixed(line.ALACAK, 2) : QString());
     filling_ = was;
 }
 
@@ -307,12 +309,14 @@ void TDekontFrm::readLines()
 
 void TDekontFrm::showTotals()
 {
-    debitTotal_->setText(formatFixed(Decimal::fromHundredths(voucher_.debitTotal()), 2));
-    creditTotal_->setText(formatFixed(Decimal::fromHundredths(voucher_.creditTotal()), 2));
+    debitTotal_->setText(
+        platform::formatFixed(db::Decimal::fromHundredths(voucher_.debitTotal()), 2));
+    creditTotal_->setText(
+        platform::formatFixed(db::Decimal::fromHundredths(voucher_.creditTotal()), 2));
 }
 
-void TDekontFrm::setLine(int row, int account, const QString& text, const Decimal& debit,
-                         const Decimal& credit)
+void TDekontFrm::setLine(int row, int account, const QString& text, const db::Decimal& debit,
+                         const db::Decimal& credit)
 {
     while (grid_->rowCount() <= row)
         appendEmptyRow();
@@ -348,21 +352,21 @@ bool TDekontFrm::save()
 {
     if (!guard_.allowSave(voucher_.REFNO > 0))
         return false;
-    if (!totalsComputable([this] { readLines(); })) {
-        ShowMsgBox(totalsOverflowMessage(), QStringLiteral("DİKKAT"));
+    if (!core::totalsComputable([this] { readLines(); })) {
+        core::ShowMsgBox(core::totalsOverflowMessage(), QStringLiteral("DİKKAT"));
         return false;
     }
     voucher_.EVRAKTIPI = DocKind;
     voucher_.TARIH = date_->date();
     voucher_.EVRACK = note_->toPlainText();
     voucher_.EVRAKSERI = series_->text().toUpper().left(4);
-    const auto typed = parseTypedNumber(number_->text(), NumberRule::decimal());
+    const auto typed = platform::parseTypedNumber(number_->text(), platform::NumberRule::decimal());
     voucher_.EVRAKNO = typed ? QVariant(*typed) : QVariant();
     if (const auto refusal = finance::VoucherPosting::check(voucher_)) {
         core::showRefusal(*refusal);
         return false;
     }
-    if (!runSave([&] { voucher_.REFNO = finance::VoucherPosting(tr_).save(voucher_); }))
+    if (!core::runSave([&] { voucher_.REFNO = finance::VoucherPosting(tr_).save(voucher_); }))
         return false;
     guard_.disarm();
     return true;
@@ -370,12 +374,13 @@ bool TDekontFrm::save()
 
 bool TDekontFrm::deleteDocument()
 {
-    if (!allowDeleteRecord(voucher_.REFNO > 0))
+    if (!core::allowDeleteRecord(voucher_.REFNO > 0))
         return false;
-    if (ShowMsgBox(QStringLiteral("BU DEKONT SİLİNECEK EMİN MİSİNİZ ?"), QStringLiteral("Dikkat"),
-                   0, 0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+    if (core::ShowMsgBox(QStringLiteral("BU DEKONT SİLİNECEK EMİN MİSİNİZ ?"),
+                         QStringLiteral("Dikkat"), 0, 0, core::MsgDlgType::Confirmation,
+                         core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
         return false;
-    if (!runDelete([&] { finance::VoucherPosting(tr_).remove(DocKind, voucher_.REFNO); }))
+    if (!core::runDelete([&] { finance::VoucherPosting(tr_).remove(DocKind, voucher_.REFNO); }))
         return false;
     newDocument();
     return true;
@@ -392,8 +397,8 @@ void TDekontFrm::openList()
 void TDekontFrm::documentRates()
 {
     if (voucher_.REFNO <= 0) {
-        ShowMsgBox(QStringLiteral("DEKONT KAYIT EDİLMEDEN KUR BİLGİSİ GİRİLEMEZ"),
-                   QStringLiteral("DİKKAT"));
+        core::ShowMsgBox(QStringLiteral("DEKONT KAYIT EDİLMEDEN KUR BİLGİSİ GİRİLEMEZ"),
+                         QStringLiteral("DİKKAT"));
         return;
     }
     if (number_->text().isEmpty())
@@ -415,8 +420,8 @@ void TDekontFrm::refresh()
 {
     try {
         accounts_ = accountChoices(tr_);
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
         return;
     }
     cancelEdit();
@@ -428,7 +433,7 @@ void TDekontFrm::changeEvent(QEvent* event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         try {
             accounts_ = accountChoices(tr_);
-        } catch (const DbError&) {
+        } catch (const db::DbError&) {
             // The choices shown stay; the next activation tries again.
         }
         const bool was = filling_;

@@ -16,7 +16,9 @@ class QTableWidget;
 class QToolButton;
 class EnterLineEdit;
 class SeriesNumberEdits;
+namespace db {
 class Transaction;
+}
 
 class TDekontFrm : public ModuleWindow
 {
@@ -29,7 +31,7 @@ public:
         int presetCariRefNo = 0; // the account of a first line; 0 for none
     };
 
-    TDekontFrm(Transaction& tr, const Options& options, QWidget* parent = nullptr);
+    TDekontFrm(db::Transaction& tr, const Options& options, QWidget* parent = nullptr);
 
     // The account still to preset; 0 once applied by prepare().
     int presetCariRefNo() const { return PresetCariRefNo; }
@@ -48,8 +50,8 @@ public:
     void enterSeries();                    // the focus enters the series field
     void setSeries(const QString& series); // typed and left
     void setNumber(const QString& number); // typed and left
-    void setLine(int row, int account, const QString& text, const Decimal& debit,
-                 const Decimal& credit);
+    void setLine(int row, int account, const QString& text, const db::Decimal& debit,
+                 const db::Decimal& credit);
     void removeLine(int row);
 
     const finance::Voucher& voucher() const { return voucher_; }
@@ -72,11 +74,11 @@ private:
     void showNotePanel();
     QComboBox* accountBox(int row) const;
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     const QString DocKind;
     int PresetCariRefNo; // cleared once applied
     finance::Voucher voucher_;
-    EditGuard guard_;
+    core::EditGuard guard_;
     KeyChoices accounts_;
     bool filling_ = false;
     int noteHints_ = 0;

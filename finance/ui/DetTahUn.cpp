@@ -37,7 +37,7 @@ QTableWidget* makeGrid(const QStringList& captions, const QList<int>& numberColu
     t->setHorizontalHeaderLabels(captions);
     t->horizontalHeader()->setStretchLastSection(true);
     for (int c : numberColumns)
-        t->setItemDelegateForColumn(c, new NumberItemDelegate(NumberRule{false, 2}, t));
+        t->setItemDelegateForColumn(c, new NumberItemDelegate(platform::NumberRule{false, 2}, t));
     return t;
 }
 
@@ -47,28 +47,28 @@ QString cell(const QTableWidget* t, int row, int column)
     return item ? item->text().trimmed() : QString();
 }
 
-Decimal amountCell(const QTableWidget* t, int row, int column)
+db::Decimal amountCell(const QTableWidget* t, int row, int column)
 {
-    return parseTypedDecimal(cell(t, row, column)).value_or(Decimal());
+    return platform::parseTypedDecimal(cell(t, row, column)).value_or(db::Decimal());
 }
 
 // A due date is typed as a date box takes it ("01.08.2026", "1.8.2026", "01082026").
 QDate dateCell(const QTableWidget* t, int row, int column)
 {
-    return parseTypedDate(cell(t, row, column));
+    return platform::parseTypedDate(cell(t, row, column));
 }
 
-Decimal columnSum(const QTableWidget* t, int column)
+db::Decimal columnSum(const QTableWidget* t, int column)
 {
     qint64 sum = 0;
     for (int r = 0; r < t->rowCount(); ++r)
         sum += amountCell(t, r, column).scaled(2);
-    return Decimal::fromHundredths(sum);
+    return db::Decimal::fromHundredths(sum);
 }
 
 } // namespace
 
-TDetTahFrm::TDetTahFrm(Transaction& tr, const Options& collection, QWidget* parent)
+TDetTahFrm::TDetTahFrm(db::Transaction& tr, const Options& collection, QWidget* parent)
     : QDialog(parent), tr_(tr), collection_(collection)
 {
     setObjectName(QStringLiteral("DetTahFrm"));
@@ -120,12 +120,12 @@ TDetTahFrm::TDetTahFrm(Transaction& tr, const Options& collection, QWidget* pare
 
     // The choices of the card and voucher rows.
     QList<finance::PosMachine> machines;
-    NamedKeys accounts;
+    core::NamedKeys accounts;
     try {
         machines = finance::PosStore(tr_).machinesByName();
         accounts = lookups::accountsByName(tr_);
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
     for (int r = 0; r < kRows; ++r) {
         auto* pos = new QComboBox(cards_);
@@ -149,7 +149,7 @@ TDetTahFrm::TDetTahFrm(Transaction& tr, const Options& collection, QWidget* pare
         fillCounts();
         auto* other = new QComboBox(voucher_);
         other->addItem(QString(), 0);
-        for (const NamedKey& a : accounts)
+        for (const core::NamedKey& a : accounts)
             other->addItem(a.name, a.refNo);
         voucher_->setCellWidget(r, 0, other);
     }
@@ -198,7 +198,7 @@ void TDetTahFrm::showEvent(QShowEvent* event)
 
 void TDetTahFrm::refreshSummary()
 {
-    const QList<QPair<QString, Decimal>> parts{
+    const QList<QPair<QString, db::Decimal>> parts{
         {QStringLiteral("Nakit"), cash_->decimalValue()},
         {QStringLiteral("Kredi Kartı"), columnSum(cards_, 2)},
         {QStringLiteral("Çek"), columnSum(cheques_, 3)},
@@ -212,7 +212,7 @@ void TDetTahFrm::refreshSummary()
         const int row = summary_->rowCount();
         summary_->insertRow(row);
         summary_->setItem(row, 0, new QTableWidgetItem(p.first));
-        auto* amount = new QTableWidgetItem(formatFixed(p.second, 2));
+        auto* amount = new QTableWidgetItem(platform::formatFixed(p.second, 2));
         amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         summary_->setItem(row, 1, amount);
     }
@@ -222,11 +222,11 @@ finance::DetailedCollection TDetTahFrm::entries() const
 {
     finance::DetailedCollection c;
     c.cariRefNo = collection_.cariRefNo;
-    c.workDate = session().WorkDate;
+    c.workDate = core::session().WorkDate;
     c.allocateInstalments = collection_.allocateInstalments;
     c.cash = cash_->decimalValue();
     for (int r = 0; r < cards_->rowCount(); ++r) {
-        const Decimal amount = amountCell(cards_, r, 2);
+        const db::Decimal amount = amountCell(cards_, r, 2);
         if (amount.scaled(2) <= 0)
             continue;
         const auto* pos = qobject_cast<QComboBox*>(cards_->cellWidget(r, 0));
@@ -235,14 +235,14 @@ finance::DetailedCollection TDetTahFrm::entries() const
                         count ? count->currentText() : QString(), amount});
     }
     for (int r = 0; r < cheques_->rowCount(); ++r) {
-        const Decimal amount = amountCell(cheques_, r, 3);
+        const db::Decimal amount = amountCell(cheques_, r, 3);
         if (amount.scaled(2) <= 0)
             continue;
         finance::Instrument i;
         i.VADTARIHI = dateCell(cheques_, r, 0);
         i.BANKA = cell(cheques_, r, 1);
         i.SUBE = cell(cheques_, r, 2);
-        i.TUTAR = RoundedMoney(amount);
+        i.TUTAR = core::RoundedMoney(amount);
         i.BANKHESNO = cell(cheques_, r, 4);
         i.KESIDEYERI = cell(cheques_, r, 5);
         i.NUMBER = cell(cheques_, r, 6);
@@ -250,18 +250,18 @@ finance::DetailedCollection TDetTahFrm::entries() const
         c.cheques.append(i);
     }
     for (int r = 0; r < notes_->rowCount(); ++r) {
-        const Decimal amount = amountCell(notes_, r, 2);
+        const db::Decimal amount = amountCell(notes_, r, 2);
         if (amount.scaled(2) <= 0)
             continue;
         finance::Instrument i;
         i.VADTARIHI = dateCell(notes_, r, 0);
         i.NUMBER = cell(notes_, r, 1);
-        i.TUTAR = RoundedMoney(amount);
+        i.TUTAR = core::RoundedMoney(amount);
         i.ASILBORCLU = cell(notes_, r, 3);
         c.notes.append(i);
     }
     for (int r = 0; r < voucher_->rowCount(); ++r) {
-        const Decimal amount = amountCell(voucher_, r, 1);
+        const db::Decimal amount = amountCell(voucher_, r, 1);
         if (amount.scaled(2) <= 0)
             continue;
         const auto* other = qobject_cast<QComboBox*>(voucher_->cellWidget(r, 0));
@@ -280,7 +280,7 @@ bool TDetTahFrm::collect()
     const finance::DetailedCollection c = entries();
     finance::DetailedCollectionPosting posting(tr_);
     // On an error nothing of this run stays; the entries stay for another try.
-    const bool done = runSave(
+    const bool done = core::runSave(
         [&] {
             if (const auto refused = posting.refusal(c)) {
                 core::showRefusal(*refused);
@@ -289,9 +289,9 @@ bool TDetTahFrm::collect()
             posting.post(c);
             return true;
         },
-        DoneMessage::Skip);
+        core::DoneMessage::Skip);
     posting_ = false;
     if (done)
-        showSaveDone();
+        core::showSaveDone();
     return done;
 }

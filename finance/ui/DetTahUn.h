@@ -10,7 +10,9 @@
 class EnterMoneyEdit;
 class QLabel;
 class QTableWidget;
+namespace db {
 class Transaction;
+}
 
 class TDetTahFrm : public QDialog
 {
@@ -23,7 +25,7 @@ public:
         bool allocateInstalments = true;
     };
 
-    TDetTahFrm(Transaction& tr, const Options& collection, QWidget* parent);
+    TDetTahFrm(db::Transaction& tr, const Options& collection, QWidget* parent);
 
     // The entries as "Tahsil Et" would write them.
     finance::DetailedCollection entries() const;
@@ -43,7 +45,7 @@ protected:
 private:
     void refreshSummary();
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     const Options collection_;
     QLabel* title_ = nullptr;
     EnterMoneyEdit* cash_ = nullptr;

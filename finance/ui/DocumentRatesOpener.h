@@ -8,9 +8,11 @@
 #include <functional>
 
 class QWidget;
+namespace db {
 class Transaction;
+}
 
 using DocumentRatesOpener =
-    std::function<void(QWidget* opener, Transaction& tr, const QString& table, int refNo)>;
+    std::function<void(QWidget* opener, db::Transaction& tr, const QString& table, int refNo)>;
 
 DocumentRatesOpener& documentRatesOpener();

@@ -28,15 +28,15 @@ namespace {
 
 const QString Title = QStringLiteral("Finansal Faaliyet Raporu");
 
-void field(MemTable* t, const QString& name, MemFieldType type, int size, const QString& label,
-           const QString& format = {})
+void field(platform::MemTable* t, const QString& name, platform::MemFieldType type, int size,
+           const QString& label, const QString& format = {})
 {
-    MemField& f = t->addField(name, type, size);
+    platform::MemField& f = t->addField(name, type, size);
     f.label = label;
     f.displayFormat = format;
 }
 
-DataGrid* groupedGrid(MemTable* table, QWidget* parent)
+DataGrid* groupedGrid(platform::MemTable* table, QWidget* parent)
 {
     auto* grid = new DataGrid(parent);
     grid->setTable(table);
@@ -46,7 +46,7 @@ DataGrid* groupedGrid(MemTable* table, QWidget* parent)
 
 } // namespace
 
-TFaaliyetFrm::TFaaliyetFrm(Transaction& tr, const KeyChoices& salesPoints, QWidget* parent)
+TFaaliyetFrm::TFaaliyetFrm(db::Transaction& tr, const KeyChoices& salesPoints, QWidget* parent)
     : QDialog(parent, Qt::Tool), tr_(tr)
 {
     setObjectName(QStringLiteral("FaaliyetFrm"));
@@ -54,32 +54,38 @@ TFaaliyetFrm::TFaaliyetFrm(Transaction& tr, const KeyChoices& salesPoints, QWidg
     for (const auto& p : salesPoints)
         salesPointNames_.insert(p.first, p.second);
 
-    moves_ = new MemTable(this);
-    field(moves_, QStringLiteral("GRUP"), MemFieldType::Text, 15, QStringLiteral("Grup"));
-    field(moves_, QStringLiteral("ALTGRP"), MemFieldType::Text, 25, QStringLiteral("Tipi"));
-    field(moves_, QStringLiteral("EVRAKTIPI"), MemFieldType::Text, 20,
+    moves_ = new platform::MemTable(this);
+    field(moves_, QStringLiteral("GRUP"), platform::MemFieldType::Text, 15, QStringLiteral("Grup"));
+    field(moves_, QStringLiteral("ALTGRP"), platform::MemFieldType::Text, 25,
+          QStringLiteral("Tipi"));
+    field(moves_, QStringLiteral("EVRAKTIPI"), platform::MemFieldType::Text, 20,
           QStringLiteral("Evrak Tipi"));
-    field(moves_, QStringLiteral("EVRAKTARIHI"), MemFieldType::Date, 0,
+    field(moves_, QStringLiteral("EVRAKTARIHI"), platform::MemFieldType::Date, 0,
           QStringLiteral("Evrak Tarihi"));
-    field(moves_, QStringLiteral("EVRAKSERI"), MemFieldType::Text, 4, QStringLiteral("Ev. Seri"));
-    field(moves_, QStringLiteral("EVRAKNO"), MemFieldType::Float, 0, QStringLiteral("Ev. No"),
-          QStringLiteral("0"));
-    field(moves_, QStringLiteral("BORC"), MemFieldType::Float, 0, QStringLiteral("Borç"),
+    field(moves_, QStringLiteral("EVRAKSERI"), platform::MemFieldType::Text, 4,
+          QStringLiteral("Ev. Seri"));
+    field(moves_, QStringLiteral("EVRAKNO"), platform::MemFieldType::Float, 0,
+          QStringLiteral("Ev. No"), QStringLiteral("0"));
+    field(moves_, QStringLiteral("BORC"), platform::MemFieldType::Float, 0, QStringLiteral("Borç"),
           QStringLiteral(",0.00"));
-    field(moves_, QStringLiteral("ALACAK"), MemFieldType::Float, 0, QStringLiteral("Alacak"),
-          QStringLiteral(",0.00"));
-    field(moves_, QStringLiteral("SUBE"), MemFieldType::Text, 30, QStringLiteral("Şube"));
-    field(moves_, QStringLiteral("ACK"), MemFieldType::Text, 30, QStringLiteral("Açıklama"));
-    field(moves_, QStringLiteral("UNVANI"), MemFieldType::Text, 50, QStringLiteral("Cari"));
+    field(moves_, QStringLiteral("ALACAK"), platform::MemFieldType::Float, 0,
+          QStringLiteral("Alacak"), QStringLiteral(",0.00"));
+    field(moves_, QStringLiteral("SUBE"), platform::MemFieldType::Text, 30, QStringLiteral("Şube"));
+    field(moves_, QStringLiteral("ACK"), platform::MemFieldType::Text, 30,
+          QStringLiteral("Açıklama"));
+    field(moves_, QStringLiteral("UNVANI"), platform::MemFieldType::Text, 50,
+          QStringLiteral("Cari"));
 
-    expenses_ = new MemTable(this);
-    field(expenses_, QStringLiteral("GRUPADI"), MemFieldType::Text, 50, QStringLiteral("Grup"));
-    field(expenses_, QStringLiteral("KALEMADI"), MemFieldType::Text, 50,
+    expenses_ = new platform::MemTable(this);
+    field(expenses_, QStringLiteral("GRUPADI"), platform::MemFieldType::Text, 50,
+          QStringLiteral("Grup"));
+    field(expenses_, QStringLiteral("KALEMADI"), platform::MemFieldType::Text, 50,
           QStringLiteral("Gid. Kalemi"));
-    field(expenses_, QStringLiteral("ACK"), MemFieldType::Text, 50, QStringLiteral("Açıklama"));
-    field(expenses_, QStringLiteral("ODTUTAR"), MemFieldType::Float, 0,
+    field(expenses_, QStringLiteral("ACK"), platform::MemFieldType::Text, 50,
+          QStringLiteral("Açıklama"));
+    field(expenses_, QStringLiteral("ODTUTAR"), platform::MemFieldType::Float, 0,
           QStringLiteral("Ödeme Tutarı"), QStringLiteral(",0.00"));
-    field(expenses_, QStringLiteral("ODTARIHI"), MemFieldType::Date, 0,
+    field(expenses_, QStringLiteral("ODTARIHI"), platform::MemFieldType::Date, 0,
           QStringLiteral("Öd. Tarihi"));
 
     from_ = new EnterDateEdit(this);
@@ -99,7 +105,7 @@ TFaaliyetFrm::TFaaliyetFrm(Transaction& tr, const KeyChoices& salesPoints, QWidg
     movesGrid_->setColumnVisible(QStringLiteral("UNVANI"), false);
     movesGrid_->addFooterSum(QStringLiteral("BORC"));
     movesGrid_->addFooterSum(QStringLiteral("ALACAK"));
-    movesGrid_->setGroupFooters(GroupedRowsModel::Footers::Always);
+    movesGrid_->setGroupFooters(platform::GroupedRowsModel::Footers::Always);
     movesGrid_->groupBy({QStringLiteral("GRUP"), QStringLiteral("ALTGRP")});
     connect(movesGrid_->view()->horizontalHeader(), &QHeaderView::sectionMoved, this,
             [this] { fitToColumns(); });
@@ -107,7 +113,7 @@ TFaaliyetFrm::TFaaliyetFrm(Transaction& tr, const KeyChoices& salesPoints, QWidg
     expenseGrid_ = groupedGrid(expenses_, this);
     expenseGrid_->setObjectName(QStringLiteral("GiderGrid"));
     expenseGrid_->addFooterSum(QStringLiteral("ODTUTAR"));
-    expenseGrid_->setGroupFooters(GroupedRowsModel::Footers::Always);
+    expenseGrid_->setGroupFooters(platform::GroupedRowsModel::Footers::Always);
     expenseGrid_->groupBy({QStringLiteral("GRUPADI"), QStringLiteral("KALEMADI")});
 
     auto* tabs = new QTabWidget(this);
@@ -138,8 +144,8 @@ TFaaliyetFrm::TFaaliyetFrm(Transaction& tr, const KeyChoices& salesPoints, QWidg
     layout->addWidget(makeStatusPanels({QStringLiteral("F8 - Yazdır")}, this));
     resize(900, 640);
 
-    QDate from = session().WorkDate, to = from;
-    GetDefaultDateRange(QStringLiteral("FaaliyetFrm"), 0, from, to);
+    QDate from = core::session().WorkDate, to = from;
+    core::GetDefaultDateRange(QStringLiteral("FaaliyetFrm"), 0, from, to);
     from_->setDate(from);
     to_->setDate(to);
     ready_ = true;
@@ -179,7 +185,7 @@ void TFaaliyetFrm::reload()
             expenseRows << QVariantList{p.GRUPADI, p.KALEMADI, p.ACK, p.ODTUTAR.toVariant(),
                                         p.ODTARIHI};
     } catch (const std::exception& e) {
-        showError(e);
+        core::showError(e);
     }
     moves_->emptyTable();
     moves_->appendRows(moveRows);

@@ -10,16 +10,20 @@
 #include <QHash>
 
 class DataGrid;
+namespace platform {
 class MemTable;
+}
 class QDateEdit;
+namespace db {
 class Transaction;
+}
 
 class TFaaliyetFrm : public QDialog
 {
     Q_OBJECT
 public:
     // salesPoints: the company's points of sale, whose names the "Şube" column shows.
-    TFaaliyetFrm(Transaction& tr, const KeyChoices& salesPoints, QWidget* parent = nullptr);
+    TFaaliyetFrm(db::Transaction& tr, const KeyChoices& salesPoints, QWidget* parent = nullptr);
 
     void setRange(const QDate& from, const QDate& to);
     void reload();
@@ -29,20 +33,20 @@ public:
 
     DataGrid* movementsGrid() const { return movesGrid_; }
     DataGrid* expenseGrid() const { return expenseGrid_; }
-    MemTable* movements() const { return moves_; }
-    MemTable* expensePayments() const { return expenses_; }
+    platform::MemTable* movements() const { return moves_; }
+    platform::MemTable* expensePayments() const { return expenses_; }
 
     // The window follows the movements grid's visible columns.
     void fitToColumns();
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
     QHash<int, QString> salesPointNames_;
     bool ready_ = false;
     QDateEdit* from_ = nullptr;
     QDateEdit* to_ = nullptr;
-    MemTable* moves_ = nullptr;
-    MemTable* expenses_ = nullptr;
+    platform::MemTable* moves_ = nullptr;
+    platform::MemTable* expenses_ = nullptr;
     DataGrid* movesGrid_ = nullptr;
     DataGrid* expenseGrid_ = nullptr;
 };

@@ -9,10 +9,10 @@
 
 void registerFinanceReportWindows()
 {
-    registerWindowOpener(QStringLiteral("TFaaliyetFrm"), [](const MainCommand&) -> QWidget* {
-        return dm ? new TFaaliyetFrm(dm->KondTR, companySalesPoints()) : nullptr;
+    registerWindowOpener(QStringLiteral("TFaaliyetFrm"), [](const core::MainCommand&) -> QWidget* {
+        return core::dm ? new TFaaliyetFrm(core::dm->KondTR, companySalesPoints()) : nullptr;
     });
-    registerWindowOpener(QStringLiteral("TMuhasebeFrm"), [](const MainCommand&) -> QWidget* {
-        return dm ? new TMuhasebeFrm(dm->KondTR) : nullptr;
+    registerWindowOpener(QStringLiteral("TMuhasebeFrm"), [](const core::MainCommand&) -> QWidget* {
+        return core::dm ? new TMuhasebeFrm(core::dm->KondTR) : nullptr;
     });
 }

@@ -25,7 +25,7 @@ template <class Window> void tieToRegistry(Window* w)
 
 } // namespace
 
-TMakbuzFrm* openReceiptWindow(Transaction& tr, const MainCommand& c)
+TMakbuzFrm* openReceiptWindow(db::Transaction& tr, const core::MainCommand& c)
 {
     TMakbuzFrm::Options options;
     options.docKind = c.docKind.isEmpty() ? c.title : c.docKind;
@@ -38,7 +38,7 @@ TMakbuzFrm* openReceiptWindow(Transaction& tr, const MainCommand& c)
     return w;
 }
 
-void showAccountStatement(Transaction& tr, int cariRefNo, QWidget* parent)
+void showAccountStatement(db::Transaction& tr, int cariRefNo, QWidget* parent)
 {
     // The account's own currency is chosen before the instance becomes unregistered.
     TCariHrk w(tr, parent);
@@ -50,45 +50,47 @@ void showAccountStatement(Transaction& tr, int cariRefNo, QWidget* parent)
 
 void registerFinanceDocumentWindows()
 {
-    registerWindowOpener(QStringLiteral("TCariHrk"), [](const MainCommand&) -> QWidget* {
-        if (!dm)
+    registerWindowOpener(QStringLiteral("TCariHrk"), [](const core::MainCommand&) -> QWidget* {
+        if (!core::dm)
             return nullptr;
-        auto* w = new TCariHrk(dm->KondTR);
+        auto* w = new TCariHrk(core::dm->KondTR);
         tieToRegistry(w);
         return w;
     });
     // Menu commands and the statement's new-document items; a command from the statement
     // carries the account to preset in its variant.
-    registerWindowOpener(QStringLiteral("TMakbuzFrm"), [](const MainCommand& c) -> QWidget* {
-        return dm ? openReceiptWindow(dm->KondTR, c) : nullptr;
+    registerWindowOpener(QStringLiteral("TMakbuzFrm"), [](const core::MainCommand& c) -> QWidget* {
+        return core::dm ? openReceiptWindow(core::dm->KondTR, c) : nullptr;
     });
     TCariListFrm::StatementAllowed = [] {
-        const MainCommand* statement = findCommand(QStringLiteral("CariHrk"));
-        return statement && commandAllowed(*statement, session().UserName, session().RightsList);
+        const core::MainCommand* statement = core::findCommand(QStringLiteral("CariHrk"));
+        return statement && core::commandAllowed(*statement, core::session().UserName,
+                                                 core::session().RightsList);
     };
     TCariListFrm::OpenStatement = showAccountStatement;
 
-    registerWindowOpener(QStringLiteral("TDekontFrm"), [](const MainCommand& c) -> QWidget* {
-        if (!dm)
+    registerWindowOpener(QStringLiteral("TDekontFrm"), [](const core::MainCommand& c) -> QWidget* {
+        if (!core::dm)
             return nullptr;
-        auto* w = new TDekontFrm(dm->KondTR, TDekontFrm::Options{c.docKind});
+        auto* w = new TDekontFrm(core::dm->KondTR, TDekontFrm::Options{c.docKind});
         w->RegistryKey = c.id;
         w->prepare();
         tieToRegistry(w);
         return w;
     });
-    registerWindowOpener(QStringLiteral("TKKTahsilatFrm"), [](const MainCommand&) -> QWidget* {
-        if (!dm)
+    registerWindowOpener(QStringLiteral("TKKTahsilatFrm"),
+                         [](const core::MainCommand&) -> QWidget* {
+                             if (!core::dm)
+                                 return nullptr;
+                             auto* w = new TKKTahsilatFrm(core::dm->KondTR);
+                             w->prepare();
+                             tieToRegistry(w);
+                             return w;
+                         });
+    registerWindowOpener(QStringLiteral("TPosMakFrm"), [](const core::MainCommand&) -> QWidget* {
+        if (!core::dm)
             return nullptr;
-        auto* w = new TKKTahsilatFrm(dm->KondTR);
-        w->prepare();
-        tieToRegistry(w);
-        return w;
-    });
-    registerWindowOpener(QStringLiteral("TPosMakFrm"), [](const MainCommand&) -> QWidget* {
-        if (!dm)
-            return nullptr;
-        auto* w = new TPosMakFrm(dm->KondTR);
+        auto* w = new TPosMakFrm(core::dm->KondTR);
         if (!w->prepare()) {
             delete w;
             return nullptr;

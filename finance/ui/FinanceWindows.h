@@ -4,13 +4,17 @@
 // and ties the account list's F10 to the statement; called once by the program's registration.
 void registerFinanceDocumentWindows();
 
+namespace core {
 struct MainCommand;
+}
 class QWidget;
+namespace db {
 class Transaction;
+}
 class TMakbuzFrm;
 
 // The receipt window a menu command (or a statement's new-document item, which carries the
 // account to preset in its variant) opens on that transaction.
-TMakbuzFrm* openReceiptWindow(Transaction& tr, const MainCommand& command);
+TMakbuzFrm* openReceiptWindow(db::Transaction& tr, const core::MainCommand& command);
 // The statement of an account as the account list shows it: modal, unregistered.
-void showAccountStatement(Transaction& tr, int cariRefNo, QWidget* parent);
+void showAccountStatement(db::Transaction& tr, int cariRefNo, QWidget* parent);

@@ -37,7 +37,7 @@ enum CurrencyColumn { ColKisaltma, ColAdi, ColAktif };
 const QColor InactiveBorder(0xD4, 0xD0, 0xC8);
 const QColor InfoBackground(0xFF, 0xFF, 0xE1);
 
-std::optional<Rate>& rateOf(finance::DailyRateLine& line, int column)
+std::optional<db::Rate>& rateOf(finance::DailyRateLine& line, int column)
 {
     switch (column) {
     case ColAlis:
@@ -53,7 +53,7 @@ std::optional<Rate>& rateOf(finance::DailyRateLine& line, int column)
 
 } // namespace
 
-TGDvzKurGirFrm::TGDvzKurGirFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TGDvzKurGirFrm::TGDvzKurGirFrm(db::Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
 {
     setObjectName(QStringLiteral("GDvzKurGirFrm"));
     setWindowTitle(QStringLiteral("Günlük Döviz Kurları Giriş"));
@@ -107,8 +107,8 @@ QWidget* TGDvzKurGirFrm::buildRatesTab()
     rates_->verticalHeader()->hide();
     rates_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     for (int column = ColName + 1; column < rates_->columnCount(); ++column)
-        rates_->setItemDelegateForColumn(column,
-                                         new NumberItemDelegate(NumberRule::decimal(), rates_));
+        rates_->setItemDelegateForColumn(
+            column, new NumberItemDelegate(platform::NumberRule::decimal(), rates_));
     connect(rates_, &QTableWidget::itemChanged, this, &TGDvzKurGirFrm::rateEdited);
 
     auto* top = new QHBoxLayout;
@@ -183,7 +183,7 @@ QWidget* TGDvzKurGirFrm::buildCurrencyTab()
 void TGDvzKurGirFrm::enterRatesTab()
 {
     filling_ = true;
-    tarih_->setDate(session().WorkDate);
+    tarih_->setDate(core::session().WorkDate);
     filling_ = false;
     changed_ = false;
     loadRates();
@@ -217,9 +217,9 @@ void TGDvzKurGirFrm::rateEdited(QTableWidgetItem* item)
 {
     if (filling_ || item->column() == ColName || item->row() >= lines_.size())
         return;
-    std::optional<Rate>& rate = rateOf(lines_[item->row()], item->column());
+    std::optional<db::Rate>& rate = rateOf(lines_[item->row()], item->column());
     bool ok = true;
-    const std::optional<Rate> typed = finance::parseRate(item->text(), &ok);
+    const std::optional<db::Rate> typed = finance::parseRate(item->text(), &ok);
     if (ok) {
         rate = typed;
         changed_ = true;
@@ -232,25 +232,25 @@ void TGDvzKurGirFrm::rateEdited(QTableWidgetItem* item)
 
 void TGDvzKurGirFrm::saveRates()
 {
-    if (!changed_ || !allowSaveRecord(storedChanged_))
+    if (!changed_ || !core::allowSaveRecord(storedChanged_))
         return;
     // The flag is cleared and the clerk told only once the rates are committed.
-    if (!runSave([&] { finance::DailyRates::save(tr_, tarih_->date(), lines_); },
-                 DoneMessage::Skip))
+    if (!core::runSave([&] { finance::DailyRates::save(tr_, tarih_->date(), lines_); },
+                       core::DoneMessage::Skip))
         return;
     changed_ = false;
     storedChanged_ = false;
-    ShowMsgBox(QStringLiteral("     KAYDEDİLDİ     "), QStringLiteral("Döviz"));
+    core::ShowMsgBox(QStringLiteral("     KAYDEDİLDİ     "), QStringLiteral("Döviz"));
 }
 
 void TGDvzKurGirFrm::printRates()
 {
     // The shown grid goes through the shared grid printer as a list of its texts.
-    MemTable table;
+    platform::MemTable table;
     const QStringList fields{QStringLiteral("ADI"), QStringLiteral("ALIS"), QStringLiteral("SATIS"),
                              QStringLiteral("EFALIS"), QStringLiteral("EFSATIS")};
     for (int c = 0; c < fields.size(); ++c)
-        table.addField(fields.at(c), MemFieldType::Text).label =
+        table.addField(fields.at(c), platform::MemFieldType::Text).label =
             rates_->horizontalHeaderItem(c)->text();
     for (int r = 0; r < rates_->rowCount(); ++r) {
         table.append();
@@ -323,7 +323,7 @@ void TGDvzKurGirFrm::currencyEdited(QTableWidgetItem* item)
         currencyRows_[row] = c;
         return;
     }
-    if (!allowSaveRecord(c.REFNO > 0)) { // the stored currency shows again as it is
+    if (!core::allowSaveRecord(c.REFNO > 0)) { // the stored currency shows again as it is
         const finance::Currency& stored = currencyRows_.at(row);
         filling_ = true;
         item->setText(item->column() == ColKisaltma ? stored.KISALTMA
@@ -332,7 +332,7 @@ void TGDvzKurGirFrm::currencyEdited(QTableWidgetItem* item)
         filling_ = false;
         return;
     }
-    if (!runSave([&] { finance::CurrencyList::save(tr_, c); }, DoneMessage::Skip))
+    if (!core::runSave([&] { finance::CurrencyList::save(tr_, c); }, core::DoneMessage::Skip))
         return;
     currencyRows_[row] = c;
     filling_ = true;
@@ -364,14 +364,16 @@ void TGDvzKurGirFrm::deleteCurrency()
     const int row = currencies_->currentRow();
     if (row < 0 || row >= currencyRows_.size())
         return;
-    if (currencyRows_.at(row).REFNO > 0 && !allowDeleteRecord(true))
+    if (currencyRows_.at(row).REFNO > 0 && !core::allowDeleteRecord(true))
         return;
-    if (ShowMsgBox(QStringLiteral("PARA BİRİMİ SİLİNECEK EMİN MİSİNİZ ?"), QStringLiteral("Dikkat"),
-                   0, 0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+    if (core::ShowMsgBox(QStringLiteral("PARA BİRİMİ SİLİNECEK EMİN MİSİNİZ ?"),
+                         QStringLiteral("Dikkat"), 0, 0, core::MsgDlgType::Confirmation,
+                         core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
         return;
     if (currencyRows_.at(row).REFNO > 0) {
-        if (!runDelete([&] { finance::CurrencyList::remove(tr_, currencyRows_.at(row).REFNO); },
-                       DoneMessage::Skip))
+        if (!core::runDelete(
+                [&] { finance::CurrencyList::remove(tr_, currencyRows_.at(row).REFNO); },
+                core::DoneMessage::Skip))
             return;
     }
     loadCurrencies();
@@ -381,14 +383,15 @@ void TGDvzKurGirFrm::storeSettings()
 {
     if (!settingsModified_)
         return;
-    if (!allowSaveRecord(true)) { // the settings row is stored: it stays as it is
+    if (!core::allowSaveRecord(true)) { // the settings row is stored: it stays as it is
         settingsModified_ = false;
         return;
     }
     finance::CurrencySettings s;
     s.DVZKULLANIM = dvzKullanim_->isChecked() ? 1 : 0;
     s.ALTERDVZ = alterDvz_->currentData().toInt();
-    if (!runSave([&] { finance::CurrencyList::storeSettings(tr_, s); }, DoneMessage::Skip))
+    if (!core::runSave([&] { finance::CurrencyList::storeSettings(tr_, s); },
+                       core::DoneMessage::Skip))
         return;
     settingsModified_ = false;
 }
@@ -407,7 +410,7 @@ void TGDvzKurGirFrm::tabChanged(int index)
 void TGDvzKurGirFrm::done(int result)
 {
     if (!closedOnce_) {
-        if (changed_ && askSaveChanges())
+        if (changed_ && core::askSaveChanges())
             saveRates();
         storeSettings();
         closedOnce_ = true;

@@ -14,13 +14,15 @@ class QLabel;
 class QTabWidget;
 class QTableWidget;
 class QTableWidgetItem;
+namespace db {
 class Transaction;
+}
 
 class TGDvzKurGirFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TGDvzKurGirFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TGDvzKurGirFrm(db::Transaction& tr, QWidget* parent = nullptr);
     TGDvzKurGirFrm(const TGDvzKurGirFrm&) = delete;
     TGDvzKurGirFrm& operator=(const TGDvzKurGirFrm&) = delete;
 
@@ -60,7 +62,7 @@ private:
     void storeSettings();
     void tabChanged(int index);
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     QTabWidget* tabs_ = nullptr;
     int currentTab_ = 0;
 

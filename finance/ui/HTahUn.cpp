@@ -28,7 +28,7 @@ std::function<void(THTahFrm&)>& THTahFrm::runner()
     return run;
 }
 
-THTahFrm::THTahFrm(Transaction& tr, const Options& sale, QWidget* parent)
+THTahFrm::THTahFrm(db::Transaction& tr, const Options& sale, QWidget* parent)
     : QDialog(parent), tr_(tr), sale_(sale)
 {
     setObjectName(QStringLiteral("HTahFrm"));
@@ -132,11 +132,11 @@ void THTahFrm::buildUi()
 
 void THTahFrm::prepare()
 {
-    amount_->setText(formatFixed(sale_.amount, 2));
+    amount_->setText(platform::formatFixed(sale_.amount, 2));
     try {
         machines_ = finance::PosStore(tr_).machinesByName();
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
     KeyChoices choices;
     for (const finance::PosMachine& m : machines_)
@@ -155,8 +155,8 @@ void THTahFrm::machineChosen()
     try {
         if (pos > 0)
             rates = finance::PosStore(tr_).rates(pos);
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
     instalment_->clear();
     instalment_->addItems(finance::instalmentTexts(rates));
@@ -178,7 +178,7 @@ void THTahFrm::chooseCash()
 {
     kind_ = finance::SaleCollectionKind::Cash;
     filling_ = true;
-    card_->setDecimalValue(Decimal());
+    card_->setDecimalValue(db::Decimal());
     cash_->setDecimalValue(sale_.amount);
     filling_ = false;
     showKind();
@@ -188,7 +188,7 @@ void THTahFrm::chooseCard()
 {
     kind_ = finance::SaleCollectionKind::Card;
     filling_ = true;
-    cash_->setDecimalValue(Decimal());
+    cash_->setDecimalValue(db::Decimal());
     card_->setDecimalValue(sale_.amount);
     filling_ = false;
     instalment_->setCurrentIndex(0);
@@ -205,7 +205,7 @@ void THTahFrm::chooseSplit()
     showKind();
 }
 
-void THTahFrm::typeCash(const Decimal& amount)
+void THTahFrm::typeCash(const db::Decimal& amount)
 {
     filling_ = true;
     cash_->setDecimalValue(amount);
@@ -214,7 +214,7 @@ void THTahFrm::typeCash(const Decimal& amount)
     filling_ = false;
 }
 
-void THTahFrm::typeCard(const Decimal& amount)
+void THTahFrm::typeCard(const db::Decimal& amount)
 {
     filling_ = true;
     card_->setDecimalValue(amount);
@@ -234,12 +234,12 @@ void THTahFrm::setInstalment(const QString& text)
     instalment_->setCurrentIndex(instalment_->findText(text));
 }
 
-Decimal THTahFrm::cash() const
+db::Decimal THTahFrm::cash() const
 {
     return cash_->decimalValue();
 }
 
-Decimal THTahFrm::card() const
+db::Decimal THTahFrm::card() const
 {
     return card_->decimalValue();
 }
@@ -252,12 +252,12 @@ bool THTahFrm::collect()
     r.docSeries = sale_.docSeries;
     r.docNo = sale_.docNo;
     r.kind = kind_;
-    r.cash = kind_ == finance::SaleCollectionKind::Card ? Decimal() : cash();
-    r.card = kind_ == finance::SaleCollectionKind::Cash ? Decimal() : card();
+    r.cash = kind_ == finance::SaleCollectionKind::Card ? db::Decimal() : cash();
+    r.card = kind_ == finance::SaleCollectionKind::Cash ? db::Decimal() : card();
     r.posRefNo = chosenKey(machine_);
     r.instalment = instalment_->currentText();
     finance::SaleCollectionPosting posting(tr_);
-    if (!runSave([&] {
+    if (!core::runSave([&] {
             if (const auto refused = posting.refusal(r)) {
                 core::showRefusal(*refused);
                 return false;

@@ -13,7 +13,9 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class EnterMoneyEdit;
+namespace db {
 class Transaction;
+}
 
 class THTahFrm : public QDialog
 {
@@ -26,10 +28,10 @@ public:
         int cariRefNo = 0;
         QString docSeries;
         QString docNo;
-        Decimal amount; // "Tahsil Edilecek Tutar"
+        db::Decimal amount; // "Tahsil Edilecek Tutar"
     };
 
-    THTahFrm(Transaction& tr, const Options& sale, QWidget* parent);
+    THTahFrm(db::Transaction& tr, const Options& sale, QWidget* parent);
 
     const Options& sale() const { return sale_; }
 
@@ -39,15 +41,15 @@ public:
     void chooseCash();  // "Nakit Tahsilat", F9
     void chooseCard();  // "Kredi Kartlı Tahsilat", F10
     void chooseSplit(); // "Nakit + Kredi Kartlı Tahsilat", F11
-    void typeCash(const Decimal& amount);
-    void typeCard(const Decimal& amount);
+    void typeCash(const db::Decimal& amount);
+    void typeCard(const db::Decimal& amount);
     void setMachine(int posRefNo);
     void setInstalment(const QString& text);
     bool collect(); // "Tahsil Et", F2
 
     finance::SaleCollectionKind kind() const { return kind_; }
-    Decimal cash() const;
-    Decimal card() const;
+    db::Decimal cash() const;
+    db::Decimal card() const;
     QComboBox* instalmentBox() const { return instalment_; }
 
     // How the invoice window runs the prepared dialog (modally); tests replace it.
@@ -58,7 +60,7 @@ private:
     void showKind();
     void machineChosen();
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     const Options sale_;
     finance::SaleCollectionKind kind_ = finance::SaleCollectionKind::Cash;
     QList<finance::PosMachine> machines_;

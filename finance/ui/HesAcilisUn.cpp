@@ -83,18 +83,19 @@ private:
     QList<finance::CariListRow> accounts_;
 };
 
-Decimal amountOf(const QTableWidgetItem* item)
+db::Decimal amountOf(const QTableWidgetItem* item)
 {
     if (!item)
-        return Decimal();
+        return db::Decimal();
     // Amounts are held as the box shows them: rounded to hundredths.
-    return RoundedMoney(
-        parseTypedDecimal(item->text(), NumberRule::signedDecimal()).value_or(Decimal()));
+    return core::RoundedMoney(
+        platform::parseTypedDecimal(item->text(), platform::NumberRule::signedDecimal())
+            .value_or(db::Decimal()));
 }
 
 } // namespace
 
-THesAcilisFrm::THesAcilisFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+THesAcilisFrm::THesAcilisFrm(db::Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
 {
     setObjectName(QStringLiteral("HesAcilisFrm"));
     setWindowTitle(QStringLiteral("Cari Açılış Fişi"));
@@ -124,7 +125,8 @@ THesAcilisFrm::THesAcilisFrm(Transaction& tr, QWidget* parent) : QDialog(parent)
                                       QStringLiteral("Borç"), QStringLiteral("Alacak")});
     grid_->setItemDelegate(new SlipDelegate(accounts, grid_));
     for (const int c : {ColBorc, ColAlacak})
-        grid_->setItemDelegateForColumn(c, new NumberItemDelegate(NumberRule{false, 2}, grid_));
+        grid_->setItemDelegateForColumn(
+            c, new NumberItemDelegate(platform::NumberRule{false, 2}, grid_));
     grid_->horizontalHeader()->setSectionResizeMode(ColCari, QHeaderView::Stretch);
     grid_->setColumnWidth(ColAck, 220);
     grid_->setColumnWidth(ColBorc, 120);
@@ -160,7 +162,8 @@ THesAcilisFrm::THesAcilisFrm(Transaction& tr, QWidget* parent) : QDialog(parent)
     body->addLayout(buttons);
     layout->addLayout(body, 1);
 
-    setSlipDate(session().WorkDate.isValid() ? session().WorkDate : Clock::today());
+    setSlipDate(core::session().WorkDate.isValid() ? core::session().WorkDate
+                                                   : core::Clock::today());
     connect(date_, &QDateEdit::dateChanged, this, [this] {
         // Another date shows other rows: typed ones would be lost, so the clerk is asked.
         if (!mayDiscard()) {
@@ -193,8 +196,8 @@ void THesAcilisFrm::reloadRows()
     if (slipDate().isValid()) {
         try {
             rows_ = finance::openingslip::load(tr_, slipDate());
-        } catch (const DbError& e) {
-            ShowMsgBox(e.message(), QStringLiteral("Dikkat"));
+        } catch (const db::DbError& e) {
+            core::ShowMsgBox(e.message(), QStringLiteral("Dikkat"));
         }
     }
     grid_->setEnabled(slipDate().isValid());
@@ -213,8 +216,8 @@ void THesAcilisFrm::showRows()
         grid_->setItem(r, ColCari, cari);
         grid_->setItem(r, ColAck, new QTableWidgetItem(row.ACK));
         for (const int c : {ColBorc, ColAlacak}) {
-            const Decimal v = c == ColBorc ? row.BORC : row.ALACAK;
-            auto* item = new QTableWidgetItem(formatFixed(v, 2));
+            const db::Decimal v = c == ColBorc ? row.BORC : row.ALACAK;
+            auto* item = new QTableWidgetItem(platform::formatFixed(v, 2));
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             grid_->setItem(r, c, item);
         }
@@ -234,15 +237,15 @@ void THesAcilisFrm::appendRow()
     grid_->setCurrentCell(rows_.size() - 1, ColCari);
 }
 
-void THesAcilisFrm::setRow(int row, int cariRefNo, const QString& ack, const Decimal& borc,
-                           const Decimal& alacak)
+void THesAcilisFrm::setRow(int row, int cariRefNo, const QString& ack, const db::Decimal& borc,
+                           const db::Decimal& alacak)
 {
     auto* cari = grid_->item(row, ColCari);
     cari->setData(Qt::UserRole, cariRefNo);
     cari->setText(titles_.value(cariRefNo));
     grid_->item(row, ColAck)->setText(ack);
-    grid_->item(row, ColBorc)->setText(editableNumberText(borc));
-    grid_->item(row, ColAlacak)->setText(editableNumberText(alacak));
+    grid_->item(row, ColBorc)->setText(platform::editableNumberText(borc));
+    grid_->item(row, ColAlacak)->setText(platform::editableNumberText(alacak));
 }
 
 void THesAcilisFrm::cellChanged(QTableWidgetItem* item)
@@ -267,7 +270,7 @@ void THesAcilisFrm::cellChanged(QTableWidgetItem* item)
     if (item->column() == ColBorc || item->column() == ColAlacak) {
         // The typed amount is shown as every amount is, rounded to its two decimals.
         filling_ = true;
-        item->setText(formatFixed(amountOf(item), 2));
+        item->setText(platform::formatFixed(amountOf(item), 2));
         filling_ = false;
     }
     row.changed = true;
@@ -275,17 +278,17 @@ void THesAcilisFrm::cellChanged(QTableWidgetItem* item)
     refreshTotals();
 }
 
-Decimal THesAcilisFrm::totalBorc() const
+db::Decimal THesAcilisFrm::totalBorc() const
 {
-    Decimal sum;
+    db::Decimal sum;
     for (const finance::OpeningSlipRow& r : rows_)
         sum += r.BORC;
     return sum;
 }
 
-Decimal THesAcilisFrm::totalAlacak() const
+db::Decimal THesAcilisFrm::totalAlacak() const
 {
-    Decimal sum;
+    db::Decimal sum;
     for (const finance::OpeningSlipRow& r : rows_)
         sum += r.ALACAK;
     return sum;
@@ -298,8 +301,9 @@ QString THesAcilisFrm::totalText() const
 
 void THesAcilisFrm::refreshTotals()
 {
-    totals_->setText(QStringLiteral("Toplam   Borç: %1   Alacak: %2")
-                         .arg(formatFixed(totalBorc(), 2), formatFixed(totalAlacak(), 2)));
+    totals_->setText(
+        QStringLiteral("Toplam   Borç: %1   Alacak: %2")
+            .arg(platform::formatFixed(totalBorc(), 2), platform::formatFixed(totalAlacak(), 2)));
 }
 
 void THesAcilisFrm::saveClicked()
@@ -308,10 +312,10 @@ void THesAcilisFrm::saveClicked()
         return;
     const bool changesStored = std::any_of(rows_.cbegin(), rows_.cend(),
                                            [](const auto& r) { return r.REFNO != 0 && r.changed; });
-    if (!allowSaveRecord(changesStored))
+    if (!core::allowSaveRecord(changesStored))
         return;
     // A refused row is told as the save's error.
-    if (!runSave([&] { finance::openingslip::save(tr_, slipDate(), rows_); }))
+    if (!core::runSave([&] { finance::openingslip::save(tr_, slipDate(), rows_); }))
         return;
     Changed = false;
 }
@@ -320,9 +324,9 @@ bool THesAcilisFrm::mayDiscard()
 {
     if (!Changed)
         return true;
-    return ShowMsgBox(QStringLiteral("Kayıt yapmadan devam etmek istediğinize eminmisiniz ?"),
-                      QStringLiteral("DİKKAT"), 0, 0, MsgDlgType::Confirmation,
-                      MsgDlgButton::Yes | MsgDlgButton::No) == mrYes;
+    return core::ShowMsgBox(QStringLiteral("Kayıt yapmadan devam etmek istediğinize eminmisiniz ?"),
+                            QStringLiteral("DİKKAT"), 0, 0, core::MsgDlgType::Confirmation,
+                            core::MsgDlgButton::Yes | core::MsgDlgButton::No) == core::mrYes;
 }
 
 void THesAcilisFrm::addClicked()

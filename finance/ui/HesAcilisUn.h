@@ -11,13 +11,15 @@ class QDateEdit;
 class QLabel;
 class QTableWidget;
 class QTableWidgetItem;
+namespace db {
 class Transaction;
+}
 
 class THesAcilisFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit THesAcilisFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit THesAcilisFrm(db::Transaction& tr, QWidget* parent = nullptr);
 
     bool Changed = false; // a row was typed since the last save or discard
 
@@ -31,14 +33,14 @@ public:
     // A new empty row at the end (the grid's own append: Insert, or Down on the last row).
     void appendRow();
     // What the clerk types into a row; the account by its key.
-    void setRow(int row, int cariRefNo, const QString& ack, const Decimal& borc,
-                const Decimal& alacak);
+    void setRow(int row, int cariRefNo, const QString& ack, const db::Decimal& borc,
+                const db::Decimal& alacak);
 
     QTableWidget* grid() const { return grid_; }
     QDateEdit* dateBox() const { return date_; }
     const QVector<finance::OpeningSlipRow>& rows() const { return rows_; }
-    Decimal totalBorc() const;
-    Decimal totalAlacak() const;
+    db::Decimal totalBorc() const;
+    db::Decimal totalAlacak() const;
     QString totalText() const;
 
     void done(int result) override;
@@ -54,7 +56,7 @@ private:
     // Asks before dropping typed rows; true when they may go.
     bool mayDiscard();
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     QDateEdit* date_ = nullptr;
     QTableWidget* grid_ = nullptr;
     QLabel* totals_ = nullptr;

@@ -21,31 +21,35 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-TKKTahListFrm::TKKTahListFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TKKTahListFrm::TKKTahListFrm(db::Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
 {
     setObjectName(QStringLiteral("KKTahListFrm"));
     setWindowTitle(QStringLiteral("Tahsilat Listesi"));
     start_ = new EnterDateEdit(this);
     end_ = new EnterDateEdit(this);
 
-    table_ = new MemTable(this);
-    table_->addField(QStringLiteral("REFNO"), MemFieldType::Integer).visible = false;
-    table_->addField(QStringLiteral("TARIH"), MemFieldType::Date).label = QStringLiteral("Tarih");
-    table_->addField(QStringLiteral("CARI"), MemFieldType::Text, 50).label = QStringLiteral("Cari");
-    table_->addField(QStringLiteral("TAHTIPI"), MemFieldType::Text, 25).label =
+    table_ = new platform::MemTable(this);
+    table_->addField(QStringLiteral("REFNO"), platform::MemFieldType::Integer).visible = false;
+    table_->addField(QStringLiteral("TARIH"), platform::MemFieldType::Date).label =
+        QStringLiteral("Tarih");
+    table_->addField(QStringLiteral("CARI"), platform::MemFieldType::Text, 50).label =
+        QStringLiteral("Cari");
+    table_->addField(QStringLiteral("TAHTIPI"), platform::MemFieldType::Text, 25).label =
         QStringLiteral("Taksit Miktarı");
-    MemField& tutar = table_->addField(QStringLiteral("TUTAR"), MemFieldType::Money);
+    platform::MemField& tutar =
+        table_->addField(QStringLiteral("TUTAR"), platform::MemFieldType::Money);
     tutar.label = QStringLiteral("Tahsilat Tutarı");
     tutar.displayFormat = QStringLiteral(",0.00");
-    table_->addField(QStringLiteral("ACK"), MemFieldType::Text, 30).label =
+    table_->addField(QStringLiteral("ACK"), platform::MemFieldType::Text, 30).label =
         QStringLiteral("Açıklama");
     // The rate reads with its sign: "2,50 %".
-    table_->addField(QStringLiteral("KOMORANI"), MemFieldType::Text, 12).label =
+    table_->addField(QStringLiteral("KOMORANI"), platform::MemFieldType::Text, 12).label =
         QStringLiteral("Kom. Oranı");
-    MemField& komisyon = table_->addField(QStringLiteral("KOMISYON"), MemFieldType::Money);
+    platform::MemField& komisyon =
+        table_->addField(QStringLiteral("KOMISYON"), platform::MemFieldType::Money);
     komisyon.label = QStringLiteral("Komisyon");
     komisyon.displayFormat = QStringLiteral(",0.00");
-    table_->addField(QStringLiteral("SANOKREFNO"), MemFieldType::Integer).visible = false;
+    table_->addField(QStringLiteral("SANOKREFNO"), platform::MemFieldType::Integer).visible = false;
 
     grid_ = new DataGrid(this);
     grid_->setObjectName(QStringLiteral("KKTahListGrid"));
@@ -80,7 +84,7 @@ TKKTahListFrm::TKKTahListFrm(Transaction& tr, QWidget* parent) : QDialog(parent)
     resize(820, 440);
 
     QDate start, end;
-    GetDefaultDateRange(QStringLiteral("KKTahListFrm"), 0, start, end);
+    core::GetDefaultDateRange(QStringLiteral("KKTahListFrm"), 0, start, end);
     setRange(start, end);
     connect(start_, &QDateEdit::dateChanged, this, &TKKTahListFrm::reload);
     connect(end_, &QDateEdit::dateChanged, this, &TKKTahListFrm::reload);
@@ -103,9 +107,9 @@ void TKKTahListFrm::reload()
         // A clerk at a point of sale sees that point's collections only: the query says so,
         // not a filter the clerk could clear.
         rows = finance::CardCollectionPosting(tr_).list(start_->date(), end_->date(),
-                                                        session().SalesPointRefNo);
-    } catch (const DbError& e) {
-        showError(e);
+                                                        core::session().SalesPointRefNo);
+    } catch (const db::DbError& e) {
+        core::showError(e);
         return;
     }
     // One load for the whole list: a grouped grid builds its groups once, not once per row.
@@ -113,7 +117,7 @@ void TKKTahListFrm::reload()
     for (const finance::CardCollectionListRow& r : rows)
         values.append({r.collection.REFNO, r.collection.TARIH, r.UNVANI, r.collection.TAHTIPI,
                        r.collection.TUTAR.toVariant(), r.collection.ACK,
-                       formatFixed(r.collection.KOMORANI, 2) + QStringLiteral(" %"),
+                       platform::formatFixed(r.collection.KOMORANI, 2) + QStringLiteral(" %"),
                        r.KOMISYON.toVariant(), r.collection.SANOKREFNO});
     table_->emptyTable();
     table_->appendRows(values);

@@ -7,28 +7,32 @@
 #include <QDialog>
 
 class DataGrid;
+namespace platform {
 class MemTable;
+}
 class QDateEdit;
+namespace db {
 class Transaction;
+}
 
 class TKKTahListFrm : public QDialog
 {
     Q_OBJECT
 public:
-    TKKTahListFrm(Transaction& tr, QWidget* parent);
+    TKKTahListFrm(db::Transaction& tr, QWidget* parent);
 
     void setRange(const QDate& start, const QDate& end);
     void reload();
     void choose(); // double click, Enter
     void print();  // F8
     int chosenRefNo() const { return chosen_; }
-    MemTable* table() const { return table_; }
+    platform::MemTable* table() const { return table_; }
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
     QDateEdit* start_ = nullptr;
     QDateEdit* end_ = nullptr;
-    MemTable* table_ = nullptr;
+    platform::MemTable* table_ = nullptr;
     DataGrid* grid_ = nullptr;
     int chosen_ = 0;
 };

@@ -39,7 +39,7 @@ KeyChoices machineChoices(const QList<finance::PosMachine>& machines)
 
 } // namespace
 
-TKKTahsilatFrm::TKKTahsilatFrm(Transaction& tr, QWidget* parent)
+TKKTahsilatFrm::TKKTahsilatFrm(db::Transaction& tr, QWidget* parent)
     : ModuleWindow(parent, QLatin1String(ModuleKey)), tr_(tr)
 {
     setObjectName(QStringLiteral("KKTahsilatFrm"));
@@ -141,7 +141,7 @@ void TKKTahsilatFrm::newCollection()
 {
     guard_.arm();
     c_ = finance::CardCollection();
-    c_.TARIH = Clock::today();
+    c_.TARIH = core::Clock::today();
     c_.TAHTIPI = finance::singlePaymentText();
     if (!machines_.isEmpty())
         c_.POSREFNO = machines_.first().REFNO;
@@ -154,8 +154,8 @@ bool TKKTahsilatFrm::openCollection(int refNo)
     std::optional<finance::CardCollection> loaded;
     try {
         loaded = finance::CardCollectionPosting(tr_).load(refNo);
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
         return false;
     }
     if (!loaded)
@@ -169,7 +169,7 @@ bool TKKTahsilatFrm::openCollection(int refNo)
 void TKKTahsilatFrm::showCollection()
 {
     filling_ = true;
-    date_->setDate(c_.TARIH.isValid() ? c_.TARIH : Clock::today());
+    date_->setDate(c_.TARIH.isValid() ? c_.TARIH : core::Clock::today());
     chooseKey(account_, c_.CARIREFNO);
     chooseKey(machine_, c_.POSREFNO);
     amount_->setDecimalValue(c_.TUTAR);
@@ -178,7 +178,8 @@ void TKKTahsilatFrm::showCollection()
     machineChosen(true);
     // A stored collection shows the commission it was saved with.
     if (c_.REFNO > 0)
-        commission_->setText(QStringLiteral("Komisyon Oranı : %") + formatFixed(c_.KOMORANI, 2));
+        commission_->setText(QStringLiteral("Komisyon Oranı : %") +
+                             platform::formatFixed(c_.KOMORANI, 2));
 }
 
 void TKKTahsilatFrm::machineChosen(bool keepInstalment)
@@ -186,8 +187,8 @@ void TKKTahsilatFrm::machineChosen(bool keepInstalment)
     try {
         rates_ =
             c_.POSREFNO > 0 ? finance::PosStore(tr_).rates(c_.POSREFNO) : QList<finance::PosRate>();
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
         rates_.clear();
     }
     const QStringList texts = finance::instalmentTexts(rates_);
@@ -203,11 +204,12 @@ void TKKTahsilatFrm::machineChosen(bool keepInstalment)
 
 void TKKTahsilatFrm::showCommission()
 {
-    Decimal rate;
+    db::Decimal rate;
     for (const finance::PosMachine& m : machines_)
         if (m.REFNO == c_.POSREFNO)
             rate = finance::commissionRate(m, rates_, c_.TAHTIPI).value_or(m.TEKORAN);
-    commission_->setText(QStringLiteral("Komisyon Oranı : %") + formatNumber(rate, ",0.00"));
+    commission_->setText(QStringLiteral("Komisyon Oranı : %") +
+                         platform::formatNumber(rate, ",0.00"));
 }
 
 void TKKTahsilatFrm::setAccount(int cariRefNo)
@@ -232,7 +234,7 @@ void TKKTahsilatFrm::setInstalment(const QString& text)
     showCommission();
 }
 
-void TKKTahsilatFrm::setAmount(const Decimal& amount)
+void TKKTahsilatFrm::setAmount(const db::Decimal& amount)
 {
     amount_->setDecimalValue(amount);
     c_.TUTAR = amount_->decimalValue();
@@ -259,7 +261,7 @@ bool TKKTahsilatFrm::save()
     if (!guard_.allowSave(c_.REFNO > 0))
         return false;
     readFields();
-    if (!runSave(
+    if (!core::runSave(
             [&] {
                 finance::CardCollectionPosting posting(tr_);
                 // An incomplete collection is not saved; nothing is said.
@@ -273,22 +275,22 @@ bool TKKTahsilatFrm::save()
                 c_ = *posting.load(c_.REFNO);
                 return true;
             },
-            DoneMessage::Skip))
+            core::DoneMessage::Skip))
         return false;
     guard_.disarm();
-    showSaveDone();
+    core::showSaveDone();
     return true;
 }
 
 bool TKKTahsilatFrm::deleteCollection()
 {
-    if (!allowDeleteRecord(c_.REFNO > 0))
+    if (!core::allowDeleteRecord(c_.REFNO > 0))
         return false;
-    if (ShowMsgBox(QStringLiteral("BU TAHSİLATI SİLMEK İSTEDİĞİNİZDEN EMİN MİSİNİZ ?"),
-                   QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Confirmation,
-                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+    if (core::ShowMsgBox(QStringLiteral("BU TAHSİLATI SİLMEK İSTEDİĞİNİZDEN EMİN MİSİNİZ ?"),
+                         QStringLiteral("Dikkat"), 0, 0, core::MsgDlgType::Confirmation,
+                         core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
         return false;
-    if (!runDelete([&] { finance::CardCollectionPosting(tr_).remove(c_.REFNO); }))
+    if (!core::runDelete([&] { finance::CardCollectionPosting(tr_).remove(c_.REFNO); }))
         return false;
     newCollection();
     return true;
@@ -323,8 +325,8 @@ void TKKTahsilatFrm::refresh()
 {
     try {
         loadChoices();
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
         return;
     }
     cancelEdit();
@@ -337,7 +339,7 @@ void TKKTahsilatFrm::changeEvent(QEvent* event)
         try {
             loadChoices();
             machineChosen(true);
-        } catch (const DbError&) {
+        } catch (const db::DbError&) {
             // The choices shown stay; the next activation tries again.
         }
     }

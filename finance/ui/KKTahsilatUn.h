@@ -13,13 +13,15 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class EnterMoneyEdit;
+namespace db {
 class Transaction;
+}
 
 class TKKTahsilatFrm : public ModuleWindow
 {
     Q_OBJECT
 public:
-    explicit TKKTahsilatFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TKKTahsilatFrm(db::Transaction& tr, QWidget* parent = nullptr);
 
     static constexpr const char* ModuleKey = "KKTahsilatFrm";
 
@@ -39,7 +41,7 @@ public:
     void setAccount(int cariRefNo);
     void setMachine(int posRefNo);
     void setInstalment(const QString& text);
-    void setAmount(const Decimal& amount);
+    void setAmount(const db::Decimal& amount);
     void setNote(const QString& note);
 
     const finance::CardCollection& collection() const { return c_; }
@@ -57,9 +59,9 @@ private:
     void showCommission();
     void readFields();
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     finance::CardCollection c_;
-    EditGuard guard_;
+    core::EditGuard guard_;
     QList<finance::PosMachine> machines_;
     QList<finance::PosRate> rates_;
     bool filling_ = false;

@@ -4,15 +4,15 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 
-KeyChoices accountChoices(Transaction& tr)
+KeyChoices accountChoices(db::Transaction& tr)
 {
     return keyChoicesOf(lookups::accountsByName(tr));
 }
 
-KeyChoices keyChoicesOf(const NamedKeys& names)
+KeyChoices keyChoicesOf(const core::NamedKeys& names)
 {
     KeyChoices out;
-    for (const NamedKey& n : names)
+    for (const core::NamedKey& n : names)
         out << qMakePair(n.refNo, n.name);
     return out;
 }

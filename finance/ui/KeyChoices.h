@@ -10,14 +10,16 @@
 
 class QComboBox;
 class QTableWidget;
+namespace db {
 class Transaction;
+}
 
 using KeyChoices = QList<QPair<int, QString>>;
 
 // Every account as (REFNO, UNVANI) by title.
-KeyChoices accountChoices(Transaction& tr);
+KeyChoices accountChoices(db::Transaction& tr);
 // The looked-up names as choices, in their order.
-KeyChoices keyChoicesOf(const NamedKeys& names);
+KeyChoices keyChoicesOf(const core::NamedKeys& names);
 
 // Refills the box, keeping the chosen key when it is still there; an empty first item when
 // asked.

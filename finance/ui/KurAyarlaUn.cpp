@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TKurAyarlaFrm::TKurAyarlaFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TKurAyarlaFrm::TKurAyarlaFrm(db::Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
 {
     setObjectName(QStringLiteral("KurAyarlaFrm"));
     setWindowTitle(QStringLiteral("Kur Ayarla"));
@@ -28,15 +28,15 @@ TKurAyarlaFrm::TKurAyarlaFrm(Transaction& tr, QWidget* parent) : QDialog(parent)
     ilk_->setObjectName(QStringLiteral("IlkTarih"));
     son_->setObjectName(QStringLiteral("SonTarih"));
     QDate start, end;
-    GetDefaultDateRange(QStringLiteral("KurAyarlaFrm"), 0, start, end);
-    ilk_->setDate(Clock::today());
+    core::GetDefaultDateRange(QStringLiteral("KurAyarlaFrm"), 0, start, end);
+    ilk_->setDate(core::Clock::today());
     son_->setDate(end);
 
     doviz_ = new EnterComboBox(this);
     doviz_->setObjectName(QStringLiteral("Doviz"));
     for (const finance::Currency& c : finance::CurrencyList::currencies(tr_))
         doviz_->addItem(c.KISALTMA, c.REFNO);
-    const CompanySettingsRecord& settings = session().CompanySettings;
+    const core::CompanySettingsRecord& settings = core::session().CompanySettings;
     const int preset = settings.DVZKULLANIM == 1 ? doviz_->findData(settings.ALTERDVZ) : -1;
     doviz_->setCurrentIndex(preset >= 0 ? preset : 0);
 
@@ -92,21 +92,22 @@ void TKurAyarlaFrm::apply()
     const int currency = doviz_->currentData().toInt();
     if (!first.isValid() || !last.isValid() || last < first || currency == 0)
         return;
-    runSave([&] {
+    core::runSave([&] {
         const bool overwrites = finance::DailyRates::countInRange(tr_, currency, first, last) > 0;
-        if (!allowSaveRecord(overwrites))
+        if (!core::allowSaveRecord(overwrites))
             return false;
         if (overwrites &&
-            ShowMsgBox(QStringLiteral("BU TARİH ARALIĞINDA GİRİLMİŞ KUR VAR. ÜSTÜNE YAZILACAK, "
-                                      "EMİN MİSİNİZ ?"),
-                       QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Confirmation,
-                       MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+            core::ShowMsgBox(
+                QStringLiteral("BU TARİH ARALIĞINDA GİRİLMİŞ KUR VAR. ÜSTÜNE YAZILACAK, "
+                               "EMİN MİSİNİZ ?"),
+                QStringLiteral("Dikkat"), 0, 0, core::MsgDlgType::Confirmation,
+                core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
             return false;
         finance::RateSet rates;
-        rates.ALIS = Rate(alis_->decimalValue());
-        rates.SATIS = Rate(satis_->decimalValue());
-        rates.EFALIS = Rate(efAlis_->decimalValue());
-        rates.EFSATIS = Rate(efSatis_->decimalValue());
+        rates.ALIS = db::Rate(alis_->decimalValue());
+        rates.SATIS = db::Rate(satis_->decimalValue());
+        rates.EFALIS = db::Rate(efAlis_->decimalValue());
+        rates.EFSATIS = db::Rate(efSatis_->decimalValue());
         finance::DailyRates::fillRange(tr_, currency, first, last, rates);
         return true;
     });

@@ -7,13 +7,15 @@
 class QComboBox;
 class QDateEdit;
 class QDoubleSpinBox;
+namespace db {
 class Transaction;
+}
 
 class TKurAyarlaFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TKurAyarlaFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TKurAyarlaFrm(db::Transaction& tr, QWidget* parent = nullptr);
     TKurAyarlaFrm(const TKurAyarlaFrm&) = delete;
     TKurAyarlaFrm& operator=(const TKurAyarlaFrm&) = delete;
 
@@ -28,7 +30,7 @@ public:
     void apply(); // "&Ayarla"
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
     QDateEdit* ilk_;
     QDateEdit* son_;
     QComboBox* doviz_;

@@ -42,7 +42,7 @@
 
 #include <stdexcept>
 
-TMakbuzFrm::TMakbuzFrm(Transaction& tr, const Options& options, QWidget* parent)
+TMakbuzFrm::TMakbuzFrm(db::Transaction& tr, const Options& options, QWidget* parent)
     : QDialog(parent), tr_(tr), DocKind(options.docKind), PresetCariRefNo(options.presetCariRefNo),
       PresetCurrencyRefNo(options.presetCurrencyRefNo)
 {
@@ -179,11 +179,11 @@ void TMakbuzFrm::reloadLookups()
     const int currency = currency_->currentData().toInt();
     account_->clear();
     account_->addItem(QString(), 0);
-    for (const NamedKey& a : lookups::accountsByName(tr_))
+    for (const core::NamedKey& a : lookups::accountsByName(tr_))
         account_->addItem(a.name, a.refNo);
     account_->setCurrentIndex(qMax(0, account_->findData(account)));
     currency_->clear();
-    for (const NamedKey& c : lookups::activeCurrenciesByKey(tr_))
+    for (const core::NamedKey& c : lookups::activeCurrenciesByKey(tr_))
         currency_->addItem(c.name, c.refNo);
     currency_->setCurrentIndex(currency_->findData(currency));
 }
@@ -234,7 +234,7 @@ void TMakbuzFrm::newReceipt()
 void TMakbuzFrm::showReceipt()
 {
     // A receipt without a date takes today's when it is edited.
-    date_->setDate(receipt_.EVRAKTARIHI.isValid() ? receipt_.EVRAKTARIHI : Clock::today());
+    date_->setDate(receipt_.EVRAKTARIHI.isValid() ? receipt_.EVRAKTARIHI : core::Clock::today());
     series_->setText(receipt_.EVRAKSERI);
     number_->setText(receipt_.REFNO > 0 || receipt_.EVRAKNO != 0
                          ? QString::number(qint64(receipt_.EVRAKNO))
@@ -251,10 +251,11 @@ finance::LedgerRow TMakbuzFrm::typedReceipt() const
     finance::LedgerRow r = receipt_;
     r.EVRAKTARIHI = date_->date();
     r.EVRAKSERI = series();
-    r.EVRAKNO = number_->text().isEmpty() ? 0 : parseTypedNumber(number_->text()).value_or(0);
+    r.EVRAKNO =
+        number_->text().isEmpty() ? 0 : platform::parseTypedNumber(number_->text()).value_or(0);
     r.CARIREFNO = account();
-    r.ALACAK = finance::Receipts::isCollection(DocKind) ? amount() : Decimal();
-    r.BORC = finance::Receipts::isCollection(DocKind) ? Decimal() : amount();
+    r.ALACAK = finance::Receipts::isCollection(DocKind) ? amount() : db::Decimal();
+    r.BORC = finance::Receipts::isCollection(DocKind) ? db::Decimal() : amount();
     r.DVZREFNO = currency();
     r.ACK = note_->text();
     return r;
@@ -277,7 +278,7 @@ void TMakbuzFrm::numberLeft()
 {
     if (series().isEmpty() && number_->text().isEmpty())
         return;
-    const auto number = parseTypedNumber(number_->text());
+    const auto number = platform::parseTypedNumber(number_->text());
     if (!number)
         return;
     const auto found = finance::Receipts::find(tr_, DocKind, series(), *number);
@@ -285,11 +286,12 @@ void TMakbuzFrm::numberLeft()
         return;
     // Typed work is not thrown away without asking; kept, the number is given up instead.
     if (hasUnsavedWork() &&
-        ShowMsgBox(QStringLiteral("BU SERİ VE NUMARA İLE KAYITLI BİR MAKBUZ VAR.\r"
-                                  "MAKBUZ AÇILIRSA GİRDİĞİNİZ KAYDEDİLMEMİŞ BİLGİLER SİLİNECEK.\r"
-                                  "KAYITLI MAKBUZU AÇMAK İSTEDİĞİNİZE EMİN MİSİNİZ ?"),
-                   QStringLiteral("DİKKAT"), 0, 0, MsgDlgType::Confirmation,
-                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes) {
+        core::ShowMsgBox(
+            QStringLiteral("BU SERİ VE NUMARA İLE KAYITLI BİR MAKBUZ VAR.\r"
+                           "MAKBUZ AÇILIRSA GİRDİĞİNİZ KAYDEDİLMEMİŞ BİLGİLER SİLİNECEK.\r"
+                           "KAYITLI MAKBUZU AÇMAK İSTEDİĞİNİZE EMİN MİSİNİZ ?"),
+            QStringLiteral("DİKKAT"), 0, 0, core::MsgDlgType::Confirmation,
+            core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes) {
         number_->clear();
         return;
     }
@@ -318,26 +320,27 @@ void TMakbuzFrm::save()
     if (!guard_.allowSave(receipt_.REFNO > 0) || !takeAmount())
         return;
     finance::LedgerRow r = typedReceipt();
-    if (!runSave([&] { finance::Receipts::save(tr_, DocKind, r); }, DoneMessage::Skip))
+    if (!core::runSave([&] { finance::Receipts::save(tr_, DocKind, r); }, core::DoneMessage::Skip))
         return;
     receipt_ = r;
     guard_.disarm();
     if (!Quiet)
-        showSaveDone();
+        core::showSaveDone();
 }
 
 void TMakbuzFrm::remove()
 {
-    if (!allowDeleteRecord(receipt_.REFNO > 0))
+    if (!core::allowDeleteRecord(receipt_.REFNO > 0))
         return;
-    if (ShowMsgBox(QStringLiteral("BU MAKBUZU SİLMEK İSTEDİĞİNİZDEN EMİN MİSİNİZ ?"),
-                   QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Confirmation,
-                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+    if (core::ShowMsgBox(QStringLiteral("BU MAKBUZU SİLMEK İSTEDİĞİNİZDEN EMİN MİSİNİZ ?"),
+                         QStringLiteral("Dikkat"), 0, 0, core::MsgDlgType::Confirmation,
+                         core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
         return;
-    if (!runDelete([&] { finance::Receipts::remove(tr_, receipt_.REFNO); }, DoneMessage::Skip))
+    if (!core::runDelete([&] { finance::Receipts::remove(tr_, receipt_.REFNO); },
+                         core::DoneMessage::Skip))
         return;
     newReceipt();
-    showDeleteDone();
+    core::showDeleteDone();
 }
 
 void TMakbuzFrm::showList()
@@ -357,7 +360,7 @@ void TMakbuzFrm::documentRates()
     if (number_->text().isEmpty() || receipt_.REFNO <= 0)
         return;
     if (!documentRatesOpener()) {
-        ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+        core::ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
         return;
     }
     documentRatesOpener()(this, tr_, QStringLiteral("CARIHAREKET"), receipt_.REFNO);
@@ -366,7 +369,8 @@ void TMakbuzFrm::documentRates()
 void TMakbuzFrm::printReceipt()
 {
     if (receipt_.REFNO <= 0) {
-        ShowMsgBox(QStringLiteral("Kaydetmeden yazdırma yapamazsınız!"), QStringLiteral("Dikkat"));
+        core::ShowMsgBox(QStringLiteral("Kaydetmeden yazdırma yapamazsınız!"),
+                         QStringLiteral("Dikkat"));
         return;
     }
     previewFilledTemplate(this, QString(), finance::receiptTemplateName(), [this](Report& report) {
@@ -405,7 +409,7 @@ void TMakbuzFrm::setAccount(int cariRefNo)
         setCurrency(finance::statementCurrency(tr_, account(), finance::StatementModule));
 }
 
-void TMakbuzFrm::setAmount(const Decimal& amount)
+void TMakbuzFrm::setAmount(const db::Decimal& amount)
 {
     amount_->setDecimalValue(amount);
     amountTaken_ = amount;
@@ -437,7 +441,7 @@ QString TMakbuzFrm::numberText() const
     return number_->text();
 }
 
-Decimal TMakbuzFrm::amount() const
+db::Decimal TMakbuzFrm::amount() const
 {
     try {
         return amount_->decimalValue();
@@ -467,8 +471,8 @@ void TMakbuzFrm::done(int result)
 
 // The receipt list.
 
-TMakbuzListFrm::TMakbuzListFrm(Transaction& tr, bool paymentMode, QWidget* parent)
-    : QDialog(parent), tr_(tr), paymentMode_(paymentMode), table_(new MemTable(this))
+TMakbuzListFrm::TMakbuzListFrm(db::Transaction& tr, bool paymentMode, QWidget* parent)
+    : QDialog(parent), tr_(tr), paymentMode_(paymentMode), table_(new platform::MemTable(this))
 {
     setObjectName(QStringLiteral("MakbuzListFrm"));
     setWindowTitle(QStringLiteral("Makbuz Listesi"));
@@ -477,23 +481,23 @@ TMakbuzListFrm::TMakbuzListFrm(Transaction& tr, bool paymentMode, QWidget* paren
     struct F
     {
         const char* name;
-        MemFieldType type;
+        platform::MemFieldType type;
         const char* label;
         const char* format;
     };
     const F fields[] = {
-        {"REFNO", MemFieldType::Integer, "", ""},
-        {"UNVAN", MemFieldType::Text, "Cari Ünvanı", ""},
-        {"EVRAKTARIHI", MemFieldType::Date, "E.Tarihi", ""},
-        {"EVRAKSERI", MemFieldType::Text, "Seri", ""},
-        {"EVRAKNO", MemFieldType::Float, "Evrak No", "0.#"},
-        {"BORC", MemFieldType::Float, "Borç", ",0.00"},
-        {"ALACAK", MemFieldType::Float, "Alacak", ",0.00"},
-        {"KISALTMA", MemFieldType::Text, "Para Br.", ""},
-        {"SANOKREFNO", MemFieldType::Integer, "Şube", ""},
+        {"REFNO", platform::MemFieldType::Integer, "", ""},
+        {"UNVAN", platform::MemFieldType::Text, "Cari Ünvanı", ""},
+        {"EVRAKTARIHI", platform::MemFieldType::Date, "E.Tarihi", ""},
+        {"EVRAKSERI", platform::MemFieldType::Text, "Seri", ""},
+        {"EVRAKNO", platform::MemFieldType::Float, "Evrak No", "0.#"},
+        {"BORC", platform::MemFieldType::Float, "Borç", ",0.00"},
+        {"ALACAK", platform::MemFieldType::Float, "Alacak", ",0.00"},
+        {"KISALTMA", platform::MemFieldType::Text, "Para Br.", ""},
+        {"SANOKREFNO", platform::MemFieldType::Integer, "Şube", ""},
     };
     for (const F& f : fields) {
-        MemField& m = table_->addField(QString::fromLatin1(f.name), f.type);
+        platform::MemField& m = table_->addField(QString::fromLatin1(f.name), f.type);
         m.label = QString::fromUtf8(f.label);
         m.displayFormat = QString::fromLatin1(f.format);
         m.readOnly = true;
@@ -528,7 +532,7 @@ TMakbuzListFrm::TMakbuzListFrm(Transaction& tr, bool paymentMode, QWidget* paren
     connect(grid_, &DataGrid::escapePressed, this, &QDialog::reject);
 
     QDate from, to;
-    GetDefaultDateRange(QStringLiteral("MakbuzListFrm"), 0, from, to);
+    core::GetDefaultDateRange(QStringLiteral("MakbuzListFrm"), 0, from, to);
     from_->setDate(from);
     to_->setDate(to);
     connect(from_, &QDateEdit::dateChanged, this, &TMakbuzListFrm::reopen);
@@ -554,7 +558,7 @@ void TMakbuzListFrm::reopen()
         return;
     QVector<QVariantList> rows;
     for (const finance::Receipts::ListRow& r : finance::Receipts::list(
-             tr_, paymentMode_, from_->date(), to_->date(), session().SalesPointRefNo))
+             tr_, paymentMode_, from_->date(), to_->date(), core::session().SalesPointRefNo))
         rows.append({r.REFNO, r.UNVAN, r.EVRAKTARIHI, r.EVRAKSERI, r.EVRAKNO, r.BORC.toVariant(),
                      r.ALACAK.toVariant(), r.KISALTMA, r.SANOKREFNO});
     table_->emptyTable();

@@ -15,7 +15,9 @@ class QLabel;
 class QLineEdit;
 class QToolButton;
 class SeriesNumberEdits;
+namespace db {
 class Transaction;
+}
 
 class TMakbuzFrm : public QDialog
 {
@@ -29,7 +31,7 @@ public:
         int presetCurrencyRefNo = 0; // its currency, with the account
     };
 
-    TMakbuzFrm(Transaction& tr, const Options& options, QWidget* parent = nullptr);
+    TMakbuzFrm(db::Transaction& tr, const Options& options, QWidget* parent = nullptr);
     TMakbuzFrm(const TMakbuzFrm&) = delete;
     TMakbuzFrm& operator=(const TMakbuzFrm&) = delete;
 
@@ -59,7 +61,7 @@ public:
     void setSeries(const QString& series);
     void setNumber(double number);
     void setAccount(int cariRefNo); // a new receipt takes the account's currency
-    void setAmount(const Decimal& amount);
+    void setAmount(const db::Decimal& amount);
     void setCurrency(int currencyRefNo);
     void setNote(const QString& note);
 
@@ -67,7 +69,7 @@ public:
     int refNo() const { return receipt_.REFNO; }
     QString series() const;
     QString numberText() const;
-    Decimal amount() const;
+    db::Decimal amount() const;
     int currency() const;
     int account() const;
     bool editGuard() const { return guard_.armed(); }
@@ -94,12 +96,12 @@ private:
     // The typed amount is taken, or refused with the field's message when it does not fit.
     bool takeAmount();
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     const QString DocKind;
     int PresetCariRefNo; // cleared once applied
     const int PresetCurrencyRefNo;
     finance::LedgerRow receipt_;
-    EditGuard guard_;
+    core::EditGuard guard_;
     int baseCurrency_ = 0;
     bool prepared_ = false;
     bool closedOnce_ = false;
@@ -112,7 +114,7 @@ private:
     QComboBox* account_ = nullptr;
     QLabel* amountLabel_ = nullptr;
     EnterMoneyEdit* amount_ = nullptr;
-    Decimal amountTaken_; // the amount box's last value taken
+    db::Decimal amountTaken_; // the amount box's last value taken
     QComboBox* currency_ = nullptr;
     QLineEdit* note_ = nullptr;
     QToolButton* hideButton_ = nullptr;
@@ -121,20 +123,22 @@ private:
 // TMakbuzListFrm ("Makbuz Listesi"): the receipts of one kind in a date range; a double
 // click hands the key back (chosenRefNo, read by the receipt window), Esc hands back 0.
 class DataGrid;
+namespace platform {
 class MemTable;
+}
 
 class TMakbuzListFrm : public QDialog
 {
     Q_OBJECT
 public:
     // paymentMode: payment receipts rather than collection receipts.
-    TMakbuzListFrm(Transaction& tr, bool paymentMode, QWidget* parent = nullptr);
+    TMakbuzListFrm(db::Transaction& tr, bool paymentMode, QWidget* parent = nullptr);
 
     int chosenRefNo() const { return chosenRefNo_; }
 
     void reopen();
     void setRange(const QDate& from, const QDate& to);
-    MemTable* table() const { return table_; }
+    platform::MemTable* table() const { return table_; }
     DataGrid* grid() const { return grid_; }
     void choose(int row);
 
@@ -142,10 +146,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
     const bool paymentMode_;
     int chosenRefNo_ = 0;
-    MemTable* table_;
+    platform::MemTable* table_;
     DataGrid* grid_;
     QDateEdit* from_;
     QDateEdit* to_;

@@ -34,20 +34,20 @@ namespace {
 
 const QString Money = QStringLiteral(",0.00");
 
-void field(MemTable* t, const QString& name, MemFieldType type, int size, const QString& label,
-           const QString& format = {})
+void field(platform::MemTable* t, const QString& name, platform::MemFieldType type, int size,
+           const QString& label, const QString& format = {})
 {
-    MemField& f = t->addField(name, type, size);
+    platform::MemField& f = t->addField(name, type, size);
     f.label = label;
     f.displayFormat = format;
 }
 
 void failed(const std::exception& e)
 {
-    showError(e);
+    core::showError(e);
 }
 
-DataGrid* sumGrid(MemTable* table, const QStringList& sums, QWidget* parent)
+DataGrid* sumGrid(platform::MemTable* table, const QStringList& sums, QWidget* parent)
 {
     auto* grid = new DataGrid(parent);
     grid->setTable(table);
@@ -65,7 +65,8 @@ QString seriesCaption(finance::InvoiceSide side)
 
 } // namespace
 
-TMuhasebeFrm::TMuhasebeFrm(Transaction& tr, QWidget* parent) : QDialog(parent, Qt::Tool), tr_(tr)
+TMuhasebeFrm::TMuhasebeFrm(db::Transaction& tr, QWidget* parent)
+    : QDialog(parent, Qt::Tool), tr_(tr)
 {
     setObjectName(QStringLiteral("MuhasebeFrm"));
     setWindowTitle(QStringLiteral("Muhasebe Ön Bilgilendirme"));
@@ -104,8 +105,8 @@ TMuhasebeFrm::TMuhasebeFrm(Transaction& tr, QWidget* parent) : QDialog(parent, Q
     layout->addLayout(body, 1);
     resize(940, 620);
 
-    QDate from = session().WorkDate, to = from;
-    GetDefaultDateRange(QStringLiteral("MuhasebeFrm"), 0, from, to);
+    QDate from = core::session().WorkDate, to = from;
+    core::GetDefaultDateRange(QStringLiteral("MuhasebeFrm"), 0, from, to);
     from_->setDate(from);
     to_->setDate(to);
 }
@@ -114,19 +115,24 @@ QWidget* TMuhasebeFrm::buildInvoicePage(finance::InvoiceSide side)
 {
     auto* page = new QWidget(this);
     Side& s = sides_[int(side)];
-    s.table = new MemTable(this);
-    field(s.table, QStringLiteral("TARIH"), MemFieldType::Date, 0, QStringLiteral("Tarih"));
-    field(s.table, QStringLiteral("CARI"), MemFieldType::Text, 50, QStringLiteral("Cari"));
-    field(s.table, QStringLiteral("FATSERI"), MemFieldType::Text, 4, QStringLiteral("Fat. Seri"));
-    field(s.table, QStringLiteral("FATNO"), MemFieldType::Float, 0, QStringLiteral("Fat. No"),
-          QStringLiteral("0"));
-    field(s.table, QStringLiteral("ARATOPLAM"), MemFieldType::Float, 0,
+    s.table = new platform::MemTable(this);
+    field(s.table, QStringLiteral("TARIH"), platform::MemFieldType::Date, 0,
+          QStringLiteral("Tarih"));
+    field(s.table, QStringLiteral("CARI"), platform::MemFieldType::Text, 50,
+          QStringLiteral("Cari"));
+    field(s.table, QStringLiteral("FATSERI"), platform::MemFieldType::Text, 4,
+          QStringLiteral("Fat. Seri"));
+    field(s.table, QStringLiteral("FATNO"), platform::MemFieldType::Float, 0,
+          QStringLiteral("Fat. No"), QStringLiteral("0"));
+    field(s.table, QStringLiteral("ARATOPLAM"), platform::MemFieldType::Float, 0,
           QStringLiteral("Ara Toplam"), Money);
-    field(s.table, QStringLiteral("ISKONTO"), MemFieldType::Float, 0, QStringLiteral("İskonto"),
+    field(s.table, QStringLiteral("ISKONTO"), platform::MemFieldType::Float, 0,
+          QStringLiteral("İskonto"), Money);
+    field(s.table, QStringLiteral("TUTAR"), platform::MemFieldType::Float, 0,
+          QStringLiteral("Tutar"), Money);
+    field(s.table, QStringLiteral("KDV"), platform::MemFieldType::Float, 0, QStringLiteral("KDV"),
           Money);
-    field(s.table, QStringLiteral("TUTAR"), MemFieldType::Float, 0, QStringLiteral("Tutar"), Money);
-    field(s.table, QStringLiteral("KDV"), MemFieldType::Float, 0, QStringLiteral("KDV"), Money);
-    field(s.table, QStringLiteral("GTOPLAM"), MemFieldType::Float, 0,
+    field(s.table, QStringLiteral("GTOPLAM"), platform::MemFieldType::Float, 0,
           QStringLiteral("Genel Toplam"), Money);
     s.grid = sumGrid(s.table,
                      {QStringLiteral("ARATOPLAM"), QStringLiteral("ISKONTO"),
@@ -154,15 +160,18 @@ QWidget* TMuhasebeFrm::buildInvoicePage(finance::InvoiceSide side)
 QWidget* TMuhasebeFrm::buildExpensePage()
 {
     auto* page = new QWidget(this);
-    expenses_ = new MemTable(this);
-    field(expenses_, QStringLiteral("TARIH"), MemFieldType::Date, 0, QStringLiteral("Tarih"));
-    field(expenses_, QStringLiteral("KALEM"), MemFieldType::Text, 50,
+    expenses_ = new platform::MemTable(this);
+    field(expenses_, QStringLiteral("TARIH"), platform::MemFieldType::Date, 0,
+          QStringLiteral("Tarih"));
+    field(expenses_, QStringLiteral("KALEM"), platform::MemFieldType::Text, 50,
           QStringLiteral("Gider Kalemi"));
-    field(expenses_, QStringLiteral("FATNO"), MemFieldType::Text, 20, QStringLiteral("Fatura No"));
-    field(expenses_, QStringLiteral("ARATOPLAM"), MemFieldType::Float, 0,
+    field(expenses_, QStringLiteral("FATNO"), platform::MemFieldType::Text, 20,
+          QStringLiteral("Fatura No"));
+    field(expenses_, QStringLiteral("ARATOPLAM"), platform::MemFieldType::Float, 0,
           QStringLiteral("Ara Toplam"), Money);
-    field(expenses_, QStringLiteral("KDV"), MemFieldType::Float, 0, QStringLiteral("KDV"), Money);
-    field(expenses_, QStringLiteral("TUTAR"), MemFieldType::Float, 0,
+    field(expenses_, QStringLiteral("KDV"), platform::MemFieldType::Float, 0, QStringLiteral("KDV"),
+          Money);
+    field(expenses_, QStringLiteral("TUTAR"), platform::MemFieldType::Float, 0,
           QStringLiteral("Genel Toplam"), Money);
     expenseGrid_ = sumGrid(
         expenses_, {QStringLiteral("ARATOPLAM"), QStringLiteral("KDV"), QStringLiteral("TUTAR")},
@@ -189,7 +198,7 @@ QWidget* TMuhasebeFrm::buildVatPage()
                                QStringLiteral("Bu Dönem İçin Yüklenilen KDV")};
     for (int i = 0; i < captions.size(); ++i) {
         grid->addWidget(new QLabel(captions[i], box), i, 0);
-        auto* value = new QLabel(formatNumber(0, Money), box);
+        auto* value = new QLabel(platform::formatNumber(0, Money), box);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setMinimumWidth(140);
         grid->addWidget(value, i, 1);
@@ -337,10 +346,10 @@ void TMuhasebeFrm::loadVat()
         vat_ = {};
         failed(e);
     }
-    const Decimal values[] = {vat_.salesTotal, vat_.vatCharged, vat_.vatDeductible,
-                              vat_.vatOfPeriod};
+    const db::Decimal values[] = {vat_.salesTotal, vat_.vatCharged, vat_.vatDeductible,
+                                  vat_.vatOfPeriod};
     for (int i = 0; i < 4; ++i)
-        vatValues_[i]->setText(formatFixed(values[i], 2));
+        vatValues_[i]->setText(platform::formatFixed(values[i], 2));
 }
 
 QStringList TMuhasebeFrm::shownVat() const
@@ -377,8 +386,8 @@ bool TMuhasebeFrm::buildReport(Page page, Report& report, QString* error)
     const bool expenses = page == ExpensePage;
     if (page == VatPage)
         return false;
-    if (!report.load(programFolder(), expenses ? QStringLiteral(".\\FRF\\MOBGIFAT.FRF")
-                                               : QStringLiteral(".\\FRF\\MOBSAFAT.FRF"))) {
+    if (!report.load(core::programFolder(), expenses ? QStringLiteral(".\\FRF\\MOBGIFAT.FRF")
+                                                     : QStringLiteral(".\\FRF\\MOBSAFAT.FRF"))) {
         if (error)
             *error = report.error();
         return false;

@@ -7,12 +7,16 @@
 #include <QDialog>
 
 class DataGrid;
+namespace platform {
 class MemTable;
+}
 class QDateEdit;
 class QLabel;
 class QTabWidget;
 class Report;
+namespace db {
 class Transaction;
+}
 
 class TMuhasebeFrm : public QDialog
 {
@@ -20,7 +24,7 @@ class TMuhasebeFrm : public QDialog
 public:
     enum Page { SalesPage = 0, PurchasePage = 1, ExpensePage = 2, VatPage = 3 };
 
-    explicit TMuhasebeFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TMuhasebeFrm(db::Transaction& tr, QWidget* parent = nullptr);
 
     void setRange(const QDate& from, const QDate& to);
     void showPage(Page page);
@@ -32,8 +36,11 @@ public:
     bool buildReport(Page page, Report& report, QString* error);
     void print(Page page);
 
-    MemTable* invoices(finance::InvoiceSide side) const { return sides_[int(side)].table; }
-    MemTable* expenseInvoices() const { return expenses_; }
+    platform::MemTable* invoices(finance::InvoiceSide side) const
+    {
+        return sides_[int(side)].table;
+    }
+    platform::MemTable* expenseInvoices() const { return expenses_; }
     DataGrid* invoiceGrid(finance::InvoiceSide side) const { return sides_[int(side)].grid; }
     DataGrid* expenseGrid() const { return expenseGrid_; }
     QStringList seriesFilter(finance::InvoiceSide side) const { return sides_[int(side)].filter; }
@@ -47,7 +54,7 @@ protected:
 private:
     struct Side
     {
-        MemTable* table = nullptr;
+        platform::MemTable* table = nullptr;
         DataGrid* grid = nullptr;
         QStringList filter; // empty: every series
         QStringList all;    // the dialog's "&Tüm Seriler"
@@ -66,7 +73,7 @@ private:
     void loadVat();
     bool datesFilled() const;
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     bool ready_ = false;
     bool shownOnce_ = false;
     Side sides_[2];
@@ -76,7 +83,7 @@ private:
     QDateEdit* from_ = nullptr;
     QDateEdit* to_ = nullptr;
     QTabWidget* tabs_ = nullptr;
-    MemTable* expenses_ = nullptr;
+    platform::MemTable* expenses_ = nullptr;
     DataGrid* expenseGrid_ = nullptr;
     QList<QLabel*> vatValues_;
 };

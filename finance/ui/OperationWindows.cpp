@@ -7,10 +7,12 @@
 
 void registerPortfolioOperationWindows()
 {
-    registerWindowOpener(QStringLiteral("TCekOperasyonFrm"), [](const MainCommand&) -> QWidget* {
-        return dm ? new TCekOperasyonFrm(dm->KondTR) : nullptr;
-    });
-    registerWindowOpener(QStringLiteral("TSenetOperasyonFrm"), [](const MainCommand&) -> QWidget* {
-        return dm ? new TSenetOperasyonFrm(dm->KondTR) : nullptr;
-    });
+    registerWindowOpener(QStringLiteral("TCekOperasyonFrm"),
+                         [](const core::MainCommand&) -> QWidget* {
+                             return core::dm ? new TCekOperasyonFrm(core::dm->KondTR) : nullptr;
+                         });
+    registerWindowOpener(QStringLiteral("TSenetOperasyonFrm"),
+                         [](const core::MainCommand&) -> QWidget* {
+                             return core::dm ? new TSenetOperasyonFrm(core::dm->KondTR) : nullptr;
+                         });
 }

@@ -35,7 +35,7 @@ enum RateColumn { ColTaksit, ColOran };
 
 } // namespace
 
-TPosMakFrm::TPosMakFrm(Transaction& tr, QWidget* parent)
+TPosMakFrm::TPosMakFrm(db::Transaction& tr, QWidget* parent)
     : ModuleWindow(parent, QLatin1String(ModuleKey)), tr_(tr)
 {
     setObjectName(QStringLiteral("PosMakFrm"));
@@ -73,7 +73,7 @@ void TPosMakFrm::buildUi()
     connect(bank_, &QComboBox::activated, this, [this] { setBank(chosenKey(bank_)); });
     single_ = new QLineEdit(this);
     single_->setObjectName(QStringLiteral("TekCekim"));
-    setNumberInput(single_, NumberRule::decimal());
+    setNumberInput(single_, platform::NumberRule::decimal());
     days_ = new EnterSpinBox(this);
     days_->setObjectName(QStringLiteral("GUN"));
     days_->setRange(0, 9999);
@@ -100,10 +100,10 @@ void TPosMakFrm::buildUi()
     rateGrid_->setHorizontalHeaderLabels(
         {QStringLiteral("Taksit Miktarı"), QStringLiteral("Komisyon Oranı")});
     rateGrid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    rateGrid_->setItemDelegateForColumn(ColTaksit,
-                                        new NumberItemDelegate(NumberRule::whole(), rateGrid_));
-    rateGrid_->setItemDelegateForColumn(ColOran,
-                                        new NumberItemDelegate(NumberRule::decimal(), rateGrid_));
+    rateGrid_->setItemDelegateForColumn(
+        ColTaksit, new NumberItemDelegate(platform::NumberRule::whole(), rateGrid_));
+    rateGrid_->setItemDelegateForColumn(
+        ColOran, new NumberItemDelegate(platform::NumberRule::decimal(), rateGrid_));
     connect(rateGrid_, &QTableWidget::itemChanged, this, [this] {
         if (filling_)
             return;
@@ -171,9 +171,9 @@ bool TPosMakFrm::prepare()
 {
     loadBanks();
     if (bank_->count() == 0) {
-        ShowMsgBox(QStringLiteral("Pos Makinesi Tanımlamadan Önce İlgili Banka İçin Cari "
-                                  "Tanımlayınız"),
-                   QStringLiteral("DİKKAT"));
+        core::ShowMsgBox(QStringLiteral("Pos Makinesi Tanımlamadan Önce İlgili Banka İçin Cari "
+                                        "Tanımlayınız"),
+                         QStringLiteral("DİKKAT"));
         return false;
     }
     loadMachines(0);
@@ -219,8 +219,8 @@ bool TPosMakFrm::postRates()
         core::showRefusal(*refused);
         return false;
     }
-    if (!runSave([&] { finance::PosStore(tr_).saveRates(current_.REFNO, rates_); },
-                 DoneMessage::Skip))
+    if (!core::runSave([&] { finance::PosStore(tr_).saveRates(current_.REFNO, rates_); },
+                       core::DoneMessage::Skip))
         return false;
     ratesChanged_ = false;
     return true;
@@ -252,8 +252,8 @@ void TPosMakFrm::selectMachine(int row)
     editing_ = false;
     try {
         rates_ = finance::PosStore(tr_).ratesWithDefaults(current_.REFNO);
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
         rates_.clear();
     }
     if (list_->currentRow() != row) {
@@ -269,7 +269,7 @@ void TPosMakFrm::showCurrent()
     filling_ = true;
     name_->setText(current_.ADI);
     chooseKey(bank_, current_.BANKAREFNO);
-    single_->setText(editableNumberText(current_.TEKORAN));
+    single_->setText(platform::editableNumberText(current_.TEKORAN));
     days_->setValue(current_.GUN);
     filling_ = false;
     showRates();
@@ -281,7 +281,7 @@ void TPosMakFrm::showRates()
     rateGrid_->setRowCount(rates_.size());
     for (int i = 0; i < rates_.size(); ++i) {
         rateGrid_->setItem(i, ColTaksit, new QTableWidgetItem(QString::number(rates_[i].TAKSIT)));
-        auto* oran = new QTableWidgetItem(formatFixed(rates_[i].ORAN, 2));
+        auto* oran = new QTableWidgetItem(platform::formatFixed(rates_[i].ORAN, 2));
         oran->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         rateGrid_->setItem(i, ColOran, oran);
     }
@@ -292,11 +292,11 @@ void TPosMakFrm::readRates()
 {
     for (int i = 0; i < rates_.size() && i < rateGrid_->rowCount(); ++i) {
         if (const QTableWidgetItem* t = rateGrid_->item(i, ColTaksit))
-            rates_[i].TAKSIT =
-                static_cast<int>(parseTypedNumber(t->text(), NumberRule::whole()).value_or(0));
+            rates_[i].TAKSIT = static_cast<int>(
+                platform::parseTypedNumber(t->text(), platform::NumberRule::whole()).value_or(0));
         if (const QTableWidgetItem* o = rateGrid_->item(i, ColOran))
-            rates_[i].ORAN =
-                parseTypedDecimal(o->text(), NumberRule::decimal()).value_or(Decimal());
+            rates_[i].ORAN = platform::parseTypedDecimal(o->text(), platform::NumberRule::decimal())
+                                 .value_or(db::Decimal());
     }
 }
 
@@ -368,12 +368,12 @@ void TPosMakFrm::setDays(int days)
     startEdit();
 }
 
-void TPosMakFrm::setSingleRate(const Decimal& rate)
+void TPosMakFrm::setSingleRate(const db::Decimal& rate)
 {
-    single_->setText(editableNumberText(rate));
+    single_->setText(platform::editableNumberText(rate));
 }
 
-void TPosMakFrm::setRate(int row, int instalments, const Decimal& rate)
+void TPosMakFrm::setRate(int row, int instalments, const db::Decimal& rate)
 {
     if (row < 0 || row >= rates_.size())
         return;
@@ -386,7 +386,7 @@ void TPosMakFrm::setRate(int row, int instalments, const Decimal& rate)
 
 void TPosMakFrm::addRateRow()
 {
-    rates_ << finance::PosRate{0, current_.REFNO, Decimal(), 0};
+    rates_ << finance::PosRate{0, current_.REFNO, db::Decimal(), 0};
     ratesChanged_ = true;
     startEdit();
     showRates();
@@ -405,38 +405,40 @@ void TPosMakFrm::removeRateRow(int row)
 
 bool TPosMakFrm::save()
 {
-    if (!editing_ || !allowSaveRecord(current_.REFNO > 0))
+    if (!editing_ || !core::allowSaveRecord(current_.REFNO > 0))
         return false;
     readRates();
     current_.ADI = name_->text().left(30);
     current_.BANKAREFNO = chosenKey(bank_);
     current_.GUN = days_->value();
-    current_.TEKORAN =
-        parseTypedDecimal(single_->text(), NumberRule::decimal()).value_or(current_.TEKORAN);
+    current_.TEKORAN = platform::parseTypedDecimal(single_->text(), platform::NumberRule::decimal())
+                           .value_or(current_.TEKORAN);
     if (const auto refused = finance::PosStore::rateRefusal(current_, rates_)) {
         core::showRefusal(*refused);
         return false;
     }
     int refNo = 0;
-    if (!runSave([&] { refNo = finance::PosStore(tr_).save(current_, rates_); }, DoneMessage::Skip))
+    if (!core::runSave([&] { refNo = finance::PosStore(tr_).save(current_, rates_); },
+                       core::DoneMessage::Skip))
         return false;
     editing_ = false;
     ratesChanged_ = false;
-    showSaveDone();
+    core::showSaveDone();
     loadMachines(refNo);
     return true;
 }
 
 bool TPosMakFrm::removeMachine()
 {
-    if (!editing_ && current_.REFNO > 0 && !allowDeleteRecord(true))
+    if (!editing_ && current_.REFNO > 0 && !core::allowDeleteRecord(true))
         return false;
-    if (ShowMsgBox(QStringLiteral("SİLMEK İSTEDİĞİNİZDEN EMİN MİSİNİZ ?"), QStringLiteral("Dikkat"),
-                   0, 0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+    if (core::ShowMsgBox(QStringLiteral("SİLMEK İSTEDİĞİNİZDEN EMİN MİSİNİZ ?"),
+                         QStringLiteral("Dikkat"), 0, 0, core::MsgDlgType::Confirmation,
+                         core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
         return false;
     if (editing_ || current_.REFNO <= 0)
         return false;
-    if (!runDelete([&] { finance::PosStore(tr_).remove(current_.REFNO); }))
+    if (!core::runDelete([&] { finance::PosStore(tr_).remove(current_.REFNO); }))
         return false;
     loadMachines(0);
     return true;
@@ -449,7 +451,7 @@ void TPosMakFrm::changeEvent(QEvent* event)
         try {
             loadBanks();
             chooseKey(bank_, current_.BANKAREFNO);
-        } catch (const DbError&) {
+        } catch (const db::DbError&) {
             // The banks shown stay; the next activation tries again.
         }
     }
@@ -471,7 +473,7 @@ bool TPosMakFrm::mayClose()
     commitTypedRate();
     if (!editing_ && !ratesChanged_)
         return true;
-    if (!askSaveChanges()) {
+    if (!core::askSaveChanges()) {
         editing_ = false;
         ratesChanged_ = false;
         return true;

@@ -10,13 +10,15 @@ class QLineEdit;
 class QListWidget;
 class QSpinBox;
 class QTableWidget;
+namespace db {
 class Transaction;
+}
 
 class TPosMakFrm : public ModuleWindow
 {
     Q_OBJECT
 public:
-    explicit TPosMakFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TPosMakFrm(db::Transaction& tr, QWidget* parent = nullptr);
 
     static constexpr const char* ModuleKey = "PosMakFrm";
 
@@ -36,9 +38,9 @@ public:
     void setName(const QString& name);
     void setBank(int bankRefNo);
     void setDays(int days);
-    void
-    setSingleRate(const Decimal& rate); // "Tek Çekim Komisyonu" (not bound: does not start an edit)
-    void setRate(int row, int instalments, const Decimal& rate);
+    void setSingleRate(
+        const db::Decimal& rate); // "Tek Çekim Komisyonu" (not bound: does not start an edit)
+    void setRate(int row, int instalments, const db::Decimal& rate);
     void addRateRow();
     void removeRateRow(int row);
 
@@ -70,7 +72,7 @@ private:
     void commitTypedRate();
     bool mayClose();
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     QList<finance::PosMachine> machines_;
     finance::PosMachine current_;
     QList<finance::PosRate> rates_;

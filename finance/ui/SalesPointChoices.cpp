@@ -5,7 +5,7 @@
 
 KeyChoices companySalesPoints()
 {
-    if (!dm || session().SalesPointsExist != 1)
+    if (!core::dm || core::session().SalesPointsExist != 1)
         return {};
-    return keyChoicesOf(lookups::salesPointsOf(dm->RavoSysTR, session().FirmRefNo));
+    return keyChoicesOf(lookups::salesPointsOf(core::dm->RavoSysTR, core::session().FirmRefNo));
 }

@@ -5,7 +5,7 @@
 class TSenetGirisFrm : public TCekGirisFrm
 {
 public:
-    explicit TSenetGirisFrm(Transaction& tr, QWidget* parent = nullptr)
+    explicit TSenetGirisFrm(db::Transaction& tr, QWidget* parent = nullptr)
         : TCekGirisFrm(tr, parent, finance::portfolio::Family::Note)
     {
     }

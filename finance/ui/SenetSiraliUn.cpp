@@ -16,7 +16,8 @@ const QString SameDay = QStringLiteral("Her Ayın Aynı Günü");
 
 int wholeOf(const QLineEdit* box)
 {
-    return static_cast<int>(parseTypedNumber(box->text(), NumberRule::whole()).value_or(0));
+    return static_cast<int>(
+        platform::parseTypedNumber(box->text(), platform::NumberRule::whole()).value_or(0));
 }
 } // namespace
 
@@ -27,7 +28,7 @@ TSenetSirali::TSenetSirali(finance::BordereauEditor& editor, int baseRow, QWidge
     setWindowTitle(QStringLiteral("Sıralı Senet Oluşturma Parametreleri"));
     count_ = new QLineEdit(this);
     count_->setObjectName(QStringLiteral("CountEdit"));
-    setNumberInput(count_, NumberRule::whole());
+    setNumberInput(count_, platform::NumberRule::whole());
     // Four digits keep a mistyped count from filling memory with notes (and the int in range).
     count_->setMaxLength(4);
     spacing_ = new QComboBox(this);
@@ -36,7 +37,7 @@ TSenetSirali::TSenetSirali(finance::BordereauEditor& editor, int baseRow, QWidge
     spacing_->setCurrentText(SameDay);
     days_ = new QLineEdit(QStringLiteral("0"), this);
     days_->setObjectName(QStringLiteral("DaysEdit"));
-    setNumberInput(days_, NumberRule::whole());
+    setNumberInput(days_, platform::NumberRule::whole());
     days_->setMaxLength(4);
     days_->setEnabled(false);
 

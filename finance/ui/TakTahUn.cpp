@@ -50,9 +50,9 @@ namespace {
 
 const QString kDikkat = QStringLiteral("DİKKAT");
 
-QString money(const Decimal& v)
+QString money(const db::Decimal& v)
 {
-    return formatFixed(v, 2);
+    return platform::formatFixed(v, 2);
 }
 
 // TTakTahYazSec ("Yazdırılacak Taksitler"): which receipts to print.
@@ -103,10 +103,10 @@ private:
 
 } // namespace
 
-std::function<void(TTakTahFrm&, Transaction&, int)>& TTakTahFrm::detailedRunner()
+std::function<void(TTakTahFrm&, db::Transaction&, int)>& TTakTahFrm::detailedRunner()
 {
-    static std::function<void(TTakTahFrm&, Transaction&, int)> runner =
-        [](TTakTahFrm& opener, Transaction& tr, int cariRefNo) {
+    static std::function<void(TTakTahFrm&, db::Transaction&, int)> runner =
+        [](TTakTahFrm& opener, db::Transaction& tr, int cariRefNo) {
             TDetTahFrm::Options collection;
             collection.cariRefNo = cariRefNo;
             collection.allocateInstalments = true;
@@ -125,7 +125,7 @@ std::function<void(TTakTahFrm&)>& TTakTahFrm::printChoiceRunner()
     return runner;
 }
 
-TTakTahFrm::TTakTahFrm(Transaction& tr, QWidget* parent, int presetCariRefNo)
+TTakTahFrm::TTakTahFrm(db::Transaction& tr, QWidget* parent, int presetCariRefNo)
     : ModuleWindow(parent), tr_(tr), presetCariRefNo_(presetCariRefNo)
 {
     setObjectName(QStringLiteral("TakTahFrm"));
@@ -174,15 +174,17 @@ void TTakTahFrm::buildUi()
     infoLayout->addWidget(info_);
     layout->addWidget(infoGroup);
 
-    list_ = new MemTable(this);
-    list_->addField(QStringLiteral("REFNO"), MemFieldType::Integer).visible = false;
-    list_->addField(QStringLiteral("TARIH"), MemFieldType::Date).label = QStringLiteral("Tarih");
-    MemField& tutar = list_->addField(QStringLiteral("TUTAR"), MemFieldType::Money);
+    list_ = new platform::MemTable(this);
+    list_->addField(QStringLiteral("REFNO"), platform::MemFieldType::Integer).visible = false;
+    list_->addField(QStringLiteral("TARIH"), platform::MemFieldType::Date).label =
+        QStringLiteral("Tarih");
+    platform::MemField& tutar =
+        list_->addField(QStringLiteral("TUTAR"), platform::MemFieldType::Money);
     tutar.label = QStringLiteral("Tutar");
     tutar.displayFormat = QStringLiteral(",0.00");
-    list_->addField(QStringLiteral("DURUMU"), MemFieldType::Text, 10).label =
+    list_->addField(QStringLiteral("DURUMU"), platform::MemFieldType::Text, 10).label =
         QStringLiteral("Durumu");
-    list_->addField(QStringLiteral("TAHTIPI"), MemFieldType::Text, 30).label =
+    list_->addField(QStringLiteral("TAHTIPI"), platform::MemFieldType::Text, 30).label =
         QStringLiteral("Tahsilat Tipi");
     grid_ = new DataGrid(this);
     grid_->setObjectName(QStringLiteral("TaksitGrid"));
@@ -310,10 +312,10 @@ void TTakTahFrm::refreshAccounts()
     account_->clear();
     account_->addItem(QString(), 0);
     try {
-        for (const NamedKey& a : lookups::accountsByName(tr_))
+        for (const core::NamedKey& a : lookups::accountsByName(tr_))
             account_->addItem(a.name, a.refNo);
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
     account_->setCurrentIndex(qMax(0, account_->findData(current)));
 }
@@ -333,7 +335,7 @@ void TTakTahFrm::setUnpaidOnly(bool unpaidOnly)
     filter_->setCurrentIndex(unpaidOnly ? 1 : 0);
 }
 
-Decimal TTakTahFrm::rate() const
+db::Decimal TTakTahFrm::rate() const
 {
     return rate_->decimalValue();
 }
@@ -357,8 +359,8 @@ void TTakTahFrm::reload()
     try {
         rows_ = finance::InstalmentStore(tr_).accountInstalments(account(),
                                                                  filter_->currentIndex() == 1);
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
         return;
     }
     busy_ = true;
@@ -378,7 +380,7 @@ void TTakTahFrm::reload()
         if (firstUnpaid < 0 && !t.isPaid())
             firstUnpaid = i;
     }
-    total_->setText(money(Decimal::fromHundredths(total)));
+    total_->setText(money(db::Decimal::fromHundredths(total)));
     busy_ = false;
     selectRow(firstUnpaid >= 0 ? firstUnpaid : (rows_.isEmpty() ? -1 : 0));
 }
@@ -406,11 +408,11 @@ void TTakTahFrm::selectRow(int row)
         try {
             if (t->TAKSATREFNO > 0)
                 sale = finance::InstalmentStore(tr_).loadSale(t->TAKSATREFNO);
-        } catch (const DbError&) {
+        } catch (const db::DbError&) {
         }
-        saleTotal_ = sale ? sale->TUTAR : Decimal();
+        saleTotal_ = sale ? sale->TUTAR : db::Decimal();
         const QSignalBlocker block(rate_);
-        rate_->setDecimalValue(sale ? sale->VADEORANI : Decimal());
+        rate_->setDecimalValue(sale ? sale->VADEORANI : db::Decimal());
     }
     showFigures();
 }
@@ -427,7 +429,7 @@ void TTakTahFrm::showFigures()
         collectAmount_->setValue(0);
         return;
     }
-    figures_ = finance::collectionFigures(*t, rate_->decimalValue(), session().WorkDate);
+    figures_ = finance::collectionFigures(*t, rate_->decimalValue(), core::session().WorkDate);
     dueDate_->setText(t->TARIH.toString(QStringLiteral("dd.MM.yyyy")));
     days_->setText(QString::number(figures_.daysOverdue));
     amount_->setText(money(t->TUTAR));
@@ -442,12 +444,12 @@ void TTakTahFrm::showFigures()
     cancelButton_->setEnabled(t->isPaid());
 }
 
-void TTakTahFrm::setRate(const Decimal& rate)
+void TTakTahFrm::setRate(const db::Decimal& rate)
 {
     rate_->setDecimalValue(rate);
 }
 
-void TTakTahFrm::setCollectAmount(const Decimal& amount)
+void TTakTahFrm::setCollectAmount(const db::Decimal& amount)
 {
     collectAmount_->setDecimalValue(amount);
 }
@@ -466,25 +468,26 @@ void TTakTahFrm::collect()
     const int earlier = finance::instalment::earlierUnpaid(rows_, selected_);
     if (earlier >= 0) {
         selectRow(earlier);
-        ShowMsgBox(finance::instalment::earlierUnpaidMessage(), kDikkat);
+        core::ShowMsgBox(finance::instalment::earlierUnpaidMessage(), kDikkat);
         return;
     }
-    const Decimal amount =
+    const db::Decimal amount =
         finance::instalment::collectedAmount(collectAmount_->decimalValue(), figures_.due);
     const finance::instalment::AgainstDue against =
         finance::instalment::compareWithDue(amount, figures_.due);
     if (against == finance::instalment::AgainstDue::Above) {
-        ShowMsgBox(finance::instalment::aboveDueMessage(), kDikkat);
+        core::ShowMsgBox(finance::instalment::aboveDueMessage(), kDikkat);
         return;
     }
     if (against == finance::instalment::AgainstDue::Below &&
-        ShowMsgBox(finance::instalment::belowDueQuestion(), QStringLiteral("Dikkat"), 0, 0,
-                   MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+        core::ShowMsgBox(finance::instalment::belowDueQuestion(), QStringLiteral("Dikkat"), 0, 0,
+                         core::MsgDlgType::Confirmation,
+                         core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
         return;
     const int refNo = t->REFNO;
     busy_ = true;
     // A refusal is told in its own words; the collection has its own done text.
-    const bool done = runSave(
+    const bool done = core::runSave(
         [&] {
             try {
                 finance::InstalmentStore(tr_).collect(refNo, amount, figures_.due,
@@ -495,11 +498,11 @@ void TTakTahFrm::collect()
             }
             return true;
         },
-        DoneMessage::Skip);
+        core::DoneMessage::Skip);
     busy_ = false;
     if (done)
-        ShowMsgBox(QStringLiteral("TAHSİLAT İŞLEMİ BAŞARIYLA TAMAMLANDI"),
-                   QStringLiteral("Tebrikler"));
+        core::ShowMsgBox(QStringLiteral("TAHSİLAT İŞLEMİ BAŞARIYLA TAMAMLANDI"),
+                         QStringLiteral("Tebrikler"));
     reload();
     for (int i = 0; i < rows_.size(); ++i)
         if (rows_.at(i).REFNO == refNo)
@@ -511,25 +514,27 @@ void TTakTahFrm::cancelCollection()
     const auto t = selected();
     if (!t || !t->isPaid())
         return;
-    if (!allowDeleteRecord(true))
+    if (!core::allowDeleteRecord(true))
         return;
     if (t->EVRAKREFNO > 0) {
-        ShowMsgBox(QStringLiteral("Bu tahsilat, karşılığı girilen evrağın silinmesi ile iptal "
-                                  "edilebilir."),
-                   QString());
+        core::ShowMsgBox(
+            QStringLiteral("Bu tahsilat, karşılığı girilen evrağın silinmesi ile iptal "
+                           "edilebilir."),
+            QString());
         return;
     }
-    if (ShowMsgBox(QStringLiteral("Bu Tahsilatı İptal Etmek İstediğinizden Eminmisiniz ?"),
-                   QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Confirmation,
-                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+    if (core::ShowMsgBox(QStringLiteral("Bu Tahsilatı İptal Etmek İstediğinizden Eminmisiniz ?"),
+                         QStringLiteral("Dikkat"), 0, 0, core::MsgDlgType::Confirmation,
+                         core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
         return;
     if (t->TARIH < t->TAHTARIHI)
-        ShowMsgBox(QStringLiteral("  Bu tahsilatınızda vade farkıda tahsil edildi ise   \rTaksitli "
-                                  "Satış modülündeki ödeme planından bu taksidi\r   eski haline "
-                                  "-vade farksız- getirmeniz gerekir.    "),
-                   kDikkat);
+        core::ShowMsgBox(
+            QStringLiteral("  Bu tahsilatınızda vade farkıda tahsil edildi ise   \rTaksitli "
+                           "Satış modülündeki ödeme planından bu taksidi\r   eski haline "
+                           "-vade farksız- getirmeniz gerekir.    "),
+            kDikkat);
     const int refNo = t->REFNO;
-    if (!runCancel([&] {
+    if (!core::runCancel([&] {
             try {
                 finance::InstalmentStore(tr_).cancelCollection(refNo);
             } catch (const core::RefusalError& r) {
@@ -573,17 +578,18 @@ void TTakTahFrm::showSaleInvoice()
     if (t->TAKSATREFNO > 0)
         sale = finance::InstalmentStore(tr_).loadSale(t->TAKSATREFNO);
     if (!sale || sale->FATURAREFNO <= 0) {
-        ShowMsgBox(QStringLiteral("TAKSİDE AİT SATIŞ FATURASI BULUNAMADI.\rSATIŞI DEVİR ÖNCESİNE "
-                                  "AİT OLABİLİR"),
-                   kDikkat);
+        core::ShowMsgBox(
+            QStringLiteral("TAKSİDE AİT SATIŞ FATURASI BULUNAMADI.\rSATIŞI DEVİR ÖNCESİNE "
+                           "AİT OLABİLİR"),
+            kDikkat);
         return;
     }
     const WindowOpener opener = windowOpener(QStringLiteral("IrsFatViewFrm"));
     if (!opener) {
-        ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+        core::ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
         return;
     }
-    MainCommand c;
+    core::MainCommand c;
     c.windowClass = QStringLiteral("IrsFatViewFrm");
     c.docKind = QStringLiteral("Satış Faturası");
     c.variant = sale->FATURAREFNO;
@@ -601,16 +607,16 @@ void TTakTahFrm::listenForInstalmentEvents()
     // An attachment of its own for the alert, given up when the detailed collection closes:
     // what else listens on the company attachment is left alone.
     try {
-        events_ = std::make_unique<Database>();
+        events_ = std::make_unique<db::Database>();
         events_->attach(tr_.database().params());
-        connect(events_.get(), &Database::eventPosted, this, [this](const QString& name, int) {
+        connect(events_.get(), &db::Database::eventPosted, this, [this](const QString& name, int) {
             if (name == QStringLiteral("TAK"))
                 instalmentsChanged();
         });
         events_->listenForEvents({QStringLiteral("TAK")});
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         events_.reset();
-        showError(e);
+        core::showError(e);
     }
 }
 

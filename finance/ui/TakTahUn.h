@@ -9,14 +9,20 @@
 #include <memory>
 
 class DataGrid;
+namespace db {
 class Database;
+}
+namespace platform {
 class MemTable;
+}
 class QComboBox;
 class QDateEdit;
 class EnterDoubleEdit;
 class QLabel;
 class QPushButton;
+namespace db {
 class Transaction;
+}
 
 class TTakTahFrm : public ModuleWindow
 {
@@ -24,7 +30,7 @@ class TTakTahFrm : public ModuleWindow
 public:
     // presetCariRefNo: the account to show on the first show (the statement's command hands
     // it over); 0 for none.
-    explicit TTakTahFrm(Transaction& tr, QWidget* parent = nullptr, int presetCariRefNo = 0);
+    explicit TTakTahFrm(db::Transaction& tr, QWidget* parent = nullptr, int presetCariRefNo = 0);
     ~TTakTahFrm() override;
 
     int PrintChoice = -2;
@@ -36,8 +42,8 @@ public:
     void reload();
     // The selected instalment's figures, computed again (row change, rate change).
     void selectRow(int row);
-    void setRate(const Decimal& rate);
-    void setCollectAmount(const Decimal& amount);
+    void setRate(const db::Decimal& rate);
+    void setCollectAmount(const db::Decimal& amount);
     void setCollectDate(const QDate& date);
     // "&Tahsil Et", "&Tahsilatı İptal Et", "Yazdır".
     void collect();
@@ -50,15 +56,15 @@ public:
     // A "TAK" event: the list is read again, the same instalment selected.
     void instalmentsChanged();
 
-    MemTable* list() const { return list_; }
+    platform::MemTable* list() const { return list_; }
     int selectedRow() const { return selected_; }
     const finance::CollectionFigures& figures() const { return figures_; }
-    Decimal rate() const;
+    db::Decimal rate() const;
     QPushButton* collectButton() const { return collectButton_; }
     QPushButton* cancelButton() const { return cancelButton_; }
 
     // Runs the detailed collection modally; tests replace it.
-    static std::function<void(TTakTahFrm& opener, Transaction& tr, int cariRefNo)>&
+    static std::function<void(TTakTahFrm& opener, db::Transaction& tr, int cariRefNo)>&
     detailedRunner();
     // The print-choice dialog; tests replace it (it sets PrintChoice).
     static std::function<void(TTakTahFrm& opener)>& printChoiceRunner();
@@ -75,20 +81,21 @@ private:
     std::optional<finance::Instalment> selected() const;
     void listenForInstalmentEvents();
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     int presetCariRefNo_; // cleared once applied
     QList<finance::Instalment> rows_;
     int selected_ = -1;
     finance::CollectionFigures figures_;
-    Decimal saleTotal_;
-    bool busy_ = false;                // a collection runs: no recalculation meanwhile
-    std::unique_ptr<Database> events_; // "TAK" is listened for while the detailed collection runs
+    db::Decimal saleTotal_;
+    bool busy_ = false; // a collection runs: no recalculation meanwhile
+    std::unique_ptr<db::Database>
+        events_; // "TAK" is listened for while the detailed collection runs
     bool shownOnce_ = false;
 
     QComboBox* account_ = nullptr;
     QComboBox* filter_ = nullptr;
     QLabel* info_ = nullptr;
-    MemTable* list_ = nullptr;
+    platform::MemTable* list_ = nullptr;
     DataGrid* grid_ = nullptr;
     QLabel* total_ = nullptr;
     QLabel* dueDate_ = nullptr;

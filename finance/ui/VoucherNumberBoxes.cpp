@@ -25,7 +25,7 @@ std::optional<int> takeVoucherNumber(finance::Voucher& voucher, SeriesNumberEdit
 {
     if (numberBox->text() != typed)
         numberBox->setText(typed);
-    const auto number = parseTypedNumber(typed, NumberRule::decimal());
+    const auto number = platform::parseTypedNumber(typed, platform::NumberRule::decimal());
     voucher.EVRAKNO = number ? QVariant(*number) : QVariant();
     if (!number)
         return std::nullopt;

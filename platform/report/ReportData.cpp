@@ -18,7 +18,7 @@ template <typename Map> auto findIgnoringCase(const Map& map, const QString& nam
 
 } // namespace
 
-ReportDataset ReportDataset::fromMemTable(const MemTable& table)
+ReportDataset ReportDataset::fromMemTable(const platform::MemTable& table)
 {
     QStringList fields;
     for (int f = 0; f < table.fieldCount(); ++f)
@@ -33,7 +33,7 @@ ReportDataset ReportDataset::fromMemTable(const MemTable& table)
     return ds;
 }
 
-ReportDataset ReportDataset::fromQuery(Query& query)
+ReportDataset ReportDataset::fromQuery(db::Query& query)
 {
     ReportDataset ds(query.columnNames());
     const int columns = query.columnCount();

@@ -13,8 +13,12 @@
 #include <functional>
 #include <memory>
 
+namespace platform {
 class MemTable;
+}
+namespace db {
 class Query;
+}
 
 // A table of rows with named columns (names matched ignoring case).
 class ReportDataset
@@ -24,9 +28,9 @@ public:
     explicit ReportDataset(const QStringList& fields) : fields_(fields) {}
 
     // The visible rows of the table in its current order, with the stored values.
-    static ReportDataset fromMemTable(const MemTable& table);
+    static ReportDataset fromMemTable(const platform::MemTable& table);
     // The remaining rows of an executed select.
-    static ReportDataset fromQuery(Query& query);
+    static ReportDataset fromQuery(db::Query& query);
 
     const QStringList& fields() const { return fields_; }
     int fieldIndex(const QString& name) const;

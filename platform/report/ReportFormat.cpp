@@ -38,8 +38,8 @@ const QLocale& turkishLocale(bool grouped)
 QString formatNumber(const QVariant& value, const QString& format)
 {
     const QLocale& locale = turkishLocale(true);
-    return formatExactValue(value, format, locale)
-        .value_or(formatBinary(value.toDouble(), format, locale));
+    return platform::formatExactValue(value, format, locale)
+        .value_or(platform::formatBinary(value.toDouble(), format, locale));
 }
 
 } // namespace
@@ -49,8 +49,8 @@ QString formatReportValue(const QVariant& value, const QString& format)
     if (value.isNull() || !value.isValid())
         return QString();
     // A decimal (a database value a double would not name exactly) prints as a number too.
-    const bool exactNumber = value.metaType() == QMetaType::fromType<Decimal>() ||
-                             value.metaType() == QMetaType::fromType<Rate>();
+    const bool exactNumber = value.metaType() == QMetaType::fromType<db::Decimal>() ||
+                             value.metaType() == QMetaType::fromType<db::Rate>();
     switch (exactNumber ? int(QMetaType::Double) : value.typeId()) {
     case QMetaType::QDate:
         return value.toDate().toString(

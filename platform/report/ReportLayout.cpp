@@ -119,7 +119,7 @@ struct ReportLayout::Impl
         qreal top = 0;
     } run;
     // Summed exactly; a sum is handed to its format as a double.
-    QHash<QString, Decimal> pageSums, reportSums;
+    QHash<QString, db::Decimal> pageSums, reportSums;
     QHash<QString, QPair<const ReportDataset*, int>> current; // dataset -> its current row
 
     Impl(const ReportTemplate& report, const ReportData& d, const QDate& day)
@@ -132,10 +132,10 @@ struct ReportLayout::Impl
     View masterView(const Section& s);
     const View& detailView(int band, const View& parent, int row);
     // The exact sum, printed by the one formatter.
-    Decimal sum(const Scope& scope, const QString& ds, const QString& field);
+    db::Decimal sum(const Scope& scope, const QString& ds, const QString& field);
     // Null when the dataset is neither the view's nor below it.
-    std::optional<Decimal> sumRows(const Section& s, int level, int detail, const View& v, int from,
-                                   int to, const QString& ds, const QString& field);
+    std::optional<db::Decimal> sumRows(const Section& s, int level, int detail, const View& v,
+                                       int from, int to, const QString& ds, const QString& field);
     QVariant variable(const QString& name) const;
     QStringList evaluate(const QVector<ReportRef>& refs, const QString& format, const Scope& scope);
     void emitBand(int band, QPointF origin, const Scope& scope, QVector<PendingItem>& out);
@@ -267,15 +267,15 @@ const View& ReportLayout::Impl::detailView(int band, const View& parent, int row
     return *detailViews.emplace(key, v).first->second;
 }
 
-std::optional<Decimal> ReportLayout::Impl::sumRows(const Section& s, int level, int detail,
-                                                   const View& v, int from, int to,
-                                                   const QString& ds, const QString& field)
+std::optional<db::Decimal> ReportLayout::Impl::sumRows(const Section& s, int level, int detail,
+                                                       const View& v, int from, int to,
+                                                       const QString& ds, const QString& field)
 {
-    Decimal total;
+    db::Decimal total;
     if (v.ds && v.name.compare(ds, Qt::CaseInsensitive) == 0) {
         const int f = v.ds->fieldIndex(field);
         for (int p = from; p < to; ++p)
-            total += Decimal::fromVariant(v.ds->value(v.rows[p], f));
+            total += db::Decimal::fromVariant(v.ds->value(v.rows[p], f));
         return total;
     }
     if (level == 0) {
@@ -289,7 +289,7 @@ std::optional<Decimal> ReportLayout::Impl::sumRows(const Section& s, int level, 
             for (int p = from; p < to; ++p) {
                 const View& child = detailView(dt.band, v, v.rows[p]);
                 total += sumRows(s, 1, dIndex, child, 0, child.rows.size(), ds, field)
-                             .value_or(Decimal());
+                             .value_or(db::Decimal());
             }
             return total;
         }
@@ -300,7 +300,7 @@ std::optional<Decimal> ReportLayout::Impl::sumRows(const Section& s, int level, 
             for (int p = from; p < to; ++p) {
                 const View& child = detailView(sub, v, v.rows[p]);
                 total += sumRows(s, 2, detail, child, 0, child.rows.size(), ds, field)
-                             .value_or(Decimal());
+                             .value_or(db::Decimal());
             }
             return total;
         }
@@ -308,7 +308,7 @@ std::optional<Decimal> ReportLayout::Impl::sumRows(const Section& s, int level, 
     return std::nullopt;
 }
 
-Decimal ReportLayout::Impl::sum(const Scope& scope, const QString& ds, const QString& field)
+db::Decimal ReportLayout::Impl::sum(const Scope& scope, const QString& ds, const QString& field)
 {
     switch (scope.kind) {
     case Scope::Kind::Page:
@@ -316,7 +316,7 @@ Decimal ReportLayout::Impl::sum(const Scope& scope, const QString& ds, const QSt
     case Scope::Kind::Report:
         return reportSums.value(accKey(ds, field));
     case Scope::Kind::Rows: {
-        const std::optional<Decimal> inScope =
+        const std::optional<db::Decimal> inScope =
             sumRows(*scope.section, scope.level, scope.detail, *scope.view, scope.from, scope.to,
                     ds, field);
         if (inScope)
@@ -326,11 +326,11 @@ Decimal ReportLayout::Impl::sum(const Scope& scope, const QString& ds, const QSt
     case Scope::Kind::Whole:
         break;
     }
-    Decimal total;
+    db::Decimal total;
     if (const ReportDataset* whole = data.dataset(ds)) {
         const int f = whole->fieldIndex(field);
         for (int r = 0; r < whole->rowCount(); ++r)
-            total += Decimal::fromVariant(whole->value(r, f));
+            total += db::Decimal::fromVariant(whole->value(r, f));
     }
     return total;
 }
@@ -588,7 +588,7 @@ void ReportLayout::Impl::count(const View& v, int position)
     for (int f = 0; f < v.ds->fields().size(); ++f) {
         const QString key = accKey(v.name, v.ds->fields()[f]);
         if (accumulated.contains(key)) {
-            const Decimal value = Decimal::fromVariant(v.ds->value(row, f));
+            const db::Decimal value = db::Decimal::fromVariant(v.ds->value(row, f));
             pageSums[key] += value;
             reportSums[key] += value;
         }

@@ -26,6 +26,16 @@
 #include <numeric>
 #include <utility>
 
+using platform::GroupedRowsModel;
+using platform::MemField;
+using platform::MemFieldType;
+using platform::MemRecord;
+using platform::MemTable;
+using platform::MemTableModel;
+using platform::NumberInputRole;
+using platform::numberRuleOf;
+using platform::TextLengthRole;
+
 // The table view of the grid: row activation, Escape, the empty text and the
 // incremental search by the Turkish case rules.
 class DataGridView : public QTableView

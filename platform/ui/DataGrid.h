@@ -38,7 +38,9 @@
 #include <QTableView>
 #include <QWidget>
 
+namespace platform {
 class MemTableModel;
+}
 class QLabel;
 class QLineEdit;
 class DataGridView;
@@ -61,10 +63,10 @@ public:
     explicit DataGrid(QWidget* parent = nullptr);
     ~DataGrid() override;
 
-    void setTable(MemTable* table);
-    MemTable* table() const { return table_; }
+    void setTable(platform::MemTable* table);
+    platform::MemTable* table() const { return table_; }
     QTableView* view() const;
-    MemTableModel* model() const { return model_; }
+    platform::MemTableModel* model() const { return model_; }
 
     // Columns, named by field.
     void setColumnId(const QString& field, const QString& id);
@@ -98,7 +100,7 @@ public:
     void setColumnFilterText(const QString& field, const QString& text);
     QString columnFilterText(const QString& field) const;
     // Named filters of the window; an empty function removes the one of that name.
-    void setFilter(const QString& name, MemTable::Filter filter);
+    void setFilter(const QString& name, platform::MemTable::Filter filter);
 
     // Grouping box and grouping.
     void setGroupBoxVisible(bool visible);
@@ -112,9 +114,9 @@ public:
     QStringList groupedFields() const { return groupFields_; }
     bool isGrouped() const { return grouped_ != nullptr; }
     // When group footers show; under an expanded group unless a window says otherwise.
-    void setGroupFooters(GroupedRowsModel::Footers footers);
+    void setGroupFooters(platform::GroupedRowsModel::Footers footers);
     // The shown rows while grouped, null while flat.
-    GroupedRowsModel* groupedRows() const { return grouped_; }
+    platform::GroupedRowsModel* groupedRows() const { return grouped_; }
     void expandAllGroups();
     void collapseAllGroups();
 
@@ -173,8 +175,8 @@ private:
     void syncCurrentFromTable(int row);
     void restoreLayout(const QVector<ColumnLayout>& layouts);
 
-    QPointer<MemTable> table_;
-    MemTableModel* model_ = nullptr;
+    QPointer<platform::MemTable> table_;
+    platform::MemTableModel* model_ = nullptr;
     DataGridView* view_ = nullptr;
     ColumnStrip* filterStrip_ = nullptr;
     ColumnStrip* footerStrip_ = nullptr;
@@ -183,17 +185,18 @@ private:
     DataGridGroupBox* groupBox_ = nullptr;
     bool groupBoxVisible_ = false;
     QShortcut* groupShortcut_ = nullptr;
-    GroupedRowsModel* grouped_ = nullptr;
+    platform::GroupedRowsModel* grouped_ = nullptr;
     QStringList groupFields_;
-    GroupedRowsModel::Footers groupFooters_ = GroupedRowsModel::Footers::WhenExpanded;
+    platform::GroupedRowsModel::Footers groupFooters_ =
+        platform::GroupedRowsModel::Footers::WhenExpanded;
     QVector<ColumnLayout> groupKept_; // across a rebuild of the groups
     int headerPressed_ = -1;          // column whose title is being dragged
     QPoint headerPressedAt_;
     QVector<ColumnLayout> headerPressLayout_;
-    QHash<QString, QString> columnIds_;         // field (upper) -> id
-    QHash<QString, QString> filterTexts_;       // field (upper) -> typed text
-    QMap<QString, MemTable::Filter> filters_;   // by name
-    QMap<QString, QString> footerFormats_;      // field (upper) -> format
+    QHash<QString, QString> columnIds_;                 // field (upper) -> id
+    QHash<QString, QString> filterTexts_;               // field (upper) -> typed text
+    QMap<QString, platform::MemTable::Filter> filters_; // by name
+    QMap<QString, QString> footerFormats_;              // field (upper) -> format
     QHash<QString, QString> footerColumns_;     // column field (upper) -> summed field (upper)
     QMap<QString, QString> groupFooterFormats_; // field (upper) -> format under groups
     QHash<QString, QColor> highlights_;         // field (upper) -> colour

@@ -12,6 +12,8 @@
 #include <QShortcut>
 #include <QTimer>
 
+using platform::GroupedRowsModel;
+
 QAbstractItemModel* DataGrid::shownModel() const
 {
     return grouped_ ? static_cast<QAbstractItemModel*>(grouped_) : model_;

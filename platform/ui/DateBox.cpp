@@ -97,7 +97,7 @@ void finishTyping(QDateTimeEdit* box)
     const QDate before = box->property(kBeforeProperty).toDate();
     box->setProperty(kTypedProperty, QVariant());
     box->setProperty(kBeforeProperty, QVariant());
-    const QDate date = parseTypedDate(typed);
+    const QDate date = platform::parseTypedDate(typed);
     if (date.isValid() && date >= box->minimumDate() && date <= box->maximumDate()) {
         box->setDate(date);
         return;
@@ -127,7 +127,7 @@ bool typeKey(QDateTimeEdit* box, QKeyEvent* key)
         moveToNextSection(box);
         return true;
     }
-    if (typing(box) && tab && !parseTypedDate(typedText(box)).isValid() &&
+    if (typing(box) && tab && !platform::parseTypedDate(typedText(box)).isValid() &&
         box->currentSectionIndex() + 1 < box->sectionCount()) {
         setTypedText(box, typedText(box) + QLatin1Char('.'));
         moveToNextSection(box);

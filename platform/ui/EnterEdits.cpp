@@ -113,7 +113,7 @@ void EnterCheckBox::keyPressEvent(QKeyEvent* event)
 namespace {
 
 // A spin box's empty or partial text keeps the last value rather than becoming 0.
-QValidator::State validateNumber(QString& text, int& pos, const NumberRule& rule)
+QValidator::State validateNumber(QString& text, int& pos, const platform::NumberRule& rule)
 {
     const QValidator::State state = NumberValidator(rule).validate(text, pos);
     return state == QValidator::Acceptable && text.trimmed().isEmpty() ? QValidator::Intermediate
@@ -134,7 +134,7 @@ QValidator::State EnterSpinBox::validate(QString& text, int& pos) const
 
 int EnterSpinBox::valueFromText(const QString& text) const
 {
-    const auto v = parseTypedNumber(text, {minimum() < 0, 0});
+    const auto v = platform::parseTypedNumber(text, {minimum() < 0, 0});
     return v ? int(qBound<double>(minimum(), *v, maximum())) : value();
 }
 
@@ -176,17 +176,18 @@ QValidator::State EnterDoubleEdit::validate(QString& text, int& pos) const
 
 double EnterDoubleEdit::valueFromText(const QString& text) const
 {
-    return parseTypedNumber(text, {minimum() < 0, decimals()}).value_or(value());
+    return platform::parseTypedNumber(text, {minimum() < 0, decimals()}).value_or(value());
 }
 
-Decimal EnterDoubleEdit::decimalValue() const
+db::Decimal EnterDoubleEdit::decimalValue() const
 {
-    const std::optional<Decimal> typed = parseTypedDecimal(cleanText(), {minimum() < 0, -1});
-    const Decimal value = typed ? *typed : Decimal::fromDouble(this->value());
-    return value.rounded(qBound(0, decimals(), Decimal::Places));
+    const std::optional<db::Decimal> typed =
+        platform::parseTypedDecimal(cleanText(), {minimum() < 0, -1});
+    const db::Decimal value = typed ? *typed : db::Decimal::fromDouble(this->value());
+    return value.rounded(qBound(0, decimals(), db::Decimal::Places));
 }
 
-void EnterDoubleEdit::setDecimalValue(const Decimal& value)
+void EnterDoubleEdit::setDecimalValue(const db::Decimal& value)
 {
     setValue(value.toDouble());
 }

@@ -99,8 +99,8 @@ public:
     // The box's value read exactly from its text (never through the spin box's binary
     // value), rounded by the money rule to the box's decimals; while the text is no complete
     // number, the box's last value.
-    Decimal decimalValue() const;
-    void setDecimalValue(const Decimal& value);
+    db::Decimal decimalValue() const;
+    void setDecimalValue(const db::Decimal& value);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -20,21 +20,21 @@ public:
                           const QModelIndex& index) const override
     {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (const auto rule = numberRuleOf(index.data(NumberInputRole))) {
+        if (const auto rule = platform::numberRuleOf(index.data(platform::NumberInputRole))) {
             numbercell::prepareEditor(editor, *rule);
             return editor;
         }
         auto* lineEdit = qobject_cast<QLineEdit*>(editor);
         if (lineEdit && grid_->upperCase())
             lineEdit->setValidator(new TurkishUpperValidator(lineEdit));
-        if (lineEdit && index.data(TextLengthRole).toInt() > 0)
-            lineEdit->setMaxLength(index.data(TextLengthRole).toInt());
+        if (lineEdit && index.data(platform::TextLengthRole).toInt() > 0)
+            lineEdit->setMaxLength(index.data(platform::TextLengthRole).toInt());
         return editor;
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
-        if (numberRuleOf(index.data(NumberInputRole)))
+        if (platform::numberRuleOf(index.data(platform::NumberInputRole)))
             numbercell::setEditorData(editor, index);
         else
             QStyledItemDelegate::setEditorData(editor, index);
@@ -43,7 +43,7 @@ public:
     void setModelData(QWidget* editor, QAbstractItemModel* model,
                       const QModelIndex& index) const override
     {
-        if (numberRuleOf(index.data(NumberInputRole)))
+        if (platform::numberRuleOf(index.data(platform::NumberInputRole)))
             numbercell::setModelData(editor, model, index);
         else
             QStyledItemDelegate::setModelData(editor, model, index);

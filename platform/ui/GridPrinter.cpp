@@ -85,15 +85,17 @@ void GridPrinter::setFooter(const QString& left, const QString& right)
 QVector<GridPrinter::Column> GridPrinter::columns() const
 {
     QVector<Column> cols;
-    const MemTable* table = grid_.table();
+    const platform::MemTable* table = grid_.table();
     if (!table)
         return cols;
     for (const QString& field : grid_.fieldsInViewOrder()) {
         if (!grid_.isColumnVisible(field))
             continue;
-        const MemField& f = table->field(field);
-        const bool numeric = f.type == MemFieldType::Integer || f.type == MemFieldType::LargeInt ||
-                             f.type == MemFieldType::Float || f.type == MemFieldType::Money;
+        const platform::MemField& f = table->field(field);
+        const bool numeric = f.type == platform::MemFieldType::Integer ||
+                             f.type == platform::MemFieldType::LargeInt ||
+                             f.type == platform::MemFieldType::Float ||
+                             f.type == platform::MemFieldType::Money;
         cols.append({field, f.caption(), qMax(1, grid_.columnWidth(field)), numeric});
     }
     return cols;
@@ -107,7 +109,7 @@ ReportPages GridPrinter::layout() const
 ReportPages GridPrinter::layout(int rowsPerPage) const
 {
     const QVector<Column> cols = columns();
-    const MemTable* table = grid_.table();
+    const platform::MemTable* table = grid_.table();
     const bool totals = !grid_.footerFields().isEmpty();
 
     ReportTemplate t;
@@ -150,7 +152,7 @@ ReportPages GridPrinter::layout(int rowsPerPage) const
     rule.rect = QRectF(0, 0.3, xs.last(), 0);
     sumBand.objects.append(rule);
     QStringList fields{QStringLiteral("SAYFA")};
-    const GroupedRowsModel* grouped = grid_.groupedRows();
+    const platform::GroupedRowsModel* grouped = grid_.groupedRows();
     if (grouped) {
         fields << kGroup;
         rows.objects.append(textObject(kGroup, QRectF(0, 0, xs.last(), kRowHeight),
@@ -202,19 +204,19 @@ ReportPages GridPrinter::layout(int rowsPerPage) const
     const int count = !table ? 0 : grouped ? grouped->rowCount() : table->recordCount();
     for (int r = 0; r < count; ++r) {
         QVariantList row{r / rowsPerPage};
-        const auto kind = grouped ? grouped->kind(r) : GroupedRowsModel::Kind::Row;
+        const auto kind = grouped ? grouped->kind(r) : platform::GroupedRowsModel::Kind::Row;
         const int group = grouped ? grouped->groupOf(r) : -1;
         if (grouped) {
-            row << (kind == GroupedRowsModel::Kind::Group
+            row << (kind == platform::GroupedRowsModel::Kind::Group
                         ? QString(4 * grouped->groups()[group].level, QLatin1Char(' ')) +
                               grouped->groupText(group)
                         : QString());
         }
         const int tableRow = grouped ? grouped->tableRow(r) : r;
         for (const Column& c : cols) {
-            if (kind == GroupedRowsModel::Kind::Row)
+            if (kind == platform::GroupedRowsModel::Kind::Row)
                 row << table->displayTextAt(tableRow, table->fieldIndex(c.field));
-            else if (kind == GroupedRowsModel::Kind::Footer)
+            else if (kind == platform::GroupedRowsModel::Kind::Footer)
                 row << grouped->footerText(group, grid_.model()->columnOfField(c.field));
             else
                 row << QString();

@@ -2,12 +2,14 @@
 
 #include <QLabel>
 
-MemTableTotals::MemTableTotals(MemTable* table, QObject* parent) : QObject(parent), table_(table)
+MemTableTotals::MemTableTotals(platform::MemTable* table, QObject* parent)
+    : QObject(parent), table_(table)
 {
-    for (auto signal : {&MemTable::rowInserted, &MemTable::rowRemoved, &MemTable::rowChanged})
+    for (auto signal : {&platform::MemTable::rowInserted, &platform::MemTable::rowRemoved,
+                        &platform::MemTable::rowChanged})
         connect(table, signal, this, &MemTableTotals::recalculate);
-    connect(table, &MemTable::reset, this, &MemTableTotals::recalculate);
-    connect(table, &MemTable::fieldsChanged, this, &MemTableTotals::recalculate);
+    connect(table, &platform::MemTable::reset, this, &MemTableTotals::recalculate);
+    connect(table, &platform::MemTable::fieldsChanged, this, &MemTableTotals::recalculate);
 }
 
 void MemTableTotals::addField(const QString& name)
@@ -30,14 +32,15 @@ void MemTableTotals::recalculate()
         return;
     for (auto it = totals_.begin(); it != totals_.end(); ++it)
         it.value() = table_->fieldIndex(it.key()) >= 0 ? table_->sum(it.key()) : 0;
-    MemField shape;
-    shape.type = MemFieldType::Float;
+    platform::MemField shape;
+    shape.type = platform::MemFieldType::Float;
     for (const Binding& binding : labels_) {
         if (!binding.label)
             continue;
         shape.displayFormat = binding.format;
-        const Decimal exact =
-            table_->fieldIndex(binding.name) >= 0 ? table_->decimalSum(binding.name) : Decimal();
+        const db::Decimal exact = table_->fieldIndex(binding.name) >= 0
+                                      ? table_->decimalSum(binding.name)
+                                      : db::Decimal();
         binding.label->setText(shape.displayText(exact.toVariant()));
     }
     emit totalsChanged();

@@ -12,7 +12,7 @@ class MemTableTotals : public QObject
 {
     Q_OBJECT
 public:
-    explicit MemTableTotals(MemTable* table, QObject* parent = nullptr);
+    explicit MemTableTotals(platform::MemTable* table, QObject* parent = nullptr);
 
     void addField(const QString& name);
     double total(const QString& name) const { return totals_.value(name.toUpper()); }
@@ -26,7 +26,7 @@ signals:
 private:
     void recalculate();
 
-    QPointer<MemTable> table_;
+    QPointer<platform::MemTable> table_;
     QHash<QString, double> totals_; // by upper-case field name
     struct Binding
     {

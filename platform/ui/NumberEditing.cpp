@@ -27,28 +27,28 @@ void refuseInput()
         QApplication::beep();
 }
 
-NumberValidator::NumberValidator(const NumberRule& rule, QObject* parent)
+NumberValidator::NumberValidator(const platform::NumberRule& rule, QObject* parent)
     : QValidator(parent), rule_(rule)
 {
 }
 
 QValidator::State NumberValidator::validate(QString& input, int&) const
 {
-    if (!isNumberText(input, rule_)) {
+    if (!platform::isNumberText(input, rule_)) {
         refuseInput(); // the key is refused where it was typed
         return Invalid;
     }
-    return parseTypedNumber(input, rule_) || input.isEmpty() ? Acceptable : Intermediate;
+    return platform::parseTypedNumber(input, rule_) || input.isEmpty() ? Acceptable : Intermediate;
 }
 
-void setNumberInput(QLineEdit* edit, const NumberRule& rule)
+void setNumberInput(QLineEdit* edit, const platform::NumberRule& rule)
 {
     edit->setValidator(new NumberValidator(rule, edit));
 }
 
 namespace numbercell {
 
-bool prepareEditor(QWidget* editor, const NumberRule& rule)
+bool prepareEditor(QWidget* editor, const platform::NumberRule& rule)
 {
     auto* edit = qobject_cast<QLineEdit*>(editor);
     if (!edit)
@@ -68,9 +68,9 @@ void setEditorData(QWidget* editor, const QModelIndex& index)
         // A shown text ("1.234,50") opens in the form that is typed ("1234,5").
         bool ok = false;
         const double shown = QLocale().toDouble(value.toString().trimmed(), &ok);
-        text = ok ? editableNumberText(shown) : value.toString();
+        text = ok ? platform::editableNumberText(shown) : value.toString();
     } else if (!value.isNull() && value.isValid()) {
-        text = editableNumberText(value.toDouble());
+        text = platform::editableNumberText(value.toDouble());
     }
     // Set before the validator judges it: a stored text that is no number is left as it is.
     const QValidator* validator = edit->validator();
@@ -85,21 +85,22 @@ bool setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex&
     if (!edit)
         return false;
     const auto* validator = qobject_cast<const NumberValidator*>(edit->validator());
-    const NumberRule rule = validator ? validator->rule() : NumberRule::signedDecimal();
+    const platform::NumberRule rule =
+        validator ? validator->rule() : platform::NumberRule::signedDecimal();
     const QString typed = edit->text().trimmed();
     if (typed.isEmpty())
         return model->setData(index, QString(), Qt::EditRole);
-    const auto value = parseTypedNumber(typed, rule);
+    const auto value = platform::parseTypedNumber(typed, rule);
     if (!value) {
         refuseInput();
         return false;
     }
-    return model->setData(index, editableNumberText(*value), Qt::EditRole);
+    return model->setData(index, platform::editableNumberText(*value), Qt::EditRole);
 }
 
 } // namespace numbercell
 
-NumberItemDelegate::NumberItemDelegate(const NumberRule& rule, QObject* parent)
+NumberItemDelegate::NumberItemDelegate(const platform::NumberRule& rule, QObject* parent)
     : QStyledItemDelegate(parent), rule_(rule)
 {
 }

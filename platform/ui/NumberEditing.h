@@ -19,23 +19,23 @@ class NumberValidator : public QValidator
 {
     Q_OBJECT
 public:
-    explicit NumberValidator(const NumberRule& rule, QObject* parent = nullptr);
-    const NumberRule& rule() const { return rule_; }
+    explicit NumberValidator(const platform::NumberRule& rule, QObject* parent = nullptr);
+    const platform::NumberRule& rule() const { return rule_; }
     State validate(QString& input, int& pos) const override;
 
 private:
-    NumberRule rule_;
+    platform::NumberRule rule_;
 };
 
 // Makes a line edit a number box (replaces its validator).
-void setNumberInput(QLineEdit* edit, const NumberRule& rule = {});
+void setNumberInput(QLineEdit* edit, const platform::NumberRule& rule = {});
 
 // The editing part shared by the grids' delegates: a number cell's editor takes only a number,
 // opens on the value in its editable form and hands the model the typed value in the locale's
 // plain form ("12,5"), which every reader of the cell understands.
 namespace numbercell {
 // Adds the validator when the cell is a number cell; true when it did.
-bool prepareEditor(QWidget* editor, const NumberRule& rule);
+bool prepareEditor(QWidget* editor, const platform::NumberRule& rule);
 void setEditorData(QWidget* editor, const QModelIndex& index);
 // False (after the beep) when the editor holds no complete number; the cell keeps its value.
 bool setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index);
@@ -46,7 +46,7 @@ class NumberItemDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
-    explicit NumberItemDelegate(const NumberRule& rule, QObject* parent = nullptr);
+    explicit NumberItemDelegate(const platform::NumberRule& rule, QObject* parent = nullptr);
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
@@ -55,5 +55,5 @@ public:
                       const QModelIndex& index) const override;
 
 private:
-    NumberRule rule_;
+    platform::NumberRule rule_;
 };

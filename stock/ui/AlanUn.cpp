@@ -16,9 +16,9 @@
 
 namespace {
 // The boxes take only numbers, read exactly from their text; an empty one counts as 0.
-Decimal read(const QLineEdit* e)
+db::Decimal read(const QLineEdit* e)
 {
-    return parseTypedDecimal(e->text()).value_or(Decimal());
+    return platform::parseTypedDecimal(e->text()).value_or(db::Decimal());
 }
 } // namespace
 
@@ -48,14 +48,15 @@ TAlanFrm::TAlanFrm(QWidget* parent) : QDialog(parent)
     recompute();
 }
 
-void TAlanFrm::setValues(const Decimal& widthCm, const Decimal& lengthCm, const Decimal& count)
+void TAlanFrm::setValues(const db::Decimal& widthCm, const db::Decimal& lengthCm,
+                         const db::Decimal& count)
 {
-    width_->setText(editableNumberText(widthCm));
-    length_->setText(editableNumberText(lengthCm));
-    count_->setText(editableNumberText(count));
+    width_->setText(platform::editableNumberText(widthCm));
+    length_->setText(platform::editableNumberText(lengthCm));
+    count_->setText(platform::editableNumberText(count));
 }
 
-Decimal TAlanFrm::area() const
+db::Decimal TAlanFrm::area() const
 {
     return measure::area(read(width_), read(length_), read(count_));
 }
@@ -63,7 +64,7 @@ Decimal TAlanFrm::area() const
 void TAlanFrm::recompute()
 {
     try {
-        area_->setText(formatFixed(area(), 4));
+        area_->setText(platform::formatFixed(area(), 4));
     } catch (const std::exception&) {
         area_->clear(); // beyond the largest quantity: no area to show
     }
@@ -79,7 +80,7 @@ void TAlanFrm::confirm()
     accept();
 }
 
-std::optional<Decimal> TAlanFrm::run()
+std::optional<db::Decimal> TAlanFrm::run()
 {
     exec();
     return chosen_;

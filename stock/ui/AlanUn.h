@@ -17,15 +17,16 @@ public:
     TAlanFrm(const TAlanFrm&) = delete;
     TAlanFrm& operator=(const TAlanFrm&) = delete;
 
-    void setValues(const Decimal& widthCm, const Decimal& lengthCm, const Decimal& count);
+    void setValues(const db::Decimal& widthCm, const db::Decimal& lengthCm,
+                   const db::Decimal& count);
     // Width x length x count from the typed texts, rounded once to four decimals.
-    Decimal area() const;
+    db::Decimal area() const;
     // "&Tamam".
     void confirm();
     // Shows the dialog modally; the area confirmed, or none.
-    std::optional<Decimal> run();
+    std::optional<db::Decimal> run();
     // The area confirmed; none before "&Tamam".
-    std::optional<Decimal> chosenArea() const { return chosen_; }
+    std::optional<db::Decimal> chosenArea() const { return chosen_; }
 
 private:
     void recompute();
@@ -34,5 +35,5 @@ private:
     QLineEdit* length_ = nullptr;
     QLineEdit* count_ = nullptr;
     QLabel* area_ = nullptr;
-    std::optional<Decimal> chosen_;
+    std::optional<db::Decimal> chosen_;
 };

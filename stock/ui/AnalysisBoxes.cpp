@@ -12,14 +12,14 @@
 
 namespace analysis {
 
-void fillKeyedBox(QComboBox* box, const NamedKeys& rows)
+void fillKeyedBox(QComboBox* box, const core::NamedKeys& rows)
 {
     box->clear();
     // Names are up to 50 characters: the box shows a good part of one however empty it is.
     box->setMinimumContentsLength(20);
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->addItem(QString(), 0);
-    for (const NamedKey& r : rows)
+    for (const core::NamedKey& r : rows)
         box->addItem(r.name, r.refNo);
 }
 

@@ -13,13 +13,15 @@ class QComboBox;
 class QDateEdit;
 class QImage;
 class QWidget;
+namespace db {
 class Transaction;
+}
 
 namespace analysis {
 
 // Fills the box with the names in their order, keys as item data, after an empty entry with
 // key 0.
-void fillKeyedBox(QComboBox* box, const NamedKeys& rows);
+void fillKeyedBox(QComboBox* box, const core::NamedKeys& rows);
 int boxKey(const QComboBox* box);      // 0 for the empty entry
 QString boxName(const QComboBox* box); // empty for the empty entry
 void setBoxKey(QComboBox* box, int key);

@@ -7,9 +7,9 @@
 
 void registerBarcodeLabelWindows()
 {
-    registerWindowOpener(QStringLiteral("TBarkodBasFrm"), [](const MainCommand&) -> QWidget* {
-        if (!dm)
+    registerWindowOpener(QStringLiteral("TBarkodBasFrm"), [](const core::MainCommand&) -> QWidget* {
+        if (!core::dm)
             return nullptr;
-        return new TBarkodBasFrm(dm->KondTR);
+        return new TBarkodBasFrm(core::dm->KondTR);
     });
 }

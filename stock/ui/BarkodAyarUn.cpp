@@ -38,29 +38,29 @@ QLineEdit* wholeNumberBox(QWidget* parent, const QString& name)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
-    setNumberInput(e, NumberRule::whole());
+    setNumberInput(e, platform::NumberRule::whole());
     e->setMaximumWidth(70);
     return e;
 }
 
-int* column(BarcodeLabelLayout& l, const QString& name)
+int* column(stock::BarcodeLabelLayout& l, const QString& name)
 {
-    static const QList<QPair<QString, int BarcodeLabelLayout::*>> columns{
-        {QStringLiteral("BASLIKVAR"), &BarcodeLabelLayout::BASLIKVAR},
-        {QStringLiteral("STOKADI"), &BarcodeLabelLayout::STOKADI},
-        {QStringLiteral("SATISFIYAT"), &BarcodeLabelLayout::SATISFIYAT},
-        {QStringLiteral("BARKOD"), &BarcodeLabelLayout::BARKOD},
-        {QStringLiteral("ETIKETEN"), &BarcodeLabelLayout::ETIKETEN},
-        {QStringLiteral("ETIKETBOY"), &BarcodeLabelLayout::ETIKETBOY},
-        {QStringLiteral("ETIKETADET"), &BarcodeLabelLayout::ETIKETADET},
-        {QStringLiteral("BASLIKX"), &BarcodeLabelLayout::BASLIKX},
-        {QStringLiteral("BASLIKY"), &BarcodeLabelLayout::BASLIKY},
-        {QStringLiteral("STKADIX"), &BarcodeLabelLayout::STKADIX},
-        {QStringLiteral("STKADIY"), &BarcodeLabelLayout::STKADIY},
-        {QStringLiteral("SATISFX"), &BarcodeLabelLayout::SATISFX},
-        {QStringLiteral("SATISFY"), &BarcodeLabelLayout::SATISFY},
-        {QStringLiteral("BARKODX"), &BarcodeLabelLayout::BARKODX},
-        {QStringLiteral("BARKODY"), &BarcodeLabelLayout::BARKODY}};
+    static const QList<QPair<QString, int stock::BarcodeLabelLayout::*>> columns{
+        {QStringLiteral("BASLIKVAR"), &stock::BarcodeLabelLayout::BASLIKVAR},
+        {QStringLiteral("STOKADI"), &stock::BarcodeLabelLayout::STOKADI},
+        {QStringLiteral("SATISFIYAT"), &stock::BarcodeLabelLayout::SATISFIYAT},
+        {QStringLiteral("BARKOD"), &stock::BarcodeLabelLayout::BARKOD},
+        {QStringLiteral("ETIKETEN"), &stock::BarcodeLabelLayout::ETIKETEN},
+        {QStringLiteral("ETIKETBOY"), &stock::BarcodeLabelLayout::ETIKETBOY},
+        {QStringLiteral("ETIKETADET"), &stock::BarcodeLabelLayout::ETIKETADET},
+        {QStringLiteral("BASLIKX"), &stock::BarcodeLabelLayout::BASLIKX},
+        {QStringLiteral("BASLIKY"), &stock::BarcodeLabelLayout::BASLIKY},
+        {QStringLiteral("STKADIX"), &stock::BarcodeLabelLayout::STKADIX},
+        {QStringLiteral("STKADIY"), &stock::BarcodeLabelLayout::STKADIY},
+        {QStringLiteral("SATISFX"), &stock::BarcodeLabelLayout::SATISFX},
+        {QStringLiteral("SATISFY"), &stock::BarcodeLabelLayout::SATISFY},
+        {QStringLiteral("BARKODX"), &stock::BarcodeLabelLayout::BARKODX},
+        {QStringLiteral("BARKODY"), &stock::BarcodeLabelLayout::BARKODY}};
     for (const auto& c : columns) {
         if (c.first == name)
             return &(l.*(c.second));
@@ -95,7 +95,7 @@ QGroupBox* sampleLabels(QWidget* parent)
 
 } // namespace
 
-TBarkodAyarFrm::TBarkodAyarFrm(Transaction& companyTr, QWidget* parent)
+TBarkodAyarFrm::TBarkodAyarFrm(db::Transaction& companyTr, QWidget* parent)
     : QDialog(parent), work_(companyTr.database())
 {
     setObjectName(QStringLiteral("BarkodAyarFrm"));
@@ -180,9 +180,9 @@ QCheckBox* TBarkodAyarFrm::flag(const QString& name) const
     return findChild<QCheckBox*>(name);
 }
 
-void TBarkodAyarFrm::show(const BarcodeLabelLayout& l)
+void TBarkodAyarFrm::show(const stock::BarcodeLabelLayout& l)
 {
-    BarcodeLabelLayout copy = l;
+    stock::BarcodeLabelLayout copy = l;
     edit(QStringLiteral("BASLIK"))->setText(l.BASLIK);
     for (const QString& name : kNumberColumns)
         edit(name)->setText(QString::number(*column(copy, name)));
@@ -192,12 +192,12 @@ void TBarkodAyarFrm::show(const BarcodeLabelLayout& l)
     (l.YON == 1 ? vertical_ : horizontal_)->setChecked(true);
 }
 
-BarcodeLabelLayout TBarkodAyarFrm::layout() const
+stock::BarcodeLabelLayout TBarkodAyarFrm::layout() const
 {
-    BarcodeLabelLayout l = row_;
+    stock::BarcodeLabelLayout l = row_;
     l.BASLIK = edit(QStringLiteral("BASLIK"))->text();
     for (const QString& name : kNumberColumns)
-        *column(l, name) = int(parseTypedNumber(edit(name)->text()).value_or(0));
+        *column(l, name) = int(platform::parseTypedNumber(edit(name)->text()).value_or(0));
     for (const FieldBoxes& f : kFields)
         *column(l, QString::fromLatin1(f.flag)) =
             flag(QString::fromLatin1(f.flag))->isChecked() ? 1 : 0;
@@ -207,12 +207,12 @@ BarcodeLabelLayout TBarkodAyarFrm::layout() const
 
 bool TBarkodAyarFrm::save()
 {
-    BarcodeLabelLayout l = layout();
-    if (!allowSaveRecord(l.REFNO > 0))
+    stock::BarcodeLabelLayout l = layout();
+    if (!core::allowSaveRecord(l.REFNO > 0))
         return false;
-    if (!runSave([&] { work_.save(l); }, DoneMessage::Skip))
+    if (!core::runSave([&] { work_.save(l); }, core::DoneMessage::Skip))
         return false;
     row_ = l;
-    showSaveDone();
+    core::showSaveDone();
     return true;
 }

@@ -8,28 +8,30 @@
 class QCheckBox;
 class QLineEdit;
 class QRadioButton;
+namespace db {
 class Transaction;
+}
 
 class TBarkodAyarFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TBarkodAyarFrm(Transaction& companyTr, QWidget* parent = nullptr);
+    explicit TBarkodAyarFrm(db::Transaction& companyTr, QWidget* parent = nullptr);
     ~TBarkodAyarFrm() override;
 
     // "&Kaydet": the boxes into the row, saved and committed; the outcome is told.
     bool save();
-    BarcodeLabelLayout layout() const; // the row as the boxes hold it
+    stock::BarcodeLabelLayout layout() const; // the row as the boxes hold it
 
     QLineEdit* edit(const QString& name) const; // by object name (the column's name)
     QCheckBox* flag(const QString& name) const;
     QRadioButton* vertical() const { return vertical_; }
 
 private:
-    void show(const BarcodeLabelLayout& l);
+    void show(const stock::BarcodeLabelLayout& l);
 
     stock::BarcodeLayoutWork work_;
-    BarcodeLabelLayout row_;
+    stock::BarcodeLabelLayout row_;
     QRadioButton* horizontal_ = nullptr;
     QRadioButton* vertical_ = nullptr;
 };

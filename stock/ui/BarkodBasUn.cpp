@@ -52,7 +52,7 @@ std::unique_ptr<platform::LabelPrinter> makePrinter()
 
 double typedNumber(const QLineEdit* edit, double fallback)
 {
-    const auto v = parseTypedNumber(edit->text());
+    const auto v = platform::parseTypedNumber(edit->text());
     return v ? *v : fallback;
 }
 
@@ -60,8 +60,8 @@ double typedNumber(const QLineEdit* edit, double fallback)
 
 QString labelPrinterDestination()
 {
-    IniFile ini;
-    if (!ini.load(programPath(QStringLiteral("CFG/PARAMS.INI"))))
+    core::IniFile ini;
+    if (!ini.load(core::programPath(QStringLiteral("CFG/PARAMS.INI"))))
         return QStringLiteral("/dev/usb/lp0");
     return ini.readString(QStringLiteral("Barkod Yazıcı"), QStringLiteral("Cihaz"),
                           QStringLiteral("/dev/usb/lp0"));
@@ -72,7 +72,7 @@ void TBarkodBasFrm::setPrinterFactory(PrinterFactory factory)
     printerFactory() = std::move(factory);
 }
 
-TBarkodBasFrm::TBarkodBasFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TBarkodBasFrm::TBarkodBasFrm(db::Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
 {
     setObjectName(QStringLiteral("BarkodBasFrm"));
     setWindowTitle(QStringLiteral("Barkod Basım İşlemi"));
@@ -105,7 +105,8 @@ TBarkodBasFrm::TBarkodBasFrm(Transaction& tr, QWidget* parent) : QDialog(parent)
                                       QStringLiteral("Satış Fiyatı"),
                                       QStringLiteral("Basım Adet")});
     grid_->horizontalHeader()->setSectionResizeMode(ColName, QHeaderView::Stretch);
-    grid_->setItemDelegateForColumn(ColCopies, new NumberItemDelegate(NumberRule::whole(), grid_));
+    grid_->setItemDelegateForColumn(ColCopies,
+                                    new NumberItemDelegate(platform::NumberRule::whole(), grid_));
     layout->addWidget(grid_, 1);
     connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (filling_ || item->row() >= rows_.size())
@@ -113,7 +114,8 @@ TBarkodBasFrm::TBarkodBasFrm(Transaction& tr, QWidget* parent) : QDialog(parent)
         if (item->column() == ColBarcode)
             barcodeEntered(item->row(), item->text().trimmed());
         else if (item->column() == ColCopies)
-            rows_[item->row()].BASIMADET = int(parseTypedNumber(item->text()).value_or(0));
+            rows_[item->row()].BASIMADET =
+                int(platform::parseTypedNumber(item->text()).value_or(0));
     });
 
     auto* stockCopies = new QHBoxLayout;
@@ -132,7 +134,7 @@ TBarkodBasFrm::TBarkodBasFrm(Transaction& tr, QWidget* parent) : QDialog(parent)
     copies_ = new QLineEdit(QStringLiteral("1"), labelGroup);
     copies_->setObjectName(QStringLiteral("BasimMiktari"));
     // A fraction is taken (and rounded up), so the box takes decimals.
-    setNumberInput(copies_, NumberRule::decimal());
+    setNumberInput(copies_, platform::NumberRule::decimal());
     lgRow->addWidget(copies_);
     lgRow->addWidget(new QLabel(QStringLiteral("Satır"), labelGroup));
     auto* labelPrint = new QPushButton(QStringLiteral("Yazdır"), labelGroup);
@@ -149,7 +151,7 @@ TBarkodBasFrm::TBarkodBasFrm(Transaction& tr, QWidget* parent) : QDialog(parent)
     sgRow->addWidget(new QLabel(QStringLiteral("Başlangıç Etiket No :"), sheetGroup));
     startNo_ = new QLineEdit(QStringLiteral("1"), sheetGroup);
     startNo_->setObjectName(QStringLiteral("BaslangicEtiketNo"));
-    setNumberInput(startNo_, NumberRule::whole());
+    setNumberInput(startNo_, platform::NumberRule::whole());
     sgRow->addWidget(startNo_);
     auto* designButton = new QPushButton(QStringLiteral("Tasarım"), sheetGroup);
     auto* sheetPrint = new QPushButton(QStringLiteral("Yazdır"), sheetGroup);
@@ -180,10 +182,10 @@ TBarkodBasFrm::TBarkodBasFrm(Transaction& tr, QWidget* parent) : QDialog(parent)
     ensureTypingRow();
 }
 
-QList<BarcodeLabelStock> TBarkodBasFrm::stocks() const
+QList<stock::BarcodeLabelStock> TBarkodBasFrm::stocks() const
 {
-    QList<BarcodeLabelStock> out;
-    for (const BarcodeLabelStock& s : rows_) {
+    QList<stock::BarcodeLabelStock> out;
+    for (const stock::BarcodeLabelStock& s : rows_) {
         if (s.STKREFNO > 0)
             out << s;
     }
@@ -194,7 +196,7 @@ void TBarkodBasFrm::ensureTypingRow()
 {
     if (!rows_.isEmpty() && rows_.last().STKREFNO <= 0)
         return;
-    rows_ << BarcodeLabelStock{};
+    rows_ << stock::BarcodeLabelStock{};
     filling_ = true;
     grid_->setRowCount(rows_.size());
     filling_ = false;
@@ -203,11 +205,12 @@ void TBarkodBasFrm::ensureTypingRow()
 
 void TBarkodBasFrm::showRow(int row)
 {
-    const BarcodeLabelStock& s = rows_[row];
+    const stock::BarcodeLabelStock& s = rows_[row];
     const bool stock = s.STKREFNO > 0;
-    const QStringList cells{s.BARKOD, s.STOKADI,
-                            stock ? formatNumber(s.SFIYAT, QStringLiteral(",0.00####")) : QString(),
-                            stock ? formatNumber(s.BASIMADET, QStringLiteral(",0")) : QString()};
+    const QStringList cells{
+        s.BARKOD, s.STOKADI,
+        stock ? platform::formatNumber(s.SFIYAT, QStringLiteral(",0.00####")) : QString(),
+        stock ? platform::formatNumber(s.BASIMADET, QStringLiteral(",0")) : QString()};
     filling_ = true;
     for (int c = 0; c < cells.size(); ++c) {
         // The row may be shown from inside the change signal of its own cell: the items are
@@ -235,13 +238,14 @@ void TBarkodBasFrm::barcodeEntered(int row, const QString& barcode)
         if (!stock) {
             // The typed barcode stays in the cell.
             rows_[row].BARKOD = barcode;
-            ShowMsgBox(QStringLiteral("BU BARKODLU ÜRÜN BULUNAMADI"), QStringLiteral("DİKKAT"));
+            core::ShowMsgBox(QStringLiteral("BU BARKODLU ÜRÜN BULUNAMADI"),
+                             QStringLiteral("DİKKAT"));
             return;
         }
         if (*stock != rows_[row].STKREFNO)
             setStock(row, *stock);
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
 }
 
@@ -251,7 +255,7 @@ void TBarkodBasFrm::setStock(int row, int stockRefNo)
         return;
     try {
         const auto s = BarcodeLabels::stockRow(tr_, stockRefNo, copiesFromStock_->isChecked(),
-                                               session().WorkDate);
+                                               core::session().WorkDate);
         if (!s)
             return;
         const int keptCopies = rows_[row].BASIMADET;
@@ -261,8 +265,8 @@ void TBarkodBasFrm::setStock(int row, int stockRefNo)
             rows_[row].BASIMADET = keptCopies;
         showRow(row);
         ensureTypingRow();
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
 }
 
@@ -282,30 +286,30 @@ void TBarkodBasFrm::openSettings()
     try {
         TBarkodAyarFrm settings(tr_, this);
         settings.exec();
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
 }
 
 void TBarkodBasFrm::printOnLabelPrinter()
 {
-    BarcodeLabelLayout layout;
+    stock::BarcodeLabelLayout layout;
     try {
-        layout = BarcodeLabels::readLayout(tr_).value_or(BarcodeLabelLayout{});
-    } catch (const DbError& e) {
-        showError(e);
+        layout = BarcodeLabels::readLayout(tr_).value_or(stock::BarcodeLabelLayout{});
+    } catch (const db::DbError& e) {
+        core::showError(e);
         return;
     }
     std::unique_ptr<platform::LabelPrinter> printer = makePrinter();
-    const LabelRunResult r =
+    const stock::LabelRunResult r =
         BarcodeLabels::printOnLabelPrinter(*printer, layout, stocks(), typedNumber(copies_, 0));
     if (!r.message.isEmpty())
-        ShowMsgBox(r.message, QStringLiteral("Dikkat"));
+        core::ShowMsgBox(r.message, QStringLiteral("Dikkat"));
 }
 
 bool TBarkodBasFrm::buildSheetReport(Report& report, QString* error) const
 {
-    if (!report.load(programFolder(), QStringLiteral(".\\FRF\\BarkodA4.Frf"))) {
+    if (!report.load(core::programFolder(), QStringLiteral(".\\FRF\\BarkodA4.Frf"))) {
         if (error)
             *error = report.error();
         return false;
@@ -319,8 +323,8 @@ void TBarkodBasFrm::printOnSheets()
 {
     try {
         BarcodeLabels::readLayout(tr_); // read as the sheet run always did; its values are unused
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
         return;
     }
     previewBuiltReport(this, windowTitle(), [this](Report& report, QString* error) {
@@ -330,5 +334,5 @@ void TBarkodBasFrm::printOnSheets()
 
 void TBarkodBasFrm::design()
 {
-    openReportDesigner(this, programFolder(), QStringLiteral(".\\FRF\\BarkodA4.Frf"));
+    openReportDesigner(this, core::programFolder(), QStringLiteral(".\\FRF\\BarkodA4.Frf"));
 }

@@ -16,7 +16,9 @@ class QCheckBox;
 class QLineEdit;
 class QTableWidget;
 class Report;
+namespace db {
 class Transaction;
+}
 
 class TBarkodBasFrm : public QDialog
 {
@@ -27,14 +29,14 @@ public:
     using PrinterFactory = std::function<std::unique_ptr<platform::LabelPrinter>()>;
     static void setPrinterFactory(PrinterFactory factory);
 
-    explicit TBarkodBasFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TBarkodBasFrm(db::Transaction& tr, QWidget* parent = nullptr);
 
     QTableWidget* grid() const { return grid_; }
     QCheckBox* copiesFromStock() const { return copiesFromStock_; }
     QLineEdit* copiesPerStock() const { return copies_; }
     QLineEdit* startLabelNo() const { return startNo_; }
     // The stock rows in grid order (the empty typing row left out).
-    QList<BarcodeLabelStock> stocks() const;
+    QList<stock::BarcodeLabelStock> stocks() const;
 
     // A barcode typed in the row's "Barkod" cell.
     void barcodeEntered(int row, const QString& barcode);
@@ -52,8 +54,8 @@ private:
     void ensureTypingRow();
     void showRow(int row);
 
-    Transaction& tr_;
-    QList<BarcodeLabelStock> rows_; // one per grid row; the last is the typing row
+    db::Transaction& tr_;
+    QList<stock::BarcodeLabelStock> rows_; // one per grid row; the last is the typing row
     QTableWidget* grid_ = nullptr;
     QCheckBox* copiesFromStock_ = nullptr;
     QLineEdit* copies_ = nullptr;

@@ -16,7 +16,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TBirimCevirFrm::TBirimCevirFrm(Transaction& tr, int stockRefNo, const QString& stockName,
+TBirimCevirFrm::TBirimCevirFrm(db::Transaction& tr, int stockRefNo, const QString& stockName,
                                QWidget* parent)
     : QDialog(parent), tr_(tr), stockRefNo_(stockRefNo), stockName_(stockName)
 {
@@ -30,7 +30,8 @@ TBirimCevirFrm::TBirimCevirFrm(Transaction& tr, int stockRefNo, const QString& s
                                       QStringLiteral("Miktar"),
                                       QStringLiteral("Ana Birim Miktarı")});
     grid_->horizontalHeader()->setStretchLastSection(true);
-    grid_->setItemDelegateForColumn(2, new NumberItemDelegate(NumberRule::decimal(), grid_));
+    grid_->setItemDelegateForColumn(2,
+                                    new NumberItemDelegate(platform::NumberRule::decimal(), grid_));
     layout->addWidget(grid_);
     totalLabel_ = new QLabel(this);
     layout->addWidget(totalLabel_);
@@ -41,7 +42,9 @@ TBirimCevirFrm::TBirimCevirFrm(Transaction& tr, int stockRefNo, const QString& s
             &TBirimCevirFrm::confirm);
     connect(grid_, &QTableWidget::cellChanged, this, [this](int row, int column) {
         if (column == 2)
-            setQuantity(row, parseTypedDecimal(grid_->item(row, 2)->text()).value_or(Decimal()));
+            setQuantity(
+                row,
+                platform::parseTypedDecimal(grid_->item(row, 2)->text()).value_or(db::Decimal()));
     });
 }
 
@@ -51,17 +54,17 @@ bool TBirimCevirFrm::load()
     stockLabel_->setText(QStringLiteral("Seçilen Stok : ") + stockName_.left(50));
     const auto units = StockLookups::alternateUnits(tr_, stockRefNo_);
     if (units.isEmpty()) {
-        ShowMsgBox(QStringLiteral("SEÇİLEN STOĞA AİT ALTERNATİF BİRİM TANIMI YOK"),
-                   QStringLiteral("Dikkat"));
+        core::ShowMsgBox(QStringLiteral("SEÇİLEN STOĞA AİT ALTERNATİF BİRİM TANIMI YOK"),
+                         QStringLiteral("Dikkat"));
         return false;
     }
     QSignalBlocker block(grid_);
     rows_.clear();
     grid_->setRowCount(0);
-    for (const AlternateUnit& u : units) {
+    for (const stock::AlternateUnit& u : units) {
         const int row = grid_->rowCount();
         grid_->insertRow(row);
-        rows_.append({u.CARPAN, Decimal()});
+        rows_.append({u.CARPAN, db::Decimal()});
         auto* unit = new QTableWidgetItem(u.BIRIM);
         unit->setFlags(unit->flags() & ~Qt::ItemIsEditable);
         grid_->setItem(row, 0, unit);
@@ -78,7 +81,7 @@ bool TBirimCevirFrm::load()
     return true;
 }
 
-std::optional<Decimal> TBirimCevirFrm::run()
+std::optional<db::Decimal> TBirimCevirFrm::run()
 {
     if (!load())
         return std::nullopt;
@@ -87,17 +90,17 @@ std::optional<Decimal> TBirimCevirFrm::run()
     return chosen_;
 }
 
-void TBirimCevirFrm::setQuantity(int row, const Decimal& quantity)
+void TBirimCevirFrm::setQuantity(int row, const db::Decimal& quantity)
 {
     if (row < 0 || row >= rows_.size())
         return;
     rows_[row].MIKTAR = quantity;
     QSignalBlocker block(grid_);
-    grid_->item(row, 3)->setText(editableNumberText(rows_[row].ORJMIKTAR()));
+    grid_->item(row, 3)->setText(platform::editableNumberText(rows_[row].ORJMIKTAR()));
     showTotal();
 }
 
-Decimal TBirimCevirFrm::total() const
+db::Decimal TBirimCevirFrm::total() const
 {
     return measure::baseUnitTotal(rows_);
 }
@@ -105,7 +108,7 @@ Decimal TBirimCevirFrm::total() const
 void TBirimCevirFrm::showTotal()
 {
     totalLabel_->setText(QStringLiteral("Ana Birim Cinsinden Toplam Miktar : ") +
-                         editableNumberText(total()));
+                         platform::editableNumberText(total()));
 }
 
 void TBirimCevirFrm::confirm()

@@ -19,7 +19,7 @@ namespace {
 constexpr int kQuantity = 0, kColour = 1, kSize = 2;
 } // namespace
 
-ColourSizeEntry::ColourSizeEntry(Transaction& tr, const QString& okCaption, QWidget* parent)
+ColourSizeEntry::ColourSizeEntry(db::Transaction& tr, const QString& okCaption, QWidget* parent)
     : QFrame(parent), tr_(tr)
 {
     setObjectName(QStringLiteral("RenkBedenPanel"));
@@ -36,7 +36,7 @@ ColourSizeEntry::ColourSizeEntry(Transaction& tr, const QString& okCaption, QWid
     grid_->setColumnWidth(kSize, 73);
     grid_->horizontalHeader()->setSectionResizeMode(kQuantity, QHeaderView::Stretch);
     grid_->setItemDelegateForColumn(kQuantity,
-                                    new NumberItemDelegate(NumberRule::decimal(), grid_));
+                                    new NumberItemDelegate(platform::NumberRule::decimal(), grid_));
     layout->addWidget(grid_);
     auto* add = new QPushButton(QStringLiteral("+"), this);
     ok_ = new QPushButton(okCaption, this);
@@ -54,17 +54,17 @@ void ColourSizeEntry::loadLists()
 {
     colours_.clear();
     sizes_.clear();
-    for (const NamedKey& c : StockLookups::colours(tr_))
+    for (const core::NamedKey& c : StockLookups::colours(tr_))
         colours_.append({c.refNo, c.name});
-    for (const NamedKey& s : StockLookups::sizes(tr_))
+    for (const core::NamedKey& s : StockLookups::sizes(tr_))
         sizes_.append({s.refNo, s.name});
 }
 
-void ColourSizeEntry::addRow(const Decimal& quantity, int colour, int size)
+void ColourSizeEntry::addRow(const db::Decimal& quantity, int colour, int size)
 {
     const int r = grid_->rowCount();
     grid_->insertRow(r);
-    grid_->setItem(r, kQuantity, new QTableWidgetItem(formatFixed(quantity, 2)));
+    grid_->setItem(r, kQuantity, new QTableWidgetItem(platform::formatFixed(quantity, 2)));
     for (int c : {kColour, kSize}) {
         auto* combo = new QComboBox(grid_);
         combo->addItem(QString(), 0);
@@ -82,11 +82,11 @@ ColourSizeEntry::~ColourSizeEntry()
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }
 
-void ColourSizeEntry::open(const QVector<ColourSizeSplit>& splits, bool colour, bool size)
+void ColourSizeEntry::open(const QVector<stock::ColourSizeSplit>& splits, bool colour, bool size)
 {
     loadLists();
     grid_->setRowCount(0);
-    for (const ColourSizeSplit& s : splits)
+    for (const stock::ColourSizeSplit& s : splits)
         addRow(s.MIKTAR, s.RENKREFNO, s.BEDENREFNO);
     if (grid_->rowCount() == 0)
         addRow(0, 0, 0);
@@ -105,14 +105,15 @@ void ColourSizeEntry::appendSplit()
     grid_->setCurrentCell(grid_->rowCount() - 1, kQuantity);
 }
 
-QVector<ColourSizeSplit> ColourSizeEntry::splits() const
+QVector<stock::ColourSizeSplit> ColourSizeEntry::splits() const
 {
-    QVector<ColourSizeSplit> out;
+    QVector<stock::ColourSizeSplit> out;
     for (int r = 0; r < grid_->rowCount(); ++r) {
-        ColourSizeSplit s;
+        stock::ColourSizeSplit s;
         const QTableWidgetItem* q = grid_->item(r, kQuantity);
         // Read exactly from the typed text.
-        const Decimal typed = q ? parseTypedDecimal(q->text()).value_or(Decimal()) : Decimal();
+        const db::Decimal typed =
+            q ? platform::parseTypedDecimal(q->text()).value_or(db::Decimal()) : db::Decimal();
         s.MIKTAR = typed;
         s.RENKREFNO =
             qobject_cast<QComboBox*>(grid_->cellWidget(r, kColour))->currentData().toInt();
@@ -132,7 +133,7 @@ void ColourSizeEntry::confirm()
     if (current.column() == kQuantity)
         if (QWidget* editor = grid_->indexWidget(current))
             grid_->itemDelegateForIndex(current)->setModelData(editor, grid_->model(), current);
-    const QVector<ColourSizeSplit> typed = splits();
+    const QVector<stock::ColourSizeSplit> typed = splits();
     hide();
     emit confirmed(typed);
 }

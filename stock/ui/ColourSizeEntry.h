@@ -13,23 +13,25 @@
 
 class QPushButton;
 class QTableWidget;
+namespace db {
 class Transaction;
+}
 
 class ColourSizeEntry : public QFrame
 {
     Q_OBJECT
 public:
     // okCaption: the button that confirms ("&Tamam", "F3 - Tamam").
-    ColourSizeEntry(Transaction& tr, const QString& okCaption, QWidget* parent);
+    ColourSizeEntry(db::Transaction& tr, const QString& okCaption, QWidget* parent);
     ~ColourSizeEntry() override;
 
     // Shows the splits (an empty split when there are none) with the columns the line's stock
     // tracks, the colours and sizes read afresh, and focuses the first split's quantity.
-    void open(const QVector<ColourSizeSplit>& splits, bool colour, bool size);
+    void open(const QVector<stock::ColourSizeSplit>& splits, bool colour, bool size);
     // Appends an empty split and focuses its quantity.
     void appendSplit();
     // The splits as typed, without the rows that hold no quantity, colour or size.
-    QVector<ColourSizeSplit> splits() const;
+    QVector<stock::ColourSizeSplit> splits() const;
     // Hides the panel and hands the splits on (confirmed).
     void confirm();
     // Leaving the grid (the focus going outside the panel) confirms too.
@@ -39,15 +41,15 @@ public:
     QPushButton* okButton() const { return ok_; }
 
 signals:
-    void confirmed(const QVector<ColourSizeSplit>& splits);
+    void confirmed(const QVector<stock::ColourSizeSplit>& splits);
 
 private:
     void focusMoved(QWidget* from, QWidget* to);
     bool inside(const QWidget* w) const;
-    void addRow(const Decimal& quantity, int colour, int size);
+    void addRow(const db::Decimal& quantity, int colour, int size);
     void loadLists();
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     QTableWidget* grid_ = nullptr;
     QPushButton* ok_ = nullptr;
     QList<QPair<int, QString>> colours_;

@@ -27,9 +27,9 @@ namespace {
 // Both invoice paths test the sales-invoice right first.
 bool salesInvoiceAllowed()
 {
-    const MainCommand* c = findCommand(QStringLiteral("SatFatFrm"));
-    if (c && !commandAllowed(*c, session().UserName, session().RightsList)) {
-        ShowMsgBox(rightsMessage(), QStringLiteral("GÜVENLİK UYARISI"));
+    const core::MainCommand* c = core::findCommand(QStringLiteral("SatFatFrm"));
+    if (c && !core::commandAllowed(*c, core::session().UserName, core::session().RightsList)) {
+        core::ShowMsgBox(core::rightsMessage(), QStringLiteral("GÜVENLİK UYARISI"));
         return false;
     }
     return true;
@@ -37,7 +37,7 @@ bool salesInvoiceAllowed()
 
 } // namespace
 
-TDUrunSatisFrm::TDUrunSatisFrm(Transaction& tr, int docRefNo, int depotRefNo, QWidget* parent)
+TDUrunSatisFrm::TDUrunSatisFrm(db::Transaction& tr, int docRefNo, int depotRefNo, QWidget* parent)
     : QDialog(parent), tr_(tr), docRefNo_(docRefNo), depotRefNo_(depotRefNo)
 {
     setWindowTitle(QStringLiteral("Üretim Satış Listesi"));
@@ -92,9 +92,9 @@ void TDUrunSatisFrm::reload()
     const int current = std::max(0, productGrid_->currentRow());
     try {
         products_ = productionsale::products(tr_, docRefNo_);
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         products_.clear();
-        showError(e);
+        core::showError(e);
     }
     productGrid_->blockSignals(true);
     productGrid_->setRowCount(products_.size());
@@ -114,8 +114,8 @@ void TDUrunSatisFrm::selectProduct(int row)
     if (row >= 0 && row < products_.size()) {
         try {
             sales_ = productionsale::sales(tr_, docRefNo_, products_[row].STOKREFNO);
-        } catch (const DbError& e) {
-            showError(e);
+        } catch (const db::DbError& e) {
+            core::showError(e);
         }
     }
     showSales();
@@ -125,7 +125,7 @@ void TDUrunSatisFrm::showSales()
 {
     salesGrid_->setRowCount(sales_.size());
     for (int i = 0; i < sales_.size(); ++i) {
-        const ProductionSaleLine& s = sales_[i];
+        const stock::ProductionSaleLine& s = sales_[i];
         production::setCell(salesGrid_, i, 0, s.UNVANI);
         production::setCell(salesGrid_, i, 1, s.EVRAKTARIHI.toString(QStringLiteral("dd.MM.yyyy")));
         production::setCell(salesGrid_, i, 2, s.EVRAKSERI);
@@ -135,10 +135,10 @@ void TDUrunSatisFrm::showSales()
     total_->setText(production::numberText(totalSold()));
 }
 
-Decimal TDUrunSatisFrm::totalSold() const
+db::Decimal TDUrunSatisFrm::totalSold() const
 {
-    Decimal sum;
-    for (const ProductionSaleLine& s : sales_)
+    db::Decimal sum;
+    for (const stock::ProductionSaleLine& s : sales_)
         sum += s.MIKTAR;
     return sum;
 }
@@ -157,7 +157,7 @@ void TDUrunSatisFrm::newSalesInvoice()
     if (products_.isEmpty())
         return;
     if (!stock::productionSaleInvoiceOpener()) {
-        ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+        core::ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
         return;
     }
     if (!salesInvoiceAllowed())
@@ -168,7 +168,7 @@ void TDUrunSatisFrm::newSalesInvoice()
         marked << i.row();
     if (productGrid_->currentRow() >= 0 && !marked.contains(productGrid_->currentRow()))
         marked << productGrid_->currentRow();
-    QList<ProductionSaleProduct> chosen;
+    QList<stock::ProductionSaleProduct> chosen;
     for (int r : marked)
         if (r >= 0 && r < products_.size())
             chosen << products_[r];
@@ -178,7 +178,7 @@ void TDUrunSatisFrm::newSalesInvoice()
     request.docRefNo = docRefNo_;
     request.lines = productionsale::invoiceLines(chosen, &skipped);
     if (!skipped.isEmpty())
-        ShowMsgBox(productionsale::skippedMessage(skipped), QStringLiteral("Bilgi"));
+        core::ShowMsgBox(productionsale::skippedMessage(skipped), QStringLiteral("Bilgi"));
     if (request.lines.isEmpty())
         return;
     stock::productionSaleInvoiceOpener()(this, request);
@@ -192,10 +192,10 @@ void TDUrunSatisFrm::viewSale(int row)
         return;
     const WindowOpener opener = windowOpener(QStringLiteral("IrsFatViewFrm"));
     if (!opener) {
-        ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+        core::ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
         return;
     }
-    MainCommand c;
+    core::MainCommand c;
     c.windowClass = QStringLiteral("IrsFatViewFrm");
     c.docKind = stockkind::satisFaturasi();
     c.variant = sales_[row].IRSFATREFNO;

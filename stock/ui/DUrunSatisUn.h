@@ -10,13 +10,15 @@
 
 class QLabel;
 class QTableWidget;
+namespace db {
 class Transaction;
+}
 
 class TDUrunSatisFrm : public QDialog
 {
     Q_OBJECT
 public:
-    TDUrunSatisFrm(Transaction& tr, int docRefNo, int depotRefNo, QWidget* parent = nullptr);
+    TDUrunSatisFrm(db::Transaction& tr, int docRefNo, int depotRefNo, QWidget* parent = nullptr);
 
     void reload();
     void selectProduct(int row);
@@ -27,9 +29,9 @@ public:
     // Double-click on a sales line.
     void viewSale(int row);
 
-    const QList<ProductionSaleProduct>& products() const { return products_; }
-    const QList<ProductionSaleLine>& sales() const { return sales_; }
-    Decimal totalSold() const;
+    const QList<stock::ProductionSaleProduct>& products() const { return products_; }
+    const QList<stock::ProductionSaleLine>& sales() const { return sales_; }
+    db::Decimal totalSold() const;
     QTableWidget* productGrid() const { return productGrid_; }
 
 protected:
@@ -38,11 +40,11 @@ protected:
 private:
     void showSales();
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     int docRefNo_ = 0;
     int depotRefNo_ = 0;
-    QList<ProductionSaleProduct> products_;
-    QList<ProductionSaleLine> sales_;
+    QList<stock::ProductionSaleProduct> products_;
+    QList<stock::ProductionSaleLine> sales_;
     QTableWidget* productGrid_ = nullptr;
     QTableWidget* salesGrid_ = nullptr;
     QLabel* total_ = nullptr;

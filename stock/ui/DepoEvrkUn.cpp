@@ -15,7 +15,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TDepoEvrkFrm::TDepoEvrkFrm(Transaction& tr, depohrk::Kind kind, QWidget* opener)
+TDepoEvrkFrm::TDepoEvrkFrm(db::Transaction& tr, depohrk::Kind kind, QWidget* opener)
     : QWidget(opener, Qt::Tool), tr_(tr), kind_(kind)
 {
     setWindowTitle(QStringLiteral("Depo Evrak Listesi"));
@@ -46,7 +46,7 @@ TDepoEvrkFrm::TDepoEvrkFrm(Transaction& tr, depohrk::Kind kind, QWidget* opener)
     resize(640, 400);
 
     QDate start, end;
-    GetDefaultDateRange(QStringLiteral("DepoEvrkFrm"), 0, start, end);
+    core::GetDefaultDateRange(QStringLiteral("DepoEvrkFrm"), 0, start, end);
     setRange(start, end);
     connect(start_, &QDateEdit::dateChanged, this, &TDepoEvrkFrm::reload);
     connect(end_, &QDateEdit::dateChanged, this, &TDepoEvrkFrm::reload);
@@ -71,8 +71,8 @@ void TDepoEvrkFrm::reload()
         rows = StockLookups::warehouseDocuments(tr_, depohrk::tipiOf(kind_), start_->date(),
                                                 end_->date());
         depots = lookups::depotNames(tr_);
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
         return;
     }
     const QStringList reasons = depohrk::reasonTexts(kind_);

@@ -8,14 +8,16 @@
 
 class QDateEdit;
 class QTableWidget;
+namespace db {
 class Transaction;
+}
 
 class TDepoEvrkFrm : public QWidget
 {
     Q_OBJECT
 public:
     // A tool window owned by the opener, so it stays in front of it.
-    TDepoEvrkFrm(Transaction& tr, depohrk::Kind kind, QWidget* opener);
+    TDepoEvrkFrm(db::Transaction& tr, depohrk::Kind kind, QWidget* opener);
 
     std::function<void(int refNo)> OpenDocument;
 
@@ -27,7 +29,7 @@ public:
     int refNoAt(int row) const;
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
     depohrk::Kind kind_;
     QDateEdit* start_ = nullptr;
     QDateEdit* end_ = nullptr;

@@ -48,7 +48,7 @@ const QLocale& trLocale()
 }
 
 // The exact value grouped the Turkish way with that many decimals (rounded by the rule).
-QString groupedText(const Decimal& value, int decimals)
+QString groupedText(const db::Decimal& value, int decimals)
 {
     const QString c = value.toCText(decimals);
     const bool negative = c.startsWith(QLatin1Char('-'));
@@ -63,23 +63,23 @@ QString groupedText(const Decimal& value, int decimals)
 
 // ",0.00###": grouped, two to four decimals (all the value holds): prices and measures;
 // quantities are shown as in every document grid (formatQuantity).
-QString detailText(const Decimal& value)
+QString detailText(const db::Decimal& value)
 {
-    QString text = groupedText(value, Decimal::Places);
+    QString text = groupedText(value, db::Decimal::Places);
     while (text.endsWith(QLatin1Char('0')) &&
            text.size() - text.lastIndexOf(trLocale().decimalPoint()) > 3)
         text.chop(1);
     return text;
 }
 
-QString moneyText(const Decimal& value)
+QString moneyText(const db::Decimal& value)
 {
     return groupedText(value, 2);
 }
 
 // A number as typed the Turkish way (grouping dots, decimal comma) or plainly with a point,
 // read from its text; none for empty or unreadable text.
-std::optional<Decimal> typedExact(const QString& text)
+std::optional<db::Decimal> typedExact(const QString& text)
 {
     const QString t = text.trimmed();
     bool turkish = false;
@@ -89,16 +89,16 @@ std::optional<Decimal> typedExact(const QString& text)
         plain.remove(trLocale().groupSeparator());
         plain.replace(trLocale().decimalPoint(), QStringLiteral("."));
         plain.replace(trLocale().negativeSign(), QStringLiteral("-"));
-        if (const std::optional<Decimal> d = Decimal::fromCText(plain))
+        if (const std::optional<db::Decimal> d = db::Decimal::fromCText(plain))
             return d;
     }
-    return Decimal::fromCText(t);
+    return db::Decimal::fromCText(t);
 }
 
 // A quantity or price as typed; empty or unreadable is 0.
-Decimal typedDecimal(const QString& text)
+db::Decimal typedDecimal(const QString& text)
 {
-    return typedExact(text).value_or(Decimal());
+    return typedExact(text).value_or(db::Decimal());
 }
 
 // A document number as typed the Turkish way (grouping dots, decimal comma); unreadable is 0.
@@ -114,7 +114,7 @@ double typedNumber(const QString& text)
 // A measure (width, length, count) as typed, read the same way; empty or unreadable is none.
 QVariant typedOptional(const QString& text)
 {
-    const std::optional<Decimal> v = typedExact(text);
+    const std::optional<db::Decimal> v = typedExact(text);
     return v ? v->toVariant() : QVariant();
 }
 
@@ -136,7 +136,7 @@ QVector<platform::LineColumn> lineColumns()
 
 } // namespace
 
-TDepoHrkFrm::TDepoHrkFrm(Transaction& tr, const Options& options, QWidget* parent)
+TDepoHrkFrm::TDepoHrkFrm(db::Transaction& tr, const Options& options, QWidget* parent)
     : ModuleWindow(parent), tr_(tr), docKind_(options.docKind), viewer_(options.viewer)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -157,14 +157,14 @@ void TDepoHrkFrm::buildUi()
     notice_ = new QLabel(this);
     notice_->setObjectName(QStringLiteral("NoticeLabel"));
     notice_->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    serialWarning_ = new QLabel(serialsMissingText(), this);
+    serialWarning_ = new QLabel(stock::serialsMissingText(), this);
     serialWarning_->setObjectName(QStringLiteral("SerialWarning"));
     serialWarning_->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     serialWarning_->hide();
     blink_ = new QTimer(this);
     blink_->setInterval(600);
     connect(blink_, &QTimer::timeout, this, [this] {
-        serialWarning_->setText(serialWarning_->text().isEmpty() ? serialsMissingText()
+        serialWarning_->setText(serialWarning_->text().isEmpty() ? stock::serialsMissingText()
                                                                  : QString());
     });
 
@@ -251,16 +251,16 @@ void TDepoHrkFrm::fillLookups()
         for (QComboBox* box : {head_.source, head_.target}) {
             box->clear();
             box->addItem(QString(), 0);
-            for (const NamedKey& d : lookups::depotsByName(tr_))
+            for (const core::NamedKey& d : lookups::depotsByName(tr_))
                 box->addItem(d.name, d.refNo);
         }
         head_.source->setCurrentIndex(qMax(0, head_.source->findData(s)));
         head_.target->setCurrentIndex(qMax(0, head_.target->findData(t)));
         stocks_.clear();
-        for (const NamedKey& s : StockLookups::stocks(tr_))
+        for (const core::NamedKey& s : StockLookups::stocks(tr_))
             stocks_.append({s.refNo, s.name});
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
     filling_ = false;
 }
@@ -271,14 +271,14 @@ void TDepoHrkFrm::prepare()
         return;
     prepared_ = true;
     const std::optional<depohrk::Kind> kind = depohrk::kindOf(docKind_);
-    editor_ = std::make_unique<DepoHrkEditor>(tr_, kind.value_or(depohrk::Kind::Entry),
-                                              session().CompanySettings);
+    editor_ = std::make_unique<stock::DepoHrkEditor>(tr_, kind.value_or(depohrk::Kind::Entry),
+                                                     core::session().CompanySettings);
     if (!viewer_)
         setWindowTitle(docKind_);
     else
         hideButton_->hide();
     title_->setText(docKind_);
-    const CompanySettingsRecord& cs = session().CompanySettings;
+    const core::CompanySettingsRecord& cs = core::session().CompanySettings;
     if (cs.MIKTARHESABI == 1) {
         lines_->setHidden(Column::Formula, false);
         resize(width() + 100, height());
@@ -305,7 +305,8 @@ void TDepoHrkFrm::prepare()
 
 void TDepoHrkFrm::newDocument()
 {
-    editor_->newDocument(session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate());
+    editor_->newDocument(core::session().WorkDate.isValid() ? core::session().WorkDate
+                                                            : QDate::currentDate());
     showHeader();
     showLines();
     head_.date->setFocus();
@@ -316,8 +317,8 @@ bool TDepoHrkFrm::openDocument(int refNo)
     bool opened = false;
     try {
         opened = editor_->open(refNo);
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
     showHeader();
     showLines();
@@ -327,7 +328,7 @@ bool TDepoHrkFrm::openDocument(int refNo)
 void TDepoHrkFrm::showHeader()
 {
     filling_ = true;
-    const DepoHrkHeader& h = editor_->header();
+    const stock::DepoHrkHeader& h = editor_->header();
     head_.date->setDate(h.EVRAKTARIHI);
     head_.series->setText(h.EVRAKSERI);
     head_.number->setText(h.EVRAKNO.isNull() ? QString()
@@ -342,7 +343,7 @@ void TDepoHrkFrm::showHeader()
 
 void TDepoHrkFrm::readHeader()
 {
-    DepoHrkHeader& h = editor_->header();
+    stock::DepoHrkHeader& h = editor_->header();
     h.EVRAKTARIHI = head_.date->date();
     h.EVRAKSERI = head_.series->text().trimmed();
     h.EVRAKNO = head_.number->text().trimmed().isEmpty()
@@ -374,9 +375,9 @@ void TDepoHrkFrm::showState()
 
 void TDepoHrkFrm::showLine(int row)
 {
-    const DepoHrkGridLine& l = editor_->lines()[row];
+    const stock::DepoHrkGridLine& l = editor_->lines()[row];
     auto optional = [](const QVariant& v) {
-        return v.isNull() ? QString() : detailText(Decimal::fromVariant(v));
+        return v.isNull() ? QString() : detailText(db::Decimal::fromVariant(v));
     };
     lines_->setText(row, Column::Barcode, l.BARKOD);
     lines_->setText(row, Column::StockName, l.STOKADILOOK);
@@ -384,7 +385,7 @@ void TDepoHrkFrm::showLine(int row)
     lines_->setText(row, Column::Width, optional(l.line.EN));
     lines_->setText(row, Column::Length, optional(l.line.BOY));
     lines_->setText(row, Column::Count, optional(l.line.ADET));
-    lines_->setText(row, Column::Quantity, formatQuantity(l.line.MIKTAR));
+    lines_->setText(row, Column::Quantity, platform::formatQuantity(l.line.MIKTAR));
     lines_->setText(row, Column::Unit, l.BIRIM);
     lines_->setText(row, Column::Price, detailText(l.line.BFIYAT));
     lines_->setText(row, Column::Amount, moneyText(l.TUTAR()));
@@ -412,7 +413,7 @@ void TDepoHrkFrm::showTotals()
 void TDepoHrkFrm::warn(const std::optional<QString>& warning)
 {
     if (warning)
-        ShowMsgBox(*warning, QStringLiteral("DİKKAT"));
+        core::ShowMsgBox(*warning, QStringLiteral("DİKKAT"));
 }
 
 int TDepoHrkFrm::currentLine() const
@@ -428,8 +429,8 @@ void TDepoHrkFrm::typeCell(int row, Column c, const QString& text)
     try {
         // A value whose amount or the document's total would not fit is refused here: the
         // lines are put back and the clerk reads which column's value was not taken.
-        const QVector<DepoHrkGridLine> before = editor_->lines();
-        refuseAmountOverflow(
+        const QVector<stock::DepoHrkGridLine> before = editor_->lines();
+        core::refuseAmountOverflow(
             lines_->caption(c),
             [&] {
                 readHeader();
@@ -438,12 +439,12 @@ void TDepoHrkFrm::typeCell(int row, Column c, const QString& text)
                         return;
                     row = editor_->appendLine();
                 }
-                DepoHrkLine& l = editor_->lines()[row].line;
+                stock::DepoHrkLine& l = editor_->lines()[row].line;
                 switch (c) {
                 case Column::Barcode:
                     if (!editor_->barcodeEntered(row, text.trimmed())) {
-                        ShowMsgBox(QStringLiteral("Bu Barkodlu Ürün Bulunamadı"),
-                                   QStringLiteral("DİKKAT"));
+                        core::ShowMsgBox(QStringLiteral("Bu Barkodlu Ürün Bulunamadı"),
+                                         QStringLiteral("DİKKAT"));
                     } else {
                         // A known barcode goes on to the line's first entry, once the grid has
                         // moved.
@@ -486,8 +487,8 @@ void TDepoHrkFrm::typeCell(int row, Column c, const QString& text)
                 editor_->total();
             },
             [&] { editor_->lines() = before; });
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
     showLines();
 }
@@ -500,11 +501,11 @@ void TDepoHrkFrm::cellEntered(int row, Column c)
         colourSize_->hide();
         return;
     }
-    std::optional<DepoHrkEditor::SplitColumns> columns;
+    std::optional<stock::DepoHrkEditor::SplitColumns> columns;
     try {
         columns = editor_->splitColumns(row);
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
     if (!columns) {
         colourSize_->hide();
@@ -518,13 +519,13 @@ void TDepoHrkFrm::cellEntered(int row, Column c)
     at.setX(qMax(0, qMin(at.x(), width() - colourSize_->width())));
     at.setY(qMax(0, qMin(at.y(), height() - colourSize_->height())));
     colourSize_->move(at);
-    const QVector<ColourSizeSplit>& splits = editor_->lines()[row].line.splits;
+    const QVector<stock::ColourSizeSplit>& splits = editor_->lines()[row].line.splits;
     colourSize_->open(splits, columns->colour, columns->size);
     if (!splits.isEmpty())
         colourSize_->appendSplit();
 }
 
-void TDepoHrkFrm::splitsConfirmed(const QVector<ColourSizeSplit>& splits)
+void TDepoHrkFrm::splitsConfirmed(const QVector<stock::ColourSizeSplit>& splits)
 {
     const int row = splitRow_;
     splitRow_ = -1;
@@ -609,10 +610,11 @@ void TDepoHrkFrm::serialNumbers()
     if (!editor_->saved())
         return;
     if (editor_->kind() == depohrk::Kind::Transfer) {
-        ShowMsgBox(QStringLiteral("      Seri Numaralı Ürünlerin Depolar Arası Sevkini           "
-                                  "\rDepo Çıkış Fişi ve Depo Giriş Fişini Kullanarak "
-                                  "Yapabilirsiniz"),
-                   QString());
+        core::ShowMsgBox(
+            QStringLiteral("      Seri Numaralı Ürünlerin Depolar Arası Sevkini           "
+                           "\rDepo Çıkış Fişi ve Depo Giriş Fişini Kullanarak "
+                           "Yapabilirsiniz"),
+            QString());
         return;
     }
     TSeriNoFrm::Options document;
@@ -625,8 +627,8 @@ void TDepoHrkFrm::serialNumbers()
         TSeriNoFrm::runner()(w);
     try {
         editor_->rereadSerials();
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
     showState();
 }
@@ -651,7 +653,7 @@ void TDepoHrkFrm::pickStock()
 
 TDepoHrkFrm::Column TDepoHrkFrm::entryColumnAfterStock() const
 {
-    const CompanySettingsRecord& cs = session().CompanySettings;
+    const core::CompanySettingsRecord& cs = core::session().CompanySettings;
     return cs.MIKTARHESABI == 1 ? Column::Formula : cs.EBA == 1 ? Column::Width : Column::Quantity;
 }
 
@@ -685,7 +687,7 @@ void TDepoHrkFrm::alternativeUnits()
         return;
     TBirimCevirFrm dialog(tr_, editor_->lines()[row].line.STOKREFNO,
                           editor_->lines()[row].STOKADILOOK, this);
-    if (const std::optional<Decimal> quantity = dialog.run()) {
+    if (const std::optional<db::Decimal> quantity = dialog.run()) {
         warn(editor_->setQuantity(row, *quantity));
         showLines();
     }
@@ -693,7 +695,7 @@ void TDepoHrkFrm::alternativeUnits()
 
 bool TDepoHrkFrm::buildReport(Report& report, QString* error) const
 {
-    if (!report.load(programFolder(), QStringLiteral(".\\FRF\\DepoHrk.FRF"))) {
+    if (!report.load(core::programFolder(), QStringLiteral(".\\FRF\\DepoHrk.FRF"))) {
         if (error)
             *error = report.error();
         return false;
@@ -704,7 +706,7 @@ bool TDepoHrkFrm::buildReport(Report& report, QString* error) const
                          QStringLiteral("MIKTAR"), QStringLiteral("BIRIM"),
                          QStringLiteral("BFIYAT"), QStringLiteral("TUTAR"),
                          QStringLiteral("BARKOD")});
-    for (const DepoHrkGridLine& l : editor_->lines())
+    for (const stock::DepoHrkGridLine& l : editor_->lines())
         lines.appendRow({l.line.SATIRNO, l.STOKADILOOK, l.line.MIKTAR.toDouble(), l.BIRIM,
                          l.line.BFIYAT.toDouble(), l.TUTAR().toDouble(), l.BARKOD});
     report.data().setDataset(QStringLiteral("Kalemler"), lines);

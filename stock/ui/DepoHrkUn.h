@@ -17,7 +17,9 @@ class ColourSizeEntry;
 class Report;
 class TSeriNoFrm;
 class SeriesNumberEdits;
+namespace db {
 class Transaction;
+}
 namespace platform {
 template <typename Column> class LineGrid;
 }
@@ -48,7 +50,7 @@ public:
         Amount,    // "Tutar"
     };
 
-    TDepoHrkFrm(Transaction& tr, const Options& options, QWidget* parent = nullptr);
+    TDepoHrkFrm(db::Transaction& tr, const Options& options, QWidget* parent = nullptr);
     ~TDepoHrkFrm() override;
     TDepoHrkFrm(const TDepoHrkFrm&) = delete;
     TDepoHrkFrm& operator=(const TDepoHrkFrm&) = delete;
@@ -70,7 +72,7 @@ public:
     // The report "Yazdır" previews; false (with the reason) when the template is missing.
     bool buildReport(Report& report, QString* error = nullptr) const;
 
-    DepoHrkEditor& editor() { return *editor_; }
+    stock::DepoHrkEditor& editor() { return *editor_; }
     QTableWidget* grid() const { return grid_; }
     QLabel* noticeLabel() const { return notice_; }
     QLabel* serialLabel() const { return serialWarning_; }
@@ -103,12 +105,12 @@ private:
     Column entryColumnAfterStock() const;
     int currentLine() const;
     void cellEntered(int row, Column column);
-    void splitsConfirmed(const QVector<ColourSizeSplit>& splits);
+    void splitsConfirmed(const QVector<stock::ColourSizeSplit>& splits);
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     const QString docKind_;
     const bool viewer_;
-    std::unique_ptr<DepoHrkEditor> editor_;
+    std::unique_ptr<stock::DepoHrkEditor> editor_;
     bool prepared_ = false;
     bool filling_ = false;
 

@@ -16,7 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TDepoFrm::TDepoFrm(Transaction& tr, QWidget* parent)
+TDepoFrm::TDepoFrm(db::Transaction& tr, QWidget* parent)
     : ModuleWindow(parent, QLatin1String(ModuleKey)), tr_(tr)
 {
     setObjectName(QStringLiteral("DepoFrm"));
@@ -123,19 +123,19 @@ void TDepoFrm::saveWarehouse()
 {
     if (!editing_)
         return;
-    if (!allowSaveRecord(refNo_ > 0)) {
+    if (!core::allowSaveRecord(refNo_ > 0)) {
         showCurrent(); // the stored row shows again as it is
         return;
     }
     int refNo = 0;
-    if (!runSave(
+    if (!core::runSave(
             [&] {
                 refNo = list_->store().save({{QStringLiteral("REFNO"), refNo_},
                                              {QStringLiteral("DEPOADI"), name_->text().trimmed()},
                                              {QStringLiteral("ADRES"), address_->text()},
                                              {QStringLiteral("TEL"), phone_->text()}});
             },
-            DoneMessage::Skip)) {
+            core::DoneMessage::Skip)) {
         showCurrent(); // the refused text goes; the stored row shows again
         return;
     }
@@ -143,7 +143,7 @@ void TDepoFrm::saveWarehouse()
     list_->rows().locate(QStringLiteral("REFNO"), refNo);
     showCurrent();
     fillDefaults();
-    showSaveDone();
+    core::showSaveDone();
 }
 
 void TDepoFrm::removeWarehouse()
@@ -159,25 +159,25 @@ void TDepoFrm::removeWarehouse()
         return;
     showCurrent();
     fillDefaults();
-    showDeleteDone();
+    core::showDeleteDone();
 }
 
 void TDepoFrm::confirmAndClose()
 {
-    if (defaultChanged_ && !allowSaveRecord(true)) { // the settings row stays as stored
+    if (defaultChanged_ && !core::allowSaveRecord(true)) { // the settings row stays as stored
         defaultChanged_ = false;
         fillDefaults();
         return;
     }
     if (defaultChanged_) {
-        if (!runSave(
+        if (!core::runSave(
                 [&] {
                     // Only DEFDEPO is written; the program's copy follows.
                     const int chosen = default_->currentData().toInt();
                     stock::CompanySettingsStore(tr_).update(
                         {{QStringLiteral("DEFDEPO"), chosen > 0 ? QVariant(chosen) : QVariant()}});
                 },
-                DoneMessage::Skip))
+                core::DoneMessage::Skip))
             return;
         defaultChanged_ = false;
     }

@@ -6,13 +6,15 @@
 class EnterLineEdit;
 class QComboBox;
 class ReferenceList;
+namespace db {
 class Transaction;
+}
 
 class TDepoFrm : public ModuleWindow
 {
     Q_OBJECT
 public:
-    explicit TDepoFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TDepoFrm(db::Transaction& tr, QWidget* parent = nullptr);
     ~TDepoFrm() override;
 
     static constexpr const char* ModuleKey = "DepoFrm";
@@ -31,7 +33,7 @@ private:
     void showCurrent();
     void fillDefaults();
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     ReferenceList* list_ = nullptr;
     EnterLineEdit* name_ = nullptr;
     EnterLineEdit* address_ = nullptr;

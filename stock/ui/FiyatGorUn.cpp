@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-TFiyatGorFrm::TFiyatGorFrm(Transaction& tr, int stockRefNo, QWidget* parent)
+TFiyatGorFrm::TFiyatGorFrm(db::Transaction& tr, int stockRefNo, QWidget* parent)
     : QDialog(parent), tr_(tr), stock_(stockRefNo)
 {
     setObjectName(QStringLiteral("FiyatGorFrm"));
@@ -25,7 +25,7 @@ TFiyatGorFrm::TFiyatGorFrm(Transaction& tr, int stockRefNo, QWidget* parent)
         prices_[i]->setReadOnly(true);
         prices_[i]->setObjectName(QStringLiteral("Fiyat%1").arg(i + 1));
         if (row)
-            prices_[i]->setText(formatFixed(row->SF[i], 2));
+            prices_[i]->setText(platform::formatFixed(row->SF[i], 2));
         prices_[i]->installEventFilter(this);
         layout->addRow(QStringLiteral("Fiyat (%1)").arg(i + 1), prices_[i]);
     }
@@ -34,7 +34,8 @@ TFiyatGorFrm::TFiyatGorFrm(Transaction& tr, int stockRefNo, QWidget* parent)
     layout->addRow(new QLabel(QStringLiteral("Seçeceğiniz Fiyat Üzerinde Çift Tıklayınız"), this));
 }
 
-std::optional<Decimal> TFiyatGorFrm::askPrice(Transaction& tr, int stockRefNo, QWidget* parent)
+std::optional<db::Decimal> TFiyatGorFrm::askPrice(db::Transaction& tr, int stockRefNo,
+                                                  QWidget* parent)
 {
     TFiyatGorFrm viewer(tr, stockRefNo, parent);
     viewer.exec();
@@ -43,7 +44,7 @@ std::optional<Decimal> TFiyatGorFrm::askPrice(Transaction& tr, int stockRefNo, Q
 
 void TFiyatGorFrm::choose(int index)
 {
-    chosen_ = SalePrices::viewerPrice(tr_, stock_, index, session().WorkDate);
+    chosen_ = SalePrices::viewerPrice(tr_, stock_, index, core::session().WorkDate);
     accept();
 }
 

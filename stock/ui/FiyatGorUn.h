@@ -7,31 +7,34 @@
 #include <QDialog>
 #include <optional>
 
+namespace db {
 class Transaction;
+}
 class QLineEdit;
 
 class TFiyatGorFrm : public QDialog
 {
     Q_OBJECT
 public:
-    TFiyatGorFrm(Transaction& tr, int stockRefNo, QWidget* parent = nullptr);
+    TFiyatGorFrm(db::Transaction& tr, int stockRefNo, QWidget* parent = nullptr);
     TFiyatGorFrm(const TFiyatGorFrm&) = delete;
     TFiyatGorFrm& operator=(const TFiyatGorFrm&) = delete;
 
     // Shows the prices of the stock modally over parent; the price chosen, or none.
-    static std::optional<Decimal> askPrice(Transaction& tr, int stockRefNo, QWidget* parent);
+    static std::optional<db::Decimal> askPrice(db::Transaction& tr, int stockRefNo,
+                                               QWidget* parent);
 
     // A double-click on "Fiyat (index)", 1..4.
     void choose(int index);
     // The price chosen; none before a choice.
-    std::optional<Decimal> chosenPrice() const { return chosen_; }
+    std::optional<db::Decimal> chosenPrice() const { return chosen_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
     int stock_;
     QLineEdit* prices_[4] = {};
-    std::optional<Decimal> chosen_;
+    std::optional<db::Decimal> chosen_;
 };

@@ -88,21 +88,23 @@ void TGeometriFrm::setKind(int kind)
 void TGeometriFrm::setDimensions(double dim1, double dim2)
 {
     if (dims_[shape_][0])
-        dims_[shape_][0]->setText(formatPlain(dim1));
+        dims_[shape_][0]->setText(platform::formatPlain(dim1));
     if (dims_[shape_][1])
-        dims_[shape_][1]->setText(formatPlain(dim2));
+        dims_[shape_][1]->setText(platform::formatPlain(dim2));
 }
 
 void TGeometriFrm::recompute()
 {
     auto value = [this](int d) {
-        return dims_[shape_][d] ? parseTypedNumber(dims_[shape_][d]->text()).value_or(0) : 0.0;
+        return dims_[shape_][d] ? platform::parseTypedNumber(dims_[shape_][d]->text()).value_or(0)
+                                : 0.0;
     };
     const auto r = measure::geometry(shape_, value(0), value(1));
     area_ = r.area;
     perimeter_ = r.perimeter;
-    result_->setText(QStringLiteral("Hesaplanan Alan : %1 m2    Hesaplanan Çevre : %2 mt. (mtul)")
-                         .arg(formatFixed(area_, 4), formatFixed(perimeter_, 4)));
+    result_->setText(
+        QStringLiteral("Hesaplanan Alan : %1 m2    Hesaplanan Çevre : %2 mt. (mtul)")
+            .arg(platform::formatFixed(area_, 4), platform::formatFixed(perimeter_, 4)));
 }
 
 void TGeometriFrm::confirm()
@@ -110,8 +112,10 @@ void TGeometriFrm::confirm()
     GeometryChoice c;
     c.calcKind = perimeterKind_->isChecked() ? 1 : 0;
     c.shape = shape_;
-    c.dim1 = dims_[shape_][0] ? parseTypedNumber(dims_[shape_][0]->text()).value_or(0) : 0;
-    c.dim2 = dims_[shape_][1] ? parseTypedNumber(dims_[shape_][1]->text()).value_or(0) : 0;
+    c.dim1 =
+        dims_[shape_][0] ? platform::parseTypedNumber(dims_[shape_][0]->text()).value_or(0) : 0;
+    c.dim2 =
+        dims_[shape_][1] ? platform::parseTypedNumber(dims_[shape_][1]->text()).value_or(0) : 0;
     c.area = area_;
     c.perimeter = perimeter_;
     choice_ = c;

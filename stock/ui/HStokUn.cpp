@@ -32,10 +32,10 @@ enum Column { ColName = 0, ColBrand = 1, ColGroup = 2, ColUnit = 3, ColBarcode =
 using NameList = QList<QPair<QString, int>>;
 
 // A reference list by name: (name, key) in the order of the lookup.
-NameList listOf(const NamedKeys& keys)
+NameList listOf(const core::NamedKeys& keys)
 {
     NameList out;
-    for (const NamedKey& k : keys)
+    for (const core::NamedKey& k : keys)
         out.append({k.name, k.refNo});
     return out;
 }
@@ -98,7 +98,7 @@ private:
 
 } // namespace
 
-THStokFrm::THStokFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+THStokFrm::THStokFrm(db::Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
 {
     setObjectName(QStringLiteral("HStokFrm"));
     setWindowTitle(QStringLiteral("Hızlı Stok Tanımlama"));
@@ -114,8 +114,8 @@ THStokFrm::THStokFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr
         groups_ = namesOf(groupList);
         units_ = namesOf(unitList);
         rows_ = quickstock::load(tr_);
-    } catch (const DbError& e) {
-        ShowMsgBox(e.message(), QStringLiteral("Dikkat"));
+    } catch (const db::DbError& e) {
+        core::ShowMsgBox(e.message(), QStringLiteral("Dikkat"));
     }
 
     grid_ = new EnterTableWidget(0, 6, this);
@@ -124,7 +124,8 @@ THStokFrm::THStokFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr
         {QStringLiteral("Stok Adı"), QStringLiteral("Marka"), QStringLiteral("Grup"),
          QStringLiteral("Birim"), QStringLiteral("Barkod"), QStringLiteral("Satış Fiyatı (1)")});
     grid_->setItemDelegate(new QuickDelegate(brandList, groupList, unitList, grid_));
-    grid_->setItemDelegateForColumn(ColPrice, new NumberItemDelegate(NumberRule::decimal(), grid_));
+    grid_->setItemDelegateForColumn(ColPrice,
+                                    new NumberItemDelegate(platform::NumberRule::decimal(), grid_));
     grid_->horizontalHeader()->setSectionResizeMode(ColName, QHeaderView::Stretch);
     for (const int c : {ColBrand, ColGroup, ColUnit})
         grid_->setColumnWidth(c, 130);
@@ -177,7 +178,8 @@ void THStokFrm::showRows()
             grid_->setItem(r, ColBrand + i, item);
         }
         grid_->setItem(r, ColBarcode, new QTableWidgetItem(row.BARKOD));
-        auto* price = new QTableWidgetItem(formatNumber(row.SF1, QStringLiteral(",0.00##")));
+        auto* price =
+            new QTableWidgetItem(platform::formatNumber(row.SF1, QStringLiteral(",0.00##")));
         price->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid_->setItem(r, ColPrice, price);
     }
@@ -192,7 +194,7 @@ void THStokFrm::appendRow()
 }
 
 void THStokFrm::setRow(int row, const QString& name, int brand, int group, int unit,
-                       const QString& barcode, const Decimal& price)
+                       const QString& barcode, const db::Decimal& price)
 {
     grid_->item(row, ColName)->setText(name);
     const std::pair<int, const QHash<int, QString>*> lists[] = {
@@ -203,7 +205,7 @@ void THStokFrm::setRow(int row, const QString& name, int brand, int group, int u
         item->setText(lists[i].second->value(lists[i].first));
     }
     grid_->item(row, ColBarcode)->setText(barcode);
-    grid_->item(row, ColPrice)->setText(editableNumberText(price));
+    grid_->item(row, ColPrice)->setText(platform::editableNumberText(price));
 }
 
 void THStokFrm::cellChanged(QTableWidgetItem* item)
@@ -228,7 +230,8 @@ void THStokFrm::cellChanged(QTableWidgetItem* item)
         row.BARKOD = item->text();
         break;
     case ColPrice:
-        row.SF1 = parseTypedDecimal(item->text(), NumberRule::decimal()).value_or(Decimal());
+        row.SF1 = platform::parseTypedDecimal(item->text(), platform::NumberRule::decimal())
+                      .value_or(db::Decimal());
         break;
     }
     typed_.insert(item->row());
@@ -241,9 +244,9 @@ void THStokFrm::generateBarcode()
         return;
     try {
         grid_->item(row, ColBarcode)
-            ->setText(StockCardStore(tr_).uniqueBarcode(random_, rows_.at(row).REFNO));
-    } catch (const DbError& e) {
-        ShowMsgBox(e.message(), QStringLiteral("Dikkat"));
+            ->setText(stock::StockCardStore(tr_).uniqueBarcode(random_, rows_.at(row).REFNO));
+    } catch (const db::DbError& e) {
+        core::ShowMsgBox(e.message(), QStringLiteral("Dikkat"));
     }
 }
 
@@ -253,11 +256,11 @@ bool THStokFrm::postRows()
     std::sort(pending.begin(), pending.end());
     for (const int r : pending) {
         // A stored card changed by an edit-restricted clerk goes back to what is stored.
-        if (!allowSaveRecord(rows_[r].REFNO > 0)) {
+        if (!core::allowSaveRecord(rows_[r].REFNO > 0)) {
             restoreStoredRows();
             return false;
         }
-        if (!runSave([&] { quickstock::saveRow(tr_, rows_[r]); }, DoneMessage::Skip))
+        if (!core::runSave([&] { quickstock::saveRow(tr_, rows_[r]); }, core::DoneMessage::Skip))
             return false;
         typed_.remove(r);
     }
@@ -269,8 +272,8 @@ void THStokFrm::restoreStoredRows()
     QVector<stock::QuickStockRow> stored;
     try {
         stored = quickstock::load(tr_);
-    } catch (const DbError& e) {
-        ShowMsgBox(e.message(), QStringLiteral("Dikkat"));
+    } catch (const db::DbError& e) {
+        core::ShowMsgBox(e.message(), QStringLiteral("Dikkat"));
         return;
     }
     // The stored rows as they are; the new rows typed and not written yet stay.
@@ -289,7 +292,7 @@ void THStokFrm::restoreStoredRows()
 void THStokFrm::saveClicked()
 {
     if (postRows())
-        showSaveDone();
+        core::showSaveDone();
 }
 
 void THStokFrm::done(int result)

@@ -10,13 +10,15 @@
 
 class QTableWidget;
 class QTableWidgetItem;
+namespace db {
 class Transaction;
+}
 
 class THStokFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit THStokFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit THStokFrm(db::Transaction& tr, QWidget* parent = nullptr);
 
     QTableWidget* grid() const { return grid_; }
     const QVector<stock::QuickStockRow>& rows() const { return rows_; }
@@ -25,7 +27,7 @@ public:
     void appendRow();
     // What the clerk types into a row; lists by key.
     void setRow(int row, const QString& name, int brand, int group, int unit,
-                const QString& barcode, const Decimal& price);
+                const QString& barcode, const db::Decimal& price);
     // "Otomatik Barkod" (F11) on the current row.
     void generateBarcode();
     // Writes the rows typed since they were last written; false after an error message. A
@@ -47,7 +49,7 @@ private:
     void restoreStoredRows();
     void cellChanged(QTableWidgetItem* item);
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     QTableWidget* grid_ = nullptr;
     QVector<stock::QuickStockRow> rows_;
     QSet<int> typed_; // rows changed since they were written

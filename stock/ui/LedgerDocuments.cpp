@@ -36,19 +36,20 @@ void openLedgerDocument(QWidget* parent, const QString& evrakTipi, int evrakRefN
     const auto target = ledgerDocumentTarget(evrakTipi);
     if (!target || evrakRefNo <= 0)
         return;
-    const MainCommand* menu = findCommand(target->commandId);
-    if (!menu || !commandAllowed(*menu, session().UserName, session().RightsList)) {
-        ShowMsgBox(rightsMessage(), rightsCaption());
+    const core::MainCommand* menu = core::findCommand(target->commandId);
+    if (!menu ||
+        !core::commandAllowed(*menu, core::session().UserName, core::session().RightsList)) {
+        core::ShowMsgBox(core::rightsMessage(), core::rightsCaption());
         return;
     }
     const WindowOpener opener = windowOpener(target->windowClass);
     if (!opener) {
-        ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+        core::ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
         return;
     }
-    MainCommand c;
+    core::MainCommand c;
     c.id = target->windowClass;
-    c.kind = CommandKind::Modal;
+    c.kind = core::CommandKind::Modal;
     c.windowClass = target->windowClass;
     c.docKind = target->viewerKind;
     c.variant = evrakRefNo;

@@ -30,28 +30,28 @@ std::optional<double> cellNumber(const QTableWidget* grid, int row, int column)
     const QTableWidgetItem* item = grid->item(row, column);
     if (!item || item->text().trimmed().isEmpty())
         return std::nullopt;
-    return parseTypedNumber(item->text(), NumberRule::decimal());
+    return platform::parseTypedNumber(item->text(), platform::NumberRule::decimal());
 }
 
 QTableWidget* numberGrid(const QStringList& captions, QWidget* parent)
 {
     auto* grid = new EnterTableWidget(1, captions.size(), parent);
     grid->setHorizontalHeaderLabels(captions);
-    grid->setItemDelegate(new NumberItemDelegate(NumberRule::decimal(), grid));
+    grid->setItemDelegate(new NumberItemDelegate(platform::NumberRule::decimal(), grid));
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     return grid;
 }
 
-void fill(QComboBox* combo, const NamedKeys& rows)
+void fill(QComboBox* combo, const core::NamedKeys& rows)
 {
     combo->addItem(QString(), 0);
-    for (const NamedKey& r : rows)
+    for (const core::NamedKey& r : rows)
         combo->addItem(r.name, r.refNo);
 }
 
 } // namespace
 
-TOtoStok::TOtoStok(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TOtoStok::TOtoStok(db::Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
 {
     setObjectName(QStringLiteral("OtoStok"));
     setWindowTitle(QStringLiteral("Otomatik Stok Oluşturma"));
@@ -64,8 +64,8 @@ TOtoStok::TOtoStok(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
     try {
         fill(example_, StockLookups::stocks(tr_));
         fill(unit_, StockLookups::units(tr_));
-    } catch (const DbError& e) {
-        ShowMsgBox(e.message(), QStringLiteral("Dikkat"));
+    } catch (const db::DbError& e) {
+        core::ShowMsgBox(e.message(), QStringLiteral("Dikkat"));
     }
     start_ = new EnterLineEdit(this);
     start_->setObjectName(QStringLiteral("AdBaslangic"));
@@ -89,8 +89,8 @@ TOtoStok::TOtoStok(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
     altUnit_->setObjectName(QStringLiteral("AltBirimVar"));
     factor_ = new EnterLineEdit(this);
     factor_->setObjectName(QStringLiteral("Katsayi"));
-    setNumberInput(factor_, NumberRule::decimal());
-    factor_->setText(editableNumberText(1));
+    setNumberInput(factor_, platform::NumberRule::decimal());
+    factor_->setText(platform::editableNumberText(1));
     apply_ = new EnterComboBox(this);
     apply_->setObjectName(QStringLiteral("Uygulama"));
     apply_->addItems({QStringLiteral("1 / Bulunan Ağırlık"), QStringLiteral("Bulunan Ağırlık")});
@@ -163,14 +163,14 @@ void TOtoStok::chooseUnit(int unitRefNo)
 void TOtoStok::addSize(double en, double boy)
 {
     const int row = sizes_->rowCount() - 1; // the empty last row
-    sizes_->setItem(row, 0, new QTableWidgetItem(editableNumberText(en)));
-    sizes_->setItem(row, 1, new QTableWidgetItem(editableNumberText(boy)));
+    sizes_->setItem(row, 0, new QTableWidgetItem(platform::editableNumberText(en)));
+    sizes_->setItem(row, 1, new QTableWidgetItem(platform::editableNumberText(boy)));
 }
 
 void TOtoStok::addWeight(double weight)
 {
     weights_->setItem(weights_->rowCount() - 1, 0,
-                      new QTableWidgetItem(editableNumberText(weight)));
+                      new QTableWidgetItem(platform::editableNumberText(weight)));
 }
 
 void TOtoStok::keepEmptyLastRow(QTableWidget* grid)
@@ -202,7 +202,8 @@ stock::BulkVariantRequest TOtoStok::request() const
     }
     r.alternativeUnit = altUnit_->isChecked();
     r.unitRefNo = unit_->currentData().toInt();
-    r.factor = parseTypedNumber(factor_->text(), NumberRule::decimal()).value_or(0);
+    r.factor =
+        platform::parseTypedNumber(factor_->text(), platform::NumberRule::decimal()).value_or(0);
     r.apply = apply_->currentIndex();
     return r;
 }
@@ -213,35 +214,37 @@ void TOtoStok::refreshPreview()
     const double weight = r.alternativeUnit ? bulkvariants::firstWeight(r) : 0;
     const double multiplier = r.alternativeUnit ? bulkvariants::firstMultiplier(r) : 0;
     // Multipliers are small fractions: shown with their digits, never in exponent form.
-    weightShown_->setText(formatNumber(weight, QStringLiteral("0.##########")));
-    multiplierShown_->setText(formatNumber(multiplier, QStringLiteral("0.##########")));
+    weightShown_->setText(platform::formatNumber(weight, QStringLiteral("0.##########")));
+    multiplierShown_->setText(platform::formatNumber(multiplier, QStringLiteral("0.##########")));
 }
 
 QVector<int> TOtoStok::createStocks()
 {
     const stock::BulkVariantRequest r = request();
     if (r.exampleStock == 0) {
-        ShowMsgBox(QStringLiteral("ÖRNEK STOK SEÇMELİSİNİZ !"), QStringLiteral("DİKKAT"));
+        core::ShowMsgBox(QStringLiteral("ÖRNEK STOK SEÇMELİSİNİZ !"), QStringLiteral("DİKKAT"));
         return {};
     }
     if (r.alternativeUnit && r.unitRefNo == 0) {
-        ShowMsgBox(QStringLiteral("ALTERNATİF BİRİMİ SEÇMELİSİNİZ !"), QStringLiteral("DİKKAT"));
+        core::ShowMsgBox(QStringLiteral("ALTERNATİF BİRİMİ SEÇMELİSİNİZ !"),
+                         QStringLiteral("DİKKAT"));
         return {};
     }
     const int n = bulkvariants::count(r);
     if (n == 0)
         return {};
-    if (ShowMsgBox(QStringLiteral("Toplam ") + QString::number(n) +
-                       QStringLiteral(" Stok Oluşturulacak. Eminmisiniz?"),
-                   QStringLiteral("DİKKAT"), 0, 0, MsgDlgType::Confirmation,
-                   MsgDlgButton::Yes | MsgDlgButton::No) == mrNo)
+    if (core::ShowMsgBox(QStringLiteral("Toplam ") + QString::number(n) +
+                             QStringLiteral(" Stok Oluşturulacak. Eminmisiniz?"),
+                         QStringLiteral("DİKKAT"), 0, 0, core::MsgDlgType::Confirmation,
+                         core::MsgDlgButton::Yes | core::MsgDlgButton::No) == core::mrNo)
         return {};
     QVector<int> keys;
-    if (!runSave([&] {
+    if (!core::runSave([&] {
             try {
                 keys = bulkvariants::create(tr_, r);
             } catch (const std::invalid_argument&) {
-                ShowMsgBox(QStringLiteral("ÖRNEK STOK SEÇMELİSİNİZ !"), QStringLiteral("DİKKAT"));
+                core::ShowMsgBox(QStringLiteral("ÖRNEK STOK SEÇMELİSİNİZ !"),
+                                 QStringLiteral("DİKKAT"));
                 return false;
             }
             return true;

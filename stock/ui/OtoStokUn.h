@@ -9,13 +9,15 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QTableWidget;
+namespace db {
 class Transaction;
+}
 
 class TOtoStok : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TOtoStok(Transaction& tr, QWidget* parent = nullptr);
+    explicit TOtoStok(db::Transaction& tr, QWidget* parent = nullptr);
 
     QComboBox* example() const { return example_; }
     QLineEdit* nameStart() const { return start_; }
@@ -45,7 +47,7 @@ private:
     void refreshPreview();
     void keepEmptyLastRow(QTableWidget* grid);
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     QComboBox* example_ = nullptr;
     QLineEdit* start_ = nullptr;
     QLineEdit* end_ = nullptr;

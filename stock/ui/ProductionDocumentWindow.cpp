@@ -96,7 +96,7 @@ QHBoxLayout* ProductionDocumentWindow::buttonRow(const QList<QPushButton*>& butt
 
 QDate ProductionDocumentWindow::newDocumentDate()
 {
-    return session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate();
+    return core::session().WorkDate.isValid() ? core::session().WorkDate : QDate::currentDate();
 }
 
 void ProductionDocumentWindow::editDocument()
@@ -127,7 +127,7 @@ void ProductionDocumentWindow::applyDefaultSeries()
 
 void ProductionDocumentWindow::setSeries(const QString& series)
 {
-    series_->setText(TrUpperCase(series).left(4));
+    series_->setText(core::TrUpperCase(series).left(4));
     if (const auto next = numbering_->proposeNumber(series_->text()))
         number_->setText(QString::number(*next));
 }

@@ -69,13 +69,13 @@ protected:
                 return false;
             show(*d);
             return true;
-        } catch (const DbError& e) {
+        } catch (const db::DbError& e) {
             production::showDbError(e);
             return false;
         }
     }
 
-    EditGuard guard_;
+    core::EditGuard guard_;
     SeriesNumberEdits* numbering_ = nullptr; // the series focus, numbering and look-ups
     bool modified_ = false;
     bool loading_ = false;

@@ -68,7 +68,8 @@ QTableWidget* makeGrid(QWidget* parent, const QStringList& headers, const QList<
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     for (int c : numberColumns)
-        grid->setItemDelegateForColumn(c, new NumberItemDelegate(NumberRule::decimal(), grid));
+        grid->setItemDelegateForColumn(
+            c, new NumberItemDelegate(platform::NumberRule::decimal(), grid));
     return grid;
 }
 
@@ -80,27 +81,29 @@ void setCell(QTableWidget* grid, int row, int column, const QString& text, bool 
     grid->setItem(row, column, item);
 }
 
-void setNumberCell(QTableWidget* grid, int row, int column, const Decimal& value, bool editable)
+void setNumberCell(QTableWidget* grid, int row, int column, const db::Decimal& value, bool editable)
 {
-    setCell(grid, row, column, editable ? editableNumberText(value) : numberText(value), editable);
+    setCell(grid, row, column, editable ? platform::editableNumberText(value) : numberText(value),
+            editable);
     grid->item(row, column)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
-Decimal cellNumber(const QTableWidget* grid, int row, int column)
+db::Decimal cellNumber(const QTableWidget* grid, int row, int column)
 {
     const QTableWidgetItem* item = grid->item(row, column);
     if (!item)
         return {};
-    return typedAmount(item->text()).value_or(Decimal()); // beyond the range: overflow_error
+    return core::typedAmount(item->text())
+        .value_or(db::Decimal()); // beyond the range: overflow_error
 }
 
-int pickStock(Transaction& tr, QWidget* parent)
+int pickStock(db::Transaction& tr, QWidget* parent)
 {
     return TStkListFrm::pickStock(tr, parent).value_or(0);
 }
 
-std::optional<Decimal> convertedQuantity(Transaction& tr, QWidget* parent, int stockRefNo,
-                                         const QString& stockName)
+std::optional<db::Decimal> convertedQuantity(db::Transaction& tr, QWidget* parent, int stockRefNo,
+                                             const QString& stockName)
 {
     TBirimCevirFrm dialog(tr, stockRefNo, stockName, parent);
     return dialog.run();
@@ -108,7 +111,7 @@ std::optional<Decimal> convertedQuantity(Transaction& tr, QWidget* parent, int s
 
 bool loadReport(Report& report, const QString& file, QString* error)
 {
-    if (report.load(programFolder(), file))
+    if (report.load(core::programFolder(), file))
         return true;
     if (error)
         *error = report.error();
@@ -128,13 +131,14 @@ QAction* addKey(QWidget* window, QWidget* on, const QString& text, const QKeySeq
 
 bool confirmDelete(const QString& question)
 {
-    return ShowMsgBox(question, QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Confirmation,
-                      MsgDlgButton::Yes | MsgDlgButton::No) == mrYes;
+    return core::ShowMsgBox(question, QStringLiteral("Dikkat"), 0, 0,
+                            core::MsgDlgType::Confirmation,
+                            core::MsgDlgButton::Yes | core::MsgDlgButton::No) == core::mrYes;
 }
 
-void showDbError(const DbError& e)
+void showDbError(const db::DbError& e)
 {
-    showError(e);
+    core::showError(e);
 }
 
 } // namespace production
@@ -147,7 +151,7 @@ ProductionListDialog::ProductionListDialog(const QString& caption, const QString
     auto* layout = new QVBoxLayout(this);
     if (!dateKey.isEmpty()) {
         QDate start, end;
-        GetDefaultDateRange(dateKey, 0, start, end);
+        core::GetDefaultDateRange(dateKey, 0, start, end);
         from_ = new QDateEdit(start, this);
         to_ = new QDateEdit(end, this);
         from_->setCalendarPopup(true);

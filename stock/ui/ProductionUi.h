@@ -14,14 +14,18 @@
 #include <functional>
 #include <optional>
 
+namespace db {
 class DbError;
+}
 class QAction;
 class QComboBox;
 class QKeySequence;
 class Report;
 class QTableWidget;
 class QDateEdit;
+namespace db {
 class Transaction;
+}
 
 namespace production {
 
@@ -35,18 +39,18 @@ void setComboKey(QComboBox* box, int key);
 QTableWidget* makeGrid(QWidget* parent, const QStringList& headers,
                        const QList<int>& numberColumns = {});
 void setCell(QTableWidget* grid, int row, int column, const QString& text, bool editable = false);
-void setNumberCell(QTableWidget* grid, int row, int column, const Decimal& value,
+void setNumberCell(QTableWidget* grid, int row, int column, const db::Decimal& value,
                    bool editable = false);
 // A number cell read exactly from its typed text (0 when empty or not a number); a number
 // beyond the range of an amount throws std::overflow_error.
-Decimal cellNumber(const QTableWidget* grid, int row, int column);
+db::Decimal cellNumber(const QTableWidget* grid, int row, int column);
 
 // The stock list picker; the chosen stock, or 0.
-int pickStock(Transaction& tr, QWidget* parent);
+int pickStock(db::Transaction& tr, QWidget* parent);
 // The unit converter for a stock: the quantity in the base unit, or none when it was
 // cancelled.
-std::optional<Decimal> convertedQuantity(Transaction& tr, QWidget* parent, int stockRefNo,
-                                         const QString& stockName);
+std::optional<db::Decimal> convertedQuantity(db::Transaction& tr, QWidget* parent, int stockRefNo,
+                                             const QString& stockName);
 
 // Loads the print layout of a document; false with the reason when it cannot.
 bool loadReport(Report& report, const QString& file, QString* error);
@@ -58,7 +62,7 @@ QAction* addKey(QWidget* window, QWidget* on, const QString& text, const QKeySeq
 // Asks the delete question with yes and no; true on yes.
 bool confirmDelete(const QString& question);
 // "Hata :" and the text of a database error.
-void showDbError(const DbError& e);
+void showDbError(const db::DbError& e);
 
 } // namespace production
 

@@ -14,10 +14,10 @@ namespace {
 
 template <class Window> void registerModule(const QString& windowClass)
 {
-    registerWindowOpener(windowClass, [](const MainCommand&) -> QWidget* {
-        if (!dm)
+    registerWindowOpener(windowClass, [](const core::MainCommand&) -> QWidget* {
+        if (!core::dm)
             return nullptr;
-        auto* w = new Window(dm->KondTR);
+        auto* w = new Window(core::dm->KondTR);
         QObject::connect(w, &Window::moduleClosed, &formtmp(),
                          [](const QString& key) { formtmp().unregister(key); });
         QObject::connect(w, &Window::hideRequested, &formtmp(), [w] { formtmp().hideWindow(w); });
@@ -29,10 +29,10 @@ template <class Window> void registerModule(const QString& windowClass)
 
 void registerProductionWindows()
 {
-    registerWindowOpener(QStringLiteral("TStkMalRapFrm"), [](const MainCommand&) -> QWidget* {
-        if (!dm)
+    registerWindowOpener(QStringLiteral("TStkMalRapFrm"), [](const core::MainCommand&) -> QWidget* {
+        if (!core::dm)
             return nullptr;
-        return new TStkMalRapFrm(dm->KondTR);
+        return new TStkMalRapFrm(core::dm->KondTR);
     });
     registerModule<TUrunFrm>(QStringLiteral("TUrunFrm"));
     registerModule<TUrSevkFrm>(QStringLiteral("TUrSevkFrm"));

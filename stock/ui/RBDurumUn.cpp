@@ -8,28 +8,31 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-TRBDurumFrm::TRBDurumFrm(Transaction& tr, int stockRefNo, int depotRefNo, QWidget* parent)
+TRBDurumFrm::TRBDurumFrm(db::Transaction& tr, int stockRefNo, int depotRefNo, QWidget* parent)
     : QDialog(parent), tr_(tr), stockRefNo_(stockRefNo), depotRefNo_(depotRefNo)
 {
     setObjectName(QStringLiteral("RBDurumFrm"));
     setWindowTitle(QStringLiteral("Renk / Beden Dağılımı"));
     resize(520, 360);
     const QString format = QStringLiteral(",0.00###");
-    table_.addField(QStringLiteral("RENK"), MemFieldType::Text, 30).label = QStringLiteral("Renk");
-    table_.addField(QStringLiteral("BEDEN"), MemFieldType::Text, 20).label =
+    table_.addField(QStringLiteral("RENK"), platform::MemFieldType::Text, 30).label =
+        QStringLiteral("Renk");
+    table_.addField(QStringLiteral("BEDEN"), platform::MemFieldType::Text, 20).label =
         QStringLiteral("Beden");
-    MemField& in = table_.addField(QStringLiteral("TOPGMIK"), MemFieldType::Float);
+    platform::MemField& in =
+        table_.addField(QStringLiteral("TOPGMIK"), platform::MemFieldType::Float);
     in.label = QStringLiteral("Top. Giren");
     in.displayFormat = format;
-    MemField& out = table_.addField(QStringLiteral("TOPCMIK"), MemFieldType::Float);
+    platform::MemField& out =
+        table_.addField(QStringLiteral("TOPCMIK"), platform::MemFieldType::Float);
     out.label = QStringLiteral("Top. Çıkan");
     out.displayFormat = format;
-    MemField& balance = table_.addCalculatedField(
-        QStringLiteral("BAKIYE"), MemFieldType::Float, [](const MemRecord& r) {
+    platform::MemField& balance = table_.addCalculatedField(
+        QStringLiteral("BAKIYE"), platform::MemFieldType::Float, [](const platform::MemRecord& r) {
             // The binary sums taken at the decimals they stand for: 0.1 + 0.2 in less 0.3 out
             // is 0, not a residue of 5.55e-17.
-            return (Decimal::fromVariant(r.value(QStringLiteral("TOPGMIK"))) -
-                    Decimal::fromVariant(r.value(QStringLiteral("TOPCMIK"))))
+            return (db::Decimal::fromVariant(r.value(QStringLiteral("TOPGMIK"))) -
+                    db::Decimal::fromVariant(r.value(QStringLiteral("TOPCMIK"))))
                 .toDouble();
         });
     balance.label = QStringLiteral("Bakiye");

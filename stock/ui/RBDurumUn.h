@@ -7,21 +7,23 @@
 
 class DataGrid;
 class QLabel;
+namespace db {
 class Transaction;
+}
 
 class TRBDurumFrm : public QDialog
 {
     Q_OBJECT
 public:
     // The stock and the warehouse (0 = all warehouses), handed over by the opener.
-    TRBDurumFrm(Transaction& tr, int stockRefNo, int depotRefNo, QWidget* parent = nullptr);
+    TRBDurumFrm(db::Transaction& tr, int stockRefNo, int depotRefNo, QWidget* parent = nullptr);
     ~TRBDurumFrm() override;
 
     int stockRefNo() const { return stockRefNo_; }
     int depotRefNo() const { return depotRefNo_; }
 
     DataGrid* grid() const { return grid_; }
-    MemTable& rows() { return table_; }
+    platform::MemTable& rows() { return table_; }
     QString stockName() const;
 
     // Reads the stock and its balances (what showing the window does).
@@ -31,10 +33,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
     const int stockRefNo_;
     const int depotRefNo_;
-    MemTable table_;
+    platform::MemTable table_;
     DataGrid* grid_ = nullptr;
     QLabel* name_ = nullptr;
 };

@@ -9,19 +9,20 @@
 #include <QKeyEvent>
 #include <QTableView>
 
-ReferenceList::ReferenceList(Transaction& tr, const stock::ReferenceTable& table,
+ReferenceList::ReferenceList(db::Transaction& tr, const stock::ReferenceTable& table,
                              const QStringList& captions, QObject* parent)
     : QObject(parent), table_(table), store_(tr, table)
 {
     for (int i = 0; i < table_.columns.size(); ++i) {
         const QString& c = table_.columns[i];
         const bool rate = c == QLatin1String("ORAN");
-        MemField& f = rows_.addField(c, rate ? MemFieldType::Float : MemFieldType::Text);
+        platform::MemField& f =
+            rows_.addField(c, rate ? platform::MemFieldType::Float : platform::MemFieldType::Text);
         f.label = captions.value(i, c);
         if (rate)
             f.displayFormat = QStringLiteral(",0.00");
     }
-    rows_.addField(QStringLiteral("REFNO"), MemFieldType::Integer).visible = false;
+    rows_.addField(QStringLiteral("REFNO"), platform::MemFieldType::Integer).visible = false;
     reload();
 }
 
@@ -37,7 +38,7 @@ DataGrid* ReferenceList::makeEditableGrid(QWidget* parent)
     grid_->setTable(&rows_);
     grid_->setReadOnly(false);
     grid_->view()->installEventFilter(this);
-    connect(&rows_, &MemTable::rowChanged, this, &ReferenceList::storeRow);
+    connect(&rows_, &platform::MemTable::rowChanged, this, &ReferenceList::storeRow);
     return grid_;
 }
 
@@ -80,7 +81,7 @@ void ReferenceList::storeRow(int row)
     for (int f = 0; f < rows_.fieldCount(); ++f)
         values.insert(rows_.field(f).name, rows_.valueAt(row, f));
     const int stored = values.value(QStringLiteral("REFNO")).toInt();
-    if (!allowSaveRecord(stored > 0)) {
+    if (!core::allowSaveRecord(stored > 0)) {
         restoreRow(row, stored);
         return;
     }
@@ -94,8 +95,8 @@ void ReferenceList::storeRow(int row)
             rows_.post();
             storing_ = false;
         }
-    } catch (const DbError& e) {
-        ShowMsgBox(e.message(), QStringLiteral("Hata"));
+    } catch (const db::DbError& e) {
+        core::ShowMsgBox(e.message(), QStringLiteral("Hata"));
     }
 }
 
@@ -138,13 +139,13 @@ bool ReferenceList::removeCurrent()
     if (rows_.recNo() < 0)
         return false;
     const int refNo = rows_.value(QStringLiteral("REFNO")).toInt();
-    if (refNo > 0 && !allowDeleteRecord(true))
+    if (refNo > 0 && !core::allowDeleteRecord(true))
         return false;
     try {
         if (refNo > 0)
             store_.remove(refNo);
-    } catch (const DbError& e) {
-        ShowMsgBox(e.message(), QStringLiteral("Hata"));
+    } catch (const db::DbError& e) {
+        core::ShowMsgBox(e.message(), QStringLiteral("Hata"));
         return false;
     }
     rows_.remove();
@@ -153,9 +154,9 @@ bool ReferenceList::removeCurrent()
 
 bool ReferenceList::removeRow(int refNo)
 {
-    if (!allowDeleteRecord(refNo > 0))
+    if (!core::allowDeleteRecord(refNo > 0))
         return false;
-    if (!runDelete([&] { store_.remove(refNo); }, DoneMessage::Skip))
+    if (!core::runDelete([&] { store_.remove(refNo); }, core::DoneMessage::Skip))
         return false;
     reload();
     return true;

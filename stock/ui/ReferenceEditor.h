@@ -8,18 +8,20 @@
 
 #include <QPointer>
 
+namespace db {
 class Transaction;
+}
 
 class ReferenceList : public QObject
 {
     Q_OBJECT
 public:
     // The columns of the table become fields; captions in the order of table.columns.
-    ReferenceList(Transaction& tr, const stock::ReferenceTable& table, const QStringList& captions,
-                  QObject* parent = nullptr);
+    ReferenceList(db::Transaction& tr, const stock::ReferenceTable& table,
+                  const QStringList& captions, QObject* parent = nullptr);
     ~ReferenceList() override;
 
-    MemTable& rows() { return rows_; }
+    platform::MemTable& rows() { return rows_; }
     stock::ReferenceStore& store() { return store_; }
     DataGrid* grid() const { return grid_; }
     // Makes an editable grid for the list whose posted rows are stored at once (with the
@@ -47,7 +49,7 @@ private:
 
     stock::ReferenceTable table_;
     stock::ReferenceStore store_;
-    MemTable rows_;
+    platform::MemTable rows_;
     QPointer<DataGrid> grid_;
     bool storing_ = false;
 };

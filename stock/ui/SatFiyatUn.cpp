@@ -30,11 +30,11 @@ namespace {
 
 const char* const kPriceFields[4] = {"FSF1", "FSF2", "FSF3", "FSF4"};
 
-void fillCombo(QComboBox* box, const NamedKeys& rows)
+void fillCombo(QComboBox* box, const core::NamedKeys& rows)
 {
     box->clear();
     box->addItem(QString(), 0);
-    for (const NamedKey& r : rows)
+    for (const core::NamedKey& r : rows)
         box->addItem(r.name, r.refNo);
 }
 
@@ -43,7 +43,7 @@ void fillCombo(QComboBox* box, const NamedKeys& rows)
 const char* const TSatFiyatFrm::kNothingToSaveText =
     "KAYDEDİLECEK DEĞİŞİKLİK YOK. FİYATI HÜCREYE YAZIP ENTER'A BASINIZ";
 
-TSatFiyatFrm::TSatFiyatFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TSatFiyatFrm::TSatFiyatFrm(db::Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
 {
     setObjectName(QStringLiteral("SatFiyatFrm"));
     setWindowTitle(QStringLiteral("Stok Satış Fiyatları"));
@@ -74,20 +74,24 @@ TSatFiyatFrm::TSatFiyatFrm(Transaction& tr, QWidget* parent) : QDialog(parent), 
     banner_->hide();
     layout->addWidget(banner_);
 
-    table_.addField(QStringLiteral("REFNO"), MemFieldType::Integer).visible = false;
-    MemField& barcode = table_.addField(QStringLiteral("BARKOD"), MemFieldType::Text, 30);
+    table_.addField(QStringLiteral("REFNO"), platform::MemFieldType::Integer).visible = false;
+    platform::MemField& barcode =
+        table_.addField(QStringLiteral("BARKOD"), platform::MemFieldType::Text, 30);
     barcode.label = QStringLiteral("Barkod");
     barcode.readOnly = true;
-    MemField& name = table_.addField(QStringLiteral("STOKADI"), MemFieldType::Text, 50);
+    platform::MemField& name =
+        table_.addField(QStringLiteral("STOKADI"), platform::MemFieldType::Text, 50);
     name.label = QStringLiteral("Stok Adı");
     name.readOnly = true;
     for (int i = 0; i < 4; ++i) {
-        MemField& f = table_.addField(QString::fromLatin1(kPriceFields[i]), MemFieldType::Float);
+        platform::MemField& f =
+            table_.addField(QString::fromLatin1(kPriceFields[i]), platform::MemFieldType::Float);
         f.label = QStringLiteral("Satış Fiyatı (%1)").arg(i + 1);
         f.displayFormat = QStringLiteral(",0.00##");
     }
     for (const char* hidden : {"GRUPREFNO", "MARKAREFNO", "FREFNO", "DVZREFNO"})
-        table_.addField(QString::fromLatin1(hidden), MemFieldType::Integer).visible = false;
+        table_.addField(QString::fromLatin1(hidden), platform::MemFieldType::Integer).visible =
+            false;
     table_.setFieldVisible(QStringLiteral("REFNO"), false);
     grid_ = new DataGrid(this);
     grid_->setObjectName(QStringLiteral("FiyatGrid"));
@@ -122,8 +126,8 @@ TSatFiyatFrm::TSatFiyatFrm(Transaction& tr, QWidget* parent) : QDialog(parent), 
     fillCombo(group_, StockLookups::groups(tr_));
     fillCombo(brand_, StockLookups::brands(tr_));
     fillCombo(currencyBox_, lookups::activeCurrencies(tr_));
-    salesVat_->setChecked(session().CompanySettings.SFKDVDAHIL == 1);
-    purchaseVat_->setChecked(session().CompanySettings.AFKDVDAHIL == 1);
+    salesVat_->setChecked(core::session().CompanySettings.SFKDVDAHIL == 1);
+    purchaseVat_->setChecked(core::session().CompanySettings.AFKDVDAHIL == 1);
     for (QCheckBox* box : {salesVat_, purchaseVat_})
         connect(box, &QCheckBox::toggled, this, [this] { changed_ = true; });
     loadList();
@@ -135,7 +139,7 @@ TSatFiyatFrm::TSatFiyatFrm(Transaction& tr, QWidget* parent) : QDialog(parent), 
         if (!loading_)
             changeCurrency(currencyBox_->currentData().toInt());
     });
-    connect(&table_, &MemTable::rowChanged, this, [this](int row) {
+    connect(&table_, &platform::MemTable::rowChanged, this, [this](int row) {
         if (!loading_)
             rowEdited(row);
     });
@@ -146,7 +150,7 @@ void TSatFiyatFrm::loadList()
     loading_ = true;
     table_.emptyTable();
     QVector<QVariantList> rows;
-    for (const SalePriceListRow& r : SalePrices::list(tr_))
+    for (const stock::SalePriceListRow& r : SalePrices::list(tr_))
         rows.append({r.REFNO, r.BARKOD, r.STOKADI, r.FSF[0].toVariant(), r.FSF[1].toVariant(),
                      r.FSF[2].toVariant(), r.FSF[3].toVariant(), r.GRUPREFNO, r.MARKAREFNO,
                      r.FREFNO, r.DVZREFNO});
@@ -161,9 +165,9 @@ void TSatFiyatFrm::chooseInitialCurrency()
     int currency = 0;
     const int count = table_.recordCount();
     for (int row = 0; row < count && currency == 0; ++row) {
-        Decimal sum;
+        db::Decimal sum;
         for (const char* f : kPriceFields)
-            sum += Decimal::fromVariant(
+            sum += db::Decimal::fromVariant(
                 table_.valueAt(row, table_.fieldIndex(QString::fromLatin1(f))));
         if (sum != 0)
             currency = table_.valueAt(row, table_.fieldIndex(QStringLiteral("DVZREFNO"))).toInt();
@@ -184,21 +188,21 @@ void TSatFiyatFrm::showCurrency(int currency)
     loading_ = false;
 }
 
-SalePriceListRow TSatFiyatFrm::rowAt(int row) const
+stock::SalePriceListRow TSatFiyatFrm::rowAt(int row) const
 {
     auto value = [this, row](const QString& f) {
         return table_.valueAt(row, table_.fieldIndex(f));
     };
-    SalePriceListRow r;
+    stock::SalePriceListRow r;
     r.REFNO = value(QStringLiteral("REFNO")).toInt();
     r.FREFNO = value(QStringLiteral("FREFNO")).toInt();
     r.DVZREFNO = value(QStringLiteral("DVZREFNO")).toInt();
     for (int i = 0; i < 4; ++i)
-        r.FSF[i] = Decimal::fromVariant(value(QString::fromLatin1(kPriceFields[i])));
+        r.FSF[i] = db::Decimal::fromVariant(value(QString::fromLatin1(kPriceFields[i])));
     return r;
 }
 
-void TSatFiyatFrm::showRow(int row, const SalePriceListRow& r)
+void TSatFiyatFrm::showRow(int row, const stock::SalePriceListRow& r)
 {
     loading_ = true;
     table_.moveTo(row);
@@ -212,7 +216,7 @@ void TSatFiyatFrm::showRow(int row, const SalePriceListRow& r)
 
 void TSatFiyatFrm::rowEdited(int row)
 {
-    SalePriceListRow r = rowAt(row);
+    stock::SalePriceListRow r = rowAt(row);
     r.DVZREFNO = currency_; // an edited row is priced in the list's currency
     edited_.insert(r.REFNO, r);
     changed_ = true;
@@ -224,15 +228,15 @@ void TSatFiyatFrm::applyFilters()
     const int group = group_->currentData().toInt();
     const int brand = brand_->currentData().toInt();
     grid_->setFilter(QStringLiteral("Grup"),
-                     group > 0 ? MemTable::Filter([group](const MemRecord& r) {
+                     group > 0 ? platform::MemTable::Filter([group](const platform::MemRecord& r) {
                          return r.value(QStringLiteral("GRUPREFNO")).toInt() == group;
                      })
-                               : MemTable::Filter());
+                               : platform::MemTable::Filter());
     grid_->setFilter(QStringLiteral("Marka"),
-                     brand > 0 ? MemTable::Filter([brand](const MemRecord& r) {
+                     brand > 0 ? platform::MemTable::Filter([brand](const platform::MemRecord& r) {
                          return r.value(QStringLiteral("MARKAREFNO")).toInt() == brand;
                      })
-                               : MemTable::Filter());
+                               : platform::MemTable::Filter());
 }
 
 void TSatFiyatFrm::setGroupFilter(int group)
@@ -254,34 +258,36 @@ void TSatFiyatFrm::changeCurrency(int currency)
         return;
     }
     if (group_->currentData().toInt() > 0 || brand_->currentData().toInt() > 0) {
-        ShowMsgBox(QStringLiteral("                         PARA BİRİMİNİ DEĞİŞTİREBİLMEK İÇİN\r"
-                                  "GRUP VE MARKA SEÇİM KRİTERİNİ KALDIRMANIZ GEREKMEKTEDİR."),
-                   QString(), 0, 0, MsgDlgType::Warning, MsgDlgButton::OK);
+        core::ShowMsgBox(
+            QStringLiteral("                         PARA BİRİMİNİ DEĞİŞTİREBİLMEK İÇİN\r"
+                           "GRUP VE MARKA SEÇİM KRİTERİNİ KALDIRMANIZ GEREKMEKTEDİR."),
+            QString(), 0, 0, core::MsgDlgType::Warning, core::MsgDlgButton::OK);
         showCurrency(currency_);
         return;
     }
     const int answer =
-        ShowMsgBox(QStringLiteral("BU İŞLEM TÜM ÜRÜNLERE AİT GİRİLMİŞ FİYATLARI\r"
-                                  " BU GÜNÜN KURU ÜZERİNDEN YENİ PARA BİRİMİNE \r"
-                                  "         DÖNÜŞTÜRECEKTİR. EMİNMİSİNİZ ?     "),
-                   QString(), 0, 0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No);
-    if (answer != mrYes) {
+        core::ShowMsgBox(QStringLiteral("BU İŞLEM TÜM ÜRÜNLERE AİT GİRİLMİŞ FİYATLARI\r"
+                                        " BU GÜNÜN KURU ÜZERİNDEN YENİ PARA BİRİMİNE \r"
+                                        "         DÖNÜŞTÜRECEKTİR. EMİNMİSİNİZ ?     "),
+                         QString(), 0, 0, core::MsgDlgType::Confirmation,
+                         core::MsgDlgButton::Yes | core::MsgDlgButton::No);
+    if (answer != core::mrYes) {
         showCurrency(currency_);
         return;
     }
     banner_->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // Converted in the list only (no filter is set, so every row is in it); "&Kaydet" writes.
-    QList<SalePriceListRow> rows;
+    QList<stock::SalePriceListRow> rows;
     for (int row = 0; row < table_.recordCount(); ++row)
         rows.append(rowAt(row));
-    PriceConversion result;
+    stock::PriceConversion result;
     try {
-        result = SalePrices::convert(tr_, rows, currency, session().WorkDate);
-    } catch (const DbError& e) {
+        result = SalePrices::convert(tr_, rows, currency, core::session().WorkDate);
+    } catch (const db::DbError& e) {
         QApplication::restoreOverrideCursor();
         banner_->hide();
-        ShowMsgBox(e.message(), QStringLiteral("DİKKAT"));
+        core::ShowMsgBox(e.message(), QStringLiteral("DİKKAT"));
         showCurrency(currency_);
         return;
     }
@@ -300,7 +306,7 @@ void TSatFiyatFrm::changeCurrency(int currency)
         QStringList names;
         for (int c : result.currenciesWithoutRate)
             names << currencyBox_->itemText(currencyBox_->findData(c));
-        ShowMsgBox(
+        core::ShowMsgBox(
             QStringLiteral("BU GÜNE AİT KURU BULUNMAYAN PARA BİRİMLERİ 1 KURU İLE ÇEVRİLDİ : ") +
                 names.join(QStringLiteral(", ")),
             QStringLiteral("DİKKAT"));
@@ -311,40 +317,40 @@ void TSatFiyatFrm::save()
 {
     // A save with nothing to write says so rather than telling of a success.
     if (!changed_ && edited_.isEmpty()) {
-        ShowMsgBox(QString::fromUtf8(kNothingToSaveText), QStringLiteral("DİKKAT"));
+        core::ShowMsgBox(QString::fromUtf8(kNothingToSaveText), QStringLiteral("DİKKAT"));
         return;
     }
-    QList<SalePriceListRow> rows = edited_.values();
+    QList<stock::SalePriceListRow> rows = edited_.values();
     // Stored prices and the stored VAT switches are changes of saved records.
-    const CompanySettingsRecord& cs = session().CompanySettings;
+    const core::CompanySettingsRecord& cs = core::session().CompanySettings;
     const bool changesStored =
         std::any_of(rows.cbegin(), rows.cend(), [](const auto& r) { return r.FREFNO > 0; }) ||
         (salesVat_->isChecked() ? 1 : 0) != cs.SFKDVDAHIL ||
         (purchaseVat_->isChecked() ? 1 : 0) != cs.AFKDVDAHIL;
-    if (!allowSaveRecord(changesStored))
+    if (!core::allowSaveRecord(changesStored))
         return;
     try {
         SalePrices::saveEdits(tr_, rows, salesVat_->isChecked(), purchaseVat_->isChecked());
     } catch (const std::exception&) {
         // Rolled back: the edits stay in the list for another try.
-        ShowMsgBox(QStringLiteral("FİYAT DEĞİŞİMİNDE HATA OLUŞTU.. İŞLEMLER GERİ ALINDI"),
-                   QStringLiteral("DİKKAT"));
+        core::ShowMsgBox(QStringLiteral("FİYAT DEĞİŞİMİNDE HATA OLUŞTU.. İŞLEMLER GERİ ALINDI"),
+                         QStringLiteral("DİKKAT"));
         return;
     }
-    session().CompanySettings.SFKDVDAHIL = salesVat_->isChecked() ? 1 : 0;
-    session().CompanySettings.AFKDVDAHIL = purchaseVat_->isChecked() ? 1 : 0;
+    core::session().CompanySettings.SFKDVDAHIL = salesVat_->isChecked() ? 1 : 0;
+    core::session().CompanySettings.AFKDVDAHIL = purchaseVat_->isChecked() ? 1 : 0;
     edited_.clear();
     storedCurrency_ = currency_;
     changed_ = false;
     // New price rows got their keys: the list shows what is stored now.
     loadList();
-    showSaveDone();
+    core::showSaveDone();
 }
 
 void TSatFiyatFrm::cancel()
 {
     dropEdits();
-    ShowMsgBox(QStringLiteral("DEĞİŞİKLİKLERDEN VAZGEÇİLDİ"), QStringLiteral("DİKKAT"));
+    core::ShowMsgBox(QStringLiteral("DEĞİŞİKLİKLERDEN VAZGEÇİLDİ"), QStringLiteral("DİKKAT"));
 }
 
 void TSatFiyatFrm::dropEdits()
@@ -367,10 +373,11 @@ bool TSatFiyatFrm::mayClose()
 {
     if (!changed_)
         return true;
-    const int answer = ShowMsgBox(
+    const int answer = core::ShowMsgBox(
         QStringLiteral("DEĞİŞİKLİKLER KAYDEDİLMEDİ ÇIKMAK İSTEDİĞİNİZE EMİNMİSİNİZ ?   "),
-        QString(), 0, 0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No);
-    if (answer != mrYes)
+        QString(), 0, 0, core::MsgDlgType::Confirmation,
+        core::MsgDlgButton::Yes | core::MsgDlgButton::No);
+    if (answer != core::mrYes)
         return false;
     edited_.clear();
     changed_ = false;

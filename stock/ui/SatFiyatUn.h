@@ -15,7 +15,9 @@ class DataGrid;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+namespace db {
 class Transaction;
+}
 
 class TSatFiyatFrm : public QDialog
 {
@@ -25,11 +27,11 @@ public:
     // "&Kaydet" with no price typed and no switch changed.
     static const char* const kNothingToSaveText;
 
-    explicit TSatFiyatFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TSatFiyatFrm(db::Transaction& tr, QWidget* parent = nullptr);
     TSatFiyatFrm(const TSatFiyatFrm&) = delete;
     TSatFiyatFrm& operator=(const TSatFiyatFrm&) = delete;
 
-    MemTable& list() { return table_; }
+    platform::MemTable& list() { return table_; }
     DataGrid* grid() const { return grid_; }
     int currentCurrency() const { return currency_; }
     bool changed() const { return changed_; }
@@ -58,16 +60,16 @@ private:
     void showCurrency(int currency);
     // A row left after an edit: it takes the current currency and waits for "&Kaydet".
     void rowEdited(int row);
-    SalePriceListRow rowAt(int row) const;
-    void showRow(int row, const SalePriceListRow& r);
+    stock::SalePriceListRow rowAt(int row) const;
+    void showRow(int row, const stock::SalePriceListRow& r);
     void applyFilters();
     // "&Vazgeç": the list and its currency as stored.
     void dropEdits();
     // Asks before unsaved changes are dropped; false keeps the window open.
     bool mayClose();
 
-    Transaction& tr_;
-    MemTable table_;
+    db::Transaction& tr_;
+    platform::MemTable table_;
     DataGrid* grid_ = nullptr;
     QComboBox* group_ = nullptr;
     QComboBox* brand_ = nullptr;
@@ -76,8 +78,8 @@ private:
     QCheckBox* purchaseVat_ = nullptr;
     QLabel* banner_ = nullptr;
     int currency_ = 0;
-    int storedCurrency_ = 0;              // the current currency as last loaded or saved
-    QHash<int, SalePriceListRow> edited_; // by stock (REFNO): rows waiting for "&Kaydet"
+    int storedCurrency_ = 0;                     // the current currency as last loaded or saved
+    QHash<int, stock::SalePriceListRow> edited_; // by stock (REFNO): rows waiting for "&Kaydet"
     bool changed_ = false;
     bool loading_ = false;
     bool closedOnce_ = false;

@@ -16,8 +16,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TSeriNoFrm::TSeriNoFrm(Database& db, const QVector<SerialSourceLine>& lines, const Options& options,
-                       QWidget* parent)
+TSeriNoFrm::TSeriNoFrm(db::Database& db, const QVector<stock::SerialSourceLine>& lines,
+                       const Options& options, QWidget* parent)
     : QDialog(parent), db_(db), options_(options), lines_(lines)
 {
     setWindowTitle(QStringLiteral("Ürün Seri Numaraları"));
@@ -59,11 +59,11 @@ std::function<void(TSeriNoFrm&)>& TSeriNoFrm::runner()
 bool TSeriNoFrm::load()
 {
     try {
-        entry_ = std::make_unique<SerialEntry>(db_, options_.docKind, options_.docRefNo,
-                                               options_.depotRefNo);
+        entry_ = std::make_unique<stock::SerialEntry>(db_, options_.docKind, options_.docRefNo,
+                                                      options_.depotRefNo);
         entry_->open(lines_);
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
         entry_.reset();
         return false;
     }
@@ -75,7 +75,7 @@ bool TSeriNoFrm::load()
 void TSeriNoFrm::showRows()
 {
     filling_ = true;
-    const QVector<SerialWorkRow>& rows = entry_->rows();
+    const QVector<stock::SerialWorkRow>& rows = entry_->rows();
     grid_->setRowCount(rows.size());
     for (int i = 0; i < rows.size(); ++i) {
         auto* stock = new QTableWidgetItem(rows[i].STOK);
@@ -93,16 +93,16 @@ void TSeriNoFrm::typeSerial(int row, const QString& number)
     // A stored number emptied is a delete, typed over a change of a stored record.
     const bool stored = row < entry_->rows().size() && entry_->rows()[row].REFNO > 0 &&
                         entry_->rows()[row].SERINO != number.trimmed();
-    const bool allowed =
-        !stored || (number.trimmed().isEmpty() ? allowDeleteRecord(true) : allowSaveRecord(true));
+    const bool allowed = !stored || (number.trimmed().isEmpty() ? core::allowDeleteRecord(true)
+                                                                : core::allowSaveRecord(true));
     try {
         // A refused row shows its stored number again below.
         const std::optional<core::Refusal> refusal =
             allowed ? entry_->setSerial(row, number) : std::nullopt;
         if (refusal)
             core::showRefusal(*refusal);
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
     filling_ = true;
     if (QTableWidgetItem* item = grid_->item(row, 1))
@@ -118,7 +118,7 @@ bool TSeriNoFrm::saveAndClose()
         done(Accepted);
         return true;
     }
-    if (!runSave([&] { entry_->save(); }, DoneMessage::Skip)) {
+    if (!core::runSave([&] { entry_->save(); }, core::DoneMessage::Skip)) {
         // Nothing was kept: the rows are read again so what is shown is what is stored.
         load();
         return false;

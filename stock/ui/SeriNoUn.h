@@ -8,7 +8,9 @@
 #include <QDialog>
 #include <functional>
 
+namespace db {
 class Database;
+}
 class QTableWidget;
 
 class TSeriNoFrm : public QDialog
@@ -26,8 +28,8 @@ public:
     };
 
     // lines: the opener's lines in their order.
-    TSeriNoFrm(Database& db, const QVector<SerialSourceLine>& lines, const Options& options,
-               QWidget* parent = nullptr);
+    TSeriNoFrm(db::Database& db, const QVector<stock::SerialSourceLine>& lines,
+               const Options& options, QWidget* parent = nullptr);
     ~TSeriNoFrm() override;
 
     const Options& options() const { return options_; }
@@ -43,7 +45,7 @@ public:
     void pickSerial();
 
     QTableWidget* grid() const { return grid_; }
-    const SerialEntry& entry() const { return *entry_; }
+    const stock::SerialEntry& entry() const { return *entry_; }
 
     // How the openers run the loaded window (modally); tests replace it.
     static std::function<void(TSeriNoFrm&)>& runner();
@@ -55,10 +57,10 @@ protected:
 private:
     void showRows();
 
-    Database& db_;
+    db::Database& db_;
     const Options options_;
-    std::unique_ptr<SerialEntry> entry_;
-    QVector<SerialSourceLine> lines_;
+    std::unique_ptr<stock::SerialEntry> entry_;
+    QVector<stock::SerialSourceLine> lines_;
     QTableWidget* grid_ = nullptr;
     bool filling_ = false;
     bool saved_ = false;

@@ -12,7 +12,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-TSeriSecFrm::TSeriSecFrm(Database& db, int stockRefNo, QWidget* parent)
+TSeriSecFrm::TSeriSecFrm(db::Database& db, int stockRefNo, QWidget* parent)
     : QDialog(parent), db_(db), stockRefNo_(stockRefNo)
 {
     setWindowTitle(QStringLiteral("Ürün Seç"));
@@ -32,8 +32,8 @@ bool TSeriSecFrm::load()
     list_->clear();
     try {
         list_->addItems(StockLookups::freeSerials(db_, stockRefNo_));
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
         return false;
     }
     list_->setCurrentRow(0);

@@ -3,7 +3,9 @@
 // chooses one, Esc closes without a choice.
 #include <QDialog>
 
+namespace db {
 class Database;
+}
 class QListWidget;
 
 class TSeriSecFrm : public QDialog
@@ -11,7 +13,7 @@ class TSeriSecFrm : public QDialog
     Q_OBJECT
 public:
     // The stock whose numbers are offered, handed over by the opener.
-    TSeriSecFrm(Database& db, int stockRefNo, QWidget* parent = nullptr);
+    TSeriSecFrm(db::Database& db, int stockRefNo, QWidget* parent = nullptr);
 
     bool load();
     QListWidget* list() const { return list_; }
@@ -19,7 +21,7 @@ public:
     void choose(int row);
 
 private:
-    Database& db_;
+    db::Database& db_;
     const int stockRefNo_;
     QListWidget* list_ = nullptr;
     QString chosen_;

@@ -35,22 +35,23 @@ QVariant measureValue(const QTableWidget* grid, int row, int column)
 
 QString measureText(const QVariant& v)
 {
-    return v.isNull() || !v.isValid() ? QString() : editableNumberText(Decimal::fromVariant(v));
+    return v.isNull() || !v.isValid() ? QString()
+                                      : platform::editableNumberText(db::Decimal::fromVariant(v));
 }
 
 // The quantity of width x length x count typed in centimetres, in square metres.
-Decimal measuredQuantity(const QVariant& en, const QVariant& boy, const QVariant& adet)
+db::Decimal measuredQuantity(const QVariant& en, const QVariant& boy, const QVariant& adet)
 {
-    return measure::area(Decimal::fromVariant(en), Decimal::fromVariant(boy),
-                         Decimal::fromVariant(adet));
+    return measure::area(db::Decimal::fromVariant(en), db::Decimal::fromVariant(boy),
+                         db::Decimal::fromVariant(adet));
 }
 
 } // namespace
 
-TStdDisUrFrm::TStdDisUrFrm(Transaction& tr, QWidget* parent)
+TStdDisUrFrm::TStdDisUrFrm(db::Transaction& tr, QWidget* parent)
     : ProductionDocumentWindow(parent, ModuleKey, QStringLiteral("Standart Dışı Üretim")), tr_(tr)
 {
-    const bool eba = session().CompanySettings.EBA == 1;
+    const bool eba = core::session().CompanySettings.EBA == 1;
 
     auto* header = new QLabel(QStringLiteral("<b>Reçetesi Olmayan Ürün Üretimi</b><br>Reçetesi "
                                              "Olmayan Ürün Üretimi, Sonuçlarının Girişi"),
@@ -160,7 +161,7 @@ TStdDisUrFrm::TStdDisUrFrm(Transaction& tr, QWidget* parent)
         const auto depots = ProductionLists::depots(tr_);
         production::fillDepotCombo(source_, depots);
         production::fillDepotCombo(target_, depots);
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         production::showDbError(e);
     }
     newDocument();
@@ -203,13 +204,15 @@ void TStdDisUrFrm::showProducts()
     products_->setRowCount(0);
     products_->setRowCount(doc_.products.size() + 1);
     for (int i = 0; i <= doc_.products.size(); ++i) {
-        const DuretimProduct p = i < doc_.products.size() ? doc_.products[i] : DuretimProduct{};
+        const stock::DuretimProduct p =
+            i < doc_.products.size() ? doc_.products[i] : stock::DuretimProduct{};
         putStockCombo(products_, i, p.STKREFNO, true);
         production::setCell(products_, i, ColEn, measureText(p.EN), true);
         production::setCell(products_, i, ColBoy, measureText(p.BOY), true);
         production::setCell(products_, i, ColAdet, measureText(p.ADET), true);
         production::setCell(products_, i, ColMiktar,
-                            p.STKREFNO > 0 ? editableNumberText(p.MIKTAR) : QString(), true);
+                            p.STKREFNO > 0 ? platform::editableNumberText(p.MIKTAR) : QString(),
+                            true);
         production::setCell(products_, i, ColBirim, production::stockUnit(stocks_, p.STKREFNO));
     }
     loading_ = was;
@@ -227,29 +230,31 @@ void TStdDisUrFrm::showMaterials()
     const int rows = shownMaterials_.size() + (currentProduct_ > 0 ? 1 : 0);
     materials_->setRowCount(rows);
     for (int r = 0; r < rows; ++r) {
-        const DuretimMaterial m =
-            r < shownMaterials_.size() ? doc_.materials[shownMaterials_[r]] : DuretimMaterial{};
+        const stock::DuretimMaterial m = r < shownMaterials_.size()
+                                             ? doc_.materials[shownMaterials_[r]]
+                                             : stock::DuretimMaterial{};
         putStockCombo(materials_, r, m.STKREFNO, false);
         production::setCell(materials_, r, ColEn, measureText(m.EN), true);
         production::setCell(materials_, r, ColBoy, measureText(m.BOY), true);
         production::setCell(materials_, r, ColAdet, measureText(m.ADET), true);
         production::setCell(materials_, r, ColMiktar,
-                            m.STKREFNO > 0 ? editableNumberText(m.MIKTAR) : QString(), true);
+                            m.STKREFNO > 0 ? platform::editableNumberText(m.MIKTAR) : QString(),
+                            true);
         production::setCell(materials_, r, ColBirim, production::stockUnit(stocks_, m.STKREFNO));
     }
     loading_ = was;
-    footer_->setText(formatFixed(materialsFooter(), 2));
+    footer_->setText(platform::formatFixed(materialsFooter(), 2));
 }
 
-QVector<DuretimMaterial> TStdDisUrFrm::shownMaterials() const
+QVector<stock::DuretimMaterial> TStdDisUrFrm::shownMaterials() const
 {
-    QVector<DuretimMaterial> out;
+    QVector<stock::DuretimMaterial> out;
     for (int i : shownMaterials_)
         out.append(doc_.materials[i]);
     return out;
 }
 
-Decimal TStdDisUrFrm::materialsFooter() const
+db::Decimal TStdDisUrFrm::materialsFooter() const
 {
     return doc_.materialCost(currentProduct_);
 }
@@ -257,7 +262,7 @@ Decimal TStdDisUrFrm::materialsFooter() const
 void TStdDisUrFrm::showDocument()
 {
     loading_ = true;
-    const DuretimHeader& h = doc_.header;
+    const stock::DuretimHeader& h = doc_.header;
     date_->setDate(h.TARIH);
     series_->setText(h.EVRSERI);
     number_->setText(production::documentNumberText(h.EVRNO));
@@ -271,18 +276,18 @@ void TStdDisUrFrm::showDocument()
     guard_.arm();
 }
 
-void TStdDisUrFrm::costMaterial(DuretimMaterial& m)
+void TStdDisUrFrm::costMaterial(stock::DuretimMaterial& m)
 {
     try {
         duretim::costMaterial(tr_, m, date_->date(), doc_.header.REFNO);
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         production::showDbError(e);
     }
 }
 
 void TStdDisUrFrm::newDocument()
 {
-    doc_ = DuretimDoc{};
+    doc_ = stock::DuretimDoc{};
     doc_.header.TARIH = newDocumentDate();
     // Both warehouses start on the first one by name.
     doc_.header.KAYNAKDEPO = source_->count() > 0 ? source_->itemData(0).toInt() : 0;
@@ -295,13 +300,13 @@ void TStdDisUrFrm::newDocument()
 bool TStdDisUrFrm::openDocument(int refNo)
 {
     try {
-        auto d = NonStandardProductionStore(tr_).load(refNo);
+        auto d = stock::NonStandardProductionStore(tr_).load(refNo);
         if (!d)
             return false;
         doc_ = *d;
         // Every loaded material line is costed again on the document date.
         duretim::costMaterials(tr_, doc_);
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         production::showDbError(e);
         return false;
     }
@@ -312,12 +317,12 @@ bool TStdDisUrFrm::openDocument(int refNo)
 
 qint64 TStdDisUrFrm::nextNumber(const QString& series)
 {
-    return NonStandardProductionStore(tr_).nextNumber(series);
+    return stock::NonStandardProductionStore(tr_).nextNumber(series);
 }
 
 std::optional<int> TStdDisUrFrm::findByNumber(const QString& series, double number)
 {
-    return NonStandardProductionStore(tr_).findByNumber(series, number);
+    return stock::NonStandardProductionStore(tr_).findByNumber(series, number);
 }
 
 void TStdDisUrFrm::setDate(const QDate& date)
@@ -344,7 +349,7 @@ void TStdDisUrFrm::productCellChanged(int row, int column)
         for (int i = 0; i < doc_.products.size(); ++i) {
             if (i != row && stock > 0 && doc_.products[i].STKREFNO == stock) {
                 // Materials hang on the product's stock: two lines would share them.
-                ShowMsgBox(duretim::duplicateProductMessage(), QStringLiteral("DİKKAT"));
+                core::ShowMsgBox(duretim::duplicateProductMessage(), QStringLiteral("DİKKAT"));
                 stockBox(products_, row)
                     ->setCurrentIndex(std::max(0, stockBox(products_, row)->findData(old)));
                 return;
@@ -357,10 +362,10 @@ void TStdDisUrFrm::productCellChanged(int row, int column)
             return;
         }
         if (row >= doc_.products.size()) {
-            doc_.products.append(DuretimProduct{stock, 0, {}, {}, {}});
+            doc_.products.append(stock::DuretimProduct{stock, 0, {}, {}, {}});
         } else {
             doc_.products[row].STKREFNO = stock;
-            for (DuretimMaterial& m : doc_.materials)
+            for (stock::DuretimMaterial& m : doc_.materials)
                 if (m.URREFNO == old)
                     m.URREFNO = stock;
         }
@@ -373,7 +378,7 @@ void TStdDisUrFrm::productCellChanged(int row, int column)
     }
     if (row >= doc_.products.size())
         return;
-    DuretimProduct& p = doc_.products[row];
+    stock::DuretimProduct& p = doc_.products[row];
     if (column == ColMiktar) {
         p.MIKTAR = production::cellNumber(products_, row, ColMiktar);
     } else if (column == ColEn || column == ColBoy || column == ColAdet) {
@@ -382,7 +387,7 @@ void TStdDisUrFrm::productCellChanged(int row, int column)
         p.ADET = measureValue(products_, row, ColAdet);
         p.MIKTAR = measuredQuantity(p.EN, p.BOY, p.ADET);
         loading_ = true;
-        products_->item(row, ColMiktar)->setText(editableNumberText(p.MIKTAR));
+        products_->item(row, ColMiktar)->setText(platform::editableNumberText(p.MIKTAR));
         loading_ = false;
     }
     modified_ = true;
@@ -398,19 +403,19 @@ void TStdDisUrFrm::materialCellChanged(int row, int column)
         const int stock = production::comboKey(stockBox(materials_, row));
         if (stock <= 0)
             return;
-        doc_.materials.append(DuretimMaterial{currentProduct_, stock, {}, {}, {}, {}, {}});
+        doc_.materials.append(stock::DuretimMaterial{currentProduct_, stock, {}, {}, {}, {}, {}});
         costMaterial(doc_.materials.last());
         modified_ = true;
         showMaterials();
         materials_->setCurrentCell(row, ColEn);
         return;
     }
-    DuretimMaterial& m = doc_.materials[shownMaterials_[row]];
-    const DuretimMaterial before = m;
+    stock::DuretimMaterial& m = doc_.materials[shownMaterials_[row]];
+    const stock::DuretimMaterial before = m;
     const QTableWidgetItem* header = materials_->horizontalHeaderItem(column);
     // A value whose cost, or the product's material total, does not fit is refused: the line
     // keeps what it had.
-    const bool took = refuseAmountOverflow(
+    const bool took = core::refuseAmountOverflow(
         header ? header->text() : QString(),
         [&] {
             if (column == ColStok) {
@@ -432,7 +437,7 @@ void TStdDisUrFrm::materialCellChanged(int row, int column)
     showMaterials();
 }
 
-bool TStdDisUrFrm::setProduct(int row, int stockRefNo, const Decimal& quantity)
+bool TStdDisUrFrm::setProduct(int row, int stockRefNo, const db::Decimal& quantity)
 {
     row = std::min(row, static_cast<int>(doc_.products.size()));
     QComboBox* box = stockBox(products_, row);
@@ -440,7 +445,7 @@ bool TStdDisUrFrm::setProduct(int row, int stockRefNo, const Decimal& quantity)
     productCellChanged(row, ColStok);
     if (productStockOfRow(row) != stockRefNo)
         return false;
-    products_->item(row, ColMiktar)->setText(editableNumberText(quantity));
+    products_->item(row, ColMiktar)->setText(platform::editableNumberText(quantity));
     return true;
 }
 
@@ -453,7 +458,7 @@ void TStdDisUrFrm::selectProduct(int row)
     showMaterials();
 }
 
-void TStdDisUrFrm::setMaterial(int row, int stockRefNo, const Decimal& quantity)
+void TStdDisUrFrm::setMaterial(int row, int stockRefNo, const db::Decimal& quantity)
 {
     row = std::min(row, static_cast<int>(shownMaterials_.size()));
     QComboBox* box = stockBox(materials_, row);
@@ -461,18 +466,18 @@ void TStdDisUrFrm::setMaterial(int row, int stockRefNo, const Decimal& quantity)
         return;
     box->setCurrentIndex(std::max(0, box->findData(stockRefNo)));
     materialCellChanged(row, ColStok);
-    materials_->item(row, ColMiktar)->setText(editableNumberText(quantity));
+    materials_->item(row, ColMiktar)->setText(platform::editableNumberText(quantity));
 }
 
-void TStdDisUrFrm::setMeasures(bool productGrid, int row, const Decimal& en, const Decimal& boy,
-                               const Decimal& adet)
+void TStdDisUrFrm::setMeasures(bool productGrid, int row, const db::Decimal& en,
+                               const db::Decimal& boy, const db::Decimal& adet)
 {
     QTableWidget* g = productGrid ? products_ : materials_;
     loading_ = true;
-    g->item(row, ColEn)->setText(editableNumberText(en));
-    g->item(row, ColBoy)->setText(editableNumberText(boy));
+    g->item(row, ColEn)->setText(platform::editableNumberText(en));
+    g->item(row, ColBoy)->setText(platform::editableNumberText(boy));
     loading_ = false;
-    g->item(row, ColAdet)->setText(editableNumberText(adet));
+    g->item(row, ColAdet)->setText(platform::editableNumberText(adet));
 }
 
 void TStdDisUrFrm::deleteProduct(int row)
@@ -492,7 +497,7 @@ void TStdDisUrFrm::deleteProduct(int row)
 
 void TStdDisUrFrm::readHeader()
 {
-    DuretimHeader& h = doc_.header;
+    stock::DuretimHeader& h = doc_.header;
     h.TARIH = date_->date();
     h.EVRSERI = series_->text();
     h.EVRNO = production::typedDocumentNumber(number_->text());
@@ -506,36 +511,36 @@ void TStdDisUrFrm::save()
     if (!modified_)
         return;
     if (number_->text().trimmed().isEmpty()) {
-        ShowMsgBox(duretim::missingNumberMessage(), QStringLiteral("DİKKAT"));
+        core::ShowMsgBox(duretim::missingNumberMessage(), QStringLiteral("DİKKAT"));
         return;
     }
     if (!guard_.allowSave(doc_.header.REFNO > 0))
         return;
     readHeader();
-    if (!runSave(
+    if (!core::runSave(
             [&] {
                 try {
-                    doc_.header.REFNO = NonStandardProductionStore(tr_).save(doc_);
+                    doc_.header.REFNO = stock::NonStandardProductionStore(tr_).save(doc_);
                 } catch (const core::RefusalError& e) {
                     core::showRefusal(e.refusal());
                     return false;
                 }
                 return true;
             },
-            DoneMessage::Skip))
+            core::DoneMessage::Skip))
         return;
     modified_ = false;
     guard_.disarm();
-    showSaveDone();
+    core::showSaveDone();
 }
 
 void TStdDisUrFrm::remove()
 {
-    if (!allowDeleteRecord(doc_.header.REFNO > 0))
+    if (!core::allowDeleteRecord(doc_.header.REFNO > 0))
         return;
     if (!production::confirmDelete(QStringLiteral("BU ÜRETİM SİLİNECEK EMİN MİSİNİZ ?")))
         return;
-    runDelete([&] { NonStandardProductionStore(tr_).remove(doc_.header.REFNO); });
+    core::runDelete([&] { stock::NonStandardProductionStore(tr_).remove(doc_.header.REFNO); });
     newDocument();
 }
 
@@ -548,7 +553,7 @@ void TStdDisUrFrm::documentList()
 void TStdDisUrFrm::productionSales()
 {
     if (doc_.header.REFNO <= 0) {
-        ShowMsgBox(duretim::unsavedSaleMessage(), QStringLiteral("Dikkat"));
+        core::ShowMsgBox(duretim::unsavedSaleMessage(), QStringLiteral("Dikkat"));
         return;
     }
     TDUrunSatisFrm sales(tr_, doc_.header.REFNO, doc_.header.HEDEFDEPO, this);
@@ -564,7 +569,7 @@ void TStdDisUrFrm::stockList(bool productGrid)
     const int stock = production::pickStock(tr_, this);
     try {
         stocks_ = ProductionLists::stocks(tr_);
-    } catch (const DbError&) {
+    } catch (const db::DbError&) {
     }
     if (stock <= 0)
         return;
@@ -601,7 +606,7 @@ void TStdDisUrFrm::alternativeUnits(bool productGrid)
         production::convertedQuantity(tr_, this, stock, production::stockName(stocks_, stock));
     if (!q)
         return;
-    g->item(row, ColMiktar)->setText(editableNumberText(*q));
+    g->item(row, ColMiktar)->setText(platform::editableNumberText(*q));
 }
 
 bool TStdDisUrFrm::buildReport(Report& report, QString* error) const
@@ -611,13 +616,13 @@ bool TStdDisUrFrm::buildReport(Report& report, QString* error) const
     ReportDataset products({QStringLiteral("STKREFNO"), QStringLiteral("STOK"),
                             QStringLiteral("BIRIM"), QStringLiteral("MIKTAR"),
                             QStringLiteral("MALIYET")});
-    for (const DuretimProduct& p : doc_.products)
+    for (const stock::DuretimProduct& p : doc_.products)
         products.appendRow({p.STKREFNO, production::stockName(stocks_, p.STKREFNO),
                             production::stockUnit(stocks_, p.STKREFNO), p.MIKTAR.toVariant(),
                             doc_.materialCost(p.STKREFNO).toVariant()});
     ReportDataset materials({QStringLiteral("URREFNO"), QStringLiteral("STOK"),
                              QStringLiteral("BIRIM"), QStringLiteral("MIKTAR")});
-    for (const DuretimMaterial& m : doc_.materials)
+    for (const stock::DuretimMaterial& m : doc_.materials)
         materials.appendRow({m.URREFNO, production::stockName(stocks_, m.STKREFNO),
                              production::stockUnit(stocks_, m.STKREFNO), m.MIKTAR.toVariant()});
     report.data().setVariable(QStringLiteral("Tarih"), date_->date());
@@ -631,7 +636,7 @@ bool TStdDisUrFrm::buildReport(Report& report, QString* error) const
     return true;
 }
 
-TStdDisiListFrm::TStdDisiListFrm(Transaction& tr, QWidget* parent)
+TStdDisiListFrm::TStdDisiListFrm(db::Transaction& tr, QWidget* parent)
     : ProductionListDialog(
           QStringLiteral("Evrak Listesi"),
           {QStringLiteral("Tarih"), QStringLiteral("Evr. Seri"), QStringLiteral("Evr. No"),

@@ -9,14 +9,16 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
+namespace db {
 class Transaction;
+}
 class Report;
 
 class TStdDisUrFrm : public ProductionDocumentWindow
 {
     Q_OBJECT
 public:
-    explicit TStdDisUrFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TStdDisUrFrm(db::Transaction& tr, QWidget* parent = nullptr);
 
     static constexpr const char* ModuleKey = "StdDisUrFrm";
     // Columns of both grids: stock, measures, quantity, unit.
@@ -28,12 +30,12 @@ public:
     void setDepots(int source, int target);
     // A product line's stock and quantity (row past the end: a new line). False when refused
     // (a second line of the same stock).
-    bool setProduct(int row, int stockRefNo, const Decimal& quantity);
+    bool setProduct(int row, int stockRefNo, const db::Decimal& quantity);
     void selectProduct(int row);
     // A material line of the current product.
-    void setMaterial(int row, int stockRefNo, const Decimal& quantity);
-    void setMeasures(bool productGrid, int row, const Decimal& en, const Decimal& boy,
-                     const Decimal& adet);
+    void setMaterial(int row, int stockRefNo, const db::Decimal& quantity);
+    void setMeasures(bool productGrid, int row, const db::Decimal& en, const db::Decimal& boy,
+                     const db::Decimal& adet);
     void deleteProduct(int row);
     void save();            // "&Kaydet"
     void remove();          // "&Sil"
@@ -44,10 +46,10 @@ public:
     void alternativeUnits(bool productGrid);
     bool buildReport(Report& report, QString* error) const override; // "Yazdır" prints it
 
-    const DuretimDoc& document() const { return doc_; }
+    const stock::DuretimDoc& document() const { return doc_; }
     // The materials shown for the current product and their cost footer.
-    QVector<DuretimMaterial> shownMaterials() const;
-    Decimal materialsFooter() const;
+    QVector<stock::DuretimMaterial> shownMaterials() const;
+    db::Decimal materialsFooter() const;
     int currentProduct() const { return currentProduct_; }
     QTableWidget* productGrid() const { return products_; }
     QTableWidget* materialGrid() const { return materials_; }
@@ -66,13 +68,13 @@ private:
     void readHeader();
     void productCellChanged(int row, int column);
     void materialCellChanged(int row, int column);
-    void costMaterial(DuretimMaterial& m);
+    void costMaterial(stock::DuretimMaterial& m);
     QComboBox* stockBox(QTableWidget* grid, int row) const;
     void putStockCombo(QTableWidget* grid, int row, int stockRefNo, bool productGrid);
     int productStockOfRow(int row) const;
 
-    Transaction& tr_;
-    DuretimDoc doc_;
+    db::Transaction& tr_;
+    stock::DuretimDoc doc_;
     QList<production::StockChoice> stocks_;
     QVector<int> shownMaterials_; // indexes into doc_.materials of the rows shown
     int currentProduct_ = 0;      // stock key of the current product line
@@ -89,5 +91,5 @@ class TStdDisiListFrm : public ProductionListDialog
 {
     Q_OBJECT
 public:
-    TStdDisiListFrm(Transaction& tr, QWidget* parent = nullptr);
+    TStdDisiListFrm(db::Transaction& tr, QWidget* parent = nullptr);
 };

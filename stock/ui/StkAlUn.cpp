@@ -14,7 +14,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TStkAlFrm::TStkAlFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TStkAlFrm::TStkAlFrm(db::Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
 {
     setObjectName(QStringLiteral("StkAlFrm"));
     setWindowTitle(QStringLiteral("Dış Veri Alımı"));
@@ -40,10 +40,10 @@ TStkAlFrm::TStkAlFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr
     warehouse_ = new QComboBox(this);
     warehouse_->setObjectName(QStringLiteral("Depo"));
     try {
-        for (const NamedKey& d : lookups::depotsByName(tr_))
+        for (const core::NamedKey& d : lookups::depotsByName(tr_))
             warehouse_->addItem(d.name, d.refNo);
-    } catch (const DbError& e) {
-        ShowMsgBox(e.message(), QStringLiteral("Dikkat"));
+    } catch (const db::DbError& e) {
+        core::ShowMsgBox(e.message(), QStringLiteral("Dikkat"));
     }
 
     create_ = new QPushButton(QStringLiteral("&Stokları Oluştur"), this);
@@ -92,10 +92,10 @@ void TStkAlFrm::showRows()
         for (const stockimport::TextField& f : stockimport::textFields())
             grid_->setItem(r, c++, new QTableWidgetItem(row.*f.member));
         for (const stockimport::NumberField& f : stockimport::numberFields()) {
-            const std::optional<Decimal>& v = row.*f.member;
+            const std::optional<db::Decimal>& v = row.*f.member;
             // Display only: a four-decimal value shown to four decimals.
-            auto* item =
-                new QTableWidgetItem(v ? formatNumber(*v, QStringLiteral(",0.####")) : QString());
+            auto* item = new QTableWidgetItem(
+                v ? platform::formatNumber(*v, QStringLiteral(",0.####")) : QString());
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             grid_->setItem(r, c++, item);
         }
@@ -109,8 +109,9 @@ void TStkAlFrm::createStocks()
         return;
     const QString failed = QStringLiteral("STOK OLUŞTURMADA HATA :");
     if (!runImportStep(failed, [&] {
-            stockimport::run(tr_, rows_, warehouse_->currentData().toInt(), Clock::today());
+            stockimport::run(tr_, rows_, warehouse_->currentData().toInt(), core::Clock::today());
         }))
         return;
-    ShowMsgBox(QStringLiteral("STOK OLUŞTURMA BAŞARIYLA TAMAMLANDI"), QStringLiteral("Tebrikler"));
+    core::ShowMsgBox(QStringLiteral("STOK OLUŞTURMA BAŞARIYLA TAMAMLANDI"),
+                     QStringLiteral("Tebrikler"));
 }

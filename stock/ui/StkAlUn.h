@@ -10,13 +10,15 @@ class ImportFileBox;
 class QComboBox;
 class QPushButton;
 class QTableWidget;
+namespace db {
 class Transaction;
+}
 
 class TStkAlFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TStkAlFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TStkAlFrm(db::Transaction& tr, QWidget* parent = nullptr);
 
     ImportFileBox* fileBox() const { return file_; }
     QTableWidget* grid() const { return grid_; }
@@ -32,7 +34,7 @@ public:
 private:
     void showRows();
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     ImportFileBox* file_ = nullptr;
     QTableWidget* grid_ = nullptr;
     QComboBox* warehouse_ = nullptr;

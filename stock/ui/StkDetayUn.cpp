@@ -7,7 +7,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-TStkDetayFrm::TStkDetayFrm(Transaction& tr, int stockRefNo, QWidget* parent)
+TStkDetayFrm::TStkDetayFrm(db::Transaction& tr, int stockRefNo, QWidget* parent)
     : QDialog(parent), tr_(tr), stockRefNo_(stockRefNo)
 {
     setObjectName(QStringLiteral("StkDetayFrm"));

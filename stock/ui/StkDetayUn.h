@@ -5,13 +5,15 @@
 
 class QLabel;
 class QPlainTextEdit;
+namespace db {
 class Transaction;
+}
 
 class TStkDetayFrm : public QDialog
 {
     Q_OBJECT
 public:
-    TStkDetayFrm(Transaction& tr, int stockRefNo, QWidget* parent = nullptr);
+    TStkDetayFrm(db::Transaction& tr, int stockRefNo, QWidget* parent = nullptr);
 
     int stockRefNo() const { return stockRefNo_; }
 
@@ -22,7 +24,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
     const int stockRefNo_;
     QLabel* picture_ = nullptr;
     QPlainTextEdit* features_ = nullptr;

@@ -40,32 +40,33 @@ namespace {
 
 const QString kAmount = QStringLiteral(",0.00");
 
-QVariant optional(const std::optional<Decimal>& v)
+QVariant optional(const std::optional<db::Decimal>& v)
 {
     return v ? v->toVariant() : QVariant();
 }
 
-void amountField(MemTable& t, const QString& name, const QString& label)
+void amountField(platform::MemTable& t, const QString& name, const QString& label)
 {
-    MemField& f = t.addField(name, MemFieldType::Float);
+    platform::MemField& f = t.addField(name, platform::MemFieldType::Float);
     f.label = label;
     f.displayFormat = kAmount;
     f.allowNegative = true;
 }
 
 // A ratio kept as a number in a hidden field and shown with its percent sign.
-void percentField(MemTable& t, const QString& name, const QString& label)
+void percentField(platform::MemTable& t, const QString& name, const QString& label)
 {
-    MemField& value = t.addField(name, MemFieldType::Float);
+    platform::MemField& value = t.addField(name, platform::MemFieldType::Float);
     value.visible = false;
     const int index = t.fieldCount() - 1;
-    MemField& shown = t.addCalculatedField(
-        name + QStringLiteral("_"), MemFieldType::Text, [index](const MemRecord& r) -> QVariant {
+    platform::MemField& shown = t.addCalculatedField(
+        name + QStringLiteral("_"), platform::MemFieldType::Text,
+        [index](const platform::MemRecord& r) -> QVariant {
             const QVariant v = r.value(index);
             if (v.isNull())
                 return {};
-            return formatExactValue(v, kAmount, QLocale())
-                       .value_or(formatNumber(v.toDouble(), kAmount)) +
+            return platform::formatExactValue(v, kAmount, QLocale())
+                       .value_or(platform::formatNumber(v.toDouble(), kAmount)) +
                    QLatin1Char('%');
         });
     shown.label = label;
@@ -84,7 +85,7 @@ QStringList upperMonths()
             QStringLiteral("EKİM"),   QStringLiteral("KASIM"),   QStringLiteral("ARALIK")};
 }
 
-DataGrid* makeGrid(QWidget* parent, MemTable* table, const QString& name)
+DataGrid* makeGrid(QWidget* parent, platform::MemTable* table, const QString& name)
 {
     auto* grid = new DataGrid(parent);
     grid->setObjectName(name);
@@ -107,7 +108,8 @@ void clearableByDelete(QComboBox* box)
 
 } // namespace
 
-TStkEtkinlikRapFrm::TStkEtkinlikRapFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TStkEtkinlikRapFrm::TStkEtkinlikRapFrm(db::Transaction& tr, QWidget* parent)
+    : QDialog(parent), tr_(tr)
 {
     setObjectName(QStringLiteral("StkEtkinlikRapFrm"));
     setWindowTitle(QStringLiteral("Stok Analizleri"));
@@ -130,11 +132,12 @@ TStkEtkinlikRapFrm::TStkEtkinlikRapFrm(Transaction& tr, QWidget* parent) : QDial
 QWidget* TStkEtkinlikRapFrm::buildEfficiencyPage()
 {
     auto* page = new QWidget(this);
-    Rapor.addField(QStringLiteral("GRUPADI"), MemFieldType::Text, 50).label =
+    Rapor.addField(QStringLiteral("GRUPADI"), platform::MemFieldType::Text, 50).label =
         QStringLiteral("Grup");
-    Rapor.addField(QStringLiteral("MARKAADI"), MemFieldType::Text, 50).label =
+    Rapor.addField(QStringLiteral("MARKAADI"), platform::MemFieldType::Text, 50).label =
         QStringLiteral("Marka");
-    Rapor.addField(QStringLiteral("STOK"), MemFieldType::Text, 50).label = QStringLiteral("Stok");
+    Rapor.addField(QStringLiteral("STOK"), platform::MemFieldType::Text, 50).label =
+        QStringLiteral("Stok");
     amountField(Rapor, QStringLiteral("SMIKTARI"), QStringLiteral("Sat. Miktarı"));
     amountField(Rapor, QStringLiteral("ORTSFIYAT"), QStringLiteral("Ort.Sat. Fiyatı"));
     amountField(Rapor, QStringLiteral("SATTUT"), QStringLiteral("Toplam Satış Tut."));
@@ -147,7 +150,7 @@ QWidget* TStkEtkinlikRapFrm::buildEfficiencyPage()
     effFrom_ = analysis::dateBox(page, QStringLiteral("EffFromBox"));
     effTo_ = analysis::dateBox(page, QStringLiteral("EffToBox"));
     QDate from, to;
-    GetDefaultDateRange(QStringLiteral("StkEtkinlik"), 1, from, to);
+    core::GetDefaultDateRange(QStringLiteral("StkEtkinlik"), 1, from, to);
     setEfficiencyRange(from, to);
     auto* start = new QPushButton(QStringLiteral("&Analizi Başlat"), page);
     auto* print = new QPushButton(QStringLiteral("Yazdır"), page);
@@ -174,18 +177,21 @@ QWidget* TStkEtkinlikRapFrm::buildEfficiencyPage()
 QWidget* TStkEtkinlikRapFrm::buildAbcPage()
 {
     auto* page = new QWidget(this);
-    abc_.addField(QStringLiteral("GRUPADI"), MemFieldType::Text, 50).label = QStringLiteral("Grup");
-    abc_.addField(QStringLiteral("MARKAADI"), MemFieldType::Text, 50).label =
+    abc_.addField(QStringLiteral("GRUPADI"), platform::MemFieldType::Text, 50).label =
+        QStringLiteral("Grup");
+    abc_.addField(QStringLiteral("MARKAADI"), platform::MemFieldType::Text, 50).label =
         QStringLiteral("Marka");
-    abc_.addField(QStringLiteral("STOK"), MemFieldType::Text, 50).label = QStringLiteral("Stok");
+    abc_.addField(QStringLiteral("STOK"), platform::MemFieldType::Text, 50).label =
+        QStringLiteral("Stok");
     amountField(abc_, QStringLiteral("SMIKTARI"), QStringLiteral("Satış Miktarı"));
     amountField(abc_, QStringLiteral("AOSATIS"), QStringLiteral("Aylık Ort. Satış"));
     amountField(abc_, QStringLiteral("MALIYET"), QStringLiteral("Ort. Birim Maliyet"));
     amountField(abc_, QStringLiteral("AOSY"), QStringLiteral("Aylık Ort. Stok Yatırımı"));
     amountField(abc_, QStringLiteral("TYORANI"), QStringLiteral("Top. Yat. Oranı"));
-    abc_.addField(QStringLiteral("CUMULATIVE"), MemFieldType::Float).visible = false;
-    abc_.addField(QStringLiteral("CUMORAN"), MemFieldType::Float).visible = false;
-    abc_.addField(QStringLiteral("GRUP"), MemFieldType::Text, 1).label = QStringLiteral("Sınıfı");
+    abc_.addField(QStringLiteral("CUMULATIVE"), platform::MemFieldType::Float).visible = false;
+    abc_.addField(QStringLiteral("CUMORAN"), platform::MemFieldType::Float).visible = false;
+    abc_.addField(QStringLiteral("GRUP"), platform::MemFieldType::Text, 1).label =
+        QStringLiteral("Sınıfı");
 
     abcMonth_ = new QComboBox(page);
     abcMonth_->setObjectName(QStringLiteral("AbcMonthBox"));
@@ -222,9 +228,9 @@ QWidget* TStkEtkinlikRapFrm::buildAbcPage()
 QWidget* TStkEtkinlikRapFrm::buildMonthlyPage()
 {
     auto* page = new QWidget(this);
-    GrfTmp.addField(QStringLiteral("AY"), MemFieldType::Text, 15);
-    GrfTmp.addField(QStringLiteral("SATMIKTAR"), MemFieldType::Float);
-    GrfTmp.addField(QStringLiteral("SATTUT"), MemFieldType::Float);
+    GrfTmp.addField(QStringLiteral("AY"), platform::MemFieldType::Text, 15);
+    GrfTmp.addField(QStringLiteral("SATMIKTAR"), platform::MemFieldType::Float);
+    GrfTmp.addField(QStringLiteral("SATTUT"), platform::MemFieldType::Float);
     year_ = new QSpinBox(page);
     year_->setObjectName(QStringLiteral("YearBox"));
     year_->setRange(1900, 2500);
@@ -235,8 +241,8 @@ QWidget* TStkEtkinlikRapFrm::buildMonthlyPage()
         analysis::fillKeyedBox(group_, StockLookups::groups(tr_));
         analysis::fillKeyedBox(brand_, StockLookups::brands(tr_));
         analysis::fillKeyedBox(stock_, StockLookups::stockList(tr_));
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
     for (QComboBox* box : {group_, brand_, stock_})
         clearableByDelete(box);
@@ -361,15 +367,15 @@ void TStkEtkinlikRapFrm::pageShown(int index)
 {
     if (index == 1 && !abcShown_) {
         abcShown_ = true;
-        setAbcPeriod(session().WorkDate.month(), 12);
+        setAbcPeriod(core::session().WorkDate.month(), 12);
     } else if (index == 2 && !monthlyShown_) {
         monthlyShown_ = true;
-        setSalesYear(session().WorkDate.year());
+        setSalesYear(core::session().WorkDate.year());
     } else if (index == 3 && !splitShown_) {
         splitShown_ = true;
         if (splitFrom_->date() == splitFrom_->minimumDate()) {
             QDate from, to;
-            GetDefaultDateRange(QStringLiteral("StkEtkinlik1"), 1, from, to);
+            core::GetDefaultDateRange(QStringLiteral("StkEtkinlik1"), 1, from, to);
             setSplitRange(from, to);
         }
     }
@@ -429,17 +435,18 @@ void TStkEtkinlikRapFrm::runEfficiency()
     QList<stock::EfficiencyRow> rows;
     try {
         status(effStatus_, QStringLiteral("Satışlara ait stoklar tespit ediliyor."));
-        const QList<SalesLine> lines = salesLinesWithCost(tr_, from, to);
+        const QList<stock::SalesLine> lines = stock::salesLinesWithCost(tr_, from, to);
         effProgress_->setValue(40);
         status(effStatus_, QStringLiteral("Stokların satış miktarı ve tutarları hesaplanıyor."));
-        const QHash<int, StockSales> sales = salesByStock(tr_, from, to);
+        const QHash<int, stock::StockSales> sales = stock::salesByStock(tr_, from, to);
         effProgress_->setValue(70);
         status(effStatus_, QStringLiteral("Stokların satış oranları ve etkinliği hesaplanıyor..."));
-        rows = stock::efficiencyRows(stockListEntries(tr_), sales, costSumsByStock(lines));
-    } catch (const DbError& e) {
+        rows = stock::efficiencyRows(stock::stockListEntries(tr_), sales,
+                                     stock::costSumsByStock(lines));
+    } catch (const db::DbError& e) {
         QApplication::restoreOverrideCursor();
         effStatus_->clear();
-        showError(e);
+        core::showError(e);
         return;
     }
     QVector<QVariantList> values;
@@ -460,24 +467,24 @@ void TStkEtkinlikRapFrm::runAbc()
 {
     const int months = abcMonths_->value();
     QDate from, to;
-    stock::abcPeriod(abcMonth_->currentIndex() + 1, months, session().WorkDate, from, to);
+    stock::abcPeriod(abcMonth_->currentIndex() + 1, months, core::session().WorkDate, from, to);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     abcProgress_->setValue(0);
     QList<stock::AbcRow> rows;
     try {
         status(abcStatus_, QStringLiteral("Stok listesi ve satış miktarları getiriliyor."));
-        const QHash<int, StockSales> sales = salesByStock(tr_, from, to);
-        const QList<SalesLine> lines = salesLinesWithCost(tr_, from, to);
+        const QHash<int, stock::StockSales> sales = stock::salesByStock(tr_, from, to);
+        const QList<stock::SalesLine> lines = stock::salesLinesWithCost(tr_, from, to);
         abcProgress_->setValue(50);
         status(abcStatus_, QStringLiteral("Stok rapor değerleri hesaplanıyor..."));
-        const QList<StockListEntry> stocks = stockListEntries(tr_);
+        const QList<stock::StockListEntry> stocks = stock::stockListEntries(tr_);
         abcProgress_->setValue(80);
         status(abcStatus_, QStringLiteral("Stoklar sınıflandırılıyor..."));
-        rows = stock::abcRows(stocks, sales, costSumsByStock(lines), months);
-    } catch (const DbError& e) {
+        rows = stock::abcRows(stocks, sales, stock::costSumsByStock(lines), months);
+    } catch (const db::DbError& e) {
         QApplication::restoreOverrideCursor();
         abcStatus_->clear();
-        showError(e);
+        core::showError(e);
         return;
     }
     QVector<QVariantList> values;
@@ -504,9 +511,9 @@ void TStkEtkinlikRapFrm::runMonthlySales()
     try {
         for (const stock::MonthlySalesRow& r : stock::monthlySales(tr_, year_->value(), criteria))
             values.append({r.AY, r.SATMIKTAR.toVariant(), r.SATTUT.toVariant()});
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         QApplication::restoreOverrideCursor();
-        showError(e);
+        core::showError(e);
         return;
     }
     QApplication::restoreOverrideCursor();
@@ -527,7 +534,7 @@ void TStkEtkinlikRapFrm::drawMonthly()
     QVector<double> amounts, quantities;
     for (int i = 0; i < GrfTmp.recordCount(); ++i) {
         months << GrfTmp.valueAt(i, 0).toString() + QLatin1Char('\n') +
-                      formatNumber(GrfTmp.valueAt(i, 2).toDouble(), kAmount);
+                      platform::formatNumber(GrfTmp.valueAt(i, 2).toDouble(), kAmount);
         quantities << GrfTmp.valueAt(i, 1).toDouble();
         amounts << GrfTmp.valueAt(i, 2).toDouble();
     }
@@ -544,9 +551,9 @@ void TStkEtkinlikRapFrm::runSplit()
     try {
         groupSlices_ = stock::turnoverSplit(tr_, splitFrom_->date(), splitTo_->date(), false);
         brandSlices_ = stock::turnoverSplit(tr_, splitFrom_->date(), splitTo_->date(), true);
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         QApplication::restoreOverrideCursor();
-        showError(e);
+        core::showError(e);
         return;
     }
     QApplication::restoreOverrideCursor();
@@ -569,18 +576,19 @@ QString TStkEtkinlikRapFrm::splitChartTitle() const
 void TStkEtkinlikRapFrm::drawPie()
 {
     const bool byBrand = splitType_->checkedId() == 1;
-    shownSlices_ = stock::joinSmallSlices(byBrand ? brandSlices_ : groupSlices_,
-                                          joinSmall_->isChecked() ? Decimal(joinPercent_->value())
-                                                                  : Decimal());
+    shownSlices_ = stock::joinSmallSlices(
+        byBrand ? brandSlices_ : groupSlices_,
+        joinSmall_->isChecked() ? db::Decimal(joinPercent_->value()) : db::Decimal());
     pieChart_->removeAllSeries();
     pie_ = new QPieSeries;
-    Decimal total;
+    db::Decimal total;
     for (const stock::TurnoverSlice& s : shownSlices_)
         total += s.TOPTUT;
     for (const stock::TurnoverSlice& s : shownSlices_) {
         QPieSlice* slice = pie_->append(s.label, s.TOPTUT.toDouble()); // the drawn size only
         slice->setLabel(s.label + QStringLiteral(" ") +
-                        formatFixed(stock::sliceShare(s.TOPTUT, total), 2) + QStringLiteral(" %"));
+                        platform::formatFixed(stock::sliceShare(s.TOPTUT, total), 2) +
+                        QStringLiteral(" %"));
         slice->setLabelVisible(true);
     }
     pie_->setPieSize(std::clamp(pieBaseSize_ + pieHeight_->value() / 100.0, 0.1, 1.0));

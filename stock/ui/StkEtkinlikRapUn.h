@@ -21,13 +21,15 @@ class QProgressBar;
 class QSpinBox;
 class QTabWidget;
 class QTimer;
+namespace db {
 class Transaction;
+}
 
 class TStkEtkinlikRapFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TStkEtkinlikRapFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TStkEtkinlikRapFrm(db::Transaction& tr, QWidget* parent = nullptr);
 
     // "&Analizi Başlat" of each page.
     void runEfficiency();
@@ -48,9 +50,9 @@ public:
     QString monthlyChartTitle() const;
     QString splitChartTitle() const;
 
-    MemTable& efficiency() { return Rapor; }
-    MemTable& abc() { return abc_; }
-    MemTable& monthly() { return GrfTmp; }
+    platform::MemTable& efficiency() { return Rapor; }
+    platform::MemTable& abc() { return abc_; }
+    platform::MemTable& monthly() { return GrfTmp; }
     const QList<stock::TurnoverSlice>& slices() const { return shownSlices_; }
     QTabWidget* pages() const { return pages_; }
     QChartView* monthlyView() const { return monthlyView_; }
@@ -70,17 +72,17 @@ private:
     void printMonthly();
     void printSplit();
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     QTabWidget* pages_ = nullptr;
     // Efficiency.
-    MemTable Rapor;
+    platform::MemTable Rapor;
     QDateEdit* effFrom_ = nullptr;
     QDateEdit* effTo_ = nullptr;
     QProgressBar* effProgress_ = nullptr;
     QLabel* effStatus_ = nullptr;
     DataGrid* effGrid_ = nullptr;
     // ABC.
-    MemTable abc_;
+    platform::MemTable abc_;
     QComboBox* abcMonth_ = nullptr;
     QSpinBox* abcMonths_ = nullptr;
     QProgressBar* abcProgress_ = nullptr;
@@ -88,7 +90,7 @@ private:
     DataGrid* abcGrid_ = nullptr;
     bool abcShown_ = false;
     // Monthly sales.
-    MemTable GrfTmp;
+    platform::MemTable GrfTmp;
     QSpinBox* year_ = nullptr;
     QComboBox* group_ = nullptr;
     QComboBox* brand_ = nullptr;

@@ -19,7 +19,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TStkHrkCDFrm::TStkHrkCDFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TStkHrkCDFrm::TStkHrkCDFrm(db::Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
 {
     setObjectName(QStringLiteral("StkHrkCDFrm"));
     setWindowTitle(QStringLiteral("Cari Detaylı Stok Hareket Raporu"));
@@ -31,7 +31,7 @@ TStkHrkCDFrm::TStkHrkCDFrm(Transaction& tr, QWidget* parent) : QDialog(parent), 
     from_ = analysis::dateBox(this, QStringLiteral("FromBox"));
     to_ = analysis::dateBox(this, QStringLiteral("ToBox"));
     QDate start, end;
-    GetDefaultDateRange(QStringLiteral("StkHrkCDFrm"), 0, start, end);
+    core::GetDefaultDateRange(QStringLiteral("StkHrkCDFrm"), 0, start, end);
     setRange(start, end);
     account_ = new QComboBox(this);
     stock_ = new QComboBox(this);
@@ -42,8 +42,8 @@ TStkHrkCDFrm::TStkHrkCDFrm(Transaction& tr, QWidget* parent) : QDialog(parent), 
         analysis::fillKeyedBox(stock_, StockLookups::stocks(tr_));
         analysis::fillKeyedBox(group_, StockLookups::groups(tr_));
         analysis::fillKeyedBox(brand_, StockLookups::brands(tr_));
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
     auto clearStockChoice = [this] {
         if (stock() == 0)
@@ -135,7 +135,7 @@ int TStkHrkCDFrm::brand() const
 
 bool TStkHrkCDFrm::buildReport(Report& report, QString* error)
 {
-    if (!report.load(programFolder(), QStringLiteral(".\\FRF\\STKHRKCD.FRF"))) {
+    if (!report.load(core::programFolder(), QStringLiteral(".\\FRF\\STKHRKCD.FRF"))) {
         *error = report.error();
         return false;
     }

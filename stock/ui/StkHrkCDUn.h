@@ -9,13 +9,15 @@
 class QComboBox;
 class QDateEdit;
 class Report;
+namespace db {
 class Transaction;
+}
 
 class TStkHrkCDFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TStkHrkCDFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TStkHrkCDFrm(db::Transaction& tr, QWidget* parent = nullptr);
 
     void setRange(const QDate& from, const QDate& to);
     // Choosing a stock clears group and brand; choosing a group or a brand clears the stock.
@@ -32,7 +34,7 @@ public:
     void list();
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
     QDateEdit* from_ = nullptr;
     QDateEdit* to_ = nullptr;
     QComboBox* account_ = nullptr;

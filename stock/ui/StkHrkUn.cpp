@@ -41,21 +41,21 @@ namespace {
 constexpr int kCurrencyExtra = 110;
 constexpr int kCountsExtra = 130;
 
-QString shownNumber(const Decimal& value)
+QString shownNumber(const db::Decimal& value)
 {
-    return formatFixed(value, 2);
+    return platform::formatFixed(value, 2);
 }
 
 } // namespace
 
-TStkHrkFrm::TStkHrkFrm(Transaction& tr, QWidget* parent, int stockRefNo)
+TStkHrkFrm::TStkHrkFrm(db::Transaction& tr, QWidget* parent, int stockRefNo)
     : QDialog(parent), tr_(tr), stockRefNo_(stockRefNo)
 {
     setObjectName(QStringLiteral("StkHrkFrm"));
     setWindowTitle(QStringLiteral("Stok Hareket Kartı"));
     buildUi();
     QDate from, to;
-    GetDefaultDateRange(QLatin1String(ModuleKey), 0, from, to);
+    core::GetDefaultDateRange(QLatin1String(ModuleKey), 0, from, to);
     setRange(from, to);
     resize(900, 560);
 }
@@ -66,30 +66,30 @@ void TStkHrkFrm::buildUi()
         struct F
         {
             const char* name;
-            MemFieldType type;
+            platform::MemFieldType type;
             const char* label;
             const char* format;
             int width;
         };
         return QList<F>{
-            {"EVRAKTARIHI", MemFieldType::Date, "Tarihi", "", 10},
-            {"EVRAKSERI", MemFieldType::Text, "Seri", "", 4},
-            {"EVRAKNO", MemFieldType::Float, "No", "0.#", 8},
-            {"EVRAKTIPI", MemFieldType::Text, "Evrak Tipi", "", 24},
-            {"TIPI", MemFieldType::Text, "G/Ç", "", 3},
-            {"CARI", MemFieldType::Text, "Cari", "", 24},
-            {"KUR", MemFieldType::Float, "Kur", ",0.0000", 7},
-            {"DVZFIYAT", MemFieldType::Float, "Döviz Fiyatı", ",0.00##", 10},
-            {"BFIYAT", MemFieldType::Float, "B. Fiyat", ",0.00##", 10},
-            {"GIREN", MemFieldType::Float, "Giren Miktar", ",0.00##", 11},
-            {"CIKAN", MemFieldType::Float, "Çıkan Miktar", ",0.00##", 11},
-            {"GADET", MemFieldType::Float, "Giren Adet", ",0.##", 10},
-            {"CADET", MemFieldType::Float, "Çıkan Adet", ",0.##", 10},
-            {"EVRAKREFNO", MemFieldType::Integer, "", "", 0},
+            {"EVRAKTARIHI", platform::MemFieldType::Date, "Tarihi", "", 10},
+            {"EVRAKSERI", platform::MemFieldType::Text, "Seri", "", 4},
+            {"EVRAKNO", platform::MemFieldType::Float, "No", "0.#", 8},
+            {"EVRAKTIPI", platform::MemFieldType::Text, "Evrak Tipi", "", 24},
+            {"TIPI", platform::MemFieldType::Text, "G/Ç", "", 3},
+            {"CARI", platform::MemFieldType::Text, "Cari", "", 24},
+            {"KUR", platform::MemFieldType::Float, "Kur", ",0.0000", 7},
+            {"DVZFIYAT", platform::MemFieldType::Float, "Döviz Fiyatı", ",0.00##", 10},
+            {"BFIYAT", platform::MemFieldType::Float, "B. Fiyat", ",0.00##", 10},
+            {"GIREN", platform::MemFieldType::Float, "Giren Miktar", ",0.00##", 11},
+            {"CIKAN", platform::MemFieldType::Float, "Çıkan Miktar", ",0.00##", 11},
+            {"GADET", platform::MemFieldType::Float, "Giren Adet", ",0.##", 10},
+            {"CADET", platform::MemFieldType::Float, "Çıkan Adet", ",0.##", 10},
+            {"EVRAKREFNO", platform::MemFieldType::Integer, "", "", 0},
         };
     }();
     for (const auto& f : fields) {
-        MemField& m = table_.addField(QString::fromLatin1(f.name), f.type);
+        platform::MemField& m = table_.addField(QString::fromLatin1(f.name), f.type);
         m.label = QString::fromUtf8(f.label);
         m.displayFormat = QString::fromLatin1(f.format);
         m.displayWidth = f.width;
@@ -255,7 +255,7 @@ void TStkHrkFrm::changeEvent(QEvent* event)
 
 void TStkHrkFrm::firstShow()
 {
-    const auto& cs = session().CompanySettings;
+    const auto& cs = core::session().CompanySettings;
     if (cs.EBA == 1)
         setCountsVisible(true);
     firstShowState_ = 1;
@@ -271,8 +271,8 @@ void TStkHrkFrm::firstShow()
 void TStkHrkFrm::activated()
 {
     reloadLookups();
-    if (session().CompanySettings.DEFDEPO > 0)
-        setDepot(session().CompanySettings.DEFDEPO);
+    if (core::session().CompanySettings.DEFDEPO > 0)
+        setDepot(core::session().CompanySettings.DEFDEPO);
     if (stockRefNo_ > 0 && stock_->findData(stockRefNo_) > 0) {
         setStock(stockRefNo_);
         list();
@@ -285,11 +285,11 @@ void TStkHrkFrm::reloadLookups()
     const int depot = this->depot();
     stock_->clear();
     stock_->addItem(QString(), 0);
-    for (const NamedKey& s : StockLookups::stocks(tr_))
+    for (const core::NamedKey& s : StockLookups::stocks(tr_))
         stock_->addItem(s.name, s.refNo);
     depot_->clear();
     depot_->addItem(QString(), 0);
-    for (const NamedKey& d : lookups::depotsByName(tr_))
+    for (const core::NamedKey& d : lookups::depotsByName(tr_))
         depot_->addItem(d.name, d.refNo);
     setStock(stock);
     setDepot(depot);
@@ -299,7 +299,7 @@ void TStkHrkFrm::list()
 {
     if (stock() <= 0)
         return;
-    const auto& cs = session().CompanySettings;
+    const auto& cs = core::session().CompanySettings;
     stock::StockLedgerQuery q;
     q.stockRefNo = stock();
     q.depotRefNo = depot();
@@ -329,7 +329,7 @@ void TStkHrkFrm::list()
 void TStkHrkFrm::showTotals()
 {
     const stock::StockLedgerTotals& t = ledger_.totals;
-    const QList<QPair<QString, Decimal>> values{
+    const QList<QPair<QString, db::Decimal>> values{
         {QStringLiteral("Devir"), t.Devir},         {QStringLiteral("Giren"), t.Giren},
         {QStringLiteral("Cikan"), t.Cikan},         {QStringLiteral("Kalan"), t.Kalan()},
         {QStringLiteral("DevirAdet"), t.DevirAdet}, {QStringLiteral("GirenAdet"), t.GirenAdet},
@@ -386,9 +386,9 @@ void TStkHrkFrm::printLedger()
     p.to = to_->date();
     p.stockName = stock_->currentText();
     p.depotName = depot() > 0 ? depot_->currentText() : QString();
-    p.counts = session().CompanySettings.EBA == 1;
+    p.counts = core::session().CompanySettings.EBA == 1;
     previewBuiltReport(this, QString(), [this, &p](Report& report, QString* error) {
-        return buildStockLedgerReport(report, programFolder(), ledger_, p, error);
+        return buildStockLedgerReport(report, core::programFolder(), ledger_, p, error);
     });
 }
 
@@ -412,12 +412,12 @@ void TStkHrkFrm::done(int result)
 
 void registerStockLedgerWindows()
 {
-    registerWindowOpener(QStringLiteral("TStkHrkFrm"), [](const MainCommand&) -> QWidget* {
-        if (!dm)
+    registerWindowOpener(QStringLiteral("TStkHrkFrm"), [](const core::MainCommand&) -> QWidget* {
+        if (!core::dm)
             return nullptr;
-        auto* w = new TStkHrkFrm(dm->KondTR);
+        auto* w = new TStkHrkFrm(core::dm->KondTR);
         // The currency columns need the room (the stock list asks for it the same way).
-        if (session().CompanySettings.DVZKULLANIM == 1)
+        if (core::session().CompanySettings.DVZKULLANIM == 1)
             w->resize(w->width() + kCurrencyExtra, w->height());
         QObject::connect(w, &TStkHrkFrm::moduleClosed, &formtmp(),
                          [](const QString& key) { formtmp().unregister(key); });
@@ -425,7 +425,7 @@ void registerStockLedgerWindows()
                          [w] { formtmp().hideWindow(w); });
         return w;
     });
-    stock::stockOpeners().stockLedger = [](QWidget* parent, Transaction& tr, int stockRefNo,
+    stock::stockOpeners().stockLedger = [](QWidget* parent, db::Transaction& tr, int stockRefNo,
                                            int extraWidth) {
         TStkHrkFrm w(tr, parent, stockRefNo);
         w.setStockListInstance();

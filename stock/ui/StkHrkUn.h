@@ -15,7 +15,9 @@ class QDateEdit;
 class QLabel;
 class QToolButton;
 class QWidget;
+namespace db {
 class Transaction;
+}
 
 class TStkHrkFrm : public QDialog
 {
@@ -24,7 +26,7 @@ public:
     static constexpr const char* ModuleKey = "StkHrkFrm";
 
     // stockRefNo: the stock to show at once; 0 for the module window.
-    explicit TStkHrkFrm(Transaction& tr, QWidget* parent = nullptr, int stockRefNo = 0);
+    explicit TStkHrkFrm(db::Transaction& tr, QWidget* parent = nullptr, int stockRefNo = 0);
     TStkHrkFrm(const TStkHrkFrm&) = delete;
     TStkHrkFrm& operator=(const TStkHrkFrm&) = delete;
 
@@ -44,7 +46,7 @@ public:
     int depot() const;
 
     const stock::StockLedger& ledger() const { return ledger_; }
-    MemTable& movements() { return table_; }
+    platform::MemTable& movements() { return table_; }
     DataGrid* grid() const { return grid_; }
     bool countsShown() const { return countsShown_; }
     QString totalText(const QString& name) const; // "Devir", "Giren", "Cikan", "Kalan", "...Adet"
@@ -67,9 +69,9 @@ private:
     void showTotals();
     void setCountsVisible(bool visible);
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     const int stockRefNo_;
-    MemTable table_;
+    platform::MemTable table_;
     stock::StockLedger ledger_;
     DataGrid* grid_ = nullptr;
     QDateEdit* from_ = nullptr;

@@ -26,23 +26,25 @@ const QString kFilter = QStringLiteral("KalanMik");
 
 } // namespace
 
-TStkListRB::TStkListRB(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TStkListRB::TStkListRB(db::Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
 {
     setObjectName(QStringLiteral("StkListRB"));
     setWindowTitle(QStringLiteral("Stok Listesi ( Detaylı )"));
-    Liste.addField(QStringLiteral("REFNO"), MemFieldType::Integer).visible = false;
-    Liste.addField(QStringLiteral("STOKADI"), MemFieldType::Text, 50).label =
+    Liste.addField(QStringLiteral("REFNO"), platform::MemFieldType::Integer).visible = false;
+    Liste.addField(QStringLiteral("STOKADI"), platform::MemFieldType::Text, 50).label =
         QStringLiteral("Stok");
-    Liste.addField(QStringLiteral("GRUPADI"), MemFieldType::Text, 50).label =
+    Liste.addField(QStringLiteral("GRUPADI"), platform::MemFieldType::Text, 50).label =
         QStringLiteral("Grup");
-    Liste.addField(QStringLiteral("MARKAADI"), MemFieldType::Text, 50).label =
+    Liste.addField(QStringLiteral("MARKAADI"), platform::MemFieldType::Text, 50).label =
         QStringLiteral("Marka");
-    Liste.addField(QStringLiteral("RENK"), MemFieldType::Text, 30).label = QStringLiteral("Renk");
-    Liste.addField(QStringLiteral("BEDEN"), MemFieldType::Text, 20).label = QStringLiteral("Beden");
+    Liste.addField(QStringLiteral("RENK"), platform::MemFieldType::Text, 30).label =
+        QStringLiteral("Renk");
+    Liste.addField(QStringLiteral("BEDEN"), platform::MemFieldType::Text, 20).label =
+        QStringLiteral("Beden");
     for (const auto& [name, label] :
          {std::pair{"TOPGMIK", "Giren Mik."}, std::pair{"TOPCMIK", "Çıkan Mik."},
           std::pair{"BAKIYE", "Kalan Mik."}}) {
-        MemField& f = Liste.addField(QLatin1String(name), MemFieldType::Float);
+        platform::MemField& f = Liste.addField(QLatin1String(name), platform::MemFieldType::Float);
         f.label = QString::fromUtf8(label);
         f.displayFormat = QStringLiteral(",0.00##");
         f.allowNegative = true;
@@ -52,8 +54,8 @@ TStkListRB::TStkListRB(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(
     depot_->setObjectName(QStringLiteral("DepotBox"));
     try {
         analysis::fillKeyedBox(depot_, lookups::depotsByName(tr_));
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
     auto* listButton = new QPushButton(QStringLiteral("&Listele"), this);
     filter_ = new QCheckBox(QStringLiteral("Kalan Mik. <> 0"), this);
@@ -66,7 +68,7 @@ TStkListRB::TStkListRB(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(
     grid_->setColumnVisible(QStringLiteral("MARKAADI"), false);
     grid_->setColumnVisible(QStringLiteral("STOKADI"), false);
     grid_->addFooterSum(QStringLiteral("BAKIYE"), QStringLiteral(",0.00##"));
-    grid_->setGroupFooters(GroupedRowsModel::Footers::Always);
+    grid_->setGroupFooters(platform::GroupedRowsModel::Footers::Always);
     grid_->groupBy({QStringLiteral("STOKADI")});
     addGridToggleActions(this, grid_);
 
@@ -113,8 +115,8 @@ void TStkListRB::setRemainderFilter(bool on)
     }
     const int field = Liste.fieldIndex(QStringLiteral("BAKIYE"));
     if (on)
-        grid_->setFilter(kFilter, [field](const MemRecord& r) {
-            return !Decimal::fromVariant(r.value(field)).isZero();
+        grid_->setFilter(kFilter, [field](const platform::MemRecord& r) {
+            return !db::Decimal::fromVariant(r.value(field)).isZero();
         });
     else
         grid_->setFilter(kFilter, nullptr);
@@ -128,9 +130,9 @@ void TStkListRB::list()
         for (const stock::ColourSizeRow& r : stock::colourSizeList(tr_, analysis::boxKey(depot_)))
             values.append({r.REFNO, r.STOKADI, r.GRUPADI, r.MARKAADI, r.RENK, r.BEDEN, r.TOPGMIK,
                            r.TOPCMIK, r.BAKIYE});
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         QApplication::restoreOverrideCursor();
-        showError(e);
+        core::showError(e);
         return;
     }
     Liste.emptyTable();

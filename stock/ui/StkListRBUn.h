@@ -12,13 +12,15 @@
 class DataGrid;
 class QCheckBox;
 class QComboBox;
+namespace db {
 class Transaction;
+}
 
 class TStkListRB : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TStkListRB(Transaction& tr, QWidget* parent = nullptr);
+    explicit TStkListRB(db::Transaction& tr, QWidget* parent = nullptr);
 
     void setDepot(int depotRefNo);
     // "&Listele".
@@ -27,12 +29,12 @@ public:
     void print();
     // The filter "Kalan Mik. <> 0".
     void setRemainderFilter(bool on);
-    MemTable& rows() { return Liste; }
+    platform::MemTable& rows() { return Liste; }
     DataGrid* grid() const { return grid_; }
 
 private:
-    Transaction& tr_;
-    MemTable Liste;
+    db::Transaction& tr_;
+    platform::MemTable Liste;
     QComboBox* depot_ = nullptr;
     QCheckBox* filter_ = nullptr;
     DataGrid* grid_ = nullptr;

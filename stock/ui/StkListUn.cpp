@@ -40,13 +40,13 @@ namespace {
 
 const QString kColumnPrefix = QStringLiteral("cxGrid1DBTableView1");
 
-void fillCombo(QComboBox* combo, const NamedKeys& rows)
+void fillCombo(QComboBox* combo, const core::NamedKeys& rows)
 {
     const QVariant kept = combo->currentData();
     combo->blockSignals(true);
     combo->clear();
     combo->addItem(QString(), 0); // no choice
-    for (const NamedKey& r : rows)
+    for (const core::NamedKey& r : rows)
         combo->addItem(r.name, r.refNo);
     const int at = combo->findData(kept);
     combo->setCurrentIndex(at >= 0 ? at : 0);
@@ -55,17 +55,17 @@ void fillCombo(QComboBox* combo, const NamedKeys& rows)
 
 } // namespace
 
-TStkListFrm::TStkListFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TStkListFrm::TStkListFrm(db::Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
 {
     setObjectName(QStringLiteral("StkListFrm"));
     setWindowTitle(QStringLiteral("Stok Listesi"));
     buildUi();
 
-    const QString folder = stocklistlayout::filesFolder(programFolder());
+    const QString folder = stocklistlayout::filesFolder(core::programFolder());
     stocklistlayout::load(stocklistlayout::layoutPath(folder), *grid_);
 
     fillWarehouses();
-    date_->setDate(session().WorkDate); // loads the list
+    date_->setDate(core::session().WorkDate); // loads the list
     if (!loadedOnce_)
         loadList();
 }
@@ -246,8 +246,8 @@ void TStkListFrm::showEvent(QShowEvent* event)
 {
     fillLookups();
     const QScreen* shownOn = screen();
-    const int width = stockListWidthOnScreen(session().StockListWidth,
-                                             shownOn ? shownOn->availableGeometry().width() : 0);
+    const int width = core::stockListWidthOnScreen(
+        core::session().StockListWidth, shownOn ? shownOn->availableGeometry().width() : 0);
     if (width > 0)
         resize(width, height());
     QDialog::showEvent(event);
@@ -257,8 +257,8 @@ void TStkListFrm::loadList()
 {
     QCoreApplication::processEvents();
     // A clerk at a sales point starts with the point's quick-sale warehouse.
-    if (!loadedOnce_ && session().SalesPointRefNo > 0) {
-        const int at = warehouses_->findData(session().CompanySettings.HSDEPOREFNO);
+    if (!loadedOnce_ && core::session().SalesPointRefNo > 0) {
+        const int at = warehouses_->findData(core::session().CompanySettings.HSDEPOREFNO);
         if (at >= 0) {
             settingFirstWarehouse_ = true;
             warehouses_->setCurrentIndex(at);
@@ -267,11 +267,11 @@ void TStkListFrm::loadList()
     }
     loadedOnce_ = true;
     try {
-        stocklist::load(tr_, table_, depotArgument(chosenWarehouse()), date_->date());
-    } catch (const DbError& e) {
+        stocklist::load(tr_, table_, stock::depotArgument(chosenWarehouse()), date_->date());
+    } catch (const db::DbError& e) {
         // No exception may leave an event handler: the error box stands in for the
         // application's own.
-        ShowMsgBox(e.message(), QStringLiteral("Hata"), 0, 0, MsgDlgType::Error);
+        core::ShowMsgBox(e.message(), QStringLiteral("Hata"), 0, 0, core::MsgDlgType::Error);
     }
 }
 
@@ -285,7 +285,7 @@ int TStkListFrm::currentStock() const
     return grid_->currentValue(QStringLiteral("REFNO")).toInt();
 }
 
-std::optional<int> TStkListFrm::pickStock(Transaction& tr, QWidget* parent)
+std::optional<int> TStkListFrm::pickStock(db::Transaction& tr, QWidget* parent)
 {
     TStkListFrm picker(tr, parent);
     picker.exec();
@@ -317,12 +317,12 @@ void TStkListFrm::keyPressEvent(QKeyEvent* event)
 void TStkListFrm::exportToExcel()
 {
     // The grid as shown: its visible columns in their order and the rows that pass its filters.
-    MemTable shown;
+    platform::MemTable shown;
     QStringList fields;
     for (const QString& f : grid_->fieldsInViewOrder()) {
         if (!grid_->isColumnVisible(f))
             continue;
-        MemField& copy = shown.addField(f, table_.field(f).type, table_.field(f).size);
+        platform::MemField& copy = shown.addField(f, table_.field(f).type, table_.field(f).size);
         copy.label = table_.field(f).caption();
         fields << f;
     }
@@ -334,19 +334,20 @@ void TStkListFrm::exportToExcel()
         rows << values;
     }
     shown.appendRows(rows);
-    const QString base =
-        QDir(stocklistlayout::filesFolder(programFolder())).filePath(QStringLiteral("StokListesi"));
+    const QString base = QDir(stocklistlayout::filesFolder(core::programFolder()))
+                             .filePath(QStringLiteral("StokListesi"));
     try {
-        ExportDataSetToXls(shown, base);
+        core::ExportDataSetToXls(shown, base);
         // The list's own file keeps its lower-case extension.
         QFile::remove(base + QStringLiteral(".xls"));
         QFile::rename(base + QStringLiteral(".XLS"), base + QStringLiteral(".xls"));
     } catch (const std::exception& e) {
-        ShowMsgBox(errorText(e), QStringLiteral("Dikkat"));
+        core::ShowMsgBox(db::errorText(e), QStringLiteral("Dikkat"));
         return;
     }
-    ShowMsgBox(QStringLiteral("EXCEL'E GÖNDERME TAMAMLANDI : ") + base + QStringLiteral(".xls"),
-               QStringLiteral("Dikkat"));
+    core::ShowMsgBox(QStringLiteral("EXCEL'E GÖNDERME TAMAMLANDI : ") + base +
+                         QStringLiteral(".xls"),
+                     QStringLiteral("Dikkat"));
 }
 
 void TStkListFrm::printList()
@@ -363,7 +364,7 @@ void TStkListFrm::openStockLedger()
 {
     // A missing ledger window is said to be missing, not refused for want of a right.
     if (!stock::stockOpeners().stockLedger) {
-        ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+        core::ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
         return;
     }
     if (!stock::checkMenuRight(menutag::StokHareketKarti))
@@ -372,7 +373,7 @@ void TStkListFrm::openStockLedger()
     if (stock <= 0)
         return;
     stock::stockOpeners().stockLedger(this, tr_, stock,
-                                      session().CompanySettings.DVZKULLANIM == 1 ? 110 : 0);
+                                      core::session().CompanySettings.DVZKULLANIM == 1 ? 110 : 0);
 }
 
 void TStkListFrm::openStockDetail()
@@ -407,14 +408,14 @@ void TStkListFrm::addNewStock()
 
 void TStkListFrm::storeLayout()
 {
-    stocklistlayout::store(stocklistlayout::filesFolder(programFolder()), *grid_, width());
+    stocklistlayout::store(stocklistlayout::filesFolder(core::programFolder()), *grid_, width());
 }
 
 void TStkListFrm::resetLayout()
 {
-    if (stocklistlayout::reset(stocklistlayout::filesFolder(programFolder())) ==
+    if (stocklistlayout::reset(stocklistlayout::filesFolder(core::programFolder())) ==
         stocklistlayout::ResetResult::WidthFileNotDeleted)
-        ShowMsgBox(QStringLiteral("SİLME YAPILAMADI"), QString());
-    ShowMsgBox(QStringLiteral("LİSTENİN BİR SONRAKİ AÇILIŞINDA ORJİNALE DÖNÜLECEK"),
-               QStringLiteral("DİKKAT"));
+        core::ShowMsgBox(QStringLiteral("SİLME YAPILAMADI"), QString());
+    core::ShowMsgBox(QStringLiteral("LİSTENİN BİR SONRAKİ AÇILIŞINDA ORJİNALE DÖNÜLECEK"),
+                     QStringLiteral("DİKKAT"));
 }

@@ -14,25 +14,27 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QMenu;
+namespace db {
 class Transaction;
+}
 
 class TStkListFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TStkListFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TStkListFrm(db::Transaction& tr, QWidget* parent = nullptr);
     ~TStkListFrm() override;
     TStkListFrm(const TStkListFrm&) = delete;
     TStkListFrm& operator=(const TStkListFrm&) = delete;
 
     // Shows the list modally over parent; the stock picked, or none when it was closed
     // without a pick.
-    static std::optional<int> pickStock(Transaction& tr, QWidget* parent);
+    static std::optional<int> pickStock(db::Transaction& tr, QWidget* parent);
     // The stock picked by double-click or Enter; none before a pick and after a cancel.
     std::optional<int> chosenStock() const { return chosen_; }
 
     DataGrid* grid() const { return grid_; }
-    MemTable& list() { return table_; }
+    platform::MemTable& list() { return table_; }
     QAction* action(const QString& objectName) const;
 
     // The commands of the popup menu.
@@ -59,8 +61,8 @@ private:
     int currentStock() const;
     int chosenWarehouse() const;
 
-    Transaction& tr_;
-    MemTable table_;
+    db::Transaction& tr_;
+    platform::MemTable table_;
     DataGrid* grid_ = nullptr;
     EnterLineEdit* search_ = nullptr;
     QComboBox* groups_ = nullptr;

@@ -29,7 +29,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TStkMalRapFrm::TStkMalRapFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TStkMalRapFrm::TStkMalRapFrm(db::Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
 {
     setWindowTitle(QStringLiteral("Stok Maliyet Raporu"));
     setObjectName(QStringLiteral("StkMalRapFrm"));
@@ -57,8 +57,8 @@ TStkMalRapFrm::TStkMalRapFrm(Transaction& tr, QWidget* parent) : QDialog(parent)
         group_->addItems(StockLookups::groupNames(tr_));
         brand_->addItem(QString());
         brand_->addItems(StockLookups::brandNames(tr_));
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
 
     grid_ = production::makeGrid(
@@ -128,7 +128,7 @@ void TStkMalRapFrm::showEvent(QShowEvent* event)
         return;
     shownOnce_ = true;
     method_->setCurrentIndex(0);
-    setDate(session().WorkDate);
+    setDate(core::session().WorkDate);
 }
 
 void TStkMalRapFrm::setStock(int stockRefNo)
@@ -136,7 +136,7 @@ void TStkMalRapFrm::setStock(int stockRefNo)
     production::setComboKey(stock_, stockRefNo);
 }
 
-void TStkMalRapFrm::setMethod(CostMethod method)
+void TStkMalRapFrm::setMethod(core::CostMethod method)
 {
     method_->setCurrentIndex(static_cast<int>(method));
 }
@@ -160,12 +160,12 @@ void TStkMalRapFrm::calculate()
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        rows_ = stockCosts(tr_, production::comboKey(stock_), date_->date(),
-                           static_cast<CostMethod>(method_->currentIndex()));
-    } catch (const DbError& e) {
+        rows_ = stock::stockCosts(tr_, production::comboKey(stock_), date_->date(),
+                                  static_cast<core::CostMethod>(method_->currentIndex()));
+    } catch (const db::DbError& e) {
         rows_.clear();
         QApplication::restoreOverrideCursor();
-        showError(e);
+        core::showError(e);
         showRows();
         return;
     }
@@ -173,10 +173,10 @@ void TStkMalRapFrm::calculate()
     showRows();
 }
 
-QList<StockCostRow> TStkMalRapFrm::visibleRows() const
+QList<stock::StockCostRow> TStkMalRapFrm::visibleRows() const
 {
-    QList<StockCostRow> out;
-    for (const StockCostRow& r : rows_)
+    QList<stock::StockCostRow> out;
+    for (const stock::StockCostRow& r : rows_)
         if (filter_.matches(r))
             out.append(r);
     return out;
@@ -184,24 +184,24 @@ QList<StockCostRow> TStkMalRapFrm::visibleRows() const
 
 void TStkMalRapFrm::showRows()
 {
-    const QList<StockCostRow> rows = visibleRows();
+    const QList<stock::StockCostRow> rows = visibleRows();
     grid_->setUpdatesEnabled(false);
     grid_->setRowCount(rows.size());
     for (int i = 0; i < rows.size(); ++i) {
-        const StockCostRow& r = rows[i];
+        const stock::StockCostRow& r = rows[i];
         production::setCell(grid_, i, 0, r.STOK);
-        const Decimal values[] = {r.TOPGIRMIK, r.TOPGIRMAL, r.TOPCIKMIK,
-                                  r.TOPCIKMAL, r.TOPKALMIK, r.TOPKALMAL};
+        const db::Decimal values[] = {r.TOPGIRMIK, r.TOPGIRMAL, r.TOPCIKMIK,
+                                      r.TOPCIKMAL, r.TOPKALMIK, r.TOPKALMAL};
         for (int c = 0; c < 6; ++c) {
-            production::setCell(grid_, i, c + 1, formatFixed(values[c], 2));
+            production::setCell(grid_, i, c + 1, platform::formatFixed(values[c], 2));
             grid_->item(i, c + 1)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         }
     }
     grid_->setUpdatesEnabled(true);
-    const StockCostTotals t = totals();
-    totalIn_->setText(formatFixed(t.received, 2));
-    totalOut_->setText(formatFixed(t.issued, 2));
-    totalLeft_->setText(formatFixed(t.remaining(), 2));
+    const stock::StockCostTotals t = totals();
+    totalIn_->setText(platform::formatFixed(t.received, 2));
+    totalOut_->setText(platform::formatFixed(t.issued, 2));
+    totalLeft_->setText(platform::formatFixed(t.remaining(), 2));
 }
 
 void TStkMalRapFrm::setFilterChoices(const QString& group, const QString& brand)
@@ -220,7 +220,7 @@ void TStkMalRapFrm::toggleFilter()
     // The filter compares the chosen names with the rows; no text is built from them.
     if (filterOn_) {
         filterOn_ = false;
-        filter_ = StockCostFilter{};
+        filter_ = stock::StockCostFilter{};
         filterButton_->setText(QStringLiteral("Filtrele"));
     } else {
         filter_.group = group_->currentText();
@@ -233,12 +233,12 @@ void TStkMalRapFrm::toggleFilter()
 
 bool TStkMalRapFrm::buildReport(Report& report, QString* error) const
 {
-    if (!report.load(programFolder(), QStringLiteral(".\\FRF\\StkMaliyet.FRF"))) {
+    if (!report.load(core::programFolder(), QStringLiteral(".\\FRF\\StkMaliyet.FRF"))) {
         if (error)
             *error = report.error();
         return false;
     }
-    const StockCostTotals t = totals();
+    const stock::StockCostTotals t = totals();
     report.data().setVariable(QStringLiteral("MalTipi"), method_->currentIndex());
     report.data().setVariable(QStringLiteral("Tarih"), date_->date());
     report.data().setVariable(QStringLiteral("GirMal"), t.received.toVariant());
@@ -248,7 +248,7 @@ bool TStkMalRapFrm::buildReport(Report& report, QString* error) const
         {QStringLiteral("STOK"), QStringLiteral("TOPGIRMIK"), QStringLiteral("TOPGIRMAL"),
          QStringLiteral("TOPCIKMIK"), QStringLiteral("TOPCIKMAL"), QStringLiteral("TOPKALMIK"),
          QStringLiteral("TOPKALMAL"), QStringLiteral("GRUP"), QStringLiteral("MARKA")});
-    for (const StockCostRow& r : visibleRows())
+    for (const stock::StockCostRow& r : visibleRows())
         tmp.appendRow({r.STOK, r.TOPGIRMIK.toDouble(), r.TOPGIRMAL.toDouble(),
                        r.TOPCIKMIK.toDouble(), r.TOPCIKMAL.toDouble(), r.TOPKALMIK.toDouble(),
                        r.TOPKALMAL.toDouble(), r.GRUP, r.MARKA});
@@ -265,25 +265,26 @@ void TStkMalRapFrm::print()
 
 void TStkMalRapFrm::exportToSpreadsheet()
 {
-    MemTable table;
-    table.addField(QStringLiteral("STOK"), MemFieldType::Text, 50);
+    platform::MemTable table;
+    table.addField(QStringLiteral("STOK"), platform::MemFieldType::Text, 50);
     for (const char* f :
          {"TOPGIRMIK", "TOPGIRMAL", "TOPCIKMIK", "TOPCIKMAL", "TOPKALMIK", "TOPKALMAL"})
-        table.addField(QLatin1String(f), MemFieldType::Float);
-    table.addField(QStringLiteral("GRUP"), MemFieldType::Text, 50);
-    table.addField(QStringLiteral("MARKA"), MemFieldType::Text, 50);
+        table.addField(QLatin1String(f), platform::MemFieldType::Float);
+    table.addField(QStringLiteral("GRUP"), platform::MemFieldType::Text, 50);
+    table.addField(QStringLiteral("MARKA"), platform::MemFieldType::Text, 50);
     QVector<QVariantList> rows;
-    for (const StockCostRow& r : visibleRows())
+    for (const stock::StockCostRow& r : visibleRows())
         rows.append({r.STOK, r.TOPGIRMIK.toDouble(), r.TOPGIRMAL.toDouble(), r.TOPCIKMIK.toDouble(),
                      r.TOPCIKMAL.toDouble(), r.TOPKALMIK.toDouble(), r.TOPKALMAL.toDouble(), r.GRUP,
                      r.MARKA});
     table.appendRows(rows);
-    const QString file = QDir(programFolder()).filePath(QStringLiteral("StokMaliyet.xls"));
+    const QString file = QDir(core::programFolder()).filePath(QStringLiteral("StokMaliyet.xls"));
     try {
         if (QFile::exists(file))
             QFile::remove(file);
-        ExportDataSetToXls(table, QDir(programFolder()).filePath(QStringLiteral("StokMaliyet")));
+        core::ExportDataSetToXls(
+            table, QDir(core::programFolder()).filePath(QStringLiteral("StokMaliyet")));
     } catch (const std::exception& e) {
-        showError(e);
+        core::showError(e);
     }
 }

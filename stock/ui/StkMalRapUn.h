@@ -11,27 +11,29 @@ class QDateEdit;
 class QLabel;
 class QPushButton;
 class QTableWidget;
+namespace db {
 class Transaction;
+}
 class Report;
 
 class TStkMalRapFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TStkMalRapFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TStkMalRapFrm(db::Transaction& tr, QWidget* parent = nullptr);
 
     // The calculation for the boxes' stock, method and date (nothing without a date).
     void calculate();
     void setStock(int stockRefNo);
-    void setMethod(CostMethod method);
+    void setMethod(core::CostMethod method);
     void setDate(const QDate& date);
     // "Filtrele" / "Filtreyi Kaldır".
     void toggleFilter();
     void setFilterChoices(const QString& group, const QString& brand);
 
-    const QList<StockCostRow>& rows() const { return rows_; }
-    QList<StockCostRow> visibleRows() const;
-    StockCostTotals totals() const { return costTotals(rows_, filter_); }
+    const QList<stock::StockCostRow>& rows() const { return rows_; }
+    QList<stock::StockCostRow> visibleRows() const;
+    stock::StockCostTotals totals() const { return stock::costTotals(rows_, filter_); }
     QString filterCaption() const;
     // The print of F8 filled as it would be shown; false with the reason.
     bool buildReport(Report& report, QString* error) const;
@@ -45,7 +47,7 @@ protected:
 private:
     void showRows();
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     QComboBox* stock_ = nullptr;
     QComboBox* method_ = nullptr;
     QDateEdit* date_ = nullptr;
@@ -56,8 +58,8 @@ private:
     QLabel* totalIn_ = nullptr;
     QLabel* totalOut_ = nullptr;
     QLabel* totalLeft_ = nullptr;
-    QList<StockCostRow> rows_;
-    StockCostFilter filter_;
+    QList<stock::StockCostRow> rows_;
+    stock::StockCostFilter filter_;
     bool filterOn_ = false;
     bool dateSet_ = false;
     bool shownOnce_ = false;

@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-NamedReferencePanel::NamedReferencePanel(Transaction& tr, const stock::ReferenceTable& table,
+NamedReferencePanel::NamedReferencePanel(db::Transaction& tr, const stock::ReferenceTable& table,
                                          const Texts& texts, QWidget* parent)
     : QWidget(parent), nameColumn_(table.nameColumn), texts_(texts)
 {
@@ -99,7 +99,7 @@ void NamedReferencePanel::saveRow()
 {
     if (!editing_)
         return;
-    if (!allowSaveRecord(refNo_ > 0)) {
+    if (!core::allowSaveRecord(refNo_ > 0)) {
         showCurrent(); // the stored row shows again as it is
         return;
     }
@@ -107,14 +107,15 @@ void NamedReferencePanel::saveRow()
                     {nameColumn_, name_->text().trimmed()},
                     {QStringLiteral("ACK"), note_->text()}};
     stock::NamedSaveResult result;
-    if (!runSave([&] { result = stock::saveNamedRow(list_->store(), row, nameColumn_); },
-                 DoneMessage::Skip)) {
+    if (!core::runSave([&] { result = stock::saveNamedRow(list_->store(), row, nameColumn_); },
+                       core::DoneMessage::Skip)) {
         showCurrent(); // the refused text goes; the stored row shows again
         return;
     }
     if (result != stock::NamedSaveResult::Saved) {
-        ShowMsgBox(result == stock::NamedSaveResult::Duplicate ? texts_.duplicate : texts_.empty,
-                   QStringLiteral("DİKKAT"));
+        core::ShowMsgBox(result == stock::NamedSaveResult::Duplicate ? texts_.duplicate
+                                                                     : texts_.empty,
+                         QStringLiteral("DİKKAT"));
         showCurrent(); // the new or changed row is dropped
         return;
     }
@@ -138,7 +139,7 @@ void NamedReferencePanel::removeRow()
     showCurrent();
 }
 
-TStkParamFrm::TStkParamFrm(Transaction& tr, QWidget* parent)
+TStkParamFrm::TStkParamFrm(db::Transaction& tr, QWidget* parent)
     : ModuleWindow(parent, QLatin1String(ModuleKey)), tr_(tr)
 {
     setObjectName(QStringLiteral("StkParamFrm"));
@@ -236,16 +237,16 @@ void TStkParamFrm::closeEvent(QCloseEvent* event)
     QVariantMap values;
     for (auto it = switches_.cbegin(); it != switches_.cend(); ++it)
         values.insert(it.key(), it.value()->isChecked() ? 1 : 0);
-    runSave(
+    core::runSave(
         [&] {
             const QVariantMap stored = stock::CompanySettingsStore(tr_).row();
             const bool changed =
                 std::any_of(values.keyBegin(), values.keyEnd(), [&](const QString& k) {
                     return stored.value(k).toInt() != values.value(k).toInt();
                 });
-            if (changed && allowSaveRecord(true))
+            if (changed && core::allowSaveRecord(true))
                 stock::CompanySettingsStore(tr_).update(values);
         },
-        DoneMessage::Skip);
+        core::DoneMessage::Skip);
     ModuleWindow::closeEvent(event);
 }

@@ -9,7 +9,9 @@
 class NamedReferencePanel;
 class QCheckBox;
 class ReferenceList;
+namespace db {
 class Transaction;
+}
 namespace stock {
 struct ReferenceTable;
 }
@@ -18,7 +20,7 @@ class TStkParamFrm : public ModuleWindow
 {
     Q_OBJECT
 public:
-    explicit TStkParamFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TStkParamFrm(db::Transaction& tr, QWidget* parent = nullptr);
     ~TStkParamFrm() override;
 
     static constexpr const char* ModuleKey = "StkParamFrm";
@@ -36,7 +38,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
     NamedReferencePanel* brands_ = nullptr;
     NamedReferencePanel* groups_ = nullptr;
     ReferenceList* vatRates_ = nullptr;
@@ -56,7 +58,7 @@ public:
     {
         QString title, nameCaption, add, remove, save, duplicate, empty, prefix;
     };
-    NamedReferencePanel(Transaction& tr, const stock::ReferenceTable& table, const Texts& texts,
+    NamedReferencePanel(db::Transaction& tr, const stock::ReferenceTable& table, const Texts& texts,
                         QWidget* parent = nullptr);
     ~NamedReferencePanel() override;
 

@@ -26,23 +26,27 @@ const char* const kPrices[] = {"SF1", "SF2", "SF3", "SF4"};
 
 } // namespace
 
-TStkSFRap::TStkSFRap(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TStkSFRap::TStkSFRap(db::Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
 {
     setObjectName(QStringLiteral("StkSFRap"));
     setWindowTitle(QStringLiteral("Satış Fiyatları ile Stok Değerlendirme"));
-    Liste.addField(QStringLiteral("REFNO"), MemFieldType::Integer).visible = false;
-    Liste.addField(QStringLiteral("GRUP"), MemFieldType::Text, 50).label = QStringLiteral("Grup");
-    Liste.addField(QStringLiteral("MARKA"), MemFieldType::Text, 50).label = QStringLiteral("Marka");
-    Liste.addField(QStringLiteral("STOKADI"), MemFieldType::Text, 50).label =
+    Liste.addField(QStringLiteral("REFNO"), platform::MemFieldType::Integer).visible = false;
+    Liste.addField(QStringLiteral("GRUP"), platform::MemFieldType::Text, 50).label =
+        QStringLiteral("Grup");
+    Liste.addField(QStringLiteral("MARKA"), platform::MemFieldType::Text, 50).label =
+        QStringLiteral("Marka");
+    Liste.addField(QStringLiteral("STOKADI"), platform::MemFieldType::Text, 50).label =
         QStringLiteral("Stok");
-    MemField& qty = Liste.addField(QStringLiteral("MIKTAR"), MemFieldType::Float);
+    platform::MemField& qty =
+        Liste.addField(QStringLiteral("MIKTAR"), platform::MemFieldType::Float);
     qty.label = QStringLiteral("Stok Miktarı");
     qty.displayFormat = QStringLiteral(",0.00##");
     for (const char* name : kPrices) {
-        MemField& f = Liste.addField(QLatin1String(name), MemFieldType::Float);
+        platform::MemField& f = Liste.addField(QLatin1String(name), platform::MemFieldType::Float);
         f.displayFormat = QStringLiteral(",0.00##");
     }
-    MemField& amount = Liste.addField(QStringLiteral("TUTAR"), MemFieldType::Float);
+    platform::MemField& amount =
+        Liste.addField(QStringLiteral("TUTAR"), platform::MemFieldType::Float);
     amount.label = QStringLiteral("Tutar");
     amount.displayFormat = QStringLiteral(",0.00");
 
@@ -55,8 +59,8 @@ TStkSFRap::TStkSFRap(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr
     depot_->setObjectName(QStringLiteral("DepotBox"));
     try {
         analysis::fillKeyedBox(depot_, lookups::depotsByName(tr_));
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
     grid_ = new DataGrid(this);
     grid_->setObjectName(QStringLiteral("StkSFRapGrid"));
@@ -64,7 +68,7 @@ TStkSFRap::TStkSFRap(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr
     grid_->setReadOnly(true);
     grid_->setColumnWidth(QStringLiteral("STOKADI"), 260);
     grid_->addFooterSum(QStringLiteral("TUTAR"), QStringLiteral(",0.00"));
-    grid_->setGroupFooters(GroupedRowsModel::Footers::Always);
+    grid_->setGroupFooters(platform::GroupedRowsModel::Footers::Always);
     // The grouping box with its hint stays in view: grouping is what this list is for.
     grid_->setGroupBoxVisible(true);
     addGridToggleActions(this, grid_);
@@ -95,7 +99,7 @@ TStkSFRap::TStkSFRap(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr
     resize(980, 620);
 
     price_->setCurrentIndex(0);
-    date_->setDate(session().WorkDate);
+    date_->setDate(core::session().WorkDate);
     ready_ = true;
     refresh();
     connect(date_, &QDateEdit::dateChanged, this, &TStkSFRap::refresh);
@@ -129,9 +133,9 @@ void TStkSFRap::refresh()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         valuation = stock::salePriceValuation(tr_, analysis::boxKey(depot_), date_->date(), index);
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         QApplication::restoreOverrideCursor();
-        showError(e);
+        core::showError(e);
         return;
     }
     QApplication::restoreOverrideCursor();
@@ -145,10 +149,11 @@ void TStkSFRap::refresh()
     for (int i = 0; i < 4; ++i)
         grid_->setColumnVisible(QLatin1String(kPrices[i]), i + 1 == index);
     if (!valuation.currenciesWithoutRate.isEmpty())
-        ShowMsgBox(date_->date().toString(QStringLiteral("dd.MM.yyyy")) +
-                       QStringLiteral(" tarihli kur bilgileri girilmemiş !\n            Kur 1,00 "
-                                      "olarak alındı .."),
-                   QStringLiteral("DİKKAT"));
+        core::ShowMsgBox(
+            date_->date().toString(QStringLiteral("dd.MM.yyyy")) +
+                QStringLiteral(" tarihli kur bilgileri girilmemiş !\n            Kur 1,00 "
+                               "olarak alındı .."),
+            QStringLiteral("DİKKAT"));
 }
 
 void TStkSFRap::print()

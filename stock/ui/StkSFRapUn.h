@@ -11,13 +11,15 @@
 class DataGrid;
 class QComboBox;
 class QDateEdit;
+namespace db {
 class Transaction;
+}
 
 class TStkSFRap : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TStkSFRap(Transaction& tr, QWidget* parent = nullptr);
+    explicit TStkSFRap(db::Transaction& tr, QWidget* parent = nullptr);
 
     void setDate(const QDate& date);
     void setPriceList(int index);  // 1..4
@@ -25,12 +27,12 @@ public:
     // Reads the list for the boxes' warehouse, date and price list.
     void refresh();
     void print();
-    MemTable& rows() { return Liste; }
+    platform::MemTable& rows() { return Liste; }
     DataGrid* grid() const { return grid_; }
 
 private:
-    Transaction& tr_;
-    MemTable Liste;
+    db::Transaction& tr_;
+    platform::MemTable Liste;
     QDateEdit* date_ = nullptr;
     QComboBox* price_ = nullptr;
     QComboBox* depot_ = nullptr;

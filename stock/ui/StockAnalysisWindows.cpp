@@ -16,8 +16,8 @@ namespace {
 // The analyses only read; they work on the company transaction and leave nothing pending in it.
 template <class Window> void registerAnalysis(const QString& windowClass)
 {
-    registerWindowOpener(windowClass, [](const MainCommand&) -> QWidget* {
-        return dm ? new Window(dm->KondTR) : nullptr;
+    registerWindowOpener(windowClass, [](const core::MainCommand&) -> QWidget* {
+        return core::dm ? new Window(core::dm->KondTR) : nullptr;
     });
 }
 

@@ -19,7 +19,8 @@ const QString kFilterSection = QStringLiteral("Filtre Satırı");
 const QString kFilterKey = QStringLiteral("Filtre");
 
 // Booleans are read as the profile functions and the grid's own storage write them.
-bool readBool(const IniFile& ini, const QString& section, const QString& key, bool defaultValue)
+bool readBool(const core::IniFile& ini, const QString& section, const QString& key,
+              bool defaultValue)
 {
     const QString v = ini.readString(section, key, QString()).trimmed();
     if (v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
@@ -40,7 +41,7 @@ QString boolText(bool value)
 
 QString filesFolder(const QString& programFolder)
 {
-    return settingsFilesFolder(programFolder);
+    return core::settingsFilesFolder(programFolder);
 }
 
 QString layoutPath(const QString& folder)
@@ -50,7 +51,7 @@ QString layoutPath(const QString& folder)
 
 bool load(const QString& path, DataGrid& grid)
 {
-    IniFile ini;
+    core::IniFile ini;
     if (!QFileInfo::exists(path) || !ini.load(path))
         return false;
     const QStringList sections = ini.sections();
@@ -72,7 +73,7 @@ bool load(const QString& path, DataGrid& grid)
 
 bool save(const QString& path, const DataGrid& grid)
 {
-    IniFile ini;
+    core::IniFile ini;
     for (const DataGrid::ColumnLayout& l : grid.columnLayout()) {
         ini.writeString(l.id, QStringLiteral("Visible"), boolText(l.visible));
         ini.writeInteger(l.id, QStringLiteral("Width"), l.width);
@@ -85,15 +86,15 @@ bool save(const QString& path, const DataGrid& grid)
 bool store(const QString& folder, const DataGrid& grid, int windowWidth)
 {
     const bool layoutSaved = save(layoutPath(folder), grid);
-    session().StockListWidth = static_cast<qint16>(windowWidth);
+    core::session().StockListWidth = static_cast<qint16>(windowWidth);
     QDir(folder).mkpath(QStringLiteral("CFG"));
     // A width file that cannot be opened is made again.
-    if (!writeCpIni(folder)) {
-        QFile::remove(cpIniPath(folder));
-        QFile create(cpIniPath(folder));
+    if (!core::writeCpIni(folder)) {
+        QFile::remove(core::cpIniPath(folder));
+        QFile create(core::cpIniPath(folder));
         create.open(QIODevice::WriteOnly);
         create.close();
-        if (!writeCpIni(folder))
+        if (!core::writeCpIni(folder))
             return false;
     }
     return layoutSaved;
@@ -103,10 +104,10 @@ ResetResult reset(const QString& folder)
 {
     QFile::remove(layoutPath(folder));
     ResetResult result = ResetResult::Done;
-    const QString cp = cpIniPath(folder);
+    const QString cp = core::cpIniPath(folder);
     if (QFileInfo::exists(cp) && !QFile::remove(cp))
         result = ResetResult::WidthFileNotDeleted;
-    session().StockListWidth = 0;
+    core::session().StockListWidth = 0;
     return result;
 }
 

@@ -9,10 +9,10 @@
 
 void registerStockDocumentWindows()
 {
-    registerWindowOpener(QStringLiteral("TDepoHrkFrm"), [](const MainCommand& c) -> QWidget* {
-        if (!dm)
+    registerWindowOpener(QStringLiteral("TDepoHrkFrm"), [](const core::MainCommand& c) -> QWidget* {
+        if (!core::dm)
             return nullptr;
-        auto* w = new TDepoHrkFrm(dm->KondTR, TDepoHrkFrm::Options{c.docKind});
+        auto* w = new TDepoHrkFrm(core::dm->KondTR, TDepoHrkFrm::Options{c.docKind});
         w->RegistryKey = c.id;
         w->prepare();
         QObject::connect(w, &TDepoHrkFrm::moduleClosed, &formtmp(),
@@ -23,22 +23,23 @@ void registerStockDocumentWindows()
     });
     // The stored document of the key in variant, of the kind in docKind, as a modal viewer:
     // never registered, so closing it leaves the menu's window alone.
-    registerWindowOpener(QStringLiteral("DepoHrkViewFrm"), [](const MainCommand& c) -> QWidget* {
-        if (!dm)
+    registerWindowOpener(
+        QStringLiteral("DepoHrkViewFrm"), [](const core::MainCommand& c) -> QWidget* {
+            if (!core::dm)
+                return nullptr;
+            auto* w = new TDepoHrkFrm(core::dm->KondTR, TDepoHrkFrm::Options{c.docKind, true});
+            w->prepare();
+            if (!w->openDocument(c.variant)) {
+                delete w;
+                return nullptr;
+            }
+            w->setWindowModality(Qt::ApplicationModal);
+            return w;
+        });
+    registerWindowOpener(QStringLiteral("TUrunTakipFrm"), [](const core::MainCommand&) -> QWidget* {
+        if (!core::dm)
             return nullptr;
-        auto* w = new TDepoHrkFrm(dm->KondTR, TDepoHrkFrm::Options{c.docKind, true});
-        w->prepare();
-        if (!w->openDocument(c.variant)) {
-            delete w;
-            return nullptr;
-        }
-        w->setWindowModality(Qt::ApplicationModal);
-        return w;
-    });
-    registerWindowOpener(QStringLiteral("TUrunTakipFrm"), [](const MainCommand&) -> QWidget* {
-        if (!dm)
-            return nullptr;
-        auto* w = new TUrunTakipFrm(dm->KondTR);
+        auto* w = new TUrunTakipFrm(core::dm->KondTR);
         QObject::connect(w, &TUrunTakipFrm::moduleClosed, &formtmp(),
                          [](const QString& key) { formtmp().unregister(key); });
         QObject::connect(w, &TUrunTakipFrm::hideRequested, &formtmp(),

@@ -39,13 +39,13 @@
 
 namespace {
 
-void fillCombo(QComboBox* combo, const NamedKeys& rows)
+void fillCombo(QComboBox* combo, const core::NamedKeys& rows)
 {
     const QVariant kept = combo->currentData();
     combo->blockSignals(true);
     combo->clear();
     combo->addItem(QString(), 0);
-    for (const NamedKey& r : rows)
+    for (const core::NamedKey& r : rows)
         combo->addItem(r.name, r.refNo);
     const int at = combo->findData(kept);
     combo->setCurrentIndex(at >= 0 ? at : 0);
@@ -94,7 +94,7 @@ private:
 
 } // namespace
 
-TStokTanitFrm::TStokTanitFrm(Transaction& tr, QWidget* parent, OpenedBy openedBy)
+TStokTanitFrm::TStokTanitFrm(db::Transaction& tr, QWidget* parent, OpenedBy openedBy)
     : QDialog(parent), tr_(tr), fromPicker_(openedBy == OpenedBy::Picker), store_(tr)
 {
     setObjectName(QStringLiteral("StokTanitFrm"));
@@ -167,7 +167,7 @@ void TStokTanitFrm::buildUi()
                 if (stock::stockOpeners().bulkVariants)
                     stock::stockOpeners().bulkVariants(this, tr_);
                 else
-                    ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+                    core::ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
             });
     connect(addAction(QStringLiteral("DisVeriAl"), QStringLiteral("Dış Veri Al ( Excel )"),
                       QKeySequence()),
@@ -175,7 +175,7 @@ void TStokTanitFrm::buildUi()
                 if (stock::stockOpeners().stockImport)
                     stock::stockOpeners().stockImport(this, tr_);
                 else
-                    ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+                    core::ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
             });
 
     auto* status = new QStatusBar;
@@ -329,7 +329,8 @@ QWidget* TStokTanitFrm::buildUnitsPage()
     units_->setHorizontalHeaderLabels(
         {QStringLiteral("Birim Adı"), QStringLiteral("Çarpan"), QStringLiteral("Alt Birim")});
     units_->horizontalHeader()->setStretchLastSection(true);
-    units_->setItemDelegateForColumn(1, new NumberItemDelegate(NumberRule::decimal(), units_));
+    units_->setItemDelegateForColumn(
+        1, new NumberItemDelegate(platform::NumberRule::decimal(), units_));
     units_->installEventFilter(new UnitKeys(this, units_));
     connect(units_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (!filling_ && item->column() == 1) {
@@ -346,13 +347,13 @@ void TStokTanitFrm::reloadLookups()
     filling_ = true;
     fillCombo(group_, StockLookups::groups(tr_));
     fillCombo(brand_, StockLookups::brands(tr_));
-    const NamedKeys units = StockLookups::unitsByKey(tr_);
+    const core::NamedKeys units = StockLookups::unitsByKey(tr_);
     fillCombo(unit_, units);
     for (int r = 0; r < units_->rowCount(); ++r)
         fillCombo(unitCombo(units_, r), units);
-    NamedKeys vat;
+    core::NamedKeys vat;
     vatRates_.clear();
-    for (const VatRateRow& r : StockLookups::vatRates(tr_)) {
+    for (const stock::VatRateRow& r : StockLookups::vatRates(tr_)) {
         vatRates_.insert(r.REFNO, r.ORAN);
         vat.append({r.REFNO, r.VERGIADI});
     }
@@ -398,7 +399,7 @@ void TStokTanitFrm::appendCard()
         shownBeforeNew_ = card_.REFNO;
     else if (state_ == CardState::Empty)
         shownBeforeNew_ = 0;
-    card_ = StockCardRecord();
+    card_ = stock::StockCardRecord();
     state_ = CardState::New;
     unitsShown_ = false;
     showCard();
@@ -426,7 +427,7 @@ void TStokTanitFrm::showStoredCard(int refNo)
     if (refNo > 0 && loadCard(refNo))
         return;
     // Nothing stored to show (never saved, or deleted meanwhile): the window is empty.
-    card_ = StockCardRecord();
+    card_ = stock::StockCardRecord();
     state_ = CardState::Empty;
     unitsShown_ = false;
     showCard();
@@ -507,36 +508,37 @@ void TStokTanitFrm::setPicture(const QByteArray& jpeg)
 void TStokTanitFrm::saveCard()
 {
     if (name_->text().trimmed().isEmpty()) {
-        ShowMsgBox(QStringLiteral("STOK ADI GİRİLMEDEN KAYIT YAPILAMAZ"), QStringLiteral("DİKKAT"));
+        core::ShowMsgBox(QStringLiteral("STOK ADI GİRİLMEDEN KAYIT YAPILAMAZ"),
+                         QStringLiteral("DİKKAT"));
         return;
     }
     if (state_ != CardState::New && state_ != CardState::Edited)
         return;
-    if (!allowSaveRecord(card_.REFNO > 0))
+    if (!core::allowSaveRecord(card_.REFNO > 0))
         return;
     takeFields();
     if (const auto refusal = store_.barcodeRefusal(card_.BARKOD, card_.REFNO)) {
         core::showRefusal(*refusal);
         return;
     }
-    std::optional<QVector<AlternativeUnit>> units;
+    std::optional<QVector<stock::AlternativeUnit>> units;
     if (unitsShown_)
         units = unitRows();
-    if (!runSave([&] { store_.save(card_, units); }, DoneMessage::Skip))
+    if (!core::runSave([&] { store_.save(card_, units); }, core::DoneMessage::Skip))
         return;
     state_ = CardState::Saved;
     if (unitsShown_)
         loadUnitRows(); // the stored chain with its multipliers
-    showSaveDone();
+    core::showSaveDone();
 }
 
 void TStokTanitFrm::deleteCard()
 {
-    if (state_ == CardState::Empty || !allowDeleteRecord(card_.REFNO > 0))
+    if (state_ == CardState::Empty || !core::allowDeleteRecord(card_.REFNO > 0))
         return;
     if (store_.hasMovements(card_.REFNO)) {
-        ShowMsgBox(QStringLiteral("BU STOK HAREKET GÖRMÜŞ,HAREKETLERİ SİLMEDEN SİLİNEMEZ!"),
-                   QStringLiteral("DİKKAT"));
+        core::ShowMsgBox(QStringLiteral("BU STOK HAREKET GÖRMÜŞ,HAREKETLERİ SİLMEDEN SİLİNEMEZ!"),
+                         QStringLiteral("DİKKAT"));
         return;
     }
     if (const auto refusal = store_.deleteRefusal(card_.REFNO)) {
@@ -544,15 +546,16 @@ void TStokTanitFrm::deleteCard()
         return;
     }
     loadCard(card_.REFNO); // pending edits are dropped
-    if (ShowMsgBox(QStringLiteral("BU STOK SİLİNECEK EMİN MİSİNİZ ?"), QStringLiteral("Dikkat"), 0,
-                   0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+    if (core::ShowMsgBox(QStringLiteral("BU STOK SİLİNECEK EMİN MİSİNİZ ?"),
+                         QStringLiteral("Dikkat"), 0, 0, core::MsgDlgType::Confirmation,
+                         core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
         return;
-    if (!runDelete([&] { store_.remove(card_.REFNO); }, DoneMessage::Skip))
+    if (!core::runDelete([&] { store_.remove(card_.REFNO); }, core::DoneMessage::Skip))
         return;
-    card_ = StockCardRecord();
+    card_ = stock::StockCardRecord();
     state_ = CardState::Empty;
     showCard();
-    showDeleteDone();
+    core::showDeleteDone();
 }
 
 void TStokTanitFrm::generateBarcode()
@@ -577,15 +580,16 @@ void TStokTanitFrm::checkDuplicateName()
     if (state_ != CardState::New || name_->text().trimmed().isEmpty())
         return;
     if (store_.nameExists(name_->text().trimmed()))
-        ShowMsgBox(QStringLiteral("BİLGİ : AYNI ADLA KAYITLI STOK VAR.. "),
-                   QStringLiteral("BİLGİ"));
+        core::ShowMsgBox(QStringLiteral("BİLGİ : AYNI ADLA KAYITLI STOK VAR.. "),
+                         QStringLiteral("BİLGİ"));
 }
 
 void TStokTanitFrm::showUnitsPage()
 {
     if (card_.REFNO <= 0) {
-        ShowMsgBox(QStringLiteral("TANIMLANAN STOĞU KAYDETMEDEN ALTERNATİF BİRİM GİREMEZSİNİZ"),
-                   QStringLiteral("Dikkat"));
+        core::ShowMsgBox(
+            QStringLiteral("TANIMLANAN STOĞU KAYDETMEDEN ALTERNATİF BİRİM GİREMEZSİNİZ"),
+            QStringLiteral("Dikkat"));
         pages_->setCurrentIndex(0);
         return;
     }
@@ -602,7 +606,7 @@ void TStokTanitFrm::loadUnitRows()
     filling_ = false;
     const bool wasFilling = filling_;
     filling_ = true;
-    for (const AlternativeUnit& u : store_.loadUnits(card_.REFNO))
+    for (const stock::AlternativeUnit& u : store_.loadUnits(card_.REFNO))
         addUnitRow(u.BRREFNO, u.ALTCARPAN.toDouble());
     filling_ = wasFilling;
     refreshUnitChain();
@@ -618,7 +622,7 @@ void TStokTanitFrm::addUnitRow(int unitRefNo, double altCarpan)
     fillCombo(combo, StockLookups::unitsByKey(tr_));
     choose(combo, unitRefNo);
     units_->setCellWidget(row, 0, combo);
-    units_->setItem(row, 1, new QTableWidgetItem(formatPlain(altCarpan)));
+    units_->setItem(row, 1, new QTableWidgetItem(platform::formatPlain(altCarpan)));
     auto* previous = new QTableWidgetItem;
     previous->setFlags(previous->flags() & ~Qt::ItemIsEditable);
     units_->setItem(row, 2, previous);
@@ -641,14 +645,15 @@ void TStokTanitFrm::removeUnitRow(int row)
     refreshUnitChain();
 }
 
-QVector<AlternativeUnit> TStokTanitFrm::unitRows() const
+QVector<stock::AlternativeUnit> TStokTanitFrm::unitRows() const
 {
-    QVector<AlternativeUnit> rows;
+    QVector<stock::AlternativeUnit> rows;
     for (int r = 0; r < units_->rowCount(); ++r) {
-        AlternativeUnit u;
+        stock::AlternativeUnit u;
         u.BRREFNO = unitCombo(units_, r)->currentData().toInt();
-        u.ALTCARPAN = UnitFactor::fromDouble(
-            units_->item(r, 1) ? parseTypedNumber(units_->item(r, 1)->text()).value_or(0) : 0);
+        u.ALTCARPAN = stock::UnitFactor::fromDouble(
+            units_->item(r, 1) ? platform::parseTypedNumber(units_->item(r, 1)->text()).value_or(0)
+                               : 0);
         rows.append(u);
     }
     return rows;
@@ -664,7 +669,7 @@ QStringList TStokTanitFrm::previousUnitNames() const
 
 void TStokTanitFrm::refreshUnitChain()
 {
-    const QVector<int> previous = previousUnits(unitRows(), unit_->currentData().toInt());
+    const QVector<int> previous = stock::previousUnits(unitRows(), unit_->currentData().toInt());
     const bool wasFilling = filling_;
     filling_ = true;
     for (int r = 0; r < previous.size(); ++r) {
@@ -680,7 +685,7 @@ void TStokTanitFrm::refreshVatLabels()
     auto rateText = [this](QComboBox* combo) {
         const int refNo = combo->currentData().toInt();
         return vatRates_.contains(refNo)
-                   ? QStringLiteral("% ") + formatPlain(vatRates_[refNo].toDouble())
+                   ? QStringLiteral("% ") + platform::formatPlain(vatRates_[refNo].toDouble())
                    : QString();
     };
     wholesaleRate_->setText(rateText(wholesaleVat_));

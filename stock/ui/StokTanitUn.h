@@ -18,7 +18,9 @@ class QLabel;
 class QPlainTextEdit;
 class QTabWidget;
 class QTableWidget;
+namespace db {
 class Transaction;
+}
 
 class TStokTanitFrm : public QDialog
 {
@@ -28,7 +30,7 @@ public:
     // registry alone.
     enum class OpenedBy { Module, Picker };
 
-    explicit TStokTanitFrm(Transaction& tr, QWidget* parent = nullptr,
+    explicit TStokTanitFrm(db::Transaction& tr, QWidget* parent = nullptr,
                            OpenedBy openedBy = OpenedBy::Module);
 
     bool fromPicker() const { return fromPicker_; }
@@ -38,7 +40,7 @@ public:
 
     enum class CardState { Empty, New, Saved, Edited };
     CardState state() const { return state_; }
-    const StockCardRecord& card() const { return card_; }
+    const stock::StockCardRecord& card() const { return card_; }
 
     // "&Ekle": a new card, focus on "Stok Adı".
     void appendCard();
@@ -60,7 +62,7 @@ public:
     void showUnitsPage();
 
     // The unit rows as shown: unit and ALTCARPAN per row.
-    QVector<AlternativeUnit> unitRows() const;
+    QVector<stock::AlternativeUnit> unitRows() const;
     void addUnitRow(int unitRefNo, double altCarpan);
     void removeUnitRow(int row);
     QStringList previousUnitNames() const;
@@ -94,16 +96,16 @@ private:
     void loadUnitRows();
     void showStoredCard(int refNo);
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     const bool fromPicker_;
-    StockCardStore store_;
-    StockCardRecord card_;
+    stock::StockCardStore store_;
+    stock::StockCardRecord card_;
     CardState state_ = CardState::Empty;
     bool unitsShown_ = false; // the units page was visited for this card
     int shownBeforeNew_ = 0;  // the stored card "&Ekle" left; cancelling the new one returns to it
     bool filling_ = false;    // fields are being filled from the card
     std::function<int()> random_;
-    QMap<int, Decimal> vatRates_; // KDVORAN.REFNO -> ORAN
+    QMap<int, db::Decimal> vatRates_; // KDVORAN.REFNO -> ORAN
 
     QTabWidget* pages_ = nullptr;
     EnterLineEdit* name_ = nullptr;

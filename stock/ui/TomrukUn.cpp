@@ -25,7 +25,7 @@ namespace {
 const QDate kNoDate(1900, 1, 1);
 
 // The grid counts pieces in whole numbers.
-int wholePieces(const Decimal& count)
+int wholePieces(const db::Decimal& count)
 {
     return static_cast<int>(count.rounded(0).truncatedWhole());
 }
@@ -45,7 +45,7 @@ QString logVolumesNeedSavedDocumentMessage()
     return QStringLiteral("ORMAN EMVALİ İŞLEMLERİ İÇİN LÜTFEN ÖNCE EVRAKI KAYDEDİNİZ.");
 }
 
-TTomrukFrm::TTomrukFrm(Transaction& companyTr, const QString& docKind, int docRefNo,
+TTomrukFrm::TTomrukFrm(db::Transaction& companyTr, const QString& docKind, int docRefNo,
                        QWidget* parent)
     : QDialog(parent), work_(companyTr.database()), docKind_(docKind), docRefNo_(docRefNo)
 {
@@ -59,19 +59,24 @@ TTomrukFrm::~TTomrukFrm() = default;
 
 void TTomrukFrm::buildUi()
 {
-    pieces_.addField(QStringLiteral("ADET"), MemFieldType::Integer).label = QStringLiteral("Adet");
-    MemField& cap = pieces_.addField(QStringLiteral("CAP"), MemFieldType::Float);
+    pieces_.addField(QStringLiteral("ADET"), platform::MemFieldType::Integer).label =
+        QStringLiteral("Adet");
+    platform::MemField& cap =
+        pieces_.addField(QStringLiteral("CAP"), platform::MemFieldType::Float);
     cap.label = QStringLiteral("Çap ( Kutur ) (cm)");
     cap.displayFormat = QStringLiteral(",0.00");
-    MemField& boy = pieces_.addField(QStringLiteral("BOY"), MemFieldType::Float);
+    platform::MemField& boy =
+        pieces_.addField(QStringLiteral("BOY"), platform::MemFieldType::Float);
     boy.label = QStringLiteral("Boy (mt)");
     boy.displayFormat = QStringLiteral(",0.00");
-    MemField& m3 = pieces_.addCalculatedField(
-        QStringLiteral("M3"), MemFieldType::Float, [](const MemRecord& r) -> QVariant {
+    platform::MemField& m3 = pieces_.addCalculatedField(
+        QStringLiteral("M3"), platform::MemFieldType::Float,
+        [](const platform::MemRecord& r) -> QVariant {
             try {
-                return logRowVolume(Decimal::fromVariant(r.value(QStringLiteral("ADET"))),
-                                    Decimal::fromVariant(r.value(QStringLiteral("CAP"))),
-                                    Decimal::fromVariant(r.value(QStringLiteral("BOY"))))
+                return stock::logRowVolume(
+                           db::Decimal::fromVariant(r.value(QStringLiteral("ADET"))),
+                           db::Decimal::fromVariant(r.value(QStringLiteral("CAP"))),
+                           db::Decimal::fromVariant(r.value(QStringLiteral("BOY"))))
                     .toVariant();
             } catch (const std::overflow_error&) {
                 return QVariant(); // measures beyond any log have no volume
@@ -182,9 +187,9 @@ void TTomrukFrm::buildUi()
         if (!filling_)
             piecesChanged();
     };
-    connect(&pieces_, &MemTable::rowChanged, this, pieceEdited);
-    connect(&pieces_, &MemTable::rowInserted, this, pieceEdited);
-    connect(&pieces_, &MemTable::rowRemoved, this, pieceEdited);
+    connect(&pieces_, &platform::MemTable::rowChanged, this, pieceEdited);
+    connect(&pieces_, &platform::MemTable::rowInserted, this, pieceEdited);
+    connect(&pieces_, &platform::MemTable::rowRemoved, this, pieceEdited);
 }
 
 void TTomrukFrm::showEvent(QShowEvent* event)
@@ -200,7 +205,7 @@ void TTomrukFrm::load()
     filling_ = true;
     account_->clear();
     account_->addItem(QString(), 0);
-    for (const NamedKey& a : work_.accounts())
+    for (const core::NamedKey& a : work_.accounts())
         account_->addItem(a.name, a.refNo);
     filling_ = false;
     const QString kind = docKind_.left(20);
@@ -209,14 +214,14 @@ void TTomrukFrm::load()
         showList();
         setEditing(false);
     } else {
-        list_ = TomrukList{};
+        list_ = stock::TomrukList{};
         list_.EVRAKTIPI = kind;
         list_.EVRAKREFNO = docRefNo_;
         showList();
         setEditing(true); // a new list is being inserted
     }
     // Goods going out: only the pieces are edited.
-    headerPart_->setEnabled(!tomrukPiecesOnly(docKind_));
+    headerPart_->setEnabled(!stock::tomrukPiecesOnly(docKind_));
 }
 
 void TTomrukFrm::showList()
@@ -239,7 +244,7 @@ void TTomrukFrm::showList()
     total_->setDecimalValue(list_.TOPMT3);
     pieces_.emptyTable();
     QVector<QVariantList> rows;
-    for (const TomrukPiece& p : list_.pieces)
+    for (const stock::TomrukPiece& p : list_.pieces)
         rows.append({wholePieces(p.ADET), p.CAP.toVariant(), p.BOY.toVariant()});
     pieces_.appendRows(rows);
     ensureTrailingRow();
@@ -286,9 +291,9 @@ void TTomrukFrm::readList()
     const int cap = pieces_.fieldIndex(QStringLiteral("CAP"));
     const int boy = pieces_.fieldIndex(QStringLiteral("BOY"));
     for (int row = 0; row < pieces_.recordCount(); ++row) {
-        TomrukPiece p{Decimal::fromVariant(pieces_.valueAt(row, adet)),
-                      Decimal::fromVariant(pieces_.valueAt(row, cap)),
-                      Decimal::fromVariant(pieces_.valueAt(row, boy))};
+        stock::TomrukPiece p{db::Decimal::fromVariant(pieces_.valueAt(row, adet)),
+                             db::Decimal::fromVariant(pieces_.valueAt(row, cap)),
+                             db::Decimal::fromVariant(pieces_.valueAt(row, boy))};
         if (!p.ADET.isZero() || !p.CAP.isZero() || !p.BOY.isZero())
             list_.pieces << p;
     }
@@ -298,10 +303,10 @@ void TTomrukFrm::piecesChanged()
 {
     // While the header is being edited its total follows the pieces.
     setEditing(true);
-    Decimal sum;
+    db::Decimal sum;
     const int m3 = pieces_.fieldIndex(QStringLiteral("M3"));
     for (int row = 0; row < pieces_.recordCount(); ++row)
-        sum += Decimal::fromVariant(pieces_.valueAt(row, m3));
+        sum += db::Decimal::fromVariant(pieces_.valueAt(row, m3));
     filling_ = true;
     total_->setDecimalValue(sum);
     ensureTrailingRow();
@@ -315,7 +320,8 @@ void TTomrukFrm::setEditing(bool editing)
     deleteButton_->setEnabled(!editing_ && stored());
 }
 
-void TTomrukFrm::setPiece(int row, const Decimal& adet, const Decimal& cap, const Decimal& boy)
+void TTomrukFrm::setPiece(int row, const db::Decimal& adet, const db::Decimal& cap,
+                          const db::Decimal& boy)
 {
     if (row >= pieces_.recordCount()) {
         pieces_.append();
@@ -330,47 +336,47 @@ void TTomrukFrm::setPiece(int row, const Decimal& adet, const Decimal& cap, cons
     pieces_.post();
 }
 
-void TTomrukFrm::setTotal(const Decimal& total)
+void TTomrukFrm::setTotal(const db::Decimal& total)
 {
     total_->setDecimalValue(total);
 }
 
-void TTomrukFrm::setPrice(const Decimal& price)
+void TTomrukFrm::setPrice(const db::Decimal& price)
 {
     price_->setDecimalValue(price);
 }
 
-Decimal TTomrukFrm::shownTotal() const
+db::Decimal TTomrukFrm::shownTotal() const
 {
     return total_->decimalValue();
 }
 
 void TTomrukFrm::save()
 {
-    if (!editing_ || !allowSaveRecord(stored()))
+    if (!editing_ || !core::allowSaveRecord(stored()))
         return;
     readList();
-    TomrukList saved = list_;
-    if (!runSave([&] { work_.save(saved); }, DoneMessage::Skip))
+    stock::TomrukList saved = list_;
+    if (!core::runSave([&] { work_.save(saved); }, core::DoneMessage::Skip))
         return;
     list_.REFNO = saved.REFNO;
     setEditing(false);
-    showSaveDone();
+    core::showSaveDone();
 }
 
 void TTomrukFrm::remove()
 {
-    if (editing_ || !allowDeleteRecord(stored()))
+    if (editing_ || !core::allowDeleteRecord(stored()))
         return;
-    if (!runDelete([&] { work_.remove(list_.REFNO); }, DoneMessage::Skip))
+    if (!core::runDelete([&] { work_.remove(list_.REFNO); }, core::DoneMessage::Skip))
         return;
     // The window shows a new, empty list for the document.
-    list_ = TomrukList{};
+    list_ = stock::TomrukList{};
     list_.EVRAKTIPI = docKind_.left(20);
     list_.EVRAKREFNO = docRefNo_;
     showList();
     setEditing(true);
-    showDeleteDone();
+    core::showDeleteDone();
 }
 
 void TTomrukFrm::done(int result)
@@ -384,7 +390,7 @@ void TTomrukFrm::done(int result)
     QDialog::done(result);
 }
 
-std::optional<TomrukLineValues> TTomrukFrm::run(QWidget* parent, Transaction& companyTr,
+std::optional<TomrukLineValues> TTomrukFrm::run(QWidget* parent, db::Transaction& companyTr,
                                                 const QString& docKind, int docRefNo)
 {
     if (docRefNo <= 0)

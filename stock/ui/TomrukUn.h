@@ -18,15 +18,17 @@ class QDateEdit;
 class EnterDoubleEdit;
 class QLineEdit;
 class QPushButton;
+namespace db {
 class Transaction;
+}
 
 // Said by a document window when the log list is asked for before the document is saved.
 QString logVolumesNeedSavedDocumentMessage();
 
 struct TomrukLineValues
 {
-    Decimal MIKTAR;
-    Decimal BFIYAT;
+    db::Decimal MIKTAR;
+    db::Decimal BFIYAT;
 };
 
 class TTomrukFrm : public QDialog
@@ -34,7 +36,7 @@ class TTomrukFrm : public QDialog
     Q_OBJECT
 public:
     // docKind: up to 20 characters are kept.
-    TTomrukFrm(Transaction& companyTr, const QString& docKind, int docRefNo,
+    TTomrukFrm(db::Transaction& companyTr, const QString& docKind, int docRefNo,
                QWidget* parent = nullptr);
     ~TTomrukFrm() override;
 
@@ -42,20 +44,20 @@ public:
     void remove(); // "&Sil"
     // Piece rows as the grid edits them (a row past the end is appended; the grid keeps an
     // empty last row to type into).
-    void setPiece(int row, const Decimal& adet, const Decimal& cap, const Decimal& boy);
-    void setTotal(const Decimal& total); // typing in "Toplam"
-    void setPrice(const Decimal& price); // "MT3 Bedeli"
+    void setPiece(int row, const db::Decimal& adet, const db::Decimal& cap, const db::Decimal& boy);
+    void setTotal(const db::Decimal& total); // typing in "Toplam"
+    void setPrice(const db::Decimal& price); // "MT3 Bedeli"
 
     bool editing() const { return editing_; }
     bool stored() const { return list_.REFNO > 0; }
-    Decimal shownTotal() const;
-    MemTable& pieces() { return pieces_; }
+    db::Decimal shownTotal() const;
+    platform::MemTable& pieces() { return pieces_; }
     std::optional<TomrukLineValues> lineValues() const { return lineValues_; }
     QWidget* headerPart() const { return headerPart_; }
 
     // The opener's step: shows the window for the document and returns what goes into its
     // line (nullopt: leave the line alone).
-    static std::optional<TomrukLineValues> run(QWidget* parent, Transaction& companyTr,
+    static std::optional<TomrukLineValues> run(QWidget* parent, db::Transaction& companyTr,
                                                const QString& docKind, int docRefNo);
 
 protected:
@@ -74,8 +76,8 @@ private:
     stock::TomrukWork work_;
     const QString docKind_;
     const int docRefNo_;
-    TomrukList list_;
-    MemTable pieces_;
+    stock::TomrukList list_;
+    platform::MemTable pieces_;
     DataGrid* grid_ = nullptr;
     QWidget* headerPart_ = nullptr;
     QComboBox* account_ = nullptr;

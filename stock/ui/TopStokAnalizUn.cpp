@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TTopStokAnalizBase::TTopStokAnalizBase(Transaction& tr, stock::TradeSide side, QWidget* parent)
+TTopStokAnalizBase::TTopStokAnalizBase(db::Transaction& tr, stock::TradeSide side, QWidget* parent)
     : QDialog(parent), tr_(tr), side_(side)
 {
     const bool sales = side == stock::TradeSide::Sales;
@@ -33,7 +33,7 @@ TTopStokAnalizBase::TTopStokAnalizBase(Transaction& tr, stock::TradeSide side, Q
     from_ = analysis::dateBox(this, QStringLiteral("FromBox"));
     to_ = analysis::dateBox(this, QStringLiteral("ToBox"));
     QDate start, end;
-    GetPeriodDateRange(0, start, end);
+    core::GetPeriodDateRange(0, start, end);
     setRange(start, end);
     group_ = new QComboBox(this);
     group_->setObjectName(QStringLiteral("GroupBox"));
@@ -42,8 +42,8 @@ TTopStokAnalizBase::TTopStokAnalizBase(Transaction& tr, stock::TradeSide side, Q
     try {
         analysis::fillKeyedBox(group_, StockLookups::groups(tr_));
         analysis::fillKeyedBox(brand_, StockLookups::brands(tr_));
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
     auto* listButton = new QPushButton(QStringLiteral("&Listele"), this);
     auto* boxes = new QGridLayout;
@@ -84,7 +84,7 @@ bool TTopStokAnalizBase::buildReport(Report& report, QString* error)
     const QString name = side_ == stock::TradeSide::Sales
                              ? QStringLiteral(".\\frf\\topstokan.frf")
                              : QStringLiteral(".\\frf\\topstkalis.frf");
-    if (!report.load(programFolder(), name)) {
+    if (!report.load(core::programFolder(), name)) {
         *error = report.error();
         return false;
     }

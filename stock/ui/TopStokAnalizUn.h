@@ -10,13 +10,15 @@
 class QComboBox;
 class QDateEdit;
 class Report;
+namespace db {
 class Transaction;
+}
 
 class TTopStokAnalizBase : public QDialog
 {
     Q_OBJECT
 public:
-    TTopStokAnalizBase(Transaction& tr, stock::TradeSide side, QWidget* parent);
+    TTopStokAnalizBase(db::Transaction& tr, stock::TradeSide side, QWidget* parent);
 
     void setRange(const QDate& from, const QDate& to);
     void setGroup(int groupRefNo);
@@ -28,7 +30,7 @@ public:
     void list();
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
     stock::TradeSide side_;
     QDateEdit* from_ = nullptr;
     QDateEdit* to_ = nullptr;
@@ -40,7 +42,7 @@ class TTopStokAnalizFrm : public TTopStokAnalizBase
 {
     Q_OBJECT
 public:
-    explicit TTopStokAnalizFrm(Transaction& tr, QWidget* parent = nullptr)
+    explicit TTopStokAnalizFrm(db::Transaction& tr, QWidget* parent = nullptr)
         : TTopStokAnalizBase(tr, stock::TradeSide::Sales, parent)
     {
     }
@@ -50,7 +52,7 @@ class TTopStkAlisAnFrm : public TTopStokAnalizBase
 {
     Q_OBJECT
 public:
-    explicit TTopStkAlisAnFrm(Transaction& tr, QWidget* parent = nullptr)
+    explicit TTopStkAlisAnFrm(db::Transaction& tr, QWidget* parent = nullptr)
         : TTopStokAnalizBase(tr, stock::TradeSide::Purchases, parent)
     {
     }

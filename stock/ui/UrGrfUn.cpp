@@ -20,13 +20,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TUrGrfFrm::TUrGrfFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TUrGrfFrm::TUrGrfFrm(db::Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
 {
     setObjectName(QStringLiteral("UrGrfFrm"));
     setWindowTitle(QStringLiteral("Üretimin Aylara Göre Dağılımı"));
-    Tmp.addField(QStringLiteral("AYADI"), MemFieldType::Text, 15);
-    Tmp.addField(QStringLiteral("TOPMIK"), MemFieldType::Float);
-    Tmp.addField(QStringLiteral("TOPADET"), MemFieldType::Float);
+    Tmp.addField(QStringLiteral("AYADI"), platform::MemFieldType::Text, 15);
+    Tmp.addField(QStringLiteral("TOPMIK"), platform::MemFieldType::Float);
+    Tmp.addField(QStringLiteral("TOPADET"), platform::MemFieldType::Float);
 
     group_ = new QComboBox(this);
     group_->setObjectName(QStringLiteral("GroupBox"));
@@ -35,8 +35,8 @@ TUrGrfFrm::TUrGrfFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr
     try {
         analysis::fillKeyedBox(group_, StockLookups::groups(tr_));
         analysis::fillKeyedBox(stock_, StockLookups::stocks(tr_));
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
     type_ = new QComboBox(this);
     type_->addItems({QStringLiteral("Sütun"), QStringLiteral("Çizgi")});
@@ -107,11 +107,11 @@ void TUrGrfFrm::list()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         for (const stock::MonthlyProductionRow& r :
-             stock::monthlyProduction(tr_, session().WorkDate.year(), filter))
+             stock::monthlyProduction(tr_, core::session().WorkDate.year(), filter))
             values.append({r.AYADI, r.TOPMIK.toVariant(), r.TOPADET.toVariant()});
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         QApplication::restoreOverrideCursor();
-        showError(e);
+        core::showError(e);
         return;
     }
     QApplication::restoreOverrideCursor();
@@ -127,7 +127,8 @@ void TUrGrfFrm::draw()
     for (int i = 0; i < Tmp.recordCount(); ++i) {
         // The value captions go under the month: the number in the one Turkish format.
         months << Tmp.valueAt(i, 0).toString() + QLatin1Char('\n') +
-                      formatNumber(Tmp.valueAt(i, 1).toDouble(), QStringLiteral(",0.00####"));
+                      platform::formatNumber(Tmp.valueAt(i, 1).toDouble(),
+                                             QStringLiteral(",0.00####"));
         qty << Tmp.valueAt(i, 1).toDouble();
         pieces << Tmp.valueAt(i, 2).toDouble();
     }
@@ -141,7 +142,7 @@ QStringList TUrGrfFrm::printTitleLines() const
 {
     QStringList lines{QStringLiteral("Üretimin Aylara Göre Dağılımı") +
                       QString(10, QLatin1Char(' ')) +
-                      session().WorkDate.toString(QStringLiteral("dd.MM.yyyy"))};
+                      core::session().WorkDate.toString(QStringLiteral("dd.MM.yyyy"))};
     if (analysis::boxKey(group_) != 0)
         lines << QStringLiteral("Ürün Grubu : ") + group_->currentText();
     if (analysis::boxKey(stock_) != 0)

@@ -12,13 +12,15 @@ class QChart;
 class QChartView;
 class QCheckBox;
 class QComboBox;
+namespace db {
 class Transaction;
+}
 
 class TUrGrfFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TUrGrfFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TUrGrfFrm(db::Transaction& tr, QWidget* parent = nullptr);
 
     // "Listele".
     void list();
@@ -30,14 +32,14 @@ public:
     // 0 bars, 1 lines.
     void setDiagramType(int type);
     void setPiecesShown(bool shown);
-    MemTable& rows() { return Tmp; }
+    platform::MemTable& rows() { return Tmp; }
     QChartView* chartView() const { return view_; }
 
 private:
     void draw();
 
-    Transaction& tr_;
-    MemTable Tmp;
+    db::Transaction& tr_;
+    platform::MemTable Tmp;
     QComboBox* group_ = nullptr;
     QComboBox* stock_ = nullptr;
     QComboBox* type_ = nullptr;

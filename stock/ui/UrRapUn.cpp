@@ -35,9 +35,9 @@ QLabel* header(QWidget* parent, const QString& title, const QString& subtitle)
     return label;
 }
 
-MemField& quantityField(MemTable& t, const QString& name, const QString& label)
+platform::MemField& quantityField(platform::MemTable& t, const QString& name, const QString& label)
 {
-    MemField& f = t.addField(name, MemFieldType::Float);
+    platform::MemField& f = t.addField(name, platform::MemFieldType::Float);
     f.label = label;
     f.displayFormat = QStringLiteral(",0.0000#");
     return f;
@@ -67,12 +67,12 @@ private:
 
 } // namespace
 
-TUrRapFrm::TUrRapFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TUrRapFrm::TUrRapFrm(db::Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
 {
     setObjectName(QStringLiteral("UrRapFrm"));
     setWindowTitle(QStringLiteral("Üretim Analizi"));
-    Sevkler.addField(QStringLiteral("STKREFNO"), MemFieldType::Integer).visible = false;
-    Sevkler.addField(QStringLiteral("STOKLOOK"), MemFieldType::Text, 50).label =
+    Sevkler.addField(QStringLiteral("STKREFNO"), platform::MemFieldType::Integer).visible = false;
+    Sevkler.addField(QStringLiteral("STOKLOOK"), platform::MemFieldType::Text, 50).label =
         QStringLiteral("Ürün");
     quantityField(Sevkler, QStringLiteral("TSEVKMIK"), QStringLiteral("Sevk Miktarı"));
     quantityField(Sevkler, QStringLiteral("TSEVKADET"), QStringLiteral("Sevk Adet"));
@@ -84,7 +84,7 @@ TUrRapFrm::TUrRapFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr
     from_ = analysis::dateBox(this, QStringLiteral("FromBox"));
     to_ = analysis::dateBox(this, QStringLiteral("ToBox"));
     QDate start, end;
-    GetDefaultDateRange(QStringLiteral("UrRapFrm"), 0, start, end);
+    core::GetDefaultDateRange(QStringLiteral("UrRapFrm"), 0, start, end);
     from_->setDate(start);
     to_->setDate(end);
     group_ = new QComboBox(this);
@@ -94,8 +94,8 @@ TUrRapFrm::TUrRapFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr
     try {
         analysis::fillKeyedBox(group_, StockLookups::groups(tr_));
         analysis::fillKeyedBox(stock_, StockLookups::stocks(tr_));
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
     auto* listButton = new QPushButton(QStringLiteral("Listele"), this);
     auto* printButton = new QPushButton(QStringLiteral("Yazdır"), this);
@@ -105,7 +105,7 @@ TUrRapFrm::TUrRapFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr
     grid_->setTable(&Sevkler);
     grid_->setReadOnly(true);
     grid_->setColumnWidth(QStringLiteral("STOKLOOK"), 260);
-    const bool pieces = session().CompanySettings.EBA == 1;
+    const bool pieces = core::session().CompanySettings.EBA == 1;
     grid_->setColumnVisible(QStringLiteral("TSEVKADET"), pieces);
     grid_->setColumnVisible(QStringLiteral("TDONADET"), pieces);
     addGridToggleActions(this, grid_);
@@ -146,7 +146,7 @@ void TUrRapFrm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // The two pieces columns need room; the window grows once, at its first show.
-    if (!widened_ && session().CompanySettings.EBA == 1) {
+    if (!widened_ && core::session().CompanySettings.EBA == 1) {
         widened_ = true;
         resize(width() + 180, height());
     }
@@ -181,9 +181,9 @@ void TUrRapFrm::list()
             values.append({r.STKREFNO, r.STOKLOOK, r.TSEVKMIK.toVariant(), r.TSEVKADET.toVariant(),
                            r.TDONMIK.toVariant(), r.TDONADET.toVariant(),
                            r.FARKMIKTAR.toVariant()});
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         QApplication::restoreOverrideCursor();
-        showError(e);
+        core::showError(e);
         return;
     }
     QApplication::restoreOverrideCursor();
@@ -228,20 +228,20 @@ void TUrRapFrm::openDetail()
     detail.exec();
 }
 
-TUrRapDetayFrm::TUrRapDetayFrm(Transaction& tr, const Options& detail, QWidget* parent)
+TUrRapDetayFrm::TUrRapDetayFrm(db::Transaction& tr, const Options& detail, QWidget* parent)
     : QDialog(parent), tr_(tr), detail_(detail)
 {
     setObjectName(QStringLiteral("UrRapDetayFrm"));
     setWindowTitle(QStringLiteral("Üretim Analizi Detayı"));
     auto dateField = [this](const QString& name, const QString& label) {
-        MemField& f = AnalizTmp.addField(name, MemFieldType::Date);
+        platform::MemField& f = AnalizTmp.addField(name, platform::MemFieldType::Date);
         f.label = label;
     };
     auto textField = [this](const QString& name, const QString& label) {
-        AnalizTmp.addField(name, MemFieldType::Text, 4).label = label;
+        AnalizTmp.addField(name, platform::MemFieldType::Text, 4).label = label;
     };
     auto numberField = [this](const QString& name, const QString& label, const QString& format) {
-        MemField& f = AnalizTmp.addField(name, MemFieldType::Float);
+        platform::MemField& f = AnalizTmp.addField(name, platform::MemFieldType::Float);
         f.label = label;
         f.displayFormat = format;
     };
@@ -281,9 +281,9 @@ void TUrRapDetayFrm::load()
     product_->setText(detail_.productName);
     try {
         details_ = stock::productionDetail(tr_, detail_.productRefNo, detail_.from, detail_.to);
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         details_.clear();
-        showError(e);
+        core::showError(e);
     }
     QVector<QVariantList> values;
     for (const stock::ProductionDetailRow& r : details_)

@@ -13,13 +13,15 @@ class DataGrid;
 class QComboBox;
 class QDateEdit;
 class QLabel;
+namespace db {
 class Transaction;
+}
 
 class TUrRapFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TUrRapFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TUrRapFrm(db::Transaction& tr, QWidget* parent = nullptr);
 
     // "Listele".
     void list();
@@ -33,14 +35,14 @@ public:
     void setGroup(int groupRefNo);
     void setStock(int stockRefNo);
     DataGrid* grid() const { return grid_; }
-    MemTable& rows() { return Sevkler; }
+    platform::MemTable& rows() { return Sevkler; }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    Transaction& tr_;
-    MemTable Sevkler;
+    db::Transaction& tr_;
+    platform::MemTable Sevkler;
     QDateEdit* from_ = nullptr;
     QDateEdit* to_ = nullptr;
     QComboBox* group_ = nullptr;
@@ -62,20 +64,20 @@ public:
         QDate to;
     };
 
-    TUrRapDetayFrm(Transaction& tr, const Options& detail, QWidget* parent = nullptr);
+    TUrRapDetayFrm(db::Transaction& tr, const Options& detail, QWidget* parent = nullptr);
 
     // Reads the rows (the opener calls it before showing).
     void load();
-    MemTable& rows() { return AnalizTmp; }
+    platform::MemTable& rows() { return AnalizTmp; }
     DataGrid* grid() const { return grid_; }
     // The background of a cell (column in the table's field order): yellow for the marked
     // quantity, grey for the rest of a marked row, none otherwise.
     QColor cellColour(int row, int column) const;
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
     const Options detail_;
-    MemTable AnalizTmp;
+    platform::MemTable AnalizTmp;
     QList<stock::ProductionDetailRow> details_;
     QLabel* product_ = nullptr;
     DataGrid* grid_ = nullptr;

@@ -29,7 +29,7 @@ constexpr int kTakenRole = Qt::UserRole;
 
 } // namespace
 
-TUrSevkFrm::TUrSevkFrm(Transaction& tr, QWidget* parent)
+TUrSevkFrm::TUrSevkFrm(db::Transaction& tr, QWidget* parent)
     : ProductionDocumentWindow(parent, ModuleKey, QStringLiteral("Üretime Sevk")), tr_(tr)
 {
     auto* header = new QLabel(QStringLiteral("<b>Üretim İş Emri Oluşturulması</b><br>Tanımlanmış "
@@ -57,9 +57,10 @@ TUrSevkFrm::TUrSevkFrm(Transaction& tr, QWidget* parent)
     QHBoxLayout* buttons = buttonRow({addButton, deleteButton, saveButton, closeButton});
     auto* status = new QHBoxLayout;
     status->addWidget(new QLabel(QStringLiteral("F8 - Üretim Emri Yazdır"), this));
-    status->addWidget(new QLabel(
-        session().CompanySettings.EBA == 1 ? QStringLiteral("Ctrl+A - Alan Hesabı") : QString(),
-        this));
+    status->addWidget(new QLabel(core::session().CompanySettings.EBA == 1
+                                     ? QStringLiteral("Ctrl+A - Alan Hesabı")
+                                     : QString(),
+                                 this));
     status->addStretch();
 
     auto* layout = new QVBoxLayout(this);
@@ -84,7 +85,7 @@ TUrSevkFrm::TUrSevkFrm(Transaction& tr, QWidget* parent)
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(series_, &QLineEdit::textEdited, this, [this](const QString& t) {
         const int pos = series_->cursorPosition();
-        series_->setText(TrUpperCase(t));
+        series_->setText(core::TrUpperCase(t));
         series_->setCursorPosition(pos);
     });
     connect(ack_, &QLineEdit::textEdited, this, [this] { modified_ = true; });
@@ -99,7 +100,7 @@ TUrSevkFrm::TUrSevkFrm(Transaction& tr, QWidget* parent)
                              r.value(QStringLiteral("STOKREFNO")).toInt(),
                              r.value(QStringLiteral("STOKADI")).toString(),
                              r.value(QStringLiteral("BIRIM")).toString()});
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         production::showDbError(e);
     }
     newOrder();
@@ -118,7 +119,7 @@ QComboBox* TUrSevkFrm::lineBox(int row) const
     return qobject_cast<QComboBox*>(grid_->cellWidget(row, ColUrun));
 }
 
-void TUrSevkFrm::addLine(int recipeRefNo, const Decimal& quantity)
+void TUrSevkFrm::addLine(int recipeRefNo, const db::Decimal& quantity)
 {
     const bool was = loading_;
     loading_ = true;
@@ -137,7 +138,7 @@ void TUrSevkFrm::addLine(int recipeRefNo, const Decimal& quantity)
     });
     const RecipeChoice* rc = recipeOf(recipeRefNo);
     production::setCell(grid_, n, ColMiktar,
-                        recipeRefNo > 0 ? editableNumberText(quantity) : QString(), true);
+                        recipeRefNo > 0 ? platform::editableNumberText(quantity) : QString(), true);
     grid_->item(n, ColMiktar)->setData(kTakenRole, grid_->item(n, ColMiktar)->text());
     production::setCell(grid_, n, ColBirim, rc ? rc->BIRIM : QString());
     loading_ = was;
@@ -172,10 +173,10 @@ void TUrSevkFrm::takeQuantity(int row, const RecipeChoice& recipe)
     if (!item)
         return;
     const QTableWidgetItem* caption = grid_->horizontalHeaderItem(ColMiktar);
-    const bool took = refuseAmountOverflow(
+    const bool took = core::refuseAmountOverflow(
         caption ? caption->text() : QString(),
         [&] {
-            checkOrderLineAmounts(
+            stock::checkOrderLineAmounts(
                 tr_, date_->date(),
                 {recipe.URREFNO, recipe.STOKREFNO, production::cellNumber(grid_, row, ColMiktar)});
         },
@@ -188,12 +189,12 @@ void TUrSevkFrm::takeQuantity(int row, const RecipeChoice& recipe)
     loading_ = false;
 }
 
-void TUrSevkFrm::setLine(int row, int recipeRefNo, const Decimal& quantity)
+void TUrSevkFrm::setLine(int row, int recipeRefNo, const db::Decimal& quantity)
 {
     ensureTrailingLine();
     row = std::min(row, grid_->rowCount() - 1);
     lineBox(row)->setCurrentIndex(std::max(0, lineBox(row)->findData(recipeRefNo)));
-    grid_->item(row, ColMiktar)->setText(editableNumberText(quantity));
+    grid_->item(row, ColMiktar)->setText(platform::editableNumberText(quantity));
     lineChanged(row);
 }
 
@@ -203,7 +204,7 @@ void TUrSevkFrm::setDescription(const QString& text)
     modified_ = true;
 }
 
-void TUrSevkFrm::showOrder(const ProductionOrderDoc& d)
+void TUrSevkFrm::showOrder(const stock::ProductionOrderDoc& d)
 {
     loading_ = true;
     refNo_ = d.REFNO;
@@ -222,7 +223,7 @@ void TUrSevkFrm::showOrder(const ProductionOrderDoc& d)
 
 void TUrSevkFrm::newOrder()
 {
-    ProductionOrderDoc d;
+    stock::ProductionOrderDoc d;
     d.TARIH = newDocumentDate();
     showOrder(d);
     modified_ = true; // a new order is always saved
@@ -231,23 +232,23 @@ void TUrSevkFrm::newOrder()
 
 bool TUrSevkFrm::openOrder(int refNo)
 {
-    return openLoaded([&] { return ProductionOrderStore(tr_).load(refNo); },
-                      [this](const ProductionOrderDoc& d) { showOrder(d); });
+    return openLoaded([&] { return stock::ProductionOrderStore(tr_).load(refNo); },
+                      [this](const stock::ProductionOrderDoc& d) { showOrder(d); });
 }
 
 qint64 TUrSevkFrm::nextNumber(const QString& series)
 {
-    return ProductionOrderStore(tr_).nextNumber(series);
+    return stock::ProductionOrderStore(tr_).nextNumber(series);
 }
 
 std::optional<int> TUrSevkFrm::findByNumber(const QString& series, double number)
 {
-    return ProductionOrderStore(tr_).findByNumber(series, number);
+    return stock::ProductionOrderStore(tr_).findByNumber(series, number);
 }
 
-ProductionOrderDoc TUrSevkFrm::currentOrder() const
+stock::ProductionOrderDoc TUrSevkFrm::currentOrder() const
 {
-    ProductionOrderDoc d;
+    stock::ProductionOrderDoc d;
     d.REFNO = refNo_;
     d.TARIH = date_->date();
     d.EVRAKSERI = series_->text();
@@ -268,32 +269,32 @@ void TUrSevkFrm::save()
         return;
     if (!guard_.allowSave(refNo_ > 0))
         return;
-    if (!runSave(
+    if (!core::runSave(
             [&] {
                 try {
-                    refNo_ = ProductionOrderStore(tr_).save(currentOrder());
+                    refNo_ = stock::ProductionOrderStore(tr_).save(currentOrder());
                 } catch (const core::RefusalError& refused) {
                     core::showRefusal(refused.refusal());
                     return false;
                 }
                 return true;
             },
-            DoneMessage::Skip))
+            core::DoneMessage::Skip))
         return;
     modified_ = false;
     guard_.disarm();
-    showSaveDone();
+    core::showSaveDone();
 }
 
 void TUrSevkFrm::remove()
 {
-    if (!allowDeleteRecord(refNo_ > 0))
+    if (!core::allowDeleteRecord(refNo_ > 0))
         return;
     if (!production::confirmDelete(QStringLiteral("BU SEVK EMRİ SİLİNECEK EMİN MİSİNİZ ?")))
         return;
-    if (!runDelete([&] {
+    if (!core::runDelete([&] {
             try {
-                ProductionOrderStore(tr_).remove(refNo_);
+                stock::ProductionOrderStore(tr_).remove(refNo_);
             } catch (const core::RefusalError& refused) {
                 core::showRefusal(refused.refusal());
                 return false;
@@ -319,9 +320,9 @@ void TUrSevkFrm::areaQuantity()
     if (row < 0 || grid_->currentColumn() != ColMiktar)
         return;
     TAlanFrm dialog(this);
-    const Decimal area = dialog.run().value_or(Decimal()); // a cancel enters nothing
+    const db::Decimal area = dialog.run().value_or(db::Decimal()); // a cancel enters nothing
     if (area > 0) {
-        grid_->item(row, ColMiktar)->setText(editableNumberText(area));
+        grid_->item(row, ColMiktar)->setText(platform::editableNumberText(area));
         lineChanged(row);
     }
 }
@@ -330,7 +331,7 @@ bool TUrSevkFrm::buildReport(Report& report, QString* error) const
 {
     if (!production::loadReport(report, QStringLiteral(".\\FRF\\URSEVK.FRF"), error))
         return false;
-    const ProductionOrderDoc d = currentOrder();
+    const stock::ProductionOrderDoc d = currentOrder();
     ReportDataset head({QStringLiteral("EVRAKSERI"), QStringLiteral("EVRAKNO"),
                         QStringLiteral("TARIH"), QStringLiteral("ACK")});
     head.appendRow({d.EVRAKSERI, production::documentNumberText(d.EVRAKNO), d.TARIH, d.ACK});
@@ -348,7 +349,7 @@ bool TUrSevkFrm::buildReport(Report& report, QString* error) const
     return true;
 }
 
-TSevkListFrm::TSevkListFrm(Transaction& tr, QWidget* parent)
+TSevkListFrm::TSevkListFrm(db::Transaction& tr, QWidget* parent)
     : ProductionListDialog(
           QStringLiteral("Üretime Sevk Listesi"),
           {QStringLiteral("Tarih"), QStringLiteral("Seri"), QStringLiteral("No"),

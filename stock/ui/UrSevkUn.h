@@ -8,14 +8,16 @@
 class QComboBox;
 class QLineEdit;
 class QTableWidget;
+namespace db {
 class Transaction;
+}
 class Report;
 
 class TUrSevkFrm : public ProductionDocumentWindow
 {
     Q_OBJECT
 public:
-    explicit TUrSevkFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TUrSevkFrm(db::Transaction& tr, QWidget* parent = nullptr);
 
     static constexpr const char* ModuleKey = "UrSevkFrm";
     enum Column { ColUrun, ColMiktar, ColBirim };
@@ -31,7 +33,7 @@ public:
     void newOrder(); // "&Ekle"
     bool openOrder(int refNo);
     void editOrder() { editDocument(); } // "Düzenle"
-    void setLine(int row, int recipeRefNo, const Decimal& quantity);
+    void setLine(int row, int recipeRefNo, const db::Decimal& quantity);
     void setDescription(const QString& text);
     void save();         // "&Kaydet"
     void remove();       // "&Sil"
@@ -39,7 +41,7 @@ public:
     void areaQuantity(); // Ctrl+A on the quantity column
     bool buildReport(Report& report, QString* error) const override; // F8 prints it
 
-    ProductionOrderDoc currentOrder() const;
+    stock::ProductionOrderDoc currentOrder() const;
     int refNo() const { return refNo_; }
 
 protected:
@@ -50,8 +52,8 @@ protected:
     std::optional<int> findByNumber(const QString& series, double number) override;
 
 private:
-    void showOrder(const ProductionOrderDoc& d);
-    void addLine(int recipeRefNo, const Decimal& quantity);
+    void showOrder(const stock::ProductionOrderDoc& d);
+    void addLine(int recipeRefNo, const db::Decimal& quantity);
     void ensureTrailingLine();
     QComboBox* lineBox(int row) const;
     const RecipeChoice* recipeOf(int urRefNo) const;
@@ -60,7 +62,7 @@ private:
     // refused and the cell shows the quantity last taken again.
     void takeQuantity(int row, const RecipeChoice& recipe);
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     QList<RecipeChoice> recipes_;
     int refNo_ = 0;
     QLineEdit* ack_ = nullptr;
@@ -72,5 +74,5 @@ class TSevkListFrm : public ProductionListDialog
 {
     Q_OBJECT
 public:
-    TSevkListFrm(Transaction& tr, QWidget* parent = nullptr);
+    TSevkListFrm(db::Transaction& tr, QWidget* parent = nullptr);
 };

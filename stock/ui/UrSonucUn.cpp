@@ -34,7 +34,7 @@ void balloon(QWidget* at, const QString& title, const QString& text, int ms)
 
 } // namespace
 
-TUrSonucFrm::TUrSonucFrm(Transaction& tr, QWidget* parent)
+TUrSonucFrm::TUrSonucFrm(db::Transaction& tr, QWidget* parent)
     : ProductionDocumentWindow(parent, ModuleKey, QStringLiteral("Üretim Sonuç Fişi")), tr_(tr)
 {
     auto* header = new QLabel(QStringLiteral("<b>Üretim Sonuç Girişi</b><br>Üretime Sevk Emri "
@@ -116,7 +116,7 @@ TUrSonucFrm::TUrSonucFrm(Transaction& tr, QWidget* parent)
         production::fillDepotCombo(source_, ProductionLists::depots(tr_));
         production::fillDepotCombo(target_, ProductionLists::depots(tr_));
         loadOrders();
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         production::showDbError(e);
     }
     newResult();
@@ -140,7 +140,7 @@ void TUrSonucFrm::showLines()
     loading_ = true;
     grid_->setRowCount(lines_.size());
     for (int i = 0; i < lines_.size(); ++i) {
-        const ResultLine& l = lines_[i];
+        const stock::ResultLine& l = lines_[i];
         production::setCell(grid_, i, ColBarkod, l.BARKOD);
         production::setCell(grid_, i, ColStok, production::stockName(stocks_, l.STKREFNO));
         production::setNumberCell(grid_, i, ColSevk, l.SEVKMIKTAR);
@@ -151,16 +151,16 @@ void TUrSonucFrm::showLines()
 
 void TUrSonucFrm::takeProduced(int row)
 {
-    ResultLine& line = lines_[row];
-    const Decimal before = line.SONUCMIKTAR;
-    ResultHeader header = header_;
+    stock::ResultLine& line = lines_[row];
+    const db::Decimal before = line.SONUCMIKTAR;
+    stock::ResultHeader header = header_;
     header.EVRTARIHI = date_->date(); // costed as of the date the result would be saved with
     const QTableWidgetItem* caption = grid_->horizontalHeaderItem(ColSonuc);
-    const bool took = refuseAmountOverflow(
+    const bool took = core::refuseAmountOverflow(
         caption ? caption->text() : QString(),
         [&] {
             line.SONUCMIKTAR = production::cellNumber(grid_, row, ColSonuc);
-            checkResultLineAmounts(tr_, header, line);
+            stock::checkResultLineAmounts(tr_, header, line);
         },
         [&] { line.SONUCMIKTAR = before; });
     if (took) {
@@ -168,11 +168,11 @@ void TUrSonucFrm::takeProduced(int row)
         return;
     }
     loading_ = true;
-    grid_->item(row, ColSonuc)->setText(editableNumberText(before));
+    grid_->item(row, ColSonuc)->setText(platform::editableNumberText(before));
     loading_ = false;
 }
 
-void TUrSonucFrm::showResult(const ProductionResultDoc& d)
+void TUrSonucFrm::showResult(const stock::ProductionResultDoc& d)
 {
     loading_ = true;
     header_ = d.header;
@@ -196,7 +196,7 @@ void TUrSonucFrm::showResult(const ProductionResultDoc& d)
 
 void TUrSonucFrm::newResult()
 {
-    ProductionResultDoc d;
+    stock::ProductionResultDoc d;
     d.header.EVRTARIHI = newDocumentDate();
     // Both warehouses start on the first one of the list.
     d.header.KAYNAKDEPO = source_->count() > 0 ? source_->itemData(0).toInt() : 0;
@@ -208,8 +208,8 @@ void TUrSonucFrm::newResult()
 
 bool TUrSonucFrm::openResult(int refNo)
 {
-    return openLoaded([&] { return ProductionResultStore(tr_).load(refNo); },
-                      [this](const ProductionResultDoc& d) { showResult(d); });
+    return openLoaded([&] { return stock::ProductionResultStore(tr_).load(refNo); },
+                      [this](const stock::ProductionResultDoc& d) { showResult(d); });
 }
 
 void TUrSonucFrm::setSeries(const QString& series)
@@ -220,12 +220,12 @@ void TUrSonucFrm::setSeries(const QString& series)
 
 qint64 TUrSonucFrm::nextNumber(const QString& series)
 {
-    return ProductionResultStore(tr_).nextNumber(series);
+    return stock::ProductionResultStore(tr_).nextNumber(series);
 }
 
 std::optional<int> TUrSonucFrm::findByNumber(const QString& series, double number)
 {
-    return ProductionResultStore(tr_).findByNumber(series, number);
+    return stock::ProductionResultStore(tr_).findByNumber(series, number);
 }
 
 void TUrSonucFrm::numberFound(int key)
@@ -242,9 +242,9 @@ void TUrSonucFrm::chooseOrder(int orderRefNo)
     production::setComboKey(order_, orderRefNo);
     orderNumber_->setText(orderRefNo > 0 ? order_->currentText() : QString());
     try {
-        lines_ = orderRefNo > 0 ? ProductionResultStore(tr_).orderLines(orderRefNo)
-                                : QVector<ResultLine>{};
-    } catch (const DbError& e) {
+        lines_ = orderRefNo > 0 ? stock::ProductionResultStore(tr_).orderLines(orderRefNo)
+                                : QVector<stock::ResultLine>{};
+    } catch (const db::DbError& e) {
         production::showDbError(e);
     }
     modified_ = true;
@@ -258,27 +258,27 @@ void TUrSonucFrm::setDepots(int source, int target)
     modified_ = true;
 }
 
-void TUrSonucFrm::setProduced(int row, const Decimal& quantity)
+void TUrSonucFrm::setProduced(int row, const db::Decimal& quantity)
 {
     if (row < 0 || row >= lines_.size())
         return;
-    grid_->item(row, ColSonuc)->setText(editableNumberText(quantity));
+    grid_->item(row, ColSonuc)->setText(platform::editableNumberText(quantity));
 }
 
 bool TUrSonucFrm::addByBarcode(const QString& barcode, int increment)
 {
     for (int i = 0; i < lines_.size(); ++i) {
         if (lines_[i].BARKOD.compare(barcode, Qt::CaseInsensitive) == 0 && !barcode.isEmpty()) {
-            setProduced(i, lines_[i].SONUCMIKTAR + Decimal(increment));
+            setProduced(i, lines_[i].SONUCMIKTAR + db::Decimal(increment));
             return true;
         }
     }
     return false;
 }
 
-ProductionResultDoc TUrSonucFrm::currentResult() const
+stock::ProductionResultDoc TUrSonucFrm::currentResult() const
 {
-    ProductionResultDoc d;
+    stock::ProductionResultDoc d;
     d.header = header_;
     d.header.EVRTARIHI = date_->date();
     d.header.EVRSERI = series_->text();
@@ -296,35 +296,35 @@ void TUrSonucFrm::save()
         return;
     if (!guard_.allowSave(header_.REFNO > 0))
         return;
-    const ProductionResultDoc d = currentResult();
+    const stock::ProductionResultDoc d = currentResult();
     int key = 0;
-    if (!runSave(
+    if (!core::runSave(
             [&] {
                 try {
-                    key = ProductionResultStore(tr_).save(d);
+                    key = stock::ProductionResultStore(tr_).save(d);
                 } catch (const core::RefusalError& refused) {
                     core::showRefusal(refused.refusal());
                     return false;
                 }
                 return true;
             },
-            DoneMessage::Skip))
+            core::DoneMessage::Skip))
         return;
     header_ = d.header;
     header_.REFNO = key;
     order_->setEnabled(false);
     modified_ = false;
     guard_.disarm();
-    showSaveDone();
+    core::showSaveDone();
 }
 
 void TUrSonucFrm::remove()
 {
-    if (!allowDeleteRecord(header_.REFNO > 0))
+    if (!core::allowDeleteRecord(header_.REFNO > 0))
         return;
     if (!production::confirmDelete(QStringLiteral("BU SONUÇ FİŞİ SİLİNECEK EMİN MİSİNİZ ?")))
         return;
-    runDelete([&] { ProductionResultStore(tr_).remove(header_.REFNO); });
+    core::runDelete([&] { stock::ProductionResultStore(tr_).remove(header_.REFNO); });
     newResult();
 }
 
@@ -342,7 +342,7 @@ void TUrSonucFrm::orderList()
     if (const std::optional<int> order = list.pickKey()) {
         try {
             loadOrders();
-        } catch (const DbError&) {
+        } catch (const db::DbError&) {
         }
         chooseOrder(*order);
     }
@@ -358,7 +358,7 @@ bool TUrSonucFrm::buildReport(Report& report, QString* error) const
 {
     if (!production::loadReport(report, QStringLiteral(".\\FRF\\URSONUC.FRF"), error))
         return false;
-    const ProductionResultDoc d = currentResult();
+    const stock::ProductionResultDoc d = currentResult();
     ReportDataset head({QStringLiteral("EVRTARIHI"), QStringLiteral("EVRSERI"),
                         QStringLiteral("EVRNO"), QStringLiteral("ACIKLAMA"),
                         QStringLiteral("SEVKNO"), QStringLiteral("KAYNAKDEPO"),
@@ -368,7 +368,7 @@ bool TUrSonucFrm::buildReport(Report& report, QString* error) const
                     orderNumber_->text(), source_->currentText(), target_->currentText()});
     ReportDataset lines({QStringLiteral("BARKOD"), QStringLiteral("STOK"),
                          QStringLiteral("SEVKMIKTAR"), QStringLiteral("SONUCMIKTAR")});
-    for (const ResultLine& l : d.lines)
+    for (const stock::ResultLine& l : d.lines)
         lines.appendRow({l.BARKOD, production::stockName(stocks_, l.STKREFNO),
                          l.SEVKMIKTAR.toVariant(), l.SONUCMIKTAR.toVariant()});
     report.data().setDataset(QStringLiteral("UrSonuc"), head);
@@ -410,7 +410,7 @@ void TBarkodGirFrm::scan(const QString& barcode)
     barcode_->setFocus();
 }
 
-TUrSonListFrm::TUrSonListFrm(Transaction& tr, QWidget* parent)
+TUrSonListFrm::TUrSonListFrm(db::Transaction& tr, QWidget* parent)
     : ProductionListDialog(
           QStringLiteral("Üretim Sonuç Fişi Listesi"),
           {QStringLiteral("Tarih"), QStringLiteral("E. Seri"), QStringLiteral("E. No"),

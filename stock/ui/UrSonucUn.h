@@ -11,14 +11,16 @@ class QComboBox;
 class QLineEdit;
 class QSpinBox;
 class QTableWidget;
+namespace db {
 class Transaction;
+}
 class Report;
 
 class TUrSonucFrm : public ProductionDocumentWindow
 {
     Q_OBJECT
 public:
-    explicit TUrSonucFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TUrSonucFrm(db::Transaction& tr, QWidget* parent = nullptr);
 
     static constexpr const char* ModuleKey = "UrSonucFrm";
     enum Column { ColBarkod, ColStok, ColSevk, ColSonuc };
@@ -30,7 +32,7 @@ public:
     // Choosing an order: its lines with produced = ordered.
     void chooseOrder(int orderRefNo);
     void setDepots(int source, int target);
-    void setProduced(int row, const Decimal& quantity);
+    void setProduced(int row, const db::Decimal& quantity);
     // A scanned barcode adds the increment to its line; false when no line has it.
     bool addByBarcode(const QString& barcode, int increment);
     void save();         // "&Kaydet"
@@ -41,7 +43,7 @@ public:
     // F8 prints it.
     bool buildReport(Report& report, QString* error) const override;
 
-    ProductionResultDoc currentResult() const;
+    stock::ProductionResultDoc currentResult() const;
     int refNo() const { return header_.REFNO; }
     bool orderBoxEnabled() const;
 
@@ -55,16 +57,16 @@ protected:
     void numberFound(int key) override;
 
 private:
-    void showResult(const ProductionResultDoc& d);
+    void showResult(const stock::ProductionResultDoc& d);
     void showLines();
     void loadOrders();
     // Takes the produced quantity typed into the row; one whose amounts do not fit is refused
     // and the cell shows the line's quantity again.
     void takeProduced(int row);
 
-    Transaction& tr_;
-    ResultHeader header_;
-    QVector<ResultLine> lines_;
+    db::Transaction& tr_;
+    stock::ResultHeader header_;
+    QVector<stock::ResultLine> lines_;
     QList<production::StockChoice> stocks_;
     QComboBox* order_ = nullptr;
     QLineEdit* orderNumber_ = nullptr;
@@ -97,5 +99,5 @@ class TUrSonListFrm : public ProductionListDialog
 {
     Q_OBJECT
 public:
-    TUrSonListFrm(Transaction& tr, QWidget* parent = nullptr);
+    TUrSonListFrm(db::Transaction& tr, QWidget* parent = nullptr);
 };

@@ -16,7 +16,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TUrunTakipFrm::TUrunTakipFrm(Transaction& tr, QWidget* parent)
+TUrunTakipFrm::TUrunTakipFrm(db::Transaction& tr, QWidget* parent)
     : ModuleWindow(parent, QLatin1String(ModuleKey)), tr_(tr)
 {
     setWindowTitle(QStringLiteral("Ürün Takip İşlemleri"));
@@ -51,11 +51,11 @@ TUrunTakipFrm::TUrunTakipFrm(Transaction& tr, QWidget* parent)
 
 void TUrunTakipFrm::list(const QString& number)
 {
-    QVector<SerialHistoryLine> lines;
+    QVector<stock::SerialHistoryLine> lines;
     try {
-        lines = serialHistory(tr_, number.trimmed());
-    } catch (const DbError& e) {
-        showError(e);
+        lines = stock::serialHistory(tr_, number.trimmed());
+    } catch (const db::DbError& e) {
+        core::showError(e);
         return;
     }
     if (lines.isEmpty())
@@ -63,7 +63,7 @@ void TUrunTakipFrm::list(const QString& number)
     const QLocale tr(QLocale::Turkish, QLocale::Turkey);
     grid_->setRowCount(lines.size());
     for (int i = 0; i < lines.size(); ++i) {
-        const SerialHistoryLine& l = lines[i];
+        const stock::SerialHistoryLine& l = lines[i];
         const QStringList cells{
             l.STOK,
             l.EVRAKTARIHI.toString(QStringLiteral("dd.MM.yyyy")),

@@ -5,13 +5,15 @@
 
 class EnterLineEdit;
 class QTableWidget;
+namespace db {
 class Transaction;
+}
 
 class TUrunTakipFrm : public ModuleWindow
 {
     Q_OBJECT
 public:
-    explicit TUrunTakipFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TUrunTakipFrm(db::Transaction& tr, QWidget* parent = nullptr);
 
     static constexpr const char* ModuleKey = "UrunTakipFrm";
 
@@ -20,7 +22,7 @@ public:
     QTableWidget* grid() const { return grid_; }
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
     EnterLineEdit* number_ = nullptr;
     QTableWidget* grid_ = nullptr;
 };

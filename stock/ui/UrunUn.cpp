@@ -28,7 +28,7 @@ namespace {
 // A typed number read exactly from its text; null when empty or not a number.
 QVariant typedValue(const QString& text)
 {
-    const auto v = parseTypedDecimal(text, NumberRule::decimal());
+    const auto v = platform::parseTypedDecimal(text, platform::NumberRule::decimal());
     return v ? v->toVariant() : QVariant();
 }
 
@@ -39,7 +39,8 @@ QVariant editValue(const QLineEdit* e)
 
 QString valueText(const QVariant& v)
 {
-    return v.isNull() || !v.isValid() ? QString() : editableNumberText(Decimal::fromVariant(v));
+    return v.isNull() || !v.isValid() ? QString()
+                                      : platform::editableNumberText(db::Decimal::fromVariant(v));
 }
 
 void showValue(QLineEdit* e, const QVariant& v)
@@ -49,14 +50,14 @@ void showValue(QLineEdit* e, const QVariant& v)
 
 } // namespace
 
-TUrunFrm::TUrunFrm(Transaction& tr, QWidget* parent)
+TUrunFrm::TUrunFrm(db::Transaction& tr, QWidget* parent)
     : ModuleWindow(parent, QLatin1String(ModuleKey)), tr_(tr)
 {
     setWindowTitle(QStringLiteral("Ürün ve Ürün İçeriği Tanımları"));
     setObjectName(QStringLiteral("UrunFrm"));
     setAttribute(Qt::WA_DeleteOnClose);
     setHelpContext(this, 5000);
-    const bool eba = session().CompanySettings.EBA == 1;
+    const bool eba = core::session().CompanySettings.EBA == 1;
 
     auto* header = new QLabel(QStringLiteral("<b>Üretimi Yapılan Ürünün Tanıtımı</b><br>Üretimi "
                                              "yapılan ürün ve ürünün oluşum bilgileri"),
@@ -70,7 +71,7 @@ TUrunFrm::TUrunFrm(Transaction& tr, QWidget* parent)
     boy_ = new QLineEdit(this);
     adet_ = new QLineEdit(this);
     for (QLineEdit* e : {batch_, en_, boy_, adet_})
-        setNumberInput(e, NumberRule::decimal());
+        setNumberInput(e, platform::NumberRule::decimal());
     auto* form = new QGridLayout;
     form->addWidget(new QLabel(QStringLiteral("Ürün"), this), 0, 0);
     form->addWidget(product_, 0, 1);
@@ -143,7 +144,7 @@ TUrunFrm::TUrunFrm(Transaction& tr, QWidget* parent)
 
     try {
         stocks_ = ProductionLists::stocks(tr_);
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         production::showDbError(e);
     }
     production::fillStockCombo(product_, stocks_, true);
@@ -169,7 +170,7 @@ bool TUrunFrm::openRecipe(int refNo)
     std::optional<stock::Recipe> r;
     try {
         r = stock::RecipeStore(tr_).load(refNo);
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         production::showDbError(e);
         return false;
     }
@@ -189,7 +190,7 @@ void TUrunFrm::showRecipe(const stock::Recipe& r)
     if (r.STOKREFNO <= 0)
         product_->setCurrentIndex(0);
     unit_->setText(production::stockUnit(stocks_, r.STOKREFNO));
-    batch_->setText(r.REFNO > 0 ? editableNumberText(r.URETIMMIKTARI) : QString());
+    batch_->setText(r.REFNO > 0 ? platform::editableNumberText(r.URETIMMIKTARI) : QString());
     showValue(en_, r.EN);
     showValue(boy_, r.BOY);
     showValue(adet_, r.ADET);
@@ -253,7 +254,7 @@ void TUrunFrm::lineChanged(int row, int column)
             production::stockUnit(stocks_, production::comboKey(lineStockBox(row))));
     if ((column == ColEn || column == ColBoy || column == ColAdet)) {
         // Square metres from the measures, while the recipe is new or the quantity empty.
-        const Decimal adet = production::cellNumber(grid_, row, ColAdet);
+        const db::Decimal adet = production::cellNumber(grid_, row, ColAdet);
         const bool emptyQty = grid_->item(row, ColMiktar)->text().trimmed().isEmpty();
         if ((refNo_ <= 0 || emptyQty) && adet > 0)
             production::setNumberCell(
@@ -270,20 +271,20 @@ void TUrunFrm::productMeasuresChanged()
 {
     modified_ = true;
     if (refNo_ <= 0 || batch_->text().trimmed().isEmpty()) {
-        const Decimal en = Decimal::fromVariant(editValue(en_));
-        const Decimal boy = Decimal::fromVariant(editValue(boy_));
-        const Decimal adet = Decimal::fromVariant(editValue(adet_));
-        batch_->setText(editableNumberText(recipe::areaQuantity(en, boy, adet)));
+        const db::Decimal en = db::Decimal::fromVariant(editValue(en_));
+        const db::Decimal boy = db::Decimal::fromVariant(editValue(boy_));
+        const db::Decimal adet = db::Decimal::fromVariant(editValue(adet_));
+        batch_->setText(platform::editableNumberText(recipe::areaQuantity(en, boy, adet)));
     }
 }
 
-void TUrunFrm::setBatchQuantity(const Decimal& quantity)
+void TUrunFrm::setBatchQuantity(const db::Decimal& quantity)
 {
-    batch_->setText(editableNumberText(quantity));
+    batch_->setText(platform::editableNumberText(quantity));
     modified_ = true;
 }
 
-void TUrunFrm::setLine(int row, int stockRefNo, const Decimal& quantity)
+void TUrunFrm::setLine(int row, int stockRefNo, const db::Decimal& quantity)
 {
     while (grid_->rowCount() <= row) {
         const int last = grid_->rowCount() - 1;
@@ -294,7 +295,7 @@ void TUrunFrm::setLine(int row, int stockRefNo, const Decimal& quantity)
     row = std::min(row, grid_->rowCount() - 1);
     production::setComboKey(lineStockBox(row), stockRefNo);
     lineChanged(row, ColStok);
-    grid_->item(row, ColMiktar)->setText(editableNumberText(quantity));
+    grid_->item(row, ColMiktar)->setText(platform::editableNumberText(quantity));
 }
 
 void TUrunFrm::chooseProduct(int stockRefNo)
@@ -309,7 +310,7 @@ void TUrunFrm::chooseProduct(int stockRefNo)
         const int existing = stock::RecipeStore(tr_).findByProduct(stockRefNo);
         if (existing > 0 && existing != refNo_)
             openRecipe(existing);
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         production::showDbError(e);
     }
 }
@@ -319,7 +320,7 @@ void TUrunFrm::productFromStockList()
     const int stock = production::pickStock(tr_, this);
     try {
         stocks_ = ProductionLists::stocks(tr_);
-    } catch (const DbError&) {
+    } catch (const db::DbError&) {
     }
     production::fillStockCombo(product_, stocks_, true);
     if (stock != 0) {
@@ -334,7 +335,7 @@ stock::Recipe TUrunFrm::currentRecipe() const
     stock::Recipe r;
     r.REFNO = refNo_;
     r.STOKREFNO = production::comboKey(product_);
-    r.URETIMMIKTARI = Decimal::fromVariant(editValue(batch_));
+    r.URETIMMIKTARI = db::Decimal::fromVariant(editValue(batch_));
     r.EN = editValue(en_);
     r.BOY = editValue(boy_);
     r.ADET = editValue(adet_);
@@ -366,30 +367,30 @@ void TUrunFrm::save()
     }
     if (!hasRecord_ || (refNo_ > 0 && !modified_))
         return;
-    if (!allowSaveRecord(refNo_ > 0))
+    if (!core::allowSaveRecord(refNo_ > 0))
         return;
-    if (!runSave(
+    if (!core::runSave(
             [&] {
                 if (recipe::otherRecipeOfProduct(tr_, r) > 0) {
-                    ShowMsgBox(recipe::duplicateProductMessage(), QStringLiteral("DİKKAT"));
+                    core::ShowMsgBox(recipe::duplicateProductMessage(), QStringLiteral("DİKKAT"));
                     return false;
                 }
                 refNo_ = stock::RecipeStore(tr_).save(r);
                 return true;
             },
-            DoneMessage::Skip))
+            core::DoneMessage::Skip))
         return;
     modified_ = false;
-    showSaveDone();
+    core::showSaveDone();
 }
 
 void TUrunFrm::remove()
 {
-    if (!hasRecord_ || !allowDeleteRecord(refNo_ > 0))
+    if (!hasRecord_ || !core::allowDeleteRecord(refNo_ > 0))
         return;
     if (!production::confirmDelete(QStringLiteral("BU ÜRÜN TANIMLAMASI SİLİNECEK EMİN MİSİNİZ ?")))
         return;
-    if (!runDelete([&] { stock::RecipeStore(tr_).remove(refNo_); }, DoneMessage::Skip))
+    if (!core::runDelete([&] { stock::RecipeStore(tr_).remove(refNo_); }, core::DoneMessage::Skip))
         return;
     loading_ = true;
     grid_->setRowCount(0);
@@ -397,7 +398,7 @@ void TUrunFrm::remove()
     refNo_ = 0;
     hasRecord_ = false;
     modified_ = false;
-    showDeleteDone();
+    core::showDeleteDone();
 }
 
 void TUrunFrm::recipeList()
@@ -438,7 +439,7 @@ void TUrunFrm::print()
     });
 }
 
-TUrunLstFrm::TUrunLstFrm(Transaction& tr, QWidget* parent)
+TUrunLstFrm::TUrunLstFrm(db::Transaction& tr, QWidget* parent)
     : ProductionListDialog(
           QStringLiteral("Ürün Listesi"),
           {QStringLiteral("Ürün Grubu"), QStringLiteral("Ürün"), QStringLiteral("Üretim Miktarı")},

@@ -9,14 +9,16 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
+namespace db {
 class Transaction;
+}
 class Report;
 
 class TUrunFrm : public ModuleWindow
 {
     Q_OBJECT
 public:
-    explicit TUrunFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TUrunFrm(db::Transaction& tr, QWidget* parent = nullptr);
 
     static constexpr const char* ModuleKey = "UrunFrm";
 
@@ -29,9 +31,9 @@ public:
     bool openRecipe(int refNo);
     // The product box was left on this stock: its stored recipe opens instead.
     void chooseProduct(int stockRefNo);
-    void setBatchQuantity(const Decimal& quantity);
+    void setBatchQuantity(const db::Decimal& quantity);
     // Puts a material and quantity into a line (appending one past the last).
-    void setLine(int row, int stockRefNo, const Decimal& quantity);
+    void setLine(int row, int stockRefNo, const db::Decimal& quantity);
     // "&Kaydet", "&Sil", "Ürün Bilgisi Yazdır" (F8), "Ürün Listesi" (F6), "Stok Listesi" (F10).
     void save();
     void remove();
@@ -52,7 +54,7 @@ private:
     void productMeasuresChanged();
     QComboBox* lineStockBox(int row) const;
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     QList<production::StockChoice> stocks_;
     int refNo_ = 0;
     bool modified_ = false;
@@ -72,5 +74,5 @@ class TUrunLstFrm : public ProductionListDialog
 {
     Q_OBJECT
 public:
-    TUrunLstFrm(Transaction& tr, QWidget* parent = nullptr);
+    TUrunLstFrm(db::Transaction& tr, QWidget* parent = nullptr);
 };

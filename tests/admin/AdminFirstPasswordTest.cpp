@@ -20,11 +20,11 @@ protected:
 
 TEST_F(AdminFirstPassword, StoresOnlyTheHashOfTheUpperCasedPassword)
 {
-    ASSERT_TRUE(writeAdminFirstPassword(dir.path(), QStringLiteral("şifre")));
-    const QString hash = readAdminFirstPasswordHash(dir.path());
+    ASSERT_TRUE(core::writeAdminFirstPassword(dir.path(), QStringLiteral("şifre")));
+    const QString hash = core::readAdminFirstPasswordHash(dir.path());
     EXPECT_TRUE(PasswordHash::isHash(hash));
     EXPECT_EQ(PasswordHash::verify(hash, QStringLiteral("ŞİFRE")), PasswordHash::Match::Yes);
-    QFile file(adminFirstPasswordPath(dir.path()));
+    QFile file(core::adminFirstPasswordPath(dir.path()));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.readAll().contains("FRE"));
     EXPECT_EQ(file.permissions() &
@@ -34,14 +34,15 @@ TEST_F(AdminFirstPassword, StoresOnlyTheHashOfTheUpperCasedPassword)
 
 TEST_F(AdminFirstPassword, RefusesPasswordsNoEditCouldTypeAndReadsNoPlainValue)
 {
-    EXPECT_FALSE(writeAdminFirstPassword(dir.path(), QString()));
-    EXPECT_FALSE(writeAdminFirstPassword(dir.path(), QString(PasswordHash::MaxLength + 1, u'A')));
-    EXPECT_TRUE(readAdminFirstPasswordHash(dir.path()).isEmpty());
+    EXPECT_FALSE(core::writeAdminFirstPassword(dir.path(), QString()));
+    EXPECT_FALSE(
+        core::writeAdminFirstPassword(dir.path(), QString(PasswordHash::MaxLength + 1, u'A')));
+    EXPECT_TRUE(core::readAdminFirstPasswordHash(dir.path()).isEmpty());
 
-    IniFile ini;
+    core::IniFile ini;
     ini.writeString(QStringLiteral("YONETICI"), QStringLiteral("IlkSifre"), QStringLiteral("A"));
-    ASSERT_TRUE(ini.save(adminFirstPasswordPath(dir.path())));
-    EXPECT_TRUE(readAdminFirstPasswordHash(dir.path()).isEmpty());
+    ASSERT_TRUE(ini.save(core::adminFirstPasswordPath(dir.path())));
+    EXPECT_TRUE(core::readAdminFirstPasswordHash(dir.path()).isEmpty());
 }
 
 TEST_F(AdminFirstPassword, SetUpToolKeepsTheFirstPasswordAsASetting)
@@ -57,8 +58,9 @@ TEST_F(AdminFirstPassword, SetUpToolKeepsTheFirstPasswordAsASetting)
                  QStringLiteral("2011")});
     ASSERT_TRUE(setup.waitForFinished(60000));
     ASSERT_EQ(setup.exitCode(), 0) << setup.readAllStandardError().toStdString();
-    EXPECT_EQ(PasswordHash::verify(readAdminFirstPasswordHash(program), QStringLiteral("İLK")),
-              PasswordHash::Match::Yes);
+    EXPECT_EQ(
+        PasswordHash::verify(core::readAdminFirstPasswordHash(program), QStringLiteral("İLK")),
+        PasswordHash::Match::Yes);
 }
 
 } // namespace

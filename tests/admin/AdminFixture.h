@@ -28,7 +28,7 @@ protected:
         installation.reset();
     }
 
-    Transaction& tr() { return dm->RavonTR; }
+    db::Transaction& tr() { return dm->RavonTR; }
     QString dataDir() const { return installation->dataDir(); }
     QString programDir() const { return installation->programDir(); }
 
@@ -36,7 +36,7 @@ protected:
     QList<QVariantMap> committed(const QString& sql, const QVariantMap& params = {})
     {
         DirectDatabase other(installation->demo().systemDatabase);
-        return Query::rows(other.tr, sql, params);
+        return db::Query::rows(other.tr, sql, params);
     }
 
     ScriptedMessageBox box;

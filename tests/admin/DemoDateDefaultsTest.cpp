@@ -14,11 +14,11 @@ namespace {
 class DemoDateDefaults : public ::testing::Test
 {
 protected:
-    void SetUp() override { resetSession(); }
+    void SetUp() override { core::resetSession(); }
     void TearDown() override
     {
-        TarihTmp().clear();
-        resetSession();
+        core::TarihTmp().clear();
+        core::resetSession();
     }
     QTemporaryDir folder;
 };
@@ -28,15 +28,15 @@ TEST_F(DemoDateDefaults, ThePortfolioWindowsReachTheEndOfTheNextYearFromEveryDay
     // Every day of a leap year and of a common one, installed and worked on the same day.
     for (const QDate first : {QDate(2027, 1, 1), QDate(2028, 1, 1)}) {
         for (QDate day = first; day.year() == first.year(); day = day.addDays(1)) {
-            QFile::remove(customDateIniPath(folder.path()));
+            QFile::remove(core::customDateIniPath(folder.path()));
             QString error;
             ASSERT_TRUE(ravon::writeDemoDateDefaults(folder.path(), day, &error))
                 << error.toStdString();
-            TarihTmp() = readCustomDateIni(customDateIniPath(folder.path()));
-            session().WorkDate = day;
+            core::TarihTmp() = core::readCustomDateIni(core::customDateIniPath(folder.path()));
+            core::session().WorkDate = day;
             for (const QString& key : ravon::demoDateDefaultWindows()) {
                 QDate from, to;
-                GetDefaultDateRange(key, 0, from, to);
+                core::GetDefaultDateRange(key, 0, from, to);
                 EXPECT_EQ(from, QDate(day.year(), 1, 1)) << key.toStdString();
                 ASSERT_EQ(to, QDate(day.year() + 1, 12, 31))
                     << key.toStdString() << " " << day.toString(Qt::ISODate).toStdString();
@@ -45,12 +45,12 @@ TEST_F(DemoDateDefaults, ThePortfolioWindowsReachTheEndOfTheNextYearFromEveryDay
     }
     // The pickers and operation windows of both families.
     EXPECT_EQ(ravon::demoDateDefaultWindows().size(), 4);
-    EXPECT_EQ(TarihTmp().size(), 4);
+    EXPECT_EQ(core::TarihTmp().size(), 4);
 }
 
 TEST_F(DemoDateDefaults, TheAdministratorsFileIsKept)
 {
-    const QString path = customDateIniPath(folder.path());
+    const QString path = core::customDateIniPath(folder.path());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     // Code page 1254, as the file is kept.
@@ -58,7 +58,7 @@ TEST_F(DemoDateDefaults, TheAdministratorsFileIsKept)
     file.close();
     QString error;
     ASSERT_TRUE(ravon::writeDemoDateDefaults(folder.path(), QDate(2027, 5, 3), &error));
-    const DateRangeRuleTable rules = readCustomDateIni(path);
+    const core::DateRangeRuleTable rules = core::readCustomDateIni(path);
     ASSERT_EQ(rules.size(), 1);
     EXPECT_EQ(rules[0].FORMADI, QStringLiteral("KasaRapFrm"));
 }

@@ -13,10 +13,10 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     if (argc != 2)
         return 2;
-    setMsgBoxHandler([](const MsgBoxRequest& r) {
+    core::setMsgBoxHandler([](const core::MsgBoxRequest& r) {
         std::printf("%s|%s\n", r.Msg.toUtf8().constData(), r.Caption.toUtf8().constData());
         std::fflush(stdout);
-        return static_cast<int>(mrOk);
+        return static_cast<int>(core::mrOk);
     });
     platform::SingleInstance guard(QString::fromLocal8Bit(argv[1]));
     if (!ravon::claimSingleInstance(guard))

@@ -21,16 +21,16 @@ protected:
     int committedCount(const QString& sql)
     {
         DirectDatabase other(inst.demo().systemDatabase);
-        return Query::scalar(other.tr, sql).toInt();
+        return db::Query::scalar(other.tr, sql).toInt();
     }
     int committedSeries() { return committedCount(QStringLiteral("select count(*) from EVRSERI")); }
     int committedAssignments()
     {
         return committedCount(QStringLiteral("select count(*) from SANOKUSER"));
     }
-    EvrSeriRow series(const QString& kind, const QString& text) const
+    core::EvrSeriRow series(const QString& kind, const QString& text) const
     {
-        EvrSeriRow row;
+        core::EvrSeriRow row;
         row.FREFNO = firm;
         row.EVRTIPI = kind;
         row.SERI = text;
@@ -39,12 +39,12 @@ protected:
     void seedPointAndUser()
     {
         DirectDatabase seed(inst.demo().systemDatabase);
-        Query::run(seed.tr,
-                   QStringLiteral("insert into PRGUSER (REFNO, KADI) values (101, 'AYŞE')"));
-        Query::run(seed.tr,
-                   QStringLiteral("insert into SANOK (REFNO, SIRKETREFNO, SANOKADI) "
-                                  "values (500, :F, 'MERKEZ')"),
-                   {{QStringLiteral("F"), firm}});
+        db::Query::run(seed.tr,
+                       QStringLiteral("insert into PRGUSER (REFNO, KADI) values (101, 'AYŞE')"));
+        db::Query::run(seed.tr,
+                       QStringLiteral("insert into SANOK (REFNO, SIRKETREFNO, SANOKADI) "
+                                      "values (500, :F, 'MERKEZ')"),
+                       {{QStringLiteral("F"), firm}});
         seed.tr.commit();
     }
 
@@ -57,12 +57,12 @@ TEST_F(WindowWorkTest, PostedSeriesWaitForTheSave)
 {
     const int before = committedSeries();
     ravon::EvrSeriWork work(sys.db);
-    EvrSeriRow invoice = series(kInvoice, QStringLiteral("A"));
+    core::EvrSeriRow invoice = series(kInvoice, QStringLiteral("A"));
     work.post(invoice);
     EXPECT_GT(invoice.REFNO, 0);
     EXPECT_EQ(committedSeries(), before);
 
-    EvrSeriRow receipt = series(kReceipt, QStringLiteral("M"));
+    core::EvrSeriRow receipt = series(kReceipt, QStringLiteral("M"));
     work.save(&receipt);
     EXPECT_GT(receipt.REFNO, 0);
     EXPECT_EQ(committedSeries(), before + 2);
@@ -79,20 +79,20 @@ TEST_F(WindowWorkTest, AFailedSeriesSaveRollsBackEverythingSinceTheLastSave)
     const int before = committedSeries();
     ravon::EvrSeriWork work(sys.db);
     const qsizetype shown = work.seriesOf(firm).size();
-    EvrSeriRow first = series(kInvoice, QStringLiteral("A"));
+    core::EvrSeriRow first = series(kInvoice, QStringLiteral("A"));
     work.save(&first);
-    EvrSeriRow posted = series(kReceipt, QStringLiteral("M"));
+    core::EvrSeriRow posted = series(kReceipt, QStringLiteral("M"));
     work.post(posted);
 
-    EvrSeriRow duplicate = series(kInvoice, QStringLiteral("B"));
+    core::EvrSeriRow duplicate = series(kInvoice, QStringLiteral("B"));
     try {
         work.save(&duplicate);
         FAIL() << "a second series of the kind was saved";
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         EXPECT_TRUE(ravon::isDuplicateSeries(e)) << e.message().toStdString();
     }
     EXPECT_EQ(duplicate.REFNO, 0); // the refused row keeps the key it had
-    const QList<EvrSeriRow> rows = work.seriesOf(firm);
+    const QList<core::EvrSeriRow> rows = work.seriesOf(firm);
     ASSERT_EQ(rows.size(), shown + 1); // the row posted before the failure is gone too
     EXPECT_EQ(rows.last().SERI, QStringLiteral("A"));
 
@@ -108,7 +108,7 @@ TEST_F(WindowWorkTest, FinishingKeepsWhatWasPostedAndLeavingWithoutItDropsIt)
     int key = 0;
     {
         ravon::EvrSeriWork work(sys.db);
-        EvrSeriRow row = series(kInvoice, QStringLiteral("A"));
+        core::EvrSeriRow row = series(kInvoice, QStringLiteral("A"));
         work.post(row);
         key = row.REFNO;
         work.finish();
@@ -116,7 +116,7 @@ TEST_F(WindowWorkTest, FinishingKeepsWhatWasPostedAndLeavingWithoutItDropsIt)
     EXPECT_EQ(committedSeries(), before + 1);
     {
         ravon::EvrSeriWork work(sys.db);
-        EvrSeriRow row = series(kReceipt, QStringLiteral("M"));
+        core::EvrSeriRow row = series(kReceipt, QStringLiteral("M"));
         work.post(row);
         work.remove(key);
     } // never finished: nothing of it stays
@@ -139,11 +139,11 @@ TEST_F(WindowWorkTest, APointIsSavedWithItsAssignmentsAndAFailedSaveUndoesThem)
 
     // Another program holds the point's row, so saving its new name fails.
     DirectDatabase other(inst.demo().systemDatabase);
-    Query::run(other.tr, QStringLiteral("update SANOK set TEL = '1' where REFNO = 500"));
+    db::Query::run(other.tr, QStringLiteral("update SANOK set TEL = '1' where REFNO = 500"));
     ravon::SanokRow point = work.pointsOf(firm).value(0);
     ASSERT_EQ(point.REFNO, 500);
     point.SANOKADI = QStringLiteral("MERKEZ 2");
-    EXPECT_THROW(work.save(&point), DbError);
+    EXPECT_THROW(work.save(&point), db::DbError);
     other.tr.rollback();
     EXPECT_TRUE(work.usersOf(500).isEmpty()); // the assignment went with the failed save
 

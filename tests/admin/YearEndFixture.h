@@ -19,8 +19,8 @@ protected:
     void SetUp() override
     {
         AdminFixture::SetUp();
-        session().WorkDate = QDate(2011, 1, 15);
-        ravon::DonemStore(tr()).open(session().LinkCfg, company(), newPeriod(),
+        core::session().WorkDate = QDate(2011, 1, 15);
+        ravon::DonemStore(tr()).open(core::session().LinkCfg, company(), newPeriod(),
                                      ravon::companyTemplatePath());
         old = std::make_unique<DirectDatabase>(installation->demo().companyDatabase);
     }
@@ -36,7 +36,7 @@ protected:
         return QDir(dataDir()).filePath(
             QStringLiteral("DATA/QK%1/%2.GDB").arg(company()).arg(newPeriod()));
     }
-    Transaction& src() { return old->tr; }
+    db::Transaction& src() { return old->tr; }
 
     int add(const QString& table, const QVariantMap& values)
     {
@@ -97,22 +97,22 @@ protected:
     {
         DirectDatabase target(newPeriodPath());
         QMap<QString, qint64> state;
-        for (const QVariantMap& r : Query::rows(
+        for (const QVariantMap& r : db::Query::rows(
                  target.tr, QStringLiteral("select trim(RDB$RELATION_NAME) as N from RDB$RELATIONS "
                                            "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 "
                                            "and RDB$VIEW_BLR is null")))
             state.insert(QStringLiteral("table ") + r.value("N").toString(),
-                         Query::scalar(target.tr, QStringLiteral("select count(*) from ") +
-                                                      r.value("N").toString())
+                         db::Query::scalar(target.tr, QStringLiteral("select count(*) from ") +
+                                                          r.value("N").toString())
                              .toLongLong());
-        for (const QVariantMap& r :
-             Query::rows(target.tr,
-                         QStringLiteral("select trim(RDB$GENERATOR_NAME) as N from "
-                                        "RDB$GENERATORS where coalesce(RDB$SYSTEM_FLAG, 0) = 0")))
+        for (const QVariantMap& r : db::Query::rows(
+                 target.tr,
+                 QStringLiteral("select trim(RDB$GENERATOR_NAME) as N from "
+                                "RDB$GENERATORS where coalesce(RDB$SYSTEM_FLAG, 0) = 0")))
             state.insert(QStringLiteral("generator ") + r.value("N").toString(),
-                         Query::scalar(target.tr, QStringLiteral("select gen_id(") +
-                                                      r.value("N").toString() +
-                                                      QStringLiteral(", 0) from RDB$DATABASE"))
+                         db::Query::scalar(target.tr, QStringLiteral("select gen_id(") +
+                                                          r.value("N").toString() +
+                                                          QStringLiteral(", 0) from RDB$DATABASE"))
                              .toLongLong());
         return state;
     }

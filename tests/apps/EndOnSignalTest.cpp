@@ -36,7 +36,7 @@ QString validation(const QString& path)
 int count(const QString& database, const QString& sql)
 {
     DirectDatabase db(database);
-    return Query::scalar(db.tr, sql).toInt();
+    return db::Query::scalar(db.tr, sql).toInt();
 }
 
 } // namespace

@@ -14,10 +14,10 @@ const QString lost = QStringLiteral("MSG|VERİTABANI BAĞLANTISI KOPTU");
 
 int sessionRows()
 {
-    Database db;
-    Transaction tr(db);
-    connectSystemDatabase(db);
-    return Query::scalar(tr, QStringLiteral("select count(*) from PRGSTATUS")).toInt();
+    db::Database db;
+    db::Transaction tr(db);
+    core::connectSystemDatabase(db);
+    return db::Query::scalar(tr, QStringLiteral("select count(*) from PRGSTATUS")).toInt();
 }
 
 } // namespace

@@ -114,14 +114,14 @@ protected:
     {
         if (!*sql)
             return {};
-        Database db;
-        ConnectParams cp;
+        db::Database db;
+        db::ConnectParams cp;
         cp.database = targetPath;
         cp.charset = q("UTF8");
         db.attach(cp);
-        Transaction tr(db);
+        db::Transaction tr(db);
         QStringList out;
-        for (const QVariantMap& r : Query::rows(tr, q(sql))) {
+        for (const QVariantMap& r : db::Query::rows(tr, q(sql))) {
             QStringList cells;
             for (auto it = r.begin(); it != r.end(); ++it)
                 cells << it.key() + q("=") +
@@ -236,26 +236,26 @@ protected:
 
     QString scalar(const char* sql)
     {
-        Database db;
-        ConnectParams cp;
+        db::Database db;
+        db::ConnectParams cp;
         cp.database = targetPath;
         cp.charset = q("UTF8");
         db.attach(cp);
-        Transaction tr(db);
-        const QString value = Query::scalar(tr, q(sql)).toString();
+        db::Transaction tr(db);
+        const QString value = db::Query::scalar(tr, q(sql)).toString();
         tr.commit();
         return value;
     }
 
     void run(const char* sql)
     {
-        Database db;
-        ConnectParams cp;
+        db::Database db;
+        db::ConnectParams cp;
         cp.database = targetPath;
         cp.charset = q("UTF8");
         db.attach(cp);
-        Transaction tr(db);
-        Query::run(tr, q(sql));
+        db::Transaction tr(db);
+        db::Query::run(tr, q(sql));
         tr.commit();
     }
 };

@@ -47,13 +47,13 @@ protected:
 
     QVariant scalar(const QString& sql)
     {
-        Database db;
-        ConnectParams p;
+        db::Database db;
+        db::ConnectParams p;
         p.database = path;
         p.charset = QStringLiteral("UTF8");
         db.attach(p);
-        Transaction tr(db);
-        return Query::scalar(tr, sql);
+        db::Transaction tr(db);
+        return db::Query::scalar(tr, sql);
     }
 
     QTemporaryDir dir;
@@ -299,35 +299,36 @@ TEST_F(FbComparerDb, CreationScriptOfAStructureIsAcceptedByIsql)
     check.SetConnected(true);
     ASSERT_TRUE(check.Connected());
     EXPECT_EQ(check.IBServerOptions.DBCharSet(), QStringLiteral("UTF8"));
-    Database db;
-    ConnectParams p;
+    db::Database db;
+    db::ConnectParams p;
     p.database = created;
     p.charset = QStringLiteral("UTF8");
     db.attach(p);
-    Transaction tr(db);
-    EXPECT_EQ(Query::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE "
-                                               "RDB$PROCEDURE_NAME = 'P_BALANCE'"))
+    db::Transaction tr(db);
+    EXPECT_EQ(db::Query::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE "
+                                                   "RDB$PROCEDURE_NAME = 'P_BALANCE'"))
                   .toInt(),
               1);
-    EXPECT_EQ(Query::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE "
-                                               "RDB$TRIGGER_NAME = 'CUSTOMERS_BI'"))
+    EXPECT_EQ(db::Query::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE "
+                                                   "RDB$TRIGGER_NAME = 'CUSTOMERS_BI'"))
                   .toInt(),
               1);
-    EXPECT_EQ(Query::scalar(tr, QStringLiteral("SELECT LIST(TRIM(RDB$CONSTRAINT_TYPE)) FROM "
-                                               "(SELECT RDB$CONSTRAINT_TYPE FROM "
-                                               "RDB$RELATION_CONSTRAINTS WHERE RDB$RELATION_NAME = "
-                                               "'CUSTOMERS' AND RDB$CONSTRAINT_TYPE IN ('CHECK', "
-                                               "'PRIMARY KEY') ORDER BY 1)"))
-                  .toString(),
-              QStringLiteral("CHECK,PRIMARY KEY"));
-    EXPECT_EQ(Query::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE "
-                                               "RDB$USER = 'R_READ' AND RDB$RELATION_NAME = "
-                                               "'CUSTOMERS' AND RDB$PRIVILEGE = 'S'"))
+    EXPECT_EQ(
+        db::Query::scalar(tr, QStringLiteral("SELECT LIST(TRIM(RDB$CONSTRAINT_TYPE)) FROM "
+                                             "(SELECT RDB$CONSTRAINT_TYPE FROM "
+                                             "RDB$RELATION_CONSTRAINTS WHERE RDB$RELATION_NAME = "
+                                             "'CUSTOMERS' AND RDB$CONSTRAINT_TYPE IN ('CHECK', "
+                                             "'PRIMARY KEY') ORDER BY 1)"))
+            .toString(),
+        QStringLiteral("CHECK,PRIMARY KEY"));
+    EXPECT_EQ(db::Query::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE "
+                                                   "RDB$USER = 'R_READ' AND RDB$RELATION_NAME = "
+                                                   "'CUSTOMERS' AND RDB$PRIVILEGE = 'S'"))
                   .toInt(),
               1);
-    EXPECT_EQ(Query::scalar(tr, QStringLiteral("SELECT TRIM(RDB$FIELD_SOURCE) FROM "
-                                               "RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = "
-                                               "'CUSTOMERS' AND RDB$FIELD_NAME = 'NAME'"))
+    EXPECT_EQ(db::Query::scalar(tr, QStringLiteral("SELECT TRIM(RDB$FIELD_SOURCE) FROM "
+                                                   "RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = "
+                                                   "'CUSTOMERS' AND RDB$FIELD_NAME = 'NAME'"))
                   .toString(),
               QStringLiteral("D_NAME"));
 }
@@ -390,20 +391,20 @@ TEST_F(FbComparerDb, ReservedWordsMatchTheServer)
             words.insert(w);
     for (const QString& w : Firebird3ReservedWords())
         words.insert(w);
-    Database db;
-    ConnectParams p;
+    db::Database db;
+    db::ConnectParams p;
     p.database = path;
     db.attach(p);
-    Transaction tr(db);
+    db::Transaction tr(db);
     QStringList mismatches;
     for (const QString& w : words) {
         bool refused = false;
         // The server parses a statement when it prepares it: a word it will not take as a
         // bare name is refused there, and nothing needs to be created and taken back.
         try {
-            Query q(tr);
+            db::Query q(tr);
             q.prepareRaw(QStringLiteral("CREATE TABLE T (%1 INTEGER)").arg(w));
-        } catch (const DbError&) {
+        } catch (const db::DbError&) {
             refused = true;
         }
         if (refused != IsReservedName(w, st_FireBird_2x))
@@ -469,13 +470,14 @@ TEST_F(FbComparerDb, DataScriptLoadsBlobPiecesAndOffersOtherParameters)
     EXPECT_TRUE(ex.RunScript()) << ex.errors.join(QStringLiteral("\n")).toStdString();
     EXPECT_EQ(offered, QStringList({QStringLiteral("NOTE"), QStringLiteral("H0000000AX00000004")}));
     // Read back on an attachment of its own: the data statements were committed by the run.
-    Database db;
-    ConnectParams p;
+    db::Database db;
+    db::ConnectParams p;
     p.database = path;
     p.charset = QStringLiteral("UTF8");
     db.attach(p);
-    Transaction tr(db);
-    const auto rows = Query::rows(tr, QStringLiteral("SELECT ID, BODY, NOTE FROM DOC ORDER BY ID"));
+    db::Transaction tr(db);
+    const auto rows =
+        db::Query::rows(tr, QStringLiteral("SELECT ID, BODY, NOTE FROM DOC ORDER BY ID"));
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0].value(QStringLiteral("BODY")).toByteArray(), QByteArray("ABCD"));
     EXPECT_EQ(rows[0].value(QStringLiteral("NOTE")).toString(), QStringLiteral("Çiğdem"));

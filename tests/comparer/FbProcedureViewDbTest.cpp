@@ -155,14 +155,14 @@ TEST_F(ProcedureViewDb, ProceduresEndAsTheTemplateHasThem)
     for (const auto* list : {&forms->InputParams, &forms->OutputParams})
         for (const auto& f : *list)
             declared << f->CreateText();
-    Database db;
-    ConnectParams cp;
+    db::Database db;
+    db::ConnectParams cp;
     cp.database = masterPath;
     cp.charset = q("UTF8");
     db.attach(cp);
-    Transaction tr(db);
+    db::Transaction tr(db);
     QStringList read;
-    for (const QVariantMap& row : Query::rows(
+    for (const QVariantMap& row : db::Query::rows(
              tr, q("SELECT TRIM(P.RDB$PARAMETER_NAME) AS N, TRIM(P.RDB$FIELD_SOURCE) AS "
                    "FS, F.RDB$FIELD_TYPE AS FT, P.RDB$PARAMETER_MECHANISM, ") +
                      QString::fromLatin1(kParameterFormColumns) +
@@ -245,14 +245,15 @@ TEST_F(ProcedureViewDb, OnlyLegacyDeclarationsAreExternalFunctions)
     make(masterPath, declare.arg(q("lib2")));
     make(targetPath, declare.arg(q("lib")) + psql);
 
-    Database db;
-    ConnectParams cp;
+    db::Database db;
+    db::ConnectParams cp;
     cp.database = targetPath;
     db.attach(cp);
     {
-        Transaction tr(db);
+        db::Transaction tr(db);
         QStringList names;
-        for (const QVariantMap& row : Query::rows(tr, QString::fromLatin1(kExternalFunctionsQuery)))
+        for (const QVariantMap& row :
+             db::Query::rows(tr, QString::fromLatin1(kExternalFunctionsQuery)))
             names << row.value(q("RDB$FUNCTION_NAME")).toString().trimmed();
         EXPECT_EQ(names, QStringList({q("UF")}));
     }

@@ -101,13 +101,13 @@ protected:
 
     QList<QVariantMap> rows(const QString& path, const QString& sql)
     {
-        Database db;
-        ConnectParams cp;
+        db::Database db;
+        db::ConnectParams cp;
         cp.database = path;
         cp.charset = q("UTF8");
         db.attach(cp);
-        Transaction tr(db);
-        return Query::rows(tr, sql);
+        db::Transaction tr(db);
+        return db::Query::rows(tr, sql);
     }
 
     QStringList lines(const QString& path, const QString& sql)
@@ -222,13 +222,13 @@ TEST_F(StructureChangeDb, WidenAddReorderAndKeyTypeKeepTheRows)
                            "'ORD') AND RDB$CONSTRAINT_TYPE <> 'NOT NULL' ORDER BY 1");
     EXPECT_EQ(lines(targetPath, keys), lines(masterPath, keys));
     // The key's new type takes values beyond INTEGER now.
-    Database db;
-    ConnectParams cp;
+    db::Database db;
+    db::ConnectParams cp;
     cp.database = targetPath;
     db.attach(cp);
-    Transaction tr(db);
-    Query::run(tr, q("INSERT INTO CUST (ID, NAME) VALUES (3000000000, 'büyük')"));
-    Query::run(tr, q("INSERT INTO ORD (ID, CUST) VALUES (13, 3000000000)"));
+    db::Transaction tr(db);
+    db::Query::run(tr, q("INSERT INTO CUST (ID, NAME) VALUES (3000000000, 'büyük')"));
+    db::Query::run(tr, q("INSERT INTO ORD (ID, CUST) VALUES (13, 3000000000)"));
     tr.commit();
 }
 
@@ -311,13 +311,13 @@ TEST_F(StructureChangeDb, DomainTypeAndDefaultOnADomainUsedByTables)
     const QString domain = q("SELECT RDB$CHARACTER_LENGTH AS CL, CAST(RDB$DEFAULT_SOURCE AS "
                              "VARCHAR(100)) AS DS FROM RDB$FIELDS WHERE RDB$FIELD_NAME = 'D_NAME'");
     EXPECT_EQ(lines(targetPath, domain), lines(masterPath, domain));
-    Database db;
-    ConnectParams cp;
+    db::Database db;
+    db::ConnectParams cp;
     cp.database = targetPath;
     db.attach(cp);
-    Transaction tr(db);
-    Query::run(tr, q("INSERT INTO T1 (ID) VALUES (3)"));
-    EXPECT_EQ(Query::scalar(tr, q("SELECT NAME FROM T1 WHERE ID = 3")).toString(), q("yok"));
+    db::Transaction tr(db);
+    db::Query::run(tr, q("INSERT INTO T1 (ID) VALUES (3)"));
+    EXPECT_EQ(db::Query::scalar(tr, q("SELECT NAME FROM T1 WHERE ID = 3")).toString(), q("yok"));
 }
 
 TEST_F(StructureChangeDb, DamagingConversionsAreCommentsAndTheDataStays)

@@ -243,7 +243,7 @@ TEST(TemplateTriggers, CompanyAndSystemTemplatesHaveNoDatabaseOrDdlTriggers)
     // Such triggers stay outside the comparison, so a template must not rely on them.
     for (const char* name : {"SABLON.GDB", "SABSYS.GDB"}) {
         TempDatabase db(QString::fromLatin1(name));
-        const QVariant count = Query::scalar(db.tr(), kDatabaseOrDdlTriggers);
+        const QVariant count = db::Query::scalar(db.tr(), kDatabaseOrDdlTriggers);
         EXPECT_EQ(count.toInt(), 0) << name;
     }
 }

@@ -51,14 +51,14 @@ protected:
     // The rows of a query on the database at path, each as "FIELD=value" pairs.
     QStringList lines(const QString& path, const QString& sql)
     {
-        Database db;
-        ConnectParams cp;
+        db::Database db;
+        db::ConnectParams cp;
         cp.database = path;
         cp.charset = QStringLiteral("UTF8");
         db.attach(cp);
-        Transaction tr(db);
+        db::Transaction tr(db);
         QStringList out;
-        for (const QVariantMap& r : Query::rows(tr, sql)) {
+        for (const QVariantMap& r : db::Query::rows(tr, sql)) {
             QStringList cells;
             for (auto it = r.begin(); it != r.end(); ++it)
                 cells << it.key() + QStringLiteral("=") + it.value().toString();

@@ -101,7 +101,7 @@ QSet<QString> serverDependencies(const QString& database)
         "AND D.RDB$DEPENDED_ON_NAME NOT STARTING WITH 'RDB$' "
         "AND D.RDB$DEPENDENT_NAME NOT IN (SELECT C.RDB$TRIGGER_NAME FROM RDB$CHECK_CONSTRAINTS C)");
     QSet<QString> out;
-    for (const QVariantMap& r : Query::rows(db.tr(), sql)) {
+    for (const QVariantMap& r : db::Query::rows(db.tr(), sql)) {
         const QString field = r.value(QStringLiteral("FIELD")).toString();
         QString target = r.value(QStringLiteral("ON_NAME")).toString();
         // A procedure is used whole: its output columns are no objects of their own.
@@ -116,7 +116,7 @@ QSet<QString> serverDependencies(const QString& database)
         "FROM RDB$TRIGGERS T WHERE COALESCE(T.RDB$SYSTEM_FLAG, 0) = 0 "
         "AND T.RDB$RELATION_NAME IS NOT NULL "
         "AND T.RDB$TRIGGER_NAME NOT IN (SELECT C.RDB$TRIGGER_NAME FROM RDB$CHECK_CONSTRAINTS C)");
-    for (const QVariantMap& r : Query::rows(db.tr(), triggers))
+    for (const QVariantMap& r : db::Query::rows(db.tr(), triggers))
         out.insert(r.value(QStringLiteral("DEP")).toString() + QStringLiteral(" -> ") +
                    r.value(QStringLiteral("ON_NAME")).toString());
     return withRelations(out);

@@ -28,7 +28,7 @@ TEST(CompanySettings, RowColumnsFillTheFieldsOfTheSameName)
         {"HSFATSERI", "HSAB"},
         {"HSDEPOREFNO", 2},
     };
-    const CompanySettingsRecord s = companySettingsFromRow(row);
+    const core::CompanySettingsRecord s = core::companySettingsFromRow(row);
     EXPECT_EQ(s.DVZKULLANIM, 1);
     EXPECT_EQ(s.ALTERDVZ, 3);
     EXPECT_EQ(s.MIKTARHESABI, 1);
@@ -54,14 +54,14 @@ TEST(CompanySettings, RowColumnsFillTheFieldsOfTheSameName)
 
 TEST(CompanySettings, EmptyTableGivesZerosAndNullsReadAsZero)
 {
-    const CompanySettingsRecord empty = companySettingsFromRow({});
+    const core::CompanySettingsRecord empty = core::companySettingsFromRow({});
     EXPECT_EQ(empty.DVZKULLANIM, 0);
     EXPECT_EQ(empty.DEFDEPO, 0);
     EXPECT_TRUE(empty.HSFATSERI.isEmpty());
 
     const QVariantMap withNulls{
         {"DEFDEPO", QVariant()}, {"HSFATSERI", QVariant()}, {"RENKVAR", QVariant()}};
-    const CompanySettingsRecord s = companySettingsFromRow(withNulls);
+    const core::CompanySettingsRecord s = core::companySettingsFromRow(withNulls);
     EXPECT_EQ(s.DEFDEPO, 0);
     EXPECT_EQ(s.RENKVAR, 0);
     EXPECT_TRUE(s.HSFATSERI.isEmpty());
@@ -69,16 +69,16 @@ TEST(CompanySettings, EmptyTableGivesZerosAndNullsReadAsZero)
 
 TEST(CompanySettings, SalesPointRowReplacesTheQuickSaleValues)
 {
-    CompanySettingsRecord s = companySettingsFromRow(
+    core::CompanySettingsRecord s = core::companySettingsFromRow(
         {{"HSCARIREFNO", 11}, {"HSFATSERI", "HS"}, {"HSDEPOREFNO", 2}, {"DEFDEPO", 5}});
-    applySalesPointOverride(
+    core::applySalesPointOverride(
         s, QVariantMap{{"HSCARIREFNO", 21}, {"HSFATSERI", "SUBE1"}, {"DEPOREFNO", 4}});
     EXPECT_EQ(s.HSCARIREFNO, 21);
     EXPECT_EQ(s.HSFATSERI, QStringLiteral("SUBE")); // cut to four characters
     EXPECT_EQ(s.HSDEPOREFNO, 4);
     EXPECT_EQ(s.DEFDEPO, 5); // other settings stay
 
-    applySalesPointOverride(s, std::nullopt);
+    core::applySalesPointOverride(s, std::nullopt);
     EXPECT_EQ(s.HSCARIREFNO, 0);
     EXPECT_TRUE(s.HSFATSERI.isEmpty());
     EXPECT_EQ(s.HSDEPOREFNO, 0);

@@ -29,15 +29,15 @@ class CompanySwitchTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ReadLinkCfg();
+        core::ReadLinkCfg();
         zeytin = seed.company(QStringLiteral("ZEYTİN A.Ş."));
         seed.period(zeytin, QStringLiteral("2012"));
         zeytinFile = seed.periodFile(zeytin, QStringLiteral("2012"));
         {
             DirectDatabase company(zeytinFile);
-            Query::run(company.tr,
-                       QStringLiteral("update or insert into AYARLAR (REFNO, DVZKULLANIM, "
-                                      "HSFATSERI) values (1, 1, 'ZY')"));
+            db::Query::run(company.tr,
+                           QStringLiteral("update or insert into AYARLAR (REFNO, DVZKULLANIM, "
+                                          "HSFATSERI) values (1, 1, 'ZY')"));
             company.tr.commit();
         }
         seed.run("insert into EVRSERI (REFNO, FREFNO, EVRTIPI, SERI) "
@@ -54,17 +54,17 @@ protected:
 
     void logIn(const QString& name, const QString& password)
     {
-        LoginService login(session());
+        core::LoginService login(core::session());
         ASSERT_TRUE(login.start());
         QString user = name;
         QString typed = password;
         ASSERT_EQ(login.logIn(inst.demo().companyRefNo, user, typed),
-                  LoginService::Result::LoggedIn);
+                  core::LoginService::Result::LoggedIn);
         data.DisconnectAll();
         data.ConnectCompanyDB();
         data.ConnectSystemDB();
-        EvrSeri().close();
-        connectSystemDatabase(ownSys);
+        core::EvrSeri().close();
+        core::connectSystemDatabase(ownSys);
     }
 
     core::CompanySwitch::Result switchTo(int company, const QString& name, const QString& period,
@@ -84,22 +84,22 @@ protected:
     // The session still works on the demo company.
     void expectUnchanged()
     {
-        EXPECT_EQ(session().FirmRefNo, inst.demo().companyRefNo);
-        EXPECT_EQ(session().CurrentPeriod, TestInstallation::period());
-        EXPECT_EQ(session().FirmFolder,
+        EXPECT_EQ(core::session().FirmRefNo, inst.demo().companyRefNo);
+        EXPECT_EQ(core::session().CurrentPeriod, TestInstallation::period());
+        EXPECT_EQ(core::session().FirmFolder,
                   QStringLiteral("QK") + QString::number(inst.demo().companyRefNo));
         EXPECT_EQ(QFileInfo(data.KondDB.params().database).canonicalFilePath(),
                   QFileInfo(inst.demo().companyDatabase).canonicalFilePath());
         EXPECT_TRUE(data.KondTR.isActive());
-        EXPECT_NO_THROW(Query::rows(data.KondTR, QStringLiteral("select * from AYARLAR")));
+        EXPECT_NO_THROW(db::Query::rows(data.KondTR, QStringLiteral("select * from AYARLAR")));
     }
 
     TestInstallation inst;
     RightsSeed seed{inst};
     ScriptedMessageBox box;
-    Tdm data;
-    Database ownSys;
-    Transaction ownTr{ownSys};
+    core::Tdm data;
+    db::Database ownSys;
+    db::Transaction ownTr{ownSys};
     int zeytin = 0;
     QString zeytinFile;
 };
@@ -118,16 +118,17 @@ TEST_F(CompanySwitchTest, SwitchesToAnAllowedPeriodAndReloadsTheCompany)
 {
     seed.companyRight(QStringLiteral("AYŞE"), zeytin, QStringLiteral("2012"));
     // Work pending on the old company's transaction is committed before the move.
-    Query::run(data.KondTR, QStringLiteral("insert into STKGRP (REFNO, GRUPADI) values (77, 'X')"));
-    const int rights0 = session().RightsList[0];
-    const QDate workDate = session().WorkDate;
+    db::Query::run(data.KondTR,
+                   QStringLiteral("insert into STKGRP (REFNO, GRUPADI) values (77, 'X')"));
+    const int rights0 = core::session().RightsList[0];
+    const QDate workDate = core::session().WorkDate;
 
     ASSERT_EQ(switchTo(zeytin, QStringLiteral("ZEYTİN A.Ş."), QStringLiteral("2012")),
               core::CompanySwitch::Result::Switched);
     EXPECT_EQ(box.texts(), QStringList{kSwitched});
     EXPECT_EQ(box.captions(), QStringList{QStringLiteral("Tebrikler")});
 
-    const Session& s = session();
+    const core::Session& s = core::session();
     EXPECT_EQ(s.FirmRefNo, zeytin);
     EXPECT_EQ(s.FirmFolder, QStringLiteral("QK") + QString::number(zeytin));
     EXPECT_EQ(s.FirmName, QStringLiteral("ZEYTİN A.Ş."));
@@ -135,16 +136,17 @@ TEST_F(CompanySwitchTest, SwitchesToAnAllowedPeriodAndReloadsTheCompany)
     EXPECT_EQ(s.CompanySettings.DVZKULLANIM, 1);
     EXPECT_EQ(s.CompanySettings.HSFATSERI, QStringLiteral("ZY"));
     EXPECT_EQ(s.SalesPointsExist, 1);
-    EXPECT_EQ(EvrSeri().defaultSeries(QStringLiteral("Satış Faturası")), QStringLiteral("ZF"));
+    EXPECT_EQ(core::EvrSeri().defaultSeries(QStringLiteral("Satış Faturası")),
+              QStringLiteral("ZF"));
     // Neither the rights nor the working date move with the company.
     EXPECT_EQ(s.RightsList[0], rights0);
     EXPECT_EQ(s.WorkDate, workDate);
 
     EXPECT_EQ(QFileInfo(data.KondDB.params().database).canonicalFilePath(),
               QFileInfo(zeytinFile).canonicalFilePath());
-    EXPECT_TRUE(Query::rows(data.KondTR, QStringLiteral("select * from STKGRP")).isEmpty());
+    EXPECT_TRUE(db::Query::rows(data.KondTR, QStringLiteral("select * from STKGRP")).isEmpty());
     DirectDatabase old(inst.demo().companyDatabase);
-    EXPECT_EQ(Query::scalar(old.tr, QStringLiteral("select count(*) from STKGRP")).toInt(), 1);
+    EXPECT_EQ(db::Query::scalar(old.tr, QStringLiteral("select count(*) from STKGRP")).toInt(), 1);
 }
 
 TEST_F(CompanySwitchTest, AdminNeedsNoCompanyRight)
@@ -152,7 +154,7 @@ TEST_F(CompanySwitchTest, AdminNeedsNoCompanyRight)
     logIn(QStringLiteral("ADMIN"), TestInstallation::adminPassword());
     EXPECT_EQ(switchTo(zeytin, QStringLiteral("ZEYTİN A.Ş."), QStringLiteral("2012")),
               core::CompanySwitch::Result::Switched);
-    EXPECT_EQ(session().FirmRefNo, zeytin);
+    EXPECT_EQ(core::session().FirmRefNo, zeytin);
 }
 
 TEST_F(CompanySwitchTest, RefusalsLeaveTheSessionWhereItWas)
@@ -216,5 +218,5 @@ TEST_F(CompanySwitchTest, WhenThePreviousDatabaseIsGoneTooTheSessionIsLost)
     EXPECT_EQ(box.captions()[1], QStringLiteral("DİKKAT"));
     EXPECT_FALSE(data.KondDB.isConnected());
     // The session's values still name the company it was on.
-    EXPECT_EQ(session().FirmRefNo, inst.demo().companyRefNo);
+    EXPECT_EQ(core::session().FirmRefNo, inst.demo().companyRefNo);
 }

@@ -23,8 +23,8 @@ class DataModule : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ReadLinkCfg();
-        Session& s = session();
+        core::ReadLinkCfg();
+        core::Session& s = core::session();
         s.UserName = QStringLiteral("ADMIN");
         s.UserRefNo = inst.demo().adminRefNo;
         s.FirmRefNo = inst.demo().companyRefNo;
@@ -34,31 +34,31 @@ protected:
     TestInstallation inst;
     ScriptedMessageBox box;
     FixedClock clock{QDate(2011, 5, 17)};
-    Tdm data;
+    core::Tdm data;
 };
 
 TEST_F(DataModule, ConnectsTheCompanyDatabaseOfTheSettingsPeriod)
 {
-    session().CurrentPeriod = QStringLiteral("1999");
-    session().WorkDate = QDate(2000, 1, 1);
+    core::session().CurrentPeriod = QStringLiteral("1999");
+    core::session().WorkDate = QDate(2000, 1, 1);
     ASSERT_TRUE(data.DataModuleCreate());
     EXPECT_TRUE(box.calls().isEmpty());
-    EXPECT_EQ(session().CurrentPeriod, TestInstallation::period());
-    EXPECT_EQ(session().WorkDate, QDate(2011, 5, 17));
+    EXPECT_EQ(core::session().CurrentPeriod, TestInstallation::period());
+    EXPECT_EQ(core::session().WorkDate, QDate(2011, 5, 17));
     EXPECT_TRUE(data.KondTR.isActive());
     const QString file =
-        Query::scalar(data.KondTR, QStringLiteral("select MON$DATABASE_NAME from MON$DATABASE"))
+        db::Query::scalar(data.KondTR, QStringLiteral("select MON$DATABASE_NAME from MON$DATABASE"))
             .toString();
     EXPECT_EQ(QFileInfo(file).canonicalFilePath(),
               QFileInfo(inst.demo().companyDatabase).canonicalFilePath());
     // The company template's tables are there.
-    EXPECT_NO_THROW(Query::rows(data.KondTR, QStringLiteral("select * from AYARLAR")));
+    EXPECT_NO_THROW(db::Query::rows(data.KondTR, QStringLiteral("select * from AYARLAR")));
 }
 
 TEST_F(DataModule, AnUnreachableCompanyDatabaseEndsTheProgramOnNo)
 {
-    session().FirmFolder = QStringLiteral("QK999");
-    box.answer(mrNo);
+    core::session().FirmFolder = QStringLiteral("QK999");
+    box.answer(core::mrNo);
     EXPECT_FALSE(data.DataModuleCreate());
     EXPECT_EQ(box.texts(), QStringList{kNoConnection});
     EXPECT_FALSE(data.KondDB.isConnected());
@@ -66,15 +66,15 @@ TEST_F(DataModule, AnUnreachableCompanyDatabaseEndsTheProgramOnNo)
 
 TEST_F(DataModule, TheRetryChecksRightAndPeriodAgainstTheNewSettings)
 {
-    LinkCfgRecord cfg = session().LinkCfg;
+    core::LinkCfgRecord cfg = core::session().LinkCfg;
     cfg.Period = QStringLiteral("2099");
-    ASSERT_TRUE(SaveLinkCfg(cfg));
+    ASSERT_TRUE(core::SaveLinkCfg(cfg));
 
     // The dialog changes nothing useful: the period still has no row, so the program ends
     // without touching a company database.
     int dialogs = 0;
     data.editConnection = [&] { ++dialogs; };
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     EXPECT_FALSE(data.DataModuleCreate());
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(box.texts(),
@@ -83,13 +83,13 @@ TEST_F(DataModule, TheRetryChecksRightAndPeriodAgainstTheNewSettings)
 
     // A user without the right on the company and period the dialog chose is refused too.
     box.clear();
-    session().UserName = QStringLiteral("VELİ");
+    core::session().UserName = QStringLiteral("VELİ");
     data.editConnection = [&] {
-        LinkCfgRecord fixed = session().LinkCfg;
+        core::LinkCfgRecord fixed = core::session().LinkCfg;
         fixed.Period = TestInstallation::period();
-        SaveLinkCfg(fixed);
+        core::SaveLinkCfg(fixed);
     };
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     EXPECT_FALSE(data.DataModuleCreate());
     ASSERT_EQ(box.calls().size(), 2);
     EXPECT_TRUE(box.texts()[1].startsWith(
@@ -98,12 +98,12 @@ TEST_F(DataModule, TheRetryChecksRightAndPeriodAgainstTheNewSettings)
 
     // The administrator with a period that exists gets the company database.
     box.clear();
-    session().UserName = QStringLiteral("ADMIN");
-    ASSERT_TRUE(SaveLinkCfg(cfg));
-    box.answer(mrYes);
+    core::session().UserName = QStringLiteral("ADMIN");
+    ASSERT_TRUE(core::SaveLinkCfg(cfg));
+    box.answer(core::mrYes);
     EXPECT_TRUE(data.DataModuleCreate());
     EXPECT_TRUE(data.KondDB.isConnected());
-    EXPECT_EQ(session().CurrentPeriod, TestInstallation::period());
+    EXPECT_EQ(core::session().CurrentPeriod, TestInstallation::period());
 }
 
 // The login recorded the period of the settings it saw; the retry's dialog may choose another,
@@ -117,17 +117,17 @@ TEST_F(DataModule, TheRetryRecordsItsPeriodInTheSessionRow)
     const int veli = seed.user(QStringLiteral("VELİ"));
     seed.session(inst.demo().adminRefNo, company, inst.demo().periodRefNo, 4242);
     seed.session(veli, company, inst.demo().periodRefNo, 4242); // another program's row
-    session().SessionId = 4242;
+    core::session().SessionId = 4242;
 
-    session().LinkCfg.Period = QStringLiteral("2099"); // the first connection fails
+    core::session().LinkCfg.Period = QStringLiteral("2099"); // the first connection fails
     data.editConnection = [] {
-        LinkCfgRecord chosen = session().LinkCfg;
+        core::LinkCfgRecord chosen = core::session().LinkCfg;
         chosen.Period = QStringLiteral("2012");
-        SaveLinkCfg(chosen);
+        core::SaveLinkCfg(chosen);
     };
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     ASSERT_TRUE(data.DataModuleCreate());
-    EXPECT_EQ(session().CurrentPeriod, QStringLiteral("2012"));
+    EXPECT_EQ(core::session().CurrentPeriod, QStringLiteral("2012"));
     EXPECT_EQ(box.texts(), QStringList{kNoConnection});
 
     const auto rows = seed.rows("select KREFNO, FREFNO, DREFNO from PRGSTATUS "
@@ -143,27 +143,30 @@ TEST_F(DataModule, SalesPointLookupsRunOnTheSystemDatabase)
 {
     {
         DirectDatabase sys(inst.demo().systemDatabase);
-        Query::run(sys.tr,
-                   QStringLiteral(
-                       "insert into SANOK (REFNO, SIRKETREFNO, SANOKADI) values (1, :F, 'MERKEZ')"),
-                   {{QStringLiteral("F"), inst.demo().companyRefNo}});
-        Query::run(sys.tr,
-                   QStringLiteral(
-                       "insert into SANOK (REFNO, SIRKETREFNO, SANOKADI) values (2, 77, 'ŞUBE')"));
-        Query::run(sys.tr,
-                   QStringLiteral(
-                       "insert into SANOKUSER (REFNO, SANOKREFNO, USERREFNO) values (1, 2, :U)"),
-                   {{QStringLiteral("U"), inst.demo().adminRefNo}});
+        db::Query::run(
+            sys.tr,
+            QStringLiteral(
+                "insert into SANOK (REFNO, SIRKETREFNO, SANOKADI) values (1, :F, 'MERKEZ')"),
+            {{QStringLiteral("F"), inst.demo().companyRefNo}});
+        db::Query::run(
+            sys.tr, QStringLiteral(
+                        "insert into SANOK (REFNO, SIRKETREFNO, SANOKADI) values (2, 77, 'ŞUBE')"));
+        db::Query::run(
+            sys.tr,
+            QStringLiteral(
+                "insert into SANOKUSER (REFNO, SANOKREFNO, USERREFNO) values (1, 2, :U)"),
+            {{QStringLiteral("U"), inst.demo().adminRefNo}});
         sys.tr.commit();
     }
     {
         // The company's points by name, others' left out: what the report windows offer.
         DirectDatabase sys(inst.demo().systemDatabase);
-        Query::run(sys.tr,
-                   QStringLiteral(
-                       "insert into SANOK (REFNO, SIRKETREFNO, SANOKADI) values (3, :F, 'AKSU')"),
-                   {{QStringLiteral("F"), inst.demo().companyRefNo}});
-        const NamedKeys named = lookups::salesPointsOf(sys.tr, inst.demo().companyRefNo);
+        db::Query::run(
+            sys.tr,
+            QStringLiteral(
+                "insert into SANOK (REFNO, SIRKETREFNO, SANOKADI) values (3, :F, 'AKSU')"),
+            {{QStringLiteral("F"), inst.demo().companyRefNo}});
+        const core::NamedKeys named = lookups::salesPointsOf(sys.tr, inst.demo().companyRefNo);
         ASSERT_EQ(named.size(), 2);
         EXPECT_EQ(named[0].refNo, 3);
         EXPECT_EQ(named[0].name, QStringLiteral("AKSU"));

@@ -10,10 +10,10 @@
 
 namespace {
 
-LinkCfgRecord settings(char conn, const QString& server, unsigned char protocol,
-                       const QString& folder)
+core::LinkCfgRecord settings(char conn, const QString& server, unsigned char protocol,
+                             const QString& folder)
 {
-    LinkCfgRecord r;
+    core::LinkCfgRecord r;
     r.ConnType = conn;
     r.ServerName = server;
     r.Protocol = protocol;
@@ -27,7 +27,7 @@ TEST(DatabaseNames, FollowTheConnectionRule)
 {
     const struct
     {
-        LinkCfgRecord cfg;
+        core::LinkCfgRecord cfg;
         QString system;
         QString company; // company 7, period 2011
     } cases[] = {
@@ -56,8 +56,8 @@ TEST(DatabaseNames, FollowTheConnectionRule)
          QStringLiteral("C:\\VERI\\DATA\\QK7\\2011.GDB")},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(systemDatabaseName(c.cfg), c.system);
-        EXPECT_EQ(companyDatabaseName(c.cfg, QStringLiteral("QK7"), QStringLiteral("2011")),
+        EXPECT_EQ(core::systemDatabaseName(c.cfg), c.system);
+        EXPECT_EQ(core::companyDatabaseName(c.cfg, QStringLiteral("QK7"), QStringLiteral("2011")),
                   c.company);
     }
 }
@@ -65,27 +65,29 @@ TEST(DatabaseNames, FollowTheConnectionRule)
 TEST(DatabaseNames, RemoteWithoutProtocolHasNoBase)
 {
     EXPECT_TRUE(
-        databaseBase(settings('A', QStringLiteral("SUNUCU"), 255, QStringLiteral("D:\\VERI")))
+        core::databaseBase(settings('A', QStringLiteral("SUNUCU"), 255, QStringLiteral("D:\\VERI")))
             .isEmpty());
 }
 
 TEST(DatabaseNames, OnlyLocalAndTcpReachADatabase)
 {
     QTemporaryDir dir;
-    setProgramFolder(dir.path());
+    core::setProgramFolder(dir.path());
     for (unsigned char protocol : {1, 2, 255}) {
-        const LinkCfgRecord cfg = settings('A', QStringLiteral("127.0.0.1"), protocol, dir.path());
-        Database db;
-        EXPECT_THROW(attachByRule(db, cfg, systemDatabaseName(cfg)), DbError) << int(protocol);
+        const core::LinkCfgRecord cfg =
+            settings('A', QStringLiteral("127.0.0.1"), protocol, dir.path());
+        db::Database db;
+        EXPECT_THROW(core::attachByRule(db, cfg, core::systemDatabaseName(cfg)), db::DbError)
+            << int(protocol);
         EXPECT_FALSE(db.isConnected());
     }
-    setProgramFolder(QString());
+    core::setProgramFolder(QString());
 }
 
 TEST(DbCredentials, DefaultsWithoutAFile)
 {
     QTemporaryDir dir;
-    const DbCredentials c = readDbCredentials(dir.path());
+    const core::DbCredentials c = core::readDbCredentials(dir.path());
     EXPECT_EQ(c.user, QStringLiteral("SYSDBA"));
     EXPECT_TRUE(c.password.isEmpty());
 }
@@ -94,7 +96,7 @@ TEST(DbCredentials, StoredForTheOwnerOnlyAndUsedForConnections)
 {
     QTemporaryDir dir;
     QDir(dir.path()).mkdir(QStringLiteral("CFG"));
-    const QString path = dbCredentialsPath(dir.path());
+    const QString path = core::dbCredentialsPath(dir.path());
     // A file left readable by others is made owner-only when it is written.
     QFile old(path);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -103,16 +105,16 @@ TEST(DbCredentials, StoredForTheOwnerOnlyAndUsedForConnections)
                                     QFile::ReadOther);
 
     ASSERT_TRUE(
-        writeDbCredentials(dir.path(), {QStringLiteral("RAVO"), QStringLiteral("s3cr=t;x")}));
+        core::writeDbCredentials(dir.path(), {QStringLiteral("RAVO"), QStringLiteral("s3cr=t;x")}));
     const QFile::Permissions ownerGroupOther(0x7077);
     EXPECT_EQ(QFile::permissions(path) & ownerGroupOther, QFile::ReadOwner | QFile::WriteOwner);
-    const DbCredentials c = readDbCredentials(dir.path());
+    const core::DbCredentials c = core::readDbCredentials(dir.path());
     EXPECT_EQ(c.user, QStringLiteral("RAVO"));
     EXPECT_EQ(c.password, QStringLiteral("s3cr=t;x"));
 
-    setProgramFolder(dir.path());
-    const ConnectParams p = connectParamsFor(QStringLiteral("X:/Y.GDB"));
-    setProgramFolder(QString());
+    core::setProgramFolder(dir.path());
+    const db::ConnectParams p = core::connectParamsFor(QStringLiteral("X:/Y.GDB"));
+    core::setProgramFolder(QString());
     EXPECT_EQ(p.user, QStringLiteral("RAVO"));
     EXPECT_EQ(p.password, QStringLiteral("s3cr=t;x"));
     EXPECT_EQ(p.charset, QStringLiteral("WIN1254"));
@@ -123,7 +125,7 @@ namespace {
 void writeAuthFile(const QString& programFolder, const QByteArray& bytes)
 {
     QDir(programFolder).mkpath(QStringLiteral("CFG"));
-    QFile file(dbCredentialsPath(programFolder));
+    QFile file(core::dbCredentialsPath(programFolder));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
     file.close();
@@ -151,7 +153,7 @@ TEST(DbCredentials, ThePasswordIsReadExactlyAsStored)
     for (const Case& c : cases) {
         QTemporaryDir dir;
         writeAuthFile(dir.path(), c.bytes);
-        EXPECT_EQ(readDbCredentials(dir.path()).password, c.password) << c.name;
+        EXPECT_EQ(core::readDbCredentials(dir.path()).password, c.password) << c.name;
     }
 }
 
@@ -159,11 +161,12 @@ TEST(DbCredentials, WhatIsWrittenIsReadBackExactly)
 {
     QTemporaryDir dir;
     QDir(dir.path()).mkdir(QStringLiteral("CFG"));
-    const DbCredentials stored{QStringLiteral("RAVO"), QStringLiteral(" \"€ş=;' ")};
-    ASSERT_TRUE(writeDbCredentials(dir.path(), stored));
-    EXPECT_EQ(readDbCredentials(dir.path()).password, stored.password);
-    EXPECT_FALSE(writeDbCredentials(dir.path(), {QStringLiteral("RAVO"), QStringLiteral("a\nb")}));
-    EXPECT_EQ(readDbCredentials(dir.path()).password, stored.password);
+    const core::DbCredentials stored{QStringLiteral("RAVO"), QStringLiteral(" \"€ş=;' ")};
+    ASSERT_TRUE(core::writeDbCredentials(dir.path(), stored));
+    EXPECT_EQ(core::readDbCredentials(dir.path()).password, stored.password);
+    EXPECT_FALSE(
+        core::writeDbCredentials(dir.path(), {QStringLiteral("RAVO"), QStringLiteral("a\nb")}));
+    EXPECT_EQ(core::readDbCredentials(dir.path()).password, stored.password);
 }
 
 TEST(DbCredentials, AFileTheGroupOrOthersCanReadIsRefusedWithTheWayToFixIt)
@@ -171,18 +174,19 @@ TEST(DbCredentials, AFileTheGroupOrOthersCanReadIsRefusedWithTheWayToFixIt)
     for (const QFile::Permission wide : {QFile::ReadGroup, QFile::ReadOther}) {
         QTemporaryDir dir;
         writeAuthFile(dir.path(), "[VERITABANI]\nSifre=gizli\n");
-        const QString path = dbCredentialsPath(dir.path());
+        const QString path = core::dbCredentialsPath(dir.path());
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | wide);
         try {
-            readDbCredentials(dir.path());
+            core::readDbCredentials(dir.path());
             ADD_FAILURE() << "read a file others can read";
-        } catch (const DbCredentialsRefused& e) {
+        } catch (const core::DbCredentialsRefused& e) {
             EXPECT_TRUE(e.message().contains(QStringLiteral("chmod 600 ") + path));
             EXPECT_FALSE(e.message().contains(QStringLiteral("gizli")));
         }
         // A connection is not even tried with it.
-        setProgramFolder(dir.path());
-        EXPECT_THROW(connectParamsFor(QStringLiteral("X:/Y.GDB")), DbCredentialsRefused);
-        setProgramFolder(QString());
+        core::setProgramFolder(dir.path());
+        EXPECT_THROW(core::connectParamsFor(QStringLiteral("X:/Y.GDB")),
+                     core::DbCredentialsRefused);
+        core::setProgramFolder(QString());
     }
 }

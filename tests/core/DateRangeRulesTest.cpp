@@ -13,7 +13,7 @@ namespace {
 
 QString writeFile(const QTemporaryDir& dir, const QByteArray& bytes)
 {
-    const QString path = customDateIniPath(dir.path());
+    const QString path = core::customDateIniPath(dir.path());
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(bytes);
@@ -35,7 +35,7 @@ TEST(CustomDateIni, OneRulePerSectionInFileOrder)
                        "\r\n"
                        "[Kasa Raporlar\xFD]\r\n"
                        "FormAd\xFD=KasaRapFrmWithAVeryLongNameOverThirtyChars\r\n");
-    const DateRangeRuleTable rules = readCustomDateIni(path);
+    const core::DateRangeRuleTable rules = core::readCustomDateIni(path);
     ASSERT_EQ(rules.size(), 3);
 
     EXPECT_EQ(rules[0].FORMADI, QStringLiteral("SatisRapFrm"));
@@ -56,8 +56,8 @@ TEST(CustomDateIni, OneRulePerSectionInFileOrder)
 TEST(CustomDateIni, MissingOrEmptyFileGivesNoRules)
 {
     QTemporaryDir dir;
-    EXPECT_TRUE(readCustomDateIni(customDateIniPath(dir.path())).isEmpty());
-    EXPECT_TRUE(readCustomDateIni(writeFile(dir, QByteArray())).isEmpty());
+    EXPECT_TRUE(core::readCustomDateIni(core::customDateIniPath(dir.path())).isEmpty());
+    EXPECT_TRUE(core::readCustomDateIni(writeFile(dir, QByteArray())).isEmpty());
 }
 
 TEST(CustomDateIni, TenThousandSectionsLoadWellUnderASecond)
@@ -75,7 +75,7 @@ TEST(CustomDateIni, TenThousandSectionsLoadWellUnderASecond)
     const QString path = writeFile(dir, bytes);
 
     const double start = threadSeconds();
-    const DateRangeRuleTable rules = readCustomDateIni(path);
+    const core::DateRangeRuleTable rules = core::readCustomDateIni(path);
     // Linear reading takes a few tens of milliseconds (the sanitizer build far more);
     // a search through the sections took over five seconds. The bound leaves room for a
     // processor shared with a whole test run.
@@ -115,17 +115,17 @@ TEST(CustomDateIni, CountsBeyondTenYearsGiveTheWindowsDefaultRange)
          QDate(2011, 3, 15), QDate(2011, 3, 31)},
     };
     QTemporaryDir dir;
-    resetSession();
-    session().WorkDate = QDate(2011, 3, 15);
+    core::resetSession();
+    core::session().WorkDate = QDate(2011, 3, 15);
     for (const Case& c : cases) {
         const QString path = writeFile(dir, "[R]\r\nFormAd\xfd=SatisRapFrm\r\n" + c.keys + "\r\n");
-        TarihTmp() = readCustomDateIni(path);
-        ASSERT_EQ(TarihTmp().size(), 1) << c.name;
+        core::TarihTmp() = core::readCustomDateIni(path);
+        ASSERT_EQ(core::TarihTmp().size(), 1) << c.name;
         QDate start, end;
-        GetDefaultDateRange(QStringLiteral("SatisRapFrm"), 1, start, end);
+        core::GetDefaultDateRange(QStringLiteral("SatisRapFrm"), 1, start, end);
         EXPECT_EQ(start, c.start) << c.name;
         EXPECT_EQ(end, c.end) << c.name;
     }
-    TarihTmp().clear();
-    resetSession();
+    core::TarihTmp().clear();
+    core::resetSession();
 }

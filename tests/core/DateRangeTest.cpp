@@ -10,20 +10,20 @@ class DateRangeTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        TarihTmp().clear();
-        session().WorkDate = QDate(2011, 3, 15);
+        core::resetSession();
+        core::TarihTmp().clear();
+        core::session().WorkDate = QDate(2011, 3, 15);
     }
     void TearDown() override
     {
-        TarihTmp().clear();
-        resetSession();
+        core::TarihTmp().clear();
+        core::resetSession();
     }
 };
 
-DateRangeRule rule(const QString& form, int start, int end)
+core::DateRangeRule rule(const QString& form, int start, int end)
 {
-    DateRangeRule r;
+    core::DateRangeRule r;
     r.FORMADI = form;
     r.BASTARIH = start;
     r.SONTARIH = end;
@@ -35,23 +35,23 @@ DateRangeRule rule(const QString& form, int start, int end)
 TEST_F(DateRangeTest, PeriodIsTheMonthOrTheYearOfTheWorkingDate)
 {
     QDate start, end;
-    GetPeriodDateRange(0, start, end);
+    core::GetPeriodDateRange(0, start, end);
     EXPECT_EQ(start, QDate(2011, 3, 1));
     EXPECT_EQ(end, QDate(2011, 3, 31));
 
-    GetPeriodDateRange(1, start, end);
+    core::GetPeriodDateRange(1, start, end);
     EXPECT_EQ(start, QDate(2011, 1, 1));
     EXPECT_EQ(end, QDate(2011, 12, 31));
 
-    session().WorkDate = QDate(2012, 2, 10);
-    GetPeriodDateRange(0, start, end);
+    core::session().WorkDate = QDate(2012, 2, 10);
+    core::GetPeriodDateRange(0, start, end);
     EXPECT_EQ(end, QDate(2012, 2, 29));
-    session().WorkDate = QDate(2011, 2, 10);
-    GetPeriodDateRange(0, start, end);
+    core::session().WorkDate = QDate(2011, 2, 10);
+    core::GetPeriodDateRange(0, start, end);
     EXPECT_EQ(end, QDate(2011, 2, 28));
 
     QDate keptStart(2000, 1, 2), keptEnd(2000, 1, 3);
-    GetPeriodDateRange(2, keptStart, keptEnd);
+    core::GetPeriodDateRange(2, keptStart, keptEnd);
     EXPECT_EQ(keptStart, QDate(2000, 1, 2));
     EXPECT_EQ(keptEnd, QDate(2000, 1, 3));
 }
@@ -78,9 +78,9 @@ TEST_F(DateRangeTest, EveryRuleCode)
         {QDate(2011, 12, 25), 4, 4, 30, 10, QDate(2011, 11, 25), QDate(2012, 1, 4)},
     };
     for (const Case& c : cases) {
-        session().WorkDate = c.workDate;
+        core::session().WorkDate = c.workDate;
         QDate start, end;
-        EvalDateRangeRule(c.startCode, c.endCode, c.startX, c.endX, start, end);
+        core::EvalDateRangeRule(c.startCode, c.endCode, c.startX, c.endX, start, end);
         EXPECT_EQ(start, c.start) << c.startCode << " from " << c.workDate.toString().toStdString();
         EXPECT_EQ(end, c.end) << c.endCode << " from " << c.workDate.toString().toStdString();
     }
@@ -89,43 +89,43 @@ TEST_F(DateRangeTest, EveryRuleCode)
 TEST_F(DateRangeTest, WithoutRulesTheWindowUsesItsMode)
 {
     QDate start, end;
-    GetDefaultDateRange(QStringLiteral("SatisRapFrm"), 1, start, end);
+    core::GetDefaultDateRange(QStringLiteral("SatisRapFrm"), 1, start, end);
     EXPECT_EQ(start, QDate(2011, 1, 1));
     EXPECT_EQ(end, QDate(2011, 12, 31));
 
-    TarihTmp().append(rule(QStringLiteral("KasaRapFrm"), 0, 0));
-    GetDefaultDateRange(QStringLiteral("SatisRapFrm"), 0, start, end);
+    core::TarihTmp().append(rule(QStringLiteral("KasaRapFrm"), 0, 0));
+    core::GetDefaultDateRange(QStringLiteral("SatisRapFrm"), 0, start, end);
     EXPECT_EQ(start, QDate(2011, 3, 1));
     EXPECT_EQ(end, QDate(2011, 3, 31));
 }
 
 TEST_F(DateRangeTest, TheWindowsRuleIsFoundWhateverTheLetterCase)
 {
-    DateRangeRule r = rule(QStringLiteral("satisrapfrm"), 4, 3);
+    core::DateRangeRule r = rule(QStringLiteral("satisrapfrm"), 4, 3);
     r.BTARIHXAY = 6; // belongs to start rule 3, not used by rule 4
     r.BTARIHXGUN = 10;
     r.STARIHXAY = 1;
     r.STARIHXGUN = 99; // belongs to end rule 4
-    TarihTmp() = {rule(QStringLiteral("SatisRapFrm1"), 0, 0), r,
-                  rule(QStringLiteral("SatisRapFrm"), 0, 0)};
+    core::TarihTmp() = {rule(QStringLiteral("SatisRapFrm1"), 0, 0), r,
+                        rule(QStringLiteral("SatisRapFrm"), 0, 0)};
 
     QDate start, end;
-    GetDefaultDateRange(QStringLiteral("SatisRapFrm"), 1, start, end);
+    core::GetDefaultDateRange(QStringLiteral("SatisRapFrm"), 1, start, end);
     EXPECT_EQ(start, QDate(2011, 3, 5));
     EXPECT_EQ(end, QDate(2011, 4, 30));
 }
 
 TEST_F(DateRangeTest, CountsOnlyServeTheRuleThatUsesThem)
 {
-    DateRangeRule r = rule(QStringLiteral("CariHrk"), 3, 4);
+    core::DateRangeRule r = rule(QStringLiteral("CariHrk"), 3, 4);
     r.BTARIHXAY = 2;
     r.BTARIHXGUN = 40;
     r.STARIHXAY = 7;
     r.STARIHXGUN = 3;
-    TarihTmp() = {r};
+    core::TarihTmp() = {r};
 
     QDate start, end;
-    GetDefaultDateRange(QStringLiteral("CariHrk"), 0, start, end);
+    core::GetDefaultDateRange(QStringLiteral("CariHrk"), 0, start, end);
     EXPECT_EQ(start, QDate(2011, 1, 1));
     EXPECT_EQ(end, QDate(2011, 3, 18));
 }

@@ -12,25 +12,25 @@ namespace {
 
 // Creates the document table with the columns the numbering reads, unless the template
 // already has it.
-void ensureTable(Transaction& tr, const QString& table, const QString& columns)
+void ensureTable(db::Transaction& tr, const QString& table, const QString& columns)
 {
-    const bool exists = Query::scalar(tr,
-                                      QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE "
-                                                     "RDB$RELATION_NAME = :NAME"),
-                                      {{QStringLiteral("NAME"), table}})
+    const bool exists = db::Query::scalar(tr,
+                                          QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE "
+                                                         "RDB$RELATION_NAME = :NAME"),
+                                          {{QStringLiteral("NAME"), table}})
                             .toInt() > 0;
     if (exists)
         return;
-    Query::run(tr, QStringLiteral("CREATE TABLE %1 (REFNO INTEGER NOT NULL PRIMARY KEY, %2)")
-                       .arg(table, columns));
+    db::Query::run(tr, QStringLiteral("CREATE TABLE %1 (REFNO INTEGER NOT NULL PRIMARY KEY, %2)")
+                           .arg(table, columns));
     tr.commit();
 }
 
 // Inserts a row with these columns; the table's other required columns get 0, so the
 // test keeps working as the real tables grow.
-void insertRow(Transaction& tr, const QString& table, QVariantMap values)
+void insertRow(db::Transaction& tr, const QString& table, QVariantMap values)
 {
-    for (const QVariantMap& r : Query::rows(
+    for (const QVariantMap& r : db::Query::rows(
              tr,
              QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME) AS NAME FROM RDB$RELATION_FIELDS RF "
                             "JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE WHERE "
@@ -48,10 +48,10 @@ void insertRow(Transaction& tr, const QString& table, QVariantMap values)
         markers << QStringLiteral(":P%1").arg(i);
         params.insert(QStringLiteral("P%1").arg(i), values.value(columns[i]));
     }
-    Query::run(tr,
-               QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                   .arg(table, columns.join(QLatin1Char(',')), markers.join(QLatin1Char(','))),
-               params);
+    db::Query::run(tr,
+                   QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(table, columns.join(QLatin1Char(',')), markers.join(QLatin1Char(','))),
+                   params);
 }
 
 struct Row
@@ -64,7 +64,7 @@ struct Row
 struct NumberingCase
 {
     const char* name;
-    NumberedDocument document;
+    core::NumberedDocument document;
     QString kindColumn;  // empty when the table has none
     QString kindType;    // column type of the kind
     QVariant ownKind;    // a row of this document's kind
@@ -83,7 +83,7 @@ protected:
     void SetUp() override
     {
         const NumberingCase& c = GetParam();
-        const NumberingRule& rule = numberingRule(c.document);
+        const core::NumberingRule& rule = core::numberingRule(c.document);
         QString columns = QStringLiteral("%1 NUMERIC(18,1), %2 VARCHAR(4)")
                               .arg(rule.numberColumn, rule.seriesColumn);
         if (!c.kindColumn.isEmpty())
@@ -94,7 +94,7 @@ protected:
     void insert(const Row& row, const QVariant& kind)
     {
         const NumberingCase& c = GetParam();
-        const NumberingRule& rule = numberingRule(c.document);
+        const core::NumberingRule& rule = core::numberingRule(c.document);
         QVariantMap values{{QStringLiteral("REFNO"), ++refNo},
                            {rule.numberColumn, row.number},
                            {rule.seriesColumn, row.series}};
@@ -105,7 +105,8 @@ protected:
 
     std::optional<qint64> next(const QString& series)
     {
-        return nextDocumentNumber(db.tr(), GetParam().document, series, GetParam().callerKind);
+        return core::nextDocumentNumber(db.tr(), GetParam().document, series,
+                                        GetParam().callerKind);
     }
 
     TempDatabase db;
@@ -129,9 +130,9 @@ TEST_P(NextNumberTest, LargestOfTheSeriesAndKindPlusOne)
     EXPECT_EQ(next(QStringLiteral("B")), std::optional<qint64>(41));
 
     // a deleted number in the middle changes nothing
-    Query::run(db.tr(),
-               QStringLiteral("DELETE FROM %1 WHERE %2 = 2")
-                   .arg(numberingRule(c.document).table, numberingRule(c.document).numberColumn));
+    db::Query::run(db.tr(), QStringLiteral("DELETE FROM %1 WHERE %2 = 2")
+                                .arg(core::numberingRule(c.document).table,
+                                     core::numberingRule(c.document).numberColumn));
     EXPECT_EQ(next(QStringLiteral("A")), std::optional<qint64>(8));
 
     // wildcards typed in a series match only themselves
@@ -145,7 +146,7 @@ TEST_P(NextNumberTest, LargestOfTheSeriesAndKindPlusOne)
 TEST_P(NextNumberTest, EmptySeriesFollowsTheTablesRule)
 {
     const NumberingCase& c = GetParam();
-    const NumberingRule& rule = numberingRule(c.document);
+    const core::NumberingRule& rule = core::numberingRule(c.document);
     insert({QVariant(), 5}, c.ownKind);          // null series
     insert({QStringLiteral(""), 11}, c.ownKind); // empty text series
     EXPECT_EQ(next(QString()), std::optional<qint64>(rule.emptySeriesIsNull ? 6 : 12));
@@ -155,57 +156,64 @@ INSTANTIATE_TEST_SUITE_P(
     Documents, NextNumberTest,
     ::testing::Values(
         NumberingCase{"collection receipt",
-                      NumberedDocument::CollectionReceipt,
+                      core::NumberedDocument::CollectionReceipt,
                       QStringLiteral("EVRAKTIPI"),
                       QStringLiteral("VARCHAR(30)"),
                       QStringLiteral("Tahsilat Makbuzu"),
                       QStringLiteral("Ödeme Makbuzu"),
                       {}},
         NumberingCase{"payment receipt",
-                      NumberedDocument::PaymentReceipt,
+                      core::NumberedDocument::PaymentReceipt,
                       QStringLiteral("EVRAKTIPI"),
                       QStringLiteral("VARCHAR(30)"),
                       QStringLiteral("Ödeme Makbuzu"),
                       QStringLiteral("Tahsilat Makbuzu"),
                       {}},
-        NumberingCase{"cheque bordereau", NumberedDocument::ChequeBordereau,
+        NumberingCase{"cheque bordereau", core::NumberedDocument::ChequeBordereau,
                       QStringLiteral("BRDTIPI"), QStringLiteral("VARCHAR(40)"),
                       QStringLiteral("Çek Giriş Bordrosu"), QStringLiteral("Çek Çıkış Bordrosu"),
                       QStringLiteral("Çek Giriş Bordrosu")},
-        NumberingCase{"note bordereau", NumberedDocument::NoteBordereau, QStringLiteral("BRDTIPI"),
-                      QStringLiteral("VARCHAR(40)"), QStringLiteral("Senet Çıkış Bordrosu"),
-                      QStringLiteral("İade Senet Çıkış Bordrosu"),
-                      QStringLiteral("Senet Çıkış Bordrosu")},
-        NumberingCase{"voucher", NumberedDocument::Voucher, QStringLiteral("EVRAKTIPI"),
+        NumberingCase{
+            "note bordereau", core::NumberedDocument::NoteBordereau, QStringLiteral("BRDTIPI"),
+            QStringLiteral("VARCHAR(40)"), QStringLiteral("Senet Çıkış Bordrosu"),
+            QStringLiteral("İade Senet Çıkış Bordrosu"), QStringLiteral("Senet Çıkış Bordrosu")},
+        NumberingCase{"voucher", core::NumberedDocument::Voucher, QStringLiteral("EVRAKTIPI"),
                       QStringLiteral("VARCHAR(30)"), QStringLiteral("Borç Dekontu"),
                       QStringLiteral("Alacak Dekontu"), QStringLiteral("Borç Dekontu")},
-        NumberingCase{"cash to expense", NumberedDocument::CashToExpense, {}, {}, {}, {}, {}},
-        NumberingCase{"warehouse exit slip", NumberedDocument::WarehouseSlip,
+        NumberingCase{"cash to expense", core::NumberedDocument::CashToExpense, {}, {}, {}, {}, {}},
+        NumberingCase{"warehouse exit slip", core::NumberedDocument::WarehouseSlip,
                       QStringLiteral("TIPI"), QStringLiteral("VARCHAR(1)"), QStringLiteral("Ç"),
                       QStringLiteral("G"), QStringLiteral("Ç")},
         NumberingCase{"sales waybill",
-                      NumberedDocument::SalesWaybill,
+                      core::NumberedDocument::SalesWaybill,
                       QStringLiteral("TIPI"),
                       QStringLiteral("VARCHAR(32)"),
                       QStringLiteral("Satış İrsaliyesi"),
                       QStringLiteral("Alış İrsaliyesi"),
                       {}},
         NumberingCase{"sales invoice",
-                      NumberedDocument::SalesInvoice,
+                      core::NumberedDocument::SalesInvoice,
                       QStringLiteral("TIPI"),
                       QStringLiteral("VARCHAR(32)"),
                       QStringLiteral("Satış Faturası"),
                       QStringLiteral("Alış Faturası"),
                       {}},
-        NumberingCase{
-            "non-standard production", NumberedDocument::NonStandardProduction, {}, {}, {}, {}, {}},
-        NumberingCase{"consignment exit", NumberedDocument::ConsignmentSlip, QStringLiteral("TIPI"),
-                      QStringLiteral("VARCHAR(1)"), QStringLiteral("Ç"), QStringLiteral("G"),
-                      QStringLiteral("Ç")},
-        NumberingCase{"purchase order", NumberedDocument::Order, QStringLiteral("TIP"),
+        NumberingCase{"non-standard production",
+                      core::NumberedDocument::NonStandardProduction,
+                      {},
+                      {},
+                      {},
+                      {},
+                      {}},
+        NumberingCase{"consignment exit", core::NumberedDocument::ConsignmentSlip,
+                      QStringLiteral("TIPI"), QStringLiteral("VARCHAR(1)"), QStringLiteral("Ç"),
+                      QStringLiteral("G"), QStringLiteral("Ç")},
+        NumberingCase{"purchase order", core::NumberedDocument::Order, QStringLiteral("TIP"),
                       QStringLiteral("SMALLINT"), 1, 0, 1},
-        NumberingCase{"production order", NumberedDocument::ProductionOrder, {}, {}, {}, {}, {}},
-        NumberingCase{"production result", NumberedDocument::ProductionResult, {}, {}, {}, {}, {}}),
+        NumberingCase{
+            "production order", core::NumberedDocument::ProductionOrder, {}, {}, {}, {}, {}},
+        NumberingCase{
+            "production result", core::NumberedDocument::ProductionResult, {}, {}, {}, {}, {}}),
     [](const ::testing::TestParamInfo<NumberingCase>& info) {
         std::string name = info.param.name;
         for (char& ch : name) {
@@ -228,23 +236,27 @@ TEST(DocumentNumbering, InvoicedWaybillCountsForBothNumberings)
                {QStringLiteral("IRNO"), 4},
                {QStringLiteral("FATSERI"), QStringLiteral("F")},
                {QStringLiteral("FATNO"), 9}});
-    EXPECT_EQ(nextDocumentNumber(db.tr(), NumberedDocument::SalesWaybill, QStringLiteral("A")),
+    EXPECT_EQ(core::nextDocumentNumber(db.tr(), core::NumberedDocument::SalesWaybill,
+                                       QStringLiteral("A")),
               std::optional<qint64>(5));
-    EXPECT_EQ(nextDocumentNumber(db.tr(), NumberedDocument::SalesInvoice, QStringLiteral("F")),
+    EXPECT_EQ(core::nextDocumentNumber(db.tr(), core::NumberedDocument::SalesInvoice,
+                                       QStringLiteral("F")),
               std::optional<qint64>(10));
 }
 
 TEST(DocumentNumbering, EveryKindHasARuleAndAnUnknownOneIsRefused)
 {
-    for (int kind = 0; kind <= static_cast<int>(NumberedDocument::ProductionResult); ++kind)
-        EXPECT_FALSE(numberingRule(static_cast<NumberedDocument>(kind)).table.isEmpty()) << kind;
-    EXPECT_THROW(numberingRule(static_cast<NumberedDocument>(99)), std::invalid_argument);
+    for (int kind = 0; kind <= static_cast<int>(core::NumberedDocument::ProductionResult); ++kind)
+        EXPECT_FALSE(core::numberingRule(static_cast<core::NumberedDocument>(kind)).table.isEmpty())
+            << kind;
+    EXPECT_THROW(core::numberingRule(static_cast<core::NumberedDocument>(99)),
+                 std::invalid_argument);
 }
 
 TEST(DocumentNumbering, LikeLiteralEscapesWildcards)
 {
-    EXPECT_EQ(likeLiteral(QStringLiteral("A%_\\")), QStringLiteral("A\\%\\_\\\\"));
-    EXPECT_EQ(likeLiteral(QStringLiteral("ŞB")), QStringLiteral("ŞB"));
+    EXPECT_EQ(core::likeLiteral(QStringLiteral("A%_\\")), QStringLiteral("A\\%\\_\\\\"));
+    EXPECT_EQ(core::likeLiteral(QStringLiteral("ŞB")), QStringLiteral("ŞB"));
 }
 
 class SalesDuplicateTest : public ::testing::Test
@@ -259,7 +271,7 @@ protected:
     }
     // The row as a save writes it, holding its number in the same transaction.
     void insert(int refNo, const QString& kind, const QString& irSeri, double irNo,
-                const QString& fatSeri, double fatNo, Transaction& tr)
+                const QString& fatSeri, double fatNo, db::Transaction& tr)
     {
         insertRow(tr, QStringLiteral("IRSFAT"),
                   {{QStringLiteral("REFNO"), refNo},
@@ -268,7 +280,7 @@ protected:
                    {QStringLiteral("IRNO"), irNo == 0 ? QVariant() : QVariant(irNo)},
                    {QStringLiteral("FATSERI"), fatSeri},
                    {QStringLiteral("FATNO"), fatNo == 0 ? QVariant() : QVariant(fatNo)}});
-        syncDocumentNumbers(tr, QStringLiteral("IRSFAT"), refNo);
+        core::syncDocumentNumbers(tr, QStringLiteral("IRSFAT"), refNo);
     }
     TempDatabase db;
 };
@@ -278,14 +290,17 @@ TEST_F(SalesDuplicateTest, CheckAtSaveFollowsTheKinds)
     insert(1, QStringLiteral("Faturalaşmış Satış İrsaliyesi"), QStringLiteral("A"), 4,
            QStringLiteral("F"), 9, db.tr());
     insert(2, QStringLiteral("Alış Faturası"), {}, 0, QStringLiteral("F"), 12, db.tr());
-    EXPECT_TRUE(salesNumberTaken(db.tr(), NumberedDocument::SalesInvoice, QStringLiteral("F"), 9));
-    EXPECT_FALSE(
-        salesNumberTaken(db.tr(), NumberedDocument::SalesInvoice, QStringLiteral("F"), 12));
+    EXPECT_TRUE(core::salesNumberTaken(db.tr(), core::NumberedDocument::SalesInvoice,
+                                       QStringLiteral("F"), 9));
+    EXPECT_FALSE(core::salesNumberTaken(db.tr(), core::NumberedDocument::SalesInvoice,
+                                        QStringLiteral("F"), 12));
     // a new sales waybill may reuse the number of an invoiced one
-    EXPECT_FALSE(salesNumberTaken(db.tr(), NumberedDocument::SalesWaybill, QStringLiteral("A"), 4));
+    EXPECT_FALSE(core::salesNumberTaken(db.tr(), core::NumberedDocument::SalesWaybill,
+                                        QStringLiteral("A"), 4));
     insert(3, QStringLiteral("Satış İrsaliyesi"), QStringLiteral("A"), 4, {}, 0, db.tr());
-    EXPECT_TRUE(salesNumberTaken(db.tr(), NumberedDocument::SalesWaybill, QStringLiteral("A"), 4));
-    EXPECT_EQ(duplicateNumberMessage(NumberedDocument::SalesInvoice),
+    EXPECT_TRUE(core::salesNumberTaken(db.tr(), core::NumberedDocument::SalesWaybill,
+                                       QStringLiteral("A"), 4));
+    EXPECT_EQ(core::duplicateNumberMessage(core::NumberedDocument::SalesInvoice),
               QStringLiteral("BU NOLU FATURA VAR... LÜTFEN FATURA NUMARASINI DEĞİŞTİRİNİZ"));
 }
 
@@ -293,11 +308,13 @@ TEST_F(SalesDuplicateTest, TwoClerksCannotBothKeepOneNumber)
 {
     // Both checked before either saved; the table of taken numbers refuses the second save,
     // first while the first save is still open, then once it has committed.
-    Database other;
+    db::Database other;
     other.attach(db.params());
-    Transaction otherTr(other);
-    EXPECT_FALSE(salesNumberTaken(db.tr(), NumberedDocument::SalesInvoice, QStringLiteral("F"), 1));
-    EXPECT_FALSE(salesNumberTaken(otherTr, NumberedDocument::SalesInvoice, QStringLiteral("F"), 1));
+    db::Transaction otherTr(other);
+    EXPECT_FALSE(core::salesNumberTaken(db.tr(), core::NumberedDocument::SalesInvoice,
+                                        QStringLiteral("F"), 1));
+    EXPECT_FALSE(core::salesNumberTaken(otherTr, core::NumberedDocument::SalesInvoice,
+                                        QStringLiteral("F"), 1));
     insert(1, QStringLiteral("Satış Faturası"), {}, 0, QStringLiteral("F"), 1, db.tr());
     for (int round = 0; round < 2; ++round) {
         if (round == 1)
@@ -305,14 +322,16 @@ TEST_F(SalesDuplicateTest, TwoClerksCannotBothKeepOneNumber)
         try {
             insert(2, QStringLiteral("Satış Faturası"), {}, 0, QStringLiteral("F"), 1, otherTr);
             FAIL() << "second save kept the number, round " << round;
-        } catch (const DocumentNumberTaken& e) {
-            EXPECT_EQ(e.message(), duplicateNumberMessage(NumberedDocument::SalesInvoice));
+        } catch (const core::DocumentNumberTaken& e) {
+            EXPECT_EQ(e.message(),
+                      core::duplicateNumberMessage(core::NumberedDocument::SalesInvoice));
         }
         otherTr.rollback();
     }
-    EXPECT_EQ(Query::scalar(otherTr, QStringLiteral("SELECT COUNT(*) FROM IRSFAT WHERE FATNO = 1"))
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        db::Query::scalar(otherTr, QStringLiteral("SELECT COUNT(*) FROM IRSFAT WHERE FATNO = 1"))
+            .toInt(),
+        1);
     otherTr.rollback();
     // purchase invoices of two suppliers may share a number
     insert(3, QStringLiteral("Alış Faturası"), {}, 0, QStringLiteral("F"), 7, db.tr());

@@ -11,18 +11,19 @@ class DocumentSeriesTest : public ::testing::Test
 protected:
     void add(int firm, const QVariant& salesPoint, const QString& kind, const QString& series)
     {
-        Query::run(db.tr(),
-                   QStringLiteral("INSERT INTO EVRSERI (REFNO, FREFNO, SANOKREFNO, EVRTIPI, SERI) "
-                                  "VALUES (:R, :F, :S, :K, :SERI)"),
-                   {{QStringLiteral("R"), ++refNo},
-                    {QStringLiteral("F"), firm},
-                    {QStringLiteral("S"), salesPoint},
-                    {QStringLiteral("K"), kind},
-                    {QStringLiteral("SERI"), series}});
+        db::Query::run(
+            db.tr(),
+            QStringLiteral("INSERT INTO EVRSERI (REFNO, FREFNO, SANOKREFNO, EVRTIPI, SERI) "
+                           "VALUES (:R, :F, :S, :K, :SERI)"),
+            {{QStringLiteral("R"), ++refNo},
+             {QStringLiteral("F"), firm},
+             {QStringLiteral("S"), salesPoint},
+             {QStringLiteral("K"), kind},
+             {QStringLiteral("SERI"), series}});
     }
 
     TempDatabase db{QStringLiteral("SABSYS.GDB")};
-    DocumentSeries series;
+    core::DocumentSeries series;
     int refNo = 0;
 };
 
@@ -34,7 +35,7 @@ TEST_F(DocumentSeriesTest, CompanyWithoutRowsGivesEmptySeries)
     series.open(db.tr(), 1, 0);
     EXPECT_TRUE(series.isOpen());
     EXPECT_TRUE(series.rows().isEmpty());
-    for (const QString& kind : seriesKindTexts())
+    for (const QString& kind : core::seriesKindTexts())
         EXPECT_EQ(series.defaultSeries(kind), QString()) << kind.toStdString();
 }
 
@@ -75,8 +76,8 @@ TEST_F(DocumentSeriesTest, DefaultsByKindForTheCompanyOrThePointOfSale)
 
 TEST(SeriesKindTexts, TheThirtyTwoKinds)
 {
-    EXPECT_EQ(seriesKindTexts().size(), 32);
-    QStringList copy = seriesKindTexts();
+    EXPECT_EQ(core::seriesKindTexts().size(), 32);
+    QStringList copy = core::seriesKindTexts();
     EXPECT_EQ(copy.removeDuplicates(), 0);
 }
 
@@ -84,7 +85,7 @@ TEST(SeriesKindTexts, TheThirtyTwoKinds)
 // after the cheque and note entries, not beside the collection receipt.
 TEST(SeriesKindTexts, InTheEditorsOrder)
 {
-    const QStringList& kinds = seriesKindTexts();
+    const QStringList& kinds = core::seriesKindTexts();
     ASSERT_EQ(kinds.size(), 32);
     EXPECT_EQ(kinds[0], QStringLiteral("Depo Giriş Fişi"));
     EXPECT_EQ(kinds[8], QStringLiteral("Tahsilat Makbuzu"));

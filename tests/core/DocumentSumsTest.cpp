@@ -18,7 +18,8 @@ TEST(Percent5, ExactPercentagesKeepTheirValue)
         {"0", 0}, {"10", 1000000}, {"12.3456", 1234560}, {"-0.0001", -10}, {"0.0005", 50},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(percent5Of(Decimal::fromCText(QString::fromLatin1(c.percent)).value()).units(),
+        EXPECT_EQ(core::percent5Of(db::Decimal::fromCText(QString::fromLatin1(c.percent)).value())
+                      .units(),
                   c.count)
             << c.percent;
 }
@@ -28,10 +29,11 @@ TEST(Percent5, AgreesWithTheExactValueOverGeneratedPercentages)
 {
     QRandomGenerator rng(4403);
     for (int i = 0; i < 10000; ++i) {
-        const Decimal p = exact::randomDecimal(rng, 1000000, 4, true);
+        const db::Decimal p = exact::randomDecimal(rng, 1000000, 4, true);
         const mpq_class expected = exact::of(p) * 100000;
-        ASSERT_EQ(exact::scaled(percent5Of(p).units(), 0), expected) << p.toCText().toStdString();
-        ASSERT_EQ(percent5Of(p.toDouble()), percent5Of(p)) << p.toCText().toStdString();
+        ASSERT_EQ(exact::scaled(core::percent5Of(p).units(), 0), expected)
+            << p.toCText().toStdString();
+        ASSERT_EQ(core::percent5Of(p.toDouble()), core::percent5Of(p)) << p.toCText().toStdString();
     }
 }
 
@@ -49,9 +51,9 @@ TEST(Percent5, SixDecimalPercentagesRoundOnceByTheRule)
         {"99.999995", 10000000}, {"0.000004", 0},       {"-0.000005", 0},
     };
     for (const Case& c : cases) {
-        const Rate r = Rate::fromCText(QString::fromLatin1(c.percent)).value();
-        EXPECT_EQ(percent5Of(r).units(), c.count) << c.percent;
-        EXPECT_EQ(percent5Of(r.toDouble()).units(), c.count) << c.percent;
+        const db::Rate r = db::Rate::fromCText(QString::fromLatin1(c.percent)).value();
+        EXPECT_EQ(core::percent5Of(r).units(), c.count) << c.percent;
+        EXPECT_EQ(core::percent5Of(r.toDouble()).units(), c.count) << c.percent;
     }
 }
 
@@ -59,18 +61,18 @@ TEST(Percent5, SixDecimalPercentagesAgreeWithTheExactRoundingOverGeneratedValues
 {
     QRandomGenerator rng(4404);
     for (int i = 0; i < 10000; ++i) {
-        const Rate r = Rate::fromUnits(exact::randomScaled(rng, 100000000, true));
+        const db::Rate r = db::Rate::fromUnits(exact::randomScaled(rng, 100000000, true));
         const qint64 expected = exact::roundHalfUp(exact::of(r), 5);
-        ASSERT_EQ(percent5Of(r).units(), expected) << r.toCText().toStdString();
-        ASSERT_EQ(percent5Of(r.toDouble()).units(), expected) << r.toCText().toStdString();
+        ASSERT_EQ(core::percent5Of(r).units(), expected) << r.toCText().toStdString();
+        ASSERT_EQ(core::percent5Of(r.toDouble()).units(), expected) << r.toCText().toStdString();
     }
 }
 
 // A percentage is a type of its own: a whole number converts as a percentage, a count of
 // hundred-thousandths only by name, and it never mixes with a Decimal or a Rate unasked.
-static_assert(std::is_same_v<Percent5, FixedDecimal<5>>);
-static_assert(Percent5(10).units() == 1000000);
-static_assert(!std::is_constructible_v<Percent5, double>);
-static_assert(!std::is_constructible_v<Decimal, Percent5>);
-static_assert(std::is_constructible_v<Rate, Percent5>);
-static_assert(!std::is_convertible_v<Percent5, qint64>);
+static_assert(std::is_same_v<core::Percent5, db::FixedDecimal<5>>);
+static_assert(core::Percent5(10).units() == 1000000);
+static_assert(!std::is_constructible_v<core::Percent5, double>);
+static_assert(!std::is_constructible_v<db::Decimal, core::Percent5>);
+static_assert(std::is_constructible_v<db::Rate, core::Percent5>);
+static_assert(!std::is_convertible_v<core::Percent5, qint64>);

@@ -35,18 +35,18 @@ class GuardTable : public ::testing::TestWithParam<GuardCase>
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().UserName = QString::fromLatin1(GetParam().user);
-        session().DeleteRestricted = GetParam().silme;
-        session().EditRestricted = GetParam().duzeltme;
+        core::resetSession();
+        core::session().UserName = QString::fromLatin1(GetParam().user);
+        core::session().DeleteRestricted = GetParam().silme;
+        core::session().EditRestricted = GetParam().duzeltme;
     }
-    void TearDown() override { resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     // One refusal message, or none, for each decision.
     void expectMessages(int refusals)
     {
         ASSERT_EQ(box.calls().size(), refusals);
-        for (const MsgBoxRequest& r : box.calls()) {
+        for (const core::MsgBoxRequest& r : box.calls()) {
             EXPECT_EQ(r.Msg, QStringLiteral("YETKİ SINIRLAMASI, LÜTFEN YÖNETİCİNİZ İLE GÖRÜŞÜNÜZ"));
             EXPECT_EQ(r.Caption, QStringLiteral("Yetki"));
         }
@@ -61,21 +61,21 @@ protected:
 TEST_P(GuardTable, RecordsNewAndStored)
 {
     const GuardCase& c = GetParam();
-    EXPECT_TRUE(allowSaveRecord(false)); // new records can always be saved
+    EXPECT_TRUE(core::allowSaveRecord(false)); // new records can always be saved
     expectMessages(0);
-    EXPECT_EQ(allowSaveRecord(true), c.saveStored);
+    EXPECT_EQ(core::allowSaveRecord(true), c.saveStored);
     expectMessages(c.saveStored ? 0 : 1);
-    EXPECT_EQ(allowDeleteRecord(true), c.deleteStored);
+    EXPECT_EQ(core::allowDeleteRecord(true), c.deleteStored);
     expectMessages(c.deleteStored ? 0 : 1);
     // Without a saved record the delete command does nothing and says nothing.
-    EXPECT_FALSE(allowDeleteRecord(false));
+    EXPECT_FALSE(core::allowDeleteRecord(false));
     expectMessages(0);
 }
 
 TEST_P(GuardTable, DocumentGuardRefusesOnlyLoadedDocuments)
 {
     const GuardCase& c = GetParam();
-    EditGuard guard;
+    core::EditGuard guard;
 
     // "&Yeni": a document without a key saves; after the save it may be corrected.
     guard.arm();
@@ -99,10 +99,10 @@ INSTANTIATE_TEST_SUITE_P(Restrictions, GuardTable, ::testing::ValuesIn(kCases),
 
 TEST(EditGuard, ExplicitRestrictionsOverrideTheSession)
 {
-    resetSession();
+    core::resetSession();
     ScriptedMessageBox box;
-    EXPECT_FALSE(allowSaveRecord(true, Restrictions{0, 1}));
-    EXPECT_TRUE(allowDeleteRecord(true, Restrictions{0, 1}));
-    EXPECT_FALSE(allowDeleteRecord(true, Restrictions{1, 0}));
+    EXPECT_FALSE(core::allowSaveRecord(true, core::Restrictions{0, 1}));
+    EXPECT_TRUE(core::allowDeleteRecord(true, core::Restrictions{0, 1}));
+    EXPECT_FALSE(core::allowDeleteRecord(true, core::Restrictions{1, 0}));
     EXPECT_EQ(box.calls().size(), 2);
 }

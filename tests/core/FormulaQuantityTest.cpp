@@ -6,9 +6,9 @@
 
 namespace {
 
-Decimal dec(const char* text)
+db::Decimal dec(const char* text)
 {
-    return *Decimal::fromCText(QString::fromLatin1(text));
+    return *db::Decimal::fromCText(QString::fromLatin1(text));
 }
 
 TEST(FormulaQuantity, StoredLineAmountFollowsTheFormulasExactResult)
@@ -29,12 +29,14 @@ TEST(FormulaQuantity, StoredLineAmountFollowsTheFormulasExactResult)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(storedLineAmount(dec(c.price), dec(c.quantity), QString::fromUtf8(c.formula)),
-                  dec(c.amount));
+        EXPECT_EQ(
+            core::storedLineAmount(dec(c.price), dec(c.quantity), QString::fromUtf8(c.formula)),
+            dec(c.amount));
     }
-    EXPECT_EQ(exactFormulaQuantity(QStringLiteral("10,5*11,7")), Rate::fromUnits(12285));
-    EXPECT_EQ(exactFormulaQuantity(QStringLiteral("1/3")), Rate::fromUnits(33)); // 0,33 cm²
-    EXPECT_EQ(exactFormulaQuantity(QStringLiteral("100/3")), Rate::fromUnits(3333));
+    EXPECT_EQ(core::exactFormulaQuantity(QStringLiteral("10,5*11,7")), db::Rate::fromUnits(12285));
+    EXPECT_EQ(core::exactFormulaQuantity(QStringLiteral("1/3")),
+              db::Rate::fromUnits(33)); // 0,33 cm²
+    EXPECT_EQ(core::exactFormulaQuantity(QStringLiteral("100/3")), db::Rate::fromUnits(3333));
 }
 
 } // namespace

@@ -12,7 +12,7 @@ struct AmountCase
 {
     const char* name;
     const char* text;
-    AmountState state;
+    core::AmountState state;
     const char* value; // the exact value as C text
 };
 
@@ -28,53 +28,53 @@ class AmountRule : public ::testing::TestWithParam<AmountCase>
 TEST_P(AmountRule, ReadsOnlyWhatIsUnambiguous)
 {
     const AmountCase& c = GetParam();
-    const ImportAmount a = readImportAmount(QString::fromUtf8(c.text));
+    const core::ImportAmount a = core::readImportAmount(QString::fromUtf8(c.text));
     EXPECT_EQ(a.state, c.state);
-    if (c.state == AmountState::Number) {
-        EXPECT_EQ(a.value, Decimal::fromCText(QString::fromLatin1(c.value)).value());
+    if (c.state == core::AmountState::Number) {
+        EXPECT_EQ(a.value, db::Decimal::fromCText(QString::fromLatin1(c.value)).value());
     }
 }
 
 const AmountCase AmountCases[] = {
-    {"PointDecimalsCommaThousands", "1,200.00", AmountState::Number, "1200"},
-    {"CommaDecimalsPointThousands", "1.200,00", AmountState::Number, "1200"},
-    {"WholeNumber", "1200", AmountState::Number, "1200"},
-    {"DecimalComma", "1200,5", AmountState::Number, "1200.5"},
-    {"DecimalPoint", "1200.50", AmountState::Number, "1200.5"},
-    {"ThreeDecimalsAfterZero", "0,125", AmountState::Number, "0.125"},
-    {"NoWholePart", ".5", AmountState::Number, "0.5"},
-    {"SeveralThousandsPoints", "1.200.000", AmountState::Number, "1200000"},
-    {"SeveralThousandsCommas", "1,200,000.75", AmountState::Number, "1200000.75"},
-    {"Negative", "-1.234,5", AmountState::Number, "-1234.5"},
-    {"SpacesAround", "  12 ", AmountState::Number, "12"},
-    {"Empty", "", AmountState::Empty, "0"},
-    {"Blank", "   ", AmountState::Empty, "0"},
-    {"PointThousandOrDecimal", "1.200", AmountState::Invalid, "0"},
-    {"CommaThousandOrDecimal", "1,200", AmountState::Invalid, "0"},
-    {"TwoDigitWholeAmbiguous", "12.345", AmountState::Invalid, "0"},
-    {"CurrencyText", "12 TL", AmountState::Invalid, "0"},
-    {"Exponent", "1e3", AmountState::Invalid, "0"},
-    {"DecimalMarkTwice", "1.2.3,4", AmountState::Invalid, "0"},
-    {"BadGroupBeforeDecimals", "1,2.30", AmountState::Invalid, "0"},
-    {"ShortThousandsGroup", "1.20.000", AmountState::Invalid, "0"},
-    {"TrailingMark", "12.", AmountState::Invalid, "0"},
-    {"LoneMark", ",", AmountState::Invalid, "0"},
-    {"LoneMinus", "-", AmountState::Invalid, "0"},
-    {"DoubleMinus", "--1", AmountState::Invalid, "0"},
-    {"InnerSpace", "1 200", AmountState::Invalid, "0"},
-    {"NonAsciiDigits", "\xd9\xa1\xd9\xa2", AmountState::Invalid, "0"},
-    {"FourteenDigits", "99999999999999", AmountState::Number, "99999999999999"},
-    {"FifteenWholeDigits", "999999999999999", AmountState::Invalid, "0"},
-    {"FifteenSignificantWithDecimals", "1.234.567.890.123,45", AmountState::Number,
+    {"PointDecimalsCommaThousands", "1,200.00", core::AmountState::Number, "1200"},
+    {"CommaDecimalsPointThousands", "1.200,00", core::AmountState::Number, "1200"},
+    {"WholeNumber", "1200", core::AmountState::Number, "1200"},
+    {"DecimalComma", "1200,5", core::AmountState::Number, "1200.5"},
+    {"DecimalPoint", "1200.50", core::AmountState::Number, "1200.5"},
+    {"ThreeDecimalsAfterZero", "0,125", core::AmountState::Number, "0.125"},
+    {"NoWholePart", ".5", core::AmountState::Number, "0.5"},
+    {"SeveralThousandsPoints", "1.200.000", core::AmountState::Number, "1200000"},
+    {"SeveralThousandsCommas", "1,200,000.75", core::AmountState::Number, "1200000.75"},
+    {"Negative", "-1.234,5", core::AmountState::Number, "-1234.5"},
+    {"SpacesAround", "  12 ", core::AmountState::Number, "12"},
+    {"Empty", "", core::AmountState::Empty, "0"},
+    {"Blank", "   ", core::AmountState::Empty, "0"},
+    {"PointThousandOrDecimal", "1.200", core::AmountState::Invalid, "0"},
+    {"CommaThousandOrDecimal", "1,200", core::AmountState::Invalid, "0"},
+    {"TwoDigitWholeAmbiguous", "12.345", core::AmountState::Invalid, "0"},
+    {"CurrencyText", "12 TL", core::AmountState::Invalid, "0"},
+    {"Exponent", "1e3", core::AmountState::Invalid, "0"},
+    {"DecimalMarkTwice", "1.2.3,4", core::AmountState::Invalid, "0"},
+    {"BadGroupBeforeDecimals", "1,2.30", core::AmountState::Invalid, "0"},
+    {"ShortThousandsGroup", "1.20.000", core::AmountState::Invalid, "0"},
+    {"TrailingMark", "12.", core::AmountState::Invalid, "0"},
+    {"LoneMark", ",", core::AmountState::Invalid, "0"},
+    {"LoneMinus", "-", core::AmountState::Invalid, "0"},
+    {"DoubleMinus", "--1", core::AmountState::Invalid, "0"},
+    {"InnerSpace", "1 200", core::AmountState::Invalid, "0"},
+    {"NonAsciiDigits", "\xd9\xa1\xd9\xa2", core::AmountState::Invalid, "0"},
+    {"FourteenDigits", "99999999999999", core::AmountState::Number, "99999999999999"},
+    {"FifteenWholeDigits", "999999999999999", core::AmountState::Invalid, "0"},
+    {"FifteenSignificantWithDecimals", "1.234.567.890.123,45", core::AmountState::Number,
      "1234567890123.45"},
-    {"ZerosAroundDoNotCount", "0000,00012345678901234500", AmountState::Number, "0.0001"},
+    {"ZerosAroundDoNotCount", "0000,00012345678901234500", core::AmountState::Number, "0.0001"},
     // Read from the digits: 0,00015 is an exact half of the fourth decimal and goes up.
-    {"FifthDecimalHalfUp", "0,00015", AmountState::Number, "0.0002"},
-    {"FifthDecimalHalfUpNegative", "-0,00015", AmountState::Number, "-0.0001"},
-    {"TwentyNines", "99999999999999999999", AmountState::Invalid, "0"},
-    {"SixteenWholeDigits", "1000000000000000", AmountState::Invalid, "0"},
-    {"SixteenSignificantDigits", "1234567890123,456", AmountState::Invalid, "0"},
-    {"NegativeTwentyNines", "-99999999999999999999", AmountState::Invalid, "0"},
+    {"FifthDecimalHalfUp", "0,00015", core::AmountState::Number, "0.0002"},
+    {"FifthDecimalHalfUpNegative", "-0,00015", core::AmountState::Number, "-0.0001"},
+    {"TwentyNines", "99999999999999999999", core::AmountState::Invalid, "0"},
+    {"SixteenWholeDigits", "1000000000000000", core::AmountState::Invalid, "0"},
+    {"SixteenSignificantDigits", "1234567890123,456", core::AmountState::Invalid, "0"},
+    {"NegativeTwentyNines", "-99999999999999999999", core::AmountState::Invalid, "0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, AmountRule, ::testing::ValuesIn(AmountCases),
@@ -85,10 +85,10 @@ INSTANTIATE_TEST_SUITE_P(Table, AmountRule, ::testing::ValuesIn(AmountCases),
 TEST(ImportFile, ReadsCodePage1254UnlessItStartsWithTheUtf8Mark)
 {
     const QString turkish = QStringLiteral("ŞİŞLİ ÇİĞDEM ığüşöç");
-    EXPECT_EQ(decodeImportFile(cp1254::encode(turkish)), turkish);
-    EXPECT_EQ(decodeImportFile(QByteArray("\xEF\xBB\xBF") + turkish.toUtf8()), turkish);
+    EXPECT_EQ(core::decodeImportFile(cp1254::encode(turkish)), turkish);
+    EXPECT_EQ(core::decodeImportFile(QByteArray("\xEF\xBB\xBF") + turkish.toUtf8()), turkish);
     // UTF-8 without the mark is taken as code page 1254, as the spreadsheet program writes.
-    EXPECT_NE(decodeImportFile(turkish.toUtf8()), turkish);
+    EXPECT_NE(core::decodeImportFile(turkish.toUtf8()), turkish);
 }
 
 // Bytes that are no UTF-8 in a file marked as UTF-8 reject their line, as other bad lines
@@ -98,7 +98,7 @@ TEST(ImportFile, AUtf8LineWithInvalidBytesIsAnErrorOfItsLine)
     const QByteArray bytes =
         QByteArray("\xEF\xBB\xBF") + "BAŞLIK;X\r\n" + QStringLiteral("ŞİŞE;1\r\n").toUtf8() +
         "K\xFFPAK;2\r\n" + "\xC3(;3\r\n" + "\xE2\x82;4\r\n" + QStringLiteral("ÇAY;5\r\n").toUtf8();
-    const ImportTable t = splitImportText(decodeImportFile(bytes), 2);
+    const core::ImportTable t = core::splitImportText(core::decodeImportFile(bytes), 2);
     ASSERT_EQ(t.lines.size(), 2);
     EXPECT_EQ(t.lines[0].number, 2);
     EXPECT_EQ(t.lines[0].fields, (QStringList{QStringLiteral("ŞİŞE"), QStringLiteral("1")}));
@@ -113,7 +113,7 @@ TEST(ImportFile, AUtf8LineWithInvalidBytesIsAnErrorOfItsLine)
     for (int b = 0x20; b < 0x100; ++b)
         if (b != ';' && b != '"')
             all += char(b);
-    EXPECT_TRUE(splitImportText(decodeImportFile(all), 2).errors.isEmpty());
+    EXPECT_TRUE(core::splitImportText(core::decodeImportFile(all), 2).errors.isEmpty());
 }
 
 TEST(ImportFile, SplitsLinesIntoFieldsWithTheirLineNumbers)
@@ -130,7 +130,7 @@ TEST(ImportFile, SplitsLinesIntoFieldsWithTheirLineNumbers)
                                         "\"a\"b;2\n"
                                         "tab\there;x;\n"
                                         "bell\x07\n");
-    const ImportTable t = splitImportText(text, 3);
+    const core::ImportTable t = core::splitImportText(text, 3);
     ASSERT_EQ(t.lines.size(), 5);
     EXPECT_EQ(t.lines[0].number, 2);
     EXPECT_EQ(t.lines[0].fields, (QStringList{"A", "B", "C"}));
@@ -146,16 +146,16 @@ TEST(ImportFile, SplitsLinesIntoFieldsWithTheirLineNumbers)
     EXPECT_EQ(t.errors[2].line, 10);
     EXPECT_EQ(t.errors[3].line, 12); // a control character; a tab is fine
     EXPECT_EQ(t.lines[4].number, 11);
-    EXPECT_EQ(importErrorText(t.errors[0]),
+    EXPECT_EQ(core::importErrorText(t.errors[0]),
               QStringLiteral("8. satır: 4 alan var, en çok 3 olabilir"));
 }
 
 TEST(ImportFile, ListsAtMostTheFirstErrors)
 {
-    QVector<ImportLineError> errors;
+    QVector<core::ImportLineError> errors;
     for (int i = 2; i < 20; ++i)
         errors.append({i, QStringLiteral("hata")});
-    const QStringList lines = importErrorsText(errors, 3).split(QLatin1Char('\r'));
+    const QStringList lines = core::importErrorsText(errors, 3).split(QLatin1Char('\r'));
     EXPECT_EQ(lines, (QStringList{"2. satır: hata", "3. satır: hata", "4. satır: hata",
                                   "... ve 15 hatalı satır daha"}));
 }

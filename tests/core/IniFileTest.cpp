@@ -9,7 +9,7 @@
 
 TEST(IniFile, WritesSectionsAndKeysInOrderInCodePage1254)
 {
-    IniFile ini;
+    core::IniFile ini;
     ini.writeString(QStringLiteral("Çek Listesi"), QStringLiteral("FormAdı"),
                     QStringLiteral("CekSecFrm"));
     ini.writeInteger(QStringLiteral("Çek Listesi"), QStringLiteral("BasTarih"), -1);
@@ -40,7 +40,7 @@ TEST(IniFile, ReadsAsTheProfileFunctionsDo)
                            "Key=1\n"
                            "[dekont listesi ( bor\xE7, alacak )]\n"
                            "FormAd\xFD=Shadowed\n");
-    const IniFile ini = IniFile::fromBytes(bytes);
+    const core::IniFile ini = core::IniFile::fromBytes(bytes);
     const QString dekont = QStringLiteral("Dekont Listesi ( Borç, Alacak )");
     EXPECT_EQ(ini.sections(), QStringList({dekont, QStringLiteral("Second"),
                                            QStringLiteral("dekont listesi ( borç, alacak )")}));
@@ -58,16 +58,16 @@ TEST(IniFile, SaveAndLoadRoundTripAndEraseSection)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Test.INI"));
-    IniFile missing;
+    core::IniFile missing;
     EXPECT_FALSE(missing.load(path));
     EXPECT_TRUE(missing.sections().isEmpty());
 
-    IniFile ini;
+    core::IniFile ini;
     ini.writeString(QStringLiteral("Üretim"), QStringLiteral("Şube"), QStringLiteral("İzmir"));
     ini.writeInteger(QStringLiteral("Other"), QStringLiteral("N"), 12);
     ASSERT_TRUE(ini.save(path));
 
-    IniFile loaded;
+    core::IniFile loaded;
     ASSERT_TRUE(loaded.load(path));
     EXPECT_EQ(loaded.toBytes(), ini.toBytes());
     EXPECT_EQ(loaded.readString(QStringLiteral("üretim"), QStringLiteral("şube"), QString()),
@@ -79,7 +79,7 @@ TEST(IniFile, SaveAndLoadRoundTripAndEraseSection)
 
 TEST(IniFile, TheFirstOfTwoSectionsOrKeysOfOneNameIsReadAndWritten)
 {
-    IniFile ini = IniFile::fromBytes("[A]\nk=1\nK=2\n[a]\nk=3\nx=4\n[B]\nk=5\n");
+    core::IniFile ini = core::IniFile::fromBytes("[A]\nk=1\nK=2\n[a]\nk=3\nx=4\n[B]\nk=5\n");
     EXPECT_EQ(ini.readString(QStringLiteral("a"), QStringLiteral("K"), QString()),
               QStringLiteral("1"));
     // The shadowed section's own keys are not reached through the first one.
@@ -101,18 +101,18 @@ TEST(IniFile, TheFirstOfTwoSectionsOrKeysOfOneNameIsReadAndWritten)
 TEST(IniFile, VerbatimValuesKeepSpacesAndQuotesAndAByteOrderMarkMeansUtf8)
 {
     const QByteArray bytes = "\xEF\xBB\xBF[S]\r\nSifre= \"a=b\" \r\nAd=  \xC5\x9Eule \n";
-    const IniFile verbatim = IniFile::fromBytes(bytes, IniFile::Values::Verbatim);
+    const core::IniFile verbatim = core::IniFile::fromBytes(bytes, core::IniFile::Values::Verbatim);
     EXPECT_TRUE(verbatim.isUtf8());
     EXPECT_EQ(verbatim.readString(QStringLiteral("S"), QStringLiteral("Sifre"), QString()),
               QStringLiteral(" \"a=b\" "));
     EXPECT_EQ(verbatim.readString(QStringLiteral("S"), QStringLiteral("Ad"), QString()),
               QStringLiteral("  Şule "));
-    const IniFile profile = IniFile::fromBytes(bytes);
+    const core::IniFile profile = core::IniFile::fromBytes(bytes);
     EXPECT_EQ(profile.readString(QStringLiteral("S"), QStringLiteral("Sifre"), QString()),
               QStringLiteral("a=b"));
     // Written back the way it was read.
     EXPECT_TRUE(verbatim.toBytes().startsWith("\xEF\xBB\xBF[S]\r\n"));
-    EXPECT_EQ(IniFile::fromBytes(verbatim.toBytes(), IniFile::Values::Verbatim)
+    EXPECT_EQ(core::IniFile::fromBytes(verbatim.toBytes(), core::IniFile::Values::Verbatim)
                   .readString(QStringLiteral("S"), QStringLiteral("Ad"), QString()),
               QStringLiteral("  Şule "));
 }
@@ -122,12 +122,12 @@ TEST(IniFile, FailedSaveLeavesTheOldFileAsItWas)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("X.INI"));
-    IniFile small;
+    core::IniFile small;
     small.writeString(QStringLiteral("A"), QStringLiteral("K"), QStringLiteral("1"));
     ASSERT_TRUE(small.save(path));
     const QByteArray old = small.toBytes();
 
-    IniFile large;
+    core::IniFile large;
     for (int i = 0; i < 50; ++i)
         large.writeInteger(QStringLiteral("Bölüm %1").arg(i), QStringLiteral("Değer"), i);
     for (const bool ownerOnly : {false, true}) {

@@ -17,9 +17,9 @@ TEST(Installation, LaysOutTheProgramFolderAndKeepsItsSettings)
 {
     QTemporaryDir dir;
     const QString program = dir.filePath(QStringLiteral("Ravo"));
-    const LinkCfgRecord first =
-        Installation::localLink(dir.filePath(QStringLiteral("VERI")), QStringLiteral("2011"));
-    Installation::layOutProgramFolder(builtProgramDir(), program, first);
+    const core::LinkCfgRecord first =
+        core::Installation::localLink(dir.filePath(QStringLiteral("VERI")), QStringLiteral("2011"));
+    core::Installation::layOutProgramFolder(builtProgramDir(), program, first);
 
     for (const char* file :
          {"CFG/SABLON.GDB", "CFG/SABSYS.GDB", "CFG/LINK.CFG", "firebird/firebird.conf",
@@ -30,11 +30,11 @@ TEST(Installation, LaysOutTheProgramFolderAndKeepsItsSettings)
     QFile conf(QDir(program).filePath(QStringLiteral("firebird/firebird.conf")));
     ASSERT_TRUE(conf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(conf.readAll().contains("\nServerMode = SuperClassic\n"));
-    for (const QString& name : Installation::programNames())
+    for (const QString& name : core::Installation::programNames())
         EXPECT_EQ(QFile::exists(QDir(program).filePath(name)),
                   QFile::exists(QDir(builtProgramDir()).filePath(name)))
             << name.toStdString();
-    LinkCfgRecord stored;
+    core::LinkCfgRecord stored;
     QString error;
     ASSERT_EQ(
         linkcfg::readFile(QDir(program).filePath(QStringLiteral("CFG/LINK.CFG")), stored, error),
@@ -45,9 +45,9 @@ TEST(Installation, LaysOutTheProgramFolderAndKeepsItsSettings)
     EXPECT_EQ(stored.Period, QStringLiteral("2011"));
 
     // Laying out again (a newer build) keeps the settings the user made.
-    Installation::layOutProgramFolder(
+    core::Installation::layOutProgramFolder(
         builtProgramDir(), program,
-        Installation::localLink(QStringLiteral("/baska"), QStringLiteral("2012")));
+        core::Installation::localLink(QStringLiteral("/baska"), QStringLiteral("2012")));
     ASSERT_EQ(
         linkcfg::readFile(QDir(program).filePath(QStringLiteral("CFG/LINK.CFG")), stored, error),
         linkcfg::ReadStatus::Ok);
@@ -63,14 +63,14 @@ TEST(Installation, TheDataFolderHoldsAdminWithAHashedPasswordAndTheDemoCompany)
                           .filePath(QStringLiteral("DATA/QK%1/2011.GDB").arg(demo.companyRefNo))));
 
     DirectDatabase sys(demo.systemDatabase);
-    const auto users = Query::rows(sys.tr, QStringLiteral("select * from PRGUSER"));
+    const auto users = db::Query::rows(sys.tr, QStringLiteral("select * from PRGUSER"));
     ASSERT_EQ(users.size(), 1);
     EXPECT_EQ(users[0].value(QStringLiteral("KADI")).toString(), QStringLiteral("ADMIN"));
     const QString ps = users[0].value(QStringLiteral("PS")).toString();
     EXPECT_TRUE(PasswordHash::isHash(ps));
     EXPECT_EQ(PasswordHash::verify(ps, QStringLiteral("GİZLİ-ŞİFRE")), PasswordHash::Match::Yes);
 
-    const auto periods = Query::rows(sys.tr, QStringLiteral("select * from FRMDONEM"));
+    const auto periods = db::Query::rows(sys.tr, QStringLiteral("select * from FRMDONEM"));
     ASSERT_EQ(periods.size(), 1);
     EXPECT_EQ(periods[0].value(QStringLiteral("FRMREFNO")).toInt(), demo.companyRefNo);
     EXPECT_EQ(periods[0].value(QStringLiteral("UNVAN")).toString(), QStringLiteral("ÖRNEK FİRMA"));
@@ -78,15 +78,15 @@ TEST(Installation, TheDataFolderHoldsAdminWithAHashedPasswordAndTheDemoCompany)
     EXPECT_EQ(periods[0].value(QStringLiteral("DONEM")).toString(), QStringLiteral("2011"));
 
     DirectDatabase company(demo.companyDatabase);
-    EXPECT_NO_THROW(Query::rows(company.tr, QStringLiteral("select * from AYARLAR")));
+    EXPECT_NO_THROW(db::Query::rows(company.tr, QStringLiteral("select * from AYARLAR")));
 }
 
 namespace {
 
-QStringList column(Transaction& tr, const QString& sql)
+QStringList column(db::Transaction& tr, const QString& sql)
 {
     QStringList values;
-    for (const QVariantMap& row : Query::rows(tr, sql))
+    for (const QVariantMap& row : db::Query::rows(tr, sql))
         values << row.first().toString();
     return values;
 }
@@ -123,12 +123,12 @@ TEST(Installation, TheDemoCompanyHasTheFirstCardsReferenceRowsAndTheTemplateStay
     // clerk's next row does not collide with them.
     EXPECT_EQ(column(company.tr, QStringLiteral("select VERGIADI from KDVORAN order by REFNO")),
               (QStringList{"20% KDV", "10% KDV", "1% KDV", "0% KDV"}));
-    EXPECT_EQ(nextKey(company.tr, QStringLiteral("STKBIRIM")), 6);
-    EXPECT_EQ(nextKey(company.tr, QStringLiteral("DOVIZTIP")), 4);
+    EXPECT_EQ(db::nextKey(company.tr, QStringLiteral("STKBIRIM")), 6);
+    EXPECT_EQ(db::nextKey(company.tr, QStringLiteral("DOVIZTIP")), 4);
     // The warehouse is the documents' default, so the first invoice has one chosen.
     EXPECT_EQ(column(company.tr, QStringLiteral("select DEFDEPO from AYARLAR")),
               (QStringList{"1"}));
-    EXPECT_EQ(nextKey(company.tr, QStringLiteral("DEPO")), 2);
+    EXPECT_EQ(db::nextKey(company.tr, QStringLiteral("DEPO")), 2);
 }
 
 TEST(Installation, SetUpToolRefusesABadFirstPasswordBeforeLayingOutAnything)
@@ -169,11 +169,11 @@ TEST(Installation, SetUpToolRefusesABadFirstPasswordBeforeLayingOutAnything)
 
 TEST(Installation, FirstPasswordProblemSaysWhy)
 {
-    EXPECT_TRUE(Installation::firstPasswordProblem(QStringLiteral("gizli-şifre")).isEmpty());
-    EXPECT_TRUE(Installation::firstPasswordProblem(QString(15, QLatin1Char('i'))).isEmpty());
-    EXPECT_EQ(Installation::firstPasswordProblem(QString()),
+    EXPECT_TRUE(core::Installation::firstPasswordProblem(QStringLiteral("gizli-şifre")).isEmpty());
+    EXPECT_TRUE(core::Installation::firstPasswordProblem(QString(15, QLatin1Char('i'))).isEmpty());
+    EXPECT_EQ(core::Installation::firstPasswordProblem(QString()),
               QStringLiteral("Yönetici şifresi boş olamaz"));
-    EXPECT_EQ(Installation::firstPasswordProblem(QString(16, QLatin1Char('i'))),
+    EXPECT_EQ(core::Installation::firstPasswordProblem(QString(16, QLatin1Char('i'))),
               QStringLiteral("Yönetici şifresi en çok 15 karakter olabilir (verilen şifre 16 "
                              "karakter)"));
 }
@@ -182,15 +182,15 @@ TEST(Installation, RefusesAnExistingDataFolderAndBadPasswordsWithoutLeavingFiles
 {
     TestInstallation inst;
     const QString templates = QDir(inst.programDir()).filePath(QStringLiteral("CFG"));
-    EXPECT_THROW(Installation::createDataFolder(templates, inst.dataDir(), QStringLiteral("X"),
-                                                QStringLiteral("2011")),
+    EXPECT_THROW(core::Installation::createDataFolder(templates, inst.dataDir(),
+                                                      QStringLiteral("X"), QStringLiteral("2011")),
                  std::runtime_error);
 
     for (const QString& password : {QString(), QString(16, QLatin1Char('A'))}) {
         const QString folder = QDir(inst.root()).filePath(QStringLiteral("BOS"));
-        EXPECT_THROW(
-            Installation::createDataFolder(templates, folder, password, QStringLiteral("2011")),
-            std::runtime_error);
+        EXPECT_THROW(core::Installation::createDataFolder(templates, folder, password,
+                                                          QStringLiteral("2011")),
+                     std::runtime_error);
         EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("CFG/RAVOSYS.GDB"))));
     }
 }
@@ -201,13 +201,13 @@ TEST(Installation, TheDemoCompanyHasADefaultSeriesForEveryNumberedDocumentKind)
 {
     TestInstallation inst;
     const auto& demo = inst.demo();
-    Installation::giveDemoSeries(demo.systemDatabase, demo.companyRefNo);
-    Installation::giveDemoSeries(demo.systemDatabase, demo.companyRefNo);
+    core::Installation::giveDemoSeries(demo.systemDatabase, demo.companyRefNo);
+    core::Installation::giveDemoSeries(demo.systemDatabase, demo.companyRefNo);
     DirectDatabase sys(demo.systemDatabase);
-    DocumentSeries series;
+    core::DocumentSeries series;
     series.open(sys.tr, demo.companyRefNo, 0);
-    EXPECT_EQ(series.rows().size(), seriesKindTexts().size());
-    for (const QString& kind : seriesKindTexts())
-        EXPECT_EQ(series.defaultSeries(kind), QString::fromLatin1(Installation::DemoSeries))
+    EXPECT_EQ(series.rows().size(), core::seriesKindTexts().size());
+    for (const QString& kind : core::seriesKindTexts())
+        EXPECT_EQ(series.defaultSeries(kind), QString::fromLatin1(core::Installation::DemoSeries))
             << kind.toStdString();
 }

@@ -12,9 +12,9 @@
 
 namespace {
 
-LinkCfgRecord sample()
+core::LinkCfgRecord sample()
 {
-    LinkCfgRecord r;
+    core::LinkCfgRecord r;
     r.ConnType = 'A';
     r.ServerName = QStringLiteral("SUNUCU");
     r.Protocol = 0;
@@ -62,7 +62,7 @@ TEST(LinkCfgRecordBytes, EachFieldSitsAtItsOffset)
     EXPECT_EQ(static_cast<unsigned char>(bytes[33 + 1 + 6]), 0xDDu); // "İ" in code page 1254
     EXPECT_EQ(bytes.mid(551, 10), QByteArray(10, '\0'));
 
-    LinkCfgRecord back;
+    core::LinkCfgRecord back;
     ASSERT_TRUE(linkcfg::decode(bytes, back));
     EXPECT_EQ(back, sample());
 }
@@ -72,7 +72,7 @@ TEST(LinkCfgRecordBytes, ALengthBeyondItsFieldIsCut)
     QByteArray bytes = linkcfg::encode(sample());
     bytes[1] = static_cast<char>(200);   // server name: 30 characters at most
     bytes[561] = static_cast<char>(255); // period: 4 at most
-    LinkCfgRecord r;
+    core::LinkCfgRecord r;
     ASSERT_TRUE(linkcfg::decode(bytes, r));
     EXPECT_EQ(r.ServerName.size(), 30);
     EXPECT_TRUE(r.ServerName.startsWith(QStringLiteral("SUNUCU")));
@@ -81,7 +81,7 @@ TEST(LinkCfgRecordBytes, ALengthBeyondItsFieldIsCut)
 
 TEST(LinkCfgRecordBytes, FewerThan566BytesIsNoRecord)
 {
-    LinkCfgRecord r;
+    core::LinkCfgRecord r;
     EXPECT_FALSE(linkcfg::decode(linkcfg::encode(sample()).left(565), r));
 }
 
@@ -90,14 +90,14 @@ class LinkCfgFile : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
+        core::resetSession();
         QDir(dir.path()).mkdir(QStringLiteral("CFG"));
-        setProgramFolder(dir.path());
+        core::setProgramFolder(dir.path());
     }
     void TearDown() override
     {
-        setProgramFolder(QString());
-        resetSession();
+        core::setProgramFolder(QString());
+        core::resetSession();
     }
     QString path() const { return dir.filePath(QStringLiteral("CFG/LINK.CFG")); }
     void writeBytes(const QByteArray& bytes)
@@ -119,20 +119,20 @@ protected:
 TEST_F(LinkCfgFile, ReadFillsLinkCfgSilently)
 {
     writeBytes(linkcfg::encode(sample()));
-    ReadLinkCfg();
-    EXPECT_EQ(session().LinkCfg, sample());
+    core::ReadLinkCfg();
+    EXPECT_EQ(core::session().LinkCfg, sample());
     EXPECT_TRUE(box.calls().isEmpty());
 }
 
 TEST_F(LinkCfgFile, ShortFileGivesTheFreshRecordAndIsNotTruncated)
 {
     writeBytes(linkcfg::encode(sample()).left(100));
-    session().LinkCfg = sample();
-    box.answer(mrYes);
-    ReadLinkCfg();
+    core::session().LinkCfg = sample();
+    box.answer(core::mrYes);
+    core::ReadLinkCfg();
 
-    EXPECT_TRUE(session().LinkCfg.isFresh());
-    EXPECT_EQ(session().LinkCfg.ConnType, 'Y');
+    EXPECT_TRUE(core::session().LinkCfg.isFresh());
+    EXPECT_EQ(core::session().LinkCfg.ConnType, 'Y');
     ASSERT_EQ(box.calls().size(), 2);
     EXPECT_TRUE(box.texts()[0].startsWith(QStringLiteral("Hata :")));
     EXPECT_EQ(box.captions()[0], QStringLiteral("Dikkat"));
@@ -143,10 +143,10 @@ TEST_F(LinkCfgFile, ShortFileGivesTheFreshRecordAndIsNotTruncated)
 
 TEST_F(LinkCfgFile, MissingFileIsCreatedEmptyOnYes)
 {
-    box.answer(mrYes);
-    ReadLinkCfg();
+    box.answer(core::mrYes);
+    core::ReadLinkCfg();
 
-    EXPECT_TRUE(session().LinkCfg.isFresh());
+    EXPECT_TRUE(core::session().LinkCfg.isFresh());
     ASSERT_TRUE(QFile::exists(path()));
     EXPECT_EQ(QFileInfo(path()).size(), 0);
     ASSERT_EQ(box.calls().size(), 3);
@@ -156,8 +156,8 @@ TEST_F(LinkCfgFile, MissingFileIsCreatedEmptyOnYes)
 
 TEST_F(LinkCfgFile, MissingFileStaysMissingOnNo)
 {
-    box.answer(mrNo);
-    ReadLinkCfg();
+    box.answer(core::mrNo);
+    core::ReadLinkCfg();
     EXPECT_FALSE(QFile::exists(path()));
     EXPECT_EQ(box.calls().size(), 2);
 }
@@ -165,36 +165,36 @@ TEST_F(LinkCfgFile, MissingFileStaysMissingOnNo)
 TEST_F(LinkCfgFile, AFileThatCannotBeOpenedIsLeftAlone)
 {
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("CFG/LINK.CFG")));
-    box.answer(mrYes);
-    ReadLinkCfg();
-    EXPECT_TRUE(session().LinkCfg.isFresh());
+    box.answer(core::mrYes);
+    core::ReadLinkCfg();
+    EXPECT_TRUE(core::session().LinkCfg.isFresh());
     EXPECT_TRUE(QFileInfo(path()).isDir());
     EXPECT_EQ(box.calls().size(), 2);
 }
 
 TEST_F(LinkCfgFile, SaveCutsTheTextsToTheirFields)
 {
-    LinkCfgRecord values = sample();
+    core::LinkCfgRecord values = sample();
     values.ServerName = QString(35, QLatin1Char('S'));
     values.DefaultUser = QStringLiteral("KULLANICIADIUZUN20");
     values.Period = QStringLiteral("20111");
-    ASSERT_TRUE(SaveLinkCfg(values));
+    ASSERT_TRUE(core::SaveLinkCfg(values));
 
     EXPECT_EQ(fileBytes().size(), 566);
-    LinkCfgRecord stored;
+    core::LinkCfgRecord stored;
     ASSERT_TRUE(linkcfg::decode(fileBytes(), stored));
     EXPECT_EQ(stored.ServerName, QString(30, QLatin1Char('S')));
     EXPECT_EQ(stored.DefaultUser, QStringLiteral("KULLANICIADIUZU"));
     EXPECT_EQ(stored.Period, QStringLiteral("2011"));
-    EXPECT_EQ(session().LinkCfg, stored);
+    EXPECT_EQ(core::session().LinkCfg, stored);
     EXPECT_TRUE(box.calls().isEmpty());
 }
 
 TEST_F(LinkCfgFile, SaveReplacesOnlyTheFirstRecord)
 {
     const QByteArray tail("sonraki kayıt");
-    writeBytes(linkcfg::encode(LinkCfgRecord()) + tail);
-    ASSERT_TRUE(SaveLinkCfg(sample()));
+    writeBytes(linkcfg::encode(core::LinkCfgRecord()) + tail);
+    ASSERT_TRUE(core::SaveLinkCfg(sample()));
     const QByteArray bytes = fileBytes();
     EXPECT_EQ(bytes.left(566), linkcfg::encode(sample()));
     EXPECT_EQ(bytes.mid(566), tail);
@@ -204,9 +204,9 @@ TEST_F(LinkCfgFile, SaveReplacesOnlyTheFirstRecord)
 TEST_F(LinkCfgFile, AFailedSaveIsReportedAndChangesNothing)
 {
     ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("CFG"))).removeRecursively());
-    const LinkCfgRecord before = session().LinkCfg;
-    EXPECT_FALSE(SaveLinkCfg(sample()));
-    EXPECT_EQ(session().LinkCfg, before);
+    const core::LinkCfgRecord before = core::session().LinkCfg;
+    EXPECT_FALSE(core::SaveLinkCfg(sample()));
+    EXPECT_EQ(core::session().LinkCfg, before);
     ASSERT_EQ(box.calls().size(), 1);
     EXPECT_TRUE(box.texts()[0].startsWith(QStringLiteral("Hata :")));
     EXPECT_EQ(box.captions()[0], QStringLiteral("Dikkat"));
@@ -214,7 +214,7 @@ TEST_F(LinkCfgFile, AFailedSaveIsReportedAndChangesNothing)
 
 TEST_F(LinkCfgFile, AWriteCutShortKeepsTheOldRecord)
 {
-    LinkCfgRecord old = sample();
+    core::LinkCfgRecord old = sample();
     old.ServerName = QStringLiteral("ESKİ");
     QString error;
     ASSERT_TRUE(linkcfg::writeFile(path(), old, error));

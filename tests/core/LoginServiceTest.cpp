@@ -52,9 +52,9 @@ public:
 class Login : public ::testing::Test
 {
 protected:
-    void SetUp() override { ReadLinkCfg(); }
+    void SetUp() override { core::ReadLinkCfg(); }
 
-    LoginService::Result logIn(const QString& user, const QString& password, int company = -1)
+    core::LoginService::Result logIn(const QString& user, const QString& password, int company = -1)
     {
         QString u = user;
         QString p = password;
@@ -70,7 +70,7 @@ protected:
     TestInstallation inst;
     ScriptedMessageBox box;
     SystemRows sys{inst, inst.demo().systemDatabase};
-    LoginService login{session()};
+    core::LoginService login{core::session()};
 };
 
 TEST_F(Login, StartListsCompaniesInTurkishOrderAndOffersTheDefaultUser)
@@ -84,20 +84,20 @@ TEST_F(Login, StartListsCompaniesInTurkishOrderAndOffersTheDefaultUser)
         names << c.Name;
     EXPECT_EQ(names, (QStringList{QStringLiteral("CEVİZ LTD."), QStringLiteral("ÇINAR LTD."),
                                   QStringLiteral("ÖRNEK FİRMA"), QStringLiteral("ZEYTİN A.Ş.")}));
-    EXPECT_EQ(session().LinkCfg.DefaultUser, QStringLiteral("ADMIN"));
+    EXPECT_EQ(core::session().LinkCfg.DefaultUser, QStringLiteral("ADMIN"));
     EXPECT_TRUE(box.calls().isEmpty());
 }
 
 TEST_F(Login, AFirstRunOpensTheSettingsDialogBeforeConnecting)
 {
-    const LinkCfgRecord good = session().LinkCfg;
+    const core::LinkCfgRecord good = core::session().LinkCfg;
     QFile::remove(linkcfg::filePath());
     int dialogs = 0;
     login.editConnection = [&] {
         ++dialogs;
-        SaveLinkCfg(good);
+        core::SaveLinkCfg(good);
     };
-    box.answer(mrNo); // do not create the missing file
+    box.answer(core::mrNo); // do not create the missing file
     ASSERT_TRUE(login.start());
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(login.companies().size(), 1);
@@ -105,19 +105,19 @@ TEST_F(Login, AFirstRunOpensTheSettingsDialogBeforeConnecting)
 
 TEST_F(Login, UnreachableSystemDatabaseAsksOnceAndRetriesAfterTheDialog)
 {
-    const LinkCfgRecord good = session().LinkCfg;
-    LinkCfgRecord bad = good;
+    const core::LinkCfgRecord good = core::session().LinkCfg;
+    core::LinkCfgRecord bad = good;
     bad.DataFolder = inst.root() + QStringLiteral("/YOK");
-    ASSERT_TRUE(SaveLinkCfg(bad));
+    ASSERT_TRUE(core::SaveLinkCfg(bad));
 
     // No: the program ends.
-    box.answer(mrNo);
+    box.answer(core::mrNo);
     EXPECT_FALSE(login.start());
     EXPECT_EQ(box.texts(), QStringList{kNoConnection});
 
     // Yes, and the dialog still leaves it wrong: the final message and the end.
     box.clear();
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     login.editConnection = [] {};
     EXPECT_FALSE(login.start());
     ASSERT_EQ(box.calls().size(), 2);
@@ -127,17 +127,17 @@ TEST_F(Login, UnreachableSystemDatabaseAsksOnceAndRetriesAfterTheDialog)
 
     // Yes, and the dialog puts it right.
     box.clear();
-    box.answer(mrYes);
-    login.editConnection = [&] { SaveLinkCfg(good); };
+    box.answer(core::mrYes);
+    login.editConnection = [&] { core::SaveLinkCfg(good); };
     EXPECT_TRUE(login.start());
     EXPECT_TRUE(login.sysDb().isConnected());
 }
 
 TEST_F(Login, ADatabasePasswordOthersCanReadIsRefusedWithTheWayToFixIt)
 {
-    ASSERT_TRUE(
-        writeDbCredentials(inst.programDir(), {QStringLiteral("SYSDBA"), QStringLiteral("x")}));
-    const QString path = dbCredentialsPath(inst.programDir());
+    ASSERT_TRUE(core::writeDbCredentials(inst.programDir(),
+                                         {QStringLiteral("SYSDBA"), QStringLiteral("x")}));
+    const QString path = core::dbCredentialsPath(inst.programDir());
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     EXPECT_FALSE(login.start());
     ASSERT_EQ(box.calls().size(), 1); // no offer of the connection dialog
@@ -168,10 +168,10 @@ TEST_F(Login, AdminNeedsNoCompanyRightAndRecordsTheSession)
     login.sessionIdSource = [] { return 424242; };
     // Typed in lower case, "admin" would be "ADMİN" in Turkish upper case.
     EXPECT_EQ(logIn(QStringLiteral("ADMIN"), TestInstallation::adminPassword()),
-              LoginService::Result::LoggedIn);
+              core::LoginService::Result::LoggedIn);
     EXPECT_TRUE(box.calls().isEmpty());
 
-    const Session& s = session();
+    const core::Session& s = core::session();
     EXPECT_EQ(s.UserName, QStringLiteral("ADMIN"));
     EXPECT_EQ(s.UserRefNo, inst.demo().adminRefNo);
     EXPECT_EQ(s.FirmRefNo, inst.demo().companyRefNo);
@@ -195,10 +195,10 @@ TEST_F(Login, NameAndPasswordAreMatchedInTurkishUpperCase)
     ASSERT_TRUE(started());
     QString user = QStringLiteral("şirin ışık");
     QString password = QStringLiteral("çiçek");
-    EXPECT_EQ(login.logIn(company, user, password), LoginService::Result::LoggedIn);
+    EXPECT_EQ(login.logIn(company, user, password), core::LoginService::Result::LoggedIn);
     EXPECT_EQ(user, QStringLiteral("ŞİRİN IŞIK"));
     EXPECT_EQ(password, QStringLiteral("ÇİÇEK"));
-    EXPECT_EQ(session().UserName, QStringLiteral("ŞİRİN IŞIK"));
+    EXPECT_EQ(core::session().UserName, QStringLiteral("ŞİRİN IŞIK"));
 }
 
 TEST_F(Login, NoChosenCompanyDoesNothing)
@@ -206,7 +206,7 @@ TEST_F(Login, NoChosenCompanyDoesNothing)
     ASSERT_TRUE(started());
     QString user = QStringLiteral("admin");
     QString password = QStringLiteral("yanlış");
-    EXPECT_EQ(login.logIn(0, user, password), LoginService::Result::Ignored);
+    EXPECT_EQ(login.logIn(0, user, password), core::LoginService::Result::Ignored);
     EXPECT_EQ(user, QStringLiteral("admin"));
     EXPECT_TRUE(box.calls().isEmpty());
     EXPECT_EQ(login.failedAttempts(), 0);
@@ -216,11 +216,11 @@ TEST_F(Login, TwoFailuresThenTheRightPasswordLogsIn)
 {
     ASSERT_TRUE(started());
     EXPECT_EQ(logIn(QStringLiteral("ADMIN"), QStringLiteral("yanlış")),
-              LoginService::Result::WrongCredentials);
+              core::LoginService::Result::WrongCredentials);
     EXPECT_EQ(logIn(QStringLiteral("KİMSE"), TestInstallation::adminPassword()),
-              LoginService::Result::WrongCredentials);
+              core::LoginService::Result::WrongCredentials);
     EXPECT_EQ(logIn(QStringLiteral("ADMIN"), TestInstallation::adminPassword()),
-              LoginService::Result::LoggedIn);
+              core::LoginService::Result::LoggedIn);
     EXPECT_EQ(box.texts(), (QStringList{kWrong, kWrong}));
     EXPECT_EQ(box.captions(), (QStringList{QStringLiteral("Hata"), QStringLiteral("Hata")}));
 }
@@ -229,11 +229,11 @@ TEST_F(Login, TheThirdFailureEndsTheProgram)
 {
     ASSERT_TRUE(started());
     EXPECT_EQ(logIn(QStringLiteral("ADMIN"), QStringLiteral("1")),
-              LoginService::Result::WrongCredentials);
+              core::LoginService::Result::WrongCredentials);
     EXPECT_EQ(logIn(QStringLiteral("ADMIN"), QStringLiteral("2")),
-              LoginService::Result::WrongCredentials);
+              core::LoginService::Result::WrongCredentials);
     EXPECT_EQ(logIn(QStringLiteral("ADMIN"), QStringLiteral("3")),
-              LoginService::Result::EndProgram);
+              core::LoginService::Result::EndProgram);
     EXPECT_EQ(box.texts(), (QStringList{kWrong, kWrong, kNoAuthority}));
     EXPECT_EQ(box.captions().last(), QStringLiteral("Dikkat"));
     EXPECT_TRUE(sys.rows("select * from PRGSTATUS").isEmpty());
@@ -251,19 +251,19 @@ TEST_F(Login, OtherUsersNeedTheRightForExactlyThatCompanyAndPeriod)
     {
         int rightCompany;
         QString rightPeriod;
-        LoginService::Result expected;
+        core::LoginService::Result expected;
     } steps[] = {
-        {0, {}, LoginService::Result::NoCompanyRight}, // no row at all
-        {other, TestInstallation::period(), LoginService::Result::NoCompanyRight},
-        {company, QStringLiteral("2010"), LoginService::Result::NoCompanyRight},
-        {company, TestInstallation::period(), LoginService::Result::LoggedIn},
+        {0, {}, core::LoginService::Result::NoCompanyRight}, // no row at all
+        {other, TestInstallation::period(), core::LoginService::Result::NoCompanyRight},
+        {company, QStringLiteral("2010"), core::LoginService::Result::NoCompanyRight},
+        {company, TestInstallation::period(), core::LoginService::Result::LoggedIn},
     };
     for (const auto& step : steps) {
         if (step.rightCompany)
             sys.companyRight(QStringLiteral("VELİ"), step.rightCompany, step.rightPeriod);
         box.clear();
         EXPECT_EQ(logIn(QStringLiteral("veli"), QStringLiteral("parola"), company), step.expected);
-        if (step.expected == LoginService::Result::NoCompanyRight) {
+        if (step.expected == core::LoginService::Result::NoCompanyRight) {
             EXPECT_EQ(box.texts(), QStringList{kNoRight});
             EXPECT_EQ(box.captions(), QStringList{QStringLiteral("Dikkat")});
         }
@@ -274,17 +274,17 @@ TEST_F(Login, OtherUsersNeedTheRightForExactlyThatCompanyAndPeriod)
 TEST_F(Login, RightsFillTheSlotsInArrivalOrderAndTheRestStayEmpty)
 {
     ASSERT_TRUE(started());
-    session().RightsList.fill(77); // left over from nothing: every slot is set by the login
+    core::session().RightsList.fill(77); // left over from nothing: every slot is set by the login
     ASSERT_EQ(logIn(QStringLiteral("ADMIN"), TestInstallation::adminPassword()),
-              LoginService::Result::LoggedIn);
-    for (int slot : session().RightsList)
+              core::LoginService::Result::LoggedIn);
+    for (int slot : core::session().RightsList)
         EXPECT_EQ(slot, -1);
 
     for (int n : {11, 21, 3})
         sys.right(QStringLiteral("ADMIN"), n);
     ASSERT_EQ(logIn(QStringLiteral("ADMIN"), TestInstallation::adminPassword()),
-              LoginService::Result::LoggedIn);
-    const auto& list = session().RightsList;
+              core::LoginService::Result::LoggedIn);
+    const auto& list = core::session().RightsList;
     EXPECT_EQ((QSet<int>{list[0], list[1], list[2]}), (QSet<int>{11, 21, 3}));
     EXPECT_EQ(list[3], -1);
     EXPECT_EQ(list[98], -1);
@@ -296,9 +296,9 @@ TEST_F(Login, MoreThan99RightsFillAll99Slots)
         sys.right(QStringLiteral("ADMIN"), n);
     ASSERT_TRUE(started());
     ASSERT_EQ(logIn(QStringLiteral("ADMIN"), TestInstallation::adminPassword()),
-              LoginService::Result::LoggedIn);
+              core::LoginService::Result::LoggedIn);
     QSet<int> seen;
-    for (int slot : session().RightsList) {
+    for (int slot : core::session().RightsList) {
         EXPECT_GE(slot, 100);
         seen.insert(slot);
     }
@@ -308,18 +308,18 @@ TEST_F(Login, MoreThan99RightsFillAll99Slots)
 TEST_F(Login, RestrictionsComeFromTheFirstRowAndDefaultToZero)
 {
     ASSERT_TRUE(started());
-    session().DeleteRestricted = 1;
-    session().EditRestricted = 1;
+    core::session().DeleteRestricted = 1;
+    core::session().EditRestricted = 1;
     ASSERT_EQ(logIn(QStringLiteral("ADMIN"), TestInstallation::adminPassword()),
-              LoginService::Result::LoggedIn);
-    EXPECT_EQ(session().DeleteRestricted, 0);
-    EXPECT_EQ(session().EditRestricted, 0);
+              core::LoginService::Result::LoggedIn);
+    EXPECT_EQ(core::session().DeleteRestricted, 0);
+    EXPECT_EQ(core::session().EditRestricted, 0);
 
     sys.restriction(inst.demo().adminRefNo, 1, QVariant()); // a null reads as 0
     ASSERT_EQ(logIn(QStringLiteral("ADMIN"), TestInstallation::adminPassword()),
-              LoginService::Result::LoggedIn);
-    EXPECT_EQ(session().DeleteRestricted, 1);
-    EXPECT_EQ(session().EditRestricted, 0);
+              core::LoginService::Result::LoggedIn);
+    EXPECT_EQ(core::session().DeleteRestricted, 1);
+    EXPECT_EQ(core::session().EditRestricted, 0);
 }
 
 TEST_F(Login, ASessionIdInUseIsDrawnAgain)
@@ -329,30 +329,30 @@ TEST_F(Login, ASessionIdInUseIsDrawnAgain)
     QList<int> draws{5, 5, 7};
     login.sessionIdSource = [&] { return draws.takeFirst(); };
     ASSERT_EQ(logIn(QStringLiteral("ADMIN"), TestInstallation::adminPassword()),
-              LoginService::Result::LoggedIn);
-    EXPECT_EQ(session().SessionId, 7);
+              core::LoginService::Result::LoggedIn);
+    EXPECT_EQ(core::session().SessionId, 7);
     EXPECT_TRUE(draws.isEmpty());
     EXPECT_EQ(sys.rows("select * from PRGSTATUS").size(), 2);
 }
 
 TEST_F(Login, AMissingPeriodKeepsTheWindowOpenUntilTheSettingsNameAnExistingOne)
 {
-    LinkCfgRecord cfg = session().LinkCfg;
+    core::LinkCfgRecord cfg = core::session().LinkCfg;
     cfg.Period = QStringLiteral("2099");
-    ASSERT_TRUE(SaveLinkCfg(cfg));
+    ASSERT_TRUE(core::SaveLinkCfg(cfg));
     ASSERT_TRUE(started());
     EXPECT_EQ(logIn(QStringLiteral("ADMIN"), TestInstallation::adminPassword()),
-              LoginService::Result::NoPeriod);
+              core::LoginService::Result::NoPeriod);
     EXPECT_EQ(box.texts(), QStringList{kNoPeriod});
     EXPECT_EQ(box.captions(), QStringList{QStringLiteral("Dikkat")});
     EXPECT_TRUE(sys.rows("select * from PRGSTATUS").isEmpty());
 
     // As the settings dialog (Ctrl+B) saves them: the same system database, another period.
     cfg.Period = TestInstallation::period();
-    ASSERT_TRUE(SaveLinkCfg(cfg));
+    ASSERT_TRUE(core::SaveLinkCfg(cfg));
     ASSERT_TRUE(login.settingsChanged());
     EXPECT_EQ(logIn(QStringLiteral("ADMIN"), TestInstallation::adminPassword()),
-              LoginService::Result::LoggedIn);
+              core::LoginService::Result::LoggedIn);
 }
 
 TEST_F(Login, SettingsNamingAnotherSystemDatabaseAreCheckedThere)
@@ -363,16 +363,16 @@ TEST_F(Login, SettingsNamingAnotherSystemDatabaseAreCheckedThere)
         other.run("update SIRKET set UNVAN = 'İKİNCİ FİRMA'");
     }
     ASSERT_TRUE(started());
-    LinkCfgRecord cfg = session().LinkCfg;
+    core::LinkCfgRecord cfg = core::session().LinkCfg;
     cfg.DataFolder = QDir(inst.root()).filePath(QStringLiteral("VERI2"));
-    ASSERT_TRUE(SaveLinkCfg(cfg));
+    ASSERT_TRUE(core::SaveLinkCfg(cfg));
     ASSERT_TRUE(login.settingsChanged());
     ASSERT_EQ(login.companies().size(), 1);
     EXPECT_EQ(login.companies()[0].Name, QStringLiteral("İKİNCİ FİRMA"));
 
     EXPECT_EQ(logIn(QStringLiteral("ADMIN"), TestInstallation::adminPassword(),
                     login.companies()[0].RefNo),
-              LoginService::Result::LoggedIn);
+              core::LoginService::Result::LoggedIn);
     SystemRows other(inst, second.systemDatabase);
     EXPECT_EQ(other.rows("select * from PRGSTATUS").size(), 1);
     EXPECT_TRUE(sys.rows("select * from PRGSTATUS").isEmpty());
@@ -385,16 +385,16 @@ TEST_F(Login, APlainLegacyPasswordLogsInOnceAndIsReplacedByItsHash)
     sys.companyRight(QStringLiteral("ESKİ"), company, TestInstallation::period());
     ASSERT_TRUE(started());
     EXPECT_EQ(logIn(QStringLiteral("eski"), QStringLiteral("yanlış")),
-              LoginService::Result::WrongCredentials);
+              core::LoginService::Result::WrongCredentials);
     EXPECT_EQ(logIn(QStringLiteral("eski"), QStringLiteral("şifre1")),
-              LoginService::Result::LoggedIn);
+              core::LoginService::Result::LoggedIn);
 
     const QString stored =
         sys.rows("select PS from PRGUSER where KADI = 'ESKİ'")[0].value("PS").toString();
     EXPECT_TRUE(PasswordHash::isHash(stored));
     EXPECT_EQ(PasswordHash::verify(stored, QStringLiteral("ŞİFRE1")), PasswordHash::Match::Yes);
     EXPECT_EQ(logIn(QStringLiteral("eski"), QStringLiteral("şifre1")),
-              LoginService::Result::LoggedIn);
+              core::LoginService::Result::LoggedIn);
     EXPECT_TRUE(
         sys.rows("select * from PRGUSER where PS not starting with '$argon2id$'").isEmpty());
 }
@@ -404,7 +404,8 @@ TEST_F(Login, AUserWithoutAStoredPasswordCannotLogIn)
     const int refNo = sys.user(QStringLiteral("BOŞ"), QString());
     sys.run("update PRGUSER set PS = null where REFNO = :R", {{"R", refNo}});
     ASSERT_TRUE(started());
-    EXPECT_EQ(logIn(QStringLiteral("boş"), QString()), LoginService::Result::WrongCredentials);
+    EXPECT_EQ(logIn(QStringLiteral("boş"), QString()),
+              core::LoginService::Result::WrongCredentials);
 }
 
 // Every form the stored password takes, through the login itself and through the session
@@ -420,15 +421,15 @@ TEST_F(Login, StoredPasswordFormsAgainstWhatIsTyped)
             sys.rows("select PS from PRGUSER where KADI = 'ADMIN'").value(0).value("PS");
         ASSERT_EQ(before.isNull(), c.stored == StoredForm::Null);
 
-        LoginService fresh(session());
+        core::LoginService fresh(core::session());
         ASSERT_TRUE(fresh.start());
         EXPECT_EQ(SessionList::isAdminPassword(fresh.sysTr(), QString::fromUtf8(c.typed)),
                   c.accepted);
         QString user = QStringLiteral("ADMIN");
         QString typed = QString::fromUtf8(c.typed);
         EXPECT_EQ(fresh.logIn(inst.demo().companyRefNo, user, typed),
-                  c.accepted ? LoginService::Result::LoggedIn
-                             : LoginService::Result::WrongCredentials);
+                  c.accepted ? core::LoginService::Result::LoggedIn
+                             : core::LoginService::Result::WrongCredentials);
 
         const QVariant after =
             sys.rows("select PS from PRGUSER where KADI = 'ADMIN'").value(0).value("PS");
@@ -448,7 +449,7 @@ protected:
     void TearDown() override { QDir::setCurrent(previous); }
     void writeParams()
     {
-        IniFile ini;
+        core::IniFile ini;
         ini.writeString(QStringLiteral("FATURA"), QStringLiteral("KayıttaYaz"),
                         QStringLiteral("Evet"));
         ini.writeString(QStringLiteral("FATURA"), QStringLiteral("FaturadaCariBakiye"),
@@ -464,9 +465,9 @@ TEST_F(InvoiceSwitches, ComeFromTheProgramFolderWhenStartedThere)
     QDir::setCurrent(inst.programDir());
     ASSERT_TRUE(started());
     ASSERT_EQ(logIn(QStringLiteral("ADMIN"), TestInstallation::adminPassword()),
-              LoginService::Result::LoggedIn);
-    EXPECT_EQ(session().ParamsKayittaYaz, QStringLiteral("Evet"));
-    EXPECT_EQ(session().ParamsFaturadaCariBakiye, QStringLiteral("Hayır"));
+              core::LoginService::Result::LoggedIn);
+    EXPECT_EQ(core::session().ParamsKayittaYaz, QStringLiteral("Evet"));
+    EXPECT_EQ(core::session().ParamsFaturadaCariBakiye, QStringLiteral("Hayır"));
 }
 
 TEST_F(InvoiceSwitches, TakeTheDefaultsWithoutTheFileOrFromAnotherFolder)
@@ -477,9 +478,9 @@ TEST_F(InvoiceSwitches, TakeTheDefaultsWithoutTheFileOrFromAnotherFolder)
         QDir::setCurrent(fileThere ? inst.root() : inst.programDir());
         ASSERT_TRUE(started());
         ASSERT_EQ(logIn(QStringLiteral("ADMIN"), TestInstallation::adminPassword()),
-                  LoginService::Result::LoggedIn);
-        EXPECT_EQ(session().ParamsKayittaYaz, QStringLiteral("Hayır"));
-        EXPECT_EQ(session().ParamsFaturadaCariBakiye, QStringLiteral("Evet"));
+                  core::LoginService::Result::LoggedIn);
+        EXPECT_EQ(core::session().ParamsKayittaYaz, QStringLiteral("Hayır"));
+        EXPECT_EQ(core::session().ParamsFaturadaCariBakiye, QStringLiteral("Evet"));
     }
 }
 
@@ -487,11 +488,11 @@ TEST_F(InvoiceSwitches, AreReadAfterAMissingPeriodToo)
 {
     writeParams();
     QDir::setCurrent(inst.programDir());
-    LinkCfgRecord cfg = session().LinkCfg;
+    core::LinkCfgRecord cfg = core::session().LinkCfg;
     cfg.Period = QStringLiteral("2099");
-    ASSERT_TRUE(SaveLinkCfg(cfg));
+    ASSERT_TRUE(core::SaveLinkCfg(cfg));
     ASSERT_TRUE(started());
     ASSERT_EQ(logIn(QStringLiteral("ADMIN"), TestInstallation::adminPassword()),
-              LoginService::Result::NoPeriod);
-    EXPECT_EQ(session().ParamsKayittaYaz, QStringLiteral("Evet"));
+              core::LoginService::Result::NoPeriod);
+    EXPECT_EQ(core::session().ParamsKayittaYaz, QStringLiteral("Evet"));
 }

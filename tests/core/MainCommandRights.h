@@ -4,9 +4,9 @@
 
 #include <initializer_list>
 
-inline RightsSlots rightsOf(std::initializer_list<int> numbers)
+inline core::RightsSlots rightsOf(std::initializer_list<int> numbers)
 {
-    RightsSlots r;
+    core::RightsSlots r;
     r.fill(-1);
     int i = 0;
     for (int n : numbers)

@@ -10,9 +10,9 @@ namespace {
 
 const QString kClerk = QStringLiteral("AYŞE");
 
-void collectLeaves(const QList<NavNode>& nodes, QStringList& ids)
+void collectLeaves(const QList<core::NavNode>& nodes, QStringList& ids)
 {
-    for (const NavNode& n : nodes) {
+    for (const core::NavNode& n : nodes) {
         if (n.commandId.isEmpty())
             collectLeaves(n.children, ids);
         else
@@ -26,7 +26,7 @@ struct MenuRightCase
 {
     const char* name;
     QString user;
-    RightsSlots rights;
+    core::RightsSlots rights;
     int level;
     int tag;
     bool enabled;
@@ -44,7 +44,7 @@ class MenuItemEnabledTest : public ::testing::TestWithParam<MenuRightCase>
 TEST_P(MenuItemEnabledTest, FollowsTheRightsList)
 {
     const MenuRightCase& c = GetParam();
-    EXPECT_EQ(menuItemEnabled(c.level, c.tag, c.user, c.rights), c.enabled) << c.name;
+    EXPECT_EQ(core::menuItemEnabled(c.level, c.tag, c.user, c.rights), c.enabled) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                       5, false},
         MenuRightCase{"right in the last slot", kClerk,
                       [] {
-                          RightsSlots r;
+                          core::RightsSlots r;
                           r.fill(-1);
                           r[98] = 52;
                           return r;
@@ -77,7 +77,7 @@ TEST(MainCommands, ExactlyTheGrantedCommandsAreAllowed)
     // Rights 21, 34 and 41 are these second-level items (the rights objects' table); a menu
     // command is gated by its own item at the second level, else by its ancestor there. The
     // commands outside the menu without a gate are named one by one.
-    const RightsSlots rights = rightsOf({3, 34, 4, 41, 2, 21});
+    const core::RightsSlots rights = rightsOf({3, 34, 4, 41, 2, 21});
     const QStringList grantedItems{QStringLiteral("Stok Tanıtım Kartı"),
                                    QStringLiteral("Satış İşlemleri"), QStringLiteral("Tahsilat")};
     const QStringList ungated{QStringLiteral("About"),          QStringLiteral("Exit"),
@@ -87,41 +87,41 @@ TEST(MainCommands, ExactlyTheGrantedCommandsAreAllowed)
     // Outside the menu, the quick stock grid asks for the stock card's right (21).
     const QStringList byCardRight{QStringLiteral("THStokFrm")};
     int allowed = 0;
-    for (const MainCommand& c : mainCommands()) {
+    for (const core::MainCommand& c : core::mainCommands()) {
         const QString item =
             c.path.size() >= 2 ? c.path[1] : (c.path.size() == 1 ? c.caption : QString());
         const bool expected =
             grantedItems.contains(item) || ungated.contains(c.id) || byCardRight.contains(c.id);
-        EXPECT_EQ(commandAllowed(c, kClerk, rights), expected) << c.id.toStdString();
+        EXPECT_EQ(core::commandAllowed(c, kClerk, rights), expected) << c.id.toStdString();
         allowed += expected ? 1 : 0;
     }
     EXPECT_GT(allowed, ungated.size()); // the granted items do open something
-    const MainCommand* invoice = findCommand(QStringLiteral("SatFatFrm"));
+    const core::MainCommand* invoice = core::findCommand(QStringLiteral("SatFatFrm"));
     ASSERT_NE(invoice, nullptr);
-    EXPECT_TRUE(commandAllowed(*invoice, kClerk, rights));
-    const MainCommand* prices = findCommand(QStringLiteral("TSatFiyatFrm")); // needs 22
+    EXPECT_TRUE(core::commandAllowed(*invoice, kClerk, rights));
+    const core::MainCommand* prices = core::findCommand(QStringLiteral("TSatFiyatFrm")); // needs 22
     ASSERT_NE(prices, nullptr);
-    EXPECT_FALSE(commandAllowed(*prices, kClerk, rights));
+    EXPECT_FALSE(core::commandAllowed(*prices, kClerk, rights));
 }
 
 TEST(MainCommands, PurchaseRightWithoutReportsRight)
 {
-    const RightsSlots rights = rightsOf({3});
-    EXPECT_TRUE(menuItemEnabled(1, 3, kClerk, rights));
-    const MainCommand* analysis = findCommand(QStringLiteral("TTopStokAnalizFrm"));
+    const core::RightsSlots rights = rightsOf({3});
+    EXPECT_TRUE(core::menuItemEnabled(1, 3, kClerk, rights));
+    const core::MainCommand* analysis = core::findCommand(QStringLiteral("TTopStokAnalizFrm"));
     ASSERT_NE(analysis, nullptr);
     EXPECT_EQ(analysis->gate, 36);
-    EXPECT_FALSE(commandAllowed(*analysis, kClerk, rights));
+    EXPECT_FALSE(core::commandAllowed(*analysis, kClerk, rights));
 }
 
 TEST(MainCommands, ConsignmentCommandsNeedTheirGroupRight)
 {
-    const RightsSlots rights = rightsOf({2, 21, 22, 23, 24, 25, 26, 27});
+    const core::RightsSlots rights = rightsOf({2, 21, 22, 23, 24, 25, 26, 27});
     int consignment = 0;
-    for (const MainCommand& c : mainCommands()) {
+    for (const core::MainCommand& c : core::mainCommands()) {
         if (c.path.value(1) == QStringLiteral("Konsinye Stok Çıkış/Giriş İşlemleri")) {
             ++consignment;
-            EXPECT_FALSE(commandAllowed(c, kClerk, rights)) << c.id.toStdString();
+            EXPECT_FALSE(core::commandAllowed(c, kClerk, rights)) << c.id.toStdString();
         }
     }
     EXPECT_EQ(consignment, 3);
@@ -129,32 +129,37 @@ TEST(MainCommands, ConsignmentCommandsNeedTheirGroupRight)
 
 TEST(MainCommands, AdminMayRunEveryCommand)
 {
-    for (const MainCommand& c : mainCommands())
-        EXPECT_TRUE(commandAllowed(c, QStringLiteral("ADMIN"), rightsOf({}))) << c.id.toStdString();
+    for (const core::MainCommand& c : core::mainCommands())
+        EXPECT_TRUE(core::commandAllowed(c, QStringLiteral("ADMIN"), rightsOf({})))
+            << c.id.toStdString();
 }
 
 TEST(MainCommands, ContextCommandsGates)
 {
-    const RightsSlots none = rightsOf({1, 2});
-    EXPECT_FALSE(commandAllowed(*findCommand(QStringLiteral("TKullaniciFrm")), kClerk, none));
-    EXPECT_FALSE(commandAllowed(*findCommand(QStringLiteral("TSatFiyatFrm")), kClerk, none));
-    EXPECT_FALSE(commandAllowed(*findCommand(QStringLiteral("THStokFrm")), kClerk, none));
-    EXPECT_TRUE(commandAllowed(*findCommand(QStringLiteral("THStokFrm")), kClerk, rightsOf({21})));
+    const core::RightsSlots none = rightsOf({1, 2});
+    EXPECT_FALSE(
+        core::commandAllowed(*core::findCommand(QStringLiteral("TKullaniciFrm")), kClerk, none));
+    EXPECT_FALSE(
+        core::commandAllowed(*core::findCommand(QStringLiteral("TSatFiyatFrm")), kClerk, none));
+    EXPECT_FALSE(
+        core::commandAllowed(*core::findCommand(QStringLiteral("THStokFrm")), kClerk, none));
+    EXPECT_TRUE(core::commandAllowed(*core::findCommand(QStringLiteral("THStokFrm")), kClerk,
+                                     rightsOf({21})));
     for (const QString& id : {QStringLiteral("TFDDegistirFrm"), QStringLiteral("TStkListFrm"),
                               QStringLiteral("Launcher")})
-        EXPECT_TRUE(commandAllowed(*findCommand(id), kClerk, none)) << id.toStdString();
-    EXPECT_TRUE(
-        commandAllowed(*findCommand(QStringLiteral("TKullaniciFrm")), kClerk, rightsOf({16})));
+        EXPECT_TRUE(core::commandAllowed(*core::findCommand(id), kClerk, none)) << id.toStdString();
+    EXPECT_TRUE(core::commandAllowed(*core::findCommand(QStringLiteral("TKullaniciFrm")), kClerk,
+                                     rightsOf({16})));
 }
 
 TEST(MainCommands, TableIsConsistent)
 {
     QSet<QString> ids;
     QSet<QString> moduleKeys;
-    for (const MainCommand& c : mainCommands()) {
+    for (const core::MainCommand& c : core::mainCommands()) {
         EXPECT_FALSE(ids.contains(c.id)) << "duplicate id " << c.id.toStdString();
         ids.insert(c.id);
-        if (c.kind == CommandKind::Module) {
+        if (c.kind == core::CommandKind::Module) {
             moduleKeys.insert(c.id.toLower());
             EXPECT_LE(c.id.size(), 40);
             EXPECT_FALSE(c.title.isEmpty());
@@ -162,9 +167,10 @@ TEST(MainCommands, TableIsConsistent)
         }
         if (!c.path.isEmpty()) {
             // the gate is the number of the command's second-level item
-            const auto top = std::find_if(topMenus().begin(), topMenus().end(),
-                                          [&](const TopMenu& m) { return m.caption == c.path[0]; });
-            ASSERT_NE(top, topMenus().end()) << c.id.toStdString();
+            const auto top =
+                std::find_if(core::topMenus().begin(), core::topMenus().end(),
+                             [&](const core::TopMenu& m) { return m.caption == c.path[0]; });
+            ASSERT_NE(top, core::topMenus().end()) << c.id.toStdString();
             EXPECT_EQ(c.gate / 10, top->tag) << c.id.toStdString();
         }
     }
@@ -172,7 +178,7 @@ TEST(MainCommands, TableIsConsistent)
 
     // commands under one second-level item share its number
     QHash<QString, int> groupGate;
-    for (const MainCommand& c : mainCommands()) {
+    for (const core::MainCommand& c : core::mainCommands()) {
         if (c.path.size() < 2)
             continue;
         const QString group = c.path[0] + QLatin1Char('>') + c.path[1];
@@ -184,38 +190,38 @@ TEST(MainCommands, TableIsConsistent)
 TEST(MainCommands, EveryPlacementNamesACommand)
 {
     QStringList used;
-    for (const ToolbarEntry& t : toolbarEntries())
+    for (const core::ToolbarEntry& t : core::toolbarEntries())
         used << t.commandId;
-    used << contextCommandIds();
-    for (const NavPage& page : navigationPages())
+    used << core::contextCommandIds();
+    for (const core::NavPage& page : core::navigationPages())
         collectLeaves(page.nodes, used);
-    for (const auto& row : launcherRows()) {
-        for (const LauncherButton& b : row)
+    for (const auto& row : core::launcherRows()) {
+        for (const core::LauncherButton& b : row)
             used << b.commandId;
     }
     for (const QString& id : used)
-        EXPECT_NE(findCommand(id), nullptr) << id.toStdString();
+        EXPECT_NE(core::findCommand(id), nullptr) << id.toStdString();
 
-    EXPECT_EQ(navigationPages().size(), 5);
-    EXPECT_EQ(navigationPages()[kFirstNavigationPage].caption,
+    EXPECT_EQ(core::navigationPages().size(), 5);
+    EXPECT_EQ(core::navigationPages()[core::kFirstNavigationPage].caption,
               QStringLiteral("Satınalma ve Satış Yönetimi"));
     int buttons = 0;
-    for (const auto& row : launcherRows())
+    for (const auto& row : core::launcherRows())
         buttons += row.size();
     EXPECT_EQ(buttons, 13);
 }
 
 TEST(MainCommands, SessionRightsOfOtherWindows)
 {
-    resetSession();
-    session().UserName = kClerk;
-    session().RightsList = rightsOf({3, 35});
-    EXPECT_TRUE(menuItemEnabledForSession(3));
-    EXPECT_TRUE(menuItemEnabledForSession(35));
-    EXPECT_FALSE(menuItemEnabledForSession(4));
-    EXPECT_FALSE(menuItemEnabledForSession(41));
-    EXPECT_TRUE(menuItemEnabledForSession(-5));
-    session().UserName = QStringLiteral("ADMIN");
-    EXPECT_TRUE(menuItemEnabledForSession(41));
-    resetSession();
+    core::resetSession();
+    core::session().UserName = kClerk;
+    core::session().RightsList = rightsOf({3, 35});
+    EXPECT_TRUE(core::menuItemEnabledForSession(3));
+    EXPECT_TRUE(core::menuItemEnabledForSession(35));
+    EXPECT_FALSE(core::menuItemEnabledForSession(4));
+    EXPECT_FALSE(core::menuItemEnabledForSession(41));
+    EXPECT_TRUE(core::menuItemEnabledForSession(-5));
+    core::session().UserName = QStringLiteral("ADMIN");
+    EXPECT_TRUE(core::menuItemEnabledForSession(41));
+    core::resetSession();
 }

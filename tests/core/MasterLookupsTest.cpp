@@ -10,25 +10,25 @@ namespace {
 
 using testrows::row;
 
-QStringList names(const NamedKeys& keys)
+QStringList names(const core::NamedKeys& keys)
 {
     QStringList out;
-    for (const NamedKey& k : keys)
+    for (const core::NamedKey& k : keys)
         out << k.name;
     return out;
 }
 
 // Only the rows of these keys, in their order: the template may hold rows of its own.
-NamedKeys only(const NamedKeys& keys, const QList<int>& mine)
+core::NamedKeys only(const core::NamedKeys& keys, const QList<int>& mine)
 {
-    NamedKeys out;
-    for (const NamedKey& k : keys)
+    core::NamedKeys out;
+    for (const core::NamedKey& k : keys)
         if (mine.contains(k.refNo))
             out.append(k);
     return out;
 }
 
-int currency(Transaction& tr, const QString& abbr, const QString& name, const QString& active)
+int currency(db::Transaction& tr, const QString& abbr, const QString& name, const QString& active)
 {
     return row(tr, QStringLiteral("DOVIZTIP"),
                {{QStringLiteral("ADI"), name},
@@ -41,11 +41,11 @@ int currency(Transaction& tr, const QString& abbr, const QString& name, const QS
 TEST(MasterLookups, AccountsAndDepotsComeByNameWithTheirKeys)
 {
     TempDatabase db;
-    Transaction& tr = db.tr();
-    const NamedKeys accountsBefore = lookups::accountsByName(tr);
+    db::Transaction& tr = db.tr();
+    const core::NamedKeys accountsBefore = lookups::accountsByName(tr);
     const int zeta = row(tr, QStringLiteral("CARI"), {{QStringLiteral("UNVANI"), "ZETA LTD"}});
     const int alfa = row(tr, QStringLiteral("CARI"), {{QStringLiteral("UNVANI"), "ALFA AŞ"}});
-    const NamedKeys accounts = lookups::accountsByName(tr);
+    const core::NamedKeys accounts = lookups::accountsByName(tr);
     ASSERT_EQ(accounts.size(), accountsBefore.size() + 2);
     const int a = names(accounts).indexOf(QStringLiteral("ALFA AŞ"));
     const int z = names(accounts).indexOf(QStringLiteral("ZETA LTD"));
@@ -58,7 +58,7 @@ TEST(MasterLookups, AccountsAndDepotsComeByNameWithTheirKeys)
 
     const int north = row(tr, QStringLiteral("DEPO"), {{QStringLiteral("DEPOADI"), "Kuzey"}});
     const int south = row(tr, QStringLiteral("DEPO"), {{QStringLiteral("DEPOADI"), "Güney"}});
-    const NamedKeys depots = lookups::depotsByName(tr);
+    const core::NamedKeys depots = lookups::depotsByName(tr);
     const int g = names(depots).indexOf(QStringLiteral("Güney"));
     const int k = names(depots).indexOf(QStringLiteral("Kuzey"));
     ASSERT_GE(g, 0);
@@ -73,7 +73,7 @@ TEST(MasterLookups, AccountsAndDepotsComeByNameWithTheirKeys)
 TEST(MasterLookups, CurrenciesByAbbreviationByKeyAndActive)
 {
     TempDatabase db;
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     const int usd =
         currency(tr, QStringLiteral("USD"), QStringLiteral("Dolar"), QStringLiteral("E"));
     const int eur =
@@ -83,18 +83,20 @@ TEST(MasterLookups, CurrenciesByAbbreviationByKeyAndActive)
 
     const QList<int> mine{usd, eur, chf};
     EXPECT_EQ(only(lookups::currenciesByAbbreviation(tr), mine),
-              (NamedKeys{{chf, QStringLiteral("CHF")},
-                         {eur, QStringLiteral("EUR")},
-                         {usd, QStringLiteral("USD")}}));
-    EXPECT_EQ(only(lookups::currenciesByKey(tr), mine), (NamedKeys{{usd, QStringLiteral("USD")},
-                                                                   {eur, QStringLiteral("EUR")},
-                                                                   {chf, QStringLiteral("CHF")}}));
-    NamedKeys active = only(lookups::activeCurrencies(tr), mine);
+              (core::NamedKeys{{chf, QStringLiteral("CHF")},
+                               {eur, QStringLiteral("EUR")},
+                               {usd, QStringLiteral("USD")}}));
+    EXPECT_EQ(only(lookups::currenciesByKey(tr), mine),
+              (core::NamedKeys{{usd, QStringLiteral("USD")},
+                               {eur, QStringLiteral("EUR")},
+                               {chf, QStringLiteral("CHF")}}));
+    core::NamedKeys active = only(lookups::activeCurrencies(tr), mine);
     std::sort(active.begin(), active.end(),
-              [](const NamedKey& x, const NamedKey& y) { return x.refNo < y.refNo; });
-    EXPECT_EQ(active, (NamedKeys{{usd, QStringLiteral("USD")}, {chf, QStringLiteral("CHF")}}));
+              [](const core::NamedKey& x, const core::NamedKey& y) { return x.refNo < y.refNo; });
+    EXPECT_EQ(active,
+              (core::NamedKeys{{usd, QStringLiteral("USD")}, {chf, QStringLiteral("CHF")}}));
     EXPECT_EQ(only(lookups::activeCurrenciesByKey(tr), mine),
-              (NamedKeys{{usd, QStringLiteral("USD")}, {chf, QStringLiteral("CHF")}}));
+              (core::NamedKeys{{usd, QStringLiteral("USD")}, {chf, QStringLiteral("CHF")}}));
     EXPECT_EQ(lookups::currencyAbbreviation(tr, eur), QStringLiteral("EUR"));
     EXPECT_EQ(lookups::currencyName(tr, eur), QStringLiteral("Avro"));
     EXPECT_EQ(lookups::currencyName(tr, chf + 100), QString());

@@ -15,9 +15,9 @@ void expectCases(const std::vector<Case>& cases)
 {
     for (const Case& c : cases) {
         QString result = QStringLiteral("stale");
-        const qint16 code = EvaluateFormula(c.expr, result);
+        const qint16 code = core::EvaluateFormula(c.expr, result);
         EXPECT_EQ(code, c.code) << c.expr.toStdString();
-        if (c.code == FormulaOk)
+        if (c.code == core::FormulaOk)
             EXPECT_EQ(result, c.result) << c.expr.toStdString();
         else
             EXPECT_TRUE(result.isEmpty()) << c.expr.toStdString();
@@ -83,28 +83,28 @@ TEST(EvaluateFormula, FunctionsFactorialAndConstants)
 TEST(EvaluateFormula, ErrorCodes)
 {
     expectCases({
-        {"(2+3", FormulaUnbalancedParentheses, {}},
-        {")2(", FormulaUnbalancedParentheses, {}},
-        {"", FormulaEmpty, {}},
-        {"   ", FormulaEmpty, {}},
-        {"foo(2)", FormulaUnknownFunction, {}},
-        {"PI(2)", FormulaUnknownFunction, {}},
-        {"ln(0)", FormulaOutsideDomain, {}},
-        {"ln(-1)", FormulaOutsideDomain, {}},
-        {"ctg(0)", FormulaOutsideDomain, {}},
-        {"sqrt(-1)", FormulaOutsideDomain, {}},
-        {"1/0", FormulaDivisionByZero, {}},
-        {"2/(1-1)", FormulaDivisionByZero, {}},
-        {"0^(-1)", FormulaDivisionByZero, {}},
-        {"(-2)!", FormulaBadFactorialOrPower, {}},
-        {"(-8)^(1/3)", FormulaBadFactorialOrPower, {}},
-        {"(-8)^(3/2)", FormulaBadFactorialOrPower, {}},
-        {"2*-3", FormulaNotANumber, {}},
-        {"1,2,3", FormulaNotANumber, {}},
-        {"1,2,3+1", FormulaNotANumber, {}},
-        {"abc+1", FormulaNotANumber, {}},
-        {"sin(abc)*2", FormulaNotANumber, {}},
-        {"10^4000*10^4000", FormulaNotANumber, {}},
+        {"(2+3", core::FormulaUnbalancedParentheses, {}},
+        {")2(", core::FormulaUnbalancedParentheses, {}},
+        {"", core::FormulaEmpty, {}},
+        {"   ", core::FormulaEmpty, {}},
+        {"foo(2)", core::FormulaUnknownFunction, {}},
+        {"PI(2)", core::FormulaUnknownFunction, {}},
+        {"ln(0)", core::FormulaOutsideDomain, {}},
+        {"ln(-1)", core::FormulaOutsideDomain, {}},
+        {"ctg(0)", core::FormulaOutsideDomain, {}},
+        {"sqrt(-1)", core::FormulaOutsideDomain, {}},
+        {"1/0", core::FormulaDivisionByZero, {}},
+        {"2/(1-1)", core::FormulaDivisionByZero, {}},
+        {"0^(-1)", core::FormulaDivisionByZero, {}},
+        {"(-2)!", core::FormulaBadFactorialOrPower, {}},
+        {"(-8)^(1/3)", core::FormulaBadFactorialOrPower, {}},
+        {"(-8)^(3/2)", core::FormulaBadFactorialOrPower, {}},
+        {"2*-3", core::FormulaNotANumber, {}},
+        {"1,2,3", core::FormulaNotANumber, {}},
+        {"1,2,3+1", core::FormulaNotANumber, {}},
+        {"abc+1", core::FormulaNotANumber, {}},
+        {"sin(abc)*2", core::FormulaNotANumber, {}},
+        {"10^4000*10^4000", core::FormulaNotANumber, {}},
     });
 }
 
@@ -140,5 +140,5 @@ TEST(FormatFormulaValue, FifteenDigitsDecimalCommaScientificWhenTooLongOrTooSmal
         {0.1L + 0.2L, "0,3"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(formatFormulaValue(c.value), c.text) << static_cast<double>(c.value);
+        EXPECT_EQ(core::formatFormulaValue(c.value), c.text) << static_cast<double>(c.value);
 }

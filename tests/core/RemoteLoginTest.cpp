@@ -16,10 +16,10 @@
 
 namespace {
 
-QString protocolOf(Transaction& tr)
+QString protocolOf(db::Transaction& tr)
 {
-    return Query::scalar(tr, QStringLiteral("select MON$REMOTE_PROTOCOL from MON$ATTACHMENTS "
-                                            "where MON$ATTACHMENT_ID = current_connection"))
+    return db::Query::scalar(tr, QStringLiteral("select MON$REMOTE_PROTOCOL from MON$ATTACHMENTS "
+                                                "where MON$ATTACHMENT_ID = current_connection"))
         .toString()
         .trimmed();
 }
@@ -39,11 +39,11 @@ protected:
     }
 
     // A connection of the test's own to the system database, through the server.
-    void withSystemDatabase(const std::function<void(Transaction&)>& work)
+    void withSystemDatabase(const std::function<void(db::Transaction&)>& work)
     {
-        Database db;
-        Transaction tr(db);
-        connectSystemDatabase(db);
+        db::Database db;
+        db::Transaction tr(db);
+        core::connectSystemDatabase(db);
         work(tr);
         tr.commit();
     }
@@ -57,47 +57,47 @@ TEST_F(RemoteLogin, TwoClientsLogInAtOnceEachWithItsOwnSession)
 {
     const int company = inst.demo().companyRefNo;
     int veliRefNo = 0;
-    withSystemDatabase([&](Transaction& tr) {
+    withSystemDatabase([&](db::Transaction& tr) {
         EXPECT_EQ(protocolOf(tr), QStringLiteral("TCPv4"));
-        veliRefNo = static_cast<int>(nextKey(tr, QStringLiteral("PRGUSER")));
-        Query::run(tr,
-                   QStringLiteral("insert into PRGUSER (REFNO, KADI, PS) values (:R, 'VELİ', :P)"),
-                   {{QStringLiteral("R"), veliRefNo},
-                    {QStringLiteral("P"), PasswordHash::hash(QStringLiteral("KASA1"))}});
-        Query::run(
+        veliRefNo = static_cast<int>(db::nextKey(tr, QStringLiteral("PRGUSER")));
+        db::Query::run(
+            tr, QStringLiteral("insert into PRGUSER (REFNO, KADI, PS) values (:R, 'VELİ', :P)"),
+            {{QStringLiteral("R"), veliRefNo},
+             {QStringLiteral("P"), PasswordHash::hash(QStringLiteral("KASA1"))}});
+        db::Query::run(
             tr,
             QStringLiteral("insert into FRMHAKLAR (REFNO, FREFNO, DONEM, PRGKUL) "
                            "values (gen_id(FRMHAKLAR_REFNO, 1), :F, :D, 'VELİ')"),
             {{QStringLiteral("F"), company}, {QStringLiteral("D"), TestInstallation::period()}});
     });
 
-    LoginService first(session());
+    core::LoginService first(core::session());
     ASSERT_TRUE(first.start());
     EXPECT_EQ(protocolOf(first.sysTr()), QStringLiteral("TCPv4"));
     first.sessionIdSource = [] { return 17; };
     QString user = QStringLiteral("ADMIN");
     QString password = TestInstallation::adminPassword();
-    ASSERT_EQ(first.logIn(company, user, password), LoginService::Result::LoggedIn);
-    const int firstSession = session().SessionId;
+    ASSERT_EQ(first.logIn(company, user, password), core::LoginService::Result::LoggedIn);
+    const int firstSession = core::session().SessionId;
 
     // The second clerk draws the first one's id and draws again.
-    LoginService second(session());
+    core::LoginService second(core::session());
     ASSERT_TRUE(second.start());
     QList<int> draws{17, 18};
     second.sessionIdSource = [&] { return draws.takeFirst(); };
     user = QStringLiteral("veli");
     password = QStringLiteral("kasa1");
-    ASSERT_EQ(second.logIn(company, user, password), LoginService::Result::LoggedIn);
-    EXPECT_EQ(session().SessionId, 18);
+    ASSERT_EQ(second.logIn(company, user, password), core::LoginService::Result::LoggedIn);
+    EXPECT_EQ(core::session().SessionId, 18);
     EXPECT_TRUE(box.calls().isEmpty());
 
     // The second program's data module reaches the company database through the server too.
-    Tdm data;
+    core::Tdm data;
     ASSERT_TRUE(data.DataModuleCreate());
     EXPECT_EQ(protocolOf(data.KondTR), QStringLiteral("TCPv4"));
 
-    withSystemDatabase([&](Transaction& tr) {
-        const auto rows = Query::rows(
+    withSystemDatabase([&](db::Transaction& tr) {
+        const auto rows = db::Query::rows(
             tr, QStringLiteral("select KREFNO, SESSIONID from PRGSTATUS order by SESSIONID"));
         ASSERT_EQ(rows.size(), 2);
         EXPECT_EQ(rows[0].value(QStringLiteral("KREFNO")).toInt(), inst.demo().adminRefNo);
@@ -105,11 +105,11 @@ TEST_F(RemoteLogin, TwoClientsLogInAtOnceEachWithItsOwnSession)
     });
 
     // One program leaving removes its own session only.
-    TransactionScope scope(first.sysTr());
+    db::TransactionScope scope(first.sysTr());
     core::deleteSessionRow(first.sysTr(), firstSession, inst.demo().adminRefNo);
     scope.commit();
-    withSystemDatabase([&](Transaction& tr) {
-        const auto rows = Query::rows(tr, QStringLiteral("select SESSIONID from PRGSTATUS"));
+    withSystemDatabase([&](db::Transaction& tr) {
+        const auto rows = db::Query::rows(tr, QStringLiteral("select SESSIONID from PRGSTATUS"));
         ASSERT_EQ(rows.size(), 1);
         EXPECT_EQ(rows[0].value(QStringLiteral("SESSIONID")).toInt(), 18);
     });
@@ -118,18 +118,18 @@ TEST_F(RemoteLogin, TwoClientsLogInAtOnceEachWithItsOwnSession)
 TEST_F(RemoteLogin, AWrongDatabasePasswordFailsWithoutShowingIt)
 {
     const QString wrong = QStringLiteral("yanlis-parola-4711");
-    ASSERT_TRUE(writeDbCredentials(inst.programDir(), {QStringLiteral("SYSDBA"), wrong}));
-    ReadLinkCfg();
-    Database db;
+    ASSERT_TRUE(core::writeDbCredentials(inst.programDir(), {QStringLiteral("SYSDBA"), wrong}));
+    core::ReadLinkCfg();
+    db::Database db;
     try {
-        connectSystemDatabase(db);
+        core::connectSystemDatabase(db);
         FAIL() << "connected with a wrong password";
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         EXPECT_FALSE(e.message().contains(wrong));
     }
 
-    LoginService login(session());
-    box.answer(mrNo);
+    core::LoginService login(core::session());
+    box.answer(core::mrNo);
     EXPECT_FALSE(login.start());
     for (const QString& text : box.texts())
         EXPECT_FALSE(text.contains(wrong));

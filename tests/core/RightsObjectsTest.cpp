@@ -41,7 +41,7 @@ TEST(RightsObjects, TheSystemTemplateHoldsTheCatalogue)
 {
     TempDatabase sys(QStringLiteral("SABSYS.GDB"));
     QMap<int, QString> stored;
-    for (const QVariantMap& row : Query::rows(sys.tr(), QStringLiteral("select * from NESNE")))
+    for (const QVariantMap& row : db::Query::rows(sys.tr(), QStringLiteral("select * from NESNE")))
         stored.insert(row.value(QStringLiteral("NUMARA")).toInt(),
                       row.value(QStringLiteral("NESNEADI")).toString());
     ASSERT_EQ(stored.size(), 83);
@@ -53,18 +53,19 @@ TEST(RightsObjects, TheSystemTemplateHoldsTheCatalogue)
 TEST(RightsObjects, RefillTwiceLeaves83RowsAndTouchesNoGrants)
 {
     TempDatabase sys(QStringLiteral("SABSYS.GDB"));
-    Query::run(
+    db::Query::run(
         sys.tr(),
         QStringLiteral(
             "insert into HAKLAR (REFNO, PRGKUL, NESNENO, ACIK) values (1, 'ALİ', 999, '1')"));
-    Query::run(sys.tr(),
-               QStringLiteral("insert into NESNE (NUMARA, NESNEADI) values (999, 'Eski')"));
+    db::Query::run(sys.tr(),
+                   QStringLiteral("insert into NESNE (NUMARA, NESNEADI) values (999, 'Eski')"));
     core::refillRightsObjects(sys.tr());
     core::refillRightsObjects(sys.tr());
     sys.tr().commit();
-    EXPECT_EQ(Query::scalar(sys.tr(), QStringLiteral("select count(*) from NESNE")).toInt(), 83);
-    EXPECT_EQ(
-        Query::scalar(sys.tr(), QStringLiteral("select count(*) from HAKLAR where NESNENO = 999"))
-            .toInt(),
-        1);
+    EXPECT_EQ(db::Query::scalar(sys.tr(), QStringLiteral("select count(*) from NESNE")).toInt(),
+              83);
+    EXPECT_EQ(db::Query::scalar(sys.tr(),
+                                QStringLiteral("select count(*) from HAKLAR where NESNENO = 999"))
+                  .toInt(),
+              1);
 }

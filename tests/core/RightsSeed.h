@@ -22,20 +22,20 @@ public:
 
     int user(const QString& name, const QString& upperPassword = QStringLiteral("1"))
     {
-        const int refNo = static_cast<int>(nextKey(d_.tr, QStringLiteral("PRGUSER")));
+        const int refNo = static_cast<int>(db::nextKey(d_.tr, QStringLiteral("PRGUSER")));
         run("insert into PRGUSER (REFNO, KADI, PS) values (:R, :K, :P)",
             {{"R", refNo}, {"K", name}, {"P", PasswordHash::hash(upperPassword)}});
         return refNo;
     }
     int company(const QString& name)
     {
-        const int refNo = static_cast<int>(nextKey(d_.tr, QStringLiteral("SIRKET")));
+        const int refNo = static_cast<int>(db::nextKey(d_.tr, QStringLiteral("SIRKET")));
         run("insert into SIRKET (REFNO, UNVAN) values (:R, :U)", {{"R", refNo}, {"U", name}});
         return refNo;
     }
     int period(int company, const QString& code)
     {
-        const int refNo = static_cast<int>(nextKey(d_.tr, QStringLiteral("DONEM")));
+        const int refNo = static_cast<int>(db::nextKey(d_.tr, QStringLiteral("DONEM")));
         run("insert into DONEM (REFNO, FIRMAREFNO, DONEM) values (:R, :F, :D)",
             {{"R", refNo}, {"F", company}, {"D", code}});
         return refNo;
@@ -77,18 +77,18 @@ public:
     }
     void run(const char* sql, const QVariantMap& params = {})
     {
-        Query::run(d_.tr, QString::fromUtf8(sql), params);
+        db::Query::run(d_.tr, QString::fromUtf8(sql), params);
         d_.tr.commit();
     }
     QList<QVariantMap> rows(const char* sql, const QVariantMap& params = {})
     {
-        auto result = Query::rows(d_.tr, QString::fromUtf8(sql), params);
+        auto result = db::Query::rows(d_.tr, QString::fromUtf8(sql), params);
         d_.tr.commit();
         return result;
     }
     int count(const char* sql, const QVariantMap& params = {})
     {
-        const int n = Query::scalar(d_.tr, QString::fromUtf8(sql), params).toInt();
+        const int n = db::Query::scalar(d_.tr, QString::fromUtf8(sql), params).toInt();
         d_.tr.commit();
         return n;
     }

@@ -13,7 +13,7 @@ namespace {
 class RightsStoreTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ReadLinkCfg(); }
+    void SetUp() override { core::ReadLinkCfg(); }
 
     TestInstallation inst;
     RightsSeed seed{inst};
@@ -141,32 +141,32 @@ TEST_F(RightsStoreTest, TheNextLoginSeesGrantsAndRevocations)
     ScriptedMessageBox box;
     seed.user(QStringLiteral("AYŞE"), QStringLiteral("1"));
     auto logIn = [&] {
-        LoginService login(session());
+        core::LoginService login(core::session());
         EXPECT_TRUE(login.start());
         QString user = QStringLiteral("AYŞE");
         QString password = QStringLiteral("1");
         return login.logIn(inst.demo().companyRefNo, user, password);
     };
 
-    EXPECT_EQ(logIn(), LoginService::Result::NoCompanyRight);
+    EXPECT_EQ(logIn(), core::LoginService::Result::NoCompanyRight);
 
     store.grantCompany(inst.demo().companyRefNo, TestInstallation::period(),
                        QStringLiteral("AYŞE"));
     store.grantModule(2, QStringLiteral("AYŞE"));
     store.grantModule(21, QStringLiteral("AYŞE"));
     sys.tr.commitRetaining();
-    ASSERT_EQ(logIn(), LoginService::Result::LoggedIn);
-    EXPECT_TRUE(menuItemEnabledForSession(2));
-    EXPECT_TRUE(menuItemEnabledForSession(21));
-    EXPECT_FALSE(menuItemEnabledForSession(22));
-    EXPECT_FALSE(menuItemEnabledForSession(1));
+    ASSERT_EQ(logIn(), core::LoginService::Result::LoggedIn);
+    EXPECT_TRUE(core::menuItemEnabledForSession(2));
+    EXPECT_TRUE(core::menuItemEnabledForSession(21));
+    EXPECT_FALSE(core::menuItemEnabledForSession(22));
+    EXPECT_FALSE(core::menuItemEnabledForSession(1));
 
     store.revokeModule(store.moduleGrants(21).first().REFNO);
     store.grantModule(22, QStringLiteral("AYŞE"));
     sys.tr.commitRetaining();
     // The running session keeps what it loaded; the next login sees the change.
-    EXPECT_TRUE(menuItemEnabledForSession(21));
-    ASSERT_EQ(logIn(), LoginService::Result::LoggedIn);
-    EXPECT_FALSE(menuItemEnabledForSession(21));
-    EXPECT_TRUE(menuItemEnabledForSession(22));
+    EXPECT_TRUE(core::menuItemEnabledForSession(21));
+    ASSERT_EQ(logIn(), core::LoginService::Result::LoggedIn);
+    EXPECT_FALSE(core::menuItemEnabledForSession(21));
+    EXPECT_TRUE(core::menuItemEnabledForSession(22));
 }

@@ -23,9 +23,9 @@ TEST(RoundToHundredths, HalvesGoUpOthersToNearest)
         {"822.885", 82289}, {"-1375.705", -137570}, {"10000000000000", 1000000000000000LL},
     };
     for (const Case& c : cases) {
-        const Decimal exact = Decimal::fromCText(QString::fromLatin1(c.value)).value();
-        EXPECT_EQ(RoundToHundredths(exact), c.hundredths) << c.value;
-        EXPECT_EQ(RoundedMoney(exact), Decimal::fromHundredths(c.hundredths)) << c.value;
+        const db::Decimal exact = db::Decimal::fromCText(QString::fromLatin1(c.value)).value();
+        EXPECT_EQ(core::RoundToHundredths(exact), c.hundredths) << c.value;
+        EXPECT_EQ(core::RoundedMoney(exact), db::Decimal::fromHundredths(c.hundredths)) << c.value;
     }
 }
 
@@ -33,13 +33,13 @@ TEST(RoundToHundredths, BinaryAmountsRoundAsTheDecimalTheyStandFor)
 {
     // 0.015, 1.005 and 1375.705 as doubles lie just below the half; the decimal they stand
     // for is an exact half and goes up.
-    EXPECT_EQ(RoundToHundredths(0.015), 2);
-    EXPECT_EQ(RoundToHundredths(0.045), 5);
-    EXPECT_EQ(RoundToHundredths(0.025), 3);
-    EXPECT_EQ(RoundToHundredths(1.005), 101);
-    EXPECT_EQ(RoundToHundredths(0.5 * 2751.41), 137571);
-    EXPECT_EQ(RoundToHundredths(-0.125L), -12);
-    EXPECT_EQ(RoundToHundredths(1e13L), 1000000000000000LL);
+    EXPECT_EQ(core::RoundToHundredths(0.015), 2);
+    EXPECT_EQ(core::RoundToHundredths(0.045), 5);
+    EXPECT_EQ(core::RoundToHundredths(0.025), 3);
+    EXPECT_EQ(core::RoundToHundredths(1.005), 101);
+    EXPECT_EQ(core::RoundToHundredths(0.5 * 2751.41), 137571);
+    EXPECT_EQ(core::RoundToHundredths(-0.125L), -12);
+    EXPECT_EQ(core::RoundToHundredths(1e13L), 1000000000000000LL);
 }
 
 // Not a number, an infinity or a value beyond the 64-bit count of hundredths is refused: no
@@ -55,10 +55,10 @@ TEST(RoundToHundredths, NotANumberAndValuesPastTheRangeAreRefused)
                                    9.3e16L,
                                    -9.3e16L};
     for (long double v : refused)
-        EXPECT_THROW(RoundToHundredths(v), std::overflow_error) << static_cast<double>(v);
+        EXPECT_THROW(core::RoundToHundredths(v), std::overflow_error) << static_cast<double>(v);
     // The last counts that fit are still rounded.
-    EXPECT_EQ(RoundToHundredths(9.2e16L), 9200000000000000000LL);
-    EXPECT_EQ(RoundToHundredths(-9.2e16L), -9200000000000000000LL);
+    EXPECT_EQ(core::RoundToHundredths(9.2e16L), 9200000000000000000LL);
+    EXPECT_EQ(core::RoundToHundredths(-9.2e16L), -9200000000000000000LL);
 }
 
 namespace {
@@ -104,7 +104,7 @@ TEST(RoundToHundredths, ALongDoubleBesideAHalfStepRoundsByItsOwnSide)
                 const long tenThousandths = exact::roundHalfUp(exactOf(x), 4);
                 const qint64 expected =
                     exact::roundHalfUp(mpq_class(mpz_class(tenThousandths), mpz_class(10000)), 2);
-                EXPECT_EQ(RoundToHundredths(x), expected);
+                EXPECT_EQ(core::RoundToHundredths(x), expected);
                 ++checked;
                 break;
             }
@@ -130,7 +130,7 @@ TEST(RoundToHundredths, AmountsPastTheDecimalRangeRoundByTheSameRule)
         {-5e16L + 0.375L, -4999999999999999962LL},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(RoundToHundredths(c.value), c.hundredths) << static_cast<double>(c.value);
+        EXPECT_EQ(core::RoundToHundredths(c.value), c.hundredths) << static_cast<double>(c.value);
 }
 
 // Every value of four decimals against exact rationals, as doubles and as decimals.
@@ -138,9 +138,9 @@ TEST(RoundToHundredths, AgreesWithExactRoundingOverGeneratedAmounts)
 {
     QRandomGenerator rng(4402);
     for (int i = 0; i < 20000; ++i) {
-        const Decimal d = exact::randomDecimal(rng, 9999999999, 4, true);
+        const db::Decimal d = exact::randomDecimal(rng, 9999999999, 4, true);
         const qint64 expected = exact::roundHalfUp(exact::of(d), 2);
-        ASSERT_EQ(RoundToHundredths(d), expected) << d.toCText().toStdString();
-        ASSERT_EQ(RoundToHundredths(d.toDouble()), expected) << d.toCText().toStdString();
+        ASSERT_EQ(core::RoundToHundredths(d), expected) << d.toCText().toStdString();
+        ASSERT_EQ(core::RoundToHundredths(d.toDouble()), expected) << d.toCText().toStdString();
     }
 }

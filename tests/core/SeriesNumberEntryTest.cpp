@@ -30,7 +30,7 @@ class SeriesNumberEntryDefault : public ::testing::TestWithParam<DefaultCase>
 TEST_P(SeriesNumberEntryDefault, TakesTheDefaultOnlyIntoTheEmptyBoxOfANewDocument)
 {
     const DefaultCase& c = GetParam();
-    SeriesNumberEntry entry;
+    core::SeriesNumberEntry entry;
     entry.isNew = [&] { return c.isNew; };
     entry.DefaultSeries = c.defaultSeries;
     EXPECT_EQ(entry.takesDefaultSeries(c.shown), c.takes);
@@ -49,7 +49,7 @@ TEST(SeriesNumberEntry, OnlyANewDocumentIsProposedANumber)
 {
     bool isNew = true;
     QStringList asked;
-    SeriesNumberEntry entry;
+    core::SeriesNumberEntry entry;
     entry.isNew = [&] { return isNew; };
     entry.nextNumber = [&](const QString& series) {
         asked << series;
@@ -75,7 +75,7 @@ TEST(SeriesNumberEntry, ATypedNumberOpensOnlyAnotherStoredDocument)
         SCOPED_TRACE(c.shown);
         QString series;
         double number = 0;
-        SeriesNumberEntry entry;
+        core::SeriesNumberEntry entry;
         entry.shownKey = [&] { return c.shown; };
         entry.findByNumber = [&](const QString& s, double n) {
             series = s;
@@ -92,7 +92,7 @@ TEST(SeriesNumberEntry, ATypedNumberOpensOnlyAnotherStoredDocument)
 // series while the box holds the number proposed before; a number the clerk typed stays.
 TEST(SeriesNumberEntry, TheProposedNumberFollowsASeriesChangeButATypedNumberStays)
 {
-    SeriesNumberEntry entry;
+    core::SeriesNumberEntry entry;
     entry.isNew = [] { return true; };
     entry.nextNumber = [](const QString& series) -> qint64 {
         return series == QStringLiteral("A") ? 8 : 1;

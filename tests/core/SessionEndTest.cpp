@@ -18,24 +18,24 @@ TEST(SessionEnd, DeletesTheProgramsOwnRowInAUnitOfWorkOfItsOwn)
     // The same number under another user is another program's session.
     seed.session(ali, inst.demo().companyRefNo, inst.demo().periodRefNo, 111);
     const char* const sameNumber = "select count(*) from PRGSTATUS where SESSIONID = 111";
-    session().SessionId = 111;
-    session().UserRefNo = ayse;
+    core::session().SessionId = 111;
+    core::session().UserRefNo = ayse;
 
     DirectDatabase sys(inst.demo().systemDatabase);
     {
         // Another program holds the row: the end fails and nothing of it stays pending.
         DirectDatabase other(inst.demo().systemDatabase);
-        Query::run(other.tr,
-                   QStringLiteral("update PRGSTATUS set FREFNO = FREFNO where KREFNO = :K"),
-                   {{QStringLiteral("K"), ayse}});
-        EXPECT_THROW(endSessionRow(sys.tr), DbError);
+        db::Query::run(other.tr,
+                       QStringLiteral("update PRGSTATUS set FREFNO = FREFNO where KREFNO = :K"),
+                       {{QStringLiteral("K"), ayse}});
+        EXPECT_THROW(core::endSessionRow(sys.tr), db::DbError);
         other.tr.rollback();
     }
     EXPECT_EQ(seed.count(sameNumber), 2);
 
-    endSessionRow(sys.tr);
+    core::endSessionRow(sys.tr);
     sys.tr.rollback(); // committed by the end itself
     EXPECT_EQ(seed.count(sameNumber), 1);
     EXPECT_EQ(seed.count("select count(*) from PRGSTATUS where KREFNO = :K", {{"K", ali}}), 1);
-    resetSession();
+    core::resetSession();
 }

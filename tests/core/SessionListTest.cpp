@@ -15,7 +15,7 @@ TEST(SessionList, RowsEndAndTheAdministratorsPassword)
     seed.session(ayse, inst.demo().companyRefNo, inst.demo().periodRefNo, 222);
 
     DirectDatabase sys(inst.demo().systemDatabase);
-    QList<SessionListRow> rows = SessionList::rows(sys.tr);
+    QList<core::SessionListRow> rows = SessionList::rows(sys.tr);
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0].KADI, QStringLiteral("ALİ"));
     EXPECT_EQ(rows[0].UNVAN, QStringLiteral("ÖRNEK FİRMA"));

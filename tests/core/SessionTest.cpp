@@ -6,7 +6,7 @@
 TEST(Session, ResetGivesTheBeforeLoginState)
 {
     FixedClock clock(QDate(2011, 3, 15));
-    Session& s = session();
+    core::Session& s = core::session();
     s.UserName = QStringLiteral("ADMIN");
     s.FirmRefNo = 7;
     s.RightsList[0] = 12;
@@ -14,7 +14,7 @@ TEST(Session, ResetGivesTheBeforeLoginState)
     s.StockListWidth = 900;
     s.CompanySettings.HSFATSERI = QStringLiteral("HS");
 
-    resetSession();
+    core::resetSession();
 
     EXPECT_EQ(s.WorkDate, QDate(2011, 3, 15));
     EXPECT_TRUE(s.UserName.isEmpty());
@@ -31,13 +31,13 @@ TEST(Session, AResetKeepsTheInstanceItsHoldersReferTo)
     // The login and the windows keep a reference to the session for their lifetime: a
     // reset (logging in again, switching company) must clear that same object, not put a
     // new one in its place.
-    Session& held = session();
+    core::Session& held = core::session();
     held.UserName = QStringLiteral("AHMET");
     held.SalesPointRefNo = 42;
-    resetSession();
+    core::resetSession();
     EXPECT_TRUE(held.UserName.isEmpty());
     EXPECT_EQ(held.SalesPointRefNo, 0);
     held.FirmRefNo = 7;
-    EXPECT_EQ(session().FirmRefNo, 7);
-    resetSession();
+    EXPECT_EQ(core::session().FirmRefNo, 7);
+    core::resetSession();
 }

@@ -22,7 +22,7 @@ struct OutcomeCase
     const char* name;
     bool isDelete;
     Work work;
-    DoneMessage done;
+    core::DoneMessage done;
     bool expectedResult;
     const char* expectedText; // empty: no box
     const char* expectedCaption;
@@ -41,7 +41,7 @@ bool perform(Work work)
     case Work::StopsOnItsOwn:
         return false;
     case Work::ThrowsDbError:
-        throw DbError(QStringLiteral("lock conflict on no wait transaction"));
+        throw db::DbError(QStringLiteral("lock conflict on no wait transaction"));
     case Work::ThrowsRuntimeError:
         throw std::runtime_error("hash library failed");
     case Work::ThrowsNonException:
@@ -63,7 +63,7 @@ TEST_P(StandardOutcome, TellsTheOutcomeOnce)
         ran = true;
         return perform(c.work);
     };
-    const bool result = c.isDelete ? runDelete(work, c.done) : runSave(work, c.done);
+    const bool result = c.isDelete ? core::runDelete(work, c.done) : core::runSave(work, c.done);
 
     EXPECT_TRUE(ran);
     EXPECT_EQ(result, c.expectedResult);
@@ -75,31 +75,31 @@ TEST_P(StandardOutcome, TellsTheOutcomeOnce)
     ASSERT_EQ(box.calls().size(), 1);
     EXPECT_EQ(box.last().Msg, text);
     EXPECT_EQ(box.last().Caption, QString::fromUtf8(c.expectedCaption));
-    EXPECT_EQ(box.last().Buttons, MsgDlgButtons(MsgDlgButton::OK));
+    EXPECT_EQ(box.last().Buttons, core::MsgDlgButtons(core::MsgDlgButton::OK));
 }
 
 const OutcomeCase kCases[] = {
-    {"SaveDone", false, Work::Succeeds, DoneMessage::Show, true,
+    {"SaveDone", false, Work::Succeeds, core::DoneMessage::Show, true,
      "KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI", "Tebrikler"},
-    {"SaveDoneSkipped", false, Work::Succeeds, DoneMessage::Skip, true, "", ""},
-    {"SaveStoppedByTheWork", false, Work::StopsOnItsOwn, DoneMessage::Show, false, "", ""},
-    {"SaveDbError", false, Work::ThrowsDbError, DoneMessage::Show, false,
+    {"SaveDoneSkipped", false, Work::Succeeds, core::DoneMessage::Skip, true, "", ""},
+    {"SaveStoppedByTheWork", false, Work::StopsOnItsOwn, core::DoneMessage::Show, false, "", ""},
+    {"SaveDbError", false, Work::ThrowsDbError, core::DoneMessage::Show, false,
      "KAYIT İŞLEMİNDE HATA :lock conflict on no wait transaction", "Dikkat"},
-    {"SaveDbErrorDoneSkipped", false, Work::ThrowsDbError, DoneMessage::Skip, false,
+    {"SaveDbErrorDoneSkipped", false, Work::ThrowsDbError, core::DoneMessage::Skip, false,
      "KAYIT İŞLEMİNDE HATA :lock conflict on no wait transaction", "Dikkat"},
-    {"SaveRuntimeError", false, Work::ThrowsRuntimeError, DoneMessage::Show, false,
+    {"SaveRuntimeError", false, Work::ThrowsRuntimeError, core::DoneMessage::Show, false,
      "KAYIT İŞLEMİNDE HATA :hash library failed", "Dikkat"},
-    {"SaveNonException", false, Work::ThrowsNonException, DoneMessage::Show, false,
+    {"SaveNonException", false, Work::ThrowsNonException, core::DoneMessage::Show, false,
      "KAYIT İŞLEMİNDE HATA :", "Dikkat"},
-    {"DeleteDone", true, Work::Succeeds, DoneMessage::Show, true,
+    {"DeleteDone", true, Work::Succeeds, core::DoneMessage::Show, true,
      "SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI", "Tebrikler"},
-    {"DeleteDoneSkipped", true, Work::Succeeds, DoneMessage::Skip, true, "", ""},
-    {"DeleteStoppedByTheWork", true, Work::StopsOnItsOwn, DoneMessage::Show, false, "", ""},
-    {"DeleteDbError", true, Work::ThrowsDbError, DoneMessage::Show, false,
+    {"DeleteDoneSkipped", true, Work::Succeeds, core::DoneMessage::Skip, true, "", ""},
+    {"DeleteStoppedByTheWork", true, Work::StopsOnItsOwn, core::DoneMessage::Show, false, "", ""},
+    {"DeleteDbError", true, Work::ThrowsDbError, core::DoneMessage::Show, false,
      "SİLME İŞLEMİNDE HATA :lock conflict on no wait transaction", "Dikkat"},
-    {"DeleteRuntimeErrorDoneSkipped", true, Work::ThrowsRuntimeError, DoneMessage::Skip, false,
-     "SİLME İŞLEMİNDE HATA :hash library failed", "Dikkat"},
-    {"DeleteNonException", true, Work::ThrowsNonException, DoneMessage::Show, false,
+    {"DeleteRuntimeErrorDoneSkipped", true, Work::ThrowsRuntimeError, core::DoneMessage::Skip,
+     false, "SİLME İŞLEMİNDE HATA :hash library failed", "Dikkat"},
+    {"DeleteNonException", true, Work::ThrowsNonException, core::DoneMessage::Show, false,
      "SİLME İŞLEMİNDE HATA :", "Dikkat"},
 };
 
@@ -113,10 +113,10 @@ TEST(StandardOutcomeVoidWork, FinishesUnlessItThrows)
 {
     ScriptedMessageBox box;
     int runs = 0;
-    EXPECT_TRUE(runSave([&] { ++runs; }));
-    EXPECT_FALSE(runDelete([&] {
+    EXPECT_TRUE(core::runSave([&] { ++runs; }));
+    EXPECT_FALSE(core::runDelete([&] {
         ++runs;
-        throw DbError(QStringLiteral("in use"));
+        throw db::DbError(QStringLiteral("in use"));
     }));
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(box.texts(), QStringList({QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"),
@@ -128,23 +128,23 @@ TEST(StandardOutcomeVoidWork, FinishesUnlessItThrows)
 TEST(ErrorMessage, IsHataAndTheTextUnderDikkat)
 {
     ScriptedMessageBox box;
-    showError(QStringLiteral("DOSYA AÇILAMADI"));
-    showError(DbError(QStringLiteral("kilit çakışması"), {335544345}));
-    showError(std::runtime_error("hash library failed"));
-    showError(QString());
-    showError(std::overflow_error("Decimal value out of range"));
+    core::showError(QStringLiteral("DOSYA AÇILAMADI"));
+    core::showError(db::DbError(QStringLiteral("kilit çakışması"), {335544345}));
+    core::showError(std::runtime_error("hash library failed"));
+    core::showError(QString());
+    core::showError(std::overflow_error("Decimal value out of range"));
 
     EXPECT_EQ(box.texts(),
               QStringList({QStringLiteral("Hata :DOSYA AÇILAMADI"),
                            QStringLiteral("Hata :kilit çakışması"),
                            QStringLiteral("Hata :hash library failed"), QStringLiteral("Hata :"),
                            QStringLiteral("Hata :TUTARLAR HESAPLANAMAYACAK KADAR BÜYÜK.")}));
-    for (const MsgBoxRequest& call : box.calls()) {
+    for (const core::MsgBoxRequest& call : box.calls()) {
         EXPECT_EQ(call.Caption, QStringLiteral("Dikkat"));
-        EXPECT_EQ(call.DlgType, MsgDlgType::Custom);
-        EXPECT_EQ(call.Buttons, MsgDlgButtons(MsgDlgButton::OK));
+        EXPECT_EQ(call.DlgType, core::MsgDlgType::Custom);
+        EXPECT_EQ(call.Buttons, core::MsgDlgButtons(core::MsgDlgButton::OK));
     }
-    EXPECT_EQ(errorMessage(QStringLiteral(" yıl sonu")), QStringLiteral("Hata : yıl sonu"));
+    EXPECT_EQ(core::errorMessage(QStringLiteral(" yıl sonu")), QStringLiteral("Hata : yıl sonu"));
 }
 
 } // namespace
@@ -158,30 +158,32 @@ class CommitPendingWork : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Query::run(db.tr(), QStringLiteral("CREATE TABLE PENDING_MARK (ID INTEGER, FAIL INTEGER)"));
+        db::Query::run(db.tr(),
+                       QStringLiteral("CREATE TABLE PENDING_MARK (ID INTEGER, FAIL INTEGER)"));
         db.tr().commit();
         // A commit that meets a row marked to fail raises an error in the engine.
-        Query::run(db.tr(),
-                   QStringLiteral("CREATE TRIGGER PENDING_MARK_COMMIT ON TRANSACTION COMMIT AS "
-                                  "DECLARE X INTEGER; BEGIN "
-                                  "IF (EXISTS(SELECT 1 FROM PENDING_MARK WHERE FAIL = 1)) THEN "
-                                  "X = 1 / 0; END"));
+        db::Query::run(db.tr(),
+                       QStringLiteral("CREATE TRIGGER PENDING_MARK_COMMIT ON TRANSACTION COMMIT AS "
+                                      "DECLARE X INTEGER; BEGIN "
+                                      "IF (EXISTS(SELECT 1 FROM PENDING_MARK WHERE FAIL = 1)) THEN "
+                                      "X = 1 / 0; END"));
         db.tr().commit();
     }
 
     int storedRows()
     {
-        Transaction other(db.db());
+        db::Transaction other(db.db());
         const int n =
-            Query::scalar(other, QStringLiteral("SELECT COUNT(*) FROM PENDING_MARK")).toInt();
+            db::Query::scalar(other, QStringLiteral("SELECT COUNT(*) FROM PENDING_MARK")).toInt();
         other.commit();
         return n;
     }
 
     void write(int fail)
     {
-        Query::run(db.tr(), QStringLiteral("INSERT INTO PENDING_MARK (ID, FAIL) VALUES (1, :F)"),
-                   {{QStringLiteral("F"), fail}});
+        db::Query::run(db.tr(),
+                       QStringLiteral("INSERT INTO PENDING_MARK (ID, FAIL) VALUES (1, :F)"),
+                       {{QStringLiteral("F"), fail}});
     }
 
     TempDatabase db{QStringLiteral("SABSYS.GDB")};
@@ -193,11 +195,11 @@ TEST_F(CommitPendingWork, CommitsWhatWasWrittenWithoutAWord)
 {
     ScriptedMessageBox box;
     write(0);
-    commitPendingWork(db.tr());
+    core::commitPendingWork(db.tr());
     EXPECT_FALSE(db.tr().isActive());
     EXPECT_EQ(storedRows(), 1);
     EXPECT_TRUE(box.calls().isEmpty());
-    commitPendingWork(db.tr()); // nothing left pending: nothing to do
+    core::commitPendingWork(db.tr()); // nothing left pending: nothing to do
     EXPECT_TRUE(box.calls().isEmpty());
 }
 
@@ -205,7 +207,7 @@ TEST_F(CommitPendingWork, AFailedCommitIsToldAndRolledBack)
 {
     ScriptedMessageBox box;
     write(1);
-    commitPendingWork(db.tr());
+    core::commitPendingWork(db.tr());
     EXPECT_FALSE(db.tr().isActive());
     EXPECT_EQ(storedRows(), 0);
     ASSERT_EQ(box.calls().size(), 1);

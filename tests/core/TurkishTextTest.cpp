@@ -18,18 +18,18 @@ TEST(TrUpperCase, TurkishLettersAndAsciiGoUpEverythingElseStays)
         {QString(), QString()},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TrUpperCase(c.in), c.out) << c.in.toStdString();
+        EXPECT_EQ(core::TrUpperCase(c.in), c.out) << c.in.toStdString();
 }
 
 TEST(TrUpperCase, ConvertsTextOfAnyLength)
 {
     const QString text = QString(300, u'i');
-    EXPECT_EQ(TrUpperCase(text), QString(300, u'İ'));
+    EXPECT_EQ(core::TrUpperCase(text), QString(300, u'İ'));
 }
 
 TEST(CommaToPoint, EveryCommaBecomesAPoint)
 {
-    EXPECT_EQ(CommaToPoint(QStringLiteral("12,5")), QStringLiteral("12.5"));
-    EXPECT_EQ(CommaToPoint(QStringLiteral("1,2,3 a;b")), QStringLiteral("1.2.3 a;b"));
-    EXPECT_EQ(CommaToPoint(QString()), QString());
+    EXPECT_EQ(core::CommaToPoint(QStringLiteral("12,5")), QStringLiteral("12.5"));
+    EXPECT_EQ(core::CommaToPoint(QStringLiteral("1,2,3 a;b")), QStringLiteral("1.2.3 a;b"));
+    EXPECT_EQ(core::CommaToPoint(QString()), QString());
 }

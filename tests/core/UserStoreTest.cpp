@@ -15,7 +15,7 @@ class UserStoreTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ReadLinkCfg();
+        core::ReadLinkCfg();
         ASSERT_TRUE(login.start());
     }
 
@@ -26,13 +26,13 @@ protected:
         QString p = password;
         const auto result = login.logIn(inst.demo().companyRefNo, u, p);
         box.clear();
-        return result == LoginService::Result::LoggedIn;
+        return result == core::LoginService::Result::LoggedIn;
     }
 
     TestInstallation inst;
     RightsSeed seed{inst};
     ScriptedMessageBox box;
-    LoginService login{session()};
+    core::LoginService login{core::session()};
     DirectDatabase sys{inst.demo().systemDatabase};
     core::UserStore store{sys.tr};
 };
@@ -70,7 +70,7 @@ TEST_F(UserStoreTest, SavingWithoutAPasswordKeepsTheStoredOne)
     ASSERT_EQ(store.save(u, std::nullopt, QStringLiteral("ADMIN")), QString());
 
     EXPECT_TRUE(logsIn(QStringLiteral("MEHMET"), QStringLiteral("ESKİ")));
-    EXPECT_FALSE(session().ShowBackground);
+    EXPECT_FALSE(core::session().ShowBackground);
     EXPECT_EQ(store.users().last().TADI, QStringLiteral("Mehmet Kaya"));
 }
 
@@ -104,7 +104,7 @@ TEST_F(UserStoreTest, ADuplicateNameIsADatabaseError)
     try {
         store.save(u, QStringLiteral("X"), QStringLiteral("ADMIN"));
         FAIL() << "saved a second ADMIN";
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         EXPECT_TRUE(e.isDuplicateKey());
     }
     EXPECT_EQ(seed.count("select count(*) from PRGUSER"), 1);

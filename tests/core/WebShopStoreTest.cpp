@@ -38,12 +38,12 @@ protected:
     }
     void run(const char* sql)
     {
-        Query::run(t.tr(), QString::fromUtf8(sql));
+        db::Query::run(t.tr(), QString::fromUtf8(sql));
         t.tr().commit();
     }
     QVariant value(const char* sql)
     {
-        const QVariant v = Query::scalar(t.tr(), QString::fromUtf8(sql));
+        const QVariant v = db::Query::scalar(t.tr(), QString::fromUtf8(sql));
         t.tr().commit();
         return v;
     }
@@ -56,9 +56,10 @@ protected:
 TEST_F(WebShopStoreTest, GroupsByNameOrByShopOrder)
 {
     QStringList byName, bySequence;
-    for (const WebGroup& g : WebShopStore::groups(t.tr()))
+    for (const core::WebGroup& g : WebShopStore::groups(t.tr()))
         byName << g.GRUPADI;
-    for (const WebGroup& g : WebShopStore::groups(t.tr(), WebShopStore::GroupOrder::BySequence))
+    for (const core::WebGroup& g :
+         WebShopStore::groups(t.tr(), WebShopStore::GroupOrder::BySequence))
         bySequence << g.GRUPADI;
     EXPECT_EQ(byName, (QStringList{"ÇAY", "KAHVE", "ŞEKER"}));
     EXPECT_EQ(bySequence, (QStringList{"ŞEKER", "KAHVE", "ÇAY"}));
@@ -66,7 +67,7 @@ TEST_F(WebShopStoreTest, GroupsByNameOrByShopOrder)
 
 TEST_F(WebShopStoreTest, GridEditsPersistAndLeaveTheOtherColumns)
 {
-    WebShopStore::saveGroup(t.tr(), WebGroup{3, QStringLiteral("KAHVELER"), 7});
+    WebShopStore::saveGroup(t.tr(), core::WebGroup{3, QStringLiteral("KAHVELER"), 7});
     WebShopStore::setStockFlags(t.tr(), 10, 0, 1);
     WebShopStore::setAccountUserName(t.tr(), 6, QStringLiteral("alici"));
     t.tr().rollback(); // each change was committed on its own
@@ -79,7 +80,7 @@ TEST_F(WebShopStoreTest, GridEditsPersistAndLeaveTheOtherColumns)
     EXPECT_EQ(value("select BARKOD from STOK where REFNO = 10").toString(), "869");
     EXPECT_EQ(value("select NETKULADI from CARI where REFNO = 6").toString(), "alici");
 
-    const QList<WebStock> stocks = WebShopStore::stocks(t.tr());
+    const QList<core::WebStock> stocks = WebShopStore::stocks(t.tr());
     ASSERT_EQ(stocks.size(), 2);
     EXPECT_EQ(stocks[0].STOKADI, QStringLiteral("AÇIK ÇAY"));
     EXPECT_EQ(stocks[0].NETKONTROL, 1); // the template's default: shown
@@ -89,7 +90,7 @@ TEST_F(WebShopStoreTest, GridEditsPersistAndLeaveTheOtherColumns)
 
 TEST_F(WebShopStoreTest, TheWebPasswordIsWrittenButNeverRead)
 {
-    QList<WebAccount> accounts = WebShopStore::accounts(t.tr());
+    QList<core::WebAccount> accounts = WebShopStore::accounts(t.tr());
     ASSERT_EQ(accounts.size(), 2);
     EXPECT_EQ(accounts[0].UNVANI, QStringLiteral("ALICI A.Ş."));
     EXPECT_FALSE(accounts[0].hasPassword);
@@ -108,14 +109,14 @@ TEST_F(WebShopStoreTest, TheWebPasswordIsWrittenButNeverRead)
 
 TEST_F(WebShopStoreTest, OpenOrdersWithTheirLines)
 {
-    const QList<WebCustomer> customers = WebShopStore::customers(t.tr());
+    const QList<core::WebCustomer> customers = WebShopStore::customers(t.tr());
     ASSERT_EQ(customers.size(), 2);
     EXPECT_EQ(customers[0].UNVAN, QStringLiteral("AYLA SU"));
-    const QList<BasketLine> lines = WebShopStore::basket(t.tr(), 1);
+    const QList<core::BasketLine> lines = WebShopStore::basket(t.tr(), 1);
     ASSERT_EQ(lines.size(), 2); // the dealer's line is not the customer's
     EXPECT_EQ(lines[0].STOKADI, QStringLiteral("TÜRK KAHVESİ"));
-    EXPECT_EQ(lines[0].MIKTAR, Decimal(2));
-    EXPECT_EQ(lines[0].FIYAT, Decimal::fromCText(QStringLiteral("7.5")).value());
+    EXPECT_EQ(lines[0].MIKTAR, db::Decimal(2));
+    EXPECT_EQ(lines[0].FIYAT, db::Decimal::fromCText(QStringLiteral("7.5")).value());
     EXPECT_EQ(lines[0].KISALTMA, QStringLiteral("TL"));
     EXPECT_EQ(lines[1].STOKADI, QStringLiteral("AÇIK ÇAY"));
 }
@@ -133,7 +134,7 @@ TEST_F(WebShopStoreTest, DeletingACustomerTakesItsLines)
 // The web shop writes its order lines from outside; the database announces each.
 TEST_F(WebShopStoreTest, OrderLinesPostTheirEvents)
 {
-    QSignalSpy spy(&t.db(), &Database::eventPosted);
+    QSignalSpy spy(&t.db(), &db::Database::eventPosted);
     t.db().listenForEvents({QStringLiteral("CARI_SIPARIS"), QStringLiteral("X_SIPARIS")});
     QTest::qWait(200); // the first delivery only reports the current counts
     spy.clear();
@@ -145,13 +146,13 @@ TEST_F(WebShopStoreTest, OrderLinesPostTheirEvents)
     } cases[] = {{1, QStringLiteral("X_SIPARIS")}, {0, QStringLiteral("CARI_SIPARIS")}};
     int key = 100;
     for (const Case& c : cases) {
-        Database shop;
+        db::Database shop;
         shop.attach(t.params());
-        Transaction tr(shop);
-        Query::run(tr,
-                   QStringLiteral("insert into SEPET (REFNO, CARIREFNO, STOKREFNO, MIKTAR, "
-                                  "YENIMUS) values (:R, 1, 10, 1, :Y)"),
-                   {{QStringLiteral("R"), ++key}, {QStringLiteral("Y"), c.yeniMus}});
+        db::Transaction tr(shop);
+        db::Query::run(tr,
+                       QStringLiteral("insert into SEPET (REFNO, CARIREFNO, STOKREFNO, MIKTAR, "
+                                      "YENIMUS) values (:R, 1, 10, 1, :Y)"),
+                       {{QStringLiteral("R"), ++key}, {QStringLiteral("Y"), c.yeniMus}});
         tr.commit();
         ASSERT_TRUE(spy.wait(10000)) << c.event.toStdString();
         EXPECT_EQ(spy.last().at(0).toString(), c.event);

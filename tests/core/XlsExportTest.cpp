@@ -27,7 +27,7 @@ protected:
     QByteArray exported()
     {
         const QString base = dir.filePath(QStringLiteral("rapor"));
-        ExportDataSetToXls(table, base);
+        core::ExportDataSetToXls(table, base);
         QFile file(base + QStringLiteral(".XLS"));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         return file.readAll();
@@ -42,7 +42,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    MemTable table;
+    platform::MemTable table;
 };
 
 struct BiffRecord
@@ -73,7 +73,8 @@ QList<BiffRecord> records(const QByteArray& file)
 // A reader learns the texts' code page from the file itself, before the first cell.
 TEST_F(XlsExportTest, TheCodePageRecordNamesTurkishBeforeAnyCell)
 {
-    table.addField(QStringLiteral("AD"), MemFieldType::Text, 20).label = QStringLiteral("İşçi");
+    table.addField(QStringLiteral("AD"), platform::MemFieldType::Text, 20).label =
+        QStringLiteral("İşçi");
     addRow({QStringLiteral("ŞİĞÜÖÇ ışığ")});
 
     const QList<BiffRecord> read = records(exported());
@@ -96,13 +97,15 @@ TEST_F(XlsExportTest, TheCodePageRecordNamesTurkishBeforeAnyCell)
 
 TEST_F(XlsExportTest, WritesHeaderLabelsAndOneRowPerRecordForVisibleFields)
 {
-    table.addField(QStringLiteral("AD"), MemFieldType::Text, 20).label = QStringLiteral("Adı");
-    table.addField(QStringLiteral("GIZLI"), MemFieldType::Text, 5).visible = false;
-    table.addField(QStringLiteral("N"), MemFieldType::Integer);
+    table.addField(QStringLiteral("AD"), platform::MemFieldType::Text, 20).label =
+        QStringLiteral("Adı");
+    table.addField(QStringLiteral("GIZLI"), platform::MemFieldType::Text, 5).visible = false;
+    table.addField(QStringLiteral("N"), platform::MemFieldType::Integer);
     addRow({QStringLiteral("Şişe"), QStringLiteral("x"), 5});
     addRow({QStringLiteral("Kapak"), QStringLiteral("y"), -3});
     addRow({QStringLiteral("Gizli satır"), QStringLiteral("z"), 1});
-    table.setFilter([](const MemRecord& r) { return r.value(QStringLiteral("N")).toInt() != 1; });
+    table.setFilter(
+        [](const platform::MemRecord& r) { return r.value(QStringLiteral("N")).toInt() != 1; });
 
     const QByteArray expected = kBof + hex("0402 0B00 0000 0000 0000 0300 4164FD") + // "Adı"
                                 hex("0402 0900 0000 0100 0000 0100 4E") +            // "N"
@@ -118,7 +121,7 @@ TEST_F(XlsExportTest, EmptyTablesGiveTheHeaderOnlyOrNothingButBofAndEof)
 {
     EXPECT_EQ(exported(), kBof + kEof); // no fields at all
 
-    table.addField(QStringLiteral("A"), MemFieldType::Text, 5).visible = false;
+    table.addField(QStringLiteral("A"), platform::MemFieldType::Text, 5).visible = false;
     addRow({QStringLiteral("x")});
     EXPECT_EQ(exported(), kBof + kEof); // no visible field
 
@@ -131,27 +134,28 @@ TEST_F(XlsExportTest, EachFieldTypeGivesItsRecord)
 {
     struct Case
     {
-        MemFieldType type;
+        platform::MemFieldType type;
         QVariant value;
         QByteArray record; // the data cell at row 1, column 0
     };
     const Case cases[] = {
-        {MemFieldType::Text, QVariant(), hex("0402 0800 0100 0000 0000 0000")},
-        {MemFieldType::Integer, QVariant(), hex("0402 0800 0100 0000 0000 0000")},
-        {MemFieldType::Integer, 5, hex("7E02 0A00 0100 0000 0000 16000000")},
-        {MemFieldType::Integer, 536870911, hex("7E02 0A00 0100 0000 0000 FEFFFF7F")},
-        {MemFieldType::Integer, -536870912, hex("7E02 0A00 0100 0000 0000 02000080")},
+        {platform::MemFieldType::Text, QVariant(), hex("0402 0800 0100 0000 0000 0000")},
+        {platform::MemFieldType::Integer, QVariant(), hex("0402 0800 0100 0000 0000 0000")},
+        {platform::MemFieldType::Integer, 5, hex("7E02 0A00 0100 0000 0000 16000000")},
+        {platform::MemFieldType::Integer, 536870911, hex("7E02 0A00 0100 0000 0000 FEFFFF7F")},
+        {platform::MemFieldType::Integer, -536870912, hex("7E02 0A00 0100 0000 0000 02000080")},
         // Past the RK range a whole number goes out as a NUMBER.
-        {MemFieldType::Integer, 536870912, hex("0302 0E00 0100 0000 0000 00000000 0000C041")},
-        {MemFieldType::LargeInt, Q_INT64_C(-4294967296),
+        {platform::MemFieldType::Integer, 536870912,
+         hex("0302 0E00 0100 0000 0000 00000000 0000C041")},
+        {platform::MemFieldType::LargeInt, Q_INT64_C(-4294967296),
          hex("0302 0E00 0100 0000 0000 00000000 0000F0C1")},
-        {MemFieldType::Float, 1.5, hex("0302 0E00 0100 0000 0000 00000000 0000F83F")},
-        {MemFieldType::Money, -2.0, hex("0302 0E00 0100 0000 0000 00000000 000000C0")},
-        {MemFieldType::Date, QDate(2024, 3, 7),
+        {platform::MemFieldType::Float, 1.5, hex("0302 0E00 0100 0000 0000 00000000 0000F83F")},
+        {platform::MemFieldType::Money, -2.0, hex("0302 0E00 0100 0000 0000 00000000 000000C0")},
+        {platform::MemFieldType::Date, QDate(2024, 3, 7),
          hex("0402 1200 0100 0000 0000 0A00") + "07.03.2024"},
-        {MemFieldType::DateTime, QDateTime(QDate(2024, 3, 7), QTime(9, 5, 1)),
+        {platform::MemFieldType::DateTime, QDateTime(QDate(2024, 3, 7), QTime(9, 5, 1)),
          hex("0402 1B00 0100 0000 0000 1300") + "07.03.2024 09:05:01"},
-        {MemFieldType::Boolean, true, hex("0402 0C00 0100 0000 0000 0400") + "True"},
+        {platform::MemFieldType::Boolean, true, hex("0402 0C00 0100 0000 0000 0400") + "True"},
     };
     for (const Case& c : cases) {
         table.clearFields();
@@ -165,7 +169,7 @@ TEST_F(XlsExportTest, EachFieldTypeGivesItsRecord)
 
 TEST_F(XlsExportTest, LongTextsAreCutTo255Bytes)
 {
-    table.addField(QStringLiteral("ACIKLAMA"), MemFieldType::Text);
+    table.addField(QStringLiteral("ACIKLAMA"), platform::MemFieldType::Text);
     addRow({QString(300, QChar(0x0130))}); // "İ", one byte each
     const QByteArray bytes = exported();
     const QByteArray cell = bytes.mid(kBof.size() + 4 + 8 + 8);
@@ -185,21 +189,21 @@ TEST_F(XlsExportTest, ReplacesAnExistingFile)
 
 TEST_F(XlsExportTest, FailuresAreRaisedToTheCaller)
 {
-    EXPECT_THROW(ExportDataSetToXls(table, dir.filePath(QStringLiteral("yok/rapor"))),
+    EXPECT_THROW(core::ExportDataSetToXls(table, dir.filePath(QStringLiteral("yok/rapor"))),
                  std::runtime_error);
 
     // One more row than a sheet holds below its header: refused, no file left.
-    table.addField(QStringLiteral("N"), MemFieldType::Integer);
+    table.addField(QStringLiteral("N"), platform::MemFieldType::Integer);
     for (int i = 0; i <= 65535; ++i)
         addRow({i});
     const QString base = dir.filePath(QStringLiteral("buyuk"));
-    EXPECT_THROW(ExportDataSetToXls(table, base), std::runtime_error);
+    EXPECT_THROW(core::ExportDataSetToXls(table, base), std::runtime_error);
     EXPECT_FALSE(QFile::exists(base + QStringLiteral(".XLS")));
 
     // The last row that fits is numbered 65535.
     table.last();
     table.remove();
-    ExportDataSetToXls(table, base);
+    core::ExportDataSetToXls(table, base);
     QFile file(base + QStringLiteral(".XLS"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().right(4 + 14).left(8), hex("7E02 0A00 FFFF 0000"));

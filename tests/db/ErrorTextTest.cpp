@@ -11,7 +11,7 @@ TEST(ErrorText, DatabaseMessageOrTheExceptionsOwnText)
 {
     const QString engine =
         QStringLiteral("violation of PRIMARY or UNIQUE KEY constraint \"PK_CARI\"");
-    EXPECT_EQ(errorText(DbError(engine, {335544665})), engine);
-    EXPECT_EQ(errorText(std::runtime_error("Kayıt bulunamadı: ÇĞİÖŞÜ")),
+    EXPECT_EQ(db::errorText(db::DbError(engine, {335544665})), engine);
+    EXPECT_EQ(db::errorText(std::runtime_error("Kayıt bulunamadı: ÇĞİÖŞÜ")),
               QStringLiteral("Kayıt bulunamadı: ÇĞİÖŞÜ"));
 }

@@ -14,7 +14,7 @@ namespace {
 
 void createTypesTable(TempDatabase& t)
 {
-    Query::run(
+    db::Query::run(
         t.tr(),
         QStringLiteral("CREATE TABLE TYPES (ID INTEGER NOT NULL PRIMARY KEY, S SMALLINT, "
                        "I INTEGER, B BIGINT, M NUMERIC(15,2), Q NUMERIC(18,4), D DOUBLE "
@@ -49,14 +49,15 @@ TEST(Query, EveryColumnTypeRoundTripsWithTurkishText)
                     {"BT", turkish.repeated(3000)},
                     {"BB", binary},
                     {"FLAG", true}};
-    Query::run(t.tr(),
-               QStringLiteral("INSERT INTO TYPES VALUES (:ID, :S, :I, :B, :M, :Q, :D, :F, :C, :V, "
-                              ":DT, :TM, :TS, :BT, :BB, :FLAG)"),
-               row);
-    Query::run(t.tr(), QStringLiteral("INSERT INTO TYPES (ID) VALUES (2)"));
+    db::Query::run(
+        t.tr(),
+        QStringLiteral("INSERT INTO TYPES VALUES (:ID, :S, :I, :B, :M, :Q, :D, :F, :C, :V, "
+                       ":DT, :TM, :TS, :BT, :BB, :FLAG)"),
+        row);
+    db::Query::run(t.tr(), QStringLiteral("INSERT INTO TYPES (ID) VALUES (2)"));
     t.tr().commit();
 
-    const auto rows = Query::rows(t.tr(), QStringLiteral("SELECT * FROM TYPES ORDER BY ID"));
+    const auto rows = db::Query::rows(t.tr(), QStringLiteral("SELECT * FROM TYPES ORDER BY ID"));
     ASSERT_EQ(rows.size(), 2);
     const QVariantMap& r = rows[0];
     EXPECT_EQ(r["S"].toInt(), -12);
@@ -85,10 +86,10 @@ TEST(Query, TurkishTextIsStoredAsCodePage1254)
 {
     TempDatabase t;
     createTypesTable(t);
-    Query::run(t.tr(), QStringLiteral("INSERT INTO TYPES (ID, V) VALUES (1, :V)"),
-               {{"V", QStringLiteral("ığİ")}});
+    db::Query::run(t.tr(), QStringLiteral("INSERT INTO TYPES (ID, V) VALUES (1, :V)"),
+                   {{"V", QStringLiteral("ığİ")}});
     // The octets the server keeps are the WIN1254 bytes, not UTF-8.
-    const QVariant raw = Query::scalar(
+    const QVariant raw = db::Query::scalar(
         t.tr(), QStringLiteral("SELECT CAST(V AS VARCHAR(40) CHARACTER SET OCTETS) FROM TYPES"));
     EXPECT_EQ(raw.toByteArray(), QByteArray("\xFD\xF0\xDD"));
 }
@@ -97,11 +98,11 @@ TEST(Query, NamedParametersRepeatAndIgnoreStringsAndComments)
 {
     TempDatabase t;
     createTypesTable(t);
-    Query::run(t.tr(),
-               QStringLiteral("INSERT INTO TYPES (ID, I, V) VALUES (:ID, :ID * 10, ':NOT')"),
-               {{"id", 7}});
-    Query q(t.tr(), QStringLiteral("SELECT I, V /* :HIDDEN */ FROM TYPES -- :ALSO\n"
-                                   "WHERE ID = :ID AND I = :ID * 10"));
+    db::Query::run(t.tr(),
+                   QStringLiteral("INSERT INTO TYPES (ID, I, V) VALUES (:ID, :ID * 10, ':NOT')"),
+                   {{"id", 7}});
+    db::Query q(t.tr(), QStringLiteral("SELECT I, V /* :HIDDEN */ FROM TYPES -- :ALSO\n"
+                                       "WHERE ID = :ID AND I = :ID * 10"));
     EXPECT_EQ(q.parameterNames(), QStringList{QStringLiteral("ID")});
     q.bind(QStringLiteral("Id"), 7).exec();
     ASSERT_TRUE(q.next());
@@ -114,29 +115,30 @@ TEST(Query, UnboundParameterAndUnknownColumnAreErrors)
 {
     TempDatabase t;
     createTypesTable(t);
-    Query q(t.tr(), QStringLiteral("SELECT ID FROM TYPES WHERE ID = :ID"));
-    EXPECT_THROW(q.exec(), DbError);
+    db::Query q(t.tr(), QStringLiteral("SELECT ID FROM TYPES WHERE ID = :ID"));
+    EXPECT_THROW(q.exec(), db::DbError);
     q.bind("ID", 1).exec();
     EXPECT_FALSE(q.next());
-    Query all(t.tr(),
-              QStringLiteral(
-                  "SELECT ID FROM RDB$DATABASE CROSS JOIN (SELECT 1 AS ID FROM RDB$DATABASE)"));
+    db::Query all(t.tr(),
+                  QStringLiteral(
+                      "SELECT ID FROM RDB$DATABASE CROSS JOIN (SELECT 1 AS ID FROM RDB$DATABASE)"));
     all.exec();
     ASSERT_TRUE(all.next());
-    EXPECT_THROW(all.value("NOPE"), DbError);
+    EXPECT_THROW(all.value("NOPE"), db::DbError);
 }
 
 TEST(Query, ReturningAndRowsAffected)
 {
     TempDatabase t;
     createTypesTable(t);
-    Query ins(t.tr(), QStringLiteral("INSERT INTO TYPES (ID, I) VALUES (:ID, 5) RETURNING ID * 2"));
+    db::Query ins(t.tr(),
+                  QStringLiteral("INSERT INTO TYPES (ID, I) VALUES (:ID, 5) RETURNING ID * 2"));
     ins.bind("ID", 21).exec();
     ASSERT_TRUE(ins.next());
     EXPECT_EQ(ins.value(0).toInt(), 42);
     EXPECT_FALSE(ins.next());
-    Query::run(t.tr(), QStringLiteral("INSERT INTO TYPES (ID, I) VALUES (22, 5)"));
-    Query upd(t.tr(), QStringLiteral("UPDATE TYPES SET I = 6 WHERE I = :I"));
+    db::Query::run(t.tr(), QStringLiteral("INSERT INTO TYPES (ID, I) VALUES (22, 5)"));
+    db::Query upd(t.tr(), QStringLiteral("UPDATE TYPES SET I = 6 WHERE I = :I"));
     upd.bind("I", 5).exec();
     EXPECT_EQ(upd.rowsAffected(), 2);
 }
@@ -145,9 +147,9 @@ TEST(Query, AScaledValueBeyondSixtyFourBitsIsRefusedNotWrapped)
 {
     TempDatabase t;
     createTypesTable(t);
-    Query ins(t.tr(), QStringLiteral("INSERT INTO TYPES (ID, Q) VALUES (1, :Q)"));
+    db::Query ins(t.tr(), QStringLiteral("INSERT INTO TYPES (ID, Q) VALUES (1, :Q)"));
     for (const double v : {1e20, -1e20, std::numeric_limits<double>::infinity()})
-        EXPECT_THROW(ins.bind("Q", v).exec(), DbError) << v;
+        EXPECT_THROW(ins.bind("Q", v).exec(), db::DbError) << v;
     // The refusal names the value in full digits, never an exponent or a wrapped figure.
     const struct
     {
@@ -160,76 +162,77 @@ TEST(Query, AScaledValueBeyondSixtyFourBitsIsRefusedNotWrapped)
         try {
             ins.bind("Q", c.value).exec();
             ADD_FAILURE() << c.shown << " accepted";
-        } catch (const DbError& e) {
+        } catch (const db::DbError& e) {
             EXPECT_EQ(e.message(),
                       QStringLiteral("Sayı sütuna sığmıyor: ") + QString::fromLatin1(c.shown));
         }
     }
-    EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("SELECT COUNT(*) FROM TYPES")).toInt(), 0);
+    EXPECT_EQ(db::Query::scalar(t.tr(), QStringLiteral("SELECT COUNT(*) FROM TYPES")).toInt(), 0);
     ins.bind("Q", 123456789012.3456).exec();
-    EXPECT_DOUBLE_EQ(Query::scalar(t.tr(), QStringLiteral("SELECT Q FROM TYPES")).toDouble(),
+    EXPECT_DOUBLE_EQ(db::Query::scalar(t.tr(), QStringLiteral("SELECT Q FROM TYPES")).toDouble(),
                      123456789012.3456);
 }
 
 TEST(Query, ServerErrorReachesCallerWithItsText)
 {
     TempDatabase t;
-    Query::run(t.tr(), QStringLiteral("CREATE EXCEPTION E_TEST 'STOK KARTI BULUNAMADI'"));
-    Query::run(t.tr(), QStringLiteral("CREATE TABLE K (ID INTEGER NOT NULL, "
-                                      "CONSTRAINT PK_K PRIMARY KEY (ID))"));
+    db::Query::run(t.tr(), QStringLiteral("CREATE EXCEPTION E_TEST 'STOK KARTI BULUNAMADI'"));
+    db::Query::run(t.tr(), QStringLiteral("CREATE TABLE K (ID INTEGER NOT NULL, "
+                                          "CONSTRAINT PK_K PRIMARY KEY (ID))"));
     t.tr().commit();
     try {
-        Query q(t.tr());
+        db::Query q(t.tr());
         q.prepareRaw(QStringLiteral("EXECUTE BLOCK AS BEGIN EXCEPTION E_TEST; END"));
         q.exec();
         FAIL() << "no error";
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("STOK KARTI BULUNAMADI")))
             << e.message().toStdString();
     }
-    Query::run(t.tr(), QStringLiteral("INSERT INTO K VALUES (1)"));
+    db::Query::run(t.tr(), QStringLiteral("INSERT INTO K VALUES (1)"));
     try {
-        Query::run(t.tr(), QStringLiteral("INSERT INTO K VALUES (1)"));
+        db::Query::run(t.tr(), QStringLiteral("INSERT INTO K VALUES (1)"));
         FAIL() << "no error";
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         EXPECT_TRUE(e.isDuplicateKey()) << e.message().toStdString();
         // Named by the engine's argument, so callers need not read the message.
         EXPECT_EQ(e.violatedUniqueConstraint(), QStringLiteral("PK_K"));
     }
     try {
-        Query::run(t.tr(), QStringLiteral("INSERT INTO K VALUES (NULL)"));
+        db::Query::run(t.tr(), QStringLiteral("INSERT INTO K VALUES (NULL)"));
         FAIL() << "no error";
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         EXPECT_TRUE(e.violatedUniqueConstraint().isEmpty());
     }
-    EXPECT_THROW(Query(t.tr(), QStringLiteral("SELECT NOPE FROM K")), DbError);
+    EXPECT_THROW(db::Query(t.tr(), QStringLiteral("SELECT NOPE FROM K")), db::DbError);
 }
 
 TEST(Query, GeneratorsGiveKeys)
 {
     TempDatabase t;
-    Query::run(t.tr(), QStringLiteral("CREATE GENERATOR DENEME_REFGEN"));
+    db::Query::run(t.tr(), QStringLiteral("CREATE GENERATOR DENEME_REFGEN"));
     t.tr().commit();
-    EXPECT_EQ(nextKey(t.tr(), QStringLiteral("DENEME")), 1);
-    EXPECT_EQ(nextKey(t.tr(), QStringLiteral("DENEME")), 2);
-    EXPECT_EQ(generatorNext(t.tr(), QStringLiteral("DENEME_REFGEN"), 0), 2);
-    EXPECT_THROW(nextKey(t.tr(), QStringLiteral("X; DROP TABLE K")), DbError);
+    EXPECT_EQ(db::nextKey(t.tr(), QStringLiteral("DENEME")), 1);
+    EXPECT_EQ(db::nextKey(t.tr(), QStringLiteral("DENEME")), 2);
+    EXPECT_EQ(db::generatorNext(t.tr(), QStringLiteral("DENEME_REFGEN"), 0), 2);
+    EXPECT_THROW(db::nextKey(t.tr(), QStringLiteral("X; DROP TABLE K")), db::DbError);
 }
 
 TEST(Query, WithoutAConnectionEveryWayInThrowsTheConnectionError)
 {
-    Database db;
-    Transaction tr(db);
-    Query q(tr);
+    db::Database db;
+    db::Transaction tr(db);
+    db::Query q(tr);
     try {
         q.prepare(QStringLiteral("select 1 from RDB$DATABASE"));
         ADD_FAILURE() << "prepared without a connection";
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("Veritabanı bağlı değil"));
     }
-    EXPECT_THROW(Query::rows(tr, QStringLiteral("select 1 from RDB$DATABASE")), DbError);
-    EXPECT_THROW(Query::run(tr, QStringLiteral("update X set A = :A"), {{"A", QByteArray("b")}}),
-                 DbError);
+    EXPECT_THROW(db::Query::rows(tr, QStringLiteral("select 1 from RDB$DATABASE")), db::DbError);
+    EXPECT_THROW(
+        db::Query::run(tr, QStringLiteral("update X set A = :A"), {{"A", QByteArray("b")}}),
+        db::DbError);
 }
 
 TEST(Query, ScaledColumnsKeepExactDecimals)
@@ -238,7 +241,7 @@ TEST(Query, ScaledColumnsKeepExactDecimals)
     createTypesTable(t);
     // A typed 1.005 (a double just below the half) is rounded into NUMERIC(15,2) by the money
     // rule, as the windows show it; a decimal goes in exactly or rounded by the same rule.
-    const auto one = Decimal::parse(QStringLiteral("1,005")).value();
+    const auto one = db::Decimal::parse(QStringLiteral("1,005")).value();
     struct Case
     {
         int id;
@@ -251,30 +254,30 @@ TEST(Query, ScaledColumnsKeepExactDecimals)
         {1, 1.005, 0.30000000000000004, "1.01", "0.3"},
         {2, -0.125, -0.00004, "-0.12", "0"},
         {3, one.toVariant(), one.toVariant(), "1.01", "1.005"},
-        {4, Decimal::parse(QStringLiteral("-2,675")).value().toVariant(),
-         Decimal::parse(QStringLiteral("1.234.567,8912")).value().toVariant(), "-2.67",
+        {4, db::Decimal::parse(QStringLiteral("-2,675")).value().toVariant(),
+         db::Decimal::parse(QStringLiteral("1.234.567,8912")).value().toVariant(), "-2.67",
          "1234567.8912"},
         {5, 2.675, 1e10 + 0.0001, "2.68", "10000000000.0001"},
-        {6, Decimal::parse(QStringLiteral("99999999999,9999")).value().toVariant(),
-         Decimal::parse(QStringLiteral("-99999999999,9999")).value().toVariant(), "100000000000.00",
-         "-99999999999.9999"},
+        {6, db::Decimal::parse(QStringLiteral("99999999999,9999")).value().toVariant(),
+         db::Decimal::parse(QStringLiteral("-99999999999,9999")).value().toVariant(),
+         "100000000000.00", "-99999999999.9999"},
     };
     for (const Case& c : cases)
-        Query::run(t.tr(),
-                   QStringLiteral("INSERT INTO TYPES (ID, M, Q, D) VALUES (:ID, :M, :Q, :D)"),
-                   {{"ID", c.id}, {"M", c.m}, {"Q", c.q}, {"D", c.q}});
-    Query q(t.tr(), QStringLiteral("SELECT ID, M, Q, D FROM TYPES ORDER BY ID"));
+        db::Query::run(t.tr(),
+                       QStringLiteral("INSERT INTO TYPES (ID, M, Q, D) VALUES (:ID, :M, :Q, :D)"),
+                       {{"ID", c.id}, {"M", c.m}, {"Q", c.q}, {"D", c.q}});
+    db::Query q(t.tr(), QStringLiteral("SELECT ID, M, Q, D FROM TYPES ORDER BY ID"));
     q.exec();
     for (const Case& c : cases) {
         ASSERT_TRUE(q.next());
-        const Decimal m = Decimal::fromVariant(q.value(QStringLiteral("M")));
-        const Decimal stored = Decimal::fromVariant(q.value(QStringLiteral("Q")));
+        const db::Decimal m = db::Decimal::fromVariant(q.value(QStringLiteral("M")));
+        const db::Decimal stored = db::Decimal::fromVariant(q.value(QStringLiteral("Q")));
         // M holds two decimals: the stored value is its own rounding.
         EXPECT_EQ(m.toCText(2), QLatin1String(c.storedM)) << c.id;
         EXPECT_EQ(m, m.rounded(2)) << c.id;
         EXPECT_EQ(stored.toCText(), QLatin1String(c.storedQ)) << c.id;
         // A DOUBLE PRECISION column enters at its nearest four decimals.
-        EXPECT_EQ(Decimal::fromVariant(q.value(QStringLiteral("D"))), stored) << c.id;
+        EXPECT_EQ(db::Decimal::fromVariant(q.value(QStringLiteral("D"))), stored) << c.id;
     }
 }
 
@@ -285,7 +288,7 @@ TEST(Query, ABinaryValueIsRoundedOnceIntoAScaledColumn)
 {
     TempDatabase t;
     createTypesTable(t);
-    Query ins(t.tr(), QStringLiteral("INSERT INTO TYPES (ID, M, Q) VALUES (:ID, :M, :Q)"));
+    db::Query ins(t.tr(), QStringLiteral("INSERT INTO TYPES (ID, M, Q) VALUES (:ID, :M, :Q)"));
     ins.bind("ID", 0).bind("M", 0.12499999).bind("Q", 0.00004999).exec();
     QRandomGenerator rng(5802);
     struct Value
@@ -302,11 +305,11 @@ TEST(Query, ABinaryValueIsRoundedOnceIntoAScaledColumn)
         const double binary = decimalmath::scaledText(v.scaled, v.places, v.places).toDouble();
         ins.bind("ID", i).bind("M", binary).bind("Q", binary).exec();
     }
-    Query q(t.tr(), QStringLiteral("SELECT ID, M, Q FROM TYPES ORDER BY ID"));
+    db::Query q(t.tr(), QStringLiteral("SELECT ID, M, Q FROM TYPES ORDER BY ID"));
     q.exec();
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.decimal(1), Decimal::fromHundredths(12));
-    EXPECT_EQ(q.decimal(2), Decimal());
+    EXPECT_EQ(q.decimal(1), db::Decimal::fromHundredths(12));
+    EXPECT_EQ(q.decimal(2), db::Decimal());
     for (const Value& v : values) {
         ASSERT_TRUE(q.next());
         const mpq_class exact = exact::scaled(v.scaled, v.places);
@@ -320,9 +323,9 @@ TEST(Query, ABinaryValueIsRoundedOnceIntoAScaledColumn)
 TEST(Query, DecimalReadsLargeScaledValuesExactly)
 {
     TempDatabase t;
-    Query::run(t.tr(), QStringLiteral("CREATE TABLE BIG (ID INTEGER NOT NULL PRIMARY KEY, "
-                                      "N2 NUMERIC(18,2), N4 NUMERIC(18,4), N6 NUMERIC(18,6), "
-                                      "S NUMERIC(4,1), D DOUBLE PRECISION)"));
+    db::Query::run(t.tr(), QStringLiteral("CREATE TABLE BIG (ID INTEGER NOT NULL PRIMARY KEY, "
+                                          "N2 NUMERIC(18,2), N4 NUMERIC(18,4), N6 NUMERIC(18,6), "
+                                          "S NUMERIC(4,1), D DOUBLE PRECISION)"));
     t.tr().commit();
     struct Case
     {
@@ -338,17 +341,18 @@ TEST(Query, DecimalReadsLargeScaledValuesExactly)
         {3, "450000000000.01", "450000000000.0001", "0.000150", "0.0002"},
         {4, "0.01", "-0.0001", "-0.000150", "-0.0001"},
     };
-    auto dec = [](const char* text) { return Decimal::fromCText(QLatin1String(text)).value(); };
+    auto dec = [](const char* text) { return db::Decimal::fromCText(QLatin1String(text)).value(); };
     for (const Case& c : cases)
-        Query::run(t.tr(),
-                   QStringLiteral("INSERT INTO BIG (ID, N2, N4, N6, S, D) VALUES (:ID, :N2, :N4, "
-                                  "CAST(:N6 AS VARCHAR(30)), 12.5, 0.1)"),
-                   {{"ID", c.id},
-                    {"N2", dec(c.n2).toVariant()},
-                    {"N4", dec(c.n4).toVariant()},
-                    {"N6", QString::fromLatin1(c.n6)}});
-    Query::run(t.tr(), QStringLiteral("INSERT INTO BIG (ID) VALUES (5)"));
-    Query q(t.tr(), QStringLiteral("SELECT ID, N2, N4, N6, S, D FROM BIG ORDER BY ID"));
+        db::Query::run(
+            t.tr(),
+            QStringLiteral("INSERT INTO BIG (ID, N2, N4, N6, S, D) VALUES (:ID, :N2, :N4, "
+                           "CAST(:N6 AS VARCHAR(30)), 12.5, 0.1)"),
+            {{"ID", c.id},
+             {"N2", dec(c.n2).toVariant()},
+             {"N4", dec(c.n4).toVariant()},
+             {"N6", QString::fromLatin1(c.n6)}});
+    db::Query::run(t.tr(), QStringLiteral("INSERT INTO BIG (ID) VALUES (5)"));
+    db::Query q(t.tr(), QStringLiteral("SELECT ID, N2, N4, N6, S, D FROM BIG ORDER BY ID"));
     q.exec();
     for (const Case& c : cases) {
         ASSERT_TRUE(q.next());
@@ -360,8 +364,8 @@ TEST(Query, DecimalReadsLargeScaledValuesExactly)
     }
     ASSERT_TRUE(q.next());
     EXPECT_TRUE(q.decimal(QStringLiteral("N2")).isZero()); // null
-    EXPECT_THROW(q.decimal(QStringLiteral("NONE")), DbError);
-    EXPECT_THROW(q.decimal(6), DbError);
+    EXPECT_THROW(q.decimal(QStringLiteral("NONE")), db::DbError);
+    EXPECT_THROW(q.decimal(6), db::DbError);
 }
 
 // A rate bound to a DOUBLE PRECISION column is written as the double nearest to it and reads
@@ -369,26 +373,27 @@ TEST(Query, DecimalReadsLargeScaledValuesExactly)
 TEST(Query, RatesKeepSixDecimalsInBinaryAndScaledColumns)
 {
     TempDatabase t;
-    Query::run(t.tr(), QStringLiteral("CREATE TABLE RATES (ID INTEGER NOT NULL PRIMARY KEY, "
-                                      "D DOUBLE PRECISION, N6 NUMERIC(18,6), N4 NUMERIC(18,4))"));
+    db::Query::run(t.tr(),
+                   QStringLiteral("CREATE TABLE RATES (ID INTEGER NOT NULL PRIMARY KEY, "
+                                  "D DOUBLE PRECISION, N6 NUMERIC(18,6), N4 NUMERIC(18,4))"));
     t.tr().commit();
     const char* rates[] = {"35.123456", "0.000001", "18.654321", "-1.000005", "1234567.891234"};
     int id = 0;
     for (const char* text : rates) {
-        const Rate r = Rate::fromCText(QLatin1String(text)).value();
-        Query::run(
+        const db::Rate r = db::Rate::fromCText(QLatin1String(text)).value();
+        db::Query::run(
             t.tr(), QStringLiteral("INSERT INTO RATES (ID, D, N6, N4) VALUES (:ID, :D, :N6, :N4)"),
             {{"ID", ++id}, {"D", r.toVariant()}, {"N6", r.toVariant()}, {"N4", r.toVariant()}});
     }
-    Query q(t.tr(), QStringLiteral("SELECT D, N6, N4 FROM RATES ORDER BY ID"));
+    db::Query q(t.tr(), QStringLiteral("SELECT D, N6, N4 FROM RATES ORDER BY ID"));
     q.exec();
     for (const char* text : rates) {
         ASSERT_TRUE(q.next());
-        const Rate r = Rate::fromCText(QLatin1String(text)).value();
+        const db::Rate r = db::Rate::fromCText(QLatin1String(text)).value();
         EXPECT_EQ(q.value(0).toDouble(), QString::fromLatin1(text).toDouble()) << text;
-        EXPECT_EQ(Rate::fromVariant(q.value(0)), r) << text;
-        EXPECT_EQ(Rate::fromVariant(q.value(1)), r) << text;
-        EXPECT_EQ(q.decimal(2), Decimal::roundedFrom(r)) << text;
+        EXPECT_EQ(db::Rate::fromVariant(q.value(0)), r) << text;
+        EXPECT_EQ(db::Rate::fromVariant(q.value(1)), r) << text;
+        EXPECT_EQ(q.decimal(2), db::Decimal::roundedFrom(r)) << text;
     }
 }
 
@@ -413,7 +418,7 @@ void createScaledTable(TempDatabase& t)
     QString sql = QStringLiteral("CREATE TABLE SCALED (ID INTEGER NOT NULL PRIMARY KEY");
     for (const ScaledColumn& c : scaledColumns)
         sql += QStringLiteral(", %1 %2").arg(QLatin1String(c.name), QLatin1String(c.type));
-    Query::run(t.tr(), sql + QLatin1Char(')'));
+    db::Query::run(t.tr(), sql + QLatin1Char(')'));
     t.tr().commit();
 }
 
@@ -423,11 +428,11 @@ void createScaledTable(TempDatabase& t)
 void expectExactRead(TempDatabase& t, int id, const ScaledColumn& c, qint64 raw)
 {
     const QString text = decimalmath::scaledText(raw, c.places, c.places);
-    Query::run(t.tr(),
-               QStringLiteral("INSERT INTO SCALED (ID, %1) VALUES (:ID, CAST(:V AS %2))")
-                   .arg(QLatin1String(c.name), QLatin1String(c.type)),
-               {{"ID", id}, {"V", text}});
-    Query q(t.tr(), QStringLiteral("SELECT %1 FROM SCALED WHERE ID = :ID").arg(c.name));
+    db::Query::run(t.tr(),
+                   QStringLiteral("INSERT INTO SCALED (ID, %1) VALUES (:ID, CAST(:V AS %2))")
+                       .arg(QLatin1String(c.name), QLatin1String(c.type)),
+                   {{"ID", id}, {"V", text}});
+    db::Query q(t.tr(), QStringLiteral("SELECT %1 FROM SCALED WHERE ID = :ID").arg(c.name));
     q.bind("ID", id);
     q.exec();
     ASSERT_TRUE(q.next());
@@ -437,12 +442,12 @@ void expectExactRead(TempDatabase& t, int id, const ScaledColumn& c, qint64 raw)
     // Only values the type holds (Rate's range ends at 9.2 x 10^12).
     const mpq_class largest(mpz_class(std::to_string(std::numeric_limits<qint64>::max())));
     auto fits = [&](int places) { return abs(exactValue) * exact::pow10q(places) < largest; };
-    if (fits(Decimal::Places)) {
-        EXPECT_EQ(Decimal::fromVariant(v), exact::roundedDecimal(exactValue, 4)) << where;
+    if (fits(db::Decimal::Places)) {
+        EXPECT_EQ(db::Decimal::fromVariant(v), exact::roundedDecimal(exactValue, 4)) << where;
         EXPECT_EQ(q.decimal(0), exact::roundedDecimal(exactValue, 4)) << where;
     }
-    if (fits(Rate::Places)) {
-        EXPECT_EQ(Rate::fromVariant(v), Rate::fromUnits(exact::roundHalfUp(exactValue, 6)))
+    if (fits(db::Rate::Places)) {
+        EXPECT_EQ(db::Rate::fromVariant(v), db::Rate::fromUnits(exact::roundHalfUp(exactValue, 6)))
             << where;
     }
     EXPECT_EQ(v.toDouble(), QLocale::c().toDouble(text)) << where;
@@ -521,7 +526,7 @@ TEST(Query, GeneratedScaledValuesEnterBothDecimalTypesExactly)
                        : qstrcmp(c.type, "NUMERIC(9,2)") == 0 ? 2147483647
                                                               : Q_INT64_C(999999999999999999);
         const int widening =
-            (c.places <= Decimal::Places ? Decimal::Places : Rate::Places) - c.places;
+            (c.places <= db::Decimal::Places ? db::Decimal::Places : db::Rate::Places) - c.places;
         limit = std::min(limit, std::numeric_limits<qint64>::max() /
                                     static_cast<qint64>(decimalmath::pow10(widening)));
         for (int i = 0; i < 300; ++i) {

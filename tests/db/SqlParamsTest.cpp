@@ -26,7 +26,7 @@ TEST(SqlParams, MarkersOutsideQuotesAndComments)
         {"WHERE A = :A_1$", "WHERE A = ?", {"A_1$"}},
     };
     for (const Case& c : cases) {
-        const ParsedSql p = parseNamedParameters(QString::fromUtf8(c.sql));
+        const db::ParsedSql p = db::parseNamedParameters(QString::fromUtf8(c.sql));
         EXPECT_EQ(p.sql, QString::fromUtf8(c.positional)) << c.sql;
         EXPECT_EQ(p.names, c.names) << c.sql;
     }
@@ -53,7 +53,7 @@ class SqlParamRules : public ::testing::TestWithParam<ScanCase>
 TEST_P(SqlParamRules, Scan)
 {
     const ScanCase& c = GetParam();
-    const ParsedSql p = parseNamedParameters(QString::fromUtf8(c.sql));
+    const db::ParsedSql p = db::parseNamedParameters(QString::fromUtf8(c.sql));
     EXPECT_EQ(p.sql, QString::fromUtf8(c.positional));
     EXPECT_EQ(p.names, c.names);
 }

@@ -15,6 +15,6 @@ TEST(TestOutput, QStringPrintsAsItsText)
 // A decimal in a failure message is its value, not its bytes, in every test file.
 TEST(TestOutput, DecimalsPrintAsTheirText)
 {
-    EXPECT_EQ(::testing::PrintToString(*Decimal::parse(QStringLiteral("-2,5"))), "-2.5");
-    EXPECT_EQ(::testing::PrintToString(*Rate::parse(QStringLiteral("53,532624"))), "53.532624");
+    EXPECT_EQ(::testing::PrintToString(*db::Decimal::parse(QStringLiteral("-2,5"))), "-2.5");
+    EXPECT_EQ(::testing::PrintToString(*db::Rate::parse(QStringLiteral("53,532624"))), "53.532624");
 }

@@ -15,16 +15,16 @@ namespace {
 
 void createTable(TempDatabase& t)
 {
-    Query::run(t.tr(), QStringLiteral("CREATE TABLE SHARED (WHO VARCHAR(20))"));
+    db::Query::run(t.tr(), QStringLiteral("CREATE TABLE SHARED (WHO VARCHAR(20))"));
     t.tr().commit();
 }
 
-int countFrom(const ConnectParams& params)
+int countFrom(const db::ConnectParams& params)
 {
-    Database other;
+    db::Database other;
     other.attach(params);
-    Transaction tr(other);
-    return Query::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM SHARED")).toInt();
+    db::Transaction tr(other);
+    return db::Query::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM SHARED")).toInt();
 }
 
 } // namespace
@@ -33,16 +33,16 @@ TEST(Transaction, CommitRetainingKeepsItActiveAndShowsTheWorkToOthers)
 {
     TempDatabase t;
     createTable(t);
-    Query::run(t.tr(), QStringLiteral("INSERT INTO SHARED VALUES ('A')"));
+    db::Query::run(t.tr(), QStringLiteral("INSERT INTO SHARED VALUES ('A')"));
     EXPECT_EQ(countFrom(t.params()), 0);
     t.tr().commitRetaining();
     EXPECT_TRUE(t.tr().isActive());
     EXPECT_EQ(countFrom(t.params()), 1);
 
-    Query::run(t.tr(), QStringLiteral("INSERT INTO SHARED VALUES ('B')"));
+    db::Query::run(t.tr(), QStringLiteral("INSERT INTO SHARED VALUES ('B')"));
     t.tr().rollbackRetaining();
     EXPECT_TRUE(t.tr().isActive());
-    EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("SELECT COUNT(*) FROM SHARED")).toInt(), 1);
+    EXPECT_EQ(db::Query::scalar(t.tr(), QStringLiteral("SELECT COUNT(*) FROM SHARED")).toInt(), 1);
     t.tr().rollback();
     EXPECT_FALSE(t.tr().isActive());
 }
@@ -52,18 +52,18 @@ TEST(Transaction, ScopeRollsBackUnlessCommittedAndNestedScopesJoin)
     TempDatabase t;
     createTable(t);
     try {
-        TransactionScope scope(t.tr());
-        Query::run(t.tr(), QStringLiteral("INSERT INTO SHARED VALUES ('LOST')"));
-        throw DbError(QStringLiteral("fails before commit"));
-    } catch (const DbError&) {
+        db::TransactionScope scope(t.tr());
+        db::Query::run(t.tr(), QStringLiteral("INSERT INTO SHARED VALUES ('LOST')"));
+        throw db::DbError(QStringLiteral("fails before commit"));
+    } catch (const db::DbError&) {
     }
-    EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("SELECT COUNT(*) FROM SHARED")).toInt(), 0);
+    EXPECT_EQ(db::Query::scalar(t.tr(), QStringLiteral("SELECT COUNT(*) FROM SHARED")).toInt(), 0);
 
     {
-        TransactionScope outer(t.tr());
+        db::TransactionScope outer(t.tr());
         {
-            TransactionScope inner(t.tr());
-            Query::run(t.tr(), QStringLiteral("INSERT INTO SHARED VALUES ('KEPT')"));
+            db::TransactionScope inner(t.tr());
+            db::Query::run(t.tr(), QStringLiteral("INSERT INTO SHARED VALUES ('KEPT')"));
             inner.commit();
         }
         EXPECT_EQ(countFrom(t.params()), 0); // the inner scope joined the outer one
@@ -75,20 +75,20 @@ TEST(Transaction, ScopeRollsBackUnlessCommittedAndNestedScopesJoin)
 TEST(Transaction, NoWaitReportsALockConflictAtOnce)
 {
     TempDatabase t;
-    Query::run(t.tr(),
-               QStringLiteral("CREATE TABLE K (ID INTEGER NOT NULL PRIMARY KEY, V INTEGER)"));
+    db::Query::run(t.tr(),
+                   QStringLiteral("CREATE TABLE K (ID INTEGER NOT NULL PRIMARY KEY, V INTEGER)"));
     t.tr().commit();
-    Query::run(t.tr(), QStringLiteral("INSERT INTO K VALUES (1, 0)"));
+    db::Query::run(t.tr(), QStringLiteral("INSERT INTO K VALUES (1, 0)"));
     t.tr().commit();
-    Query::run(t.tr(), QStringLiteral("UPDATE K SET V = 1 WHERE ID = 1"));
+    db::Query::run(t.tr(), QStringLiteral("UPDATE K SET V = 1 WHERE ID = 1"));
 
-    Database other;
+    db::Database other;
     other.attach(t.params());
-    Transaction tr2(other);
+    db::Transaction tr2(other);
     try {
-        Query::run(tr2, QStringLiteral("UPDATE K SET V = 2 WHERE ID = 1"));
+        db::Query::run(tr2, QStringLiteral("UPDATE K SET V = 2 WHERE ID = 1"));
         FAIL() << "no conflict";
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         EXPECT_TRUE(e.isLockConflict()) << e.message().toStdString();
     }
 }
@@ -97,7 +97,7 @@ TEST(Database, TwoProcessesOpenOneFileAndBothWrite)
 {
     TempDatabase t;
     createTable(t);
-    Query::run(t.tr(), QStringLiteral("INSERT INTO SHARED VALUES ('THIS')"));
+    db::Query::run(t.tr(), QStringLiteral("INSERT INTO SHARED VALUES ('THIS')"));
     t.tr().commitRetaining(); // keep our attachment and transaction open
 
     QProcess writer;
@@ -105,7 +105,8 @@ TEST(Database, TwoProcessesOpenOneFileAndBothWrite)
     ASSERT_TRUE(writer.waitForFinished(60000));
     EXPECT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
 
-    const auto rows = Query::rows(t.tr(), QStringLiteral("SELECT WHO FROM SHARED ORDER BY WHO"));
+    const auto rows =
+        db::Query::rows(t.tr(), QStringLiteral("SELECT WHO FROM SHARED ORDER BY WHO"));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0]["WHO"].toString(), QStringLiteral("OTHER"));
     EXPECT_EQ(rows[1]["WHO"].toString(), QStringLiteral("THIS"));
@@ -114,25 +115,25 @@ TEST(Database, TwoProcessesOpenOneFileAndBothWrite)
 TEST(Database, EventPostedByTriggerArrivesOnTheGuiThread)
 {
     TempDatabase t;
-    Query::run(t.tr(), QStringLiteral("CREATE TABLE ORDERS (ID INTEGER)"));
+    db::Query::run(t.tr(), QStringLiteral("CREATE TABLE ORDERS (ID INTEGER)"));
     t.tr().commit();
-    Query trigger(t.tr());
+    db::Query trigger(t.tr());
     trigger.prepareRaw(QStringLiteral("CREATE TRIGGER ORDERS_AI FOR ORDERS AFTER INSERT AS "
                                       "BEGIN POST_EVENT 'CARI_SIPARIS'; END"));
     trigger.exec();
     t.tr().commit();
 
-    QSignalSpy spy(&t.db(), &Database::eventPosted);
+    QSignalSpy spy(&t.db(), &db::Database::eventPosted);
     t.db().listenForEvents({QStringLiteral("CARI_SIPARIS"), QStringLiteral("X_SIPARIS")});
     QTest::qWait(200); // the first delivery only reports the current counts
     EXPECT_EQ(spy.count(), 0);
 
     // Posted from another attachment, as a web order would be.
     for (int round = 1; round <= 2; ++round) {
-        Database other;
+        db::Database other;
         other.attach(t.params());
-        Transaction tr(other);
-        Query::run(tr, QStringLiteral("INSERT INTO ORDERS VALUES (1)"));
+        db::Transaction tr(other);
+        db::Query::run(tr, QStringLiteral("INSERT INTO ORDERS VALUES (1)"));
         tr.commit();
         ASSERT_TRUE(spy.wait(10000)) << "round " << round;
         EXPECT_EQ(spy.last().at(0).toString(), QStringLiteral("CARI_SIPARIS"));
@@ -151,11 +152,11 @@ TEST(Database, ListenersStoppedWhileEventsArriveLeaveNothingBehind)
     const QString postEvent = QStringLiteral("EXECUTE BLOCK AS BEGIN POST_EVENT 'PER_EVENT'; END");
     std::atomic<bool> posting{true};
     std::thread poster([&] {
-        Database other;
+        db::Database other;
         other.attach(t.params());
-        Transaction tr(other);
+        db::Transaction tr(other);
         while (posting) {
-            Query::run(tr, postEvent);
+            db::Query::run(tr, postEvent);
             tr.commitRetaining();
         }
         tr.commit();
@@ -170,10 +171,10 @@ TEST(Database, ListenersStoppedWhileEventsArriveLeaveNothingBehind)
     posting = false;
     poster.join();
 
-    QSignalSpy spy(&t.db(), &Database::eventPosted);
+    QSignalSpy spy(&t.db(), &db::Database::eventPosted);
     t.db().listenForEvents({QStringLiteral("PER_EVENT")});
     QTest::qWait(200); // the first delivery only reports the current counts
-    Query::run(t.tr(), postEvent);
+    db::Query::run(t.tr(), postEvent);
     t.tr().commitRetaining();
     ASSERT_TRUE(spy.wait(10000));
     EXPECT_EQ(spy.last().at(0).toString(), QStringLiteral("PER_EVENT"));
@@ -182,14 +183,14 @@ TEST(Database, ListenersStoppedWhileEventsArriveLeaveNothingBehind)
 
 TEST(Database, ErrorsNeverCarryThePassword)
 {
-    Database db;
-    ConnectParams p;
+    db::Database db;
+    db::ConnectParams p;
     p.database = QStringLiteral("127.0.0.1/1:/nonexistent/Secr3tPw.gdb");
     p.password = QStringLiteral("Secr3tPw");
     try {
         db.attach(p);
         FAIL() << "attached";
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         EXPECT_FALSE(e.message().contains(QStringLiteral("Secr3tPw"))) << e.message().toStdString();
         EXPECT_FALSE(e.message().isEmpty());
     }
@@ -198,21 +199,21 @@ TEST(Database, ErrorsNeverCarryThePassword)
 TEST(Database, CreateAndDrop)
 {
     QTemporaryDir dir;
-    ConnectParams p;
+    db::ConnectParams p;
     p.database = dir.filePath(QStringLiteral("NEW.GDB"));
-    Database db;
+    db::Database db;
     db.create(p);
     EXPECT_TRUE(QFile::exists(p.database));
     {
-        Transaction tr(db);
-        EXPECT_EQ(Query::scalar(tr, QStringLiteral("SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM "
-                                                   "RDB$DATABASE"))
+        db::Transaction tr(db);
+        EXPECT_EQ(db::Query::scalar(tr, QStringLiteral("SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM "
+                                                       "RDB$DATABASE"))
                       .toString(),
                   QStringLiteral("WIN1254"));
     }
-    Database other;
+    db::Database other;
     other.attach(p);
-    EXPECT_THROW(db.drop(), DbError); // refused while another attachment is open
+    EXPECT_THROW(db.drop(), db::DbError); // refused while another attachment is open
     other.detach();
     db.drop();
     EXPECT_FALSE(QFile::exists(p.database));

@@ -17,16 +17,16 @@ namespace {
 
 const QDate Day(2026, 6, 10);
 
-Decimal dec(const char* text)
+db::Decimal dec(const char* text)
 {
-    return *Decimal::fromCText(QString::fromLatin1(text));
+    return *db::Decimal::fromCText(QString::fromLatin1(text));
 }
 
 class CashReportTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { resetSession(); }
-    void TearDown() override { resetSession(); }
+    void SetUp() override { core::resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     int ledger(const QString& kind, const QDate& day, double debit, double credit, int currency = 0,
                int account = 0, int salesPoint = 0)
@@ -34,9 +34,9 @@ protected:
         finance::LedgerRow r =
             fin::row(account ? account : customer, day, debit, credit, kind, currency);
         const int key = fin::post(t.tr(), r);
-        Query::run(t.tr(),
-                   QStringLiteral("update CARIHAREKET set SANOKREFNO = :S where REFNO = :K"),
-                   {{"S", salesPoint > 0 ? QVariant(salesPoint) : QVariant()}, {"K", key}});
+        db::Query::run(t.tr(),
+                       QStringLiteral("update CARIHAREKET set SANOKREFNO = :S where REFNO = :K"),
+                       {{"S", salesPoint > 0 ? QVariant(salesPoint) : QVariant()}, {"K", key}});
         t.tr().commitRetaining();
         return key;
     }
@@ -62,11 +62,11 @@ TEST_F(CashReportTest, BaseCurrencyReceiptAndExpensePayment)
     gx::payment(t.tr(), g, rent, Day, 300, QStringLiteral("haziran"));
     ledger(finance::LedgerKind::TahsilatMakbuzu, Day, 0, 1000);
     const expense::CashReportResult r = run(Day.addDays(-9), Day);
-    EXPECT_EQ(r.opening.shown(), Decimal(0));
+    EXPECT_EQ(r.opening.shown(), db::Decimal(0));
     EXPECT_EQ(r.opening.mark(), QStringLiteral("[A]"));
-    EXPECT_EQ(r.debitTotal, Decimal(1000));
-    EXPECT_EQ(r.creditTotal, Decimal(300));
-    EXPECT_EQ(r.balance.shown(), Decimal(700));
+    EXPECT_EQ(r.debitTotal, db::Decimal(1000));
+    EXPECT_EQ(r.creditTotal, db::Decimal(300));
+    EXPECT_EQ(r.balance.shown(), db::Decimal(700));
     EXPECT_EQ(r.balance.mark(), QStringLiteral("[B]"));
     EXPECT_EQ(r.position, QStringLiteral("700,00 TL"));
     // On one day the ledger move comes before the expense payment, which names its item.
@@ -88,23 +88,23 @@ TEST_F(CashReportTest, ForeignCurrencyDayGivesTheRealisedExchangeDifference)
     t.tr().commitRetaining();
 
     const expense::CashReportResult r = run(Day, Day);
-    EXPECT_EQ(r.debitTotal, Decimal(3000));
-    EXPECT_EQ(r.creditTotal, Decimal(2200));
-    EXPECT_EQ(r.balance.shown(), Decimal(800));
+    EXPECT_EQ(r.debitTotal, db::Decimal(3000));
+    EXPECT_EQ(r.creditTotal, db::Decimal(2200));
+    EXPECT_EQ(r.balance.shown(), db::Decimal(800));
     EXPECT_EQ(r.balance.mark(), QStringLiteral("[B]"));
-    EXPECT_EQ(r.exchangeDifference, Decimal(300)); // 60 x (35 - 30)
-    EXPECT_EQ(r.result, Decimal(1100));
+    EXPECT_EQ(r.exchangeDifference, db::Decimal(300)); // 60 x (35 - 30)
+    EXPECT_EQ(r.result, db::Decimal(1100));
     EXPECT_EQ(r.position, QStringLiteral("-100,00 TL + 40,00 USD"));
     ASSERT_EQ(r.currencies.size(), 1);
     EXPECT_EQ(r.currencies[0].DVZADI, QStringLiteral("USD"));
-    EXPECT_EQ(r.currencies[0].DVZFARK(), Decimal(40));
+    EXPECT_EQ(r.currencies[0].DVZFARK(), db::Decimal(40));
     EXPECT_TRUE(warnings.isEmpty());
 
     // The same day reported in USD: the base-currency payment is divided by the day's rate.
     fin::dailyRate(t.tr(), Day, usd, 32);
     t.tr().commitRetaining();
     const expense::CashReportResult u = run(Day, Day, usd);
-    EXPECT_EQ(u.debitTotal, Decimal(100));
+    EXPECT_EQ(u.debitTotal, db::Decimal(100));
     EXPECT_EQ(u.creditTotal, dec("63.13")); // 60 USD and 100 TL / 32, to the cent
     EXPECT_TRUE(warnings.isEmpty());
 }
@@ -120,16 +120,16 @@ TEST_F(CashReportTest, MovesBeforeTheRangeOnlyMakeTheOpeningBalance)
     ledger(finance::LedgerKind::CekTahsilati, Day, 0, 25, 0, finance::CashBoxRefNo);
 
     const expense::CashReportResult r = run(Day, Day);
-    EXPECT_EQ(r.opening.signedValue, Decimal(-380));
+    EXPECT_EQ(r.opening.signedValue, db::Decimal(-380));
     EXPECT_EQ(r.opening.mark(), QStringLiteral("[B]"));
     ASSERT_EQ(r.rows.size(), 2);
-    EXPECT_EQ(r.debitTotal, Decimal(25));
-    EXPECT_EQ(r.creditTotal, Decimal(50));
-    EXPECT_EQ(r.balance.signedValue, Decimal(-355));
+    EXPECT_EQ(r.debitTotal, db::Decimal(25));
+    EXPECT_EQ(r.creditTotal, db::Decimal(50));
+    EXPECT_EQ(r.balance.signedValue, db::Decimal(-355));
     EXPECT_EQ(r.position, QStringLiteral("355,00 TL"));
 
     const expense::CashReportResult day0 = run(Day.addDays(-1), Day.addDays(-1));
-    EXPECT_EQ(day0.opening.signedValue, Decimal(120));
+    EXPECT_EQ(day0.opening.signedValue, db::Decimal(120));
     ASSERT_EQ(day0.rows.size(), 1);
 
     EXPECT_TRUE(run(Day, Day.addDays(-1)).rows.isEmpty()); // last date before the first
@@ -143,12 +143,12 @@ TEST_F(CashReportTest, PointOfSaleConditionIsPartOfEveryRead)
     gx::payment(t.tr(), g, rent, Day, 9, {}, 0);
 
     const expense::CashReportResult point = run(Day, Day, 0, 3);
-    EXPECT_EQ(point.debitTotal, Decimal(100));
-    EXPECT_EQ(point.creditTotal, Decimal(7));
+    EXPECT_EQ(point.debitTotal, db::Decimal(100));
+    EXPECT_EQ(point.creditTotal, db::Decimal(7));
     EXPECT_EQ(point.position, QStringLiteral("93,00 TL"));
     const expense::CashReportResult none = run(Day, Day, 0, 0);
-    EXPECT_EQ(none.debitTotal, Decimal(40));
-    EXPECT_EQ(none.creditTotal, Decimal(9));
+    EXPECT_EQ(none.debitTotal, db::Decimal(40));
+    EXPECT_EQ(none.creditTotal, db::Decimal(9));
 }
 
 TEST_F(CashReportTest, MissingOrZeroRatesCountAsOneWithAWarning)
@@ -159,7 +159,7 @@ TEST_F(CashReportTest, MissingOrZeroRatesCountAsOneWithAWarning)
         std::optional<double> dayRate; // USD's rate of the day; none: no row
         int reportCurrency;
         int warnings;
-        Decimal debit;
+        db::Decimal debit;
     };
     const QList<Case> cases{
         {"no rate, base report", std::nullopt, 0, 1, 100},
@@ -169,8 +169,8 @@ TEST_F(CashReportTest, MissingOrZeroRatesCountAsOneWithAWarning)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Query::run(t.tr(), QStringLiteral("delete from CARIHAREKET"));
-        Query::run(t.tr(), QStringLiteral("delete from DOVIZKUR"));
+        db::Query::run(t.tr(), QStringLiteral("delete from CARIHAREKET"));
+        db::Query::run(t.tr(), QStringLiteral("delete from DOVIZKUR"));
         t.tr().commitRetaining();
         ledger(finance::LedgerKind::TahsilatMakbuzu, Day, 0, 100, usd);
         if (c.dayRate) {
@@ -194,13 +194,13 @@ TEST_F(CashReportTest, AConvertedMoveIsRoundedOnceToTheCent)
     const int in = ledger(finance::LedgerKind::TahsilatMakbuzu, Day, 0, 0.50, usd);
     fin::documentRate(t.tr(), QStringLiteral("CARIHAREKET"), in, usd, 2.0099);
     t.tr().commitRetaining();
-    EXPECT_EQ(run(Day, Day).debitTotal, Decimal(1));
-    EXPECT_EQ(run(Day.addDays(1), Day.addDays(1)).opening.shown(), Decimal(1));
+    EXPECT_EQ(run(Day, Day).debitTotal, db::Decimal(1));
+    EXPECT_EQ(run(Day.addDays(1), Day.addDays(1)).opening.shown(), db::Decimal(1));
 
     gx::payment(t.tr(), g, rent, Day.addDays(2), 0.01);
     fin::dailyRate(t.tr(), Day.addDays(2), usd, 2.0202);
     t.tr().commitRetaining();
-    EXPECT_EQ(run(Day.addDays(2), Day.addDays(2), usd).creditTotal, Decimal(0));
+    EXPECT_EQ(run(Day.addDays(2), Day.addDays(2), usd).creditTotal, db::Decimal(0));
 }
 
 // Generated receipts in lira and dollars at generated rates and generated payments, reported
@@ -212,13 +212,13 @@ TEST_F(CashReportTest, GeneratedMovesMatchExactRationals)
     struct Move
     {
         QDate day;
-        Decimal in, out, ownRate, dayRate;
+        db::Decimal in, out, ownRate, dayRate;
         bool dollar, payment;
     };
     QList<Move> moves;
     for (int d = 0; d < 20; ++d) {
         const QDate day = Day.addDays(d);
-        const Decimal dayRate = Decimal::fromUnits(1 + qint64(rng.bounded(600'000)));
+        const db::Decimal dayRate = db::Decimal::fromUnits(1 + qint64(rng.bounded(600'000)));
         fin::dailyRate(t.tr(), day, usd, dayRate.toDouble());
         for (int k = int(rng.bounded(5)); k > 0; --k) {
             Move m{day,
@@ -238,7 +238,7 @@ TEST_F(CashReportTest, GeneratedMovesMatchExactRationals)
                                                       : finance::LedgerKind::OdemeMakbuzu,
                                        day, m.out.toDouble(), m.in.toDouble(), m.dollar ? usd : 0);
                 if (m.dollar && rng.bounded(2)) {
-                    m.ownRate = Decimal::fromUnits(1 + qint64(rng.bounded(600'000)));
+                    m.ownRate = db::Decimal::fromUnits(1 + qint64(rng.bounded(600'000)));
                     fin::documentRate(t.tr(), QStringLiteral("CARIHAREKET"), key, usd,
                                       m.ownRate.toDouble());
                 }
@@ -274,9 +274,9 @@ TEST_F(CashReportTest, GeneratedMovesMatchExactRationals)
             }
         }
         const expense::CashReportResult r = run(from, to, report);
-        EXPECT_EQ(RoundToHundredths(r.opening.signedValue), opening);
-        EXPECT_EQ(RoundToHundredths(r.debitTotal), debit);
-        EXPECT_EQ(RoundToHundredths(r.creditTotal), credit);
+        EXPECT_EQ(core::RoundToHundredths(r.opening.signedValue), opening);
+        EXPECT_EQ(core::RoundToHundredths(r.debitTotal), debit);
+        EXPECT_EQ(core::RoundToHundredths(r.creditTotal), credit);
         EXPECT_TRUE(warnings.isEmpty());
     }
 }
@@ -304,8 +304,8 @@ TEST(CashCurrencyCheck, ExchangeDifferenceMatchesExactRationals)
     expense::CashCurrencyCheck half;
     half.DVZBORC = 2;
     half.DVZALACAK = 1;
-    half.BORC = Decimal::fromUnits(100);
-    half.ALACAK = Decimal::fromUnits(100);
+    half.BORC = db::Decimal::fromUnits(100);
+    half.ALACAK = db::Decimal::fromUnits(100);
     EXPECT_EQ(half.kurFarkiHundredths(), 1);
     half.ALACAK = 0;
     EXPECT_EQ(half.kurFarkiHundredths(), 0);
@@ -320,10 +320,10 @@ TEST(CashCurrencyCheck, ReportDifferenceSumsUnroundedValuesAndRoundsOnce)
 {
     const auto check = [](qint64 dvzBorc, qint64 dvzAlacak, qint64 borcUnits, qint64 alacakUnits) {
         expense::CashCurrencyCheck c;
-        c.DVZBORC = Decimal::fromUnits(dvzBorc);
-        c.DVZALACAK = Decimal::fromUnits(dvzAlacak);
-        c.BORC = Decimal::fromUnits(borcUnits);
-        c.ALACAK = Decimal::fromUnits(alacakUnits);
+        c.DVZBORC = db::Decimal::fromUnits(dvzBorc);
+        c.DVZALACAK = db::Decimal::fromUnits(dvzAlacak);
+        c.BORC = db::Decimal::fromUnits(borcUnits);
+        c.ALACAK = db::Decimal::fromUnits(alacakUnits);
         return c;
     };
     // Half the currency still held, the converted balance 0 (FARK = 0): the difference is
@@ -350,7 +350,7 @@ TEST(CashCurrencyCheck, ReportDifferenceSumsUnroundedValuesAndRoundsOnce)
             c.BORC = exact::randomDecimal(rng, 1'000'000'000'000, 4);
             c.ALACAK = exact::randomDecimal(rng, 1'000'000'000'000, 4);
             if (rng.bounded(5) == 0)
-                c.DVZBORC = Decimal(); // no KASDVZTUT: counts 0
+                c.DVZBORC = db::Decimal(); // no KASDVZTUT: counts 0
             currencies << c;
             if (c.hasKasDvzTut())
                 expected += exact::of(c.BORC) / exact::of(c.DVZBORC) *

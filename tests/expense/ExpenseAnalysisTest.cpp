@@ -12,16 +12,16 @@
 
 namespace {
 
-Decimal dec(const char* text)
+db::Decimal dec(const char* text)
 {
-    return *Decimal::fromCText(QString::fromLatin1(text));
+    return *db::Decimal::fromCText(QString::fromLatin1(text));
 }
 
-QList<Decimal> decs(const QStringList& texts)
+QList<db::Decimal> decs(const QStringList& texts)
 {
-    QList<Decimal> out;
+    QList<db::Decimal> out;
     for (const QString& t : texts)
-        out << *Decimal::fromCText(t);
+        out << *db::Decimal::fromCText(t);
     return out;
 }
 
@@ -60,13 +60,13 @@ protected:
         a.GIDERGRPREFNO = general;
         a.GIDERREFNO = item;
         a.TARIH = day;
-        a.MIKTAR = Decimal::fromDouble(quantity);
+        a.MIKTAR = db::Decimal::fromDouble(quantity);
         a.TUTAR = 1;
         expense::ExpenseSlips(t.tr()).saveAccrual(a);
     }
 
     static void expectShares(const expense::ExpenseShares& got, const QList<ShareRow>& rows,
-                             const Decimal& total)
+                             const db::Decimal& total)
     {
         EXPECT_EQ(got.total, total);
         ASSERT_EQ(got.rows.size(), rows.size());
@@ -76,7 +76,7 @@ protected:
             EXPECT_EQ(got.rows[i].amount, dec(rows[i].amount));
             const mpq_class share =
                 exact::of(dec(rows[i].amount)) / exact::of(dec(rows[i].whole)) * 100;
-            EXPECT_EQ(Decimal::fromVariant(got.rows[i].share), exact::roundedDecimal(share, 4));
+            EXPECT_EQ(db::Decimal::fromVariant(got.rows[i].share), exact::roundedDecimal(share, 4));
         }
     }
 
@@ -97,7 +97,7 @@ TEST_F(ExpenseAnalysisTest, SharesPerGroupOverARange)
         const char* name;
         QDate from, to;
         QList<ShareRow> rows;
-        Decimal total;
+        db::Decimal total;
     };
     const QList<Case> cases{
         {"March: payments and debits of each group, SU and Su one row",

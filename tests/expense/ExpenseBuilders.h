@@ -9,47 +9,47 @@
 
 namespace gx {
 
-inline int group(Transaction& tr, const QString& name)
+inline int group(db::Transaction& tr, const QString& name)
 {
     expense::ExpenseGroup g{0, name, {}};
     return expense::ExpenseDefinitions(tr).saveGroup(g);
 }
 
-inline int item(Transaction& tr, int group, const QString& name, const QString& barcode = {})
+inline int item(db::Transaction& tr, int group, const QString& name, const QString& barcode = {})
 {
     expense::ExpenseItem i{0, group, name, {}, barcode};
     return expense::ExpenseDefinitions(tr).saveItem(i);
 }
 
-inline int accrual(Transaction& tr, int group, int item, const QDate& day, double amount,
+inline int accrual(db::Transaction& tr, int group, int item, const QDate& day, double amount,
                    const QString& text = {})
 {
     expense::Accrual a;
     a.GIDERGRPREFNO = group;
     a.GIDERREFNO = item;
     a.TARIH = day;
-    a.TUTAR = Decimal::fromDouble(amount);
+    a.TUTAR = db::Decimal::fromDouble(amount);
     a.ACK = text;
     return expense::ExpenseSlips(tr).saveAccrual(a);
 }
 
-inline int payment(Transaction& tr, int group, int item, const QDate& day, double amount,
+inline int payment(db::Transaction& tr, int group, int item, const QDate& day, double amount,
                    const QString& text = {}, int salesPoint = 0)
 {
-    expense::ExpenseMove m{0, day, item, group, text, Decimal::fromDouble(amount), salesPoint};
+    expense::ExpenseMove m{0, day, item, group, text, db::Decimal::fromDouble(amount), salesPoint};
     return expense::ExpenseSlips(tr).savePayment(m);
 }
 
-inline int debit(Transaction& tr, int group, int item, const QDate& day, double amount,
+inline int debit(db::Transaction& tr, int group, int item, const QDate& day, double amount,
                  const QString& text = {})
 {
-    expense::ExpenseMove m{0, day, item, group, text, Decimal::fromDouble(amount), 0};
+    expense::ExpenseMove m{0, day, item, group, text, db::Decimal::fromDouble(amount), 0};
     return expense::ExpenseSlips(tr).saveDebit(m);
 }
 
-inline int count(Transaction& tr, const QString& sql, const QVariantMap& params = {})
+inline int count(db::Transaction& tr, const QString& sql, const QVariantMap& params = {})
 {
-    return Query::scalar(tr, sql, params).toInt();
+    return db::Query::scalar(tr, sql, params).toInt();
 }
 
 } // namespace gx

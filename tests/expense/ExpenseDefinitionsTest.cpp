@@ -28,8 +28,8 @@ const QDate Day(2026, 2, 3);
 class ExpenseDefinitionsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { resetSession(); }
-    void TearDown() override { resetSession(); }
+    void SetUp() override { core::resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     TempDatabase t;
     expense::ExpenseDefinitions defs{t.tr()};
@@ -41,29 +41,31 @@ TEST_F(ExpenseDefinitionsTest, DeletesAreRefusedWhileAnythingRefersToTheGroupOrI
     struct Case
     {
         const char* name;
-        std::function<void(Transaction&, int group, int item)> use;
+        std::function<void(db::Transaction&, int group, int item)> use;
         bool groupInUse; // production counts and invoices name the item only
     };
     const QList<Case> cases{
-        {"nothing", [](Transaction&, int, int) {}, false},
-        {"accrual", [](Transaction& tr, int g, int i) { gx::accrual(tr, g, i, Day, 10); }, true},
-        {"payment", [](Transaction& tr, int g, int i) { gx::payment(tr, g, i, Day, 10); }, true},
-        {"debit", [](Transaction& tr, int g, int i) { gx::debit(tr, g, i, Day, 10); }, true},
+        {"nothing", [](db::Transaction&, int, int) {}, false},
+        {"accrual", [](db::Transaction& tr, int g, int i) { gx::accrual(tr, g, i, Day, 10); },
+         true},
+        {"payment", [](db::Transaction& tr, int g, int i) { gx::payment(tr, g, i, Day, 10); },
+         true},
+        {"debit", [](db::Transaction& tr, int g, int i) { gx::debit(tr, g, i, Day, 10); }, true},
         {"production count",
-         [](Transaction& tr, int, int i) {
-             Query::run(tr,
-                        QStringLiteral("insert into PERURETIM (REFNO, PERREFNO, TARIH, MIKTAR) "
-                                       "values (gen_id(PERURETIM_REFGEN, 1), :P, :T, 1)"),
-                        {{"P", i}, {"T", Day}});
+         [](db::Transaction& tr, int, int i) {
+             db::Query::run(tr,
+                            QStringLiteral("insert into PERURETIM (REFNO, PERREFNO, TARIH, MIKTAR) "
+                                           "values (gen_id(PERURETIM_REFGEN, 1), :P, :T, 1)"),
+                            {{"P", i}, {"T", Day}});
              tr.commitRetaining();
          },
          false},
         {"invoice sales person",
-         [](Transaction& tr, int, int i) {
-             Query::run(tr,
-                        QStringLiteral("insert into IRSFAT (REFNO, TIPI, PERREFNO) values "
-                                       "(gen_id(IRSFAT_REFGEN, 1), 'Satış Faturası', :P)"),
-                        {{"P", i}});
+         [](db::Transaction& tr, int, int i) {
+             db::Query::run(tr,
+                            QStringLiteral("insert into IRSFAT (REFNO, TIPI, PERREFNO) values "
+                                           "(gen_id(IRSFAT_REFGEN, 1), 'Satış Faturası', :P)"),
+                            {{"P", i}});
              tr.commitRetaining();
          },
          false},
@@ -85,11 +87,11 @@ TEST_F(ExpenseDefinitionsTest, DeletesAreRefusedWhileAnythingRefersToTheGroupOrI
 
 TEST_F(ExpenseDefinitionsTest, PersonnelGroupIsStoredAndTakenAtOnce)
 {
-    Query::run(t.tr(), QStringLiteral("update or insert into AYARLAR (REFNO) values (1)"));
+    db::Query::run(t.tr(), QStringLiteral("update or insert into AYARLAR (REFNO) values (1)"));
     t.tr().commitRetaining();
     const int g = gx::group(t.tr(), QStringLiteral("PERSONEL"));
     defs.setPersonnelGroup(g);
-    EXPECT_EQ(session().CompanySettings.PERGRPREFNO, g);
+    EXPECT_EQ(core::session().CompanySettings.PERGRPREFNO, g);
     EXPECT_EQ(defs.personnelGroup(), g);
     ASSERT_EQ(defs.groups().size(), 1);
     EXPECT_EQ(defs.groups()[0].GRUPADI, QStringLiteral("PERSONEL"));
@@ -102,26 +104,27 @@ TEST_F(ExpenseDefinitionsTest, SalesPersonsAreTheItemsOfThePersonnelGroup)
     const int ayse = gx::item(t.tr(), staff, QStringLiteral("Ayşe"));
     gx::item(t.tr(), other, QStringLiteral("Dükkan"));
     const int ali = gx::item(t.tr(), staff, QStringLiteral("Ali"));
-    NamedKeys persons = defs.salesPersons(staff);
+    core::NamedKeys persons = defs.salesPersons(staff);
     std::sort(persons.begin(), persons.end(),
-              [](const NamedKey& a, const NamedKey& b) { return a.refNo < b.refNo; });
-    EXPECT_EQ(persons, (NamedKeys{{ayse, QStringLiteral("Ayşe")}, {ali, QStringLiteral("Ali")}}));
+              [](const core::NamedKey& a, const core::NamedKey& b) { return a.refNo < b.refNo; });
+    EXPECT_EQ(persons,
+              (core::NamedKeys{{ayse, QStringLiteral("Ayşe")}, {ali, QStringLiteral("Ali")}}));
     EXPECT_TRUE(defs.salesPersons(0).isEmpty());
 }
 
 TEST_F(ExpenseDefinitionsTest, ProductsByNameAndSalesPerPersonInTheRange)
 {
-    Transaction& tr = t.tr();
+    db::Transaction& tr = t.tr();
     const int screw =
         testrows::row(tr, QStringLiteral("STOK"), {{QStringLiteral("STOKADI"), "Vida"}});
     const int paint =
         testrows::row(tr, QStringLiteral("STOK"), {{QStringLiteral("STOKADI"), "Boya"}});
-    NamedKeys products;
-    for (const NamedKey& k : expense::PersonnelProduction(tr).products())
+    core::NamedKeys products;
+    for (const core::NamedKey& k : expense::PersonnelProduction(tr).products())
         if (k.refNo == screw || k.refNo == paint)
             products.append(k);
     EXPECT_EQ(products,
-              (NamedKeys{{paint, QStringLiteral("Boya")}, {screw, QStringLiteral("Vida")}}));
+              (core::NamedKeys{{paint, QStringLiteral("Boya")}, {screw, QStringLiteral("Vida")}}));
 
     const int staff = gx::group(tr, QStringLiteral("PERSONEL"));
     const int zeynep = gx::item(tr, staff, QStringLiteral("Zeynep"));
@@ -147,9 +150,9 @@ TEST_F(ExpenseDefinitionsTest, ProductsByNameAndSalesPerPersonInTheRange)
     ASSERT_EQ(sales.size(), 2);
     EXPECT_EQ(sales[0].value(QStringLiteral("KALEMADI")).toString(), QStringLiteral("Can"));
     EXPECT_EQ(sales[0].value(QStringLiteral("PERSONEL")).toInt(), can);
-    EXPECT_EQ(Decimal::fromVariant(sales[0].value(QStringLiteral("SATIS"))), Decimal(3));
+    EXPECT_EQ(db::Decimal::fromVariant(sales[0].value(QStringLiteral("SATIS"))), db::Decimal(3));
     EXPECT_EQ(sales[1].value(QStringLiteral("KALEMADI")).toString(), QStringLiteral("Zeynep"));
-    EXPECT_EQ(Decimal::fromVariant(sales[1].value(QStringLiteral("SATIS"))), Decimal(25));
+    EXPECT_EQ(db::Decimal::fromVariant(sales[1].value(QStringLiteral("SATIS"))), db::Decimal(25));
 }
 
 // The sales per person are summed from the lines exactly and rounded once: generated invoice
@@ -157,7 +160,7 @@ TEST_F(ExpenseDefinitionsTest, ProductsByNameAndSalesPerPersonInTheRange)
 // counted with the amount the invoice gave the line), against the exact sums.
 TEST_F(ExpenseDefinitionsTest, SalesPerPersonAgreeWithExactSumsOfGeneratedLines)
 {
-    Transaction& tr = t.tr();
+    db::Transaction& tr = t.tr();
     const int screw =
         testrows::row(tr, QStringLiteral("STOK"), {{QStringLiteral("STOKADI"), "Vida"}});
     const int staff = gx::group(tr, QStringLiteral("PERSONEL"));
@@ -174,10 +177,10 @@ TEST_F(ExpenseDefinitionsTest, SalesPerPersonAgreeWithExactSumsOfGeneratedLines)
                                     {{QStringLiteral("TIPI"), kind},
                                      {QStringLiteral("PERREFNO"), person},
                                      {QStringLiteral("FATTARIHI"), Day}});
-        const Decimal price = exact::randomDecimal(rng, 100000000, 4) + Decimal(1);
-        const Rate discount =
-            rng.bounded(2) ? Rate::fromScaled(1 + rng.bounded(9999999), 5) : Rate();
-        Decimal quantity = exact::randomDecimal(rng, 10000000, 4) + Decimal::fromUnits(1);
+        const db::Decimal price = exact::randomDecimal(rng, 100000000, 4) + db::Decimal(1);
+        const db::Rate discount =
+            rng.bounded(2) ? db::Rate::fromScaled(1 + rng.bounded(9999999), 5) : db::Rate();
+        db::Decimal quantity = exact::randomDecimal(rng, 10000000, 4) + db::Decimal::fromUnits(1);
         mpq_class amount = exact::of(quantity) * exact::of(price);
         QVariantMap line{{QStringLiteral("EVRAKREFNO"), f},
                          {QStringLiteral("EVRAKTIPI"), kind},
@@ -199,7 +202,7 @@ TEST_F(ExpenseDefinitionsTest, SalesPerPersonAgreeWithExactSumsOfGeneratedLines)
     for (int i = 0; i < 3; ++i) {
         const int person = sales[i].value(QStringLiteral("PERSONEL")).toInt();
         EXPECT_EQ(person, persons[i]); // by name
-        EXPECT_EQ(Decimal::fromVariant(sales[i].value(QStringLiteral("SATIS"))),
+        EXPECT_EQ(db::Decimal::fromVariant(sales[i].value(QStringLiteral("SATIS"))),
                   exact::roundedDecimal(expected.value(person), 2))
             << sales[i].value(QStringLiteral("KALEMADI")).toString().toStdString();
     }
@@ -209,8 +212,8 @@ TEST_F(ExpenseDefinitionsTest, ZeroPaymentIsRefusedAndNothingIsStored)
 {
     const int g = gx::group(t.tr(), QStringLiteral("G"));
     const int i = gx::item(t.tr(), g, QStringLiteral("I"));
-    expense::ExpenseMove zero{0, Day, i, g, {}, Decimal::fromCText(QStringLiteral("0.001")).value(),
-                              0};
+    expense::ExpenseMove zero{
+        0, Day, i, g, {}, db::Decimal::fromCText(QStringLiteral("0.001")).value(), 0};
     try {
         slips.savePayment(zero);
         FAIL() << "saved";
@@ -230,7 +233,7 @@ TEST_F(ExpenseDefinitionsTest, PaymentListOfAPointOfSaleClerkHoldsOnlyItsPayment
     gx::payment(t.tr(), g, i, Day.addDays(1), 4, {}, 4);
     const auto point = slips.payments(Day, 4);
     ASSERT_EQ(point.size(), 1);
-    EXPECT_EQ(point[0].TUTAR, Decimal(1));
+    EXPECT_EQ(point[0].TUTAR, db::Decimal(1));
     EXPECT_EQ(slips.payments(Day, 0).size(), 3);
     EXPECT_EQ(
         gx::count(t.tr(), QStringLiteral("select count(*) from GIDODEME where SANOKREFNO is null")),
@@ -254,7 +257,7 @@ TEST_F(ExpenseDefinitionsTest, DebitListLeavesOutTheRowsOfTransferVouchers)
     const int key = finance::VoucherPosting(t.tr()).save(v);
     const auto typed = slips.debits(Day);
     ASSERT_EQ(typed.size(), 1);
-    EXPECT_EQ(typed[0].TUTAR, Decimal(15));
+    EXPECT_EQ(typed[0].TUTAR, db::Decimal(15));
 
     // Neither the debit window's edit nor its delete reaches a voucher's row.
     const int voucherRow = gx::count(

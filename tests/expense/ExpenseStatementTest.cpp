@@ -21,7 +21,7 @@ QDate d(int month, int day)
 
 expense::ExpenseMovement mv(const QDate& day, double amount, const QString& text)
 {
-    return expense::ExpenseMovement{day, 1, 7, Decimal::fromDouble(amount), text};
+    return expense::ExpenseMovement{day, 1, 7, db::Decimal::fromDouble(amount), text};
 }
 
 // The rows as "text:B|A amount", in order.
@@ -40,8 +40,8 @@ struct MergeCase
     expense::ExpenseStatementInput in;
     QDate from;
     QStringList rows;
-    Decimal opening;
-    Decimal closing;
+    db::Decimal opening;
+    db::Decimal closing;
 };
 
 void PrintTo(const MergeCase& c, std::ostream* os)
@@ -119,13 +119,13 @@ TEST(ExpenseStatementMarks, MoreDebitThanCreditShowsPositiveWithB)
 {
     const expense::ExpenseStatementResult r = expense::computeExpenseStatement(
         {{mv(d(3, 5), 100, "f")}, {mv(d(3, 6), 250, "ö")}, {}}, d(3, 1));
-    EXPECT_EQ(r.closing.shown(), Decimal(150));
+    EXPECT_EQ(r.closing.shown(), db::Decimal(150));
     EXPECT_EQ(r.closing.mark(), QStringLiteral("[B]"));
     EXPECT_EQ(r.closing.printType(), 1);
     EXPECT_EQ(r.opening.mark(), QStringLiteral("[A]"));
     EXPECT_EQ(r.opening.printType(), 0);
-    EXPECT_EQ(r.debitTotal, Decimal(250));
-    EXPECT_EQ(r.creditTotal, Decimal(100));
+    EXPECT_EQ(r.debitTotal, db::Decimal(250));
+    EXPECT_EQ(r.creditTotal, db::Decimal(100));
 }
 
 // The statements show a balance to two places with its mark.
@@ -133,12 +133,12 @@ TEST(ExpenseStatementMarks, TextIsTheShownValueAndItsMark)
 {
     struct Case
     {
-        Decimal value;
+        db::Decimal value;
         const char* text;
     };
-    for (const Case& c :
-         {Case{Decimal::fromHundredths(-123450), "1.234,50 [B]"}, Case{Decimal(600), "600,00 [A]"},
-          Case{Decimal(), "0,00 [A]"}, Case{Decimal::fromHundredths(-5), "0,05 [B]"}}) {
+    for (const Case& c : {Case{db::Decimal::fromHundredths(-123450), "1.234,50 [B]"},
+                          Case{db::Decimal(600), "600,00 [A]"}, Case{db::Decimal(), "0,00 [A]"},
+                          Case{db::Decimal::fromHundredths(-5), "0,05 [B]"}}) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(expense::MarkedBalance{c.value}.text(), QString::fromUtf8(c.text));
     }
@@ -182,12 +182,13 @@ TEST(ExpenseStatementProperty, BalancesMatchExactRationals)
         }
         const expense::ExpenseStatementResult r = expense::computeExpenseStatement(in, from);
         ASSERT_EQ(r.rows.size(), rows) << "case " << i;
-        ASSERT_EQ(r.opening.signedValue, Decimal::fromHundredths(opening)) << "case " << i;
-        ASSERT_EQ(r.creditTotal, Decimal::fromHundredths(credit)) << "case " << i;
-        ASSERT_EQ(r.debitTotal, Decimal::fromHundredths(debit)) << "case " << i;
-        ASSERT_EQ(r.closing.signedValue, Decimal::fromHundredths(opening + credit - debit))
+        ASSERT_EQ(r.opening.signedValue, db::Decimal::fromHundredths(opening)) << "case " << i;
+        ASSERT_EQ(r.creditTotal, db::Decimal::fromHundredths(credit)) << "case " << i;
+        ASSERT_EQ(r.debitTotal, db::Decimal::fromHundredths(debit)) << "case " << i;
+        ASSERT_EQ(r.closing.signedValue, db::Decimal::fromHundredths(opening + credit - debit))
             << "case " << i;
-        ASSERT_EQ(r.closing.shown(), Decimal::fromHundredths(std::abs(opening + credit - debit)))
+        ASSERT_EQ(r.closing.shown(),
+                  db::Decimal::fromHundredths(std::abs(opening + credit - debit)))
             << "case " << i;
     }
 }
@@ -195,8 +196,8 @@ TEST(ExpenseStatementProperty, BalancesMatchExactRationals)
 class ExpenseStatementDbTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { resetSession(); }
-    void TearDown() override { resetSession(); }
+    void SetUp() override { core::resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     TempDatabase t;
     int g = gx::group(t.tr(), QStringLiteral("GENEL"));
@@ -219,11 +220,11 @@ TEST_F(ExpenseStatementDbTest, GroupOrItemSelectsTheRowsAndNamesTheirItems)
     ASSERT_EQ(whole.rows.size(), 3);
     EXPECT_EQ(whole.rows[0].KALEM, QStringLiteral("KİRA"));
     EXPECT_EQ(whole.rows[1].KALEM, QStringLiteral("ELEKTRİK"));
-    EXPECT_EQ(whole.closing.signedValue, Decimal(620));
+    EXPECT_EQ(whole.closing.signedValue, db::Decimal(620));
 
     const auto one = st.compute(g, rent, d(3, 1), d(3, 31));
     ASSERT_EQ(one.rows.size(), 2);
-    EXPECT_EQ(one.closing.signedValue, Decimal(700));
+    EXPECT_EQ(one.closing.signedValue, db::Decimal(700));
 
     EXPECT_TRUE(st.compute(0, 0, d(3, 1), d(3, 31)).rows.isEmpty());
 }
@@ -244,8 +245,8 @@ TEST_F(ExpenseStatementDbTest, DevirRowsCountInTheStatementButNotAsCash)
                             {"plain debit", false, QStringLiteral("çek")}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Query::run(t.tr(), QStringLiteral("delete from GIDERHRK"));
-        Query::run(t.tr(), QStringLiteral("delete from GIDBORC"));
+        db::Query::run(t.tr(), QStringLiteral("delete from GIDERHRK"));
+        db::Query::run(t.tr(), QStringLiteral("delete from GIDBORC"));
         t.tr().commitRetaining();
         if (c.accrual)
             gx::accrual(t.tr(), g, rent, d(1, 1), 500, c.text);
@@ -254,11 +255,11 @@ TEST_F(ExpenseStatementDbTest, DevirRowsCountInTheStatementButNotAsCash)
         const auto st = expense::ExpenseStatement(t.tr()).compute(g, rent, d(1, 1), d(1, 31));
         ASSERT_EQ(st.rows.size(), 1);
         EXPECT_EQ(st.rows[0].ACK, c.text);
-        EXPECT_EQ(st.closing.signedValue, Decimal(c.accrual ? 500 : -500));
+        EXPECT_EQ(st.closing.signedValue, db::Decimal(c.accrual ? 500 : -500));
 
         const auto cash = expense::CashReport(t.tr()).compute({d(1, 1), d(1, 31), 0, 0});
         EXPECT_TRUE(cash.rows.isEmpty());
-        EXPECT_EQ(cash.balance.signedValue, Decimal(0));
+        EXPECT_EQ(cash.balance.signedValue, db::Decimal(0));
         EXPECT_TRUE(cash.position.isEmpty());
     }
 }

@@ -16,11 +16,12 @@ namespace {
 
 const QDate Day(2026, 7, 1);
 
-int stock(Transaction& tr, const QString& name, const QString& barcode)
+int stock(db::Transaction& tr, const QString& name, const QString& barcode)
 {
-    const int key = static_cast<int>(nextKey(tr, QStringLiteral("STOK")));
-    Query::run(tr, QStringLiteral("insert into STOK (REFNO, STOKADI, BARKOD) values (:K, :N, :B)"),
-               {{"K", key}, {"N", name}, {"B", barcode}});
+    const int key = static_cast<int>(db::nextKey(tr, QStringLiteral("STOK")));
+    db::Query::run(tr,
+                   QStringLiteral("insert into STOK (REFNO, STOKADI, BARKOD) values (:K, :N, :B)"),
+                   {{"K", key}, {"N", name}, {"B", barcode}});
     tr.commitRetaining();
     return key;
 }
@@ -28,8 +29,8 @@ int stock(Transaction& tr, const QString& name, const QString& barcode)
 class PersonnelProductionTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { resetSession(); }
-    void TearDown() override { resetSession(); }
+    void SetUp() override { core::resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     double quantity(int person, int product)
     {
@@ -129,28 +130,28 @@ TEST_F(PersonnelProductionTest, AScanAddsToWhatAnotherStationStoredMeanwhile)
     const QList<expense::ProductionCount> seen =
         production.counts(Day, chair); // this station's copy
 
-    Database other;
+    db::Database other;
     other.attach(t.params());
-    Transaction otherTr(other);
+    db::Transaction otherTr(other);
     expense::PersonnelProduction(otherTr).scan(QStringLiteral("900000000011"), staff, Day, chair,
                                                4);
 
     production.scan(QStringLiteral("900000000011"), staff, Day, chair, 1);
     ASSERT_EQ(seen.size(), 1);
-    EXPECT_EQ(seen[0].MIKTAR, Decimal(2));
+    EXPECT_EQ(seen[0].MIKTAR, db::Decimal(2));
     EXPECT_DOUBLE_EQ(quantity(ali, chair), 7);
 }
 
 TEST_F(PersonnelProductionTest, AScanFromAnotherStationArrivesAsPerEvent)
 {
-    QSignalSpy spy(&t.db(), &Database::eventPosted);
+    QSignalSpy spy(&t.db(), &db::Database::eventPosted);
     t.db().listenForEvents({QStringLiteral("PER_EVENT")});
     QTest::qWait(200); // the first delivery only reports the current counts
     spy.clear();
 
-    Database other;
+    db::Database other;
     other.attach(t.params());
-    Transaction otherTr(other);
+    db::Transaction otherTr(other);
     expense::PersonnelProduction(otherTr).scan(QStringLiteral("900000000022"), staff, Day, chair,
                                                1);
     ASSERT_TRUE(spy.wait(10000));

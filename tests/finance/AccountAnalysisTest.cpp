@@ -57,9 +57,9 @@ protected:
             const AccountFigures& e = expected[i];
             SCOPED_TRACE(e.title);
             EXPECT_EQ(a.UNVANI, QString::fromUtf8(e.title));
-            EXPECT_EQ(a.BORC, Decimal::fromDouble(e.debit));
-            EXPECT_EQ(a.ALACAK, Decimal::fromDouble(e.credit));
-            EXPECT_EQ(a.BAKIYE, Decimal::fromDouble(e.balance));
+            EXPECT_EQ(a.BORC, db::Decimal::fromDouble(e.debit));
+            EXPECT_EQ(a.ALACAK, db::Decimal::fromDouble(e.credit));
+            EXPECT_EQ(a.BAKIYE, db::Decimal::fromDouble(e.balance));
             EXPECT_EQ(a.TIPI, QString::fromUtf8(e.kind));
         }
     }
@@ -75,12 +75,12 @@ protected:
             EXPECT_EQ(d.NO, e.no);
             EXPECT_EQ(d.CREFNO, account(e.title));
             EXPECT_EQ(d.EVRTIPI, QString::fromUtf8(e.kind));
-            EXPECT_EQ(d.TUTAR, Decimal::fromDouble(e.amount));
-            EXPECT_EQ(d.BAKIYE, Decimal::fromDouble(e.open));
+            EXPECT_EQ(d.TUTAR, db::Decimal::fromDouble(e.amount));
+            EXPECT_EQ(d.BAKIYE, db::Decimal::fromDouble(e.open));
             EXPECT_EQ(d.VADETAR, e.due);
-            EXPECT_EQ(d.VGBAK, Decimal::fromDouble(e.overdue));
+            EXPECT_EQ(d.VGBAK, db::Decimal::fromDouble(e.overdue));
             EXPECT_EQ(d.GUN, e.days);
-            EXPECT_EQ(d.CARPIM, Decimal::fromDouble(e.weight));
+            EXPECT_EQ(d.CARPIM, db::Decimal::fromDouble(e.weight));
         }
     }
 };
@@ -196,11 +196,11 @@ TEST(AgeingFigures, CalculatedAgainstTheAnalysisDate)
     for (const Case& c : cases) {
         finance::AgedDocument d;
         d.VADETAR = c.due;
-        d.BAKIYE = Decimal::fromDouble(c.open);
+        d.BAKIYE = db::Decimal::fromDouble(c.open);
         finance::calculateAgeing(d, at);
-        EXPECT_EQ(d.VGBAK, Decimal::fromDouble(c.overdue)) << c.name;
+        EXPECT_EQ(d.VGBAK, db::Decimal::fromDouble(c.overdue)) << c.name;
         EXPECT_EQ(d.GUN, c.days) << c.name;
-        EXPECT_EQ(d.CARPIM, Decimal::fromDouble(c.weight)) << c.name;
+        EXPECT_EQ(d.CARPIM, db::Decimal::fromDouble(c.weight)) << c.name;
     }
 }
 
@@ -225,7 +225,7 @@ TEST_F(AccountAnalysisTest, FootersOfEachAccountsDocuments)
             if (d.CREFNO == account(c.title))
                 docs << d;
         const finance::AgeingFooter f = finance::ageingFooter(docs, analysis::Mar31);
-        EXPECT_EQ(f.overdue, Decimal::fromDouble(c.overdue)) << c.title;
+        EXPECT_EQ(f.overdue, db::Decimal::fromDouble(c.overdue)) << c.title;
         EXPECT_EQ(f.averageDueDate, c.average) << c.title;
     }
     finance::AgedDocument early, late;

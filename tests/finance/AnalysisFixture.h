@@ -46,10 +46,10 @@ public:
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().WorkDate = Mar31;
-        session().UserName = QStringLiteral("ADMIN");
-        Transaction& tr = t.tr();
+        core::resetSession();
+        core::session().WorkDate = Mar31;
+        core::session().UserName = QStringLiteral("ADMIN");
+        db::Transaction& tr = t.tr();
         tl = fin::currency(tr, QStringLiteral("TL"));
         customerType = fin::cariType(tr, QStringLiteral("MÜŞTERİ"));
         supplierType = fin::cariType(tr, QStringLiteral("TEDARİKÇİ"));

@@ -21,9 +21,9 @@ namespace {
 const QDate Day(2027, 1, 10);
 const QString Saved = QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI");
 
-int count(Transaction& tr, const QString& sql, const QVariantMap& params = {})
+int count(db::Transaction& tr, const QString& sql, const QVariantMap& params = {})
 {
-    return Query::scalar(tr, sql, params).toInt();
+    return db::Query::scalar(tr, sql, params).toInt();
 }
 
 TEST(ChequeNumbers, IncrementAsDecimalDigitStrings)
@@ -68,15 +68,15 @@ TEST(ChequeSummary, AverageDaysWeighsByAmountAndRoundsHalvesToEven)
     EXPECT_FALSE(finance::averageDueDays({{base.addDays(5), 0}}, base));
     // 0,10 due in 2 days and 0,10 in 5: exactly 3.5 days, the even 4 (binary sums made it
     // 3.4999… and 3).
-    const Decimal dime = Decimal::fromHundredths(10);
+    const db::Decimal dime = db::Decimal::fromHundredths(10);
     EXPECT_EQ(finance::averageDueDays({{base.addDays(2), dime}, {base.addDays(5), dime}}, base), 4);
 }
 
 class BordereauEditorTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { resetSession(); }
-    void TearDown() override { resetSession(); }
+    void SetUp() override { core::resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     // A cheque in the portfolio from the customer, through its own kind-1 bordereau.
     int portfolioCheque(const QString& number, double amount = 100)
@@ -113,7 +113,7 @@ TEST_F(BordereauEditorTest, KindsThatOnlyPickRefuseTypedLinesAndEdits)
     EXPECT_FALSE(e.editLine(0, changed));
     shown(e);
     EXPECT_EQ(box.last().Msg, QStringLiteral("Bu Pozisyonda Çek Bilgileri Değiştirilemez"));
-    EXPECT_EQ(e.lines()[0].data.TUTAR, Decimal(100));
+    EXPECT_EQ(e.lines()[0].data.TUTAR, db::Decimal(100));
 }
 
 TEST_F(BordereauEditorTest, NewLinesTakeTheKindsDefaultType)
@@ -230,7 +230,7 @@ TEST_F(BordereauEditorTest, SequentialChequeGoesOneMonthOnWithTheNextNumber)
     const finance::Instrument& next = e.lines()[1].data;
     EXPECT_EQ(next.VADTARIHI, QDate(2027, 2, 28));
     EXPECT_EQ(next.NUMBER, QStringLiteral("100"));
-    EXPECT_EQ(next.TUTAR, Decimal(250));
+    EXPECT_EQ(next.TUTAR, db::Decimal(250));
     EXPECT_EQ(next.BANKA, first.BANKA);
     EXPECT_EQ(next.SUBE, first.SUBE);
     EXPECT_EQ(next.BANKHESNO, first.BANKHESNO);
@@ -307,7 +307,7 @@ TEST_F(BordereauEditorTest, SaveNeedsAnAccountAndSomethingToWrite)
 
 TEST_F(BordereauEditorTest, AnEditRestrictedClerkCorrectsOnlyWhatHeJustSaved)
 {
-    session().EditRestricted = 1;
+    core::session().EditRestricted = 1;
     finance::BordereauEditor e(t.tr(), Family::Cheque, 1);
     e.newDocument(Day);
     e.setAccount(customer);
@@ -325,7 +325,7 @@ TEST_F(BordereauEditorTest, AnEditRestrictedClerkCorrectsOnlyWhatHeJustSaved)
     EXPECT_EQ(box.last().Msg,
               QStringLiteral("YETKİ SINIRLAMASI, LÜTFEN YÖNETİCİNİZ İLE GÖRÜŞÜNÜZ"));
     EXPECT_EQ(finance::PortfolioStore(t.tr(), Family::Cheque).load(e.lines()[0].data.REFNO)->TUTAR,
-              Decimal(120));
+              db::Decimal(120));
 }
 
 TEST_F(BordereauEditorTest, DeleteIsRefusedWhileALineIsNotStoredOnTheBordereau)
@@ -435,7 +435,7 @@ protected:
     ChequeRaceTest()
     {
         second.attach(t.params());
-        secondTr = std::make_unique<Transaction>(second);
+        secondTr = std::make_unique<db::Transaction>(second);
     }
     ~ChequeRaceTest() override
     {
@@ -443,8 +443,8 @@ protected:
         second.detach();
     }
 
-    Database second;
-    std::unique_ptr<Transaction> secondTr;
+    db::Database second;
+    std::unique_ptr<db::Transaction> secondTr;
 };
 
 TEST_F(ChequeRaceTest, OfTwoClerksPickingOneChequeTheFirstSaveWinsAndTheOtherWritesNothing)
@@ -470,7 +470,7 @@ TEST_F(ChequeRaceTest, OfTwoClerksPickingOneChequeTheFirstSaveWinsAndTheOtherWri
               QStringList{"C1 NOLU ÇEK BU ARADA BAŞKA BİR İŞLEM GÖRMÜŞ, BORDRO KAYDEDİLMEDİ"});
     EXPECT_FALSE(b.saved());
 
-    Transaction fresh(second);
+    db::Transaction fresh(second);
     EXPECT_EQ(count(fresh, "select count(*) from CEKBORDRO where BRDTIPI = :K",
                     {{"K", kindTitle(Family::Cheque, 7)}}),
               0);
@@ -488,7 +488,8 @@ TEST_F(ChequeRaceTest, ASaveMeetingAnotherClerksUnfinishedSaveIsRolledBack)
     const int c = portfolioCheque("C1");
     t.tr().commitRetaining();
     // The first clerk's save has written the cheque but not finished yet.
-    Query::run(t.tr(), "update CEKV2 set POZISYON = 'Ciro Edildi' where REFNO = :R", {{"R", c}});
+    db::Query::run(t.tr(), "update CEKV2 set POZISYON = 'Ciro Edildi' where REFNO = :R",
+                   {{"R", c}});
 
     finance::BordereauEditor b(*secondTr, Family::Cheque, 7);
     b.newDocument(Day);
@@ -501,7 +502,7 @@ TEST_F(ChequeRaceTest, ASaveMeetingAnotherClerksUnfinishedSaveIsRolledBack)
     EXPECT_TRUE(box.last().Msg.startsWith(QStringLiteral("KAYIT İŞLEMİNDE HATA :")));
     t.tr().rollback();
 
-    Transaction fresh(second);
+    db::Transaction fresh(second);
     EXPECT_EQ(count(fresh, "select count(*) from CEKBORDRO where BRDTIPI = :K",
                     {{"K", kindTitle(Family::Cheque, 7)}}),
               0);
@@ -521,7 +522,7 @@ namespace {
 // The lines stay as they were.
 TEST_F(BordereauEditorTest, ALineWhoseTotalDoesNotFitIsRefused)
 {
-    const Decimal half = fin::dec("500000000000000");
+    const db::Decimal half = fin::dec("500000000000000");
     const struct
     {
         const char* name;
@@ -557,7 +558,7 @@ TEST_F(BordereauEditorTest, ALineWhoseTotalDoesNotFitIsRefused)
         box.clear();
         EXPECT_FALSE(c.change(e));
         shown(e);
-        EXPECT_EQ(box.last().Msg, amountOverflowMessage(QStringLiteral("Tutar")));
+        EXPECT_EQ(box.last().Msg, core::amountOverflowMessage(QStringLiteral("Tutar")));
         EXPECT_EQ(e.total(), half);
         EXPECT_LE(e.count(), lines + 1); // at most the empty line the typed case opened
         for (const finance::BordereauLine& l : e.lines())

@@ -23,10 +23,11 @@ protected:
     void SetUp() override
     {
         account = fin::cari(t.tr(), QStringLiteral("MÜŞTERİ A.Ş."));
-        Query::run(t.tr(),
-                   QStringLiteral("update CARI set ADRES = 'ÇARŞI SOK. 5', IL = 'İZMİR', "
-                                  "TEL1 = '2321234567', VERGINO = '1234567890' where REFNO = :R"),
-                   {{QStringLiteral("R"), account}});
+        db::Query::run(
+            t.tr(),
+            QStringLiteral("update CARI set ADRES = 'ÇARŞI SOK. 5', IL = 'İZMİR', "
+                           "TEL1 = '2321234567', VERGINO = '1234567890' where REFNO = :R"),
+            {{QStringLiteral("R"), account}});
     }
     finance::Bordereau twoLines(Family family) const
     {
@@ -138,11 +139,11 @@ TEST(NoteFormReport, EveryNoteCarriesItsAmountInWordsAndTheHeader)
 
 TEST(BordereauReportData, AnAccountThatCannotBeReadIsThrown)
 {
-    Database closed;
-    Transaction tr(closed);
+    db::Database closed;
+    db::Transaction tr(closed);
     ReportData d;
     EXPECT_THROW(finance::fillBordereauReport(d, tr, pf::bordereau(Family::Cheque, 1, 5, Day)),
-                 DbError);
+                 db::DbError);
     EXPECT_THROW(finance::fillNoteFormReport(d, tr, pf::bordereau(Family::Note, 1, 5, Day)),
-                 DbError);
+                 db::DbError);
 }

@@ -37,7 +37,7 @@ TEST_P(CommissionTest, BankPaysTheAmountLessTheCommissionInHundredths)
 {
     const CommissionCase& c = GetParam();
     const auto dec = [](const char* text) {
-        return *Decimal::fromCText(QString::fromLatin1(text));
+        return *db::Decimal::fromCText(QString::fromLatin1(text));
     };
     EXPECT_EQ(finance::netOfCommission(dec(c.amount), dec(c.rate)), dec(c.net));
 }
@@ -60,8 +60,8 @@ TEST(Commission, AgreesWithExactArithmeticOverGeneratedCollections)
 {
     QRandomGenerator rng(4410);
     for (int i = 0; i < 20000; ++i) {
-        const Decimal amount = exact::randomDecimal(rng, 99999999, 2);
-        const Decimal rate = exact::randomDecimal(rng, 1000, 2);
+        const db::Decimal amount = exact::randomDecimal(rng, 99999999, 2);
+        const db::Decimal rate = exact::randomDecimal(rng, 1000, 2);
         const mpq_class net = exact::of(amount) * (100 - exact::of(rate)) / 100;
         ASSERT_EQ(finance::netOfCommission(amount, rate), exact::roundedDecimal(net, 2))
             << amount.toCText().toStdString() << " at " << rate.toCText().toStdString();
@@ -73,18 +73,18 @@ TEST(Commission, AgreesWithExactArithmeticOverGeneratedCollections)
 class CardCollectionTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { resetSession(); }
-    void TearDown() override { resetSession(); }
+    void SetUp() override { core::resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     int machine(const QString& name, int bankRefNo, double single, int days)
     {
-        finance::PosMachine m{0, name, bankRefNo, Decimal::fromDouble(single), days};
+        finance::PosMachine m{0, name, bankRefNo, db::Decimal::fromDouble(single), days};
         QList<finance::PosRate> rates = finance::defaultPosRates(0);
-        rates[1].ORAN = Decimal(4); // 3 instalments
+        rates[1].ORAN = db::Decimal(4); // 3 instalments
         return pos.save(m, rates);
     }
     finance::CardCollection collection(int machineRefNo, const QString& instalment,
-                                       const Decimal& amount)
+                                       const db::Decimal& amount)
     {
         finance::CardCollection c;
         c.TARIH = Day;
@@ -115,19 +115,19 @@ TEST_F(CardCollectionTest, PostsTheCustomerCreditAndTheBankDebitNetOfCommission)
     const int key = posting.save(collection(m, finance::singlePaymentText(), 1000));
     const auto stored = posting.load(key);
     ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->KOMORANI, Decimal::fromHundredths(250));
+    EXPECT_EQ(stored->KOMORANI, db::Decimal::fromHundredths(250));
 
     const auto ledger = rows(key);
     ASSERT_EQ(ledger.size(), 2);
     EXPECT_EQ(ledger[0].CARIREFNO, customer);
     EXPECT_EQ(ledger[0].TIPI, QStringLiteral("A"));
-    EXPECT_EQ(ledger[0].ALACAK, Decimal(1000));
+    EXPECT_EQ(ledger[0].ALACAK, db::Decimal(1000));
     EXPECT_EQ(ledger[0].EVRAKTARIHI, Day);
     EXPECT_EQ(ledger[0].ACK, QStringLiteral("ZİRAAT POS/Tek Çekim peşin"));
     EXPECT_EQ(ledger[0].DVZREFNO, tl);
     EXPECT_EQ(ledger[1].CARIREFNO, bank);
     EXPECT_EQ(ledger[1].TIPI, QStringLiteral("B"));
-    EXPECT_EQ(ledger[1].BORC, Decimal(975));
+    EXPECT_EQ(ledger[1].BORC, db::Decimal(975));
     EXPECT_EQ(ledger[1].EVRAKTARIHI, Day.addDays(30));
     EXPECT_EQ(ledger[1].ACK, QStringLiteral("ALICI A.Ş./Tek Çekim"));
 }
@@ -138,20 +138,20 @@ TEST_F(CardCollectionTest, InstalmentsTakeTheirRateAndSavingAgainReplacesBothRow
     finance::CardCollection c = collection(m, QStringLiteral("3"), 500);
     c.REFNO = posting.save(c);
     EXPECT_EQ(posting.load(c.REFNO)->KOMORANI, 4);
-    EXPECT_EQ(rows(c.REFNO)[1].BORC, Decimal(480));
+    EXPECT_EQ(rows(c.REFNO)[1].BORC, db::Decimal(480));
 
     c.TUTAR = 200;
     c.TAHTIPI = finance::singlePaymentText();
     EXPECT_EQ(posting.save(c), c.REFNO);
     const auto ledger = rows(c.REFNO);
     ASSERT_EQ(ledger.size(), 2);
-    EXPECT_EQ(ledger[0].ALACAK, Decimal(200));
-    EXPECT_EQ(ledger[1].BORC, Decimal(195));
-    EXPECT_EQ(Query::scalar(t.tr(), "select count(*) from CARIHAREKET").toInt(), 2);
+    EXPECT_EQ(ledger[0].ALACAK, db::Decimal(200));
+    EXPECT_EQ(ledger[1].BORC, db::Decimal(195));
+    EXPECT_EQ(db::Query::scalar(t.tr(), "select count(*) from CARIHAREKET").toInt(), 2);
 
     posting.remove(c.REFNO);
     EXPECT_FALSE(posting.load(c.REFNO));
-    EXPECT_EQ(Query::scalar(t.tr(), "select count(*) from CARIHAREKET").toInt(), 0);
+    EXPECT_EQ(db::Query::scalar(t.tr(), "select count(*) from CARIHAREKET").toInt(), 0);
 }
 
 TEST_F(CardCollectionTest, IncompleteCollectionsAndMachinesWithoutABankAreNotSaved)
@@ -178,18 +178,18 @@ TEST_F(CardCollectionTest, IncompleteCollectionsAndMachinesWithoutABankAreNotSav
         SCOPED_TRACE(c.name);
         EXPECT_THROW(posting.save(c.c), std::invalid_argument);
     }
-    EXPECT_EQ(Query::scalar(t.tr(), "select count(*) from KKTAHSILAT").toInt(), 0);
-    EXPECT_EQ(Query::scalar(t.tr(), "select count(*) from CARIHAREKET").toInt(), 0);
+    EXPECT_EQ(db::Query::scalar(t.tr(), "select count(*) from KKTAHSILAT").toInt(), 0);
+    EXPECT_EQ(db::Query::scalar(t.tr(), "select count(*) from CARIHAREKET").toInt(), 0);
 }
 
 TEST_F(CardCollectionTest, AnEditKeepsThePointOfSaleOfTheCollectionAndItsRows)
 {
     const int m = machine(QStringLiteral("POS"), bank, 2, 0);
-    session().SalesPointRefNo = 7;
+    core::session().SalesPointRefNo = 7;
     const int key = posting.save(collection(m, finance::singlePaymentText(), 100));
     for (const int editor : {0, 8}) {
         SCOPED_TRACE(editor);
-        session().SalesPointRefNo = editor;
+        core::session().SalesPointRefNo = editor;
         finance::CardCollection edited = *posting.load(key);
         edited.TUTAR += 10;
         posting.save(edited);
@@ -205,9 +205,9 @@ TEST_F(CardCollectionTest, AnEditKeepsThePointOfSaleOfTheCollectionAndItsRows)
 TEST_F(CardCollectionTest, PointOfSaleIsStampedAndLimitsTheListInTheQuery)
 {
     const int m = machine(QStringLiteral("POS"), bank, 2, 0);
-    session().SalesPointRefNo = 7;
+    core::session().SalesPointRefNo = 7;
     const int atPoint = posting.save(collection(m, finance::singlePaymentText(), 100));
-    session().SalesPointRefNo = 0;
+    core::session().SalesPointRefNo = 0;
     posting.save(collection(m, finance::singlePaymentText(), 50));
 
     EXPECT_EQ(posting.load(atPoint)->SANOKREFNO, 7);
@@ -229,7 +229,7 @@ TEST_F(CardCollectionTest, NewMachineSavesItsDefaultRatesUnderItsNewKey)
     ASSERT_EQ(rates.size(), 11);
     for (int i = 0; i < rates.size(); ++i) {
         EXPECT_EQ(rates[i].TAKSIT, i + 2);
-        EXPECT_EQ(rates[i].ORAN, Decimal());
+        EXPECT_EQ(rates[i].ORAN, db::Decimal());
         EXPECT_EQ(rates[i].POSREFNO, m);
     }
     EXPECT_TRUE(pos.rates(0).isEmpty()); // nothing left under key 0
@@ -249,12 +249,12 @@ TEST_F(CardCollectionTest, NewMachineSavesItsDefaultRatesUnderItsNewKey)
 
 TEST_F(CardCollectionTest, StoredMachineWithoutRatesGetsTheElevenDefaultsOnce)
 {
-    Query::run(t.tr(), "insert into POSMAK (REFNO, ADI, BANKAREFNO, TEKORAN, GUN) values "
-                       "(gen_id(POSMAK_REFGEN, 1), 'ESKİ', null, 2, 0)");
+    db::Query::run(t.tr(), "insert into POSMAK (REFNO, ADI, BANKAREFNO, TEKORAN, GUN) values "
+                           "(gen_id(POSMAK_REFGEN, 1), 'ESKİ', null, 2, 0)");
     const int m = pos.machinesByBank().first().REFNO;
     EXPECT_EQ(pos.ratesWithDefaults(m).size(), 11);
     EXPECT_EQ(pos.ratesWithDefaults(m).size(), 11);
-    EXPECT_EQ(Query::scalar(t.tr(), "select count(*) from POSORAN").toInt(), 11);
+    EXPECT_EQ(db::Query::scalar(t.tr(), "select count(*) from POSORAN").toInt(), 11);
 }
 
 TEST_F(CardCollectionTest, DeletingAMachineDeletesItsRatesEvenWhenCollectionsNameIt)
@@ -266,7 +266,7 @@ TEST_F(CardCollectionTest, DeletingAMachineDeletesItsRatesEvenWhenCollectionsNam
     EXPECT_FALSE(pos.machine(m));
     EXPECT_TRUE(pos.rates(m).isEmpty());
     EXPECT_EQ(pos.rates(other).size(), 11);
-    EXPECT_EQ(Query::scalar(t.tr(), "select count(*) from KKTAHSILAT").toInt(), 1);
+    EXPECT_EQ(db::Query::scalar(t.tr(), "select count(*) from KKTAHSILAT").toInt(), 1);
 }
 
 TEST_F(CardCollectionTest, CommissionRateFollowsTheChoice)
@@ -274,7 +274,7 @@ TEST_F(CardCollectionTest, CommissionRateFollowsTheChoice)
     finance::PosMachine m{1, QStringLiteral("P"), 1, fin::dec("1.25"), 0};
     const QList<finance::PosRate> rates{{0, 1, fin::dec("3.5"), 3}, {0, 1, 6, 6}};
     EXPECT_EQ(finance::commissionRate(m, rates, finance::singlePaymentText()), fin::dec("1.25"));
-    EXPECT_EQ(finance::commissionRate(m, rates, QStringLiteral("6")), Decimal(6));
+    EXPECT_EQ(finance::commissionRate(m, rates, QStringLiteral("6")), db::Decimal(6));
     EXPECT_FALSE(finance::commissionRate(m, rates, QStringLiteral("4")));
     EXPECT_FALSE(finance::commissionRate(m, rates, QStringLiteral("x")));
 }
@@ -282,7 +282,8 @@ TEST_F(CardCollectionTest, CommissionRateFollowsTheChoice)
 TEST_F(CardCollectionTest, BanksAreTheAccountsOfTheBankTypeByTitle)
 {
     const int bankType =
-        Query::scalar(t.tr(), "select TIPREFNO from CARI where REFNO = :R", {{"R", bank}}).toInt();
+        db::Query::scalar(t.tr(), "select TIPREFNO from CARI where REFNO = :R", {{"R", bank}})
+            .toInt();
     const int akbank = fin::cari(t.tr(), QStringLiteral("AKBANK"), bankType);
     const auto banks = pos.banks();
     ASSERT_EQ(banks.size(), 2); // the customer is no bank

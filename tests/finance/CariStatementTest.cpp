@@ -104,7 +104,7 @@ TEST_F(CariStatementTest, ForeignRowsConvertAndAMissingRateCountsAsOneWithAWarni
     EXPECT_EQ(warned, QList<QDate>{Feb10});
     ASSERT_EQ(r.rows.size(), 3);
     EXPECT_EQ(r.rows[0].BORC, 30000);
-    EXPECT_EQ(r.rows[0].CAPRAZ, Rate(30));
+    EXPECT_EQ(r.rows[0].CAPRAZ, db::Rate(30));
     EXPECT_EQ(r.rows[1].ALACAK, 1000);
     EXPECT_EQ(r.rows[2].ALACAK, 6000);
     EXPECT_EQ(r.closingBalance, -30000 + 1000 + 6000);
@@ -341,9 +341,9 @@ TEST_F(CariStatementTest, TheFactorHasSixDecimalsAndTheAmountUsesBothRates)
     const finance::StatementResult r =
         finance::CariStatement(t.tr()).CalcCariStatement(account, Jan1, Mar1, usd);
     ASSERT_EQ(r.rows.size(), 2);
-    EXPECT_EQ(r.rows[0].CAPRAZ, Rate::fromCText(QStringLiteral("0.033333")).value());
+    EXPECT_EQ(r.rows[0].CAPRAZ, db::Rate::fromCText(QStringLiteral("0.033333")).value());
     EXPECT_EQ(r.rows[0].BORC, 333);
-    EXPECT_EQ(r.rows[1].CAPRAZ, Rate::fromCText(QStringLiteral("1.066667")).value());
+    EXPECT_EQ(r.rows[1].CAPRAZ, db::Rate::fromCText(QStringLiteral("1.066667")).value());
     EXPECT_EQ(r.rows[1].BORC, 21333);
 }
 
@@ -356,14 +356,14 @@ TEST_F(CariStatementTest, GeneratedStatementsMatchExactRationals)
     struct Generated
     {
         QDate day;
-        Decimal debit, credit, rate;
+        db::Decimal debit, credit, rate;
         bool dollar;
     };
     QList<Generated> generated;
-    QHash<QDate, Decimal> rates;
+    QHash<QDate, db::Decimal> rates;
     for (int day = 0; day < 30; ++day) {
         const QDate date = Jan1.addDays(day);
-        const Decimal rate = Decimal::fromUnits(1 + qint64(rng.bounded(600'000)));
+        const db::Decimal rate = db::Decimal::fromUnits(1 + qint64(rng.bounded(600'000)));
         fin::dailyRate(t.tr(), date, usd, rate.toDouble());
         rates.insert(date, rate);
         for (int k = int(rng.bounded(6)); k > 0; --k) {
@@ -379,7 +379,7 @@ TEST_F(CariStatementTest, GeneratedStatementsMatchExactRationals)
     const QDate start = Jan1.addDays(12), end = Jan1.addDays(25);
     for (const int target : {tl, usd}) {
         SCOPED_TRACE(target == tl ? "TL" : "USD");
-        auto converted = [&](const Generated& g, const Decimal& amount) {
+        auto converted = [&](const Generated& g, const db::Decimal& amount) {
             const mpq_class rowRate = g.dollar ? exact::of(g.rate) : mpq_class(1);
             const mpq_class targetRate = target == usd ? exact::of(g.rate) : mpq_class(1);
             return exact::roundHalfUp(exact::of(amount) * rowRate / targetRate, 2);
@@ -433,9 +433,10 @@ TEST_F(CariStatementTest, RowsBeyondTheRangeOfAnAmountLeaveThePartThatFits)
         fin::post(t.tr(), fin::row(acc, Feb1, 100, 0));
         const int huge = fin::post(t.tr(), fin::row(acc, c.hugeDate, 0, 1));
         // 5.000.000.000.000.000,00: legal in the column, beyond the range of an amount.
-        Query::run(t.tr(), QStringLiteral("UPDATE CARIHAREKET SET ALACAK = :A WHERE REFNO = :R"),
-                   {{QStringLiteral("A"), QStringLiteral("5000000000000000.00")},
-                    {QStringLiteral("R"), huge}});
+        db::Query::run(t.tr(),
+                       QStringLiteral("UPDATE CARIHAREKET SET ALACAK = :A WHERE REFNO = :R"),
+                       {{QStringLiteral("A"), QStringLiteral("5000000000000000.00")},
+                        {QStringLiteral("R"), huge}});
         const finance::StatementResult r =
             finance::CariStatement(t.tr()).CalcCariStatement(acc, Feb1, Mar1, tl);
         EXPECT_TRUE(r.tooLarge);

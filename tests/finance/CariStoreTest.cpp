@@ -48,9 +48,9 @@ TEST_F(CariStoreTest, CardRoundTripWithGroupTypeInvoiceAddressAndMemos)
     finance::CrmStore::save(t.tr(), key, memo);
 
     // Read back through a second attachment: everything was committed.
-    Database other;
+    db::Database other;
     other.attach(t.params());
-    Transaction tr2(other);
+    db::Transaction tr2(other);
     const auto back = finance::CariStore::load(tr2, key);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->UNVANI, card.UNVANI);
@@ -88,7 +88,7 @@ TEST_F(CariStoreTest, AFailedSaveLeavesTheNewCardWithoutAKey)
     finance::CariCard card;
     card.UNVANI = QStringLiteral("YOK TİPLİ");
     card.TIPREFNO = 987654; // no such type: the database refuses
-    EXPECT_THROW(finance::CariStore::save(t.tr(), card, std::nullopt), DbError);
+    EXPECT_THROW(finance::CariStore::save(t.tr(), card, std::nullopt), db::DbError);
     EXPECT_EQ(card.REFNO, 0);
     EXPECT_TRUE(finance::CariStore::list(t.tr()).isEmpty());
 }
@@ -137,7 +137,7 @@ TEST_F(CariStoreTest, ListIsOrderedByTitleWithTypeNames)
 TEST_F(CariStoreTest, ATypeInUseCannotBeDeleted)
 {
     fin::cari(t.tr(), QStringLiteral("KULLANAN"), customer);
-    EXPECT_THROW(finance::CariParams::removeType(t.tr(), customer), DbError);
+    EXPECT_THROW(finance::CariParams::removeType(t.tr(), customer), db::DbError);
     EXPECT_EQ(finance::CariParams::types(t.tr()).size(), 1);
 }
 

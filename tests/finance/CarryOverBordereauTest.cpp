@@ -38,14 +38,14 @@ protected:
     int carriedBordereau()
     {
         const Tables& tb = tables(GetParam().family);
-        const int instrument = static_cast<int>(nextKey(t.tr(), tb.instrument));
-        Query::run(t.tr(),
-                   QStringLiteral("insert into %1 (REFNO, %2, TUTAR, POZISYON, CARIREFNO) "
-                                  "values (:R, 'A1', 250, 'Portföyde', :C)")
-                       .arg(tb.instrument, tb.number),
-                   {{"R", instrument}, {"C", account}});
-        const int header = static_cast<int>(nextKey(t.tr(), tb.header));
-        Query::run(
+        const int instrument = static_cast<int>(db::nextKey(t.tr(), tb.instrument));
+        db::Query::run(t.tr(),
+                       QStringLiteral("insert into %1 (REFNO, %2, TUTAR, POZISYON, CARIREFNO) "
+                                      "values (:R, 'A1', 250, 'Portföyde', :C)")
+                           .arg(tb.instrument, tb.number),
+                       {{"R", instrument}, {"C", account}});
+        const int header = static_cast<int>(db::nextKey(t.tr(), tb.header));
+        db::Query::run(
             t.tr(),
             QStringLiteral("insert into %1 (REFNO, TARIH, EVRAKSERI, EVRAKNO, CARIREFNO, "
                            "BRDTIPI, DEVIR) values (:R, :T, :S, :N, :C, :K, 1)")
@@ -56,17 +56,18 @@ protected:
              {"N", GetParam().number},
              {"C", account},
              {"K", kindTitle(GetParam().family, 1)}});
-        Query::run(t.tr(),
-                   QStringLiteral("insert into %1 (REFNO, BORDROREFNO, %2, BRDTARIH, YON) values "
-                                  "(gen_id(%1_REFGEN, 1), :B, :I, :T, 'G')")
-                       .arg(tb.movement, tb.instrumentKey),
-                   {{"B", header}, {"I", instrument}, {"T", Day}});
+        db::Query::run(
+            t.tr(),
+            QStringLiteral("insert into %1 (REFNO, BORDROREFNO, %2, BRDTARIH, YON) values "
+                           "(gen_id(%1_REFGEN, 1), :B, :I, :T, 'G')")
+                .arg(tb.movement, tb.instrumentKey),
+            {{"B", header}, {"I", instrument}, {"T", Day}});
         t.tr().commit(); // stored, as the transfer's commit leaves it
         return header;
     }
     int count(const QString& table)
     {
-        return Query::scalar(t.tr(), QStringLiteral("select count(*) from ") + table).toInt();
+        return db::Query::scalar(t.tr(), QStringLiteral("select count(*) from ") + table).toInt();
     }
 };
 
@@ -124,17 +125,17 @@ TEST_P(CarryOverBordereauTest, AClerksBordereauOfTheSameSeriesIsOrdinary)
     EXPECT_FALSE(finance::carryover::isCarryOverBordereau(t.tr(), family, key));
 
     finance::Bordereau edited = *posting.load(key);
-    edited.lines[0].data.TUTAR = Decimal(150);
+    edited.lines[0].data.TUTAR = db::Decimal(150);
     EXPECT_NO_THROW(posting.save(edited));
-    EXPECT_EQ(Decimal::fromVariant(
-                  Query::scalar(t.tr(), QStringLiteral("select sum(ALACAK) from CARIHAREKET"))),
-              Decimal(150));
+    EXPECT_EQ(db::Decimal::fromVariant(
+                  db::Query::scalar(t.tr(), QStringLiteral("select sum(ALACAK) from CARIHAREKET"))),
+              db::Decimal(150));
 
     if (family == Family::Cheque) {
         try {
             posting.save(typed(QStringLiteral("K2")));
             FAIL() << "a second DVR-5 was saved";
-        } catch (const DbError& e) {
+        } catch (const db::DbError& e) {
             EXPECT_EQ(e.message(), QStringLiteral("DVR-5 NOLU BORDRO VAR... LÜTFEN BORDRO "
                                                   "NUMARASINI DEĞİŞTİRİNİZ"));
         }
@@ -151,11 +152,12 @@ TEST(CarryOverMark, StoredBordereauxAreMarkedByWhatTheTransferWrote)
     TempDatabase t;
     const auto header = [&](const QString& table, int key, const QVariant& series,
                             const QVariant& number) {
-        Query::run(t.tr(),
-                   QStringLiteral("insert into %1 (REFNO, TARIH, EVRAKSERI, EVRAKNO, CARIREFNO) "
-                                  "values (:R, :T, :S, :N, 1)")
-                       .arg(table),
-                   {{"R", key}, {"T", Day}, {"S", series}, {"N", number}});
+        db::Query::run(
+            t.tr(),
+            QStringLiteral("insert into %1 (REFNO, TARIH, EVRAKSERI, EVRAKNO, CARIREFNO) "
+                           "values (:R, :T, :S, :N, 1)")
+                .arg(table),
+            {{"R", key}, {"T", Day}, {"S", series}, {"N", number}});
     };
     header(QStringLiteral("CEKBORDRO"), 1, QStringLiteral("DVR"), 1);
     header(QStringLiteral("CEKBORDRO"), 2, QStringLiteral("A"), 1);
@@ -172,8 +174,8 @@ TEST(CarryOverMark, StoredBordereauxAreMarkedByWhatTheTransferWrote)
             EXPECT_EQ(finance::carryover::isCarryOverBordereau(t.tr(), family, key),
                       carried[key - 1]);
         }
-    EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("select count(*) from CEKBORDRO where DEVIR "
-                                                   "is null"))
+    EXPECT_EQ(db::Query::scalar(t.tr(), QStringLiteral("select count(*) from CEKBORDRO where DEVIR "
+                                                       "is null"))
                   .toInt(),
               0);
     // A second run finds nothing left to mark.

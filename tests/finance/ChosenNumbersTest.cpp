@@ -45,16 +45,16 @@ class ChosenNumbersTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().WorkDate = Today;
-        EvrSeri().close();
+        core::resetSession();
+        core::session().WorkDate = Today;
+        core::EvrSeri().close();
         t.tr().commit();
         other.attach(t.params());
     }
     void TearDown() override
     {
-        EvrSeri().close();
-        resetSession();
+        core::EvrSeri().close();
+        core::resetSession();
     }
 
     // Another terminal's document holding the number, in a save it has not committed yet.
@@ -68,7 +68,7 @@ protected:
         if (h.table == QLatin1String("CARIHAREKET"))
             values.insert(QStringLiteral("EVRAKREFNO"), 0);
         const int refNo = testrows::row(otherTr, h.table, values);
-        syncDocumentNumbers(otherTr, h.table, refNo);
+        core::syncDocumentNumbers(otherTr, h.table, refNo);
     }
     // The numbers of the series the kind's stored documents hold, in order.
     QList<double> numbers(const HeldNumber& h, const QString& series)
@@ -80,7 +80,7 @@ protected:
             params.insert(it.key(), it.value());
         }
         QList<double> out;
-        for (const QVariantMap& r : Query::rows(
+        for (const QVariantMap& r : db::Query::rows(
                  t.tr(),
                  QStringLiteral("select %1 as NUM from %2 where %3 = :SERI and %4 order by 1")
                      .arg(h.numberColumn, h.table, h.seriesColumn,
@@ -96,8 +96,8 @@ protected:
     TempDatabase t;
     int customer = fin::cari(t.tr(), QStringLiteral("PERAKENDE MÜŞTERİ"));
     int other_ = fin::cari(t.tr(), QStringLiteral("DİĞER LTD."));
-    Database other;
-    Transaction otherTr{other};
+    db::Database other;
+    db::Transaction otherTr{other};
 };
 
 const HeldNumber kReceipt{"CollectionReceipt",
@@ -113,7 +113,7 @@ finance::SaleCollectionRequest cashAtSale(int account, const QString& docNo)
     r.cariRefNo = account;
     r.docSeries = QStringLiteral("H");
     r.docNo = docNo;
-    r.cash = Decimal(25);
+    r.cash = db::Decimal(25);
     return r;
 }
 
@@ -131,7 +131,7 @@ TEST_F(ChosenNumbersTest, ASaleCollectionPassesOverANumberAnotherTerminalHolds)
     // Once stored, the next collection takes the number after both.
     finance::SaleCollectionPosting(t.tr()).post(cashAtSale(customer, QStringLiteral("2")));
     EXPECT_EQ(numbers(kReceipt, QStringLiteral("HS")), (QList<double>{1, 2, 3}));
-    EXPECT_TRUE(sharedDocumentNumbers(t.tr()).isEmpty());
+    EXPECT_TRUE(core::sharedDocumentNumbers(t.tr()).isEmpty());
 }
 
 // Other terminals store many numbers of the series between the read of the first number and
@@ -142,11 +142,12 @@ TEST_F(ChosenNumbersTest, ASaveLeftBehindByTheSeriesCatchesUpAtTheNextTry)
 {
     constexpr int kStoredMeanwhile = 150;
     const auto next = [&] {
-        return nextDocumentNumber(t.tr(), NumberedDocument::CollectionReceipt, QStringLiteral("HS"))
+        return core::nextDocumentNumber(t.tr(), core::NumberedDocument::CollectionReceipt,
+                                        QStringLiteral("HS"))
             .value_or(1);
     };
     QList<qint64> tried;
-    const int key = saveWithFreeNumber(t.tr(), next, [&](qint64 number) {
+    const int key = core::saveWithFreeNumber(t.tr(), next, [&](qint64 number) {
         if (tried.isEmpty()) {
             for (int n = 1; n <= kStoredMeanwhile; ++n)
                 hold(kReceipt, QStringLiteral("HS"), n);
@@ -163,14 +164,14 @@ TEST_F(ChosenNumbersTest, ASaveLeftBehindByTheSeriesCatchesUpAtTheNextTry)
         row.ALACAK = 25;
         row.EVRAKREFNO = 0;
         const int refNo = finance::LedgerWriter(t.tr()).insert(row);
-        syncDocumentNumbers(t.tr(), QStringLiteral("CARIHAREKET"), refNo);
+        core::syncDocumentNumbers(t.tr(), QStringLiteral("CARIHAREKET"), refNo);
         return refNo;
     });
     EXPECT_GT(key, 0);
     EXPECT_EQ(tried, (QList<qint64>{1, kStoredMeanwhile + 1}));
     EXPECT_EQ(numbers(kReceipt, QStringLiteral("HS")).size(), kStoredMeanwhile + 1);
     EXPECT_EQ(numbers(kReceipt, QStringLiteral("HS")).last(), kStoredMeanwhile + 1);
-    EXPECT_TRUE(sharedDocumentNumbers(t.tr()).isEmpty());
+    EXPECT_TRUE(core::sharedDocumentNumbers(t.tr()).isEmpty());
 }
 
 TEST_F(ChosenNumbersTest, AReceiptNumberTheClerkTypedIsStillRefused)
@@ -185,7 +186,7 @@ TEST_F(ChosenNumbersTest, AReceiptNumberTheClerkTypedIsStillRefused)
     try {
         finance::Receipts::save(t.tr(), finance::LedgerKind::TahsilatMakbuzu, row);
         FAIL() << "a typed number another terminal holds was taken";
-    } catch (const DocumentNumberTaken& e) {
+    } catch (const core::DocumentNumberTaken& e) {
         EXPECT_EQ(e.message(),
                   QStringLiteral("HS-1 NOLU MAKBUZ VAR... LÜTFEN MAKBUZ NUMARASINI DEĞİŞTİRİNİZ"));
     }
@@ -221,24 +222,24 @@ TEST_F(ChosenNumbersTest, EveryDocumentOfADetailedCollectionPassesOverAHeldNumbe
     c.cariRefNo = customer;
     c.workDate = Today;
     c.allocateInstalments = false;
-    c.cash = Decimal(40);
+    c.cash = db::Decimal(40);
     finance::Instrument cheque;
     cheque.VADTARIHI = QDate(2026, 8, 1);
     cheque.BANKA = QStringLiteral("ZİRAAT");
     cheque.NUMBER = QStringLiteral("100");
-    cheque.TUTAR = Decimal(30);
+    cheque.TUTAR = db::Decimal(30);
     c.cheques << cheque;
     finance::Instrument note;
     note.VADTARIHI = QDate(2026, 9, 1);
     note.NUMBER = QStringLiteral("200");
-    note.TUTAR = Decimal(20);
+    note.TUTAR = db::Decimal(20);
     c.notes << note;
-    c.voucher << finance::DetailedVoucherLine{other_, Decimal(10), QStringLiteral("VİRMAN")};
+    c.voucher << finance::DetailedVoucherLine{other_, db::Decimal(10), QStringLiteral("VİRMAN")};
     EXPECT_NO_THROW(finance::DetailedCollectionPosting(t.tr()).post(c));
     otherTr.commit();
     for (const HeldNumber& h : held)
         EXPECT_EQ(numbers(h, finance::detailedSeries()), (QList<double>{1, 2})) << h.name;
-    EXPECT_TRUE(sharedDocumentNumbers(t.tr()).isEmpty());
+    EXPECT_TRUE(core::sharedDocumentNumbers(t.tr()).isEmpty());
 }
 
 // Terminals posting collections at sale into "HS" at once, each as a process of its own
@@ -267,11 +268,11 @@ void ChosenNumbersTest::race(int processes, int each)
     for (int i = 1; i < stored.size(); ++i)
         EXPECT_LT(stored[i - 1], stored[i]) << "a number stored twice: " << stored[i];
     // Each collection holds its number exactly once.
-    EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("select count(*) from EVRAKNUMARA where "
-                                                   "TABLO = 'CARIHAREKET' and SERI = 'HS'"))
+    EXPECT_EQ(db::Query::scalar(t.tr(), QStringLiteral("select count(*) from EVRAKNUMARA where "
+                                                       "TABLO = 'CARIHAREKET' and SERI = 'HS'"))
                   .toInt(),
               processes * each);
-    EXPECT_TRUE(sharedDocumentNumbers(t.tr()).isEmpty());
+    EXPECT_TRUE(core::sharedDocumentNumbers(t.tr()).isEmpty());
 }
 
 TEST_F(ChosenNumbersTest, TwoProcessesPostingIntoOneSeriesStoreEveryCollectionOnce)

@@ -29,7 +29,7 @@ TEST(BaseCurrency, IsTheFirstActiveCurrencyByKey)
         QList<int> keys;
         for (bool a : c.active)
             keys.append(fin::currency(t.tr(), QStringLiteral("C%1").arg(keys.size()), a));
-        EXPECT_EQ(baseCurrency(t.tr()), c.expectedIndex < 0 ? 0 : keys.at(c.expectedIndex))
+        EXPECT_EQ(core::baseCurrency(t.tr()), c.expectedIndex < 0 ? 0 : keys.at(c.expectedIndex))
             << c.name;
     }
 }
@@ -67,7 +67,8 @@ TEST_F(RateLookup, DocumentRateElseDaySellingRateElseOneWithWarning)
             fin::documentRate(t.tr(), QStringLiteral("IRSFAT"), key, usd, *c.docRate);
         if (c.dayRate)
             fin::dailyRate(t.tr(), day, usd, *c.dayRate);
-        const RateResult r = CurrencyRates(t.tr()).rate(usd, day, QStringLiteral("IRSFAT"), key);
+        const core::RateResult r =
+            core::CurrencyRates(t.tr()).rate(usd, day, QStringLiteral("IRSFAT"), key);
         EXPECT_DOUBLE_EQ(r.rate.toDouble(), c.expected) << c.name;
         EXPECT_EQ(r.missing, c.missing) << c.name;
         ++key;
@@ -76,10 +77,10 @@ TEST_F(RateLookup, DocumentRateElseDaySellingRateElseOneWithWarning)
 
 TEST_F(RateLookup, BaseCurrencyAndEmptyCurrencyNeedNoRate)
 {
-    CurrencyRates rates(t.tr());
+    core::CurrencyRates rates(t.tr());
     EXPECT_EQ(rates.baseCurrency(), tl);
     for (int currency : {0, tl}) {
-        const RateResult r = rates.rate(currency, Day);
+        const core::RateResult r = rates.rate(currency, Day);
         EXPECT_DOUBLE_EQ(r.rate.toDouble(), 1.0);
         EXPECT_FALSE(r.missing);
     }
@@ -93,14 +94,14 @@ TEST_F(RateLookup, FactorIsRowRateOverTargetRateLookedUpWhereTheKindKeepsIt)
     fin::documentRate(t.tr(), QStringLiteral("IRSFAT"), 7, usd, 33.0);
     // A receipt row takes them from CARIHAREKET by its own key, not the source key.
     fin::documentRate(t.tr(), QStringLiteral("CARIHAREKET"), 55, usd, 34.0);
-    CurrencyRates rates(t.tr());
+    core::CurrencyRates rates(t.tr());
 
-    auto rate = [](const char* text) { return Rate::fromCText(QLatin1String(text)).value(); };
+    auto rate = [](const char* text) { return db::Rate::fromCText(QLatin1String(text)).value(); };
     EXPECT_EQ(finance::GetRateFactor(rates, finance::LedgerKind::SatisFaturasi, Day, 7, 1, usd, tl),
-              Rate(33));
+              db::Rate(33));
     EXPECT_EQ(
         finance::GetRateFactor(rates, finance::LedgerKind::TahsilatMakbuzu, Day, 7, 55, usd, tl),
-        Rate(34));
+        db::Rate(34));
     EXPECT_EQ(
         finance::GetRateFactor(rates, finance::LedgerKind::TahsilatMakbuzu, Day, 0, 56, usd, eur),
         rate("0.9375"));
@@ -110,7 +111,7 @@ TEST_F(RateLookup, FactorIsRowRateOverTargetRateLookedUpWhereTheKindKeepsIt)
     EXPECT_EQ(finance::GetRateFactor(rates, finance::LedgerKind::AcilisFisi, Day, -2, 1, eur, usd),
               rate("1.066667"));
     EXPECT_EQ(finance::GetRateFactor(rates, finance::LedgerKind::AcilisFisi, Day, -2, 1, tl, tl),
-              Rate(1));
+              db::Rate(1));
     // Missing rates give 0, the caller's cue to warn.
     EXPECT_TRUE(finance::GetRateFactor(rates, finance::LedgerKind::AcilisFisi, Day.addDays(1), -2,
                                        1, usd, tl)

@@ -11,15 +11,15 @@ namespace {
 
 const QDate Day(2026, 1, 10);
 
-Rate R(const char* text)
+db::Rate R(const char* text)
 {
-    return *Rate::fromCText(QString::fromLatin1(text));
+    return *db::Rate::fromCText(QString::fromLatin1(text));
 }
 
-int rowCount(Transaction& tr, int currency = 0)
+int rowCount(db::Transaction& tr, int currency = 0)
 {
-    return Query::scalar(tr, "select count(*) from DOVIZKUR where :D = 0 or DOVIZREFNO = :D",
-                         {{"D", currency}})
+    return db::Query::scalar(tr, "select count(*) from DOVIZKUR where :D = 0 or DOVIZREFNO = :D",
+                             {{"D", currency}})
         .toInt();
 }
 
@@ -62,7 +62,7 @@ TEST_F(DailyRatesTest, SavingStoresTypedCurrenciesOnlyAndASecondSaveUpdates)
     const QList<finance::DailyRateLine> back = finance::DailyRates::load(t.tr(), Day);
     EXPECT_EQ(*back[1].SATIS, R("31.123456")); // all six decimals come back
     EXPECT_EQ(*back[1].ALIS, R("30"));
-    EXPECT_EQ(*back[1].EFSATIS, Rate()); // an empty cell of a stored row is 0
+    EXPECT_EQ(*back[1].EFSATIS, db::Rate()); // an empty cell of a stored row is 0
 }
 
 TEST_F(DailyRatesTest, FillingAMonthOverwritesTheRangeOnly)
@@ -77,7 +77,7 @@ TEST_F(DailyRatesTest, FillingAMonthOverwritesTheRangeOnly)
     EXPECT_EQ(finance::DailyRates::countInRange(t.tr(), usd, first, last), 31);
     EXPECT_EQ(rowCount(t.tr(), usd), 32);
     EXPECT_EQ(finance::DailyRates::load(t.tr(), Day)[1].SATIS.value_or(0), R("30.1234"));
-    EXPECT_EQ(finance::DailyRates::load(t.tr(), Day)[1].ALIS.value_or(-1), Rate());
+    EXPECT_EQ(finance::DailyRates::load(t.tr(), Day)[1].ALIS.value_or(-1), db::Rate());
 
     finance::DailyRates::fillRange(t.tr(), usd, last, first, rates); // reversed: nothing
     EXPECT_EQ(rowCount(t.tr(), usd), 32);
@@ -93,7 +93,7 @@ TEST(RateText, TypedRatesAreReadExactly)
         const char* name;
         const char* text;
         bool ok;
-        std::optional<Rate> rate;
+        std::optional<db::Rate> rate;
     };
     const Case cases[] = {
         {"SixDecimalsWithAComma", "1,234567", true, R("1.234567")},
@@ -116,26 +116,26 @@ TEST(RateText, TypedRatesAreReadExactly)
 TEST(RateText, RatesShowUpToSixDecimals)
 {
     const DefaultLocale turkish(QLocale(QLocale::Turkish, QLocale::Turkey));
-    EXPECT_EQ(finance::formatRate(std::optional<Rate>(R("1234.567891"))),
+    EXPECT_EQ(finance::formatRate(std::optional<db::Rate>(R("1234.567891"))),
               QStringLiteral("1.234,567891"));
-    EXPECT_EQ(finance::formatRate(std::optional<Rate>(R("30.5"))), QStringLiteral("30,5"));
-    EXPECT_EQ(finance::formatRate(std::optional<Rate>(R("30"))), QStringLiteral("30"));
-    EXPECT_EQ(finance::formatRate(std::optional<Rate>()), QString());
+    EXPECT_EQ(finance::formatRate(std::optional<db::Rate>(R("30.5"))), QStringLiteral("30,5"));
+    EXPECT_EQ(finance::formatRate(std::optional<db::Rate>(R("30"))), QStringLiteral("30"));
+    EXPECT_EQ(finance::formatRate(std::optional<db::Rate>()), QString());
 }
 
 TEST_F(DailyRatesTest, CurrencySettingsReachTheSession)
 {
-    resetSession();
+    core::resetSession();
     finance::CurrencyList::storeSettings(t.tr(), {1, usd});
-    EXPECT_EQ(session().CompanySettings.DVZKULLANIM, 1);
-    EXPECT_EQ(session().CompanySettings.ALTERDVZ, usd);
+    EXPECT_EQ(core::session().CompanySettings.DVZKULLANIM, 1);
+    EXPECT_EQ(core::session().CompanySettings.ALTERDVZ, usd);
     const finance::CurrencySettings back = finance::CurrencyList::loadSettings(t.tr());
     EXPECT_EQ(back.DVZKULLANIM, 1);
     EXPECT_EQ(back.ALTERDVZ, usd);
     finance::CurrencyList::storeSettings(t.tr(), {0, usd});
-    EXPECT_EQ(session().CompanySettings.DVZKULLANIM, 0);
-    EXPECT_EQ(Query::scalar(t.tr(), "select count(*) from AYARLAR").toInt(), 1);
-    resetSession();
+    EXPECT_EQ(core::session().CompanySettings.DVZKULLANIM, 0);
+    EXPECT_EQ(db::Query::scalar(t.tr(), "select count(*) from AYARLAR").toInt(), 1);
+    core::resetSession();
 }
 
 TEST_F(DailyRatesTest, ActiveCurrenciesAreThePickersList)

@@ -26,7 +26,7 @@ finance::Instrument cheque(double amount, const QString& no)
     i.VADTARIHI = QDate(2026, 8, 1);
     i.BANKA = QStringLiteral("ZİRAAT");
     i.NUMBER = no;
-    i.TUTAR = Decimal::fromDouble(amount);
+    i.TUTAR = db::Decimal::fromDouble(amount);
     return i;
 }
 
@@ -40,8 +40,8 @@ struct Expected
 struct AllocationCase
 {
     const char* name;
-    QList<Decimal> open; // the account's unpaid instalments, by due date
-    Decimal cash;
+    QList<db::Decimal> open; // the account's unpaid instalments, by due date
+    db::Decimal cash;
     QList<double> cheques;
     QList<Expected> after; // every instalment by due date, then by key
 };
@@ -56,12 +56,12 @@ class DetailedCollectionTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().WorkDate = Work;
+        core::resetSession();
+        core::session().WorkDate = Work;
     }
-    void TearDown() override { resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
-    void openInstalments(const QList<Decimal>& amounts)
+    void openInstalments(const QList<db::Decimal>& amounts)
     {
         QList<PlanRow> plan;
         for (int i = 0; i < amounts.size(); ++i)
@@ -71,7 +71,8 @@ protected:
         s.CARIREFNO = customer;
         store.saveSale(s, plan);
     }
-    finance::DetailedCollection collection(const Decimal& cash, const QList<double>& cheques = {})
+    finance::DetailedCollection collection(const db::Decimal& cash,
+                                           const QList<double>& cheques = {})
     {
         finance::DetailedCollection c;
         c.cariRefNo = customer;
@@ -83,7 +84,7 @@ protected:
     }
     int rows(const QString& table)
     {
-        return Query::scalar(t.tr(), QStringLiteral("select count(*) from ") + table).toInt();
+        return db::Query::scalar(t.tr(), QStringLiteral("select count(*) from ") + table).toInt();
     }
 
     TempDatabase t;
@@ -104,9 +105,9 @@ TEST_P(DetailedAllocationTest, EachCreditIsSpreadOverTheOpenInstalmentsInDueOrde
     openInstalments(c.open);
     finance::DetailedCollectionPosting(t.tr()).post(collection(c.cash, c.cheques));
     const auto all =
-        Query::rows(t.tr(), QStringLiteral("select TUTAR, DURUMU, TAHTIPI, EVRAKREFNO, "
-                                           "TAHTARIHI from TAKSITLER order by TARIH, "
-                                           "DURUMU, REFNO"));
+        db::Query::rows(t.tr(), QStringLiteral("select TUTAR, DURUMU, TAHTIPI, EVRAKREFNO, "
+                                               "TAHTARIHI from TAKSITLER order by TARIH, "
+                                               "DURUMU, REFNO"));
     ASSERT_EQ(all.size(), c.after.size());
     for (int i = 0; i < all.size(); ++i) {
         SCOPED_TRACE(i);
@@ -153,7 +154,7 @@ TEST_F(DetailedCollectionTest, EveryPartIsNumberedInSeriesDtAndChequesShareOneBo
     finance::DetailedCollection c = collection(150, {300, 200});
     c.voucher.append({other, 80, QStringLiteral("mahsup")});
     finance::DetailedCollectionPosting(t.tr()).post(c);
-    const auto cash = Query::rows(
+    const auto cash = db::Query::rows(
         t.tr(), QStringLiteral("select EVRAKSERI, EVRAKNO, ALACAK, ACK, DVZREFNO from CARIHAREKET "
                                "where EVRAKTIPI = 'Tahsilat Makbuzu'"));
     ASSERT_EQ(cash.size(), 1);
@@ -163,12 +164,13 @@ TEST_F(DetailedCollectionTest, EveryPartIsNumberedInSeriesDtAndChequesShareOneBo
     EXPECT_EQ(cash[0].value("DVZREFNO").toInt(), tl);
     EXPECT_EQ(rows(QStringLiteral("CEKBORDRO")), 1);
     EXPECT_EQ(rows(QStringLiteral("CEKV2")), 2);
-    EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("select count(*) from CARIHAREKET where "
-                                                   "EVRAKTIPI = 'Çek Giriş Brd.' and EVRAKSERI = "
-                                                   "'DT'"))
-                  .toInt(),
-              2);
-    const auto voucher = Query::rows(
+    EXPECT_EQ(
+        db::Query::scalar(t.tr(), QStringLiteral("select count(*) from CARIHAREKET where "
+                                                 "EVRAKTIPI = 'Çek Giriş Brd.' and EVRAKSERI = "
+                                                 "'DT'"))
+            .toInt(),
+        2);
+    const auto voucher = db::Query::rows(
         t.tr(), QStringLiteral("select CARIREFNO, BORC, ALACAK, ACK from CARIHAREKET where "
                                "EVRAKTIPI = 'Virman Dekontu' order by REFNO"));
     ASSERT_EQ(voucher.size(), 2);
@@ -180,10 +182,11 @@ TEST_F(DetailedCollectionTest, EveryPartIsNumberedInSeriesDtAndChequesShareOneBo
 
     // A second run numbers on.
     finance::DetailedCollectionPosting(t.tr()).post(collection(10));
-    EXPECT_DOUBLE_EQ(Query::scalar(t.tr(), QStringLiteral("select max(EVRAKNO) from CARIHAREKET "
-                                                          "where EVRAKTIPI = 'Tahsilat Makbuzu'"))
-                         .toDouble(),
-                     2);
+    EXPECT_DOUBLE_EQ(
+        db::Query::scalar(t.tr(), QStringLiteral("select max(EVRAKNO) from CARIHAREKET "
+                                                 "where EVRAKTIPI = 'Tahsilat Makbuzu'"))
+            .toDouble(),
+        2);
 }
 
 // The cheque bordereau of a run edited afterwards: a line removed takes its payment with it,
@@ -197,15 +200,15 @@ TEST_F(DetailedCollectionTest, RemovingAChequeLineOpensOnlyTheInstalmentItPaid)
     ASSERT_TRUE(key);
     finance::Bordereau b = *posting.load(*key);
     ASSERT_EQ(b.lines.size(), 2);
-    ASSERT_EQ(b.lines[0].data.TUTAR, Decimal(400));
+    ASSERT_EQ(b.lines[0].data.TUTAR, db::Decimal(400));
     b.removedInstruments.append(b.lines[0].data.REFNO);
     b.lines.removeFirst();
     posting.save(b);
 
-    const auto rows300 = Query::rows(
+    const auto rows300 = db::Query::rows(
         t.tr(), QStringLiteral("select REFNO from CARIHAREKET where EVRAKTIPI = 'Çek Giriş Brd.'"));
     ASSERT_EQ(rows300.size(), 1);
-    const auto all = Query::rows(
+    const auto all = db::Query::rows(
         t.tr(), QStringLiteral("select TUTAR, DURUMU, EVRAKREFNO from TAKSITLER order by TARIH"));
     ASSERT_EQ(all.size(), 3);
     EXPECT_EQ(all[0].value("DURUMU").toString(), unpaid());
@@ -227,16 +230,17 @@ TEST_F(DetailedCollectionTest, CardPartPostsTheBankNetOfCommissionOnThePaymentDa
     finance::DetailedCollection c = collection(0);
     c.cards.append({machine, QStringLiteral("3"), 1000});
     finance::DetailedCollectionPosting(t.tr()).post(c);
-    const auto bankRow = Query::rows(
+    const auto bankRow = db::Query::rows(
         t.tr(), QStringLiteral("select BORC, EVRAKTARIHI from CARIHAREKET where CARIREFNO = :B"),
         {{"B", bank}});
     ASSERT_EQ(bankRow.size(), 1);
     EXPECT_DOUBLE_EQ(bankRow[0].value("BORC").toDouble(), 975);
     EXPECT_EQ(bankRow[0].value("EVRAKTARIHI").toDate(), Work.addDays(30));
-    EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("select TAHTIPI from TAKSITLER where DURUMU = "
-                                                   "'Ödendi'"))
-                  .toString(),
-              QStringLiteral("Kredi Kartı"));
+    EXPECT_EQ(
+        db::Query::scalar(t.tr(), QStringLiteral("select TAHTIPI from TAKSITLER where DURUMU = "
+                                                 "'Ödendi'"))
+            .toString(),
+        QStringLiteral("Kredi Kartı"));
 }
 
 TEST_F(DetailedCollectionTest, TerminalWithoutABankIsRefusedBeforeAnythingIsWritten)
@@ -271,23 +275,25 @@ TEST_F(DetailedCollectionTest, FailureHalfWayLeavesNothingWrittenAndARetryPostsO
     EXPECT_EQ(rows(QStringLiteral("CEKBORDRO")), 0);
     EXPECT_EQ(rows(QStringLiteral("CEKV2")), 0);
     EXPECT_EQ(rows(QStringLiteral("DEKONT")), 0);
-    EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("select count(*) from TAKSITLER where DURUMU "
-                                                   "= 'Ödenmedi'"))
-                  .toInt(),
-              2);
+    EXPECT_EQ(
+        db::Query::scalar(t.tr(), QStringLiteral("select count(*) from TAKSITLER where DURUMU "
+                                                 "= 'Ödenmedi'"))
+            .toInt(),
+        2);
 
     finance::DetailedCollectionPosting(t.tr()).post(c);
     EXPECT_EQ(rows(QStringLiteral("CEKBORDRO")), 1);
-    EXPECT_EQ(Query::scalar(t.tr(),
-                            QStringLiteral("select sum(ALACAK) from CARIHAREKET where "
-                                           "CARIREFNO = :C"),
-                            {{"C", customer}})
+    EXPECT_EQ(db::Query::scalar(t.tr(),
+                                QStringLiteral("select sum(ALACAK) from CARIHAREKET where "
+                                               "CARIREFNO = :C"),
+                                {{"C", customer}})
                   .toDouble(),
               600);
-    EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("select count(*) from TAKSITLER where DURUMU "
-                                                   "= 'Ödenmedi'"))
-                  .toInt(),
-              1); // 400 of the second is left
+    EXPECT_EQ(
+        db::Query::scalar(t.tr(), QStringLiteral("select count(*) from TAKSITLER where DURUMU "
+                                                 "= 'Ödenmedi'"))
+            .toInt(),
+        1); // 400 of the second is left
 }
 
 } // namespace

@@ -36,10 +36,11 @@ TEST_P(LedgerConversionCases, RoundsTheExactValueOnce)
 {
     const ConversionCase& c = GetParam();
     finance::LedgerConversion conversion;
-    conversion.rowRate = *Rate::fromCText(QString::fromLatin1(c.rowRate));
-    conversion.targetRate = *Rate::fromCText(QString::fromLatin1(c.targetRate));
-    EXPECT_EQ(conversion.convertToHundredths(*Decimal::fromCText(QString::fromLatin1(c.amount))),
-              c.hundredths);
+    conversion.rowRate = *db::Rate::fromCText(QString::fromLatin1(c.rowRate));
+    conversion.targetRate = *db::Rate::fromCText(QString::fromLatin1(c.targetRate));
+    EXPECT_EQ(
+        conversion.convertToHundredths(*db::Decimal::fromCText(QString::fromLatin1(c.amount))),
+        c.hundredths);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,11 +68,11 @@ TEST(LedgerConversion, MatchesExactRationalsOverGeneratedRows)
 {
     QRandomGenerator rng(4401);
     for (int i = 0; i < 20000; ++i) {
-        const Decimal amount = exact::randomDecimal(rng, 1'000'000'000, 2, true);
+        const db::Decimal amount = exact::randomDecimal(rng, 1'000'000'000, 2, true);
         finance::LedgerConversion conversion;
-        conversion.rowRate = Rate::fromUnits(1 + qint64(rng.bounded(100'000'000)));
+        conversion.rowRate = db::Rate::fromUnits(1 + qint64(rng.bounded(100'000'000)));
         conversion.targetRate =
-            i % 3 == 0 ? Rate(1) : Rate::fromUnits(1 + qint64(rng.bounded(100'000'000)));
+            i % 3 == 0 ? db::Rate(1) : db::Rate::fromUnits(1 + qint64(rng.bounded(100'000'000)));
         const qint64 expected = exact::roundHalfUp(
             exact::of(amount) * exact::of(conversion.rowRate) / exact::of(conversion.targetRate),
             2);
@@ -86,7 +87,7 @@ const QDate AnalysisDay(2026, 3, 31);
 finance::AgedDocument agedDocument(qint64 openHundredths, const QDate& due)
 {
     finance::AgedDocument d;
-    d.BAKIYE = Decimal::fromHundredths(openHundredths);
+    d.BAKIYE = db::Decimal::fromHundredths(openHundredths);
     d.VADETAR = due;
     finance::calculateAgeing(d, AnalysisDay);
     return d;
@@ -133,8 +134,8 @@ TEST(AgeingFooterExact, MatchesExactRationalsOverGeneratedDocuments)
                    mpz_class(std::to_string(open)).get_mpz_t());
         const finance::AgeingFooter f = finance::ageingFooter(docs, AnalysisDay);
         ASSERT_EQ(f.averageDueDate, AnalysisDay.addDays(averageDays.get_si())) << "case " << i;
-        ASSERT_EQ(RoundToHundredths(f.overdue), overdue) << "case " << i;
-        ASSERT_EQ(RoundToHundredths(f.openTotal), open) << "case " << i;
+        ASSERT_EQ(core::RoundToHundredths(f.overdue), overdue) << "case " << i;
+        ASSERT_EQ(core::RoundToHundredths(f.openTotal), open) << "case " << i;
     }
 }
 
@@ -149,13 +150,13 @@ TEST(VoucherTotalsExact, BalancedGeneratedVouchersTotalExactlyAndPass)
         v.EVRAKTIPI = finance::LedgerKind::VirmanDekontu;
         v.TARIH = QDate(2026, 5, 4);
         mpq_class debit = 0, credit = 0;
-        const auto typed = [](const Decimal& d) {
-            return *Decimal::parse(d.toCText(2).replace(QLatin1Char('.'), QLatin1Char(',')));
+        const auto typed = [](const db::Decimal& d) {
+            return *db::Decimal::parse(d.toCText(2).replace(QLatin1Char('.'), QLatin1Char(',')));
         };
         for (int k = 1 + int(rng.bounded(6)); k > 0; --k) {
             finance::VoucherLine l;
             l.CARIREFNO = 1 + k;
-            const Decimal amount = exact::randomDecimal(rng, 100'000'000, 2);
+            const db::Decimal amount = exact::randomDecimal(rng, 100'000'000, 2);
             if (rng.bounded(2)) {
                 l.BORC = typed(amount);
                 debit += exact::of(amount);
@@ -167,7 +168,7 @@ TEST(VoucherTotalsExact, BalancedGeneratedVouchersTotalExactlyAndPass)
         }
         finance::VoucherLine closing;
         closing.CARIREFNO = 1;
-        const Decimal rest = exact::roundedDecimal(debit - credit, 2);
+        const db::Decimal rest = exact::roundedDecimal(debit - credit, 2);
         if (rest.sign() >= 0) {
             closing.ALACAK = typed(rest);
             credit += exact::of(rest);
@@ -197,9 +198,9 @@ void PrintTo(const IncomeCase& c, std::ostream* os)
     *os << c.name;
 }
 
-Decimal dec(const char* text)
+db::Decimal dec(const char* text)
 {
-    return *Decimal::fromCText(QString::fromLatin1(text));
+    return *db::Decimal::fromCText(QString::fromLatin1(text));
 }
 
 class IncomeStatementCases : public ::testing::TestWithParam<IncomeCase>
@@ -237,9 +238,9 @@ TEST(IncomeStatement, MatchesExactRationalsOverGeneratedPeriods)
         finance::SalesProfitSums sales;
         sales.invoiceAmount = exact::randomDecimal(rng, 100'000'000'000, 4, true);
         sales.gain = exact::randomDecimal(rng, 100'000'000'000, 4, true);
-        const Decimal expenses = exact::randomDecimal(rng, 100'000'000'000, 4);
+        const db::Decimal expenses = exact::randomDecimal(rng, 100'000'000'000, 4);
         const finance::IncomeStatementFigures f = finance::incomeStatement(sales, expenses);
-        const Decimal profit =
+        const db::Decimal profit =
             exact::roundedDecimal(exact::of(sales.gain) - exact::of(expenses), 2);
         ASSERT_EQ(f.operatingProfit, profit) << "case " << i;
         ASSERT_EQ(f.ratio.has_value(), sales.invoiceAmount.sign() > 0) << "case " << i;

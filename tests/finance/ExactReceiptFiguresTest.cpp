@@ -29,8 +29,8 @@ TEST(ExactReceiptFigures, ALedgerRowHoldsTheExactAmountRoundedOnceToHundredths)
     QRandomGenerator rng(4401);
     for (int i = 0; i < 20000; ++i) {
         // Up to 4 decimals and 14 whole digits: beyond what a double carries exactly.
-        const Decimal debit = exact::randomDecimal(rng, 900'000'000'000'000'000LL, 4);
-        const Decimal credit = exact::randomDecimal(rng, 1'000'000'000LL, 4);
+        const db::Decimal debit = exact::randomDecimal(rng, 900'000'000'000'000'000LL, 4);
+        const db::Decimal credit = exact::randomDecimal(rng, 1'000'000'000LL, 4);
         finance::LedgerRow r;
         r.BORC = debit;
         r.ALACAK = credit;
@@ -62,7 +62,7 @@ TEST(ExactReceiptFigures, AnImportedBalanceIsItsTextRoundedOnceToHundredths)
                                              static_cast<quint64>(divisor)) *
                          divisor;
         scaled << v;
-        const Decimal d = Decimal::fromUnits(v);
+        const db::Decimal d = db::Decimal::fromUnits(v);
         QString typed = d.toCText(places);
         typed.replace(QLatin1Char('.'), QLatin1Char(','));
         text += QStringLiteral("A%1;;;;;;;;;;;;;;%2;\r\n").arg(i).arg(typed);
@@ -76,7 +76,7 @@ TEST(ExactReceiptFigures, AnImportedBalanceIsItsTextRoundedOnceToHundredths)
         r.BORC = *parsed.rows[i].BBAKIYE;
         const mpq_class typed = exact::scaled(scaled[i], 4);
         ASSERT_EQ(finance::LedgerWriter::fitted(r).BORC, exact::roundedDecimal(typed, 2))
-            << Decimal::fromUnits(scaled[i]).toCText().toStdString();
+            << db::Decimal::fromUnits(scaled[i]).toCText().toStdString();
     }
 }
 
@@ -85,7 +85,7 @@ TEST(ExactReceiptFigures, TheReceiptSentenceWritesTheExactAmount)
     QRandomGenerator rng(4403);
     for (int i = 0; i < 10000; ++i) {
         const qint64 hundredths = exact::randomScaled(rng, 99'999'999'999'999LL, false);
-        const Decimal amount = Decimal::fromHundredths(hundredths);
+        const db::Decimal amount = db::Decimal::fromHundredths(hundredths);
         const QString sentence = finance::portfolio::receiptSentence(
             finance::portfolio::Family::Cheque, finance::portfolio::Position::TahsilEdildiBanka,
             QStringLiteral("B"), amount);

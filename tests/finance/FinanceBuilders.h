@@ -12,12 +12,12 @@
 namespace fin {
 
 // An exact decimal written as its C text ("1234.56").
-inline Decimal dec(const char* text)
+inline db::Decimal dec(const char* text)
 {
-    return *Decimal::fromCText(QString::fromLatin1(text));
+    return *db::Decimal::fromCText(QString::fromLatin1(text));
 }
 
-inline int currency(Transaction& tr, const QString& abbr, bool active = true)
+inline int currency(db::Transaction& tr, const QString& abbr, bool active = true)
 {
     finance::Currency c;
     c.ADI = abbr + QStringLiteral(" PARA");
@@ -27,30 +27,32 @@ inline int currency(Transaction& tr, const QString& abbr, bool active = true)
     return c.REFNO;
 }
 
-inline void dailyRate(Transaction& tr, const QDate& day, int currency, double satis)
+inline void dailyRate(db::Transaction& tr, const QDate& day, int currency, double satis)
 {
-    Query::run(tr,
-               QStringLiteral("insert into DOVIZKUR (TARIH, DOVIZREFNO, ALIS, SATIS, EFALIS, "
-                              "EFSATIS) values (:T, :D, 0, :S, 0, 0)"),
-               {{"T", day}, {"D", currency}, {"S", satis}});
+    db::Query::run(tr,
+                   QStringLiteral("insert into DOVIZKUR (TARIH, DOVIZREFNO, ALIS, SATIS, EFALIS, "
+                                  "EFSATIS) values (:T, :D, 0, :S, 0, 0)"),
+                   {{"T", day}, {"D", currency}, {"S", satis}});
 }
 
-inline void documentRate(Transaction& tr, const QString& table, int key, int currency, double kur)
+inline void documentRate(db::Transaction& tr, const QString& table, int key, int currency,
+                         double kur)
 {
-    Query::run(tr,
-               QStringLiteral("insert into EVRAKKURU (REFNO, EVRTABLO, EVRREFNO, DOVIZREFNO, KUR) "
-                              "values (gen_id(EVRAKKURU_REFGEN, 1), :T, :K, :D, :KUR)"),
-               {{"T", table}, {"K", key}, {"D", currency}, {"KUR", kur}});
+    db::Query::run(
+        tr,
+        QStringLiteral("insert into EVRAKKURU (REFNO, EVRTABLO, EVRREFNO, DOVIZREFNO, KUR) "
+                       "values (gen_id(EVRAKKURU_REFGEN, 1), :T, :K, :D, :KUR)"),
+        {{"T", table}, {"K", key}, {"D", currency}, {"KUR", kur}});
 }
 
-inline int cariType(Transaction& tr, const QString& name)
+inline int cariType(db::Transaction& tr, const QString& name)
 {
     finance::CariType t{0, name};
     finance::CariParams::saveType(tr, t);
     return t.REFNO;
 }
 
-inline int cari(Transaction& tr, const QString& title, int type = 0)
+inline int cari(db::Transaction& tr, const QString& title, int type = 0)
 {
     if (type == 0)
         type = cariType(tr, QStringLiteral("MÜŞTERİ"));
@@ -71,14 +73,14 @@ inline finance::LedgerRow row(int account, const QDate& date, double debit, doub
     r.EVRAKTIPI = kind;
     r.EVRAKTARIHI = date;
     // The builders' figures are written as binary literals: each enters at its decimal value.
-    r.BORC = Decimal::fromDouble(debit);
-    r.ALACAK = Decimal::fromDouble(credit);
+    r.BORC = db::Decimal::fromDouble(debit);
+    r.ALACAK = db::Decimal::fromDouble(credit);
     r.EVRAKREFNO = docKey;
     r.DVZREFNO = currency;
     return r;
 }
 
-inline int post(Transaction& tr, const finance::LedgerRow& r)
+inline int post(db::Transaction& tr, const finance::LedgerRow& r)
 {
     return finance::LedgerWriter(tr).insert(r);
 }

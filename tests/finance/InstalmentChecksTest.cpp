@@ -70,7 +70,7 @@ class CollectionAmountTest : public ::testing::TestWithParam<CollectionCase>
 TEST_P(CollectionAmountTest, TheAmountTakenAndHowItStandsAgainstWhatIsDue)
 {
     const CollectionCase& c = GetParam();
-    const Decimal amount = collectedAmount(fin::dec(c.typed), fin::dec(c.due));
+    const db::Decimal amount = collectedAmount(fin::dec(c.typed), fin::dec(c.due));
     EXPECT_EQ(amount, fin::dec(c.collected));
     EXPECT_EQ(compareWithDue(amount, fin::dec(c.due)), c.against);
 }
@@ -105,14 +105,15 @@ TEST(InstalmentChecks, AgreeWithExactArithmeticOverGeneratedAmounts)
 {
     QRandomGenerator rng(6512);
     for (int i = 0; i < 20000; ++i) {
-        const Decimal amount = exact::randomDecimal(rng, 99'999'999'999, 4);
-        const Decimal down = exact::randomDecimal(rng, 9'999'999'999, 4);
+        const db::Decimal amount = exact::randomDecimal(rng, 99'999'999'999, 4);
+        const db::Decimal down = exact::randomDecimal(rng, 9'999'999'999, 4);
         // Near the rounded difference half of the time, so both answers come up.
         const qint64 near =
             exact::roundHalfUp(exact::of(amount), 2) - exact::roundHalfUp(exact::of(down), 2);
-        const Decimal total =
-            rng.bounded(2) == 0 ? Decimal::fromScaled(near * 100 + qint64(rng.bounded(101)) - 50, 4)
-                                : exact::randomDecimal(rng, 99'999'999'999, 4);
+        const db::Decimal total =
+            rng.bounded(2) == 0
+                ? db::Decimal::fromScaled(near * 100 + qint64(rng.bounded(101)) - 50, 4)
+                : exact::randomDecimal(rng, 99'999'999'999, 4);
         const bool exactAnswer =
             exact::roundHalfUp(exact::of(amount), 2) - exact::roundHalfUp(exact::of(down), 2) ==
             exact::roundHalfUp(exact::of(total), 2);

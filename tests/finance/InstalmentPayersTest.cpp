@@ -33,10 +33,10 @@ class InstalmentPayersTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().WorkDate = Work;
+        core::resetSession();
+        core::session().WorkDate = Work;
     }
-    void TearDown() override { resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     void sale(int account, const QList<qint64>& cents)
     {
@@ -54,7 +54,7 @@ protected:
         i.VADTARIHI = Due;
         i.BANKA = bank;
         i.NUMBER = no;
-        i.TUTAR = Decimal::fromHundredths(cents);
+        i.TUTAR = db::Decimal::fromHundredths(cents);
         return i;
     }
     // Every instalment by due date, paid parts first: (amount, paid, key of the paying row).
@@ -67,10 +67,10 @@ protected:
     QList<Row> instalments()
     {
         QList<Row> list;
-        for (const QVariantMap& r :
-             Query::rows(t.tr(), QStringLiteral("select TUTAR, DURUMU, EVRAKREFNO from TAKSITLER "
-                                                "order by TARIH, DURUMU, REFNO")))
-            list.append({Decimal::fromVariant(r.value("TUTAR")).scaled(2),
+        for (const QVariantMap& r : db::Query::rows(
+                 t.tr(), QStringLiteral("select TUTAR, DURUMU, EVRAKREFNO from TAKSITLER "
+                                        "order by TARIH, DURUMU, REFNO")))
+            list.append({db::Decimal::fromVariant(r.value("TUTAR")).scaled(2),
                          r.value("DURUMU").toString() == paid(), r.value("EVRAKREFNO").toInt()});
         return list;
     }
@@ -78,10 +78,10 @@ protected:
     {
         QList<int> keys;
         for (const QVariantMap& r :
-             Query::rows(t.tr(),
-                         QStringLiteral("select REFNO from CARIHAREKET where EVRAKTIPI = :K "
-                                        "order by REFNO"),
-                         {{"K", kind}}))
+             db::Query::rows(t.tr(),
+                             QStringLiteral("select REFNO from CARIHAREKET where EVRAKTIPI = :K "
+                                            "order by REFNO"),
+                             {{"K", kind}}))
             keys.append(r.value("REFNO").toInt());
         return keys;
     }
@@ -142,16 +142,16 @@ TEST_P(SameTextLinesTest, RemovingALineOpensOnlyTheInstalmentThatLinePaid)
     finance::DetailedCollectionPosting(t.tr()).post(dt);
     const QList<int> before = ledgerKeys(c.kind);
     ASSERT_EQ(before.size(), 2);
-    ASSERT_EQ(Query::scalar(t.tr(),
-                            QStringLiteral("select count(distinct ACK) from CARIHAREKET where "
-                                           "EVRAKTIPI = :K"),
-                            {{"K", c.kind}})
+    ASSERT_EQ(db::Query::scalar(t.tr(),
+                                QStringLiteral("select count(distinct ACK) from CARIHAREKET where "
+                                               "EVRAKTIPI = :K"),
+                                {{"K", c.kind}})
                   .toInt(),
               1)
         << "the fixture needs two lines of one text";
 
     finance::Bordereau b = dtBordereau(c.family);
-    ASSERT_EQ(b.lines[0].data.TUTAR, Decimal::fromHundredths(40000));
+    ASSERT_EQ(b.lines[0].data.TUTAR, db::Decimal::fromHundredths(40000));
     removeLine(b, 0);
 
     const QList<int> after = ledgerKeys(c.kind);
@@ -187,8 +187,8 @@ TEST_F(InstalmentPayersTest, EditsBelowWhatADocumentPaidOpenTheRest)
     finance::DetailedCollection dt;
     dt.cariRefNo = customer;
     dt.workDate = Work;
-    dt.cash = Decimal::fromHundredths(40000);
-    dt.cards.append({machine, finance::singlePaymentText(), Decimal::fromHundredths(30000)});
+    dt.cash = db::Decimal::fromHundredths(40000);
+    dt.cards.append({machine, finance::singlePaymentText(), db::Decimal::fromHundredths(30000)});
     dt.cheques.append(cheque(50000, QStringLiteral("ZİRAAT"), QStringLiteral("7")));
     finance::DetailedCollectionPosting(t.tr()).post(dt);
     for (const Row& r : instalments())
@@ -196,18 +196,18 @@ TEST_F(InstalmentPayersTest, EditsBelowWhatADocumentPaidOpenTheRest)
 
     finance::LedgerRow receipt =
         finance::Receipts::load(t.tr(), ledgerKeys(finance::LedgerKind::TahsilatMakbuzu).value(0));
-    receipt.ALACAK = Decimal::fromHundredths(10000);
+    receipt.ALACAK = db::Decimal::fromHundredths(10000);
     finance::Receipts::save(t.tr(), finance::LedgerKind::TahsilatMakbuzu, receipt);
 
     finance::CardCollectionPosting cards(t.tr());
     const int cardKey =
-        Query::scalar(t.tr(), QStringLiteral("select max(REFNO) from KKTAHSILAT")).toInt();
+        db::Query::scalar(t.tr(), QStringLiteral("select max(REFNO) from KKTAHSILAT")).toInt();
     finance::CardCollection card = *cards.load(cardKey);
-    card.TUTAR = Decimal::fromHundredths(5000);
+    card.TUTAR = db::Decimal::fromHundredths(5000);
     cards.save(card);
 
     finance::Bordereau b = dtBordereau(finance::portfolio::Family::Cheque);
-    b.lines[0].data.TUTAR = Decimal::fromHundredths(2000);
+    b.lines[0].data.TUTAR = db::Decimal::fromHundredths(2000);
     finance::BordereauPosting(t.tr(), finance::portfolio::Family::Cheque).save(b);
 
     const QList<Row> rows = instalments();
@@ -230,7 +230,7 @@ TEST_F(InstalmentPayersTest, AReceiptMovedToAnotherAccountReleasesEverythingItPa
     finance::DetailedCollection dt;
     dt.cariRefNo = customer;
     dt.workDate = Work;
-    dt.cash = Decimal::fromHundredths(50000);
+    dt.cash = db::Decimal::fromHundredths(50000);
     finance::DetailedCollectionPosting(t.tr()).post(dt);
     ASSERT_EQ(instalments().size(), 3); // 400 paid, 100 of 300 paid, 200 open
 
@@ -331,7 +331,7 @@ TEST_P(InstalmentHistoryTest, PaidInstalmentsFollowTheirPayersThroughEdits)
             finance::DetailedCollection dt;
             dt.cariRefNo = account;
             dt.workDate = Work;
-            dt.cash = Decimal::fromHundredths(rng.bounded(1, 800) * 100 + rng.bounded(100));
+            dt.cash = db::Decimal::fromHundredths(rng.bounded(1, 800) * 100 + rng.bounded(100));
             const int chequeCount = rng.bounded(3);
             for (int i = 0; i < chequeCount; ++i)
                 dt.cheques.append(cheque(rng.bounded(1, 500) * 100,
@@ -345,7 +345,7 @@ TEST_P(InstalmentHistoryTest, PaidInstalmentsFollowTheirPayersThroughEdits)
             if (chequeCount > 0) {
                 finance::BordereauPosting posting(t.tr(), finance::portfolio::Family::Cheque);
                 const int key =
-                    Query::scalar(t.tr(), QStringLiteral("select max(REFNO) from CEKBORDRO"))
+                    db::Query::scalar(t.tr(), QStringLiteral("select max(REFNO) from CEKBORDRO"))
                         .toInt();
                 bordereaux.append({finance::portfolio::Family::Cheque, key});
                 const finance::Bordereau stored = *posting.load(key);
@@ -358,7 +358,7 @@ TEST_P(InstalmentHistoryTest, PaidInstalmentsFollowTheirPayersThroughEdits)
             finance::LedgerRow r = finance::Receipts::load(t.tr(), key);
             if (rng.bounded(3) == 0)
                 r.CARIREFNO = r.CARIREFNO == customer ? other : customer;
-            r.ALACAK = Decimal::fromHundredths(rng.bounded(0, 800) * 100 + rng.bounded(100));
+            r.ALACAK = db::Decimal::fromHundredths(rng.bounded(0, 800) * 100 + rng.bounded(100));
             finance::Receipts::save(t.tr(), finance::LedgerKind::TahsilatMakbuzu, r);
             books.edit({CashReceipt, key}, r.CARIREFNO, r.ALACAK.scaled(2));
         } else if (!bordereaux.isEmpty()) {
@@ -370,7 +370,7 @@ TEST_P(InstalmentHistoryTest, PaidInstalmentsFollowTheirPayersThroughEdits)
             const int line = rng.bounded(b.lines.size());
             const int instrument = b.lines[line].data.REFNO;
             if (op == 3) {
-                b.lines[line].data.TUTAR = Decimal::fromHundredths(rng.bounded(1, 400) * 100);
+                b.lines[line].data.TUTAR = db::Decimal::fromHundredths(rng.bounded(1, 400) * 100);
                 posting.save(b);
                 books.edit({ChequeLine, instrument}, b.header.CARIREFNO,
                            b.lines[line].data.TUTAR.scaled(2));
@@ -383,19 +383,19 @@ TEST_P(InstalmentHistoryTest, PaidInstalmentsFollowTheirPayersThroughEdits)
         for (int account : accounts)
             for (int m = 0; m < int(books.plan[account].size()); ++m) {
                 SCOPED_TRACE(testing::Message() << "account " << account << " month " << m);
-                const auto sums = Query::rows(
+                const auto sums = db::Query::rows(
                     t.tr(),
                     QStringLiteral("select sum(TUTAR) as ALL_, sum(case when DURUMU = :PAID then "
                                    "TUTAR else 0 end) as PAID_ from TAKSITLER where CARREFNO = "
                                    ":C and TARIH = :D"),
                     {{"PAID", paid()}, {"C", account}, {"D", QDate(2026, 4, 1).addMonths(m)}});
-                EXPECT_EQ(Decimal::fromVariant(sums[0].value("ALL_")).scaled(2),
+                EXPECT_EQ(db::Decimal::fromVariant(sums[0].value("ALL_")).scaled(2),
                           books.plan[account][m]);
-                EXPECT_EQ(Decimal::fromVariant(sums[0].value("PAID_")).scaled(2),
+                EXPECT_EQ(db::Decimal::fromVariant(sums[0].value("PAID_")).scaled(2),
                           books.paidOn(account, m));
             }
         // No paying row pays more than it holds, nor another account's instalments.
-        EXPECT_EQ(Query::scalar(
+        EXPECT_EQ(db::Query::scalar(
                       t.tr(),
                       QStringLiteral("select count(*) from CARIHAREKET H where H.ALACAK < (select "
                                      "sum(T.TAHTUTARI) from TAKSITLER T where T.EVRAKREFNO = "

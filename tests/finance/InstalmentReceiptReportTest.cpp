@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(InstalmentReceiptReport, TheReceiptsTheRateTheAccountAndWhatIsLeftToPay)
 {
-    resetSession();
-    session().WorkDate = QDate(2026, 6, 1);
+    core::resetSession();
+    core::session().WorkDate = QDate(2026, 6, 1);
     TempDatabase t;
     fin::currency(t.tr(), QStringLiteral("TL"));
     const int customer = fin::cari(t.tr(), QStringLiteral("ALICI A.Ş."));
@@ -86,7 +86,7 @@ TEST(InstalmentReceiptReport, TheReceiptsTheRateTheAccountAndWhatIsLeftToPay)
     finance::InstalmentSale s;
     s.TARIH = Day;
     s.CARIREFNO = customer;
-    s.TUTAR = Decimal(300);
+    s.TUTAR = db::Decimal(300);
     s.TAKSITSAY = 3;
     PlanInput in;
     in.amount = 30000;
@@ -102,21 +102,22 @@ TEST(InstalmentReceiptReport, TheReceiptsTheRateTheAccountAndWhatIsLeftToPay)
     ReportData d;
     finance::fillInstalmentReceiptReport(d, t.tr(), customer, QStringLiteral("ALICI A.Ş."),
                                          fin::dec("2.5"), receipts);
-    EXPECT_EQ(Decimal::fromVariant(d.variable(QStringLiteral("VadeOrani"))), fin::dec("2.5"));
+    EXPECT_EQ(db::Decimal::fromVariant(d.variable(QStringLiteral("VadeOrani"))), fin::dec("2.5"));
     EXPECT_EQ(d.variable(QStringLiteral("Cari")).toString(), QStringLiteral("ALICI A.Ş."));
     const ReportDataset* collected = d.dataset(QStringLiteral("Tahsilat"));
     ASSERT_NE(collected, nullptr);
     ASSERT_EQ(collected->rowCount(), 1);
     EXPECT_EQ(collected->value(0, QStringLiteral("TAKTARIHI")).toDate(), rows[0].TARIH);
     EXPECT_EQ(collected->value(0, QStringLiteral("TAHTARIHI")).toDate(), Day.addMonths(1));
-    EXPECT_EQ(Decimal::fromVariant(collected->value(0, QStringLiteral("TAHTUTARI"))), Decimal(100));
+    EXPECT_EQ(db::Decimal::fromVariant(collected->value(0, QStringLiteral("TAHTUTARI"))),
+              db::Decimal(100));
     // What is left: the two unpaid ones, by due date.
     const ReportDataset* plan = d.dataset(QStringLiteral("KalanPlan"));
     ASSERT_NE(plan, nullptr);
     ASSERT_EQ(plan->rowCount(), 2);
     EXPECT_EQ(plan->value(0, QStringLiteral("TARIH")).toDate(), rows[1].TARIH);
     EXPECT_EQ(plan->value(1, QStringLiteral("TARIH")).toDate(), rows[2].TARIH);
-    EXPECT_EQ(Decimal::fromVariant(plan->value(1, QStringLiteral("TUTAR"))), Decimal(100));
+    EXPECT_EQ(db::Decimal::fromVariant(plan->value(1, QStringLiteral("TUTAR"))), db::Decimal(100));
     EXPECT_EQ(finance::instalmentReceiptTemplateName(), QStringLiteral(".\\FRF\\TakTah.FRF"));
-    resetSession();
+    core::resetSession();
 }

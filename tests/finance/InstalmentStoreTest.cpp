@@ -28,10 +28,10 @@ class InstalmentStoreTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().WorkDate = QDate(2026, 6, 1);
+        core::resetSession();
+        core::session().WorkDate = QDate(2026, 6, 1);
     }
-    void TearDown() override { resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     QList<PlanRow> planOf(qint64 amount, qint64 down, int count)
     {
@@ -43,7 +43,7 @@ protected:
         in.saleDate = SaleDay;
         return buildPlan(in);
     }
-    finance::InstalmentSale sale(const Decimal& amount, const Decimal& down, int count)
+    finance::InstalmentSale sale(const db::Decimal& amount, const db::Decimal& down, int count)
     {
         finance::InstalmentSale s;
         s.TARIH = SaleDay;
@@ -62,16 +62,17 @@ protected:
     }
     int count(const QString& sql, const QVariantMap& p = {})
     {
-        return Query::scalar(t.tr(), sql, p).toInt();
+        return db::Query::scalar(t.tr(), sql, p).toInt();
     }
     // An instalment marked paid by a ledger row, as the detailed collection leaves it.
     void payBy(int instalmentRefNo, int ledgerRefNo)
     {
-        Query::run(t.tr(),
-                   QStringLiteral("update TAKSITLER set DURUMU = 'Ödendi', TAHTUTARI = TUTAR, "
-                                  "TAHTARIHI = :D, TAHTIPI = 'Kredi Kartı', EVRAKREFNO = :E "
-                                  "where REFNO = :R"),
-                   {{"D", session().WorkDate}, {"E", ledgerRefNo}, {"R", instalmentRefNo}});
+        db::Query::run(
+            t.tr(),
+            QStringLiteral("update TAKSITLER set DURUMU = 'Ödendi', TAHTUTARI = TUTAR, "
+                           "TAHTARIHI = :D, TAHTIPI = 'Kredi Kartı', EVRAKREFNO = :E "
+                           "where REFNO = :R"),
+            {{"D", core::session().WorkDate}, {"E", ledgerRefNo}, {"R", instalmentRefNo}});
         t.tr().commitRetaining();
     }
 
@@ -97,14 +98,14 @@ TEST_F(InstalmentStoreTest, SaleWritesThePlanAndOneDownPaymentRowInTheBaseCurren
     ASSERT_EQ(down.size(), 1);
     EXPECT_EQ(down[0].CARIREFNO, customer);
     EXPECT_EQ(down[0].TIPI, QStringLiteral("A"));
-    EXPECT_EQ(down[0].ALACAK, Decimal(100));
+    EXPECT_EQ(down[0].ALACAK, db::Decimal(100));
     EXPECT_EQ(down[0].ACK, QStringLiteral("Taksitli Satış PEŞİNATI"));
     EXPECT_EQ(down[0].EVRAKTARIHI, SaleDay);
     EXPECT_EQ(down[0].DVZREFNO, tl);
     // Series, number and debit are not written at all.
     const auto raw =
-        Query::rows(t.tr(), "select EVRAKSERI, EVRAKNO, BORC from CARIHAREKET where REFNO = :R",
-                    {{"R", down[0].REFNO}});
+        db::Query::rows(t.tr(), "select EVRAKSERI, EVRAKNO, BORC from CARIHAREKET where REFNO = :R",
+                        {{"R", down[0].REFNO}});
     ASSERT_EQ(raw.size(), 1);
     EXPECT_TRUE(raw[0].value("EVRAKSERI").isNull());
     EXPECT_TRUE(raw[0].value("EVRAKNO").isNull());
@@ -148,7 +149,7 @@ TEST_F(InstalmentStoreTest, ASaleNoPlanMayHoldIsRefusedBeforeAnythingIsWritten)
         for (int i = 0; i < c.instalments.size(); ++i)
             plan.append({SaleDay.addMonths(i + 1), c.instalments[i], unpaid()});
         const finance::InstalmentSale s =
-            sale(Decimal::fromHundredths(c.amount), Decimal::fromHundredths(c.down),
+            sale(db::Decimal::fromHundredths(c.amount), db::Decimal::fromHundredths(c.down),
                  static_cast<int>(plan.size()));
         const auto refused = finance::InstalmentStore::saleRefusal(s, plan);
         if (c.refusal.isEmpty()) {
@@ -224,11 +225,11 @@ TEST_F(InstalmentStoreTest, DeleteIsRefusedWhileAnInstalmentIsPaidAndTakesEveryt
 struct CollectCase
 {
     const char* name;
-    Decimal amount; // collected
-    Decimal due;    // with the late fee
+    db::Decimal amount; // collected
+    db::Decimal due;    // with the late fee
     QDate date;
     bool refused;
-    QList<Decimal> amounts; // the sale's instalments afterwards, by due date
+    QList<db::Decimal> amounts; // the sale's instalments afterwards, by due date
     QList<QString> states;
     QDate restDate; // the split-off rest's date
 };
@@ -308,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {QStringLiteral("Ödendi"), QStringLiteral("Ödenmedi")},
                                   QDate(2026, 4, 17)},
                       CollectCase{"MoreThanDueIsRefused",
-                                  Decimal::fromHundredths(104501),
+                                  db::Decimal::fromHundredths(104501),
                                   1045,
                                   QDate(2026, 6, 1),
                                   true,
@@ -320,18 +321,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(InstalmentStoreTest, LateFeeOfAnOverdueInstalmentFollowsTheRateAndTheWorkingDate)
 {
     finance::Instalment t;
-    t.TARIH = session().WorkDate.addDays(-45);
+    t.TARIH = core::session().WorkDate.addDays(-45);
     t.TUTAR = 1000;
     t.DURUMU = unpaid();
-    const finance::CollectionFigures f = finance::collectionFigures(t, 3, session().WorkDate);
+    const finance::CollectionFigures f = finance::collectionFigures(t, 3, core::session().WorkDate);
     EXPECT_EQ(f.daysOverdue, 45);
     EXPECT_EQ(f.lateFee, 45);
     EXPECT_EQ(f.due, 1045);
-    EXPECT_EQ(f.collectionDate, session().WorkDate);
+    EXPECT_EQ(f.collectionDate, core::session().WorkDate);
     t.DURUMU = paid();
     t.TAHTUTARI = 1045;
     t.TAHTARIHI = QDate(2026, 5, 2);
-    const finance::CollectionFigures p = finance::collectionFigures(t, 3, session().WorkDate);
+    const finance::CollectionFigures p = finance::collectionFigures(t, 3, core::session().WorkDate);
     EXPECT_EQ(p.lateFee, 0);
     EXPECT_EQ(p.toCollect, 1045);
     EXPECT_EQ(p.collectionDate, QDate(2026, 5, 2));
@@ -360,7 +361,7 @@ TEST_F(InstalmentStoreTest, CancelLeavesTheCollectedAmountUnpaidAndRefusesADocum
 
 TEST_F(InstalmentStoreTest, TakEventArrivesWhenInstalmentsChange)
 {
-    QSignalSpy spy(&t.db(), &Database::eventPosted);
+    QSignalSpy spy(&t.db(), &db::Database::eventPosted);
     t.db().listenForEvents({QStringLiteral("TAK")});
     QTest::qWait(200); // the first delivery only reports the current counts
     spy.clear();

@@ -161,7 +161,8 @@ class LateFeeTest : public ::testing::TestWithParam<FeeCase>
 TEST_P(LateFeeTest, MonthlyRateSpreadOverThirtyDayMonths)
 {
     const FeeCase& c = GetParam();
-    EXPECT_EQ(lateFee(c.amount, *Decimal::fromCText(QString::fromLatin1(c.rate)), c.days), c.fee);
+    EXPECT_EQ(lateFee(c.amount, *db::Decimal::fromCText(QString::fromLatin1(c.rate)), c.days),
+              c.fee);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LateFeeTest,
@@ -245,7 +246,7 @@ TEST(LateFee, AgreesWithExactArithmeticOverGeneratedInstalments)
     QRandomGenerator rng(4411);
     for (int i = 0; i < 20000; ++i) {
         const qint64 amount = exact::randomScaled(rng, 99999999, false);
-        const Decimal rate = exact::randomDecimal(rng, 1000, 2);
+        const db::Decimal rate = exact::randomDecimal(rng, 1000, 2);
         const int days = static_cast<int>(rng.bounded(720)) + 1;
         const mpq_class fee = exact::scaled(amount, 2) * exact::of(rate) / 100 / 30 * days;
         ASSERT_EQ(lateFee(amount, rate, days), exact::roundHalfUp(fee, 2))
@@ -260,12 +261,12 @@ TEST(PaymentPlan, AddsUpExactlyOverGeneratedSales)
 {
     QRandomGenerator rng(4462);
     for (int n = 0; n < 10000; ++n) {
-        const Decimal amount =
-            exact::randomDecimal(rng, 10'000'000'000, 2) + Decimal::fromUnits(100);
-        const Decimal down =
+        const db::Decimal amount =
+            exact::randomDecimal(rng, 10'000'000'000, 2) + db::Decimal::fromUnits(100);
+        const db::Decimal down =
             rng.bounded(3) == 0
-                ? Decimal()
-                : Decimal::fromHundredths(qint64(rng.bounded(quint64(amount.scaled(2)))));
+                ? db::Decimal()
+                : db::Decimal::fromHundredths(qint64(rng.bounded(quint64(amount.scaled(2)))));
         const int count = 1 + int(rng.bounded(60));
         PlanInput in =
             plan(amount.scaled(2), down.scaled(2), count, int(rng.bounded(2)), 30, d(2026, 1, 31));
@@ -279,14 +280,14 @@ TEST(PaymentPlan, AddsUpExactlyOverGeneratedSales)
         const mpq_class perRow = spread * 100 / count;
         mpz_tdiv_q(eachCents.get_mpz_t(), perRow.get_num_mpz_t(), perRow.get_den_mpz_t());
         const qint64 each = std::stoll(eachCents.get_str());
-        Decimal written;
+        db::Decimal written;
         for (int i = 0; i < count; ++i) {
             if (i + 1 < count) {
                 ASSERT_EQ(rows[i].TAKSIT, each);
             }
-            written += Decimal::fromHundredths(rows[i].TAKSIT);
+            written += db::Decimal::fromHundredths(rows[i].TAKSIT);
         }
-        ASSERT_EQ(exact::of(Decimal::fromHundredths(rows.last().TAKSIT)),
+        ASSERT_EQ(exact::of(db::Decimal::fromHundredths(rows.last().TAKSIT)),
                   spread - mpq_class(eachCents * (count - 1)) / 100);
         ASSERT_EQ(written, amount - down);
     }

@@ -12,8 +12,8 @@ const QDate Day(2026, 4, 2);
 class LedgerWriterTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { resetSession(); }
-    void TearDown() override { resetSession(); }
+    void SetUp() override { core::resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     TempDatabase t;
     finance::LedgerWriter writer{t.tr()};
@@ -33,13 +33,13 @@ TEST_F(LedgerWriterTest, StoresTextsCutToTheirColumnsAndAmountsInHundredths)
     EXPECT_EQ(back.EVRAKTIPI, finance::LedgerKind::SenetTahsilatiAlac);
     EXPECT_EQ(back.EVRAKSERI, QStringLiteral("ABCD"));
     EXPECT_EQ(back.ACK, QString(30, QChar(u'Ş')));
-    EXPECT_EQ(back.ALACAK, Decimal::fromHundredths(1001));
-    EXPECT_EQ(back.BORC, Decimal());
+    EXPECT_EQ(back.ALACAK, db::Decimal::fromHundredths(1001));
+    EXPECT_EQ(back.BORC, db::Decimal());
     EXPECT_DOUBLE_EQ(back.EVRAKNO, 12345.5);
     EXPECT_EQ(back.TIPI, QStringLiteral("A"));
     EXPECT_EQ(back.DVZREFNO, 0);
     EXPECT_TRUE(
-        Query::scalar(t.tr(), "select DVZREFNO from CARIHAREKET where REFNO = :R", {{"R", key}})
+        db::Query::scalar(t.tr(), "select DVZREFNO from CARIHAREKET where REFNO = :R", {{"R", key}})
             .isNull());
 }
 
@@ -85,10 +85,10 @@ TEST_F(LedgerWriterTest, TheUnusedColumnsOfARowStayEmpty)
         r.EVRAKSERI = c.series;
         r.EVRAKNO = c.number;
         const int key = writer.insert(r);
-        const auto stored = Query::rows(t.tr(),
-                                        "select BORC, ALACAK, EVRAKSERI, EVRAKNO from "
-                                        "CARIHAREKET where REFNO = :R",
-                                        {{"R", key}});
+        const auto stored = db::Query::rows(t.tr(),
+                                            "select BORC, ALACAK, EVRAKSERI, EVRAKNO from "
+                                            "CARIHAREKET where REFNO = :R",
+                                            {{"R", key}});
         ASSERT_EQ(stored.size(), 1);
         EXPECT_EQ(stored[0].value("BORC").isNull(), c.debitNull);
         EXPECT_EQ(stored[0].value("ALACAK").isNull(), c.creditNull);
@@ -96,7 +96,7 @@ TEST_F(LedgerWriterTest, TheUnusedColumnsOfARowStayEmpty)
         EXPECT_EQ(stored[0].value("EVRAKNO").isNull(), c.numberNull);
         // Read back, an empty column is 0 and the balance is what was posted.
         const finance::LedgerRow back = writer.load(key);
-        EXPECT_EQ(back.BORC - back.ALACAK, Decimal::fromDouble(c.debit - c.credit));
+        EXPECT_EQ(back.BORC - back.ALACAK, db::Decimal::fromDouble(c.debit - c.credit));
     }
 }
 
@@ -114,7 +114,7 @@ TEST_F(LedgerWriterTest, StampsTheSalesPointOnlyOnKindsThatCarryIt)
         {0, finance::LedgerKind::TahsilatMakbuzu, 0},
     };
     for (const Case& c : cases) {
-        session().SalesPointRefNo = c.salesPoint;
+        core::session().SalesPointRefNo = c.salesPoint;
         const int key = writer.insert(fin::row(account, Day, 5, 0, c.kind));
         EXPECT_EQ(writer.load(key).SANOKREFNO, c.expected) << c.kind.toStdString();
     }
@@ -135,7 +135,7 @@ TEST_F(LedgerWriterTest, RewriteReplacesOnlyTheRowsOfThatKeyAndKind)
     const QList<finance::LedgerRow> rows =
         writer.documentRows(9, finance::LedgerKind::SatisFaturasi);
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows.first().BORC, Decimal(120));
+    EXPECT_EQ(rows.first().BORC, db::Decimal(120));
     EXPECT_EQ(rows.first().EVRAKREFNO, 9);
     EXPECT_EQ(writer.load(voucherRow).REFNO, voucherRow);
     EXPECT_EQ(writer.load(otherInvoice).REFNO, otherInvoice);
@@ -158,7 +158,7 @@ TEST_F(LedgerWriterTest, SaveForAccountEditsTheExistingRowOfAccountKeyAndKind)
     const int second = writer.saveForAccount(
         fin::row(account, Day, 0, 25, finance::LedgerKind::TaksitTahsilati, 0, 21));
     EXPECT_EQ(first, second);
-    EXPECT_EQ(writer.load(first).ALACAK, Decimal(25));
+    EXPECT_EQ(writer.load(first).ALACAK, db::Decimal(25));
     const int cash = writer.saveForAccount(
         fin::row(finance::CashBoxRefNo, Day, 0, 25, finance::LedgerKind::TaksitTahsilati, 0, 21));
     EXPECT_NE(cash, first);
@@ -167,11 +167,11 @@ TEST_F(LedgerWriterTest, SaveForAccountEditsTheExistingRowOfAccountKeyAndKind)
 TEST_F(LedgerWriterTest, WritesJoinTheCallersUnitOfWork)
 {
     {
-        TransactionScope scope(t.tr());
+        db::TransactionScope scope(t.tr());
         writer.insert(fin::row(account, Day, 1, 0));
         // left without commit
     }
-    EXPECT_EQ(Query::scalar(t.tr(), "select count(*) from CARIHAREKET").toInt(), 0);
+    EXPECT_EQ(db::Query::scalar(t.tr(), "select count(*) from CARIHAREKET").toInt(), 0);
 }
 
 } // namespace

@@ -22,7 +22,7 @@ inline finance::Instrument instrument(const QString& number, double amount, cons
 {
     finance::Instrument i;
     i.NUMBER = number;
-    i.TUTAR = Decimal::fromDouble(amount); // the builders' figures are binary literals
+    i.TUTAR = db::Decimal::fromDouble(amount); // the builders' figures are binary literals
     i.VADTARIHI = due;
     i.BANKA = bank;
     i.SUBE = QStringLiteral("MERKEZ");
@@ -55,7 +55,7 @@ inline void typed(finance::Bordereau& b, const finance::Instrument& i)
 }
 
 // A picked line of an existing instrument, filled from its row as the picker's caller does.
-inline void picked(Transaction& tr, finance::Bordereau& b, int refNo)
+inline void picked(db::Transaction& tr, finance::Bordereau& b, int refNo)
 {
     finance::BordereauLine l;
     l.data = finance::PortfolioStore(tr, b.family).load(refNo).value_or(finance::Instrument());
@@ -64,7 +64,8 @@ inline void picked(Transaction& tr, finance::Bordereau& b, int refNo)
 }
 
 // The instrument keys of a stored bordereau, in line order.
-inline QList<int> instrumentsOf(Transaction& tr, finance::portfolio::Family family, int bordereau)
+inline QList<int> instrumentsOf(db::Transaction& tr, finance::portfolio::Family family,
+                                int bordereau)
 {
     QList<int> keys;
     const std::optional<finance::Bordereau> b =

@@ -32,7 +32,7 @@ enum class Role { None, Customer, Party, Bank, PayingBank, Cash };
 
 struct Accounts
 {
-    explicit Accounts(Transaction& tr)
+    explicit Accounts(db::Transaction& tr)
         : customer(fin::cari(tr, QStringLiteral("MÜŞTERİ A.Ş."))),
           party(fin::cari(tr, QStringLiteral("TEDARİKÇİ LTD."))),
           bank(fin::cari(tr, QStringLiteral("TAHSİL BANKASI"))),
@@ -59,9 +59,9 @@ struct Accounts
     int customer, party, bank, payingBank;
 };
 
-int count(Transaction& tr, const QString& sql, const QVariantMap& params = {})
+int count(db::Transaction& tr, const QString& sql, const QVariantMap& params = {})
 {
-    return Query::scalar(tr, sql, params).toInt();
+    return db::Query::scalar(tr, sql, params).toInt();
 }
 
 // The bordereaux an instrument goes through to reach a position; the first one types it.
@@ -72,7 +72,7 @@ struct Step
 };
 
 // Saves the steps and returns the instrument's key.
-int placeInstrument(Transaction& tr, Family family, const Accounts& acc,
+int placeInstrument(db::Transaction& tr, Family family, const Accounts& acc,
                     const std::vector<Step>& steps, const QString& number = QStringLiteral("1001"))
 {
     finance::BordereauPosting posting(tr, family);
@@ -94,7 +94,7 @@ int placeInstrument(Transaction& tr, Family family, const Accounts& acc,
 }
 
 // All operation ledger rows of the instrument, by key.
-QList<finance::LedgerRow> operationRows(Transaction& tr, Family family, int instrument)
+QList<finance::LedgerRow> operationRows(db::Transaction& tr, Family family, int instrument)
 {
     QList<finance::LedgerRow> rows;
     finance::LedgerWriter w(tr);
@@ -189,7 +189,7 @@ const OperationCase operationCases[] = {
 class OperationTableTest : public ::testing::TestWithParam<std::tuple<Family, OperationCase>>
 {
 protected:
-    void SetUp() override { resetSession(); }
+    void SetUp() override { core::resetSession(); }
     TempDatabase t;
     Accounts acc{t.tr()};
 };
@@ -215,7 +215,7 @@ TEST_P(OperationTableTest, OperationWritesPositionAmountsAndRowsAndUndoTakesThem
     EXPECT_EQ(after.CARIREFNO, before.CARIREFNO);
     EXPECT_EQ(after.GIRISCARI, before.GIRISCARI);
     EXPECT_EQ(after.TAHTARIHI, c.mode < 0 ? QDate() : OpDay);
-    EXPECT_EQ(after.TAHTUTARI, c.mode < 0 ? Decimal() : fin::dec("1234.56"));
+    EXPECT_EQ(after.TAHTUTARI, c.mode < 0 ? db::Decimal() : fin::dec("1234.56"));
     EXPECT_EQ(after.TAHBANKA, acc.of(c.bank));
     EXPECT_EQ(store.movementCount(instrument), static_cast<int>(c.before.size()));
 
@@ -229,8 +229,8 @@ TEST_P(OperationTableTest, OperationWritesPositionAmountsAndRowsAndUndoTakesThem
         EXPECT_EQ(r.TIPI, QString::fromLatin1(e.tipi));
         EXPECT_EQ(r.EVRAKTIPI, family == Family::Cheque ? e.chequeKind : e.noteKind);
         EXPECT_EQ(r.ACK, family == Family::Cheque ? e.chequeAck : e.noteAck);
-        EXPECT_EQ(r.TIPI == "A" ? r.ALACAK : r.BORC, Decimal::fromHundredths(123456));
-        EXPECT_EQ(r.TIPI == "A" ? r.BORC : r.ALACAK, Decimal());
+        EXPECT_EQ(r.TIPI == "A" ? r.ALACAK : r.BORC, db::Decimal::fromHundredths(123456));
+        EXPECT_EQ(r.TIPI == "A" ? r.BORC : r.ALACAK, db::Decimal());
         EXPECT_EQ(r.EVRAKTARIHI, OpDay);
         EXPECT_TRUE(r.EVRAKSERI.isEmpty());
     }
@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
 class OperationRefusalTest : public ::testing::TestWithParam<Family>
 {
 protected:
-    void SetUp() override { resetSession(); }
+    void SetUp() override { core::resetSession(); }
     Family family() const { return GetParam(); }
     finance::Instrument load(int refNo)
     {
@@ -362,7 +362,7 @@ TEST_P(OperationRefusalTest, ASecondPostingOrUndoOfTheSameOperationIsRefused)
 TEST_P(OperationRefusalTest, TheAmountMustBeAboveZeroAndABankPaymentNeedsTheBank)
 {
     const int own = placeInstrument(t.tr(), family(), acc, {{5, Role::Party}});
-    for (const Decimal amount : {Decimal(), Decimal(-10)}) {
+    for (const db::Decimal amount : {db::Decimal(), db::Decimal(-10)}) {
         expectRefused(own, QStringLiteral("ÖDEME TUTARI SIFIRDAN BÜYÜK OLMALIDIR"),
                       [&] { ops.collect(own, Operation::CashPayment, OpDay, amount); });
     }
@@ -379,11 +379,11 @@ TEST_P(OperationRefusalTest, TheAmountMustBeAboveZeroAndABankPaymentNeedsTheBank
 TEST_P(OperationRefusalTest, AFailureHalfwayLeavesNothingWritten)
 {
     const int c = placeInstrument(t.tr(), family(), acc, {{1, Role::Customer}, {7, Role::Bank}});
-    Query::run(t.tr(), "create exception DEFTER_HATASI 'defter yazılamadı'");
+    db::Query::run(t.tr(), "create exception DEFTER_HATASI 'defter yazılamadı'");
     t.tr().commit();
     // The bank collection's second row fails after the position and the first row were
     // written; the undo fails deleting the rows after the position went back.
-    Query create(t.tr());
+    db::Query create(t.tr());
     create.prepareRaw(QStringLiteral(
         "create trigger DEFTER_RED for CARIHAREKET before insert or delete as begin "
         "if (rdb$get_context('USER_SESSION', 'FAIL') = '1' and ((inserting and new.EVRAKTIPI "
@@ -392,14 +392,14 @@ TEST_P(OperationRefusalTest, AFailureHalfwayLeavesNothingWritten)
     create.exec();
     t.tr().commit();
     const auto failing = [&](bool on) {
-        Query::scalar(t.tr(),
-                      QStringLiteral("select rdb$set_context('USER_SESSION', 'FAIL', :V) "
-                                     "from RDB$DATABASE"),
-                      {{"V", on ? QStringLiteral("1") : QStringLiteral("0")}});
+        db::Query::scalar(t.tr(),
+                          QStringLiteral("select rdb$set_context('USER_SESSION', 'FAIL', :V) "
+                                         "from RDB$DATABASE"),
+                          {{"V", on ? QStringLiteral("1") : QStringLiteral("0")}});
     };
 
     failing(true);
-    EXPECT_THROW(ops.collect(c, Operation::BankCollection, OpDay, 500), DbError);
+    EXPECT_THROW(ops.collect(c, Operation::BankCollection, OpDay, 500), db::DbError);
     EXPECT_EQ(load(c).POZISYON, Position::Tahsilde);
     EXPECT_FALSE(load(c).TAHTARIHI.isValid());
     EXPECT_TRUE(operationRows(t.tr(), family(), c).isEmpty());
@@ -407,9 +407,9 @@ TEST_P(OperationRefusalTest, AFailureHalfwayLeavesNothingWritten)
     failing(false);
     ops.collect(c, Operation::BankCollection, OpDay, 500);
     failing(true);
-    EXPECT_THROW(ops.undo(c, Position::TahsilEdildiBanka), DbError);
+    EXPECT_THROW(ops.undo(c, Position::TahsilEdildiBanka), db::DbError);
     EXPECT_EQ(load(c).POZISYON, Position::TahsilEdildiBanka);
-    EXPECT_EQ(load(c).TAHTUTARI, Decimal(500));
+    EXPECT_EQ(load(c).TAHTUTARI, db::Decimal(500));
     EXPECT_EQ(operationRows(t.tr(), family(), c).size(), 2);
 }
 
@@ -508,7 +508,7 @@ TEST(OperationReceipt, SentencePerPositionKeepsTheAmountsDecimals)
 class OperationListTest : public ::testing::TestWithParam<Family>
 {
 protected:
-    void SetUp() override { resetSession(); }
+    void SetUp() override { core::resetSession(); }
     Family family() const { return GetParam(); }
     QStringList numbers(ListFilter filter, const QDate& from = Day, const QDate& to = Due)
     {
@@ -540,11 +540,11 @@ TEST_P(OperationListTest, FiltersByPositionAndCleansCheckOrphansOnly)
     // A customer's instrument endorsed onwards is given, but not the firm's own.
     placeInstrument(t.tr(), f, acc, {{1, Role::Customer}, {5, Role::Party}}, "E");
     const Tables& tb = tables(f);
-    Query::run(t.tr(),
-               QStringLiteral("insert into ") + tb.instrument + QStringLiteral(" (REFNO, ") +
-                   tb.number + QStringLiteral(", VADTARIHI, TUTAR, POZISYON) values (gen_id(") +
-                   tb.instrument + QStringLiteral("_REFGEN, 1), 'ORPHAN', :D, 5, 'Portföyde')"),
-               {{"D", Due}});
+    db::Query::run(t.tr(),
+                   QStringLiteral("insert into ") + tb.instrument + QStringLiteral(" (REFNO, ") +
+                       tb.number + QStringLiteral(", VADTARIHI, TUTAR, POZISYON) values (gen_id(") +
+                       tb.instrument + QStringLiteral("_REFGEN, 1), 'ORPHAN', :D, 5, 'Portföyde')"),
+                   {{"D", Due}});
     t.tr().commitRetaining();
 
     const QString orphan = f == Family::Cheque ? QString() : QStringLiteral("ORPHAN");
@@ -575,7 +575,7 @@ TEST_P(OperationListTest, FiltersByPositionAndCleansCheckOrphansOnly)
     });
     ASSERT_NE(it, rows.end());
     EXPECT_EQ(it->GUN, Day.daysTo(Due));
-    EXPECT_EQ(it->CARPIM, fin::dec("2500.5") * Decimal(int(Day.daysTo(Due))));
+    EXPECT_EQ(it->CARPIM, fin::dec("2500.5") * db::Decimal(int(Day.daysTo(Due))));
     EXPECT_EQ(it->firstTitle, QStringLiteral("MÜŞTERİ A.Ş."));
     EXPECT_EQ(it->lastTitle, QStringLiteral("MÜŞTERİ A.Ş."));
     EXPECT_EQ(it->enteredFrom.toInt(), acc.customer);

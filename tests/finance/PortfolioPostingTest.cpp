@@ -25,7 +25,7 @@ enum class Role { None, Customer, Party, Bank, Guarantee, Other };
 
 struct Accounts
 {
-    explicit Accounts(Transaction& tr)
+    explicit Accounts(db::Transaction& tr)
         : customer(fin::cari(tr, QStringLiteral("MÜŞTERİ A.Ş."))),
           party(fin::cari(tr, QStringLiteral("TEDARİKÇİ LTD."))),
           bank(fin::cari(tr, QStringLiteral("BANKA"))),
@@ -53,9 +53,9 @@ struct Accounts
     int customer, party, bank, guarantee, other;
 };
 
-int rows(Transaction& tr, const QString& sql, const QVariantMap& params = {})
+int rows(db::Transaction& tr, const QString& sql, const QVariantMap& params = {})
 {
-    return Query::scalar(tr, sql, params).toInt();
+    return db::Query::scalar(tr, sql, params).toInt();
 }
 
 // ---- Transitions and ledger rows per kind -------------------------------------------------
@@ -141,7 +141,7 @@ const TransitionCase transitionCases[] = {
 class PortfolioTransitionTest : public ::testing::TestWithParam<std::tuple<Family, TransitionCase>>
 {
 protected:
-    void SetUp() override { resetSession(); }
+    void SetUp() override { core::resetSession(); }
     TempDatabase t;
     Accounts acc{t.tr()};
 };
@@ -182,7 +182,7 @@ TEST_P(PortfolioTransitionTest, SavingTheKindSetsPositionHolderMovementAndLedger
     EXPECT_EQ(i->CARIREFNO, acc.of(c.holder));
     EXPECT_EQ(i->GIRISCARI, acc.of(c.enteredFrom));
     EXPECT_EQ(i->NUMBER, QStringLiteral("1001"));
-    EXPECT_EQ(i->TUTAR, Decimal::fromHundredths(250050));
+    EXPECT_EQ(i->TUTAR, db::Decimal::fromHundredths(250050));
 
     const QList<finance::Movement> history =
         finance::PortfolioStore(t.tr(), family).history(instrument);
@@ -198,8 +198,8 @@ TEST_P(PortfolioTransitionTest, SavingTheKindSetsPositionHolderMovementAndLedger
     const finance::LedgerRow& r = ledger.first();
     EXPECT_EQ(r.CARIREFNO, acc.of(c.step.account));
     EXPECT_EQ(r.TIPI, isEntryKind(c.step.kind) ? QStringLiteral("A") : QStringLiteral("B"));
-    EXPECT_EQ(isEntryKind(c.step.kind) ? r.ALACAK : r.BORC, Decimal::fromHundredths(250050));
-    EXPECT_EQ(isEntryKind(c.step.kind) ? r.BORC : r.ALACAK, Decimal());
+    EXPECT_EQ(isEntryKind(c.step.kind) ? r.ALACAK : r.BORC, db::Decimal::fromHundredths(250050));
+    EXPECT_EQ(isEntryKind(c.step.kind) ? r.BORC : r.ALACAK, db::Decimal());
     EXPECT_EQ(r.EVRAKTARIHI, date);
     EXPECT_EQ(r.EVRAKSERI, QStringLiteral("B"));
     EXPECT_DOUBLE_EQ(r.EVRAKNO, 7.0);
@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
 class PortfolioEligibilityTest : public ::testing::TestWithParam<Family>
 {
 protected:
-    void SetUp() override { resetSession(); }
+    void SetUp() override { core::resetSession(); }
     Family family() const { return GetParam(); }
     int save(int kind, Role account, const QList<int>& picks,
              const QList<QString>& typedNumbers = {})
@@ -272,10 +272,10 @@ TEST_P(PortfolioEligibilityTest, EachKindListsOnlyTheInstrumentsItMayTake)
     const int r1 = chequeOf(save(1, Role::Customer, {}, {"R1"}));
     save(6, Role::Customer, {r1});
     const int x1 = chequeOf(save(1, Role::Customer, {}, {"X1"}));
-    Query::run(t.tr(),
-               QStringLiteral("update ") + tables(family()).instrument +
-                   QStringLiteral(" set POZISYON = 'Tahsil Edildi' where REFNO = :R"),
-               {{"R", x1}});
+    db::Query::run(t.tr(),
+                   QStringLiteral("update ") + tables(family()).instrument +
+                       QStringLiteral(" set POZISYON = 'Tahsil Edildi' where REFNO = :R"),
+                   {{"R", x1}});
     const int back = chequeOf(save(1, Role::Other, {}, {"BACK"}));
     save(5, Role::Party, {back});
     save(2, Role::Party, {back});
@@ -332,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(Families, PortfolioEligibilityTest,
 class PortfolioPostingTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { resetSession(); }
+    void SetUp() override { core::resetSession(); }
 
     // Saves a bordereau of the kind that creates (kind 1 or 5) or picks the instruments.
     int save(int kind, Role account, const QList<int>& picks,
@@ -405,8 +405,8 @@ TEST_F(PortfolioPostingTest, APreviousBordereauOfNoKnownKindGivesItsAccountButNo
     const int b1 = save(1, Role::Customer, {}, {"C1"});
     const int c = chequeOf(b1);
     const int b5 = save(5, Role::Party, {c}, {}, Day.addDays(1));
-    Query::run(t.tr(), "update CEKBORDRO set BRDTIPI = 'Eski Bordro' where REFNO = :R",
-               {{"R", b1}});
+    db::Query::run(t.tr(), "update CEKBORDRO set BRDTIPI = 'Eski Bordro' where REFNO = :R",
+                   {{"R", b1}});
     posting.remove(b5);
     EXPECT_EQ(cheque(c).POZISYON, Position::CiroEdildi);
     EXPECT_EQ(cheque(c).CARIREFNO, acc.customer);
@@ -524,10 +524,10 @@ TEST_F(PortfolioPostingTest, TheDeleteRuleSeesMovementsInTheOrderTheyWereWritten
     const int c = chequeOf(entry);
     const int endorsement = save(5, Role::Party, {c}, {}, entered.addDays(5));
     const int back = save(2, Role::Party, {c}, {}, entered.addDays(5));
-    Query::run(t.tr(), "update CEKHRK set BRDTARIH = :D where BORDROREFNO = :B",
-               {{"D", entered.addDays(2)}, {"B", back}});
-    Query::run(t.tr(), "update CEKBORDRO set TARIH = :D where REFNO = :B",
-               {{"D", entered.addDays(2)}, {"B", back}});
+    db::Query::run(t.tr(), "update CEKHRK set BRDTARIH = :D where BORDROREFNO = :B",
+                   {{"D", entered.addDays(2)}, {"B", back}});
+    db::Query::run(t.tr(), "update CEKBORDRO set TARIH = :D where REFNO = :B",
+                   {{"D", entered.addDays(2)}, {"B", back}});
     EXPECT_TRUE(store.isLastMovement(c, back));
     EXPECT_FALSE(store.isLastMovement(c, endorsement));
     EXPECT_THROW(posting.remove(endorsement), core::RefusalError);
@@ -548,13 +548,13 @@ TEST_F(PortfolioPostingTest, AnOperationLocksTheInstrumentUntilItIsUndone)
     EXPECT_FALSE(store.moved(c));
     for (const QString& position : {Position::TahsilEdildi, Position::TahsilEdildiBanka,
                                     Position::Odendi, Position::OdendiBanka, Position::Iptal}) {
-        Query::run(t.tr(), "update CEKV2 set POZISYON = :P where REFNO = :R",
-                   {{"P", position}, {"R", c}});
+        db::Query::run(t.tr(), "update CEKV2 set POZISYON = :P where REFNO = :R",
+                       {{"P", position}, {"R", c}});
         EXPECT_TRUE(store.moved(c)) << position.toStdString();
         EXPECT_THROW(posting.remove(b1), core::RefusalError) << position.toStdString();
         EXPECT_TRUE(store.load(c));
     }
-    Query::run(t.tr(), "update CEKV2 set POZISYON = 'Portföyde' where REFNO = :R", {{"R", c}});
+    db::Query::run(t.tr(), "update CEKV2 set POZISYON = 'Portföyde' where REFNO = :R", {{"R", c}});
     posting.remove(b1);
     EXPECT_FALSE(store.load(c));
 }
@@ -689,7 +689,7 @@ TEST_F(PortfolioPostingTest, AnErrorHalfwayLeavesNothingWritten)
     pf::picked(t.tr(), b, c1);
     // A typed line whose number does not fit its column fails after C1 was updated.
     pf::typed(b, pf::instrument(QString(25, QLatin1Char('9')), 10, Due));
-    EXPECT_THROW(posting.save(b), DbError);
+    EXPECT_THROW(posting.save(b), db::DbError);
     EXPECT_EQ(cheque(c1).POZISYON, Position::Portfoyde);
     EXPECT_EQ(rows(t.tr(), "select count(*) from CEKBORDRO where EVRAKSERI = 'E'"), 0);
     EXPECT_EQ(rows(t.tr(), "select count(*) from CEKV2"), 1);
@@ -712,7 +712,7 @@ TEST_F(PortfolioPostingTest, ListShowsTheKindsBordereauxWithTheirTotals)
     EXPECT_EQ(list[0].total, fin::dec("150.25"));
     EXPECT_EQ(list[0].UNVANI, QStringLiteral("MÜŞTERİ A.Ş."));
     EXPECT_EQ(list[1].REFNO, emptyKey);
-    EXPECT_EQ(list[1].total, Decimal());
+    EXPECT_EQ(list[1].total, db::Decimal());
     EXPECT_TRUE(posting.list(1, Day.addDays(10), Day.addDays(20)).isEmpty());
 }
 

@@ -23,17 +23,17 @@ class SaleCollectionPostingTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        EvrSeri().close();
+        core::resetSession();
+        core::EvrSeri().close();
     }
     void TearDown() override
     {
-        EvrSeri().close();
-        resetSession();
+        core::EvrSeri().close();
+        core::resetSession();
     }
 
-    finance::SaleCollectionRequest request(finance::SaleCollectionKind kind, const Decimal& cash,
-                                           const Decimal& card)
+    finance::SaleCollectionRequest request(finance::SaleCollectionKind kind,
+                                           const db::Decimal& cash, const db::Decimal& card)
     {
         finance::SaleCollectionRequest r;
         r.cariRefNo = customer;
@@ -48,12 +48,12 @@ protected:
     }
     QList<QVariantMap> ledger(const QString& kind)
     {
-        return Query::rows(t.tr(), "select * from CARIHAREKET where EVRAKTIPI = :K order by REFNO",
-                           {{"K", kind}});
+        return db::Query::rows(
+            t.tr(), "select * from CARIHAREKET where EVRAKTIPI = :K order by REFNO", {{"K", kind}});
     }
     int count(const QString& table)
     {
-        return Query::scalar(t.tr(), "select count(*) from " + table).toInt();
+        return db::Query::scalar(t.tr(), "select count(*) from " + table).toInt();
     }
 
     FixedClock clock{Today};
@@ -122,8 +122,8 @@ TEST_F(SaleCollectionPostingTest, CashPartOfACustomerPreferringAnotherCurrencySt
     // The amounts are shares of the invoice's base-currency total; the customer's preferred
     // currency must not turn 400.00 into 400 dollars.
     const int usd = fin::currency(t.tr(), QStringLiteral("USD"));
-    Query::run(t.tr(), "update CARI set CPARABR = :D where REFNO = :R",
-               {{"D", usd}, {"R", customer}});
+    db::Query::run(t.tr(), "update CARI set CPARABR = :D where REFNO = :R",
+                   {{"D", usd}, {"R", customer}});
     posting.post(request(finance::SaleCollectionKind::CashAndCard, 400, 600));
     const auto receipt = ledger(finance::LedgerKind::TahsilatMakbuzu);
     ASSERT_EQ(receipt.size(), 1);
@@ -177,9 +177,9 @@ TEST_F(SaleCollectionPostingTest, CardPartWithoutMachineOrAmountIsRefusedBeforeW
 
 TEST_F(SaleCollectionPostingTest, AFailingCardPartTakesTheCashPartWithIt)
 {
-    Query::run(t.tr(), "create exception KART_HATASI 'kart reddedildi'");
+    db::Query::run(t.tr(), "create exception KART_HATASI 'kart reddedildi'");
     t.tr().commit();
-    Query q(t.tr());
+    db::Query q(t.tr());
     q.prepareRaw("create trigger KART_RED for KKTAHSILAT before insert as begin exception "
                  "KART_HATASI; end");
     q.exec();
@@ -193,9 +193,10 @@ TEST_F(SaleCollectionPostingTest, AFailingCardPartTakesTheCashPartWithIt)
 TEST_F(SaleCollectionPostingTest, ReceiptSeriesComesFromTheDefaultSeriesFirst)
 {
     TempDatabase sys{QStringLiteral("SABSYS.GDB")};
-    Query::run(sys.tr(), "insert into EVRSERI (REFNO, FREFNO, SANOKREFNO, EVRTIPI, SERI) values "
-                         "(1, 3, null, 'Tahsilat Makbuzu', 'TMK')");
-    EvrSeri().open(sys.tr(), 3, 0);
+    db::Query::run(sys.tr(),
+                   "insert into EVRSERI (REFNO, FREFNO, SANOKREFNO, EVRTIPI, SERI) values "
+                   "(1, 3, null, 'Tahsilat Makbuzu', 'TMK')");
+    core::EvrSeri().open(sys.tr(), 3, 0);
     EXPECT_EQ(finance::SaleCollectionPosting::receiptSeries(QStringLiteral("Hızlı")),
               QStringLiteral("TMK"));
     posting.post(request(finance::SaleCollectionKind::Cash, 1, 0));

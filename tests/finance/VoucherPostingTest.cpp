@@ -17,25 +17,27 @@ namespace {
 const QDate Day(2026, 5, 4);
 
 // An expense group and item as the expense definitions write them (finance cannot reach them).
-int expenseGroup(Transaction& tr, const QString& name)
+int expenseGroup(db::Transaction& tr, const QString& name)
 {
-    const int key = Query::scalar(tr, "select coalesce(max(REFNO), 0) + 1 from GIDERGRP").toInt();
-    Query::run(tr, "insert into GIDERGRP (REFNO, GRUPADI) values (:K, :N)",
-               {{"K", key}, {"N", name}});
+    const int key =
+        db::Query::scalar(tr, "select coalesce(max(REFNO), 0) + 1 from GIDERGRP").toInt();
+    db::Query::run(tr, "insert into GIDERGRP (REFNO, GRUPADI) values (:K, :N)",
+                   {{"K", key}, {"N", name}});
     return key;
 }
 
-int expenseItem(Transaction& tr, int group, const QString& name)
+int expenseItem(db::Transaction& tr, int group, const QString& name)
 {
-    const int key = Query::scalar(tr, "select coalesce(max(REFNO), 0) + 1 from GIDERKALEM").toInt();
-    Query::run(tr, "insert into GIDERKALEM (REFNO, GREFNO, KALEMADI) values (:K, :G, :N)",
-               {{"K", key}, {"G", group}, {"N", name}});
+    const int key =
+        db::Query::scalar(tr, "select coalesce(max(REFNO), 0) + 1 from GIDERKALEM").toInt();
+    db::Query::run(tr, "insert into GIDERKALEM (REFNO, GREFNO, KALEMADI) values (:K, :G, :N)",
+                   {{"K", key}, {"G", group}, {"N", name}});
     return key;
 }
 
-int count(Transaction& tr, const QString& sql, const QVariantMap& params = {})
+int count(db::Transaction& tr, const QString& sql, const QVariantMap& params = {})
 {
-    return Query::scalar(tr, sql, params).toInt();
+    return db::Query::scalar(tr, sql, params).toInt();
 }
 
 // A ledger row as stored, read straight from CARIHAREKET.
@@ -43,8 +45,8 @@ struct StoredRow
 {
     QString TIPI;
     int CARIREFNO = 0;
-    Decimal BORC;
-    Decimal ALACAK;
+    db::Decimal BORC;
+    db::Decimal ALACAK;
     QString ACK;
     QString EVRAKSERI;
     QVariant EVRAKNO;
@@ -65,8 +67,8 @@ void PrintTo(const VoucherKind& k, std::ostream* os)
 class VoucherKindTest : public ::testing::TestWithParam<VoucherKind>
 {
 protected:
-    void SetUp() override { resetSession(); }
-    void TearDown() override { resetSession(); }
+    void SetUp() override { core::resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     QString kind() const { return GetParam().kind; }
     bool expense() const { return kind() == finance::LedgerKind::GidereVirmanDek; }
@@ -105,7 +107,7 @@ protected:
     {
         QList<StoredRow> out;
         if (expense()) {
-            Decimal total;
+            db::Decimal total;
             for (const finance::VoucherLine& l : ls)
                 total = total + l.BORC;
             out << StoredRow{"A", supplier, {}, total, expenseText, series, number, Day};
@@ -150,14 +152,14 @@ protected:
     {
         QList<StoredRow> out;
         for (const QVariantMap& r :
-             Query::rows(t.tr(),
-                         "select * from CARIHAREKET where EVRAKREFNO = :K and EVRAKTIPI = :T "
-                         "order by REFNO",
-                         {{"K", key}, {"T", rowKind.isEmpty() ? kind() : rowKind}}))
+             db::Query::rows(t.tr(),
+                             "select * from CARIHAREKET where EVRAKREFNO = :K and EVRAKTIPI = :T "
+                             "order by REFNO",
+                             {{"K", key}, {"T", rowKind.isEmpty() ? kind() : rowKind}}))
             out << StoredRow{r.value("TIPI").toString(),
                              r.value("CARIREFNO").toInt(),
-                             Decimal::fromVariant(r.value("BORC")),
-                             Decimal::fromVariant(r.value("ALACAK")),
+                             db::Decimal::fromVariant(r.value("BORC")),
+                             db::Decimal::fromVariant(r.value("ALACAK")),
                              r.value("ACK").toString(),
                              r.value("EVRAKSERI").toString(),
                              r.value("EVRAKNO"),
@@ -343,8 +345,8 @@ TEST_P(VoucherKindTest, NumbersPerKindAndSeriesAndFindsByNumber)
 
     // An empty series means the vouchers without one, as for the numbering: a header whose
     // series is an empty text (written by hand) is neither counted nor found.
-    Query::run(t.tr(), "update " + table() + " set EVRAKSERI = '' where REFNO = :K",
-               {{"K", unseried}});
+    db::Query::run(t.tr(), "update " + table() + " set EVRAKSERI = '' where REFNO = :K",
+                   {{"K", unseried}});
     EXPECT_FALSE(posting.findByNumber(kind(), {}, 1));
     EXPECT_EQ(posting.nextNumber(kind(), {}), 1);
 }
@@ -360,8 +362,8 @@ INSTANTIATE_TEST_SUITE_P(
 class VoucherPostingTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { resetSession(); }
-    void TearDown() override { resetSession(); }
+    void SetUp() override { core::resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     finance::Voucher voucher(const QString& kind, QList<finance::VoucherLine> lines,
                              const QString& series = "D")
@@ -401,7 +403,7 @@ TEST_F(VoucherPostingTest, ChecksRefuseInTheirOrder)
     const QList<Case> cases{
         {"unbalanced transfer",
          finance::LedgerKind::VirmanDekontu,
-         {{1, {}, 100, 0}, {2, {}, 0, Decimal::fromHundredths(9999)}},
+         {{1, {}, 100, 0}, {2, {}, 0, db::Decimal::fromHundredths(9999)}},
          true,
          0,
          QStringLiteral("Virman Dekontunda Borç ve Alacak Eşit Olmak Zorundadır"),
@@ -503,7 +505,7 @@ TEST_F(VoucherPostingTest, ALineWithBothAmountsEmptyIsACreditRowOfZero)
         posting.save(v), finance::LedgerKind::BorcDekontu);
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0].TIPI, QStringLiteral("A"));
-    EXPECT_EQ(stored[0].ALACAK, Decimal(0));
+    EXPECT_EQ(stored[0].ALACAK, db::Decimal(0));
 }
 
 TEST_F(VoucherPostingTest, ListNumbersTheDaysSoTheyAlternate)

@@ -30,21 +30,21 @@ class DataGridGroupsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        table.addField(QStringLiteral("SEHIR"), MemFieldType::Text, 30);
-        table.addField(QStringLiteral("TARIH"), MemFieldType::Date);
-        table.addField(QStringLiteral("TUTAR"), MemFieldType::Float);
+        table.addField(QStringLiteral("SEHIR"), platform::MemFieldType::Text, 30);
+        table.addField(QStringLiteral("TARIH"), platform::MemFieldType::Date);
+        table.addField(QStringLiteral("TUTAR"), platform::MemFieldType::Float);
     }
 
     QVector<Seen> seen(const QStringList& fields) const
     {
         QVector<Seen> out;
-        for (const DataGridGroup& g :
+        for (const platform::DataGridGroup& g :
              datagridgroups::build(table, fields, {QStringLiteral("TUTAR")}))
             out.append({g.level, g.text, g.count, g.sum(QStringLiteral("TUTAR"))});
         return out;
     }
 
-    MemTable table;
+    platform::MemTable table;
     const QDate day{2026, 12, 14};
 };
 
@@ -98,8 +98,9 @@ TEST_F(DataGridGroupsTest, OnlyRowsThatPassTheFilterAreGroupedAndSumsAgreeWithTh
                       {QStringLiteral("A"), day, 0.2},
                       {QStringLiteral("A"), day, 0.7},
                       {QStringLiteral("B"), day, 5}});
-    table.setFilter(
-        [](const MemRecord& r) { return r.value(QStringLiteral("TUTAR")).toDouble() < 1; });
+    table.setFilter([](const platform::MemRecord& r) {
+        return r.value(QStringLiteral("TUTAR")).toDouble() < 1;
+    });
     const auto groups =
         datagridgroups::build(table, {QStringLiteral("SEHIR")}, {QStringLiteral("TUTAR")});
     ASSERT_EQ(groups.size(), 1);

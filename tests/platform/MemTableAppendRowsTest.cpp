@@ -5,15 +5,16 @@
 
 TEST(MemTableAppendRows, ConvertsKeepsTheOrderAndResetsOnce)
 {
-    MemTable t;
-    t.addField(QStringLiteral("AD"), MemFieldType::Text, 3);
-    t.addField(QStringLiteral("TUTAR"), MemFieldType::Money);
-    t.addCalculatedField(QStringLiteral("IKI"), MemFieldType::Float, [](const MemRecord& r) {
-        return r.value(QStringLiteral("TUTAR")).toDouble() * 2;
-    });
+    platform::MemTable t;
+    t.addField(QStringLiteral("AD"), platform::MemFieldType::Text, 3);
+    t.addField(QStringLiteral("TUTAR"), platform::MemFieldType::Money);
+    t.addCalculatedField(QStringLiteral("IKI"), platform::MemFieldType::Float,
+                         [](const platform::MemRecord& r) {
+                             return r.value(QStringLiteral("TUTAR")).toDouble() * 2;
+                         });
     t.sortBy(QStringList{QStringLiteral("AD")});
-    QSignalSpy resets(&t, &MemTable::reset);
-    QSignalSpy inserts(&t, &MemTable::rowInserted);
+    QSignalSpy resets(&t, &platform::MemTable::reset);
+    QSignalSpy inserts(&t, &platform::MemTable::rowInserted);
 
     t.appendRows({{QStringLiteral("ŞEKER"), 1.005, 99}, {QStringLiteral("ÇAY"), 2}});
 

@@ -15,12 +15,12 @@ protected:
     {
         previous_ = QLocale();
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-        table.addField(QStringLiteral("REFNO"), MemFieldType::Integer);
-        table.addField(QStringLiteral("ADI"), MemFieldType::Text, 10);
-        table.addField(QStringLiteral("MIKTAR"), MemFieldType::Float);
-        table.addField(QStringLiteral("FIYAT"), MemFieldType::Money);
-        table.addField(QStringLiteral("TARIH"), MemFieldType::Date);
-        table.addField(QStringLiteral("SECILI"), MemFieldType::Boolean);
+        table.addField(QStringLiteral("REFNO"), platform::MemFieldType::Integer);
+        table.addField(QStringLiteral("ADI"), platform::MemFieldType::Text, 10);
+        table.addField(QStringLiteral("MIKTAR"), platform::MemFieldType::Float);
+        table.addField(QStringLiteral("FIYAT"), platform::MemFieldType::Money);
+        table.addField(QStringLiteral("TARIH"), platform::MemFieldType::Date);
+        table.addField(QStringLiteral("SECILI"), platform::MemFieldType::Boolean);
     }
     // The program's locale comes back after each test: later tests of the process read it.
     void TearDown() override { QLocale::setDefault(previous_); }
@@ -44,7 +44,7 @@ protected:
         return result;
     }
 
-    MemTable table;
+    platform::MemTable table;
 };
 
 } // namespace
@@ -55,11 +55,11 @@ TEST_F(MemTableTest, PostStoresCancelDropsAndEditChangesTheCurrentRow)
     add(2, QStringLiteral("İki"));
     EXPECT_EQ(table.recordCount(), 2);
     EXPECT_EQ(table.recNo(), 1);
-    EXPECT_EQ(table.state(), MemTable::State::Browse);
+    EXPECT_EQ(table.state(), platform::MemTable::State::Browse);
 
     table.append();
     table.setValue(QStringLiteral("REFNO"), 3);
-    EXPECT_EQ(table.state(), MemTable::State::Insert);
+    EXPECT_EQ(table.state(), platform::MemTable::State::Insert);
     table.cancel();
     EXPECT_EQ(refNos(), QList<int>({1, 2}));
 
@@ -73,7 +73,7 @@ TEST_F(MemTableTest, PostStoresCancelDropsAndEditChangesTheCurrentRow)
     table.edit();
     table.setValue(QStringLiteral("ADI"), QStringLiteral("Değişti"));
     table.next(); // moving on stores the edit
-    EXPECT_EQ(table.state(), MemTable::State::Browse);
+    EXPECT_EQ(table.state(), platform::MemTable::State::Browse);
     table.first();
     EXPECT_EQ(table.value(QStringLiteral("ADI")).toString(), QStringLiteral("Değişti"));
 
@@ -107,8 +107,8 @@ TEST_F(MemTableTest, ValuesAreStoredInTheFieldsForm)
         {"FIYAT", QStringLiteral("1,005"), 1.01},
         {"FIYAT", QStringLiteral("-0,125"), -0.12},
         {"FIYAT", QStringLiteral("1.234,565"), 1234.57},
-        {"FIYAT", Decimal::fromUnits(-1250).toVariant(), -0.12},
-        {"FIYAT", Decimal::fromUnits(123456789012345).toVariant(), 12345678901.23},
+        {"FIYAT", db::Decimal::fromUnits(-1250).toVariant(), -0.12},
+        {"FIYAT", db::Decimal::fromUnits(123456789012345).toVariant(), 12345678901.23},
         {"REFNO", QStringLiteral("42"), 42},
         {"REFNO", 2.6, 3},
         {"REFNO", QStringLiteral(""), QVariant()},
@@ -143,8 +143,8 @@ TEST_F(MemTableTest, ValuesAreStoredInTheFieldsForm)
 
 TEST_F(MemTableTest, ADateAloneTypedIntoADateTimeFieldIsThatDayAtMidnight)
 {
-    MemTable timed;
-    timed.addField(QStringLiteral("ZAMAN"), MemFieldType::DateTime);
+    platform::MemTable timed;
+    timed.addField(QStringLiteral("ZAMAN"), platform::MemFieldType::DateTime);
     timed.append();
     timed.setValue(QStringLiteral("ZAMAN"), QStringLiteral("15012027"));
     EXPECT_EQ(timed.value(QStringLiteral("ZAMAN")).toDateTime(),
@@ -167,9 +167,9 @@ TEST_F(MemTableTest, NullsStayNullUntilSet)
     table.post();
     EXPECT_TRUE(table.isNull(QStringLiteral("ADI")));
     // A null date, as a nullable date column reads, leaves a date field empty.
-    MemTable dated;
-    dated.addField(QStringLiteral("TARIH"), MemFieldType::Date);
-    dated.addField(QStringLiteral("ZAMAN"), MemFieldType::DateTime);
+    platform::MemTable dated;
+    dated.addField(QStringLiteral("TARIH"), platform::MemFieldType::Date);
+    dated.addField(QStringLiteral("ZAMAN"), platform::MemFieldType::DateTime);
     dated.append();
     EXPECT_NO_THROW(dated.setValue(QStringLiteral("TARIH"), QDate()));
     EXPECT_NO_THROW(dated.setValue(QStringLiteral("ZAMAN"), QDateTime()));
@@ -232,8 +232,8 @@ TEST_F(MemTableTest, SortsByTurkishTextThenFurtherKeysAndKeepsOrderOnPost)
     add(6, QStringLiteral("çay"), 9);
     add(7, QString(), 0);
 
-    table.sortBy(
-        QVector<MemSortKey>{{QStringLiteral("ADI"), false}, {QStringLiteral("MIKTAR"), true}});
+    table.sortBy(QVector<platform::MemSortKey>{{QStringLiteral("ADI"), false},
+                                               {QStringLiteral("MIKTAR"), true}});
     EXPECT_EQ(refNos(), QList<int>({7, 5, 6, 2, 3, 4, 1}));
 
     // A new or changed row takes its place in the order; the cursor follows it.
@@ -260,8 +260,9 @@ TEST_F(MemTableTest, FilterHidesRowsUntilCleared)
     for (int i = 1; i <= 5; ++i)
         add(i, QStringLiteral("x"), i * 1.5);
     table.moveTo(3);
-    table.setFilter(
-        [](const MemRecord& r) { return r.value(QStringLiteral("REFNO")).toInt() % 2 == 0; });
+    table.setFilter([](const platform::MemRecord& r) {
+        return r.value(QStringLiteral("REFNO")).toInt() % 2 == 0;
+    });
     EXPECT_EQ(table.recordCount(), 2);
     EXPECT_EQ(table.totalRecordCount(), 5);
     EXPECT_EQ(table.value(QStringLiteral("REFNO")).toInt(), 4); // the cursor stayed on it
@@ -297,9 +298,9 @@ TEST_F(MemTableTest, LocateMatchesAllGivenFields)
     const Case cases[] = {
         {{"ADI", "MIKTAR"}, {"Ankara", 2}, 0, 3},
         {{"MIKTAR", "ADI"}, {"1", "Ankara"}, 0, 2},
-        {{"ADI"}, {"istanbul"}, MemTable::CaseInsensitive, 1},
+        {{"ADI"}, {"istanbul"}, platform::MemTable::CaseInsensitive, 1},
         {{"ADI"}, {"istanbul"}, 0, 0},
-        {{"ADI"}, {"ank"}, MemTable::CaseInsensitive | MemTable::PartialKey, 2},
+        {{"ADI"}, {"ank"}, platform::MemTable::CaseInsensitive | platform::MemTable::PartialKey, 2},
         {{"ADI"}, {"Ank"}, 0, 0},
         {{"ADI"}, {QVariant()}, 0, 4},
         {{"REFNO"}, {"abc"}, 0, 0},
@@ -329,13 +330,14 @@ TEST_F(MemTableTest, DecimalSumCarriesNoBinaryResidue)
     add(2, QStringLiteral("x"), 0.2);
     add(3, QStringLiteral("x"), -0.3);
     EXPECT_TRUE(table.decimalSum(QStringLiteral("MIKTAR")).isZero());
-    EXPECT_EQ(table.decimalSum(QStringLiteral("REFNO")), Decimal(6));
+    EXPECT_EQ(table.decimalSum(QStringLiteral("REFNO")), db::Decimal(6));
 }
 
 TEST_F(MemTableTest, DisplayTextFollowsTheFieldsFormat)
 {
-    table.addField(QStringLiteral("ZAMAN"), MemFieldType::DateTime);
-    MemField& amount = table.addField(QStringLiteral("TUTAR"), MemFieldType::Float);
+    table.addField(QStringLiteral("ZAMAN"), platform::MemFieldType::DateTime);
+    platform::MemField& amount =
+        table.addField(QStringLiteral("TUTAR"), platform::MemFieldType::Float);
     amount.displayFormat = QStringLiteral(",0.00###");
     struct Case
     {
@@ -365,10 +367,11 @@ TEST_F(MemTableTest, DisplayTextFollowsTheFieldsFormat)
 
 TEST_F(MemTableTest, CalculatedFieldsReadTheirRow)
 {
-    table.addCalculatedField(QStringLiteral("TUTAR"), MemFieldType::Float, [](const MemRecord& r) {
-        return r.value(QStringLiteral("MIKTAR")).toDouble() *
-               r.value(QStringLiteral("FIYAT")).toDouble();
-    });
+    table.addCalculatedField(QStringLiteral("TUTAR"), platform::MemFieldType::Float,
+                             [](const platform::MemRecord& r) {
+                                 return r.value(QStringLiteral("MIKTAR")).toDouble() *
+                                        r.value(QStringLiteral("FIYAT")).toDouble();
+                             });
     table.append();
     table.setValue(QStringLiteral("MIKTAR"), 3);
     table.setValue(QStringLiteral("FIYAT"), 2.5);
@@ -381,10 +384,10 @@ TEST_F(MemTableTest, CalculatedFieldsReadTheirRow)
 
 TEST_F(MemTableTest, ChangesAreAnnouncedWithTheRowTheyTouch)
 {
-    QSignalSpy inserted(&table, &MemTable::rowInserted);
-    QSignalSpy changed(&table, &MemTable::rowChanged);
-    QSignalSpy removed(&table, &MemTable::rowRemoved);
-    QSignalSpy reset(&table, &MemTable::reset);
+    QSignalSpy inserted(&table, &platform::MemTable::rowInserted);
+    QSignalSpy changed(&table, &platform::MemTable::rowChanged);
+    QSignalSpy removed(&table, &platform::MemTable::rowRemoved);
+    QSignalSpy reset(&table, &platform::MemTable::reset);
     add(1, QStringLiteral("a"));
     add(2, QStringLiteral("b"));
     table.first();

@@ -32,7 +32,8 @@ class NumberFormatTable : public ::testing::TestWithParam<FormatCase>
 TEST_P(NumberFormatTable, ShowsTheTurkishForm)
 {
     const FormatCase& c = GetParam();
-    EXPECT_EQ(formatNumber(c.value, QString::fromLatin1(c.format)), QString::fromUtf8(c.shown));
+    EXPECT_EQ(platform::formatNumber(c.value, QString::fromLatin1(c.format)),
+              QString::fromUtf8(c.shown));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -56,15 +57,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NumberFormat, FixedDecimalsAndThePlainEditText)
 {
-    EXPECT_EQ(formatFixed(12.5, 2), QStringLiteral("12,50"));
-    EXPECT_EQ(formatFixed(1234.5, 4), QStringLiteral("1.234,5000"));
-    EXPECT_EQ(formatFixed(7.6, 0), QStringLiteral("8"));
+    EXPECT_EQ(platform::formatFixed(12.5, 2), QStringLiteral("12,50"));
+    EXPECT_EQ(platform::formatFixed(1234.5, 4), QStringLiteral("1.234,5000"));
+    EXPECT_EQ(platform::formatFixed(7.6, 0), QStringLiteral("8"));
     // What an edit starts from reads back as typed: no thousands, no trailing zeros.
-    EXPECT_EQ(formatPlain(1234.5), QStringLiteral("1234,5"));
-    EXPECT_EQ(formatPlain(0.1 + 0.2), QStringLiteral("0,3"));
-    EXPECT_EQ(formatPlain(-3), QStringLiteral("-3"));
+    EXPECT_EQ(platform::formatPlain(1234.5), QStringLiteral("1234,5"));
+    EXPECT_EQ(platform::formatPlain(0.1 + 0.2), QStringLiteral("0,3"));
+    EXPECT_EQ(platform::formatPlain(-3), QStringLiteral("-3"));
     bool ok = false;
-    EXPECT_DOUBLE_EQ(QLocale().toDouble(formatPlain(98765.4321), &ok), 98765.4321);
+    EXPECT_DOUBLE_EQ(QLocale().toDouble(platform::formatPlain(98765.4321), &ok), 98765.4321);
     EXPECT_TRUE(ok);
 }
 
@@ -89,7 +90,8 @@ TEST(NumberFormat, ExactValuesShowRoundedByTheMoneyRule)
         {"999.9999", 2, "1.000,00"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(formatFixed(Decimal::fromCText(QString::fromLatin1(c.value)).value(), c.decimals),
+        EXPECT_EQ(platform::formatFixed(
+                      db::Decimal::fromCText(QString::fromLatin1(c.value)).value(), c.decimals),
                   QString::fromUtf8(c.shown))
             << c.value;
 }
@@ -100,7 +102,7 @@ struct TypedRateCase
 {
     const char* name;
     const char* text;
-    NumberRule rule;
+    platform::NumberRule rule;
     const char* rate; // nullptr: refused
 };
 
@@ -113,9 +115,9 @@ class TypedRate : public ::testing::TestWithParam<TypedRateCase>
 {
 };
 
-const NumberRule kAny{true, -1};
-const NumberRule kSixDecimals{false, 6};
-const NumberRule kFourDecimals{false, 4};
+const platform::NumberRule kAny{true, -1};
+const platform::NumberRule kSixDecimals{false, 6};
+const platform::NumberRule kFourDecimals{false, 4};
 
 const TypedRateCase kTypedRates[] = {
     {"SixDecimalsStayExact", "1,234567", kAny, "1.234567"},
@@ -139,12 +141,12 @@ TEST_P(TypedRate, IsReadExactlyOrRefused)
 {
     const TypedRateCase& c = GetParam();
     const QString text = QString::fromUtf8(c.text);
-    const std::optional<Rate> rate = parseTypedRate(text, c.rule);
+    const std::optional<db::Rate> rate = platform::parseTypedRate(text, c.rule);
     ASSERT_EQ(rate.has_value(), c.rate != nullptr);
     if (rate) {
-        EXPECT_EQ(*rate, *Rate::fromCText(QString::fromLatin1(c.rate)));
+        EXPECT_EQ(*rate, *db::Rate::fromCText(QString::fromLatin1(c.rate)));
     }
-    EXPECT_EQ(parseTypedDecimal(text, c.rule).has_value(), rate.has_value());
+    EXPECT_EQ(platform::parseTypedDecimal(text, c.rule).has_value(), rate.has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(NumberFormat, TypedRate, ::testing::ValuesIn(kTypedRates),
@@ -152,14 +154,16 @@ INSTANTIATE_TEST_SUITE_P(NumberFormat, TypedRate, ::testing::ValuesIn(kTypedRate
 
 TEST(NumberFormat, RatesShowExactly)
 {
-    const auto rate = [](const char* text) { return *Rate::fromCText(QString::fromLatin1(text)); };
-    EXPECT_EQ(formatRate(rate("1234.567891")), QStringLiteral("1.234,567891"));
-    EXPECT_EQ(formatRate(rate("35.5")), QStringLiteral("35,5"));
-    EXPECT_EQ(formatRate(rate("-0.000001")), QStringLiteral("-0,000001"));
-    EXPECT_EQ(formatFixed(rate("1.0000005"), 6), QStringLiteral("1,000001"));
-    EXPECT_EQ(formatFixed(rate("2.123456"), 4), QStringLiteral("2,1235"));
-    EXPECT_EQ(formatFixed(rate("-0.000049"), 4), QStringLiteral("0,0000"));
-    EXPECT_EQ(editableNumberText(rate("-1234.567800")), QStringLiteral("-1234,5678"));
+    const auto rate = [](const char* text) {
+        return *db::Rate::fromCText(QString::fromLatin1(text));
+    };
+    EXPECT_EQ(platform::formatRate(rate("1234.567891")), QStringLiteral("1.234,567891"));
+    EXPECT_EQ(platform::formatRate(rate("35.5")), QStringLiteral("35,5"));
+    EXPECT_EQ(platform::formatRate(rate("-0.000001")), QStringLiteral("-0,000001"));
+    EXPECT_EQ(platform::formatFixed(rate("1.0000005"), 6), QStringLiteral("1,000001"));
+    EXPECT_EQ(platform::formatFixed(rate("2.123456"), 4), QStringLiteral("2,1235"));
+    EXPECT_EQ(platform::formatFixed(rate("-0.000049"), 4), QStringLiteral("0,0000"));
+    EXPECT_EQ(platform::editableNumberText(rate("-1234.567800")), QStringLiteral("-1234,5678"));
 }
 
 // The editable text and the fixed six-decimal text of a rate read back as the same rate, over
@@ -169,9 +173,11 @@ TEST(NumberFormat, RateTextsReadBackAsTheSameRate)
     QRandomGenerator rng(61);
     for (int i = 0; i < 10000; ++i) {
         const qint64 units = static_cast<qint64>(rng.bounded(Q_UINT64_C(100000000000)));
-        const Rate rate = Rate::fromUnits(rng.bounded(2) ? -units : units);
-        ASSERT_EQ(parseTypedRate(editableNumberText(rate)), rate) << rate.toCText().toStdString();
-        ASSERT_EQ(parseTypedRate(formatFixed(rate, 6)), rate) << rate.toCText().toStdString();
+        const db::Rate rate = db::Rate::fromUnits(rng.bounded(2) ? -units : units);
+        ASSERT_EQ(platform::parseTypedRate(platform::editableNumberText(rate)), rate)
+            << rate.toCText().toStdString();
+        ASSERT_EQ(platform::parseTypedRate(platform::formatFixed(rate, 6)), rate)
+            << rate.toCText().toStdString();
     }
 }
 
@@ -209,22 +215,22 @@ class OneFormatter : public ::testing::TestWithParam<std::tuple<ShownCase, Shown
 {
 };
 
-QString shownBy(ShownBy by, const Decimal& value)
+QString shownBy(ShownBy by, const db::Decimal& value)
 {
     switch (by) {
     case ShownBy::Formatter:
-        return formatNumber(value, QStringLiteral(",0.00"));
+        return platform::formatNumber(value, QStringLiteral(",0.00"));
     case ShownBy::GridMoneyField: {
-        MemField f;
+        platform::MemField f;
         f.name = QStringLiteral("TUTAR");
-        f.type = MemFieldType::Money;
+        f.type = platform::MemFieldType::Money;
         f.displayFormat = QStringLiteral(",0.00");
         return f.displayText(f.convert(value.toVariant()));
     }
     case ShownBy::GridFloatField: {
-        MemField f;
+        platform::MemField f;
         f.name = QStringLiteral("MIKTAR");
-        f.type = MemFieldType::Float;
+        f.type = platform::MemFieldType::Float;
         f.displayFormat = QStringLiteral(",0.00");
         return f.displayText(f.convert(value.toVariant()));
     }
@@ -237,10 +243,11 @@ QString shownBy(ShownBy by, const Decimal& value)
 TEST_P(OneFormatter, ShowsWhatTheMoneyRuleStores)
 {
     const ShownCase& c = std::get<0>(GetParam());
-    const Decimal value = *Decimal::fromCText(QString::fromLatin1(c.value));
+    const db::Decimal value = *db::Decimal::fromCText(QString::fromLatin1(c.value));
     EXPECT_EQ(shownBy(std::get<1>(GetParam()), value), QString::fromUtf8(c.shown));
     // What is shown is what is stored: the value rounded to hundredths by the rule.
-    EXPECT_EQ(formatNumber(value.rounded(2), QStringLiteral(",0.00")), QString::fromUtf8(c.shown));
+    EXPECT_EQ(platform::formatNumber(value.rounded(2), QStringLiteral(",0.00")),
+              QString::fromUtf8(c.shown));
 }
 
 std::string shownByName(ShownBy by)
@@ -280,17 +287,20 @@ INSTANTIATE_TEST_SUITE_P(
 // amounts within the range a double names to the ten-thousandth.
 TEST(NumberFormat, BinaryValuesShowAsTheDecimalTheyStandFor)
 {
-    EXPECT_EQ(formatNumber(-0.125, QStringLiteral(",0.00")), QStringLiteral("-0,12"));
-    EXPECT_EQ(formatNumber(0.1 + 0.2, QStringLiteral("0.##########")), QStringLiteral("0,3"));
-    EXPECT_EQ(formatNumber(0.0283495, QStringLiteral("0.##########")), QStringLiteral("0,0283495"));
+    EXPECT_EQ(platform::formatNumber(-0.125, QStringLiteral(",0.00")), QStringLiteral("-0,12"));
+    EXPECT_EQ(platform::formatNumber(0.1 + 0.2, QStringLiteral("0.##########")),
+              QStringLiteral("0,3"));
+    EXPECT_EQ(platform::formatNumber(0.0283495, QStringLiteral("0.##########")),
+              QStringLiteral("0,0283495"));
     QRandomGenerator rng(5801);
     for (int i = 0; i < 20000; ++i) {
         const qint64 units = static_cast<qint64>(rng.bounded(Q_INT64_C(9000000000000000))) -
                              Q_INT64_C(4500000000000000);
-        const Decimal d = Decimal::fromUnits(units);
+        const db::Decimal d = db::Decimal::fromUnits(units);
         for (const QString& format :
              {QStringLiteral(",0.00"), QStringLiteral(",0.00##"), QStringLiteral("0")})
-            ASSERT_EQ(formatNumber(d.toDouble(), format), formatNumber(d, format))
+            ASSERT_EQ(platform::formatNumber(d.toDouble(), format),
+                      platform::formatNumber(d, format))
                 << d.toCText().toStdString() << ' ' << format.toStdString();
     }
 }

@@ -26,13 +26,14 @@ ReportTemplate lines()
 
 TEST(ReportDatasets, AMemTableGivesItsVisibleRowsInOrder)
 {
-    MemTable table;
-    table.addField(QStringLiteral("DEPOADI"), MemFieldType::Text);
-    table.addField(QStringLiteral("MIKTAR"), MemFieldType::Float);
+    platform::MemTable table;
+    table.addField(QStringLiteral("DEPOADI"), platform::MemFieldType::Text);
+    table.addField(QStringLiteral("MIKTAR"), platform::MemFieldType::Float);
     table.appendRows({{QStringLiteral("MERKEZ"), 1500.5},
                       {QStringLiteral("ŞUBE"), 2.25},
                       {QStringLiteral("BOŞ"), QVariant()}});
-    table.setFilter([](const MemRecord& r) { return !r.isNull(QStringLiteral("MIKTAR")); });
+    table.setFilter(
+        [](const platform::MemRecord& r) { return !r.isNull(QStringLiteral("MIKTAR")); });
     table.sortBy(QStringList{QStringLiteral("MIKTAR")});
     ReportData data;
     data.setDataset(QStringLiteral("Depo"), ReportDataset::fromMemTable(table));
@@ -44,8 +45,9 @@ TEST(ReportDatasets, AMemTableGivesItsVisibleRowsInOrder)
 TEST(ReportDatasets, AQueryResultGivesItsRowsWithTheirTypes)
 {
     TempDatabase t;
-    Query q(t.tr(), QStringLiteral("select cast(:AD as varchar(20)) as DEPOADI, "
-                                   "cast(1234.5 as numeric(18,2)) as MIKTAR from RDB$DATABASE"));
+    db::Query q(t.tr(),
+                QStringLiteral("select cast(:AD as varchar(20)) as DEPOADI, "
+                               "cast(1234.5 as numeric(18,2)) as MIKTAR from RDB$DATABASE"));
     q.bind(QStringLiteral("AD"), QStringLiteral("İÇ DEPO \"A\""));
     q.exec();
     ReportData data;

@@ -10,17 +10,18 @@
 
 namespace {
 
-int storedRows(Transaction& tr)
+int storedRows(db::Transaction& tr)
 {
-    const int n = Query::scalar(tr, QStringLiteral("select count(*) from BARKODAYAR")).toInt();
+    const int n = db::Query::scalar(tr, QStringLiteral("select count(*) from BARKODAYAR")).toInt();
     tr.commit();
     return n;
 }
 
-QString storedTitle(Transaction& tr)
+QString storedTitle(db::Transaction& tr)
 {
     const QString title =
-        Query::scalar(tr, QStringLiteral("select first 1 BASLIK from BARKODAYAR order by REFNO"))
+        db::Query::scalar(tr,
+                          QStringLiteral("select first 1 BASLIK from BARKODAYAR order by REFNO"))
             .toString();
     tr.commit();
     return title;
@@ -31,12 +32,12 @@ QString storedTitle(Transaction& tr)
 TEST(BarcodeLayoutWork, ReadsSavesAndCommitsOnItsOwnTransaction)
 {
     TempDatabase t;
-    Transaction& other = t.tr(); // another window's work on the same database
-    Query::run(other, QStringLiteral("delete from BARKODAYAR"));
+    db::Transaction& other = t.tr(); // another window's work on the same database
+    db::Query::run(other, QStringLiteral("delete from BARKODAYAR"));
     other.commit();
 
     stock::BarcodeLayoutWork work(t.db());
-    BarcodeLabelLayout layout = work.read();
+    stock::BarcodeLabelLayout layout = work.read();
     EXPECT_EQ(layout.REFNO, 0); // none stored: a new one
     EXPECT_EQ(layout.BASLIKVAR, 0);
 
@@ -48,10 +49,10 @@ TEST(BarcodeLayoutWork, ReadsSavesAndCommitsOnItsOwnTransaction)
     EXPECT_EQ(storedTitle(other), QStringLiteral("MAĞAZA"));
 
     // Another program holds the row: the save fails, nothing of it stays.
-    Query::run(other, QStringLiteral("update BARKODAYAR set ETIKETBOY = 1"));
-    BarcodeLabelLayout changed = layout;
+    db::Query::run(other, QStringLiteral("update BARKODAYAR set ETIKETBOY = 1"));
+    stock::BarcodeLabelLayout changed = layout;
     changed.BASLIK = QStringLiteral("DEPO");
-    EXPECT_THROW(work.save(changed), DbError);
+    EXPECT_THROW(work.save(changed), db::DbError);
     other.rollback();
     EXPECT_EQ(storedTitle(other), QStringLiteral("MAĞAZA"));
 

@@ -77,15 +77,15 @@ class DepoHrkEditorTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
+        core::resetSession();
         s = seed(db.tr());
         db.tr().commit();
     }
-    void TearDown() override { resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
-    DepoHrkEditor editor(Kind kind, CompanySettingsRecord cs = {})
+    stock::DepoHrkEditor editor(Kind kind, core::CompanySettingsRecord cs = {})
     {
-        DepoHrkEditor e(db.tr(), kind, cs);
+        stock::DepoHrkEditor e(db.tr(), kind, cs);
         e.newDocument(kDay);
         return e;
     }
@@ -99,15 +99,15 @@ protected:
 
 TEST_F(DepoHrkEditorTest, LineQuantitiesFromFormulasAndMeasures)
 {
-    DepoHrkEditor e = editor(Kind::Entry);
+    stock::DepoHrkEditor e = editor(Kind::Entry);
     const int row = e.appendLine();
     e.setFormula(row, QStringLiteral("120*80"));
-    EXPECT_EQ(e.lines()[row].line.MIKTAR, Decimal::fromCText(QStringLiteral("0.96")).value());
+    EXPECT_EQ(e.lines()[row].line.MIKTAR, db::Decimal::fromCText(QStringLiteral("0.96")).value());
     e.setFormula(row, QStringLiteral("120*(80"));
     EXPECT_EQ(e.lines()[row].line.MIKTAR, 0);
 
     e.setMeasures(row, 120, 50, 2);
-    EXPECT_EQ(e.lines()[row].line.MIKTAR, Decimal::fromCText(QStringLiteral("1.2")).value());
+    EXPECT_EQ(e.lines()[row].line.MIKTAR, db::Decimal::fromCText(QStringLiteral("1.2")).value());
 
     // On a saved document a line whose quantity is already set keeps it.
     e.header().HEDEFDEPO = s.a;
@@ -120,9 +120,9 @@ TEST_F(DepoHrkEditorTest, LineQuantitiesFromFormulasAndMeasures)
 
 TEST_F(DepoHrkEditorTest, AChosenStockFillsTheLineAndTheBarcodeFindsIt)
 {
-    CompanySettingsRecord cs;
+    core::CompanySettingsRecord cs;
     cs.STKMIKKONTROL = 1;
-    DepoHrkEditor e = editor(Kind::Exit, cs);
+    stock::DepoHrkEditor e = editor(Kind::Exit, cs);
     e.header().KAYNAKDEPO = s.a;
     const int row = e.appendLine();
     EXPECT_TRUE(e.barcodeEntered(row, QStringLiteral("8690001")));
@@ -130,8 +130,8 @@ TEST_F(DepoHrkEditorTest, AChosenStockFillsTheLineAndTheBarcodeFindsIt)
     EXPECT_EQ(e.lines()[row].STOKADILOOK, QStringLiteral("KALEM"));
     EXPECT_EQ(e.lines()[row].BIRIM, QStringLiteral("ADET"));
     EXPECT_EQ(e.lines()[row].line.GS.toDouble(), 12) << "the stock's warranty";
-    EXPECT_EQ(e.chooseStock(row, s.plain), notInStockWarning());
-    EXPECT_EQ(e.setQuantity(row, 2), notEnoughWarning());
+    EXPECT_EQ(e.chooseStock(row, s.plain), stock::notInStockWarning());
+    EXPECT_EQ(e.setQuantity(row, 2), stock::notEnoughWarning());
     EXPECT_EQ(e.lines()[row].line.MIKTAR, 2) << "a warning keeps the line";
     EXPECT_FALSE(e.barcodeEntered(row, QStringLiteral("YOK")));
     EXPECT_TRUE(e.lines()[row].BARKOD.isEmpty());
@@ -139,7 +139,7 @@ TEST_F(DepoHrkEditorTest, AChosenStockFillsTheLineAndTheBarcodeFindsIt)
 
 TEST_F(DepoHrkEditorTest, NumberingAndOpeningByNumber)
 {
-    DepoHrkEditor first = editor(Kind::Entry);
+    stock::DepoHrkEditor first = editor(Kind::Entry);
     first.header().EVRAKSERI = QStringLiteral("A");
     first.numberDocument();
     EXPECT_EQ(first.header().EVRAKNO.toDouble(), 1) << "the first of a series gets 1";
@@ -151,7 +151,7 @@ TEST_F(DepoHrkEditorTest, NumberingAndOpeningByNumber)
     ASSERT_TRUE(first.save());
     EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
 
-    DepoHrkEditor second = editor(Kind::Entry);
+    stock::DepoHrkEditor second = editor(Kind::Entry);
     second.header().EVRAKSERI = QStringLiteral("A");
     second.numberDocument();
     EXPECT_EQ(second.header().EVRAKNO.toDouble(), 2);
@@ -165,7 +165,7 @@ TEST_F(DepoHrkEditorTest, NumberingAndOpeningByNumber)
     EXPECT_EQ(second.total(), 0);
 
     // The same number of another kind is not that document.
-    DepoHrkEditor exit = editor(Kind::Exit);
+    stock::DepoHrkEditor exit = editor(Kind::Exit);
     exit.header().EVRAKSERI = QStringLiteral("A");
     exit.header().EVRAKNO = 1.0;
     EXPECT_FALSE(exit.numberEntered());
@@ -174,14 +174,15 @@ TEST_F(DepoHrkEditorTest, NumberingAndOpeningByNumber)
 
 TEST_F(DepoHrkEditorTest, SaveAndDeleteSayTheirOutcome)
 {
-    DepoHrkEditor e = editor(Kind::Transfer);
+    stock::DepoHrkEditor e = editor(Kind::Transfer);
     e.header().KAYNAKDEPO = s.a;
     e.header().HEDEFDEPO = s.a;
     EXPECT_FALSE(e.save());
     core::showRefusals(e.takeTold()); // as the window tells it
     EXPECT_EQ(box.last().Msg, QStringLiteral("KAYNAK DEPO VE HEDEF DEPO AYNI OLAMAZ !!"));
     EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
-    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM DEPOHRK")).toInt(), 0);
+    EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM DEPOHRK")).toInt(),
+              0);
 
     e.header().HEDEFDEPO = s.b;
     e.header().EVRAKNO = 1.0;
@@ -190,30 +191,32 @@ TEST_F(DepoHrkEditorTest, SaveAndDeleteSayTheirOutcome)
     EXPECT_FALSE(e.save());
     EXPECT_TRUE(box.last().Msg.startsWith(QStringLiteral("KAYIT İŞLEMİNDE HATA :")));
     EXPECT_EQ(e.header().REFNO, 0);
-    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM DEPOHRK")).toInt(), 0);
+    EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM DEPOHRK")).toInt(),
+              0);
 
     e.header().EVRAKSERI = QStringLiteral("A");
     ASSERT_TRUE(e.save());
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     ASSERT_TRUE(e.confirmRemove(core::ask));
     EXPECT_EQ(box.last().Msg, QStringLiteral("  Depolar Arası Sevk Silinecek, EMİN MİSİNİZ ?   "));
     ASSERT_TRUE(e.remove());
     EXPECT_EQ(box.last().Msg, QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"));
     EXPECT_EQ(e.header().REFNO, 0);
-    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM DEPOHRK")).toInt(), 0);
+    EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM DEPOHRK")).toInt(),
+              0);
 }
 
 TEST_F(DepoHrkEditorTest, SerialsDecideTheWarningAndTheEntryLock)
 {
-    CompanySettingsRecord cs;
+    core::CompanySettingsRecord cs;
     cs.SERIKONTROL = 1;
-    DepoHrkEditor e = editor(Kind::Entry, cs);
+    stock::DepoHrkEditor e = editor(Kind::Entry, cs);
     e.header().HEDEFDEPO = s.a;
     e.chooseStock(e.appendLine(), s.phone);
     e.setQuantity(0, 2);
     ASSERT_TRUE(e.save());
     EXPECT_TRUE(e.serialWarning());
-    SerialEntry in(db.db(), e.serialKind(), e.header().REFNO, e.serialDepot());
+    stock::SerialEntry in(db.db(), e.serialKind(), e.header().REFNO, e.serialDepot());
     in.open(e.serialLines());
     in.setSerial(0, QStringLiteral("SN1"));
     in.setSerial(1, QStringLiteral("SN2"));
@@ -221,32 +224,32 @@ TEST_F(DepoHrkEditorTest, SerialsDecideTheWarningAndTheEntryLock)
     e.rereadSerials();
     EXPECT_FALSE(e.serialWarning());
 
-    DepoHrkEditor x = editor(Kind::Exit, cs);
+    stock::DepoHrkEditor x = editor(Kind::Exit, cs);
     x.header().KAYNAKDEPO = s.a;
     x.chooseStock(x.appendLine(), s.phone);
     x.setQuantity(0, 1);
     ASSERT_TRUE(x.save());
-    SerialEntry out(db.db(), x.serialKind(), x.header().REFNO, x.serialDepot());
+    stock::SerialEntry out(db.db(), x.serialKind(), x.header().REFNO, x.serialDepot());
     out.open(x.serialLines());
     ASSERT_FALSE(out.setSerial(0, QStringLiteral("SN2")));
     out.save();
 
-    DepoHrkEditor reopened = editor(Kind::Entry, cs);
+    stock::DepoHrkEditor reopened = editor(Kind::Entry, cs);
     ASSERT_TRUE(reopened.open(e.header().REFNO));
     EXPECT_FALSE(reopened.editable());
-    EXPECT_EQ(reopened.notice(), serialsLeftNotice());
+    EXPECT_EQ(reopened.notice(), stock::serialsLeftNotice());
     EXPECT_FALSE(reopened.save());
     EXPECT_FALSE(reopened.remove());
 }
 
 TEST_F(DepoHrkEditorTest, LogVolumesAskToSaveADocumentWithoutAKey)
 {
-    DepoHrkEditor e = editor(Kind::Entry);
+    stock::DepoHrkEditor e = editor(Kind::Entry);
     e.header().HEDEFDEPO = s.a;
-    box.answer(mrNo);
+    box.answer(core::mrNo);
     EXPECT_FALSE(e.ensureSavedForLogVolumes(core::ask));
     EXPECT_EQ(e.header().REFNO, 0);
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     EXPECT_TRUE(e.ensureSavedForLogVolumes(core::ask));
     EXPECT_GT(e.header().REFNO, 0);
     box.clear();
@@ -277,10 +280,10 @@ TEST_F(DepoHrkEditorTest, ColourSizeSplitsFollowTheCompanyAndTheStock)
         {"both tracked, company size only", 0, 1, both, true, false, true},
     };
     for (const Case& c : cases) {
-        CompanySettingsRecord cs;
+        core::CompanySettingsRecord cs;
         cs.RENKVAR = c.renkvar;
         cs.BEDENVAR = c.bedenvar;
-        DepoHrkEditor e = editor(Kind::Entry, cs);
+        stock::DepoHrkEditor e = editor(Kind::Entry, cs);
         const int row = e.appendLine();
         EXPECT_FALSE(e.splitColumns(row)) << c.name << ": a line without a stock";
         e.chooseStock(row, c.stock);
@@ -292,18 +295,19 @@ TEST_F(DepoHrkEditorTest, ColourSizeSplitsFollowTheCompanyAndTheStock)
         }
     }
 
-    CompanySettingsRecord cs;
+    core::CompanySettingsRecord cs;
     cs.RENKVAR = 1;
     cs.STKMIKKONTROL = 1;
-    DepoHrkEditor e = editor(Kind::Exit, cs);
+    stock::DepoHrkEditor e = editor(Kind::Exit, cs);
     e.header().KAYNAKDEPO = s.a;
     const int row = e.appendLine();
     e.chooseStock(row, s.shirt);
-    EXPECT_EQ(e.setSplits(row, {{s.red, 0, 2},
-                                {s.blue, 0, Decimal::fromCText(QStringLiteral("1.5")).value()}}),
-              notEnoughWarning())
+    EXPECT_EQ(
+        e.setSplits(row, {{s.red, 0, 2},
+                          {s.blue, 0, db::Decimal::fromCText(QStringLiteral("1.5")).value()}}),
+        stock::notEnoughWarning())
         << "the quantity the splits give is checked like a typed one";
-    EXPECT_EQ(e.lines()[row].line.MIKTAR, Decimal::fromCText(QStringLiteral("3.5")).value());
+    EXPECT_EQ(e.lines()[row].line.MIKTAR, db::Decimal::fromCText(QStringLiteral("3.5")).value());
     e.setSplits(row, {{s.red, 0, 1}});
     EXPECT_EQ(e.lines()[row].line.MIKTAR, 1);
     e.chooseStock(row, s.plain);
@@ -312,9 +316,9 @@ TEST_F(DepoHrkEditorTest, ColourSizeSplitsFollowTheCompanyAndTheStock)
 
 namespace {
 
-Decimal dec(const char* text)
+db::Decimal dec(const char* text)
 {
-    return *Decimal::fromCText(QString::fromLatin1(text));
+    return *db::Decimal::fromCText(QString::fromLatin1(text));
 }
 
 // Quantities and amounts of a line stay the decimals typed: colour/size splits that add up to
@@ -344,13 +348,13 @@ class DepoHrkExactLineTest : public DepoHrkEditorTest,
 TEST_P(DepoHrkExactLineTest, KeepsTheTypedDecimals)
 {
     const ExactLineCase& c = GetParam();
-    DepoHrkEditor e = editor(Kind::Entry);
+    stock::DepoHrkEditor e = editor(Kind::Entry);
     const int row = e.appendLine();
     e.chooseStock(row, s.plain);
     e.setQuantity(row, dec(c.quantity));
     e.setPrice(row, dec(c.price));
     if (!c.splits.isEmpty()) {
-        QVector<ColourSizeSplit> splits;
+        QVector<stock::ColourSizeSplit> splits;
         for (const char* q : c.splits)
             splits.append({s.blue, 0, dec(q)});
         EXPECT_FALSE(e.setSplits(row, splits));
@@ -377,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(
 // generated formula lines against the exact recomputation, the slip's total their exact sum.
 TEST_F(DepoHrkEditorTest, AFormulaQuantityCarriesItsExactResultToTheAmount)
 {
-    DepoHrkEditor e = editor(Kind::Entry);
+    stock::DepoHrkEditor e = editor(Kind::Entry);
     const int row = e.appendLine();
     e.chooseStock(row, s.plain);
     e.setFormula(row, QStringLiteral("10,5*11,7"));
@@ -389,12 +393,12 @@ TEST_F(DepoHrkEditorTest, AFormulaQuantityCarriesItsExactResultToTheAmount)
 
     QRandomGenerator rng(5814);
     for (int slip = 0; slip < 200; ++slip) {
-        DepoHrkEditor g(db.tr(), Kind::Entry, {});
+        stock::DepoHrkEditor g(db.tr(), Kind::Entry, {});
         mpq_class total = 0;
         const int lines = static_cast<int>(rng.bounded(4)) + 1;
         for (int i = 0; i < lines; ++i) {
             const formula_lines::Formula f = formula_lines::randomFormula(rng);
-            const Decimal price = exact::randomDecimal(rng, 1000000000, 4);
+            const db::Decimal price = exact::randomDecimal(rng, 1000000000, 4);
             const int r = g.appendLine();
             g.setFormula(r, f.text);
             g.setPrice(r, price);
@@ -411,20 +415,20 @@ TEST_F(DepoHrkEditorTest, AFormulaQuantityCarriesItsExactResultToTheAmount)
 TEST_F(DepoHrkEditorTest, AnExitOfWhatTheEntriesBroughtIsNotTooMuch)
 {
     for (const char* q : {"0.1", "0.2"}) {
-        DepoHrkEditor in = editor(Kind::Entry);
+        stock::DepoHrkEditor in = editor(Kind::Entry);
         in.header().HEDEFDEPO = s.a;
         in.chooseStock(in.appendLine(), s.plain);
         in.setQuantity(0, dec(q));
         ASSERT_TRUE(in.save());
     }
-    CompanySettingsRecord cs;
+    core::CompanySettingsRecord cs;
     cs.STKMIKKONTROL = 1;
-    DepoHrkEditor out = editor(Kind::Exit, cs);
+    stock::DepoHrkEditor out = editor(Kind::Exit, cs);
     out.header().KAYNAKDEPO = s.a;
     const int row = out.appendLine();
     EXPECT_FALSE(out.chooseStock(row, s.plain));
     EXPECT_FALSE(out.setQuantity(row, dec("0.3")));
-    EXPECT_EQ(out.setQuantity(row, dec("0.3001")), notEnoughWarning());
+    EXPECT_EQ(out.setQuantity(row, dec("0.3001")), stock::notEnoughWarning());
 }
 
 // Against exact rationals: each line's amount is quantity x price rounded once to four
@@ -433,16 +437,16 @@ TEST_F(DepoHrkEditorTest, AmountsAgreeWithExactArithmeticOverGeneratedSlips)
 {
     QRandomGenerator rng(4433);
     for (int slip = 0; slip < 4000; ++slip) {
-        DepoHrkEditor e(db.tr(), Kind::Entry, {});
+        stock::DepoHrkEditor e(db.tr(), Kind::Entry, {});
         mpq_class total = 0;
         const int lines = static_cast<int>(rng.bounded(5)) + 1;
         for (int i = 0; i < lines; ++i) {
-            const Decimal q = exact::randomDecimal(rng, 100000000, 4);
-            const Decimal p = exact::randomDecimal(rng, 1000000000, 4);
+            const db::Decimal q = exact::randomDecimal(rng, 100000000, 4);
+            const db::Decimal p = exact::randomDecimal(rng, 1000000000, 4);
             const int row = e.appendLine();
             e.setQuantity(row, q);
             e.setPrice(row, p);
-            const Decimal amount = exact::roundedDecimal(exact::of(q) * exact::of(p), 4);
+            const db::Decimal amount = exact::roundedDecimal(exact::of(q) * exact::of(p), 4);
             ASSERT_EQ(e.lines()[row].TUTAR(), amount) << "slip " << slip << " line " << i;
             total += exact::of(amount);
         }

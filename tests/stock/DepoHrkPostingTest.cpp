@@ -26,11 +26,14 @@ protected:
         db.tr().commit();
     }
 
-    Decimal onHand(int stock, int depot) { return stockSums(db.tr(), stock, depot, kDay).onHand(); }
+    db::Decimal onHand(int stock, int depot)
+    {
+        return stock::stockSums(db.tr(), stock, depot, kDay).onHand();
+    }
     QStringList movementRows(int doc)
     {
         QStringList out;
-        for (const QVariantMap& r : Query::rows(
+        for (const QVariantMap& r : db::Query::rows(
                  db.tr(),
                  QStringLiteral("SELECT TIPI, EVRAKTIPI, EVRAKSERI, EVRAKNO, KABULDEPO, VERENDEPO, "
                                 "STOKREFNO, MIKTAR, BFIYAT FROM STKHAREKET WHERE EVRAKREFNO = :R "
@@ -52,7 +55,7 @@ protected:
     QStringList splitRows(int doc)
     {
         QStringList out;
-        for (const QVariantMap& r : Query::rows(
+        for (const QVariantMap& r : db::Query::rows(
                  db.tr(),
                  QStringLiteral("SELECT R.GC, R.DEPO, R.RENKREFNO, R.MIKTAR FROM RENBEDHRK R JOIN "
                                 "STKHAREKET H ON H.REFNO = R.STKHRKREFNO WHERE H.EVRAKREFNO = :D "
@@ -74,7 +77,7 @@ protected:
 
 TEST_F(DepoHrkPostingTest, EntryExitAndTransferPostTheirRowsAndMoveOnHand)
 {
-    DepoHrkPosting posting(db.tr(), true);
+    stock::DepoHrkPosting posting(db.tr(), true);
     const int entry = posting.save(
         document(Kind::Entry, 0, s.a,
                  {line(s.plain, 10, 2.5), line(s.shirt, 5, 20, {{s.red, 0, 2}, {s.blue, 0, 3}}),
@@ -107,9 +110,9 @@ TEST_F(DepoHrkPostingTest, EntryExitAndTransferPostTheirRowsAndMoveOnHand)
                                                 QStringLiteral("4 %1 %2 3").arg(s.a).arg(s.blue)}));
     EXPECT_EQ(onHand(s.plain, s.a), 5);
     EXPECT_EQ(onHand(s.plain, s.b), 1);
-    EXPECT_EQ(stockSums(db.tr(), s.plain, allDepots(), kDay).onHand(), 6);
+    EXPECT_EQ(stock::stockSums(db.tr(), s.plain, stock::allDepots(), kDay).onHand(), 6);
 
-    const std::optional<DepoHrkDocument> back = posting.load(transfer);
+    const std::optional<stock::DepoHrkDocument> back = posting.load(transfer);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->kind, Kind::Transfer);
     EXPECT_EQ(back->header.KAYNAKDEPO, s.a);
@@ -121,7 +124,7 @@ TEST_F(DepoHrkPostingTest, EntryExitAndTransferPostTheirRowsAndMoveOnHand)
     EXPECT_EQ(back->lines[1].splits[1].MIKTAR, 3);
 
     // A resave replaces the lines; a delete removes them and the header.
-    DepoHrkDocument again = *back;
+    stock::DepoHrkDocument again = *back;
     again.lines = {line(s.plain, 2, 0)};
     posting.save(again);
     EXPECT_EQ(onHand(s.plain, s.b), 2);
@@ -134,7 +137,7 @@ TEST_F(DepoHrkPostingTest, EntryExitAndTransferPostTheirRowsAndMoveOnHand)
 
 TEST_F(DepoHrkPostingTest, NumberingAndFindingFollowSeriesAndKind)
 {
-    DepoHrkPosting posting(db.tr(), false);
+    stock::DepoHrkPosting posting(db.tr(), false);
     EXPECT_EQ(posting.nextNumber(Kind::Entry, QStringLiteral("A")), 1);
     EXPECT_EQ(posting.nextNumber(Kind::Entry, QString()), 1);
     const int a7 = posting.save(document(Kind::Entry, 0, s.a, {}, QStringLiteral("A"), 7));
@@ -152,27 +155,27 @@ TEST_F(DepoHrkPostingTest, NumberingAndFindingFollowSeriesAndKind)
 
 TEST_F(DepoHrkPostingTest, DeleteReturnsAnExitsSerialsAndRemovesAnEntrys)
 {
-    DepoHrkPosting posting(db.tr(), false);
+    stock::DepoHrkPosting posting(db.tr(), false);
     const int entry = posting.save(document(Kind::Entry, 0, s.a, {line(s.phone, 2, 100)}));
-    SerialEntry in(db.db(), serial::entryKind(), entry, s.a);
+    stock::SerialEntry in(db.db(), serial::entryKind(), entry, s.a);
     in.open({{s.phone, QStringLiteral("TELEFON"), 2, true}});
     ASSERT_FALSE(in.setSerial(0, QStringLiteral("SN1")));
     ASSERT_FALSE(in.setSerial(1, QStringLiteral("SN2")));
     in.save();
     const int exit = posting.save(document(Kind::Exit, s.a, 0, {line(s.phone, 1, 100)}));
-    SerialEntry out(db.db(), serial::exitKind(), exit, s.a);
+    stock::SerialEntry out(db.db(), serial::exitKind(), exit, s.a);
     out.open({{s.phone, QStringLiteral("TELEFON"), 1, true}});
     ASSERT_FALSE(out.setSerial(0, QStringLiteral("SN1")));
     out.save();
     EXPECT_TRUE(serial::anyLeftStock(db.tr(), serial::entryKind(), entry));
 
     posting.remove(exit, Kind::Exit);
-    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM SERI WHERE "
-                                                    "CEVRREFNO IS NULL"))
+    EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM SERI WHERE "
+                                                        "CEVRREFNO IS NULL"))
                   .toInt(),
               2);
     posting.remove(entry, Kind::Entry);
-    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM SERI")).toInt(), 0);
+    EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM SERI")).toInt(), 0);
 }
 
 // Fault injection: a trigger raises at the n-th row of one write step; afterwards another
@@ -213,13 +216,14 @@ protected:
         s = seed(db.tr());
         for (const Step& st : kSteps) {
             const QString name = QString::fromLatin1(st.name);
-            Query::run(db.tr(), QStringLiteral("CREATE GENERATOR FI_") + name);
+            db::Query::run(db.tr(), QStringLiteral("CREATE GENERATOR FI_") + name);
         }
-        Query::run(db.tr(), QStringLiteral("CREATE EXCEPTION INJECTED_FAULT 'injected fault'"));
-        Query::run(db.tr(), QStringLiteral("CREATE TABLE FAULTAT (STEP VARCHAR(20), NTH INTEGER)"));
+        db::Query::run(db.tr(), QStringLiteral("CREATE EXCEPTION INJECTED_FAULT 'injected fault'"));
+        db::Query::run(db.tr(),
+                       QStringLiteral("CREATE TABLE FAULTAT (STEP VARCHAR(20), NTH INTEGER)"));
         db.tr().commit();
         for (const Step& st : kSteps) {
-            Query q(db.tr());
+            db::Query q(db.tr());
             q.prepareRaw(QStringLiteral("CREATE TRIGGER FI_%1 FOR %2 BEFORE %3 POSITION 32000 AS "
                                         "DECLARE N BIGINT; BEGIN N = GEN_ID(FI_%1, 1); "
                                         "IF (EXISTS (SELECT 1 FROM FAULTAT WHERE STEP = '%1' AND "
@@ -233,26 +237,26 @@ protected:
 
     void failAt(const QString& step, int nth)
     {
-        const qint64 now = Query::scalar(db.tr(), QStringLiteral("SELECT GEN_ID(FI_%1, 0) FROM "
-                                                                 "RDB$DATABASE")
-                                                      .arg(step))
+        const qint64 now = db::Query::scalar(db.tr(), QStringLiteral("SELECT GEN_ID(FI_%1, 0) FROM "
+                                                                     "RDB$DATABASE")
+                                                          .arg(step))
                                .toLongLong();
-        Query::run(db.tr(), QStringLiteral("INSERT INTO FAULTAT (STEP, NTH) VALUES (:S, :N)"),
-                   {{QStringLiteral("S"), step}, {QStringLiteral("N"), now + nth}});
+        db::Query::run(db.tr(), QStringLiteral("INSERT INTO FAULTAT (STEP, NTH) VALUES (:S, :N)"),
+                       {{QStringLiteral("S"), step}, {QStringLiteral("N"), now + nth}});
         db.tr().commitRetaining();
     }
 
     // Every row of the documents' tables as text, as another attachment sees it.
     QStringList committed()
     {
-        Database other;
+        db::Database other;
         other.attach(db.params());
-        Transaction tr(other);
+        db::Transaction tr(other);
         QStringList out;
         for (const char* sql :
              {"SELECT * FROM DEPOHRK ORDER BY REFNO", "SELECT * FROM STKHAREKET ORDER BY REFNO",
               "SELECT * FROM RENBEDHRK ORDER BY REFNO", "SELECT * FROM SERI ORDER BY REFNO"})
-            for (const QVariantMap& r : Query::rows(tr, QString::fromLatin1(sql))) {
+            for (const QVariantMap& r : db::Query::rows(tr, QString::fromLatin1(sql))) {
                 QStringList cells;
                 for (auto it = r.begin(); it != r.end(); ++it)
                     cells << it.key() + QLatin1Char('=') + it.value().toString();
@@ -271,20 +275,20 @@ TEST_P(DepoHrkFaultTest, AFailedWriteStepLeavesTheWholeOldDocument)
 {
     const Fault f = GetParam();
     const QString op = QString::fromLatin1(f.operation);
-    DepoHrkPosting posting(db.tr(), true);
+    stock::DepoHrkPosting posting(db.tr(), true);
     // The old state: a transfer with colours, an entry of two serial units and an exit of one.
-    DepoHrkDocument transfer =
+    stock::DepoHrkDocument transfer =
         document(Kind::Transfer, s.a, s.b,
                  {line(s.plain, 2, 1), line(s.shirt, 5, 20, {{s.red, 0, 2}, {s.blue, 0, 3}})});
     transfer.header.REFNO = posting.save(transfer);
     const int entry = posting.save(document(Kind::Entry, 0, s.a, {line(s.phone, 2, 100)}));
-    SerialEntry in(db.db(), serial::entryKind(), entry, s.a);
+    stock::SerialEntry in(db.db(), serial::entryKind(), entry, s.a);
     in.open({{s.phone, QStringLiteral("TELEFON"), 2, true}});
     in.setSerial(0, QStringLiteral("SN1"));
     in.setSerial(1, QStringLiteral("SN2"));
     in.save();
     const int exit = posting.save(document(Kind::Exit, s.a, 0, {line(s.phone, 2, 100)}));
-    SerialEntry out(db.db(), serial::exitKind(), exit, s.a);
+    stock::SerialEntry out(db.db(), serial::exitKind(), exit, s.a);
     out.open({{s.phone, QStringLiteral("TELEFON"), 2, true}});
     out.setSerial(0, QStringLiteral("SN1"));
     out.setSerial(1, QStringLiteral("SN2"));
@@ -299,7 +303,7 @@ TEST_P(DepoHrkFaultTest, AFailedWriteStepLeavesTheWholeOldDocument)
     failAt(QString::fromLatin1(f.step), f.nth);
     try {
         if (op == QLatin1String("resave")) {
-            DepoHrkDocument changed = transfer;
+            stock::DepoHrkDocument changed = transfer;
             changed.header.ACK = QStringLiteral("YENİ");
             changed.lines = {line(s.shirt, 3, 5, {{s.green, 0, 3}}), line(s.plain, 1, 1),
                              line(s.shirt, 1, 5, {{s.red, 0, 1}})};
@@ -314,12 +318,12 @@ TEST_P(DepoHrkFaultTest, AFailedWriteStepLeavesTheWholeOldDocument)
             posting.remove(exit, Kind::Exit);
         }
         ADD_FAILURE() << "the write did not meet the fault";
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("injected fault")))
             << e.message().toStdString();
     }
     EXPECT_EQ(committed(), before);
-    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM STKHAREKET")).toInt(),
+    EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM STKHAREKET")).toInt(),
               deletesEntry ? 3 : 4)
         << "nothing is left pending in the transaction";
 }

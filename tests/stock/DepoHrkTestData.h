@@ -17,7 +17,7 @@ struct Seed
     int red = 0, blue = 0, green = 0;
 };
 
-inline Seed seed(Transaction& tr)
+inline Seed seed(db::Transaction& tr)
 {
     Seed s;
     s.a = build::depot(tr, QStringLiteral("MERKEZ"));
@@ -39,21 +39,23 @@ inline Seed seed(Transaction& tr)
     return s;
 }
 
-inline DepoHrkLine line(int stock, double qty, double price, QVector<ColourSizeSplit> splits = {})
+inline stock::DepoHrkLine line(int stock, double qty, double price,
+                               QVector<stock::ColourSizeSplit> splits = {})
 {
-    DepoHrkLine l;
+    stock::DepoHrkLine l;
     l.STOKREFNO = stock;
-    l.MIKTAR = Decimal::fromDouble(qty);
-    l.BFIYAT = Decimal::fromDouble(price);
+    l.MIKTAR = db::Decimal::fromDouble(qty);
+    l.BFIYAT = db::Decimal::fromDouble(price);
     l.splits = splits;
     return l;
 }
 
-inline DepoHrkDocument document(depohrk::Kind kind, int source, int target,
-                                QVector<DepoHrkLine> lines,
-                                const QString& series = QStringLiteral("A"), double number = 1)
+inline stock::DepoHrkDocument document(depohrk::Kind kind, int source, int target,
+                                       QVector<stock::DepoHrkLine> lines,
+                                       const QString& series = QStringLiteral("A"),
+                                       double number = 1)
 {
-    DepoHrkDocument d;
+    stock::DepoHrkDocument d;
     d.kind = kind;
     d.header.EVRAKSERI = series;
     d.header.EVRAKNO = number;

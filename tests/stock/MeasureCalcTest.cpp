@@ -17,11 +17,11 @@ TEST(MeasureCalc, Shapes)
 
 TEST(MeasureCalc, AreaAndAlternativeUnits)
 {
-    EXPECT_EQ(measure::area(120, 50, 3), Decimal::fromScaled(18, 1));
-    EXPECT_EQ(measure::baseUnitTotal({{10, 2}, {50, 1}}), Decimal(70));
-    EXPECT_EQ(measure::baseUnitTotal({}), Decimal());
+    EXPECT_EQ(measure::area(120, 50, 3), db::Decimal::fromScaled(18, 1));
+    EXPECT_EQ(measure::baseUnitTotal({{10, 2}, {50, 1}}), db::Decimal(70));
+    EXPECT_EQ(measure::baseUnitTotal({}), db::Decimal());
     // Alternative units of 0.1 and 0.2 base units: the total is exactly 0.3.
-    EXPECT_EQ(measure::baseUnitTotal({{*UnitFactor::fromCText(QStringLiteral("0.1")), 1},
-                                      {*UnitFactor::fromCText(QStringLiteral("0.2")), 1}}),
-              Decimal::fromScaled(3, 1));
+    EXPECT_EQ(measure::baseUnitTotal({{*stock::UnitFactor::fromCText(QStringLiteral("0.1")), 1},
+                                      {*stock::UnitFactor::fromCText(QStringLiteral("0.2")), 1}}),
+              db::Decimal::fromScaled(3, 1));
 }

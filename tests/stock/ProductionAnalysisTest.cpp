@@ -21,7 +21,7 @@ class ProductionAnalysisTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Transaction& tr = db.tr();
+        db::Transaction& tr = db.tr();
         depot = build::depot(tr, QStringLiteral("ÜRETİM"));
         group = build::group(tr, QStringLiteral("MOBİLYA"));
         masa = build::stock(tr, QStringLiteral("MASA"), {{QStringLiteral("GRUPREFNO"), group}});
@@ -38,12 +38,13 @@ protected:
         result(QDate(2026, 3, 10), 2, o1, masa, 60);
         result(QDate(2026, 4, 5), 3, o2, masa, 40);
         result(QDate(2026, 6, 15), 4, 0, dolap, 10);
-        StockDocument d;
+        stock::StockDocument d;
         d.EVRAKREFNO = 900;
         d.EVRAKTIPI = stockkind::standartDisiUretim();
         d.EVRAKTARIHI = QDate(2026, 3, 12);
-        StockMovementWriter(tr).insertLines(d, {build::line(stockkind::in(), depot, 0, masa, 999)},
-                                            StockMovementWriter::Options{});
+        stock::StockMovementWriter(tr).insertLines(
+            d, {build::line(stockkind::in(), depot, 0, masa, 999)},
+            stock::StockMovementWriter::Options{});
     }
 
     struct OrderLine
@@ -76,15 +77,15 @@ protected:
         if (order != 0)
             values.insert(QStringLiteral("SEVKREFNO"), order);
         const int key = build::row(db.tr(), QStringLiteral("URSONUC"), values);
-        StockDocument d;
+        stock::StockDocument d;
         d.EVRAKREFNO = key;
         d.EVRAKTIPI = stockkind::uretimSonuc();
         d.EVRAKSERI = QStringLiteral("B");
         d.EVRAKNO = no;
         d.EVRAKTARIHI = date;
-        StockMovementWriter(db.tr()).insertLines(
+        stock::StockMovementWriter(db.tr()).insertLines(
             d, {build::line(stockkind::in(), depot, 0, stock, qty, qty / 10)},
-            StockMovementWriter::Options{});
+            stock::StockMovementWriter::Options{});
     }
 
     const QDate from{2026, 3, 1};

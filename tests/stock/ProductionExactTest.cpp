@@ -33,30 +33,30 @@ mpz_class halfEven(const mpq_class& v)
     return floor;
 }
 
-Decimal wholeDecimal(const mpz_class& z)
+db::Decimal wholeDecimal(const mpz_class& z)
 {
-    return Decimal::fromScaled(std::stoll(z.get_str()), 0);
+    return db::Decimal::fromScaled(std::stoll(z.get_str()), 0);
 }
 
 // A value with up to `places` decimals in (0, limit / 10^places].
-Decimal positive(QRandomGenerator& rng, qint64 limit, int places)
+db::Decimal positive(QRandomGenerator& rng, qint64 limit, int places)
 {
-    return Decimal::fromScaled(1 + static_cast<qint64>(rng.bounded(static_cast<quint64>(limit))),
-                               places);
+    return db::Decimal::fromScaled(
+        1 + static_cast<qint64>(rng.bounded(static_cast<quint64>(limit))), places);
 }
 
 TEST(ProductionExact, MaterialUseAndProductPriceAgainstExactRationals)
 {
     QRandomGenerator rng(4401);
     for (int i = 0; i < kCases; ++i) {
-        const Decimal ordered = positive(rng, 1000000, rng.bounded(5)); // up to 100 .. 10^6
-        const Decimal batch = positive(rng, 100000, rng.bounded(5));    // never 0
-        const Decimal produced = randomDecimal(rng, 1000000, rng.bounded(5));
-        QVector<MaterialUse> uses;
+        const db::Decimal ordered = positive(rng, 1000000, rng.bounded(5)); // up to 100 .. 10^6
+        const db::Decimal batch = positive(rng, 100000, rng.bounded(5));    // never 0
+        const db::Decimal produced = randomDecimal(rng, 1000000, rng.bounded(5));
+        QVector<stock::MaterialUse> uses;
         mpq_class totalCost = 0;
         const int materials = 1 + rng.bounded(4);
         for (int m = 0; m < materials; ++m) {
-            MaterialUse u;
+            stock::MaterialUse u;
             u.UURUNMIK = ordered;
             u.RURUNMIK = batch;
             u.RTUKMIK = randomDecimal(rng, 100000, rng.bounded(5));
@@ -66,19 +66,19 @@ TEST(ProductionExact, MaterialUseAndProductPriceAgainstExactRationals)
             uses.append(u);
 
             const mpq_class used = of(ordered) * of(u.RTUKMIK) / of(batch);
-            const Decimal expectedUsed = roundedDecimal(used, 4);
+            const db::Decimal expectedUsed = roundedDecimal(used, 4);
             const std::string name = "case " + std::to_string(i) + " material " + std::to_string(m);
             ASSERT_EQ(u.UTUKMIK(), expectedUsed) << name;
             ASSERT_EQ(u.UTUKADET(),
                       wholeDecimal(halfEven(of(ordered) * of(u.RTUKADET) / of(batch))))
                 << name;
-            const mpq_class cost = of(expectedUsed) * of(u.BMALIYET.value_or(Decimal()));
+            const mpq_class cost = of(expectedUsed) * of(u.BMALIYET.value_or(db::Decimal()));
             ASSERT_EQ(u.TOPMALIYET(), roundedDecimal(cost, 4)) << name;
             totalCost += of(roundedDecimal(cost, 4));
         }
-        const Decimal expectedPrice =
-            produced.isZero() ? Decimal() : roundedDecimal(totalCost / of(produced), 4);
-        ASSERT_EQ(productUnitPrice(uses, produced), expectedPrice) << "case " << i;
+        const db::Decimal expectedPrice =
+            produced.isZero() ? db::Decimal() : roundedDecimal(totalCost / of(produced), 4);
+        ASSERT_EQ(stock::productUnitPrice(uses, produced), expectedPrice) << "case " << i;
     }
 }
 
@@ -86,12 +86,12 @@ TEST(ProductionExact, WholeHalfEvenAgainstExactRationals)
 {
     QRandomGenerator rng(4402);
     for (int i = 0; i < kCases; ++i) {
-        const Decimal a = randomDecimal(rng, 100000000, rng.bounded(5), true);
-        const Decimal b = randomDecimal(rng, 100000, rng.bounded(5), true);
-        Decimal c = randomDecimal(rng, 100000, rng.bounded(5), true);
+        const db::Decimal a = randomDecimal(rng, 100000000, rng.bounded(5), true);
+        const db::Decimal b = randomDecimal(rng, 100000, rng.bounded(5), true);
+        db::Decimal c = randomDecimal(rng, 100000, rng.bounded(5), true);
         if (c.isZero())
-            c = Decimal(1);
-        ASSERT_EQ(wholeHalfEven(a, b, c), wholeDecimal(halfEven(of(a) * of(b) / of(c))))
+            c = db::Decimal(1);
+        ASSERT_EQ(stock::wholeHalfEven(a, b, c), wholeDecimal(halfEven(of(a) * of(b) / of(c))))
             << a.toCText().toStdString() << " x " << b.toCText().toStdString() << " / "
             << c.toCText().toStdString();
     }
@@ -105,15 +105,16 @@ TEST(ProductionExact, LogPieceVolumeAgainstExactRationals)
     for (int i = 0; i < kCases; ++i) {
         // Up to 500 cm and 100 m, in hundredths as the columns hold them or in ten-thousandths.
         const bool fine = rng.bounded(2) != 0;
-        const Decimal cap = randomDecimal(rng, fine ? 5000000 : 50000, fine ? 4 : 2);
-        const Decimal boy = randomDecimal(rng, fine ? 1000000 : 10000, fine ? 4 : 2);
-        const Decimal count = randomDecimal(rng, 50, 0);
+        const db::Decimal cap = randomDecimal(rng, fine ? 5000000 : 50000, fine ? 4 : 2);
+        const db::Decimal boy = randomDecimal(rng, fine ? 1000000 : 10000, fine ? 4 : 2);
+        const db::Decimal count = randomDecimal(rng, 50, 0);
         const mpq_class radius = of(cap) / 200;
         const mpq_class thousandths = pi * radius * radius * of(boy) * 1000;
-        const Decimal piece = Decimal::fromScaled(std::stoll(halfEven(thousandths).get_str()), 3);
-        ASSERT_EQ(logPieceVolume(cap, boy), piece)
+        const db::Decimal piece =
+            db::Decimal::fromScaled(std::stoll(halfEven(thousandths).get_str()), 3);
+        ASSERT_EQ(stock::logPieceVolume(cap, boy), piece)
             << cap.toCText().toStdString() << " cm x " << boy.toCText().toStdString() << " m";
-        ASSERT_EQ(logRowVolume(count, cap, boy), roundedDecimal(of(piece) * of(count), 4));
+        ASSERT_EQ(stock::logRowVolume(count, cap, boy), roundedDecimal(of(piece) * of(count), 4));
     }
 }
 
@@ -121,9 +122,9 @@ TEST(ProductionExact, AreaAgainstExactRationals)
 {
     QRandomGenerator rng(4404);
     for (int i = 0; i < kCases; ++i) {
-        const Decimal w = randomDecimal(rng, 10000000, rng.bounded(5));
-        const Decimal l = randomDecimal(rng, 10000000, rng.bounded(5));
-        const Decimal n = randomDecimal(rng, 100000, rng.bounded(5));
+        const db::Decimal w = randomDecimal(rng, 10000000, rng.bounded(5));
+        const db::Decimal l = randomDecimal(rng, 10000000, rng.bounded(5));
+        const db::Decimal n = randomDecimal(rng, 100000, rng.bounded(5));
         ASSERT_EQ(measure::area(w, l, n), roundedDecimal(of(w) * of(l) * of(n) / 10000, 4));
     }
 }
@@ -132,38 +133,39 @@ TEST(ProductionExact, AreaAgainstExactRationals)
 // analysis rounds it, from exact rationals.
 struct ExpectedEfficiency
 {
-    Decimal ORTSFIYAT;
-    std::optional<Decimal> SATORANI, MALIYET, KAR, KARORAN, ETKINLIK;
+    db::Decimal ORTSFIYAT;
+    std::optional<db::Decimal> SATORANI, MALIYET, KAR, KARORAN, ETKINLIK;
 };
 
-ExpectedEfficiency expectedEfficiency(const StockSales& s, const LineCostSums& c,
+ExpectedEfficiency expectedEfficiency(const stock::StockSales& s, const stock::LineCostSums& c,
                                       const mpq_class& total)
 {
     ExpectedEfficiency e;
-    const Decimal qty = s.SMIKTARI;
+    const db::Decimal qty = s.SMIKTARI;
     const mpq_class turnover = of(s.TOPISKONTOLU) + of(s.TOPNORMAL);
-    if (qty <= Decimal())
+    if (qty <= db::Decimal())
         return e;
     e.ORTSFIYAT = roundedDecimal(turnover / of(qty), 2);
     if (total > 0)
         e.SATORANI = roundedDecimal(turnover / total * 100, 4);
-    const Decimal costQty = c.quantity;
-    const Decimal unit = costQty.isZero() ? Decimal() : roundedDecimal(of(c.cost) / of(costQty), 2);
-    const Decimal cost = roundedDecimal(of(qty) * of(unit), 4);
+    const db::Decimal costQty = c.quantity;
+    const db::Decimal unit =
+        costQty.isZero() ? db::Decimal() : roundedDecimal(of(c.cost) / of(costQty), 2);
+    const db::Decimal cost = roundedDecimal(of(qty) * of(unit), 4);
     e.MALIYET = cost;
     e.KAR = roundedDecimal(turnover - of(cost), 4);
-    if (cost > Decimal())
+    if (cost > db::Decimal())
         e.KARORAN = roundedDecimal(of(*e.KAR) / of(cost) * 100, 4);
     else
-        e.KARORAN = *e.KAR > Decimal() ? Decimal(100) : Decimal();
+        e.KARORAN = *e.KAR > db::Decimal() ? db::Decimal(100) : db::Decimal();
     // The efficiency from the exact share and margin, rounded once.
     const mpq_class share = total > 0 ? turnover / total * 100 : mpq_class(0);
-    const mpq_class margin = cost > Decimal() ? of(*e.KAR) / of(cost) * 100 : of(*e.KARORAN);
+    const mpq_class margin = cost > db::Decimal() ? of(*e.KAR) / of(cost) * 100 : of(*e.KARORAN);
     e.ETKINLIK = roundedDecimal(share * margin, 4);
     return e;
 }
 
-Decimal randomFigure(QRandomGenerator& rng, qint64 limit, int places)
+db::Decimal randomFigure(QRandomGenerator& rng, qint64 limit, int places)
 {
     return randomDecimal(rng, limit, places);
 }
@@ -173,9 +175,9 @@ TEST(ProductionExact, EfficiencyRowsAgainstExactRationals)
     QRandomGenerator rng(4405);
     int rowsChecked = 0;
     for (int doc = 0; rowsChecked < kCases; ++doc) {
-        QList<StockListEntry> stocks;
-        QHash<int, StockSales> sales;
-        QHash<int, LineCostSums> costs;
+        QList<stock::StockListEntry> stocks;
+        QHash<int, stock::StockSales> sales;
+        QHash<int, stock::LineCostSums> costs;
         const int n = 1 + rng.bounded(6);
         for (int k = 1; k <= n; ++k) {
             stocks.append({k, QStringLiteral("S%1").arg(k), {}, {}});
@@ -188,7 +190,7 @@ TEST(ProductionExact, EfficiencyRowsAgainstExactRationals)
                     k, {randomFigure(rng, 10000000, 4), randomFigure(rng, 100000, rng.bounded(5))});
         }
         mpq_class total = 0;
-        for (const StockSales& s : sales)
+        for (const stock::StockSales& s : sales)
             total += of(s.TOPISKONTOLU) + of(s.TOPNORMAL);
 
         const QList<stock::EfficiencyRow> rows = stock::efficiencyRows(stocks, sales, costs);
@@ -219,30 +221,31 @@ TEST(ProductionExact, AbcClassesAgainstExactShares)
     QRandomGenerator rng(4406);
     int rowsChecked = 0;
     for (int doc = 0; rowsChecked < kCases; ++doc) {
-        QList<StockListEntry> stocks;
-        QHash<int, StockSales> sales;
-        QHash<int, LineCostSums> costs;
+        QList<stock::StockListEntry> stocks;
+        QHash<int, stock::StockSales> sales;
+        QHash<int, stock::LineCostSums> costs;
         const int n = 1 + rng.bounded(8);
         const int months = 1 + rng.bounded(12);
         for (int k = 1; k <= n; ++k) {
             stocks.append({k, QStringLiteral("S%1").arg(k), {}, {}});
             if (rng.bounded(5) == 0)
                 continue;
-            sales.insert(k, {k, randomFigure(rng, 100000, rng.bounded(4)), Decimal(), Decimal()});
+            sales.insert(
+                k, {k, randomFigure(rng, 100000, rng.bounded(4)), db::Decimal(), db::Decimal()});
             costs.insert(k, {randomFigure(rng, 10000000, 4),
-                             randomFigure(rng, 10000, 2) + Decimal::fromHundredths(1)});
+                             randomFigure(rng, 10000, 2) + db::Decimal::fromHundredths(1)});
         }
         const QList<stock::AbcRow> rows = stock::abcRows(stocks, sales, costs, months);
         mpq_class investment = 0;
         for (const stock::AbcRow& r : rows) {
             const int key = r.STOK.mid(1).toInt();
-            const Decimal qty = sales.value(key).SMIKTARI;
-            const Decimal monthly = roundedDecimal(of(qty) / months, 4);
+            const db::Decimal qty = sales.value(key).SMIKTARI;
+            const db::Decimal monthly = roundedDecimal(of(qty) / months, 4);
             ASSERT_EQ(r.AOSATIS, monthly);
-            Decimal expected;
-            if (qty > Decimal()) {
-                const LineCostSums c = costs.value(key);
-                const Decimal unit = roundedDecimal(of(c.cost) / of(c.quantity), 2);
+            db::Decimal expected;
+            if (qty > db::Decimal()) {
+                const stock::LineCostSums c = costs.value(key);
+                const db::Decimal unit = roundedDecimal(of(c.cost) / of(c.quantity), 2);
                 ASSERT_EQ(r.MALIYET, unit);
                 expected = roundedDecimal(of(unit) * of(qty) / months, 4);
             }

@@ -39,7 +39,7 @@ QList<int> keys(const QList<ProductionLists::ListRow>& rows)
 TEST(ProductionLists, StockAndWarehouseChoicesByNameThenKeyWithNameAndUnitByKey)
 {
     TempDatabase db;
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     const int kg = build::unit(tr, QStringLiteral("KG"));
     const int pieces = build::unit(tr, QStringLiteral("ADET"));
     const int olive = build::stock(
@@ -91,7 +91,7 @@ TEST(ProductionLists, StockAndWarehouseChoicesByNameThenKeyWithNameAndUnitByKey)
 TEST(ProductionLists, ListRowsShowDatesNumbersAndQuantities)
 {
     TempDatabase db;
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     const int grp = build::group(tr, QStringLiteral("Mamul"));
     const int table =
         build::stock(tr, QStringLiteral("Masa"), {{QStringLiteral("GRUPREFNO"), grp}});

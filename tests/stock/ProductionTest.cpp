@@ -24,7 +24,7 @@ class ProductionTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Transaction& tr = db.tr();
+        db::Transaction& tr = db.tr();
         a = build::depot(tr, QStringLiteral("HAMMADDE DEPO"));
         b = build::depot(tr, QStringLiteral("MAMUL DEPO"));
         product = build::stock(tr, QStringLiteral("MASA"),
@@ -42,27 +42,29 @@ protected:
 
     void receive(int key, int stock, double qty, double price)
     {
-        StockDocument d;
+        stock::StockDocument d;
         d.EVRAKREFNO = 1000 + key;
         d.EVRAKTIPI = stockkind::depoGiris();
         d.EVRAKNO = key;
         d.EVRAKTARIHI = kDay.addDays(-1);
-        StockMovementLine l = build::line(stockkind::in(), a, 0, stock, qty);
-        l.BFIYAT = Decimal::fromDouble(price);
-        StockMovementWriter(db.tr()).insertLines(d, {l}, StockMovementWriter::Options{});
+        stock::StockMovementLine l = build::line(stockkind::in(), a, 0, stock, qty);
+        l.BFIYAT = db::Decimal::fromDouble(price);
+        stock::StockMovementWriter(db.tr()).insertLines(d, {l},
+                                                        stock::StockMovementWriter::Options{});
     }
 
     double onHand(int stock, int depot)
     {
-        return stockSums(db.tr(), stock, depot, kDay).onHand().toDouble();
+        return stock::stockSums(db.tr(), stock, depot, kDay).onHand().toDouble();
     }
 
     int rowCount(int doc, const QString& kindPattern)
     {
-        return Query::scalar(db.tr(),
-                             QStringLiteral("SELECT COUNT(*) FROM STKHAREKET WHERE EVRAKREFNO = :R "
-                                            "AND EVRAKTIPI LIKE :K"),
-                             {{QStringLiteral("R"), doc}, {QStringLiteral("K"), kindPattern}})
+        return db::Query::scalar(
+                   db.tr(),
+                   QStringLiteral("SELECT COUNT(*) FROM STKHAREKET WHERE EVRAKREFNO = :R "
+                                  "AND EVRAKTIPI LIKE :K"),
+                   {{QStringLiteral("R"), doc}, {QStringLiteral("K"), kindPattern}})
             .toInt();
     }
 
@@ -81,24 +83,24 @@ protected:
 
     int order(QVector<stock::OrderLine> lines)
     {
-        ProductionOrderDoc o;
+        stock::ProductionOrderDoc o;
         o.EVRAKSERI = QStringLiteral("US");
         o.EVRAKNO = 1;
         o.TARIH = kDay;
         o.lines = lines;
-        return ProductionOrderStore(db.tr()).save(o);
+        return stock::ProductionOrderStore(db.tr()).save(o);
     }
 
-    ProductionResultDoc result(int orderKey)
+    stock::ProductionResultDoc result(int orderKey)
     {
-        ProductionResultDoc d;
+        stock::ProductionResultDoc d;
         d.header.EVRTARIHI = kDay;
         d.header.EVRSERI = QStringLiteral("SF");
         d.header.EVRNO = 1;
         d.header.SEVKREFNO = orderKey;
         d.header.DEPOREFNO = b;
         d.header.KAYNAKDEPO = a;
-        d.lines = ProductionResultStore(db.tr()).orderLines(orderKey);
+        d.lines = stock::ProductionResultStore(db.tr()).orderLines(orderKey);
         return d;
     }
 
@@ -118,9 +120,9 @@ TEST_F(ProductionTest, RecipeChecksAndOneRecipePerProduct)
     r.lines = {{1, wood, 2, {}, {}, {}}, {2, glue, 0, {}, {}, {}}};
     EXPECT_EQ(recipe::saveRefusal(r)->message,
               QStringLiteral("ÜRÜN HAMMADDELERİNDE MIKTAR OLMADAN KAYIT YAPILAMAZ"));
-    r.lines[1].MIKTAR = Decimal::fromScaled(5, 1);
+    r.lines[1].MIKTAR = db::Decimal::fromScaled(5, 1);
     EXPECT_FALSE(recipe::saveRefusal(r).has_value());
-    EXPECT_EQ(recipe::areaQuantity(200, 50, 3), Decimal(3));
+    EXPECT_EQ(recipe::areaQuantity(200, 50, 3), db::Decimal(3));
 
     stock::RecipeStore store(db.tr());
     const int key = store.save(r);
@@ -128,24 +130,25 @@ TEST_F(ProductionTest, RecipeChecksAndOneRecipePerProduct)
     r.REFNO = key;
     r.lines[0].MIKTAR = 7; // only a line changed
     store.save(r);
-    EXPECT_EQ(store.load(key)->lines[0].MIKTAR, Decimal(7));
+    EXPECT_EQ(store.load(key)->lines[0].MIKTAR, db::Decimal(7));
     EXPECT_EQ(store.load(key)->lines.size(), 2);
 
     stock::Recipe second = r;
     second.REFNO = 0;
     EXPECT_EQ(recipe::otherRecipeOfProduct(db.tr(), second), key);
     EXPECT_EQ(recipe::otherRecipeOfProduct(db.tr(), r), 0);
-    EXPECT_THROW(store.save(second), DbError); // the unique index is the last word
+    EXPECT_THROW(store.save(second), db::DbError); // the unique index is the last word
 
     store.remove(key);
     EXPECT_FALSE(store.load(key).has_value());
-    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM HAMMADDE")).toInt(), 0);
+    EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM HAMMADDE")).toInt(),
+              0);
 }
 
 TEST_F(ProductionTest, OrderNumberingLoadingAndDeleteRefusedWhileAResultUsesIt)
 {
     tableRecipe();
-    ProductionOrderStore orders(db.tr());
+    stock::ProductionOrderStore orders(db.tr());
     EXPECT_EQ(orders.nextNumber(QStringLiteral("US")), 1);
     const int key = order({{0, product, 100}});
     EXPECT_EQ(orders.nextNumber(QStringLiteral("US")), 2);
@@ -154,7 +157,7 @@ TEST_F(ProductionTest, OrderNumberingLoadingAndDeleteRefusedWhileAResultUsesIt)
     EXPECT_FALSE(orders.findByNumber(QStringLiteral("U%"), 1).has_value());
     ASSERT_EQ(orders.load(key)->lines.size(), 1);
 
-    ProductionResultStore results(db.tr());
+    stock::ProductionResultStore results(db.tr());
     const int res = results.save(result(key));
     EXPECT_TRUE(orders.usedByResult(key));
     EXPECT_THROW(orders.remove(key), core::RefusalError);
@@ -163,7 +166,8 @@ TEST_F(ProductionTest, OrderNumberingLoadingAndDeleteRefusedWhileAResultUsesIt)
     results.remove(res);
     orders.remove(key);
     EXPECT_FALSE(orders.load(key).has_value());
-    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM SEVKKALEM")).toInt(), 0);
+    EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM SEVKKALEM")).toInt(),
+              0);
 }
 
 // A result posted the order's lines: a save that would change them is refused naming the
@@ -172,25 +176,26 @@ TEST_F(ProductionTest, AnOrderAResultUsesKeepsItsLines)
 {
     tableRecipe();
     const int key = order({{0, product, 3}});
-    ProductionResultStore results(db.tr());
+    stock::ProductionResultStore results(db.tr());
     results.save(result(key));
     ASSERT_DOUBLE_EQ(onHand(product, b), 3);
 
-    ProductionOrderStore orders(db.tr());
-    const ProductionOrderDoc stored = *orders.load(key);
-    const QString refusal = orderLinesInUseMessage({QStringLiteral("SF 1")});
+    stock::ProductionOrderStore orders(db.tr());
+    const stock::ProductionOrderDoc stored = *orders.load(key);
+    const QString refusal = stock::orderLinesInUseMessage({QStringLiteral("SF 1")});
     EXPECT_TRUE(refusal.contains(QStringLiteral("SF 1")));
 
-    ProductionOrderDoc otherProduct = stored;
+    stock::ProductionOrderDoc otherProduct = stored;
     otherProduct.lines[0].STKREFNO = other;
     otherProduct.lines[0].MIKTAR = 7;
-    ProductionOrderDoc otherQuantity = stored;
+    stock::ProductionOrderDoc otherQuantity = stored;
     otherQuantity.lines[0].MIKTAR = 7;
-    ProductionOrderDoc extraLine = stored;
+    stock::ProductionOrderDoc extraLine = stored;
     extraLine.lines.append({0, other, 1});
-    ProductionOrderDoc noLines = stored;
+    stock::ProductionOrderDoc noLines = stored;
     noLines.lines.clear();
-    for (const ProductionOrderDoc& changed : {otherProduct, otherQuantity, extraLine, noLines}) {
+    for (const stock::ProductionOrderDoc& changed :
+         {otherProduct, otherQuantity, extraLine, noLines}) {
         try {
             orders.save(changed);
             ADD_FAILURE() << "a changed order was saved";
@@ -200,16 +205,17 @@ TEST_F(ProductionTest, AnOrderAResultUsesKeepsItsLines)
     }
     EXPECT_EQ(orders.load(key)->lines.size(), 1);
     EXPECT_EQ(orders.load(key)->lines[0].STKREFNO, product);
-    EXPECT_EQ(orders.load(key)->lines[0].MIKTAR, Decimal(3));
+    EXPECT_EQ(orders.load(key)->lines[0].MIKTAR, db::Decimal(3));
 
-    ProductionOrderDoc described = stored;
+    stock::ProductionOrderDoc described = stored;
     described.ACK = QStringLiteral("ACELE");
     described.TARIH = kDay.addDays(1);
     EXPECT_NO_THROW(orders.save(described));
     EXPECT_EQ(orders.load(key)->ACK, QStringLiteral("ACELE"));
 
     // The result saved again still makes what it made.
-    ProductionResultDoc again = *results.load(*results.findByNumber(QStringLiteral("SF"), 1));
+    stock::ProductionResultDoc again =
+        *results.load(*results.findByNumber(QStringLiteral("SF"), 1));
     results.save(again);
     EXPECT_DOUBLE_EQ(onHand(product, b), 3);
     EXPECT_DOUBLE_EQ(onHand(other, b), 0);
@@ -219,14 +225,14 @@ TEST_F(ProductionTest, ResultPostsProductsInAndMaterialsOutAtAverageCost)
 {
     tableRecipe();
     const int orderKey = order({{0, product, 100}});
-    ProductionResultDoc d = result(orderKey);
+    stock::ProductionResultDoc d = result(orderKey);
     ASSERT_EQ(d.lines.size(), 1);
     EXPECT_EQ(d.lines[0].BARKOD, QStringLiteral("M1"));
     d.lines[0].SONUCMIKTAR = 90; // ordered 100, produced 90
-    ProductionResultStore store(db.tr());
+    stock::ProductionResultStore store(db.tr());
     const int key = store.save(d);
 
-    const auto rows = Query::rows(
+    const auto rows = db::Query::rows(
         db.tr(),
         QStringLiteral("SELECT TIPI, EVRAKTIPI, KABULDEPO, VERENDEPO, STOKREFNO, MIKTAR, BFIYAT, "
                        "EN, BOY, ADET FROM STKHAREKET WHERE EVRAKREFNO = :R AND EVRAKTIPI = :K "
@@ -264,7 +270,7 @@ TEST_F(ProductionTest, ResultPostsProductsInAndMaterialsOutAtAverageCost)
     EXPECT_DOUBLE_EQ(onHand(product, b), 100);
     EXPECT_DOUBLE_EQ(onHand(wood, a), 16);
     EXPECT_DOUBLE_EQ(onHand(glue, a), 3);
-    EXPECT_EQ(store.load(key)->lines[0].SONUCMIKTAR, Decimal(100));
+    EXPECT_EQ(store.load(key)->lines[0].SONUCMIKTAR, db::Decimal(100));
 
     // Delete takes the stock rows with the header.
     store.remove(key);
@@ -290,21 +296,22 @@ TEST_F(ProductionTest, AMaterialUsedUpWithinTheResultKeepsItsAverageReceiptPrice
     recipeOf(product, 20); // the table: 20 kg, all the wood there is
     recipeOf(other, 2);    // the chair: 2 kg
     const int orderKey = order({{0, product, 1}, {0, other, 1}});
-    const int key = ProductionResultStore(db.tr()).save(result(orderKey));
+    const int key = stock::ProductionResultStore(db.tr()).save(result(orderKey));
 
     const auto price = [&](int stock) {
-        return Query::scalar(db.tr(),
-                             QStringLiteral("SELECT BFIYAT FROM STKHAREKET WHERE EVRAKREFNO = :R "
-                                            "AND EVRAKTIPI = :K AND TIPI = 'G' AND STOKREFNO = :S"),
-                             {{QStringLiteral("R"), key},
-                              {QStringLiteral("K"), stockkind::uretimSonuc()},
-                              {QStringLiteral("S"), stock}})
+        return db::Query::scalar(
+                   db.tr(),
+                   QStringLiteral("SELECT BFIYAT FROM STKHAREKET WHERE EVRAKREFNO = :R "
+                                  "AND EVRAKTIPI = :K AND TIPI = 'G' AND STOKREFNO = :S"),
+                   {{QStringLiteral("R"), key},
+                    {QStringLiteral("K"), stockkind::uretimSonuc()},
+                    {QStringLiteral("S"), stock}})
             .toDouble();
     };
     EXPECT_NEAR(price(product), 60.0, 1e-9);
     EXPECT_NEAR(price(other), 6.0, 1e-9); // 2 kg × 3.00
-    EXPECT_EQ(*productionUnitCost(db.tr(), wood, kDay), 3);
-    EXPECT_FALSE(productionUnitCost(db.tr(), noRecipe, kDay).has_value());
+    EXPECT_EQ(*stock::productionUnitCost(db.tr(), wood, kDay), 3);
+    EXPECT_FALSE(stock::productionUnitCost(db.tr(), noRecipe, kDay).has_value());
 }
 
 // A result is costed as of its own date: a later receipt at another price and a save on a later
@@ -317,61 +324,64 @@ TEST_F(ProductionTest, ResavingAResultCostsItAsOfItsOwnDate)
     r.URETIMMIKTARI = 1;
     r.lines = {{1, wood, 2, {}, {}, {}}};
     stock::RecipeStore(db.tr()).save(r);
-    ProductionResultStore store(db.tr());
+    stock::ProductionResultStore store(db.tr());
     const int key = store.save(result(order({{0, product, 1}})));
     const auto productPrice = [&] {
-        return Decimal::fromVariant(Query::scalar(
+        return db::Decimal::fromVariant(db::Query::scalar(
             db.tr(),
             QStringLiteral("SELECT BFIYAT FROM STKHAREKET WHERE EVRAKREFNO = :R "
                            "AND EVRAKTIPI = :K AND TIPI = 'G'"),
             {{QStringLiteral("R"), key}, {QStringLiteral("K"), stockkind::uretimSonuc()}}));
     };
-    EXPECT_EQ(productPrice(), Decimal(6));
+    EXPECT_EQ(productPrice(), db::Decimal(6));
 
-    StockDocument later;
+    stock::StockDocument later;
     later.EVRAKREFNO = 2001;
     later.EVRAKTIPI = stockkind::depoGiris();
     later.EVRAKNO = 9;
     later.EVRAKTARIHI = kDay.addDays(10);
-    StockMovementLine l = build::line(stockkind::in(), a, 0, wood, 20);
+    stock::StockMovementLine l = build::line(stockkind::in(), a, 0, wood, 20);
     l.BFIYAT = 9;
-    StockMovementWriter(db.tr()).insertLines(later, {l}, StockMovementWriter::Options{});
-    ASSERT_EQ(*productionUnitCost(db.tr(), wood, kDay.addDays(30)), Decimal(6));
+    stock::StockMovementWriter(db.tr()).insertLines(later, {l},
+                                                    stock::StockMovementWriter::Options{});
+    ASSERT_EQ(*stock::productionUnitCost(db.tr(), wood, kDay.addDays(30)), db::Decimal(6));
 
-    ProductionResultDoc again = *store.load(key);
+    stock::ProductionResultDoc again = *store.load(key);
     again.header.ACIKLAMA = QStringLiteral("YALNIZ AÇIKLAMA");
     store.save(again);
-    EXPECT_EQ(productPrice(), Decimal(6));
+    EXPECT_EQ(productPrice(), db::Decimal(6));
 }
 
 TEST_F(ProductionTest, ProductPiecesRoundHalvesToEven)
 {
     tableRecipe();
     const int orderKey = order({{0, product, 125}});
-    ProductionResultDoc d = result(orderKey);
-    const int key = ProductionResultStore(db.tr()).save(d); // 125/50 = 2.5 -> 2
-    EXPECT_DOUBLE_EQ(Query::scalar(db.tr(),
-                                   QStringLiteral("SELECT ADET FROM STKHAREKET WHERE EVRAKREFNO = "
-                                                  ":R AND TIPI = 'G'"),
-                                   {{QStringLiteral("R"), key}})
-                         .toDouble(),
-                     4);
-    const Decimal half = Decimal::fromScaled(5, 1);
-    EXPECT_EQ(wholeHalfEven(Decimal(3) + half, 1, 1), Decimal(4));
-    EXPECT_EQ(wholeHalfEven(Decimal(2) + half, 1, 1), Decimal(2));
-    EXPECT_EQ(wholeHalfEven(Decimal(-2) - half, 1, 1), Decimal(-2));
+    stock::ProductionResultDoc d = result(orderKey);
+    const int key = stock::ProductionResultStore(db.tr()).save(d); // 125/50 = 2.5 -> 2
+    EXPECT_DOUBLE_EQ(
+        db::Query::scalar(db.tr(),
+                          QStringLiteral("SELECT ADET FROM STKHAREKET WHERE EVRAKREFNO = "
+                                         ":R AND TIPI = 'G'"),
+                          {{QStringLiteral("R"), key}})
+            .toDouble(),
+        4);
+    const db::Decimal half = db::Decimal::fromScaled(5, 1);
+    EXPECT_EQ(stock::wholeHalfEven(db::Decimal(3) + half, 1, 1), db::Decimal(4));
+    EXPECT_EQ(stock::wholeHalfEven(db::Decimal(2) + half, 1, 1), db::Decimal(2));
+    EXPECT_EQ(stock::wholeHalfEven(db::Decimal(-2) - half, 1, 1), db::Decimal(-2));
 }
 
 TEST_F(ProductionTest, AProductWithoutRecipeRefusesTheWholeSave)
 {
     tableRecipe();
     const int orderKey = order({{0, product, 50}, {0, noRecipe, 5}});
-    ProductionResultStore store(db.tr());
+    stock::ProductionResultStore store(db.tr());
     EXPECT_THROW(store.save(result(orderKey)), core::RefusalError);
-    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM URSONUC")).toInt(), 0);
+    EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM URSONUC")).toInt(),
+              0);
     EXPECT_EQ(rowCount(0, QStringLiteral("%")) +
-                  Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM STKHAREKET WHERE "
-                                                        "EVRAKTIPI = 'Üretim Sonuç Fişi'"))
+                  db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM STKHAREKET WHERE "
+                                                            "EVRAKTIPI = 'Üretim Sonuç Fişi'"))
                       .toInt(),
               0);
     EXPECT_DOUBLE_EQ(onHand(wood, a), 20);
@@ -385,13 +395,14 @@ TEST_F(ProductionTest, MaterialWithoutMovementsCostsNothing)
     r.lines = {{1, noRecipe, 3, {}, {}, {}}};
     stock::RecipeStore(db.tr()).save(r);
     const int orderKey = order({{0, other, 2}});
-    const int key = ProductionResultStore(db.tr()).save(result(orderKey));
-    EXPECT_DOUBLE_EQ(Query::scalar(db.tr(),
-                                   QStringLiteral("SELECT BFIYAT FROM STKHAREKET WHERE EVRAKREFNO "
-                                                  "= :R AND TIPI = 'G'"),
-                                   {{QStringLiteral("R"), key}})
-                         .toDouble(),
-                     0);
+    const int key = stock::ProductionResultStore(db.tr()).save(result(orderKey));
+    EXPECT_DOUBLE_EQ(
+        db::Query::scalar(db.tr(),
+                          QStringLiteral("SELECT BFIYAT FROM STKHAREKET WHERE EVRAKREFNO "
+                                         "= :R AND TIPI = 'G'"),
+                          {{QStringLiteral("R"), key}})
+            .toDouble(),
+        0);
 }
 
 TEST_F(ProductionTest, LoadingMatchesStoredRowsByProductStockNotPosition)
@@ -403,40 +414,40 @@ TEST_F(ProductionTest, LoadingMatchesStoredRowsByProductStockNotPosition)
     r.lines = {{1, glue, 1, {}, {}, {}}};
     stock::RecipeStore(db.tr()).save(r);
     const int orderKey = order({{0, product, 100}, {0, other, 4}});
-    ProductionResultDoc d = result(orderKey);
+    stock::ProductionResultDoc d = result(orderKey);
     d.lines[0].SONUCMIKTAR = 90;
     d.lines[1].SONUCMIKTAR = 3;
-    ProductionResultStore store(db.tr());
+    stock::ProductionResultStore store(db.tr());
     const int key = store.save(d);
 
     // The order is saved with its lines swapped (the result stays what it was, so the save
     // goes through), and a third line is found under it as an older version could write it.
-    ProductionOrderStore orders(db.tr());
-    ProductionOrderDoc o = *orders.load(orderKey);
+    stock::ProductionOrderStore orders(db.tr());
+    stock::ProductionOrderDoc o = *orders.load(orderKey);
     o.lines = {{0, other, 4}, {0, product, 100}};
     orders.save(o);
-    Query::run(db.tr(),
-               QStringLiteral("INSERT INTO SEVKKALEM (REFNO, URSEVKREFNO, STKREFNO, MIKTAR) "
-                              "VALUES (GEN_ID(SEVKKALEM_REFGEN, 1), :O, :S, 7)"),
-               {{QStringLiteral("O"), orderKey}, {QStringLiteral("S"), noRecipe}});
+    db::Query::run(db.tr(),
+                   QStringLiteral("INSERT INTO SEVKKALEM (REFNO, URSEVKREFNO, STKREFNO, MIKTAR) "
+                                  "VALUES (GEN_ID(SEVKKALEM_REFGEN, 1), :O, :S, 7)"),
+                   {{QStringLiteral("O"), orderKey}, {QStringLiteral("S"), noRecipe}});
 
-    const ProductionResultDoc loaded = *store.load(key);
+    const stock::ProductionResultDoc loaded = *store.load(key);
     ASSERT_EQ(loaded.lines.size(), 3);
     EXPECT_EQ(loaded.lines[0].STKREFNO, other);
-    EXPECT_EQ(loaded.lines[0].SONUCMIKTAR, Decimal(3));
+    EXPECT_EQ(loaded.lines[0].SONUCMIKTAR, db::Decimal(3));
     EXPECT_EQ(loaded.lines[1].STKREFNO, product);
-    EXPECT_EQ(loaded.lines[1].SONUCMIKTAR, Decimal(90));
+    EXPECT_EQ(loaded.lines[1].SONUCMIKTAR, db::Decimal(90));
     EXPECT_EQ(loaded.lines[2].STKREFNO, noRecipe);
-    EXPECT_EQ(loaded.lines[2].SONUCMIKTAR, Decimal(0));
-    EXPECT_EQ(loaded.lines[2].SEVKMIKTAR, Decimal(7));
+    EXPECT_EQ(loaded.lines[2].SONUCMIKTAR, db::Decimal(0));
+    EXPECT_EQ(loaded.lines[2].SEVKMIKTAR, db::Decimal(7));
 }
 
 TEST_F(ProductionTest, ResultNumberingMatchesTheTypedSeriesLiterally)
 {
     tableRecipe();
     const int orderKey = order({{0, product, 50}});
-    ProductionResultStore store(db.tr());
-    ProductionResultDoc d = result(orderKey);
+    stock::ProductionResultStore store(db.tr());
+    stock::ProductionResultDoc d = result(orderKey);
     d.header.EVRSERI = QStringLiteral("S_1");
     d.header.EVRNO = 4;
     const int key = store.save(d);
@@ -449,9 +460,9 @@ TEST_F(ProductionTest, ResultNumberingMatchesTheTypedSeriesLiterally)
 class NonStandardProductionTest : public ProductionTest
 {
 protected:
-    DuretimDoc document(const QString& series, QVariant number)
+    stock::DuretimDoc document(const QString& series, QVariant number)
     {
-        DuretimDoc d;
+        stock::DuretimDoc d;
         d.header.TARIH = kDay;
         d.header.EVRSERI = series;
         d.header.EVRNO = number;
@@ -461,7 +472,7 @@ protected:
         d.materials = {{product, wood, 2, 0, {}, {}, {}},
                        {product, glue, 1, 0, {}, {}, {}},
                        {other, glue, 1, 0, {}, {}, {}}};
-        for (DuretimMaterial& m : d.materials)
+        for (stock::DuretimMaterial& m : d.materials)
             duretim::costMaterial(db.tr(), m, kDay);
         return d;
     }
@@ -469,13 +480,13 @@ protected:
 
 TEST_F(NonStandardProductionTest, PostsProductsAtTheirMaterialsCost)
 {
-    DuretimDoc d = document(QStringLiteral("SD"), 1);
-    EXPECT_EQ(d.materials[0].MALFIYAT, Decimal(6)); // 2 × 3.00
-    EXPECT_EQ(d.materials[1].MALFIYAT, Decimal(8)); // 1 × 8.00
-    NonStandardProductionStore store(db.tr());
+    stock::DuretimDoc d = document(QStringLiteral("SD"), 1);
+    EXPECT_EQ(d.materials[0].MALFIYAT, db::Decimal(6)); // 2 × 3.00
+    EXPECT_EQ(d.materials[1].MALFIYAT, db::Decimal(8)); // 1 × 8.00
+    stock::NonStandardProductionStore store(db.tr());
     const int key = store.save(d);
 
-    const auto rows = Query::rows(
+    const auto rows = db::Query::rows(
         db.tr(),
         QStringLiteral("SELECT TIPI, EVRAKTIPI, KABULDEPO, VERENDEPO, STOKREFNO, MIKTAR, BFIYAT, "
                        "MIKTARHESAP FROM STKHAREKET WHERE EVRAKREFNO = :R AND EVRAKTIPI LIKE "
@@ -499,7 +510,7 @@ TEST_F(NonStandardProductionTest, PostsProductsAtTheirMaterialsCost)
     EXPECT_DOUBLE_EQ(onHand(wood, a), 18);
     EXPECT_DOUBLE_EQ(onHand(glue, a), 3);
 
-    const DuretimDoc loaded = *store.load(key);
+    const stock::DuretimDoc loaded = *store.load(key);
     ASSERT_EQ(loaded.products.size(), 2);
     ASSERT_EQ(loaded.materials.size(), 3);
     EXPECT_EQ(loaded.materials[0].URREFNO, product);
@@ -508,13 +519,13 @@ TEST_F(NonStandardProductionTest, PostsProductsAtTheirMaterialsCost)
 
 TEST_F(NonStandardProductionTest, ResaveWithAnEmptySeriesReplacesTheRowsAndDeleteTakesThem)
 {
-    NonStandardProductionStore store(db.tr());
-    DuretimDoc d = document(QString(), store.nextNumber(QString()));
+    stock::NonStandardProductionStore store(db.tr());
+    stock::DuretimDoc d = document(QString(), store.nextNumber(QString()));
     EXPECT_EQ(d.header.EVRNO.toLongLong(), 1);
     const int key = store.save(d);
-    EXPECT_TRUE(Query::scalar(db.tr(),
-                              QStringLiteral("SELECT EVRSERI FROM DURETIM WHERE REFNO = :R"),
-                              {{QStringLiteral("R"), key}})
+    EXPECT_TRUE(db::Query::scalar(db.tr(),
+                                  QStringLiteral("SELECT EVRSERI FROM DURETIM WHERE REFNO = :R"),
+                                  {{QStringLiteral("R"), key}})
                     .isNull());
     d.header.REFNO = key;
     d.products[0].MIKTAR = 12;
@@ -535,7 +546,7 @@ TEST_F(NonStandardProductionTest, ResaveWithAnEmptySeriesReplacesTheRowsAndDelet
 
 TEST_F(NonStandardProductionTest, NumberingWithAnEmptySeriesFollowsTheDocumentsWithoutOne)
 {
-    NonStandardProductionStore store(db.tr());
+    stock::NonStandardProductionStore store(db.tr());
     EXPECT_EQ(store.nextNumber(QString()), 1);
     store.save(document(QString(), 1));
     store.save(document(QString(), 2));
@@ -548,19 +559,20 @@ TEST_F(NonStandardProductionTest, NumberingWithAnEmptySeriesFollowsTheDocumentsW
 
 TEST_F(NonStandardProductionTest, RefusesAMissingNumberAndASecondLineOfOneProduct)
 {
-    NonStandardProductionStore store(db.tr());
-    DuretimDoc noNumber = document(QStringLiteral("SD"), QVariant());
+    stock::NonStandardProductionStore store(db.tr());
+    stock::DuretimDoc noNumber = document(QStringLiteral("SD"), QVariant());
     try {
         store.save(noNumber);
         FAIL() << "saved without a number";
     } catch (const core::RefusalError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("EVRAK NUMARASI GİRMEDEN KAYIT YAPILAMAZ"));
     }
-    DuretimDoc twice = document(QStringLiteral("SD"), 1);
+    stock::DuretimDoc twice = document(QStringLiteral("SD"), 1);
     twice.products.append({product, 3, {}, {}, {}});
     EXPECT_TRUE(twice.hasDuplicateProduct());
     EXPECT_THROW(store.save(twice), core::RefusalError);
-    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM DURETIM")).toInt(), 0);
+    EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM DURETIM")).toInt(),
+              0);
 }
 
 // A stored document that used up its material, opened again and saved with only its
@@ -568,31 +580,32 @@ TEST_F(NonStandardProductionTest, RefusesAMissingNumberAndASecondLineOfOneProduc
 // product keeps its cost (20 kg wood at 3.00 = 60.00 for 5 tables: 12.00 each).
 TEST_F(NonStandardProductionTest, ReopenedDocumentThatUsedUpItsMaterialKeepsItsCost)
 {
-    DuretimDoc d = document(QStringLiteral("SD"), 1);
+    stock::DuretimDoc d = document(QStringLiteral("SD"), 1);
     d.products = {{product, 5, {}, {}, {}}};
     d.materials = {{product, wood, 20, 0, {}, {}, {}}};
     duretim::costMaterials(db.tr(), d);
-    EXPECT_EQ(d.materials[0].MALFIYAT, Decimal(60));
-    NonStandardProductionStore store(db.tr());
+    EXPECT_EQ(d.materials[0].MALFIYAT, db::Decimal(60));
+    stock::NonStandardProductionStore store(db.tr());
     const int key = store.save(d);
 
-    DuretimDoc loaded = *store.load(key);
+    stock::DuretimDoc loaded = *store.load(key);
     duretim::costMaterials(db.tr(), loaded);
-    EXPECT_EQ(loaded.materials[0].MALFIYAT, Decimal(60));
+    EXPECT_EQ(loaded.materials[0].MALFIYAT, db::Decimal(60));
     loaded.header.ACK = QStringLiteral("YALNIZ AÇIKLAMA");
     store.save(loaded);
-    EXPECT_NEAR(Query::scalar(db.tr(),
-                              QStringLiteral("SELECT BFIYAT FROM STKHAREKET WHERE EVRAKREFNO = :R "
-                                             "AND EVRAKTIPI = :K"),
-                              {{QStringLiteral("R"), key},
-                               {QStringLiteral("K"), stockkind::standartDisiUretim()}})
-                    .toDouble(),
-                12.0, 1e-9);
+    EXPECT_NEAR(
+        db::Query::scalar(
+            db.tr(),
+            QStringLiteral("SELECT BFIYAT FROM STKHAREKET WHERE EVRAKREFNO = :R "
+                           "AND EVRAKTIPI = :K"),
+            {{QStringLiteral("R"), key}, {QStringLiteral("K"), stockkind::standartDisiUretim()}})
+            .toDouble(),
+        12.0, 1e-9);
     // Another stored document's issues still count: only the document's own rows are left
     // out, and with nothing left the material takes its average receipt price.
-    DuretimMaterial more{product, wood, 1, 0, {}, {}, {}};
+    stock::DuretimMaterial more{product, wood, 1, 0, {}, {}, {}};
     duretim::costMaterial(db.tr(), more, kDay, key + 1);
-    EXPECT_EQ(more.MALFIYAT, Decimal(3));
+    EXPECT_EQ(more.MALFIYAT, db::Decimal(3));
 }
 
 // A material whose remaining quantity is exactly 0 after an exit: the non-standard production
@@ -600,27 +613,28 @@ TEST_F(NonStandardProductionTest, ReopenedDocumentThatUsedUpItsMaterialKeepsItsC
 // at nothing.
 TEST_F(NonStandardProductionTest, AMaterialWithNothingLeftTakesItsAverageReceiptPriceAsInAResult)
 {
-    StockDocument exit;
+    stock::StockDocument exit;
     exit.EVRAKREFNO = 2001;
     exit.EVRAKTIPI = stockkind::depoCikis();
     exit.EVRAKNO = 1;
     exit.EVRAKTARIHI = kDay.addDays(-1);
-    StockMovementWriter(db.tr()).insertLines(exit, {build::line(stockkind::out(), 0, a, wood, 20)},
-                                             StockMovementWriter::Options{});
+    stock::StockMovementWriter(db.tr()).insertLines(exit,
+                                                    {build::line(stockkind::out(), 0, a, wood, 20)},
+                                                    stock::StockMovementWriter::Options{});
     ASSERT_DOUBLE_EQ(onHand(wood, a), 0);
 
-    DuretimMaterial m{product, wood, 2, 0, {}, {}, {}};
+    stock::DuretimMaterial m{product, wood, 2, 0, {}, {}, {}};
     duretim::costMaterial(db.tr(), m, kDay);
-    EXPECT_EQ(m.MALFIYAT, Decimal(6));
-    EXPECT_EQ(*productionUnitCost(db.tr(), wood, kDay), Decimal(3));
+    EXPECT_EQ(m.MALFIYAT, db::Decimal(6));
+    EXPECT_EQ(*stock::productionUnitCost(db.tr(), wood, kDay), db::Decimal(3));
 
     stock::Recipe r;
     r.STOKREFNO = product;
     r.URETIMMIKTARI = 1;
     r.lines = {{1, wood, 2, {}, {}, {}}};
     stock::RecipeStore(db.tr()).save(r);
-    const int key = ProductionResultStore(db.tr()).save(result(order({{0, product, 1}})));
-    EXPECT_EQ(Decimal::fromVariant(Query::scalar(
+    const int key = stock::ProductionResultStore(db.tr()).save(result(order({{0, product, 1}})));
+    EXPECT_EQ(db::Decimal::fromVariant(db::Query::scalar(
                   db.tr(),
                   QStringLiteral("SELECT BFIYAT FROM STKHAREKET WHERE EVRAKREFNO = :R AND "
                                  "EVRAKTIPI = :K AND TIPI = 'G'"),
@@ -630,15 +644,15 @@ TEST_F(NonStandardProductionTest, AMaterialWithNothingLeftTakesItsAverageReceipt
 
 TEST_F(NonStandardProductionTest, MaterialWithoutMovementsKeepsItsCost)
 {
-    DuretimMaterial m{product, noRecipe, 4, Decimal::fromScaled(75, 1), {}, {}, {}};
+    stock::DuretimMaterial m{product, noRecipe, 4, db::Decimal::fromScaled(75, 1), {}, {}, {}};
     duretim::costMaterial(db.tr(), m, kDay);
-    EXPECT_EQ(m.MALFIYAT, Decimal::fromCText(QStringLiteral("7.5")).value());
+    EXPECT_EQ(m.MALFIYAT, db::Decimal::fromCText(QStringLiteral("7.5")).value());
 }
 
 TEST_F(NonStandardProductionTest, SalesListRemaindersSkipFullyInvoicedProducts)
 {
-    NonStandardProductionStore store(db.tr());
-    DuretimDoc d = document(QStringLiteral("SD"), 1);
+    stock::NonStandardProductionStore store(db.tr());
+    stock::DuretimDoc d = document(QStringLiteral("SD"), 1);
     d.products = {{product, 100, {}, {}, {}}, {other, 5, {}, {}, {}}};
     const int key = store.save(d);
     const int cari = testrows::row(db.tr(), QStringLiteral("CARI"),
@@ -647,19 +661,20 @@ TEST_F(NonStandardProductionTest, SalesListRemaindersSkipFullyInvoicedProducts)
                                       {{QStringLiteral("TIPI"), stockkind::satisFaturasi()},
                                        {QStringLiteral("CARIREFNO"), cari},
                                        {QStringLiteral("KAYNAKEVRREFNO"), key}});
-    StockDocument sd;
+    stock::StockDocument sd;
     sd.EVRAKREFNO = invoice;
     sd.EVRAKTIPI = stockkind::satisFaturasi();
     sd.EVRAKNO = 1;
     sd.EVRAKTARIHI = kDay;
-    StockMovementWriter(db.tr()).insertLines(sd,
-                                             {build::line(stockkind::out(), 0, b, product, 30),
-                                              build::line(stockkind::out(), 0, b, other, 5)},
-                                             StockMovementWriter::Options{});
+    stock::StockMovementWriter(db.tr()).insertLines(
+        sd,
+        {build::line(stockkind::out(), 0, b, product, 30),
+         build::line(stockkind::out(), 0, b, other, 5)},
+        stock::StockMovementWriter::Options{});
 
-    const QList<ProductionSaleProduct> products = productionsale::products(db.tr(), key);
+    const QList<stock::ProductionSaleProduct> products = productionsale::products(db.tr(), key);
     ASSERT_EQ(products.size(), 2);
-    EXPECT_EQ(products[0].sold, Decimal(30));
+    EXPECT_EQ(products[0].sold, db::Decimal(30));
     const auto sales = productionsale::sales(db.tr(), key, product);
     ASSERT_EQ(sales.size(), 1);
     EXPECT_EQ(sales[0].UNVANI, QStringLiteral("MÜŞTERİ"));
@@ -668,7 +683,7 @@ TEST_F(NonStandardProductionTest, SalesListRemaindersSkipFullyInvoicedProducts)
     const auto lines = productionsale::invoiceLines(products, &skipped);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines[0].STOKREFNO, product);
-    EXPECT_EQ(lines[0].MIKTAR, Decimal(70));
+    EXPECT_EQ(lines[0].MIKTAR, db::Decimal(70));
     EXPECT_EQ(skipped, QStringList{QStringLiteral("SANDALYE")});
 }
 
@@ -694,9 +709,9 @@ void PrintTo(const ExactResultCase& c, std::ostream* os)
     *os << c.name;
 }
 
-Decimal dec(const char* text)
+db::Decimal dec(const char* text)
 {
-    return Decimal::fromCText(QString::fromLatin1(text)).value();
+    return db::Decimal::fromCText(QString::fromLatin1(text)).value();
 }
 
 class ExactResultTest : public ProductionTest, public ::testing::WithParamInterface<ExactResultCase>
@@ -713,10 +728,10 @@ TEST_P(ExactResultTest, PostsTheExactQuantitiesAndPieces)
     r.lines = {{1, wood, dec(c.perBatch), dec(c.piecesPerBatch).toVariant(), {}, {}}};
     stock::RecipeStore(db.tr()).save(r);
     const int orderKey = order({{0, product, dec(c.ordered)}});
-    ProductionResultDoc d = result(orderKey);
+    stock::ProductionResultDoc d = result(orderKey);
     d.lines[0].SONUCMIKTAR = dec(c.produced);
-    const int key = ProductionResultStore(db.tr()).save(d);
-    const auto rows = Query::rows(
+    const int key = stock::ProductionResultStore(db.tr()).save(d);
+    const auto rows = db::Query::rows(
         db.tr(),
         QStringLiteral("SELECT MIKTAR, ADET FROM STKHAREKET WHERE EVRAKREFNO = :R AND EVRAKTIPI "
                        "= :K ORDER BY REFNO"),
@@ -743,26 +758,27 @@ INSTANTIATE_TEST_SUITE_P(
 // sum left 1.1e-16, which became an invoice line).
 TEST_F(NonStandardProductionTest, AFullyInvoicedDecimalQuantityLeavesNoRemainder)
 {
-    NonStandardProductionStore store(db.tr());
-    DuretimDoc d = document(QStringLiteral("SD"), 1);
+    stock::NonStandardProductionStore store(db.tr());
+    stock::DuretimDoc d = document(QStringLiteral("SD"), 1);
     d.products = {{product, dec("0.8"), {}, {}, {}}};
     d.materials.clear();
     const int key = store.save(d);
     const int invoice = testrows::row(db.tr(), QStringLiteral("IRSFAT"),
                                       {{QStringLiteral("TIPI"), stockkind::satisFaturasi()},
                                        {QStringLiteral("KAYNAKEVRREFNO"), key}});
-    StockDocument sd;
+    stock::StockDocument sd;
     sd.EVRAKREFNO = invoice;
     sd.EVRAKTIPI = stockkind::satisFaturasi();
     sd.EVRAKNO = 1;
     sd.EVRAKTARIHI = kDay;
-    StockMovementWriter(db.tr()).insertLines(sd,
-                                             {build::line(stockkind::out(), 0, b, product, 0.1),
-                                              build::line(stockkind::out(), 0, b, product, 0.7)},
-                                             StockMovementWriter::Options{});
-    const QList<ProductionSaleProduct> products = productionsale::products(db.tr(), key);
+    stock::StockMovementWriter(db.tr()).insertLines(
+        sd,
+        {build::line(stockkind::out(), 0, b, product, 0.1),
+         build::line(stockkind::out(), 0, b, product, 0.7)},
+        stock::StockMovementWriter::Options{});
+    const QList<stock::ProductionSaleProduct> products = productionsale::products(db.tr(), key);
     ASSERT_EQ(products.size(), 1);
-    EXPECT_EQ(products[0].remainder(), Decimal());
+    EXPECT_EQ(products[0].remainder(), db::Decimal());
     QStringList skipped;
     EXPECT_TRUE(productionsale::invoiceLines(products, &skipped).isEmpty());
     EXPECT_EQ(skipped, QStringList{QStringLiteral("MASA")});

@@ -10,7 +10,7 @@ namespace {
 
 const QDate kDay(2026, 12, 14);
 
-int currency(Transaction& tr, const QString& abbr)
+int currency(db::Transaction& tr, const QString& abbr)
 {
     return build::row(tr, QStringLiteral("DOVIZTIP"),
                       {{QStringLiteral("ADI"), abbr},
@@ -18,18 +18,18 @@ int currency(Transaction& tr, const QString& abbr)
                        {QStringLiteral("AKTIF"), QStringLiteral("E")}});
 }
 
-void rate(Transaction& tr, int currency, double satis)
+void rate(db::Transaction& tr, int currency, double satis)
 {
-    Query::run(
+    db::Query::run(
         tr, QStringLiteral("INSERT INTO DOVIZKUR (TARIH, DOVIZREFNO, SATIS) VALUES (:T, :D, :S)"),
         {{QStringLiteral("T"), kDay},
          {QStringLiteral("D"), currency},
          {QStringLiteral("S"), satis}});
 }
 
-SalePriceListRow rowOf(Transaction& tr, int stock)
+stock::SalePriceListRow rowOf(db::Transaction& tr, int stock)
 {
-    for (const SalePriceListRow& r : SalePrices::list(tr)) {
+    for (const stock::SalePriceListRow& r : SalePrices::list(tr)) {
         if (r.REFNO == stock)
             return r;
     }
@@ -42,7 +42,7 @@ TEST(SalePrices, FirstEditCreatesThePriceRowThenUpdatesIt)
 {
     TempDatabase db;
     const int stock = build::stock(db.tr(), QStringLiteral("KALEM"));
-    SalePriceListRow row = rowOf(db.tr(), stock);
+    stock::SalePriceListRow row = rowOf(db.tr(), stock);
     EXPECT_EQ(row.FREFNO, 0);
     EXPECT_EQ(row.FSF[0], 0);
     row.FSF = {10, 20, 30, 40};
@@ -61,7 +61,7 @@ TEST(SalePrices, FirstEditCreatesThePriceRowThenUpdatesIt)
 TEST(SalePrices, ConversionUsesEachRowsOwnCurrency)
 {
     TempDatabase db;
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     currency(tr, QStringLiteral("TL")); // the base currency
     const int usd = currency(tr, QStringLiteral("USD"));
     const int eur = currency(tr, QStringLiteral("EUR"));
@@ -69,7 +69,7 @@ TEST(SalePrices, ConversionUsesEachRowsOwnCurrency)
     rate(tr, usd, 30);
     rate(tr, eur, 32);
     auto priced = [&](const QString& name, int cur, int p) {
-        SalePriceListRow r = rowOf(tr, build::stock(tr, name));
+        stock::SalePriceListRow r = rowOf(tr, build::stock(tr, name));
         r.DVZREFNO = cur;
         r.FSF = {p, 0, 0, 0};
         SalePrices::post(tr, r);
@@ -80,16 +80,16 @@ TEST(SalePrices, ConversionUsesEachRowsOwnCurrency)
     const int inGbp = priced(QStringLiteral("C"), gbp, 64);
     const int unpriced = priced(QStringLiteral("D"), usd, 0);
 
-    QList<SalePriceListRow> rows = SalePrices::list(tr);
-    const PriceConversion result = SalePrices::convert(tr, rows, eur, kDay);
+    QList<stock::SalePriceListRow> rows = SalePrices::list(tr);
+    const stock::PriceConversion result = SalePrices::convert(tr, rows, eur, kDay);
     EXPECT_EQ(result.convertedRows, 3);
     EXPECT_EQ(result.currenciesWithoutRate, QList<int>{gbp});
     auto converted = [&rows](int stock) {
-        for (const SalePriceListRow& r : rows) {
+        for (const stock::SalePriceListRow& r : rows) {
             if (r.REFNO == stock)
                 return r;
         }
-        return SalePriceListRow{};
+        return stock::SalePriceListRow{};
     };
     EXPECT_EQ(converted(inUsd).FSF[0], 30); // 32 x 30 / 32
     EXPECT_EQ(converted(inEur).FSF[0], 10);
@@ -103,19 +103,19 @@ TEST(SalePrices, ConversionUsesEachRowsOwnCurrency)
 TEST(SalePrices, ViewerPriceAtTheDayRate)
 {
     TempDatabase db;
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     const int tl = currency(tr, QStringLiteral("TL")); // the base currency
     rate(tr, tl, 2);                                   // typed for it, but the base is 1
     const int usd = currency(tr, QStringLiteral("USD"));
     rate(tr, usd, 30);
-    SalePriceListRow r = rowOf(tr, build::stock(tr, QStringLiteral("A")));
+    stock::SalePriceListRow r = rowOf(tr, build::stock(tr, QStringLiteral("A")));
     r.DVZREFNO = usd;
     r.FSF = {1, 2, 3, 4};
     SalePrices::post(tr, r);
     EXPECT_EQ(SalePrices::viewerPrice(tr, r.REFNO, 3, kDay), 90);
     EXPECT_EQ(SalePrices::viewerPrice(tr, r.REFNO, 3, kDay.addDays(1)), 3); // no rate
     EXPECT_EQ(SalePrices::viewerPrice(tr, build::stock(tr, QStringLiteral("B")), 1, kDay), 0);
-    SalePriceListRow inBase = rowOf(tr, build::stock(tr, QStringLiteral("C")));
+    stock::SalePriceListRow inBase = rowOf(tr, build::stock(tr, QStringLiteral("C")));
     inBase.DVZREFNO = tl;
     inBase.FSF = {5, 0, 0, 0};
     SalePrices::post(tr, inBase);
@@ -124,12 +124,12 @@ TEST(SalePrices, ViewerPriceAtTheDayRate)
     // 301.2346 (the rate cut to 30.1235 first would give 301.235).
     const int eur = currency(tr, QStringLiteral("EUR"));
     rate(tr, eur, 30.123456);
-    SalePriceListRow inEuro = rowOf(tr, build::stock(tr, QStringLiteral("D")));
+    stock::SalePriceListRow inEuro = rowOf(tr, build::stock(tr, QStringLiteral("D")));
     inEuro.DVZREFNO = eur;
     inEuro.FSF = {10, 0, 0, 0};
     SalePrices::post(tr, inEuro);
     EXPECT_EQ(SalePrices::viewerPrice(tr, inEuro.REFNO, 1, kDay),
-              *Decimal::fromCText(QStringLiteral("301.2346")));
+              *db::Decimal::fromCText(QStringLiteral("301.2346")));
 }
 
 // The sale prices use the one rate lookup: the base currency (the first active one) is 1
@@ -138,7 +138,7 @@ TEST(SalePrices, ViewerPriceAtTheDayRate)
 TEST(SalePrices, DayRateFollowsTheBaseCurrencyRule)
 {
     TempDatabase db;
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     const int tl = currency(tr, QStringLiteral("TL"));
     const int usd = currency(tr, QStringLiteral("USD"));
     const int gbp = currency(tr, QStringLiteral("GBP"));
@@ -160,8 +160,8 @@ TEST(SalePrices, DayRateFollowsTheBaseCurrencyRule)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Query::run(tr, QStringLiteral("DELETE FROM DOVIZKUR WHERE DOVIZREFNO = :D"),
-                   {{QStringLiteral("D"), tl}});
+        db::Query::run(tr, QStringLiteral("DELETE FROM DOVIZKUR WHERE DOVIZREFNO = :D"),
+                       {{QStringLiteral("D"), tl}});
         if (c.typedBaseRate)
             rate(tr, tl, *c.typedBaseRate);
         bool missing = !c.missing;
@@ -198,20 +198,20 @@ TEST_P(SalePriceConversionTest, RoundsOnceToFourDecimals)
 {
     const ConversionCase& c = GetParam();
     TempDatabase db;
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     currency(tr, QStringLiteral("TL")); // the base currency comes first
     const int from = currency(tr, QStringLiteral("USD"));
     const int to = currency(tr, QStringLiteral("EUR"));
     rate(tr, from, c.oldRate);
     rate(tr, to, c.newRate);
-    SalePriceListRow r = rowOf(tr, build::stock(tr, QStringLiteral("A")));
+    stock::SalePriceListRow r = rowOf(tr, build::stock(tr, QStringLiteral("A")));
     r.DVZREFNO = from;
-    r.FSF = {*Decimal::fromCText(QString::fromLatin1(c.price)), 0, 0, 0};
+    r.FSF = {*db::Decimal::fromCText(QString::fromLatin1(c.price)), 0, 0, 0};
     SalePrices::post(tr, r);
-    QList<SalePriceListRow> rows = SalePrices::list(tr);
+    QList<stock::SalePriceListRow> rows = SalePrices::list(tr);
     SalePrices::convert(tr, rows, to, kDay);
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0].FSF[0], *Decimal::fromCText(QString::fromLatin1(c.converted)));
+    EXPECT_EQ(rows[0].FSF[0], *db::Decimal::fromCText(QString::fromLatin1(c.converted)));
 }
 
 INSTANTIATE_TEST_SUITE_P(

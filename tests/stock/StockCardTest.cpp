@@ -19,26 +19,26 @@ namespace {
 
 TEST(Ean13, CheckDigitAndGeneratedForm)
 {
-    EXPECT_EQ(ean13CheckDigit(QStringLiteral("400638133393")), 1); // 4006381333931
-    EXPECT_EQ(ean13CheckDigit(QStringLiteral("978020137962")), 4); // 9780201379624
-    EXPECT_EQ(autoBarcode(0), QStringLiteral("9000000000001"));
-    const QString b = autoBarcode(999998);
+    EXPECT_EQ(stock::ean13CheckDigit(QStringLiteral("400638133393")), 1); // 4006381333931
+    EXPECT_EQ(stock::ean13CheckDigit(QStringLiteral("978020137962")), 4); // 9780201379624
+    EXPECT_EQ(stock::autoBarcode(0), QStringLiteral("9000000000001"));
+    const QString b = stock::autoBarcode(999998);
     EXPECT_EQ(b.size(), 13);
     EXPECT_TRUE(b.startsWith(QStringLiteral("900000")));
-    EXPECT_EQ(b.right(1).toInt(), ean13CheckDigit(b.left(12)));
+    EXPECT_EQ(b.right(1).toInt(), stock::ean13CheckDigit(b.left(12)));
 }
 
 TEST(UnitChain, MultipliersAndPreviousUnitsFollowTheChain)
 {
-    QVector<AlternativeUnit> units{{20, 10, 0}, {30, 5, 0}};
-    chainMultipliers(units);
-    EXPECT_EQ(units[0].CARPAN, UnitFactor(10));
-    EXPECT_EQ(units[1].CARPAN, UnitFactor(50));
-    EXPECT_EQ(previousUnits(units, 1), (QVector<int>{1, 20}));
+    QVector<stock::AlternativeUnit> units{{20, 10, 0}, {30, 5, 0}};
+    stock::chainMultipliers(units);
+    EXPECT_EQ(units[0].CARPAN, stock::UnitFactor(10));
+    EXPECT_EQ(units[1].CARPAN, stock::UnitFactor(50));
+    EXPECT_EQ(stock::previousUnits(units, 1), (QVector<int>{1, 20}));
     units.removeFirst();
-    chainMultipliers(units);
-    EXPECT_EQ(units[0].CARPAN, UnitFactor(5));
-    EXPECT_EQ(previousUnits(units, 1), (QVector<int>{1}));
+    stock::chainMultipliers(units);
+    EXPECT_EQ(units[0].CARPAN, stock::UnitFactor(5));
+    EXPECT_EQ(stock::previousUnits(units, 1), (QVector<int>{1}));
 }
 
 // A factor with more decimals than a quantity is kept whole through the chain and into the
@@ -46,16 +46,16 @@ TEST(UnitChain, MultipliersAndPreviousUnitsFollowTheChain)
 // are 0,0850485 kg, rounded once to 0,0850 (0,0283 x 3 would be 0,0849).
 TEST(UnitChain, AFactorIsCarriedWholeAndMultipliedOnce)
 {
-    QVector<AlternativeUnit> units(2);
-    units[0].ALTCARPAN = UnitFactor::fromDouble(0.0283495);
+    QVector<stock::AlternativeUnit> units(2);
+    units[0].ALTCARPAN = stock::UnitFactor::fromDouble(0.0283495);
     units[1].ALTCARPAN = 16;
-    chainMultipliers(units);
+    stock::chainMultipliers(units);
     EXPECT_EQ(units[0].CARPAN.toCText(), QStringLiteral("0.0283495"));
     EXPECT_EQ(units[1].CARPAN.toCText(), QStringLiteral("0.453592"));
-    EXPECT_EQ(UnitFactor::fromDouble(units[1].CARPAN.toDouble()), units[1].CARPAN);
-    const measure::AltUnitQuantity ounces{units[0].CARPAN, Decimal(3)};
-    EXPECT_EQ(ounces.ORJMIKTAR(), Decimal::fromUnits(850));
-    EXPECT_THROW(UnitFactor::fromDouble(std::numeric_limits<double>::infinity()),
+    EXPECT_EQ(stock::UnitFactor::fromDouble(units[1].CARPAN.toDouble()), units[1].CARPAN);
+    const measure::AltUnitQuantity ounces{units[0].CARPAN, db::Decimal(3)};
+    EXPECT_EQ(ounces.ORJMIKTAR(), db::Decimal::fromUnits(850));
+    EXPECT_THROW(stock::UnitFactor::fromDouble(std::numeric_limits<double>::infinity()),
                  std::overflow_error);
     // Generated factors of up to eight decimals stored as doubles, against the exact product.
     QRandomGenerator rng(5807);
@@ -63,8 +63,8 @@ TEST(UnitChain, AFactorIsCarriedWholeAndMultipliedOnce)
         const int places = static_cast<int>(rng.bounded(9));
         const qint64 digits = 1 + static_cast<qint64>(rng.bounded(Q_INT64_C(10000000000)));
         const QString text = decimalmath::scaledText(digits, places, places);
-        const UnitFactor f = UnitFactor::fromDouble(text.toDouble());
-        const Decimal quantity = exact::randomDecimal(rng, 100000000, 4);
+        const stock::UnitFactor f = stock::UnitFactor::fromDouble(text.toDouble());
+        const db::Decimal quantity = exact::randomDecimal(rng, 100000000, 4);
         ASSERT_EQ(f.times(quantity),
                   exact::roundedDecimal(exact::of(quantity) * exact::scaled(digits, places), 4))
             << text.toStdString();
@@ -85,7 +85,7 @@ protected:
 
     int count(const QString& table)
     {
-        return Query::scalar(t.tr(), QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+        return db::Query::scalar(t.tr(), QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
     }
 
     TempDatabase t;
@@ -94,8 +94,8 @@ protected:
 
 TEST_F(StockCardTest, CardRoundTripsWithUnitsBarcodeAndPicture)
 {
-    StockCardStore store(t.tr());
-    StockCardRecord c;
+    stock::StockCardStore store(t.tr());
+    stock::StockCardRecord c;
     c.STOKADI = QStringLiteral("ÇİZGİLİ DEFTER");
     c.GRUPREFNO = grup;
     c.BIRIMREFNO = adet;
@@ -106,7 +106,7 @@ TEST_F(StockCardTest, CardRoundTripsWithUnitsBarcodeAndPicture)
     static const char picture[] = "\xff\xd8\xff\xe0 jpeg \x00\x01";
     c.RESIM = QByteArray(picture, sizeof picture - 1);
     c.OZELLIK = QStringLiteral("80 yaprak, çizgili");
-    const int refNo = store.save(c, QVector<AlternativeUnit>{{paket, 10, 0}, {koli, 5, 0}});
+    const int refNo = store.save(c, QVector<stock::AlternativeUnit>{{paket, 10, 0}, {koli, 5, 0}});
     ASSERT_GT(refNo, 0);
     EXPECT_EQ(c.REFNO, refNo);
 
@@ -124,46 +124,46 @@ TEST_F(StockCardTest, CardRoundTripsWithUnitsBarcodeAndPicture)
     const auto units = store.loadUnits(refNo);
     ASSERT_EQ(units.size(), 2);
     EXPECT_EQ(units[0].BRREFNO, paket);
-    EXPECT_EQ(units[0].CARPAN, UnitFactor(10));
-    EXPECT_EQ(units[1].CARPAN, UnitFactor(50));
+    EXPECT_EQ(units[0].CARPAN, stock::UnitFactor(10));
+    EXPECT_EQ(units[1].CARPAN, stock::UnitFactor(50));
 
     // Saving again without a units list keeps the stored units; an empty list too.
     c.STOKADI = QStringLiteral("KARELİ DEFTER");
     store.save(c, std::nullopt);
-    store.save(c, QVector<AlternativeUnit>{});
+    store.save(c, QVector<stock::AlternativeUnit>{});
     EXPECT_EQ(store.loadUnits(refNo).size(), 2);
     EXPECT_EQ(store.load(refNo)->STOKADI, QStringLiteral("KARELİ DEFTER"));
     // Dropping the first unit: the second now counts from the base unit.
-    store.save(c, QVector<AlternativeUnit>{{koli, 5, 0}});
+    store.save(c, QVector<stock::AlternativeUnit>{{koli, 5, 0}});
     ASSERT_EQ(store.loadUnits(refNo).size(), 1);
-    EXPECT_EQ(store.loadUnits(refNo)[0].CARPAN, UnitFactor(5));
+    EXPECT_EQ(store.loadUnits(refNo)[0].CARPAN, stock::UnitFactor(5));
     EXPECT_EQ(count(QStringLiteral("STOKDETAY")), 1);
 }
 
 TEST_F(StockCardTest, FirstSaveMakesAnEmptyDetailRow)
 {
-    StockCardStore store(t.tr());
-    StockCardRecord c;
+    stock::StockCardStore store(t.tr());
+    stock::StockCardRecord c;
     c.STOKADI = QStringLiteral("SİLGİ");
     const int refNo = store.save(c, std::nullopt);
     const auto rows =
-        Query::rows(t.tr(), QStringLiteral("SELECT * FROM STOKDETAY WHERE STOKREFNO = :S"),
-                    {{QStringLiteral("S"), refNo}});
+        db::Query::rows(t.tr(), QStringLiteral("SELECT * FROM STOKDETAY WHERE STOKREFNO = :S"),
+                        {{QStringLiteral("S"), refNo}});
     ASSERT_EQ(rows.size(), 1);
     EXPECT_TRUE(rows[0]["RESIM"].isNull());
 }
 
 TEST_F(StockCardTest, MovedStockIsKeptAndUnmovedStockGoesWithItsRows)
 {
-    StockCardStore store(t.tr());
-    StockCardRecord moved;
+    stock::StockCardStore store(t.tr());
+    stock::StockCardRecord moved;
     moved.STOKADI = QStringLiteral("A");
-    store.save(moved, QVector<AlternativeUnit>{{paket, 10, 0}});
-    StockCardRecord unmoved;
+    store.save(moved, QVector<stock::AlternativeUnit>{{paket, 10, 0}});
+    stock::StockCardRecord unmoved;
     unmoved.STOKADI = QStringLiteral("B");
-    store.save(unmoved, QVector<AlternativeUnit>{{paket, 10, 0}});
+    store.save(unmoved, QVector<stock::AlternativeUnit>{{paket, 10, 0}});
     const int depo = build::depot(t.tr(), QStringLiteral("D"));
-    StockMovementWriter(t.tr()).rewriteDocument(
+    stock::StockMovementWriter(t.tr()).rewriteDocument(
         {1, stockkind::depoGiris(), QString(), 1, QDate(2026, 1, 1)},
         {build::line(stockkind::in(), depo, 0, moved.REFNO, 1)}, {});
     t.tr().commit();
@@ -211,10 +211,10 @@ TEST_F(StockCardTest, ACardARecipeOrAnOrderNamesIsNotDeleted)
                   {{QStringLiteral("SIPREFNO"), order},
                    {QStringLiteral("STOKREFNO"), sold},
                    {QStringLiteral("MIKTAR"), 1}});
-    Query::run(t.tr(),
-               QStringLiteral("INSERT INTO DEVIREKSIKTESLIM (REFNO, ESERI, EVRAKNO, STKREFNO, "
-                              "EKSIK) VALUES (1, 'SF', 41, :S, 2)"),
-               {{QStringLiteral("S"), carried}});
+    db::Query::run(t.tr(),
+                   QStringLiteral("INSERT INTO DEVIREKSIKTESLIM (REFNO, ESERI, EVRAKNO, STKREFNO, "
+                                  "EKSIK) VALUES (1, 'SF', 41, :S, 2)"),
+                   {{QStringLiteral("S"), carried}});
     const int member = testrows::row(t.tr(), QStringLiteral("NETCARI"),
                                      {{QStringLiteral("UNVAN"), QStringLiteral("ZEKİ DEMİR")},
                                       {QStringLiteral("TEL"), QStringLiteral("555")}});
@@ -266,7 +266,7 @@ TEST_F(StockCardTest, ACardARecipeOrAnOrderNamesIsNotDeleted)
         {archived,
          QStringLiteral("BU STOK IR 9 NUMARALI ARŞİV İRSALİYESİNDE KULLANILIYOR, SİLİNEMEZ!")},
     };
-    StockCardStore store(t.tr());
+    stock::StockCardStore store(t.tr());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.refusal.toStdString());
         EXPECT_FALSE(store.hasMovements(c.stock));
@@ -274,7 +274,7 @@ TEST_F(StockCardTest, ACardARecipeOrAnOrderNamesIsNotDeleted)
         try {
             store.remove(c.stock);
             ADD_FAILURE() << "deleted";
-        } catch (const DbError& e) {
+        } catch (const db::DbError& e) {
             EXPECT_EQ(e.message(), c.refusal);
         }
         EXPECT_TRUE(store.load(c.stock).has_value());
@@ -288,14 +288,14 @@ TEST_F(StockCardTest, ACardARecipeOrAnOrderNamesIsNotDeleted)
 // own barcode saved again, and an empty one, are not.
 TEST_F(StockCardTest, ABarcodeAnotherCardHoldsIsRefused)
 {
-    StockCardStore store(t.tr());
-    StockCardRecord first;
+    stock::StockCardStore store(t.tr());
+    stock::StockCardRecord first;
     first.STOKADI = QStringLiteral("KALEM");
     first.BARKOD = QStringLiteral("8690001");
     store.save(first, std::nullopt);
     store.save(first, std::nullopt);
 
-    StockCardRecord second;
+    stock::StockCardRecord second;
     second.STOKADI = QStringLiteral("SİLGİ");
     store.save(second, std::nullopt);
     const QString refusal = QStringLiteral(
@@ -314,26 +314,26 @@ TEST_F(StockCardTest, ABarcodeAnotherCardHoldsIsRefused)
     try {
         store.save(second, std::nullopt);
         FAIL() << "saved";
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         EXPECT_EQ(e.message(), refusal);
     }
     EXPECT_TRUE(store.load(second.REFNO)->BARKOD.isEmpty());
 
-    StockCardRecord third;
+    stock::StockCardRecord third;
     third.STOKADI = QStringLiteral("CETVEL");
     third.BARKOD = QStringLiteral("8690001");
-    EXPECT_THROW(store.save(third, std::nullopt), DbError);
+    EXPECT_THROW(store.save(third, std::nullopt), db::DbError);
     EXPECT_EQ(third.REFNO, 0);
     EXPECT_EQ(count(QStringLiteral("STOK")), 2);
 }
 
 TEST_F(StockCardTest, GeneratedBarcodeSkipsOnesInUse)
 {
-    StockCardStore store(t.tr());
-    build::stock(t.tr(), QStringLiteral("X"), {{QStringLiteral("BARKOD"), autoBarcode(5)}});
+    stock::StockCardStore store(t.tr());
+    build::stock(t.tr(), QStringLiteral("X"), {{QStringLiteral("BARKOD"), stock::autoBarcode(5)}});
     QList<int> draws{5, 5, 6};
     const QString b = store.uniqueBarcode([&] { return draws.takeFirst(); });
-    EXPECT_EQ(b, autoBarcode(6));
+    EXPECT_EQ(b, stock::autoBarcode(6));
     EXPECT_TRUE(draws.isEmpty());
     EXPECT_TRUE(store.nameExists(QStringLiteral("X")));
     EXPECT_FALSE(store.nameExists(QStringLiteral("Y")));

@@ -14,31 +14,31 @@
 
 namespace {
 
-Decimal dec(const char* text)
+db::Decimal dec(const char* text)
 {
-    return *Decimal::fromCText(QString::fromLatin1(text));
+    return *db::Decimal::fromCText(QString::fromLatin1(text));
 }
 
 // A receipt from the texts of its quantity, price and discount (a percentage with up to six
 // decimals).
-CostReceipt rc(const char* quantity, const char* price, const char* discount = "0")
+stock::CostReceipt rc(const char* quantity, const char* price, const char* discount = "0")
 {
-    return {dec(quantity), dec(price), *Rate::fromCText(QString::fromLatin1(discount))};
+    return {dec(quantity), dec(price), *db::Rate::fromCText(QString::fromLatin1(discount))};
 }
 
 // A discount percentage with five decimals, as a general discount typed as an amount gives a
 // line, or none.
-Rate randomDiscount(QRandomGenerator& rng)
+db::Rate randomDiscount(QRandomGenerator& rng)
 {
-    return rng.bounded(3) == 0 ? Rate::fromScaled(rng.bounded(10000000), 5) : Rate();
+    return rng.bounded(3) == 0 ? db::Rate::fromScaled(rng.bounded(10000000), 5) : db::Rate();
 }
 
 struct CostCase
 {
     const char* name;
-    QVector<CostReceipt> receipts;
+    QVector<stock::CostReceipt> receipts;
     const char* issued;
-    CostMethod method;
+    core::CostMethod method;
     const char* received;   // TOPGIRMAL
     const char* issuedCost; // TOPCIKMAL
     const char* remainingQty;
@@ -57,7 +57,7 @@ class ComputeCostTest : public ::testing::TestWithParam<CostCase>
 TEST_P(ComputeCostTest, MatchesTheHandComputedFigures)
 {
     const CostCase& c = GetParam();
-    const StockCostRow row = computeCost(c.receipts, dec(c.issued), c.method);
+    const stock::StockCostRow row = stock::computeCost(c.receipts, dec(c.issued), c.method);
     EXPECT_EQ(row.TOPGIRMAL, dec(c.received));
     EXPECT_EQ(row.TOPCIKMIK, dec(c.issued));
     EXPECT_EQ(row.TOPCIKMAL, dec(c.issuedCost));
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         CostCase{"FifoConsumesAWholeLineThenPartOfTheNext",
                  {rc("10", "2.00"), rc("10", "3.00")},
                  "15",
-                 CostMethod::Fifo,
+                 core::CostMethod::Fifo,
                  "50.00",
                  "35.00",
                  "5",
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         CostCase{"AverageValuesTheIssueAtTheMeanPrice",
                  {rc("10", "2.00"), rc("10", "3.00")},
                  "15",
-                 CostMethod::Average,
+                 core::CostMethod::Average,
                  "50.00",
                  "37.50",
                  "5",
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         CostCase{"DiscountLowersTheLineValue",
                  {rc("3", "1.00", "10")},
                  "0",
-                 CostMethod::Fifo,
+                 core::CostMethod::Fifo,
                  "2.70",
                  "0",
                  "3",
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         CostCase{"FifoPartOfADiscountedLine",
                  {rc("4", "10.00", "10"), rc("6", "5.00")},
                  "6",
-                 CostMethod::Fifo,
+                 core::CostMethod::Fifo,
                  "66.00",
                  "46.00",
                  "4",
@@ -103,17 +103,18 @@ INSTANTIATE_TEST_SUITE_P(
         CostCase{"FifoIssuesBeyondReceiptsConsumeEverything",
                  {rc("10", "2.00"), rc("5", "4.00")},
                  "20",
-                 CostMethod::Fifo,
+                 core::CostMethod::Fifo,
                  "40.00",
                  "40.00",
                  "-5",
                  "0"},
-        CostCase{"NoReceiptsWithIssuesFifo", {}, "5", CostMethod::Fifo, "0", "0", "-5", "0"},
-        CostCase{"NoReceiptsWithIssuesAverage", {}, "5", CostMethod::Average, "0", "0", "-5", "0"},
+        CostCase{"NoReceiptsWithIssuesFifo", {}, "5", core::CostMethod::Fifo, "0", "0", "-5", "0"},
+        CostCase{
+            "NoReceiptsWithIssuesAverage", {}, "5", core::CostMethod::Average, "0", "0", "-5", "0"},
         CostCase{"NothingIssued",
                  {rc("7", "1.50")},
                  "0",
-                 CostMethod::Average,
+                 core::CostMethod::Average,
                  "10.50",
                  "0",
                  "7",
@@ -121,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         CostCase{"FifoLineValuesRoundedToHundredths",
                  {rc("3", "0.333"), rc("3", "0.333")},
                  "4",
-                 CostMethod::Fifo,
+                 core::CostMethod::Fifo,
                  "2.00",
                  "1.33",
                  "2",
@@ -131,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         CostCase{"TenthsThatCancelLeaveNothingFifo",
                  {rc("0.1", "7.00"), rc("0.2", "7.00")},
                  "0.3",
-                 CostMethod::Fifo,
+                 core::CostMethod::Fifo,
                  "2.10",
                  "2.10",
                  "0",
@@ -139,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         CostCase{"TenthsThatCancelLeaveNothingAverage",
                  {rc("0.1", "7.00"), rc("0.2", "7.00")},
                  "0.3",
-                 CostMethod::Average,
+                 core::CostMethod::Average,
                  "2.10",
                  "2.10",
                  "0",
@@ -149,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         CostCase{"LineValueHalfGoesUp",
                  {rc("1", "0.125"), rc("1", "2751.41", "8")},
                  "1.5",
-                 CostMethod::Fifo,
+                 core::CostMethod::Fifo,
                  "2531.43",
                  "1265.78",
                  "0.5",
@@ -159,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         CostCase{"FiveDecimalDiscountKeepsItsDigits",
                  {rc("100", "300.00", "3.33333")},
                  "10",
-                 CostMethod::Average,
+                 core::CostMethod::Average,
                  "29000.00",
                  "2900",
                  "90",
@@ -168,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         CostCase{"AverageKeepsFourDecimals",
                  {rc("1", "0.125"), rc("1", "2751.41", "8")},
                  "1",
-                 CostMethod::Average,
+                 core::CostMethod::Average,
                  "2531.43",
                  "1265.715",
                  "1",
@@ -183,7 +184,7 @@ struct ExactCost
     mpq_class q, v, c;
 };
 
-mpq_class exactLineValue(const CostReceipt& r, const mpq_class& quantity)
+mpq_class exactLineValue(const stock::CostReceipt& r, const mpq_class& quantity)
 {
     // The whole of a formula quantity's line is worth the amount its document gave it.
     mpq_class value = r.formulaAmount && quantity == exact::of(r.MIKTAR)
@@ -194,20 +195,21 @@ mpq_class exactLineValue(const CostReceipt& r, const mpq_class& quantity)
     return exact::scaled(exact::roundHalfUp(value, 2), 2);
 }
 
-ExactCost exactCost(const QVector<CostReceipt>& receipts, const mpq_class& out, CostMethod method)
+ExactCost exactCost(const QVector<stock::CostReceipt>& receipts, const mpq_class& out,
+                    core::CostMethod method)
 {
     ExactCost e;
-    for (const CostReceipt& r : receipts) {
+    for (const stock::CostReceipt& r : receipts) {
         e.q += exact::of(r.MIKTAR);
         e.v += exactLineValue(r, exact::of(r.MIKTAR));
     }
-    if (method == CostMethod::Average) {
+    if (method == core::CostMethod::Average) {
         if (e.q != 0)
             e.c = exact::of(exact::roundedDecimal(out * e.v / e.q, 4));
         return e;
     }
     mpq_class consumed = 0;
-    for (const CostReceipt& r : receipts) {
+    for (const stock::CostReceipt& r : receipts) {
         if (!(out > consumed))
             break;
         const mpq_class m = exact::of(r.MIKTAR);
@@ -221,18 +223,19 @@ TEST(ComputeCost, AgreesWithExactArithmeticOverGeneratedReceipts)
 {
     QRandomGenerator rng(4431);
     for (int i = 0; i < 10000; ++i) {
-        QVector<CostReceipt> receipts;
+        QVector<stock::CostReceipt> receipts;
         const int count = static_cast<int>(rng.bounded(7));
-        Decimal total;
+        db::Decimal total;
         for (int k = 0; k < count; ++k) {
-            const CostReceipt r{exact::randomDecimal(rng, 10000000, 4),
-                                exact::randomDecimal(rng, 100000000, 4), randomDiscount(rng)};
+            const stock::CostReceipt r{exact::randomDecimal(rng, 10000000, 4),
+                                       exact::randomDecimal(rng, 100000000, 4),
+                                       randomDiscount(rng)};
             receipts.append(r);
             total += r.MIKTAR;
         }
-        const Decimal issued = exact::randomDecimal(rng, total.units() + 20000, 4);
-        const CostMethod method = i % 2 ? CostMethod::Average : CostMethod::Fifo;
-        const StockCostRow row = computeCost(receipts, issued, method);
+        const db::Decimal issued = exact::randomDecimal(rng, total.units() + 20000, 4);
+        const core::CostMethod method = i % 2 ? core::CostMethod::Average : core::CostMethod::Fifo;
+        const stock::StockCostRow row = stock::computeCost(receipts, issued, method);
         const ExactCost e = exactCost(receipts, exact::of(issued), method);
         ASSERT_EQ(row.TOPGIRMIK, exact::roundedDecimal(e.q, 4)) << "case " << i;
         ASSERT_EQ(row.TOPGIRMAL, exact::roundedDecimal(e.v, 4)) << "case " << i;
@@ -247,7 +250,7 @@ TEST(ComputeCost, AgreesWithExactArithmeticOverGeneratedReceipts)
 struct HistoryCase
 {
     const char* name;
-    QVector<CostReceipt> receipts;
+    QVector<stock::CostReceipt> receipts;
     const char* issuedBefore;
     const char* quantity;
     const char* fifo;
@@ -266,8 +269,8 @@ class ReceiptHistoryCostTest : public ::testing::TestWithParam<HistoryCase>
 TEST_P(ReceiptHistoryCostTest, PricesPartsUnroundedAndRoundsOnce)
 {
     const HistoryCase& c = GetParam();
-    ReceiptHistory h;
-    for (const CostReceipt& r : c.receipts)
+    stock::ReceiptHistory h;
+    for (const stock::CostReceipt& r : c.receipts)
         h.append(QDate(2026, 1, 1), r);
     EXPECT_EQ(h.fifoCost(h.size(), dec(c.issuedBefore), dec(c.quantity)), dec(c.fifo));
     EXPECT_EQ(h.averageCost(h.size(), dec(c.quantity)), dec(c.average));
@@ -305,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "27.50"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-mpq_class exactUnitCost(const CostReceipt& r)
+mpq_class exactUnitCost(const stock::CostReceipt& r)
 {
     mpq_class price = exact::of(r.BFIYAT);
     if (r.ISKONTO > 0)
@@ -317,24 +320,25 @@ TEST(ReceiptHistoryCost, AgreesWithExactArithmeticOverGeneratedHistories)
 {
     QRandomGenerator rng(4432);
     for (int i = 0; i < 10000; ++i) {
-        ReceiptHistory h;
-        QVector<CostReceipt> receipts;
+        stock::ReceiptHistory h;
+        QVector<stock::CostReceipt> receipts;
         const int count = static_cast<int>(rng.bounded(6)) + 1;
-        Decimal total;
+        db::Decimal total;
         for (int k = 0; k < count; ++k) {
-            const CostReceipt r{exact::randomDecimal(rng, 1000000, 4),
-                                exact::randomDecimal(rng, 100000000, 4), randomDiscount(rng)};
+            const stock::CostReceipt r{exact::randomDecimal(rng, 1000000, 4),
+                                       exact::randomDecimal(rng, 100000000, 4),
+                                       randomDiscount(rng)};
             h.append(QDate(2026, 1, 1).addDays(k), r);
             receipts.append(r);
             total += r.MIKTAR;
         }
-        const Decimal before = exact::randomDecimal(rng, total.units(), 4);
-        const Decimal quantity = exact::randomDecimal(rng, total.units() + 10000, 4);
+        const db::Decimal before = exact::randomDecimal(rng, total.units(), 4);
+        const db::Decimal quantity = exact::randomDecimal(rng, total.units() + 10000, 4);
         // The walk as written for the report: used-up receipts skipped, the first one left
         // offers its rest, the later ones all of theirs.
         mpq_class used = 0, need = exact::of(quantity), fifo = 0, q = 0, v = 0;
         bool skipping = true;
-        for (const CostReceipt& r : receipts) {
+        for (const stock::CostReceipt& r : receipts) {
             const mpq_class m = exact::of(r.MIKTAR);
             q += m;
             v += m * exactUnitCost(r);
@@ -353,7 +357,7 @@ TEST(ReceiptHistoryCost, AgreesWithExactArithmeticOverGeneratedHistories)
         ASSERT_EQ(h.fifoCost(count, before, quantity), exact::roundedDecimal(fifo, 4))
             << "history " << i;
         ASSERT_EQ(h.averageCost(count, quantity),
-                  q == 0 ? Decimal() : exact::roundedDecimal(v / q * exact::of(quantity), 4))
+                  q == 0 ? db::Decimal() : exact::roundedDecimal(v / q * exact::of(quantity), 4))
             << "history " << i;
     }
 }
@@ -385,7 +389,7 @@ class StockCostDbTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Transaction& tr = db.tr();
+        db::Transaction& tr = db.tr();
         a = build::depot(tr, QStringLiteral("MERKEZ"));
         b = build::depot(tr, QStringLiteral("ŞUBE"));
         const int tools = build::group(tr, QStringLiteral("ALET"));
@@ -412,33 +416,34 @@ protected:
         tr.commit();
     }
 
-    static StockMovementLine move(const QString& tipi, int kabul, int veren, int stock, double qty,
-                                  double price)
+    static stock::StockMovementLine move(const QString& tipi, int kabul, int veren, int stock,
+                                         double qty, double price)
     {
-        StockMovementLine l = build::line(tipi, kabul, veren, stock, qty);
-        l.BFIYAT = Decimal::fromDouble(price);
+        stock::StockMovementLine l = build::line(tipi, kabul, veren, stock, qty);
+        l.BFIYAT = db::Decimal::fromDouble(price);
         return l;
     }
 
     void post(int key, const QString& kind, const QDate& date,
-              const QVector<StockMovementLine>& lines)
+              const QVector<stock::StockMovementLine>& lines)
     {
-        StockDocument d;
+        stock::StockDocument d;
         d.EVRAKREFNO = key;
         d.EVRAKTIPI = kind;
         d.EVRAKNO = key;
         d.EVRAKTARIHI = date;
-        StockMovementWriter(db.tr()).insertLines(d, lines, StockMovementWriter::Options{});
+        stock::StockMovementWriter(db.tr()).insertLines(d, lines,
+                                                        stock::StockMovementWriter::Options{});
     }
 
     // Every generated stock's cost row, FIFO and average, against the exact recomputation of
     // its receipts and what was issued.
     void expectExactCosts(const QVector<int>& stocks,
-                          const QHash<int, QVector<CostReceipt>>& receipts,
-                          const QHash<int, Decimal>& issued)
+                          const QHash<int, QVector<stock::CostReceipt>>& receipts,
+                          const QHash<int, db::Decimal>& issued)
     {
-        for (CostMethod method : {CostMethod::Fifo, CostMethod::Average}) {
-            for (const StockCostRow& row : stockCosts(db.tr(), 0, kDay1, method)) {
+        for (core::CostMethod method : {core::CostMethod::Fifo, core::CostMethod::Average}) {
+            for (const stock::StockCostRow& row : stock::stockCosts(db.tr(), 0, kDay1, method)) {
                 if (!stocks.contains(row.STOKREFNO))
                     continue;
                 const ExactCost e = exactCost(receipts.value(row.STOKREFNO),
@@ -460,7 +465,7 @@ struct DbCase
 {
     const char* name;
     int day; // 1-based day of the valuation
-    CostMethod method;
+    core::CostMethod method;
     int qtyIn, valueIn, qtyOut, costOut;
 };
 
@@ -476,7 +481,8 @@ class StockCostDbCaseTest : public StockCostDbTest, public ::testing::WithParamI
 TEST_P(StockCostDbCaseTest, ValuesTheStockAtTheDate)
 {
     const DbCase& c = GetParam();
-    const StockCostRow row = stockCost(db.tr(), x, kDay1.addDays(c.day - 1), c.method);
+    const stock::StockCostRow row =
+        stock::stockCost(db.tr(), x, kDay1.addDays(c.day - 1), c.method);
     EXPECT_EQ(row.STOK, QStringLiteral("ÇEKİÇ"));
     EXPECT_EQ(row.TOPGIRMIK, c.qtyIn);
     EXPECT_EQ(row.TOPGIRMAL, c.valueIn);
@@ -490,21 +496,22 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StockCostDbCaseTest,
     ::testing::Values(
         // Receipts of both warehouses count together.
-        DbCase{"Day2FifoBothWarehouses", 2, CostMethod::Fifo, 20, 50, 0, 0},
+        DbCase{"Day2FifoBothWarehouses", 2, core::CostMethod::Fifo, 20, 50, 0, 0},
         // The transfer changes nothing; the sale of 12 takes 10 at 2.00 and 2 at 3.00.
-        DbCase{"Day3FifoAfterTransferAndSale", 3, CostMethod::Fifo, 20, 50, 12, 26},
-        DbCase{"Day3AverageAfterTransferAndSale", 3, CostMethod::Average, 20, 50, 12, 30},
+        DbCase{"Day3FifoAfterTransferAndSale", 3, core::CostMethod::Fifo, 20, 50, 12, 26},
+        DbCase{"Day3AverageAfterTransferAndSale", 3, core::CostMethod::Average, 20, 50, 12, 30},
         // The consignment out and its return at 0.00 leave the cost alone.
-        DbCase{"Day4FifoConsignmentReturnIgnored", 4, CostMethod::Fifo, 20, 50, 12, 26},
-        DbCase{"Day4AverageConsignmentReturnIgnored", 4, CostMethod::Average, 20, 50, 12, 30},
+        DbCase{"Day4FifoConsignmentReturnIgnored", 4, core::CostMethod::Fifo, 20, 50, 12, 26},
+        DbCase{"Day4AverageConsignmentReturnIgnored", 4, core::CostMethod::Average, 20, 50, 12, 30},
         // The purchase of day 5 counts from its own day on.
-        DbCase{"Day5FifoLaterPurchase", 5, CostMethod::Fifo, 30, 90, 12, 26},
-        DbCase{"Day5AverageLaterPurchase", 5, CostMethod::Average, 30, 90, 12, 36}),
+        DbCase{"Day5FifoLaterPurchase", 5, core::CostMethod::Fifo, 30, 90, 12, 26},
+        DbCase{"Day5AverageLaterPurchase", 5, core::CostMethod::Average, 30, 90, 12, 36}),
     [](const ::testing::TestParamInfo<DbCase>& info) { return std::string(info.param.name); });
 
 TEST_F(StockCostDbTest, EveryStockInNameOrderWithGroupBrandFilterAndTotals)
 {
-    const QList<StockCostRow> rows = stockCosts(db.tr(), 0, kDay1.addDays(4), CostMethod::Average);
+    const QList<stock::StockCostRow> rows =
+        stock::stockCosts(db.tr(), 0, kDay1.addDays(4), core::CostMethod::Average);
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0].STOK, QStringLiteral("ANAHTAR")); // no movement, no group
     EXPECT_EQ(rows[0].TOPGIRMIK, 0);
@@ -514,13 +521,13 @@ TEST_F(StockCostDbTest, EveryStockInNameOrderWithGroupBrandFilterAndTotals)
     EXPECT_EQ(rows[2].STOK, QStringLiteral("ÇEKİÇ"));
 
     // Names holding an apostrophe are compared, never pasted into a filter text.
-    StockCostFilter byBrand{QString(), QStringLiteral("ACME")};
-    StockCostFilter byGroup{QStringLiteral("ALET"), QString()};
-    StockCostFilter both{QStringLiteral("ALET"), QStringLiteral("ACME")};
-    StockCostFilter quoted{QStringLiteral("A' OR '1'='1"), QString()};
-    auto passing = [&](const StockCostFilter& f) {
+    stock::StockCostFilter byBrand{QString(), QStringLiteral("ACME")};
+    stock::StockCostFilter byGroup{QStringLiteral("ALET"), QString()};
+    stock::StockCostFilter both{QStringLiteral("ALET"), QStringLiteral("ACME")};
+    stock::StockCostFilter quoted{QStringLiteral("A' OR '1'='1"), QString()};
+    auto passing = [&](const stock::StockCostFilter& f) {
         QStringList names;
-        for (const StockCostRow& r : rows)
+        for (const stock::StockCostRow& r : rows)
             if (f.matches(r))
                 names << r.STOK;
         return names.join(QLatin1Char(','));
@@ -529,20 +536,20 @@ TEST_F(StockCostDbTest, EveryStockInNameOrderWithGroupBrandFilterAndTotals)
     EXPECT_EQ(passing(byGroup), QStringLiteral("ÇEKİÇ"));
     EXPECT_EQ(passing(both), QStringLiteral("ÇEKİÇ"));
     EXPECT_EQ(passing(quoted), QString());
-    EXPECT_FALSE(StockCostFilter{}.active());
+    EXPECT_FALSE(stock::StockCostFilter{}.active());
 
-    const StockCostTotals all = costTotals(rows, StockCostFilter{});
+    const stock::StockCostTotals all = stock::costTotals(rows, stock::StockCostFilter{});
     EXPECT_EQ(all.received, 100);
     EXPECT_EQ(all.issued, 36);
     EXPECT_EQ(all.remaining(), 64);
-    EXPECT_EQ(costTotals(rows, byGroup).received, 90);
+    EXPECT_EQ(stock::costTotals(rows, byGroup).received, 90);
 }
 
 TEST_F(StockCostDbTest, AverageUnitCostIsNoneWithoutRemainingQuantity)
 {
-    EXPECT_FALSE(averageUnitCost(db.tr(), z, kDay1.addDays(9)).has_value());
-    EXPECT_EQ(*averageUnitCost(db.tr(), x, kDay1.addDays(4)), 3);
-    EXPECT_EQ(*averageUnitCost(db.tr(), y, kDay1.addDays(4)), dec("2.50"));
+    EXPECT_FALSE(stock::averageUnitCost(db.tr(), z, kDay1.addDays(9)).has_value());
+    EXPECT_EQ(*stock::averageUnitCost(db.tr(), x, kDay1.addDays(4)), 3);
+    EXPECT_EQ(*stock::averageUnitCost(db.tr(), y, kDay1.addDays(4)), dec("2.50"));
 }
 
 } // namespace
@@ -561,7 +568,8 @@ TEST_F(StockCostDbTest, LastReceiptPriceIsTheLatestPricedReceipt)
     } cases[] = {{1, "2.00", "0"}, {2, "3.00", "2.50"}, {4, "3.00", "2.50"}, {5, "4.00", "2.50"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.day);
-        const QHash<int, Decimal> prices = lastReceiptPrices(db.tr(), kDay1.addDays(c.day - 1));
+        const QHash<int, db::Decimal> prices =
+            stock::lastReceiptPrices(db.tr(), kDay1.addDays(c.day - 1));
         EXPECT_EQ(prices.value(x), dec(c.x));
         EXPECT_EQ(prices.value(y), dec(c.y));
         EXPECT_FALSE(prices.contains(z));
@@ -574,15 +582,15 @@ TEST_F(StockCostDbTest, LastReceiptPriceIsTheLatestPricedReceipt)
 TEST_F(StockCostDbTest, AFiveDecimalDiscountIsReadWhole)
 {
     const int w = build::stock(db.tr(), QStringLiteral("VİDA"));
-    StockMovementLine line = move(stockkind::in(), a, 0, w, 100, 300);
+    stock::StockMovementLine line = move(stockkind::in(), a, 0, w, 100, 300);
     line.ISKONTO = 3.33333;
     post(8, stockkind::alisFaturasi(), kDay1, {line});
-    for (CostMethod method : {CostMethod::Fifo, CostMethod::Average}) {
-        const StockCostRow row = stockCost(db.tr(), w, kDay1, method);
+    for (core::CostMethod method : {core::CostMethod::Fifo, core::CostMethod::Average}) {
+        const stock::StockCostRow row = stock::stockCost(db.tr(), w, kDay1, method);
         EXPECT_EQ(row.TOPGIRMAL, dec("29000.00"));
-        EXPECT_EQ(row.unitCost(), std::optional<Decimal>(Decimal(290)));
+        EXPECT_EQ(row.unitCost(), std::optional<db::Decimal>(db::Decimal(290)));
     }
-    EXPECT_EQ(lastReceiptPrices(db.tr(), kDay1).value(w), Decimal(290));
+    EXPECT_EQ(stock::lastReceiptPrices(db.tr(), kDay1).value(w), db::Decimal(290));
 }
 
 // Receipts with five-decimal discounts stored in their DOUBLE PRECISION column and issues,
@@ -590,36 +598,38 @@ TEST_F(StockCostDbTest, AFiveDecimalDiscountIsReadWhole)
 TEST_F(StockCostDbTest, StoredFiveDecimalDiscountsAgreeWithExactArithmetic)
 {
     QRandomGenerator rng(4433);
-    QHash<int, QVector<CostReceipt>> receipts;
-    QHash<int, Decimal> issued;
-    QHash<int, Decimal> lastPrice;
+    QHash<int, QVector<stock::CostReceipt>> receipts;
+    QHash<int, db::Decimal> issued;
+    QHash<int, db::Decimal> lastPrice;
     QVector<int> stocks;
     for (int k = 0; k < 8; ++k)
         stocks.append(build::stock(db.tr(), QStringLiteral("S%1").arg(k)));
     int key = 100;
     for (int i = 0; i < 120; ++i) {
         const int stock = stocks[static_cast<int>(rng.bounded(stocks.size()))];
-        const Decimal quantity = exact::randomDecimal(rng, 1000000, 4) + Decimal::fromUnits(1);
+        const db::Decimal quantity =
+            exact::randomDecimal(rng, 1000000, 4) + db::Decimal::fromUnits(1);
         if (rng.bounded(4) == 0) {
             post(++key, stockkind::satisFaturasi(), kDay1,
                  {move(stockkind::out(), 0, a, stock, quantity.toDouble(), 1)});
             issued[stock] += quantity;
             continue;
         }
-        const CostReceipt r{quantity, exact::randomDecimal(rng, 100000000, 4) + Decimal(1),
-                            Rate::fromScaled(1 + rng.bounded(9999999), 5)};
-        StockMovementLine line =
+        const stock::CostReceipt r{quantity,
+                                   exact::randomDecimal(rng, 100000000, 4) + db::Decimal(1),
+                                   db::Rate::fromScaled(1 + rng.bounded(9999999), 5)};
+        stock::StockMovementLine line =
             move(stockkind::in(), a, 0, stock, quantity.toDouble(), r.BFIYAT.toDouble());
         line.ISKONTO = r.ISKONTO.toDouble();
         post(++key, stockkind::alisFaturasi(), kDay1, {line});
         receipts[stock].append(r);
         lastPrice[stock] = exact::roundedDecimal(
-            exact::of(r.BFIYAT) * (1 - exact::of(r.ISKONTO) / 100), Decimal::Places);
+            exact::of(r.BFIYAT) * (1 - exact::of(r.ISKONTO) / 100), db::Decimal::Places);
     }
     expectExactCosts(stocks, receipts, issued);
     if (HasFatalFailure())
         return;
-    const QHash<int, Decimal> prices = lastReceiptPrices(db.tr(), kDay1);
+    const QHash<int, db::Decimal> prices = stock::lastReceiptPrices(db.tr(), kDay1);
     for (int stock : stocks)
         EXPECT_EQ(prices.value(stock), lastPrice.value(stock)) << stock;
 }
@@ -632,15 +642,15 @@ TEST_F(StockCostDbTest, StoredFiveDecimalDiscountsAgreeWithExactArithmetic)
 TEST_F(StockCostDbTest, AFormulaQuantityReceiptIsWorthItsLineAmount)
 {
     const int w = build::stock(db.tr(), QStringLiteral("CAM"));
-    StockMovementLine line = move(stockkind::in(), a, 0, w, 0.0123, 1000);
+    stock::StockMovementLine line = move(stockkind::in(), a, 0, w, 0.0123, 1000);
     line.MIKTARHESAP = QStringLiteral("10,5*11,7");
     post(8, stockkind::alisFaturasi(), kDay1, {line});
-    for (CostMethod method : {CostMethod::Fifo, CostMethod::Average})
-        EXPECT_EQ(stockCost(db.tr(), w, kDay1, method).TOPGIRMAL, dec("12.29"));
+    for (core::CostMethod method : {core::CostMethod::Fifo, core::CostMethod::Average})
+        EXPECT_EQ(stock::stockCost(db.tr(), w, kDay1, method).TOPGIRMAL, dec("12.29"));
 
     QRandomGenerator rng(5809);
-    QHash<int, QVector<CostReceipt>> receipts;
-    QHash<int, Decimal> issued;
+    QHash<int, QVector<stock::CostReceipt>> receipts;
+    QHash<int, db::Decimal> issued;
     QVector<int> stocks;
     for (int k = 0; k < 8; ++k)
         stocks.append(build::stock(db.tr(), QStringLiteral("F%1").arg(k)));
@@ -648,16 +658,17 @@ TEST_F(StockCostDbTest, AFormulaQuantityReceiptIsWorthItsLineAmount)
     for (int i = 0; i < 160; ++i) {
         const int stock = stocks[static_cast<int>(rng.bounded(stocks.size()))];
         if (rng.bounded(4) == 0) {
-            const Decimal quantity = exact::randomDecimal(rng, 1000000, 4) + Decimal::fromUnits(1);
+            const db::Decimal quantity =
+                exact::randomDecimal(rng, 1000000, 4) + db::Decimal::fromUnits(1);
             post(++key, stockkind::satisFaturasi(), kDay1,
                  {move(stockkind::out(), 0, a, stock, quantity.toDouble(), 1)});
             issued[stock] += quantity;
             continue;
         }
-        const Decimal price = exact::randomDecimal(rng, 100000000, 4) + Decimal(1);
-        const Rate discount = randomDiscount(rng);
-        CostReceipt r{exact::randomDecimal(rng, 1000000, 4) + Decimal::fromUnits(1), price,
-                      discount};
+        const db::Decimal price = exact::randomDecimal(rng, 100000000, 4) + db::Decimal(1);
+        const db::Rate discount = randomDiscount(rng);
+        stock::CostReceipt r{exact::randomDecimal(rng, 1000000, 4) + db::Decimal::fromUnits(1),
+                             price, discount};
         QString text;
         if (rng.bounded(2) == 0) {
             const formula_lines::Formula f = formula_lines::randomFormula(rng);
@@ -665,7 +676,7 @@ TEST_F(StockCostDbTest, AFormulaQuantityReceiptIsWorthItsLineAmount)
             r.formulaAmount = f.amount(price);
             text = f.text;
         }
-        StockMovementLine in =
+        stock::StockMovementLine in =
             move(stockkind::in(), a, 0, stock, r.MIKTAR.toDouble(), price.toDouble());
         in.ISKONTO = discount.toDouble();
         in.MIKTARHESAP = text;
@@ -686,13 +697,13 @@ TEST_F(StockCostDbTest, TenthsThatCancelLeaveExactlyNothing)
     post(11, stockkind::depoGiris(), kDay1, {move(stockkind::in(), b, 0, w, 0.3, 1)});
     post(12, stockkind::satisFaturasi(), kDay1, {move(stockkind::out(), 0, b, w, 0.1, 2)});
     post(13, stockkind::satisFaturasi(), kDay1, {move(stockkind::out(), 0, b, w, 0.2, 2)});
-    for (const DepotStockSums& s : stockSumsByDepot(db.tr(), kDay1)) {
+    for (const stock::DepotStockSums& s : stock::stockSumsByDepot(db.tr(), kDay1)) {
         if (s.STOKREFNO == w) {
             EXPECT_EQ(s.onHand(), 0) << s.DEPO;
         }
     }
     for (int depot : {a, b, 0})
-        EXPECT_EQ(stockSums(db.tr(), w, depot, kDay1).onHand(), 0) << depot;
+        EXPECT_EQ(stock::stockSums(db.tr(), w, depot, kDay1).onHand(), 0) << depot;
 }
 
 // Against exact decimals: the difference of two binary sums of four-decimal quantities is the
@@ -707,11 +718,11 @@ TEST(QuantityDifference, AgreesWithExactSumsOverGeneratedMovements)
         mpq_class exactOut = 0;
         const int moves = static_cast<int>(rng.bounded(8)) + 1;
         for (int m = 0; m < moves; ++m) {
-            const Decimal q = exact::randomDecimal(rng, 99999999, 4);
+            const db::Decimal q = exact::randomDecimal(rng, 99999999, 4);
             (m % 2 ? out : in) += q.toDouble();
             (m % 2 ? exactOut : exactIn) += exact::of(q);
         }
-        ASSERT_EQ(quantityDifference(in, out), exact::roundedDecimal(exactIn - exactOut, 4));
+        ASSERT_EQ(stock::quantityDifference(in, out), exact::roundedDecimal(exactIn - exactOut, 4));
     }
 }
 
@@ -720,8 +731,8 @@ TEST_F(StockCostDbTest, OnHandByWarehouseEqualsTheOneStockSums)
 {
     for (int day = 1; day <= 5; ++day) {
         const QDate date = kDay1.addDays(day - 1);
-        QHash<QPair<int, int>, DepotStockSums> all;
-        for (const DepotStockSums& s : stockSumsByDepot(db.tr(), date))
+        QHash<QPair<int, int>, stock::DepotStockSums> all;
+        for (const stock::DepotStockSums& s : stock::stockSumsByDepot(db.tr(), date))
             all.insert({s.STOKREFNO, s.DEPO}, s);
         for (int stock : {x, y, z})
             for (int depot : {a, b}) {
@@ -730,8 +741,8 @@ TEST_F(StockCostDbTest, OnHandByWarehouseEqualsTheOneStockSums)
                                  .arg(stock)
                                  .arg(depot)
                                  .toStdString());
-                const StockSums one = stockSums(db.tr(), stock, depot, date);
-                const DepotStockSums bulk = all.value({stock, depot});
+                const stock::StockSums one = stock::stockSums(db.tr(), stock, depot, date);
+                const stock::DepotStockSums bulk = all.value({stock, depot});
                 EXPECT_EQ(bulk.GIRMIKTAR, one.GIRMIKTAR);
                 EXPECT_EQ(bulk.CIKMIKTAR, one.CIKMIKTAR);
                 EXPECT_EQ(bulk.onHand(), one.onHand());
@@ -743,18 +754,19 @@ TEST_F(StockCostDbTest, OnHandByWarehouseEqualsTheOneStockSums)
 // are the one-stock form's (the stock's rows through its index), for both methods.
 TEST_F(StockCostDbTest, EveryStockInOneRunEqualsTheOneStockForm)
 {
-    for (const CostMethod method : {CostMethod::Fifo, CostMethod::Average})
+    for (const core::CostMethod method : {core::CostMethod::Fifo, core::CostMethod::Average})
         for (int day = 1; day <= 5; ++day) {
             const QDate date = kDay1.addDays(day - 1);
-            const QList<StockCostRow> all = stockCosts(db.tr(), 0, date, method);
+            const QList<stock::StockCostRow> all = stock::stockCosts(db.tr(), 0, date, method);
             ASSERT_EQ(all.size(), 3);
-            for (const StockCostRow& row : all) {
+            for (const stock::StockCostRow& row : all) {
                 SCOPED_TRACE(QStringLiteral("day %1 stock %2 %3")
                                  .arg(day)
                                  .arg(row.STOKREFNO)
-                                 .arg(method == CostMethod::Fifo ? "FIFO" : "average")
+                                 .arg(method == core::CostMethod::Fifo ? "FIFO" : "average")
                                  .toStdString());
-                const QList<StockCostRow> one = stockCosts(db.tr(), row.STOKREFNO, date, method);
+                const QList<stock::StockCostRow> one =
+                    stock::stockCosts(db.tr(), row.STOKREFNO, date, method);
                 ASSERT_EQ(one.size(), 1);
                 EXPECT_EQ(row.TOPGIRMIK, one[0].TOPGIRMIK);
                 EXPECT_EQ(row.TOPGIRMAL, one[0].TOPGIRMAL);

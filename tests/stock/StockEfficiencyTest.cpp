@@ -38,7 +38,7 @@ class AbcClassTest : public ::testing::TestWithParam<ClassCase>
 TEST_P(AbcClassTest, StrictComparisons)
 {
     const auto value = [](const char* text) {
-        return Decimal::fromCText(QString::fromLatin1(text)).value();
+        return db::Decimal::fromCText(QString::fromLatin1(text)).value();
     };
     EXPECT_EQ(stock::abcClass(value(GetParam().running), value(GetParam().total)),
               QString::fromLatin1(GetParam().expected));
@@ -110,14 +110,14 @@ class AbcRowsTest : public ::testing::TestWithParam<InvestmentCase>
 TEST_P(AbcRowsTest, ClassesByCumulativeShare)
 {
     const InvestmentCase& c = GetParam();
-    QList<StockListEntry> stocks;
-    QHash<int, StockSales> sales;
-    QHash<int, LineCostSums> costs;
+    QList<stock::StockListEntry> stocks;
+    QHash<int, stock::StockSales> sales;
+    QHash<int, stock::LineCostSums> costs;
     for (int i = 0; i < static_cast<int>(c.unitCosts.size()); ++i) {
         stocks.append({i + 1, QStringLiteral("S%1").arg(i + 1), {}, {}});
         if (c.unitCosts[i] > 0) {
             sales.insert(i + 1, {i + 1, 12, 0, 100});
-            costs.insert(i + 1, {Decimal::fromDouble(c.unitCosts[i] * 12), 12});
+            costs.insert(i + 1, {db::Decimal::fromDouble(c.unitCosts[i] * 12), 12});
         }
     }
     const QList<stock::AbcRow> rows = stock::abcRows(stocks, sales, costs, 12);
@@ -139,20 +139,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AbcRowsOrder, HighestInvestmentFirstWithTheShares)
 {
-    const QList<StockListEntry> stocks{{1, QStringLiteral("K"), {}, {}},
-                                       {2, QStringLiteral("L"), {}, {}}};
-    const QHash<int, StockSales> sales{{1, {1, 6, 0, 60}}, {2, {2, 3, 0, 90}}};
-    const QHash<int, LineCostSums> costs{{1, {30, 6}}, {2, {60, 3}}};
+    const QList<stock::StockListEntry> stocks{{1, QStringLiteral("K"), {}, {}},
+                                              {2, QStringLiteral("L"), {}, {}}};
+    const QHash<int, stock::StockSales> sales{{1, {1, 6, 0, 60}}, {2, {2, 3, 0, 90}}};
+    const QHash<int, stock::LineCostSums> costs{{1, {30, 6}}, {2, {60, 3}}};
     const QList<stock::AbcRow> rows = stock::abcRows(stocks, sales, costs, 3);
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].STOK, QStringLiteral("L")); // 1 a month at 20.00
-    EXPECT_EQ(rows[0].AOSATIS, Decimal(1));
-    EXPECT_EQ(rows[0].MALIYET, Decimal(20));
-    EXPECT_EQ(rows[0].AOSY, Decimal(20));
-    EXPECT_EQ(rows[1].AOSY, Decimal(10));                   // 2 a month at 5.00
-    EXPECT_EQ(rows[0].TYORANI, Decimal::fromUnits(666667)); // 66.6667
-    EXPECT_EQ(rows[1].CUMULATIVE, Decimal(30));
-    EXPECT_EQ(rows[1].CUMORAN, Decimal(1));
+    EXPECT_EQ(rows[0].AOSATIS, db::Decimal(1));
+    EXPECT_EQ(rows[0].MALIYET, db::Decimal(20));
+    EXPECT_EQ(rows[0].AOSY, db::Decimal(20));
+    EXPECT_EQ(rows[1].AOSY, db::Decimal(10));                   // 2 a month at 5.00
+    EXPECT_EQ(rows[0].TYORANI, db::Decimal::fromUnits(666667)); // 66.6667
+    EXPECT_EQ(rows[1].CUMULATIVE, db::Decimal(30));
+    EXPECT_EQ(rows[1].CUMORAN, db::Decimal(1));
 }
 
 // One stock's figures where the quotient is rounded to hundredths: the exact quotient decides,
@@ -178,20 +178,20 @@ TEST_P(EfficiencyCaseTest, FiguresOfOneStock)
 {
     const EfficiencyCase& c = GetParam();
     const auto value = [](const char* text) {
-        return Decimal::fromCText(QString::fromLatin1(text)).value();
+        return db::Decimal::fromCText(QString::fromLatin1(text)).value();
     };
     const QList<stock::EfficiencyRow> rows = stock::efficiencyRows(
         {{1, QStringLiteral("S"), {}, {}}},
         {{1,
-          {1, Decimal::fromDouble(c.qty), Decimal::fromDouble(c.discounted),
-           Decimal::fromDouble(c.normal)}}},
-        {{1, {Decimal::fromDouble(c.lineCost), Decimal::fromDouble(c.lineQty)}}});
+          {1, db::Decimal::fromDouble(c.qty), db::Decimal::fromDouble(c.discounted),
+           db::Decimal::fromDouble(c.normal)}}},
+        {{1, {db::Decimal::fromDouble(c.lineCost), db::Decimal::fromDouble(c.lineQty)}}});
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].ORTSFIYAT, value(c.price));
     EXPECT_EQ(rows[0].MALIYET, value(c.cost));
     EXPECT_EQ(rows[0].KAR, value(c.profit));
     EXPECT_EQ(rows[0].KARORAN, value(c.margin));
-    EXPECT_EQ(rows[0].SATORANI, Decimal(100));
+    EXPECT_EQ(rows[0].SATORANI, db::Decimal(100));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EfficiencyCaseTest,
@@ -210,12 +210,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, EfficiencyCaseTest,
 TEST(TurnoverSlices, SmallSharesJoinIntoDiger)
 {
     const QList<stock::TurnoverSlice> slices{{QStringLiteral("A"), 97},
-                                             {QStringLiteral("B"), Decimal::fromScaled(15, 1)},
-                                             {QStringLiteral("C"), Decimal::fromScaled(15, 1)}};
+                                             {QStringLiteral("B"), db::Decimal::fromScaled(15, 1)},
+                                             {QStringLiteral("C"), db::Decimal::fromScaled(15, 1)}};
     const QList<stock::TurnoverSlice> joined = stock::joinSmallSlices(slices, 2);
     ASSERT_EQ(joined.size(), 2);
     EXPECT_EQ(joined[1].label, QStringLiteral("Diğer"));
-    EXPECT_EQ(joined[1].TOPTUT, Decimal(3));
+    EXPECT_EQ(joined[1].TOPTUT, db::Decimal(3));
     EXPECT_EQ(stock::joinSmallSlices(slices, 0).size(), 3);
     EXPECT_EQ(stock::joinSmallSlices(slices, 1).size(), 3);
 }
@@ -245,9 +245,9 @@ class SliceShareTest : public ::testing::TestWithParam<ShareCase>
 TEST_P(SliceShareTest, RoundsOnceToHundredths)
 {
     const ShareCase& c = GetParam();
-    EXPECT_EQ(stock::sliceShare(*Decimal::fromCText(QString::fromLatin1(c.part)),
-                                *Decimal::fromCText(QString::fromLatin1(c.total))),
-              *Decimal::fromCText(QString::fromLatin1(c.share)));
+    EXPECT_EQ(stock::sliceShare(*db::Decimal::fromCText(QString::fromLatin1(c.part)),
+                                *db::Decimal::fromCText(QString::fromLatin1(c.total))),
+              *db::Decimal::fromCText(QString::fromLatin1(c.share)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SliceShareTest,
@@ -269,9 +269,11 @@ TEST(SliceShareProperty, AgreesWithTheExactRatio)
 {
     QRandomGenerator rng(4441);
     for (int i = 0; i < 20000; ++i) {
-        const Decimal total = exact::randomDecimal(rng, 100000000000LL, 4) + Decimal::fromUnits(1);
-        const Decimal part = exact::randomDecimal(rng, total.units(), 4, true);
-        const Decimal expected = exact::roundedDecimal(exact::of(part) * 100 / exact::of(total), 2);
+        const db::Decimal total =
+            exact::randomDecimal(rng, 100000000000LL, 4) + db::Decimal::fromUnits(1);
+        const db::Decimal part = exact::randomDecimal(rng, total.units(), 4, true);
+        const db::Decimal expected =
+            exact::roundedDecimal(exact::of(part) * 100 / exact::of(total), 2);
         ASSERT_EQ(stock::sliceShare(part, total), expected)
             << part.toCText().toStdString() << " of " << total.toCText().toStdString();
     }
@@ -279,9 +281,9 @@ TEST(SliceShareProperty, AgreesWithTheExactRatio)
 
 // A discount percentage with five decimals (a general discount typed as an amount gives a line
 // one) half of the time, else none.
-Rate randomFiveDecimalDiscount(QRandomGenerator& rng)
+db::Rate randomFiveDecimalDiscount(QRandomGenerator& rng)
 {
-    return rng.bounded(2) == 0 ? Rate::fromScaled(1 + rng.bounded(9999999), 5) : Rate();
+    return rng.bounded(2) == 0 ? db::Rate::fromScaled(1 + rng.bounded(9999999), 5) : db::Rate();
 }
 
 class StockEfficiencyDbTest : public ::testing::Test
@@ -289,7 +291,7 @@ class StockEfficiencyDbTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Transaction& tr = db.tr();
+        db::Transaction& tr = db.tr();
         const int depot = build::depot(tr, QStringLiteral("MERKEZ"));
         const int x = build::group(tr, QStringLiteral("X"));
         const int y = build::group(tr, QStringLiteral("Y"));
@@ -300,29 +302,30 @@ protected:
         post(2, stockkind::konsinyeGiris(), 2, {move(stockkind::in(), depot, 0, alfa, 20, 0)});
         post(3, stockkind::satisFaturasi(), 5, {move(stockkind::out(), 0, depot, alfa, 4, 15)});
         post(4, stockkind::satisIrsaliyesi(), 6, {move(stockkind::out(), 0, depot, alfa, 6, 15)});
-        StockMovementLine discounted = move(stockkind::out(), 0, depot, beta, 10, 150);
+        stock::StockMovementLine discounted = move(stockkind::out(), 0, depot, beta, 10, 150);
         discounted.ISKONTO = 10;
         post(5, stockkind::faturalasmisSatisIrsaliyesi(), 7, {discounted});
         // A warehouse exit is no sale.
         post(6, stockkind::depoCikis(), 8, {move(stockkind::out(), 0, depot, beta, 5, 150)});
     }
 
-    static StockMovementLine move(const QString& tipi, int kabul, int veren, int stock, double qty,
-                                  double price)
+    static stock::StockMovementLine move(const QString& tipi, int kabul, int veren, int stock,
+                                         double qty, double price)
     {
-        StockMovementLine l = build::line(tipi, kabul, veren, stock, qty);
-        l.BFIYAT = Decimal::fromDouble(price);
+        stock::StockMovementLine l = build::line(tipi, kabul, veren, stock, qty);
+        l.BFIYAT = db::Decimal::fromDouble(price);
         return l;
     }
 
-    void post(int key, const QString& kind, int day, const QVector<StockMovementLine>& lines)
+    void post(int key, const QString& kind, int day, const QVector<stock::StockMovementLine>& lines)
     {
-        StockDocument d;
+        stock::StockDocument d;
         d.EVRAKREFNO = key;
         d.EVRAKTIPI = kind;
         d.EVRAKNO = key;
         d.EVRAKTARIHI = QDate(2026, 3, day);
-        StockMovementWriter(db.tr()).insertLines(d, lines, StockMovementWriter::Options{});
+        stock::StockMovementWriter(db.tr()).insertLines(d, lines,
+                                                        stock::StockMovementWriter::Options{});
     }
 
     TempDatabase db;
@@ -347,14 +350,14 @@ TEST_F(StockEfficiencyDbTest, EfficiencyOfEachStock)
         const stock::EfficiencyRow& r = rows[i];
         SCOPED_TRACE(expected[i].stock);
         EXPECT_EQ(r.STOK, QString::fromLatin1(expected[i].stock));
-        EXPECT_EQ(r.SMIKTARI, Decimal(expected[i].qty));
-        EXPECT_EQ(r.ORTSFIYAT, Decimal(expected[i].price));
-        EXPECT_EQ(r.SATTUT, Decimal(expected[i].amount));
-        EXPECT_EQ(r.SATORANI, Decimal(expected[i].share));
-        EXPECT_EQ(r.MALIYET, Decimal(expected[i].cost));
-        EXPECT_EQ(r.KAR, Decimal(expected[i].profit));
-        EXPECT_EQ(r.KARORAN, Decimal(expected[i].margin));
-        EXPECT_EQ(r.ETKINLIK, Decimal(expected[i].efficiency));
+        EXPECT_EQ(r.SMIKTARI, db::Decimal(expected[i].qty));
+        EXPECT_EQ(r.ORTSFIYAT, db::Decimal(expected[i].price));
+        EXPECT_EQ(r.SATTUT, db::Decimal(expected[i].amount));
+        EXPECT_EQ(r.SATORANI, db::Decimal(expected[i].share));
+        EXPECT_EQ(r.MALIYET, db::Decimal(expected[i].cost));
+        EXPECT_EQ(r.KAR, db::Decimal(expected[i].profit));
+        EXPECT_EQ(r.KARORAN, db::Decimal(expected[i].margin));
+        EXPECT_EQ(r.ETKINLIK, db::Decimal(expected[i].efficiency));
     }
     EXPECT_EQ(rows[2].STOK, QStringLiteral("GAMA"));
     EXPECT_FALSE(rows[2].SATORANI.has_value());
@@ -367,7 +370,7 @@ TEST_F(StockEfficiencyDbTest, AbcOverTheMonthsBeforeTheChosenMonth)
     const QList<stock::AbcRow> rows = stock::abcAnalysis(db.tr(), 4, 1, QDate(2026, 5, 20));
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0].STOK, QStringLiteral("ALFA"));
-    EXPECT_EQ(rows[0].AOSY, Decimal(100));
+    EXPECT_EQ(rows[0].AOSY, db::Decimal(100));
     EXPECT_EQ(rows[0].GRUP, QStringLiteral("C")); // its own share makes 1.00
     EXPECT_EQ(rows[1].GRUP, QStringLiteral("C"));
     // Mart, 1 month: February, nothing sold, so every stock is A.
@@ -380,12 +383,12 @@ TEST_F(StockEfficiencyDbTest, MonthlySalesAndTheGroupSplit)
     const QList<stock::MonthlySalesRow> all = stock::monthlySales(db.tr(), 2026, {});
     ASSERT_EQ(all.size(), 12);
     EXPECT_EQ(all[2].AY, QStringLiteral("Mart"));
-    EXPECT_EQ(all[2].SATMIKTAR, Decimal(20));
-    EXPECT_EQ(all[2].SATTUT, Decimal(1500));
-    EXPECT_EQ(all[3].SATTUT, Decimal(0));
+    EXPECT_EQ(all[2].SATMIKTAR, db::Decimal(20));
+    EXPECT_EQ(all[2].SATTUT, db::Decimal(1500));
+    EXPECT_EQ(all[3].SATTUT, db::Decimal(0));
     stock::SalesCriteria byGroup;
     byGroup.group = QStringLiteral("X");
-    EXPECT_EQ(stock::monthlySales(db.tr(), 2026, byGroup)[2].SATTUT, Decimal(150));
+    EXPECT_EQ(stock::monthlySales(db.tr(), 2026, byGroup)[2].SATTUT, db::Decimal(150));
     EXPECT_EQ(byGroup.titleSuffix(), QStringLiteral(" (Grup :X )"));
     EXPECT_EQ(stock::SalesCriteria{}.titleSuffix(), QString());
 
@@ -393,8 +396,8 @@ TEST_F(StockEfficiencyDbTest, MonthlySalesAndTheGroupSplit)
         stock::turnoverSplit(db.tr(), QDate(2026, 3, 1), QDate(2026, 3, 31), false);
     ASSERT_EQ(groups.size(), 2);
     EXPECT_EQ(groups[0].label, QStringLiteral("X"));
-    EXPECT_EQ(groups[0].TOPTUT, Decimal(150));
-    EXPECT_EQ(groups[1].TOPTUT, Decimal(1350));
+    EXPECT_EQ(groups[0].TOPTUT, db::Decimal(150));
+    EXPECT_EQ(groups[1].TOPTUT, db::Decimal(1350));
 }
 
 // The sales figures are summed from the lines, never by the server in binary: generated sales
@@ -416,29 +419,30 @@ TEST_F(StockEfficiencyDbTest, SalesFiguresAgreeWithExactSumsOfGeneratedLines)
     int key = 100;
     for (int i = 0; i < 150; ++i) {
         const int stock = stocks[static_cast<int>(rng.bounded(stocks.size()))];
-        const Decimal quantity = exact::randomDecimal(rng, 10000000, 4) + Decimal::fromUnits(1);
-        const Decimal price = exact::randomDecimal(rng, 100000000, 4);
-        const Rate discount =
-            rng.bounded(2) == 0 ? Rate::fromScaled(1 + rng.bounded(9999999), 5) : Rate();
-        StockMovementLine line =
+        const db::Decimal quantity =
+            exact::randomDecimal(rng, 10000000, 4) + db::Decimal::fromUnits(1);
+        const db::Decimal price = exact::randomDecimal(rng, 100000000, 4);
+        const db::Rate discount =
+            rng.bounded(2) == 0 ? db::Rate::fromScaled(1 + rng.bounded(9999999), 5) : db::Rate();
+        stock::StockMovementLine line =
             move(stockkind::out(), 0, depot, stock, quantity.toDouble(), price.toDouble());
         line.ISKONTO = discount.toDouble();
         post(++key, stockkind::satisFaturasi(), 1 + static_cast<int>(rng.bounded(28)), {line});
         Exact& e = expected[stock];
         e.quantity += exact::of(quantity);
         const mpq_class amount = exact::of(quantity) * exact::of(price);
-        if (discount > Rate())
+        if (discount > db::Rate())
             e.discounted += amount * (1 - exact::of(discount) / 100);
         else
             e.normal += amount;
     }
-    const QHash<int, StockSales> sales =
-        salesByStock(db.tr(), QDate(2026, 3, 1), QDate(2026, 3, 31));
+    const QHash<int, stock::StockSales> sales =
+        stock::salesByStock(db.tr(), QDate(2026, 3, 1), QDate(2026, 3, 31));
     for (int stock : stocks) {
         if (!expected.contains(stock))
             continue;
         const Exact& e = expected[stock];
-        const StockSales s = sales.value(stock);
+        const stock::StockSales s = sales.value(stock);
         EXPECT_EQ(s.SMIKTARI, exact::roundedDecimal(e.quantity, 4)) << stock;
         EXPECT_EQ(s.TOPISKONTOLU, exact::roundedDecimal(e.discounted, 4)) << stock;
         EXPECT_EQ(s.TOPNORMAL, exact::roundedDecimal(e.normal, 4)) << stock;
@@ -465,10 +469,10 @@ TEST_F(StockEfficiencyDbTest, FormulaQuantityLinesCountWithTheirLineAmount)
     QHash<int, Exact> expected;
     // A line of the stock with a formula quantity half of the time: its stored quantity, and the
     // exact value it counts with.
-    auto line = [&](const QString& tipi, int stock, const Rate& discount, mpq_class& value) {
-        const Decimal price = exact::randomDecimal(rng, 100000000, 4) + Decimal(1);
-        StockMovementLine l = tipi == stockkind::in() ? move(tipi, depot, 0, stock, 1, 0)
-                                                      : move(tipi, 0, depot, stock, 1, 0);
+    auto line = [&](const QString& tipi, int stock, const db::Rate& discount, mpq_class& value) {
+        const db::Decimal price = exact::randomDecimal(rng, 100000000, 4) + db::Decimal(1);
+        stock::StockMovementLine l = tipi == stockkind::in() ? move(tipi, depot, 0, stock, 1, 0)
+                                                             : move(tipi, 0, depot, stock, 1, 0);
         l.BFIYAT = price;
         l.ISKONTO = discount.toDouble();
         mpq_class amount;
@@ -478,7 +482,7 @@ TEST_F(StockEfficiencyDbTest, FormulaQuantityLinesCountWithTheirLineAmount)
             l.MIKTARHESAP = f.text;
             amount = exact::of(f.amount(price));
         } else {
-            l.MIKTAR = exact::randomDecimal(rng, 10000000, 4) + Decimal::fromUnits(1);
+            l.MIKTAR = exact::randomDecimal(rng, 10000000, 4) + db::Decimal::fromUnits(1);
             amount = exact::of(l.MIKTAR) * exact::of(price);
         }
         value = amount * (1 - exact::of(discount) / 100);
@@ -488,7 +492,7 @@ TEST_F(StockEfficiencyDbTest, FormulaQuantityLinesCountWithTheirLineAmount)
     for (int i = 0; i < 60; ++i) {
         const int stock = stocks[static_cast<int>(rng.bounded(stocks.size()))];
         mpq_class value;
-        const StockMovementLine l =
+        const stock::StockMovementLine l =
             line(stockkind::in(), stock, randomFiveDecimalDiscount(rng), value);
         post(++key, stockkind::alisFaturasi(), 1, {l});
         expected[stock].received += exact::of(l.MIKTAR);
@@ -496,32 +500,33 @@ TEST_F(StockEfficiencyDbTest, FormulaQuantityLinesCountWithTheirLineAmount)
     }
     for (int i = 0; i < 150; ++i) {
         const int stock = stocks[static_cast<int>(rng.bounded(stocks.size()))];
-        const Rate discount = randomFiveDecimalDiscount(rng);
+        const db::Rate discount = randomFiveDecimalDiscount(rng);
         mpq_class value;
-        const StockMovementLine l = line(stockkind::out(), stock, discount, value);
+        const stock::StockMovementLine l = line(stockkind::out(), stock, discount, value);
         post(++key, stockkind::satisFaturasi(), 2 + static_cast<int>(rng.bounded(27)), {l});
         Exact& e = expected[stock];
         e.quantity += exact::of(l.MIKTAR);
-        (discount > Rate() ? e.discounted : e.normal) += value;
+        (discount > db::Rate() ? e.discounted : e.normal) += value;
     }
     const QDate from(2026, 3, 1), to(2026, 3, 31);
-    const QHash<int, StockSales> sales = salesByStock(db.tr(), from, to);
+    const QHash<int, stock::StockSales> sales = stock::salesByStock(db.tr(), from, to);
     for (int stock : stocks) {
         const Exact& e = expected[stock];
-        const StockSales s = sales.value(stock);
+        const stock::StockSales s = sales.value(stock);
         EXPECT_EQ(s.SMIKTARI, exact::roundedDecimal(e.quantity, 4)) << stock;
         EXPECT_EQ(s.TOPISKONTOLU, exact::roundedDecimal(e.discounted, 4)) << stock;
         EXPECT_EQ(s.TOPNORMAL, exact::roundedDecimal(e.normal, 4)) << stock;
         EXPECT_EQ(s.turnover(), exact::roundedDecimal(e.discounted + e.normal, 4)) << stock;
     }
     int costed = 0;
-    for (const SalesLine& l : salesLinesWithCost(db.tr(), from, to)) {
+    for (const stock::SalesLine& l : stock::salesLinesWithCost(db.tr(), from, to)) {
         if (!stocks.contains(l.STOKREFNO))
             continue;
         ++costed;
         const Exact& e = expected[l.STOKREFNO];
-        const Decimal unit =
-            e.received == 0 ? Decimal() : exact::roundedDecimal(e.receivedValue / e.received, 2);
+        const db::Decimal unit = e.received == 0
+                                     ? db::Decimal()
+                                     : exact::roundedDecimal(e.receivedValue / e.received, 2);
         ASSERT_EQ(l.MALIYET, exact::roundedDecimal(exact::of(unit) * exact::of(l.MIKTAR), 4))
             << l.REFNO;
     }

@@ -119,7 +119,7 @@ TEST_P(StockLedgerTransferTest, CountsByTheOnHandRule)
     const int opening = c.depot == 2 ? 0 : 10;
     EXPECT_EQ(l.totals.Giren, opening + c.in);
     EXPECT_EQ(l.totals.Cikan, c.out);
-    EXPECT_EQ(l.totals.Kalan(), stockSums(t.tr(), s, depot, kTo).onHand());
+    EXPECT_EQ(l.totals.Kalan(), stock::stockSums(t.tr(), s, depot, kTo).onHand());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -148,7 +148,7 @@ TEST_F(StockLedgerTest, RemainingEqualsOnHandAtTheEndDateInEveryView)
 
     for (int depot : {0, a, b}) {
         const stock::StockLedger l = list(depot);
-        const StockSums end = stockSums(t.tr(), s, depot, kTo);
+        const stock::StockSums end = stock::stockSums(t.tr(), s, depot, kTo);
         EXPECT_EQ(l.totals.Kalan(), end.onHand()) << "depot " << depot;
         EXPECT_EQ(l.totals.KalanAdet(), end.piecesOnHand()) << "depot " << depot;
     }
@@ -199,7 +199,7 @@ TEST_F(StockLedgerTest, CurrencyColumnsUseTheDocumentRateThenTheDayRate)
 {
     const int usd = row(t.tr(), QStringLiteral("DOVIZTIP"),
                         {{QStringLiteral("ADI"), "DOLAR"}, {QStringLiteral("AKTIF"), "E"}});
-    Query::run(
+    db::Query::run(
         t.tr(),
         QStringLiteral("INSERT INTO DOVIZKUR (TARIH, DOVIZREFNO, SATIS) VALUES (:T, :D, 40)"),
         {{QStringLiteral("T"), kFrom}, {QStringLiteral("D"), usd}});
@@ -222,11 +222,11 @@ TEST_F(StockLedgerTest, CurrencyColumnsUseTheDocumentRateThenTheDayRate)
                 return r;
         return stock::StockLedgerRow{};
     };
-    EXPECT_EQ(byDoc(50, stockkind::alisFaturasi()).KUR, Decimal(50));
-    EXPECT_EQ(byDoc(50, stockkind::alisFaturasi()).DVZFIYAT, Decimal(2));
-    EXPECT_EQ(byDoc(51, stockkind::alisFaturasi()).KUR, Decimal(40));
-    EXPECT_EQ(byDoc(50, stockkind::alisIrsaliyesi()).KUR, Decimal(40));
-    EXPECT_EQ(byDoc(50, stockkind::alisIrsaliyesi()).DVZFIYAT, Decimal::fromHundredths(250));
+    EXPECT_EQ(byDoc(50, stockkind::alisFaturasi()).KUR, db::Decimal(50));
+    EXPECT_EQ(byDoc(50, stockkind::alisFaturasi()).DVZFIYAT, db::Decimal(2));
+    EXPECT_EQ(byDoc(51, stockkind::alisFaturasi()).KUR, db::Decimal(40));
+    EXPECT_EQ(byDoc(50, stockkind::alisIrsaliyesi()).KUR, db::Decimal(40));
+    EXPECT_EQ(byDoc(50, stockkind::alisIrsaliyesi()).DVZFIYAT, db::Decimal::fromHundredths(250));
     EXPECT_FALSE(byDoc(52, stockkind::depoGiris()).KUR.has_value());
     EXPECT_FALSE(byDoc(52, stockkind::depoGiris()).DVZFIYAT.has_value());
 
@@ -272,9 +272,9 @@ TEST_P(StockLedgerTenthsTest, RunningBalancesAreExact)
     const stock::StockLedger l = list(a);
     ASSERT_EQ(l.rows.size(), c.balances.size());
     for (int i = 0; i < l.rows.size(); ++i)
-        EXPECT_EQ(l.rows[i].BAKIYE, *Decimal::fromCText(QString::fromLatin1(c.balances[i])))
+        EXPECT_EQ(l.rows[i].BAKIYE, *db::Decimal::fromCText(QString::fromLatin1(c.balances[i])))
             << "row " << i;
-    EXPECT_EQ(l.totals.Kalan(), *Decimal::fromCText(QString::fromLatin1(c.kalan)));
+    EXPECT_EQ(l.totals.Kalan(), *db::Decimal::fromCText(QString::fromLatin1(c.kalan)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StockLedgerTenthsTest,

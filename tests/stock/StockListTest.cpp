@@ -17,7 +17,7 @@ class StockListTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Transaction& tr = t.tr();
+        db::Transaction& tr = t.tr();
         a = build::depot(tr, QStringLiteral("A"));
         b = build::depot(tr, QStringLiteral("B"));
         adet = build::unit(tr, QStringLiteral("ADET"));
@@ -30,16 +30,16 @@ protected:
                     {QStringLiteral("BRREFNO"), koli},
                     {QStringLiteral("ALTCARPAN"), 4.0},
                     {QStringLiteral("CARPAN"), 4.0}});
-        StockMovementWriter w(tr);
-        StockMovementWriter::Options o;
-        StockDocument d{1, stockkind::depoGiris(), QString(), 1, kDay};
-        StockMovementLine in1 = build::line(stockkind::in(), a, 0, kalem, 10);
+        stock::StockMovementWriter w(tr);
+        stock::StockMovementWriter::Options o;
+        stock::StockDocument d{1, stockkind::depoGiris(), QString(), 1, kDay};
+        stock::StockMovementLine in1 = build::line(stockkind::in(), a, 0, kalem, 10);
         in1.ADET = 3;
-        StockMovementLine in2 = build::line(stockkind::in(), b, 0, silgi, 2);
+        stock::StockMovementLine in2 = build::line(stockkind::in(), b, 0, silgi, 2);
         w.rewriteDocument(d, {in1, in2}, o);
-        StockDocument s{2, stockkind::depoSevk(), QString(), 2, kDay};
+        stock::StockDocument s{2, stockkind::depoSevk(), QString(), 2, kDay};
         w.rewriteDocument(s, {build::line(stockkind::transfer(), b, a, kalem, 4)}, o);
-        StockDocument sale{3, stockkind::satisFaturasi(), QString(), 3, kDay.addDays(1)};
+        stock::StockDocument sale{3, stockkind::satisFaturasi(), QString(), 3, kDay.addDays(1)};
         w.rewriteDocument(sale, {build::line(stockkind::out(), 0, b, silgi, 5)}, o);
         tr.commit();
         stocklist::defineFields(table);
@@ -56,13 +56,13 @@ protected:
     }
 
     TempDatabase t;
-    MemTable table;
+    platform::MemTable table;
     int a = 0, b = 0, adet = 0, koli = 0, kalem = 0, silgi = 0, defter = 0;
 };
 
 TEST_F(StockListTest, AllWarehousesListEveryCardOrderedByNameAndTransfersChangeNothing)
 {
-    stocklist::load(t.tr(), table, allDepots(), kDay);
+    stocklist::load(t.tr(), table, stock::allDepots(), kDay);
     ASSERT_EQ(table.recordCount(), 3);
     EXPECT_EQ(table.valueAt(0, table.fieldIndex("STOKADI")).toString(), QStringLiteral("DEFTER"));
     EXPECT_EQ(table.valueAt(2, table.fieldIndex("STOKADI")).toString(), QStringLiteral("SİLGİ"));
@@ -96,13 +96,13 @@ TEST_F(StockListTest, OneWarehouseAndItsSumsAgreeWithTheSharedQueries)
     };
     for (const Case& c : {Case{a, kDay}, Case{b, kDay}, Case{b, kDay.addDays(1)},
                           Case{0, kDay.addDays(1)}, Case{a, kDay.addDays(-1)}}) {
-        stocklist::load(t.tr(), table, depotArgument(c.depot), c.date);
+        stocklist::load(t.tr(), table, stock::depotArgument(c.depot), c.date);
         ASSERT_EQ(table.recordCount(), 3);
         for (int stock : {kalem, silgi, defter}) {
-            const StockSums sums = stockSums(t.tr(), stock, c.depot, c.date);
-            EXPECT_EQ(Decimal::fromVariant(at(stock, "GMIKTAR")), sums.GIRMIKTAR)
+            const stock::StockSums sums = stock::stockSums(t.tr(), stock, c.depot, c.date);
+            EXPECT_EQ(db::Decimal::fromVariant(at(stock, "GMIKTAR")), sums.GIRMIKTAR)
                 << c.depot << " " << stock;
-            EXPECT_EQ(Decimal::fromVariant(at(stock, "CMIKTAR")), sums.CIKMIKTAR)
+            EXPECT_EQ(db::Decimal::fromVariant(at(stock, "CMIKTAR")), sums.CIKMIKTAR)
                 << c.depot << " " << stock;
         }
     }
@@ -116,32 +116,32 @@ TEST_F(StockListTest, OneWarehouseAndItsSumsAgreeWithTheSharedQueries)
 // stock and must not stop the merge of stocks and sums.
 TEST_F(StockListTest, AMovementWithoutAStockLeavesTheOtherSumsInPlace)
 {
-    StockMovementWriter w(t.tr());
-    StockMovementWriter::Options keepAll;
+    stock::StockMovementWriter w(t.tr());
+    stock::StockMovementWriter::Options keepAll;
     keepAll.skipEmptyLines = false;
-    StockDocument d{4, stockkind::depoGiris(), QString(), 4, kDay};
+    stock::StockDocument d{4, stockkind::depoGiris(), QString(), 4, kDay};
     w.rewriteDocument(d, {build::line(stockkind::in(), a, 0, 0, 7)}, keepAll);
     t.tr().commit();
-    ASSERT_EQ(Query::scalar(t.tr(), QStringLiteral("SELECT COUNT(*) FROM STKHAREKET "
-                                                   "WHERE STOKREFNO IS NULL"))
+    ASSERT_EQ(db::Query::scalar(t.tr(), QStringLiteral("SELECT COUNT(*) FROM STKHAREKET "
+                                                       "WHERE STOKREFNO IS NULL"))
                   .toInt(),
               1);
 
-    for (const QString& depot : {allDepots(), QString::number(a)}) {
+    for (const QString& depot : {stock::allDepots(), QString::number(a)}) {
         stocklist::load(t.tr(), table, depot, kDay);
         ASSERT_EQ(table.recordCount(), 3) << depot.toStdString();
-        const StockSums sums = stockSums(t.tr(), kalem, depot, kDay);
+        const stock::StockSums sums = stock::stockSums(t.tr(), kalem, depot, kDay);
         EXPECT_GT(sums.GIRMIKTAR, 0) << depot.toStdString();
-        EXPECT_EQ(Decimal::fromVariant(at(kalem, "GMIKTAR")), sums.GIRMIKTAR)
+        EXPECT_EQ(db::Decimal::fromVariant(at(kalem, "GMIKTAR")), sums.GIRMIKTAR)
             << depot.toStdString();
-        EXPECT_EQ(Decimal::fromVariant(at(kalem, "CMIKTAR")), sums.CIKMIKTAR)
+        EXPECT_EQ(db::Decimal::fromVariant(at(kalem, "CMIKTAR")), sums.CIKMIKTAR)
             << depot.toStdString();
     }
 }
 
 TEST_F(StockListTest, FiltersNarrowByNamePrefixGroupBrandAndStock)
 {
-    stocklist::load(t.tr(), table, allDepots(), kDay.addDays(1));
+    stocklist::load(t.tr(), table, stock::allDepots(), kDay.addDays(1));
     table.setFilter(stocklist::inStock());
     EXPECT_EQ(table.recordCount(), 1); // KALEM; SİLGİ is negative, DEFTER zero
 
@@ -164,26 +164,26 @@ TEST_F(StockListTest, FiltersNarrowByNamePrefixGroupBrandAndStock)
 // stock", and the mirror case shows no negative balance either.
 TEST_F(StockListTest, TenthsThatCancelLeaveExactlyNothing)
 {
-    Transaction& tr = t.tr();
+    db::Transaction& tr = t.tr();
     const int vida =
         build::stock(tr, QStringLiteral("VİDA"), {{QStringLiteral("BIRIMREFNO"), adet}});
     const int civi =
         build::stock(tr, QStringLiteral("ÇİVİ"), {{QStringLiteral("BIRIMREFNO"), adet}});
-    StockMovementWriter w(tr);
-    StockMovementWriter::Options o;
-    StockDocument in{10, stockkind::depoGiris(), QString(), 10, kDay};
+    stock::StockMovementWriter w(tr);
+    stock::StockMovementWriter::Options o;
+    stock::StockDocument in{10, stockkind::depoGiris(), QString(), 10, kDay};
     w.rewriteDocument(in,
                       {build::line(stockkind::in(), a, 0, vida, 0.1),
                        build::line(stockkind::in(), a, 0, vida, 0.2),
                        build::line(stockkind::in(), a, 0, civi, 0.3)},
                       o);
-    StockDocument out{11, stockkind::depoCikis(), QString(), 11, kDay};
+    stock::StockDocument out{11, stockkind::depoCikis(), QString(), 11, kDay};
     w.rewriteDocument(out,
                       {build::line(stockkind::out(), 0, a, vida, 0.3),
                        build::line(stockkind::out(), 0, a, civi, 0.1),
                        build::line(stockkind::out(), 0, a, civi, 0.2)},
                       o);
-    stocklist::load(tr, table, allDepots(), kDay);
+    stocklist::load(tr, table, stock::allDepots(), kDay);
     EXPECT_EQ(at(vida, "BAKIYE").toDouble(), 0);
     EXPECT_EQ(at(civi, "BAKIYE").toDouble(), 0);
     table.setFilter(stocklist::inStock());

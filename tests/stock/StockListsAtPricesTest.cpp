@@ -23,16 +23,16 @@ class StockListsAtPricesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Transaction& tr = db.tr();
+        db::Transaction& tr = db.tr();
         a = build::depot(tr, QStringLiteral("A"));
         b = build::depot(tr, QStringLiteral("B"));
         tl = currency(QStringLiteral("TL"));
         usd = currency(QStringLiteral("USD"));
         eur = currency(QStringLiteral("EUR"));
-        Query::run(tr,
-                   QStringLiteral("INSERT INTO DOVIZKUR (TARIH, DOVIZREFNO, SATIS) "
-                                  "VALUES (:T, :D, 30)"),
-                   {{QStringLiteral("T"), kDay}, {QStringLiteral("D"), usd}});
+        db::Query::run(tr,
+                       QStringLiteral("INSERT INTO DOVIZKUR (TARIH, DOVIZREFNO, SATIS) "
+                                      "VALUES (:T, :D, 30)"),
+                       {{QStringLiteral("T"), kDay}, {QStringLiteral("D"), usd}});
         kalem = build::stock(tr, QStringLiteral("KALEM"));
         defter = build::stock(tr, QStringLiteral("DEFTER"));
         silgi = build::stock(tr, QStringLiteral("SİLGİ"));
@@ -66,25 +66,25 @@ protected:
                     {QStringLiteral("SF2"), sf2}});
     }
 
-    StockMovementLine move(const QString& tipi, int kabul, int veren, int stock, double qty,
-                           QVector<ColourSizeSplit> splits = {})
+    stock::StockMovementLine move(const QString& tipi, int kabul, int veren, int stock, double qty,
+                                  QVector<stock::ColourSizeSplit> splits = {})
     {
-        StockMovementLine l = build::line(tipi, kabul, veren, stock, qty);
+        stock::StockMovementLine l = build::line(tipi, kabul, veren, stock, qty);
         l.splits = std::move(splits);
         return l;
     }
 
     void post(int key, const QString& kind, const QDate& date,
-              const QVector<StockMovementLine>& lines)
+              const QVector<stock::StockMovementLine>& lines)
     {
-        StockDocument d;
+        stock::StockDocument d;
         d.EVRAKREFNO = key;
         d.EVRAKTIPI = kind;
         d.EVRAKNO = key;
         d.EVRAKTARIHI = date;
-        StockMovementWriter::Options options;
+        stock::StockMovementWriter::Options options;
         options.colourSizeDetail = true;
-        StockMovementWriter(db.tr()).insertLines(d, lines, options);
+        stock::StockMovementWriter(db.tr()).insertLines(d, lines, options);
     }
 
     TempDatabase db;
@@ -122,11 +122,11 @@ TEST_P(SalePriceValuationTest, EachPriceInTheBaseCurrencyAtTheDaysRate)
         const auto& [name, qty, unitPrice, amount] = c.rows[i];
         SCOPED_TRACE(name);
         EXPECT_EQ(v.rows[i].STOKADI, QString::fromUtf8(name));
-        EXPECT_EQ(v.rows[i].MIKTAR, Decimal::fromDouble(qty));
-        EXPECT_EQ(v.rows[i].SF[c.priceIndex - 1], Decimal::fromDouble(unitPrice));
-        EXPECT_EQ(v.rows[i].TUTAR, Decimal::fromDouble(amount));
+        EXPECT_EQ(v.rows[i].MIKTAR, db::Decimal::fromDouble(qty));
+        EXPECT_EQ(v.rows[i].SF[c.priceIndex - 1], db::Decimal::fromDouble(unitPrice));
+        EXPECT_EQ(v.rows[i].TUTAR, db::Decimal::fromDouble(amount));
     }
-    EXPECT_EQ(v.total(), Decimal::fromDouble(c.total));
+    EXPECT_EQ(v.total(), db::Decimal::fromDouble(c.total));
     // The EUR price had no rate and was counted at 1: the window warns of it.
     EXPECT_EQ(v.currenciesWithoutRate, QList<int>{eur});
 }
@@ -218,6 +218,6 @@ TEST_F(StockListsAtPricesTest, TenthsThatCancelAreNotValuedAndAmountsAreExact)
             found = &r;
     }
     ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found->MIKTAR, Decimal::fromScaled(15, 1));
-    EXPECT_EQ(found->TUTAR, Decimal::fromScaled(40125, 4));
+    EXPECT_EQ(found->MIKTAR, db::Decimal::fromScaled(15, 1));
+    EXPECT_EQ(found->TUTAR, db::Decimal::fromScaled(40125, 4));
 }

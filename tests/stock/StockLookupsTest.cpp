@@ -11,10 +11,10 @@ namespace {
 using build::row;
 
 // Only the rows of these keys, in their order: the template may hold rows of its own.
-NamedKeys only(const NamedKeys& keys, const QList<int>& mine)
+core::NamedKeys only(const core::NamedKeys& keys, const QList<int>& mine)
 {
-    NamedKeys out;
-    for (const NamedKey& k : keys)
+    core::NamedKeys out;
+    for (const core::NamedKey& k : keys)
         if (mine.contains(k.refNo))
             out.append(k);
     return out;
@@ -43,7 +43,7 @@ QList<int> keys(const QList<QVariantMap>& rows)
 TEST(StockLookups, ReferenceListsComeByNameWithTheirKeys)
 {
     TempDatabase db;
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     const int g2 = build::group(tr, QStringLiteral("Vida"));
     const int g1 = build::group(tr, QStringLiteral("Boya"));
     const int b2 = build::brand(tr, QStringLiteral("Zet"));
@@ -54,12 +54,12 @@ TEST(StockLookups, ReferenceListsComeByNameWithTheirKeys)
     const int s1 = build::stock(tr, QStringLiteral("Astar"), {{QStringLiteral("GRUPREFNO"), g1}});
 
     EXPECT_EQ(only(StockLookups::groups(tr), {g1, g2}),
-              (NamedKeys{{g1, QStringLiteral("Boya")}, {g2, QStringLiteral("Vida")}}));
+              (core::NamedKeys{{g1, QStringLiteral("Boya")}, {g2, QStringLiteral("Vida")}}));
     EXPECT_EQ(only(StockLookups::brands(tr), {b1, b2}),
-              (NamedKeys{{b1, QStringLiteral("Alfa")}, {b2, QStringLiteral("Zet")}}));
+              (core::NamedKeys{{b1, QStringLiteral("Alfa")}, {b2, QStringLiteral("Zet")}}));
     EXPECT_EQ(only(StockLookups::units(tr), {u1, u2}),
-              (NamedKeys{{u1, QStringLiteral("ADET")}, {u2, QStringLiteral("PAKET")}}));
-    const NamedKeys stocks{{s1, QStringLiteral("Astar")}, {s2, QStringLiteral("Somun")}};
+              (core::NamedKeys{{u1, QStringLiteral("ADET")}, {u2, QStringLiteral("PAKET")}}));
+    const core::NamedKeys stocks{{s1, QStringLiteral("Astar")}, {s2, QStringLiteral("Somun")}};
     EXPECT_EQ(only(StockLookups::stocks(tr), {s1, s2}), stocks);
     EXPECT_EQ(only(StockLookups::stockList(tr), {s1, s2}), stocks);
     EXPECT_EQ(only(StockLookups::groupNames(tr), {"Vida", "Boya"}),
@@ -71,11 +71,11 @@ TEST(StockLookups, ReferenceListsComeByNameWithTheirKeys)
     const int green = row(tr, QStringLiteral("STKRENK"), {{QStringLiteral("RENK"), "Yeşil"}});
     const int blue = row(tr, QStringLiteral("STKRENK"), {{QStringLiteral("RENK"), "Mavi"}});
     EXPECT_EQ(only(StockLookups::colours(tr), {green, blue}),
-              (NamedKeys{{blue, QStringLiteral("Mavi")}, {green, QStringLiteral("Yeşil")}}));
+              (core::NamedKeys{{blue, QStringLiteral("Mavi")}, {green, QStringLiteral("Yeşil")}}));
     const int large = row(tr, QStringLiteral("STKBEDEN"), {{QStringLiteral("BEDEN"), "XL"}});
     const int small = row(tr, QStringLiteral("STKBEDEN"), {{QStringLiteral("BEDEN"), "M"}});
     EXPECT_EQ(only(StockLookups::sizes(tr), {large, small}),
-              (NamedKeys{{small, QStringLiteral("M")}, {large, QStringLiteral("XL")}}));
+              (core::NamedKeys{{small, QStringLiteral("M")}, {large, QStringLiteral("XL")}}));
     EXPECT_EQ(StockLookups::stockName(tr, s2), QStringLiteral("Somun"));
     EXPECT_EQ(StockLookups::stockName(tr, s1 + s2 + 100), QString());
 }
@@ -83,7 +83,7 @@ TEST(StockLookups, ReferenceListsComeByNameWithTheirKeys)
 TEST(StockLookups, AlternateUnitsSerialsAndWarehouseDocumentsOfOneCard)
 {
     TempDatabase db;
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     const int box = build::unit(tr, QStringLiteral("KOLİ"));
     const int pack = build::unit(tr, QStringLiteral("PAKET"));
     const int stock = build::stock(tr, QStringLiteral("Vida"));
@@ -100,12 +100,12 @@ TEST(StockLookups, AlternateUnitsSerialsAndWarehouseDocumentsOfOneCard)
         {{QStringLiteral("STKREFNO"), other},
          {QStringLiteral("BRREFNO"), pack},
          {QStringLiteral("CARPAN"), 7}});
-    const QList<AlternateUnit> units = StockLookups::alternateUnits(tr, stock);
+    const QList<stock::AlternateUnit> units = StockLookups::alternateUnits(tr, stock);
     ASSERT_EQ(units.size(), 2); // in the order they were defined, not by name
     EXPECT_EQ(units[0].BIRIM, QStringLiteral("KOLİ"));
-    EXPECT_EQ(units[0].CARPAN, UnitFactor::fromCText(QStringLiteral("12.5")));
+    EXPECT_EQ(units[0].CARPAN, stock::UnitFactor::fromCText(QStringLiteral("12.5")));
     EXPECT_EQ(units[1].BIRIM, QStringLiteral("PAKET"));
-    EXPECT_EQ(units[1].CARPAN, UnitFactor(3));
+    EXPECT_EQ(units[1].CARPAN, stock::UnitFactor(3));
     EXPECT_TRUE(StockLookups::alternateUnits(tr, stock + other + 1).isEmpty());
 
     for (const auto& [serial, used] : QList<std::pair<QString, QVariant>>{
@@ -144,7 +144,7 @@ TEST(StockLookups, AlternateUnitsSerialsAndWarehouseDocumentsOfOneCard)
 TEST(ProductionLists, DocumentsInTheRangeAndRecipesInTheirOrder)
 {
     TempDatabase db;
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     const int grp = build::group(tr, QStringLiteral("Mamul"));
     const int unit = build::unit(tr, QStringLiteral("ADET"));
     const int table =

@@ -24,9 +24,9 @@ protected:
         t.tr().commit();
     }
 
-    StockDocument doc(int refNo, const QString& kind, QDate date = kDay)
+    stock::StockDocument doc(int refNo, const QString& kind, QDate date = kDay)
     {
-        StockDocument d;
+        stock::StockDocument d;
         d.EVRAKREFNO = refNo;
         d.EVRAKTIPI = kind;
         d.EVRAKSERI = QStringLiteral("A");
@@ -35,28 +35,28 @@ protected:
         return d;
     }
 
-    Decimal onHand(const QString& depot, QDate date = kDay)
+    db::Decimal onHand(const QString& depot, QDate date = kDay)
     {
-        return stockSums(t.tr(), s, depot, date).onHand();
+        return stock::stockSums(t.tr(), s, depot, date).onHand();
     }
 
     int rowCount(int evrakRefNo, const QString& kind)
     {
-        return Query::scalar(t.tr(),
-                             QStringLiteral("SELECT COUNT(*) FROM STKHAREKET WHERE "
-                                            "EVRAKREFNO = :R AND EVRAKTIPI = :K"),
-                             {{QStringLiteral("R"), evrakRefNo}, {QStringLiteral("K"), kind}})
+        return db::Query::scalar(t.tr(),
+                                 QStringLiteral("SELECT COUNT(*) FROM STKHAREKET WHERE "
+                                                "EVRAKREFNO = :R AND EVRAKTIPI = :K"),
+                                 {{QStringLiteral("R"), evrakRefNo}, {QStringLiteral("K"), kind}})
             .toInt();
     }
 
     TempDatabase t;
     int a = 0, b = 0, s = 0;
-    StockMovementWriter::Options plain;
+    stock::StockMovementWriter::Options plain;
 };
 
 TEST_F(StockMovementTest, NoMovementGivesZeroNotEmpty)
 {
-    const StockSums sums = stockSums(t.tr(), s, allDepots(), kDay);
+    const stock::StockSums sums = stock::stockSums(t.tr(), s, stock::allDepots(), kDay);
     EXPECT_EQ(sums.GIRMIKTAR, 0);
     EXPECT_EQ(sums.CIKMIKTAR, 0);
     EXPECT_EQ(sums.onHand(), 0);
@@ -64,7 +64,7 @@ TEST_F(StockMovementTest, NoMovementGivesZeroNotEmpty)
 
 TEST_F(StockMovementTest, OnHandPerWarehouseAndForAll)
 {
-    StockMovementWriter w(t.tr());
+    stock::StockMovementWriter w(t.tr());
     w.rewriteDocument(doc(1, stockkind::depoGiris()),
                       {line(stockkind::in(), a, 0, s, 10, 2), line(stockkind::in(), b, 0, s, 4, 1)},
                       plain);
@@ -74,8 +74,8 @@ TEST_F(StockMovementTest, OnHandPerWarehouseAndForAll)
 
     EXPECT_EQ(onHand(QString::number(a)), 7);
     EXPECT_EQ(onHand(QString::number(b)), 4);
-    EXPECT_EQ(onHand(allDepots()), 11);
-    const StockSums all = stockSums(t.tr(), s, 0, kDay);
+    EXPECT_EQ(onHand(stock::allDepots()), 11);
+    const stock::StockSums all = stock::stockSums(t.tr(), s, 0, kDay);
     EXPECT_EQ(all.GIRADET, 3);
     EXPECT_EQ(all.CIKADET, 1);
     EXPECT_EQ(all.piecesOnHand(), 2);
@@ -83,7 +83,7 @@ TEST_F(StockMovementTest, OnHandPerWarehouseAndForAll)
 
 TEST_F(StockMovementTest, TransferMovesBetweenWarehousesAndKeepsTheTotal)
 {
-    StockMovementWriter w(t.tr());
+    stock::StockMovementWriter w(t.tr());
     w.rewriteDocument(doc(1, stockkind::depoGiris()), {line(stockkind::in(), a, 0, s, 10)}, plain);
     w.rewriteDocument(doc(2, stockkind::depoSevk()), {line(stockkind::transfer(), b, a, s, 5)},
                       plain);
@@ -91,40 +91,40 @@ TEST_F(StockMovementTest, TransferMovesBetweenWarehousesAndKeepsTheTotal)
 
     EXPECT_EQ(onHand(QString::number(a)), 5);
     EXPECT_EQ(onHand(QString::number(b)), 5);
-    EXPECT_EQ(onHand(allDepots()), 10);
+    EXPECT_EQ(onHand(stock::allDepots()), 10);
 }
 
 TEST_F(StockMovementTest, EntryNamingASourceWarehouseLowersNothing)
 {
-    StockMovementWriter w(t.tr());
+    stock::StockMovementWriter w(t.tr());
     w.rewriteDocument(doc(1, stockkind::depoGiris()), {line(stockkind::in(), a, b, s, 6)}, plain);
     t.tr().commit();
 
     EXPECT_EQ(onHand(QString::number(a)), 6);
     EXPECT_EQ(onHand(QString::number(b)), 0);
-    EXPECT_EQ(onHand(allDepots()), 6);
+    EXPECT_EQ(onHand(stock::allDepots()), 6);
 }
 
 TEST_F(StockMovementTest, DateBoundIncludesTheDayAndExcludesTheNext)
 {
-    StockMovementWriter w(t.tr());
+    stock::StockMovementWriter w(t.tr());
     w.rewriteDocument(doc(1, stockkind::depoGiris(), kDay), {line(stockkind::in(), a, 0, s, 2)},
                       plain);
     w.rewriteDocument(doc(2, stockkind::depoGiris(), kDay.addDays(1)),
                       {line(stockkind::in(), a, 0, s, 5)}, plain);
     t.tr().commit();
 
-    EXPECT_EQ(onHand(allDepots(), kDay.addDays(-1)), 0);
-    EXPECT_EQ(onHand(allDepots(), kDay), 2);
-    EXPECT_EQ(onHand(allDepots(), kDay.addDays(1)), 7);
+    EXPECT_EQ(onHand(stock::allDepots(), kDay.addDays(-1)), 0);
+    EXPECT_EQ(onHand(stock::allDepots(), kDay), 2);
+    EXPECT_EQ(onHand(stock::allDepots(), kDay.addDays(1)), 7);
 }
 
 TEST_F(StockMovementTest, SavingTwiceLeavesOneSetOfRowsAndSkipsEmptyLines)
 {
-    StockMovementWriter w(t.tr());
-    const QVector<StockMovementLine> lines{line(stockkind::in(), a, 0, s, 3),
-                                           line(stockkind::in(), a, 0, s, 0),
-                                           line(stockkind::in(), a, 0, 0, 4)};
+    stock::StockMovementWriter w(t.tr());
+    const QVector<stock::StockMovementLine> lines{line(stockkind::in(), a, 0, s, 3),
+                                                  line(stockkind::in(), a, 0, s, 0),
+                                                  line(stockkind::in(), a, 0, 0, 4)};
     w.rewriteDocument(doc(1, stockkind::alisFaturasi()), lines, plain);
     w.rewriteDocument(doc(1, stockkind::alisFaturasi()), lines, plain);
     // Another kind with the same header key is another document.
@@ -133,13 +133,13 @@ TEST_F(StockMovementTest, SavingTwiceLeavesOneSetOfRowsAndSkipsEmptyLines)
 
     EXPECT_EQ(rowCount(1, stockkind::alisFaturasi()), 1);
     EXPECT_EQ(rowCount(1, stockkind::depoGiris()), 1);
-    EXPECT_EQ(onHand(allDepots()), 4);
+    EXPECT_EQ(onHand(stock::allDepots()), 4);
 }
 
 TEST_F(StockMovementTest, ProductionWritersKeepEveryLine)
 {
-    StockMovementWriter w(t.tr());
-    StockMovementWriter::Options keepAll;
+    stock::StockMovementWriter w(t.tr());
+    stock::StockMovementWriter::Options keepAll;
     keepAll.skipEmptyLines = false;
     w.rewriteDocument(doc(3, stockkind::uretimSonuc()),
                       {line(stockkind::in(), a, 0, s, 0), line(stockkind::out(), 0, a, s, 2)},
@@ -150,18 +150,18 @@ TEST_F(StockMovementTest, ProductionWritersKeepEveryLine)
 
 TEST_F(StockMovementTest, RowsCopyTheHeaderIdentity)
 {
-    StockMovementWriter w(t.tr());
-    StockDocument d = doc(5, stockkind::faturalasmisAlisIrsaliyesi());
+    stock::StockMovementWriter w(t.tr());
+    stock::StockDocument d = doc(5, stockkind::faturalasmisAlisIrsaliyesi());
     d.EVRAKSERI = QStringLiteral("ÇĞ");
     d.EVRAKNO = 123.5;
-    StockMovementLine l = line(stockkind::in(), a, 0, s, 2.5);
-    l.BFIYAT = Decimal::fromCText(QStringLiteral("12.75")).value();
+    stock::StockMovementLine l = line(stockkind::in(), a, 0, s, 2.5);
+    l.BFIYAT = db::Decimal::fromCText(QStringLiteral("12.75")).value();
     l.KDVORAN = 18;
     l.MIKTARHESAP = QStringLiteral("2,5");
     w.rewriteDocument(d, {l}, plain);
     t.tr().commit();
 
-    const auto rows = Query::rows(t.tr(), QStringLiteral("SELECT * FROM STKHAREKET"));
+    const auto rows = db::Query::rows(t.tr(), QStringLiteral("SELECT * FROM STKHAREKET"));
     ASSERT_EQ(rows.size(), 1);
     const QVariantMap& r = rows[0];
     EXPECT_EQ(r["TIPI"].toString(), QStringLiteral("G"));
@@ -179,34 +179,36 @@ TEST_F(StockMovementTest, RowsCopyTheHeaderIdentity)
 
 TEST_F(StockMovementTest, DeletedDocumentLosesItsRowsAndSplitsWithTheHeaderInOneUnit)
 {
-    Query::run(t.tr(), QStringLiteral("UPDATE STOK SET RENKTAKIP = 1 WHERE REFNO = :R"),
-               {{QStringLiteral("R"), s}});
+    db::Query::run(t.tr(), QStringLiteral("UPDATE STOK SET RENKTAKIP = 1 WHERE REFNO = :R"),
+                   {{QStringLiteral("R"), s}});
     const int red = build::row(t.tr(), QStringLiteral("STKRENK"),
                                {{QStringLiteral("RENK"), QStringLiteral("KIRMIZI")}});
     t.tr().commit();
-    StockMovementWriter w(t.tr());
-    StockMovementWriter::Options detail;
+    stock::StockMovementWriter w(t.tr());
+    stock::StockMovementWriter::Options detail;
     detail.colourSizeDetail = true;
-    StockMovementLine l = line(stockkind::transfer(), b, a, s, 5);
+    stock::StockMovementLine l = line(stockkind::transfer(), b, a, s, 5);
     l.splits = {{red, 0, 5}};
     w.rewriteDocument(doc(9, stockkind::depoSevk()), {l}, detail);
     t.tr().commit();
-    EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("SELECT COUNT(*) FROM RENBEDHRK")).toInt(), 2);
+    EXPECT_EQ(db::Query::scalar(t.tr(), QStringLiteral("SELECT COUNT(*) FROM RENBEDHRK")).toInt(),
+              2);
 
     {
-        TransactionScope scope(t.tr());
+        db::TransactionScope scope(t.tr());
         w.deleteDocument(9, stockkind::depoSevk());
         // Leaving the scope without commit takes the delete back.
     }
     EXPECT_EQ(rowCount(9, stockkind::depoSevk()), 1);
 
     {
-        TransactionScope scope(t.tr());
+        db::TransactionScope scope(t.tr());
         w.deleteDocument(9, stockkind::depoSevk());
         scope.commit();
     }
     EXPECT_EQ(rowCount(9, stockkind::depoSevk()), 0);
-    EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("SELECT COUNT(*) FROM RENBEDHRK")).toInt(), 0);
+    EXPECT_EQ(db::Query::scalar(t.tr(), QStringLiteral("SELECT COUNT(*) FROM RENBEDHRK")).toInt(),
+              0);
 }
 
 } // namespace

@@ -44,28 +44,29 @@ TEST(StockParameters, WarehouseInUseIsRefusedByTheDatabase)
     stock::ReferenceStore depots(t.tr(), stock::ReferenceTable::warehouses());
     const int d = depots.save({{QStringLiteral("DEPOADI"), QStringLiteral("MERKEZ")},
                                {QStringLiteral("TEL"), QStringLiteral("02121234567")}});
-    Query::run(t.tr(), QStringLiteral("INSERT INTO STOK (REFNO, STOKADI) VALUES (1, 'X')"));
-    Query::run(t.tr(),
-               QStringLiteral("INSERT INTO STKHAREKET (REFNO, TIPI, STOKREFNO, KABULDEPO, "
-                              "MIKTAR) VALUES (1, 'G', 1, :D, 1)"),
-               {{QStringLiteral("D"), d}});
+    db::Query::run(t.tr(), QStringLiteral("INSERT INTO STOK (REFNO, STOKADI) VALUES (1, 'X')"));
+    db::Query::run(t.tr(),
+                   QStringLiteral("INSERT INTO STKHAREKET (REFNO, TIPI, STOKREFNO, KABULDEPO, "
+                                  "MIKTAR) VALUES (1, 'G', 1, :D, 1)"),
+                   {{QStringLiteral("D"), d}});
     t.tr().commit();
-    EXPECT_THROW(depots.remove(d), DbError);
+    EXPECT_THROW(depots.remove(d), db::DbError);
     EXPECT_EQ(depots.rows().size(), 1); // the failed delete was rolled back
 }
 
 class CompanySettingsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { resetSession(); }
-    void TearDown() override { resetSession(); }
+    void SetUp() override { core::resetSession(); }
+    void TearDown() override { core::resetSession(); }
     TempDatabase t;
 };
 
 TEST_F(CompanySettingsTest, UpdateWritesOnlyTheGivenColumnsAndTheProgramCopy)
 {
-    Query::run(t.tr(), QStringLiteral("update or insert into AYARLAR (REFNO, DVZKULLANIM, RENKVAR, "
-                                      "HSDEPOREFNO) VALUES (1, 1, 0, 3)"));
+    db::Query::run(t.tr(),
+                   QStringLiteral("update or insert into AYARLAR (REFNO, DVZKULLANIM, RENKVAR, "
+                                  "HSDEPOREFNO) VALUES (1, 1, 0, 3)"));
     t.tr().commit();
     stock::CompanySettingsStore store(t.tr());
 
@@ -74,15 +75,15 @@ TEST_F(CompanySettingsTest, UpdateWritesOnlyTheGivenColumnsAndTheProgramCopy)
     EXPECT_EQ(row["RENKVAR"].toInt(), 1);
     EXPECT_EQ(row["DVZKULLANIM"].toInt(), 1); // another window's column is untouched
     EXPECT_EQ(row["HSDEPOREFNO"].toInt(), 3);
-    EXPECT_EQ(session().CompanySettings.RENKVAR, 1);
-    EXPECT_EQ(session().CompanySettings.EBA, 0); // stored as 2: counts as off
+    EXPECT_EQ(core::session().CompanySettings.RENKVAR, 1);
+    EXPECT_EQ(core::session().CompanySettings.EBA, 0); // stored as 2: counts as off
 
     // A second store with other columns does not undo the first.
     store.update({{QStringLiteral("DEFDEPO"), 5}});
     row = store.row();
     EXPECT_EQ(row["RENKVAR"].toInt(), 1);
     EXPECT_EQ(row["DEFDEPO"].toInt(), 5);
-    EXPECT_EQ(session().CompanySettings.DEFDEPO, 5);
+    EXPECT_EQ(core::session().CompanySettings.DEFDEPO, 5);
 
     EXPECT_THROW(store.update({{QStringLiteral("DVZKULLANIM"), 0}}), std::invalid_argument);
 }
@@ -90,7 +91,7 @@ TEST_F(CompanySettingsTest, UpdateWritesOnlyTheGivenColumnsAndTheProgramCopy)
 TEST_F(CompanySettingsTest, MissingRowIsMade)
 {
     // A period database made before the template brought its settings row.
-    Query::run(t.tr(), QStringLiteral("delete from AYARLAR"));
+    db::Query::run(t.tr(), QStringLiteral("delete from AYARLAR"));
     t.tr().commit();
     stock::CompanySettingsStore store(t.tr());
     EXPECT_TRUE(store.row().isEmpty());

@@ -22,7 +22,7 @@ class StockTradeAnalysesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Transaction& tr = db.tr();
+        db::Transaction& tr = db.tr();
         depot = build::depot(tr, QStringLiteral("MERKEZ"));
         group = build::group(tr, QStringLiteral("HIRDAVAT"));
         brand = build::brand(tr, QStringLiteral("ACME"));
@@ -41,19 +41,20 @@ protected:
                   move(stockkind::in(), depot, 0, pul, 4, 1.00)});
         document(stockkind::satisFaturasi(), customerA, 3,
                  {move(stockkind::out(), 0, depot, vida, 2, 10.00)});
-        StockMovementLine discounted = move(stockkind::out(), 0, depot, vida, 3, 20.00);
+        stock::StockMovementLine discounted = move(stockkind::out(), 0, depot, vida, 3, 20.00);
         discounted.ISKONTO = 10;
         document(stockkind::satisIrsaliyesi(), customerB, 4, {discounted});
         document(stockkind::satisIrsaliyesi(), 0, 4,
                  {move(stockkind::out(), 0, depot, kapak, 0, 10.00)});
         document(stockkind::faturalasmisSatisIrsaliyesi(), customerA2, 6,
                  {move(stockkind::out(), 0, depot, somun, 1, 4.00)});
-        StockDocument exit;
+        stock::StockDocument exit;
         exit.EVRAKREFNO = 9000;
         exit.EVRAKTIPI = stockkind::depoCikis();
         exit.EVRAKTARIHI = QDate(2026, 3, 5);
-        StockMovementWriter(tr).insertLines(exit, {move(stockkind::out(), 0, depot, vida, 1, 0)},
-                                            StockMovementWriter::Options{});
+        stock::StockMovementWriter(tr).insertLines(exit,
+                                                   {move(stockkind::out(), 0, depot, vida, 1, 0)},
+                                                   stock::StockMovementWriter::Options{});
     }
 
     int account(const QString& title)
@@ -61,29 +62,29 @@ protected:
         return build::row(db.tr(), QStringLiteral("CARI"), {{QStringLiteral("UNVANI"), title}});
     }
 
-    static StockMovementLine move(const QString& tipi, int kabul, int veren, int stock, double qty,
-                                  double price)
+    static stock::StockMovementLine move(const QString& tipi, int kabul, int veren, int stock,
+                                         double qty, double price)
     {
-        StockMovementLine l = build::line(tipi, kabul, veren, stock, qty);
-        l.BFIYAT = Decimal::fromDouble(price);
+        stock::StockMovementLine l = build::line(tipi, kabul, veren, stock, qty);
+        l.BFIYAT = db::Decimal::fromDouble(price);
         return l;
     }
 
     void document(const QString& kind, int account, int day,
-                  const QVector<StockMovementLine>& lines)
+                  const QVector<stock::StockMovementLine>& lines)
     {
         QVariantMap header{{QStringLiteral("TIPI"), kind}};
         if (account != 0)
             header.insert(QStringLiteral("CARIREFNO"), account);
-        StockDocument d;
+        stock::StockDocument d;
         d.EVRAKREFNO = build::row(db.tr(), QStringLiteral("IRSFAT"), header);
         d.EVRAKTIPI = kind;
         d.EVRAKSERI = QStringLiteral("A");
         d.EVRAKNO = d.EVRAKREFNO;
         d.EVRAKTARIHI = QDate(2026, 3, day);
-        StockMovementWriter::Options keepEmpty;
+        stock::StockMovementWriter::Options keepEmpty;
         keepEmpty.skipEmptyLines = false;
-        StockMovementWriter(db.tr()).insertLines(d, lines, keepEmpty);
+        stock::StockMovementWriter(db.tr()).insertLines(d, lines, keepEmpty);
     }
 
     const QDate from{2026, 3, 1};
@@ -163,12 +164,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BulkStockPrice, DiscountLowersThePrice)
 {
-    EXPECT_EQ(stock::discountedPrice(20, 10), Decimal(18));
-    EXPECT_EQ(stock::discountedPrice(20, 0), Decimal(20));
-    EXPECT_EQ(stock::discountedPrice(20, -5), Decimal(20));
+    EXPECT_EQ(stock::discountedPrice(20, 10), db::Decimal(18));
+    EXPECT_EQ(stock::discountedPrice(20, 0), db::Decimal(20));
+    EXPECT_EQ(stock::discountedPrice(20, -5), db::Decimal(20));
     // 3 x 0.35 less 10 %: 0.945 exactly (the price after the discount alone would be 0.315).
-    EXPECT_EQ(stock::discountedAmount(3, Decimal::fromScaled(35, 2), 10),
-              Decimal::fromScaled(945, 3));
+    EXPECT_EQ(stock::discountedAmount(3, db::Decimal::fromScaled(35, 2), 10),
+              db::Decimal::fromScaled(945, 3));
 }
 
 QString groupsOf(const stock::StockAccountMovements& stock)

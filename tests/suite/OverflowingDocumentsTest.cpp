@@ -31,14 +31,14 @@ namespace {
 const QDate Day(2026, 5, 4);
 
 // Half of what an amount can hold and a little more: one fits, two do not.
-Decimal half()
+db::Decimal half()
 {
-    return *Decimal::fromCText(QStringLiteral("500000000000000.00"));
+    return *db::Decimal::fromCText(QStringLiteral("500000000000000.00"));
 }
 
-int count(Transaction& tr, const QString& table)
+int count(db::Transaction& tr, const QString& table)
 {
-    return Query::scalar(tr, QStringLiteral("select count(*) from ") + table).toInt();
+    return db::Query::scalar(tr, QStringLiteral("select count(*) from ") + table).toInt();
 }
 
 struct Kind
@@ -47,9 +47,9 @@ struct Kind
     QStringList tables; // where a save would write
     int kept;           // rows each of them gains by the save that is refused
     // Saves a document of two lines of half() each; what it throws is the refusal.
-    std::function<void(Transaction&)> save;
+    std::function<void(db::Transaction&)> save;
     // What the document needs stored before (cards, recipes, receipts); none by default.
-    std::function<void(Transaction&)> prepare{};
+    std::function<void(db::Transaction&)> prepare{};
 };
 
 void PrintTo(const Kind& k, std::ostream* os)
@@ -57,7 +57,7 @@ void PrintTo(const Kind& k, std::ostream* os)
     *os << k.name;
 }
 
-finance::Voucher voucher(Transaction& tr, const QString& kind)
+finance::Voucher voucher(db::Transaction& tr, const QString& kind)
 {
     const int a = fin::cari(tr, QStringLiteral("ALICI A.Ş."));
     finance::Voucher v;
@@ -84,14 +84,14 @@ finance::Voucher voucher(Transaction& tr, const QString& kind)
     return v;
 }
 
-std::function<void(Transaction&)> voucherSave(const QString& kind)
+std::function<void(db::Transaction&)> voucherSave(const QString& kind)
 {
-    return [kind](Transaction& tr) { finance::VoucherPosting(tr).save(voucher(tr, kind)); };
+    return [kind](db::Transaction& tr) { finance::VoucherPosting(tr).save(voucher(tr, kind)); };
 }
 
-std::function<void(Transaction&)> bordereauSave(finance::portfolio::Family family)
+std::function<void(db::Transaction&)> bordereauSave(finance::portfolio::Family family)
 {
-    return [family](Transaction& tr) {
+    return [family](db::Transaction& tr) {
         finance::Bordereau b =
             pf::bordereau(family, 1, fin::cari(tr, QStringLiteral("MÜŞTERİ")), Day, "P", 1);
         pf::typed(b, pf::instrument(QStringLiteral("1"), 5e14, Day.addMonths(1)));
@@ -104,9 +104,9 @@ std::function<void(Transaction&)> bordereauSave(finance::portfolio::Family famil
     };
 }
 
-std::function<void(Transaction&)> expenseSave(bool payment)
+std::function<void(db::Transaction&)> expenseSave(bool payment)
 {
-    return [payment](Transaction& tr) {
+    return [payment](db::Transaction& tr) {
         const int group = gx::group(tr, QStringLiteral("GENEL"));
         const int item = gx::item(tr, group, QStringLiteral("KİRA"));
         for (int i = 0; i < 2; ++i) {
@@ -123,21 +123,21 @@ std::function<void(Transaction&)> expenseSave(bool payment)
     };
 }
 
-void saveProduction(Transaction& tr)
+void saveProduction(db::Transaction& tr)
 {
-    DuretimDoc doc;
+    stock::DuretimDoc doc;
     doc.header.TARIH = Day;
     doc.header.EVRNO = 1.0;
-    doc.products << DuretimProduct{7, 1, {}, {}, {}};
+    doc.products << stock::DuretimProduct{7, 1, {}, {}, {}};
     for (int stock : {8, 9})
-        doc.materials << DuretimMaterial{7, stock, 1, half(), {}, {}, {}};
-    NonStandardProductionStore(tr).save(doc);
+        doc.materials << stock::DuretimMaterial{7, stock, 1, half(), {}, {}, {}};
+    stock::NonStandardProductionStore(tr).save(doc);
 }
 
 // A product whose recipe takes one of each of two materials a batch of one, both received at
 // half() a unit: a result of one costs them one each, and the product's material total does
 // not fit.
-void prepareProduction(Transaction& tr)
+void prepareProduction(db::Transaction& tr)
 {
     const int product = build::stock(tr, QStringLiteral("MASA"));
     const int wood = build::stock(tr, QStringLiteral("KERESTE"));
@@ -148,18 +148,18 @@ void prepareProduction(Transaction& tr)
     r.URETIMMIKTARI = 1;
     r.lines = {{1, wood, 1, {}, {}, {}}, {2, glue, 1, {}, {}, {}}};
     stock::RecipeStore(tr).save(r);
-    StockDocument d;
+    stock::StockDocument d;
     d.EVRAKREFNO = 900;
     d.EVRAKTIPI = stockkind::depoGiris();
     d.EVRAKNO = 1;
     d.EVRAKTARIHI = Day.addDays(-1);
-    QVector<StockMovementLine> receipts;
+    QVector<stock::StockMovementLine> receipts;
     for (int material : {wood, glue}) {
-        StockMovementLine l = build::line(stockkind::in(), depot, 0, material, 1);
+        stock::StockMovementLine l = build::line(stockkind::in(), depot, 0, material, 1);
         l.BFIYAT = half();
         receipts << l;
     }
-    StockMovementWriter(tr).insertLines(d, receipts, StockMovementWriter::Options{});
+    stock::StockMovementWriter(tr).insertLines(d, receipts, stock::StockMovementWriter::Options{});
 }
 
 // The product and its recipe as prepareProduction stored them.
@@ -169,59 +169,60 @@ struct ProductionCards
     int recipe = 0;
 };
 
-ProductionCards storedCards(Transaction& tr)
+ProductionCards storedCards(db::Transaction& tr)
 {
     ProductionCards c;
     c.product =
-        Query::scalar(tr, QStringLiteral("select REFNO from STOK where STOKADI = 'MASA'")).toInt();
-    c.recipe = Query::scalar(tr, QStringLiteral("select REFNO from URUN where STOKREFNO = :S"),
-                             {{QStringLiteral("S"), c.product}})
+        db::Query::scalar(tr, QStringLiteral("select REFNO from STOK where STOKADI = 'MASA'"))
+            .toInt();
+    c.recipe = db::Query::scalar(tr, QStringLiteral("select REFNO from URUN where STOKREFNO = :S"),
+                                 {{QStringLiteral("S"), c.product}})
                    .toInt();
     return c;
 }
 
-void saveProductionOrder(Transaction& tr)
+void saveProductionOrder(db::Transaction& tr)
 {
     const ProductionCards c = storedCards(tr);
-    ProductionOrderDoc o;
+    stock::ProductionOrderDoc o;
     o.TARIH = Day;
     o.EVRAKNO = 1.0;
     o.lines = {{c.recipe, c.product, 1}};
-    ProductionOrderStore(tr).save(o);
+    stock::ProductionOrderStore(tr).save(o);
 }
 
-void saveProductionResult(Transaction& tr)
+void saveProductionResult(db::Transaction& tr)
 {
     const ProductionCards c = storedCards(tr);
-    ProductionResultDoc doc;
+    stock::ProductionResultDoc doc;
     doc.header.EVRTARIHI = Day;
     doc.header.EVRNO = 1.0;
     doc.lines = {{QString(), c.product, 1, 1}};
-    ProductionResultStore(tr).save(doc);
+    stock::ProductionResultStore(tr).save(doc);
 }
 
-void saveWarehouseEntry(Transaction& tr)
+void saveWarehouseEntry(db::Transaction& tr)
 {
-    DepoHrkDocument doc;
+    stock::DepoHrkDocument doc;
     doc.kind = depohrk::Kind::Entry;
     doc.header.EVRAKTARIHI = Day;
     doc.header.EVRAKNO = 1.0;
     doc.header.HEDEFDEPO = 1;
     for (int stock : {8, 9}) {
-        DepoHrkLine l;
+        stock::DepoHrkLine l;
         l.STOKREFNO = stock;
         l.MIKTAR = 1;
         l.BFIYAT = half();
         doc.lines << l;
     }
-    DepoHrkPosting(tr, false).save(doc);
+    stock::DepoHrkPosting(tr, false).save(doc);
 }
 
 class OverflowingDocument : public ::testing::TestWithParam<Kind>
 {
 protected:
-    void SetUp() override { resetSession(); }
-    void TearDown() override { resetSession(); }
+    void SetUp() override { core::resetSession(); }
+    void TearDown() override { core::resetSession(); }
     TempDatabase t;
 };
 
@@ -240,7 +241,7 @@ TEST_P(OverflowingDocument, IsRefusedBeforeAnythingIsWritten)
     } catch (const std::exception& e) {
         refusal = QString::fromUtf8(e.what());
     }
-    EXPECT_EQ(refusal.toStdString(), totalsOverflowMessage().toStdString());
+    EXPECT_EQ(refusal.toStdString(), core::totalsOverflowMessage().toStdString());
     for (const QString& table : k.tables)
         EXPECT_EQ(count(t.tr(), table), before.value(table) + k.kept) << table.toStdString();
 }

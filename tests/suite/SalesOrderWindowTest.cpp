@@ -32,18 +32,18 @@ class SalesOrderWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().WorkDate = kDay;
+        core::resetSession();
+        core::session().WorkDate = kDay;
         s = seed(db.tr());
-        session().CompanySettings.DEFDEPO = s.depot;
+        core::session().CompanySettings.DEFDEPO = s.depot;
         db.tr().commitRetaining();
-        setProgramFolder(builtProgramDir());
+        core::setProgramFolder(builtProgramDir());
         registerProgramWindows();
     }
     void TearDown() override
     {
-        setProgramFolder(QString());
-        resetSession();
+        core::setProgramFolder(QString());
+        core::resetSession();
     }
 
     // The keys of the text, one by one, with the event loop running between them.
@@ -121,16 +121,16 @@ TEST_F(SalesOrderWindowTest, ASalesOrderTypedByTheClerkIsSavedAndOpensAgainFromT
     const int key = w.editor().header().REFNO;
     ASSERT_GT(key, 0);
     {
-        Transaction& tr = db.tr();
+        db::Transaction& tr = db.tr();
         const QVariantMap k{{QStringLiteral("R"), key}};
-        const auto head = Query::rows(
+        const auto head = db::Query::rows(
             tr, QStringLiteral("SELECT EVRAKSERI, CARIREFNO, TIP FROM SIPARIS WHERE REFNO = :R"),
             k);
         ASSERT_EQ(head.size(), 1);
         EXPECT_EQ(head[0].value("EVRAKSERI").toString(), QStringLiteral("SP"));
         EXPECT_EQ(head[0].value("CARIREFNO").toInt(), s.customer);
         EXPECT_EQ(head[0].value("TIP").toInt(), trade::order::kSales);
-        const auto lines = Query::rows(
+        const auto lines = db::Query::rows(
             tr,
             QStringLiteral("SELECT STOKREFNO, MIKTAR, BFIYAT FROM SIPKALEM WHERE SIPREFNO = :R "
                            "ORDER BY REFNO"),
@@ -174,9 +174,9 @@ TEST_F(SalesOrderWindowTest, ASalesOrderTypedByTheClerkIsSavedAndOpensAgainFromT
     EXPECT_EQ(w.editor().header().EVRAKSERI, QStringLiteral("SP"));
     ASSERT_EQ(w.editor().lines().size(), 2);
     EXPECT_EQ(w.editor().lines()[0].line.STOKREFNO, s.kalem);
-    EXPECT_EQ(w.editor().lines()[0].line.MIKTAR, Decimal(2));
+    EXPECT_EQ(w.editor().lines()[0].line.MIKTAR, db::Decimal(2));
     EXPECT_EQ(w.editor().lines()[1].line.STOKREFNO, s.silgi);
-    EXPECT_EQ(w.editor().lines()[1].line.MIKTAR, Decimal(3));
+    EXPECT_EQ(w.editor().lines()[1].line.MIKTAR, db::Decimal(3));
     EXPECT_EQ(w.totalText(QStringLiteral("Ara Toplam")), QStringLiteral("37,00"));
     w.close();
 }

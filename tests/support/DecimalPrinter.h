@@ -6,6 +6,8 @@
 
 #include <ostream>
 
+// Found through the type's own namespace, where GoogleTest looks for it.
+namespace db {
 inline void PrintTo(const Decimal& d, std::ostream* os)
 {
     *os << d.toCText().toStdString();
@@ -15,3 +17,4 @@ inline void PrintTo(const Rate& r, std::ostream* os)
 {
     *os << r.toCText().toStdString();
 }
+} // namespace db

@@ -29,14 +29,14 @@ inline mpq_class scaled(qint64 value, int places)
     return q / pow10q(places);
 }
 
-inline mpq_class of(const Decimal& d)
+inline mpq_class of(const db::Decimal& d)
 {
-    return scaled(d.units(), Decimal::Places);
+    return scaled(d.units(), db::Decimal::Places);
 }
 
-inline mpq_class of(const Rate& r)
+inline mpq_class of(const db::Rate& r)
 {
-    return scaled(r.units(), Rate::Places);
+    return scaled(r.units(), db::Rate::Places);
 }
 
 // The nearest multiple of 10^-places, an exact half going up (floor(v x 10^p + 1/2)), as
@@ -49,9 +49,9 @@ inline qint64 roundHalfUp(const mpq_class& v, int places)
     return std::stoll(floor.get_str());
 }
 
-inline Decimal roundedDecimal(const mpq_class& v, int places)
+inline db::Decimal roundedDecimal(const mpq_class& v, int places)
 {
-    return Decimal::fromScaled(roundHalfUp(v, places), places);
+    return db::Decimal::fromScaled(roundHalfUp(v, places), places);
 }
 
 // A random scaled integer in [-limit, limit] (or [0, limit]).
@@ -62,10 +62,10 @@ inline qint64 randomScaled(QRandomGenerator& rng, qint64 limit, bool allowNegati
 }
 
 // A random value with `places` decimals, |value| <= limit / 10^places.
-inline Decimal randomDecimal(QRandomGenerator& rng, qint64 limit, int places,
-                             bool allowNegative = false)
+inline db::Decimal randomDecimal(QRandomGenerator& rng, qint64 limit, int places,
+                                 bool allowNegative = false)
 {
-    return Decimal::fromScaled(randomScaled(rng, limit, allowNegative), places);
+    return db::Decimal::fromScaled(randomScaled(rng, limit, allowNegative), places);
 }
 
 } // namespace exact

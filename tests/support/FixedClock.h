@@ -7,10 +7,10 @@ class FixedClock
 public:
     explicit FixedClock(const QDateTime& now)
     {
-        Clock::setNow([now] { return now; });
+        core::Clock::setNow([now] { return now; });
     }
     explicit FixedClock(const QDate& today) : FixedClock(QDateTime(today, QTime(10, 30))) {}
-    ~FixedClock() { Clock::setNow({}); }
+    ~FixedClock() { core::Clock::setNow({}); }
     FixedClock(const FixedClock&) = delete;
     FixedClock& operator=(const FixedClock&) = delete;
 };

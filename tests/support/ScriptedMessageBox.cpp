@@ -4,18 +4,18 @@
 
 ScriptedMessageBox::ScriptedMessageBox()
 {
-    m_previous = setMsgBoxHandler([this](const MsgBoxRequest& r) { return handle(r); });
+    m_previous = core::setMsgBoxHandler([this](const core::MsgBoxRequest& r) { return handle(r); });
 }
 
 ScriptedMessageBox::~ScriptedMessageBox()
 {
-    setMsgBoxHandler(m_previous);
+    core::setMsgBoxHandler(m_previous);
 }
 
 QStringList ScriptedMessageBox::texts() const
 {
     QStringList result;
-    for (const MsgBoxRequest& call : m_calls)
+    for (const core::MsgBoxRequest& call : m_calls)
         result << call.Msg;
     return result;
 }
@@ -23,7 +23,7 @@ QStringList ScriptedMessageBox::texts() const
 QStringList ScriptedMessageBox::captions() const
 {
     QStringList result;
-    for (const MsgBoxRequest& call : m_calls)
+    for (const core::MsgBoxRequest& call : m_calls)
         result << call.Caption;
     return result;
 }
@@ -34,15 +34,15 @@ void ScriptedMessageBox::clear()
     m_answers.clear();
 }
 
-int ScriptedMessageBox::handle(const MsgBoxRequest& request)
+int ScriptedMessageBox::handle(const core::MsgBoxRequest& request)
 {
     m_calls.append(request);
-    if (request.Buttons == MsgDlgButtons(MsgDlgButton::OK))
-        return mrOk;
+    if (request.Buttons == core::MsgDlgButtons(core::MsgDlgButton::OK))
+        return core::mrOk;
     if (!m_answers.isEmpty())
         return m_answers.dequeue();
     ADD_FAILURE() << "unexpected question: " << request.Msg.toStdString();
-    if (request.Buttons.testFlag(MsgDlgButton::Cancel))
-        return mrCancel;
-    return request.Buttons.testFlag(MsgDlgButton::No) ? mrNo : mrOk;
+    if (request.Buttons.testFlag(core::MsgDlgButton::Cancel))
+        return core::mrCancel;
+    return request.Buttons.testFlag(core::MsgDlgButton::No) ? core::mrNo : core::mrOk;
 }

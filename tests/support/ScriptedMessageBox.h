@@ -19,18 +19,21 @@ public:
     // Queues the modal result for the next question (mrYes, mrNo, ...).
     void answer(int modalResult) { m_answers.enqueue(modalResult); }
 
-    const QList<MsgBoxRequest>& calls() const { return m_calls; }
+    const QList<core::MsgBoxRequest>& calls() const { return m_calls; }
     QStringList texts() const;
     QStringList captions() const;
     // The last request; an empty one when no box was shown.
-    MsgBoxRequest last() const { return m_calls.isEmpty() ? MsgBoxRequest() : m_calls.last(); }
+    core::MsgBoxRequest last() const
+    {
+        return m_calls.isEmpty() ? core::MsgBoxRequest() : m_calls.last();
+    }
     int unusedAnswers() const { return m_answers.size(); }
     void clear();
 
 private:
-    int handle(const MsgBoxRequest& request);
+    int handle(const core::MsgBoxRequest& request);
 
-    QList<MsgBoxRequest> m_calls;
+    QList<core::MsgBoxRequest> m_calls;
     QQueue<int> m_answers;
-    MsgBoxHandler m_previous;
+    core::MsgBoxHandler m_previous;
 };

@@ -23,7 +23,7 @@ struct WindowCase
 {
     const char* name;
     QString kind; // the EVRSERI kind text of the window's default series
-    std::function<std::unique_ptr<QWidget>(Transaction&)> make;
+    std::function<std::unique_ptr<QWidget>(db::Transaction&)> make;
     std::function<QString(QWidget*)> number;
     QString proposed; // the number shown after the default series went in
 };
@@ -33,7 +33,7 @@ inline void PrintTo(const WindowCase& c, std::ostream* os)
     *os << c.name;
 }
 
-template <class W, class... Args> std::unique_ptr<W> plain(Transaction& tr, Args&&... args)
+template <class W, class... Args> std::unique_ptr<W> plain(db::Transaction& tr, Args&&... args)
 {
     auto w = std::make_unique<W>(tr, std::forward<Args>(args)...);
     w->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -52,18 +52,18 @@ class WindowTest : public ::testing::TestWithParam<WindowCase>
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().FirmRefNo = 1;
-        Query::run(sys.tr(),
-                   QStringLiteral("INSERT INTO EVRSERI (REFNO, FREFNO, EVRTIPI, SERI) "
-                                  "VALUES (1, 1, :K, 'TR')"),
-                   {{QStringLiteral("K"), GetParam().kind}});
-        EvrSeri().open(sys.tr(), 1, 0);
+        core::resetSession();
+        core::session().FirmRefNo = 1;
+        db::Query::run(sys.tr(),
+                       QStringLiteral("INSERT INTO EVRSERI (REFNO, FREFNO, EVRTIPI, SERI) "
+                                      "VALUES (1, 1, :K, 'TR')"),
+                       {{QStringLiteral("K"), GetParam().kind}});
+        core::EvrSeri().open(sys.tr(), 1, 0);
     }
     void TearDown() override
     {
-        EvrSeri().close();
-        resetSession();
+        core::EvrSeri().close();
+        core::resetSession();
     }
     void enterTheEmptySeries()
     {

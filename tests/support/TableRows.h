@@ -10,18 +10,18 @@
 namespace testrows {
 
 // Stores values (column to value) in table under a new REFNO and returns that key.
-inline int row(Transaction& tr, const QString& table, QVariantMap values)
+inline int row(db::Transaction& tr, const QString& table, QVariantMap values)
 {
-    const int refNo = static_cast<int>(nextKey(tr, table));
+    const int refNo = static_cast<int>(db::nextKey(tr, table));
     values.insert(QStringLiteral("REFNO"), refNo);
     QStringList names = values.keys();
     QStringList markers;
     for (const QString& n : names)
         markers << QLatin1Char(':') + n;
-    Query::run(tr,
-               QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                   .arg(table, names.join(QLatin1Char(',')), markers.join(QLatin1Char(','))),
-               values);
+    db::Query::run(tr,
+                   QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(table, names.join(QLatin1Char(',')), markers.join(QLatin1Char(','))),
+                   values);
     return refNo;
 }
 

@@ -11,9 +11,9 @@ TempDatabase::TempDatabase(const QString& templateName, const QString& charset) 
     if (!QFile::copy(builtTemplate(templateName), path_))
         throw std::runtime_error("cannot copy template " + templateName.toStdString());
     QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner);
-    db_ = std::make_unique<Database>();
+    db_ = std::make_unique<db::Database>();
     db_->attach(params());
-    tr_ = std::make_unique<Transaction>(*db_);
+    tr_ = std::make_unique<db::Transaction>(*db_);
 }
 
 TempDatabase::~TempDatabase()
@@ -22,9 +22,9 @@ TempDatabase::~TempDatabase()
     db_.reset();
 }
 
-ConnectParams TempDatabase::params() const
+db::ConnectParams TempDatabase::params() const
 {
-    ConnectParams p;
+    db::ConnectParams p;
     p.database = path_;
     p.charset = charset_;
     return p;

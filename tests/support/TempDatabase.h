@@ -16,14 +16,14 @@ public:
     ~TempDatabase();
 
     QString path() const { return path_; }
-    ConnectParams params() const;
-    Database& db() { return *db_; }
-    Transaction& tr() { return *tr_; }
+    db::ConnectParams params() const;
+    db::Database& db() { return *db_; }
+    db::Transaction& tr() { return *tr_; }
 
 private:
     QTemporaryDir dir_;
     QString path_;
     QString charset_;
-    std::unique_ptr<Database> db_;
-    std::unique_ptr<Transaction> tr_;
+    std::unique_ptr<db::Database> db_;
+    std::unique_ptr<db::Transaction> tr_;
 };

@@ -10,18 +10,18 @@
 
 TestInstallation::TestInstallation()
 {
-    resetSession();
-    Installation::layOutProgramFolder(builtProgramDir(), programDir(),
-                                      Installation::localLink(dataDir(), period()));
-    demo_ = Installation::createDataFolder(QDir(programDir()).filePath(QStringLiteral("CFG")),
-                                           dataDir(), adminPassword(), period());
-    setProgramFolder(programDir());
+    core::resetSession();
+    core::Installation::layOutProgramFolder(builtProgramDir(), programDir(),
+                                            core::Installation::localLink(dataDir(), period()));
+    demo_ = core::Installation::createDataFolder(QDir(programDir()).filePath(QStringLiteral("CFG")),
+                                                 dataDir(), adminPassword(), period());
+    core::setProgramFolder(programDir());
 }
 
 TestInstallation::~TestInstallation()
 {
-    setProgramFolder(QString());
-    resetSession();
+    core::setProgramFolder(QString());
+    core::resetSession();
 }
 
 QString TestInstallation::programDir() const
@@ -34,25 +34,26 @@ QString TestInstallation::dataDir() const
     return QDir(root()).filePath(QStringLiteral("VERI"));
 }
 
-Installation::DemoData TestInstallation::addDataFolder(const QString& name)
+core::Installation::DemoData TestInstallation::addDataFolder(const QString& name)
 {
-    return Installation::createDataFolder(QDir(programDir()).filePath(QStringLiteral("CFG")),
-                                          QDir(root()).filePath(name), adminPassword(), period());
+    return core::Installation::createDataFolder(QDir(programDir()).filePath(QStringLiteral("CFG")),
+                                                QDir(root()).filePath(name), adminPassword(),
+                                                period());
 }
 
 DirectDatabase::DirectDatabase(const QString& path)
 {
-    ConnectParams params;
+    db::ConnectParams params;
     params.database = path;
     db.attach(params);
 }
 
 bool TestInstallation::connectThroughServer(const QString& serverName, const QString& password)
 {
-    LinkCfgRecord cfg = Installation::localLink(dataDir(), period());
+    core::LinkCfgRecord cfg = core::Installation::localLink(dataDir(), period());
     cfg.ConnType = 'A';
     cfg.ServerName = serverName;
     cfg.Protocol = 0;
-    return SaveLinkCfg(cfg) &&
-           writeDbCredentials(programDir(), {QStringLiteral("SYSDBA"), password});
+    return core::SaveLinkCfg(cfg) &&
+           core::writeDbCredentials(programDir(), {QStringLiteral("SYSDBA"), password});
 }

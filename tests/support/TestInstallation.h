@@ -25,10 +25,10 @@ public:
     QString root() const { return dir_.path(); }
     QString programDir() const;
     QString dataDir() const;
-    const Installation::DemoData& demo() const { return demo_; }
+    const core::Installation::DemoData& demo() const { return demo_; }
 
     // A second data folder with its own system database, for settings that change folder.
-    Installation::DemoData addDataFolder(const QString& name);
+    core::Installation::DemoData addDataFolder(const QString& name);
 
     // Points LINK.CFG and DBAUTH.INI at the server (TCP, its name, its SYSDBA password), as a
     // shop with many clerks has them; false when a file could not be written.
@@ -36,13 +36,13 @@ public:
 
 private:
     QTemporaryDir dir_;
-    Installation::DemoData demo_;
+    core::Installation::DemoData demo_;
 };
 
 // An embedded connection to a database file for seeding and checking rows.
 struct DirectDatabase
 {
     explicit DirectDatabase(const QString& path);
-    Database db;
-    Transaction tr{db};
+    db::Database db;
+    db::Transaction tr{db};
 };

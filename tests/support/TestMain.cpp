@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // The programs' own start: Turkish locale and Qt's Turkish texts.
     setUpTurkishDesktop(app);
-    setMsgBoxDialog(&showMsgBoxDialog);
+    core::setMsgBoxDialog(&showMsgBoxDialog);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -20,14 +20,14 @@ using namespace posting_test;
 namespace {
 
 // The claim statements the attachment holds prepared right now.
-int preparedClaimStatements(Database& db)
+int preparedClaimStatements(db::Database& db)
 {
-    Transaction probe(db);
-    return Query::scalar(probe,
-                         QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS WHERE "
-                                        "MON$ATTACHMENT_ID = CURRENT_CONNECTION AND "
-                                        "(MON$SQL_TEXT STARTING WITH 'INSERT INTO EVRAKNUMARA' OR "
-                                        "MON$SQL_TEXT STARTING WITH 'DELETE FROM EVRAKNUMARA')"))
+    db::Transaction probe(db);
+    return db::Query::scalar(
+               probe, QStringLiteral("SELECT COUNT(*) FROM MON$STATEMENTS WHERE "
+                                     "MON$ATTACHMENT_ID = CURRENT_CONNECTION AND "
+                                     "(MON$SQL_TEXT STARTING WITH 'INSERT INTO EVRAKNUMARA' OR "
+                                     "MON$SQL_TEXT STARTING WITH 'DELETE FROM EVRAKNUMARA')"))
         .toInt();
 }
 
@@ -48,25 +48,25 @@ void PrintTo(const PostingCase& c, std::ostream* os)
 const PostingCase kCases[] = {
     {"SalesInvoice", 3,
      [](TempDatabase& db, const Seed& s) {
-         trade::IrsFatPosting posting(db.tr(), CompanySettingsRecord(), 0);
+         trade::IrsFatPosting posting(db.tr(), core::CompanySettingsRecord(), 0);
          for (int number = 1; number <= 3; ++number) {
              trade::IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), number);
              doc.lines = {line(s.plain, 1, 10)};
-             doc.grandTotal = Decimal::fromHundredths(1180);
+             doc.grandTotal = db::Decimal::fromHundredths(1180);
              posting.save(doc);
          }
          return preparedClaimStatements(db.db());
      }},
     {"WarehouseEntrySlip", 2,
      [](TempDatabase& db, const Seed& s) {
-         DepoHrkPosting posting(db.tr(), false);
+         stock::DepoHrkPosting posting(db.tr(), false);
          for (int number = 1; number <= 3; ++number) {
-             DepoHrkDocument doc;
+             stock::DepoHrkDocument doc;
              doc.header.EVRAKSERI = QStringLiteral("A");
              doc.header.EVRAKNO = number;
              doc.header.EVRAKTARIHI = kDay;
              doc.header.HEDEFDEPO = s.depot;
-             DepoHrkLine l;
+             stock::DepoHrkLine l;
              l.STOKREFNO = s.plain;
              l.MIKTAR = 2;
              doc.lines << l;
@@ -82,7 +82,7 @@ const PostingCase kCases[] = {
              r.cariRefNo = s.customer;
              r.docSeries = QStringLiteral("H");
              r.docNo = QString::number(i);
-             r.cash = Decimal(10);
+             r.cash = db::Decimal(10);
              posting.post(r);
          }
          return preparedClaimStatements(db.db());
@@ -96,8 +96,8 @@ const PostingCase kCases[] = {
              v.TARIH = kDay;
              v.EVRAKSERI = QStringLiteral("A");
              v.EVRAKNO = number;
-             v.lines.append({s.customer, QStringLiteral("A"), Decimal(), Decimal(5)});
-             v.lines.append({s.supplier, QStringLiteral("B"), Decimal(5), Decimal()});
+             v.lines.append({s.customer, QStringLiteral("A"), db::Decimal(), db::Decimal(5)});
+             v.lines.append({s.supplier, QStringLiteral("B"), db::Decimal(5), db::Decimal()});
              posting.save(v);
          }
          return preparedClaimStatements(db.db());
@@ -118,8 +118,8 @@ TEST_P(ClaimStatements, OnePostingPreparesEachClaimStatementOnce)
     EXPECT_EQ(GetParam().saveThree(db, s), GetParam().statements);
     // Nothing is left prepared once the posting is gone.
     EXPECT_EQ(preparedClaimStatements(db.db()), 0);
-    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM EVRAKNUMARA")).toInt(),
-              3);
+    EXPECT_EQ(
+        db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM EVRAKNUMARA")).toInt(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Postings, ClaimStatements, ::testing::ValuesIn(kCases),

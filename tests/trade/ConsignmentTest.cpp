@@ -21,7 +21,7 @@ class ConsignmentTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
+        core::resetSession();
         s = seed(db.tr());
         second = trade_build::account(db.tr(), QStringLiteral("İKİNCİ"), 0);
         // Stock to lend: 50 of each in the warehouse.
@@ -30,11 +30,11 @@ protected:
         for (int stock : {s.plain, s.tracked})
             trade_build::line(db.tr(), bought, QStringLiteral("Alış Faturası"), kDay.addDays(-9),
                               stock, 50, 1, 18, QStringLiteral("G"));
-        Query::run(db.tr(), QStringLiteral("UPDATE STKHAREKET SET KABULDEPO = :D"),
-                   {{QStringLiteral("D"), s.depot}});
+        db::Query::run(db.tr(), QStringLiteral("UPDATE STKHAREKET SET KABULDEPO = :D"),
+                       {{QStringLiteral("D"), s.depot}});
         db.tr().commitRetaining();
     }
-    void TearDown() override { resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     trade::ConsignmentSlip slip(const QString& tipi, int account,
                                 const QString& series = QStringLiteral("K"))
@@ -53,7 +53,7 @@ protected:
     }
     double onHand(int stock)
     {
-        return stockSums(db.tr(), stock, s.depot, kDay).onHand().toDouble();
+        return stock::stockSums(db.tr(), stock, s.depot, kDay).onHand().toDouble();
     }
 
     TempDatabase db;
@@ -73,9 +73,9 @@ struct Expected
 {
     int account;
     int stock;
-    Decimal out;
-    std::optional<Decimal> back;
-    Decimal difference;
+    db::Decimal out;
+    std::optional<db::Decimal> back;
+    db::Decimal difference;
 };
 
 } // namespace
@@ -96,9 +96,9 @@ TEST_F(ConsignmentTest, ExitsReturnsAndTheAnalysisPerCustomer)
     EXPECT_EQ(onHand(s.tracked), 47);
 
     const Expected expected[] = {
-        {0, 0, 10, Decimal(4), 6},
+        {0, 0, 10, db::Decimal(4), 6},
         {0, 1, 3, std::nullopt, 3},
-        {1, 0, 7, Decimal(7), 0},
+        {1, 0, 7, db::Decimal(7), 0},
     };
     const QList<trade::ConsignmentBalance> rows = trade::Consignment::analysis(db.tr());
     ASSERT_EQ(rows.size(), 3);
@@ -143,7 +143,7 @@ TEST_F(ConsignmentTest, ASaveAgainReplacesTheLinesAndADeleteTakesThem)
     const QList<trade::ConsignmentLine> lines =
         trade::Consignment::loadLines(db.tr(), k.REFNO, k.TIPI);
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_EQ(lines[0].MIKTAR, Decimal(6));
+    EXPECT_EQ(lines[0].MIKTAR, db::Decimal(6));
     EXPECT_EQ(trade::Consignment::load(db.tr(), k.REFNO)->CARIREFNO, s.customer);
 
     trade::Consignment::remove(db.tr(), k.REFNO);
@@ -213,8 +213,8 @@ TEST_F(ConsignmentTest, BalancesOfDecimalQuantitiesAreExact)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Query::run(db.tr(),
-                   QStringLiteral("DELETE FROM STKHAREKET WHERE EVRAKTIPI LIKE 'Konsinye%'"));
+        db::Query::run(db.tr(),
+                       QStringLiteral("DELETE FROM STKHAREKET WHERE EVRAKTIPI LIKE 'Konsinye%'"));
         QList<trade::ConsignmentLine> out;
         for (const char* q : c.out)
             out.append({s.plain, D(q)});
@@ -245,7 +245,7 @@ TEST_F(ConsignmentTest, BalancesAgreeWithExactSumsOverGeneratedSlips)
         QList<trade::ConsignmentLine> slipLines;
         for (int i = 0; i < 250; ++i, ++lines) {
             const int st = static_cast<int>(rng.bounded(2));
-            const Decimal q = exact::randomDecimal(rng, 99999, 3) + Decimal::fromUnits(10);
+            const db::Decimal q = exact::randomDecimal(rng, 99999, 3) + db::Decimal::fromUnits(10);
             slipLines.append({stocks[st], q});
             (exit ? out : back)[a][st] += exact::of(q);
         }
@@ -259,7 +259,7 @@ TEST_F(ConsignmentTest, BalancesAgreeWithExactSumsOverGeneratedSlips)
         const int st = b.STOKREFNO == s.plain ? 0 : 1;
         SCOPED_TRACE(QStringLiteral("account %1 stock %2").arg(a).arg(st).toStdString());
         EXPECT_EQ(b.TOPCMIK, exact::roundedDecimal(out[a][st], 4));
-        EXPECT_EQ(b.TOPGMIK.value_or(Decimal()), exact::roundedDecimal(back[a][st], 4));
+        EXPECT_EQ(b.TOPGMIK.value_or(db::Decimal()), exact::roundedDecimal(back[a][st], 4));
         EXPECT_EQ(b.FARK(), exact::roundedDecimal(out[a][st] - back[a][st], 4));
     }
 }

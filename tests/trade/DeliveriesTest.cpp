@@ -19,27 +19,28 @@ class DeliveriesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
+        core::resetSession();
         s = seed(db.tr());
         trade::IrsFatDocument d = salesInvoice(s, QStringLiteral("F"), 1);
         trade::StoredLine owed = line(s.plain, 8, 10);
         owed.EMIKTAR = 5.0;
         d.lines = {owed, line(s.tracked, 1, 20)};
-        invoice = trade::IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(d).REFNO;
+        invoice = trade::IrsFatPosting(db.tr(), core::CompanySettingsRecord(), 0).save(d).REFNO;
         // The year-end transfer draws its keys from DEVIREKSIKTESLIM_REFNO.
         carried =
-            static_cast<int>(generatorNext(db.tr(), QStringLiteral("DEVIREKSIKTESLIM_REFNO")));
-        Query::run(db.tr(),
-                   QStringLiteral("INSERT INTO DEVIREKSIKTESLIM (REFNO, ETARIHI, ESERI, EVRAKNO, "
-                                  "CARIREFNO, STKREFNO, SATMIK, EKSIK) VALUES (:R, :D, 'E', 9, "
-                                  ":C, :S, 6, 2)"),
-                   {{QStringLiteral("R"), carried},
-                    {QStringLiteral("D"), kDay.addYears(-1)},
-                    {QStringLiteral("C"), s.customer},
-                    {QStringLiteral("S"), s.tracked}});
+            static_cast<int>(db::generatorNext(db.tr(), QStringLiteral("DEVIREKSIKTESLIM_REFNO")));
+        db::Query::run(
+            db.tr(),
+            QStringLiteral("INSERT INTO DEVIREKSIKTESLIM (REFNO, ETARIHI, ESERI, EVRAKNO, "
+                           "CARIREFNO, STKREFNO, SATMIK, EKSIK) VALUES (:R, :D, 'E', 9, "
+                           ":C, :S, 6, 2)"),
+            {{QStringLiteral("R"), carried},
+             {QStringLiteral("D"), kDay.addYears(-1)},
+             {QStringLiteral("C"), s.customer},
+             {QStringLiteral("S"), s.tracked}});
         db.tr().commitRetaining();
     }
-    void TearDown() override { resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     trade::MissingDelivery owedLine()
     {
@@ -121,10 +122,10 @@ TEST_F(DeliveriesTest, CancellingADeliveryWhoseLineWasRewrittenChangesNothing)
 {
     const int d = trade::Deliveries::deliver(db.tr(), owedLine(), kDay, 2, QString());
     // A later save of the invoice rewrites its lines under new keys.
-    Query::run(db.tr(),
-               QStringLiteral("UPDATE STKHAREKET SET REFNO = REFNO + 1000 WHERE "
-                              "EVRAKREFNO = :R"),
-               {{QStringLiteral("R"), invoice}});
+    db::Query::run(db.tr(),
+                   QStringLiteral("UPDATE STKHAREKET SET REFNO = REFNO + 1000 WHERE "
+                                  "EVRAKREFNO = :R"),
+                   {{QStringLiteral("R"), invoice}});
     db.tr().commitRetaining();
     EXPECT_THROW(trade::Deliveries::cancel(db.tr(), d), core::RefusalError);
     EXPECT_EQ(trade::Deliveries::delivered(db.tr()).size(), 1);
@@ -156,10 +157,10 @@ TEST_F(DeliveriesTest, OnHandAndDaysSince)
         trade_build::header(db.tr(), {{QStringLiteral("TIPI"), QStringLiteral("Alış Faturası")}});
     trade_build::line(db.tr(), bought, QStringLiteral("Alış Faturası"), kDay, s.plain, 20, 1, 18,
                       QStringLiteral("G"));
-    Query::run(db.tr(),
-               QStringLiteral("UPDATE STKHAREKET SET KABULDEPO = :D WHERE EVRAKREFNO = :R"),
-               {{QStringLiteral("D"), s.depot}, {QStringLiteral("R"), bought}});
-    const QHash<int, Decimal> all = trade::Deliveries::onHand(db.tr(), 0, kDay);
+    db::Query::run(db.tr(),
+                   QStringLiteral("UPDATE STKHAREKET SET KABULDEPO = :D WHERE EVRAKREFNO = :R"),
+                   {{QStringLiteral("D"), s.depot}, {QStringLiteral("R"), bought}});
+    const QHash<int, db::Decimal> all = trade::Deliveries::onHand(db.tr(), 0, kDay);
     EXPECT_EQ(all.value(s.plain), 20 - 8);
     EXPECT_EQ(trade::Deliveries::daysSince(kDay.addDays(-3), kDay), 3);
 }
@@ -189,16 +190,16 @@ class DeliveredInTwoParts : public DeliveriesTest, public ::testing::WithParamIn
 TEST_P(DeliveredInTwoParts, TheSecondPartCompletesTheLineExactly)
 {
     const SplitCase& c = GetParam();
-    Query::run(db.tr(), QStringLiteral("UPDATE STKHAREKET SET EMIKTAR = :Q WHERE EMIKTAR > 0"),
-               {{QStringLiteral("Q"), D(c.missing).toDouble()}}); // a binary column
+    db::Query::run(db.tr(), QStringLiteral("UPDATE STKHAREKET SET EMIKTAR = :Q WHERE EMIKTAR > 0"),
+                   {{QStringLiteral("Q"), D(c.missing).toDouble()}}); // a binary column
     trade::Deliveries::deliver(db.tr(), owedLine(), kDay, D(c.first), QString());
     const trade::MissingDelivery left = owedLine();
     EXPECT_EQ(left.EKSIK, D(c.second));
     EXPECT_EQ(trade::Deliveries::quantityRefusal(left, D(c.second)), std::nullopt);
     const int second = trade::Deliveries::deliver(db.tr(), left, kDay, D(c.second), QString());
     EXPECT_TRUE(trade::Deliveries::missing(db.tr()).isEmpty());
-    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM STKHAREKET "
-                                                    "WHERE EMIKTAR <> 0"))
+    EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM STKHAREKET "
+                                                        "WHERE EMIKTAR <> 0"))
                   .toInt(),
               0);
     trade::Deliveries::cancel(db.tr(), second);
@@ -218,12 +219,12 @@ TEST(DeliveryRefusal, ComparesTheDecimalsOverGeneratedQuantities)
 {
     QRandomGenerator rng(4420);
     for (int i = 0; i < 20000; ++i) {
-        const Decimal ordered = exact::randomDecimal(rng, 99999999, 4);
-        const Decimal delivered = exact::randomDecimal(rng, ordered.units(), 4);
-        const Decimal part = exact::randomDecimal(rng, 99999999, 4);
+        const db::Decimal ordered = exact::randomDecimal(rng, 99999999, 4);
+        const db::Decimal delivered = exact::randomDecimal(rng, ordered.units(), 4);
+        const db::Decimal part = exact::randomDecimal(rng, 99999999, 4);
         trade::MissingDelivery line;
         // As the server subtracts in its binary column, read back at four decimals.
-        line.EKSIK = Decimal::fromVariant(QVariant(ordered.toDouble() - delivered.toDouble()));
+        line.EKSIK = db::Decimal::fromVariant(QVariant(ordered.toDouble() - delivered.toDouble()));
         const bool tooMuch = exact::of(part) > exact::of(ordered) - exact::of(delivered);
         ASSERT_EQ(trade::Deliveries::quantityRefusal(line, part).has_value(), tooMuch)
             << ordered.toCText().toStdString() << " - " << delivered.toCText().toStdString()

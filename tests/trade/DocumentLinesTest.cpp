@@ -25,7 +25,7 @@ class DocumentLinesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Transaction& tr = db.tr();
+        db::Transaction& tr = db.tr();
         // The base currency (the first active one): list prices in it are taken at 1.
         trade_build::currency(tr, QStringLiteral("TL"));
         kdv18 = trade_build::vatRate(tr, 18);
@@ -426,7 +426,7 @@ TEST_F(DocumentLinesTest, NewRateRepricesFromTheExactCurrencyPrice)
 {
     trade::LineContext& c = lines->context();
     c.settings.DVZKULLANIM = 1;
-    auto reprice = [&](const Decimal& price, const Rate& from, const Rate& to) {
+    auto reprice = [&](const db::Decimal& price, const db::Rate& from, const db::Rate& to) {
         lines->clear();
         c.alternateRate = from;
         const int row = lines->appendLine();
@@ -434,17 +434,18 @@ TEST_F(DocumentLinesTest, NewRateRepricesFromTheExactCurrencyPrice)
         lines->setQuantity(row, 1);
         lines->typePrice(row, price);
         EXPECT_TRUE(lines->changeAlternateRate(to, true));
-        return Decimal::fromVariant(
+        return db::Decimal::fromVariant(
             lines->table()->valueAt(row, lines->table()->fieldIndex(QStringLiteral("BFIYAT"))));
     };
     EXPECT_EQ(reprice(D("4933.4296"), R("53.532624"), R("31.471640")), D("2900.35"));
 
     QRandomGenerator rng(5858);
     for (int i = 0; i < 300; ++i) {
-        const Decimal price = exact::randomDecimal(rng, 100000000, 4) + Decimal::fromUnits(1);
-        const Rate from = Rate::fromUnits(1 + static_cast<qint64>(rng.bounded(99999999)));
-        const Rate to = Rate::fromUnits(1 + static_cast<qint64>(rng.bounded(99999999)));
-        const Decimal expected =
+        const db::Decimal price =
+            exact::randomDecimal(rng, 100000000, 4) + db::Decimal::fromUnits(1);
+        const db::Rate from = db::Rate::fromUnits(1 + static_cast<qint64>(rng.bounded(99999999)));
+        const db::Rate to = db::Rate::fromUnits(1 + static_cast<qint64>(rng.bounded(99999999)));
+        const db::Decimal expected =
             exact::roundedDecimal(exact::of(price) / exact::of(from) * exact::of(to), 2);
         ASSERT_EQ(reprice(price, from, to), expected)
             << price.toCText().toStdString() << " " << from.toCText().toStdString() << " -> "
@@ -471,7 +472,7 @@ TEST_F(DocumentLinesTest, FormulaQuantityCarriesItsExactResultToTheAmount)
     lines->chooseStock(row, paper); // 8 %
     lines->typePrice(row, 1000);
     lines->setFormula(row, QStringLiteral("10,5*11,7"));
-    EXPECT_EQ(Decimal::fromVariant(value(row, "MIKTAR")), D("0.0123"));
+    EXPECT_EQ(db::Decimal::fromVariant(value(row, "MIKTAR")), D("0.0123"));
     EXPECT_EQ(lines->totalsLines()[0].TUTAR, D("12.285"));
     trade::DocumentTotals totals;
     totals.setLines(lines->totalsLines());
@@ -494,9 +495,10 @@ TEST_F(DocumentLinesTest, FormulaQuantityCarriesItsExactResultToTheAmount)
 
     QRandomGenerator rng(909);
     for (int i = 0; i < 300; ++i) {
-        const Decimal a = exact::randomDecimal(rng, 99999, 1) + Decimal::fromUnits(1000);
-        const Decimal b = exact::randomDecimal(rng, 99999, 1) + Decimal::fromUnits(1000);
-        const Decimal price = exact::randomDecimal(rng, 10000000, 2) + Decimal::fromUnits(100);
+        const db::Decimal a = exact::randomDecimal(rng, 99999, 1) + db::Decimal::fromUnits(1000);
+        const db::Decimal b = exact::randomDecimal(rng, 99999, 1) + db::Decimal::fromUnits(1000);
+        const db::Decimal price =
+            exact::randomDecimal(rng, 10000000, 2) + db::Decimal::fromUnits(100);
         const QString formula = a.toCText().replace(QLatin1Char('.'), QLatin1Char(',')) +
                                 QLatin1Char('*') +
                                 b.toCText().replace(QLatin1Char('.'), QLatin1Char(','));
@@ -561,13 +563,13 @@ TEST_F(DocumentLinesTest, ValueWhoseAmountDoesNotFitIsRefused)
         const QList<trade::TotalsLine> before = lines->totalsLines();
         box.clear();
         EXPECT_FALSE(c.type(*lines, row));
-        EXPECT_EQ(box.last().Msg, amountOverflowMessage(QString::fromUtf8(c.caption)));
-        EXPECT_EQ(Decimal::fromVariant(value(row, "MIKTAR")), Decimal(1));
-        EXPECT_EQ(Decimal::fromVariant(value(row, "BFIYAT")), Decimal(200));
+        EXPECT_EQ(box.last().Msg, core::amountOverflowMessage(QString::fromUtf8(c.caption)));
+        EXPECT_EQ(db::Decimal::fromVariant(value(row, "MIKTAR")), db::Decimal(1));
+        EXPECT_EQ(db::Decimal::fromVariant(value(row, "BFIYAT")), db::Decimal(200));
         ASSERT_EQ(lines->totalsLines().size(), 1);
         EXPECT_EQ(lines->totalsLines()[0].TUTAR, before[0].TUTAR);
         EXPECT_EQ(lines->totalsLines()[0].KDVTUTAR, before[0].KDVTUTAR);
         EXPECT_TRUE(lines->totalsComputable());
-        EXPECT_EQ(lines->context().alternateRate, Rate(1));
+        EXPECT_EQ(lines->context().alternateRate, db::Rate(1));
     }
 }

@@ -36,8 +36,8 @@ struct KindCase
 {
     const char* name;
     QString message; // the refusal of number 7 of series "A"
-    std::function<Outcome(Transaction&, const Seed&, int refNo, double number)> save;
-    std::function<void(Transaction&, int refNo)> remove;
+    std::function<Outcome(db::Transaction&, const Seed&, int refNo, double number)> save;
+    std::function<void(db::Transaction&, int refNo)> remove;
     QString countSql; // the stored documents of the kind with :NO in series "A"
 };
 
@@ -46,16 +46,16 @@ void PrintTo(const KindCase& c, std::ostream* os)
     *os << c.name;
 }
 
-Outcome saveInvoice(Transaction& tr, const Seed& s, int refNo, double number)
+Outcome saveInvoice(db::Transaction& tr, const Seed& s, int refNo, double number)
 {
     trade::IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), number);
     doc.header.REFNO = refNo;
     doc.lines = {line(s.plain, 1, 10)};
-    doc.grandTotal = Decimal::fromHundredths(1180);
-    trade::IrsFatPosting posting(tr, CompanySettingsRecord(), 0);
+    doc.grandTotal = db::Decimal::fromHundredths(1180);
+    trade::IrsFatPosting posting(tr, core::CompanySettingsRecord(), 0);
     try {
         return {posting.save(doc).REFNO, std::nullopt};
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         const auto refused = trade::IrsFatPosting::duplicateNumberError(e, doc.windowKind);
         if (!refused)
             throw;
@@ -63,7 +63,7 @@ Outcome saveInvoice(Transaction& tr, const Seed& s, int refNo, double number)
     }
 }
 
-Outcome saveReceipt(Transaction& tr, const Seed& s, int refNo, double number)
+Outcome saveReceipt(db::Transaction& tr, const Seed& s, int refNo, double number)
 {
     finance::LedgerRow row;
     row.REFNO = refNo;
@@ -75,47 +75,48 @@ Outcome saveReceipt(Transaction& tr, const Seed& s, int refNo, double number)
     try {
         finance::Receipts::save(tr, finance::LedgerKind::TahsilatMakbuzu, row);
         return {row.REFNO, std::nullopt};
-    } catch (const DocumentNumberTaken& e) {
+    } catch (const core::DocumentNumberTaken& e) {
         return {0, e.message()};
     }
 }
 
-Outcome saveWarehouseSlip(Transaction& tr, const Seed& s, int refNo, double number)
+Outcome saveWarehouseSlip(db::Transaction& tr, const Seed& s, int refNo, double number)
 {
-    DepoHrkDocument doc;
+    stock::DepoHrkDocument doc;
     doc.kind = depohrk::Kind::Entry;
     doc.header.REFNO = refNo;
     doc.header.EVRAKSERI = QStringLiteral("A");
     doc.header.EVRAKNO = number;
     doc.header.EVRAKTARIHI = kDay;
     doc.header.HEDEFDEPO = s.depot;
-    DepoHrkLine l;
+    stock::DepoHrkLine l;
     l.STOKREFNO = s.plain;
     l.MIKTAR = 2;
     doc.lines << l;
     try {
-        return {DepoHrkPosting(tr, false).save(doc), std::nullopt};
-    } catch (const DocumentNumberTaken& e) {
+        return {stock::DepoHrkPosting(tr, false).save(doc), std::nullopt};
+    } catch (const core::DocumentNumberTaken& e) {
         return {0, e.message()};
     }
 }
 
 const KindCase kCases[] = {
-    {"SalesInvoice", duplicateNumberMessage(NumberedDocument::SalesInvoice), saveInvoice,
-     [](Transaction& tr, int refNo) {
+    {"SalesInvoice", core::duplicateNumberMessage(core::NumberedDocument::SalesInvoice),
+     saveInvoice,
+     [](db::Transaction& tr, int refNo) {
          trade::IrsFatPosting(tr).remove(refNo, stockkind::satisFaturasi());
      },
      QStringLiteral("SELECT COUNT(*) FROM IRSFAT WHERE FATSERI = 'A' AND FATNO = :NO")},
     {"CollectionReceipt",
      QStringLiteral("A-7 NOLU MAKBUZ VAR... LÜTFEN MAKBUZ NUMARASINI DEĞİŞTİRİNİZ"), saveReceipt,
-     [](Transaction& tr, int refNo) { finance::Receipts::remove(tr, refNo); },
+     [](db::Transaction& tr, int refNo) { finance::Receipts::remove(tr, refNo); },
      QStringLiteral("SELECT COUNT(*) FROM CARIHAREKET WHERE EVRAKTIPI = 'Tahsilat Makbuzu' AND "
                     "EVRAKSERI = 'A' AND EVRAKNO = :NO")},
     {"WarehouseEntrySlip",
      QStringLiteral("A-7 NOLU EVRAK VAR... LÜTFEN EVRAK NUMARASINI DEĞİŞTİRİNİZ"),
      saveWarehouseSlip,
-     [](Transaction& tr, int refNo) {
-         DepoHrkPosting(tr, false).remove(refNo, depohrk::Kind::Entry);
+     [](db::Transaction& tr, int refNo) {
+         stock::DepoHrkPosting(tr, false).remove(refNo, depohrk::Kind::Entry);
      },
      QStringLiteral("SELECT COUNT(*) FROM DEPOHRK WHERE TIPI = 'G' AND EVRAKSERI = 'A' AND "
                     "EVRAKNO = :NO")},
@@ -130,14 +131,14 @@ protected:
         db.tr().commit();
         other.attach(db.params());
     }
-    int stored(Transaction& tr, double number)
+    int stored(db::Transaction& tr, double number)
     {
-        return Query::scalar(tr, GetParam().countSql, {{QStringLiteral("NO"), number}}).toInt();
+        return db::Query::scalar(tr, GetParam().countSql, {{QStringLiteral("NO"), number}}).toInt();
     }
 
     TempDatabase db;
     Seed s;
-    Database other;
+    db::Database other;
 };
 
 } // namespace
@@ -145,13 +146,13 @@ protected:
 TEST_P(DocumentNumberClerks, TwoClerksCannotKeepOneNumber)
 {
     const KindCase& c = GetParam();
-    Transaction& first = db.tr();
-    Transaction second(other);
+    db::Transaction& first = db.tr();
+    db::Transaction second(other);
 
     // The first clerk's save is still open when the second saves the same number.
     int firstKey = 0;
     {
-        TransactionScope open(first);
+        db::TransactionScope open(first);
         const Outcome a = c.save(first, s, 0, 7);
         ASSERT_FALSE(a.refusal) << a.refusal->toStdString();
         firstKey = a.refNo;

@@ -105,9 +105,10 @@ TEST(DocumentTotals, BoxesRoundAnExactHalfUp)
     EXPECT_EQ(D("-1.006").rounded(2), D("-1.01"));
     EXPECT_EQ(D("0.015").rounded(2), D("0.02"));
     // The five-decimal percentage box by the same rule.
-    EXPECT_EQ(percent5Of(0.123456), Percent5::fromUnits(12346));
-    EXPECT_EQ(percent5Of(-0.123455), Percent5::fromUnits(-12345));
-    EXPECT_EQ(trade::typedPercent5(QStringLiteral("11,8")), std::optional<Percent5>(P("11.8")));
+    EXPECT_EQ(core::percent5Of(0.123456), core::Percent5::fromUnits(12346));
+    EXPECT_EQ(core::percent5Of(-0.123455), core::Percent5::fromUnits(-12345));
+    EXPECT_EQ(trade::typedPercent5(QStringLiteral("11,8")),
+              std::optional<core::Percent5>(P("11.8")));
 }
 
 // The typed percentage is read from its text and rounded once to five decimals.
@@ -116,7 +117,7 @@ TEST(DocumentTotals, TypedPercentIsReadFromItsText)
     struct Case
     {
         const char* text;
-        std::optional<Percent5> percent;
+        std::optional<core::Percent5> percent;
     };
     const Case cases[] = {
         {"12,345675", P("12.34568")}, // an exact half goes up
@@ -193,11 +194,11 @@ TEST(DocumentTotals, DiscountReachingTheSubtotalIsRefused)
         if (c.byAmount)
             t.setDiscountAmount(D(c.typed), c.vatInclusive);
         else
-            t.setDiscountPercent(percent5Of(QString::fromLatin1(c.typed).toDouble()));
+            t.setDiscountPercent(core::percent5Of(QString::fromLatin1(c.typed).toDouble()));
         EXPECT_EQ(trade::DocumentTotals::discountRefusal(t.discountPercent()).has_value(),
                   c.refused);
         if (!c.refused) {
-            EXPECT_GE(t.grandTotal(), Decimal());
+            EXPECT_GE(t.grandTotal(), db::Decimal());
         }
     }
     EXPECT_EQ(refusalText(trade::DocumentTotals::discountRefusal(P("100"))),
@@ -241,7 +242,7 @@ TEST_P(DiscountAgreesAfterReload, StoredPercentGivesTheSameTotals)
         EXPECT_EQ(typed.discountAmount(), D("0.0"));
     }
 
-    const Percent5 stored = typed.discountPercent() > 0 ? typed.discountPercent() : 0;
+    const core::Percent5 stored = typed.discountPercent() > 0 ? typed.discountPercent() : 0;
     trade::DocumentTotals reloaded;
     reloaded.setLines(c.finalLines);
     reloaded.setDiscountPercent(stored);
@@ -298,8 +299,8 @@ struct GeneratedInvoice
 {
     QList<trade::TotalsLine> lines;
     QList<finance::PreReportLine> preReportLines;
-    QList<std::pair<Decimal, Decimal>> typed; // amount, rate
-    Decimal percent;
+    QList<std::pair<db::Decimal, db::Decimal>> typed; // amount, rate
+    db::Decimal percent;
 };
 
 GeneratedInvoice generateInvoice(QRandomGenerator& rng)
@@ -308,21 +309,22 @@ GeneratedInvoice generateInvoice(QRandomGenerator& rng)
     GeneratedInvoice g;
     const int count = static_cast<int>(rng.bounded(6)) + 1;
     for (int i = 0; i < count; ++i) {
-        const Decimal quantity = exact::randomDecimal(rng, 100000, 2) + Decimal::fromUnits(100);
-        const Decimal price = exact::randomDecimal(rng, 1000000, 2);
-        const Decimal rate = rates[rng.bounded(6)];
-        const Decimal amount = quantity * price;
-        g.lines.append({amount, rate, Decimal::mulDiv(rate, amount, 100)});
+        const db::Decimal quantity =
+            exact::randomDecimal(rng, 100000, 2) + db::Decimal::fromUnits(100);
+        const db::Decimal price = exact::randomDecimal(rng, 1000000, 2);
+        const db::Decimal rate = rates[rng.bounded(6)];
+        const db::Decimal amount = quantity * price;
+        g.lines.append({amount, rate, db::Decimal::mulDiv(rate, amount, 100)});
         g.preReportLines.append({price, quantity, rate});
         g.typed.append({quantity * price, rate});
     }
-    g.percent = rng.bounded(3) == 0 ? exact::randomDecimal(rng, 9999, 2) : Decimal();
+    g.percent = rng.bounded(3) == 0 ? exact::randomDecimal(rng, 9999, 2) : db::Decimal();
     return g;
 }
 
 struct ExactTotals
 {
-    Decimal subtotal, discount, vat, grand;
+    db::Decimal subtotal, discount, vat, grand;
 };
 
 // The totals rule on exact rationals: S0 and S1 (four decimals), the discount at four, the
@@ -339,7 +341,7 @@ ExactTotals exactTotals(const GeneratedInvoice& g)
     const mpq_class p = exact::of(g.percent) / 100;
     ExactTotals t;
     t.subtotal = exact::roundedDecimal(s0, 2);
-    if (g.percent > Decimal()) {
+    if (g.percent > db::Decimal()) {
         t.discount = exact::roundedDecimal(s0 * p, 4);
         t.vat = exact::roundedDecimal(s1 - s1 * p, 2);
         t.grand = exact::roundedDecimal(s0 - exact::of(t.discount) + exact::of(t.vat), 2);
@@ -362,15 +364,15 @@ TEST(DocumentTotals, AgreesWithExactArithmeticOverGeneratedInvoices)
         const ExactTotals expected = exactTotals(g);
         trade::DocumentTotals t;
         t.setLines(g.lines);
-        t.setDiscountPercent(percent5Of(g.percent));
+        t.setDiscountPercent(core::percent5Of(g.percent));
         SCOPED_TRACE(i);
         ASSERT_EQ(t.subtotal(), expected.subtotal);
         ASSERT_EQ(t.discountAmount(), expected.discount);
         ASSERT_EQ(t.vat(), expected.vat);
         ASSERT_EQ(t.grandTotal(), expected.grand);
 
-        Decimal vatLines;
-        Decimal baseLines;
+        db::Decimal vatLines;
+        db::Decimal baseLines;
         for (const trade::VatShare& share :
              trade::DocumentTotals::vatBreakdown(g.lines, t.discountPercent())) {
             vatLines += share.vat;
@@ -378,20 +380,21 @@ TEST(DocumentTotals, AgreesWithExactArithmeticOverGeneratedInvoices)
         }
         ASSERT_EQ(vatLines, expected.vat);
         ASSERT_EQ(baseLines, expected.subtotal);
-        Decimal printedVat;
+        db::Decimal printedVat;
         for (const trade::InvoiceVatRow& row :
              trade::invoiceVatBreakdown(g.lines, t.discountAmount(), t.discountPercent()))
             printedVat += row.TUTAR;
         ASSERT_EQ(printedVat, expected.vat);
 
         finance::PreReportInvoice pre;
-        finance::computeInvoiceAmounts(pre, g.preReportLines, percent5Of(g.percent.toDouble()));
+        finance::computeInvoiceAmounts(pre, g.preReportLines,
+                                       core::percent5Of(g.percent.toDouble()));
         ASSERT_EQ(pre.ARATOPLAM, expected.subtotal);
         ASSERT_EQ(pre.KDV, expected.vat);
         ASSERT_EQ(pre.GTOPLAM(), expected.grand);
 
         // The alternate grand total: over a rate with all six decimals, rounded once.
-        const Rate rate = Rate::fromUnits(1 + static_cast<qint64>(rng.bounded(99999999)));
+        const db::Rate rate = db::Rate::fromUnits(1 + static_cast<qint64>(rng.bounded(99999999)));
         t.setAlternateRate(rate, true);
         ASSERT_EQ(t.alternateGrandTotal(),
                   exact::roundedDecimal(exact::of(expected.grand) / exact::of(rate), 4));
@@ -413,13 +416,14 @@ TEST(DocumentTotals, AgreesWithExactArithmeticOverChainedCurrencyInvoices)
         mpq_class vat = 0;
         const int count = static_cast<int>(rng.bounded(5)) + 1;
         for (int k = 0; k < count; ++k) {
-            const Decimal quantity = exact::randomDecimal(rng, 100000, 3) + Decimal::fromUnits(10);
-            const Decimal rate = vatRates[rng.bounded(6)];
-            Decimal price;
+            const db::Decimal quantity =
+                exact::randomDecimal(rng, 100000, 3) + db::Decimal::fromUnits(10);
+            const db::Decimal rate = vatRates[rng.bounded(6)];
+            db::Decimal price;
             mpq_class exactPrice;
             if (rng.bounded(2) == 0) {
                 // A discount chain over a list price.
-                const Decimal gross = exact::randomDecimal(rng, 10000000, 2);
+                const db::Decimal gross = exact::randomDecimal(rng, 10000000, 2);
                 QStringList terms;
                 mpq_class share = 1;
                 const int n = static_cast<int>(rng.bounded(4)) + 1;
@@ -441,14 +445,15 @@ TEST(DocumentTotals, AgreesWithExactArithmeticOverChainedCurrencyInvoices)
                 exactPrice = exact::of(exact::roundedDecimal(exact::of(gross) * share, 4));
             } else {
                 // A currency price at a six-decimal rate, to hundredths.
-                const Rate fx = Rate::fromUnits(1 + static_cast<qint64>(rng.bounded(99999999)));
-                const Decimal currency = exact::randomDecimal(rng, 10000000, 4);
+                const db::Rate fx =
+                    db::Rate::fromUnits(1 + static_cast<qint64>(rng.bounded(99999999)));
+                const db::Decimal currency = exact::randomDecimal(rng, 10000000, 4);
                 price = trade::linepricing::priceFromCurrency(fx, currency);
                 exactPrice =
                     exact::of(exact::roundedDecimal(exact::of(fx) * exact::of(currency), 2));
             }
             ASSERT_EQ(exact::of(price), exactPrice);
-            const Decimal amount = trade::linepricing::lineAmount(price, quantity);
+            const db::Decimal amount = trade::linepricing::lineAmount(price, quantity);
             const mpq_class exactAmount =
                 exact::of(exact::roundedDecimal(exactPrice * exact::of(quantity), 4));
             ASSERT_EQ(exact::of(amount), exactAmount);
@@ -461,11 +466,11 @@ TEST(DocumentTotals, AgreesWithExactArithmeticOverChainedCurrencyInvoices)
             rng.bounded(2) == 0 ? static_cast<qint64>(rng.bounded(quint64(9999999))) : 0;
         trade::DocumentTotals t;
         t.setLines(lines);
-        t.setDiscountPercent(Percent5::fromUnits(p5));
+        t.setDiscountPercent(core::Percent5::fromUnits(p5));
         const mpq_class s1 = exact::of(exact::roundedDecimal(vat, 4));
         const mpq_class p = exact::scaled(p5, 5) / 100;
-        const Decimal subtotal = exact::roundedDecimal(s0, 2);
-        Decimal discount, vatTotal, grand;
+        const db::Decimal subtotal = exact::roundedDecimal(s0, 2);
+        db::Decimal discount, vatTotal, grand;
         if (p5 > 0) {
             discount = exact::roundedDecimal(s0 * p, 4);
             vatTotal = exact::roundedDecimal(s1 - s1 * p, 2);
@@ -478,7 +483,7 @@ TEST(DocumentTotals, AgreesWithExactArithmeticOverChainedCurrencyInvoices)
         ASSERT_EQ(t.discountAmount(), discount);
         ASSERT_EQ(t.vat(), vatTotal);
         ASSERT_EQ(t.grandTotal(), grand);
-        Decimal vatLines;
+        db::Decimal vatLines;
         for (const trade::VatShare& share :
              trade::DocumentTotals::vatBreakdown(lines, t.discountPercent()))
             vatLines += share.vat;

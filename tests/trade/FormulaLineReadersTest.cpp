@@ -14,22 +14,23 @@ namespace {
 
 TEST(FormulaLineReaders, StartFromTheAmountTheDocumentGaveTheLine)
 {
-    const LineFactors formula =
-        storedLineFactors(1000, *Decimal::fromCText("0.0123"), QStringLiteral("10,5*11,7"));
-    EXPECT_EQ(formula.quantity, Decimal(1));
-    EXPECT_EQ(formula.price, *Decimal::fromCText("12.285"));
-    const LineFactors typed = storedLineFactors(1000, 2, QStringLiteral("10,5*11,7"));
-    EXPECT_EQ(typed.quantity, Decimal(2));
-    EXPECT_EQ(typed.price, Decimal(1000));
+    const core::LineFactors formula = core::storedLineFactors(
+        1000, *db::Decimal::fromCText("0.0123"), QStringLiteral("10,5*11,7"));
+    EXPECT_EQ(formula.quantity, db::Decimal(1));
+    EXPECT_EQ(formula.price, *db::Decimal::fromCText("12.285"));
+    const core::LineFactors typed = core::storedLineFactors(1000, 2, QStringLiteral("10,5*11,7"));
+    EXPECT_EQ(typed.quantity, db::Decimal(2));
+    EXPECT_EQ(typed.price, db::Decimal(1000));
 
     static const int rates[] = {1, 8, 18, 20};
     QRandomGenerator rng(6262);
     for (int n = 0; n < 300; ++n) {
-        const Decimal a = exact::randomDecimal(rng, 99999, 1) + Decimal::fromUnits(1000);
-        const Decimal b = exact::randomDecimal(rng, 99999, 1) + Decimal::fromUnits(1000);
-        const Decimal price = exact::randomDecimal(rng, 10000000, 2) + Decimal::fromUnits(100);
-        const Decimal discount = exact::randomDecimal(rng, 5000, 2);
-        const Decimal rate = rates[rng.bounded(4)];
+        const db::Decimal a = exact::randomDecimal(rng, 99999, 1) + db::Decimal::fromUnits(1000);
+        const db::Decimal b = exact::randomDecimal(rng, 99999, 1) + db::Decimal::fromUnits(1000);
+        const db::Decimal price =
+            exact::randomDecimal(rng, 10000000, 2) + db::Decimal::fromUnits(100);
+        const db::Decimal discount = exact::randomDecimal(rng, 5000, 2);
+        const db::Decimal rate = rates[rng.bounded(4)];
         const QString text = a.toCText().replace(QLatin1Char('.'), QLatin1Char(',')) +
                              QLatin1Char('*') +
                              b.toCText().replace(QLatin1Char('.'), QLatin1Char(','));
@@ -37,10 +38,10 @@ TEST(FormulaLineReaders, StartFromTheAmountTheDocumentGaveTheLine)
         // line's amount is that area x price rounded once to four decimals.
         const mpq_class area =
             exact::scaled(exact::roundHalfUp(exact::of(a) * exact::of(b), 2), 2) / 10000;
-        const Decimal stored = exact::roundedDecimal(area, 4);
+        const db::Decimal stored = exact::roundedDecimal(area, 4);
         const mpq_class amount = exact::of(exact::roundedDecimal(area * exact::of(price), 4));
         const mpq_class kept = (100 - exact::of(discount)) / 100;
-        const LineFactors f = storedLineFactors(price, stored, text);
+        const core::LineFactors f = core::storedLineFactors(price, stored, text);
         ASSERT_EQ(trade::salesreports::lineVat(f.quantity, f.price, discount, rate),
                   exact::roundedDecimal(amount * kept * exact::of(rate) / 100, 2))
             << text.toStdString();

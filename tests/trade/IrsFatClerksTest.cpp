@@ -78,18 +78,18 @@ TEST(IrsFatClerks, SameSeriesAtOnceNoNumberKeptTwiceAndTheLoserIsTold)
     Seed s;
     {
         // Seeded embedded, and closed before the server opens the file.
-        Database db;
-        ConnectParams p;
+        db::Database db;
+        db::ConnectParams p;
         p.database = path;
         db.attach(p);
-        Transaction tr(db);
+        db::Transaction tr(db);
         s = seed(tr);
         tr.commit();
     }
     FirebirdServer server;
     QString error;
     ASSERT_TRUE(server.start(&error)) << error.toStdString();
-    ConnectParams remote;
+    db::ConnectParams remote;
     remote.database = server.serverName() + QLatin1Char(':') + path;
     remote.password = server.password();
 
@@ -97,10 +97,10 @@ TEST(IrsFatClerks, SameSeriesAtOnceNoNumberKeptTwiceAndTheLoserIsTold)
     Rendezvous rendezvous(2);
     auto clerk = [&](ClerkResult& result) {
         try {
-            Database db;
+            db::Database db;
             db.attach(remote);
-            Transaction tr(db);
-            trade::IrsFatPosting posting(tr, CompanySettingsRecord(), 0);
+            db::Transaction tr(db);
+            trade::IrsFatPosting posting(tr, core::CompanySettingsRecord(), 0);
             while (result.saved.size() < kRounds) {
                 // Both read the committed state before either writes: same number proposed.
                 rendezvous.meet();
@@ -109,7 +109,7 @@ TEST(IrsFatClerks, SameSeriesAtOnceNoNumberKeptTwiceAndTheLoserIsTold)
                                           .value_or(1);
                 trade::IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), number);
                 doc.lines = {line(s.plain, 1, 10), line(s.tracked, 2, 5)};
-                doc.grandTotal = Decimal::fromDouble(23.6);
+                doc.grandTotal = db::Decimal::fromDouble(23.6);
                 const auto refused = posting.duplicateNumber(doc);
                 rendezvous.meet();
                 if (refused) {
@@ -120,7 +120,7 @@ TEST(IrsFatClerks, SameSeriesAtOnceNoNumberKeptTwiceAndTheLoserIsTold)
                 try {
                     posting.save(doc);
                     result.saved << number;
-                } catch (const DbError& e) {
+                } catch (const db::DbError& e) {
                     const auto duplicate =
                         trade::IrsFatPosting::duplicateNumberError(e, doc.windowKind);
                     if (!duplicate) {
@@ -146,30 +146,30 @@ TEST(IrsFatClerks, SameSeriesAtOnceNoNumberKeptTwiceAndTheLoserIsTold)
         EXPECT_TRUE(r->otherErrors.isEmpty()) << r->otherErrors.join('\n').toStdString();
         EXPECT_EQ(r->saved.size(), kRounds);
         for (const QString& m : r->messages)
-            EXPECT_EQ(m, duplicateNumberMessage(NumberedDocument::SalesInvoice));
+            EXPECT_EQ(m, core::duplicateNumberMessage(core::NumberedDocument::SalesInvoice));
     }
     // Every round both proposed the same number and the database let only one keep it.
     EXPECT_GT(first.refusedByDatabase + second.refusedByDatabase, 0);
 
-    Database check;
+    db::Database check;
     check.attach(remote);
-    Transaction tr(check);
-    EXPECT_EQ(Query::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM IRSFAT")).toInt(),
+    db::Transaction tr(check);
+    EXPECT_EQ(db::Query::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM IRSFAT")).toInt(),
               2 * kRounds);
-    EXPECT_EQ(Query::scalar(tr, QStringLiteral("SELECT COUNT(DISTINCT FATNO) FROM IRSFAT WHERE "
-                                               "FATSERI = 'A'"))
+    EXPECT_EQ(db::Query::scalar(tr, QStringLiteral("SELECT COUNT(DISTINCT FATNO) FROM IRSFAT WHERE "
+                                                   "FATSERI = 'A'"))
                   .toInt(),
               2 * kRounds);
-    EXPECT_EQ(Query::scalar(tr, QStringLiteral("SELECT MAX(FATNO) FROM IRSFAT")).toInt(),
+    EXPECT_EQ(db::Query::scalar(tr, QStringLiteral("SELECT MAX(FATNO) FROM IRSFAT")).toInt(),
               2 * kRounds);
     // Nothing of a lost save stays behind; every kept invoice has all its rows.
-    EXPECT_EQ(Query::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM STKHAREKET")).toInt(),
+    EXPECT_EQ(db::Query::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM STKHAREKET")).toInt(),
               4 * kRounds);
-    EXPECT_EQ(Query::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM CARIHAREKET")).toInt(),
+    EXPECT_EQ(db::Query::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM CARIHAREKET")).toInt(),
               2 * kRounds);
-    EXPECT_EQ(Query::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM STKHAREKET H WHERE NOT "
-                                               "EXISTS (SELECT 1 FROM IRSFAT F WHERE F.REFNO = "
-                                               "H.EVRAKREFNO AND F.TIPI = H.EVRAKTIPI)"))
+    EXPECT_EQ(db::Query::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM STKHAREKET H WHERE NOT "
+                                                   "EXISTS (SELECT 1 FROM IRSFAT F WHERE F.REFNO = "
+                                                   "H.EVRAKREFNO AND F.TIPI = H.EVRAKTIPI)"))
                   .toInt(),
               0);
     tr.commit();

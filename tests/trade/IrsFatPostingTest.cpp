@@ -19,32 +19,32 @@ class IrsFatPostingTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
+        core::resetSession();
         s = seed(db.tr());
     }
-    void TearDown() override { resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     QVariantMap one(const QString& sql, const QVariantMap& params = {})
     {
-        const auto rows = Query::rows(db.tr(), sql, params);
+        const auto rows = db::Query::rows(db.tr(), sql, params);
         return rows.isEmpty() ? QVariantMap() : rows.first();
     }
     QList<QVariantMap> lines(int doc)
     {
-        return Query::rows(db.tr(),
-                           QStringLiteral("SELECT * FROM STKHAREKET WHERE EVRAKREFNO = :R "
-                                          "ORDER BY REFNO"),
-                           {{QStringLiteral("R"), doc}});
+        return db::Query::rows(db.tr(),
+                               QStringLiteral("SELECT * FROM STKHAREKET WHERE EVRAKREFNO = :R "
+                                              "ORDER BY REFNO"),
+                               {{QStringLiteral("R"), doc}});
     }
     QList<QVariantMap> ledger(int doc)
     {
-        return Query::rows(db.tr(),
-                           QStringLiteral("SELECT * FROM CARIHAREKET WHERE EVRAKREFNO = :R"),
-                           {{QStringLiteral("R"), doc}});
+        return db::Query::rows(db.tr(),
+                               QStringLiteral("SELECT * FROM CARIHAREKET WHERE EVRAKREFNO = :R"),
+                               {{QStringLiteral("R"), doc}});
     }
     int count(const QString& table)
     {
-        return Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+        return db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
     }
 
     TempDatabase db;
@@ -63,7 +63,7 @@ TEST_F(IrsFatPostingTest, SalesInvoiceWritesHeaderLinesSideRowsLedgerAndRate)
     shirt.ACK = QStringLiteral("BEYAZ VE MAVİ");
     doc.lines = {discounted(line(s.plain, 2, 90), 100, QStringLiteral("10"), 10), shirt,
                  line(s.plain, 0, 5), line(0, 4, 5)};
-    doc.grandTotal = Decimal::fromDouble(256.5);
+    doc.grandTotal = db::Decimal::fromDouble(256.5);
     doc.alternateRate = D("31.25");
     const trade::IrsFatHeader h = posting.save(doc);
 
@@ -104,7 +104,7 @@ TEST_F(IrsFatPostingTest, SalesInvoiceWritesHeaderLinesSideRowsLedgerAndRate)
                   .value("ACK")
                   .toString(),
               QStringLiteral("BEYAZ VE MAVİ"));
-    const auto splits = Query::rows(
+    const auto splits = db::Query::rows(
         db.tr(),
         QStringLiteral("SELECT * FROM RENBEDHRK WHERE STKHRKREFNO = :L ORDER BY RENKREFNO"),
         {{"L", second}});
@@ -135,7 +135,7 @@ TEST_F(IrsFatPostingTest, ResaveReplacesLinesSideRowsLedgerAmountAndRate)
     trade::IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), 1);
     doc.lines = {discounted(line(s.plain, 2, 90), 100, QStringLiteral("10"), 10),
                  line(s.plain, 1, 10)};
-    doc.grandTotal = Decimal::fromDouble(224.2);
+    doc.grandTotal = db::Decimal::fromDouble(224.2);
     doc.alternateRate = D("30");
     doc.header = posting.save(doc);
 
@@ -160,7 +160,7 @@ TEST_F(IrsFatPostingTest, GrandTotalOfZeroGivesALedgerRowOfZero)
     trade::IrsFatPosting posting(db.tr(), {}, 0);
     trade::IrsFatDocument doc = salesInvoice(s, QStringLiteral("Z"), 1);
     doc.lines = {line(s.plain, 1, 0)};
-    doc.grandTotal = Decimal();
+    doc.grandTotal = db::Decimal();
     const int refNo = posting.save(doc).REFNO;
     const auto rows = ledger(refNo);
     ASSERT_EQ(rows.size(), 1);
@@ -191,7 +191,7 @@ TEST_F(IrsFatPostingTest, AmountsNoInvoiceMayHoldAreRefusedBeforeAnythingIsWritt
         SCOPED_TRACE(c.name);
         trade::IrsFatDocument doc = salesInvoice(s, QStringLiteral("R"), ++number);
         doc.lines = {line(s.plain, 1, 100)};
-        doc.header.ISKONTO = *Rate::fromCText(QString::fromLatin1(c.percent));
+        doc.header.ISKONTO = *db::Rate::fromCText(QString::fromLatin1(c.percent));
         doc.grandTotal = D(c.total);
         const auto refused = trade::IrsFatPosting::amountRefusal(doc);
         if (c.refusal.isEmpty()) {
@@ -204,7 +204,7 @@ TEST_F(IrsFatPostingTest, AmountsNoInvoiceMayHoldAreRefusedBeforeAnythingIsWritt
         try {
             posting.save(doc);
             FAIL() << "saved";
-        } catch (const DbError& e) {
+        } catch (const db::DbError& e) {
             EXPECT_EQ(e.message(), c.refusal);
         }
         EXPECT_EQ(count(QStringLiteral("IRSFAT")), 0);
@@ -278,7 +278,7 @@ TEST_F(IrsFatPostingTest, DirectionOfEachKind)
         (c.invoice ? doc.header.FATSERI : doc.header.IRSERI) = QStringLiteral("B");
         (c.invoice ? doc.header.FATNO : doc.header.IRNO) = number++;
         doc.lines = {line(s.plain, 2, 10)};
-        doc.grandTotal = Decimal::fromDouble(23.6);
+        doc.grandTotal = db::Decimal::fromDouble(23.6);
         const trade::IrsFatHeader h = posting.save(doc);
         EXPECT_EQ(h.TIPI, c.kind);
         const auto rows = lines(h.REFNO);
@@ -309,7 +309,7 @@ TEST_F(IrsFatPostingTest, InvoicedPurchaseWaybillKeepsItsKindFromEitherWindow)
     doc.header.FATSERI = QStringLiteral("F");
     doc.header.FATNO = 9.0;
     doc.lines = {line(s.plain, 1, 10)};
-    doc.grandTotal = Decimal::fromDouble(11.8);
+    doc.grandTotal = db::Decimal::fromDouble(11.8);
     doc.header = posting.save(doc);
     const QString invoiced = stockkind::faturalasmisAlisIrsaliyesi();
     EXPECT_EQ(doc.header.TIPI, invoiced);
@@ -327,7 +327,7 @@ TEST_F(IrsFatPostingTest, InvoicedPurchaseWaybillKeepsItsKindFromEitherWindow)
 
     doc.windowKind = stockkind::alisIrsaliyesi();
     doc.lines = {line(s.plain, 4, 10)};
-    doc.grandTotal = Decimal::fromDouble(47.2);
+    doc.grandTotal = db::Decimal::fromDouble(47.2);
     EXPECT_EQ(posting.save(doc).TIPI, invoiced);
     rows = lines(doc.header.REFNO);
     ASSERT_EQ(rows.size(), 1);
@@ -444,14 +444,14 @@ TEST_F(IrsFatPostingTest, DuplicateSalesNumbers)
     invoice.lines = {line(s.plain, 1, 1)};
     const auto refusal = posting.duplicateNumber(invoice);
     ASSERT_TRUE(refusal);
-    EXPECT_EQ(refusal->message, duplicateNumberMessage(NumberedDocument::SalesInvoice));
+    EXPECT_EQ(refusal->message, core::duplicateNumberMessage(core::NumberedDocument::SalesInvoice));
     EXPECT_EQ(refusal->caption, QStringLiteral("DİKKAT"));
     EXPECT_TRUE(refusal->clearNumber);
     // The database refuses it too, for a save that got past the check.
     try {
         posting.save(invoice);
         FAIL() << "a sales invoice number was kept twice";
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         const auto fromDb = trade::IrsFatPosting::duplicateNumberError(e, invoice.windowKind);
         ASSERT_TRUE(fromDb) << e.message().toStdString();
         EXPECT_EQ(fromDb->message, refusal->message);
@@ -467,7 +467,7 @@ TEST_F(IrsFatPostingTest, DuplicateSalesNumbers)
     EXPECT_NO_THROW(posting.save(waybill));
     waybill.header.REFNO = 0;
     EXPECT_EQ(posting.duplicateNumber(waybill)->message,
-              duplicateNumberMessage(NumberedDocument::SalesWaybill));
+              core::duplicateNumberMessage(core::NumberedDocument::SalesWaybill));
     // Purchase numbers are the supplier's and may repeat.
     trade::IrsFatDocument purchase = invoice;
     purchase.windowKind = stockkind::alisFaturasi();
@@ -518,7 +518,7 @@ TEST_F(IrsFatPostingTest, BackToWaybillKeepsTheMovementsUnderTheWaybillKind)
     doc.header.FATNO = 4.0;
     doc.header.FATACK = QStringLiteral("NOT");
     doc.lines = {line(s.plain, 2, 10), line(s.plain, 1, 5)};
-    doc.grandTotal = Decimal::fromDouble(29.5);
+    doc.grandTotal = db::Decimal::fromDouble(29.5);
     const int refNo = posting.save(doc).REFNO;
     posting.backToWaybill(refNo, doc.windowKind);
     const QVariantMap head =
@@ -543,7 +543,7 @@ TEST_F(IrsFatPostingTest, BackToWaybillIsRefusedWhileANewWaybillHoldsItsNumber)
     doc.header.FATSERI = QStringLiteral("F");
     doc.header.FATNO = 4.0;
     doc.lines = {line(s.plain, 2, 10)};
-    doc.grandTotal = Decimal::fromDouble(23.6);
+    doc.grandTotal = db::Decimal::fromDouble(23.6);
     const int refNo = posting.save(doc).REFNO;
     EXPECT_FALSE(posting.backToWaybillRefusal(refNo, doc.windowKind));
 
@@ -566,7 +566,7 @@ TEST_F(IrsFatPostingTest, BackToWaybillIsRefusedWhileANewWaybillHoldsItsNumber)
     try {
         posting.backToWaybill(refNo, doc.windowKind);
         FAIL() << "the invoice became a second waybill W-3";
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         EXPECT_EQ(e.message(), message);
     }
     EXPECT_EQ(dump(db.tr(), refNo), before);
@@ -594,20 +594,20 @@ TEST_F(IrsFatPostingTest, DeletingReleasesOrRemovesSerialNumbers)
     const QString insert = QStringLiteral(
         "INSERT INTO SERI (REFNO, STOKREFNO, SERINO, GEVRTIPI, GEVRREFNO, CEVRTIPI, CEVRREFNO) "
         "VALUES (:R, :S, :N, 'Alış İrs./Fat.', :G, :CT, :C)");
-    Query::run(db.tr(), insert,
-               {{"R", 1},
-                {"S", s.plain},
-                {"N", "SN1"},
-                {"G", purchase},
-                {"CT", "Satış İrs./Fat."},
-                {"C", sale}});
-    Query::run(db.tr(), insert,
-               {{"R", 2},
-                {"S", s.plain},
-                {"N", "SN2"},
-                {"G", purchase},
-                {"CT", QVariant()},
-                {"C", QVariant()}});
+    db::Query::run(db.tr(), insert,
+                   {{"R", 1},
+                    {"S", s.plain},
+                    {"N", "SN1"},
+                    {"G", purchase},
+                    {"CT", "Satış İrs./Fat."},
+                    {"C", sale}});
+    db::Query::run(db.tr(), insert,
+                   {{"R", 2},
+                    {"S", s.plain},
+                    {"N", "SN2"},
+                    {"G", purchase},
+                    {"CT", QVariant()},
+                    {"C", QVariant()}});
     EXPECT_EQ(posting.serialCount(sale, sold.windowKind), 1);
     EXPECT_EQ(posting.serialCount(purchase, bought.windowKind), 2);
 
@@ -633,7 +633,7 @@ TEST_F(IrsFatPostingTest, APurchaseWhoseUnitWasSoldIsNotDeleted)
     const int sale = posting.save(sold).REFNO;
     for (const auto& [key, number, soldBy] :
          {std::tuple{1, "SN1", QVariant(sale)}, std::tuple{2, "SN2", QVariant()}})
-        Query::run(
+        db::Query::run(
             db.tr(),
             QStringLiteral("INSERT INTO SERI (REFNO, STOKREFNO, SERINO, GEVRTIPI, "
                            "GEVRREFNO, CEVRTIPI, CEVRREFNO) VALUES (:R, :S, :N, "
@@ -649,8 +649,8 @@ TEST_F(IrsFatPostingTest, APurchaseWhoseUnitWasSoldIsNotDeleted)
     try {
         posting.remove(purchase, bought.windowKind);
         FAIL() << "deleted";
-    } catch (const DbError& e) {
-        EXPECT_EQ(e.message(), serialsLeftNotice());
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.message(), stock::serialsLeftNotice());
     }
     EXPECT_EQ(dump(db.tr(), purchase), before);
     EXPECT_EQ(count(QStringLiteral("SERI")), 2);
@@ -668,7 +668,7 @@ TEST_F(IrsFatPostingTest, ResavingADocumentDeletedMeanwhileWritesNothing)
     doc.lines = {line(s.plain, 1, 10)};
     doc.header = posting.save(doc);
     posting.remove(doc.header.REFNO, doc.windowKind); // another clerk's delete
-    EXPECT_THROW(posting.save(doc), DbError);
+    EXPECT_THROW(posting.save(doc), db::DbError);
     for (const char* table : {"IRSFAT", "STKHAREKET", "CARIHAREKET"})
         EXPECT_EQ(count(QString::fromLatin1(table)), 0) << table;
 }
@@ -682,15 +682,15 @@ TEST_F(IrsFatPostingTest, DocumentWhoseTotalsCannotBeComputedIsRefused)
     {
         const char* name;
         trade::StoredLine line;
-        Rate alternateRate;
+        db::Rate alternateRate;
     };
     trade::StoredLine barcode = line(s.plain, 0, 200);
     barcode.MIKTAR = D("8690504012345");
     trade::StoredLine nearLimit = line(s.plain, 10, 0);
     nearLimit.BFIYAT = D("92233720368547.75");
     const Case cases[] = {
-        {"barcode as quantity", barcode, Rate()},
-        {"totals beyond the range", nearLimit, Rate()},
+        {"barcode as quantity", barcode, db::Rate()},
+        {"totals beyond the range", nearLimit, db::Rate()},
         {"alternate total", line(s.plain, 1000000, 1000000), R("0.000001")},
     };
     for (const Case& c : cases) {
@@ -701,13 +701,13 @@ TEST_F(IrsFatPostingTest, DocumentWhoseTotalsCannotBeComputedIsRefused)
         doc.alternateRate = c.alternateRate;
         const auto refusal = trade::IrsFatPosting::totalsRefusal(doc);
         ASSERT_TRUE(refusal.has_value());
-        EXPECT_EQ(refusal->message, totalsOverflowMessage());
+        EXPECT_EQ(refusal->message, core::totalsOverflowMessage());
         trade::IrsFatPosting posting(db.tr(), fullSettings(s), 0);
         try {
             posting.save(doc);
             ADD_FAILURE() << "saved";
-        } catch (const DbError& e) {
-            EXPECT_EQ(e.message(), totalsOverflowMessage());
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.message(), core::totalsOverflowMessage());
         }
         EXPECT_EQ(count(QStringLiteral("IRSFAT")), 0);
         EXPECT_EQ(count(QStringLiteral("STKHAREKET")), 0);

@@ -13,7 +13,7 @@ const QDate kDay(2026, 12, 14);
 TEST(IrsFatStore, NumberingOfNewSalesDocuments)
 {
     TempDatabase db;
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     const QString invoice = stockkind::satisFaturasi();
     const QString waybill = stockkind::satisIrsaliyesi();
     // The first document of a series is number 1, the invoice and the waybill alike.
@@ -37,7 +37,7 @@ TEST(IrsFatStore, NumberingOfNewSalesDocuments)
 TEST(IrsFatStore, WaybillWindowFindsTheInvoicedWaybill)
 {
     TempDatabase db;
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     const int doc =
         trade_build::header(tr, {{QStringLiteral("TIPI"), stockkind::faturalasmisSatisIrsaliyesi()},
                                  {QStringLiteral("IRSERI"), QStringLiteral("A")},
@@ -53,7 +53,7 @@ TEST(IrsFatStore, WaybillWindowFindsTheInvoicedWaybill)
 TEST(IrsFatStore, StoredLinesWithTheirTextsAndColourSizeRows)
 {
     TempDatabase db;
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     const int kdv = trade_build::vatRate(tr, 18);
     const int stock =
         trade_build::stock(tr, QStringLiteral("GÖMLEK"), QStringLiteral("G1"), kdv, kdv);
@@ -63,12 +63,12 @@ TEST(IrsFatStore, StoredLinesWithTheirTextsAndColourSizeRows)
     const int line = trade_build::line(tr, doc, kind, kDay, stock, 3, 40, 18);
     trade_build::line(tr, doc, stockkind::satisIrsaliyesi(), kDay, stock, 9, 40,
                       18); // another kind
-    Query::run(tr,
-               QStringLiteral("INSERT INTO FTDETAY (REFNO, STKHRKREFNO, ACK) VALUES "
-                              "(GEN_ID(FTDETAY_REFGEN, 1), :L, 'UZUN KOL')"),
-               {{QStringLiteral("L"), line}});
+    db::Query::run(tr,
+                   QStringLiteral("INSERT INTO FTDETAY (REFNO, STKHRKREFNO, ACK) VALUES "
+                                  "(GEN_ID(FTDETAY_REFGEN, 1), :L, 'UZUN KOL')"),
+                   {{QStringLiteral("L"), line}});
     for (int gc : {1, 4})
-        Query::run(
+        db::Query::run(
             tr,
             QStringLiteral(
                 "INSERT INTO RENBEDHRK (REFNO, STKREFNO, RENKREFNO, BEDENREFNO, "
@@ -78,7 +78,7 @@ TEST(IrsFatStore, StoredLinesWithTheirTextsAndColourSizeRows)
              {QStringLiteral("GC"), gc}});
 
     EXPECT_EQ(trade::IrsFatStore::load(tr, doc)->ISKONTO,
-              Rate()); // not above 0 reads as none
+              db::Rate()); // not above 0 reads as none
     const auto lines = trade::IrsFatStore::loadLines(tr, doc, kind, true, true);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines.first().ACK, QStringLiteral("UZUN KOL"));
@@ -92,7 +92,7 @@ TEST(IrsFatStore, StoredLinesWithTheirTextsAndColourSizeRows)
 TEST(IrsFatStore, StoredLinesComeBackInTheirKeyOrder)
 {
     TempDatabase db;
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     const int kdv = trade_build::vatRate(tr, 18);
     const int stock =
         trade_build::stock(tr, QStringLiteral("GÖMLEK"), QStringLiteral("G1"), kdv, kdv);
@@ -101,18 +101,19 @@ TEST(IrsFatStore, StoredLinesComeBackInTheirKeyOrder)
     // Rows stored in an order other than their keys (as after a re-save that reused space):
     // the quantity tells the line by its key.
     for (int key : {9003, 9001, 9002})
-        Query::run(tr,
-                   QStringLiteral("INSERT INTO STKHAREKET (REFNO, EVRAKREFNO, EVRAKTIPI, "
-                                  "EVRAKTARIHI, TIPI, STOKREFNO, MIKTAR, BFIYAT) VALUES (:K, :D, "
-                                  ":KIND, :T, 'Ç', :S, :Q, 1)"),
-                   {{QStringLiteral("K"), key},
-                    {QStringLiteral("D"), doc},
-                    {QStringLiteral("KIND"), kind},
-                    {QStringLiteral("T"), kDay},
-                    {QStringLiteral("S"), stock},
-                    {QStringLiteral("Q"), double(key - 9000)}});
-    QList<Decimal> quantities;
+        db::Query::run(
+            tr,
+            QStringLiteral("INSERT INTO STKHAREKET (REFNO, EVRAKREFNO, EVRAKTIPI, "
+                           "EVRAKTARIHI, TIPI, STOKREFNO, MIKTAR, BFIYAT) VALUES (:K, :D, "
+                           ":KIND, :T, 'Ç', :S, :Q, 1)"),
+            {{QStringLiteral("K"), key},
+             {QStringLiteral("D"), doc},
+             {QStringLiteral("KIND"), kind},
+             {QStringLiteral("T"), kDay},
+             {QStringLiteral("S"), stock},
+             {QStringLiteral("Q"), double(key - 9000)}});
+    QList<db::Decimal> quantities;
     for (const trade::StoredLine& l : trade::IrsFatStore::loadLines(tr, doc, kind, true, true))
         quantities << l.MIKTAR;
-    EXPECT_EQ(quantities, (QList<Decimal>{1, 2, 3}));
+    EXPECT_EQ(quantities, (QList<db::Decimal>{1, 2, 3}));
 }

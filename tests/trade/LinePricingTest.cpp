@@ -13,9 +13,9 @@ using namespace trade::linepricing;
 
 TEST(LinePricing, VatExclusivePriceToFourDecimals)
 {
-    EXPECT_EQ(vatExclusive(Decimal(118), 18), D("100"));
-    EXPECT_EQ(vatExclusive(Decimal(10), 18), D("8.4746"));
-    EXPECT_EQ(vatExclusive(Decimal(50), 0), D("50"));
+    EXPECT_EQ(vatExclusive(db::Decimal(118), 18), D("100"));
+    EXPECT_EQ(vatExclusive(db::Decimal(10), 18), D("8.4746"));
+    EXPECT_EQ(vatExclusive(db::Decimal(50), 0), D("50"));
 }
 
 struct ChainCase
@@ -70,11 +70,11 @@ TEST(LinePricing, ChainPriceComesFromTheExactCombinedRate)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const Decimal price = discountedPrice(Decimal(1000), QString::fromLatin1(c.text));
+        const db::Decimal price = discountedPrice(db::Decimal(1000), QString::fromLatin1(c.text));
         EXPECT_EQ(price, D(c.price));
-        LineSums sums;
-        sums.add(lineAmount(price, Decimal(1000)), Decimal(18));
-        const DocumentSums document = documentSums(sums.s0(), sums.s1(), 0);
+        core::LineSums sums;
+        sums.add(lineAmount(price, db::Decimal(1000)), db::Decimal(18));
+        const core::DocumentSums document = core::documentSums(sums.s0(), sums.s1(), 0);
         EXPECT_EQ(document.subtotal, D(c.subtotal));
         EXPECT_EQ(document.vat, D(c.vat));
         EXPECT_EQ(document.grand, D(c.total));
@@ -86,14 +86,14 @@ TEST(LinePricing, AbsurdChainIsTooLarge)
 {
     const QString text = QStringLiteral("99999999+99999999+99999999+99999999");
     EXPECT_THROW(discountChainRate(text), std::overflow_error);
-    EXPECT_THROW(discountedPrice(Decimal(10), text), std::overflow_error);
+    EXPECT_THROW(discountedPrice(db::Decimal(10), text), std::overflow_error);
     // The largest price through a chain is exact to its last unit.
-    EXPECT_EQ(discountedPrice(Decimal::fromUnits(std::numeric_limits<qint64>::max()),
+    EXPECT_EQ(discountedPrice(db::Decimal::fromUnits(std::numeric_limits<qint64>::max()),
                               QStringLiteral("0")),
-              Decimal::fromUnits(std::numeric_limits<qint64>::max()));
-    EXPECT_EQ(discountedPrice(Decimal::fromUnits(-std::numeric_limits<qint64>::max()),
+              db::Decimal::fromUnits(std::numeric_limits<qint64>::max()));
+    EXPECT_EQ(discountedPrice(db::Decimal::fromUnits(-std::numeric_limits<qint64>::max()),
                               QStringLiteral("50")),
-              Decimal::fromUnits(-std::numeric_limits<qint64>::max() / 2));
+              db::Decimal::fromUnits(-std::numeric_limits<qint64>::max() / 2));
 }
 
 TEST(LinePricing, DiscountTextAcceptsDigitsPlusAndComma)
@@ -106,17 +106,17 @@ TEST(LinePricing, DiscountTextAcceptsDigitsPlusAndComma)
 
 TEST(LinePricing, DiscountedPrice)
 {
-    EXPECT_EQ(discountedPrice(Decimal(200), Rate(19)), D("162"));
-    EXPECT_EQ(discountedPrice(Decimal(200), Rate(0)), D("200"));
+    EXPECT_EQ(discountedPrice(db::Decimal(200), db::Rate(19)), D("162"));
+    EXPECT_EQ(discountedPrice(db::Decimal(200), db::Rate(0)), D("200"));
     // 0.35 x (1 - 0.15) = 0.2975 exactly; 2.01 x 0.9 = 1.809 (in binary 1.8089999...).
-    EXPECT_EQ(discountedPrice(D("0.35"), Rate(15)), D("0.2975"));
-    EXPECT_EQ(discountedPrice(D("2.01"), Rate(10)), D("1.809"));
+    EXPECT_EQ(discountedPrice(D("0.35"), db::Rate(15)), D("0.2975"));
+    EXPECT_EQ(discountedPrice(D("2.01"), db::Rate(10)), D("1.809"));
 }
 
 TEST(LinePricing, ListPriceByGroup)
 {
-    const std::array<Decimal, 4> p{10, 20, 30, 40};
-    EXPECT_EQ(listPrice(p, 2, D("1.5")), std::optional<Decimal>(D("30")));
+    const std::array<db::Decimal, 4> p{10, 20, 30, 40};
+    EXPECT_EQ(listPrice(p, 2, D("1.5")), std::optional<db::Decimal>(D("30")));
     EXPECT_EQ(listPrice(p, 0, 1), std::nullopt);
     EXPECT_EQ(listPrice(p, 5, 1), std::nullopt);
 }
@@ -145,8 +145,8 @@ TEST(LinePricing, AmountTyped)
 TEST(LinePricing, QuantityCalculators)
 {
     EXPECT_EQ(formulaQuantity(QStringLiteral("120*80")), D("0.96"));
-    EXPECT_EQ(formulaQuantity(QStringLiteral("120*(")), Decimal());
-    EXPECT_EQ(measuredQuantity(Decimal(200), 50, 3), D("3"));
+    EXPECT_EQ(formulaQuantity(QStringLiteral("120*(")), db::Decimal());
+    EXPECT_EQ(measuredQuantity(db::Decimal(200), 50, 3), D("3"));
     // 10.1 cm x 10.1 cm = 0.010201 m², to four decimals 0.0102.
     EXPECT_EQ(measuredQuantity(D("10.1"), D("10.1"), 1), D("0.0102"));
 }
@@ -158,7 +158,7 @@ TEST(LinePricing, PriceFromCurrencyRoundsToHundredths)
     // 1.15 x 1.5 = 1.725 exactly: the half goes up (in binary it is 1.72499...).
     EXPECT_EQ(priceFromCurrency(D("1.15"), D("1.5")), D("1.73"));
     EXPECT_EQ(currencyPrice(D("10"), D("3")), D("3.3333"));
-    EXPECT_EQ(currencyPrice(D("10"), 0), Decimal());
+    EXPECT_EQ(currencyPrice(D("10"), 0), db::Decimal());
 }
 
 // A stored rate keeps its six decimals in a conversion: rounding it to four first moves the
@@ -169,10 +169,10 @@ TEST(LinePricing, ConversionsUseTheWholeRate)
     struct Case
     {
         const char* name;
-        Decimal result;
-        Decimal exact;
+        db::Decimal result;
+        db::Decimal exact;
     };
-    const std::array<Decimal, 4> prices{D("10"), D("2.5"), D("0"), D("0")};
+    const std::array<db::Decimal, 4> prices{D("10"), D("2.5"), D("0"), D("0")};
     const Case cases[] = {
         {"PriceFromCurrency", priceFromCurrency(R("32.123456"), 10), D("321.23")},
         {"CurrencyPrice", currencyPrice(D("1"), R("1.000050")), D("1")},
@@ -198,15 +198,16 @@ TEST(LinePricing, AgreesWithExactArithmeticOverGeneratedLines)
     static const int rates[] = {0, 1, 8, 10, 18, 20};
     for (int i = 0; i < 20000; ++i) {
         SCOPED_TRACE(i);
-        const Decimal price = exact::randomDecimal(rng, 10000000, 4);
-        const Decimal quantity = exact::randomDecimal(rng, 1000000, 3) + Decimal::fromUnits(10);
-        const Decimal vatRate = rates[rng.bounded(6)];
+        const db::Decimal price = exact::randomDecimal(rng, 10000000, 4);
+        const db::Decimal quantity =
+            exact::randomDecimal(rng, 1000000, 3) + db::Decimal::fromUnits(10);
+        const db::Decimal vatRate = rates[rng.bounded(6)];
         const mpq_class p = exact::of(price);
         const mpq_class q = exact::of(quantity);
         const mpq_class r = exact::of(vatRate);
 
         ASSERT_EQ(vatExclusive(price, vatRate), exact::roundedDecimal(p * 100 / (100 + r), 4));
-        const Decimal amount = lineAmount(price, quantity);
+        const db::Decimal amount = lineAmount(price, quantity);
         ASSERT_EQ(amount, exact::roundedDecimal(p * q, 4));
         ASSERT_EQ(lineVat(vatRate, amount), exact::roundedDecimal(r * exact::of(amount) / 100, 4));
 
@@ -229,24 +230,25 @@ TEST(LinePricing, AgreesWithExactArithmeticOverGeneratedLines)
             c = k == 0 ? d : c + d * (100 - c) / 100;
         }
         const QString chain = terms.join(QLatin1Char('+'));
-        ASSERT_EQ(discountChainRate(chain), Rate::fromUnits(exact::roundHalfUp(c, 6)))
+        ASSERT_EQ(discountChainRate(chain), db::Rate::fromUnits(exact::roundHalfUp(c, 6)))
             << chain.toStdString();
         ASSERT_EQ(discountedPrice(price, chain), exact::roundedDecimal(p * (100 - c) / 100, 4))
             << chain.toStdString();
 
         // Alternate currency: the price from a currency price, and back.
         // Rates carry all six decimals of a stored rate.
-        const Rate rate = Rate::fromUnits(1 + static_cast<qint64>(rng.bounded(99999999)));
-        const Decimal currency = exact::randomDecimal(rng, 1000000, 4);
+        const db::Rate rate = db::Rate::fromUnits(1 + static_cast<qint64>(rng.bounded(99999999)));
+        const db::Decimal currency = exact::randomDecimal(rng, 1000000, 4);
         ASSERT_EQ(priceFromCurrency(rate, currency),
                   exact::roundedDecimal(exact::of(rate) * exact::of(currency), 2));
         ASSERT_EQ(currencyPrice(price, rate), exact::roundedDecimal(p / exact::of(rate), 4));
-        const std::array<Decimal, 4> list{price, currency, price, currency};
+        const std::array<db::Decimal, 4> list{price, currency, price, currency};
         ASSERT_EQ(listPrice(list, 2, rate),
                   exact::roundedDecimal(exact::of(currency) * exact::of(rate), 4));
 
         // An amount typed over a quantity gives the exact quotient as the price.
-        const Decimal typed = exact::randomDecimal(rng, 100000000, 2) + Decimal::fromUnits(100);
+        const db::Decimal typed =
+            exact::randomDecimal(rng, 100000000, 2) + db::Decimal::fromUnits(100);
         ASSERT_EQ(amountTyped(typed, quantity, price, false, false, vatRate).price,
                   exact::roundedDecimal(exact::of(typed) / q, 4));
     }

@@ -15,7 +15,7 @@ struct Seed
     int depot = 0, customer = 0, supplierA = 0, supplierB = 0, kalem = 0, silgi = 0, defter = 0;
 };
 
-inline Seed seed(Transaction& tr)
+inline Seed seed(db::Transaction& tr)
 {
     Seed s;
     s.depot = trade_build::depot(tr, QStringLiteral("MERKEZ"));
@@ -33,23 +33,23 @@ inline trade::OrderLine orderLine(int stock, double qty, double price, double kd
 {
     trade::OrderLine l;
     l.STOKREFNO = stock;
-    l.MIKTAR = Decimal::fromDouble(qty);
-    l.BFIYAT = Decimal::fromDouble(price);
-    l.KDVORAN = Decimal::fromDouble(kdv);
+    l.MIKTAR = db::Decimal::fromDouble(qty);
+    l.BFIYAT = db::Decimal::fromDouble(price);
+    l.KDVORAN = db::Decimal::fromDouble(kdv);
     return l;
 }
 
 inline trade::OrderLine withDiscount(trade::OrderLine l, double gross, const QString& text,
                                      double oran)
 {
-    l.GBFIYAT = Decimal::fromDouble(gross);
+    l.GBFIYAT = db::Decimal::fromDouble(gross);
     l.ORANTEXT = text;
-    l.ORAN = Decimal::fromDouble(oran);
+    l.ORAN = db::Decimal::fromDouble(oran);
     return l;
 }
 
 // A stored order of the customer; returns its key.
-inline int storeOrder(Transaction& tr, int account, const QList<trade::OrderLine>& lines,
+inline int storeOrder(db::Transaction& tr, int account, const QList<trade::OrderLine>& lines,
                       int type = trade::order::kSales, const QDate& date = kDay,
                       const QString& series = QStringLiteral("S"), double number = 7,
                       int approved = 1, int vatIncluded = 0)
@@ -66,7 +66,7 @@ inline int storeOrder(Transaction& tr, int account, const QList<trade::OrderLine
 }
 
 // A closing row of the order's stock taken from a document line "F-<number>".
-inline void close(Transaction& tr, int order, int stock, double qty, double number = 1,
+inline void close(db::Transaction& tr, int order, int stock, double qty, double number = 1,
                   const QString& kind = stockkind::satisFaturasi())
 {
     trade::ClosingCandidate c;
@@ -74,11 +74,11 @@ inline void close(Transaction& tr, int order, int stock, double qty, double numb
     c.EVRAKSERI = QStringLiteral("F");
     c.EVRAKNO = number;
     c.EVRAKTIPI = kind;
-    trade::OrderClosing::addClosing(tr, order, stock, c, Decimal::fromDouble(qty));
+    trade::OrderClosing::addClosing(tr, order, stock, c, db::Decimal::fromDouble(qty));
 }
 
 // A saved document of the account dated `date` with one line per (stock, quantity).
-inline int document(Transaction& tr, int account, const QString& kind, const QDate& date,
+inline int document(db::Transaction& tr, int account, const QString& kind, const QDate& date,
                     double number, const QList<std::pair<int, double>>& lines,
                     const QString& series = QStringLiteral("F"))
 {
@@ -91,12 +91,12 @@ inline int document(Transaction& tr, int account, const QString& kind, const QDa
              {waybill ? QStringLiteral("IRNO") : QStringLiteral("FATNO"), number}});
     for (const auto& [stock, qty] : lines) {
         const int key = trade_build::line(tr, doc, kind, date, stock, qty, 10, 18);
-        Query::run(tr,
-                   QStringLiteral("UPDATE STKHAREKET SET EVRAKSERI = :S, EVRAKNO = :N "
-                                  "WHERE REFNO = :R"),
-                   {{QStringLiteral("S"), series},
-                    {QStringLiteral("N"), number},
-                    {QStringLiteral("R"), key}});
+        db::Query::run(tr,
+                       QStringLiteral("UPDATE STKHAREKET SET EVRAKSERI = :S, EVRAKNO = :N "
+                                      "WHERE REFNO = :R"),
+                       {{QStringLiteral("S"), series},
+                        {QStringLiteral("N"), number},
+                        {QStringLiteral("R"), key}});
     }
     return doc;
 }

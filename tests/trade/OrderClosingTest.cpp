@@ -20,14 +20,14 @@ class OrderClosingTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
+        core::resetSession();
         s = seed(db.tr());
     }
-    void TearDown() override { resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     int count(const QString& sql, int key)
     {
-        return Query::scalar(db.tr(), sql, {{QStringLiteral("R"), key}}).toInt();
+        return db::Query::scalar(db.tr(), sql, {{QStringLiteral("R"), key}}).toInt();
     }
 
     TempDatabase db;
@@ -36,7 +36,7 @@ protected:
 
 TEST_F(OrderClosingTest, SalesAndPurchaseOrdersCountSeparatelyWithinASeries)
 {
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     EXPECT_EQ(trade::OrderStore::nextNumber(tr, trade::order::kSales, QStringLiteral("A")), 1);
     EXPECT_EQ(trade::OrderStore::nextNumber(tr, trade::order::kPurchase, QStringLiteral("A")), 1);
     storeOrder(tr, s.customer, {orderLine(s.kalem, 1, 1)}, trade::order::kSales, kDay,
@@ -52,13 +52,13 @@ TEST_F(OrderClosingTest, SalesAndPurchaseOrdersCountSeparatelyWithinASeries)
 
 TEST_F(OrderClosingTest, LinesWithoutAQuantityAreNotStoredAndASaveRewritesTheLines)
 {
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     const int order =
         storeOrder(tr, s.customer, {orderLine(s.kalem, 2, 10, 18.456), orderLine(s.silgi, 0, 5)});
     auto lines = trade::OrderStore::loadLines(tr, order);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines[0].STOKREFNO, s.kalem);
-    EXPECT_EQ(lines[0].KDVORAN, Decimal::fromHundredths(1846)); // kept to hundredths
+    EXPECT_EQ(lines[0].KDVORAN, db::Decimal::fromHundredths(1846)); // kept to hundredths
 
     auto h = trade::OrderStore::load(tr, order);
     ASSERT_TRUE(h.has_value());
@@ -71,7 +71,7 @@ TEST_F(OrderClosingTest, LinesWithoutAQuantityAreNotStoredAndASaveRewritesTheLin
 
 TEST_F(OrderClosingTest, DeletingAnOrderTakesItsLinesAndClosingRows)
 {
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     const int order = storeOrder(tr, s.customer, {orderLine(s.kalem, 5, 10)});
     const int other = storeOrder(tr, s.customer, {orderLine(s.kalem, 5, 10)}, trade::order::kSales,
                                  kDay, QStringLiteral("S"), 8);
@@ -82,12 +82,12 @@ TEST_F(OrderClosingTest, DeletingAnOrderTakesItsLinesAndClosingRows)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SIPKALEM WHERE SIPREFNO = :R"), order), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SIPKAPAT WHERE SIPREFNO = :R"), order), 0);
     // The other order keeps its closing.
-    EXPECT_EQ(trade::OrderClosing::closedByStock(tr, other).value(s.kalem), Decimal(1));
+    EXPECT_EQ(trade::OrderClosing::closedByStock(tr, other).value(s.kalem), db::Decimal(1));
 }
 
 TEST_F(OrderClosingTest, ADocumentLineOffersWhatOtherClosingsLeftOfIt)
 {
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     document(tr, s.customer, stockkind::satisFaturasi(), kDay, 1, {{s.kalem, 10}});
     const int earlier = storeOrder(tr, s.customer, {orderLine(s.kalem, 6, 1)}, trade::order::kSales,
                                    kDay, QStringLiteral("S"), 1);
@@ -98,9 +98,9 @@ TEST_F(OrderClosingTest, ADocumentLineOffersWhatOtherClosingsLeftOfIt)
     ASSERT_EQ(offered.size(), 1);
     EXPECT_EQ(offered[0].EVRAKSERI, QStringLiteral("F"));
     EXPECT_EQ(offered[0].EVRAKTIPI, stockkind::satisFaturasi());
-    EXPECT_EQ(offered[0].MIKTAR, Decimal(10));
-    EXPECT_EQ(offered[0].available, Decimal(4));
-    EXPECT_EQ(offered[0].used(), Decimal(6));
+    EXPECT_EQ(offered[0].MIKTAR, db::Decimal(10));
+    EXPECT_EQ(offered[0].available, db::Decimal(4));
+    EXPECT_EQ(offered[0].used(), db::Decimal(6));
 
     // More than the line offers, more than the order line lacks, and what fits.
     EXPECT_EQ(refusalText(trade::OrderClosing::transferRefusal(5, 4, 10)),
@@ -113,7 +113,7 @@ TEST_F(OrderClosingTest, ADocumentLineOffersWhatOtherClosingsLeftOfIt)
 
 TEST_F(OrderClosingTest, OnlyDocumentsOfTheCustomerKindAndDateAreOffered)
 {
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     document(tr, s.customer, stockkind::satisFaturasi(), kDay.addDays(-1), 1, {{s.kalem, 3}});
     document(tr, s.supplierA, stockkind::satisFaturasi(), kDay, 2, {{s.kalem, 3}});
     document(tr, s.customer, stockkind::alisFaturasi(), kDay, 3, {{s.kalem, 3}});
@@ -133,7 +133,7 @@ TEST_F(OrderClosingTest, OnlyDocumentsOfTheCustomerKindAndDateAreOffered)
 
 TEST_F(OrderClosingTest, ClosingsOfAnotherSuppliersDocumentWithTheSameNumberDoNotCount)
 {
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     // Purchase numbers are the suppliers': two suppliers may both send invoice F-5.
     document(tr, s.supplierA, stockkind::alisFaturasi(), kDay, 5, {{s.kalem, 10}});
     document(tr, s.supplierB, stockkind::alisFaturasi(), kDay, 5, {{s.kalem, 10}});
@@ -144,7 +144,7 @@ TEST_F(OrderClosingTest, ClosingsOfAnotherSuppliersDocumentWithTheSameNumberDoNo
     const auto forA =
         trade::OrderClosing::candidates(tr, s.supplierA, s.kalem, kDay, trade::order::kPurchase);
     ASSERT_EQ(forA.size(), 1);
-    EXPECT_EQ(forA[0].available, Decimal(10));
+    EXPECT_EQ(forA[0].available, db::Decimal(10));
     EXPECT_TRUE(
         trade::OrderClosing::candidates(tr, s.supplierB, s.kalem, kDay, trade::order::kPurchase)
             .isEmpty());
@@ -152,20 +152,20 @@ TEST_F(OrderClosingTest, ClosingsOfAnotherSuppliersDocumentWithTheSameNumberDoNo
 
 TEST_F(OrderClosingTest, AStockEnteredTwiceOnADocumentStillOffersItsSecondLine)
 {
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     document(tr, s.customer, stockkind::satisFaturasi(), kDay, 1, {{s.kalem, 5}, {s.kalem, 5}});
     const int order = storeOrder(tr, s.customer, {orderLine(s.kalem, 20, 1)});
     close(tr, order, s.kalem, 5);
     const auto offered =
         trade::OrderClosing::candidates(tr, s.customer, s.kalem, kDay, trade::order::kSales);
     ASSERT_EQ(offered.size(), 1);
-    EXPECT_EQ(offered[0].available, Decimal(5));
-    EXPECT_EQ(offered[0].used(), Decimal());
+    EXPECT_EQ(offered[0].available, db::Decimal(5));
+    EXPECT_EQ(offered[0].used(), db::Decimal());
 }
 
 TEST_F(OrderClosingTest, TheClosingWindowsStocksSumTheirLinesAndClosings)
 {
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     const int order =
         storeOrder(tr, s.customer,
                    {orderLine(s.silgi, 4, 1), orderLine(s.kalem, 3, 1), orderLine(s.silgi, 6, 1)});
@@ -174,21 +174,21 @@ TEST_F(OrderClosingTest, TheClosingWindowsStocksSumTheirLinesAndClosings)
     const auto lines = trade::OrderClosing::stockLines(tr, order);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0].STOKADI, QStringLiteral("KALEM"));
-    EXPECT_EQ(lines[0].KAPMIKTAR, Decimal(0));
-    EXPECT_EQ(lines[0].BAKIYE(), Decimal(3));
+    EXPECT_EQ(lines[0].KAPMIKTAR, db::Decimal(0));
+    EXPECT_EQ(lines[0].BAKIYE(), db::Decimal(3));
     EXPECT_EQ(lines[1].STOKADI, QStringLiteral("SİLGİ"));
-    EXPECT_EQ(lines[1].SIPMIKTAR, Decimal(10));
-    EXPECT_EQ(lines[1].KAPMIKTAR, Decimal(5));
-    EXPECT_EQ(lines[1].BAKIYE(), Decimal(5));
+    EXPECT_EQ(lines[1].SIPMIKTAR, db::Decimal(10));
+    EXPECT_EQ(lines[1].KAPMIKTAR, db::Decimal(5));
+    EXPECT_EQ(lines[1].BAKIYE(), db::Decimal(5));
     const auto rows = trade::OrderClosing::closingRows(tr, order, s.silgi);
     ASSERT_EQ(rows.size(), 2);
     trade::OrderClosing::removeClosing(tr, rows[0].REFNO);
-    EXPECT_EQ(trade::OrderClosing::closedByStock(tr, order).value(s.silgi), Decimal(3));
+    EXPECT_EQ(trade::OrderClosing::closedByStock(tr, order).value(s.silgi), db::Decimal(3));
 }
 
 TEST_F(OrderClosingTest, TrackingCountsEachOrderStockOnceWithItsClosings)
 {
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     const int sales = storeOrder(
         tr, s.customer,
         {orderLine(s.kalem, 4, 10), orderLine(s.kalem, 6, 20), orderLine(s.silgi, 3, 5)});
@@ -223,7 +223,7 @@ TEST_F(OrderClosingTest, TrackingCountsEachOrderStockOnceWithItsClosings)
 // amount the order gave it, the formula's exact result x price rounded once.
 TEST_F(OrderClosingTest, TrackingRemainingValueAgreesWithExactArithmetic)
 {
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     QRandomGenerator rng(5806);
     struct Expected
     {
@@ -236,7 +236,7 @@ TEST_F(OrderClosingTest, TrackingRemainingValueAgreesWithExactArithmetic)
         const int count = 1 + static_cast<int>(rng.bounded(3));
         for (int k = 0; k < count; ++k) {
             trade::OrderLine l = orderLine(s.kalem, 0, 0);
-            l.MIKTAR = exact::randomDecimal(rng, 10000000, 4) + Decimal::fromUnits(1);
+            l.MIKTAR = exact::randomDecimal(rng, 10000000, 4) + db::Decimal::fromUnits(1);
             l.BFIYAT = exact::randomDecimal(rng, 1000000000, 4);
             mpq_class amount = exact::of(l.MIKTAR) * exact::of(l.BFIYAT);
             if (rng.bounded(2) == 0) {
@@ -252,7 +252,7 @@ TEST_F(OrderClosingTest, TrackingRemainingValueAgreesWithExactArithmetic)
         // Orders on successive days keep the tracking order.
         const int order = storeOrder(tr, s.customer, lines, trade::order::kSales, kDay.addDays(o),
                                      QStringLiteral("S"), 100 + o);
-        const Decimal closed = exact::roundedDecimal(e.quantity * rng.bounded(100) / 100, 4);
+        const db::Decimal closed = exact::roundedDecimal(e.quantity * rng.bounded(100) / 100, 4);
         if (!closed.isZero())
             close(tr, order, s.kalem, closed.toDouble(), o + 1);
         e.closed = exact::of(closed);
@@ -291,10 +291,10 @@ class ExactClosingTest : public ::testing::TestWithParam<ExactClosingCase>
 protected:
     void SetUp() override
     {
-        resetSession();
+        core::resetSession();
         s = seed(db.tr());
     }
-    void TearDown() override { resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     TempDatabase db;
     Seed s;
@@ -303,15 +303,15 @@ protected:
 TEST_P(ExactClosingTest, TheSecondClosingTakesTheWholeRestAndLeavesNothing)
 {
     const ExactClosingCase& c = GetParam();
-    const Decimal ordered = Decimal::fromCText(QString::fromLatin1(c.ordered)).value();
-    const Decimal first = Decimal::fromCText(QString::fromLatin1(c.first)).value();
-    const Decimal second = Decimal::fromCText(QString::fromLatin1(c.second)).value();
-    Transaction& tr = db.tr();
+    const db::Decimal ordered = db::Decimal::fromCText(QString::fromLatin1(c.ordered)).value();
+    const db::Decimal first = db::Decimal::fromCText(QString::fromLatin1(c.first)).value();
+    const db::Decimal second = db::Decimal::fromCText(QString::fromLatin1(c.second)).value();
+    db::Transaction& tr = db.tr();
     const int order = storeOrder(tr, s.customer, {orderLine(s.kalem, ordered.toDouble(), 10)});
     close(tr, order, s.kalem, first.toDouble());
 
     // The rest after the first closing takes the second one whole.
-    const Decimal rest = trade::OrderClosing::stockLines(tr, order).value(0).BAKIYE();
+    const db::Decimal rest = trade::OrderClosing::stockLines(tr, order).value(0).BAKIYE();
     EXPECT_EQ(rest, second);
     EXPECT_FALSE(trade::OrderClosing::transferRefusal(second, second, rest).has_value());
 

@@ -20,21 +20,21 @@ class OrderEditorTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().WorkDate = kDay;
+        core::resetSession();
+        core::session().WorkDate = kDay;
         s = seed(db.tr());
-        setProgramFolder(builtProgramDir());
+        core::setProgramFolder(builtProgramDir());
     }
     void TearDown() override
     {
-        setProgramFolder(QString());
-        resetSession();
+        core::setProgramFolder(QString());
+        core::resetSession();
     }
 
     // A new order of the customer with one line of KALEM: 2 at 100.
     trade::OrderEditor& editorWithLine(int type = trade::order::kSales)
     {
-        editor = std::make_unique<trade::OrderEditor>(db.tr(), type, CompanySettingsRecord());
+        editor = std::make_unique<trade::OrderEditor>(db.tr(), type, core::CompanySettingsRecord());
         editor->refreshLookups();
         editor->newOrder(kDay);
         editor->header().CARIREFNO = s.customer;

@@ -37,11 +37,11 @@ TEST_F(OrderEditorTest, DiscountChainsGiveTheCombinedRateAndThePrice)
     for (const Case& c : cases) {
         OrderEditor& e = editorWithLine();
         e.setPrice(0, 150);
-        const Decimal gross = Decimal::fromDouble(c.gross);
+        const db::Decimal gross = db::Decimal::fromDouble(c.gross);
         e.lines()[0].line.GBFIYAT = gross; // as a previous discount left it
         ASSERT_TRUE(e.setDiscountText(0, QString::fromUtf8(c.text), gross)) << c.text;
-        EXPECT_EQ(e.lines()[0].line.ORAN, Decimal::fromDouble(c.rate)) << c.text;
-        EXPECT_EQ(e.lines()[0].line.BFIYAT, Decimal::fromDouble(c.price)) << c.text;
+        EXPECT_EQ(e.lines()[0].line.ORAN, db::Decimal::fromDouble(c.rate)) << c.text;
+        EXPECT_EQ(e.lines()[0].line.BFIYAT, db::Decimal::fromDouble(c.price)) << c.text;
     }
     EXPECT_TRUE(box.calls().isEmpty());
 
@@ -50,7 +50,7 @@ TEST_F(OrderEditorTest, DiscountChainsGiveTheCombinedRateAndThePrice)
     core::showRefusals(e.takeTold()); // as the window tells it
     EXPECT_EQ(box.last().Msg, QStringLiteral("Girdiğiniz iskonto oranı kurallara uygun değil."));
     EXPECT_EQ(box.last().Caption, QStringLiteral("Dikkat"));
-    EXPECT_EQ(e.lines()[0].line.BFIYAT, Decimal(100));
+    EXPECT_EQ(e.lines()[0].line.BFIYAT, db::Decimal(100));
 }
 
 TEST_F(OrderEditorTest, TheVatModeChangesOnlyWhenTheClerkAgrees)
@@ -62,29 +62,29 @@ TEST_F(OrderEditorTest, TheVatModeChangesOnlyWhenTheClerkAgrees)
             .arg(t.araToplam.toCText(), t.kdv.toCText(), t.toplam.toCText());
     };
     EXPECT_EQ(totals(), QStringLiteral("200 36 236"));
-    box.answer(mrNo);
+    box.answer(core::mrNo);
     EXPECT_FALSE(e.setVatIncluded(true, core::ask));
     EXPECT_EQ(box.last().Msg,
               QStringLiteral("KDV Şeklini Değiştirmek İstediğinizden Eminmisiniz ?"));
     EXPECT_EQ(totals(), QStringLiteral("200 36 236"));
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     EXPECT_TRUE(e.setVatIncluded(true, core::ask));
     EXPECT_EQ(totals(), QStringLiteral("200 30.51 200"));
 }
 
 TEST_F(OrderEditorTest, AnEmptyPriceTakesTheListPriceOfTheCustomersGroup)
 {
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     const int grouped = trade_build::account(tr, QStringLiteral("BAYİ"), 2);
     trade_build::prices(tr, s.kalem, 0, 10, 12.5, 14, 16);
     OrderEditor& e = editorWithLine();
     e.refreshLookups();
     e.setPrice(0, 0);
     e.enterPriceCell(0); // a customer without a group gets no price
-    EXPECT_EQ(e.lines()[0].line.BFIYAT, Decimal(0));
+    EXPECT_EQ(e.lines()[0].line.BFIYAT, db::Decimal(0));
     e.header().CARIREFNO = grouped;
     e.enterPriceCell(0);
-    EXPECT_EQ(e.lines()[0].line.BFIYAT, Decimal::fromDouble(12.5));
+    EXPECT_EQ(e.lines()[0].line.BFIYAT, db::Decimal::fromDouble(12.5));
 }
 
 TEST_F(OrderEditorTest, SaveRefusesAnOrderWithoutCustomerLinesOrNumber)
@@ -109,7 +109,8 @@ TEST_F(OrderEditorTest, SaveRefusesAnOrderWithoutCustomerLinesOrNumber)
         EXPECT_EQ(box.last().Msg, c.message) << c.name;
         EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT")) << c.name;
     }
-    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM SIPARIS")).toInt(), 0);
+    EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM SIPARIS")).toInt(),
+              0);
 }
 
 TEST_F(OrderEditorTest, ASavedOrderIsFoundAgainByItsNumberAndDeletedOnYes)
@@ -120,7 +121,7 @@ TEST_F(OrderEditorTest, ASavedOrderIsFoundAgainByItsNumberAndDeletedOnYes)
     EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
     const int key = e.header().REFNO;
 
-    OrderEditor other(db.tr(), order::kSales, CompanySettingsRecord());
+    OrderEditor other(db.tr(), order::kSales, core::CompanySettingsRecord());
     other.refreshLookups();
     other.newOrder(kDay);
     other.header().EVRAKSERI = QStringLiteral("A");
@@ -130,13 +131,14 @@ TEST_F(OrderEditorTest, ASavedOrderIsFoundAgainByItsNumberAndDeletedOnYes)
     ASSERT_EQ(other.lines().size(), 1);
     EXPECT_EQ(other.lines()[0].STOKADI, QStringLiteral("KALEM"));
 
-    box.answer(mrNo);
+    box.answer(core::mrNo);
     EXPECT_FALSE(other.remove(kDay, core::ask));
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     EXPECT_TRUE(other.remove(kDay, core::ask));
     EXPECT_EQ(box.last().Msg, QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"));
     EXPECT_FALSE(other.saved());
-    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM SIPARIS")).toInt(), 0);
+    EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM SIPARIS")).toInt(),
+              0);
 }
 
 TEST_F(OrderEditorTest, RestrictedClerksCannotChangeOrDeleteALoadedOrder)
@@ -144,15 +146,15 @@ TEST_F(OrderEditorTest, RestrictedClerksCannotChangeOrDeleteALoadedOrder)
     OrderEditor& e = editorWithLine();
     ASSERT_TRUE(e.save());
     ASSERT_TRUE(e.save()); // corrected right after saving
-    session().EditRestricted = 1;
-    session().DeleteRestricted = 1;
-    OrderEditor loaded(db.tr(), order::kSales, CompanySettingsRecord());
+    core::session().EditRestricted = 1;
+    core::session().DeleteRestricted = 1;
+    OrderEditor loaded(db.tr(), order::kSales, core::CompanySettingsRecord());
     loaded.refreshLookups();
     ASSERT_TRUE(loaded.open(e.header().REFNO));
     EXPECT_FALSE(loaded.save());
-    EXPECT_EQ(box.last().Msg, restrictionMessage());
+    EXPECT_EQ(box.last().Msg, core::restrictionMessage());
     EXPECT_FALSE(loaded.remove(kDay, core::ask));
-    EXPECT_EQ(box.last().Msg, restrictionMessage());
+    EXPECT_EQ(box.last().Msg, core::restrictionMessage());
     EXPECT_EQ(box.unusedAnswers(), 0);
 }
 
@@ -170,7 +172,7 @@ TEST_F(OrderEditorTest, OnlyAnApprovedSavedOrderBecomesAnInvoice)
     ASSERT_TRUE(doc.has_value());
     EXPECT_EQ(doc->windowKind, stockkind::alisFaturasi());
     ASSERT_EQ(doc->lines.size(), 1);
-    EXPECT_EQ(doc->lines[0].MIKTAR, Decimal(2));
+    EXPECT_EQ(doc->lines[0].MIKTAR, db::Decimal(2));
 }
 
 TEST(OrderLabels, OneLabelPerPieceLongestFirst)
@@ -197,11 +199,11 @@ TEST(OrderLabels, CountsAreExact)
     struct Case
     {
         const char* name;
-        Decimal count;
+        db::Decimal count;
         int labels;
     };
-    const Case cases[] = {{"binary three", Decimal::fromDouble(0.1 * 30), 3},
-                          {"binary point three", Decimal::fromDouble(0.1 + 0.2), 1},
+    const Case cases[] = {{"binary three", db::Decimal::fromDouble(0.1 * 30), 3},
+                          {"binary point three", db::Decimal::fromDouble(0.1 + 0.2), 1},
                           {"just above two", D("2.0001"), 3},
                           {"negative", D("-1"), 0}};
     for (const Case& c : cases) {
@@ -231,9 +233,9 @@ void PrintTo(const OrderTotalsCase& c, std::ostream* os)
     *os << c.name;
 }
 
-Decimal dec(const char* text)
+db::Decimal dec(const char* text)
 {
-    return Decimal::fromCText(QString::fromLatin1(text)).value();
+    return db::Decimal::fromCText(QString::fromLatin1(text)).value();
 }
 
 QString totalsText(const OrderTotals& t)
@@ -297,9 +299,9 @@ TEST(OrderTotalsProperty, AgreeWithTheInvoiceAndWithExactArithmetic)
         mpq_class includedVat = 0;
         const int count = static_cast<int>(rng.bounded(6)) + 1;
         for (int k = 0; k < count; ++k) {
-            const Decimal q = exact::randomDecimal(rng, 1000000, 4, rng.bounded(10) == 0);
-            const Decimal p = exact::randomDecimal(rng, 10000000, 4);
-            const Decimal r = Decimal(rates[rng.bounded(6)]);
+            const db::Decimal q = exact::randomDecimal(rng, 1000000, 4, rng.bounded(10) == 0);
+            const db::Decimal p = exact::randomDecimal(rng, 10000000, 4);
+            const db::Decimal r = db::Decimal(rates[rng.bounded(6)]);
             lines.append({q, p, r});
             const mpq_class amount =
                 exact::of(exact::roundedDecimal(exact::of(q) * exact::of(p), 4));
@@ -307,11 +309,11 @@ TEST(OrderTotalsProperty, AgreeWithTheInvoiceAndWithExactArithmetic)
             s1 += amount * exact::of(r) / 100;
             includedVat +=
                 exact::of(exact::roundedDecimal(amount * exact::of(r) / (100 + exact::of(r)), 4));
-            invoiceLines.append({exact::roundedDecimal(amount, 4), r, Decimal()});
+            invoiceLines.append({exact::roundedDecimal(amount, 4), r, db::Decimal()});
         }
-        const OrderTotals t = orderTotals(lines, included, Decimal());
-        const Decimal subtotal = exact::roundedDecimal(s0, 2);
-        const Decimal vat = exact::roundedDecimal(
+        const OrderTotals t = orderTotals(lines, included, db::Decimal());
+        const db::Decimal subtotal = exact::roundedDecimal(s0, 2);
+        const db::Decimal vat = exact::roundedDecimal(
             included ? includedVat : exact::of(exact::roundedDecimal(s1, 4)), 2);
         ASSERT_EQ(t.araToplam, subtotal) << "order " << i;
         ASSERT_EQ(t.kdv, vat) << "order " << i;
@@ -324,7 +326,7 @@ TEST(OrderTotalsProperty, AgreeWithTheInvoiceAndWithExactArithmetic)
             ASSERT_EQ(t.toplam, invoice.grandTotal()) << "order " << i;
         }
         // The alternate total: the total over a rate with all six decimals, rounded once.
-        const Rate rate = Rate::fromUnits(1 + static_cast<qint64>(rng.bounded(99999999)));
+        const db::Rate rate = db::Rate::fromUnits(1 + static_cast<qint64>(rng.bounded(99999999)));
         ASSERT_EQ(orderTotals(lines, included, rate).alternate,
                   exact::roundedDecimal(exact::of(t.toplam) / exact::of(rate), 4))
             << "order " << i;
@@ -361,9 +363,9 @@ TEST_F(OrderEditorTest, ValueWhoseAmountDoesNotFitIsRefusedWhereTyped)
         const OrderTotals before = e.totals();
         box.clear();
         EXPECT_FALSE(c.type(e));
-        EXPECT_EQ(box.last().Msg, amountOverflowMessage(QString::fromUtf8(c.caption)));
-        EXPECT_EQ(e.lines()[0].line.MIKTAR, Decimal(2));
-        EXPECT_EQ(e.lines()[0].line.BFIYAT, Decimal(100));
+        EXPECT_EQ(box.last().Msg, core::amountOverflowMessage(QString::fromUtf8(c.caption)));
+        EXPECT_EQ(e.lines()[0].line.MIKTAR, db::Decimal(2));
+        EXPECT_EQ(e.lines()[0].line.BFIYAT, db::Decimal(100));
         EXPECT_EQ(e.totals().toplam, before.toplam);
     }
 }
@@ -371,27 +373,27 @@ TEST_F(OrderEditorTest, ValueWhoseAmountDoesNotFitIsRefusedWhereTyped)
 // "EVET" to a new alternate rate re-prices an order line from its exact currency price.
 TEST_F(OrderEditorTest, NewRateRepricesFromTheExactCurrencyPrice)
 {
-    CompanySettingsRecord settings;
+    core::CompanySettingsRecord settings;
     settings.DVZKULLANIM = 1;
     QRandomGenerator rng(5859);
     for (int i = 0; i < 200; ++i) {
         editor = std::make_unique<OrderEditor>(db.tr(), order::kSales, settings);
         editor->refreshLookups();
         editor->newOrder(kDay);
-        const Decimal price = i == 0
-                                  ? D("4933.4296")
-                                  : exact::randomDecimal(rng, 100000000, 4) + Decimal::fromUnits(1);
-        const Rate from =
-            i == 0 ? R("53.532624") : Rate::fromUnits(1 + qint64(rng.bounded(99999999)));
-        const Rate to =
-            i == 0 ? R("31.471640") : Rate::fromUnits(1 + qint64(rng.bounded(99999999)));
+        const db::Decimal price =
+            i == 0 ? D("4933.4296")
+                   : exact::randomDecimal(rng, 100000000, 4) + db::Decimal::fromUnits(1);
+        const db::Rate from =
+            i == 0 ? R("53.532624") : db::Rate::fromUnits(1 + qint64(rng.bounded(99999999)));
+        const db::Rate to =
+            i == 0 ? R("31.471640") : db::Rate::fromUnits(1 + qint64(rng.bounded(99999999)));
         editor->header().KUR = from;
         const int row = editor->appendLine();
         editor->chooseStock(row, s.kalem);
         editor->setQuantity(row, 1);
         editor->setPrice(row, price);
         ASSERT_TRUE(editor->changeAlternateRate(to, true));
-        const Decimal expected =
+        const db::Decimal expected =
             exact::roundedDecimal(exact::of(price) / exact::of(from) * exact::of(to), 2);
         ASSERT_EQ(editor->lines()[row].line.BFIYAT, expected) << i;
         if (i == 0) {

@@ -24,19 +24,19 @@ class OrderFormulaAmountTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().WorkDate = kDay;
+        core::resetSession();
+        core::session().WorkDate = kDay;
         s = seed(db.tr());
         editor = std::make_unique<trade::OrderEditor>(db.tr(), trade::order::kSales,
-                                                      CompanySettingsRecord());
+                                                      core::CompanySettingsRecord());
         editor->refreshLookups();
         editor->newOrder(kDay);
         editor->header().CARIREFNO = s.customer;
     }
-    void TearDown() override { resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     // A fresh line of KALEM at the price with the formula typed.
-    int line(const Decimal& price, const QString& formula)
+    int line(const db::Decimal& price, const QString& formula)
     {
         editor->lines().clear();
         const int row = editor->appendLine();
@@ -67,15 +67,16 @@ TEST_F(OrderFormulaAmountTest, FormulaQuantityCarriesItsExactResultToTheAmount)
 
     // The same rule without the editor, as a loaded line gives it.
     const trade::OrderAmountLine loaded{D("0.0123"), 1000, 18,
-                                        exactFormulaQuantity(QStringLiteral("10,5*11,7"))};
+                                        core::exactFormulaQuantity(QStringLiteral("10,5*11,7"))};
     EXPECT_EQ(trade::orderLineAmount(loaded), D("12.285"));
-    EXPECT_EQ(trade::orderTotals({loaded}, false, Rate()).araToplam, D("12.29"));
+    EXPECT_EQ(trade::orderTotals({loaded}, false, db::Rate()).araToplam, D("12.29"));
 
     QRandomGenerator rng(4242);
     for (int i = 0; i < 300; ++i) {
-        const Decimal a = exact::randomDecimal(rng, 99999, 1) + Decimal::fromUnits(1000);
-        const Decimal b = exact::randomDecimal(rng, 99999, 1) + Decimal::fromUnits(1000);
-        const Decimal price = exact::randomDecimal(rng, 10000000, 2) + Decimal::fromUnits(100);
+        const db::Decimal a = exact::randomDecimal(rng, 99999, 1) + db::Decimal::fromUnits(1000);
+        const db::Decimal b = exact::randomDecimal(rng, 99999, 1) + db::Decimal::fromUnits(1000);
+        const db::Decimal price =
+            exact::randomDecimal(rng, 10000000, 2) + db::Decimal::fromUnits(100);
         const QString formula = a.toCText().replace(QLatin1Char('.'), QLatin1Char(',')) +
                                 QLatin1Char('*') +
                                 b.toCText().replace(QLatin1Char('.'), QLatin1Char(','));

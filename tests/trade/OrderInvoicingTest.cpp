@@ -47,10 +47,10 @@ class OrderToInvoice : public ::testing::TestWithParam<InvoiceCase>
 protected:
     void SetUp() override
     {
-        resetSession();
+        core::resetSession();
         s = seed(db.tr());
     }
-    void TearDown() override { resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     int stockOf(Stock k) const { return k == K ? s.kalem : k == S ? s.silgi : s.defter; }
 
@@ -58,7 +58,7 @@ protected:
     QStringList invoiceLines(int doc)
     {
         QStringList out;
-        for (const QVariantMap& r : Query::rows(
+        for (const QVariantMap& r : db::Query::rows(
                  db.tr(),
                  QStringLiteral("SELECT S.STOKADI, H.MIKTAR, H.BFIYAT, I.GBFIYAT, I.ORANTEXT "
                                 "FROM STKHAREKET H JOIN STOK S ON S.REFNO = H.STOKREFNO "
@@ -85,7 +85,7 @@ protected:
 TEST_P(OrderToInvoice, InvoicesWhatIsNotClosedYet)
 {
     const InvoiceCase& c = GetParam();
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     QList<trade::OrderLine> lines;
     for (const Line& l : c.lines)
         lines << withDiscount(orderLine(stockOf(l.stock), l.qty, l.price), l.gross,
@@ -105,14 +105,14 @@ TEST_P(OrderToInvoice, InvoicesWhatIsNotClosedYet)
     doc->header.FATSERI = QStringLiteral("F");
     doc->header.FATNO = 100;
     const trade::IrsFatHeader saved =
-        trade::IrsFatPosting(tr, CompanySettingsRecord(), 0).save(*doc);
+        trade::IrsFatPosting(tr, core::CompanySettingsRecord(), 0).save(*doc);
 
     QStringList expected;
     for (const char* e : c.expected)
         expected << QString::fromUtf8(e);
     EXPECT_EQ(invoiceLines(saved.REFNO), expected);
-    EXPECT_EQ(Query::scalar(tr, QStringLiteral("SELECT FATACK FROM IRSFAT WHERE REFNO = :R"),
-                            {{QStringLiteral("R"), saved.REFNO}})
+    EXPECT_EQ(db::Query::scalar(tr, QStringLiteral("SELECT FATACK FROM IRSFAT WHERE REFNO = :R"),
+                                {{QStringLiteral("R"), saved.REFNO}})
                   .toString(),
               QStringLiteral("S-7 Nolu Sipariş"));
 }

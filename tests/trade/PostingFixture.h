@@ -19,7 +19,7 @@ struct Seed
     int depot = 0, customer = 0, supplier = 0, plain = 0, tracked = 0, usd = 0;
 };
 
-inline Seed seed(Transaction& tr)
+inline Seed seed(db::Transaction& tr)
 {
     Seed s;
     s.depot = trade_build::depot(tr, QStringLiteral("MERKEZ"));
@@ -28,16 +28,16 @@ inline Seed seed(Transaction& tr)
     const int kdv = trade_build::vatRate(tr, 18);
     s.plain = trade_build::stock(tr, QStringLiteral("KALEM"), QStringLiteral("K1"), kdv, kdv);
     s.tracked = trade_build::stock(tr, QStringLiteral("GÖMLEK"), QStringLiteral("G1"), kdv, kdv);
-    Query::run(tr, QStringLiteral("UPDATE STOK SET RENKTAKIP = 1 WHERE REFNO = :R"),
-               {{QStringLiteral("R"), s.tracked}});
+    db::Query::run(tr, QStringLiteral("UPDATE STOK SET RENKTAKIP = 1 WHERE REFNO = :R"),
+                   {{QStringLiteral("R"), s.tracked}});
     s.usd = trade_build::currency(tr, QStringLiteral("USD"));
     return s;
 }
 
 // Every side table in use: line texts, colour/size detail and the alternate currency.
-inline CompanySettingsRecord fullSettings(const Seed& s)
+inline core::CompanySettingsRecord fullSettings(const Seed& s)
 {
-    CompanySettingsRecord cs;
+    core::CompanySettingsRecord cs;
     cs.FTDETAYACK = 1;
     cs.RENKVAR = 1;
     cs.DVZKULLANIM = 1;
@@ -50,8 +50,8 @@ inline trade::StoredLine line(int stock, double qty, double price, double kdv = 
 {
     trade::StoredLine l;
     l.STOKREFNO = stock;
-    l.MIKTAR = Decimal::fromDouble(qty);
-    l.BFIYAT = Decimal::fromDouble(price);
+    l.MIKTAR = db::Decimal::fromDouble(qty);
+    l.BFIYAT = db::Decimal::fromDouble(price);
     l.KDVORAN = kdv;
     l.GS = 0.0;
     return l;
@@ -61,9 +61,9 @@ inline trade::StoredLine discounted(trade::StoredLine l, double before, const QS
                                     double oran)
 {
     l.hasDiscount = true;
-    l.GBFIYAT = Decimal::fromDouble(before);
+    l.GBFIYAT = db::Decimal::fromDouble(before);
     l.ORANTEXT = text;
-    l.ORAN = Decimal::fromDouble(oran);
+    l.ORAN = db::Decimal::fromDouble(oran);
     return l;
 }
 
@@ -107,16 +107,16 @@ inline QString rowText(const QVariantMap& row, const QStringList& skip)
 
 // Every row the document owns, and the row counts of the tables it writes to (so rows left
 // behind under other keys show too).
-inline QStringList dump(Transaction& tr, int doc)
+inline QStringList dump(db::Transaction& tr, int doc)
 {
     const QVariantMap r{{QStringLiteral("R"), doc}};
     QStringList out;
     for (const QVariantMap& h :
-         Query::rows(tr, QStringLiteral("SELECT * FROM IRSFAT WHERE REFNO = :R"), r))
+         db::Query::rows(tr, QStringLiteral("SELECT * FROM IRSFAT WHERE REFNO = :R"), r))
         out << QStringLiteral("IRSFAT ") + rowText(h, {});
     const QStringList keys{QStringLiteral("REFNO"), QStringLiteral("STKHAREKETREFNO"),
                            QStringLiteral("STKHRKREFNO")};
-    for (const QVariantMap& l : Query::rows(
+    for (const QVariantMap& l : db::Query::rows(
              tr, QStringLiteral("SELECT * FROM STKHAREKET WHERE EVRAKREFNO = :R ORDER BY REFNO"),
              r)) {
         out << QStringLiteral("STKHAREKET ") + rowText(l, keys);
@@ -126,28 +126,28 @@ inline QStringList dump(Transaction& tr, int doc)
               std::pair{QStringLiteral("FTDETAY"), QStringLiteral("STKHRKREFNO")},
               std::pair{QStringLiteral("RENBEDHRK"), QStringLiteral("STKHRKREFNO")}})
             for (const QVariantMap& side :
-                 Query::rows(tr,
-                             QStringLiteral("SELECT * FROM %1 WHERE %2 = :L ORDER BY REFNO")
-                                 .arg(table, link),
-                             line))
+                 db::Query::rows(tr,
+                                 QStringLiteral("SELECT * FROM %1 WHERE %2 = :L ORDER BY REFNO")
+                                     .arg(table, link),
+                                 line))
                 out << QStringLiteral("  ") + table + QLatin1Char(' ') + rowText(side, keys);
     }
-    for (const QVariantMap& c : Query::rows(
+    for (const QVariantMap& c : db::Query::rows(
              tr, QStringLiteral("SELECT * FROM CARIHAREKET WHERE EVRAKREFNO = :R ORDER BY REFNO"),
              r))
         out << QStringLiteral("CARIHAREKET ") + rowText(c, keys);
     for (const QVariantMap& k :
-         Query::rows(tr,
-                     QStringLiteral("SELECT * FROM EVRAKKURU WHERE EVRTABLO = 'IRSFAT' AND "
-                                    "EVRREFNO = :R ORDER BY REFNO"),
-                     r))
+         db::Query::rows(tr,
+                         QStringLiteral("SELECT * FROM EVRAKKURU WHERE EVRTABLO = 'IRSFAT' AND "
+                                        "EVRREFNO = :R ORDER BY REFNO"),
+                         r))
         out << QStringLiteral("EVRAKKURU ") + rowText(k, keys);
     for (const char* table : {"IRSFAT", "STKHAREKET", "SATIRISKONTO", "FTDETAY", "RENBEDHRK",
                               "CARIHAREKET", "EVRAKKURU"})
         out << QStringLiteral("COUNT %1 %2")
                    .arg(QString::fromLatin1(table))
-                   .arg(Query::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM %1")
-                                              .arg(QString::fromLatin1(table)))
+                   .arg(db::Query::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM %1")
+                                                  .arg(QString::fromLatin1(table)))
                             .toInt());
     return out;
 }

@@ -31,9 +31,9 @@ void PrintTo(const DefaultsCase& c, std::ostream* os)
     *os << c.name;
 }
 
-CompanySettingsRecord settings(const Presets& p)
+core::CompanySettingsRecord settings(const Presets& p)
 {
-    CompanySettingsRecord s;
+    core::CompanySettingsRecord s;
     s.HSCARIREFNO = p.account;
     s.HSDEPOREFNO = p.depot;
     s.HSFATSERI = QString::fromUtf8(p.series);
@@ -63,7 +63,7 @@ class QuickSaleDefaultsTest : public ::testing::TestWithParam<DefaultsCase>
 TEST_P(QuickSaleDefaultsTest, ANewDocumentStartsFromTheLastSavedOneAndTheCompanysPresets)
 {
     const DefaultsCase& c = GetParam();
-    const CompanySettingsRecord company = settings(c.company);
+    const core::CompanySettingsRecord company = settings(c.company);
 
     trade::IrsFatHeader first = header(c.shownBefore);
     trade::QuickSaleDefaults::fromCompany(company).applyTo(first);

@@ -43,7 +43,7 @@ struct Company
 };
 
 // A stock movement row; `formula` is the quantity's "Miktar Hesabı" text (none when empty).
-inline void movement(Transaction& tr, int doc, const QString& kind, const QString& series,
+inline void movement(db::Transaction& tr, int doc, const QString& kind, const QString& series,
                      double no, const QDate& date, const QString& tipi, int stock, double qty,
                      double price, double kdv = 0, double discount = 0, const QString& formula = {})
 {
@@ -58,8 +58,8 @@ inline void movement(Transaction& tr, int doc, const QString& kind, const QStrin
     testrows::row(tr, QStringLiteral("STKHAREKET"), values);
 }
 
-inline void ledger(Transaction& tr, int doc, const QString& kind, const QString& series, double no,
-                   const QDate& date, int account, double amount)
+inline void ledger(db::Transaction& tr, int doc, const QString& kind, const QString& series,
+                   double no, const QDate& date, int account, double amount)
 {
     const bool sale = kind == finance::LedgerKind::SatisFaturasi;
     testrows::row(tr, QStringLiteral("CARIHAREKET"),
@@ -74,7 +74,7 @@ inline void ledger(Transaction& tr, int doc, const QString& kind, const QString&
                    {QStringLiteral("EVRAKREFNO"), doc}});
 }
 
-inline void documentRate(Transaction& tr, int doc, int currency, double rate)
+inline void documentRate(db::Transaction& tr, int doc, int currency, double rate)
 {
     testrows::row(tr, QStringLiteral("EVRAKKURU"),
                   {{QStringLiteral("EVRTABLO"), QStringLiteral("IRSFAT")},
@@ -83,7 +83,7 @@ inline void documentRate(Transaction& tr, int doc, int currency, double rate)
                    {QStringLiteral("KUR"), rate}});
 }
 
-inline Company seed(Transaction& tr)
+inline Company seed(db::Transaction& tr)
 {
     using namespace trade_build;
     Company c;
@@ -92,10 +92,10 @@ inline Company seed(Transaction& tr)
     c.alici = account(tr, QStringLiteral("ALICI"), 0);
     c.beta = account(tr, QStringLiteral("BETA"), 0);
     const int kdv = vatRate(tr, 18);
-    c.a = stock(tr, QStringLiteral("A"), QStringLiteral("1"), kdv, kdv);
-    c.b = stock(tr, QStringLiteral("B"), QStringLiteral("2"), kdv, kdv);
-    c.c = stock(tr, QStringLiteral("C"), QStringLiteral("3"), kdv, kdv);
-    c.d = stock(tr, QStringLiteral("D"), QStringLiteral("4"), kdv, kdv);
+    c.a = trade_build::stock(tr, QStringLiteral("A"), QStringLiteral("1"), kdv, kdv);
+    c.b = trade_build::stock(tr, QStringLiteral("B"), QStringLiteral("2"), kdv, kdv);
+    c.c = trade_build::stock(tr, QStringLiteral("C"), QStringLiteral("3"), kdv, kdv);
+    c.d = trade_build::stock(tr, QStringLiteral("D"), QStringLiteral("4"), kdv, kdv);
 
     const QString alis = stockkind::alisFaturasi();
     const QString satis = stockkind::satisFaturasi();

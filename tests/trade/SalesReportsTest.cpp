@@ -43,9 +43,9 @@ void expectInvoices(const QList<InvoiceRow>& rows, const QVector<ExpectedInvoice
         EXPECT_EQ(rows[i].EVRAKNO, expected[i].no);
         EXPECT_EQ(rows[i].TARIHI, expected[i].date);
         EXPECT_EQ(rows[i].CARI, QString::fromUtf8(expected[i].cari));
-        EXPECT_EQ(rows[i].TUTAR, Decimal::fromDouble(expected[i].tutar));
-        EXPECT_EQ(rows[i].KDV, Decimal::fromDouble(expected[i].kdv));
-        EXPECT_EQ(rows[i].GENELTOPLAM, Decimal::fromDouble(expected[i].genelToplam));
+        EXPECT_EQ(rows[i].TUTAR, db::Decimal::fromDouble(expected[i].tutar));
+        EXPECT_EQ(rows[i].KDV, db::Decimal::fromDouble(expected[i].kdv));
+        EXPECT_EQ(rows[i].GENELTOPLAM, db::Decimal::fromDouble(expected[i].genelToplam));
     }
 }
 
@@ -74,8 +74,8 @@ TEST_F(SalesReportsTest, ARangeEndsOnItsLastDayAndAnEmptyDateGivesNothing)
     const QList<InvoiceRow> oneDay =
         periodInvoices(db.tr(), Side::Sales, sales_fixture::jan(14), sales_fixture::jan(14));
     ASSERT_EQ(oneDay.size(), 1);
-    EXPECT_EQ(oneDay[0].KDV, Decimal::fromDouble(14.40));
-    EXPECT_EQ(oneDay[0].TUTAR, Decimal::fromDouble(80.00));
+    EXPECT_EQ(oneDay[0].KDV, db::Decimal::fromDouble(14.40));
+    EXPECT_EQ(oneDay[0].TUTAR, db::Decimal::fromDouble(80.00));
     EXPECT_TRUE(periodInvoices(db.tr(), Side::Sales, QDate(), sales_fixture::jan(31)).isEmpty());
 }
 
@@ -97,9 +97,9 @@ class LineVatTest : public ::testing::TestWithParam<LineVatCase>
 TEST_P(LineVatTest, MatchesTheHandFigure)
 {
     const LineVatCase& c = GetParam();
-    EXPECT_EQ(lineVat(Decimal::fromDouble(c.miktar), Decimal::fromDouble(c.bfiyat),
-                      Decimal::fromDouble(c.iskonto), Decimal::fromDouble(c.kdv)),
-              Decimal::fromDouble(c.expected));
+    EXPECT_EQ(lineVat(db::Decimal::fromDouble(c.miktar), db::Decimal::fromDouble(c.bfiyat),
+                      db::Decimal::fromDouble(c.iskonto), db::Decimal::fromDouble(c.kdv)),
+              db::Decimal::fromDouble(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,9 +125,9 @@ TEST_F(SalesReportsTest, AnInvoicesVatIsRoundedOnceFromItsExactLines)
                           day, co.alici, 11.05);
     const QList<InvoiceRow> rows = periodInvoices(db.tr(), Side::Sales, day, day);
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0].KDV, Decimal::fromHundredths(100));
-    EXPECT_EQ(rows[0].TUTAR, Decimal::fromHundredths(1005));
-    EXPECT_EQ(rows[0].GENELTOPLAM, Decimal::fromHundredths(1105));
+    EXPECT_EQ(rows[0].KDV, db::Decimal::fromHundredths(100));
+    EXPECT_EQ(rows[0].TUTAR, db::Decimal::fromHundredths(1005));
+    EXPECT_EQ(rows[0].GENELTOPLAM, db::Decimal::fromHundredths(1105));
 }
 
 // Generated invoices of one to six lines against exact rationals: quantity x price x (1 -
@@ -136,22 +136,22 @@ TEST_F(SalesReportsTest, AnInvoicesVatIsRoundedOnceFromItsExactLines)
 TEST(InvoiceVatProperty, AgreesWithExactArithmeticOverGeneratedInvoices)
 {
     QRandomGenerator rng(4441);
-    const Decimal rates[] = {Decimal(0),  Decimal(1),  Decimal(8),
-                             Decimal(10), Decimal(18), Decimal(20)};
+    const db::Decimal rates[] = {db::Decimal(0),  db::Decimal(1),  db::Decimal(8),
+                                 db::Decimal(10), db::Decimal(18), db::Decimal(20)};
     for (int i = 0; i < 10000; ++i) {
         InvoiceVat vat;
         mpq_class expected = 0;
         const int count = static_cast<int>(rng.bounded(6)) + 1;
         for (int k = 0; k < count; ++k) {
-            const Decimal q = exact::randomDecimal(rng, 10000000, 4, rng.bounded(8) == 0);
-            const Decimal p = exact::randomDecimal(rng, 1000000000, 4);
-            const Decimal d =
-                rng.bounded(3) == 0 ? exact::randomDecimal(rng, 9999, 2, true) : Decimal();
-            const Decimal r =
+            const db::Decimal q = exact::randomDecimal(rng, 10000000, 4, rng.bounded(8) == 0);
+            const db::Decimal p = exact::randomDecimal(rng, 1000000000, 4);
+            const db::Decimal d =
+                rng.bounded(3) == 0 ? exact::randomDecimal(rng, 9999, 2, true) : db::Decimal();
+            const db::Decimal r =
                 rng.bounded(4) == 0 ? exact::randomDecimal(rng, 3000, 2) : rates[rng.bounded(6)];
             vat.add(q, p, d, r);
             mpq_class line = exact::of(q) * exact::of(p) * exact::of(r) / 100;
-            if (d > Decimal())
+            if (d > db::Decimal())
                 line *= 1 - exact::of(d) / 100;
             expected += line;
         }
@@ -170,19 +170,19 @@ TEST_F(SalesReportsTest, MonthlySalesOfAYearWithEmptyMonthsAtZero)
     ASSERT_EQ(months.size(), 12);
     for (int m = 0; m < 12; ++m) {
         EXPECT_EQ(months[m].AY, QString::fromUtf8(names[m]));
-        EXPECT_EQ(months[m].AYTUTARI, Decimal::fromDouble(expected[m])) << names[m];
+        EXPECT_EQ(months[m].AYTUTARI, db::Decimal::fromDouble(expected[m])) << names[m];
     }
-    EXPECT_EQ(yearTotal(months), Decimal::fromDouble(1393.65));
+    EXPECT_EQ(yearTotal(months), db::Decimal::fromDouble(1393.65));
 }
 
 TEST_F(SalesReportsTest, MonthlyPurchasesAndAYearWithoutInvoices)
 {
     const QVector<MonthAmount> purchases = monthlyDistribution(db.tr(), Side::Purchase, 2026);
-    EXPECT_EQ(purchases[0].AYTUTARI, Decimal::fromDouble(129.80));
-    EXPECT_EQ(yearTotal(purchases), Decimal::fromDouble(129.80));
+    EXPECT_EQ(purchases[0].AYTUTARI, db::Decimal::fromDouble(129.80));
+    EXPECT_EQ(yearTotal(purchases), db::Decimal::fromDouble(129.80));
     EXPECT_EQ(yearTotal(monthlyDistribution(db.tr(), Side::Sales, 2025)),
-              Decimal::fromDouble(7.00));
-    EXPECT_EQ(yearTotal(monthlyDistribution(db.tr(), Side::Sales, 2024)), Decimal());
+              db::Decimal::fromDouble(7.00));
+    EXPECT_EQ(yearTotal(monthlyDistribution(db.tr(), Side::Sales, 2024)), db::Decimal());
 }
 
 } // namespace

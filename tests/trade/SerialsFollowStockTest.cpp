@@ -28,28 +28,28 @@ class SerialsFollowStockTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Transaction& tr = db.tr();
+        db::Transaction& tr = db.tr();
         a = trade_build::depot(tr, QStringLiteral("MERKEZ"));
         b = trade_build::depot(tr, QStringLiteral("ŞUBE"));
         c = trade_build::depot(tr, QStringLiteral("DEPO"));
         customer = trade_build::account(tr, QStringLiteral("ALICI"), 0);
         const int kdv = trade_build::vatRate(tr, 18);
         phone = trade_build::stock(tr, QStringLiteral("TELEFON"), QStringLiteral("T1"), kdv, kdv);
-        Query::run(tr, QStringLiteral("UPDATE STOK SET SERITAKIP = 1 WHERE REFNO = :R"),
-                   {{QStringLiteral("R"), phone}});
+        db::Query::run(tr, QStringLiteral("UPDATE STOK SET SERITAKIP = 1 WHERE REFNO = :R"),
+                       {{QStringLiteral("R"), phone}});
         tr.commit();
     }
 
-    DepoHrkDocument slip(Kind kind, int source, int target, int quantity)
+    stock::DepoHrkDocument slip(Kind kind, int source, int target, int quantity)
     {
-        DepoHrkDocument d;
+        stock::DepoHrkDocument d;
         d.kind = kind;
         d.header.EVRAKSERI = QStringLiteral("A");
         d.header.EVRAKNO = ++number;
         d.header.EVRAKTARIHI = kDay;
         d.header.KAYNAKDEPO = source;
         d.header.HEDEFDEPO = target;
-        DepoHrkLine l;
+        stock::DepoHrkLine l;
         l.STOKREFNO = phone;
         l.MIKTAR = quantity;
         l.BFIYAT = 100;
@@ -60,7 +60,7 @@ protected:
     // The clerk's serial window on a document: every number must be accepted.
     void typeSerials(const QString& kind, int doc, int depot, const QStringList& numbers)
     {
-        SerialEntry e(db.db(), kind, doc, depot);
+        stock::SerialEntry e(db.db(), kind, doc, depot);
         e.open({{phone, QStringLiteral("TELEFON"), static_cast<int>(numbers.size()), true}});
         for (int i = 0; i < numbers.size(); ++i)
             ASSERT_FALSE(e.setSerial(i, numbers[i]).has_value()) << numbers[i].toStdString();
@@ -70,9 +70,9 @@ protected:
     // Whether an exit from the warehouse may take the number (the serial window's check).
     bool exitMayTake(int depot, const QString& number)
     {
-        DepoHrkPosting posting(db.tr(), false);
+        stock::DepoHrkPosting posting(db.tr(), false);
         const int probe = posting.save(slip(Kind::Exit, depot, 0, 1));
-        SerialEntry e(db.db(), serial::exitKind(), probe, depot);
+        stock::SerialEntry e(db.db(), serial::exitKind(), probe, depot);
         e.open({{phone, QStringLiteral("TELEFON"), 1, true}});
         const bool taken = !e.setSerial(0, number).has_value();
         posting.remove(probe, Kind::Exit);
@@ -81,7 +81,7 @@ protected:
 
     int enter(int depot, const QStringList& numbers)
     {
-        const int doc = DepoHrkPosting(db.tr(), false)
+        const int doc = stock::DepoHrkPosting(db.tr(), false)
                             .save(slip(Kind::Entry, 0, depot, static_cast<int>(numbers.size())));
         typeSerials(serial::entryKind(), doc, depot, numbers);
         return doc;
@@ -103,8 +103,8 @@ protected:
 
     QVariantMap unit(const QString& number)
     {
-        return Query::rows(db.tr(), QStringLiteral("SELECT * FROM SERI WHERE SERINO = :S"),
-                           {{QStringLiteral("S"), number}})
+        return db::Query::rows(db.tr(), QStringLiteral("SELECT * FROM SERI WHERE SERINO = :S"),
+                               {{QStringLiteral("S"), number}})
             .value(0);
     }
     int depotOf(const QString& number)
@@ -124,7 +124,7 @@ protected:
 TEST_F(SerialsFollowStockTest, ATransferMovesAUnitAndItsDeleteBringsItBack)
 {
     enter(a, {QStringLiteral("SN1"), QStringLiteral("SN2")});
-    DepoHrkPosting posting(db.tr(), false);
+    stock::DepoHrkPosting posting(db.tr(), false);
     const int transfer = posting.save(slip(Kind::Transfer, a, b, 1));
     EXPECT_EQ(depotOf(QStringLiteral("SN1")), b);
     EXPECT_EQ(depotOf(QStringLiteral("SN2")), a);
@@ -133,7 +133,7 @@ TEST_F(SerialsFollowStockTest, ATransferMovesAUnitAndItsDeleteBringsItBack)
     EXPECT_TRUE(exitMayTake(a, QStringLiteral("SN2")));
 
     // Re-saved unchanged it moves nothing more; with both units it moves both.
-    DepoHrkDocument stored = *posting.load(transfer);
+    stock::DepoHrkDocument stored = *posting.load(transfer);
     posting.save(stored);
     EXPECT_EQ(depotOf(QStringLiteral("SN2")), a);
     stored.lines[0].MIKTAR = 2;
@@ -152,8 +152,8 @@ TEST_F(SerialsFollowStockTest, AnExitOrASaleWhoseWarehouseChangesIssuesUnitsOfTh
 {
     enter(a, {QStringLiteral("SNA")});
     enter(b, {QStringLiteral("SNB")});
-    DepoHrkPosting posting(db.tr(), false);
-    DepoHrkDocument exit = slip(Kind::Exit, a, 0, 1);
+    stock::DepoHrkPosting posting(db.tr(), false);
+    stock::DepoHrkDocument exit = slip(Kind::Exit, a, 0, 1);
     exit.header.REFNO = posting.save(exit);
     typeSerials(serial::exitKind(), exit.header.REFNO, a, {QStringLiteral("SNA")});
 
@@ -188,9 +188,9 @@ TEST_F(SerialsFollowStockTest, AnExitOrASaleWhoseWarehouseChangesIssuesUnitsOfTh
 TEST_F(SerialsFollowStockTest, AnEntryWhoseWarehouseChangesLeavesTransferredUnitsWhereTheyAre)
 {
     const int entry = enter(a, {QStringLiteral("SN1"), QStringLiteral("SN2")});
-    DepoHrkPosting posting(db.tr(), false);
+    stock::DepoHrkPosting posting(db.tr(), false);
     posting.save(slip(Kind::Transfer, a, b, 1));
-    DepoHrkDocument stored = *posting.load(entry);
+    stock::DepoHrkDocument stored = *posting.load(entry);
     posting.save(stored); // unchanged: nothing moves back
     EXPECT_EQ(depotOf(QStringLiteral("SN1")), b);
     stored.header.HEDEFDEPO = c;
@@ -294,7 +294,7 @@ protected:
 
     void check(const Model& m, const QMap<int, Exit>& exits, const std::string& step)
     {
-        const QList<QVariantMap> rows = Query::rows(
+        const QList<QVariantMap> rows = db::Query::rows(
             db.tr(), QStringLiteral("SELECT SERINO, DEPO, CEVRTIPI, CEVRREFNO FROM SERI"));
         ASSERT_EQ(rows.size(), m.units.size()) << step;
         for (const QVariantMap& r : rows) {
@@ -334,7 +334,7 @@ TEST_P(SerialHistoryTest, EveryUnitIsWhereTheHistorySaysItIs)
     int nextSerial = 0;
     int nextKey = 0;
     const QVector<int> depots{a, b, c};
-    DepoHrkPosting posting(db.tr(), false);
+    stock::DepoHrkPosting posting(db.tr(), false);
     trade::IrsFatPosting trade(db.tr(), {}, 0);
     const auto pick = [&](const QVector<int>& from) {
         return from[static_cast<int>(random.bounded(static_cast<quint32>(from.size())))];
@@ -413,7 +413,7 @@ TEST_P(SerialHistoryTest, EveryUnitIsWhereTheHistorySaysItIs)
                 e.invoice.header.DEPOREFNO = to;
                 e.invoice.header = trade.save(e.invoice);
             } else {
-                DepoHrkDocument stored = *posting.load(e.refNo);
+                stock::DepoHrkDocument stored = *posting.load(e.refNo);
                 stored.header.KAYNAKDEPO = to;
                 posting.save(stored);
             }

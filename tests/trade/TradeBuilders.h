@@ -12,7 +12,7 @@ namespace trade_build {
 
 using testrows::row;
 
-inline int vatRate(Transaction& tr, double oran)
+inline int vatRate(db::Transaction& tr, double oran)
 {
     return row(tr, QStringLiteral("KDVORAN"),
                {{QStringLiteral("VERGIADI"), QStringLiteral("KDV %1").arg(oran)},
@@ -20,7 +20,7 @@ inline int vatRate(Transaction& tr, double oran)
 }
 
 // A stock with retail and wholesale VAT rates.
-inline int stock(Transaction& tr, const QString& name, const QString& barcode, int perKdv,
+inline int stock(db::Transaction& tr, const QString& name, const QString& barcode, int perKdv,
                  int topKdv)
 {
     const int unit =
@@ -34,7 +34,7 @@ inline int stock(Transaction& tr, const QString& name, const QString& barcode, i
 }
 
 // An account in a group of that price group (0: no group).
-inline int account(Transaction& tr, const QString& title, int priceGroup)
+inline int account(db::Transaction& tr, const QString& title, int priceGroup)
 {
     QVariantMap values{{QStringLiteral("UNVANI"), title}};
     if (priceGroup > 0)
@@ -45,7 +45,7 @@ inline int account(Transaction& tr, const QString& title, int priceGroup)
     return row(tr, QStringLiteral("CARI"), values);
 }
 
-inline int currency(Transaction& tr, const QString& abbr)
+inline int currency(db::Transaction& tr, const QString& abbr)
 {
     return row(tr, QStringLiteral("DOVIZTIP"),
                {{QStringLiteral("ADI"), abbr},
@@ -53,16 +53,16 @@ inline int currency(Transaction& tr, const QString& abbr)
                 {QStringLiteral("AKTIF"), QStringLiteral("E")}});
 }
 
-inline void dayRate(Transaction& tr, const QDate& day, int currency, double satis)
+inline void dayRate(db::Transaction& tr, const QDate& day, int currency, double satis)
 {
-    Query::run(
+    db::Query::run(
         tr, QStringLiteral("INSERT INTO DOVIZKUR (TARIH, DOVIZREFNO, SATIS) VALUES (:T, :D, :S)"),
         {{QStringLiteral("T"), day},
          {QStringLiteral("D"), currency},
          {QStringLiteral("S"), satis}});
 }
 
-inline int prices(Transaction& tr, int stock, int currency, double sf1, double sf2, double sf3,
+inline int prices(db::Transaction& tr, int stock, int currency, double sf1, double sf2, double sf3,
                   double sf4)
 {
     return row(tr, QStringLiteral("SFIYAT"),
@@ -74,19 +74,19 @@ inline int prices(Transaction& tr, int stock, int currency, double sf1, double s
                 {QStringLiteral("SF4"), sf4}});
 }
 
-inline int depot(Transaction& tr, const QString& name)
+inline int depot(db::Transaction& tr, const QString& name)
 {
     return row(tr, QStringLiteral("DEPO"), {{QStringLiteral("DEPOADI"), name}});
 }
 
 // A stored header; values name IRSFAT columns.
-inline int header(Transaction& tr, const QVariantMap& values)
+inline int header(db::Transaction& tr, const QVariantMap& values)
 {
     return row(tr, QStringLiteral("IRSFAT"), values);
 }
 
 // A stored line of a document.
-inline int line(Transaction& tr, int doc, const QString& kind, const QDate& date, int stock,
+inline int line(db::Transaction& tr, int doc, const QString& kind, const QDate& date, int stock,
                 double qty, double price, double kdv, const QString& tipi = QStringLiteral("Ç"))
 {
     return row(tr, QStringLiteral("STKHAREKET"),

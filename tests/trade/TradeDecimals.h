@@ -6,24 +6,27 @@
 
 #include <ostream>
 
-inline Decimal D(const char* text)
+inline db::Decimal D(const char* text)
 {
-    return *Decimal::fromCText(QString::fromLatin1(text));
+    return *db::Decimal::fromCText(QString::fromLatin1(text));
 }
 
 // An exact rate written as text: R("32.123456").
-inline Rate R(const char* text)
+inline db::Rate R(const char* text)
 {
-    return *Rate::fromCText(QString::fromLatin1(text));
+    return *db::Rate::fromCText(QString::fromLatin1(text));
 }
 
 // A five-decimal percentage written as text: P("11.8") is 11,8 %.
-inline FixedDecimal<5> P(const char* text)
+inline db::FixedDecimal<5> P(const char* text)
 {
-    return *FixedDecimal<5>::fromCText(QString::fromLatin1(text));
+    return *db::FixedDecimal<5>::fromCText(QString::fromLatin1(text));
 }
 
+// Found through the type's own namespace, where GoogleTest looks for it.
+namespace db {
 inline void PrintTo(const FixedDecimal<5>& p, std::ostream* os)
 {
     *os << p.toCText().toStdString();
 }
+} // namespace db

@@ -17,7 +17,7 @@ using testrows::row;
 struct StockCase
 {
     const char* name;
-    std::function<std::optional<trade::ConsignmentStock>(Transaction&, int first)> find;
+    std::function<std::optional<trade::ConsignmentStock>(db::Transaction&, int first)> find;
     int expected; // 0 none, 1 the first card, 2 the second
 };
 
@@ -35,7 +35,7 @@ class ConsignmentStockLookup : public ::testing::TestWithParam<StockCase>
 TEST_P(ConsignmentStockLookup, FindsTheFirstMatchingCardWithItsUnit)
 {
     TempDatabase db;
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     const int unit = row(tr, QStringLiteral("STKBIRIM"), {{QStringLiteral("BIRIM"), "KG"}});
     const int first = row(tr, QStringLiteral("STOK"),
                           {{QStringLiteral("STOKADI"), "Un"},
@@ -59,37 +59,38 @@ TEST_P(ConsignmentStockLookup, FindsTheFirstMatchingCardWithItsUnit)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConsignmentStockLookup,
     ::testing::Values(
-        StockCase{
-            "ByKey",
-            [](Transaction& tr, int first) { return trade::Consignment::stockByKey(tr, first); },
-            1},
+        StockCase{"ByKey",
+                  [](db::Transaction& tr, int first) {
+                      return trade::Consignment::stockByKey(tr, first);
+                  },
+                  1},
         StockCase{"BySecondKey",
-                  [](Transaction& tr, int first) {
+                  [](db::Transaction& tr, int first) {
                       return trade::Consignment::stockByKey(tr, first + 1);
                   },
                   2},
         StockCase{"ByMissingKey",
-                  [](Transaction& tr, int first) {
+                  [](db::Transaction& tr, int first) {
                       return trade::Consignment::stockByKey(tr, first + 9);
                   },
                   0},
         StockCase{"ByNameTheFirstOfEqualOnes",
-                  [](Transaction& tr, int) {
+                  [](db::Transaction& tr, int) {
                       return trade::Consignment::stockByName(tr, QStringLiteral("Un"));
                   },
                   1},
         StockCase{"ByUnknownName",
-                  [](Transaction& tr, int) {
+                  [](db::Transaction& tr, int) {
                       return trade::Consignment::stockByName(tr, QStringLiteral("Tuz"));
                   },
                   0},
         StockCase{"ByBarcode",
-                  [](Transaction& tr, int) {
+                  [](db::Transaction& tr, int) {
                       return trade::Consignment::stockByBarcode(tr, QStringLiteral("870"));
                   },
                   2},
         StockCase{"ByUnknownBarcode",
-                  [](Transaction& tr, int) {
+                  [](db::Transaction& tr, int) {
                       return trade::Consignment::stockByBarcode(tr, QStringLiteral("1"));
                   },
                   0}),
@@ -98,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OrderClosingHeading, TheOrderWithItsCustomersTitle)
 {
     TempDatabase db;
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     const int account = trade_build::account(tr, QStringLiteral("MÜŞTERİ AŞ"), 0);
     const int order = row(tr, QStringLiteral("SIPARIS"),
                           {{QStringLiteral("CARIREFNO"), account},

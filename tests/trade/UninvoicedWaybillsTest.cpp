@@ -17,21 +17,21 @@ class UninvoicedWaybillsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
+        core::resetSession();
         s = seed(db.tr());
     }
-    void TearDown() override { resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     int save(trade::IrsFatDocument d)
     {
-        return trade::IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(d).REFNO;
+        return trade::IrsFatPosting(db.tr(), core::CompanySettingsRecord(), 0).save(d).REFNO;
     }
     int waybill(double number, const QList<trade::StoredLine>& lines, double discount,
                 const QDate& day)
     {
         trade::IrsFatDocument d = salesWaybill(s, QStringLiteral("A"), number);
         d.header.IRTARIHI = day;
-        d.header.ISKONTO = Rate::fromDouble(discount);
+        d.header.ISKONTO = db::Rate::fromDouble(discount);
         d.lines = lines;
         return save(d);
     }
@@ -65,10 +65,10 @@ TEST_F(UninvoicedWaybillsTest, OnlyTheAccountsWaybillsOfTheKindThatAreNotInvoice
     const int invoiced = waybill(1, {line(s.plain, 1, 100)}, 0, kDay);
     waybill(2, {line(s.plain, 1, 10)}, 0, kDay);
     // Invoiced in the meantime: the kind changes and the waybill leaves the list.
-    Query::run(db.tr(),
-               QStringLiteral("UPDATE IRSFAT SET TIPI = 'Faturalaşmış Satış İrsaliyesi', "
-                              "FATSERI = 'F', FATNO = 1, FATTARIHI = :D WHERE REFNO = :R"),
-               {{QStringLiteral("D"), kDay}, {QStringLiteral("R"), invoiced}});
+    db::Query::run(db.tr(),
+                   QStringLiteral("UPDATE IRSFAT SET TIPI = 'Faturalaşmış Satış İrsaliyesi', "
+                                  "FATSERI = 'F', FATNO = 1, FATTARIHI = :D WHERE REFNO = :R"),
+                   {{QStringLiteral("D"), kDay}, {QStringLiteral("R"), invoiced}});
     trade::IrsFatDocument purchase = salesWaybill(s, QStringLiteral("A"), 3);
     purchase.windowKind = stockkind::alisIrsaliyesi();
     purchase.lines = {line(s.plain, 1, 1000)};
@@ -83,5 +83,5 @@ TEST_F(UninvoicedWaybillsTest, OnlyTheAccountsWaybillsOfTheKindThatAreNotInvoice
     const auto none =
         trade::UninvoicedWaybills::list(db.tr(), s.supplier, stockkind::satisIrsaliyesi());
     EXPECT_TRUE(none.isEmpty());
-    EXPECT_EQ(trade::UninvoicedWaybills::sum(none), Decimal());
+    EXPECT_EQ(trade::UninvoicedWaybills::sum(none), db::Decimal());
 }

@@ -44,10 +44,10 @@ class WaybillMergeFaultTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        Transaction& tr = db.tr();
-        Query::run(tr, QStringLiteral("CREATE EXCEPTION INJECTED_FAULT 'injected fault'"));
-        Query::run(tr, QStringLiteral("CREATE TABLE FAULTAT (STEP VARCHAR(20), NTH INTEGER)"));
+        core::resetSession();
+        db::Transaction& tr = db.tr();
+        db::Query::run(tr, QStringLiteral("CREATE EXCEPTION INJECTED_FAULT 'injected fault'"));
+        db::Query::run(tr, QStringLiteral("CREATE TABLE FAULTAT (STEP VARCHAR(20), NTH INTEGER)"));
         QStringList made;
         std::vector<Fault> all(std::begin(kMergeFaults), std::end(kMergeFaults));
         all.insert(all.end(), std::begin(kUndoFaults), std::end(kUndoFaults));
@@ -56,8 +56,8 @@ protected:
             if (made.contains(name))
                 continue;
             made << name;
-            Query::run(tr, QStringLiteral("CREATE GENERATOR FI_") + name);
-            Query q(tr);
+            db::Query::run(tr, QStringLiteral("CREATE GENERATOR FI_") + name);
+            db::Query q(tr);
             q.prepareRaw(
                 QStringLiteral("CREATE TRIGGER FI_%1 FOR %2 BEFORE %3 POSITION 32000 AS "
                                "DECLARE N BIGINT; BEGIN N = GEN_ID(FI_%1, 1); "
@@ -72,40 +72,40 @@ protected:
         for (int n = 1; n <= 3; ++n) {
             trade::IrsFatDocument d = salesWaybill(s, QStringLiteral("M"), n);
             d.lines = {line(s.plain, n, 10), line(s.tracked, 1, 20 + n)};
-            keys << trade::IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(d).REFNO;
+            keys << trade::IrsFatPosting(db.tr(), core::CompanySettingsRecord(), 0).save(d).REFNO;
         }
         db.tr().commitRetaining();
     }
-    void TearDown() override { resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     void failAt(const Fault& f)
     {
         const QString step = QString::fromLatin1(f.step);
         const qint64 now =
-            Query::scalar(db.tr(),
-                          QStringLiteral("SELECT GEN_ID(FI_%1, 0) FROM RDB$DATABASE").arg(step))
+            db::Query::scalar(db.tr(),
+                              QStringLiteral("SELECT GEN_ID(FI_%1, 0) FROM RDB$DATABASE").arg(step))
                 .toLongLong();
-        Query::run(db.tr(), QStringLiteral("DELETE FROM FAULTAT"));
-        Query::run(db.tr(), QStringLiteral("INSERT INTO FAULTAT (STEP, NTH) VALUES (:S, :N)"),
-                   {{QStringLiteral("S"), step}, {QStringLiteral("N"), now + f.nth}});
+        db::Query::run(db.tr(), QStringLiteral("DELETE FROM FAULTAT"));
+        db::Query::run(db.tr(), QStringLiteral("INSERT INTO FAULTAT (STEP, NTH) VALUES (:S, :N)"),
+                       {{QStringLiteral("S"), step}, {QStringLiteral("N"), now + f.nth}});
         db.tr().commitRetaining();
     }
     void noFaults()
     {
-        Query::run(db.tr(), QStringLiteral("DELETE FROM FAULTAT"));
+        db::Query::run(db.tr(), QStringLiteral("DELETE FROM FAULTAT"));
         db.tr().commitRetaining();
     }
     // Every row of the tables a merge writes, as another attachment sees them.
     QStringList committed()
     {
-        Database otherDb;
+        db::Database otherDb;
         otherDb.attach(db.params());
-        Transaction tr(otherDb);
+        db::Transaction tr(otherDb);
         QStringList out;
         for (const char* table : {"IRSFAT", "STKHAREKET", "IRSARSIV", "IRSARKALEM"})
             for (const QVariantMap& r :
-                 Query::rows(tr, QStringLiteral("SELECT * FROM %1 ORDER BY REFNO")
-                                     .arg(QString::fromLatin1(table))))
+                 db::Query::rows(tr, QStringLiteral("SELECT * FROM %1 ORDER BY REFNO")
+                                         .arg(QString::fromLatin1(table))))
                 out << QString::fromLatin1(table) + QLatin1Char(' ') + rowText(r, {});
         return out;
     }
@@ -129,7 +129,7 @@ TEST_F(WaybillMergeFaultTest, AFailedMergeLeavesEveryWaybillAsItWas)
         SCOPED_TRACE(faultName(f));
         const QStringList before = committed();
         failAt(f);
-        EXPECT_THROW(trade::WaybillMerge(db.tr()).merge(selection()), DbError);
+        EXPECT_THROW(trade::WaybillMerge(db.tr()).merge(selection()), db::DbError);
         EXPECT_EQ(committed(), before);
     }
     noFaults();
@@ -144,7 +144,7 @@ TEST_F(WaybillMergeFaultTest, AFailedUndoLeavesTheMergedWaybillAsItWas)
         SCOPED_TRACE(faultName(f));
         const QStringList before = committed();
         failAt(f);
-        EXPECT_THROW(trade::WaybillMerge(db.tr()).undo(keys.last()), DbError);
+        EXPECT_THROW(trade::WaybillMerge(db.tr()).undo(keys.last()), db::DbError);
         EXPECT_EQ(committed(), before);
     }
     noFaults();

@@ -15,17 +15,18 @@ using namespace posting_test;
 namespace {
 
 // The columns a merge and its undo are to keep, without keys.
-QStringList waybillText(Transaction& tr, int refNo)
+QStringList waybillText(db::Transaction& tr, int refNo)
 {
     QStringList out;
     const QVariantMap h =
-        Query::rows(tr,
-                    QStringLiteral("SELECT TIPI, CARIREFNO, IRTARIHI, IRSERI, IRNO, IRHRKTAR, "
-                                   "IRSACK, TOPE, DEPOREFNO, ISKONTO FROM IRSFAT WHERE REFNO = :R"),
-                    {{QStringLiteral("R"), refNo}})
+        db::Query::rows(
+            tr,
+            QStringLiteral("SELECT TIPI, CARIREFNO, IRTARIHI, IRSERI, IRNO, IRHRKTAR, "
+                           "IRSACK, TOPE, DEPOREFNO, ISKONTO FROM IRSFAT WHERE REFNO = :R"),
+            {{QStringLiteral("R"), refNo}})
             .value(0);
     out << rowText(h, {});
-    for (const QVariantMap& l : Query::rows(
+    for (const QVariantMap& l : db::Query::rows(
              tr,
              QStringLiteral("SELECT TIPI, EVRAKTIPI, EVRAKSERI, EVRAKNO, EVRAKTARIHI, KABULDEPO, "
                             "VERENDEPO, STOKREFNO, MIKTAR, BFIYAT, KDVORAN FROM STKHAREKET "
@@ -51,14 +52,14 @@ class WaybillMergeTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
+        core::resetSession();
         s = seed(db.tr());
         const int kdv8 = trade_build::vatRate(db.tr(), 8);
         other =
             trade_build::stock(db.tr(), QStringLiteral("SİLGİ"), QStringLiteral("S1"), kdv8, kdv8);
         db.tr().commitRetaining();
     }
-    void TearDown() override { resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     int waybill(const QString& series, double number, const QDate& day,
                 const QList<trade::StoredLine>& lines, double discount = 0, int depot = 0)
@@ -67,19 +68,19 @@ protected:
         d.header.IRTARIHI = day;
         d.header.IRHRKTAR = day;
         d.header.IRSACK = series + QStringLiteral(" NOTU");
-        d.header.ISKONTO = Rate::fromDouble(discount);
+        d.header.ISKONTO = db::Rate::fromDouble(discount);
         if (depot > 0)
             d.header.DEPOREFNO = depot;
         d.lines = lines;
-        return trade::IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(d).REFNO;
+        return trade::IrsFatPosting(db.tr(), core::CompanySettingsRecord(), 0).save(d).REFNO;
     }
     double onHand(int stock)
     {
-        return stockSums(db.tr(), stock, 0, kDay.addYears(1)).onHand().toDouble();
+        return stock::stockSums(db.tr(), stock, 0, kDay.addYears(1)).onHand().toDouble();
     }
     int count(const QString& table)
     {
-        return Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+        return db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
     }
 
     TempDatabase db;
@@ -148,26 +149,26 @@ TEST_F(WaybillMergeTest, MergedLinesTakeTheTargetHeadersWarehouse)
     const int target = waybill(QStringLiteral("A"), 2, kDay, {line(s.plain, 1, 10)});
     trade::WaybillMerge merge(db.tr());
     merge.merge(rowsOf(merge, {source, target}));
-    EXPECT_EQ(Query::scalar(db.tr(),
-                            QStringLiteral("SELECT VERENDEPO FROM STKHAREKET WHERE STOKREFNO = :S"),
-                            {{QStringLiteral("S"), other}})
+    EXPECT_EQ(db::Query::scalar(
+                  db.tr(), QStringLiteral("SELECT VERENDEPO FROM STKHAREKET WHERE STOKREFNO = :S"),
+                  {{QStringLiteral("S"), other}})
                   .toInt(),
               s.depot);
-    EXPECT_EQ(stockSums(db.tr(), other, second, kDay).onHand(), 0);
+    EXPECT_EQ(stock::stockSums(db.tr(), other, second, kDay).onHand(), 0);
 }
 
 TEST_F(WaybillMergeTest, InvoicedAndPurchaseWaybillsAreNotListedForASalesInvoice)
 {
     const int open = waybill(QStringLiteral("A"), 1, kDay, {line(s.plain, 1, 10)});
     const int invoiced = waybill(QStringLiteral("A"), 2, kDay, {line(s.plain, 1, 10)});
-    Query::run(db.tr(), QStringLiteral("UPDATE IRSFAT SET FATNO = 5 WHERE REFNO = :R"),
-               {{QStringLiteral("R"), invoiced}});
+    db::Query::run(db.tr(), QStringLiteral("UPDATE IRSFAT SET FATNO = 5 WHERE REFNO = :R"),
+                   {{QStringLiteral("R"), invoiced}});
     trade::IrsFatDocument purchase = salesWaybill(s, QStringLiteral("X"), 1);
     purchase.windowKind = stockkind::alisIrsaliyesi();
     purchase.header.CARIREFNO = s.supplier;
     purchase.lines = {line(s.plain, 1, 10)};
     const int bought =
-        trade::IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(purchase).REFNO;
+        trade::IrsFatPosting(db.tr(), core::CompanySettingsRecord(), 0).save(purchase).REFNO;
     trade::WaybillMerge merge(db.tr());
     const QList<trade::WaybillRow> sales = merge.uninvoiced(stockkind::satisFaturasi());
     ASSERT_EQ(sales.size(), 1);
@@ -192,61 +193,63 @@ class WaybillMergeRefusalTest : public WaybillMergeTest, public ::testing::WithP
 };
 
 namespace {
-int plainWaybill(Transaction& tr, const Seed& s, double number, double discount = 0,
+int plainWaybill(db::Transaction& tr, const Seed& s, double number, double discount = 0,
                  int account = 0)
 {
     trade::IrsFatDocument d = salesWaybill(s, QStringLiteral("R"), number);
-    d.header.ISKONTO = Rate::fromDouble(discount);
+    d.header.ISKONTO = db::Rate::fromDouble(discount);
     if (account > 0)
         d.header.CARIREFNO = account;
     d.lines = {line(s.plain, 1, 10)};
-    return trade::IrsFatPosting(tr, CompanySettingsRecord(), 0).save(d).REFNO;
+    return trade::IrsFatPosting(tr, core::CompanySettingsRecord(), 0).save(d).REFNO;
 }
 
-const QList<QPair<QString, std::function<QList<int>(Transaction&, const Seed&)>>>& refusalCases()
+const QList<QPair<QString, std::function<QList<int>(db::Transaction&, const Seed&)>>>&
+refusalCases()
 {
-    static const QList<QPair<QString, std::function<QList<int>(Transaction&, const Seed&)>>> cases{
-        {QStringLiteral("BİRDEN ÇOK CARİYE AİT İRSALİYELER BİRLEŞTİRİLEMEZ !"),
-         [](Transaction& tr, const Seed& s) {
-             const int another = trade_build::account(tr, QStringLiteral("BAŞKA"), 0);
-             return QList<int>{plainWaybill(tr, s, 1), plainWaybill(tr, s, 2, 0, another)};
-         }},
-        {QStringLiteral("FARKLI İSKONTO ORANLARINA SAHİP İRSALİYELER BİRLEŞTİRİLEMEZ !"),
-         [](Transaction& tr, const Seed& s) {
-             return QList<int>{plainWaybill(tr, s, 1, 5), plainWaybill(tr, s, 2, 10)};
-         }},
-        {QStringLiteral("SON İRSALİYE DAHA ÖNCE YAPILMIŞ BİR BİRLEŞTİRMENİN SONUCUDUR, "
-                        "BAŞKA İRSALİYELER BUNA BİRLEŞTİRİLEMEZ !"),
-         [](Transaction& tr, const Seed& s) {
-             const int a = plainWaybill(tr, s, 1), b = plainWaybill(tr, s, 2);
-             trade::WaybillMerge merge(tr);
-             merge.merge(rowsOf(merge, {a, b}));
-             return QList<int>{plainWaybill(tr, s, 3), b};
-         }},
-        {QStringLiteral("RENK/BEDEN DAĞILIMI VEYA SERİ NUMARASI OLAN İRSALİYELER "
-                        "BİRLEŞTİRİLEMEZ !"),
-         [](Transaction& tr, const Seed& s) {
-             trade::IrsFatDocument d = salesWaybill(s, QStringLiteral("R"), 9);
-             trade::StoredLine shirt = line(s.tracked, 2, 20);
-             shirt.colourSize = {{7, 0, 2}};
-             d.lines = {shirt};
-             CompanySettingsRecord cs;
-             cs.RENKVAR = 1;
-             const int coloured = trade::IrsFatPosting(tr, cs, 0).save(d).REFNO;
-             return QList<int>{coloured, plainWaybill(tr, s, 1)};
-         }},
-        {QStringLiteral("RENK/BEDEN DAĞILIMI VEYA SERİ NUMARASI OLAN İRSALİYELER "
-                        "BİRLEŞTİRİLEMEZ !"),
-         [](Transaction& tr, const Seed& s) {
-             const int a = plainWaybill(tr, s, 1), b = plainWaybill(tr, s, 2);
-             trade_build::row(tr, QStringLiteral("SERI"),
-                              {{QStringLiteral("STOKREFNO"), s.plain},
-                               {QStringLiteral("SERINO"), QStringLiteral("SN1")},
-                               {QStringLiteral("CEVRTIPI"), QStringLiteral("Satış İrs./Fat.")},
-                               {QStringLiteral("CEVRREFNO"), b}});
-             return QList<int>{a, b};
-         }},
-    };
+    static const QList<QPair<QString, std::function<QList<int>(db::Transaction&, const Seed&)>>>
+        cases{
+            {QStringLiteral("BİRDEN ÇOK CARİYE AİT İRSALİYELER BİRLEŞTİRİLEMEZ !"),
+             [](db::Transaction& tr, const Seed& s) {
+                 const int another = trade_build::account(tr, QStringLiteral("BAŞKA"), 0);
+                 return QList<int>{plainWaybill(tr, s, 1), plainWaybill(tr, s, 2, 0, another)};
+             }},
+            {QStringLiteral("FARKLI İSKONTO ORANLARINA SAHİP İRSALİYELER BİRLEŞTİRİLEMEZ !"),
+             [](db::Transaction& tr, const Seed& s) {
+                 return QList<int>{plainWaybill(tr, s, 1, 5), plainWaybill(tr, s, 2, 10)};
+             }},
+            {QStringLiteral("SON İRSALİYE DAHA ÖNCE YAPILMIŞ BİR BİRLEŞTİRMENİN SONUCUDUR, "
+                            "BAŞKA İRSALİYELER BUNA BİRLEŞTİRİLEMEZ !"),
+             [](db::Transaction& tr, const Seed& s) {
+                 const int a = plainWaybill(tr, s, 1), b = plainWaybill(tr, s, 2);
+                 trade::WaybillMerge merge(tr);
+                 merge.merge(rowsOf(merge, {a, b}));
+                 return QList<int>{plainWaybill(tr, s, 3), b};
+             }},
+            {QStringLiteral("RENK/BEDEN DAĞILIMI VEYA SERİ NUMARASI OLAN İRSALİYELER "
+                            "BİRLEŞTİRİLEMEZ !"),
+             [](db::Transaction& tr, const Seed& s) {
+                 trade::IrsFatDocument d = salesWaybill(s, QStringLiteral("R"), 9);
+                 trade::StoredLine shirt = line(s.tracked, 2, 20);
+                 shirt.colourSize = {{7, 0, 2}};
+                 d.lines = {shirt};
+                 core::CompanySettingsRecord cs;
+                 cs.RENKVAR = 1;
+                 const int coloured = trade::IrsFatPosting(tr, cs, 0).save(d).REFNO;
+                 return QList<int>{coloured, plainWaybill(tr, s, 1)};
+             }},
+            {QStringLiteral("RENK/BEDEN DAĞILIMI VEYA SERİ NUMARASI OLAN İRSALİYELER "
+                            "BİRLEŞTİRİLEMEZ !"),
+             [](db::Transaction& tr, const Seed& s) {
+                 const int a = plainWaybill(tr, s, 1), b = plainWaybill(tr, s, 2);
+                 trade_build::row(tr, QStringLiteral("SERI"),
+                                  {{QStringLiteral("STOKREFNO"), s.plain},
+                                   {QStringLiteral("SERINO"), QStringLiteral("SN1")},
+                                   {QStringLiteral("CEVRTIPI"), QStringLiteral("Satış İrs./Fat.")},
+                                   {QStringLiteral("CEVRREFNO"), b}});
+                 return QList<int>{a, b};
+             }},
+        };
     return cases;
 }
 } // namespace
@@ -298,9 +301,9 @@ TEST_F(WaybillMergeTest, MergedQuantitiesAreTheExactDecimalSums)
         trade::WaybillMerge merge(db.tr());
         ASSERT_EQ(merge.merge(rowsOf(merge, {first, second})), second);
         const double stored =
-            Query::scalar(db.tr(),
-                          QStringLiteral("SELECT MIKTAR FROM STKHAREKET WHERE EVRAKREFNO = :R"),
-                          {{QStringLiteral("R"), second}})
+            db::Query::scalar(db.tr(),
+                              QStringLiteral("SELECT MIKTAR FROM STKHAREKET WHERE EVRAKREFNO = :R"),
+                              {{QStringLiteral("R"), second}})
                 .toDouble();
         EXPECT_EQ(stored, c.merged);
     }
@@ -333,10 +336,10 @@ TEST_F(WaybillMergeTest, SameGoodsCompareAsExactDecimals)
         const int second = waybill(QStringLiteral("B"), number++, kDay, {b});
         trade::WaybillMerge merge(db.tr());
         ASSERT_EQ(merge.merge(rowsOf(merge, {first, second})), second);
-        EXPECT_EQ(Query::scalar(db.tr(),
-                                QStringLiteral("SELECT COUNT(*) FROM STKHAREKET WHERE "
-                                               "EVRAKREFNO = :R"),
-                                {{QStringLiteral("R"), second}})
+        EXPECT_EQ(db::Query::scalar(db.tr(),
+                                    QStringLiteral("SELECT COUNT(*) FROM STKHAREKET WHERE "
+                                                   "EVRAKREFNO = :R"),
+                                    {{QStringLiteral("R"), second}})
                       .toInt(),
                   c.mergedRows);
     }

@@ -6,7 +6,7 @@
 class ComparerStructureUpdateTest : public ::testing::Test
 {
 protected:
-    int count(const QString& sql) { return Query::scalar(db_.tr(), sql).toInt(); }
+    int count(const QString& sql) { return db::Query::scalar(db_.tr(), sql).toInt(); }
 
     TempDatabase db_;
     RecordingSink recorded_;
@@ -14,11 +14,11 @@ protected:
 
 TEST_F(ComparerStructureUpdateTest, BringsAPeriodDatabaseBackToItsTemplate)
 {
-    Query::run(db_.tr(), QStringLiteral("drop index SIPARIS_TARIH"));
-    Query::run(db_.tr(), QStringLiteral("alter table SIPARIS drop ACK"));
+    db::Query::run(db_.tr(), QStringLiteral("drop index SIPARIS_TARIH"));
+    db::Query::run(db_.tr(), QStringLiteral("alter table SIPARIS drop ACK"));
     db_.tr().commit();
     db_.db().detach();
-    const DbCredentials credentials{QStringLiteral("SYSDBA"), QStringLiteral("gizli-parola")};
+    const core::DbCredentials credentials{QStringLiteral("SYSDBA"), QStringLiteral("gizli-parola")};
 
     const StructureUpdateResult result =
         ComparerStructureUpdate().update(builtTemplate(QStringLiteral("SABLON.GDB")), db_.path(),
@@ -42,7 +42,7 @@ TEST_F(ComparerStructureUpdateTest, ChangeTheComparerCannotMakeMarksTheDatabaseF
 {
     // Narrowing a column back to the template would cut stored texts: the comparer only names
     // it, so the database stays different from its template.
-    Query::run(db_.tr(), QStringLiteral("alter table SIPARIS alter ACK type varchar(200)"));
+    db::Query::run(db_.tr(), QStringLiteral("alter table SIPARIS alter ACK type varchar(200)"));
     db_.tr().commit();
     db_.db().detach();
 

@@ -9,8 +9,8 @@ class DataCorrectionsTest : public ::testing::Test
 protected:
     TempDatabase db_;
 
-    void run(const QString& sql) { Query::run(db_.tr(), sql); }
-    int intOf(const QString& sql) { return Query::scalar(db_.tr(), sql).toInt(); }
+    void run(const QString& sql) { db::Query::run(db_.tr(), sql); }
+    int intOf(const QString& sql) { return db::Query::scalar(db_.tr(), sql).toInt(); }
 };
 
 TEST_F(DataCorrectionsTest, DebitsTakeTheGroupOfTheirItemAndOrphansStay)

@@ -11,13 +11,13 @@ class SystemDatabaseStepsTest : public ::testing::Test
 protected:
     TempDatabase db_{QStringLiteral("SABSYS.GDB")};
 
-    int count(const QString& sql) { return Query::scalar(db_.tr(), sql).toInt(); }
+    int count(const QString& sql) { return db::Query::scalar(db_.tr(), sql).toInt(); }
 };
 
 TEST_F(SystemDatabaseStepsTest, RefillTwiceLeavesTheCatalogueOnce)
 {
-    Query::run(db_.tr(),
-               QStringLiteral("insert into NESNE (NUMARA, NESNEADI) values (999, 'Eski')"));
+    db::Query::run(db_.tr(),
+                   QStringLiteral("insert into NESNE (NUMARA, NESNEADI) values (999, 'Eski')"));
 
     refillRightsObjectsWhole(db_.tr());
     refillRightsObjectsWhole(db_.tr());
@@ -25,25 +25,25 @@ TEST_F(SystemDatabaseStepsTest, RefillTwiceLeavesTheCatalogueOnce)
     EXPECT_EQ(count(QStringLiteral("select count(*) from NESNE")), 83);
     EXPECT_EQ(count(QStringLiteral("select count(*) from NESNE where NUMARA = 999")), 0);
     EXPECT_EQ(
-        Query::scalar(db_.tr(), QStringLiteral("select NESNEADI from NESNE where NUMARA = 485"))
+        db::Query::scalar(db_.tr(), QStringLiteral("select NESNEADI from NESNE where NUMARA = 485"))
             .toString(),
         QStringLiteral("Dönemsel Gelir Tablosu ve Kar Analizi"));
 }
 
 TEST_F(SystemDatabaseStepsTest, RefillThatFailsPartWayLeavesTheOldCatalogue)
 {
-    Query::run(db_.tr(), QStringLiteral("delete from NESNE"));
-    Query::run(db_.tr(),
-               QStringLiteral("insert into NESNE (NUMARA, NESNEADI) values (999, 'Eski')"));
-    Query::run(db_.tr(), QStringLiteral("create exception NESNE_DUR 'dur'"));
+    db::Query::run(db_.tr(), QStringLiteral("delete from NESNE"));
+    db::Query::run(db_.tr(),
+                   QStringLiteral("insert into NESNE (NUMARA, NESNEADI) values (999, 'Eski')"));
+    db::Query::run(db_.tr(), QStringLiteral("create exception NESNE_DUR 'dur'"));
     db_.tr().commit();
-    Query trigger(db_.tr());
+    db::Query trigger(db_.tr());
     trigger.prepareRaw(QStringLiteral("create trigger NESNE_SON for NESNE before insert as "
                                       "begin if (new.NUMARA = 58) then exception NESNE_DUR; end"));
     trigger.exec();
     db_.tr().commit();
 
-    EXPECT_THROW(refillRightsObjectsWhole(db_.tr()), DbError);
+    EXPECT_THROW(refillRightsObjectsWhole(db_.tr()), db::DbError);
 
     EXPECT_EQ(count(QStringLiteral("select count(*) from NESNE")), 1);
     EXPECT_EQ(count(QStringLiteral("select count(*) from NESNE where NUMARA = 999")), 1);
@@ -56,7 +56,7 @@ TEST_F(SystemDatabaseStepsTest, TemplateVersionIsWrittenAndReadBack)
     EXPECT_EQ(readTemplateVersion(db_.tr()), 12);
     writeTemplateVersion(db_.tr(), 3);
     EXPECT_EQ(readTemplateVersion(db_.tr()), 3);
-    Query::run(db_.tr(), QStringLiteral("drop sequence SABSYS_VERSION"));
+    db::Query::run(db_.tr(), QStringLiteral("drop sequence SABSYS_VERSION"));
     db_.tr().commit();
     EXPECT_EQ(readTemplateVersion(db_.tr()), 0);
 }

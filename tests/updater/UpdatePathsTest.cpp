@@ -18,7 +18,7 @@ void touch(const QString& path)
 
 void writeLink(const QString& programFolder, char connType, const QString& dataFolder)
 {
-    LinkCfgRecord link;
+    core::LinkCfgRecord link;
     link.ConnType = connType;
     link.Protocol = 0;
     link.DataFolder = dataFolder;

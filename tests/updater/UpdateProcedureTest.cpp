@@ -160,7 +160,7 @@ TEST_F(UpdateProcedureTest, MissingAdminGetsTheFirstPasswordHash)
 
     const QString stored =
         systemScalar(QStringLiteral("select PS from PRGUSER where KADI = 'ADMIN'")).toString();
-    EXPECT_EQ(stored, readAdminFirstPasswordHash(root()));
+    EXPECT_EQ(stored, core::readAdminFirstPasswordHash(root()));
     EXPECT_TRUE(PasswordHash::isHash(stored));
 }
 
@@ -235,7 +235,7 @@ TEST_F(UpdateProcedureTest, RealComparisonBringsTheInstallationUpToThePackage)
     const QString period2011 = paths().periodDatabase(demoCompany(), period());
     {
         DirectDatabase company(period2011);
-        Query::run(company.tr, QStringLiteral("drop index SIPARIS_TARIH"));
+        db::Query::run(company.tr, QStringLiteral("drop index SIPARIS_TARIH"));
         company.tr.commit();
     }
     ComparerStructureUpdate comparison;
@@ -246,10 +246,11 @@ TEST_F(UpdateProcedureTest, RealComparisonBringsTheInstallationUpToThePackage)
     EXPECT_TRUE(outcome.clean()) << outcome.failedDatabases.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(recorded_.captions, QStringList{QStringLiteral("Tebrikler")});
     DirectDatabase company(period2011);
-    EXPECT_EQ(Query::scalar(company.tr, QStringLiteral("select count(*) from RDB$INDICES "
-                                                       "where RDB$INDEX_NAME = 'SIPARIS_TARIH'"))
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        db::Query::scalar(company.tr, QStringLiteral("select count(*) from RDB$INDICES "
+                                                     "where RDB$INDEX_NAME = 'SIPARIS_TARIH'"))
+            .toInt(),
+        1);
 }
 
 // Another program on the machine holds Firebird's security database: a server with its default
@@ -262,7 +263,7 @@ TEST_F(UpdateProcedureTest, RunsWhileAnotherProgramHoldsTheSecurityDatabase)
     const QString period2011 = paths().periodDatabase(demoCompany(), period());
     {
         DirectDatabase company(period2011);
-        Query::run(company.tr, QStringLiteral("drop index SIPARIS_TARIH"));
+        db::Query::run(company.tr, QStringLiteral("drop index SIPARIS_TARIH"));
         company.tr.commit();
     }
     SecurityDatabaseHolder holder;
@@ -273,9 +274,9 @@ TEST_F(UpdateProcedureTest, RunsWhileAnotherProgramHoldsTheSecurityDatabase)
     const auto engineReadsUsers = [this] {
         try {
             DirectDatabase sys(systemDatabase());
-            Query::scalar(sys.tr, QStringLiteral("select count(*) from SEC$USERS"));
+            db::Query::scalar(sys.tr, QStringLiteral("select count(*) from SEC$USERS"));
             return true;
-        } catch (const DbError&) {
+        } catch (const db::DbError&) {
             return false;
         }
     };
@@ -289,10 +290,11 @@ TEST_F(UpdateProcedureTest, RunsWhileAnotherProgramHoldsTheSecurityDatabase)
     EXPECT_TRUE(outcome.clean()) << outcome.failedDatabases.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(recorded_.messages, QStringList{UpdateProcedure::completedText()});
     DirectDatabase company(period2011);
-    EXPECT_EQ(Query::scalar(company.tr, QStringLiteral("select count(*) from RDB$INDICES "
-                                                       "where RDB$INDEX_NAME = 'SIPARIS_TARIH'"))
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        db::Query::scalar(company.tr, QStringLiteral("select count(*) from RDB$INDICES "
+                                                     "where RDB$INDEX_NAME = 'SIPARIS_TARIH'"))
+            .toInt(),
+        1);
     holder.stop();
 }
 
@@ -302,13 +304,13 @@ TEST_F(UpdateProcedureTest, PeriodWhoseDocumentsShareANumberIsNamedAndLeftAsItWa
     {
         DirectDatabase company(database);
         for (int refNo : {4, 9})
-            Query::run(company.tr,
-                       QStringLiteral("insert into DEPOHRK (REFNO, EVRAKSERI, EVRAKNO, TIPI) "
-                                      "values (:R, 'A', 3, 'G')"),
-                       {{QStringLiteral("R"), refNo}});
+            db::Query::run(company.tr,
+                           QStringLiteral("insert into DEPOHRK (REFNO, EVRAKSERI, EVRAKNO, TIPI) "
+                                          "values (:R, 'A', 3, 'G')"),
+                           {{QStringLiteral("R"), refNo}});
         // Another kind may hold the same number.
-        Query::run(company.tr, QStringLiteral("insert into DEPOHRK (REFNO, EVRAKSERI, EVRAKNO, "
-                                              "TIPI) values (5, 'A', 3, 'S')"));
+        db::Query::run(company.tr, QStringLiteral("insert into DEPOHRK (REFNO, EVRAKSERI, EVRAKNO, "
+                                                  "TIPI) values (5, 'A', 3, 'S')"));
         company.tr.commit();
     }
     const UpdateOutcome outcome = runUpdate();
@@ -322,8 +324,9 @@ TEST_F(UpdateProcedureTest, PeriodWhoseDocumentsShareANumberIsNamedAndLeftAsItWa
         << recorded_.log.join(QLatin1Char('\n')).toStdString();
     // Neither the structure nor the data repairs touched it.
     DirectDatabase company(database);
-    EXPECT_EQ(Query::scalar(company.tr, QStringLiteral("select count(*) from EVRAKNUMARA")).toInt(),
-              0);
+    EXPECT_EQ(
+        db::Query::scalar(company.tr, QStringLiteral("select count(*) from EVRAKNUMARA")).toInt(),
+        0);
 }
 
 TEST_F(UpdateProcedureTest, TakenNumbersAreFilledFromTheStoredDocuments)
@@ -331,10 +334,10 @@ TEST_F(UpdateProcedureTest, TakenNumbersAreFilledFromTheStoredDocuments)
     const QString database = paths().periodDatabase(demoCompany(), period());
     {
         DirectDatabase company(database);
-        Query::run(company.tr, QStringLiteral("insert into DEPOHRK (REFNO, EVRAKSERI, EVRAKNO, "
-                                              "TIPI) values (4, 'A', 3, 'G')"));
-        Query::run(company.tr, QStringLiteral("insert into DEKONT (REFNO, EVRAKTIPI, EVRAKNO) "
-                                              "values (6, 'Borç Dekontu', 12)"));
+        db::Query::run(company.tr, QStringLiteral("insert into DEPOHRK (REFNO, EVRAKSERI, EVRAKNO, "
+                                                  "TIPI) values (4, 'A', 3, 'G')"));
+        db::Query::run(company.tr, QStringLiteral("insert into DEKONT (REFNO, EVRAKTIPI, EVRAKNO) "
+                                                  "values (6, 'Borç Dekontu', 12)"));
         company.tr.commit();
     }
 
@@ -342,9 +345,9 @@ TEST_F(UpdateProcedureTest, TakenNumbersAreFilledFromTheStoredDocuments)
 
     EXPECT_TRUE(outcome.clean()) << outcome.failedDatabases.join(QLatin1Char('\n')).toStdString();
     DirectDatabase company(database);
-    const QList<QVariantMap> rows =
-        Query::rows(company.tr, QStringLiteral("select TABLO, TURU, SERI, EVRAKNO, EVRAKREFNO from "
-                                               "EVRAKNUMARA order by TABLO"));
+    const QList<QVariantMap> rows = db::Query::rows(
+        company.tr, QStringLiteral("select TABLO, TURU, SERI, EVRAKNO, EVRAKREFNO from "
+                                   "EVRAKNUMARA order by TABLO"));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[1].value(QStringLiteral("TABLO")).toString(), QStringLiteral("DEPOHRK"));
     EXPECT_EQ(rows[1].value(QStringLiteral("TURU")).toString(), QStringLiteral("G"));
@@ -364,15 +367,17 @@ TEST_F(UpdateProcedureTest, RealComparisonReplacesTheSalesNumberIndexesByTheTake
     {
         // A period as an earlier release left it: the expression indexes, no taken numbers.
         DirectDatabase company(period2011);
-        Query::run(company.tr, QStringLiteral("drop table EVRAKNUMARA"));
-        Query::run(company.tr,
-                   QStringLiteral("create unique index IRSFAT_SATFATNO on IRSFAT computed by "
-                                  "(case when TIPI in ('Satış Faturası', 'Faturalaşmış Satış "
-                                  "İrsaliyesi') and FATNO is not null then coalesce(FATSERI, '') "
-                                  "|| '/' || FATNO end)"));
+        db::Query::run(company.tr, QStringLiteral("drop table EVRAKNUMARA"));
+        db::Query::run(
+            company.tr,
+            QStringLiteral("create unique index IRSFAT_SATFATNO on IRSFAT computed by "
+                           "(case when TIPI in ('Satış Faturası', 'Faturalaşmış Satış "
+                           "İrsaliyesi') and FATNO is not null then coalesce(FATSERI, '') "
+                           "|| '/' || FATNO end)"));
         company.tr.commit();
-        Query::run(company.tr, QStringLiteral("insert into IRSFAT (REFNO, TIPI, FATSERI, FATNO) "
-                                              "values (3, 'Satış Faturası', 'A', 5)"));
+        db::Query::run(company.tr,
+                       QStringLiteral("insert into IRSFAT (REFNO, TIPI, FATSERI, FATNO) "
+                                      "values (3, 'Satış Faturası', 'A', 5)"));
         company.tr.commit();
     }
     ComparerStructureUpdate comparison;
@@ -382,15 +387,17 @@ TEST_F(UpdateProcedureTest, RealComparisonReplacesTheSalesNumberIndexesByTheTake
 
     EXPECT_TRUE(outcome.clean()) << outcome.failedDatabases.join(QLatin1Char('\n')).toStdString();
     DirectDatabase company(period2011);
-    EXPECT_EQ(Query::scalar(company.tr, QStringLiteral("select count(*) from RDB$INDICES "
-                                                       "where RDB$INDEX_NAME = 'IRSFAT_SATFATNO'"))
-                  .toInt(),
-              0);
-    EXPECT_EQ(Query::scalar(company.tr, QStringLiteral("select EVRAKREFNO from EVRAKNUMARA where "
-                                                       "TABLO = 'IRSFAT' and SERI = 'A' and "
-                                                       "EVRAKNO = 5"))
-                  .toInt(),
-              3);
+    EXPECT_EQ(
+        db::Query::scalar(company.tr, QStringLiteral("select count(*) from RDB$INDICES "
+                                                     "where RDB$INDEX_NAME = 'IRSFAT_SATFATNO'"))
+            .toInt(),
+        0);
+    EXPECT_EQ(
+        db::Query::scalar(company.tr, QStringLiteral("select EVRAKREFNO from EVRAKNUMARA where "
+                                                     "TABLO = 'IRSFAT' and SERI = 'A' and "
+                                                     "EVRAKNO = 5"))
+            .toInt(),
+        3);
 }
 
 // A package file that is damaged or of the wrong kind stops the update before anything of the

@@ -41,7 +41,7 @@ public:
     std::function<void()> during;
 
     StructureUpdateResult update(const QString& templatePath, const QString& databasePath,
-                                 StructureKind kind, const DbCredentials&,
+                                 StructureKind kind, const core::DbCredentials&,
                                  const UpdateSink& sink) override
     {
         updated << databasePath;
@@ -49,7 +49,7 @@ public:
         if (during)
             during();
         if (throwFor.contains(databasePath))
-            throw DbError(QStringLiteral("karşılaştırma bozuldu"));
+            throw db::DbError(QStringLiteral("karşılaştırma bozuldu"));
         sink.emptyScript();
         sink.addScript(QStringLiteral("-- ") + templatePath);
         if (refuse.contains(databasePath))
@@ -85,11 +85,12 @@ protected:
     {
         ASSERT_TRUE(dir_.isValid());
         QDir(dir_.path()).mkpath(QStringLiteral("PAKET"));
-        Installation::layOutProgramFolder(builtProgramDir(), root(),
-                                          Installation::localLink(root(), period()));
-        demo_ = Installation::createDataFolder(QDir(root()).filePath(QStringLiteral("CFG")), root(),
-                                               TestInstallation::adminPassword(), period());
-        ASSERT_TRUE(writeAdminFirstPassword(root(), TestInstallation::adminPassword()));
+        core::Installation::layOutProgramFolder(builtProgramDir(), root(),
+                                                core::Installation::localLink(root(), period()));
+        demo_ = core::Installation::createDataFolder(QDir(root()).filePath(QStringLiteral("CFG")),
+                                                     root(), TestInstallation::adminPassword(),
+                                                     period());
+        ASSERT_TRUE(core::writeAdminFirstPassword(root(), TestInstallation::adminPassword()));
     }
 
     static QString period() { return QStringLiteral("2011"); }
@@ -108,7 +109,7 @@ protected:
         row.REFNO = companies.newKey();
         row.UNVAN = name;
         companies.insert(row);
-        const LinkCfgRecord cfg = Installation::localLink(root(), period());
+        const core::LinkCfgRecord cfg = core::Installation::localLink(root(), period());
         EXPECT_TRUE(ravon::ensureCompanyFolder(cfg, row.REFNO));
         for (const QString& code : codes)
             ravon::DonemStore(sys.tr).open(cfg, row.REFNO, code,
@@ -156,13 +157,13 @@ protected:
     QVariant systemScalar(const QString& sql) const
     {
         DirectDatabase sys(systemDatabase());
-        return Query::scalar(sys.tr, sql);
+        return db::Query::scalar(sys.tr, sql);
     }
 
     void systemRun(const QString& sql) const
     {
         DirectDatabase sys(systemDatabase());
-        Query::run(sys.tr, sql);
+        db::Query::run(sys.tr, sql);
         sys.tr.commit();
     }
 
@@ -171,5 +172,5 @@ protected:
 
 private:
     QTemporaryDir dir_;
-    Installation::DemoData demo_;
+    core::Installation::DemoData demo_;
 };

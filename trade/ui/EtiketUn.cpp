@@ -67,8 +67,8 @@ void TEtiketFrm::showLabels()
     grid_->setRowCount(labels_.size());
     for (int i = 0; i < labels_.size(); ++i) {
         const trade::OrderLabel& l = labels_[i];
-        const QStringList cells{l.STOK, formatNumber(l.EN, QStringLiteral(",0.##")),
-                                formatNumber(l.BOY, QStringLiteral(",0.##")), l.ACK};
+        const QStringList cells{l.STOK, platform::formatNumber(l.EN, QStringLiteral(",0.##")),
+                                platform::formatNumber(l.BOY, QStringLiteral(",0.##")), l.ACK};
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (c < 3)
@@ -89,7 +89,7 @@ void TEtiketFrm::sortByTitle(const QString& field)
 
 bool TEtiketFrm::buildReport(Report& report, QString* error) const
 {
-    if (!report.load(programFolder(), QStringLiteral("./FRF/Etiket.fr3"))) {
+    if (!report.load(core::programFolder(), QStringLiteral("./FRF/Etiket.fr3"))) {
         if (error)
             *error = report.error();
         return false;
@@ -113,5 +113,5 @@ void TEtiketFrm::print()
 
 void TEtiketFrm::design()
 {
-    openReportDesigner(this, programFolder(), QStringLiteral("./FRF/Etiket.fr3"));
+    openReportDesigner(this, core::programFolder(), QStringLiteral("./FRF/Etiket.fr3"));
 }

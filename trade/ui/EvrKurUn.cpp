@@ -21,7 +21,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-TEvrKurFrm::TEvrKurFrm(Transaction& tr, const QString& table, int refNo, QWidget* parent)
+TEvrKurFrm::TEvrKurFrm(db::Transaction& tr, const QString& table, int refNo, QWidget* parent)
     : QDialog(parent), tr_(tr), table_(table), refNo_(refNo)
 {
     setObjectName(QStringLiteral("EvrKurFrm"));
@@ -38,8 +38,8 @@ TEvrKurFrm::TEvrKurFrm(Transaction& tr, const QString& table, int refNo, QWidget
     grid_->setHorizontalHeaderLabels(
         {QStringLiteral("Para Birimi"), QStringLiteral("Kullanılacak Kur")});
     grid_->horizontalHeader()->setStretchLastSection(true);
-    grid_->setItemDelegateForColumn(1,
-                                    new NumberItemDelegate(NumberRule{false, Rate::Places}, grid_));
+    grid_->setItemDelegateForColumn(
+        1, new NumberItemDelegate(platform::NumberRule{false, db::Rate::Places}, grid_));
     layout->addWidget(grid_);
     auto* ok = new QPushButton(QStringLiteral("Tamam"), this);
     ok->setObjectName(QStringLiteral("TamamBtn"));
@@ -49,16 +49,16 @@ TEvrKurFrm::TEvrKurFrm(Transaction& tr, const QString& table, int refNo, QWidget
     connect(f2, &QShortcut::activated, this, &TEvrKurFrm::saveAndClose);
     auto* add = new QShortcut(QKeySequence(Qt::Key_Insert), this);
     connect(add, &QShortcut::activated, this, [this] {
-        addRow({0, table_, refNo_, 0, Rate()});
+        addRow({0, table_, refNo_, 0, db::Rate()});
         grid_->setCurrentCell(grid_->rowCount() - 1, 0);
     });
 
-    for (const NamedKey& c : lookups::currenciesByAbbreviation(tr_))
+    for (const core::NamedKey& c : lookups::currenciesByAbbreviation(tr_))
         currencies_.append({c.refNo, c.name});
     for (const trade::EvrakKuruRow& r : trade::EvrakKuru::rows(tr_, table_, refNo_))
         addRow(r);
     if (grid_->rowCount() == 0)
-        addRow({0, table_, refNo_, 0, Rate()});
+        addRow({0, table_, refNo_, 0, db::Rate()});
     connect(grid_, &QTableWidget::currentCellChanged, this,
             [this](int row, int, int previousRow, int) {
                 if (previousRow >= 0 && previousRow != row)
@@ -77,8 +77,9 @@ void TEvrKurFrm::addRow(const trade::EvrakKuruRow& row)
         combo->addItem(c.second, c.first);
     combo->setCurrentIndex(qMax(0, combo->findData(row.DOVIZREFNO)));
     grid_->setCellWidget(index, 0, combo);
-    grid_->setItem(index, 1,
-                   new QTableWidgetItem(row.KUR > Rate() ? formatRate(row.KUR) : QString()));
+    grid_->setItem(
+        index, 1,
+        new QTableWidgetItem(row.KUR > db::Rate() ? platform::formatRate(row.KUR) : QString()));
 }
 
 bool TEvrKurFrm::postRow(int index)
@@ -90,9 +91,10 @@ bool TEvrKurFrm::postRow(int index)
     bool ok = false;
     const QString text =
         grid_->item(index, 1) ? grid_->item(index, 1)->text().trimmed() : QString();
-    const auto typed = parseTypedRate(text, NumberRule{false, Rate::Places});
+    const auto typed =
+        platform::parseTypedRate(text, platform::NumberRule{false, db::Rate::Places});
     ok = typed.has_value();
-    const Rate rate = typed.value_or(Rate());
+    const db::Rate rate = typed.value_or(db::Rate());
     if (currency <= 0 || !ok)
         return false;
     trade::EvrakKuruRow& row = rows_[index];
@@ -114,11 +116,11 @@ void TEvrKurFrm::writeTakenRows()
     std::sort(order.begin(), order.end());
     const bool changesStored =
         std::any_of(order.cbegin(), order.cend(), [this](int i) { return rows_.at(i).REFNO > 0; });
-    if (!allowSaveRecord(changesStored))
+    if (!core::allowSaveRecord(changesStored))
         return;
     QList<trade::EvrakKuruRow> written;
-    if (!runSave([&] { written = trade::EvrakKuru::postRows(tr_, rows_, order); },
-                 DoneMessage::Skip))
+    if (!core::runSave([&] { written = trade::EvrakKuru::postRows(tr_, rows_, order); },
+                       core::DoneMessage::Skip))
         return;
     rows_ = written;
     taken_.clear();

@@ -8,14 +8,16 @@
 #include <QDialog>
 #include <QSet>
 
+namespace db {
 class Transaction;
+}
 class QTableWidget;
 
 class TEvrKurFrm : public QDialog
 {
     Q_OBJECT
 public:
-    TEvrKurFrm(Transaction& tr, const QString& table, int refNo, QWidget* parent = nullptr);
+    TEvrKurFrm(db::Transaction& tr, const QString& table, int refNo, QWidget* parent = nullptr);
     TEvrKurFrm(const TEvrKurFrm&) = delete;
     TEvrKurFrm& operator=(const TEvrKurFrm&) = delete;
 
@@ -32,7 +34,7 @@ private:
     // The rows taken since opening, in one transaction; an error is shown and nothing stays.
     void writeTakenRows();
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     const QString table_;
     const int refNo_;
     QTableWidget* grid_ = nullptr;

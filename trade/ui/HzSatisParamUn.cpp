@@ -22,14 +22,15 @@
 
 namespace {
 
-KeyChoices depotChoices(Transaction& tr)
+KeyChoices depotChoices(db::Transaction& tr)
 {
     return keyChoicesOf(lookups::depotsByName(tr));
 }
 
 } // namespace
 
-THzSatisParamFrm::THzSatisParamFrm(Transaction& companyTr, Transaction& systemTr, QWidget* parent)
+THzSatisParamFrm::THzSatisParamFrm(db::Transaction& companyTr, db::Transaction& systemTr,
+                                   QWidget* parent)
     : QDialog(parent), tr_(companyTr), sysTr_(systemTr)
 {
     setObjectName(QStringLiteral("HzSatisParamFrm"));
@@ -123,12 +124,12 @@ void THzSatisParamFrm::showPointPage()
     }
     QList<trade::SalesPointChoice> points;
     try {
-        points = trade::QuickSaleSettings::salesPoints(sysTr_, session().FirmRefNo);
-    } catch (const DbError& e) {
-        showError(e);
+        points = trade::QuickSaleSettings::salesPoints(sysTr_, core::session().FirmRefNo);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
     if (points.isEmpty()) {
-        ShowMsgBox(QStringLiteral("TANIMLI SATIŞ NOKTASI YOK"), QStringLiteral("DİKKAT"));
+        core::ShowMsgBox(QStringLiteral("TANIMLI SATIŞ NOKTASI YOK"), QStringLiteral("DİKKAT"));
         tabs_->setCurrentIndex(0);
         return;
     }
@@ -146,8 +147,8 @@ void THzSatisParamFrm::choosePoint(int sanokRefNo)
     std::optional<trade::QuickSalePresets> p;
     try {
         p = trade::QuickSaleSettings(tr_).salesPoint(sanokRefNo);
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
     showPresets(1, p.value_or(trade::QuickSalePresets()));
 }
@@ -170,9 +171,9 @@ void THzSatisParamFrm::setSeries(int page, const QString& series)
 bool THzSatisParamFrm::saveCompany()
 {
     // The company's presets live in its stored settings row.
-    if (!allowSaveRecord(true))
+    if (!core::allowSaveRecord(true))
         return false;
-    if (!runSave([&] { trade::QuickSaleSettings(tr_).saveCompany(presets(0)); }))
+    if (!core::runSave([&] { trade::QuickSaleSettings(tr_).saveCompany(presets(0)); }))
         return false;
     return true;
 }
@@ -180,8 +181,8 @@ bool THzSatisParamFrm::saveCompany()
 bool THzSatisParamFrm::savePoint()
 {
     const int point = point_->currentIndex() < 0 ? 0 : chosenKey(point_);
-    return runSave([&] {
-        if (!allowSaveRecord(trade::QuickSaleSettings(tr_).salesPoint(point).has_value()))
+    return core::runSave([&] {
+        if (!core::allowSaveRecord(trade::QuickSaleSettings(tr_).salesPoint(point).has_value()))
             return false;
         trade::QuickSaleSettings(tr_).saveSalesPoint(point, presets(1));
         return true;

@@ -9,13 +9,16 @@
 class QComboBox;
 class QLineEdit;
 class QTabWidget;
+namespace db {
 class Transaction;
+}
 
 class THzSatisParamFrm : public QDialog
 {
     Q_OBJECT
 public:
-    THzSatisParamFrm(Transaction& companyTr, Transaction& systemTr, QWidget* parent = nullptr);
+    THzSatisParamFrm(db::Transaction& companyTr, db::Transaction& systemTr,
+                     QWidget* parent = nullptr);
 
     void showPointPage(); // the second page is shown
     void choosePoint(int sanokRefNo);
@@ -35,8 +38,8 @@ private:
     void showPresets(int page, const trade::QuickSalePresets& p);
     trade::QuickSalePresets presets(int page) const;
 
-    Transaction& tr_;
-    Transaction& sysTr_;
+    db::Transaction& tr_;
+    db::Transaction& sysTr_;
     QTabWidget* tabs_ = nullptr;
     QComboBox* point_ = nullptr;
     QComboBox* customer_[2] = {};

@@ -13,20 +13,20 @@
 
 void registerImportWindows()
 {
-    registerWindowOpener(QStringLiteral("THesAcilisFrm"), [](const MainCommand&) -> QWidget* {
-        return dm ? new THesAcilisFrm(dm->KondTR) : nullptr;
+    registerWindowOpener(QStringLiteral("THesAcilisFrm"), [](const core::MainCommand&) -> QWidget* {
+        return core::dm ? new THesAcilisFrm(core::dm->KondTR) : nullptr;
     });
-    registerWindowOpener(QStringLiteral("THStokFrm"), [](const MainCommand&) -> QWidget* {
-        return dm ? new THStokFrm(dm->KondTR) : nullptr;
+    registerWindowOpener(QStringLiteral("THStokFrm"), [](const core::MainCommand&) -> QWidget* {
+        return core::dm ? new THStokFrm(core::dm->KondTR) : nullptr;
     });
     // The card's own windows open in front of it, owned by it, and go when they close.
-    TCariTanitFrm::OpenTextImport = [](Transaction& tr, QWidget* card) {
+    TCariTanitFrm::OpenTextImport = [](db::Transaction& tr, QWidget* card) {
         TCarAlFrm(tr, card).exec();
     };
-    stock::stockOpeners().stockImport = [](QWidget* card, Transaction& tr) {
+    stock::stockOpeners().stockImport = [](QWidget* card, db::Transaction& tr) {
         TStkAlFrm(tr, card).exec();
     };
-    stock::stockOpeners().bulkVariants = [](QWidget* card, Transaction& tr) {
+    stock::stockOpeners().bulkVariants = [](QWidget* card, db::Transaction& tr) {
         TOtoStok(tr, card).exec();
     };
 }

@@ -20,18 +20,19 @@ template <class Window> void tieToRegistry(Window* w)
 
 void registerInstalmentWindows()
 {
-    registerWindowOpener(QStringLiteral("TTakSatisFrm"), [](const MainCommand& c) -> QWidget* {
-        if (!dm)
+    registerWindowOpener(QStringLiteral("TTakSatisFrm"),
+                         [](const core::MainCommand& c) -> QWidget* {
+                             if (!core::dm)
+                                 return nullptr;
+                             auto* w = new TTakSatisFrm(core::dm->KondTR);
+                             w->RegistryKey = c.id.isEmpty() ? QStringLiteral("TakSatisFrm") : c.id;
+                             tieToRegistry(w);
+                             return w;
+                         });
+    registerWindowOpener(QStringLiteral("TTakTahFrm"), [](const core::MainCommand& c) -> QWidget* {
+        if (!core::dm)
             return nullptr;
-        auto* w = new TTakSatisFrm(dm->KondTR);
-        w->RegistryKey = c.id.isEmpty() ? QStringLiteral("TakSatisFrm") : c.id;
-        tieToRegistry(w);
-        return w;
-    });
-    registerWindowOpener(QStringLiteral("TTakTahFrm"), [](const MainCommand& c) -> QWidget* {
-        if (!dm)
-            return nullptr;
-        auto* w = new TTakTahFrm(dm->KondTR, nullptr, c.variant > 0 ? c.variant : 0);
+        auto* w = new TTakTahFrm(core::dm->KondTR, nullptr, c.variant > 0 ? c.variant : 0);
         w->RegistryKey = c.id.isEmpty() ? QStringLiteral("TakTahFrm") : c.id;
         tieToRegistry(w);
         return w;

@@ -25,28 +25,31 @@
 namespace {
 
 // ",0.00;(,0.00)": a negative total in brackets.
-QString totalText(const Decimal& value)
+QString totalText(const db::Decimal& value)
 {
-    return value < Decimal() ? QStringLiteral("(") + formatFixed(-value, 2) + QStringLiteral(")")
-                             : formatFixed(value, 2);
+    return value < db::Decimal()
+               ? QStringLiteral("(") + platform::formatFixed(-value, 2) + QStringLiteral(")")
+               : platform::formatFixed(value, 2);
 }
 
 } // namespace
 
-TIrsBakiye::TIrsBakiye(Transaction& tr, int cariRefNo, QWidget* parent)
+TIrsBakiye::TIrsBakiye(db::Transaction& tr, int cariRefNo, QWidget* parent)
     : QDialog(parent), tr_(tr), cariRefNo_(cariRefNo)
 {
     setObjectName(QStringLiteral("IrsBakiye"));
     setWindowTitle(QStringLiteral("Bakiyeli İrsaliye Listesi"));
     setWindowFlags(windowFlags() | Qt::Tool);
-    IrsBakiyeTmp.addField(QStringLiteral("IRTARIHI"), MemFieldType::Date).label =
+    IrsBakiyeTmp.addField(QStringLiteral("IRTARIHI"), platform::MemFieldType::Date).label =
         QStringLiteral("Tarih");
-    IrsBakiyeTmp.addField(QStringLiteral("IRSERI"), MemFieldType::Text, 4).label =
+    IrsBakiyeTmp.addField(QStringLiteral("IRSERI"), platform::MemFieldType::Text, 4).label =
         QStringLiteral("Seri");
-    MemField& no = IrsBakiyeTmp.addField(QStringLiteral("IRNO"), MemFieldType::Float);
+    platform::MemField& no =
+        IrsBakiyeTmp.addField(QStringLiteral("IRNO"), platform::MemFieldType::Float);
     no.label = QStringLiteral("No");
     no.displayFormat = QStringLiteral("0");
-    MemField& amount = IrsBakiyeTmp.addField(QStringLiteral("TUTAR"), MemFieldType::Float);
+    platform::MemField& amount =
+        IrsBakiyeTmp.addField(QStringLiteral("TUTAR"), platform::MemFieldType::Float);
     amount.label = QStringLiteral("Tutar");
     amount.displayFormat = QStringLiteral(",0.00");
 
@@ -90,7 +93,7 @@ TIrsBakiye::TIrsBakiye(Transaction& tr, int cariRefNo, QWidget* parent)
     connect(printButton, &QPushButton::clicked, this, &TIrsBakiye::print);
     connect(kind_, QOverload<int>::of(&QComboBox::activated), this, [this] { rebuild(); });
     resize(560, 480);
-    totalLabel_->setText(totalText(Decimal()));
+    totalLabel_->setText(totalText(db::Decimal()));
 }
 
 void TIrsBakiye::showEvent(QShowEvent* event)
@@ -119,9 +122,9 @@ void TIrsBakiye::rebuild()
     QList<trade::UninvoicedWaybill> rows;
     try {
         rows = trade::UninvoicedWaybills::list(tr_, cariRefNo_, kind());
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         QApplication::restoreOverrideCursor();
-        showError(e);
+        core::showError(e);
         return;
     }
     QVector<QVariantList> values;
@@ -137,7 +140,7 @@ void TIrsBakiye::rebuild()
 
 bool TIrsBakiye::buildReport(Report& report, QString* error) const
 {
-    if (!report.load(programFolder(), QStringLiteral("./FRF/irsbakiye.fr3"))) {
+    if (!report.load(core::programFolder(), QStringLiteral("./FRF/irsbakiye.fr3"))) {
         if (error)
             *error = report.error();
         return false;

@@ -12,22 +12,24 @@ class DataGrid;
 class QComboBox;
 class QLabel;
 class Report;
+namespace db {
 class Transaction;
+}
 
 class TIrsBakiye : public QDialog
 {
     Q_OBJECT
 public:
     // The account whose waybills are listed, handed over by the opener.
-    TIrsBakiye(Transaction& tr, int cariRefNo, QWidget* parent = nullptr);
+    TIrsBakiye(db::Transaction& tr, int cariRefNo, QWidget* parent = nullptr);
 
     int cariRefNo() const { return cariRefNo_; }
 
     // "İrsaliye Tipi": "Satış İrsaliyesi" or "Alış İrsaliyesi"; the rows are read again.
     void setKind(const QString& kind);
     QString kind() const;
-    Decimal total() const { return total_; }
-    MemTable& rows() { return IrsBakiyeTmp; }
+    db::Decimal total() const { return total_; }
+    platform::MemTable& rows() { return IrsBakiyeTmp; }
     QLabel* totalLabel() const { return totalLabel_; }
 
     // "Listeyi Yazdır" (F8).
@@ -40,12 +42,12 @@ protected:
 private:
     void rebuild();
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     const int cariRefNo_;
-    MemTable IrsBakiyeTmp;
+    platform::MemTable IrsBakiyeTmp;
     DataGrid* grid_ = nullptr;
     QComboBox* kind_ = nullptr;
     QLabel* totalLabel_ = nullptr;
-    Decimal total_;
+    db::Decimal total_;
     bool shownOnce_ = false;
 };

@@ -10,6 +10,10 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+using platform::NumberRule;
+using stock::serialsLeftNotice;
+using stock::serialsMissingText;
+
 namespace trade {
 
 IrsFatHeaderBoxes buildIrsFatHeader(QWidget* owner, QBoxLayout* layout)

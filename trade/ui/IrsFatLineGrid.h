@@ -6,7 +6,9 @@
 #include <QString>
 
 class EnterGrid;
+namespace platform {
 class MemTableModel;
+}
 class QWidget;
 
 namespace trade {
@@ -27,7 +29,7 @@ public:
     IrsFatLineGrid& operator=(const IrsFatLineGrid&) = delete;
 
     EnterGrid* view() const { return grid_; }
-    MemTableModel* model() const { return model_; }
+    platform::MemTableModel* model() const { return model_; }
 
     // Widths of the line columns in pixels; the last visible column stretches to the edge.
     void fitColumns();
@@ -45,7 +47,7 @@ public:
 private:
     DocumentLines& lines_;
     EnterGrid* grid_ = nullptr;
-    MemTableModel* model_ = nullptr;
+    platform::MemTableModel* model_ = nullptr;
     QMetaObject::Connection fitOnReset_;
 };
 

@@ -26,6 +26,14 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+using core::GetDefaultDateRange;
+using core::NamedKey;
+using core::session;
+using core::showError;
+using db::DbError;
+using db::Transaction;
+using platform::MemFieldType;
+using platform::MemTable;
 using trade::documentListKind;
 using trade::DocumentListRow;
 using trade::listDocuments;

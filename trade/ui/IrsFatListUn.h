@@ -8,12 +8,16 @@
 #include <QDialog>
 
 class DataGrid;
+namespace platform {
 class MemTable;
+}
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class TIrsFatFrm;
+namespace db {
 class Transaction;
+}
 
 class TIrsFatListFrm : public QDialog
 {
@@ -21,7 +25,7 @@ class TIrsFatListFrm : public QDialog
 public:
     // The list opens in front of its parent (the opener unless given), and the opener receives
     // the chosen document; docKind is the opener's kind of document.
-    TIrsFatListFrm(Transaction& tr, TIrsFatFrm* opener, trade::DocKind docKind,
+    TIrsFatListFrm(db::Transaction& tr, TIrsFatFrm* opener, trade::DocKind docKind,
                    QWidget* parent = nullptr);
 
     // The window's defaults (dates of "IrsFatListFrm", the accounts) and the first reading.
@@ -32,19 +36,19 @@ public:
     // Double click: the opener loads the row's document; the list closes.
     void choose(int row);
 
-    MemTable* table() const { return table_; }
+    platform::MemTable* table() const { return table_; }
     DataGrid* grid() const { return grid_; }
     QString countText() const;
     int chosenRefNo() const { return chosen_; }
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
     TIrsFatFrm* opener_;
     const trade::DocKind docKind_;
     QDateEdit* start_ = nullptr;
     QDateEdit* end_ = nullptr;
     QComboBox* account_ = nullptr;
-    MemTable* table_ = nullptr;
+    platform::MemTable* table_ = nullptr;
     DataGrid* grid_ = nullptr;
     QLabel* count_ = nullptr;
     int chosen_ = 0;

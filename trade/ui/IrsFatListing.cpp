@@ -8,6 +8,12 @@
 #include "trade/ui/IrsFatUn.h"
 #include "trade/ui/TakSatisUn.h"
 
+using core::commandAllowed;
+using core::findCommand;
+using core::MainCommand;
+using core::session;
+using core::ShowMsgBox;
+using db::Decimal;
 using trade::IrsFatHeader;
 
 void TIrsFatFrm::documentList()

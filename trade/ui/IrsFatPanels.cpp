@@ -20,6 +20,14 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+using db::Decimal;
+using db::Transaction;
+using platform::formatFixed;
+using platform::MemTable;
+using platform::NumberRule;
+using platform::parseTypedDecimal;
+using stock::ColourSizeSplit;
+
 namespace linepricing = trade::linepricing;
 using trade::DocumentLines;
 using trade::LineDiscount;

@@ -14,7 +14,9 @@ class LineLookups;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
+namespace db {
 class Transaction;
+}
 
 // " İskonto İşlemleri ".
 class LineDiscountPanel : public QFrame
@@ -67,7 +69,7 @@ class ColourSizePanel : public ColourSizeEntry
 {
     Q_OBJECT
 public:
-    ColourSizePanel(trade::DocumentLines& lines, Transaction& tr, QWidget* parent);
+    ColourSizePanel(trade::DocumentLines& lines, db::Transaction& tr, QWidget* parent);
     void open(int row, bool colour, bool size);
 signals:
     void finished();
@@ -84,7 +86,7 @@ class MissingDeliveryPanel : public QFrame
 public:
     MissingDeliveryPanel(trade::DocumentLines& lines, QWidget* parent);
     void open();
-    void setMissing(int row, const Decimal& quantity);
+    void setMissing(int row, const db::Decimal& quantity);
     QTableWidget* grid() const { return grid_; }
 
 private:

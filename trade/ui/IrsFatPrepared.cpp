@@ -7,6 +7,9 @@
 #include <QDateEdit>
 #include <QLineEdit>
 
+using core::CompanySettingsRecord;
+using core::session;
+using db::Rate;
 using trade::IrsFatDocument;
 
 void TIrsFatFrm::showPreparedDocument(const IrsFatDocument& doc)

@@ -12,6 +12,12 @@
 #include <QDateEdit>
 #include <QLineEdit>
 
+using core::mrYes;
+using core::MsgDlgButton;
+using core::MsgDlgType;
+using core::programFolder;
+using core::session;
+using core::ShowMsgBox;
 using trade::fillInvoiceReport;
 using trade::InvoicePrint;
 using trade::invoiceTemplateName;

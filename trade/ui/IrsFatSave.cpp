@@ -16,6 +16,23 @@
 #include <QDateEdit>
 #include <QLineEdit>
 
+using core::allowDeleteRecord;
+using core::DoneMessage;
+using core::mrNo;
+using core::mrYes;
+using core::MsgDlgButton;
+using core::MsgDlgType;
+using core::runDelete;
+using core::runSave;
+using core::session;
+using core::showDeleteDone;
+using core::ShowMsgBox;
+using core::showSaveDone;
+using core::totalsOverflowMessage;
+using db::DbError;
+using db::Decimal;
+using db::Rate;
+using platform::MemTable;
 using trade::colourSizeMismatch;
 using trade::IrsFatDocument;
 using trade::IrsFatHeader;

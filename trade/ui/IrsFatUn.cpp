@@ -50,8 +50,28 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+using core::CompanySettingsRecord;
+using core::CurrencyRates;
+using core::mrYes;
+using core::MsgDlgButton;
+using core::MsgDlgType;
+using core::NamedKey;
+using core::Percent5;
+using core::programFolder;
+using core::session;
+using core::showError;
+using core::ShowMsgBox;
+using core::TrUpperCase;
+using db::DbError;
+using db::Decimal;
+using db::Rate;
+using db::Transaction;
 using expense::ExpenseDefinitions;
 using finance::CariMemo;
+using platform::MemTable;
+using platform::NumberRule;
+using platform::parseTypedNumber;
+using stock::SerialSourceLine;
 namespace CrmStore = finance::CrmStore;
 namespace EvrakKuru = trade::EvrakKuru;
 namespace IrsFatStore = trade::IrsFatStore;

@@ -19,7 +19,9 @@
 #include <memory>
 
 class SeriesNumberEdits;
+namespace db {
 class Transaction;
+}
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -46,14 +48,15 @@ public:
         int presetCariRefNo = 0; // the account of a new document on the first show; 0 none
     };
 
-    TIrsFatFrm(Transaction& tr, const Options& options, QWidget* parent = nullptr);
+    TIrsFatFrm(db::Transaction& tr, const Options& options, QWidget* parent = nullptr);
     ~TIrsFatFrm() override;
     TIrsFatFrm(const TIrsFatFrm&) = delete;
     TIrsFatFrm& operator=(const TIrsFatFrm&) = delete;
 
     // The width the window opens at for a kind under the company's settings: the designed
     // width plus the width of each optional line column the settings bring.
-    static int designedWidth(trade::DocKind kind, bool quickSale, const CompanySettingsRecord& cs);
+    static int designedWidth(trade::DocKind kind, bool quickSale,
+                             const core::CompanySettingsRecord& cs);
 
     trade::DocKind docKind() const { return DocKind; }
     bool quickSale() const { return QuickSale; }
@@ -97,17 +100,17 @@ public:
     bool editGuard() const { return editGuard_.armed(); }
     trade::DocumentLines& lines() { return *lines_; }
     const trade::DocumentTotals& totals() const { return totals_; }
-    Decimal grandTotal() const { return totals_.grandTotal(); }
+    db::Decimal grandTotal() const { return totals_.grandTotal(); }
     QString defaultSeries() const;
 
     void setSeries(const QString& series);
     void setNumber(const QVariant& number);
     void setAccount(int cariRefNo);
     void setDepot(int depoRefNo);
-    void setDiscountPercent(Percent5 percent);
-    void setDiscountAmount(const Decimal& amount);
+    void setDiscountPercent(core::Percent5 percent);
+    void setDiscountAmount(const db::Decimal& amount);
     // Leaving the alternate rate box: with lines, the question which prices follow.
-    void setAlternateRate(const Rate& rate);
+    void setAlternateRate(const db::Rate& rate);
     // "Evrak Listesi" (F6): the list of this kind's stored documents; the chosen one opens
     // here (IrsFatListing.cpp).
     void documentList();
@@ -170,7 +173,7 @@ private:
     bool isSalesKind() const;
     QDate documentDate() const;
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     // From the opener's options; the preset account is cleared once applied, the quick sale
     // when the window closes.
     bool QuickSale;
@@ -213,7 +216,7 @@ private:
     LineVatPanel* vatPanel_ = nullptr;
     ColourSizePanel* colourSizePanel_ = nullptr;
     MissingDeliveryPanel* missingPanel_ = nullptr;
-    EditGuard editGuard_;
+    core::EditGuard editGuard_;
     bool collectAfterSave_ = false;
     QVariantList shownState_;
 };
@@ -225,9 +228,9 @@ struct SaleCollection
     int cariRefNo = 0;
     QString docSeries;
     QString docNo;
-    Decimal amount;
-    QWidget* opener = nullptr; // the invoice window, in front of which the collection opens
-    Transaction* tr = nullptr; // the invoice window's transaction
+    db::Decimal amount;
+    QWidget* opener = nullptr;     // the invoice window, in front of which the collection opens
+    db::Transaction* tr = nullptr; // the invoice window's transaction
 };
 // The collection dialog registers itself here; without one the save ends after saving.
 void setSaleCollectionHandler(std::function<void(const SaleCollection&)> handler);

@@ -22,29 +22,30 @@ QVariant dateValue(const QDate& d)
 
 } // namespace
 
-TIrsSecFrm::TIrsSecFrm(Transaction& tr, trade::DocKind docKind, QWidget* parent)
+TIrsSecFrm::TIrsSecFrm(db::Transaction& tr, trade::DocKind docKind, QWidget* parent)
     : QDialog(parent), tr_(tr), docKind_(docKind)
 {
     setObjectName(QStringLiteral("IrsSecFrm"));
     setWindowTitle(QStringLiteral("İrsaliye Seçimi"));
     setWindowFlags(windowFlags() | Qt::Tool);
     auto text = [this](const char* name, const char* label, int size) {
-        IrsSec.addField(QString::fromLatin1(name), MemFieldType::Text, size).label =
+        IrsSec.addField(QString::fromLatin1(name), platform::MemFieldType::Text, size).label =
             QString::fromUtf8(label);
     };
     text("UNVANI", "Cari", 60);
-    IrsSec.addField(QStringLiteral("IRTARIHI"), MemFieldType::Date).label = QStringLiteral("Tarih");
+    IrsSec.addField(QStringLiteral("IRTARIHI"), platform::MemFieldType::Date).label =
+        QStringLiteral("Tarih");
     text("IRSERI", "Seri", 4);
-    MemField& no = IrsSec.addField(QStringLiteral("IRNO"), MemFieldType::Float);
+    platform::MemField& no = IrsSec.addField(QStringLiteral("IRNO"), platform::MemFieldType::Float);
     no.label = QStringLiteral("No");
     no.displayFormat = QStringLiteral("0");
-    IrsSec.addField(QStringLiteral("IRHRKTAR"), MemFieldType::Date).label =
+    IrsSec.addField(QStringLiteral("IRHRKTAR"), platform::MemFieldType::Date).label =
         QStringLiteral("Sevk-Kabul Tar.");
     text("TOPE", "T/P", 1);
-    IrsSec.addField(QStringLiteral("REFNO"), MemFieldType::Integer).visible = false;
-    IrsSec.addField(QStringLiteral("ISKONTO"), MemFieldType::Float).visible = false;
-    IrsSec.addField(QStringLiteral("CARIREFNO"), MemFieldType::Integer).visible = false;
-    IrsSec.addField(QStringLiteral("TIPI"), MemFieldType::Text, 32).visible = false;
+    IrsSec.addField(QStringLiteral("REFNO"), platform::MemFieldType::Integer).visible = false;
+    IrsSec.addField(QStringLiteral("ISKONTO"), platform::MemFieldType::Float).visible = false;
+    IrsSec.addField(QStringLiteral("CARIREFNO"), platform::MemFieldType::Integer).visible = false;
+    IrsSec.addField(QStringLiteral("TIPI"), platform::MemFieldType::Text, 32).visible = false;
 
     auto* layout = new QVBoxLayout(this);
     grid_ = new DataGrid(this);
@@ -91,9 +92,9 @@ void TIrsSecFrm::refresh(int currentRefNo)
     QList<trade::WaybillRow> rows;
     try {
         rows = trade::WaybillMerge(tr_).uninvoiced(trade::docKindText(docKind_));
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         reloading_ = false;
-        showError(e);
+        core::showError(e);
         return;
     }
     QVector<QVariantList> values;
@@ -127,7 +128,7 @@ trade::WaybillRow TIrsSecFrm::rowAt(int row) const
     w.IRNO = value("IRNO");
     w.IRHRKTAR = value("IRHRKTAR").toDate();
     w.TOPE = value("TOPE").toString();
-    w.ISKONTO = Rate::fromVariant(value("ISKONTO"));
+    w.ISKONTO = db::Rate::fromVariant(value("ISKONTO"));
     return w;
 }
 
@@ -139,7 +140,7 @@ void TIrsSecFrm::currentMoved(int row)
     if (row >= 0 && row < IrsSec.recordCount()) {
         try {
             merged = trade::WaybillMerge(tr_).isMerged(rowAt(row).REFNO);
-        } catch (const DbError&) {
+        } catch (const db::DbError&) {
             merged = false;
         }
     }
@@ -167,10 +168,10 @@ void TIrsSecFrm::mergeSelected()
     for (int row : rows)
         selected.append(rowAt(row));
     // A merge rewrites the last waybill and deletes the others.
-    if (!allowSaveRecord(true) || !allowDeleteRecord(true))
+    if (!core::allowSaveRecord(true) || !core::allowDeleteRecord(true))
         return;
     trade::WaybillMerge merge(tr_);
-    if (!runSave(
+    if (!core::runSave(
             [&] {
                 if (const auto refusal = merge.mergeRefusal(selected)) {
                     core::showRefusal(*refusal);
@@ -178,18 +179,19 @@ void TIrsSecFrm::mergeSelected()
                 }
                 return true;
             },
-            DoneMessage::Skip))
+            core::DoneMessage::Skip))
         return;
-    if (ShowMsgBox(trade::WaybillMerge::mergeQuestion(), QStringLiteral("DİKKAT"), 0, 0,
-                   MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+    if (core::ShowMsgBox(trade::WaybillMerge::mergeQuestion(), QStringLiteral("DİKKAT"), 0, 0,
+                         core::MsgDlgType::Confirmation,
+                         core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
         return;
     int target = 0;
-    if (!runSave([&] { target = merge.merge(selected); }, DoneMessage::Skip)) {
+    if (!core::runSave([&] { target = merge.merge(selected); }, core::DoneMessage::Skip)) {
         refresh(selected.last().REFNO);
         return;
     }
     refresh(target);
-    showSaveDone();
+    core::showSaveDone();
 }
 
 void TIrsSecFrm::undoCurrent()
@@ -197,18 +199,18 @@ void TIrsSecFrm::undoCurrent()
     const int row = grid_->currentRow();
     if (row < 0 || !undo_->isEnabled())
         return;
-    if (!allowSaveRecord(true) || !allowDeleteRecord(true))
+    if (!core::allowSaveRecord(true) || !core::allowDeleteRecord(true))
         return;
     const int merged = rowAt(row).REFNO;
     std::optional<core::Refusal> refusal;
-    if (!runSave(
+    if (!core::runSave(
             [&] {
                 trade::WaybillMerge merge(tr_);
                 refusal = merge.undoRefusal(merged);
                 if (!refusal)
                     merge.undo(merged);
             },
-            DoneMessage::Skip)) {
+            core::DoneMessage::Skip)) {
         refresh(merged);
         return;
     }
@@ -217,7 +219,7 @@ void TIrsSecFrm::undoCurrent()
         return;
     }
     refresh();
-    showSaveDone();
+    core::showSaveDone();
 }
 
 void TIrsSecFrm::choose(int row)
@@ -228,7 +230,7 @@ void TIrsSecFrm::choose(int row)
     accept();
 }
 
-void openWaybillSelection(TIrsFatFrm& window, Transaction& tr)
+void openWaybillSelection(TIrsFatFrm& window, db::Transaction& tr)
 {
     TIrsSecFrm selection(tr, window.docKind(), &window);
     TIrsSecFrm::runner()(selection);
@@ -236,10 +238,11 @@ void openWaybillSelection(TIrsFatFrm& window, Transaction& tr)
         return;
     // Typed lines are not thrown away without asking; kept, the choice is given up instead.
     if (window.hasUnsavedLines() &&
-        ShowMsgBox(QStringLiteral("SEÇİLEN İRSALİYE AÇILIRSA GİRDİĞİNİZ KAYDEDİLMEMİŞ KALEMLER "
-                                  "SİLİNECEK.\rİRSALİYEYİ AÇMAK İSTEDİĞİNİZE EMİN MİSİNİZ ?"),
-                   QStringLiteral("DİKKAT"), 0, 0, MsgDlgType::Confirmation,
-                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+        core::ShowMsgBox(
+            QStringLiteral("SEÇİLEN İRSALİYE AÇILIRSA GİRDİĞİNİZ KAYDEDİLMEMİŞ KALEMLER "
+                           "SİLİNECEK.\rİRSALİYEYİ AÇMAK İSTEDİĞİNİZE EMİN MİSİNİZ ?"),
+            QStringLiteral("DİKKAT"), 0, 0, core::MsgDlgType::Confirmation,
+            core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
         return;
     // Opening the waybill applies its own stored general discount.
     window.openDocument(selection.chosenRefNo());

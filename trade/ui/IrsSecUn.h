@@ -12,14 +12,16 @@
 class DataGrid;
 class QPushButton;
 class TIrsFatFrm;
+namespace db {
 class Transaction;
+}
 
 class TIrsSecFrm : public QDialog
 {
     Q_OBJECT
 public:
     // docKind, handed over by the opener: the purchase or the sales invoice.
-    TIrsSecFrm(Transaction& tr, trade::DocKind docKind, QWidget* parent = nullptr);
+    TIrsSecFrm(db::Transaction& tr, trade::DocKind docKind, QWidget* parent = nullptr);
 
     // The waybill chosen with a double-click, read by the opener once the selection has
     // closed; 0 while none.
@@ -38,7 +40,7 @@ public:
 
     DataGrid* grid() const { return grid_; }
     QPushButton* undoButton() const { return undo_; }
-    MemTable& rows() { return IrsSec; }
+    platform::MemTable& rows() { return IrsSec; }
 
     // How the invoice window runs the selection (modally); tests replace it.
     static std::function<void(TIrsSecFrm&)>& runner();
@@ -50,10 +52,10 @@ private:
     trade::WaybillRow rowAt(int row) const;
     void currentMoved(int row);
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     const trade::DocKind docKind_;
     int chosenRefNo_ = 0;
-    MemTable IrsSec;
+    platform::MemTable IrsSec;
     DataGrid* grid_ = nullptr;
     QPushButton* undo_ = nullptr;
     bool reloading_ = false; // the undo button is not tested while the list is read
@@ -62,4 +64,4 @@ private:
 
 // F7 of the invoice window: the selection in front of it; a chosen waybill is opened in the
 // window with its own general discount.
-void openWaybillSelection(TIrsFatFrm& window, Transaction& tr);
+void openWaybillSelection(TIrsFatFrm& window, db::Transaction& tr);

@@ -7,7 +7,7 @@
 
 KalemModel::KalemModel(trade::DocumentLines& lines, const trade::LineLookups& lookups,
                        QObject* parent)
-    : MemTableModel(lines.table(), parent), lines_(lines), lookups_(lookups)
+    : platform::MemTableModel(lines.table(), parent), lines_(lines), lookups_(lookups)
 {
     setEditable(true);
 }
@@ -19,7 +19,7 @@ QString KalemModel::fieldName(const QModelIndex& index) const
 
 Qt::ItemFlags KalemModel::flags(const QModelIndex& index) const
 {
-    Qt::ItemFlags f = MemTableModel::flags(index);
+    Qt::ItemFlags f = platform::MemTableModel::flags(index);
     if (!index.isValid())
         return f;
     const QString name = fieldName(index);
@@ -37,16 +37,17 @@ bool KalemModel::setData(const QModelIndex& index, const QVariant& value, int ro
     const QString name = fieldName(index);
     const int row = index.row();
     const QString text = value.toString().trimmed();
-    const auto rule = numberRuleOf(data(index, NumberInputRole));
+    const auto rule = platform::numberRuleOf(data(index, platform::NumberInputRole));
     // A number cell takes a number or nothing (0); other text is refused, never read as 0.
     // The number is read exactly from the typed text.
-    const auto typed = text.isEmpty() ? std::optional<Decimal>(Decimal())
-                                      : parseTypedDecimal(text, rule.value_or(NumberRule()));
+    const auto typed =
+        text.isEmpty() ? std::optional<db::Decimal>(db::Decimal())
+                       : platform::parseTypedDecimal(text, rule.value_or(platform::NumberRule()));
     if (rule && !typed) {
         refuseInput();
         return false;
     }
-    const Decimal number = typed.value_or(Decimal());
+    const db::Decimal number = typed.value_or(db::Decimal());
     if (name == QLatin1String("BARKODU"))
         return lines_.enterBarcode(row, text);
     if (name == QLatin1String("STOKADILOOK"))
@@ -68,16 +69,16 @@ bool KalemModel::setData(const QModelIndex& index, const QVariant& value, int ro
         lines_.setText(row, text);
         return true;
     }
-    return MemTableModel::setData(index, value, role);
+    return platform::MemTableModel::setData(index, value, role);
 }
 
 bool KalemModel::chooseByName(int row, const QString& typed)
 {
-    const QString wanted = TrUpperCase(typed);
+    const QString wanted = core::TrUpperCase(typed);
     if (wanted.isEmpty())
         return true;
     for (const trade::LineStock& s : lookups_.stocks()) {
-        if (TrUpperCase(s.STOKADI).startsWith(wanted))
+        if (core::TrUpperCase(s.STOKADI).startsWith(wanted))
             return lines_.chooseStock(row, s.REFNO);
     }
     return true;

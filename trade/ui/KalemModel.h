@@ -9,7 +9,7 @@ class DocumentLines;
 class LineLookups;
 } // namespace trade
 
-class KalemModel : public MemTableModel
+class KalemModel : public platform::MemTableModel
 {
 public:
     KalemModel(trade::DocumentLines& lines, const trade::LineLookups& lookups,

@@ -13,21 +13,22 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-TKonAnalizFrm::TKonAnalizFrm(Transaction& tr, QWidget* parent)
+TKonAnalizFrm::TKonAnalizFrm(db::Transaction& tr, QWidget* parent)
     : ModuleWindow(parent, QLatin1String(ModuleKey)), tr_(tr)
 {
     setObjectName(QStringLiteral("KonAnalizFrm"));
     setWindowTitle(QStringLiteral("Konsinye Stok Analiz İşlemi"));
     setWindowFlags(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose);
-    KonFarkTmp.addField(QStringLiteral("UNVANI"), MemFieldType::Text, 60).label =
+    KonFarkTmp.addField(QStringLiteral("UNVANI"), platform::MemFieldType::Text, 60).label =
         QStringLiteral("Cari");
-    KonFarkTmp.addField(QStringLiteral("STOKADI"), MemFieldType::Text, 50).label =
+    KonFarkTmp.addField(QStringLiteral("STOKADI"), platform::MemFieldType::Text, 50).label =
         QStringLiteral("Stok");
     for (const auto& [name, label] :
          {std::pair{"TOPCMIK", "Çıkış Mik."}, std::pair{"TOPGMIK", "Giriş Mik."},
           std::pair{"FARK", "Fark Miktar"}}) {
-        MemField& f = KonFarkTmp.addField(QString::fromLatin1(name), MemFieldType::Float);
+        platform::MemField& f =
+            KonFarkTmp.addField(QString::fromLatin1(name), platform::MemFieldType::Float);
         f.label = QString::fromUtf8(label);
         f.displayFormat = QStringLiteral(",0.00###");
     }
@@ -70,8 +71,8 @@ void TKonAnalizFrm::refresh()
         for (const trade::ConsignmentBalance& b : trade::Consignment::analysis(tr_))
             values.append({b.UNVANI, b.STOKADI, b.TOPCMIK.toVariant(),
                            b.TOPGMIK ? b.TOPGMIK->toVariant() : QVariant(), b.FARK().toVariant()});
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
         return;
     }
     KonFarkTmp.emptyTable();

@@ -5,26 +5,28 @@
 #include "platform/MemTable.h"
 
 class DataGrid;
+namespace db {
 class Transaction;
+}
 
 class TKonAnalizFrm : public ModuleWindow
 {
     Q_OBJECT
 public:
-    explicit TKonAnalizFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TKonAnalizFrm(db::Transaction& tr, QWidget* parent = nullptr);
 
     static constexpr const char* ModuleKey = "KonAnalizFrm";
 
     void refresh();
-    MemTable& rows() { return KonFarkTmp; }
+    platform::MemTable& rows() { return KonFarkTmp; }
     DataGrid* grid() const { return grid_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    Transaction& tr_;
-    MemTable KonFarkTmp;
+    db::Transaction& tr_;
+    platform::MemTable KonFarkTmp;
     DataGrid* grid_ = nullptr;
     bool shownOnce_ = false;
 };

@@ -48,7 +48,9 @@ enum Column { kBarcode = 0, kStock = 1, kUnit = 2, kQuantity = 3 };
 class StockNameDelegate : public QStyledItemDelegate
 {
 public:
-    StockNameDelegate(Transaction& tr, QObject* parent) : QStyledItemDelegate(parent), tr_(tr) {}
+    StockNameDelegate(db::Transaction& tr, QObject* parent) : QStyledItemDelegate(parent), tr_(tr)
+    {
+    }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex&) const override
@@ -57,8 +59,8 @@ public:
         box->setObjectName(QStringLiteral("StockNameBox"));
         try {
             box->addItems(StockLookups::stockNames(tr_));
-        } catch (const DbError& e) {
-            showError(e);
+        } catch (const db::DbError& e) {
+            core::showError(e);
         }
         return box;
     }
@@ -76,7 +78,7 @@ public:
     }
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
 };
 
 QTableWidgetItem* readOnlyItem(const QString& text)
@@ -88,7 +90,7 @@ QTableWidgetItem* readOnlyItem(const QString& text)
 
 } // namespace
 
-TKonsinyeFrm::TKonsinyeFrm(Transaction& tr, const QString& docKind, QWidget* parent)
+TKonsinyeFrm::TKonsinyeFrm(db::Transaction& tr, const QString& docKind, QWidget* parent)
     : ModuleWindow(parent), tr_(tr), docKind_(docKind)
 {
     setObjectName(QStringLiteral("KonsinyeFrm"));
@@ -118,7 +120,7 @@ TKonsinyeFrm::TKonsinyeFrm(Transaction& tr, const QString& docKind, QWidget* par
     series_ = series;
     number_ = new EnterLineEdit(this);
     number_->setObjectName(QStringLiteral("NumberEdit"));
-    setNumberInput(number_, NumberRule::whole());
+    setNumberInput(number_, platform::NumberRule::whole());
     account_ = new EnterComboBox(this);
     account_->setObjectName(QStringLiteral("AccountCombo"));
     account_->setMinimumWidth(260);
@@ -149,7 +151,7 @@ TKonsinyeFrm::TKonsinyeFrm(Transaction& tr, const QString& docKind, QWidget* par
                                       QStringLiteral("Birim"), QStringLiteral("Miktar")});
     grid_->setItemDelegateForColumn(kStock, new StockNameDelegate(tr_, grid_));
     grid_->setItemDelegateForColumn(kQuantity,
-                                    new NumberItemDelegate(NumberRule::decimal(), grid_));
+                                    new NumberItemDelegate(platform::NumberRule::decimal(), grid_));
     grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->setColumnWidth(kBarcode, 140);
     grid_->setColumnWidth(kStock, 300);
@@ -213,7 +215,7 @@ TKonsinyeFrm::TKonsinyeFrm(Transaction& tr, const QString& docKind, QWidget* par
     });
     connect(series_, &QLineEdit::editingFinished, this, [this] { setSeries(series_->text()); });
     connect(number_, &QLineEdit::editingFinished, this, [this] {
-        const auto n = parseTypedNumber(number_->text(), NumberRule::whole());
+        const auto n = platform::parseTypedNumber(number_->text(), platform::NumberRule::whole());
         setNumber(n ? QVariant(*n) : QVariant());
     });
     for (QComboBox* box : {account_, depot_})
@@ -252,11 +254,11 @@ void TKonsinyeFrm::prepare()
     depotLabel_->setText(exit ? QStringLiteral("Kaynak Depo") : QStringLiteral("Hedef Depo"));
     account_->clear();
     account_->addItem(QString(), 0);
-    for (const NamedKey& a : lookups::accountsByName(tr_))
+    for (const core::NamedKey& a : lookups::accountsByName(tr_))
         account_->addItem(a.name, a.refNo);
     depot_->clear();
     depot_->addItem(QString(), 0);
-    for (const NamedKey& d : lookups::depotsByName(tr_))
+    for (const core::NamedKey& d : lookups::depotsByName(tr_))
         depot_->addItem(d.name, d.refNo);
     if (numbering_->DefaultSeries.isEmpty())
         numbering_->loadDefaultSeries(docKind_);
@@ -277,7 +279,8 @@ QString TKonsinyeFrm::defaultSeries() const
 void TKonsinyeFrm::newSlip()
 {
     slip_ = trade::ConsignmentSlip();
-    slip_.TARIH = session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate();
+    slip_.TARIH =
+        core::session().WorkDate.isValid() ? core::session().WorkDate : QDate::currentDate();
     slip_.TIPI = tipi();
     const int firstDepot = depot_->count() > 1 ? depot_->itemData(1).toInt() : 0;
     if (slip_.TIPI == QStringLiteral("Ç"))
@@ -299,8 +302,8 @@ void TKonsinyeFrm::openSlip(int refNo)
         loaded = trade::Consignment::load(tr_, refNo);
         if (loaded)
             lines = trade::Consignment::loadLines(tr_, refNo, loaded->TIPI);
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
         return;
     }
     if (!loaded)
@@ -355,8 +358,8 @@ void TKonsinyeFrm::showHeader()
 void TKonsinyeFrm::readHeader()
 {
     slip_.TARIH = date_->date();
-    slip_.EVRSERI = TrUpperCase(series_->text().trimmed());
-    const auto n = parseTypedNumber(number_->text(), NumberRule::whole());
+    slip_.EVRSERI = core::TrUpperCase(series_->text().trimmed());
+    const auto n = platform::parseTypedNumber(number_->text(), platform::NumberRule::whole());
     slip_.EVRNO = n ? QVariant(*n) : QVariant();
     slip_.CARIREFNO = account_->currentData().toInt();
     const int depot = depot_->currentData().toInt();
@@ -372,7 +375,7 @@ void TKonsinyeFrm::showLines(const QList<trade::ConsignmentLine>& lines)
     for (const trade::ConsignmentLine& l : lines) {
         const int row = appendLine();
         setLineStock(row, l.STKREFNO);
-        grid_->item(row, kQuantity)->setText(formatPlain(l.MIKTAR.toDouble())); // shown
+        grid_->item(row, kQuantity)->setText(platform::formatPlain(l.MIKTAR.toDouble())); // shown
     }
     loading_ = false;
 }
@@ -418,8 +421,8 @@ void TKonsinyeFrm::chooseStockByName(int row, const QString& name)
     std::optional<trade::ConsignmentStock> stock;
     try {
         stock = trade::Consignment::stockByName(tr_, name);
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
     if (stock)
         chooseStock(row, stock->REFNO); // the line's barcode follows the stock
@@ -433,7 +436,7 @@ void TKonsinyeFrm::enterBarcode(int row, const QString& barcode)
         return;
     const auto stock = trade::Consignment::stockByBarcode(tr_, barcode.trimmed());
     if (!stock) {
-        ShowMsgBox(QStringLiteral("Bu Barkodlu Ürün Bulunamadı"), QStringLiteral("DİKKAT"));
+        core::ShowMsgBox(QStringLiteral("Bu Barkodlu Ürün Bulunamadı"), QStringLiteral("DİKKAT"));
         const bool wasLoading = loading_;
         loading_ = true;
         grid_->item(row, kBarcode)->setText(QString());
@@ -444,11 +447,11 @@ void TKonsinyeFrm::enterBarcode(int row, const QString& barcode)
     grid_->setCurrentCell(row, kQuantity);
 }
 
-void TKonsinyeFrm::setQuantity(int row, const Decimal& quantity)
+void TKonsinyeFrm::setQuantity(int row, const db::Decimal& quantity)
 {
     if (row < 0 || row >= grid_->rowCount())
         return;
-    grid_->item(row, kQuantity)->setText(formatPlain(quantity.toDouble())); // shown
+    grid_->item(row, kQuantity)->setText(platform::formatPlain(quantity.toDouble())); // shown
 }
 
 QList<trade::ConsignmentLine> TKonsinyeFrm::lines() const
@@ -460,7 +463,7 @@ QList<trade::ConsignmentLine> TKonsinyeFrm::lines() const
         // The empty line the clerk has not started is no line.
         if (stock <= 0 && qtyText.trimmed().isEmpty())
             continue;
-        lines.append({stock, parseTypedDecimal(qtyText).value_or(Decimal())});
+        lines.append({stock, platform::parseTypedDecimal(qtyText).value_or(db::Decimal())});
     }
     return lines;
 }
@@ -474,7 +477,7 @@ void TKonsinyeFrm::changed()
 void TKonsinyeFrm::setSeries(const QString& series)
 {
     loading_ = true;
-    series_->setText(TrUpperCase(series.trimmed()));
+    series_->setText(core::TrUpperCase(series.trimmed()));
     loading_ = false;
     if (!series_->text().isEmpty()) {
         if (const auto next = numbering_->proposeNumber(series_->text(), number_->text()))
@@ -487,7 +490,7 @@ void TKonsinyeFrm::setNumber(const QVariant& number)
 {
     number_->setText(number.isNull() ? QString() : QString::number(number.toDouble(), 'f', 0));
     changed();
-    const QString series = TrUpperCase(series_->text().trimmed());
+    const QString series = core::TrUpperCase(series_->text().trimmed());
     if (series.isEmpty() || number.isNull())
         return;
     if (const auto found = numbering_->storedDocument(series, number.toDouble()))
@@ -518,22 +521,23 @@ void TKonsinyeFrm::save()
         return;
     if (!guard_.allowSave(slip_.REFNO > 0))
         return;
-    if (!runSave([&] { slip_.REFNO = trade::Consignment::save(tr_, slip_, current); },
-                 DoneMessage::Skip))
+    if (!core::runSave([&] { slip_.REFNO = trade::Consignment::save(tr_, slip_, current); },
+                       core::DoneMessage::Skip))
         return;
     guard_.disarm();
     editing_ = false;
-    showSaveDone();
+    core::showSaveDone();
 }
 
 void TKonsinyeFrm::remove()
 {
-    if (!allowDeleteRecord(slip_.REFNO > 0))
+    if (!core::allowDeleteRecord(slip_.REFNO > 0))
         return;
-    if (ShowMsgBox(QStringLiteral("BU FİŞ SİLİNECEK EMİN MİSİNİZ ?"), QStringLiteral("Dikkat"), 0,
-                   0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+    if (core::ShowMsgBox(QStringLiteral("BU FİŞ SİLİNECEK EMİN MİSİNİZ ?"),
+                         QStringLiteral("Dikkat"), 0, 0, core::MsgDlgType::Confirmation,
+                         core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
         return;
-    runDelete([&] { trade::Consignment::remove(tr_, slip_.REFNO); });
+    core::runDelete([&] { trade::Consignment::remove(tr_, slip_.REFNO); });
     newSlip();
 }
 
@@ -547,14 +551,14 @@ void TKonsinyeFrm::slipList()
 
 bool TKonsinyeFrm::buildReport(Report& report, QString* error) const
 {
-    if (!report.load(programFolder(), QStringLiteral(".\\FRF\\konsinye.frf"))) {
+    if (!report.load(core::programFolder(), QStringLiteral(".\\FRF\\konsinye.frf"))) {
         if (error)
             *error = report.error();
         return false;
     }
     const bool entry = tipi() == QStringLiteral("G");
     report.data().setVariable(QStringLiteral("tip"), entry ? 1 : 0);
-    report.data().setVariable(QStringLiteral("Baslik"), TrUpperCase(docKind_));
+    report.data().setVariable(QStringLiteral("Baslik"), core::TrUpperCase(docKind_));
     report.data().setVariable(QStringLiteral("Tarih"),
                               date_->date().toString(QStringLiteral("dd.MM.yyyy")));
     report.data().setVariable(QStringLiteral("SeriNo"),
@@ -569,8 +573,8 @@ bool TKonsinyeFrm::buildReport(Report& report, QString* error) const
             continue;
         lines.appendRow({grid_->item(row, kBarcode)->text(), grid_->item(row, kStock)->text(),
                          grid_->item(row, kUnit)->text(),
-                         parseTypedDecimal(grid_->item(row, kQuantity)->text())
-                             .value_or(Decimal())
+                         platform::parseTypedDecimal(grid_->item(row, kQuantity)->text())
+                             .value_or(db::Decimal())
                              .toDouble()});
     }
     report.data().setDataset(QStringLiteral("StkHrkTmp"), lines);
@@ -584,22 +588,24 @@ void TKonsinyeFrm::print()
     });
 }
 
-TKonEvrListFrm::TKonEvrListFrm(Transaction& tr, const QString& slipType, QWidget* parent)
+TKonEvrListFrm::TKonEvrListFrm(db::Transaction& tr, const QString& slipType, QWidget* parent)
     : QDialog(parent), tr_(tr), slipType_(slipType)
 {
     setObjectName(QStringLiteral("KonEvrListFrm"));
     setWindowTitle(QStringLiteral("Konsiye Evrak Listesi"));
-    KonEvrTmp.addField(QStringLiteral("TARIH"), MemFieldType::Date).label = QStringLiteral("Tarih");
-    KonEvrTmp.addField(QStringLiteral("EVRSERI"), MemFieldType::Text, 4).label =
+    KonEvrTmp.addField(QStringLiteral("TARIH"), platform::MemFieldType::Date).label =
+        QStringLiteral("Tarih");
+    KonEvrTmp.addField(QStringLiteral("EVRSERI"), platform::MemFieldType::Text, 4).label =
         QStringLiteral("E.Seri");
-    MemField& no = KonEvrTmp.addField(QStringLiteral("EVRNO"), MemFieldType::Float);
+    platform::MemField& no =
+        KonEvrTmp.addField(QStringLiteral("EVRNO"), platform::MemFieldType::Float);
     no.label = QStringLiteral("E.No");
     no.displayFormat = QStringLiteral("0");
-    KonEvrTmp.addField(QStringLiteral("ACK"), MemFieldType::Text, 50).label =
+    KonEvrTmp.addField(QStringLiteral("ACK"), platform::MemFieldType::Text, 50).label =
         QStringLiteral("Açıklama");
-    KonEvrTmp.addField(QStringLiteral("UNVANI"), MemFieldType::Text, 60).label =
+    KonEvrTmp.addField(QStringLiteral("UNVANI"), platform::MemFieldType::Text, 60).label =
         QStringLiteral("Cari");
-    KonEvrTmp.addField(QStringLiteral("REFNO"), MemFieldType::Integer).visible = false;
+    KonEvrTmp.addField(QStringLiteral("REFNO"), platform::MemFieldType::Integer).visible = false;
     auto* layout = new QVBoxLayout(this);
     auto* range = new QHBoxLayout;
     from_ = new EnterDateEdit(this);
@@ -630,7 +636,7 @@ void TKonEvrListFrm::showEvent(QShowEvent* event)
     if (!shownOnce_) {
         shownOnce_ = true;
         QDate from, to;
-        GetPeriodDateRange(0, from, to);
+        core::GetPeriodDateRange(0, from, to);
         setRange(from, to);
     }
     QDialog::showEvent(event);
@@ -656,8 +662,8 @@ void TKonEvrListFrm::refresh()
             values.append({k.TARIH.isValid() ? QVariant(k.TARIH) : QVariant(), k.EVRSERI, k.EVRNO,
                            k.ACK, name, k.REFNO});
         }
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
         return;
     }
     KonEvrTmp.emptyTable();

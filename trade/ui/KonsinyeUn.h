@@ -20,14 +20,16 @@ class QLineEdit;
 class QTableWidget;
 class Report;
 class SeriesNumberEdits;
+namespace db {
 class Transaction;
+}
 
 class TKonsinyeFrm : public ModuleWindow
 {
     Q_OBJECT
 public:
     // docKind, handed over by the opener: Consignment::exitKind() or entryKind().
-    TKonsinyeFrm(Transaction& tr, const QString& docKind, QWidget* parent = nullptr);
+    TKonsinyeFrm(db::Transaction& tr, const QString& docKind, QWidget* parent = nullptr);
 
     // The first-showing steps: caption, warehouse box, a new slip, the default series.
     void prepare();
@@ -56,7 +58,7 @@ public:
     // A stock chosen by name in "Stok": the line takes it and its barcode; an unknown name
     // leaves the line as it was.
     void chooseStockByName(int row, const QString& name);
-    void setQuantity(int row, const Decimal& quantity);
+    void setQuantity(int row, const db::Decimal& quantity);
     int appendLine();
     // Series and number as the clerk leaves their boxes.
     void setSeries(const QString& series);
@@ -81,10 +83,10 @@ private:
     void setLineStock(int row, int stockRefNo);
     void changed();
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     const QString docKind_;
     trade::ConsignmentSlip slip_;
-    EditGuard guard_;
+    core::EditGuard guard_;
     bool prepared_ = false;
     bool editing_ = false;
     bool loading_ = false;
@@ -104,7 +106,7 @@ class TKonEvrListFrm : public QDialog
     Q_OBJECT
 public:
     // slipType, handed over by the slip window: "Ç" or "G".
-    TKonEvrListFrm(Transaction& tr, const QString& slipType, QWidget* parent = nullptr);
+    TKonEvrListFrm(db::Transaction& tr, const QString& slipType, QWidget* parent = nullptr);
 
     void setRange(const QDate& from, const QDate& to);
     void refresh();
@@ -112,7 +114,7 @@ public:
     void pick(int row);
     // The slip picked; none before a pick (a list closed without one).
     std::optional<int> chosenSlip() const { return chosen_; }
-    MemTable& rows() { return KonEvrTmp; }
+    platform::MemTable& rows() { return KonEvrTmp; }
 
     // How the slip window runs the list (modally); tests replace it.
     static std::function<void(TKonEvrListFrm&)>& runner();
@@ -121,9 +123,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
     const QString slipType_;
-    MemTable KonEvrTmp;
+    platform::MemTable KonEvrTmp;
     QDateEdit* from_ = nullptr;
     QDateEdit* to_ = nullptr;
     DataGrid* grid_ = nullptr;

@@ -79,7 +79,7 @@ void MonthlyChart::setMonths(const QVector<trade::salesreports::MonthAmount>& mo
         // A month without amount keeps its place in the legend at 0.
         QPieSlice* slice = pie->append(m.AY, std::max(0.0, m.AYTUTARI.toDouble()));
         slice->setLabel(m.AY + QStringLiteral(" ") +
-                        formatNumber(m.AYTUTARI, QStringLiteral(",0.00")));
+                        platform::formatNumber(m.AYTUTARI, QStringLiteral(",0.00")));
     }
     pieChart->addSeries(pie);
 }

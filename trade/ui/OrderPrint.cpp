@@ -9,24 +9,25 @@
 
 namespace OrderPrint {
 
-Decimal balanceAfterOrder(const Decimal& orderTotal, qint64 balanceCents)
+db::Decimal balanceAfterOrder(const db::Decimal& orderTotal, qint64 balanceCents)
 {
-    return orderTotal - Decimal::fromHundredths(balanceCents);
+    return orderTotal - db::Decimal::fromHundredths(balanceCents);
 }
 
-bool build(Report& report, Transaction& tr, const trade::OrderEditor& editor, QString* error)
+bool build(Report& report, db::Transaction& tr, const trade::OrderEditor& editor, QString* error)
 {
-    if (!report.load(programFolder(), QStringLiteral(".\\FRF\\siparis.frf"))) {
+    if (!report.load(core::programFolder(), QStringLiteral(".\\FRF\\siparis.frf"))) {
         if (error)
             *error = report.error();
         return false;
     }
     const trade::OrderHeader& h = editor.header();
     const trade::OrderTotals t = editor.totals();
-    const QDate day = session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate();
+    const QDate day =
+        core::session().WorkDate.isValid() ? core::session().WorkDate : QDate::currentDate();
     const qint64 balance =
         h.CARIREFNO > 0 ? finance::CariStatement(tr).balance(h.CARIREFNO, QDate(day.year(), 12, 31),
-                                                             baseCurrency(tr))
+                                                             core::baseCurrency(tr))
                         : 0;
     const trade::LineAccount* account = editor.lookups().account(h.CARIREFNO);
     ReportData& d = report.data();

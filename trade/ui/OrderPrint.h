@@ -9,13 +9,15 @@ namespace trade {
 class OrderEditor;
 }
 class Report;
+namespace db {
 class Transaction;
+}
 
 namespace OrderPrint {
 // The balance line of the print: the order total plus what the customer owes (a debit
 // balance), less what is owed to the customer (a credit balance). balanceCents is the
 // ledger's signed closing balance in hundredths (credit minus debit).
-Decimal balanceAfterOrder(const Decimal& orderTotal, qint64 balanceCents);
+db::Decimal balanceAfterOrder(const db::Decimal& orderTotal, qint64 balanceCents);
 // Loads the template and fills it; false with error set when the template cannot be read.
-bool build(Report& report, Transaction& tr, const trade::OrderEditor& editor, QString* error);
+bool build(Report& report, db::Transaction& tr, const trade::OrderEditor& editor, QString* error);
 } // namespace OrderPrint

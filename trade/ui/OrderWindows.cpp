@@ -8,16 +8,16 @@
 
 void registerOrderWindows()
 {
-    registerWindowOpener(QStringLiteral("TSatSipFrm"), [](const MainCommand& c) -> QWidget* {
-        if (!dm)
+    registerWindowOpener(QStringLiteral("TSatSipFrm"), [](const core::MainCommand& c) -> QWidget* {
+        if (!core::dm)
             return nullptr;
-        auto* w = new TSatSipFrm(dm->KondTR, c.variant == 1 ? 1 : 0);
+        auto* w = new TSatSipFrm(core::dm->KondTR, c.variant == 1 ? 1 : 0);
         w->prepare();
         return w;
     });
-    registerWindowOpener(QStringLiteral("TSipTakipFrm"), [](const MainCommand&) -> QWidget* {
-        if (!dm)
+    registerWindowOpener(QStringLiteral("TSipTakipFrm"), [](const core::MainCommand&) -> QWidget* {
+        if (!core::dm)
             return nullptr;
-        return new TSipTakipFrm(dm->KondTR);
+        return new TSipTakipFrm(core::dm->KondTR);
     });
 }

@@ -16,12 +16,12 @@ void registerProductionSaleInvoice()
     stock::setProductionSaleInvoiceOpener(
         [](QWidget* parent, const stock::ProductionSaleInvoiceRequest& request) -> QWidget* {
             const WindowOpener opener = windowOpener(QStringLiteral("TIrsFatFrm"));
-            if (!opener || !dm) {
-                ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+            if (!opener || !core::dm) {
+                core::ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
                 return nullptr;
             }
             // No registry key: this instance leaves the menu's sales invoice window alone.
-            MainCommand c;
+            core::MainCommand c;
             c.windowClass = QStringLiteral("TIrsFatFrm");
             c.docKind = stockkind::satisFaturasi();
             c.title = stockkind::satisFaturasi();

@@ -40,8 +40,8 @@ namespace {
 // when it wants to be hidden into the main window's list.
 template <class Window> void registerCompanyWindow(const QString& windowClass)
 {
-    registerWindowOpener(windowClass, [](const MainCommand&) -> QWidget* {
-        auto* window = new Window(dm->KondTR);
+    registerWindowOpener(windowClass, [](const core::MainCommand&) -> QWidget* {
+        auto* window = new Window(core::dm->KondTR);
         QObject::connect(window, &Window::moduleClosed, &formtmp(),
                          [](const QString& key) { formtmp().unregister(key); });
         QObject::connect(window, &Window::hideRequested, &formtmp(),
@@ -82,7 +82,7 @@ void registerProgramWindows()
     registerExpenseAnalysisWindows();
     registerFinanceReportWindows();
     registerSalesReportWindows();
-    registerWindowOpener(QStringLiteral("TStkListFrm"), [](const MainCommand&) -> QWidget* {
-        return new TStkListFrm(dm->KondTR);
+    registerWindowOpener(QStringLiteral("TStkListFrm"), [](const core::MainCommand&) -> QWidget* {
+        return new TStkListFrm(core::dm->KondTR);
     });
 }

@@ -25,17 +25,18 @@ void collectSale(const SaleCollection& sale)
     THTahFrm::runner()(dialog);
     // Given up: nothing was collected, but the sale itself was saved and says so.
     if (dialog.result() != QDialog::Accepted)
-        showSaveDone();
+        core::showSaveDone();
 }
 
 } // namespace
 
 void registerSaleWindows()
 {
-    registerWindowOpener(QStringLiteral("THzSatisParamFrm"), [](const MainCommand&) -> QWidget* {
-        if (!dm)
-            return nullptr;
-        return new THzSatisParamFrm(dm->KondTR, dm->RavoSysTR);
-    });
+    registerWindowOpener(QStringLiteral("THzSatisParamFrm"),
+                         [](const core::MainCommand&) -> QWidget* {
+                             if (!core::dm)
+                                 return nullptr;
+                             return new THzSatisParamFrm(core::dm->KondTR, core::dm->RavoSysTR);
+                         });
     setSaleCollectionHandler(collectSale);
 }

@@ -17,14 +17,14 @@
 
 namespace {
 
-QString qty(const Decimal& v)
+QString qty(const db::Decimal& v)
 {
-    return formatNumber(v, QStringLiteral(",0.00###"));
+    return platform::formatNumber(v, QStringLiteral(",0.00###"));
 }
 
 } // namespace
 
-TSatSecFrm::TSatSecFrm(Transaction& tr, const Options& options, QWidget* parent)
+TSatSecFrm::TSatSecFrm(db::Transaction& tr, const Options& options, QWidget* parent)
     : QDialog(parent), tr_(tr), options_(options)
 {
     setObjectName(QStringLiteral("SatSecFrm"));
@@ -50,7 +50,7 @@ TSatSecFrm::TSatSecFrm(Transaction& tr, const Options& options, QWidget* parent)
     used_ = new QLabel(this);
     amount_ = new EnterLineEdit(this);
     amount_->setObjectName(QStringLiteral("AmountEdit"));
-    setNumberInput(amount_, NumberRule::decimal());
+    setNumberInput(amount_, platform::NumberRule::decimal());
     box->addWidget(new QLabel(QStringLiteral("Seçili Evraktaki Toplam Miktar"), this), 0, 0);
     box->addWidget(total_, 0, 1);
     box->addWidget(
@@ -79,8 +79,8 @@ void TSatSecFrm::load()
     try {
         candidates_ = trade::OrderClosing::candidates(tr_, options_.cariRefNo, options_.stockRefNo,
                                                       options_.orderDate, options_.orderType);
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
         candidates_.clear();
     }
     const QSignalBlocker block(grid_);
@@ -92,7 +92,7 @@ void TSatSecFrm::load()
                                 QString::number(c.EVRAKNO, 'f', 0),
                                 c.EVRAKTIPI,
                                 qty(c.available),
-                                formatNumber(c.BFIYAT, QStringLiteral(",0.00##"))};
+                                platform::formatNumber(c.BFIYAT, QStringLiteral(",0.00##"))};
         for (int col = 0; col < cells.size(); ++col)
             grid_->setItem(i, col, new QTableWidgetItem(cells[col]));
     }
@@ -103,9 +103,9 @@ void TSatSecFrm::select(int row)
 {
     current_ = row >= 0 && row < candidates_.size() ? row : -1;
     if (current_ < 0) {
-        total_->setText(qty(Decimal()));
-        used_->setText(qty(Decimal()));
-        amount_->setText(qty(Decimal()));
+        total_->setText(qty(db::Decimal()));
+        used_->setText(qty(db::Decimal()));
+        amount_->setText(qty(db::Decimal()));
         amount_->setEnabled(false);
         return;
     }
@@ -113,12 +113,12 @@ void TSatSecFrm::select(int row)
     amount_->setEnabled(true);
     total_->setText(qty(c.MIKTAR));
     used_->setText(qty(c.used()));
-    amount_->setText(editableNumberText(c.available));
+    amount_->setText(platform::editableNumberText(c.available));
 }
 
-void TSatSecFrm::setAmount(const Decimal& amount)
+void TSatSecFrm::setAmount(const db::Decimal& amount)
 {
-    amount_->setText(editableNumberText(amount));
+    amount_->setText(platform::editableNumberText(amount));
 }
 
 QString TSatSecFrm::shownTotal() const
@@ -133,9 +133,9 @@ QString TSatSecFrm::shownUsed() const
 
 bool TSatSecFrm::transfer()
 {
-    const Decimal amount = parseTypedDecimal(amount_->text()).value_or(Decimal());
+    const db::Decimal amount = platform::parseTypedDecimal(amount_->text()).value_or(db::Decimal());
     // Nothing to close, and never a negative closing that would reopen the document line.
-    if (current_ < 0 || !(amount > Decimal()))
+    if (current_ < 0 || !(amount > db::Decimal()))
         return false;
     const trade::ClosingCandidate& c = candidates_[current_];
     if (const auto refusal =
@@ -143,12 +143,12 @@ bool TSatSecFrm::transfer()
         core::showRefusal(*refusal);
         return false;
     }
-    if (!runSave(
+    if (!core::runSave(
             [&] {
                 trade::OrderClosing::addClosing(tr_, options_.orderRefNo, options_.stockRefNo, c,
                                                 amount);
             },
-            DoneMessage::Skip))
+            core::DoneMessage::Skip))
         return false;
     accept();
     return true;

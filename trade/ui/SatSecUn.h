@@ -5,7 +5,9 @@
 
 #include <QDialog>
 
+namespace db {
 class Transaction;
+}
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -23,16 +25,16 @@ public:
         QDate orderDate;
         int orderType = 0;
         int orderRefNo = 0;
-        Decimal remainder; // the order stock's "Kalan"
+        db::Decimal remainder; // the order stock's "Kalan"
     };
 
-    TSatSecFrm(Transaction& tr, const Options& options, QWidget* parent = nullptr);
+    TSatSecFrm(db::Transaction& tr, const Options& options, QWidget* parent = nullptr);
 
     // Reads the candidates (also on show).
     void load();
     const QList<trade::ClosingCandidate>& candidates() const { return candidates_; }
     void select(int row);
-    void setAmount(const Decimal& amount);
+    void setAmount(const db::Decimal& amount);
     // "&Aktar": true when a closing row was written (the window closes).
     bool transfer();
 
@@ -44,7 +46,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
     const Options options_;
     bool loaded_ = false;
     int current_ = -1;

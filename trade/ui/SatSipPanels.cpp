@@ -56,7 +56,7 @@ OrderHeaderBoxes OrderHeaderBoxes::build(QWidget* window)
     h.series = series;
     h.number = new EnterLineEdit(window);
     h.number->setObjectName(QStringLiteral("NumberEdit"));
-    setNumberInput(h.number, NumberRule::whole());
+    setNumberInput(h.number, platform::NumberRule::whole());
     h.account = new EnterComboBox(window);
     h.account->setObjectName(QStringLiteral("AccountCombo"));
     h.account->setMinimumWidth(260);
@@ -105,7 +105,7 @@ OrderDiscountGroup OrderDiscountGroup::build(QWidget* window)
     d.box->setObjectName(QStringLiteral("DiscountGroup"));
     auto* dg = new QGridLayout(d.box);
     d.gross = new EnterLineEdit(d.box);
-    setNumberInput(d.gross, NumberRule::decimal());
+    setNumberInput(d.gross, platform::NumberRule::decimal());
     d.text = new EnterLineEdit(d.box);
     d.text->setObjectName(QStringLiteral("DiscountText"));
     d.quantity = new QLabel(d.box);
@@ -147,7 +147,7 @@ OrderTotalBoxes OrderTotalBoxes::build(QWidget* window)
     t.currencyName = new QLabel(t.currencyBox);
     t.rate = new EnterLineEdit(t.currencyBox);
     t.rate->setObjectName(QStringLiteral("RateEdit"));
-    setNumberInput(t.rate, NumberRule{false, 4});
+    setNumberInput(t.rate, platform::NumberRule{false, 4});
     t.alternateTotal = new QLabel(t.currencyBox);
     cur->addStretch();
     cur->addWidget(new QLabel(QStringLiteral("Alternatif Döviz"), t.currencyBox));

@@ -67,33 +67,34 @@ namespace {
 const QString kDikkat = QStringLiteral("Dikkat");
 
 // Prices and measures: ",0.00###"; quantities as in every document grid (formatQuantity).
-QString detailText(const Decimal& v)
+QString detailText(const db::Decimal& v)
 {
-    return formatNumber(v, QStringLiteral(",0.00###"));
+    return platform::formatNumber(v, QStringLiteral(",0.00###"));
 }
 
 QString optionalText(const QVariant& v)
 {
-    return v.isNull() ? QString() : detailText(Decimal::fromVariant(v));
+    return v.isNull() ? QString() : detailText(db::Decimal::fromVariant(v));
 }
 
 // A typed number read exactly from its text; 0 for empty or refused text.
-Decimal typed(const QString& text)
+db::Decimal typed(const QString& text)
 {
-    return parseTypedDecimal(text).value_or(Decimal());
+    return platform::parseTypedDecimal(text).value_or(db::Decimal());
 }
 
 // The rate box shows four decimals; the order keeps its rate whole (a day's rate may have six).
-QString rateBoxText(const Rate& rate)
+QString rateBoxText(const db::Rate& rate)
 {
-    return rate > Rate() ? editableNumberText(Decimal::roundedFrom(rate)) : QString();
+    return rate > db::Rate() ? platform::editableNumberText(db::Decimal::roundedFrom(rate))
+                             : QString();
 }
 
 QVariant typedOptional(const QString& text)
 {
     if (text.trimmed().isEmpty())
         return {};
-    const auto v = parseTypedNumber(text);
+    const auto v = platform::parseTypedNumber(text);
     return v ? QVariant(*v) : QVariant();
 }
 
@@ -104,19 +105,20 @@ QVector<platform::LineColumn> lineColumns()
     return {LineColumn(C::Barcode, QStringLiteral("Barkodu")).fitting(longestBarcodeSample()),
             LineColumn(C::StockName, QStringLiteral("Stok Adı")).stretched(),
             LineColumn(C::Formula, QStringLiteral("Miktar Hesabı")),
-            LineColumn(C::Width, QStringLiteral("En (cm)")).typedAs(NumberRule{}),
-            LineColumn(C::Length, QStringLiteral("Boy (cm)")).typedAs(NumberRule{}),
-            LineColumn(C::Count, QStringLiteral("Adet (mm)")).typedAs(NumberRule{}),
-            LineColumn(C::Quantity, QStringLiteral("Miktar")).typedAs(NumberRule{}),
-            LineColumn(C::CurrencyPrice, QStringLiteral("Döviz B.Fiyat")).typedAs(NumberRule{}),
-            LineColumn(C::Price, QStringLiteral("Birim Fiyat")).typedAs(NumberRule{}),
+            LineColumn(C::Width, QStringLiteral("En (cm)")).typedAs(platform::NumberRule{}),
+            LineColumn(C::Length, QStringLiteral("Boy (cm)")).typedAs(platform::NumberRule{}),
+            LineColumn(C::Count, QStringLiteral("Adet (mm)")).typedAs(platform::NumberRule{}),
+            LineColumn(C::Quantity, QStringLiteral("Miktar")).typedAs(platform::NumberRule{}),
+            LineColumn(C::CurrencyPrice, QStringLiteral("Döviz B.Fiyat"))
+                .typedAs(platform::NumberRule{}),
+            LineColumn(C::Price, QStringLiteral("Birim Fiyat")).typedAs(platform::NumberRule{}),
             LineColumn(C::Amount, QStringLiteral("Tutar")).number().readOnly(),
             LineColumn(C::Discount, QStringLiteral("S. İskontosu")).readOnly()};
 }
 
 } // namespace
 
-TSatSipFrm::TSatSipFrm(Transaction& tr, int orderType, QWidget* parent)
+TSatSipFrm::TSatSipFrm(db::Transaction& tr, int orderType, QWidget* parent)
     : QWidget(parent), tr_(tr), orderType_(orderType)
 {
     setObjectName(QStringLiteral("SatSipFrm"));
@@ -130,11 +132,11 @@ TSatSipFrm::~TSatSipFrm() = default;
 
 TSatSipFrm::Column TSatSipFrm::firstEntryColumn() const
 {
-    const CompanySettingsRecord& cs = session().CompanySettings;
+    const core::CompanySettingsRecord& cs = core::session().CompanySettings;
     return cs.MIKTARHESABI == 1 ? Column::Formula : cs.EBA == 1 ? Column::Width : Column::Quantity;
 }
 
-int TSatSipFrm::designedWidth(const CompanySettingsRecord& cs)
+int TSatSipFrm::designedWidth(const core::CompanySettingsRecord& cs)
 {
     int width = 860;
     if (cs.MIKTARHESABI == 1)
@@ -211,10 +213,11 @@ void TSatSipFrm::buildUi()
         if (filling_)
             return;
         // Leaving the box unchanged keeps the order's whole rate.
-        const Rate current = editor_->header().KUR;
+        const db::Rate current = editor_->header().KUR;
         const QString text = totals_.rate->text();
-        setAlternateRate(text == rateBoxText(current) ? current
-                                                      : parseTypedRate(text).value_or(Rate()));
+        setAlternateRate(text == rateBoxText(current)
+                             ? current
+                             : platform::parseTypedRate(text).value_or(db::Rate()));
     });
     lines_->onTyped([this](int row, Column c, const QString& text) { typeCell(row, c, text); });
     lines_->onEntered([this](int row, Column c) {
@@ -223,7 +226,7 @@ void TSatSipFrm::buildUi()
         if (c == Column::Price) {
             editor_->enterPriceCell(row);
             showLines();
-            if (editor_->lines()[row].line.ORAN > Decimal())
+            if (editor_->lines()[row].line.ORAN > db::Decimal())
                 lineCommand(QStringLiteral("İskonto"));
         }
     });
@@ -259,7 +262,7 @@ void TSatSipFrm::prepare()
     if (prepared_)
         return;
     prepared_ = true;
-    const CompanySettingsRecord& cs = session().CompanySettings;
+    const core::CompanySettingsRecord& cs = core::session().CompanySettings;
     editor_ = std::make_unique<OrderEditor>(tr_, orderType_, cs);
     const bool purchase = orderType_ == order::kPurchase;
     title_->setText(purchase ? QStringLiteral("Satınalma Sipariş İşlemleri")
@@ -281,8 +284,8 @@ void TSatSipFrm::prepare()
     if (cs.DVZKULLANIM == 1 && cs.ALTERDVZ > 0) {
         try {
             totals_.currencyName->setText(lookups::currencyAbbreviation(tr_, cs.ALTERDVZ));
-        } catch (const DbError& e) {
-            showError(e);
+        } catch (const db::DbError& e) {
+            core::showError(e);
         }
     }
     resize(designedWidth(cs), 620);
@@ -290,7 +293,7 @@ void TSatSipFrm::prepare()
     // The warehouse box starts on the first warehouse by name, or on the quick-sale one at a
     // point of sale.
     head_.depot->setCurrentIndex(head_.depot->count() > 1 ? 1 : 0);
-    if (session().SalesPointRefNo > 0 && cs.HSDEPOREFNO > 0)
+    if (core::session().SalesPointRefNo > 0 && cs.HSDEPOREFNO > 0)
         setDepot(cs.HSDEPOREFNO);
     newOrder();
 }
@@ -300,8 +303,8 @@ void TSatSipFrm::fillLookups()
     filling_ = true;
     try {
         editor_->refreshLookups();
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
     const int account = head_.account->currentData().toInt();
     const int depot = head_.depot->currentData().toInt();
@@ -349,8 +352,8 @@ void TSatSipFrm::readHeader()
         return;
     OrderHeader& h = editor_->header();
     h.TARIH = head_.date->date();
-    h.EVRAKSERI = TrUpperCase(head_.series->text().trimmed());
-    const auto n = parseTypedNumber(head_.number->text(), NumberRule::whole());
+    h.EVRAKSERI = core::TrUpperCase(head_.series->text().trimmed());
+    const auto n = platform::parseTypedNumber(head_.number->text(), platform::NumberRule::whole());
     h.EVRAKNO = n ? QVariant(*n) : QVariant();
     h.CARIREFNO = head_.account->currentData().toInt();
     h.ONAY = head_.approved->isChecked() ? 1 : 0;
@@ -390,10 +393,10 @@ void TSatSipFrm::showLines()
             lines_->setText(row, Column::Width, optionalText(l.line.EN));
             lines_->setText(row, Column::Length, optionalText(l.line.BOY));
             lines_->setText(row, Column::Count, optionalText(l.line.ADET));
-            lines_->setText(row, Column::Quantity, formatQuantity(l.line.MIKTAR));
+            lines_->setText(row, Column::Quantity, platform::formatQuantity(l.line.MIKTAR));
             lines_->setText(row, Column::CurrencyPrice, detailText(l.DVZTUTAR));
             lines_->setText(row, Column::Price, detailText(l.line.BFIYAT));
-            lines_->setText(row, Column::Amount, formatFixed(l.TUTAR(), 2));
+            lines_->setText(row, Column::Amount, platform::formatFixed(l.TUTAR(), 2));
             lines_->setText(row, Column::Discount, l.line.ORANTEXT);
         }
         lines_->setEmptyRow(n);
@@ -408,10 +411,10 @@ void TSatSipFrm::showLines()
 void TSatSipFrm::showTotals()
 {
     const OrderTotals t = editor_->totals();
-    totals_.subtotal->setText(formatFixed(t.araToplam, 2));
-    totals_.vat->setText(formatFixed(t.kdv, 2));
-    totals_.total->setText(formatFixed(t.toplam, 2));
-    totals_.alternateTotal->setText(formatFixed(t.alternate, 4));
+    totals_.subtotal->setText(platform::formatFixed(t.araToplam, 2));
+    totals_.vat->setText(platform::formatFixed(t.kdv, 2));
+    totals_.total->setText(platform::formatFixed(t.toplam, 2));
+    totals_.alternateTotal->setText(platform::formatFixed(t.alternate, 4));
 }
 
 QString TSatSipFrm::totalText(const QString& name) const
@@ -427,7 +430,8 @@ void TSatSipFrm::newOrder()
 {
     prepare();
     discount_.box->hide();
-    editor_->newOrder(session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate());
+    editor_->newOrder(core::session().WorkDate.isValid() ? core::session().WorkDate
+                                                         : QDate::currentDate());
     showHeader();
     showLines();
     head_.date->setFocus();
@@ -439,8 +443,8 @@ void TSatSipFrm::openOrder(int refNo)
     try {
         if (!editor_->open(refNo))
             return;
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
         return;
     }
     lines_->setHidden(Column::Discount, true);
@@ -460,9 +464,10 @@ void TSatSipFrm::cancelEdit()
     prepare();
     discount_.box->hide();
     try {
-        editor_->revert(session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate());
-    } catch (const DbError& e) {
-        showError(e);
+        editor_->revert(core::session().WorkDate.isValid() ? core::session().WorkDate
+                                                           : QDate::currentDate());
+    } catch (const db::DbError& e) {
+        core::showError(e);
         return;
     }
     if (editor_->saved())
@@ -481,7 +486,7 @@ void TSatSipFrm::refresh()
 void TSatSipFrm::setSeries(const QString& series)
 {
     filling_ = true;
-    head_.series->setText(TrUpperCase(series.trimmed()));
+    head_.series->setText(core::TrUpperCase(series.trimmed()));
     filling_ = false;
     readHeader();
     numbering_->lookUp([this] { editor_->seriesLeft(); });
@@ -512,8 +517,8 @@ void TSatSipFrm::setAccount(int cariRefNo)
         for (const CariMemo& m : CrmStore::activeMemos(tr_, cariRefNo))
             notes << m.MEMTIPI + QLatin1Char(' ') + m.TARIH.toString(QStringLiteral("dd.MM.yyyy")) +
                          QLatin1Char(' ') + m.MEMO;
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
     if (!notes.isEmpty())
         QToolTip::showText(title_->mapToGlobal(QPoint(0, title_->height())),
@@ -546,19 +551,19 @@ void TSatSipFrm::setVatMode(int mode)
     showLines();
 }
 
-void TSatSipFrm::setAlternateRate(const Rate& rate)
+void TSatSipFrm::setAlternateRate(const db::Rate& rate)
 {
     readHeader();
     const bool anyLine = std::any_of(editor_->lines().begin(), editor_->lines().end(),
                                      [](const OrderGridLine& l) { return l.line.STOKREFNO > 0; });
-    if (anyLine && rate > Rate() && rate != editor_->header().KUR) {
-        const int answer = ShowMsgBox(
+    if (anyLine && rate > db::Rate() && rate != editor_->header().KUR) {
+        const int answer = core::ShowMsgBox(
             QStringLiteral("ALTERNATİF DÖVİZ KURUNDA DEĞİŞİKLİK YAPTINIZ\r YENİ KURA GÖRE BİRİM "
                            "FİYATLAR AYARLANACAK  \r   EVET   - BİRİM FİYATLARI DEĞİŞTİR        \r"
                            "   HAYIR - DÖVİZ BİRİM FİYATLARI DEĞİŞTİR   "),
-            QStringLiteral("DİKKAT"), 0, 0, MsgDlgType::Confirmation,
-            MsgDlgButton::Yes | MsgDlgButton::No);
-        editor_->changeAlternateRate(rate, answer == mrYes);
+            QStringLiteral("DİKKAT"), 0, 0, core::MsgDlgType::Confirmation,
+            core::MsgDlgButton::Yes | core::MsgDlgButton::No);
+        editor_->changeAlternateRate(rate, answer == core::mrYes);
     } else {
         editor_->header().KUR = rate;
     }
@@ -587,7 +592,7 @@ void TSatSipFrm::typeCell(int row, Column c, const QString& text)
             break;
         case Column::StockName:
             for (const LineStock& s : editor_->lookups().stocks())
-                if (TrUpperCase(s.STOKADI).startsWith(TrUpperCase(text.trimmed()))) {
+                if (core::TrUpperCase(s.STOKADI).startsWith(core::TrUpperCase(text.trimmed()))) {
                     editor_->chooseStock(row, s.REFNO);
                     break;
                 }
@@ -617,8 +622,8 @@ void TSatSipFrm::typeCell(int row, Column c, const QString& text)
         case Column::Discount:
             break;
         }
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
     showLines();
 }
@@ -627,8 +632,8 @@ void TSatSipFrm::discountEntered(int row, const QString& text)
 {
     if (row < 0 || row >= editor_->lines().size())
         return;
-    const Decimal gross =
-        parseTypedDecimal(discount_.gross->text()).value_or(editor_->grossPrice(row));
+    const db::Decimal gross =
+        platform::parseTypedDecimal(discount_.gross->text()).value_or(editor_->grossPrice(row));
     const bool taken = editor_->setDiscountText(row, text, gross);
     core::showRefusals(editor_->takeTold());
     if (!taken) {
@@ -674,22 +679,23 @@ void TSatSipFrm::lineCommand(const QString& command)
         }
         // The dialog hands binary values: they enter at their four decimals.
         if (g)
-            editor_->applyGeometry(row, g->calcKind, g->shape, Decimal::fromDouble(g->dim1),
-                                   Decimal::fromDouble(g->dim2), Decimal::fromDouble(g->area),
-                                   Decimal::fromDouble(g->perimeter));
+            editor_->applyGeometry(row, g->calcKind, g->shape, db::Decimal::fromDouble(g->dim1),
+                                   db::Decimal::fromDouble(g->dim2),
+                                   db::Decimal::fromDouble(g->area),
+                                   db::Decimal::fromDouble(g->perimeter));
         showLines();
     } else if (command == QLatin1String("İskonto")) {
         discountRow_ = row;
         const trade::OrderLine& l = editor_->lines()[row].line;
-        const Decimal gross = editor_->grossPrice(row);
-        discount_.gross->setText(editableNumberText(gross));
+        const db::Decimal gross = editor_->grossPrice(row);
+        discount_.gross->setText(platform::editableNumberText(gross));
         discount_.text->setText(l.ORANTEXT);
-        discount_.quantity->setText(formatQuantity(l.MIKTAR));
+        discount_.quantity->setText(platform::formatQuantity(l.MIKTAR));
         discount_.discounted->setText(detailText(l.BFIYAT));
         discount_.amount->setText(
-            detailText(l.GBFIYAT > Decimal() ? l.GBFIYAT - l.BFIYAT : Decimal()));
+            detailText(l.GBFIYAT > db::Decimal() ? l.GBFIYAT - l.BFIYAT : db::Decimal()));
         discount_.box->show();
-        (l.ORAN > Decimal() ? discount_.text : discount_.gross)->setFocus();
+        (l.ORAN > db::Decimal() ? discount_.text : discount_.gross)->setFocus();
     }
 }
 
@@ -725,7 +731,8 @@ bool TSatSipFrm::save()
 void TSatSipFrm::deleteOrder()
 {
     discount_.box->hide();
-    if (editor_->remove(session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate(),
+    if (editor_->remove(core::session().WorkDate.isValid() ? core::session().WorkDate
+                                                           : QDate::currentDate(),
                         core::ask)) {
         showHeader();
         showLines();
@@ -745,11 +752,12 @@ TIrsFatFrm* TSatSipFrm::invoice()
 {
     readHeader();
     std::optional<IrsFatDocument> doc;
-    const QDate day = session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate();
+    const QDate day =
+        core::session().WorkDate.isValid() ? core::session().WorkDate : QDate::currentDate();
     try {
         doc = editor_->invoice(head_.depot->currentData().toInt(), day);
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
         return nullptr;
     }
     core::showRefusals(editor_->takeTold());

@@ -11,7 +11,9 @@
 #include <memory>
 
 class SeriesNumberEdits;
+namespace db {
 class Transaction;
+}
 class QAction;
 class QLabel;
 class QTableWidget;
@@ -40,13 +42,13 @@ public:
     };
 
     // orderType, handed over by the opener: 0 sales, 1 purchase.
-    TSatSipFrm(Transaction& tr, int orderType, QWidget* parent = nullptr);
+    TSatSipFrm(db::Transaction& tr, int orderType, QWidget* parent = nullptr);
     ~TSatSipFrm() override;
     TSatSipFrm(const TSatSipFrm&) = delete;
     TSatSipFrm& operator=(const TSatSipFrm&) = delete;
 
     // The width the window opens at under the company's optional columns.
-    static int designedWidth(const CompanySettingsRecord& cs);
+    static int designedWidth(const core::CompanySettingsRecord& cs);
 
     // The first-showing steps (texts of the order type, optional columns, a new order); run
     // once, also by show.
@@ -68,7 +70,7 @@ public:
     void setApproved(bool approved);
     // "Birim Fiyatlar": 0 "KDV Hariç", 1 "KDV Dahil".
     void setVatMode(int mode);
-    void setAlternateRate(const Rate& rate);
+    void setAlternateRate(const db::Rate& rate);
     // A cell typed into the grid.
     void typeCell(int row, Column column, const QString& text);
     // The discount group of the line: the text leaves with the gross price shown.
@@ -102,7 +104,7 @@ private:
     // Where a chosen stock's line goes on: the formula, else the width, else the quantity.
     Column firstEntryColumn() const;
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     const int orderType_;
     std::unique_ptr<trade::OrderEditor> editor_;
     bool prepared_ = false;

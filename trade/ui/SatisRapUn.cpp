@@ -53,9 +53,9 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-MemField& moneyField(MemTable* t, const QString& name, const QString& label)
+platform::MemField& moneyField(platform::MemTable* t, const QString& name, const QString& label)
 {
-    MemField& f = t->addField(name, MemFieldType::Money);
+    platform::MemField& f = t->addField(name, platform::MemFieldType::Money);
     f.label = label;
     f.displayFormat = QStringLiteral(",0.00");
     return f;
@@ -81,19 +81,19 @@ QHBoxLayout* dateRow(QWidget* parent, EnterDateEdit* start, EnterDateEdit* end)
 
 // ---- shared pages ------------------------------------------------------------------------
 
-TTradeRapFrm::TTradeRapFrm(Transaction& tr, Side side, QWidget* parent)
+TTradeRapFrm::TTradeRapFrm(db::Transaction& tr, Side side, QWidget* parent)
     : QDialog(parent), tr_(tr), side_(side)
 {
     const bool sales = side_ == Side::Sales;
-    if (sales && session().SalesPointsExist == 1 && dm) {
+    if (sales && core::session().SalesPointsExist == 1 && core::dm) {
         try {
-            for (const QVariantMap& r :
-                 dm->Sanok.rows({{QStringLiteral("REFNO"), QStringLiteral("%")},
-                                 {QStringLiteral("SREFNO"), QString::number(session().FirmRefNo)}}))
+            for (const QVariantMap& r : core::dm->Sanok.rows(
+                     {{QStringLiteral("REFNO"), QStringLiteral("%")},
+                      {QStringLiteral("SREFNO"), QString::number(core::session().FirmRefNo)}}))
                 salesPoints_.insert(r.value(QStringLiteral("REFNO")).toInt(),
                                     r.value(QStringLiteral("SANOKADI")).toString());
-        } catch (const DbError& e) {
-            showError(e);
+        } catch (const db::DbError& e) {
+            core::showError(e);
         }
     }
     pages_ = new QTabWidget(this);
@@ -127,27 +127,30 @@ QWidget* TTradeRapFrm::buildPeriodPage()
     end_ = new EnterDateEdit(page);
     end_->setObjectName(QStringLiteral("PeriodEnd"));
 
-    invoices_ = new MemTable(this);
-    invoices_->addField(QStringLiteral("EVRAKTIPI"), MemFieldType::Text, 20).label =
+    invoices_ = new platform::MemTable(this);
+    invoices_->addField(QStringLiteral("EVRAKTIPI"), platform::MemFieldType::Text, 20).label =
         QStringLiteral("Evrak Tipi");
-    invoices_->addField(QStringLiteral("TARIHI"), MemFieldType::Date).label =
+    invoices_->addField(QStringLiteral("TARIHI"), platform::MemFieldType::Date).label =
         QStringLiteral("Tarihi");
-    invoices_->addField(QStringLiteral("CARI"), MemFieldType::Text, 50).label =
+    invoices_->addField(QStringLiteral("CARI"), platform::MemFieldType::Text, 50).label =
         QStringLiteral("Cari");
-    invoices_->addField(QStringLiteral("EVRAKSERI"), MemFieldType::Text, 4).label =
+    invoices_->addField(QStringLiteral("EVRAKSERI"), platform::MemFieldType::Text, 4).label =
         QStringLiteral("Evrak Seri");
-    MemField& no = invoices_->addField(QStringLiteral("EVRAKNO"), MemFieldType::Float);
+    platform::MemField& no =
+        invoices_->addField(QStringLiteral("EVRAKNO"), platform::MemFieldType::Float);
     no.label = QStringLiteral("Evrak No");
     no.displayFormat = QStringLiteral("0");
     moneyField(invoices_, QStringLiteral("TUTAR"), QStringLiteral("Tutar"));
     moneyField(invoices_, QStringLiteral("KDV"), QStringLiteral("KDV"));
     moneyField(invoices_, QStringLiteral("GENELTOPLAM"), QStringLiteral("Genel Toplam"));
-    MemField& point = invoices_->addField(QStringLiteral("SANOK"), MemFieldType::Text, 50);
+    platform::MemField& point =
+        invoices_->addField(QStringLiteral("SANOK"), platform::MemFieldType::Text, 50);
     point.label = QStringLiteral("Satış Noktası");
-    point.visible = sales && session().SalesPointsExist == 1;
+    point.visible = sales && core::session().SalesPointsExist == 1;
     // One per document, so the footer's sum is the number of documents.
-    invoices_->addField(QStringLiteral("ADET"), MemFieldType::Integer).visible = false;
-    invoices_->addField(QStringLiteral("EVRAKREFNO"), MemFieldType::Integer).visible = false;
+    invoices_->addField(QStringLiteral("ADET"), platform::MemFieldType::Integer).visible = false;
+    invoices_->addField(QStringLiteral("EVRAKREFNO"), platform::MemFieldType::Integer).visible =
+        false;
 
     invoiceGrid_ = new DataGrid(page);
     invoiceGrid_->setObjectName(QStringLiteral("InvoiceGrid"));
@@ -188,8 +191,8 @@ QWidget* TTradeRapFrm::buildMonthlyPage()
     year_ = new EnterSpinBox(page);
     year_->setObjectName(QStringLiteral("YearBox"));
     year_->setRange(1900, 2500);
-    year_->setValue(session().WorkDate.isValid() ? session().WorkDate.year()
-                                                 : QDate::currentDate().year());
+    year_->setValue(core::session().WorkDate.isValid() ? core::session().WorkDate.year()
+                                                       : QDate::currentDate().year());
     chart_ = new MonthlyChart(page);
     chart_->setObjectName(QStringLiteral("MonthlyChart"));
     chart_->setTitle(sales ? QStringLiteral("AYLARA GÖRE SATIŞ")
@@ -249,9 +252,9 @@ void TTradeRapFrm::pageShown(int page)
         if (!periodShown_) {
             periodShown_ = true;
             QDate start, end;
-            GetDefaultDateRange(side_ == Side::Sales ? QStringLiteral("SatisRapFrm")
-                                                     : QStringLiteral("SatinalmaRapFrm"),
-                                0, start, end);
+            core::GetDefaultDateRange(side_ == Side::Sales ? QStringLiteral("SatisRapFrm")
+                                                           : QStringLiteral("SatinalmaRapFrm"),
+                                      0, start, end);
             setPeriod(start, end);
         } else if (side_ == Side::Sales && invoices_->totalRecordCount() == 0) {
             reloadInvoices();
@@ -295,9 +298,9 @@ void TTradeRapFrm::reloadInvoices()
     try {
         WaitCursor wait;
         rows = trade::salesreports::periodInvoices(tr_, side_, start_->date(), end_->date());
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         invoices_->emptyTable();
-        showError(e);
+        core::showError(e);
         return;
     }
     QVector<QVariantList> values;
@@ -343,13 +346,13 @@ void TTradeRapFrm::rebuildMonths()
     try {
         WaitCursor wait;
         months_ = trade::salesreports::monthlyDistribution(tr_, side_, year_->value());
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         months_.clear();
-        showError(e);
+        core::showError(e);
     }
     chart_->setMonths(months_);
     yearTotal_->setText(
-        formatNumber(trade::salesreports::yearTotal(months_), QStringLiteral(",0.00")));
+        platform::formatNumber(trade::salesreports::yearTotal(months_), QStringLiteral(",0.00")));
 }
 
 QString TTradeRapFrm::yearTotalText() const
@@ -366,7 +369,7 @@ QString TTradeRapFrm::chartPrintTitle() const
 
 bool TTradeRapFrm::buildChartReport(Report& report, QString* error) const
 {
-    if (!report.load(programFolder(), QStringLiteral(".\\FRF\\AyDagilim.FRF"))) {
+    if (!report.load(core::programFolder(), QStringLiteral(".\\FRF\\AyDagilim.FRF"))) {
         if (error)
             *error = report.error();
         return false;
@@ -394,7 +397,8 @@ void TTradeRapFrm::printChart()
 
 // ---- the sales window's profit page ------------------------------------------------------
 
-TSatisRapFrm::TSatisRapFrm(Transaction& tr, QWidget* parent) : TTradeRapFrm(tr, Side::Sales, parent)
+TSatisRapFrm::TSatisRapFrm(db::Transaction& tr, QWidget* parent)
+    : TTradeRapFrm(tr, Side::Sales, parent)
 {
     setObjectName(QStringLiteral("SatisRapFrm"));
     setWindowTitle(QStringLiteral("Satış Raporları ve Analizleri"));
@@ -415,14 +419,16 @@ QWidget* TSatisRapFrm::buildProfitPage()
     currency_ = new QComboBox(page);
     currency_->setObjectName(QStringLiteral("CurrencyBox"));
 
-    karTmp_ = new MemTable(this);
-    karTmp_->addField(QStringLiteral("TARIH"), MemFieldType::Date).label = QStringLiteral("Tarih");
-    karTmp_->addField(QStringLiteral("FATSERI"), MemFieldType::Text, 4).label =
+    karTmp_ = new platform::MemTable(this);
+    karTmp_->addField(QStringLiteral("TARIH"), platform::MemFieldType::Date).label =
+        QStringLiteral("Tarih");
+    karTmp_->addField(QStringLiteral("FATSERI"), platform::MemFieldType::Text, 4).label =
         QStringLiteral("Fatura Seri");
-    MemField& no = karTmp_->addField(QStringLiteral("FATNO"), MemFieldType::Float);
+    platform::MemField& no =
+        karTmp_->addField(QStringLiteral("FATNO"), platform::MemFieldType::Float);
     no.label = QStringLiteral("Fatura No");
     no.displayFormat = QStringLiteral("0");
-    karTmp_->addField(QStringLiteral("CARI"), MemFieldType::Text, 50).label =
+    karTmp_->addField(QStringLiteral("CARI"), platform::MemFieldType::Text, 50).label =
         QStringLiteral("Cari");
     moneyField(karTmp_, QStringLiteral("TUTAR"), QStringLiteral("Fatura Tutarı"));
     moneyField(karTmp_, QStringLiteral("MALIYET"), QStringLiteral("Satılan Mal Maliyeti"));
@@ -472,7 +478,7 @@ void TSatisRapFrm::pageShown(int page)
     profitShown_ = true;
     loadCurrencies();
     QDate start, end;
-    GetDefaultDateRange(QStringLiteral("SatisRapFrm1"), 0, start, end);
+    core::GetDefaultDateRange(QStringLiteral("SatisRapFrm1"), 0, start, end);
     setProfitRange(start, end);
 }
 
@@ -482,11 +488,11 @@ void TSatisRapFrm::loadCurrencies()
     currency_->clear();
     try {
         if (CurrencyRefNo == 0)
-            CurrencyRefNo = baseCurrency(tr_);
-        for (const NamedKey& c : lookups::currenciesByKey(tr_))
+            CurrencyRefNo = core::baseCurrency(tr_);
+        for (const core::NamedKey& c : lookups::currenciesByKey(tr_))
             currency_->addItem(c.name, c.refNo);
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
     currency_->setCurrentIndex(std::max(0, currency_->findData(CurrencyRefNo)));
     method_->setEnabled(currency() == CurrencyRefNo || currency() == 0);
@@ -506,14 +512,14 @@ void TSatisRapFrm::setProfitRange(const QDate& start, const QDate& end)
     calculateProfit();
 }
 
-void TSatisRapFrm::setMethod(CostMethod method)
+void TSatisRapFrm::setMethod(core::CostMethod method)
 {
     method_->setCurrentIndex(static_cast<int>(method));
 }
 
-CostMethod TSatisRapFrm::method() const
+core::CostMethod TSatisRapFrm::method() const
 {
-    return static_cast<CostMethod>(method_->currentIndex());
+    return static_cast<core::CostMethod>(method_->currentIndex());
 }
 
 bool TSatisRapFrm::methodEnabled() const
@@ -544,7 +550,7 @@ void TSatisRapFrm::currencyChanged()
     const bool base = currency() == CurrencyRefNo;
     if (!base) {
         const QSignalBlocker block(method_);
-        method_->setCurrentIndex(static_cast<int>(CostMethod::Fifo));
+        method_->setCurrentIndex(static_cast<int>(core::CostMethod::Fifo));
     }
     method_->setEnabled(base);
     calculateProfit();
@@ -563,7 +569,9 @@ void TSatisRapFrm::calculateProfit()
     request.baseCurrency = CurrencyRefNo;
     request.currency = currency();
     trade::SalesProfitHooks hooks;
-    hooks.warn = [](const QString& text, const QString& caption) { ShowMsgBox(text, caption); };
+    hooks.warn = [](const QString& text, const QString& caption) {
+        core::ShowMsgBox(text, caption);
+    };
     // The window repaints between invoices but takes no input until the run ends.
     hooks.afterInvoice = [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     QList<trade::SalesProfitRow> rows;
@@ -571,9 +579,9 @@ void TSatisRapFrm::calculateProfit()
     try {
         WaitCursor wait;
         rows = trade::computeSalesProfit(tr_, request, hooks);
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         failed = true;
-        showError(e);
+        core::showError(e);
     }
     // The whole result goes into KarTmp in one load: the grid is not redrawn row by row.
     QVector<QVariantList> values;
@@ -606,7 +614,7 @@ void TSatisRapFrm::printProfit()
 
 // ---- the purchase window -----------------------------------------------------------------
 
-TSatinalmaRapFrm::TSatinalmaRapFrm(Transaction& tr, QWidget* parent)
+TSatinalmaRapFrm::TSatinalmaRapFrm(db::Transaction& tr, QWidget* parent)
     : TTradeRapFrm(tr, Side::Purchase, parent)
 {
     setObjectName(QStringLiteral("SatinalmaRapFrm"));
@@ -615,18 +623,22 @@ TSatinalmaRapFrm::TSatinalmaRapFrm(Transaction& tr, QWidget* parent)
 
 void registerSalesReportWindows()
 {
-    registerWindowOpener(QStringLiteral("TSatisRapFrm"), [](const MainCommand&) -> QWidget* {
-        return dm ? new TSatisRapFrm(dm->KondTR) : nullptr;
+    registerWindowOpener(QStringLiteral("TSatisRapFrm"), [](const core::MainCommand&) -> QWidget* {
+        return core::dm ? new TSatisRapFrm(core::dm->KondTR) : nullptr;
     });
-    registerWindowOpener(QStringLiteral("TSatinalmaRapFrm"), [](const MainCommand&) -> QWidget* {
-        return dm ? new TSatinalmaRapFrm(dm->KondTR) : nullptr;
-    });
+    registerWindowOpener(QStringLiteral("TSatinalmaRapFrm"),
+                         [](const core::MainCommand&) -> QWidget* {
+                             return core::dm ? new TSatinalmaRapFrm(core::dm->KondTR) : nullptr;
+                         });
     // The income statement takes its sales figures from the same calculation.
-    finance::setSalesProfitCalculator([](Transaction& tr, const finance::SalesProfitQuery& query) {
-        trade::SalesProfitHooks hooks;
-        hooks.warn = [](const QString& text, const QString& caption) { ShowMsgBox(text, caption); };
-        const trade::SalesProfitTotals t =
-            trade::salesProfitFigures(tr, query.from, query.to, query.method, hooks);
-        return finance::SalesProfitSums{t.amount, t.cost, t.profit};
-    });
+    finance::setSalesProfitCalculator(
+        [](db::Transaction& tr, const finance::SalesProfitQuery& query) {
+            trade::SalesProfitHooks hooks;
+            hooks.warn = [](const QString& text, const QString& caption) {
+                core::ShowMsgBox(text, caption);
+            };
+            const trade::SalesProfitTotals t =
+                trade::salesProfitFigures(tr, query.from, query.to, query.method, hooks);
+            return finance::SalesProfitSums{t.amount, t.cost, t.profit};
+        });
 }

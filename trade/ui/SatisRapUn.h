@@ -13,13 +13,17 @@
 class DataGrid;
 class EnterDateEdit;
 class EnterSpinBox;
+namespace platform {
 class MemTable;
+}
 class MonthlyChart;
 class QComboBox;
 class QLabel;
 class QTabWidget;
 class Report;
+namespace db {
 class Transaction;
+}
 
 // What the two windows share: the period list and the monthly distribution.
 class TTradeRapFrm : public QDialog
@@ -37,7 +41,7 @@ public:
     QDate periodStart() const;
     QDate periodEnd() const;
     void reloadInvoices();
-    MemTable* invoiceTable() const { return invoices_; }
+    platform::MemTable* invoiceTable() const { return invoices_; }
     DataGrid* invoiceGrid() const { return invoiceGrid_; }
     QStringList invoicePrintTitle() const;
     void printInvoices();
@@ -55,12 +59,12 @@ public:
     void printChart();
 
 protected:
-    TTradeRapFrm(Transaction& tr, trade::salesreports::Side side, QWidget* parent);
+    TTradeRapFrm(db::Transaction& tr, trade::salesreports::Side side, QWidget* parent);
     void showEvent(QShowEvent* event) override;
     // A page became the current one (also the first page when the window is shown).
     virtual void pageShown(int page);
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     QTabWidget* pages_ = nullptr;
 
 private:
@@ -71,7 +75,7 @@ private:
     trade::salesreports::Side side_;
     EnterDateEdit* start_ = nullptr;
     EnterDateEdit* end_ = nullptr;
-    MemTable* invoices_ = nullptr;
+    platform::MemTable* invoices_ = nullptr;
     DataGrid* invoiceGrid_ = nullptr;
     bool periodShown_ = false;
     EnterSpinBox* year_ = nullptr;
@@ -86,7 +90,7 @@ class TSatisRapFrm : public TTradeRapFrm
 {
     Q_OBJECT
 public:
-    explicit TSatisRapFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TSatisRapFrm(db::Transaction& tr, QWidget* parent = nullptr);
 
     // The base currency of the profit page (the first active currency), set when the page is
     // first shown unless a caller set it before.
@@ -94,14 +98,14 @@ public:
 
     // Page 3.
     void setProfitRange(const QDate& start, const QDate& end);
-    void setMethod(CostMethod method);
-    CostMethod method() const;
+    void setMethod(core::CostMethod method);
+    core::CostMethod method() const;
     bool methodEnabled() const;
     // Chooses the report currency by key; false when the list has no such currency.
     bool setCurrency(int refNo);
     int currency() const;
     void calculateProfit();
-    MemTable* profitTable() const { return karTmp_; }
+    platform::MemTable* profitTable() const { return karTmp_; }
     DataGrid* profitGrid() const { return profitGrid_; }
     QStringList profitPrintTitle() const;
     void printProfit();
@@ -118,7 +122,7 @@ private:
     EnterDateEdit* profitEnd_ = nullptr;
     QComboBox* method_ = nullptr;
     QComboBox* currency_ = nullptr;
-    MemTable* karTmp_ = nullptr;
+    platform::MemTable* karTmp_ = nullptr;
     DataGrid* profitGrid_ = nullptr;
     bool profitShown_ = false;
     bool calculating_ = false;
@@ -129,7 +133,7 @@ class TSatinalmaRapFrm : public TTradeRapFrm
 {
     Q_OBJECT
 public:
-    explicit TSatinalmaRapFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TSatinalmaRapFrm(db::Transaction& tr, QWidget* parent = nullptr);
 };
 
 // The openers of the two main-menu commands.

@@ -19,9 +19,9 @@
 
 namespace {
 
-QString qty(const Decimal& v)
+QString qty(const db::Decimal& v)
 {
-    return formatNumber(v, QStringLiteral(",0.00###"));
+    return platform::formatNumber(v, QStringLiteral(",0.00###"));
 }
 
 QTableWidget* table(const QStringList& captions, QWidget* parent)
@@ -36,7 +36,7 @@ QTableWidget* table(const QStringList& captions, QWidget* parent)
 
 } // namespace
 
-TSipKapatFrm::TSipKapatFrm(Transaction& tr, int orderRefNo, QWidget* parent)
+TSipKapatFrm::TSipKapatFrm(db::Transaction& tr, int orderRefNo, QWidget* parent)
     : QDialog(parent), tr_(tr), orderRefNo_(orderRefNo)
 {
     setObjectName(QStringLiteral("SipKapatFrm"));
@@ -127,8 +127,8 @@ void TSipKapatFrm::load()
         for (int i = 0; i < lines_.size(); ++i)
             if (lines_[i].STOKREFNO == stock)
                 line_ = i;
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
     showLines();
 }
@@ -155,8 +155,8 @@ void TSipKapatFrm::selectLine(int row)
     if (line_ >= 0) {
         try {
             closings_ = trade::OrderClosing::closingRows(tr_, orderRefNo_, lines_[line_].STOKREFNO);
-        } catch (const DbError& e) {
-            showError(e);
+        } catch (const db::DbError& e) {
+            core::showError(e);
         }
     }
     showClosings();
@@ -195,14 +195,15 @@ void TSipKapatFrm::pickSale()
 void TSipKapatFrm::deleteClosing(int closingRow)
 {
     if (closingRow < 0 || closingRow >= closings_.size() ||
-        !allowDeleteRecord(closings_[closingRow].REFNO > 0))
+        !core::allowDeleteRecord(closings_[closingRow].REFNO > 0))
         return;
-    if (ShowMsgBox(QStringLiteral("Bu satırı silmek istediğinizden emin misiniz?"),
-                   QStringLiteral("DİKKAT"), 0, 0, MsgDlgType::Confirmation,
-                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+    if (core::ShowMsgBox(QStringLiteral("Bu satırı silmek istediğinizden emin misiniz?"),
+                         QStringLiteral("DİKKAT"), 0, 0, core::MsgDlgType::Confirmation,
+                         core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
         return;
-    if (!runDelete([&] { trade::OrderClosing::removeClosing(tr_, closings_[closingRow].REFNO); },
-                   DoneMessage::Skip))
+    if (!core::runDelete(
+            [&] { trade::OrderClosing::removeClosing(tr_, closings_[closingRow].REFNO); },
+            core::DoneMessage::Skip))
         return;
     load();
 }

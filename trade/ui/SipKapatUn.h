@@ -7,7 +7,9 @@
 
 #include <QDialog>
 
+namespace db {
 class Transaction;
+}
 class QLabel;
 class QTableWidget;
 
@@ -16,7 +18,7 @@ class TSipKapatFrm : public QDialog
     Q_OBJECT
 public:
     // The order to close, handed over by the opener.
-    TSipKapatFrm(Transaction& tr, int orderRefNo, QWidget* parent = nullptr);
+    TSipKapatFrm(db::Transaction& tr, int orderRefNo, QWidget* parent = nullptr);
 
     // Reads the order and its stocks (also on show); keeps the selected stock.
     void load();
@@ -36,7 +38,7 @@ private:
     void showLines();
     void showClosings();
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     const int orderRefNo_;
     bool loaded_ = false;
     int cariRefNo_ = 0;

@@ -17,30 +17,32 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-TSipTakipFrm::TSipTakipFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TSipTakipFrm::TSipTakipFrm(db::Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
 {
     setObjectName(QStringLiteral("SipTakipFrm"));
     setWindowTitle(QStringLiteral("Sipariş Durum Takibi"));
     auto text = [this](const char* name, const char* label, int size = 50) {
-        SipTakip.addField(QString::fromLatin1(name), MemFieldType::Text, size).label =
+        SipTakip.addField(QString::fromLatin1(name), platform::MemFieldType::Text, size).label =
             QString::fromUtf8(label);
     };
     auto number = [this](const char* name, const char* label, const char* format) {
-        MemField& f = SipTakip.addField(QString::fromLatin1(name), MemFieldType::Float);
+        platform::MemField& f =
+            SipTakip.addField(QString::fromLatin1(name), platform::MemFieldType::Float);
         f.label = QString::fromUtf8(label);
         f.displayFormat = QString::fromLatin1(format);
     };
     text("UNVANI", "Cari");
     text("EVRAKSERI", "E.Seri", 4);
     number("EVRAKNO", "E.No", "0");
-    SipTakip.addField(QStringLiteral("TARIH"), MemFieldType::Date).label = QStringLiteral("Tarih");
+    SipTakip.addField(QStringLiteral("TARIH"), platform::MemFieldType::Date).label =
+        QStringLiteral("Tarih");
     text("STOKADI", "Stok");
     number("BFIYAT", "B.Fiyat", ",0.00##");
     number("MIKTAR", "Sip.Miktarı", ",0.00###");
     number("KAPANAN", "Kapanan", ",0.00###");
     number("KALAN", "Kalan", ",0.00###");
     number("KALTUT", "Kalan Tutarı", ",0.00");
-    SipTakip.addField(QStringLiteral("TIP"), MemFieldType::Integer).visible = false;
+    SipTakip.addField(QStringLiteral("TIP"), platform::MemFieldType::Integer).visible = false;
 
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("Sipariş Durumları"), this);
@@ -91,7 +93,7 @@ void TSipTakipFrm::showEvent(QShowEvent* event)
     if (!shownOnce_) {
         shownOnce_ = true;
         QDate from, to;
-        GetDefaultDateRange(QStringLiteral("SipTakipFrm"), 1, from, to);
+        core::GetDefaultDateRange(QStringLiteral("SipTakipFrm"), 1, from, to);
         setDate(from);
     }
     QDialog::showEvent(event);
@@ -111,7 +113,7 @@ void TSipTakipFrm::setChoice(int orderType)
         const QSignalBlocker block(choice_);
         choice_->setCurrentIndex(orderType == 1 ? 1 : 0);
     }
-    grid_->setFilter(QStringLiteral("TIP"), [orderType](const MemRecord& r) {
+    grid_->setFilter(QStringLiteral("TIP"), [orderType](const platform::MemRecord& r) {
         return r.value(QStringLiteral("TIP")).toInt() == orderType;
     });
 }
@@ -122,9 +124,9 @@ void TSipTakipFrm::refresh()
     QList<trade::TrackingRow> rows;
     try {
         rows = trade::OrderClosing::tracking(tr_, date_->date());
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         QApplication::restoreOverrideCursor();
-        showError(e);
+        core::showError(e);
         return;
     }
     QVector<QVariantList> values;

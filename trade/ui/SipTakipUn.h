@@ -8,7 +8,9 @@
 
 #include <QDialog>
 
+namespace db {
 class Transaction;
+}
 class DataGrid;
 class QComboBox;
 class QDateEdit;
@@ -17,14 +19,14 @@ class TSipTakipFrm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TSipTakipFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TSipTakipFrm(db::Transaction& tr, QWidget* parent = nullptr);
 
     void setDate(const QDate& from);
     // 0 "Satış Siparişleri", 1 "Alış Siparişleri": only the filter changes.
     void setChoice(int orderType);
     // Reads the rows again for the date.
     void refresh();
-    MemTable& rows() { return SipTakip; }
+    platform::MemTable& rows() { return SipTakip; }
     DataGrid* grid() const { return grid_; }
     void print();
 
@@ -32,9 +34,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
     bool shownOnce_ = false;
-    MemTable SipTakip;
+    platform::MemTable SipTakip;
     QDateEdit* date_ = nullptr;
     QComboBox* choice_ = nullptr;
     DataGrid* grid_ = nullptr;

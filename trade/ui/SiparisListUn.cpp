@@ -17,7 +17,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TSiparisListFrm::TSiparisListFrm(Transaction& tr, int orderType, QWidget* parent)
+TSiparisListFrm::TSiparisListFrm(db::Transaction& tr, int orderType, QWidget* parent)
     : QDialog(parent), tr_(tr), orderType_(orderType)
 {
     setObjectName(QStringLiteral("SiparisListFrm"));
@@ -46,10 +46,10 @@ TSiparisListFrm::TSiparisListFrm(Transaction& tr, int orderType, QWidget* parent
     resize(640, 420);
     account_->addItem(QString(), 0);
     try {
-        for (const NamedKey& a : lookups::accountsByName(tr_))
+        for (const core::NamedKey& a : lookups::accountsByName(tr_))
             account_->addItem(a.name, a.refNo);
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
     connect(from_, &QDateEdit::dateChanged, this, &TSiparisListFrm::refresh);
     connect(to_, &QDateEdit::dateChanged, this, &TSiparisListFrm::refresh);
@@ -63,7 +63,7 @@ void TSiparisListFrm::showEvent(QShowEvent* event)
     if (!shownOnce_) {
         shownOnce_ = true;
         QDate from, to;
-        GetDefaultDateRange(QStringLiteral("SiparisListFrm"), 0, from, to);
+        core::GetDefaultDateRange(QStringLiteral("SiparisListFrm"), 0, from, to);
         setRange(from, to);
     }
     QDialog::showEvent(event);
@@ -88,9 +88,10 @@ void TSiparisListFrm::refresh()
         return;
     try {
         rows_ = trade::OrderStore::list(tr_, orderType_, from_->date(), to_->date(),
-                                        account_->currentData().toInt(), session().SalesPointRefNo);
-    } catch (const DbError& e) {
-        showError(e);
+                                        account_->currentData().toInt(),
+                                        core::session().SalesPointRefNo);
+    } catch (const db::DbError& e) {
+        core::showError(e);
         rows_.clear();
     }
     grid_->setRowCount(rows_.size());

@@ -5,7 +5,9 @@
 
 #include <QDialog>
 
+namespace db {
 class Transaction;
+}
 class QComboBox;
 class QDateEdit;
 class QTableWidget;
@@ -15,7 +17,7 @@ class TSiparisListFrm : public QDialog
     Q_OBJECT
 public:
     // orderType: order::kSales or order::kPurchase, handed over by the opener.
-    TSiparisListFrm(Transaction& tr, int orderType, QWidget* parent = nullptr);
+    TSiparisListFrm(db::Transaction& tr, int orderType, QWidget* parent = nullptr);
 
     // The picked order, read by the opener once the list has closed; 0 when none.
     int selectedRefNo() const { return selectedRefNo_; }
@@ -32,7 +34,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
     const int orderType_;
     int selectedRefNo_ = 0;
     bool shownOnce_ = false;

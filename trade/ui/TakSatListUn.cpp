@@ -13,7 +13,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-TTakSatListFrm::TTakSatListFrm(Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
+TTakSatListFrm::TTakSatListFrm(db::Transaction& tr, QWidget* parent) : QDialog(parent), tr_(tr)
 {
     setObjectName(QStringLiteral("TakSatListFrm"));
     setWindowTitle(QStringLiteral("Taksitli Satışlar Listesi"));
@@ -21,16 +21,18 @@ TTakSatListFrm::TTakSatListFrm(Transaction& tr, QWidget* parent) : QDialog(paren
     start_->setCalendarPopup(true);
     end_ = new EnterDateEdit(this);
     end_->setCalendarPopup(true);
-    table_ = new MemTable(this);
-    table_->addField(QStringLiteral("INDEX"), MemFieldType::Integer).visible = false;
-    table_->addField(QStringLiteral("TARIH"), MemFieldType::Date).label = QStringLiteral("Tarih");
-    table_->addField(QStringLiteral("UNVANI"), MemFieldType::Text, 60).label =
+    table_ = new platform::MemTable(this);
+    table_->addField(QStringLiteral("INDEX"), platform::MemFieldType::Integer).visible = false;
+    table_->addField(QStringLiteral("TARIH"), platform::MemFieldType::Date).label =
+        QStringLiteral("Tarih");
+    table_->addField(QStringLiteral("UNVANI"), platform::MemFieldType::Text, 60).label =
         QStringLiteral("Cari Ünvanı");
-    table_->addField(QStringLiteral("FATSERI"), MemFieldType::Text, 4).label =
+    table_->addField(QStringLiteral("FATSERI"), platform::MemFieldType::Text, 4).label =
         QStringLiteral("Fat. Seri");
-    table_->addField(QStringLiteral("FATNO"), MemFieldType::Text, 20).label =
+    table_->addField(QStringLiteral("FATNO"), platform::MemFieldType::Text, 20).label =
         QStringLiteral("Fat. No");
-    MemField& tutar = table_->addField(QStringLiteral("TUTAR"), MemFieldType::Money);
+    platform::MemField& tutar =
+        table_->addField(QStringLiteral("TUTAR"), platform::MemFieldType::Money);
     tutar.label = QStringLiteral("Tutar");
     tutar.displayFormat = QStringLiteral(",0.00");
     grid_ = new DataGrid(this);
@@ -53,7 +55,7 @@ TTakSatListFrm::TTakSatListFrm(Transaction& tr, QWidget* parent) : QDialog(paren
 void TTakSatListFrm::prepare()
 {
     QDate start, end;
-    GetDefaultDateRange(QStringLiteral("TakSatListFrm"), 0, start, end);
+    core::GetDefaultDateRange(QStringLiteral("TakSatListFrm"), 0, start, end);
     setRange(start, end);
     connect(start_, &QDateEdit::dateChanged, this, &TTakSatListFrm::reload, Qt::UniqueConnection);
     connect(end_, &QDateEdit::dateChanged, this, &TTakSatListFrm::reload, Qt::UniqueConnection);
@@ -73,8 +75,8 @@ void TTakSatListFrm::reload()
         return;
     try {
         rows_ = finance::InstalmentStore(tr_).sales(start_->date(), end_->date());
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
         return;
     }
     table_->emptyTable();

@@ -6,28 +6,32 @@
 #include <QDialog>
 
 class DataGrid;
+namespace platform {
 class MemTable;
+}
 class QDateEdit;
+namespace db {
 class Transaction;
+}
 
 class TTakSatListFrm : public QDialog
 {
     Q_OBJECT
 public:
-    TTakSatListFrm(Transaction& tr, QWidget* parent);
+    TTakSatListFrm(db::Transaction& tr, QWidget* parent);
 
     void prepare();
     void setRange(const QDate& start, const QDate& end);
     void reload();
     void choose(int row);
     const finance::InstalmentSaleListRow& chosen() const { return chosen_; }
-    MemTable* table() const { return table_; }
+    platform::MemTable* table() const { return table_; }
 
 private:
-    Transaction& tr_;
+    db::Transaction& tr_;
     QDateEdit* start_ = nullptr;
     QDateEdit* end_ = nullptr;
-    MemTable* table_ = nullptr;
+    platform::MemTable* table_ = nullptr;
     DataGrid* grid_ = nullptr;
     QList<finance::InstalmentSaleListRow> rows_;
     finance::InstalmentSaleListRow chosen_;

@@ -50,13 +50,13 @@ const QDate kNoDate(1900, 1, 1); // the first-date box shows it as empty
 
 bool askYesNo(const QString& text, const QString& caption)
 {
-    return ShowMsgBox(text, caption, 0, 0, MsgDlgType::Confirmation,
-                      MsgDlgButton::Yes | MsgDlgButton::No) == mrYes;
+    return core::ShowMsgBox(text, caption, 0, 0, core::MsgDlgType::Confirmation,
+                            core::MsgDlgButton::Yes | core::MsgDlgButton::No) == core::mrYes;
 }
 
 } // namespace
 
-TTakSatisFrm::TTakSatisFrm(Transaction& tr, QWidget* parent) : ModuleWindow(parent), tr_(tr)
+TTakSatisFrm::TTakSatisFrm(db::Transaction& tr, QWidget* parent) : ModuleWindow(parent), tr_(tr)
 {
     setObjectName(QStringLiteral("TakSatisFrm"));
     setWindowTitle(QStringLiteral("Taksitli Satış İşlemleri"));
@@ -153,13 +153,15 @@ void TTakSatisFrm::buildUi()
     left->addWidget(invoiceGroup);
     left->addStretch();
 
-    plan_ = new MemTable(this);
-    plan_->addField(QStringLiteral("TARIH"), MemFieldType::DateTime).label =
+    plan_ = new platform::MemTable(this);
+    plan_->addField(QStringLiteral("TARIH"), platform::MemFieldType::DateTime).label =
         QStringLiteral("Tarih");
-    MemField& taksit = plan_->addField(QStringLiteral("TAKSIT"), MemFieldType::Float);
+    platform::MemField& taksit =
+        plan_->addField(QStringLiteral("TAKSIT"), platform::MemFieldType::Float);
     taksit.label = QStringLiteral("Taksit");
     taksit.displayFormat = QStringLiteral(",0.00");
-    MemField& durumu = plan_->addField(QStringLiteral("DURUMU"), MemFieldType::Text, 10);
+    platform::MemField& durumu =
+        plan_->addField(QStringLiteral("DURUMU"), platform::MemFieldType::Text, 10);
     durumu.label = QStringLiteral("Durumu");
     durumu.readOnly = true;
     auto* planGroup = new QGroupBox(QStringLiteral(" Ödeme Planı "), this);
@@ -246,7 +248,7 @@ void TTakSatisFrm::buildUi()
     connect(count_, QOverload<int>::of(&QSpinBox::valueChanged), this, markEdited);
     connect(days_, QOverload<int>::of(&QSpinBox::valueChanged), this, markEdited);
     connect(rate_, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, markEdited);
-    connect(plan_, &MemTable::rowChanged, this, [this] {
+    connect(plan_, &platform::MemTable::rowChanged, this, [this] {
         if (!loading_)
             planChanged();
     });
@@ -274,10 +276,10 @@ void TTakSatisFrm::refreshCustomers()
     customer_->clear();
     customer_->addItem(QString(), 0);
     try {
-        for (const NamedKey& a : lookups::accountsByName(tr_))
+        for (const core::NamedKey& a : lookups::accountsByName(tr_))
             customer_->addItem(a.name, a.refNo);
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
     customer_->setCurrentIndex(qMax(0, customer_->findData(current)));
 }
@@ -319,8 +321,8 @@ void TTakSatisFrm::clearInvoice()
 {
     sale_.FATURAREFNO = 0;
     invoiceText_->clear();
-    amount_ = Decimal();
-    amountText_->setText(formatNumber(0, QStringLiteral(",0.00")));
+    amount_ = db::Decimal();
+    amountText_->setText(platform::formatNumber(0, QStringLiteral(",0.00")));
 }
 
 void TTakSatisFrm::scheduleChosen()
@@ -338,11 +340,12 @@ void TTakSatisFrm::newSale()
     sale_ = finance::InstalmentSale();
     sale_.VADSEKLI = EveryNDays;
     sale_.GUN = 30;
-    sale_.TARIH = session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate();
+    sale_.TARIH =
+        core::session().WorkDate.isValid() ? core::session().WorkDate : QDate::currentDate();
     showSale();
     clearInvoice();
     plan_->emptyTable();
-    total_->setText(formatNumber(0, QStringLiteral(",0.00")));
+    total_->setText(platform::formatNumber(0, QStringLiteral(",0.00")));
     customer_->setEnabled(true);
     editing_ = true; // a new row is being inserted
     spreadNotice_ = false;
@@ -365,7 +368,7 @@ void TTakSatisFrm::showSale()
 }
 
 void TTakSatisFrm::loadSale(int refNo, const QString& series, const QString& number,
-                            const Decimal& amount)
+                            const db::Decimal& amount)
 {
     std::optional<finance::InstalmentSale> stored;
     QList<finance::Instalment> rows;
@@ -374,8 +377,8 @@ void TTakSatisFrm::loadSale(int refNo, const QString& series, const QString& num
         stored = store.loadSale(refNo);
         if (stored)
             rows = store.saleInstalments(refNo);
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
         return;
     }
     if (!stored)
@@ -386,7 +389,7 @@ void TTakSatisFrm::loadSale(int refNo, const QString& series, const QString& num
     invoiceText_->setText(
         series.isEmpty() && number.isEmpty() ? QString() : series + QStringLiteral(" - ") + number);
     amount_ = amount;
-    amountText_->setText(formatFixed(amount_, 2));
+    amountText_->setText(platform::formatFixed(amount_, 2));
     fillPlan(rows);
     customer_->setEnabled(false); // the customer of a saved sale stays
     editing_ = false;
@@ -404,15 +407,15 @@ void TTakSatisFrm::fillPlan(const QList<finance::Instalment>& rows)
         plan_->post();
     }
     plan_->first();
-    total_->setText(formatNumber(planTotal(), QStringLiteral(",0.00")));
+    total_->setText(platform::formatNumber(planTotal(), QStringLiteral(",0.00")));
 }
 
-Decimal TTakSatisFrm::planTotal() const
+db::Decimal TTakSatisFrm::planTotal() const
 {
     qint64 cents = 0;
     for (const PlanRow& r : planRows())
         cents += r.TAKSIT;
-    return Decimal::fromHundredths(cents);
+    return db::Decimal::fromHundredths(cents);
 }
 
 QList<PlanRow> TTakSatisFrm::planRows() const
@@ -423,7 +426,7 @@ QList<PlanRow> TTakSatisFrm::planRows() const
     const int durumu = plan_->fieldIndex(QStringLiteral("DURUMU"));
     for (int i = 0; i < plan_->recordCount(); ++i)
         rows.append({plan_->valueAt(i, tarih).toDateTime().date(),
-                     Decimal::fromVariant(plan_->valueAt(i, taksit)).scaled(2),
+                     db::Decimal::fromVariant(plan_->valueAt(i, taksit)).scaled(2),
                      plan_->valueAt(i, durumu).toString()});
     return rows;
 }
@@ -431,7 +434,7 @@ QList<PlanRow> TTakSatisFrm::planRows() const
 void TTakSatisFrm::planChanged()
 {
     editing_ = true;
-    total_->setText(formatNumber(planTotal(), QStringLiteral(",0.00")));
+    total_->setText(platform::formatNumber(planTotal(), QStringLiteral(",0.00")));
 }
 
 void TTakSatisFrm::applyInvoicePreset()
@@ -448,10 +451,10 @@ void TTakSatisFrm::applyInvoicePreset()
     down_->setFocus();
 }
 
-void TTakSatisFrm::setAmount(const Decimal& amount)
+void TTakSatisFrm::setAmount(const db::Decimal& amount)
 {
     amount_ = amount;
-    amountText_->setText(formatFixed(amount_, 2));
+    amountText_->setText(platform::formatFixed(amount_, 2));
     if (sale_.REFNO > 0 || sale_.FATURAREFNO <= 0)
         return;
     // An invoice spread before opens its sale instead of a second one.
@@ -470,8 +473,8 @@ void TTakSatisFrm::setAmount(const Decimal& amount)
         }
         loadSale(*existing, series, number, stored ? stored->TUTAR : amount);
         spreadNotice_ = true;
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
     }
 }
 
@@ -480,8 +483,8 @@ void TTakSatisFrm::enterDownPayment()
     if (!spreadNotice_)
         return;
     spreadNotice_ = false;
-    ShowMsgBox(QStringLiteral("BU SATIŞ DAHA ÖNCE TAKSİTLENDİRİLMİŞ. BİLGİLERİ GÖRECEKSİNİZ!"),
-               kDikkat);
+    core::ShowMsgBox(
+        QStringLiteral("BU SATIŞ DAHA ÖNCE TAKSİTLENDİRİLMİŞ. BİLGİLERİ GÖRECEKSİNİZ!"), kDikkat);
 }
 
 void TTakSatisFrm::checkDownPayment()
@@ -490,7 +493,7 @@ void TTakSatisFrm::checkDownPayment()
         return;
     if (down_->decimalValue().scaled(2) < amount_.scaled(2))
         return;
-    ShowMsgBox(finance::instalment::nothingLeftToSpreadMessage(), kDikkat);
+    core::ShowMsgBox(finance::instalment::nothingLeftToSpreadMessage(), kDikkat);
     down_->setValue(0);
     down_->setFocus();
 }
@@ -498,7 +501,7 @@ void TTakSatisFrm::checkDownPayment()
 void TTakSatisFrm::pickInvoice()
 {
     if (customer() <= 0) {
-        ShowMsgBox(QStringLiteral("Cari Seçmeden Devam Edemezsiniz."), kDikkat);
+        core::ShowMsgBox(QStringLiteral("Cari Seçmeden Devam Edemezsiniz."), kDikkat);
         return;
     }
     // A calculator instance of the sales invoice, never shown nor registered: the module
@@ -527,11 +530,12 @@ void TTakSatisFrm::pickInvoice()
 void TTakSatisFrm::buildPlan()
 {
     if (amount_.scaled(2) == 0) {
-        ShowMsgBox(QStringLiteral("Taksitlendirilecek Tutar Yok"), kDikkat);
+        core::ShowMsgBox(QStringLiteral("Taksitlendirilecek Tutar Yok"), kDikkat);
         return;
     }
     if (count_->value() <= 0) {
-        ShowMsgBox(QStringLiteral("Taksit Sayısı Girilmeden Ödeme Planı Oluşturulamaz"), kDikkat);
+        core::ShowMsgBox(QStringLiteral("Taksit Sayısı Girilmeden Ödeme Planı Oluşturulamaz"),
+                         kDikkat);
         return;
     }
     if (plan_->recordCount() > 0 &&
@@ -555,7 +559,7 @@ void TTakSatisFrm::buildPlan()
     for (const PlanRow& p : finance::instalment::buildPlan(in)) {
         finance::Instalment t;
         t.TARIH = p.TARIH;
-        t.TUTAR = Decimal::fromHundredths(p.TAKSIT);
+        t.TUTAR = db::Decimal::fromHundredths(p.TAKSIT);
         t.DURUMU = p.DURUMU;
         rows.append(t);
     }
@@ -581,7 +585,7 @@ finance::InstalmentSale TTakSatisFrm::saleFromScreen() const
 
 void TTakSatisFrm::save()
 {
-    if (!allowSaveRecord(sale_.REFNO > 0))
+    if (!core::allowSaveRecord(sale_.REFNO > 0))
         return;
     if (!finance::instalment::planAddsUp(amount_, down_->decimalValue(), planTotal()) &&
         !askYesNo(finance::instalment::planTotalQuestion(), kDikkat))
@@ -589,7 +593,7 @@ void TTakSatisFrm::save()
     if (!editing_)
         return;
     const finance::InstalmentSale s = saleFromScreen();
-    if (!runSave(
+    if (!core::runSave(
             [&] {
                 try {
                     const int refNo = finance::InstalmentStore(tr_).saveSale(s, planRows());
@@ -601,27 +605,27 @@ void TTakSatisFrm::save()
                 }
                 return true;
             },
-            DoneMessage::Skip))
+            core::DoneMessage::Skip))
         return;
     editing_ = false;
     customer_->setEnabled(false);
-    showSaveDone();
+    core::showSaveDone();
 }
 
 void TTakSatisFrm::remove()
 {
-    if (!allowDeleteRecord(sale_.REFNO > 0))
+    if (!core::allowDeleteRecord(sale_.REFNO > 0))
         return;
     finance::InstalmentStore store(tr_);
-    if (!runDelete(
+    if (!core::runDelete(
             [&] {
                 if (store.hasPaidInstalment(sale_.REFNO)) {
-                    ShowMsgBox(finance::paidInstalmentsMessage(), kDikkat);
+                    core::ShowMsgBox(finance::paidInstalmentsMessage(), kDikkat);
                     return false;
                 }
                 return true;
             },
-            DoneMessage::Skip)) {
+            core::DoneMessage::Skip)) {
         newSale();
         return;
     }
@@ -630,7 +634,7 @@ void TTakSatisFrm::remove()
         newSale();
         return;
     }
-    runDelete([&] {
+    core::runDelete([&] {
         try {
             store.removeSale(sale_.REFNO);
         } catch (const core::RefusalError& r) {
@@ -649,7 +653,7 @@ void TTakSatisFrm::deletePlanRow()
     const int row = planGrid_->currentRow();
     if (row >= 0)
         plan_->moveTo(row);
-    if (plan_->state() != MemTable::State::Browse)
+    if (plan_->state() != platform::MemTable::State::Browse)
         plan_->cancel();
     plan_->remove();
     planChanged();
@@ -660,14 +664,14 @@ void TTakSatisFrm::print()
     const QString name = QStringLiteral(".\\FRF\\TakSat.Frf");
     previewFilledTemplate(this, QString(), name, [this](Report& report) {
         const finance::InstalmentSale s = saleFromScreen();
-        MemTable header;
-        header.addField(QStringLiteral("TARIH"), MemFieldType::Date);
-        header.addField(QStringLiteral("UNVANI"), MemFieldType::Text, 60);
-        header.addField(QStringLiteral("FATURA"), MemFieldType::Text, 40);
-        header.addField(QStringLiteral("TUTAR"), MemFieldType::Money);
-        header.addField(QStringLiteral("PESTUTARI"), MemFieldType::Money);
-        header.addField(QStringLiteral("TAKSITSAY"), MemFieldType::Integer);
-        header.addField(QStringLiteral("VADEORANI"), MemFieldType::Float);
+        platform::MemTable header;
+        header.addField(QStringLiteral("TARIH"), platform::MemFieldType::Date);
+        header.addField(QStringLiteral("UNVANI"), platform::MemFieldType::Text, 60);
+        header.addField(QStringLiteral("FATURA"), platform::MemFieldType::Text, 40);
+        header.addField(QStringLiteral("TUTAR"), platform::MemFieldType::Money);
+        header.addField(QStringLiteral("PESTUTARI"), platform::MemFieldType::Money);
+        header.addField(QStringLiteral("TAKSITSAY"), platform::MemFieldType::Integer);
+        header.addField(QStringLiteral("VADEORANI"), platform::MemFieldType::Float);
         header.append();
         header.setValue(QStringLiteral("TARIH"), s.TARIH);
         header.setValue(QStringLiteral("UNVANI"), customer_->currentText());

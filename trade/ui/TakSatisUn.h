@@ -13,7 +13,9 @@
 
 class DataGrid;
 class DocumentNavigator;
+namespace platform {
 class MemTable;
+}
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -22,13 +24,15 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+namespace db {
 class Transaction;
+}
 
 class TTakSatisFrm : public ModuleWindow
 {
     Q_OBJECT
 public:
-    explicit TTakSatisFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TTakSatisFrm(db::Transaction& tr, QWidget* parent = nullptr);
 
     // The saved sales invoice to spread, handed over by the invoice window before showing (F12,
     // "Bu Satışı Taksitlendir").
@@ -38,7 +42,7 @@ public:
         int refNo = 0;
         QString series;
         QString number;
-        Decimal amount;
+        db::Decimal amount;
     };
     void presetInvoice(const InvoicePreset& invoice) { invoicePreset_ = invoice; }
     bool invoicePresetPending() const { return invoicePreset_.has_value(); }
@@ -46,13 +50,14 @@ public:
     // "&Ekle": a new sale.
     void newSale();
     // Loads a saved sale with its plan; the amount field takes `amount`.
-    void loadSale(int refNo, const QString& series, const QString& number, const Decimal& amount);
+    void loadSale(int refNo, const QString& series, const QString& number,
+                  const db::Decimal& amount);
     // The invoice fields of a pre-filled opening (presetInvoice), run on the first show.
     void applyInvoicePreset();
     // "&Fatura Listesi".
     void pickInvoice();
     // The amount field; a change while the sale has no key runs the already-spread check.
-    void setAmount(const Decimal& amount);
+    void setAmount(const db::Decimal& amount);
     // Leaving "Peşinat" or "Vade Farkı Oranı".
     void checkDownPayment();
     // Entering "Peşinat": the already-spread notice, once.
@@ -72,10 +77,10 @@ public:
     void setCustomer(int cariRefNo);
     int customer() const;
     const finance::InstalmentSale& sale() const { return sale_; }
-    Decimal amount() const { return amount_; }
+    db::Decimal amount() const { return amount_; }
     bool editing() const { return editing_; }
-    MemTable* plan() const { return plan_; }
-    Decimal planTotal() const;
+    platform::MemTable* plan() const { return plan_; }
+    db::Decimal planTotal() const;
     QList<finance::instalment::PlanRow> planRows() const;
 
     // The widgets tests fill.
@@ -106,10 +111,10 @@ private:
     void scheduleChosen();
     finance::InstalmentSale saleFromScreen() const;
 
-    Transaction& tr_;
+    db::Transaction& tr_;
     finance::InstalmentSale sale_;
     std::optional<InvoicePreset> invoicePreset_;
-    Decimal amount_;
+    db::Decimal amount_;
     bool editing_ = false;
     bool spreadNotice_ = false;
     bool shownOnce_ = false;
@@ -126,7 +131,7 @@ private:
     EnterDoubleEdit* rate_ = nullptr;
     QCheckBox* firstTicked_ = nullptr;
     QDateEdit* firstDate_ = nullptr;
-    MemTable* plan_ = nullptr;
+    platform::MemTable* plan_ = nullptr;
     DataGrid* planGrid_ = nullptr;
     QLabel* total_ = nullptr;
     DocumentNavigator* navigator_ = nullptr;

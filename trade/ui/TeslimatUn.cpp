@@ -36,25 +36,30 @@ enum Tab { kMissing = 0, kDelivered = 1, kCarried = 2 };
 
 const QColor kCoverable(192, 220, 192);
 
-void missingFields(MemTable& t)
+void missingFields(platform::MemTable& t)
 {
-    t.addField(QStringLiteral("ETARIHI"), MemFieldType::Date).label = QStringLiteral("E.Tarihi");
-    t.addField(QStringLiteral("ESERI"), MemFieldType::Text, 4).label = QStringLiteral("Seri");
-    MemField& no = t.addField(QStringLiteral("EVRAKNO"), MemFieldType::Float);
+    t.addField(QStringLiteral("ETARIHI"), platform::MemFieldType::Date).label =
+        QStringLiteral("E.Tarihi");
+    t.addField(QStringLiteral("ESERI"), platform::MemFieldType::Text, 4).label =
+        QStringLiteral("Seri");
+    platform::MemField& no = t.addField(QStringLiteral("EVRAKNO"), platform::MemFieldType::Float);
     no.label = QStringLiteral("No");
     no.displayFormat = QStringLiteral("0");
-    t.addField(QStringLiteral("UNVANI"), MemFieldType::Text, 60).label = QStringLiteral("Cari");
-    t.addField(QStringLiteral("STOKADI"), MemFieldType::Text, 50).label = QStringLiteral("Stok");
+    t.addField(QStringLiteral("UNVANI"), platform::MemFieldType::Text, 60).label =
+        QStringLiteral("Cari");
+    t.addField(QStringLiteral("STOKADI"), platform::MemFieldType::Text, 50).label =
+        QStringLiteral("Stok");
     for (const auto& [name, label] :
          {std::pair{"SATMIK", "Satış Mik."}, std::pair{"EKSIK", "Eksik Mik."},
           std::pair{"BAKIYE", "Bakiye"}}) {
-        MemField& f = t.addField(QString::fromLatin1(name), MemFieldType::Float);
+        platform::MemField& f =
+            t.addField(QString::fromLatin1(name), platform::MemFieldType::Float);
         f.label = QString::fromUtf8(label);
         f.displayFormat = QStringLiteral(",0.00###");
     }
-    t.addField(QStringLiteral("GECENGUN"), MemFieldType::Integer).label =
+    t.addField(QStringLiteral("GECENGUN"), platform::MemFieldType::Integer).label =
         QStringLiteral("Geçen Gün");
-    t.addField(QStringLiteral("YESIL"), MemFieldType::Integer).visible = false;
+    t.addField(QStringLiteral("YESIL"), platform::MemFieldType::Integer).visible = false;
 }
 
 QVariant dateValue(const QDate& d)
@@ -66,7 +71,7 @@ QVariant dateValue(const QDate& d)
 class CoverableDelegate : public QStyledItemDelegate
 {
 public:
-    CoverableDelegate(const MemTable& table, QObject* parent)
+    CoverableDelegate(const platform::MemTable& table, QObject* parent)
         : QStyledItemDelegate(parent), table_(table)
     {
     }
@@ -81,12 +86,12 @@ protected:
     }
 
 private:
-    const MemTable& table_;
+    const platform::MemTable& table_;
 };
 
 } // namespace
 
-TTeslimatFrm::TTeslimatFrm(Transaction& tr, QWidget* parent)
+TTeslimatFrm::TTeslimatFrm(db::Transaction& tr, QWidget* parent)
     : ModuleWindow(parent, QLatin1String(ModuleKey)), tr_(tr)
 {
     setObjectName(QStringLiteral("TeslimatFrm"));
@@ -96,22 +101,26 @@ TTeslimatFrm::TTeslimatFrm(Transaction& tr, QWidget* parent)
     missingFields(MissingTmp);
     missingFields(CarriedTmp);
     // Only the note of a delivery is editable.
-    MemField& day = DeliveredTmp.addField(QStringLiteral("TARIH"), MemFieldType::Date);
+    platform::MemField& day =
+        DeliveredTmp.addField(QStringLiteral("TARIH"), platform::MemFieldType::Date);
     day.label = QStringLiteral("Tarih");
     day.readOnly = true;
-    MemField& customer = DeliveredTmp.addField(QStringLiteral("UNVANI"), MemFieldType::Text, 60);
+    platform::MemField& customer =
+        DeliveredTmp.addField(QStringLiteral("UNVANI"), platform::MemFieldType::Text, 60);
     customer.label = QStringLiteral("Cari");
     customer.readOnly = true;
-    MemField& stock = DeliveredTmp.addField(QStringLiteral("STOKADI"), MemFieldType::Text, 50);
+    platform::MemField& stock =
+        DeliveredTmp.addField(QStringLiteral("STOKADI"), platform::MemFieldType::Text, 50);
     stock.label = QStringLiteral("Stok");
     stock.readOnly = true;
-    MemField& qty = DeliveredTmp.addField(QStringLiteral("TESMIKTAR"), MemFieldType::Float);
+    platform::MemField& qty =
+        DeliveredTmp.addField(QStringLiteral("TESMIKTAR"), platform::MemFieldType::Float);
     qty.label = QStringLiteral("T. Miktarı");
     qty.displayFormat = QStringLiteral(",0.00###");
     qty.readOnly = true;
-    DeliveredTmp.addField(QStringLiteral("ACK"), MemFieldType::Text, 100).label =
+    DeliveredTmp.addField(QStringLiteral("ACK"), platform::MemFieldType::Text, 100).label =
         QStringLiteral("Açıklama");
-    DeliveredTmp.addField(QStringLiteral("REFNO"), MemFieldType::Integer).visible = false;
+    DeliveredTmp.addField(QStringLiteral("REFNO"), platform::MemFieldType::Integer).visible = false;
 
     auto* layout = new QVBoxLayout(this);
     auto* head = new QHBoxLayout;
@@ -131,7 +140,7 @@ TTeslimatFrm::TTeslimatFrm(Transaction& tr, QWidget* parent)
     const QStringList captions{QStringLiteral("Eksik Teslimatı Bulunan Satışlar"),
                                QStringLiteral("Satış Sonrası Yapılmış Teslimatlar"),
                                QStringLiteral("Önceki Dönemden Kalan Eksik Teslimatlar")};
-    MemTable* tables[] = {&MissingTmp, &DeliveredTmp, &CarriedTmp};
+    platform::MemTable* tables[] = {&MissingTmp, &DeliveredTmp, &CarriedTmp};
     for (int i = 0; i < 3; ++i) {
         grids_[i] = new DataGrid(this);
         grids_[i]->setObjectName(QStringLiteral("TeslimatGrid%1").arg(i));
@@ -154,7 +163,7 @@ TTeslimatFrm::TTeslimatFrm(Transaction& tr, QWidget* parent)
     stock_ = new QLabel(entry_);
     quantity_ = new EnterLineEdit(entry_);
     quantity_->setObjectName(QStringLiteral("EntryQuantity"));
-    setNumberInput(quantity_, NumberRule::decimal());
+    setNumberInput(quantity_, platform::NumberRule::decimal());
     note_ = new EnterLineEdit(entry_);
     note_->setObjectName(QStringLiteral("EntryNote"));
     note_->setMaxLength(100);
@@ -201,16 +210,17 @@ TTeslimatFrm::TTeslimatFrm(Transaction& tr, QWidget* parent)
     f3->setContext(Qt::WindowShortcut);
     connect(f3, &QShortcut::activated, this, &TTeslimatFrm::cancelDelivery);
     // Only the note is editable; each change is written at once, in its own unit of work.
-    connect(&DeliveredTmp, &MemTable::rowChanged, this, [this](int row) {
+    connect(&DeliveredTmp, &platform::MemTable::rowChanged, this, [this](int row) {
         if (filling_ || row < 0 || row >= delivered_.size())
             return;
         const int refNo =
             DeliveredTmp.valueAt(row, DeliveredTmp.fieldIndex(QStringLiteral("REFNO"))).toInt();
         const QString note =
             DeliveredTmp.valueAt(row, DeliveredTmp.fieldIndex(QStringLiteral("ACK"))).toString();
-        if (!allowSaveRecord(true))
+        if (!core::allowSaveRecord(true))
             return;
-        runSave([&] { trade::Deliveries::setNote(tr_, refNo, note); }, DoneMessage::Skip);
+        core::runSave([&] { trade::Deliveries::setNote(tr_, refNo, note); },
+                      core::DoneMessage::Skip);
     });
     resize(1100, 640);
 }
@@ -224,12 +234,13 @@ void TTeslimatFrm::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
-void TTeslimatFrm::fillMissing(MemTable& table, const QList<trade::MissingDelivery>& rows)
+void TTeslimatFrm::fillMissing(platform::MemTable& table, const QList<trade::MissingDelivery>& rows)
 {
-    const QDate work = session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate();
+    const QDate work =
+        core::session().WorkDate.isValid() ? core::session().WorkDate : QDate::currentDate();
     QVector<QVariantList> values;
     for (const trade::MissingDelivery& m : rows) {
-        const Decimal onHand = onHand_.value(m.STKREFNO);
+        const db::Decimal onHand = onHand_.value(m.STKREFNO);
         values.append({dateValue(m.ETARIHI), m.ESERI, m.EVRAKNO, m.UNVANI, m.STOKADI,
                        m.SATMIK.toVariant(), m.EKSIK.toVariant(), onHand.toVariant(),
                        trade::Deliveries::daysSince(m.ETARIHI, work), m.EKSIK <= onHand ? 1 : 0});
@@ -259,15 +270,16 @@ TTeslimatFrm::~TTeslimatFrm()
 
 void TTeslimatFrm::refresh()
 {
-    const CompanySettingsRecord& cs = session().CompanySettings;
-    const QDate work = session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate();
+    const core::CompanySettingsRecord& cs = core::session().CompanySettings;
+    const QDate work =
+        core::session().WorkDate.isValid() ? core::session().WorkDate : QDate::currentDate();
     try {
         onHand_ = trade::Deliveries::onHand(tr_, cs.DEFDEPO, work);
         missing_ = trade::Deliveries::missing(tr_);
         carried_ = trade::Deliveries::carriedOver(tr_);
         delivered_ = trade::Deliveries::delivered(tr_);
-    } catch (const DbError& e) {
-        showError(e);
+    } catch (const db::DbError& e) {
+        core::showError(e);
         return;
     }
     fillMissing(MissingTmp, missing_);
@@ -277,7 +289,7 @@ void TTeslimatFrm::refresh()
 
 bool TTeslimatFrm::isCoverable(int tab, int row) const
 {
-    const MemTable& t = tab == kCarried ? CarriedTmp : MissingTmp;
+    const platform::MemTable& t = tab == kCarried ? CarriedTmp : MissingTmp;
     return row >= 0 && row < t.recordCount() &&
            t.valueAt(row, t.fieldIndex(QStringLiteral("YESIL"))).toInt() == 1;
 }
@@ -301,7 +313,8 @@ void TTeslimatFrm::openEntry()
     entry_->setTitle(tab == kMissing
                          ? QStringLiteral(" Teslimat Girişi ")
                          : QStringLiteral(" Teslimat Girişi (Ö.Dönemden Kalan Eksik Teslimat )  "));
-    date_->setDate(session().WorkDate.isValid() ? session().WorkDate : QDate::currentDate());
+    date_->setDate(core::session().WorkDate.isValid() ? core::session().WorkDate
+                                                      : QDate::currentDate());
     account_->setText(entryLine_.UNVANI);
     stock_->setText(entryLine_.STOKADI);
     quantity_->setText(QStringLiteral("0"));
@@ -339,13 +352,14 @@ void TTeslimatFrm::saveEntry()
     if (entryTab_ < 0)
         return;
     // The typed quantity is read exactly from its text.
-    const auto quantity = parseTypedDecimal(quantity_->text(), NumberRule::decimal());
-    const Decimal q = quantity.value_or(Decimal());
+    const auto quantity =
+        platform::parseTypedDecimal(quantity_->text(), platform::NumberRule::decimal());
+    const db::Decimal q = quantity.value_or(db::Decimal());
     if (const auto refusal = trade::Deliveries::quantityRefusal(entryLine_, q)) {
         core::showRefusal(*refusal);
         return;
     }
-    if (!runSave([&] {
+    if (!core::runSave([&] {
             try {
                 trade::Deliveries::deliver(tr_, entryLine_, date_->date(), q, note_->text());
             } catch (const core::RefusalError& e) {
@@ -367,17 +381,18 @@ void TTeslimatFrm::cancelDelivery()
     const int row = grids_[kDelivered]->currentRow();
     if (row < 0 || row >= DeliveredTmp.recordCount())
         return;
-    if (!allowDeleteRecord(true))
+    if (!core::allowDeleteRecord(true))
         return;
-    if (ShowMsgBox(QStringLiteral("BU TESLİMAT İPTAL EDİLECEK EMİN MİSİNİZ ?"),
-                   QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Confirmation,
-                   MsgDlgButton::Yes | MsgDlgButton::No) != mrYes)
+    if (core::ShowMsgBox(QStringLiteral("BU TESLİMAT İPTAL EDİLECEK EMİN MİSİNİZ ?"),
+                         QStringLiteral("Dikkat"), 0, 0, core::MsgDlgType::Confirmation,
+                         core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
         return;
     const int refNo =
         DeliveredTmp.valueAt(row, DeliveredTmp.fieldIndex(QStringLiteral("REFNO"))).toInt();
-    if (!runCancel([&] { trade::Deliveries::cancel(tr_, refNo); }, DoneMessage::Skip))
+    if (!core::runCancel([&] { trade::Deliveries::cancel(tr_, refNo); }, core::DoneMessage::Skip))
         return;
-    ShowMsgBox(QStringLiteral("TESLİMAT İPTALİ BAŞARIYLA TAMAMLANDI"), QStringLiteral("Tebrikler"));
+    core::ShowMsgBox(QStringLiteral("TESLİMAT İPTALİ BAŞARIYLA TAMAMLANDI"),
+                     QStringLiteral("Tebrikler"));
     refresh();
 }
 

@@ -16,13 +16,15 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
+namespace db {
 class Transaction;
+}
 
 class TTeslimatFrm : public ModuleWindow
 {
     Q_OBJECT
 public:
-    explicit TTeslimatFrm(Transaction& tr, QWidget* parent = nullptr);
+    explicit TTeslimatFrm(db::Transaction& tr, QWidget* parent = nullptr);
     ~TTeslimatFrm() override;
 
     static constexpr const char* ModuleKey = "TeslimatFrm";
@@ -53,21 +55,21 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void fillMissing(MemTable& table, const QList<trade::MissingDelivery>& rows);
+    void fillMissing(platform::MemTable& table, const QList<trade::MissingDelivery>& rows);
     void fillDelivered();
     trade::MissingDelivery missingAt(int tab, int row) const;
     // While the entry group is shown the focus stays inside it: leaving it for another field of
     // the window brings the focus back to the group's last focused field.
     void focusMoved(QWidget* from, QWidget* to);
 
-    Transaction& tr_;
-    MemTable MissingTmp;
-    MemTable DeliveredTmp;
-    MemTable CarriedTmp;
+    db::Transaction& tr_;
+    platform::MemTable MissingTmp;
+    platform::MemTable DeliveredTmp;
+    platform::MemTable CarriedTmp;
     QList<trade::MissingDelivery> missing_;
     QList<trade::MissingDelivery> carried_;
     QList<trade::Delivery> delivered_;
-    QHash<int, Decimal> onHand_;
+    QHash<int, db::Decimal> onHand_;
     QTabWidget* tabs_ = nullptr;
     DataGrid* grids_[3] = {nullptr, nullptr, nullptr};
     QGroupBox* entry_ = nullptr;

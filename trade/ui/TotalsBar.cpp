@@ -27,20 +27,22 @@ QLineEdit* box(const QString& name, bool editable, QWidget* parent)
 }
 
 // At least two decimals, at most as many as the box holds (display only).
-QString shown(const Rate& v, int decimals)
+QString shown(const db::Rate& v, int decimals)
 {
-    return formatNumber(v, QStringLiteral(",0.00") + QString(qMax(0, decimals - 2), u'#'));
+    return platform::formatNumber(v,
+                                  QStringLiteral(",0.00") + QString(qMax(0, decimals - 2), u'#'));
 }
 
-QString shown(const Decimal& v, int decimals)
+QString shown(const db::Decimal& v, int decimals)
 {
-    return formatNumber(v, QStringLiteral(",0.00") + QString(qMax(0, decimals - 2), u'#'));
+    return platform::formatNumber(v,
+                                  QStringLiteral(",0.00") + QString(qMax(0, decimals - 2), u'#'));
 }
 
 // A rate at the rate box's four decimals, rounded exactly before it is shown.
-QString shownRate(const Rate& rate)
+QString shownRate(const db::Rate& rate)
 {
-    return shown(Decimal::roundedFrom(rate), 4);
+    return shown(db::Decimal::roundedFrom(rate), 4);
 }
 
 } // namespace
@@ -87,7 +89,7 @@ TotalsBar::TotalsBar(QWidget* parent) : QWidget(parent)
     // The boxes finish only on a complete number; an emptied box means 0.
     // Amounts and rates are read exactly from their text.
     auto typed = [](const QLineEdit* e) {
-        return parseTypedDecimal(e->text()).value_or(Decimal());
+        return platform::parseTypedDecimal(e->text()).value_or(db::Decimal());
     };
     connect(CurrencyEdit5, &QLineEdit::editingFinished, this, [this] {
         emit percentEdited(trade::typedPercent5(CurrencyEdit5->text()).value_or(0));
@@ -96,14 +98,15 @@ TotalsBar::TotalsBar(QWidget* parent) : QWidget(parent)
             [this, typed] { emit amountEdited(typed(CurrencyEdit2)); });
     connect(EnterCurrencyEdit1, &QLineEdit::editingFinished, this, [this] {
         const QString text = EnterCurrencyEdit1->text();
-        emit rateEdited(text == shownRate(rate_) ? rate_ : parseTypedRate(text).value_or(Rate()));
+        emit rateEdited(
+            text == shownRate(rate_) ? rate_ : platform::parseTypedRate(text).value_or(db::Rate()));
     });
 }
 
 void TotalsBar::showTotals(const trade::DocumentTotals& totals)
 {
     CurrencyEdit1->setText(shown(totals.subtotal(), 2));
-    CurrencyEdit5->setText(shown(Rate(totals.discountPercent()), 5));
+    CurrencyEdit5->setText(shown(db::Rate(totals.discountPercent()), 5));
     CurrencyEdit2->setText(shown(totals.discountAmount(), 4));
     CurrencyEdit3->setText(shown(totals.vat(), 2));
     CurrencyEdit4->setText(shown(totals.grandTotal(), 2));
@@ -126,7 +129,7 @@ void TotalsBar::setCurrencyName(const QString& abbreviation)
     EnterEdit1->setText(abbreviation);
 }
 
-void TotalsBar::setRate(const Rate& rate)
+void TotalsBar::setRate(const db::Rate& rate)
 {
     rate_ = rate;
     EnterCurrencyEdit1->setText(shownRate(rate));

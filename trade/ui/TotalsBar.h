@@ -24,12 +24,12 @@ public:
     void setCurrencyName(const QString& abbreviation);
     // The alternate rate: shown to the box's four decimals, kept whole (a day's rate may have
     // six), so leaving the box unchanged hands back the same rate.
-    void setRate(const Rate& rate);
+    void setRate(const db::Rate& rate);
 
 signals:
-    void percentEdited(Percent5 percent);
-    void amountEdited(const Decimal& amount);
-    void rateEdited(const Rate& rate);
+    void percentEdited(core::Percent5 percent);
+    void amountEdited(const db::Decimal& amount);
+    void rateEdited(const db::Rate& rate);
 
 private:
     QLineEdit* CurrencyEdit1 = nullptr;      // "Ara Toplam"
@@ -42,5 +42,5 @@ private:
     QLineEdit* EnterCurrencyEdit1 = nullptr; // "Alternatif Döviz Kuru"
     QLineEdit* CurrencyEdit7 = nullptr;      // "Genel Toplam (Alt. Döviz)"
     QWidget* altBox_ = nullptr;
-    Rate rate_;
+    db::Rate rate_;
 };

@@ -13,15 +13,15 @@ namespace {
 
 // A viewer or calculator instance: never registered, so closing it leaves the module
 // window of the same kind alone.
-TIrsFatFrm* storedDocumentWindow(const MainCommand& c)
+TIrsFatFrm* storedDocumentWindow(const core::MainCommand& c)
 {
-    if (!dm)
+    if (!core::dm)
         return nullptr;
-    const auto header = trade::IrsFatStore::load(dm->KondTR, c.variant);
+    const auto header = trade::IrsFatStore::load(core::dm->KondTR, c.variant);
     if (!header)
         return nullptr;
     const QString kind = c.docKind.isEmpty() ? header->TIPI : c.docKind;
-    auto* w = new TIrsFatFrm(dm->KondTR, TIrsFatFrm::Options{trade::docKindOrNone(kind)});
+    auto* w = new TIrsFatFrm(core::dm->KondTR, TIrsFatFrm::Options{trade::docKindOrNone(kind)});
     w->prepare();
     w->openDocument(c.variant);
     return w;
@@ -31,8 +31,8 @@ TIrsFatFrm* storedDocumentWindow(const MainCommand& c)
 
 void registerTradeWindows()
 {
-    registerWindowOpener(QStringLiteral("TIrsFatFrm"), [](const MainCommand& c) -> QWidget* {
-        if (!dm)
+    registerWindowOpener(QStringLiteral("TIrsFatFrm"), [](const core::MainCommand& c) -> QWidget* {
+        if (!core::dm)
             return nullptr;
         TIrsFatFrm::Options options;
         options.docKind = trade::docKindOrNone(c.docKind);
@@ -40,7 +40,7 @@ void registerTradeWindows()
         // The account statement's "Satış Faturası" hands its account over in the variant.
         if (c.variant > 0)
             options.presetCariRefNo = c.variant;
-        auto* w = new TIrsFatFrm(dm->KondTR, options);
+        auto* w = new TIrsFatFrm(core::dm->KondTR, options);
         w->RegistryKey = c.id;
         w->setWindowTitle(c.title);
         QObject::connect(w, &TIrsFatFrm::moduleClosed, &formtmp(),
@@ -51,16 +51,19 @@ void registerTradeWindows()
     });
     // The document-rate dialog of the windows outside trade (receipts, vouchers, bordereaux),
     // owned by the window whose document it shows.
-    documentRatesOpener() = [](QWidget* opener, Transaction& tr, const QString& table, int refNo) {
+    documentRatesOpener() = [](QWidget* opener, db::Transaction& tr, const QString& table,
+                               int refNo) {
         TEvrKurFrm rates(tr, table, refNo, opener);
         rates.exec();
     };
-    registerWindowOpener(QStringLiteral("IrsFatViewFrm"),
-                         [](const MainCommand& c) -> QWidget* { return storedDocumentWindow(c); });
-    registerWindowOpener(QStringLiteral("IrsFatCalcFrm"), [](const MainCommand& c) -> QWidget* {
-        TIrsFatFrm* w = storedDocumentWindow(c);
-        if (w)
-            w->setAttribute(Qt::WA_DontShowOnScreen);
-        return w;
-    });
+    registerWindowOpener(
+        QStringLiteral("IrsFatViewFrm"),
+        [](const core::MainCommand& c) -> QWidget* { return storedDocumentWindow(c); });
+    registerWindowOpener(QStringLiteral("IrsFatCalcFrm"),
+                         [](const core::MainCommand& c) -> QWidget* {
+                             TIrsFatFrm* w = storedDocumentWindow(c);
+                             if (w)
+                                 w->setAttribute(Qt::WA_DontShowOnScreen);
+                             return w;
+                         });
 }

@@ -23,33 +23,34 @@ template <class Window> void connectModule(Window* w)
 void registerWaybillWindows()
 {
     // The account statement hands the account over in the variant.
-    registerWindowOpener(QStringLiteral("TIrsBakiye"), [](const MainCommand& c) -> QWidget* {
-        if (!dm)
+    registerWindowOpener(QStringLiteral("TIrsBakiye"), [](const core::MainCommand& c) -> QWidget* {
+        if (!core::dm)
             return nullptr;
-        auto* w = new TIrsBakiye(dm->KondTR, c.variant);
+        auto* w = new TIrsBakiye(core::dm->KondTR, c.variant);
         w->setAttribute(Qt::WA_DeleteOnClose);
         return w;
     });
-    registerWindowOpener(QStringLiteral("TTeslimatFrm"), [](const MainCommand&) -> QWidget* {
-        if (!dm)
+    registerWindowOpener(QStringLiteral("TTeslimatFrm"), [](const core::MainCommand&) -> QWidget* {
+        if (!core::dm)
             return nullptr;
-        auto* w = new TTeslimatFrm(dm->KondTR);
+        auto* w = new TTeslimatFrm(core::dm->KondTR);
         connectModule(w);
         return w;
     });
-    registerWindowOpener(QStringLiteral("TKonsinyeFrm"), [](const MainCommand& c) -> QWidget* {
-        if (!dm)
+    registerWindowOpener(QStringLiteral("TKonsinyeFrm"),
+                         [](const core::MainCommand& c) -> QWidget* {
+                             if (!core::dm)
+                                 return nullptr;
+                             auto* w = new TKonsinyeFrm(core::dm->KondTR, c.docKind);
+                             w->RegistryKey = c.id;
+                             w->prepare();
+                             connectModule(w);
+                             return w;
+                         });
+    registerWindowOpener(QStringLiteral("TKonAnalizFrm"), [](const core::MainCommand&) -> QWidget* {
+        if (!core::dm)
             return nullptr;
-        auto* w = new TKonsinyeFrm(dm->KondTR, c.docKind);
-        w->RegistryKey = c.id;
-        w->prepare();
-        connectModule(w);
-        return w;
-    });
-    registerWindowOpener(QStringLiteral("TKonAnalizFrm"), [](const MainCommand&) -> QWidget* {
-        if (!dm)
-            return nullptr;
-        auto* w = new TKonAnalizFrm(dm->KondTR);
+        auto* w = new TKonAnalizFrm(core::dm->KondTR);
         connectModule(w);
         return w;
     });

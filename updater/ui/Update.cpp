@@ -147,7 +147,9 @@ void TUpdateFrm::ToolbarButton974Click()
         ProgressBar1->setRange(0, total > 0 ? total : 1);
         ProgressBar1->setValue(done);
     };
-    sink.message = [](const QString& text, const QString& caption) { ShowMsgBox(text, caption); };
+    sink.message = [](const QString& text, const QString& caption) {
+        core::ShowMsgBox(text, caption);
+    };
     // The run stays on this thread; the window repaints and answers between its steps.
     sink.keepResponsive = [] { QCoreApplication::processEvents(); };
 

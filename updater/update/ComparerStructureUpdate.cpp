@@ -34,7 +34,7 @@ bool isHeader(TStatementKind kind)
 struct ComparisonSet
 {
     ComparisonSet(const QString& templatePath, const QString& databasePath, StructureKind kind,
-                  const DbCredentials& credentials, QStringList& errors)
+                  const core::DbCredentials& credentials, QStringList& errors)
     {
         for (auto [conn, path] :
              {std::pair{&masterConn, templatePath}, std::pair{&targetConn, databasePath}}) {
@@ -104,7 +104,7 @@ QStringList ComparerStructureUpdate::remainingDifferences(const TCustomSQLExec& 
 StructureUpdateResult ComparerStructureUpdate::update(const QString& templatePath,
                                                       const QString& databasePath,
                                                       StructureKind kind,
-                                                      const DbCredentials& credentials,
+                                                      const core::DbCredentials& credentials,
                                                       const UpdateSink& sink)
 {
     QStringList errors;
@@ -129,8 +129,8 @@ StructureUpdateResult ComparerStructureUpdate::update(const QString& templatePat
     } catch (const std::exception& e) {
         // Half a comparison is never run: what it wrote is only logged.
         sink.addScript(scriptText(set.exec));
-        sink.addScript(QStringLiteral("Error: ") + errorText(e));
-        return failed(QStringLiteral("karşılaştırma yapılamadı: ") + errorText(e));
+        sink.addScript(QStringLiteral("Error: ") + db::errorText(e));
+        return failed(QStringLiteral("karşılaştırma yapılamadı: ") + db::errorText(e));
     }
     sink.addScript(scriptText(set.exec));
     sink.addScript(QStringLiteral("< Compare finished. >"));
@@ -151,7 +151,7 @@ StructureUpdateResult ComparerStructureUpdate::update(const QString& templatePat
     try {
         set.comparer.Compare();
     } catch (const std::exception& e) {
-        return failed(QStringLiteral("ikinci karşılaştırma yapılamadı: ") + errorText(e));
+        return failed(QStringLiteral("ikinci karşılaştırma yapılamadı: ") + db::errorText(e));
     }
     const QStringList left = remainingDifferences(set.exec);
     if (!left.isEmpty()) {

@@ -15,7 +15,7 @@ class ComparerStructureUpdate : public StructureUpdate
 {
 public:
     StructureUpdateResult update(const QString& templatePath, const QString& databasePath,
-                                 StructureKind kind, const DbCredentials& credentials,
+                                 StructureKind kind, const core::DbCredentials& credentials,
                                  const UpdateSink& sink) override;
 
     // The differences a script still holds: its changing statements and the changes it could

@@ -3,7 +3,9 @@
 // caller's transaction (no commit).
 #include <QList>
 
+namespace db {
 class Transaction;
+}
 
 struct ExpenseDebitFix
 {
@@ -13,8 +15,8 @@ struct ExpenseDebitFix
 };
 
 // A debit (GIDBORC) takes the group of its expense item (GIDERKALEM.GREFNO) where they differ.
-ExpenseDebitFix correctExpenseDebits(Transaction& tr);
+ExpenseDebitFix correctExpenseDebits(db::Transaction& tr);
 
 // Orders without a type (SIPARIS.TIP NULL) become sales orders (0); a typed order keeps its
 // type. Returns the number of orders set.
-int correctOrderTypes(Transaction& tr);
+int correctOrderTypes(db::Transaction& tr);

@@ -6,9 +6,9 @@
 
 #include <QFileInfo>
 
-ConnectParams updateConnection(const QString& path, const DbCredentials& credentials)
+db::ConnectParams updateConnection(const QString& path, const core::DbCredentials& credentials)
 {
-    ConnectParams params;
+    db::ConnectParams params;
     params.database = path;
     params.user = credentials.user;
     params.password = credentials.password;
@@ -16,18 +16,18 @@ ConnectParams updateConnection(const QString& path, const DbCredentials& credent
     return params;
 }
 
-int otherAttachments(Transaction& tr)
+int otherAttachments(db::Transaction& tr)
 {
-    return Query::scalar(tr, QStringLiteral("select count(*) from MON$ATTACHMENTS "
-                                            "where MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
-                                            "and MON$SYSTEM_FLAG = 0"))
+    return db::Query::scalar(tr, QStringLiteral("select count(*) from MON$ATTACHMENTS "
+                                                "where MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                                                "and MON$SYSTEM_FLAG = 0"))
         .toInt();
 }
 
 QString makeBackupCopy(const QString& databasePath, QString* error)
 {
-    const QString base =
-        databasePath + QLatin1Char('.') + Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base = databasePath + QLatin1Char('.') +
+                         core::Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString path = base + QStringLiteral(".yedek");
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = base + QStringLiteral("-%1.yedek").arg(n);

@@ -6,13 +6,15 @@
 
 #include <QString>
 
+namespace db {
 class Transaction;
+}
 
 // The database with the installation's credentials, dialect 3 and WIN1254.
-ConnectParams updateConnection(const QString& path, const DbCredentials& credentials);
+db::ConnectParams updateConnection(const QString& path, const core::DbCredentials& credentials);
 
 // The user attachments other than this one (MON$ATTACHMENTS, system attachments not counted).
-int otherAttachments(Transaction& tr);
+int otherAttachments(db::Transaction& tr);
 
 // Copies the database file, with no connection of ours open, to "<file>.<date-time>.yedek"
 // beside it (owner-only, never over an existing file) and returns the copy's path; empty

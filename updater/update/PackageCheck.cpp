@@ -34,24 +34,24 @@ struct TemplateFacts
 // The engine's virtual tables are left alone: the security database's (SEC$) belongs to the
 // machine and may be held by a server or another program, and the monitoring tables (MON$)
 // describe the engine, not the file.
-void readEveryTable(Transaction& tr)
+void readEveryTable(db::Transaction& tr)
 {
-    const auto tables = Query::rows(tr, QStringLiteral("select trim(RDB$RELATION_NAME) as N "
-                                                       "from RDB$RELATIONS where "
-                                                       "RDB$VIEW_BLR is null and "
-                                                       "coalesce(RDB$SYSTEM_FLAG, 0) = 0 "
-                                                       "order by 1"));
+    const auto tables = db::Query::rows(tr, QStringLiteral("select trim(RDB$RELATION_NAME) as N "
+                                                           "from RDB$RELATIONS where "
+                                                           "RDB$VIEW_BLR is null and "
+                                                           "coalesce(RDB$SYSTEM_FLAG, 0) = 0 "
+                                                           "order by 1"));
     for (const auto& table : tables) {
         QString name = table.value(QStringLiteral("N")).toString();
         name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        Query::scalar(tr, QStringLiteral("select count(*) from \"%1\"").arg(name));
+        db::Query::scalar(tr, QStringLiteral("select count(*) from \"%1\"").arg(name));
     }
 }
 
 // The engine could not open or read the file for a reason of its own or of this machine (a
 // lock, another process holding a file the engine needs, no access, the engine or its lock
 // manager unavailable): that says nothing about the package's file.
-bool notTheFilesFault(const DbError& e)
+bool notTheFilesFault(const db::DbError& e)
 {
     for (const qint64 code :
          {isc_instance_conflict, isc_already_opened, isc_lock_conflict, isc_deadlock,
@@ -64,20 +64,20 @@ bool notTheFilesFault(const DbError& e)
 }
 
 // Opens the file and reads what tells its kind; throws DbError when it is no database.
-TemplateFacts factsOf(const QString& path, const DbCredentials& credentials, bool readAll)
+TemplateFacts factsOf(const QString& path, const core::DbCredentials& credentials, bool readAll)
 {
-    Database db;
-    Transaction tr(db);
+    db::Database db;
+    db::Transaction tr(db);
     db.attach(updateConnection(path, credentials));
     TemplateFacts facts;
-    const DatabaseFacts engineFacts = readDatabaseFacts(db); // asked of the engine, no MON$
+    const db::DatabaseFacts engineFacts = db::readDatabaseFacts(db); // asked of the engine, no MON$
     facts.odsMajor = engineFacts.odsMajor;
     facts.odsMinor = engineFacts.odsMinor;
     const auto relation = [&](const char* name) {
-        return Query::scalar(tr,
-                             QStringLiteral("select count(*) from RDB$RELATIONS "
-                                            "where RDB$RELATION_NAME = :N"),
-                             {{QStringLiteral("N"), QString::fromLatin1(name)}})
+        return db::Query::scalar(tr,
+                                 QStringLiteral("select count(*) from RDB$RELATIONS "
+                                                "where RDB$RELATION_NAME = :N"),
+                                 {{QStringLiteral("N"), QString::fromLatin1(name)}})
                    .toInt() > 0;
     };
     facts.hasUsers = relation("PRGUSER");
@@ -99,7 +99,7 @@ struct TemplateProblem
 // The shipped template checked on a copy of its own (opening a database writes to it).
 std::optional<TemplateProblem> templateProblem(const QString& shipped, const QString& installed,
                                                bool systemTemplate,
-                                               const DbCredentials& credentials)
+                                               const core::DbCredentials& credentials)
 {
     QTemporaryDir dir;
     const QString copy = dir.filePath(QStringLiteral("paket.gdb"));
@@ -109,7 +109,7 @@ std::optional<TemplateProblem> templateProblem(const QString& shipped, const QSt
     TemplateFacts facts;
     try {
         facts = factsOf(copy, credentials, true);
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         if (notTheFilesFault(e))
             return TemplateProblem{
                 QStringLiteral("veritabanı motoru dosyayı açamadı: %1").arg(e.message()), false};
@@ -132,7 +132,7 @@ std::optional<TemplateProblem> templateProblem(const QString& shipped, const QSt
                         .arg(facts.odsMinor)
                         .arg(current.odsMajor)
                         .arg(current.odsMinor)};
-        } catch (const DbError&) {
+        } catch (const db::DbError&) {
             // A damaged installed template is what the update replaces.
         }
     }
@@ -175,7 +175,7 @@ std::optional<QString> reportProblem(const QString& path)
 } // namespace
 
 std::optional<PackageProblem> checkPackage(const UpdatePaths& paths,
-                                           const DbCredentials& credentials)
+                                           const core::DbCredentials& credentials)
 {
     const auto fileName = [](const QString& path) { return QFileInfo(path).fileName(); };
     const struct

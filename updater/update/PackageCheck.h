@@ -24,4 +24,4 @@ struct PackageProblem
 
 // The first package file that is present and not sound; nullopt when every one is.
 std::optional<PackageProblem> checkPackage(const UpdatePaths& paths,
-                                           const DbCredentials& credentials);
+                                           const core::DbCredentials& credentials);

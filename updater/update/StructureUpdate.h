@@ -27,6 +27,6 @@ public:
     // Scripts go to the sink's script log, never with a password in them. A comparison that
     // throws runs nothing on the database: the exception reaches the caller.
     virtual StructureUpdateResult update(const QString& templatePath, const QString& databasePath,
-                                         StructureKind kind, const DbCredentials& credentials,
+                                         StructureKind kind, const core::DbCredentials& credentials,
                                          const UpdateSink& sink) = 0;
 };

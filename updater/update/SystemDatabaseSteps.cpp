@@ -5,52 +5,53 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 
-AdminOutcome ensureAdminUser(Transaction& tr, const QString& programFolder)
+AdminOutcome ensureAdminUser(db::Transaction& tr, const QString& programFolder)
 {
     const QString admin = QStringLiteral("ADMIN");
-    TransactionScope scope(tr);
-    if (!Query::scalar(tr, QStringLiteral("select REFNO from PRGUSER where KADI = :KADI"),
-                       {{QStringLiteral("KADI"), admin}})
+    db::TransactionScope scope(tr);
+    if (!db::Query::scalar(tr, QStringLiteral("select REFNO from PRGUSER where KADI = :KADI"),
+                           {{QStringLiteral("KADI"), admin}})
              .isNull())
         return AdminOutcome::Existed;
-    const QString hash = readAdminFirstPasswordHash(programFolder);
+    const QString hash = core::readAdminFirstPasswordHash(programFolder);
     if (hash.isEmpty())
         return AdminOutcome::NoFirstPassword;
-    Query::run(tr,
-               QStringLiteral("insert into PRGUSER (REFNO, KADI, TADI, PS) "
-                              "values (:REFNO, :KADI, :TADI, :PS)"),
-               {{QStringLiteral("REFNO"), nextKey(tr, QStringLiteral("PRGUSER"))},
-                {QStringLiteral("KADI"), admin},
-                {QStringLiteral("TADI"), QStringLiteral("Yönetici Kullanıcı")},
-                {QStringLiteral("PS"), hash}});
+    db::Query::run(tr,
+                   QStringLiteral("insert into PRGUSER (REFNO, KADI, TADI, PS) "
+                                  "values (:REFNO, :KADI, :TADI, :PS)"),
+                   {{QStringLiteral("REFNO"), db::nextKey(tr, QStringLiteral("PRGUSER"))},
+                    {QStringLiteral("KADI"), admin},
+                    {QStringLiteral("TADI"), QStringLiteral("Yönetici Kullanıcı")},
+                    {QStringLiteral("PS"), hash}});
     scope.commit();
     return AdminOutcome::Created;
 }
 
-void refillRightsObjectsWhole(Transaction& tr)
+void refillRightsObjectsWhole(db::Transaction& tr)
 {
-    TransactionScope scope(tr);
+    db::TransactionScope scope(tr);
     core::refillRightsObjects(tr);
     scope.commit();
 }
 
-qint64 readTemplateVersion(Transaction& tr)
+qint64 readTemplateVersion(db::Transaction& tr)
 {
     // A system database made before the generator existed counts as version 0.
-    if (Query::scalar(tr, QStringLiteral("select count(*) from RDB$GENERATORS "
-                                         "where RDB$GENERATOR_NAME = 'SABSYS_VERSION'"))
+    if (db::Query::scalar(tr, QStringLiteral("select count(*) from RDB$GENERATORS "
+                                             "where RDB$GENERATOR_NAME = 'SABSYS_VERSION'"))
             .toInt() == 0)
         return 0;
-    return Query::scalar(tr, QStringLiteral("select gen_id(SABSYS_VERSION, 0) from RDB$DATABASE"))
+    return db::Query::scalar(tr,
+                             QStringLiteral("select gen_id(SABSYS_VERSION, 0) from RDB$DATABASE"))
         .toLongLong();
 }
 
-void writeTemplateVersion(Transaction& tr, qint64 version)
+void writeTemplateVersion(db::Transaction& tr, qint64 version)
 {
     // A generator moves by a bound step, so the value never enters the statement text.
-    TransactionScope scope(tr);
+    db::TransactionScope scope(tr);
     const qint64 current = readTemplateVersion(tr);
-    Query::scalar(
+    db::Query::scalar(
         tr,
         QStringLiteral("select gen_id(SABSYS_VERSION, cast(:STEP as bigint)) from RDB$DATABASE"),
         {{QStringLiteral("STEP"), version - current}});

@@ -13,7 +13,7 @@ QString linkedDataFolder(const QString& root)
 {
     if (root.isEmpty())
         return {};
-    LinkCfgRecord link;
+    core::LinkCfgRecord link;
     QString error;
     const QString path = QDir(root).filePath(QStringLiteral("CFG/LINK.CFG"));
     if (linkcfg::readFile(path, link, error) != linkcfg::ReadStatus::Ok || link.ConnType != 'Y')
@@ -68,7 +68,7 @@ QString UpdatePaths::shippedCompanyTemplate() const
 
 QString UpdatePaths::periodDatabase(int companyRefNo, const QString& code) const
 {
-    LinkCfgRecord local;
+    core::LinkCfgRecord local;
     local.ConnType = 'Y';
     local.DataFolder = dataRoot_;
     return ravon::periodDatabasePath(local, companyRefNo, code);

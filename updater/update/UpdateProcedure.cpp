@@ -28,12 +28,12 @@ namespace {
 
 const QString kWarning = QStringLiteral("DİKKAT");
 
-void detachQuietly(Database& db)
+void detachQuietly(db::Database& db)
 {
     try {
         if (db.isConnected())
             db.detach();
-    } catch (const DbError&) {
+    } catch (const db::DbError&) {
     }
 }
 
@@ -56,21 +56,21 @@ private:
     bool installSystemTemplate();
     bool installCompanyTemplate();
     bool updateStructure(const QString& templatePath, const QString& path, StructureKind kind);
-    void ensureAdmin(Transaction& systemTr);
-    void updateCompanies(Transaction& systemTr);
+    void ensureAdmin(db::Transaction& systemTr);
+    void updateCompanies(db::Transaction& systemTr);
     void updatePeriod(const ravon::SirketRow& company, const QString& code);
     bool sharesDocumentNumbers(const QString& path);
     void correctData(const QString& path);
-    void refillRights(Transaction& systemTr);
+    void refillRights(db::Transaction& systemTr);
     void replaceFiles();
-    void recordVersion(Transaction& systemTr);
+    void recordVersion(db::Transaction& systemTr);
     void fail(const QString& database, const QString& reason);
     std::optional<qint64> versionOf(const QString& path);
 
     StructureUpdate& structures_;
     const UpdateSink& sink_;
     const UpdatePaths& paths_;
-    DbCredentials credentials_;
+    core::DbCredentials credentials_;
     std::optional<qint64> shippedVersion_;
     UpdateOutcome outcome_;
 };
@@ -82,11 +82,11 @@ UpdateOutcome UpdateProcedure::Run::execute()
         return outcome_;
     }
 
-    Database systemDb;
-    Transaction systemTr(systemDb);
+    db::Database systemDb;
+    db::Transaction systemTr(systemDb);
     try {
         systemDb.attach(updateConnection(paths_.liveSystemDatabase(), credentials_));
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         fail(paths_.liveSystemDatabase(), e.message());
         return outcome_;
     }
@@ -130,8 +130,8 @@ bool UpdateProcedure::Run::checkInstallation()
         return false;
     }
     try {
-        credentials_ = readDbCredentials(paths_.root());
-    } catch (const DbCredentialsRefused& e) {
+        credentials_ = core::readDbCredentials(paths_.root());
+    } catch (const core::DbCredentialsRefused& e) {
         sink_.show(e.message(), kWarning);
         return false;
     }
@@ -161,15 +161,15 @@ bool UpdateProcedure::Run::checkPackageFiles()
 
 std::optional<qint64> UpdateProcedure::Run::versionOf(const QString& path)
 {
-    Database db;
-    Transaction tr(db);
+    db::Database db;
+    db::Transaction tr(db);
     try {
         db.attach(updateConnection(path, credentials_));
         const qint64 version = readTemplateVersion(tr);
         tr.rollback();
         db.detach();
         return version;
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         sink_.addLog(
             QStringLiteral("HATA : %1 : %2").arg(QDir::toNativeSeparators(path), e.message()));
         detachQuietly(db);
@@ -258,8 +258,8 @@ bool UpdateProcedure::Run::updateStructure(const QString& templatePath, const QS
         return false;
     }
     {
-        Database db;
-        Transaction tr(db);
+        db::Database db;
+        db::Transaction tr(db);
         try {
             db.attach(updateConnection(path, credentials_));
             const int others = otherAttachments(tr);
@@ -269,7 +269,7 @@ bool UpdateProcedure::Run::updateStructure(const QString& templatePath, const QS
                 fail(path, QStringLiteral("veritabanını kullanan %1 bağlantı var").arg(others));
                 return false;
             }
-        } catch (const DbError& e) {
+        } catch (const db::DbError& e) {
             detachQuietly(db);
             fail(path, QStringLiteral("açılamadı: %1").arg(e.message()));
             return false;
@@ -288,14 +288,14 @@ bool UpdateProcedure::Run::updateStructure(const QString& templatePath, const QS
         if (!result.clean)
             fail(path, result.failure);
     } catch (const std::exception& e) {
-        sink_.addScript(QStringLiteral("Error: ") + errorText(e));
-        fail(path, QStringLiteral("karşılaştırma yapılamadı: %1").arg(errorText(e)));
+        sink_.addScript(QStringLiteral("Error: ") + db::errorText(e));
+        fail(path, QStringLiteral("karşılaştırma yapılamadı: %1").arg(db::errorText(e)));
     }
     sink_.breathe();
     return true;
 }
 
-void UpdateProcedure::Run::ensureAdmin(Transaction& systemTr)
+void UpdateProcedure::Run::ensureAdmin(db::Transaction& systemTr)
 {
     try {
         if (ensureAdminUser(systemTr, paths_.root()) == AdminOutcome::NoFirstPassword)
@@ -304,16 +304,16 @@ void UpdateProcedure::Run::ensureAdmin(Transaction& systemTr)
                                 "ayarı yok (CFG/YONETICI.INI)"));
     } catch (const std::exception& e) {
         fail(paths_.liveSystemDatabase(),
-             QStringLiteral("ADMIN kullanıcısı yazılamadı: %1").arg(errorText(e)));
+             QStringLiteral("ADMIN kullanıcısı yazılamadı: %1").arg(db::errorText(e)));
     }
 }
 
-void UpdateProcedure::Run::updateCompanies(Transaction& systemTr)
+void UpdateProcedure::Run::updateCompanies(db::Transaction& systemTr)
 {
     QList<ravon::SirketRow> companies;
     try {
         companies = ravon::SirketStore(systemTr).list();
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         fail(paths_.liveSystemDatabase(), e.message());
         return;
     }
@@ -326,7 +326,7 @@ void UpdateProcedure::Run::updateCompanies(Transaction& systemTr)
         QList<ravon::DonemRow> periods;
         try {
             periods = ravon::DonemStore(systemTr).periodsOf(company.REFNO);
-        } catch (const DbError& e) {
+        } catch (const db::DbError& e) {
             fail(company.UNVAN, e.message());
             continue;
         }
@@ -358,23 +358,23 @@ bool UpdateProcedure::Run::sharesDocumentNumbers(const QString& path)
 {
     if (!QFileInfo::exists(path))
         return false; // the structure update reports the missing file
-    QList<SharedDocumentNumber> shared;
+    QList<core::SharedDocumentNumber> shared;
     {
-        Database db;
-        Transaction tr(db);
+        db::Database db;
+        db::Transaction tr(db);
         try {
             db.attach(updateConnection(path, credentials_));
-            shared = sharedDocumentNumbers(tr);
+            shared = core::sharedDocumentNumbers(tr);
             tr.rollback();
             db.detach();
-        } catch (const DbError&) {
+        } catch (const db::DbError&) {
             detachQuietly(db);
             return false; // the structure update reports what keeps the database closed
         }
     }
     if (shared.isEmpty())
         return false;
-    for (const SharedDocumentNumber& d : shared) {
+    for (const core::SharedDocumentNumber& d : shared) {
         QStringList keys;
         for (int refNo : d.refNos)
             keys << QString::number(refNo);
@@ -391,15 +391,15 @@ bool UpdateProcedure::Run::sharesDocumentNumbers(const QString& path)
 
 void UpdateProcedure::Run::correctData(const QString& path)
 {
-    Database db;
-    Transaction tr(db);
+    db::Database db;
+    db::Transaction tr(db);
     try {
         db.attach(updateConnection(path, credentials_));
         const ExpenseDebitFix debits = correctExpenseDebits(tr);
         const int orders = correctOrderTypes(tr);
         // Before the numbers are claimed: a carried bordereau holds none.
         const int carried = finance::carryover::markStoredCarryOvers(tr);
-        refillDocumentNumbers(tr);
+        core::refillDocumentNumbers(tr);
         tr.commit();
         db.detach();
         for (int refNo : debits.orphanRefNos)
@@ -413,18 +413,18 @@ void UpdateProcedure::Run::correctData(const QString& path)
         if (carried > 0)
             sink_.addLog(
                 QStringLiteral("Devir bordrosu olarak işaretlenen bordro : %1").arg(carried));
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         try {
             if (tr.isActive())
                 tr.rollback();
-        } catch (const DbError&) {
+        } catch (const db::DbError&) {
         }
         detachQuietly(db);
         fail(path, QStringLiteral("veri düzeltmeleri yapılamadı: %1").arg(e.message()));
     }
 }
 
-void UpdateProcedure::Run::refillRights(Transaction& systemTr)
+void UpdateProcedure::Run::refillRights(db::Transaction& systemTr)
 {
     try {
         refillRightsObjectsWhole(systemTr);
@@ -432,7 +432,7 @@ void UpdateProcedure::Run::refillRights(Transaction& systemTr)
         sink_.addLog(QStringLiteral("Nesne Dosyası Düzenlendi"));
     } catch (const std::exception& e) {
         fail(paths_.liveSystemDatabase(),
-             QStringLiteral("yetki nesneleri yazılamadı: %1").arg(errorText(e)));
+             QStringLiteral("yetki nesneleri yazılamadı: %1").arg(db::errorText(e)));
     }
 }
 
@@ -466,14 +466,14 @@ void UpdateProcedure::Run::replaceFiles()
     outcome_.filesReplaced = outcome_.failedFiles.isEmpty();
 }
 
-void UpdateProcedure::Run::recordVersion(Transaction& systemTr)
+void UpdateProcedure::Run::recordVersion(db::Transaction& systemTr)
 {
     if (!shippedVersion_)
         return;
     try {
         if (readTemplateVersion(systemTr) < *shippedVersion_)
             writeTemplateVersion(systemTr, *shippedVersion_);
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         fail(paths_.liveSystemDatabase(),
              QStringLiteral("şablon sürümü yazılamadı: %1").arg(e.message()));
     }

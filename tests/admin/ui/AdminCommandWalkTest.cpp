@@ -48,7 +48,7 @@ TEST_F(AdminCommandWalk, EveryMenuItemReachesAWindowOrAMessage)
         ASSERT_NE(act, nullptr) << item.caption.toStdString();
         box.clear();
         for (int i = 0; i < 10; ++i)
-            box.answer(mrNo);
+            box.answer(core::mrNo);
         QStringList shown;
         QTimer timer;
         QObject::connect(&timer, &QTimer::timeout, [&shown] {

@@ -26,7 +26,7 @@ protected:
     void dropAdminRow()
     {
         DirectDatabase sys(installation->demo().systemDatabase);
-        Query::run(sys.tr, QStringLiteral("delete from PRGUSER where KADI = 'ADMIN'"));
+        db::Query::run(sys.tr, QStringLiteral("delete from PRGUSER where KADI = 'ADMIN'"));
         sys.tr.commit();
     }
     QList<QVariantMap> adminRows()
@@ -42,7 +42,7 @@ TEST_F(AdminLoginTest, LowerCaseTypingMatchesTheUpperCaseStoredPassword)
     QString typed = QStringLiteral("gizli-şifre");
     EXPECT_EQ(login.check(tr(), typed), Result::LoggedIn);
     EXPECT_EQ(typed, QStringLiteral("GİZLİ-ŞİFRE"));
-    EXPECT_EQ(session().UserName, QStringLiteral("ADMIN"));
+    EXPECT_EQ(core::session().UserName, QStringLiteral("ADMIN"));
     EXPECT_TRUE(box.calls().isEmpty());
 }
 
@@ -58,13 +58,13 @@ TEST_F(AdminLoginTest, ThirdWrongPasswordEndsTheProgram)
     EXPECT_EQ(login.check(tr(), typed), Result::EndProgram);
     EXPECT_EQ(box.last().Msg, kEnd);
     EXPECT_EQ(box.last().Caption, QStringLiteral("Dikkat"));
-    EXPECT_TRUE(session().UserName.isEmpty());
+    EXPECT_TRUE(core::session().UserName.isEmpty());
 }
 
 TEST_F(AdminLoginTest, MissingAdminRowIsMadeWithTheInstallationsFirstPasswordAndLogsInAtOnce)
 {
     dropAdminRow();
-    ASSERT_TRUE(writeAdminFirstPassword(programDir(), QStringLiteral("k")));
+    ASSERT_TRUE(core::writeAdminFirstPassword(programDir(), QStringLiteral("k")));
 
     QString typed = QStringLiteral("k");
     EXPECT_EQ(login.check(tr(), typed), Result::LoggedIn);
@@ -79,7 +79,7 @@ TEST_F(AdminLoginTest, MissingAdminRowIsMadeWithTheInstallationsFirstPasswordAnd
     EXPECT_TRUE(PasswordHash::isHash(stored));
     EXPECT_EQ(PasswordHash::verify(stored, QStringLiteral("K")), PasswordHash::Match::Yes);
     // The setting file holds the hash only, readable by its owner alone.
-    QFile setting(adminFirstPasswordPath(programDir()));
+    QFile setting(core::adminFirstPasswordPath(programDir()));
     ASSERT_TRUE(setting.open(QIODevice::ReadOnly));
     EXPECT_FALSE(setting.readAll().contains("=K\r"));
     EXPECT_EQ(setting.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
@@ -88,7 +88,7 @@ TEST_F(AdminLoginTest, MissingAdminRowIsMadeWithTheInstallationsFirstPasswordAnd
 TEST_F(AdminLoginTest, MissingAdminRowWithAnotherPasswordTypedIsMadeButRefused)
 {
     dropAdminRow();
-    ASSERT_TRUE(writeAdminFirstPassword(programDir(), QStringLiteral("k")));
+    ASSERT_TRUE(core::writeAdminFirstPassword(programDir(), QStringLiteral("k")));
     QString typed = QStringLiteral("x");
     EXPECT_EQ(login.check(tr(), typed), Result::Retry);
     EXPECT_EQ(box.texts(), (QStringList{kMissing, kCreated, kWrong}));
@@ -111,7 +111,8 @@ TEST_F(AdminLoginTest, PlainStoredPasswordIsAcceptedOnceAndRehashed)
 {
     {
         DirectDatabase sys(installation->demo().systemDatabase);
-        Query::run(sys.tr, QStringLiteral("update PRGUSER set PS = 'ESKİ' where KADI = 'ADMIN'"));
+        db::Query::run(sys.tr,
+                       QStringLiteral("update PRGUSER set PS = 'ESKİ' where KADI = 'ADMIN'"));
         sys.tr.commit();
     }
     QString typed = QStringLiteral("eski");
@@ -127,18 +128,19 @@ TEST_F(AdminLoginTest, StoredPasswordFormsAgainstWhatIsTyped)
         SCOPED_TRACE(c.name);
         {
             DirectDatabase sys(installation->demo().systemDatabase);
-            Query::run(sys.tr, QStringLiteral("update PRGUSER set PS = :P where KADI = 'ADMIN'"),
-                       {{QStringLiteral("P"), storedPasswordValue(c.stored)}});
+            db::Query::run(sys.tr,
+                           QStringLiteral("update PRGUSER set PS = :P where KADI = 'ADMIN'"),
+                           {{QStringLiteral("P"), storedPasswordValue(c.stored)}});
             sys.tr.commit();
         }
         const QVariant before = adminRows().value(0).value("PS");
         ASSERT_EQ(before.isNull(), c.stored == StoredForm::Null);
 
-        session().UserName.clear();
+        core::session().UserName.clear();
         ravon::AdminLogin fresh;
         QString typed = QString::fromUtf8(c.typed);
         EXPECT_EQ(fresh.check(tr(), typed), c.accepted ? Result::LoggedIn : Result::Retry);
-        EXPECT_EQ(session().UserName.toStdString(), c.accepted ? "ADMIN" : "");
+        EXPECT_EQ(core::session().UserName.toStdString(), c.accepted ? "ADMIN" : "");
 
         const QVariant after = adminRows().value(0).value("PS");
         if (c.accepted && c.stored == StoredForm::Plain) {

@@ -110,7 +110,7 @@ TEST_F(CompanyTest, WithoutTheDataFoldersDataFolderNothingIsSaved)
 
 TEST_F(CompanyTest, RemoteConnectionRefusesNewCompanies)
 {
-    session().LinkCfg.ConnType = 'A';
+    core::session().LinkCfg.ConnType = 'A';
     ravon::TFirmaTanitFrm window(tr());
     window.EkleClick();
     EXPECT_EQ(box.texts(), QStringList{QStringLiteral(
@@ -128,21 +128,21 @@ TEST_F(CompanyTest, DeleteIsRefusedWhileTheCompanyHasPeriodsOrPointsOfSale)
     const int key = installation->demo().companyRefNo;
     {
         DirectDatabase sys(installation->demo().systemDatabase);
-        Query::run(sys.tr, QStringLiteral("delete from SANOK where SIRKETREFNO = :K"),
-                   {{"K", key}});
-        Query::run(sys.tr,
-                   QStringLiteral("insert into SANOK (REFNO, SIRKETREFNO, SANOKADI) "
-                                  "values (500, :K, 'MERKEZ')"),
-                   {{"K", key}});
-        Query::run(sys.tr,
-                   QStringLiteral("insert into SANOK (REFNO, SIRKETREFNO, SANOKADI) "
-                                  "values (501, :K, 'ŞUBE')"),
-                   {{"K", key}});
-        Query::run(sys.tr,
-                   QStringLiteral("insert into PRGUSER (REFNO, KADI) values (900, 'KASİYER')"));
-        Query::run(sys.tr,
-                   QStringLiteral("insert into SANOKUSER (REFNO, SANOKREFNO, USERREFNO) values "
-                                  "(900, 500, 900)"));
+        db::Query::run(sys.tr, QStringLiteral("delete from SANOK where SIRKETREFNO = :K"),
+                       {{"K", key}});
+        db::Query::run(sys.tr,
+                       QStringLiteral("insert into SANOK (REFNO, SIRKETREFNO, SANOKADI) "
+                                      "values (500, :K, 'MERKEZ')"),
+                       {{"K", key}});
+        db::Query::run(sys.tr,
+                       QStringLiteral("insert into SANOK (REFNO, SIRKETREFNO, SANOKADI) "
+                                      "values (501, :K, 'ŞUBE')"),
+                       {{"K", key}});
+        db::Query::run(sys.tr,
+                       QStringLiteral("insert into PRGUSER (REFNO, KADI) values (900, 'KASİYER')"));
+        db::Query::run(sys.tr,
+                       QStringLiteral("insert into SANOKUSER (REFNO, SANOKREFNO, USERREFNO) values "
+                                      "(900, 500, 900)"));
         sys.tr.commit();
     }
     const QString refusal =
@@ -151,7 +151,7 @@ TEST_F(CompanyTest, DeleteIsRefusedWhileTheCompanyHasPeriodsOrPointsOfSale)
                        "KULLANICILARI SATIŞ NOKTALARINDAN ÇIKARINIZ. FİRMA SİLİNEMEZ!")
             .arg(TestInstallation::period());
     ravon::TFirmaTanitFrm window(tr());
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     window.SilClick();
     ASSERT_EQ(box.calls().size(), 1);
     EXPECT_EQ(box.calls()[0].Msg, refusal);
@@ -159,7 +159,7 @@ TEST_F(CompanyTest, DeleteIsRefusedWhileTheCompanyHasPeriodsOrPointsOfSale)
 
     ravon::SirketStore store(tr());
     EXPECT_EQ(refusalText(store.removeRefusal(key)), refusal);
-    EXPECT_THROW(store.remove(key), DbError);
+    EXPECT_THROW(store.remove(key), db::DbError);
     EXPECT_EQ(company(key).size(), 1);
     EXPECT_EQ(
         committed(QStringLiteral("select REFNO from SANOK where SIRKETREFNO = :K"), {{"K", key}})
@@ -169,14 +169,15 @@ TEST_F(CompanyTest, DeleteIsRefusedWhileTheCompanyHasPeriodsOrPointsOfSale)
     // Without periods, only the point users work at keeps the company.
     {
         DirectDatabase sys(installation->demo().systemDatabase);
-        Query::run(sys.tr, QStringLiteral("delete from DONEM where FIRMAREFNO = :K"), {{"K", key}});
+        db::Query::run(sys.tr, QStringLiteral("delete from DONEM where FIRMAREFNO = :K"),
+                       {{"K", key}});
         sys.tr.commit();
     }
     EXPECT_EQ(refusalText(store.removeRefusal(key)),
               QStringLiteral("BU FİRMANIN SATIŞ NOKTALARINDA ÇALIŞAN KULLANICILAR VAR (MERKEZ: "
                              "KASİYER), ÖNCE KULLANICILARI SATIŞ NOKTALARINDAN ÇIKARINIZ. FİRMA "
                              "SİLİNEMEZ!"));
-    EXPECT_THROW(store.remove(key), DbError);
+    EXPECT_THROW(store.remove(key), db::DbError);
     EXPECT_EQ(
         committed(QStringLiteral("select REFNO from SANOK where SIRKETREFNO = :K"), {{"K", key}})
             .size(),
@@ -190,26 +191,28 @@ TEST_F(CompanyTest, DeleteRemovesTheRowOnlyAndKeepsTheFolder)
         // A company left without periods, with a point of sale nobody works at, may go: the
         // point and its document series go with it.
         DirectDatabase sys(installation->demo().systemDatabase);
-        Query::run(sys.tr, QStringLiteral("delete from DONEM where FIRMAREFNO = :K"), {{"K", key}});
-        Query::run(sys.tr, QStringLiteral("delete from SANOK where SIRKETREFNO = :K"),
-                   {{"K", key}});
-        Query::run(sys.tr,
-                   QStringLiteral("insert into SANOK (REFNO, SIRKETREFNO, SANOKADI) "
-                                  "values (502, :K, 'DEPO')"),
-                   {{"K", key}});
-        Query::run(sys.tr,
-                   QStringLiteral("insert into EVRSERI (REFNO, FREFNO, SANOKREFNO, EVRTIPI, SERI) "
-                                  "values (902, :K, 502, 'Satış Faturası', 'D')"),
-                   {{"K", key}});
+        db::Query::run(sys.tr, QStringLiteral("delete from DONEM where FIRMAREFNO = :K"),
+                       {{"K", key}});
+        db::Query::run(sys.tr, QStringLiteral("delete from SANOK where SIRKETREFNO = :K"),
+                       {{"K", key}});
+        db::Query::run(sys.tr,
+                       QStringLiteral("insert into SANOK (REFNO, SIRKETREFNO, SANOKADI) "
+                                      "values (502, :K, 'DEPO')"),
+                       {{"K", key}});
+        db::Query::run(
+            sys.tr,
+            QStringLiteral("insert into EVRSERI (REFNO, FREFNO, SANOKREFNO, EVRTIPI, SERI) "
+                           "values (902, :K, 502, 'Satış Faturası', 'D')"),
+            {{"K", key}});
         sys.tr.commit();
     }
     ravon::TFirmaTanitFrm window(tr());
-    box.answer(mrNo);
+    box.answer(core::mrNo);
     window.SilClick();
     EXPECT_EQ(company(key).size(), 1);
 
     box.clear();
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     window.SilClick();
     ASSERT_EQ(box.calls().size(), 3);
     EXPECT_EQ(box.calls()[0].Msg,
@@ -232,7 +235,7 @@ TEST_F(CompanyTest, DeleteWhileEditingDoesNothing)
 {
     ravon::TFirmaTanitFrm window(tr());
     window.DuzeltClick();
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     window.SilClick();
     EXPECT_EQ(company(installation->demo().companyRefNo).size(), 1);
 }
@@ -245,8 +248,8 @@ TEST_F(CompanyTest, FailedSaveShowsTheErrorAndKeepsNothing)
     // Another program took the key meanwhile.
     {
         DirectDatabase sys(installation->demo().systemDatabase);
-        Query::run(sys.tr, QStringLiteral("insert into SIRKET (REFNO, UNVAN) values (:R, 'X')"),
-                   {{"R", key}});
+        db::Query::run(sys.tr, QStringLiteral("insert into SIRKET (REFNO, UNVAN) values (:R, 'X')"),
+                       {{"R", key}});
         sys.tr.commit();
     }
     window.Unvan->setText(QStringLiteral("ÇAKIŞAN"));

@@ -47,13 +47,13 @@ class DateDefaultsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().WorkDate = QDate(2008, 1, 15);
+        core::resetSession();
+        core::session().WorkDate = QDate(2008, 1, 15);
     }
     void TearDown() override
     {
-        TarihTmp().clear();
-        resetSession();
+        core::TarihTmp().clear();
+        core::resetSession();
     }
 
     // Chooses the window and applies its rules as the administrator would.
@@ -118,15 +118,15 @@ TEST_P(DateDefaultsRoundTrip, MainProgramReadsWhatTheEditorWrote)
         editor.KapatBtn->click();
         EXPECT_TRUE(box.calls().isEmpty());
     }
-    const DateRangeRuleTable rules = readCustomDateIni(path());
+    const core::DateRangeRuleTable rules = core::readCustomDateIni(path());
     ASSERT_EQ(rules.size(), 1);
     EXPECT_EQ(rules[0].FORMADI, QString::fromLatin1(c.key));
     EXPECT_EQ(rules[0].BASTARIH, c.start);
     EXPECT_EQ(rules[0].SONTARIH, c.end);
 
-    TarihTmp() = rules;
+    core::TarihTmp() = rules;
     QDate from, to;
-    GetDefaultDateRange(QString::fromLatin1(c.key).toUpper(), 0, from, to);
+    core::GetDefaultDateRange(QString::fromLatin1(c.key).toUpper(), 0, from, to);
     EXPECT_EQ(from, c.from);
     EXPECT_EQ(to, c.to);
 
@@ -184,7 +184,7 @@ TEST_F(DateDefaultsTest, HandWrittenSectionsStayInTheirOrderAndNewOnesFollow)
     apply(editor, QStringLiteral("CariHrk"), 0, 0, 0, 0);
     editor.KapatBtn->click();
 
-    const DateRangeRuleTable rules = readCustomDateIni(path());
+    const core::DateRangeRuleTable rules = core::readCustomDateIni(path());
     ASSERT_EQ(rules.size(), 3);
     EXPECT_EQ(rules[0].FORMADI, QStringLiteral("BenimFrm"));
     EXPECT_EQ(rules[0].BASTARIH, 2);
@@ -223,7 +223,7 @@ TEST_F(DateDefaultsTest, ResetsAndClosingWithoutRulesRemoveTheFile)
         EXPECT_EQ(editor.BasTarih->currentIndex(), -1);
         editor.KapatBtn->click();
     }
-    ASSERT_EQ(readCustomDateIni(path()).size(), 1);
+    ASSERT_EQ(core::readCustomDateIni(path()).size(), 1);
     {
         ravon::TTarihSecFrm editor(path());
         editor.TumunuSifirlaClick();
@@ -266,7 +266,7 @@ TEST_F(DateDefaultsTest, FailedWriteKeepsTheOldFileAndTheWindowOpen)
 
     editor.KapatBtn->click(); // room again
     EXPECT_FALSE(editor.isVisible());
-    EXPECT_EQ(readCustomDateIni(path()).size(), 2);
+    EXPECT_EQ(core::readCustomDateIni(path()).size(), 2);
 }
 
 } // namespace

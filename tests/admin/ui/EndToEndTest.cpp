@@ -42,11 +42,11 @@ TEST_F(EndToEnd, CompanyAndPeriodMadeInRavonAreOpenedByRavosLogin)
     box.clear();
 
     // The clerk's settings name the new period.
-    LinkCfgRecord cfg = session().LinkCfg;
+    core::LinkCfgRecord cfg = core::session().LinkCfg;
     cfg.Period = QStringLiteral("2012");
-    ASSERT_TRUE(SaveLinkCfg(cfg));
+    ASSERT_TRUE(core::SaveLinkCfg(cfg));
 
-    LoginService login(session());
+    core::LoginService login(core::session());
     ASSERT_TRUE(login.start());
     bool listed = false;
     for (const auto& c : login.companies())
@@ -54,21 +54,21 @@ TEST_F(EndToEnd, CompanyAndPeriodMadeInRavonAreOpenedByRavosLogin)
     EXPECT_TRUE(listed);
     QString user = QStringLiteral("ADMIN");
     QString password = TestInstallation::adminPassword();
-    ASSERT_EQ(login.logIn(company, user, password), LoginService::Result::LoggedIn)
+    ASSERT_EQ(login.logIn(company, user, password), core::LoginService::Result::LoggedIn)
         << box.texts().join(u'\n').toStdString();
-    EXPECT_EQ(session().FirmRefNo, company);
-    EXPECT_EQ(session().FirmFolder, QStringLiteral("QK%1").arg(company));
+    EXPECT_EQ(core::session().FirmRefNo, company);
+    EXPECT_EQ(core::session().FirmFolder, QStringLiteral("QK%1").arg(company));
 
-    Tdm data;
+    core::Tdm data;
     ASSERT_TRUE(data.DataModuleCreate()) << box.texts().join(u'\n').toStdString();
-    EXPECT_EQ(session().CurrentPeriod, QStringLiteral("2012"));
+    EXPECT_EQ(core::session().CurrentPeriod, QStringLiteral("2012"));
     const QString file =
-        Query::scalar(data.KondTR, QStringLiteral("select MON$DATABASE_NAME from MON$DATABASE"))
+        db::Query::scalar(data.KondTR, QStringLiteral("select MON$DATABASE_NAME from MON$DATABASE"))
             .toString();
     EXPECT_EQ(QFileInfo(file).canonicalFilePath(),
               QFileInfo(QDir(dataDir()).filePath(QStringLiteral("DATA/QK%1/2012.GDB").arg(company)))
                   .canonicalFilePath());
-    EXPECT_NO_THROW(Query::rows(data.KondTR, QStringLiteral("select * from AYARLAR")));
+    EXPECT_NO_THROW(db::Query::rows(data.KondTR, QStringLiteral("select * from AYARLAR")));
     login.disconnect();
 }
 

@@ -20,11 +20,11 @@ class AdminMainWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().UserName = QStringLiteral("ADMIN");
-        session().WorkDate = QDate(2011, 5, 17);
+        core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN");
+        core::session().WorkDate = QDate(2011, 5, 17);
     }
-    void TearDown() override { resetSession(); }
+    void TearDown() override { core::resetSession(); }
     ScriptedMessageBox box;
 };
 

@@ -34,7 +34,7 @@ TEST(PeriodCode, OneToFourUpperCaseLettersOrDigits)
 
 TEST(PeriodPath, StaysInsideTheCompanyFolder)
 {
-    LinkCfgRecord cfg;
+    core::LinkCfgRecord cfg;
     cfg.DataFolder = QStringLiteral("/veri");
     EXPECT_EQ(ravon::periodDatabasePath(cfg, 7, QStringLiteral("2011")),
               QStringLiteral("/veri/DATA/QK7/2011.GDB"));
@@ -90,7 +90,7 @@ TEST_F(PeriodTest, NewPeriodGetsACopyOfTheTemplateAndItsRow)
     EXPECT_EQ(window.Donemler->count(), 2);
     EXPECT_EQ(periodRows(QStringLiteral("2012")).size(), 1);
     QFile made(fileOf(QStringLiteral("2012")));
-    QFile model(programPath(QStringLiteral("CFG/SABLON.GDB")));
+    QFile model(core::programPath(QStringLiteral("CFG/SABLON.GDB")));
     ASSERT_TRUE(made.open(QIODevice::ReadOnly));
     ASSERT_TRUE(model.open(QIODevice::ReadOnly));
     EXPECT_EQ(made.size(), model.size());
@@ -139,7 +139,7 @@ TEST_F(PeriodTest, TemplateIsFoundNextToTheProgramsWhateverTheCurrentFolder)
 
 TEST_F(PeriodTest, MissingTemplateSavesNothing)
 {
-    ASSERT_TRUE(QFile::remove(programPath(QStringLiteral("CFG/SABLON.GDB"))));
+    ASSERT_TRUE(QFile::remove(core::programPath(QStringLiteral("CFG/SABLON.GDB"))));
     ravon::TDonemFrm window(tr());
     add(window, QStringLiteral("2015"));
     ASSERT_EQ(box.calls().size(), 1);
@@ -155,8 +155,8 @@ TEST_F(PeriodTest, RowThatCannotBeSavedTakesItsNewFileWithIt)
 {
     {
         DirectDatabase sys(installation->demo().systemDatabase);
-        Query::run(sys.tr, QStringLiteral("alter table DONEM add constraint CK_DONEM_TEST "
-                                          "check (DONEM <> 'ZZZZ')"));
+        db::Query::run(sys.tr, QStringLiteral("alter table DONEM add constraint CK_DONEM_TEST "
+                                              "check (DONEM <> 'ZZZZ')"));
         sys.tr.commit();
     }
     dm->ConnectSystemDB(); // sees the new constraint
@@ -199,7 +199,7 @@ TEST_F(PeriodTest, ACodeWithOtherThanLettersAndDigitsIsRefusedNotStripped)
 
 TEST_F(PeriodTest, RemoteConnectionRefusesNewPeriods)
 {
-    session().LinkCfg.ConnType = 'A';
+    core::session().LinkCfg.ConnType = 'A';
     ravon::TDonemFrm window(tr());
     window.EkleClick();
     EXPECT_EQ(box.texts(), QStringList{QStringLiteral(
@@ -215,7 +215,7 @@ TEST_F(PeriodTest, DeleteIsRefusedWhileSomeoneWorksInThePeriodAndDoneAfter)
     ASSERT_TRUE(window.selectPeriod(QStringLiteral("2011")));
     {
         DirectDatabase clerk(installation->demo().companyDatabase);
-        box.answer(mrYes);
+        box.answer(core::mrYes);
         window.SilClick();
         ASSERT_EQ(box.calls().size(), 2);
         EXPECT_EQ(box.calls()[0].Msg, kAsk);
@@ -224,10 +224,10 @@ TEST_F(PeriodTest, DeleteIsRefusedWhileSomeoneWorksInThePeriodAndDoneAfter)
         EXPECT_TRUE(QFileInfo::exists(installation->demo().companyDatabase));
         EXPECT_EQ(periodRows(QStringLiteral("2011")).size(), 1);
         // The clerk's connection still works.
-        EXPECT_NO_THROW(Query::rows(clerk.tr, QStringLiteral("select * from RDB$DATABASE")));
+        EXPECT_NO_THROW(db::Query::rows(clerk.tr, QStringLiteral("select * from RDB$DATABASE")));
     }
     box.clear();
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     window.SilClick();
     EXPECT_EQ(box.texts(), (QStringList{kAsk, kDeleted}));
     EXPECT_FALSE(QFileInfo::exists(installation->demo().companyDatabase));
@@ -245,7 +245,7 @@ TEST_F(PeriodTest, DeleteIsRefusedWhileAnotherProcessIsAttached)
     while (!clerk.readAllStandardOutput().contains("BAGLI") && clerk.waitForReadyRead(10000)) {
     }
     ravon::TDonemFrm window(tr());
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     window.SilClick();
     EXPECT_TRUE(box.last().Msg.startsWith(QStringLiteral("SİLME İŞLEMİNDE HATA :")));
     EXPECT_TRUE(QFileInfo::exists(installation->demo().companyDatabase));
@@ -255,7 +255,7 @@ TEST_F(PeriodTest, DeleteIsRefusedWhileAnotherProcessIsAttached)
     clerk.closeWriteChannel();
     ASSERT_TRUE(clerk.waitForFinished(10000));
     box.clear();
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     window.SilClick();
     EXPECT_EQ(box.last().Msg, kDeleted);
     EXPECT_FALSE(QFileInfo::exists(installation->demo().companyDatabase));
@@ -265,16 +265,16 @@ TEST_F(PeriodTest, FileAlreadyGoneDeletesTheRowOnlyWhenConfirmed)
 {
     ASSERT_TRUE(QFile::remove(installation->demo().companyDatabase));
     ravon::TDonemFrm window(tr());
-    box.answer(mrYes);
-    box.answer(mrNo);
+    box.answer(core::mrYes);
+    box.answer(core::mrNo);
     window.SilClick();
     ASSERT_EQ(box.calls().size(), 2);
     EXPECT_TRUE(box.calls()[1].Msg.contains(QStringLiteral("BULUNAMADI")));
     EXPECT_EQ(periodRows(QStringLiteral("2011")).size(), 1);
 
     box.clear();
-    box.answer(mrYes);
-    box.answer(mrYes);
+    box.answer(core::mrYes);
+    box.answer(core::mrYes);
     window.SilClick();
     EXPECT_EQ(box.last().Msg, kDeleted);
     EXPECT_TRUE(periodRows(QStringLiteral("2011")).isEmpty());
@@ -283,10 +283,10 @@ TEST_F(PeriodTest, FileAlreadyGoneDeletesTheRowOnlyWhenConfirmed)
 TEST_F(PeriodTest, DeleteAnsweredNoOrWhileAddingKeepsEverything)
 {
     ravon::TDonemFrm window(tr());
-    box.answer(mrNo);
+    box.answer(core::mrNo);
     window.SilClick();
     window.EkleClick();
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     window.SilClick();
     EXPECT_TRUE(QFileInfo::exists(installation->demo().companyDatabase));
     EXPECT_EQ(periodRows(QStringLiteral("2011")).size(), 1);

@@ -26,20 +26,22 @@ protected:
         DirectDatabase sys(installation->demo().systemDatabase);
         for (const auto& [refNo, name] :
              {std::pair{101, "AYŞE"}, std::pair{102, "BURAK"}, std::pair{103, "CEM"}})
-            Query::run(sys.tr, QStringLiteral("insert into PRGUSER (REFNO, KADI) values (:R, :K)"),
-                       {{"R", refNo}, {"K", QString::fromUtf8(name)}});
-        Query::run(sys.tr,
-                   QStringLiteral("insert into SIRKET (REFNO, UNVAN) values (900, 'ZİHNİ BAŞKA')"));
-        Query::run(sys.tr,
-                   QStringLiteral("insert into SANOK (REFNO, SIRKETREFNO, SANOKADI) "
-                                  "values (500, :F, 'MERKEZ')"),
-                   {{"F", firm}});
-        Query::run(sys.tr,
-                   QStringLiteral("insert into SANOK (REFNO, SIRKETREFNO, SANOKADI) "
-                                  "values (501, :F, 'ŞUBE')"),
-                   {{"F", firm}});
-        Query::run(sys.tr, QStringLiteral("insert into SANOK (REFNO, SIRKETREFNO, SANOKADI) "
-                                          "values (600, 900, 'DIŞ ŞUBE')"));
+            db::Query::run(sys.tr,
+                           QStringLiteral("insert into PRGUSER (REFNO, KADI) values (:R, :K)"),
+                           {{"R", refNo}, {"K", QString::fromUtf8(name)}});
+        db::Query::run(
+            sys.tr,
+            QStringLiteral("insert into SIRKET (REFNO, UNVAN) values (900, 'ZİHNİ BAŞKA')"));
+        db::Query::run(sys.tr,
+                       QStringLiteral("insert into SANOK (REFNO, SIRKETREFNO, SANOKADI) "
+                                      "values (500, :F, 'MERKEZ')"),
+                       {{"F", firm}});
+        db::Query::run(sys.tr,
+                       QStringLiteral("insert into SANOK (REFNO, SIRKETREFNO, SANOKADI) "
+                                      "values (501, :F, 'ŞUBE')"),
+                       {{"F", firm}});
+        db::Query::run(sys.tr, QStringLiteral("insert into SANOK (REFNO, SIRKETREFNO, SANOKADI) "
+                                              "values (600, 900, 'DIŞ ŞUBE')"));
         sys.tr.commit();
     }
 
@@ -71,7 +73,7 @@ TEST_F(SalesPointTest, WithoutCompaniesTheWindowDoesNotOpen)
 {
     {
         DirectDatabase sys(installation->demo().systemDatabase);
-        Query::run(sys.tr, QStringLiteral("delete from SIRKET"));
+        db::Query::run(sys.tr, QStringLiteral("delete from SIRKET"));
         sys.tr.commit();
     }
     EXPECT_EQ(ravon::TSanokTanitFrm::open(dm->RavonDB), nullptr);
@@ -165,10 +167,10 @@ TEST_P(SalesPointElsewhere, UserOfAnotherPointIsRefused)
 {
     {
         DirectDatabase sys(installation->demo().systemDatabase);
-        Query::run(sys.tr,
-                   QStringLiteral("insert into SANOKUSER (REFNO, SANOKREFNO, USERREFNO) "
-                                  "values (1, :S, 102)"),
-                   {{"S", GetParam().pointRefNo}});
+        db::Query::run(sys.tr,
+                       QStringLiteral("insert into SANOKUSER (REFNO, SANOKREFNO, USERREFNO) "
+                                      "values (1, :S, 102)"),
+                       {{"S", GetParam().pointRefNo}});
         sys.tr.commit();
     }
     std::unique_ptr<ravon::TSanokTanitFrm> window(ravon::TSanokTanitFrm::open(dm->RavonDB));
@@ -193,8 +195,8 @@ INSTANTIATE_TEST_SUITE_P(Points, SalesPointElsewhere,
 TEST_F(SalesPointTest, AssignmentStillOpenInAnotherProgramIsRefused)
 {
     DirectDatabase other(installation->demo().systemDatabase);
-    Query::run(other.tr, QStringLiteral("insert into SANOKUSER (REFNO, SANOKREFNO, USERREFNO) "
-                                        "values (77, 501, 103)"));
+    db::Query::run(other.tr, QStringLiteral("insert into SANOKUSER (REFNO, SANOKREFNO, USERREFNO) "
+                                            "values (77, 501, 103)"));
     std::unique_ptr<ravon::TSanokTanitFrm> window(ravon::TSanokTanitFrm::open(dm->RavonDB));
     ASSERT_TRUE(window);
     ASSERT_TRUE(window->selectPoint(500));
@@ -216,7 +218,7 @@ TEST_F(SalesPointTest, FailedSaveUndoesTheAssignment)
 
     // Another program holds the point's row, so saving its new name fails.
     DirectDatabase other(installation->demo().systemDatabase);
-    Query::run(other.tr, QStringLiteral("update SANOK set TEL = '1' where REFNO = 500"));
+    db::Query::run(other.tr, QStringLiteral("update SANOK set TEL = '1' where REFNO = 500"));
     window->SanokAdi->setText(QStringLiteral("MERKEZ 2"));
     window->KaydetClick();
     ASSERT_EQ(box.calls().size(), 1);
@@ -241,8 +243,9 @@ TEST_F(SalesPointTest, RemovalIsSavedAndClosingKeepsWhatWasWritten)
 {
     {
         DirectDatabase sys(installation->demo().systemDatabase);
-        Query::run(sys.tr, QStringLiteral("insert into SANOKUSER (REFNO, SANOKREFNO, USERREFNO) "
-                                          "values (1, 500, 101)"));
+        db::Query::run(sys.tr,
+                       QStringLiteral("insert into SANOKUSER (REFNO, SANOKREFNO, USERREFNO) "
+                                      "values (1, 500, 101)"));
         sys.tr.commit();
     }
     std::unique_ptr<ravon::TSanokTanitFrm> window(ravon::TSanokTanitFrm::open(dm->RavonDB));
@@ -269,19 +272,20 @@ TEST_F(SalesPointTest, RemovalIsSavedAndClosingKeepsWhatWasWritten)
 TEST_F(SalesPointTest, TemplateRefusesASecondPointForAUserAndAnAssignmentWithoutAPoint)
 {
     DirectDatabase sys(installation->demo().systemDatabase);
-    Query::run(sys.tr, QStringLiteral("insert into SANOKUSER (REFNO, SANOKREFNO, USERREFNO) "
-                                      "values (1, 500, 101)"));
+    db::Query::run(sys.tr, QStringLiteral("insert into SANOKUSER (REFNO, SANOKREFNO, USERREFNO) "
+                                          "values (1, 500, 101)"));
     try {
-        Query::run(sys.tr, QStringLiteral("insert into SANOKUSER (REFNO, SANOKREFNO, USERREFNO) "
-                                          "values (2, 600, 101)"));
+        db::Query::run(sys.tr,
+                       QStringLiteral("insert into SANOKUSER (REFNO, SANOKREFNO, USERREFNO) "
+                                      "values (2, 600, 101)"));
         ADD_FAILURE() << "a second point was accepted";
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         EXPECT_TRUE(e.isDuplicateKey());
         EXPECT_EQ(e.violatedUniqueConstraint(), QStringLiteral("UQ_SANOKUSER_USER"));
     }
-    EXPECT_THROW(Query::run(sys.tr, QStringLiteral("insert into SANOKUSER (REFNO, SANOKREFNO, "
-                                                   "USERREFNO) values (3, null, 102)")),
-                 DbError);
+    EXPECT_THROW(db::Query::run(sys.tr, QStringLiteral("insert into SANOKUSER (REFNO, SANOKREFNO, "
+                                                       "USERREFNO) values (3, null, 102)")),
+                 db::DbError);
 }
 
 } // namespace

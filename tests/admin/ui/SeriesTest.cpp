@@ -35,19 +35,20 @@ protected:
     void addPoint(int refNo, const QString& name)
     {
         DirectDatabase sys(installation->demo().systemDatabase);
-        Query::run(sys.tr,
-                   QStringLiteral("insert into SANOK (REFNO, SIRKETREFNO, SANOKADI) "
-                                  "values (:R, :F, :N)"),
-                   {{"R", refNo}, {"F", firm}, {"N", name}});
+        db::Query::run(sys.tr,
+                       QStringLiteral("insert into SANOK (REFNO, SIRKETREFNO, SANOKADI) "
+                                      "values (:R, :F, :N)"),
+                       {{"R", refNo}, {"F", firm}, {"N", name}});
         sys.tr.commit();
     }
     void addSeries(const QVariant& point, const QString& kind, const QString& series)
     {
         DirectDatabase sys(installation->demo().systemDatabase);
-        Query::run(sys.tr,
-                   QStringLiteral("insert into EVRSERI (REFNO, FREFNO, SANOKREFNO, EVRTIPI, SERI) "
-                                  "values (gen_id(EVRSERI_REFGEN, 1), :F, :S, :K, :SERI)"),
-                   {{"F", firm}, {"S", point}, {"K", kind}, {"SERI", series}});
+        db::Query::run(
+            sys.tr,
+            QStringLiteral("insert into EVRSERI (REFNO, FREFNO, SANOKREFNO, EVRTIPI, SERI) "
+                           "values (gen_id(EVRSERI_REFGEN, 1), :F, :S, :K, :SERI)"),
+            {{"F", firm}, {"S", point}, {"K", kind}, {"SERI", series}});
         sys.tr.commit();
     }
     // Types a row the way the grid's editors do.
@@ -64,7 +65,7 @@ protected:
     QString mainProgramDefault(int point, const QString& kind)
     {
         DirectDatabase sys(installation->demo().systemDatabase);
-        DocumentSeries series;
+        core::DocumentSeries series;
         series.open(sys.tr, firm, point);
         return series.defaultSeries(kind);
     }
@@ -205,9 +206,11 @@ TEST(SeriesDuplicateRecognition, ByCodeAndConstraintNameOnly)
     const QString text = QStringLiteral(
         "violation of PRIMARY or UNIQUE KEY constraint \"UQ_EVRSERI\" on table \"EVRSERI\"");
     constexpr qint64 kUnique = 335544665;
-    EXPECT_TRUE(ravon::isDuplicateSeries(DbError(text, {kUnique}, QStringLiteral("UQ_EVRSERI"))));
-    EXPECT_FALSE(ravon::isDuplicateSeries(DbError(text))); // the text alone
-    EXPECT_FALSE(ravon::isDuplicateSeries(DbError(text, {kUnique}, QStringLiteral("PK_EVRSERI"))));
+    EXPECT_TRUE(
+        ravon::isDuplicateSeries(db::DbError(text, {kUnique}, QStringLiteral("UQ_EVRSERI"))));
+    EXPECT_FALSE(ravon::isDuplicateSeries(db::DbError(text))); // the text alone
+    EXPECT_FALSE(
+        ravon::isDuplicateSeries(db::DbError(text, {kUnique}, QStringLiteral("PK_EVRSERI"))));
 }
 
 TEST_F(SeriesTest, CompanyWithoutPointsHidesThePointColumn)
@@ -239,7 +242,7 @@ TEST_F(SeriesTest, KindListIsTheFixedListOfThirtyTwo)
     QStringList items;
     for (int i = 0; i < kinds->count(); ++i)
         items << kinds->itemText(i);
-    EXPECT_EQ(items, seriesKindTexts());
+    EXPECT_EQ(items, core::seriesKindTexts());
     // A text that is not a kind is not taken.
     window.Model->setData(cell, QStringLiteral("Alış Faturası"));
     EXPECT_EQ(window.Model->data(cell).toString(), QString());

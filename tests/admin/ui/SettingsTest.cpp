@@ -33,9 +33,9 @@ const QString kNoConnection = QStringLiteral(
 class AdminSettings : public ::testing::Test
 {
 protected:
-    LinkCfgRecord fileRecord()
+    core::LinkCfgRecord fileRecord()
     {
-        LinkCfgRecord record;
+        core::LinkCfgRecord record;
         QString error;
         EXPECT_EQ(linkcfg::readFile(linkcfg::filePath(), record, error), linkcfg::ReadStatus::Ok)
             << error.toStdString();
@@ -49,13 +49,13 @@ protected:
 TEST_F(AdminSettings, MissingFileIsCreatedEmptyAndReadsAsTheFreshRecord)
 {
     ASSERT_TRUE(QFile::remove(linkcfg::filePath()));
-    session().LinkCfg.DataFolder = QStringLiteral("/eski");
+    core::session().LinkCfg.DataFolder = QStringLiteral("/eski");
     ravon::ensureLinkCfgFile();
     EXPECT_TRUE(QFile::exists(linkcfg::filePath()));
     EXPECT_EQ(QFile(linkcfg::filePath()).size(), 0);
     ravon::ReadLinkCfg();
     // A file without a whole record leaves the values as they were.
-    EXPECT_EQ(session().LinkCfg.DataFolder, QStringLiteral("/eski"));
+    EXPECT_EQ(core::session().LinkCfg.DataFolder, QStringLiteral("/eski"));
     EXPECT_TRUE(box.calls().isEmpty());
 }
 
@@ -63,10 +63,10 @@ TEST_F(AdminSettings, UnopenableFileIsLeftAloneAndReadsAsTheFreshRecord)
 {
     ASSERT_TRUE(QFile::remove(linkcfg::filePath()));
     ASSERT_TRUE(QDir().mkpath(linkcfg::filePath())); // there, but no file to open
-    session().LinkCfg.DataFolder = QStringLiteral("/eski");
+    core::session().LinkCfg.DataFolder = QStringLiteral("/eski");
     ravon::ensureLinkCfgFile();
     ravon::ReadLinkCfg();
-    EXPECT_TRUE(session().LinkCfg.isFresh());
+    EXPECT_TRUE(core::session().LinkCfg.isFresh());
     EXPECT_TRUE(box.calls().isEmpty());
     EXPECT_TRUE(QFileInfo(linkcfg::filePath()).isDir());
 }
@@ -74,7 +74,7 @@ TEST_F(AdminSettings, UnopenableFileIsLeftAloneAndReadsAsTheFreshRecord)
 TEST_F(AdminSettings, DialogHasNoUserOrPeriodAndWritesThemBackAsRead)
 {
     ravon::ReadLinkCfg();
-    ASSERT_EQ(session().LinkCfg.DefaultUser, QStringLiteral("ADMIN"));
+    ASSERT_EQ(core::session().LinkCfg.DefaultUser, QStringLiteral("ADMIN"));
     TConnectionEditFrm dialog(nullptr, ravon::connectionEditOptions());
     EXPECT_TRUE(dialog.Edit2->isHidden());
     EXPECT_TRUE(dialog.Donem->isHidden());
@@ -91,7 +91,7 @@ TEST_F(AdminSettings, DialogHasNoUserOrPeriodAndWritesThemBackAsRead)
     dialog.Edit1->setText(QStringLiteral("/yedek"));
     dialog.OkBtn->click();
 
-    const LinkCfgRecord saved = fileRecord();
+    const core::LinkCfgRecord saved = fileRecord();
     EXPECT_EQ(saved.ConnType, 'Y');
     EXPECT_EQ(saved.Protocol, 255);
     EXPECT_TRUE(saved.ServerName.isEmpty());
@@ -117,17 +117,18 @@ TEST_F(AdminSettings, FailedWriteIsReportedAndTheDialogStays)
 TEST_F(AdminSettings, DataModuleConnectsAndCommitsWhatIsLeftWhenItCloses)
 {
     ravon::ReadLinkCfg();
-    session().WorkDate = QDate(2000, 1, 1);
+    core::session().WorkDate = QDate(2000, 1, 1);
     {
         ravon::Tdm data;
         ASSERT_TRUE(data.DataModuleCreate());
         EXPECT_TRUE(data.RavonTR.isActive());
-        EXPECT_EQ(session().WorkDate, QDate::currentDate());
-        Query::run(data.RavonTR,
-                   QStringLiteral("insert into SIRKET (REFNO, UNVAN) values (99, 'KAPANIŞTA')"));
+        EXPECT_EQ(core::session().WorkDate, QDate::currentDate());
+        db::Query::run(
+            data.RavonTR,
+            QStringLiteral("insert into SIRKET (REFNO, UNVAN) values (99, 'KAPANIŞTA')"));
     }
     DirectDatabase sys(inst.demo().systemDatabase);
-    EXPECT_EQ(Query::scalar(sys.tr, QStringLiteral("select UNVAN from SIRKET where REFNO = 99"))
+    EXPECT_EQ(db::Query::scalar(sys.tr, QStringLiteral("select UNVAN from SIRKET where REFNO = 99"))
                   .toString(),
               QStringLiteral("KAPANIŞTA"));
     EXPECT_TRUE(box.calls().isEmpty());
@@ -135,13 +136,13 @@ TEST_F(AdminSettings, DataModuleConnectsAndCommitsWhatIsLeftWhenItCloses)
 
 TEST_F(AdminSettings, FailedConnectionOffersTheSettingsAndTriesOnceMore)
 {
-    LinkCfgRecord good;
+    core::LinkCfgRecord good;
     {
         ravon::ReadLinkCfg();
-        good = session().LinkCfg;
-        LinkCfgRecord bad = good;
+        good = core::session().LinkCfg;
+        core::LinkCfgRecord bad = good;
         bad.DataFolder = inst.root() + QStringLiteral("/YOK");
-        ASSERT_TRUE(SaveLinkCfg(bad));
+        ASSERT_TRUE(core::SaveLinkCfg(bad));
     }
     // No: start-up goes on without a connection.
     {
@@ -151,7 +152,7 @@ TEST_F(AdminSettings, FailedConnectionOffersTheSettingsAndTriesOnceMore)
             splashGone = true;
             EXPECT_TRUE(box.calls().isEmpty());
         };
-        box.answer(mrNo);
+        box.answer(core::mrNo);
         EXPECT_FALSE(data.DataModuleCreate());
         EXPECT_TRUE(splashGone);
         EXPECT_EQ(box.texts(), QStringList{kNoConnection});
@@ -163,21 +164,21 @@ TEST_F(AdminSettings, FailedConnectionOffersTheSettingsAndTriesOnceMore)
     int dialogs = 0;
     data.editConnection = [&] {
         ++dialogs;
-        SaveLinkCfg(good);
-        session().LinkCfg = LinkCfgRecord();
+        core::SaveLinkCfg(good);
+        core::session().LinkCfg = core::LinkCfgRecord();
     };
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     EXPECT_TRUE(data.DataModuleCreate());
     EXPECT_EQ(dialogs, 1);
     EXPECT_TRUE(data.RavonDB.isConnected());
-    EXPECT_EQ(session().LinkCfg.DataFolder, good.DataFolder);
+    EXPECT_EQ(core::session().LinkCfg.DataFolder, good.DataFolder);
 }
 
 TEST_F(AdminSettings, ADatabasePasswordOthersCanReadIsRefusedWithoutTheSettingsOffer)
 {
     ravon::ReadLinkCfg();
-    ASSERT_TRUE(writeDbCredentials(inst.programDir(), {QStringLiteral("SYSDBA"), QString()}));
-    const QString path = dbCredentialsPath(inst.programDir());
+    ASSERT_TRUE(core::writeDbCredentials(inst.programDir(), {QStringLiteral("SYSDBA"), QString()}));
+    const QString path = core::dbCredentialsPath(inst.programDir());
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
     ravon::Tdm data;
     EXPECT_FALSE(data.DataModuleCreate());
@@ -189,14 +190,14 @@ TEST_F(AdminSettings, ADatabasePasswordOthersCanReadIsRefusedWithoutTheSettingsO
 TEST_F(AdminSettings, SecondFailureIsReportedAndStartUpGoesOn)
 {
     ravon::ReadLinkCfg();
-    session().LinkCfg.ConnType = 'A';
-    session().LinkCfg.Protocol = 7; // no such protocol: the name is just "\CFG\RAVOSYS.GDB"
-    SaveLinkCfg(session().LinkCfg);
+    core::session().LinkCfg.ConnType = 'A';
+    core::session().LinkCfg.Protocol = 7; // no such protocol: the name is just "\CFG\RAVOSYS.GDB"
+    core::SaveLinkCfg(core::session().LinkCfg);
     ravon::Tdm data;
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     EXPECT_FALSE(data.DataModuleCreate());
     ASSERT_EQ(box.calls().size(), 2);
-    EXPECT_EQ(box.calls()[1].DlgType, MsgDlgType::Error);
+    EXPECT_EQ(box.calls()[1].DlgType, core::MsgDlgType::Error);
     EXPECT_FALSE(data.RavonDB.isConnected());
 }
 
@@ -212,7 +213,7 @@ TEST(AdminMessageBox, WithNoActiveWindowTheBoxBelongsToTheMainWindow)
         owner = box->parentWidget();
         static_cast<QDialog*>(box)->reject();
     });
-    showMsgBoxDialog(MsgBoxRequest{QStringLiteral("DENEME"), QStringLiteral("Dikkat")});
+    showMsgBoxDialog(core::MsgBoxRequest{QStringLiteral("DENEME"), QStringLiteral("Dikkat")});
     EXPECT_EQ(owner, &main);
 }
 

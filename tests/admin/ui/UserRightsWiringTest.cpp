@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         AdminFixture::SetUp();
-        session().UserName = QStringLiteral("ADMIN");
+        core::session().UserName = QStringLiteral("ADMIN");
         ravon::registerAdminWindows();
     }
 };
@@ -103,7 +103,7 @@ TEST_F(UserRightsWiring, EachOwnMenuItemOpensItsOwnWindow)
 
 TEST_F(UserRightsWiring, EditorsThatCannotConnectSaySoAndStayClosed)
 {
-    session().LinkCfg.DataFolder = installation->root() + QStringLiteral("/YOK");
+    core::session().LinkCfg.DataFolder = installation->root() + QStringLiteral("/YOK");
     ravon::TMainFrm main;
     main.action(QStringLiteral("Kullanıcı Tanımlama"))->trigger();
     main.action(QStringLiteral("Güvenlik Ayarları"))->trigger();

@@ -18,12 +18,12 @@ const QDate kNewDay(2012, 1, 5);
 
 // The claims of a period in a fixed order, as "table|kind|series|number", with "|document"
 // when asked.
-QStringList claims(Transaction& tr, bool withDocument = true)
+QStringList claims(db::Transaction& tr, bool withDocument = true)
 {
     QStringList out;
-    for (const QVariantMap& r :
-         Query::rows(tr, QStringLiteral("select TABLO, TURU, SERI, cast(EVRAKNO as integer) as "
-                                        "NUM, EVRAKREFNO from EVRAKNUMARA order by 1, 2, 3, 4, 5")))
+    for (const QVariantMap& r : db::Query::rows(
+             tr, QStringLiteral("select TABLO, TURU, SERI, cast(EVRAKNO as integer) as "
+                                "NUM, EVRAKREFNO from EVRAKNUMARA order by 1, 2, 3, 4, 5")))
         out << QStringLiteral("%1|%2|%3|%4")
                        .arg(r.value("TABLO").toString().trimmed(), r.value("TURU").toString(),
                             r.value("SERI").toString(), r.value("NUM").toString()) +
@@ -87,7 +87,7 @@ protected:
 struct CarriedNumber
 {
     const char* name;
-    std::function<void(Transaction&, int depot, int stock)> save;
+    std::function<void(db::Transaction&, int depot, int stock)> save;
 };
 
 void PrintTo(const CarriedNumber& c, std::ostream* os)
@@ -95,22 +95,22 @@ void PrintTo(const CarriedNumber& c, std::ostream* os)
     *os << c.name;
 }
 
-void saveWarehouseEntry(Transaction& tr, int depot, int stock)
+void saveWarehouseEntry(db::Transaction& tr, int depot, int stock)
 {
-    DepoHrkDocument doc;
+    stock::DepoHrkDocument doc;
     doc.kind = depohrk::Kind::Entry;
     doc.header.EVRAKSERI = QStringLiteral("D");
     doc.header.EVRAKNO = depot;
     doc.header.EVRAKTARIHI = kNewDay;
     doc.header.HEDEFDEPO = depot;
-    DepoHrkLine l;
+    stock::DepoHrkLine l;
     l.STOKREFNO = stock;
     l.MIKTAR = 1;
     doc.lines << l;
-    DepoHrkPosting(tr, false).save(doc);
+    stock::DepoHrkPosting(tr, false).save(doc);
 }
 
-void saveConsignment(Transaction& tr, const QString& tipi, int depot, int stock)
+void saveConsignment(db::Transaction& tr, const QString& tipi, int depot, int stock)
 {
     trade::ConsignmentSlip slip;
     slip.TARIH = kNewDay;
@@ -118,7 +118,7 @@ void saveConsignment(Transaction& tr, const QString& tipi, int depot, int stock)
     slip.EVRNO = 2;
     slip.TIPI = tipi;
     (tipi == QStringLiteral("Ç") ? slip.KAYNAKDEPO : slip.HEDEFDEPO) = depot;
-    trade::Consignment::save(tr, slip, {{stock, Decimal(1)}});
+    trade::Consignment::save(tr, slip, {{stock, db::Decimal(1)}});
 }
 
 class CarriedNumberRefused : public YearEndNumberClaimsTest,
@@ -141,9 +141,9 @@ TEST_F(YearEndNumberClaimsTest, EveryCarriedDocumentHoldsItsNumber)
     const QStringList carried = claims(target.tr);
     // The same claims a refill makes from the stored documents: nothing carried is left out,
     // whatever kind the transfer writes.
-    refillDocumentNumbers(target.tr);
+    core::refillDocumentNumbers(target.tr);
     EXPECT_EQ(claims(target.tr), carried);
-    EXPECT_TRUE(sharedDocumentNumbers(target.tr).isEmpty());
+    EXPECT_TRUE(core::sharedDocumentNumbers(target.tr).isEmpty());
     target.tr.rollback();
 }
 
@@ -153,11 +153,11 @@ TEST_P(CarriedNumberRefused, AClerksDocumentOfTheNumberIsRefused)
     DirectDatabase target(newPeriodPath());
     const QStringList before = claims(target.tr);
     for (const int depot : {d1, d2})
-        EXPECT_THROW(GetParam().save(target.tr, depot, stock), DocumentNumberTaken) << depot;
+        EXPECT_THROW(GetParam().save(target.tr, depot, stock), core::DocumentNumberTaken) << depot;
     // Nothing of the refused saves stays, and the carried numbers still hold one document each.
     EXPECT_EQ(claims(target.tr), before);
-    EXPECT_TRUE(sharedDocumentNumbers(target.tr).isEmpty());
-    EXPECT_NO_THROW(refillDocumentNumbers(target.tr));
+    EXPECT_TRUE(core::sharedDocumentNumbers(target.tr).isEmpty());
+    EXPECT_NO_THROW(core::refillDocumentNumbers(target.tr));
     target.tr.rollback();
 }
 
@@ -165,11 +165,11 @@ INSTANTIATE_TEST_SUITE_P(
     EveryCarriedKind, CarriedNumberRefused,
     ::testing::Values(CarriedNumber{"WarehouseCarryOverEntry", saveWarehouseEntry},
                       CarriedNumber{"ConsignmentExit",
-                                    [](Transaction& tr, int depot, int stock) {
+                                    [](db::Transaction& tr, int depot, int stock) {
                                         saveConsignment(tr, QStringLiteral("Ç"), depot, stock);
                                     }},
                       CarriedNumber{"ConsignmentEntry",
-                                    [](Transaction& tr, int depot, int stock) {
+                                    [](db::Transaction& tr, int depot, int stock) {
                                         saveConsignment(tr, QStringLiteral("G"), depot, stock);
                                     }}),
     [](const ::testing::TestParamInfo<CarriedNumber>& info) {

@@ -19,21 +19,21 @@ TEST(YearEndRemote, TheServerTellsAMissingPeriodDatabase)
     ASSERT_TRUE(server.start(&error)) << error.toStdString();
     ASSERT_TRUE(inst.connectThroughServer(server.serverName(), server.password()));
     ravon::ReadLinkCfg();
-    ASSERT_EQ(session().LinkCfg.ConnType, 'A');
+    ASSERT_EQ(core::session().LinkCfg.ConnType, 'A');
     const int company = inst.demo().companyRefNo;
     const QString existing = TestInstallation::period();
 
     {
-        Database source, target;
-        EXPECT_EQ(ravon::connectTransferDatabases(session().LinkCfg, company, existing,
+        db::Database source, target;
+        EXPECT_EQ(ravon::connectTransferDatabases(core::session().LinkCfg, company, existing,
                                                   QStringLiteral("2099"), source, target),
                   ravon::targetMissingMessage(QStringLiteral("2099")));
         EXPECT_TRUE(source.isConnected());
         EXPECT_FALSE(target.isConnected());
     }
     {
-        Database source, target;
-        EXPECT_EQ(ravon::connectTransferDatabases(session().LinkCfg, company,
+        db::Database source, target;
+        EXPECT_EQ(ravon::connectTransferDatabases(core::session().LinkCfg, company,
                                                   QStringLiteral("2098"), existing, source, target),
                   ravon::sourceMissingMessage(QStringLiteral("2098")));
         EXPECT_FALSE(source.isConnected());

@@ -48,10 +48,10 @@ QString num(double v)
 }
 
 // Rows of a statement as "a|b|c" texts, in the order given, for comparing two databases.
-QStringList texts(Transaction& tr, const QString& sql)
+QStringList texts(db::Transaction& tr, const QString& sql)
 {
     QStringList out;
-    Query q(tr, sql);
+    db::Query q(tr, sql);
     q.exec();
     while (q.next()) {
         QStringList cells;
@@ -76,8 +76,8 @@ protected:
         c2 = add("CARI", {{"UNVANI", QStringLiteral("ALACAKLI")}, {"TIPREFNO", 1}});
         c3 = add("CARI", {{"UNVANI", QStringLiteral("KAPANMIŞ")}, {"TIPREFNO", 1}});
         c4 = add("CARI", {{"UNVANI", QStringLiteral("DÖVİZLİ")}, {"TIPREFNO", 1}});
-        Query::run(src(), "insert into CARIEK (CARIREFNO, UNVAN) values (:C, :U)",
-                   {{"C", c1}, {"U", QStringLiteral("BORÇLU TİCARET A.Ş.")}});
+        db::Query::run(src(), "insert into CARIEK (CARIREFNO, UNVAN) values (:C, :U)",
+                       {{"C", c1}, {"U", QStringLiteral("BORÇLU TİCARET A.Ş.")}});
 
         a = add("STOK", {{"STOKADI", QStringLiteral("A VİDA")}, {"GARANTI", 2}});
         b = add("STOK", {{"STOKADI", QStringLiteral("B SOMUN")}});
@@ -121,11 +121,12 @@ protected:
         add("SERI", {{"STOKREFNO", serialOnly}, {"SERINO", QStringLiteral("E-1")}, {"DEPO", d1}});
         // F: only a quantity the old period carried itself and still misses.
         for (const double missing : {3.0, 0.0})
-            Query::run(src(),
-                       "insert into DEVIREKSIKTESLIM (REFNO, ETARIHI, ESERI, EVRAKNO, CARIREFNO, "
-                       "STKREFNO, SATMIK, EKSIK) values (gen_id(DEVIREKSIKTESLIM_REFNO, 1), "
-                       ":T, 'X', 5, :C, :S, 4, :E)",
-                       {{"T", QDate(2010, 12, 1)}, {"C", c2}, {"S", owed}, {"E", missing}});
+            db::Query::run(
+                src(),
+                "insert into DEVIREKSIKTESLIM (REFNO, ETARIHI, ESERI, EVRAKNO, CARIREFNO, "
+                "STKREFNO, SATMIK, EKSIK) values (gen_id(DEVIREKSIKTESLIM_REFNO, 1), "
+                ":T, 'X', 5, :C, :S, 4, :E)",
+                {{"T", QDate(2010, 12, 1)}, {"C", c2}, {"S", owed}, {"E", missing}});
 
         // Accounts: 150 owed, 60 in credit, one closed, one in dollars (10 at 30,00).
         ledger(c1, Feb1, 150, 0);
@@ -134,8 +135,8 @@ protected:
         ledger(c3, Feb1, 50, 0);
         ledger(c3, Mar1, 0, 50);
         ledger(c4, QDate(2011, 5, 5), 10, 0, Usd);
-        Query::run(src(), "insert into DOVIZKUR (TARIH, DOVIZREFNO, SATIS) values (:T, :D, 30)",
-                   {{"T", QDate(2011, 5, 5)}, {"D", Usd}});
+        db::Query::run(src(), "insert into DOVIZKUR (TARIH, DOVIZREFNO, SATIS) values (:T, :D, 30)",
+                       {{"T", QDate(2011, 5, 5)}, {"D", Usd}});
 
         // Instalments: two open, one collected.
         add("TAKSITLER", {{"TAKSATREFNO", 7},
@@ -180,8 +181,8 @@ protected:
         // Expense items: 500 accrued against 200 paid and 100 debited; 100 against 150; even.
         // GIDERGRP draws from GIRDERGRP_REFGEN.
         const int group = 1;
-        Query::run(src(), "insert into GIDERGRP (REFNO, GRUPADI) values (1, 'GENEL')");
-        Query::run(src(), "set generator GIRDERGRP_REFGEN to 1");
+        db::Query::run(src(), "insert into GIDERGRP (REFNO, GRUPADI) values (1, 'GENEL')");
+        db::Query::run(src(), "set generator GIRDERGRP_REFGEN to 1");
         k1 = add("GIDERKALEM", {{"GREFNO", group}, {"KALEMADI", QStringLiteral("KİRA")}});
         k2 = add("GIDERKALEM", {{"GREFNO", group}, {"KALEMADI", QStringLiteral("ELEKTRİK")}});
         k3 = add("GIDERKALEM", {{"GREFNO", group}, {"KALEMADI", QStringLiteral("SU")}});
@@ -211,8 +212,8 @@ protected:
         lostRate = add("POSORAN", {{"POSREFNO", 0}, {"ORAN", 2.5}, {"TAKSIT", 6}});
         add("BARKODAYAR", {{"BASLIK", QStringLiteral("ETİKET")}, {"ETIKETEN", 40}});
         add("SANOKAYAR", {{"SANOKREFNO", 1}, {"DEPOREFNO", d1}});
-        Query::run(src(), "update AYARLAR set DEFDEPO = :D, SERIKONTROL = 1, NETSTKALT = 3",
-                   {{"D", d1}});
+        db::Query::run(src(), "update AYARLAR set DEFDEPO = :D, SERIKONTROL = 1, NETSTKALT = 3",
+                       {{"D", d1}});
     }
 
     int d1 = 0, d2 = 0, c1 = 0, c2 = 0, c3 = 0, c4 = 0, a = 0, b = 0, idle = 0, serial = 0,
@@ -228,7 +229,7 @@ TEST_F(YearEndTransferTest, EveryOpenItemAndBalanceReachesTheNewPeriod)
     o.idleSince = QDate(2011, 3, 1);
     const ravon::YearEndResult result = transfer(o);
     DirectDatabase target(newPeriodPath());
-    Transaction& t = target.tr;
+    db::Transaction& t = target.tr;
 
     // On hand per warehouse: the old period's positive balances, each warehouse one document.
     const QString oldOnHand = QStringLiteral(
@@ -243,13 +244,13 @@ TEST_F(YearEndTransferTest, EveryOpenItemAndBalanceReachesTheNewPeriod)
                        "order by HEDEFDEPO"),
               (QStringList{QStringLiteral("D|G|1|%1|DEVİR|%1").arg(d1),
                            QStringLiteral("D|G|1|%1|DEVİR|%1").arg(d2)}));
-    EXPECT_EQ(Query::scalar(t,
-                            "select count(*) from STKHAREKET S join DEPOHRK H on "
-                            "H.REFNO = S.EVRAKREFNO and H.HEDEFDEPO = S.KABULDEPO "
-                            "where S.EVRAKTIPI = 'Depo Giriş Fişi' and S.EVRAKTARIHI = :T",
-                            {{"T", o.transferDate}})
+    EXPECT_EQ(db::Query::scalar(t,
+                                "select count(*) from STKHAREKET S join DEPOHRK H on "
+                                "H.REFNO = S.EVRAKREFNO and H.HEDEFDEPO = S.KABULDEPO "
+                                "where S.EVRAKTIPI = 'Depo Giriş Fişi' and S.EVRAKTARIHI = :T",
+                                {{"T", o.transferDate}})
                   .toInt(),
-              Query::scalar(t, "select count(*) from STKHAREKET").toInt());
+              db::Query::scalar(t, "select count(*) from STKHAREKET").toInt());
     // The last purchase price net of its discount, the warranty from the card.
     EXPECT_EQ(
         texts(t, QStringLiteral("select BFIYAT, GS from STKHAREKET where STOKREFNO = %1").arg(a)),
@@ -259,7 +260,7 @@ TEST_F(YearEndTransferTest, EveryOpenItemAndBalanceReachesTheNewPeriod)
     ASSERT_EQ(result.negativeBalances.size(), 1);
     EXPECT_EQ(result.negativeBalances[0].STOKREFNO, b);
     EXPECT_EQ(result.negativeBalances[0].DEPO, d1);
-    EXPECT_EQ(result.negativeBalances[0].MIKTAR, Decimal(-2));
+    EXPECT_EQ(result.negativeBalances[0].MIKTAR, db::Decimal(-2));
     EXPECT_EQ(result.negativeBalances[0].DEPOADI, QStringLiteral("MERKEZ"));
 
     // Account balances: every row, the dollar one at its day's rate.
@@ -357,7 +358,8 @@ TEST_F(YearEndTransferTest, EveryOpenItemAndBalanceReachesTheNewPeriod)
     EXPECT_EQ(texts(t, "select SANOKREFNO, DEPOREFNO from SANOKAYAR"),
               QStringList{QStringLiteral("1|%1").arg(d1)});
     auto generator = [&t](const char* name) {
-        return Query::scalar(t, QStringLiteral("select gen_id(%1, 0) from RDB$DATABASE").arg(name))
+        return db::Query::scalar(t,
+                                 QStringLiteral("select gen_id(%1, 0) from RDB$DATABASE").arg(name))
             .toInt();
     };
     EXPECT_EQ(generator("STOK_REFGEN"), material);
@@ -421,8 +423,8 @@ TEST_F(YearEndTransferTest, TenthsThatCancelCarryNothing)
     const ravon::YearEndResult result = transfer(o);
     EXPECT_TRUE(result.negativeBalances.isEmpty());
     DirectDatabase target(newPeriodPath());
-    EXPECT_EQ(Query::scalar(target.tr, "select count(*) from STKHAREKET").toInt(), 0);
-    EXPECT_EQ(Query::scalar(target.tr, "select count(*) from DEPOHRK").toInt(), 0);
+    EXPECT_EQ(db::Query::scalar(target.tr, "select count(*) from STKHAREKET").toInt(), 0);
+    EXPECT_EQ(db::Query::scalar(target.tr, "select count(*) from DEPOHRK").toInt(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, YearEndCostTest,
@@ -447,7 +449,7 @@ TEST_F(YearEndTransferTest, ALateFailureLeavesTheNewPeriodAsItWas)
     const QString late = QStringLiteral("Cari Bakiyeleri Hesaplanıyor ve Devrediliyor");
     window.onStatus = [&](const QString& status) {
         if (status == late)
-            throw DbError(QStringLiteral("bağlantı koptu"));
+            throw db::DbError(QStringLiteral("bağlantı koptu"));
     };
     window.BaslatClick();
 
@@ -493,7 +495,7 @@ TEST_F(YearEndTransferTest, AFailedRunLeavesAGeneratorAnotherUserDrewFrom)
             clerk.tr.commit();
         }
         if (status == QStringLiteral("Cari Bakiyeleri Hesaplanıyor ve Devrediliyor"))
-            throw DbError(QStringLiteral("bağlantı koptu"));
+            throw db::DbError(QStringLiteral("bağlantı koptu"));
     };
     EXPECT_THROW(transfer(o, progress), ravon::YearEndFailure);
     ASSERT_GT(clerkKey, 0);
@@ -533,15 +535,15 @@ TEST_P(YearEndRefusalTest, ListsWhatIsMissing)
     ledger(account, Feb1, 100, 0);
     if (c.eurRowWithoutRate)
         ledger(account, Mar1, 5, 0, Eur);
-    Query::run(src(), "update AYARLAR set ALTERDVZ = :A",
-               {{"A", c.alternate > 0 ? QVariant(c.alternate) : QVariant()}});
-    Query::run(src(), "update DOVIZTIP set AKTIF = 'H' where REFNO = :R", {{"R", Usd}});
+    db::Query::run(src(), "update AYARLAR set ALTERDVZ = :A",
+                   {{"A", c.alternate > 0 ? QVariant(c.alternate) : QVariant()}});
+    db::Query::run(src(), "update DOVIZTIP set AKTIF = 'H' where REFNO = :R", {{"R", Usd}});
     src().commit();
     const QMap<QString, qint64> before = newPeriodState();
 
     ravon::YearEndOptions o = defaults();
     o.accountOption = c.accountOption;
-    o.alternateRate = Decimal::fromDouble(c.rate);
+    o.alternateRate = db::Decimal::fromDouble(c.rate);
     DirectDatabase target(newPeriodPath());
     ravon::YearEndTransfer run(src(), target.tr, o);
     EXPECT_EQ(run.missing(), c.missing);
@@ -591,13 +593,13 @@ TEST_F(YearEndTransferTest, AlternativeCurrencyBalanceAtTheTypedRate)
     const int debtor = add("CARI", {{"UNVANI", QStringLiteral("DÖVİZ BORÇLU")}});
     ledger(account, Feb1, 0, 100, Eur);
     ledger(debtor, Feb1, 0.2, 0, Eur);
-    Query::run(src(), "update AYARLAR set ALTERDVZ = :A", {{"A", Eur}});
+    db::Query::run(src(), "update AYARLAR set ALTERDVZ = :A", {{"A", Eur}});
     // A row in the statement's own currency still asks its day's rate (it divides by itself).
-    Query::run(src(), "insert into DOVIZKUR (TARIH, DOVIZREFNO, SATIS) values (:T, :D, 35)",
-               {{"T", Feb1}, {"D", Eur}});
+    db::Query::run(src(), "insert into DOVIZKUR (TARIH, DOVIZREFNO, SATIS) values (:T, :D, 35)",
+                   {{"T", Feb1}, {"D", Eur}});
     ravon::YearEndOptions o = defaults();
     o.accountOption = 2;
-    o.alternateRate = *Decimal::fromCText(QStringLiteral("32.5"));
+    o.alternateRate = *db::Decimal::fromCText(QStringLiteral("32.5"));
     transfer(o);
     DirectDatabase target(newPeriodPath());
     EXPECT_EQ(texts(target.tr, "select CARIREFNO, TIPI, BORC, ALACAK from CARIHAREKET order by 1"),
@@ -614,12 +616,12 @@ TEST_F(YearEndTransferTest, AlternativeCurrencyBalanceRoundsTheExactProductOnce)
     const int half = add("CARI", {{"UNVANI", QStringLiteral("YARIM")}});
     ledger(small, Feb1, 0, 0.99, Eur);
     ledger(half, Feb1, 10, 0, Eur);
-    Query::run(src(), "update AYARLAR set ALTERDVZ = :A", {{"A", Eur}});
-    Query::run(src(), "insert into DOVIZKUR (TARIH, DOVIZREFNO, SATIS) values (:T, :D, 35)",
-               {{"T", Feb1}, {"D", Eur}});
+    db::Query::run(src(), "update AYARLAR set ALTERDVZ = :A", {{"A", Eur}});
+    db::Query::run(src(), "insert into DOVIZKUR (TARIH, DOVIZREFNO, SATIS) values (:T, :D, 35)",
+                   {{"T", Feb1}, {"D", Eur}});
     ravon::YearEndOptions o = defaults();
     o.accountOption = 2;
-    o.alternateRate = *Decimal::fromCText(QStringLiteral("2.0005"));
+    o.alternateRate = *db::Decimal::fromCText(QStringLiteral("2.0005"));
     transfer(o);
     DirectDatabase target(newPeriodPath());
     EXPECT_EQ(texts(target.tr, "select CARIREFNO, TIPI, BORC, ALACAK from CARIHAREKET order by 1"),
@@ -633,12 +635,12 @@ TEST_F(YearEndTransferTest, AlternativeCurrencyBalanceUsesTheWholeTypedRate)
 {
     const int account = add("CARI", {{"UNVANI", QStringLiteral("ALTI HANE")}});
     ledger(account, Feb1, 0, 1000, Eur);
-    Query::run(src(), "update AYARLAR set ALTERDVZ = :A", {{"A", Eur}});
-    Query::run(src(), "insert into DOVIZKUR (TARIH, DOVIZREFNO, SATIS) values (:T, :D, 35)",
-               {{"T", Feb1}, {"D", Eur}});
+    db::Query::run(src(), "update AYARLAR set ALTERDVZ = :A", {{"A", Eur}});
+    db::Query::run(src(), "insert into DOVIZKUR (TARIH, DOVIZREFNO, SATIS) values (:T, :D, 35)",
+                   {{"T", Feb1}, {"D", Eur}});
     ravon::YearEndOptions o = defaults();
     o.accountOption = 2;
-    o.alternateRate = *Rate::fromCText(QStringLiteral("1.000006"));
+    o.alternateRate = *db::Rate::fromCText(QStringLiteral("1.000006"));
     transfer(o);
     DirectDatabase target(newPeriodPath());
     EXPECT_EQ(texts(target.tr, "select CARIREFNO, TIPI, BORC, ALACAK from CARIHAREKET order by 1"),
@@ -713,9 +715,9 @@ TEST_F(YearEndTransferTest, AMissingPeriodDatabaseIsNamed)
     EXPECT_EQ(ravon::targetMissingMessage(QStringLiteral("2099")),
               QStringLiteral("Hedef Veritabanı Bulunamadı 2099.GDB"));
     for (const Case& c : cases) {
-        Database source, target;
-        EXPECT_EQ(ravon::connectTransferDatabases(session().LinkCfg, company(), c.source, c.target,
-                                                  source, target),
+        db::Database source, target;
+        EXPECT_EQ(ravon::connectTransferDatabases(core::session().LinkCfg, company(), c.source,
+                                                  c.target, source, target),
                   c.message);
         EXPECT_EQ(target.isConnected(), c.message.isEmpty());
     }
@@ -726,7 +728,7 @@ TEST_F(YearEndTransferTest, AMissingPeriodDatabaseIsNamed)
 TEST_F(YearEndTransferTest, TheRunsConnectionsLeaveNothingOpen)
 {
     // A write the run left uncommitted on the new period.
-    const auto leaveAWrite = [](Transaction& target) {
+    const auto leaveAWrite = [](db::Transaction& target) {
         testrows::row(target, QStringLiteral("DOVIZTIP"),
                       {{"ADI", QStringLiteral("XYZ")},
                        {"KISALTMA", QStringLiteral("XYZ")},
@@ -734,13 +736,14 @@ TEST_F(YearEndTransferTest, TheRunsConnectionsLeaveNothingOpen)
     };
     const auto written = [this] {
         DirectDatabase target(newPeriodPath());
-        return Query::scalar(target.tr,
-                             QStringLiteral("select count(*) from DOVIZTIP where KISALTMA = 'XYZ'"))
+        return db::Query::scalar(
+                   target.tr,
+                   QStringLiteral("select count(*) from DOVIZTIP where KISALTMA = 'XYZ'"))
             .toInt();
     };
     {
         ravon::YearEndConnections connections;
-        ASSERT_EQ(connections.connect(session().LinkCfg, company(), oldPeriod(), newPeriod()),
+        ASSERT_EQ(connections.connect(core::session().LinkCfg, company(), oldPeriod(), newPeriod()),
                   QString());
         leaveAWrite(connections.target());
         EXPECT_TRUE(connections.target().isActive());
@@ -753,7 +756,7 @@ TEST_F(YearEndTransferTest, TheRunsConnectionsLeaveNothingOpen)
     {
         // Left without close(): the end of the object does the same.
         ravon::YearEndConnections connections;
-        ASSERT_EQ(connections.connect(session().LinkCfg, company(), oldPeriod(), newPeriod()),
+        ASSERT_EQ(connections.connect(core::session().LinkCfg, company(), oldPeriod(), newPeriod()),
                   QString());
         leaveAWrite(connections.target());
     }
@@ -787,10 +790,10 @@ TEST_F(YearEndTransferTest, WindowShowsItsOptionsAsChosen)
     EXPECT_EQ(box.last().Msg,
               QStringLiteral("Firma, devredilecek dönem ve yeni dönem seçilmelidir."));
     window.Kur->setText(QStringLiteral("32,5"));
-    EXPECT_EQ(window.options().alternateRate, *Decimal::fromCText(QStringLiteral("32.5")));
+    EXPECT_EQ(window.options().alternateRate, *db::Decimal::fromCText(QStringLiteral("32.5")));
     // A rate typed with six decimals keeps them.
     window.Kur->setText(QStringLiteral("32,123456"));
-    EXPECT_EQ(window.options().alternateRate, *Rate::fromCText(QStringLiteral("32.123456")));
+    EXPECT_EQ(window.options().alternateRate, *db::Rate::fromCText(QStringLiteral("32.123456")));
 }
 
 // The company template brings no rows of the tables the transfer copies with their keys, and
@@ -804,9 +807,10 @@ TEST(CompanyTemplate, HoldsOnlyTheSettingsRowOfWhatTheTransferCopies)
           "CARIEK",     "KONSINYE", "POSMAK",   "POSORAN",   "STKBEDEN",   "STKRENK", "GIDERGRP",
           "GIDERKALEM", "URUN",     "HAMMADDE", "SANOKAYAR"})
         EXPECT_EQ(
-            Query::scalar(t.tr(), QStringLiteral("select count(*) from %1").arg(table)).toInt(), 0)
+            db::Query::scalar(t.tr(), QStringLiteral("select count(*) from %1").arg(table)).toInt(),
+            0)
             << table;
-    EXPECT_EQ(Query::scalar(t.tr(), "select count(*) from AYARLAR").toInt(), 1);
+    EXPECT_EQ(db::Query::scalar(t.tr(), "select count(*) from AYARLAR").toInt(), 1);
 }
 
 } // namespace

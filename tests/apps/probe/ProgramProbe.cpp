@@ -64,17 +64,17 @@ QString toThrow;
 void throwOne()
 {
     if (toThrow == QLatin1String("db"))
-        throw DbError(QStringLiteral("deneme hatası"));
+        throw db::DbError(QStringLiteral("deneme hatası"));
     if (toThrow == QLatin1String("std"))
         throw std::runtime_error("std hatası");
     throw 42;
 }
 
-Transaction& workTransaction()
+db::Transaction& workTransaction()
 {
     if (mode == QLatin1String("ravon"))
         return ravon::dm->RavonTR;
-    return dm->KondTR;
+    return core::dm->KondTR;
 }
 
 void run(const QString& command)
@@ -122,19 +122,20 @@ void run(const QString& command)
             texts << l->text();
         say(QStringLiteral("FILEDIALOG ") + texts.join(u'|'));
     } else if (command == QLatin1String("signals")) {
-        say(terminationSignalsHeld() ? QStringLiteral("SIGNALS held")
-                                     : QStringLiteral("SIGNALS lost"));
+        say(db::terminationSignalsHeld() ? QStringLiteral("SIGNALS held")
+                                         : QStringLiteral("SIGNALS lost"));
     } else if (command == QLatin1String("query")) {
         say(QStringLiteral("RAN query"));
-        Query::scalar(workTransaction(), QStringLiteral("select count(*) from RDB$DATABASE"));
+        db::Query::scalar(workTransaction(), QStringLiteral("select count(*) from RDB$DATABASE"));
         say(QStringLiteral("DONE query"));
     } else if (command == QLatin1String("pending")) {
         // Written and never committed: the end must roll it back.
-        Query::run(workTransaction(), mode == QLatin1String("ravon")
-                                          ? QStringLiteral("insert into SIRKET (REFNO, UNVAN) "
-                                                           "values (987654, 'BEKLEYEN')")
-                                          : QStringLiteral("insert into STKGRP (REFNO, GRUPADI) "
-                                                           "values (987654, 'BEKLEYEN')"));
+        db::Query::run(workTransaction(),
+                       mode == QLatin1String("ravon")
+                           ? QStringLiteral("insert into SIRKET (REFNO, UNVAN) "
+                                            "values (987654, 'BEKLEYEN')")
+                           : QStringLiteral("insert into STKGRP (REFNO, GRUPADI) "
+                                            "values (987654, 'BEKLEYEN')"));
         say(QStringLiteral("DONE pending"));
     }
 }
@@ -174,7 +175,7 @@ void readInput(QSocketNotifier* notifier)
     }
 }
 
-int showMessage(const MsgBoxRequest& request)
+int showMessage(const core::MsgBoxRequest& request)
 {
     QString text = request.Msg;
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
@@ -193,10 +194,10 @@ int showMessage(const MsgBoxRequest& request)
     answer.clear();
     say(QStringLiteral("ANSWERED ") + given);
     if (given == QLatin1String("yes"))
-        return mrYes;
+        return core::mrYes;
     if (given == QLatin1String("no"))
-        return mrNo;
-    return mrOk;
+        return core::mrNo;
+    return core::mrOk;
 }
 
 // Types the password into the login and says when the main window is up.
@@ -230,15 +231,15 @@ int main(int argc, char* argv[])
         return 2;
     mode = QString::fromLocal8Bit(argv[1]);
     if (argc > 2)
-        setProgramFolder(QString::fromLocal8Bit(argv[2]));
-    setMsgBoxHandler(showMessage);
+        core::setProgramFolder(QString::fromLocal8Bit(argv[2]));
+    core::setMsgBoxHandler(showMessage);
     QSocketNotifier input(0, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&input] { readInput(&input); });
 
     if (mode == QLatin1String("ravo")) {
         app.setApplicationName(QStringLiteral("Ravo"));
         driveLogin<TLogonFrm, TMainFrm>();
-        return RunRavo([]() -> QWidget* { return new TMainFrm(MainFrmDatabases::of(*dm)); });
+        return RunRavo([]() -> QWidget* { return new TMainFrm(MainFrmDatabases::of(*core::dm)); });
     }
     if (mode == QLatin1String("ravon")) {
         app.setApplicationName(QStringLiteral("Ravon"));

@@ -38,7 +38,7 @@ class CompanySwitchWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ReadLinkCfg();
+        core::ReadLinkCfg();
         QDir(cwd.path()).mkpath(QStringLiteral("CFG"));
         QFile marker(QDir(cwd.path()).filePath(QStringLiteral("CFG/VCONFIG.CFG")));
         ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
@@ -56,15 +56,15 @@ protected:
         for (int number : {1, 16, 18, 19})
             seed.right(QStringLiteral("AYŞE"), number);
         {
-            LoginService login(session());
+            core::LoginService login(core::session());
             ASSERT_TRUE(login.start());
             QString user = QStringLiteral("AYŞE");
             QString password = QStringLiteral("1");
             ASSERT_EQ(login.logIn(inst.demo().companyRefNo, user, password),
-                      LoginService::Result::LoggedIn);
+                      core::LoginService::Result::LoggedIn);
         }
         data.ConnectCompanyDB();
-        dm = &data;
+        core::dm = &data;
         registerUserRightsOpeners();
         frm = std::make_unique<TMainFrm>(MainFrmDatabases::of(data));
         box.clear();
@@ -76,8 +76,8 @@ protected:
             delete row.window.data();
         formtmp().clear();
         frm.reset();
-        EvrSeri().close();
-        dm = nullptr;
+        core::EvrSeri().close();
+        core::dm = nullptr;
         QDir::setCurrent(previousCwd);
     }
 
@@ -105,9 +105,10 @@ protected:
     void webOrder(const QString& file)
     {
         DirectDatabase shop(file);
-        Query::run(shop.tr, QStringLiteral("insert into SEPET (REFNO, CARIREFNO, STOKREFNO, "
-                                           "MIKTAR, YENIMUS) values (gen_id(SEPET_REFGEN, 1), 1, "
-                                           "1, 1, 1)"));
+        db::Query::run(shop.tr,
+                       QStringLiteral("insert into SEPET (REFNO, CARIREFNO, STOKREFNO, "
+                                      "MIKTAR, YENIMUS) values (gen_id(SEPET_REFGEN, 1), 1, "
+                                      "1, 1, 1)"));
         shop.tr.commit();
     }
 
@@ -123,7 +124,7 @@ protected:
     TestInstallation inst;
     RightsSeed seed{inst};
     ScriptedMessageBox box;
-    Tdm data;
+    core::Tdm data;
     std::unique_ptr<TMainFrm> frm;
     int zeytin = 0;
     QString zeytinFile;
@@ -136,7 +137,7 @@ TEST_F(CompanySwitchWindow, SwitchFollowsInTheMainWindowWithTheWebOrderEvents)
     ASSERT_TRUE(runSwitch(QStringLiteral("ZEYTİN A.Ş."), QStringLiteral("2012")));
     EXPECT_EQ(box.texts().value(0),
               QStringLiteral("FİRMA/DÖNEM DEĞİŞTİRME İŞLEMİ BAŞARI İLE TAMAMLANDI"));
-    EXPECT_EQ(session().FirmRefNo, zeytin);
+    EXPECT_EQ(core::session().FirmRefNo, zeytin);
     EXPECT_EQ(frm->windowTitle(), QStringLiteral("R.A.V.O. Ravo <ZEYTİN A.Ş.>"));
     EXPECT_EQ(frm->findChild<QLabel*>(QStringLiteral("DonemValue"))->text(),
               QStringLiteral("2012"));
@@ -158,7 +159,7 @@ TEST_F(CompanySwitchWindow, WhenNeitherDatabaseCanBeReachedTheSessionEnds)
     seed.period(zeytin, QStringLiteral("2015")); // a period without its file
     seed.companyRight(QStringLiteral("AYŞE"), zeytin, QStringLiteral("2015"));
     const QString sessionRow = QStringLiteral("select count(*) from PRGSTATUS where SESSIONID = %1")
-                                   .arg(session().SessionId);
+                                   .arg(core::session().SessionId);
     ASSERT_EQ(seed.count(sessionRow.toUtf8().constData()), 1);
     ASSERT_TRUE(QFile::rename(inst.demo().companyDatabase,
                               inst.demo().companyDatabase + QStringLiteral(".gone")));
@@ -181,7 +182,7 @@ TEST_F(CompanySwitchWindow, OpenModuleWindowsMustBeClosedFirst)
     EXPECT_EQ(box.texts(),
               QStringList{QStringLiteral("AÇIK MODÜLLER VAR, FİRMA/DÖNEM DEĞİŞTİRMEDEN ÖNCE "
                                          "LÜTFEN AÇIK MODÜLLERİ KAPATINIZ")});
-    EXPECT_EQ(session().FirmRefNo, inst.demo().companyRefNo);
+    EXPECT_EQ(core::session().FirmRefNo, inst.demo().companyRefNo);
     EXPECT_EQ(frm->windowTitle(), QStringLiteral("R.A.V.O. Ravo <ÖRNEK FİRMA>"));
 }
 
@@ -196,7 +197,7 @@ TEST_F(CompanySwitchWindow, TheWindowOffersTheFirstCompanyAndTheCurrentPeriod)
     EXPECT_EQ(w->Donem->maxLength(), 4);
 
     TFDDegistirFrm::Target broken;
-    broken.connect = [](Database&) { throw DbError(QStringLiteral("x")); };
+    broken.connect = [](db::Database&) { throw db::DbError(QStringLiteral("x")); };
     EXPECT_EQ(TFDDegistirFrm::open(broken), nullptr);
     EXPECT_EQ(box.texts(), QStringList{QStringLiteral("BAĞLANTI HATASI")});
 }

@@ -19,10 +19,10 @@ class ConnectionEdit : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
+        core::resetSession();
         QDir(dir.path()).mkdir(QStringLiteral("CFG"));
-        setProgramFolder(dir.path());
-        LinkCfgRecord& cfg = session().LinkCfg;
+        core::setProgramFolder(dir.path());
+        core::LinkCfgRecord& cfg = core::session().LinkCfg;
         cfg.ConnType = 'A';
         cfg.ServerName = QStringLiteral("SUNUCU");
         cfg.Protocol = 0;
@@ -32,12 +32,12 @@ protected:
     }
     void TearDown() override
     {
-        setProgramFolder(QString());
-        resetSession();
+        core::setProgramFolder(QString());
+        core::resetSession();
     }
-    LinkCfgRecord stored() const
+    core::LinkCfgRecord stored() const
     {
-        LinkCfgRecord r;
+        core::LinkCfgRecord r;
         QString error;
         linkcfg::readFile(linkcfg::filePath(), r, error);
         return r;
@@ -58,7 +58,7 @@ TEST_F(ConnectionEdit, ShowsTheSettingsWithRemoteFieldsEnabledForARemoteConnecti
     EXPECT_EQ(dlg.DatabaseName->text(), QStringLiteral("/srv/veri"));
     EXPECT_EQ(dlg.Donem->text(), QStringLiteral("2011"));
 
-    session().LinkCfg = LinkCfgRecord();
+    core::session().LinkCfg = core::LinkCfgRecord();
     TConnectionEditFrm fresh;
     EXPECT_TRUE(fresh.LocalRbtn->isChecked());
     EXPECT_FALSE(fresh.ServerName->isEnabled());
@@ -73,11 +73,11 @@ TEST_F(ConnectionEdit, CheckingLocalClearsServerAndProtocolBeforeSaving)
     EXPECT_FALSE(dlg.ServerName->isEnabled());
     QTest::mouseClick(dlg.OkBtn, Qt::LeftButton);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    const LinkCfgRecord r = stored();
+    const core::LinkCfgRecord r = stored();
     EXPECT_EQ(r.ConnType, 'Y');
     EXPECT_TRUE(r.ServerName.isEmpty());
     EXPECT_EQ(r.Protocol, 255);
-    EXPECT_EQ(session().LinkCfg, r);
+    EXPECT_EQ(core::session().LinkCfg, r);
 }
 
 TEST_F(ConnectionEdit, TypedTextIsUpperCasedExceptFoldersAndCutToItsField)
@@ -96,7 +96,7 @@ TEST_F(ConnectionEdit, TypedTextIsUpperCasedExceptFoldersAndCutToItsField)
     EXPECT_EQ(dlg.DatabaseName->text(), QStringLiteral("/home/veri"));
     QTest::mouseClick(dlg.OkBtn, Qt::LeftButton);
 
-    const LinkCfgRecord r = stored();
+    const core::LinkCfgRecord r = stored();
     EXPECT_EQ(r.ServerName, QStringLiteral("SUNUCU-İSMİ-OTUZ-KARAKTERDEN-U"));
     EXPECT_EQ(r.DataFolder, QStringLiteral("/home/veri"));
     EXPECT_EQ(r.DefaultUser, QStringLiteral("ŞÜKRÜ"));
@@ -115,7 +115,7 @@ TEST_F(ConnectionEdit, AnyChangeMarksTheSettingsChangedEvenWhenCancelled)
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
     EXPECT_TRUE(ConnectionChanged);
     EXPECT_FALSE(QFile::exists(linkcfg::filePath()));
-    EXPECT_EQ(session().LinkCfg.Period, QStringLiteral("2011"));
+    EXPECT_EQ(core::session().LinkCfg.Period, QStringLiteral("2011"));
 }
 
 // A text the file's code page cannot hold would be stored with "?" for it and so name another
@@ -139,8 +139,8 @@ TEST_F(ConnectionEdit, AFolderOutsideTheTurkishCodePageIsRefusedWithAMessage)
          QStringLiteral("SUNUCU\U0001F600"), QStringLiteral("SUNUCU ADI")},
     };
     QString error;
-    ASSERT_TRUE(linkcfg::writeFile(linkcfg::filePath(), session().LinkCfg, error));
-    const LinkCfgRecord before = stored();
+    ASSERT_TRUE(linkcfg::writeFile(linkcfg::filePath(), core::session().LinkCfg, error));
+    const core::LinkCfgRecord before = stored();
     for (const auto& c : cases) {
         box.clear();
         TConnectionEditFrm dlg;
@@ -154,7 +154,7 @@ TEST_F(ConnectionEdit, AFolderOutsideTheTurkishCodePageIsRefusedWithAMessage)
                                       c.text)
             << c.name;
         EXPECT_EQ(stored(), before) << c.name;
-        EXPECT_EQ(session().LinkCfg, before) << c.name;
+        EXPECT_EQ(core::session().LinkCfg, before) << c.name;
     }
 
     // Turkish letters and "?" itself are the code page's own.

@@ -36,12 +36,12 @@ TEST(ImportMessages, AFileThatCannotBeReadIsTold)
 TEST(ImportMessages, RefusedLinesAreToldWithTheirNumbers)
 {
     ScriptedMessageBox box;
-    const QVector<ImportLineError> errors{{3, QStringLiteral("ünvan boş")},
-                                          {7, QStringLiteral("tutar okunamıyor")}};
+    const QVector<core::ImportLineError> errors{{3, QStringLiteral("ünvan boş")},
+                                                {7, QStringLiteral("tutar okunamıyor")}};
     showRefusedImportLines(errors);
     ASSERT_EQ(box.calls().size(), 1);
     EXPECT_EQ(box.last().Msg, QStringLiteral("DOSYADA HATALI SATIRLAR VAR, VERİLER ALINMADI :\r") +
-                                  importErrorsText(errors));
+                                  core::importErrorsText(errors));
     EXPECT_EQ(box.last().Caption, QStringLiteral("Dikkat"));
 }
 
@@ -57,9 +57,9 @@ TEST(ImportMessages, AStepTellsARefusedLineOrADatabaseErrorAfterItsPrefix)
     };
     const Case cases[] = {
         {"done", [] {}, true, QString()},
-        {"refused line", [] { throw ImportError(4, QStringLiteral("kod boş")); }, false,
-         failed + importErrorText({4, QStringLiteral("kod boş")})},
-        {"database error", [] { throw DbError(QStringLiteral("lock conflict")); }, false,
+        {"refused line", [] { throw core::ImportError(4, QStringLiteral("kod boş")); }, false,
+         failed + core::importErrorText({4, QStringLiteral("kod boş")})},
+        {"database error", [] { throw db::DbError(QStringLiteral("lock conflict")); }, false,
          failed + QStringLiteral("lock conflict")},
     };
     for (const Case& c : cases) {

@@ -36,7 +36,7 @@ TEST_F(LogonWindow, ShowsTheCompaniesAndTheDefaultUserAndLogsIn)
     QTest::mouseClick(frm.BitBtn1, Qt::LeftButton);
     EXPECT_EQ(frm.result(), QDialog::Accepted);
     EXPECT_EQ(frm.EnterEdit2->text(), QStringLiteral("GİZLİ-ŞİFRE"));
-    EXPECT_EQ(session().UserName, QStringLiteral("ADMIN"));
+    EXPECT_EQ(core::session().UserName, QStringLiteral("ADMIN"));
     EXPECT_FALSE(frm.service().sysDb().isConnected());
 }
 
@@ -51,7 +51,7 @@ TEST_F(LogonWindow, OneEnterAfterThePasswordLogsIn)
     typeText(frm.EnterEdit2, TestInstallation::adminPassword());
     QTest::keyClick(frm.EnterEdit2, Qt::Key_Return);
     EXPECT_EQ(frm.result(), QDialog::Accepted);
-    EXPECT_EQ(session().UserName, QStringLiteral("ADMIN"));
+    EXPECT_EQ(core::session().UserName, QStringLiteral("ADMIN"));
 }
 
 TEST_F(LogonWindow, ThreeWrongPasswordsCloseItWithCancel)
@@ -82,10 +82,10 @@ TEST_F(LogonWindow, WithoutACompanyTamamDoesNothing)
 
 TEST_F(LogonWindow, CtrlBChangesThePeriodUsedByTheNextAttempt)
 {
-    ReadLinkCfg();
-    LinkCfgRecord cfg = session().LinkCfg;
+    core::ReadLinkCfg();
+    core::LinkCfgRecord cfg = core::session().LinkCfg;
     cfg.Period = QStringLiteral("2099");
-    ASSERT_TRUE(SaveLinkCfg(cfg));
+    ASSERT_TRUE(core::SaveLinkCfg(cfg));
     TLogonFrm frm;
     ASSERT_TRUE(frm.FormCreate());
     frm.show();
@@ -109,7 +109,7 @@ TEST_F(LogonWindow, CtrlBChangesThePeriodUsedByTheNextAttempt)
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->text(), QStringLiteral("Bağlantı Özellikleri"));
     settings->trigger();
-    EXPECT_EQ(session().LinkCfg.Period, TestInstallation::period());
+    EXPECT_EQ(core::session().LinkCfg.Period, TestInstallation::period());
     EXPECT_TRUE(frm.isVisible());
 
     frm.EnterEdit2->setText(TestInstallation::adminPassword());
@@ -120,10 +120,10 @@ TEST_F(LogonWindow, CtrlBChangesThePeriodUsedByTheNextAttempt)
 TEST_F(LogonWindow, ThePasswordHasTheFocusWhenTheNameIsFilledIn)
 {
     for (const QString& defaultUser : {QStringLiteral("ADMIN"), QString()}) {
-        ReadLinkCfg();
-        LinkCfgRecord cfg = session().LinkCfg;
+        core::ReadLinkCfg();
+        core::LinkCfgRecord cfg = core::session().LinkCfg;
         cfg.DefaultUser = defaultUser;
-        ASSERT_TRUE(SaveLinkCfg(cfg));
+        ASSERT_TRUE(core::SaveLinkCfg(cfg));
         TLogonFrm frm;
         ASSERT_TRUE(frm.FormCreate());
         frm.show();

@@ -39,9 +39,9 @@ class MainFrmTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        setProgramFolder(folder.path());
-        Session& s = session();
+        core::resetSession();
+        core::setProgramFolder(folder.path());
+        core::Session& s = core::session();
         s.UserName = QStringLiteral("AYŞE");
         s.UserRefNo = 7;
         s.FirmRefNo = 1;
@@ -62,13 +62,13 @@ protected:
         for (const ModuleRegistry::Row& row : formtmp().rows())
             delete row.window.data();
         formtmp().clear();
-        EvrSeri().close();
-        setProgramFolder(QString());
-        resetSession();
+        core::EvrSeri().close();
+        core::setProgramFolder(QString());
+        core::resetSession();
     }
 
-    void runSys(const QString& sql) { Query::run(sys.tr(), sql); }
-    void runCompany(const QString& sql) { Query::run(company.tr(), sql); }
+    void runSys(const QString& sql) { db::Query::run(sys.tr(), sql); }
+    void runCompany(const QString& sql) { db::Query::run(company.tr(), sql); }
 
     MainFrmDatabases databases()
     {
@@ -84,9 +84,9 @@ protected:
         return d;
     }
 
-    TMainFrm& create(const RightsSlots& rights)
+    TMainFrm& create(const core::RightsSlots& rights)
     {
-        session().RightsList = rights;
+        core::session().RightsList = rights;
         frm = std::make_unique<TMainFrm>(databases());
         return *frm;
     }
@@ -94,12 +94,12 @@ protected:
     // PRGSTATUS rows, read through a connection of the test's own.
     QList<int> sessionIds()
     {
-        Database check;
+        db::Database check;
         check.attach(sys.params());
-        Transaction tr(check);
+        db::Transaction tr(check);
         QList<int> ids;
-        for (const QVariantMap& row :
-             Query::rows(tr, QStringLiteral("select SESSIONID from PRGSTATUS order by SESSIONID")))
+        for (const QVariantMap& row : db::Query::rows(
+                 tr, QStringLiteral("select SESSIONID from PRGSTATUS order by SESSIONID")))
             ids << row.value(QStringLiteral("SESSIONID")).toInt();
         return ids;
     }
@@ -120,23 +120,24 @@ bool navigationEnabled(QTreeWidgetItem* item)
 
 TEST_F(MainFrmTest, AUsersRightsShowEverywhereTheCommandsAppear)
 {
-    const RightsSlots rights = rightsOf({3, 31, 34, 4, 41, 1, 15});
+    const core::RightsSlots rights = rightsOf({3, 31, 34, 4, 41, 1, 15});
     TMainFrm& m = create(rights);
-    const QString user = session().UserName;
+    const QString user = core::session().UserName;
 
     EXPECT_EQ(m.windowTitle(), QStringLiteral("R.A.V.O. Ravo <DENEME TİCARET>"));
-    for (const TopMenu& top : topMenus()) {
+    for (const core::TopMenu& top : core::topMenus()) {
         if (top.tag != -5) {
             ASSERT_NE(m.menuItem(top.tag), nullptr);
-            EXPECT_EQ(m.menuItem(top.tag)->isEnabled(), menuItemEnabled(1, top.tag, user, rights))
+            EXPECT_EQ(m.menuItem(top.tag)->isEnabled(),
+                      core::menuItemEnabled(1, top.tag, user, rights))
                 << top.caption.toStdString();
         }
     }
     EXPECT_TRUE(m.commandAction(QStringLiteral("About"))->isEnabled());
     EXPECT_TRUE(m.commandAction(QStringLiteral("Exit"))->isEnabled());
 
-    for (const MainCommand& c : mainCommands()) {
-        const bool allowed = commandAllowed(c, user, rights);
+    for (const core::MainCommand& c : core::mainCommands()) {
+        const bool allowed = core::commandAllowed(c, user, rights);
         if (c.gate != 0) {
             ASSERT_NE(m.menuItem(c.gate), nullptr) << c.id.toStdString();
             EXPECT_EQ(m.menuItem(c.gate)->isEnabled(), allowed) << c.id.toStdString();
@@ -146,19 +147,20 @@ TEST_F(MainFrmTest, AUsersRightsShowEverywhereTheCommandsAppear)
         }
     }
     // Toolbar buttons stay clickable: a command refused for want of a right says so itself.
-    for (const ToolbarEntry& t : toolbarEntries()) {
+    for (const core::ToolbarEntry& t : core::toolbarEntries()) {
         ASSERT_NE(m.toolbarAction(t.caption), nullptr) << t.caption.toStdString();
         EXPECT_TRUE(m.toolbarAction(t.caption)->isEnabled()) << t.caption.toStdString();
     }
-    for (int p = 0; p < navigationPages().size(); ++p) {
-        const NavPage& page = navigationPages()[p];
-        const bool pageOpen = page.topTag == 0 || menuItemEnabled(1, page.topTag, user, rights);
+    for (int p = 0; p < core::navigationPages().size(); ++p) {
+        const core::NavPage& page = core::navigationPages()[p];
+        const bool pageOpen =
+            page.topTag == 0 || core::menuItemEnabled(1, page.topTag, user, rights);
         QTreeWidgetItemIterator it(m.navigationTree(p));
         for (; *it; ++it) {
             const QString id = (*it)->data(0, Qt::UserRole).toString();
             if (!id.isEmpty()) {
                 EXPECT_EQ(navigationEnabled(*it),
-                          pageOpen && commandAllowed(*findCommand(id), user, rights))
+                          pageOpen && core::commandAllowed(*core::findCommand(id), user, rights))
                     << id.toStdString();
             }
         }
@@ -177,16 +179,16 @@ TEST_F(MainFrmTest, AUsersRightsShowEverywhereTheCommandsAppear)
 TEST_F(MainFrmTest, ToolbarButtonsWithoutTheRightSayWhyAndMissingWindowsSaySo)
 {
     registerWindowOpener(QStringLiteral("TKullaniciFrm"),
-                         [](const MainCommand&) { return new QWidget; });
+                         [](const core::MainCommand&) { return new QWidget; });
     TMainFrm& m = create(rightsOf({3, 31, 34, 4, 41, 1, 15}));
     QAction* users = m.toolbarAction(QStringLiteral("Kullanıcı"));
     ASSERT_TRUE(users->isEnabled());
     users->trigger();
-    EXPECT_EQ(box.texts(), QStringList{rightsMessage()});
+    EXPECT_EQ(box.texts(), QStringList{core::rightsMessage()});
     EXPECT_EQ(box.last().Caption, QStringLiteral("GÜVENLİK UYARISI"));
 
     box.clear();
-    ASSERT_FALSE(hasWindowOpener(findCommand(QStringLiteral("StkParamFrm"))->windowClass));
+    ASSERT_FALSE(hasWindowOpener(core::findCommand(QStringLiteral("StkParamFrm"))->windowClass));
     m.RunCommand(QStringLiteral("StkParamFrm")); // no right (11) and no window
     m.RunCommand(QStringLiteral("TahMakFrm"));   // the right (41) but no window
     EXPECT_EQ(box.texts(), QStringList(2, moduleNotAvailableMessage()));
@@ -206,9 +208,10 @@ TEST_F(MainFrmTest, NavigationPaneRefusesWithoutTheGroupRight)
 {
     // The windows are there; only the rights are missing.
     QStringList registered;
-    for (const MainCommand& c : mainCommands()) {
-        if (c.kind != CommandKind::Action && !hasWindowOpener(c.windowClass)) {
-            registerWindowOpener(c.windowClass, [](const MainCommand&) { return new QWidget; });
+    for (const core::MainCommand& c : core::mainCommands()) {
+        if (c.kind != core::CommandKind::Action && !hasWindowOpener(c.windowClass)) {
+            registerWindowOpener(c.windowClass,
+                                 [](const core::MainCommand&) { return new QWidget; });
             registered << c.windowClass;
         }
     }
@@ -217,7 +220,7 @@ TEST_F(MainFrmTest, NavigationPaneRefusesWithoutTheGroupRight)
     ASSERT_NE(analysis, nullptr);
     m.navigationDoubleClick(2, analysis);
     ASSERT_EQ(box.calls().size(), 1);
-    EXPECT_EQ(box.last().Msg, rightsMessage());
+    EXPECT_EQ(box.last().Msg, core::rightsMessage());
     EXPECT_EQ(box.last().Caption, QStringLiteral("GÜVENLİK UYARISI"));
 
     box.clear();
@@ -225,12 +228,12 @@ TEST_F(MainFrmTest, NavigationPaneRefusesWithoutTheGroupRight)
          {QStringLiteral("Konsinye Çıkış Fişi"), QStringLiteral("Konsinye Giriş Fişi"),
           QStringLiteral("Konsinye Stok Raporu")})
         m.navigationDoubleClick(1, m.navigationItem(1, caption));
-    EXPECT_EQ(box.texts(), QStringList(3, rightsMessage()));
+    EXPECT_EQ(box.texts(), QStringList(3, core::rightsMessage()));
 
     // a page whose top-level item is disabled refuses first
     box.clear();
     m.navigationDoubleClick(3, m.navigationItem(3, QStringLiteral("Borç Dekontu")));
-    EXPECT_EQ(box.texts(), QStringList{rightsMessage()});
+    EXPECT_EQ(box.texts(), QStringList{core::rightsMessage()});
     // a group node does nothing
     box.clear();
     m.navigationDoubleClick(2, m.navigationItem(2, QStringLiteral("Satış İşlemleri")));
@@ -242,20 +245,20 @@ TEST_F(MainFrmTest, NavigationPaneRefusesWithoutTheGroupRight)
 TEST_F(MainFrmTest, CtrlKWithoutTheUserRightShowsTheRightsMessage)
 {
     registerWindowOpener(QStringLiteral("TKullaniciFrm"),
-                         [](const MainCommand&) { return new QWidget; });
+                         [](const core::MainCommand&) { return new QWidget; });
     TMainFrm& m = create(rightsOf({1}));
     auto* shortcut = m.findChild<QShortcut*>(QStringLiteral("Shortcut_TKullaniciFrm"));
     ASSERT_NE(shortcut, nullptr);
     EXPECT_EQ(shortcut->key(), QKeySequence(Qt::CTRL | Qt::Key_K));
     emit shortcut->activated();
-    EXPECT_EQ(box.texts(), QStringList{rightsMessage()});
+    EXPECT_EQ(box.texts(), QStringList{core::rightsMessage()});
     unregisterWindowOpener(QStringLiteral("TKullaniciFrm"));
 }
 
 TEST_F(MainFrmTest, ModuleCommandsOpenOnceOrSayTheModuleIsMissing)
 {
     int opened = 0;
-    registerWindowOpener(QStringLiteral("TStkParamFrm"), [&opened](const MainCommand& c) {
+    registerWindowOpener(QStringLiteral("TStkParamFrm"), [&opened](const core::MainCommand& c) {
         ++opened;
         auto* w = new QWidget;
         w->setWindowTitle(c.title);
@@ -287,12 +290,12 @@ TEST_F(MainFrmTest, ModuleCommandsOpenOnceOrSayTheModuleIsMissing)
 TEST_F(MainFrmTest, ClosingWithOpenModulesAsksAndNoKeepsEverything)
 {
     registerWindowOpener(QStringLiteral("TDepoFrm"),
-                         [](const MainCommand&) { return new QWidget; });
+                         [](const core::MainCommand&) { return new QWidget; });
     TMainFrm& m = create(rightsOf({1, 13}));
     m.show();
     m.RunCommand(QStringLiteral("DepoFrm"));
 
-    box.answer(mrNo);
+    box.answer(core::mrNo);
     EXPECT_FALSE(m.close());
     EXPECT_EQ(box.texts(), QStringList{QStringLiteral(
                                "AÇIK MODÜLLER GÖRÜNÜYOR, YİNEDE KAPATMAK İSTİYORMUSUNUZ")});
@@ -303,7 +306,7 @@ TEST_F(MainFrmTest, ClosingWithOpenModulesAsksAndNoKeepsEverything)
     EXPECT_EQ(sessionIds(), (QList<int>{999, 4242}));
 
     QPointer<QWidget> module = formtmp().window(QStringLiteral("DepoFrm"));
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     EXPECT_TRUE(m.close());
     EXPECT_TRUE(module.isNull());
     EXPECT_EQ(sessionIds(), QList<int>{999}); // only this session's row
@@ -351,10 +354,11 @@ TEST_F(MainFrmTest, PointOfSaleOfAnotherCompanyGivesNoLauncherAndTheGeneralSerie
                        "values (1, 4, 'HZ', 2)"));
     TMainFrm& m = create(rightsOf({}));
     EXPECT_FALSE(m.launcherDue());
-    EXPECT_EQ(session().SalesPointRefNo, 0);
-    EXPECT_EQ(session().SalesPointsExist, 0);
-    EXPECT_EQ(session().CompanySettings.HSFATSERI, QStringLiteral("HZ"));
-    EXPECT_EQ(EvrSeri().defaultSeries(QStringLiteral("Satış Faturası")), QStringLiteral("GN"));
+    EXPECT_EQ(core::session().SalesPointRefNo, 0);
+    EXPECT_EQ(core::session().SalesPointsExist, 0);
+    EXPECT_EQ(core::session().CompanySettings.HSFATSERI, QStringLiteral("HZ"));
+    EXPECT_EQ(core::EvrSeri().defaultSeries(QStringLiteral("Satış Faturası")),
+              QStringLiteral("GN"));
 }
 
 TEST_F(MainFrmTest, OwnPointOfSaleTakesItsSeriesAndPresets)
@@ -373,13 +377,14 @@ TEST_F(MainFrmTest, OwnPointOfSaleTakesItsSeriesAndPresets)
                               "HSFATSERI) values (1, 5, 3, 9, 'HS')"));
     TMainFrm& m = create(rightsOf({}));
     EXPECT_TRUE(m.launcherDue());
-    EXPECT_EQ(session().SalesPointRefNo, 5);
-    EXPECT_EQ(session().SalesPointName, QStringLiteral("MERKEZ ŞUBE"));
-    EXPECT_EQ(session().SalesPointsExist, 1);
-    EXPECT_EQ(session().CompanySettings.HSCARIREFNO, 9);
-    EXPECT_EQ(session().CompanySettings.HSDEPOREFNO, 3);
-    EXPECT_EQ(session().CompanySettings.HSFATSERI, QStringLiteral("HS"));
-    EXPECT_EQ(EvrSeri().defaultSeries(QStringLiteral("Satış Faturası")), QStringLiteral("SB"));
+    EXPECT_EQ(core::session().SalesPointRefNo, 5);
+    EXPECT_EQ(core::session().SalesPointName, QStringLiteral("MERKEZ ŞUBE"));
+    EXPECT_EQ(core::session().SalesPointsExist, 1);
+    EXPECT_EQ(core::session().CompanySettings.HSCARIREFNO, 9);
+    EXPECT_EQ(core::session().CompanySettings.HSDEPOREFNO, 3);
+    EXPECT_EQ(core::session().CompanySettings.HSFATSERI, QStringLiteral("HS"));
+    EXPECT_EQ(core::EvrSeri().defaultSeries(QStringLiteral("Satış Faturası")),
+              QStringLiteral("SB"));
 }
 
 TEST_F(MainFrmTest, WebShopOrderNotices)
@@ -397,7 +402,7 @@ TEST_F(MainFrmTest, WebShopOrderNotices)
 TEST_F(MainFrmTest, ChangedConnectionSettingsAskForARestartAndClose)
 {
     // the settings dialog stands in as one that changes a field and is cancelled
-    registerWindowOpener(QStringLiteral("TConnectionEditFrm"), [](const MainCommand&) {
+    registerWindowOpener(QStringLiteral("TConnectionEditFrm"), [](const core::MainCommand&) {
         auto* dialog = new QDialog;
         QTimer::singleShot(0, dialog, [dialog] {
             ConnectionChanged = true;
@@ -418,7 +423,7 @@ TEST_F(MainFrmTest, ChangedConnectionSettingsAskForARestartAndClose)
 
 TEST_F(MainFrmTest, UnchangedConnectionSettingsKeepTheWindow)
 {
-    registerWindowOpener(QStringLiteral("TConnectionEditFrm"), [](const MainCommand&) {
+    registerWindowOpener(QStringLiteral("TConnectionEditFrm"), [](const core::MainCommand&) {
         auto* dialog = new QDialog;
         QTimer::singleShot(0, dialog, &QDialog::reject);
         return dialog;
@@ -448,8 +453,8 @@ TEST_F(MainFrmTest, AboutWindowNeedsNoRight)
 
 TEST_F(MainFrmTest, AWindowThatCannotReadItsTablesDoesNotOpen)
 {
-    registerWindowOpener(QStringLiteral("TCariTanitFrm"), [](const MainCommand&) -> QWidget* {
-        throw DbError(QStringLiteral("Table unknown"));
+    registerWindowOpener(QStringLiteral("TCariTanitFrm"), [](const core::MainCommand&) -> QWidget* {
+        throw db::DbError(QStringLiteral("Table unknown"));
     });
     TMainFrm& m = create(rightsOf({3, 31}));
     m.RunCommand(QStringLiteral("CariTanitFrm"));

@@ -149,7 +149,7 @@ TEST_F(ModuleRegistryTest, ReopenAsksAndNoLeavesTheWindowAlone)
     QWidget* w = registry.openOrShow(QStringLiteral("TahMakFrm"), f.caption, f.make());
     static_cast<QLineEdit*>(w)->setText(QStringLiteral("girilen"));
 
-    box.answer(mrNo);
+    box.answer(core::mrNo);
     EXPECT_EQ(registry.reopen(QStringLiteral("TahMakFrm"), f.caption,
                               QStringLiteral("Tahsilat Makbuzu"), f.make()),
               nullptr);
@@ -163,7 +163,7 @@ TEST_F(ModuleRegistryTest, ReopenAsksAndNoLeavesTheWindowAlone)
     EXPECT_EQ(static_cast<QLineEdit*>(w)->text(), QStringLiteral("girilen"));
 
     registry.hideWindow(w);
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     QWidget* again = registry.reopen(QStringLiteral("TahMakFrm"), f.caption,
                                      QStringLiteral("Tahsilat Makbuzu"), f.make());
     processDeletes();

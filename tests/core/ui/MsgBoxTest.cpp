@@ -40,19 +40,19 @@ QAbstractButton* buttonNamed(QMessageBox* box, const QString& text)
 TEST(ShowMsgBox, ScriptedHandlerRecordsTheRequestAndAnswersQuestions)
 {
     ScriptedMessageBox box;
-    box.answer(mrYes);
-    EXPECT_EQ(ShowMsgBox(QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"),
-                         QStringLiteral("Tebrikler")),
-              mrOk);
-    EXPECT_EQ(ShowMsgBox(QStringLiteral("BU KULLANICI SİLİNECEK EMİN MİSİNİZ ?"),
-                         QStringLiteral("Dikkat"), 0, 0, MsgDlgType::Custom,
-                         MsgDlgButton::Yes | MsgDlgButton::No),
-              mrYes);
+    box.answer(core::mrYes);
+    EXPECT_EQ(core::ShowMsgBox(QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"),
+                               QStringLiteral("Tebrikler")),
+              core::mrOk);
+    EXPECT_EQ(core::ShowMsgBox(QStringLiteral("BU KULLANICI SİLİNECEK EMİN MİSİNİZ ?"),
+                               QStringLiteral("Dikkat"), 0, 0, core::MsgDlgType::Custom,
+                               core::MsgDlgButton::Yes | core::MsgDlgButton::No),
+              core::mrYes);
 
     EXPECT_EQ(box.texts(), QStringList({QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"),
                                         QStringLiteral("BU KULLANICI SİLİNECEK EMİN MİSİNİZ ?")}));
     EXPECT_EQ(box.captions(), QStringList({QStringLiteral("Tebrikler"), QStringLiteral("Dikkat")}));
-    EXPECT_EQ(box.last().Buttons, MsgDlgButton::Yes | MsgDlgButton::No);
+    EXPECT_EQ(box.last().Buttons, core::MsgDlgButton::Yes | core::MsgDlgButton::No);
     EXPECT_EQ(box.unusedAnswers(), 0);
 }
 
@@ -61,10 +61,10 @@ TEST(ShowMsgBox, ScriptedHandlerIsRemovedWithItsScope)
     ScriptedMessageBox outer;
     {
         ScriptedMessageBox inner;
-        ShowMsgBox(QStringLiteral("İÇ"), QString());
+        core::ShowMsgBox(QStringLiteral("İÇ"), QString());
         EXPECT_EQ(inner.calls().size(), 1);
     }
-    ShowMsgBox(QStringLiteral("DIŞ"), QString());
+    core::ShowMsgBox(QStringLiteral("DIŞ"), QString());
     EXPECT_EQ(outer.texts(), QStringList{QStringLiteral("DIŞ")});
 }
 
@@ -90,10 +90,10 @@ TEST(ShowMsgBoxDialog, ShowsAPaleYellowBoxInFrontOfTheActiveWindowAndReturnsTheB
         position = box->pos();
         buttonNamed(box, QStringLiteral("&Hayır"))->click();
     });
-    const int result =
-        ShowMsgBox(QStringLiteral("BİRİNCİ SATIR\rİKİNCİ SATIR"), QStringLiteral("Dikkat"), 120, 80,
-                   MsgDlgType::Custom, MsgDlgButton::Yes | MsgDlgButton::No);
-    EXPECT_EQ(result, mrNo);
+    const int result = core::ShowMsgBox(QStringLiteral("BİRİNCİ SATIR\rİKİNCİ SATIR"),
+                                        QStringLiteral("Dikkat"), 120, 80, core::MsgDlgType::Custom,
+                                        core::MsgDlgButton::Yes | core::MsgDlgButton::No);
+    EXPECT_EQ(result, core::mrNo);
     EXPECT_EQ(title, QStringLiteral("Dikkat"));
     EXPECT_EQ(text, QStringLiteral("BİRİNCİ SATIR\nİKİNCİ SATIR"));
     EXPECT_EQ(background, QColor(0xF4, 0xFF, 0x6C));
@@ -107,17 +107,19 @@ TEST(ShowMsgBoxDialog, ShowsAPaleYellowBoxInFrontOfTheActiveWindowAndReturnsTheB
 TEST(ShowMsgBoxDialog, EscapeOrClosingAnswersNoToAQuestionAndOkToANotice)
 {
     whenBoxShows([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
-    EXPECT_EQ(ShowMsgBox(QStringLiteral("EMİN MİSİNİZ ?"), QString(), 0, 0, MsgDlgType::Custom,
-                         MsgDlgButton::Yes | MsgDlgButton::No),
-              mrNo);
+    EXPECT_EQ(core::ShowMsgBox(QStringLiteral("EMİN MİSİNİZ ?"), QString(), 0, 0,
+                               core::MsgDlgType::Custom,
+                               core::MsgDlgButton::Yes | core::MsgDlgButton::No),
+              core::mrNo);
 
     whenBoxShows([](QMessageBox* box) { box->close(); });
-    EXPECT_EQ(ShowMsgBox(QStringLiteral("BİLGİ"), QString()), mrOk);
+    EXPECT_EQ(core::ShowMsgBox(QStringLiteral("BİLGİ"), QString()), core::mrOk);
 
     whenBoxShows([](QMessageBox* box) { buttonNamed(box, QStringLiteral("&Evet"))->click(); });
-    EXPECT_EQ(ShowMsgBox(QStringLiteral("EMİN MİSİNİZ ?"), QString(), 0, 0, MsgDlgType::Warning,
-                         MsgDlgButton::Yes | MsgDlgButton::No | MsgDlgButton::Cancel),
-              mrYes);
+    EXPECT_EQ(core::ShowMsgBox(
+                  QStringLiteral("EMİN MİSİNİZ ?"), QString(), 0, 0, core::MsgDlgType::Warning,
+                  core::MsgDlgButton::Yes | core::MsgDlgButton::No | core::MsgDlgButton::Cancel),
+              core::mrYes);
 }
 
 // A short question under a long caption: the box is wide enough for the caption to show whole
@@ -131,7 +133,7 @@ TEST(ShowMsgBoxDialog, TheCaptionOfAShortQuestionIsNotCut)
         needed = captionWidth(caption, box->font());
         QTest::keyClick(box, Qt::Key_Escape);
     });
-    ShowMsgBox(QStringLiteral("ÇIKILSIN MI ?"), caption, 0, 0, MsgDlgType::Confirmation,
-               MsgDlgButton::Yes | MsgDlgButton::No);
+    core::ShowMsgBox(QStringLiteral("ÇIKILSIN MI ?"), caption, 0, 0, core::MsgDlgType::Confirmation,
+                     core::MsgDlgButton::Yes | core::MsgDlgButton::No);
     EXPECT_GE(width, needed);
 }

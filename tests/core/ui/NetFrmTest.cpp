@@ -27,16 +27,16 @@ protected:
     }
     void run(const char* sql)
     {
-        Query::run(company.tr(), QString::fromUtf8(sql));
+        db::Query::run(company.tr(), QString::fromUtf8(sql));
         company.tr().commit();
     }
     // Read through another connection: what the web shop would see.
     QVariant stored(const char* sql)
     {
-        Database other;
+        db::Database other;
         other.attach(company.params());
-        Transaction tr(other);
-        return Query::scalar(tr, QString::fromUtf8(sql));
+        db::Transaction tr(other);
+        return db::Query::scalar(tr, QString::fromUtf8(sql));
     }
 
     TempDatabase company;
@@ -96,10 +96,10 @@ TEST_F(NetFrmTest, TheWebPasswordIsTypedButNeverShown)
 
 TEST_F(NetFrmTest, DeletingAnOpenOrderAsksFirst)
 {
-    box.answer(mrNo);
+    box.answer(core::mrNo);
     w->SilBtn->click();
     EXPECT_EQ(w->Musteriler->rowCount(), 1);
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     w->SilBtn->click();
     EXPECT_EQ(box.texts(), (QStringList{QStringLiteral("BU SİPARİŞ SİLİNECEK EMİN MİSİNİZ ?"),
                                         QStringLiteral("BU SİPARİŞ SİLİNECEK EMİN MİSİNİZ ?"),

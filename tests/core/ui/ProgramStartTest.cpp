@@ -27,7 +27,7 @@ template <typename T> T* visibleWindow()
 int sessionRows(const TestInstallation& inst)
 {
     DirectDatabase sys(inst.demo().systemDatabase);
-    return Query::scalar(sys.tr, QStringLiteral("select count(*) from PRGSTATUS")).toInt();
+    return db::Query::scalar(sys.tr, QStringLiteral("select count(*) from PRGSTATUS")).toInt();
 }
 
 // Calls step every few milliseconds while the program runs its own event loops.
@@ -77,8 +77,8 @@ TEST(ProgramStart, AdminLogsInToTheMainWindowAndClosingItEndsTheSession)
     EXPECT_EQ(title, QStringLiteral("R.A.V.O. Ravo <ÖRNEK FİRMA>"));
     EXPECT_EQ(rowsWhileOpen, 1);
     EXPECT_EQ(sessionRows(inst), 0);
-    EXPECT_EQ(session().CurrentPeriod, TestInstallation::period());
-    EXPECT_EQ(dm, nullptr);
+    EXPECT_EQ(core::session().CurrentPeriod, TestInstallation::period());
+    EXPECT_EQ(core::dm, nullptr);
     EXPECT_TRUE(box.calls().isEmpty());
 }
 
@@ -96,5 +96,5 @@ TEST(ProgramStart, CancellingTheLoginEndsWithoutASession)
     EXPECT_EQ(RunRavo(), 0);
     EXPECT_EQ(visibleWindow<MainShell>(), nullptr);
     EXPECT_EQ(sessionRows(inst), 0);
-    EXPECT_EQ(dm, nullptr);
+    EXPECT_EQ(core::dm, nullptr);
 }

@@ -12,9 +12,9 @@ TEST(ReportMessages, QuestionsAndMessagesGoThroughTheMessageBox)
     ScriptedMessageBox box;
     routeReportMessagesToMsgBox();
 
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     EXPECT_TRUE(reportPrompts().confirm(nullptr, QString::fromUtf8(kNoPrinterQuestion)));
-    box.answer(mrNo);
+    box.answer(core::mrNo);
     EXPECT_FALSE(reportPrompts().confirm(nullptr, QString::fromUtf8(kNoPrinterQuestion)));
     reportPrompts().message(nullptr, QStringLiteral("RAPOR DOSYASI BULUNAMADI : X.FRF"));
 

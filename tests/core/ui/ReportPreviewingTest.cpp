@@ -29,7 +29,7 @@ protected:
 
     void SetUp() override
     {
-        setProgramFolder(builtProgramDir());
+        core::setProgramFolder(builtProgramDir());
         ReportPrompts prompts;
         prompts.preview = [this](const ReportPages&, QWidget* parent, const QString& caption) {
             shown.append({parent, caption});
@@ -39,7 +39,7 @@ protected:
     void TearDown() override
     {
         setReportPrompts(previous);
-        setProgramFolder(QString());
+        core::setProgramFolder(QString());
     }
 
     ScriptedMessageBox box;
@@ -68,7 +68,7 @@ TEST_F(FilledTemplatePreview, AMissingTemplateIsToldWithItsReasonAndNothingIsFil
 {
     const QString missing = QStringLiteral(".\\FRF\\Yok.FRF");
     Report probe;
-    ASSERT_FALSE(probe.load(programFolder(), missing));
+    ASSERT_FALSE(probe.load(core::programFolder(), missing));
     ASSERT_FALSE(probe.error().isEmpty());
 
     bool filled = false;
@@ -84,7 +84,7 @@ TEST_F(FilledTemplatePreview, AMissingTemplateIsToldWithItsReasonAndNothingIsFil
 TEST_F(FilledTemplatePreview, ADatabaseErrorWhileFillingIsToldAndNothingIsPreviewed)
 {
     previewFilledTemplate(&owner, QString(), kReceipt,
-                          [](Report&) { throw DbError(QStringLiteral("bağlantı koptu")); });
+                          [](Report&) { throw db::DbError(QStringLiteral("bağlantı koptu")); });
     EXPECT_TRUE(shown.isEmpty());
     ASSERT_EQ(box.calls().size(), 1);
     EXPECT_EQ(box.last().Msg, QStringLiteral("Hata :bağlantı koptu"));

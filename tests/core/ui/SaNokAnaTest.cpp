@@ -13,14 +13,14 @@ class SaNokAnaTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().UserName = QStringLiteral("KASA");
-        session().SalesPointName = QStringLiteral("MERKEZ ŞUBE");
-        session().RightsList.fill(-1);
-        session().RightsList[0] = 3;
-        session().RightsList[1] = 34;
+        core::resetSession();
+        core::session().UserName = QStringLiteral("KASA");
+        core::session().SalesPointName = QStringLiteral("MERKEZ ŞUBE");
+        core::session().RightsList.fill(-1);
+        core::session().RightsList[0] = 3;
+        core::session().RightsList[1] = 34;
     }
-    void TearDown() override { resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     QStringList ran;
     bool mainCloses = false;
@@ -44,8 +44,8 @@ TEST_F(SaNokAnaTest, ButtonsRunTheMainWindowsCommandsWithTheirRights)
     EXPECT_EQ(launcher->findChild<QLabel*>(QStringLiteral("SalesPointName"))->text(),
               QStringLiteral("MERKEZ ŞUBE"));
     int buttons = 0;
-    for (const auto& row : launcherRows()) {
-        for (const LauncherButton& b : row) {
+    for (const auto& row : core::launcherRows()) {
+        for (const core::LauncherButton& b : row) {
             ++buttons;
             QPushButton* button = launcher->button(b.commandId);
             ASSERT_NE(button, nullptr) << b.commandId.toStdString();
@@ -55,8 +55,8 @@ TEST_F(SaNokAnaTest, ButtonsRunTheMainWindowsCommandsWithTheirRights)
         }
     }
     EXPECT_EQ(buttons, 13);
-    ASSERT_FALSE(commandAllowed(*findCommand(QStringLiteral("TahMakFrm")), session().UserName,
-                                session().RightsList));
+    ASSERT_FALSE(core::commandAllowed(*core::findCommand(QStringLiteral("TahMakFrm")),
+                                      core::session().UserName, core::session().RightsList));
     launcher->button(QStringLiteral("HSatFrm"))->click();
     launcher->button(QStringLiteral("TSatSipFrm.Satis"))->click();
     launcher->button(QStringLiteral("TahMakFrm"))->click();

@@ -86,7 +86,7 @@ TEST(SeriesNumberEdits, FailedLookUpsAreToldAndChangeNothing)
     ScriptedMessageBox box;
     Window w;
     w.numbering->nextNumber = [](const QString&) -> qint64 {
-        throw DbError(QStringLiteral("lock conflict"));
+        throw db::DbError(QStringLiteral("lock conflict"));
     };
     w.numbering->findByNumber = [](const QString&, double) -> std::optional<int> {
         throw std::runtime_error("no connection");
@@ -96,7 +96,7 @@ TEST(SeriesNumberEdits, FailedLookUpsAreToldAndChangeNothing)
     bool ran = false;
     EXPECT_FALSE(w.numbering->lookUp([&] {
         ran = true;
-        throw DbError(QStringLiteral("deadlock"));
+        throw db::DbError(QStringLiteral("deadlock"));
     }));
     EXPECT_TRUE(ran);
     EXPECT_TRUE(w.numbering->lookUp([] {}));

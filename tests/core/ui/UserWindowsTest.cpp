@@ -42,19 +42,19 @@ class UserWindows : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ReadLinkCfg();
-        session().UserName = QStringLiteral("ADMIN");
+        core::ReadLinkCfg();
+        core::session().UserName = QStringLiteral("ADMIN");
     }
 
     bool logsIn(const QString& user, const QString& password)
     {
         ScriptedMessageBox quiet;
-        LoginService login(session());
+        core::LoginService login(core::session());
         if (!login.start())
             return false;
         QString u = user;
         QString p = password;
-        return login.logIn(inst.demo().companyRefNo, u, p) == LoginService::Result::LoggedIn;
+        return login.logIn(inst.demo().companyRefNo, u, p) == core::LoginService::Result::LoggedIn;
     }
 
     int rowOf(QTableWidget* grid, const QString& text)
@@ -82,7 +82,7 @@ QListWidgetItem* itemOf(QListWidget* list, const QString& text)
 TEST_F(UserWindows, UserEditorThatCannotConnectSaysSoAndDoesNotOpen)
 {
     UserEditorOptions options;
-    options.connect = [](Database&) { throw DbError(QStringLiteral("unreachable")); };
+    options.connect = [](db::Database&) { throw db::DbError(QStringLiteral("unreachable")); };
     EXPECT_EQ(TKullaniciFrm::open(options), nullptr);
     EXPECT_EQ(box.texts(), QStringList{QStringLiteral("KULLANICI VERİTABANINA BAĞLANILAMADI")});
     EXPECT_EQ(box.captions(), QStringList{QStringLiteral("DİKKAT")});
@@ -181,14 +181,14 @@ TEST_F(UserWindows, EditingKeepsOrReplacesThePasswordByWhatWasTyped)
 
 TEST_F(UserWindows, OnlyTheAdministratorSetsItsPassword)
 {
-    session().UserName = QStringLiteral("MEHMET");
+    core::session().UserName = QStringLiteral("MEHMET");
     std::unique_ptr<TKullaniciFrm> w(TKullaniciFrm::open());
     w->Grid->setCurrentCell(rowOf(w->Grid, QStringLiteral("ADMIN")), 0);
     w->DuzeltClick();
     EXPECT_EQ(w->state(), TKullaniciFrm::State::Edit);
     EXPECT_FALSE(w->Sifre->isEnabled());
 
-    session().UserName = QStringLiteral("ADMIN");
+    core::session().UserName = QStringLiteral("ADMIN");
     w->VazgecClick();
     w->DuzeltClick();
     EXPECT_TRUE(w->Sifre->isEnabled());
@@ -206,10 +206,10 @@ TEST_F(UserWindows, DeletingFromTheEditor)
 
     box.clear();
     w->Grid->setCurrentCell(rowOf(w->Grid, QStringLiteral("AYŞE")), 0);
-    box.answer(mrNo);
+    box.answer(core::mrNo);
     w->SilBtn->click();
     EXPECT_EQ(seed.count("select count(*) from PRGUSER"), 2);
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     w->SilBtn->click();
     EXPECT_EQ(box.texts().mid(1),
               (QStringList{QStringLiteral("BU KULLANICI SİLİNECEK EMİN MİSİNİZ ?"),
@@ -397,14 +397,14 @@ TEST_F(UserWindows, SessionListChoosesAUserAndEndsSessionsWithTheAdminPassword)
         asked << QStringLiteral("asked");
         return asked.size() == 1 ? QStringLiteral("yanlış") : TestInstallation::adminPassword();
     };
-    box.answer(mrNo);
+    box.answer(core::mrNo);
     w->endSessionOfRow(0);
     EXPECT_TRUE(asked.isEmpty());
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     w->endSessionOfRow(0);
     EXPECT_EQ(box.texts().last(), QStringLiteral("YÖNETİCİ ŞİFRESİ HATALI, OTURUM KAPATILMADI"));
     EXPECT_EQ(seed.count("select count(*) from PRGSTATUS"), 1);
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     w->endSessionOfRow(0);
     EXPECT_EQ(box.texts().at(box.texts().size() - 1),
               QStringLiteral("KULLANICININ BU OTURUMU KAPATILACAK, EMİNMİSİNİZ?"));
@@ -468,7 +468,7 @@ TEST_F(UserWindows, TheSessionListsThirdWrongAdminPasswordClosesItAndTheLogin)
                 return;
             list->askAdminPassword = [] { return std::optional<QString>(QStringLiteral("x")); };
             for (int i = 0; i < guesses && list->isVisible(); ++i) {
-                box.answer(mrYes);
+                box.answer(core::mrYes);
                 list->endSessionOfRow(0);
             }
             if (list->isVisible())
@@ -521,7 +521,7 @@ TEST_F(UserWindows, TheNextLoginsMenuFollowsTheRightsEditor)
     // The main window of a fresh login of AYŞE: which of 2, 21 and 22 are enabled.
     auto menuOfNextLogin = [this] {
         EXPECT_TRUE(logsIn(QStringLiteral("AYŞE"), QStringLiteral("1")));
-        Tdm data;
+        core::Tdm data;
         data.ConnectCompanyDB();
         TMainFrm m(MainFrmDatabases::of(data));
         QList<bool> enabled;
@@ -529,13 +529,13 @@ TEST_F(UserWindows, TheNextLoginsMenuFollowsTheRightsEditor)
             enabled << (m.menuItem(tag) && m.menuItem(tag)->isEnabled());
         box.clear();
         // gated by 23, never granted (a stand-in window: a missing one would say so instead)
-        const QString ledger = findCommand(QStringLiteral("StkHrkFrm"))->windowClass;
-        registerWindowOpener(ledger, [](const MainCommand&) { return new QWidget; });
+        const QString ledger = core::findCommand(QStringLiteral("StkHrkFrm"))->windowClass;
+        registerWindowOpener(ledger, [](const core::MainCommand&) { return new QWidget; });
         m.RunCommand(QStringLiteral("StkHrkFrm"));
         unregisterWindowOpener(ledger);
-        EXPECT_EQ(box.texts(), QStringList{rightsMessage()});
+        EXPECT_EQ(box.texts(), QStringList{core::rightsMessage()});
         box.clear();
-        EvrSeri().close();
+        core::EvrSeri().close();
         return enabled;
     };
 

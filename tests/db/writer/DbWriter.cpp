@@ -14,15 +14,15 @@ int main(int argc, char* argv[])
     if (argc < 3)
         return 2;
     try {
-        Database db;
-        ConnectParams p;
+        db::Database db;
+        db::ConnectParams p;
         p.database = QString::fromLocal8Bit(argv[1]);
         db.attach(p);
-        Transaction tr(db);
-        Query::run(tr, QStringLiteral("INSERT INTO SHARED (WHO) VALUES (:WHO)"),
-                   {{"WHO", QString::fromLocal8Bit(argv[2])}});
+        db::Transaction tr(db);
+        db::Query::run(tr, QStringLiteral("INSERT INTO SHARED (WHO) VALUES (:WHO)"),
+                       {{"WHO", QString::fromLocal8Bit(argv[2])}});
         tr.commit();
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }

@@ -231,7 +231,7 @@ TEST(DesignerWindow, OpensEditsPreviewsAndSavesOffscreen)
     EXPECT_EQ(designer.document().node(total)->attributeValue("h"), QStringLiteral("6"));
 
     // Closing with unsaved edits asks; "Evet" saves.
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     designer.show();
     designer.close();
     EXPECT_FALSE(designer.isVisible());
@@ -251,10 +251,10 @@ TEST(DesignerWindow, ClosingCanBeCancelledAndNothingIsWritten)
     designer.selectItem({0, 0});
     designer.moveCurrent(1, 0);
     designer.show();
-    box.answer(mrCancel);
+    box.answer(core::mrCancel);
     designer.close();
     EXPECT_TRUE(designer.isVisible());
-    box.answer(mrNo);
+    box.answer(core::mrNo);
     designer.close();
     EXPECT_FALSE(designer.isVisible());
     EXPECT_EQ(readAll(path), original);
@@ -470,11 +470,11 @@ TEST(DesignerProperties, ThePagesWordsShowInTurkishAndAreTypedBackInTurkish)
 TEST_F(Launcher, StartsInTheProgramFolder)
 {
     QTemporaryDir program;
-    setProgramFolder(program.path());
+    core::setProgramFolder(program.path());
     const QString started = QDir::currentPath();
     QDir::setCurrent(QDir::rootPath());
     TForm1 form;
     QDir::setCurrent(started);
-    setProgramFolder(QString());
+    core::setProgramFolder(QString());
     EXPECT_EQ(form.folder(), QDir::cleanPath(program.path()));
 }

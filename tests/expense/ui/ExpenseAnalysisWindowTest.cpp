@@ -38,7 +38,7 @@ bool drawn(QChartView* view)
     return colours.size() > 8;
 }
 
-QList<double> column(const MemTable* table, const QString& field)
+QList<double> column(const platform::MemTable* table, const QString& field)
 {
     QList<double> out;
     for (int r = 0; r < table->recordCount(); ++r)
@@ -59,9 +59,9 @@ class ExpenseAnalysisWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().WorkDate = Day;
-        setProgramFolder(builtProgramDir());
+        core::resetSession();
+        core::session().WorkDate = Day;
+        core::setProgramFolder(builtProgramDir());
         gx::payment(t.tr(), general, rent, QDate(2024, 2, 29), 1000);
         gx::payment(t.tr(), general, rent, QDate(2024, 3, 15), 1000);
         gx::debit(t.tr(), general, power, QDate(2024, 3, 20), 250.50);
@@ -72,8 +72,8 @@ protected:
     void TearDown() override
     {
         finance::setSalesProfitCalculator({});
-        setProgramFolder(QString());
-        resetSession();
+        core::setProgramFolder(QString());
+        core::resetSession();
     }
 
     FixedClock clock{Day};
@@ -92,7 +92,7 @@ TEST_F(ExpenseAnalysisWindowTest, EachTabShowsItsFiguresAndCharts)
 {
     TGidAnalizFrm w(t.tr());
     // Opening takes the working year and shows the first tab.
-    EXPECT_EQ(w.cumulativeTotal(), Decimal::fromHundredths(255050));
+    EXPECT_EQ(w.cumulativeTotal(), db::Decimal::fromHundredths(255050));
 
     w.setRange(QDate(2024, 3, 1), QDate(2024, 3, 31));
     EXPECT_EQ(w.cumulativeTotalLabel()->text(), QStringLiteral("1.550,50"));
@@ -110,14 +110,14 @@ TEST_F(ExpenseAnalysisWindowTest, EachTabShowsItsFiguresAndCharts)
 
     w.showPage(TGidAnalizFrm::Groups);
     w.chooseGroup(general);
-    EXPECT_EQ(w.groupTotal(), Decimal::fromHundredths(125050));
+    EXPECT_EQ(w.groupTotal(), db::Decimal::fromHundredths(125050));
     EXPECT_EQ(column(w.itemsTable(), QStringLiteral("TUTAR")), (QList<double>{1000, 250.50}));
     EXPECT_EQ(column(w.monthsTable(), QStringLiteral("AYTUTARI")).mid(1, 2),
               (QList<double>{1000, 1250.50}));
     EXPECT_TRUE(drawn(w.groupMonthChart()));
     // A date change while the tab is shown recomputes it.
     w.setRange(QDate(2024, 2, 1), QDate(2024, 2, 29));
-    EXPECT_EQ(w.groupTotal(), Decimal(1000));
+    EXPECT_EQ(w.groupTotal(), db::Decimal(1000));
 
     w.showPage(TGidAnalizFrm::Items);
     w.chooseItemGroup(general);
@@ -171,37 +171,38 @@ TEST_F(ExpenseAnalysisWindowTest, IncomeStatementFigures)
         const char* name;
         finance::SalesProfitSums sales;
         QDate from, to;
-        CostMethod method;
+        core::CostMethod method;
         QStringList shown;
     };
     const QList<Case> cases{
         {"sales of 10.000,00 with a gain of 2.550,50 less March's 1.550,50 (DEVİR left out)",
-         {10000, Decimal::fromHundredths(744950), Decimal::fromHundredths(255050)},
+         {10000, db::Decimal::fromHundredths(744950), db::Decimal::fromHundredths(255050)},
          QDate(2024, 3, 1),
          QDate(2024, 3, 31),
-         CostMethod::Fifo,
+         core::CostMethod::Fifo,
          {"10.000,00", "7.449,50", "2.550,50", "1.550,50", "1.000,00", "%10,00"}},
         {"average cost, a loss on the year",
          {4000, 3800, 200},
          QDate(2024, 1, 1),
          QDate(2024, 12, 31),
-         CostMethod::Average,
+         core::CostMethod::Average,
          {"4.000,00", "3.800,00", "200,00", "2.550,50", "-2.350,50", "%-58,76"}},
         {"no sales: the expenses are the loss and the ratio stays empty",
          {0, 0, 0},
          QDate(2024, 2, 1),
          QDate(2024, 2, 29),
-         CostMethod::Fifo,
+         core::CostMethod::Fifo,
          {"0,00", "0,00", "0,00", "1.000,00", "-1.000,00", ""}},
     };
     TGelTabFrm w(t.tr());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QList<finance::SalesProfitQuery> asked;
-        finance::setSalesProfitCalculator([&](Transaction&, const finance::SalesProfitQuery& q) {
-            asked << q;
-            return c.sales;
-        });
+        finance::setSalesProfitCalculator(
+            [&](db::Transaction&, const finance::SalesProfitQuery& q) {
+                asked << q;
+                return c.sales;
+            });
         w.setRange(c.from, c.to);
         w.chooseMethod(c.method);
         w.report();

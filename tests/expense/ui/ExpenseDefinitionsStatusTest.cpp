@@ -11,19 +11,21 @@
 
 TEST(ExpenseDefinitionsStatus, EachRowWrittenOrDeletedIsTold)
 {
-    resetSession();
+    core::resetSession();
     TempDatabase t;
     ScriptedMessageBox box;
     TGiderTanitFrm w(t.tr());
     EXPECT_TRUE(w.statusText().isEmpty());
     QTableWidget* groups = w.groupGrid();
     groups->item(groups->rowCount() - 1, 0)->setText(QStringLiteral("KİRA"));
-    EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("select count(*) from GIDERGRP")).toInt(), 1);
+    EXPECT_EQ(db::Query::scalar(t.tr(), QStringLiteral("select count(*) from GIDERGRP")).toInt(),
+              1);
     EXPECT_EQ(w.statusText(), QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
 
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     EXPECT_TRUE(w.deleteGroupRow(0));
-    EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("select count(*) from GIDERGRP")).toInt(), 0);
+    EXPECT_EQ(db::Query::scalar(t.tr(), QStringLiteral("select count(*) from GIDERGRP")).toInt(),
+              0);
     EXPECT_EQ(w.statusText(), QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"));
-    resetSession();
+    core::resetSession();
 }

@@ -36,10 +36,10 @@ class ExpenseSlipGridTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().WorkDate = Day;
+        core::resetSession();
+        core::session().WorkDate = Day;
     }
-    void TearDown() override { resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     template <class W> std::unique_ptr<W> open()
     {
@@ -75,12 +75,12 @@ protected:
         const QString day = table == QStringLiteral("GIDODEME") ? QStringLiteral("ODTARIHI")
                                                                 : QStringLiteral("TARIH");
         QStringList out;
-        for (const QVariantMap& r :
-             Query::rows(t.tr(),
-                         QStringLiteral("select GIDREFNO, GRUPREFNO, ACK, ODTUTAR from %1 where "
-                                        "%2 = :D order by ODTUTAR")
-                             .arg(table, day),
-                         {{"D", Day}}))
+        for (const QVariantMap& r : db::Query::rows(
+                 t.tr(),
+                 QStringLiteral("select GIDREFNO, GRUPREFNO, ACK, ODTUTAR from %1 where "
+                                "%2 = :D order by ODTUTAR")
+                     .arg(table, day),
+                 {{"D", Day}}))
             out << QStringLiteral("%1/%2 %3 %4")
                        .arg(r.value("GIDREFNO").toInt() == rent ? "KİRA" : "ELEKTRİK")
                        .arg(r.value("GRUPREFNO").toInt() == g ? "GENEL" : "?")
@@ -169,9 +169,9 @@ TEST_F(ExpenseSlipGridTest, PaymentSlipOffersTheFilterRowAndTheGroupingBox)
     ASSERT_TRUE(w->grid()->isGrouped());
     w->grid()->collapseAllGroups();
     QStringList groups;
-    GroupedRowsModel* shown = w->grid()->groupedRows();
+    platform::GroupedRowsModel* shown = w->grid()->groupedRows();
     for (int r = 0; r < shown->rowCount(); ++r)
-        groups << shown->index(r, 0).data(GroupedRowsModel::GroupTextRole).toString();
+        groups << shown->index(r, 0).data(platform::GroupedRowsModel::GroupTextRole).toString();
     // The new row waits in a group of its own until an item is chosen for it.
     EXPECT_EQ(groups.size(), 3);
     EXPECT_TRUE(groups.filter(QStringLiteral("ELEKTRİK")).size() == 1)
@@ -183,7 +183,7 @@ TEST_F(ExpenseSlipGridTest, PaymentSlipOffersTheFilterRowAndTheGroupingBox)
 
 TEST_F(ExpenseSlipGridTest, TypingInTheCellsWritesTheRowWhenItIsLeft)
 {
-    session().SalesPointRefNo = 3;
+    core::session().SalesPointRefNo = 3;
     gx::payment(t.tr(), g, rent, Day, 100, QStringLiteral("ekim"), 3);
     auto w = open<TGidOdFisFrm>();
     ASSERT_EQ(w->table().recordCount(), 2);
@@ -258,17 +258,18 @@ namespace {
 
 TEST_F(ExpenseSlipGridTest, PersonnelReportShowsItsGroupingBoxAndGroupsWithTheirSums)
 {
-    const int chair = static_cast<int>(nextKey(t.tr(), QStringLiteral("STOK")));
-    Query::run(t.tr(), QStringLiteral("insert into STOK (REFNO, STOKADI) values (:K, 'SANDALYE')"),
-               {{"K", chair}});
+    const int chair = static_cast<int>(db::nextKey(t.tr(), QStringLiteral("STOK")));
+    db::Query::run(t.tr(),
+                   QStringLiteral("insert into STOK (REFNO, STOKADI) values (:K, 'SANDALYE')"),
+                   {{"K", chair}});
     const int ali = gx::item(t.tr(), g, QStringLiteral("ALİ"));
     const int veli = gx::item(t.tr(), g, QStringLiteral("VELİ"));
     const auto count = [&](int person, const QDate& day, double quantity) {
-        Query::run(t.tr(),
-                   QStringLiteral("insert into PERURETIM (REFNO, PERREFNO, TARIH, MIKTAR, "
-                                  "URUNREFNO) values (gen_id(PERURETIM_REFGEN, 1), :P, :T, :M, "
-                                  ":U)"),
-                   {{"P", person}, {"T", day}, {"M", quantity}, {"U", chair}});
+        db::Query::run(t.tr(),
+                       QStringLiteral("insert into PERURETIM (REFNO, PERREFNO, TARIH, MIKTAR, "
+                                      "URUNREFNO) values (gen_id(PERURETIM_REFGEN, 1), :P, :T, :M, "
+                                      ":U)"),
+                       {{"P", person}, {"T", day}, {"M", quantity}, {"U", chair}});
     };
     count(ali, Day, 3);
     count(ali, Day.addDays(1), 4);
@@ -282,11 +283,11 @@ TEST_F(ExpenseSlipGridTest, PersonnelReportShowsItsGroupingBoxAndGroupsWithTheir
     w.setReportRange(Day, Day.addDays(1));
     grid->groupBy({QStringLiteral("PERSONEL")});
     grid->collapseAllGroups();
-    GroupedRowsModel* shown = grid->groupedRows();
+    platform::GroupedRowsModel* shown = grid->groupedRows();
     ASSERT_NE(shown, nullptr);
     QStringList groups;
     for (int r = 0; r < shown->rowCount(); ++r)
-        groups << shown->index(r, 0).data(GroupedRowsModel::GroupTextRole).toString();
+        groups << shown->index(r, 0).data(platform::GroupedRowsModel::GroupTextRole).toString();
     ASSERT_EQ(groups.size(), 2);
     EXPECT_TRUE(groups[0].contains(QStringLiteral("ALİ"))) << groups[0].toStdString();
     EXPECT_TRUE(groups[1].contains(QStringLiteral("VELİ"))) << groups[1].toStdString();
@@ -327,10 +328,12 @@ TEST_F(ExpenseSlipGridTest, AnAmountBeyondTheRangeIsRefusedWhereTyped)
         typeInto(row, QString::fromLatin1(typed));
         // Enter then leaves a row without an amount, which is not kept: the slip says so.
         ASSERT_FALSE(box.texts().isEmpty());
-        EXPECT_EQ(box.texts().value(0), amountOverflowMessage(QStringLiteral("Ödeme Tutarı")));
+        EXPECT_EQ(box.texts().value(0),
+                  core::amountOverflowMessage(QStringLiteral("Ödeme Tutarı")));
         for (const QString& text : box.texts().mid(1))
             EXPECT_EQ(text, expense::zeroPaymentMessage());
-        EXPECT_EQ(Decimal::fromVariant(cell(row).data(Qt::EditRole)), Decimal::fromVariant(before));
+        EXPECT_EQ(db::Decimal::fromVariant(cell(row).data(Qt::EditRole)),
+                  db::Decimal::fromVariant(before));
         EXPECT_EQ(w->totalLabel()->text(), QStringLiteral("500.000.000.000.000,00"));
     };
     w->setRow(0, rent, QStringLiteral("kira"), 0);
@@ -350,7 +353,7 @@ TEST_F(ExpenseSlipGridTest, AnAmountBeyondTheRangeIsRefusedWhereTyped)
     box.clear();
     w->finish();
     EXPECT_EQ(stored(QStringLiteral("GIDODEME")).size(), 1);
-    EXPECT_EQ(Query::scalar(t.tr(), "select sum(ODTUTAR) from GIDODEME").toDouble(), 5e14);
+    EXPECT_EQ(db::Query::scalar(t.tr(), "select sum(ODTUTAR) from GIDODEME").toDouble(), 5e14);
 }
 
 } // namespace

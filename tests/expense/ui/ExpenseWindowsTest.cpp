@@ -48,14 +48,14 @@ class ExpenseWindowsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().WorkDate = Day;
-        setProgramFolder(builtProgramDir()); // the shipped print templates
+        core::resetSession();
+        core::session().WorkDate = Day;
+        core::setProgramFolder(builtProgramDir()); // the shipped print templates
     }
     void TearDown() override
     {
-        setProgramFolder(QString());
-        resetSession();
+        core::setProgramFolder(QString());
+        core::resetSession();
     }
 
     template <class W> std::unique_ptr<W> make()
@@ -69,15 +69,16 @@ protected:
     // S1), whose key this returns.
     int personnelCountedOnAChair()
     {
-        Query::run(
+        db::Query::run(
             t.tr(),
             QStringLiteral("update or insert into AYARLAR (REFNO, PERGRPREFNO) values (1, :G)"),
             {{"G", g}});
-        const int chair = static_cast<int>(nextKey(t.tr(), QStringLiteral("STOK")));
-        Query::run(t.tr(),
-                   QStringLiteral(
-                       "insert into STOK (REFNO, STOKADI, BARKOD) values (:K, 'SANDALYE', 'S1')"),
-                   {{"K", chair}});
+        const int chair = static_cast<int>(db::nextKey(t.tr(), QStringLiteral("STOK")));
+        db::Query::run(
+            t.tr(),
+            QStringLiteral(
+                "insert into STOK (REFNO, STOKADI, BARKOD) values (:K, 'SANDALYE', 'S1')"),
+            {{"K", chair}});
         return chair;
     }
 
@@ -113,7 +114,7 @@ TEST_F(ExpenseWindowsTest, TransferVoucherSavesAgainAndDeletesItsRowsWithTheRest
     EXPECT_EQ(count("select ALACAK from CARIHAREKET where EVRAKREFNO = :K", k), 1250);
 
     // The clerk corrects the fresh voucher even when edit-restricted; a loaded one is refused.
-    session().EditRestricted = 1;
+    core::session().EditRestricted = 1;
     w->edit();
     w->setLine(1, power, {}, 300);
     ASSERT_TRUE(w->save());
@@ -130,11 +131,11 @@ TEST_F(ExpenseWindowsTest, TransferVoucherSavesAgainAndDeletesItsRowsWithTheRest
     EXPECT_FALSE(other->save());
     EXPECT_EQ(box.last().Msg, Restricted);
 
-    session().DeleteRestricted = 1;
+    core::session().DeleteRestricted = 1;
     EXPECT_FALSE(other->deleteVoucher());
     EXPECT_EQ(box.last().Msg, Restricted);
-    session().DeleteRestricted = 0;
-    box.answer(mrYes);
+    core::session().DeleteRestricted = 0;
+    box.answer(core::mrYes);
     ASSERT_TRUE(other->deleteVoucher());
     EXPECT_EQ(count("select count(*) from CARIHAREKET where EVRAKREFNO = :K", k), 0);
     EXPECT_EQ(count("select count(*) from GIDBORC where CRVIRMAN = :K", k), 0);
@@ -167,7 +168,7 @@ TEST_F(ExpenseWindowsTest, DefinitionsWindowRefusesEmptyNamesAndDeletesInUse)
     for (int r = 0; r < w->itemGrid()->rowCount(); ++r)
         if (w->itemGrid()->item(r, 0)->text() == QStringLiteral("KİRA"))
             rentRow = r;
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     EXPECT_FALSE(w->deleteItemRow(rentRow));
     EXPECT_EQ(box.last().Msg,
               QStringLiteral("BU GİDER KALEMİNE AİT İŞLEM VAR, ÖNCE İŞLEMLERİ SİLMENİZ GEREKİYOR"));
@@ -192,10 +193,10 @@ TEST_F(ExpenseWindowsTest, DefinitionsGridTakesNameEnterDescriptionEnter)
     gridtyping::typeKeys(items, QStringLiteral("Fatura"));
     gridtyping::pressKey(items, Qt::Key_Return);
     const QVariantMap stored =
-        Query::rows(t.tr(),
-                    QStringLiteral("select KALEMADI, ACK from GIDERKALEM where GREFNO = :G and "
-                                   "KALEMADI = :N"),
-                    {{"G", g}, {"N", QStringLiteral("SU")}})
+        db::Query::rows(t.tr(),
+                        QStringLiteral("select KALEMADI, ACK from GIDERKALEM where GREFNO = :G and "
+                                       "KALEMADI = :N"),
+                        {{"G", g}, {"N", QStringLiteral("SU")}})
             .value(0);
     EXPECT_EQ(stored.value("KALEMADI").toString(), QStringLiteral("SU"));
     EXPECT_EQ(stored.value("ACK").toString(), QStringLiteral("Fatura"));
@@ -204,7 +205,7 @@ TEST_F(ExpenseWindowsTest, DefinitionsGridTakesNameEnterDescriptionEnter)
 
 TEST_F(ExpenseWindowsTest, PaymentSlipDropsZeroRowsAndKeepsToItsPointOfSale)
 {
-    session().SalesPointRefNo = 7;
+    core::session().SalesPointRefNo = 7;
     gx::payment(t.tr(), g, rent, Day, 11, {}, 8); // another point's
     auto w = make<TGidOdFisFrm>();
     w->setDate(Day);
@@ -221,8 +222,8 @@ TEST_F(ExpenseWindowsTest, PaymentSlipDropsZeroRowsAndKeepsToItsPointOfSale)
     EXPECT_EQ(w->rows().size(), 1);
 
     // A restricted clerk neither changes nor deletes a stored row.
-    session().EditRestricted = 1;
-    session().DeleteRestricted = 1;
+    core::session().EditRestricted = 1;
+    core::session().DeleteRestricted = 1;
     w->setRow(0, power, QStringLiteral("nakit"), 45);
     EXPECT_FALSE(w->postRow(0));
     EXPECT_EQ(box.last().Msg, Restricted);
@@ -270,19 +271,19 @@ TEST_F(ExpenseWindowsTest, PersonnelScanFromAnotherStationArrivesThroughTheEvent
     EXPECT_TRUE(w->rows().isEmpty());
     QTest::qWait(200); // the first delivery only reports the current counts
 
-    Database station;
+    db::Database station;
     station.attach(t.params());
-    Transaction stationTr(station);
+    db::Transaction stationTr(station);
     expense::PersonnelProduction(stationTr).scan(QStringLiteral("900000000123"), g, Day, chair, 1);
     expense::PersonnelProduction(stationTr).scan(QStringLiteral("900000000123"), g, Day, chair, 1);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !w->rows().isEmpty() && w->rows()[0].MIKTAR == Decimal(2); }, 10000));
+        [&] { return !w->rows().isEmpty() && w->rows()[0].MIKTAR == db::Decimal(2); }, 10000));
 
     // A scan here adds to what the other station stored.
     EXPECT_EQ(w->scan(QStringLiteral("900000000123"), 3).outcome,
               expense::ScanOutcome::PersonCounted);
     ASSERT_EQ(w->rows().size(), 1);
-    EXPECT_EQ(w->rows()[0].MIKTAR, Decimal(5));
+    EXPECT_EQ(w->rows()[0].MIKTAR, db::Decimal(5));
     EXPECT_EQ(w->scan(QStringLiteral("s1"), 1).outcome, expense::ScanOutcome::ProductChosen);
     w.reset(); // stops listening for its event only
 }
@@ -310,18 +311,18 @@ TEST_F(ExpenseWindowsTest, PersonnelCountTypedAfterAnotherStationsCountArrives)
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->rows().size() == 1; }, 5000));
     QTest::qWait(300); // this station's own event is in and done
 
-    Database station;
+    db::Database station;
     station.attach(t.params());
-    Transaction stationTr(station);
+    db::Transaction stationTr(station);
     const auto otherStationCounts = [&](const QString& barcode, int rows) {
         expense::PersonnelProduction(stationTr).scan(barcode, g, Day, chair, 1);
         stationTr.commitRetaining();
         return QTest::qWaitFor([&] { return w->rows().size() == rows; }, 10000);
     };
     const auto storedCount = [&](int person) {
-        return Query::rows(t.tr(),
-                           QStringLiteral("select MIKTAR from PERURETIM where PERREFNO = :P"),
-                           {{"P", person}})
+        return db::Query::rows(t.tr(),
+                               QStringLiteral("select MIKTAR from PERURETIM where PERREFNO = :P"),
+                               {{"P", person}})
             .value(0)
             .value(QStringLiteral("MIKTAR"));
     };
@@ -331,7 +332,8 @@ TEST_F(ExpenseWindowsTest, PersonnelCountTypedAfterAnotherStationsCountArrives)
     gridtyping::typeKeys(grid, QStringLiteral("2,5"));
     gridtyping::pressKey(grid, Qt::Key_Return);
     t.tr().commitRetaining();
-    EXPECT_EQ(Decimal::fromVariant(storedCount(ali)), *Decimal::parse(QStringLiteral("2,5")));
+    EXPECT_EQ(db::Decimal::fromVariant(storedCount(ali)),
+              *db::Decimal::parse(QStringLiteral("2,5")));
 
     // The empty row: the clicked cell stays the empty row, below the count that arrived.
     const int empty = grid->rowCount() - 1;
@@ -354,9 +356,9 @@ TEST_F(ExpenseWindowsTest, EveryExpenseCommandHasAnOpener)
 TEST_F(ExpenseWindowsTest, PersonnelBarcodesAreCheckedAsRowsArePosted)
 {
     const int staff = gx::group(t.tr(), QStringLiteral("PERSONEL"));
-    Query::run(t.tr(),
-               QStringLiteral("update or insert into AYARLAR (REFNO, PERGRPREFNO) values (1, :G)"),
-               {{"G", staff}});
+    db::Query::run(
+        t.tr(), QStringLiteral("update or insert into AYARLAR (REFNO, PERGRPREFNO) values (1, :G)"),
+        {{"G", staff}});
     t.tr().commitRetaining();
     gx::item(t.tr(), staff, QStringLiteral("ALİ"), QStringLiteral("900000000001"));
     auto w = make<TPerBarkodFrm>();
@@ -378,13 +380,13 @@ TEST_F(ExpenseWindowsTest, PersonnelBarcodesAreCheckedAsRowsArePosted)
 TEST_F(ExpenseWindowsTest, PersonnelRowsTellOnlyARefusedWrite)
 {
     const int staff = gx::group(t.tr(), QStringLiteral("PERSONEL"));
-    Query::run(t.tr(),
-               QStringLiteral("update or insert into AYARLAR (REFNO, PERGRPREFNO) values (1, :G)"),
-               {{"G", staff}});
+    db::Query::run(
+        t.tr(), QStringLiteral("update or insert into AYARLAR (REFNO, PERGRPREFNO) values (1, :G)"),
+        {{"G", staff}});
     gx::item(t.tr(), staff, QStringLiteral("ALİ"), QStringLiteral("900000000001"));
-    Query::run(t.tr(), QStringLiteral("CREATE EXCEPTION ROW_REFUSED 'row refused'"));
-    Query::run(t.tr(), QStringLiteral("CREATE TRIGGER GIDERKALEM_REFUSED FOR GIDERKALEM BEFORE "
-                                      "UPDATE AS BEGIN EXCEPTION ROW_REFUSED; END"));
+    db::Query::run(t.tr(), QStringLiteral("CREATE EXCEPTION ROW_REFUSED 'row refused'"));
+    db::Query::run(t.tr(), QStringLiteral("CREATE TRIGGER GIDERKALEM_REFUSED FOR GIDERKALEM BEFORE "
+                                          "UPDATE AS BEGIN EXCEPTION ROW_REFUSED; END"));
     t.tr().commitRetaining();
     auto w = make<TPerBarkodFrm>();
     ASSERT_EQ(w->grid()->rowCount(), 2);

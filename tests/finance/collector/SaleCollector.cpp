@@ -20,21 +20,21 @@ int main(int argc, char* argv[])
     const int count = QString::fromLocal8Bit(argv[3]).toInt();
     int refused = 0;
     try {
-        Database db;
-        ConnectParams p;
+        db::Database db;
+        db::ConnectParams p;
         p.database = QString::fromLocal8Bit(argv[1]);
         db.attach(p);
-        Transaction tr(db);
+        db::Transaction tr(db);
         finance::SaleCollectionPosting posting(tr);
         for (int i = 0; i < count; ++i) {
             finance::SaleCollectionRequest r;
             r.cariRefNo = account;
             r.docSeries = QStringLiteral("H");
             r.docNo = QString::number(i + 1);
-            r.cash = Decimal(10);
+            r.cash = db::Decimal(10);
             try {
                 posting.post(r);
-            } catch (const DbError& e) {
+            } catch (const db::DbError& e) {
                 ++refused;
                 std::fprintf(stderr, "%s\n", e.what());
             }

@@ -27,9 +27,9 @@ const QDate From(2026, 6, 1);
 const QDate To(2026, 6, 30);
 
 // A decimal written as C text.
-Decimal dec(const char* text)
+db::Decimal dec(const char* text)
 {
-    return *Decimal::fromCText(QString::fromLatin1(text));
+    return *db::Decimal::fromCText(QString::fromLatin1(text));
 }
 
 struct Amounts
@@ -89,7 +89,7 @@ TEST(InvoiceAmounts, FromTheLinesAndTheGeneralDiscount)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         finance::PreReportInvoice i;
-        finance::computeInvoiceAmounts(i, c.lines, percent5Of(c.discount));
+        finance::computeInvoiceAmounts(i, c.lines, core::percent5Of(c.discount));
         expectAmounts(i, c.expected);
     }
 }
@@ -106,30 +106,32 @@ TEST(InvoiceAmounts, AFormulaQuantityCarriesItsExactResult)
     // A quantity typed over the formula's is the line's own.
     finance::PreReportInvoice typed;
     finance::computeInvoiceAmounts(typed, {finance::PreReportLine{1000, 2, 8, "10,5*11,7"}}, 0);
-    EXPECT_EQ(typed.ARATOPLAM, Decimal(2000));
+    EXPECT_EQ(typed.ARATOPLAM, db::Decimal(2000));
 
     QRandomGenerator rng(5151);
     for (int n = 0; n < 300; ++n) {
-        const Decimal a = exact::randomDecimal(rng, 99999, 1) + Decimal::fromUnits(1000);
-        const Decimal b = exact::randomDecimal(rng, 99999, 1) + Decimal::fromUnits(1000);
-        const Decimal price = exact::randomDecimal(rng, 10000000, 2) + Decimal::fromUnits(100);
+        const db::Decimal a = exact::randomDecimal(rng, 99999, 1) + db::Decimal::fromUnits(1000);
+        const db::Decimal b = exact::randomDecimal(rng, 99999, 1) + db::Decimal::fromUnits(1000);
+        const db::Decimal price =
+            exact::randomDecimal(rng, 10000000, 2) + db::Decimal::fromUnits(100);
         const QString formula = a.toCText().replace(QLatin1Char('.'), QLatin1Char(',')) +
                                 QLatin1Char('*') +
                                 b.toCText().replace(QLatin1Char('.'), QLatin1Char(','));
         // RoundToHundredths(a x b) / 100 / 10000 square metres, stored at four decimals.
         const mpq_class area =
             exact::scaled(exact::roundHalfUp(exact::of(a) * exact::of(b), 2), 2) / 10000;
-        const Decimal stored = exact::roundedDecimal(area, 4);
+        const db::Decimal stored = exact::roundedDecimal(area, 4);
         finance::PreReportInvoice invoice;
         finance::computeInvoiceAmounts(invoice,
                                        {finance::PreReportLine{price, stored, 18, formula}}, 0);
-        const Decimal amount = exact::roundedDecimal(area * exact::of(price), 4);
+        const db::Decimal amount = exact::roundedDecimal(area * exact::of(price), 4);
         ASSERT_EQ(invoice.ARATOPLAM, exact::roundedDecimal(exact::of(amount), 2))
             << formula.toStdString();
         // The VAT is the invoice calculator's for that exact amount.
-        LineSums sums;
+        core::LineSums sums;
         sums.add(amount, 18);
-        ASSERT_EQ(invoice.KDV, documentSums(sums.s0(), sums.s1(), 0).vat) << formula.toStdString();
+        ASSERT_EQ(invoice.KDV, core::documentSums(sums.s0(), sums.s1(), 0).vat)
+            << formula.toStdString();
     }
 }
 
@@ -142,28 +144,30 @@ TEST(InvoiceAmounts, EqualTheInvoiceCalculatorOverGeneratedInvoices)
     QRandomGenerator rng(4460);
     for (int n = 0; n < 10000; ++n) {
         QList<finance::PreReportLine> lines;
-        LineSums sums;
+        core::LineSums sums;
         mpq_class s0 = 0, vat = 0;
         const int count = static_cast<int>(rng.bounded(6));
         for (int k = 0; k < count; ++k) {
             // Prices of up to four decimals and quantities of two or three: the products are
             // rounded to four decimals as the window's line amounts are.
-            const Decimal price = exact::randomDecimal(rng, 100'000'000, 4);
-            const Decimal quantity = exact::randomDecimal(rng, 1'000'000, 1 + int(rng.bounded(3)));
-            const Decimal rate = rates[rng.bounded(6)];
+            const db::Decimal price = exact::randomDecimal(rng, 100'000'000, 4);
+            const db::Decimal quantity =
+                exact::randomDecimal(rng, 1'000'000, 1 + int(rng.bounded(3)));
+            const db::Decimal rate = rates[rng.bounded(6)];
             lines << finance::PreReportLine{price, quantity, rate};
-            const Decimal amount = exact::roundedDecimal(exact::of(price) * exact::of(quantity), 4);
+            const db::Decimal amount =
+                exact::roundedDecimal(exact::of(price) * exact::of(quantity), 4);
             sums.add(amount, rate);
             s0 += exact::of(amount);
             vat += exact::of(amount) * exact::of(rate) / 100;
         }
-        const Decimal percent =
-            rng.bounded(3) == 0 ? exact::randomDecimal(rng, 99'999, 3) : Decimal();
-        const Percent5 p5 = percent5Of(percent);
+        const db::Decimal percent =
+            rng.bounded(3) == 0 ? exact::randomDecimal(rng, 99'999, 3) : db::Decimal();
+        const core::Percent5 p5 = core::percent5Of(percent);
         finance::PreReportInvoice invoice;
         finance::computeInvoiceAmounts(invoice, lines, p5);
 
-        const DocumentSums calc = documentSums(sums.s0(), sums.s1(), p5);
+        const core::DocumentSums calc = core::documentSums(sums.s0(), sums.s1(), p5);
         SCOPED_TRACE(n);
         ASSERT_EQ(invoice.ARATOPLAM, calc.subtotal);
         ASSERT_EQ(invoice.KDV, calc.vat);
@@ -172,11 +176,11 @@ TEST(InvoiceAmounts, EqualTheInvoiceCalculatorOverGeneratedInvoices)
         // The rule on exact rationals.
         const mpq_class s1 = exact::of(exact::roundedDecimal(vat, 4));
         const mpq_class share = exact::of(percent) / 100;
-        const Decimal subtotal = exact::roundedDecimal(s0, 2);
-        Decimal expectedVat = exact::roundedDecimal(s1, 2);
-        Decimal grand = exact::roundedDecimal(exact::of(subtotal) + exact::of(expectedVat), 2);
+        const db::Decimal subtotal = exact::roundedDecimal(s0, 2);
+        db::Decimal expectedVat = exact::roundedDecimal(s1, 2);
+        db::Decimal grand = exact::roundedDecimal(exact::of(subtotal) + exact::of(expectedVat), 2);
         if (!percent.isZero()) {
-            const Decimal discount = exact::roundedDecimal(s0 * share, 4);
+            const db::Decimal discount = exact::roundedDecimal(s0 * share, 4);
             expectedVat = exact::roundedDecimal(s1 - s1 * share, 2);
             grand = exact::roundedDecimal(s0 - exact::of(discount) + exact::of(expectedVat), 2);
         }
@@ -192,9 +196,9 @@ class AccountingPreReportTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().WorkDate = QDate(2026, 6, 15);
-        setProgramFolder(builtProgramDir());
+        core::resetSession();
+        core::session().WorkDate = QDate(2026, 6, 15);
+        core::setProgramFolder(builtProgramDir());
         const QString sale = QStringLiteral("Satış Faturası");
         invoice(1, sale, "A", 1, QDate(2026, 6, 5), 10,
                 {::line("50", "2", "18"), ::line("100", "1", "8")});
@@ -208,10 +212,11 @@ protected:
                 {::line("20", "10", "8")});
         // A row of another document that happens to carry an invoice's key is no line of it.
         line(3, QStringLiteral("Depo Çıkış Fişi"), ::line("999", "1", "18"));
-        Query::run(t.tr(),
-                   QStringLiteral("insert into GIDERGRP (REFNO, GRUPADI) values (1, 'GENEL')"));
-        Query::run(t.tr(), QStringLiteral("insert into GIDERKALEM (REFNO, GREFNO, KALEMADI) values "
-                                          "(11, 1, 'KİRA')"));
+        db::Query::run(t.tr(),
+                       QStringLiteral("insert into GIDERGRP (REFNO, GRUPADI) values (1, 'GENEL')"));
+        db::Query::run(t.tr(),
+                       QStringLiteral("insert into GIDERKALEM (REFNO, GREFNO, KALEMADI) values "
+                                      "(11, 1, 'KİRA')"));
         accrual(QDate(2026, 6, 12), 118, 18, QStringLiteral("F-1"));
         accrual(QDate(2026, 6, 15), 59, 9, QString());
         accrual(QDate(2026, 6, 16), 500, 0, QString()); // neither invoice nor VAT
@@ -219,42 +224,44 @@ protected:
     }
     void TearDown() override
     {
-        setProgramFolder(QString());
-        resetSession();
+        core::setProgramFolder(QString());
+        core::resetSession();
     }
 
     void invoice(int key, const QString& kind, const char* series, int number, const QDate& day,
                  double discount, const QList<finance::PreReportLine>& lines)
     {
-        Query::run(t.tr(),
-                   QStringLiteral("insert into IRSFAT (REFNO, TIPI, CARIREFNO, FATTARIHI, FATSERI, "
-                                  "FATNO, ISKONTO) values (:K, :T, :C, :D, :S, :N, :I)"),
-                   {{"K", key},
-                    {"T", kind},
-                    {"C", customer},
-                    {"D", day.isValid() ? QVariant(day) : QVariant()},
-                    {"S", *series ? QVariant(QString::fromLatin1(series)) : QVariant()},
-                    {"N", number ? QVariant(number) : QVariant()},
-                    {"I", discount >= 0 ? QVariant(discount) : QVariant()}});
+        db::Query::run(
+            t.tr(),
+            QStringLiteral("insert into IRSFAT (REFNO, TIPI, CARIREFNO, FATTARIHI, FATSERI, "
+                           "FATNO, ISKONTO) values (:K, :T, :C, :D, :S, :N, :I)"),
+            {{"K", key},
+             {"T", kind},
+             {"C", customer},
+             {"D", day.isValid() ? QVariant(day) : QVariant()},
+             {"S", *series ? QVariant(QString::fromLatin1(series)) : QVariant()},
+             {"N", number ? QVariant(number) : QVariant()},
+             {"I", discount >= 0 ? QVariant(discount) : QVariant()}});
         for (const finance::PreReportLine& l : lines)
             line(key, kind, l);
     }
     void line(int invoice, const QString& kind, const finance::PreReportLine& l)
     {
-        Query::run(t.tr(),
-                   QStringLiteral("insert into STKHAREKET (REFNO, TIPI, EVRAKTIPI, EVRAKREFNO, "
-                                  "MIKTAR, BFIYAT, KDVORAN, MIKTARHESAP) values "
-                                  "(gen_id(STKHAREKET_REFGEN, 1), 'Ç', :T, :K, :M, :F, :V, :H)"),
-                   {{"T", kind},
-                    {"K", invoice},
-                    {"M", l.MIKTAR.toVariant()},
-                    {"F", l.BFIYAT.toVariant()},
-                    {"V", l.KDVORAN.toVariant()},
-                    {"H", l.MIKTARHESAP.isEmpty() ? QVariant() : QVariant(l.MIKTARHESAP)}});
+        db::Query::run(
+            t.tr(),
+            QStringLiteral("insert into STKHAREKET (REFNO, TIPI, EVRAKTIPI, EVRAKREFNO, "
+                           "MIKTAR, BFIYAT, KDVORAN, MIKTARHESAP) values "
+                           "(gen_id(STKHAREKET_REFGEN, 1), 'Ç', :T, :K, :M, :F, :V, :H)"),
+            {{"T", kind},
+             {"K", invoice},
+             {"M", l.MIKTAR.toVariant()},
+             {"F", l.BFIYAT.toVariant()},
+             {"V", l.KDVORAN.toVariant()},
+             {"H", l.MIKTARHESAP.isEmpty() ? QVariant() : QVariant(l.MIKTARHESAP)}});
     }
     void accrual(const QDate& day, double amount, double vat, const QString& number)
     {
-        Query::run(
+        db::Query::run(
             t.tr(),
             QStringLiteral("insert into GIDERHRK (REFNO, GIDERREFNO, GIDERGRPREFNO, TARIH, "
                            "TUTAR, KDV, FATNO) values (gen_id(GIDERHRK_REFGEN, 1), 11, 1, :D, "
@@ -336,34 +343,34 @@ TEST_F(AccountingPreReportTest, StatementInvoiceLinesAtACrossRate)
     const ReportDataset lines = finance::statementInvoiceLines(t.tr(), 1, dec("0.25"));
     ASSERT_EQ(lines.rowCount(), 2);
     // 50 x 2 at 18 % and 100 x 1 at 8 %, at a quarter.
-    EXPECT_EQ(Decimal::fromVariant(lines.value(0, QStringLiteral("DVZBFIYAT"))), dec("12.5"));
-    EXPECT_EQ(Decimal::fromVariant(lines.value(0, QStringLiteral("TUTAR"))), 25);
-    EXPECT_EQ(Decimal::fromVariant(lines.value(0, QStringLiteral("KDV"))), dec("4.5"));
-    EXPECT_EQ(Decimal::fromVariant(lines.value(1, QStringLiteral("TUTAR"))), 25);
-    EXPECT_EQ(Decimal::fromVariant(lines.value(1, QStringLiteral("KDV"))), 2);
+    EXPECT_EQ(db::Decimal::fromVariant(lines.value(0, QStringLiteral("DVZBFIYAT"))), dec("12.5"));
+    EXPECT_EQ(db::Decimal::fromVariant(lines.value(0, QStringLiteral("TUTAR"))), 25);
+    EXPECT_EQ(db::Decimal::fromVariant(lines.value(0, QStringLiteral("KDV"))), dec("4.5"));
+    EXPECT_EQ(db::Decimal::fromVariant(lines.value(1, QStringLiteral("TUTAR"))), 25);
+    EXPECT_EQ(db::Decimal::fromVariant(lines.value(1, QStringLiteral("KDV"))), 2);
     const ReportDataset totals = finance::statementInvoiceTotals(t.tr(), 1, lines);
     ASSERT_EQ(totals.rowCount(), 1);
-    EXPECT_EQ(Decimal::fromVariant(totals.value(0, QStringLiteral("TUTAR"))), 50);
-    EXPECT_EQ(Decimal::fromVariant(totals.value(0, QStringLiteral("ISKONTO"))), 5);
-    EXPECT_EQ(Decimal::fromVariant(totals.value(0, QStringLiteral("KDV"))), dec("5.85"));
-    EXPECT_EQ(Decimal::fromVariant(totals.value(0, QStringLiteral("GENTOPLAM"))), dec("50.85"));
+    EXPECT_EQ(db::Decimal::fromVariant(totals.value(0, QStringLiteral("TUTAR"))), 50);
+    EXPECT_EQ(db::Decimal::fromVariant(totals.value(0, QStringLiteral("ISKONTO"))), 5);
+    EXPECT_EQ(db::Decimal::fromVariant(totals.value(0, QStringLiteral("KDV"))), dec("5.85"));
+    EXPECT_EQ(db::Decimal::fromVariant(totals.value(0, QStringLiteral("GENTOPLAM"))), dec("50.85"));
 
     // 25.125 x 4 at 0.0333 is 3.34665 exactly: an exact half going up to 3.3467; its VAT
     // 0.602406 to 0.60.
     const ReportDataset third = finance::statementInvoiceLines(t.tr(), 2, dec("0.0333"));
     ASSERT_EQ(third.rowCount(), 1);
-    EXPECT_EQ(Decimal::fromVariant(third.value(0, QStringLiteral("TUTAR"))), dec("3.3467"));
-    EXPECT_EQ(Decimal::fromVariant(third.value(0, QStringLiteral("KDV"))), dec("0.60"));
+    EXPECT_EQ(db::Decimal::fromVariant(third.value(0, QStringLiteral("TUTAR"))), dec("3.3467"));
+    EXPECT_EQ(db::Decimal::fromVariant(third.value(0, QStringLiteral("KDV"))), dec("0.60"));
 
     // A factor of six decimals counts in full (1/30 as 0.033333, not 0.0333): 100.5 x 0.033333
     // is 3.3499665, to 3.35; the price 0.837491625 to 0.8375.
-    const Rate thirtieth = Rate::fromCText(QStringLiteral("0.033333")).value();
+    const db::Rate thirtieth = db::Rate::fromCText(QStringLiteral("0.033333")).value();
     const ReportDataset fine = finance::statementInvoiceLines(t.tr(), 2, thirtieth);
     ASSERT_EQ(fine.rowCount(), 1);
-    EXPECT_EQ(Rate::fromVariant(fine.value(0, QStringLiteral("CAPRAZ"))), thirtieth);
-    EXPECT_EQ(Decimal::fromVariant(fine.value(0, QStringLiteral("DVZBFIYAT"))), dec("0.8375"));
-    EXPECT_EQ(Decimal::fromVariant(fine.value(0, QStringLiteral("TUTAR"))), dec("3.35"));
-    EXPECT_EQ(Decimal::fromVariant(fine.value(0, QStringLiteral("KDV"))), dec("0.60"));
+    EXPECT_EQ(db::Rate::fromVariant(fine.value(0, QStringLiteral("CAPRAZ"))), thirtieth);
+    EXPECT_EQ(db::Decimal::fromVariant(fine.value(0, QStringLiteral("DVZBFIYAT"))), dec("0.8375"));
+    EXPECT_EQ(db::Decimal::fromVariant(fine.value(0, QStringLiteral("TUTAR"))), dec("3.35"));
+    EXPECT_EQ(db::Decimal::fromVariant(fine.value(0, QStringLiteral("KDV"))), dec("0.60"));
 }
 
 // A line whose quantity came from a formula starts from the amount the invoice gave it (the
@@ -376,29 +383,30 @@ TEST_F(AccountingPreReportTest, StatementInvoiceLinesOfAFormulaQuantity)
             {finance::PreReportLine{1000, dec("0.0123"), 18, QStringLiteral("10,5*11,7")}});
     const ReportDataset one = finance::statementInvoiceLines(t.tr(), 7, dec("0.25"));
     ASSERT_EQ(one.rowCount(), 1);
-    EXPECT_EQ(Decimal::fromVariant(one.value(0, QStringLiteral("TUTAR"))), dec("3.0713"));
-    EXPECT_EQ(Decimal::fromVariant(
+    EXPECT_EQ(db::Decimal::fromVariant(one.value(0, QStringLiteral("TUTAR"))), dec("3.0713"));
+    EXPECT_EQ(db::Decimal::fromVariant(
                   finance::statementInvoiceLines(t.tr(), 7, 1).value(0, QStringLiteral("TUTAR"))),
               dec("12.285"));
 
     QRandomGenerator rng(5812);
     QList<finance::PreReportLine> lines;
-    QList<Decimal> amounts;
+    QList<db::Decimal> amounts;
     for (int n = 0; n < 60; ++n) {
-        const Decimal price = exact::randomDecimal(rng, 100000000, 4) + Decimal(1);
+        const db::Decimal price = exact::randomDecimal(rng, 100000000, 4) + db::Decimal(1);
         const formula_lines::Formula f = formula_lines::randomFormula(rng);
         lines.append(finance::PreReportLine{price, f.stored, 18, f.text});
         amounts.append(f.amount(price));
     }
     invoice(8, QStringLiteral("Satış Faturası"), "F", 10, QDate(2026, 6, 26), 0, lines);
-    const Rate factor = Rate::fromCText(QStringLiteral("0.033333")).value();
+    const db::Rate factor = db::Rate::fromCText(QStringLiteral("0.033333")).value();
     const ReportDataset generated = finance::statementInvoiceLines(t.tr(), 8, factor);
     ASSERT_EQ(generated.rowCount(), lines.size());
     for (int i = 0; i < lines.size(); ++i) {
-        const Decimal amount = exact::roundedDecimal(exact::of(amounts[i]) * exact::of(factor), 4);
-        ASSERT_EQ(Decimal::fromVariant(generated.value(i, QStringLiteral("TUTAR"))), amount)
+        const db::Decimal amount =
+            exact::roundedDecimal(exact::of(amounts[i]) * exact::of(factor), 4);
+        ASSERT_EQ(db::Decimal::fromVariant(generated.value(i, QStringLiteral("TUTAR"))), amount)
             << lines[i].MIKTARHESAP.toStdString();
-        ASSERT_EQ(Decimal::fromVariant(generated.value(i, QStringLiteral("KDV"))),
+        ASSERT_EQ(db::Decimal::fromVariant(generated.value(i, QStringLiteral("KDV"))),
                   exact::roundedDecimal(exact::of(amount) * 18 / 100, 2))
             << lines[i].MIKTARHESAP.toStdString();
     }

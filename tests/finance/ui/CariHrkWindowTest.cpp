@@ -41,11 +41,11 @@ class CariHrkWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().WorkDate = Feb10;
-        session().UserName = QStringLiteral("ADMIN");
-        setProgramFolder(builtProgramDir());
-        Transaction& tr = t.tr();
+        core::resetSession();
+        core::session().WorkDate = Feb10;
+        core::session().UserName = QStringLiteral("ADMIN");
+        core::setProgramFolder(builtProgramDir());
+        db::Transaction& tr = t.tr();
         tl = fin::currency(tr, QStringLiteral("TL"));
         usd = fin::currency(tr, QStringLiteral("USD"));
         finance::CariCard c;
@@ -69,13 +69,13 @@ protected:
     void TearDown() override
     {
         setReportPrompts(previousPrompts);
-        setProgramFolder(QString());
+        core::setProgramFolder(QString());
         unregisterWindowOpener(QStringLiteral("TMakbuzFrm"));
         for (const auto& row : formtmp().rows())
             if (row.window)
                 delete row.window.data();
         formtmp().clear();
-        resetSession();
+        core::resetSession();
     }
 
     std::unique_ptr<TCariHrk> listed(int cari)
@@ -112,7 +112,7 @@ TEST_F(CariHrkWindowTest, ListingFillsTheRowsAndTheResults)
          {"CurrencyEdit1", "Label7", "CurrencyEdit2", "CurrencyEdit3", "CurrencyEdit4", "Label8"})
         got << w->resultText(QString::fromLatin1(control));
     EXPECT_EQ(got, expected);
-    MemTable& rows = w->rows();
+    platform::MemTable& rows = w->rows();
     rows.last();
     EXPECT_DOUBLE_EQ(rows.value(QStringLiteral("BAKIYE")).toDouble(), 20.0);
     EXPECT_EQ(rows.value(QStringLiteral("BAKIYETIP")).toString(), QStringLiteral("A"));
@@ -139,7 +139,7 @@ TEST_F(CariHrkWindowTest, TheAccountBringsItsCurrencyExceptInAnUnregisteredInsta
     // The hidden calculation of the prints follows the same rule.
     EXPECT_EQ(finance::statementCurrency(t.tr(), dollar, finance::StatementModule), usd);
     EXPECT_EQ(finance::statementCurrency(t.tr(), dollar, finance::StatementUnregistered), tl);
-    Query::run(t.tr(), "update DOVIZTIP set AKTIF = 'H' where REFNO = :R", {{"R", usd}});
+    db::Query::run(t.tr(), "update DOVIZTIP set AKTIF = 'H' where REFNO = :R", {{"R", usd}});
     EXPECT_EQ(finance::statementCurrency(t.tr(), dollar, finance::StatementModule), tl);
 }
 
@@ -176,7 +176,7 @@ TEST_F(CariHrkWindowTest, WithoutTheNewerTemplateTheOlderOneGetsTheTotalsAndSide
         ASSERT_TRUE(QFile::copy(
             QDir(builtProgramDir()).filePath(QStringLiteral("FRF/") + QLatin1String(file)),
             program.filePath(QStringLiteral("FRF/") + QLatin1String(file))));
-    setProgramFolder(program.path());
+    core::setProgramFolder(program.path());
     EXPECT_EQ(finance::statementTemplateName(program.path(), false),
               QStringLiteral(".\\FRF\\CEXT.FRF"));
     EXPECT_EQ(finance::statementTemplateName(builtProgramDir(), true),
@@ -195,7 +195,7 @@ TEST_F(CariHrkWindowTest, WithoutTheNewerTemplateTheOlderOneGetsTheTotalsAndSide
 
 TEST_F(CariHrkWindowTest, TheDetailedPrintShowsTheLinesOfEveryInvoiceRow)
 {
-    Transaction& tr = t.tr();
+    db::Transaction& tr = t.tr();
     const int stock = testrows::row(tr, QStringLiteral("STOK"),
                                     {{QStringLiteral("STOKADI"), QStringLiteral("KALEM")}});
     const int invoice = testrows::row(tr, QStringLiteral("IRSFAT"),
@@ -229,14 +229,14 @@ TEST_F(CariHrkWindowTest, TheDetailedPrintShowsTheLinesOfEveryInvoiceRow)
 
 TEST_F(CariHrkWindowTest, NewDocumentsNeedTheRightOfTheirMenuCommandAndPresetTheAccount)
 {
-    registerWindowOpener(QStringLiteral("TMakbuzFrm"), [this](const MainCommand& c) -> QWidget* {
-        return openReceiptWindow(t.tr(), c);
-    });
+    registerWindowOpener(
+        QStringLiteral("TMakbuzFrm"),
+        [this](const core::MainCommand& c) -> QWidget* { return openReceiptWindow(t.tr(), c); });
     auto w = listed(dollar);
 
     // A window of a later version says so before any right is asked for.
-    session().UserName = QStringLiteral("AYŞE");
-    session().RightsList.fill(-1);
+    core::session().UserName = QStringLiteral("AYŞE");
+    core::session().RightsList.fill(-1);
     w->newDocument(QStringLiteral("CekGirisFrm"));
     EXPECT_EQ(box.last().Msg, moduleNotAvailableMessage());
     w->newDocument(QStringLiteral("TahMakFrm"));
@@ -246,10 +246,10 @@ TEST_F(CariHrkWindowTest, NewDocumentsNeedTheRightOfTheirMenuCommandAndPresetThe
     EXPECT_FALSE(formtmp().isRegistered(QStringLiteral("TahMakFrm")));
 
     // With the menu command's right the receipt opens registered, on the account and currency.
-    const MainCommand* menu = findCommand(QStringLiteral("TahMakFrm"));
-    session().RightsList[0] = menu->gate / 10;
-    session().RightsList[1] = menu->gate;
-    ASSERT_TRUE(commandAllowed(*menu, session().UserName, session().RightsList));
+    const core::MainCommand* menu = core::findCommand(QStringLiteral("TahMakFrm"));
+    core::session().RightsList[0] = menu->gate / 10;
+    core::session().RightsList[1] = menu->gate;
+    ASSERT_TRUE(core::commandAllowed(*menu, core::session().UserName, core::session().RightsList));
     w->newDocument(QStringLiteral("TahMakFrm"));
     auto* receipt = qobject_cast<TMakbuzFrm*>(formtmp().window(QStringLiteral("TahMakFrm")));
     ASSERT_TRUE(receipt);
@@ -259,7 +259,7 @@ TEST_F(CariHrkWindowTest, NewDocumentsNeedTheRightOfTheirMenuCommandAndPresetThe
     EXPECT_EQ(receipt->amountLabel()->text(), QStringLiteral("Tahsilat Tutarı"));
 
     // Asked again while it is open: "No" keeps the open window.
-    box.answer(mrNo);
+    box.answer(core::mrNo);
     w->newDocument(QStringLiteral("TahMakFrm"));
     EXPECT_TRUE(
         box.last().Msg.startsWith(QStringLiteral("TAHSİLAT MAKBUZU MODÜLÜ AÇIK GÖRÜNÜYOR")));
@@ -273,12 +273,12 @@ TEST_F(CariHrkWindowTest, TheAccountListsF10ShowsTheStatementOnlyWithItsRight)
     EXPECT_TRUE(hasWindowOpener(QStringLiteral("TCariHrk")));
     EXPECT_TRUE(hasWindowOpener(QStringLiteral("TMakbuzFrm")));
     ASSERT_TRUE(TCariListFrm::OpenStatement);
-    session().UserName = QStringLiteral("AYŞE");
-    session().RightsList.fill(-1);
+    core::session().UserName = QStringLiteral("AYŞE");
+    core::session().RightsList.fill(-1);
     EXPECT_FALSE(TCariListFrm::StatementAllowed());
-    const MainCommand* statement = findCommand(QStringLiteral("CariHrk"));
-    session().RightsList[0] = statement->gate / 10;
-    session().RightsList[1] = statement->gate;
+    const core::MainCommand* statement = core::findCommand(QStringLiteral("CariHrk"));
+    core::session().RightsList[0] = statement->gate / 10;
+    core::session().RightsList[1] = statement->gate;
     EXPECT_TRUE(TCariListFrm::StatementAllowed());
     TCariListFrm::StatementAllowed = nullptr;
     TCariListFrm::OpenStatement = nullptr;

@@ -31,9 +31,9 @@ QString line(const QString& title, const QString& type, const QString& debit, co
         .arg(title, type, debit, credit);
 }
 
-int count(Transaction& tr, const QString& sql)
+int count(db::Transaction& tr, const QString& sql)
 {
-    return Query::scalar(tr, sql).toInt();
+    return db::Query::scalar(tr, sql).toInt();
 }
 
 class CariImportTest : public ::testing::Test
@@ -41,12 +41,12 @@ class CariImportTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
+        core::resetSession();
         customer = fin::cariType(t.tr(), QStringLiteral("MÜŞTERİ"));
         supplier = fin::cariType(t.tr(), QStringLiteral("SATICI"));
-        session().UserName = QStringLiteral("ADMIN");
+        core::session().UserName = QStringLiteral("ADMIN");
     }
-    void TearDown() override { resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     TempDatabase t;
     FixedClock clock{QDate(2026, 1, 2)};
@@ -63,13 +63,13 @@ TEST_F(CariImportTest, ASampleFileWithTurkishTextABadLineAndADuplicate)
     const finance::cariimport::ParsedFile parsed = finance::cariimport::parse(cp1254::encode(text));
     ASSERT_EQ(parsed.errors.size(), 1);
     EXPECT_EQ(parsed.errors[0].line, 4);
-    EXPECT_EQ(importErrorText(parsed.errors[0]),
+    EXPECT_EQ(core::importErrorText(parsed.errors[0]),
               QStringLiteral("4. satır: BBAKIYE \"1.200\" tutar olarak okunamıyor"));
     ASSERT_EQ(parsed.rows.size(), 3);
     EXPECT_EQ(parsed.rows[0].UNVANI, QStringLiteral("ÇİÇEKÇİ AYŞE"));
     EXPECT_EQ(parsed.rows[0].YETKILI, QStringLiteral("ŞÜKRÜ IŞIK"));
     EXPECT_EQ(parsed.rows[0].NOTLAR, QStringLiteral("ÖZEL NOT"));
-    EXPECT_EQ(parsed.rows[0].BBAKIYE, Decimal(1200));
+    EXPECT_EQ(parsed.rows[0].BBAKIYE, db::Decimal(1200));
     EXPECT_FALSE(parsed.rows[0].ABAKIYE);
 
     // The duplicate title is imported twice: titles are not checked against each other.
@@ -77,9 +77,10 @@ TEST_F(CariImportTest, ASampleFileWithTurkishTextABadLineAndADuplicate)
         finance::cariimport::run(t.tr(), parsed.rows, QDate(2026, 1, 2));
     EXPECT_EQ(out.accounts, 3);
     EXPECT_EQ(out.ledgerRows, 3); // the negative and the zero balance post nothing
-    const auto cards = Query::rows(t.tr(), QStringLiteral("select REFNO, UNVANI, TIPREFNO, "
-                                                          "YETKILI, TEL1, GSM, EMAIL, VERDAIRESI, "
-                                                          "VERGINO, ACK from CARI order by REFNO"));
+    const auto cards =
+        db::Query::rows(t.tr(), QStringLiteral("select REFNO, UNVANI, TIPREFNO, "
+                                               "YETKILI, TEL1, GSM, EMAIL, VERDAIRESI, "
+                                               "VERGINO, ACK from CARI order by REFNO"));
     ASSERT_EQ(cards.size(), 3);
     EXPECT_EQ(cards[0].value("UNVANI"), QStringLiteral("ÇİÇEKÇİ AYŞE"));
     EXPECT_EQ(cards[1].value("UNVANI"), QStringLiteral("ÇİÇEKÇİ AYŞE"));
@@ -90,7 +91,7 @@ TEST_F(CariImportTest, ASampleFileWithTurkishTextABadLineAndADuplicate)
     EXPECT_EQ(cards[0].value("VERDAIRESI"), QStringLiteral("KIZILAY"));
     EXPECT_EQ(cards[0].value("ACK"), QStringLiteral("ÖZEL NOT"));
 
-    const auto ledger = Query::rows(
+    const auto ledger = db::Query::rows(
         t.tr(), QStringLiteral("select CARIREFNO, TIPI, EVRAKTIPI, EVRAKTARIHI, BORC, ALACAK, ACK, "
                                "EVRAKREFNO from CARIHAREKET order by REFNO"));
     ASSERT_EQ(ledger.size(), 3);
@@ -138,19 +139,19 @@ TEST_F(CariImportTest, FileAmountsArePostedFromTheirTextAtHundredths)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Query::run(t.tr(), QStringLiteral("delete from CARIHAREKET"));
+        db::Query::run(t.tr(), QStringLiteral("delete from CARIHAREKET"));
         const finance::cariimport::ParsedFile parsed = finance::cariimport::parse(cp1254::encode(
             Header + line(QStringLiteral("TUTAR"), QString(), QString::fromLatin1(c.debit),
                           QString::fromLatin1(c.credit))));
         ASSERT_TRUE(parsed.errors.isEmpty());
         finance::cariimport::run(t.tr(), parsed.rows, QDate(2026, 1, 2));
-        const auto stored = Query::rows(
+        const auto stored = db::Query::rows(
             t.tr(), QStringLiteral("select cast(coalesce(BORC, 0) * 100 as bigint) as B, "
                                    "cast(coalesce(ALACAK, 0) * 100 as bigint) as A "
                                    "from CARIHAREKET"));
         ASSERT_EQ(stored.size(), 1);
         const auto hundredths = [](const char* v) {
-            return Decimal::fromCText(QString::fromLatin1(v))->truncatedWhole();
+            return db::Decimal::fromCText(QString::fromLatin1(v))->truncatedWhole();
         };
         EXPECT_EQ(stored[0].value("B").toLongLong(), hundredths(c.borc));
         EXPECT_EQ(stored[0].value("A").toLongLong(), hundredths(c.alacak));
@@ -180,7 +181,7 @@ TEST_F(CariImportTest, ABadRowLeavesNothingOfTheRun)
     try {
         finance::cariimport::run(t.tr(), {good, good, tooLong}, QDate(2026, 1, 2));
         FAIL() << "the long phone number went through";
-    } catch (const ImportError& e) {
+    } catch (const core::ImportError& e) {
         EXPECT_EQ(e.text(), QStringLiteral("7. satır: TEL en çok 11 karakter olabilir"));
     }
     EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from CARI")), 0);
@@ -200,13 +201,13 @@ protected:
     }
     void grantOpeningSlips(bool granted)
     {
-        session().UserName = QStringLiteral("AYŞE");
-        session().RightsList.fill(-1);
+        core::session().UserName = QStringLiteral("AYŞE");
+        core::session().RightsList.fill(-1);
         if (granted) {
-            const MainCommand* slip = findCommand(QStringLiteral("THesAcilisFrm"));
+            const core::MainCommand* slip = core::findCommand(QStringLiteral("THesAcilisFrm"));
             ASSERT_TRUE(slip);
-            session().RightsList[0] = slip->gate / 10;
-            session().RightsList[1] = slip->gate;
+            core::session().RightsList[0] = slip->gate / 10;
+            core::session().RightsList[1] = slip->gate;
         }
     }
 
@@ -241,8 +242,8 @@ TEST_F(CariImportWindow, OpeningBalancesNeedTheOpeningSlipRight)
 
     grantOpeningSlips(false);
     w.createAccounts();
-    EXPECT_EQ(box.last().Msg, rightsMessage());
-    EXPECT_EQ(box.last().Caption, rightsCaption());
+    EXPECT_EQ(box.last().Msg, core::rightsMessage());
+    EXPECT_EQ(box.last().Caption, core::rightsCaption());
     EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from CARI")), 0);
 
     // An edit in the grid is what the import takes.
@@ -252,8 +253,8 @@ TEST_F(CariImportWindow, OpeningBalancesNeedTheOpeningSlipRight)
     EXPECT_EQ(box.last().Msg, QStringLiteral("CARİ OLUŞTURMA BAŞARIYLA TAMAMLANDI"));
     EXPECT_EQ(box.last().Caption, QStringLiteral("Tebrikler"));
     EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from CARI")), 2);
-    EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("select sum(BORC) + 2 * sum(ALACAK) from "
-                                                   "CARIHAREKET"))
+    EXPECT_EQ(db::Query::scalar(t.tr(), QStringLiteral("select sum(BORC) + 2 * sum(ALACAK) from "
+                                                       "CARIHAREKET"))
                   .toDouble(),
               1000.25 + 501);
 

@@ -21,7 +21,7 @@ namespace {
 class CariRapWindowTest : public analysis::Fixture
 {
 protected:
-    static QStringList column(MemTable& table, const QString& field)
+    static QStringList column(platform::MemTable& table, const QString& field)
     {
         QStringList out;
         const int f = table.fieldIndex(field);
@@ -115,9 +115,9 @@ TEST_F(CariRapWindowTest, PrintsTheGridAndExportsItToASpreadsheet)
     EXPECT_EQ(pages[0].rows[0].first(), QStringLiteral("ALFA TİCARET"));
 
     QTemporaryDir folder;
-    setProgramFolder(folder.path());
+    core::setProgramFolder(folder.path());
     w.findChild<QAction*>(QStringLiteral("ExceleGonder"))->trigger();
-    setProgramFolder(QString());
+    core::setProgramFolder(QString());
     const QString base = QDir(folder.path()).filePath(QStringLiteral("CariRapor"));
     EXPECT_TRUE(QFile::exists(base + QStringLiteral(".xls")));
     EXPECT_EQ(box.last().Msg, QStringLiteral("EXCEL'E GÖNDERME TAMAMLANDI : ") +

@@ -44,13 +44,13 @@ class CariWindows : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
+        core::resetSession();
         customer = fin::cariType(t.tr(), QStringLiteral("MÜŞTERİ"));
         ilgaz = fin::cari(t.tr(), QStringLiteral("ILGAZ TİCARET"), customer);
         inci = fin::cari(t.tr(), QStringLiteral("İNCİ GIDA"), customer);
         cicek = fin::cari(t.tr(), QStringLiteral("ÇİÇEK EVİ"), customer);
     }
-    void TearDown() override { resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     int currentKey(TCariListFrm& list)
     {
@@ -139,12 +139,12 @@ TEST_F(CariWindows, StatementFromThePickerNeedsTheRight)
 {
     TCariListFrm list(t.tr());
     // Before the statement window exists F10 says so, even to a user who has every right.
-    session().UserName = QStringLiteral("ADMIN");
+    core::session().UserName = QStringLiteral("ADMIN");
     TCariListFrm::StatementAllowed = [] { return true; };
     list.showStatement();
     EXPECT_EQ(box.last().Msg, QStringLiteral("BU MODÜL PROGRAMIN BU SÜRÜMÜNDE HENÜZ BULUNMUYOR."));
     int opened = 0;
-    TCariListFrm::OpenStatement = [&](Transaction&, int refNo, QWidget*) { opened = refNo; };
+    TCariListFrm::OpenStatement = [&](db::Transaction&, int refNo, QWidget*) { opened = refNo; };
     TCariListFrm::StatementAllowed = [] { return false; };
     list.showStatement();
     EXPECT_EQ(box.last().Caption, QStringLiteral("GÜVENLİK UYARISI"));
@@ -158,7 +158,8 @@ TEST_F(CariWindows, StatementFromThePickerNeedsTheRight)
 
 TEST_F(CariWindows, SpreadsheetExportCarriesTheListButNoWebShopPassword)
 {
-    Query::run(t.tr(), "update CARI set NETPAROLA = 'GIZLI123' where REFNO = :R", {{"R", inci}});
+    db::Query::run(t.tr(), "update CARI set NETPAROLA = 'GIZLI123' where REFNO = :R",
+                   {{"R", inci}});
     t.tr().commitRetaining();
     QTemporaryDir dir;
     TCariListFrm list(t.tr());
@@ -241,7 +242,7 @@ TEST_F(CariWindows, CardWithLedgerRowsIsNotDeletedAndMemosNeedASavedCard)
     EXPECT_TRUE(finance::CariStore::load(t.tr(), ilgaz));
 
     card.loadCard(cicek);
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     card.deleteCard();
     EXPECT_EQ(box.last().Msg, QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"));
     EXPECT_FALSE(finance::CariStore::load(t.tr(), cicek));
@@ -255,7 +256,7 @@ TEST_F(CariWindows, AFailedSaveShowsTheErrorAndKeepsTheCardNew)
     type->setCurrentIndex(type->findData(customer));
     card.findChild<QLineEdit*>("UNVANI")->setText(QStringLiteral("KİLİTLİ"));
     // Another clerk deletes the type meanwhile: the database refuses the card.
-    Query::run(t.tr(), "update CARI set TIPREFNO = null");
+    db::Query::run(t.tr(), "update CARI set TIPREFNO = null");
     finance::CariParams::removeType(t.tr(), customer);
     EXPECT_FALSE(card.saveCard());
     EXPECT_TRUE(box.last().Msg.startsWith(QStringLiteral("KAYIT İŞLEMİNDE HATA :")));

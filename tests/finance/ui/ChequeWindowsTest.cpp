@@ -38,8 +38,8 @@ const QDate Day(2027, 1, 10);
 class ChequeWindowsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { resetSession(); }
-    void TearDown() override { resetSession(); }
+    void SetUp() override { core::resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     std::unique_ptr<TCekGirisFrm> window(int kind)
     {
@@ -105,12 +105,12 @@ TEST_F(ChequeWindowsTest, LinesTypedIntoTheGridAreSavedAndContinuedInSequence)
 
     ASSERT_TRUE(w->save());
     EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
-    EXPECT_EQ(Query::scalar(t.tr(), "select sum(TUTAR) from CEKV2 where GIRISCARI = :C",
-                            {{"C", customer}})
+    EXPECT_EQ(db::Query::scalar(t.tr(), "select sum(TUTAR) from CEKV2 where GIRISCARI = :C",
+                                {{"C", customer}})
                   .toDouble(),
               2501.0);
-    EXPECT_EQ(Query::scalar(t.tr(), "select count(*) from CARIHAREKET where EVRAKTIPI = :K",
-                            {{"K", finance::LedgerKind::CekGirisBrd}})
+    EXPECT_EQ(db::Query::scalar(t.tr(), "select count(*) from CARIHAREKET where EVRAKTIPI = :K",
+                                {{"K", finance::LedgerKind::CekGirisBrd}})
                   .toInt(),
               2);
 }
@@ -174,7 +174,7 @@ TEST_F(ChequeWindowsTest, TypedFractionsAreTheShownAmountsInLinesTotalAndLedger)
             << w->summaryText().toStdString();
         ASSERT_TRUE(w->save());
         const QString sum =
-            Query::scalar(
+            db::Query::scalar(
                 t.tr(),
                 "select cast(sum(ALACAK) * 100 as bigint) from CARIHAREKET where "
                 "EVRAKTIPI = :K and EVRAKREFNO = :R",
@@ -208,7 +208,8 @@ TEST_F(ChequeWindowsTest, RatesNeedASavedBordereauAndTheDesignerOpensTheBorderea
     int opened = 0;
     QString ratedTable;
     int ratedRefNo = 0;
-    documentRatesOpener() = [&](QWidget* parent, Transaction&, const QString& table, int refNo) {
+    documentRatesOpener() = [&](QWidget* parent, db::Transaction&, const QString& table,
+                                int refNo) {
         ++opened;
         EXPECT_EQ(parent, w.get());
         ratedTable = table;
@@ -253,12 +254,12 @@ TEST_F(ChequeWindowsTest, ASavedExitBordereauReloadsWithDateAndAccountLocked)
     EXPECT_EQ(w->accountBox()->currentData().toInt(), bank);
 
     // Print: the header, account and lines reach the template.
-    setProgramFolder(builtProgramDir());
+    core::setProgramFolder(builtProgramDir());
     Report report;
     QString error;
     ASSERT_TRUE(w->buildReport(report, &error)) << error.toStdString();
     const ReportPages pages = report.layout(Day);
-    setProgramFolder(QString());
+    core::setProgramFolder(QString());
     ASSERT_FALSE(pages.isEmpty());
     const QStringList textOnPage = pages.first().texts();
     EXPECT_TRUE(textOnPage.contains(QStringLiteral("Tahsile Çek Çıkış Bordrosu")));

@@ -24,9 +24,9 @@ class ExpectedItemsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().WorkDate = QDate(2026, 3, 15);
-        Transaction& tr = t.tr();
+        core::resetSession();
+        core::session().WorkDate = QDate(2026, 3, 15);
+        db::Transaction& tr = t.tr();
         alfa = fin::cari(tr, QStringLiteral("ALFA"));
         beta = fin::cari(tr, QStringLiteral("BETA"));
         // Cheques: a customer's in the portfolio counts as a collection; endorsed, it is
@@ -101,7 +101,7 @@ TEST_F(ExpectedItemsTest, EachModeListsItsItemsInOrder)
         bool oneAccount; // ALFA, or BETA for the second case of each mode
         bool alfa;
         QStringList rows;
-        Decimal total;
+        db::Decimal total;
     };
     const Case cases[] = {
         {"collections of every account",
@@ -110,7 +110,7 @@ TEST_F(ExpectedItemsTest, EachModeListsItsItemsInOrder)
          false,
          {"05.03 Çek BETA 250", "20.03 Çek ALFA 1000", "01.03 Senet ALFA 400",
           "03.03 Taksit ALFA 150", "28.03 Taksit BETA 175.5"},
-         Decimal::fromHundredths(197550)},
+         db::Decimal::fromHundredths(197550)},
         {"collections of ALFA",
          finance::ExpectedCollections,
          true,
@@ -139,7 +139,7 @@ TEST_F(ExpectedItemsTest, EachModeListsItsItemsInOrder)
 TEST_F(ExpectedItemsTest, TheWindowFollowsItsModeAndPrints)
 {
     ScriptedMessageBox box;
-    setProgramFolder(builtProgramDir());
+    core::setProgramFolder(builtProgramDir());
     TBeklenenFrm collections(t.tr(), finance::ExpectedCollections);
     EXPECT_EQ(collections.windowTitle(), QStringLiteral("Yapılacak Tahsilat Raporları"));
     collections.setRange(Mar1, Mar31);
@@ -165,7 +165,7 @@ TEST_F(ExpectedItemsTest, TheWindowFollowsItsModeAndPrints)
         << texts.join('|').toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("BETA"))) << texts.join('|').toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("900,00"))) << texts.join('|').toStdString();
-    setProgramFolder(QString());
+    core::setProgramFolder(QString());
     EXPECT_TRUE(box.calls().isEmpty());
 }
 

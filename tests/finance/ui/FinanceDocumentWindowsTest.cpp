@@ -36,8 +36,8 @@ const QString Saved = QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI");
 class FinanceDocumentWindowsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { resetSession(); }
-    void TearDown() override { resetSession(); }
+    void SetUp() override { core::resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     template <class W> std::unique_ptr<W> make()
     {
@@ -52,7 +52,7 @@ protected:
         w->prepare();
         return w;
     }
-    int count(const QString& sql) { return Query::scalar(t.tr(), sql).toInt(); }
+    int count(const QString& sql) { return db::Query::scalar(t.tr(), sql).toInt(); }
     int bankAccount(const QString& title)
     {
         if (bankType == 0)
@@ -78,7 +78,7 @@ TEST_F(FinanceDocumentWindowsTest, DebitVoucherIsTypedSavedChangedAndDeleted)
     w->setSeries(QStringLiteral("d"));
     EXPECT_EQ(w->numberEdit()->text(), QStringLiteral("1"));
     w->setLine(0, a, QStringLiteral("masraf"), 100, 0);
-    w->setLine(1, b, {}, Decimal::fromHundredths(5050), 0);
+    w->setLine(1, b, {}, db::Decimal::fromHundredths(5050), 0);
     EXPECT_EQ(w->debitTotal()->text(), QStringLiteral("150,50"));
     EXPECT_EQ(w->grid()->rowCount(), 3); // an empty row waits for the next line
     ASSERT_TRUE(w->save());
@@ -93,7 +93,7 @@ TEST_F(FinanceDocumentWindowsTest, DebitVoucherIsTypedSavedChangedAndDeleted)
     EXPECT_EQ(count("select count(*) from CARIHAREKET"), 1);
     EXPECT_EQ(w->voucher().REFNO, key);
 
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     ASSERT_TRUE(w->deleteDocument());
     EXPECT_EQ(box.calls()[box.calls().size() - 2].Msg,
               QStringLiteral("BU DEKONT SİLİNECEK EMİN MİSİNİZ ?"));
@@ -111,7 +111,7 @@ TEST_F(FinanceDocumentWindowsTest, VoucherRefusalsAndTheEditRestriction)
     EXPECT_FALSE(w->save());
     EXPECT_EQ(box.last().Msg, QStringLiteral("BOŞ DEKONT KAYIT EDİLEMEZ"));
     w->setLine(0, a, {}, 100, 0);
-    w->setLine(1, b, {}, 0, Decimal::fromHundredths(9999));
+    w->setLine(1, b, {}, 0, db::Decimal::fromHundredths(9999));
     EXPECT_FALSE(w->save());
     EXPECT_EQ(box.last().Msg,
               QStringLiteral("Virman Dekontunda Borç ve Alacak Eşit Olmak Zorundadır"));
@@ -121,7 +121,7 @@ TEST_F(FinanceDocumentWindowsTest, VoucherRefusalsAndTheEditRestriction)
     const int key = w->voucher().REFNO;
 
     // Saved by this clerk: may be corrected at once; loaded again: refused.
-    session().EditRestricted = 1;
+    core::session().EditRestricted = 1;
     EXPECT_TRUE(w->save());
     auto other = voucher(finance::LedgerKind::VirmanDekontu);
     ASSERT_TRUE(other->openDocument(key));
@@ -164,7 +164,8 @@ TEST_F(FinanceDocumentWindowsTest, VoucherRatesOpenForTheStoredVoucher)
 {
     const DocumentRatesOpener previous = documentRatesOpener();
     QStringList opened;
-    documentRatesOpener() = [&](QWidget* opener, Transaction&, const QString& table, int refNo) {
+    documentRatesOpener() = [&](QWidget* opener, db::Transaction&, const QString& table,
+                                int refNo) {
         opened << QStringLiteral("%1 %2 %3").arg(table).arg(refNo).arg(opener->objectName());
     };
     auto w = voucher(finance::LedgerKind::BorcDekontu);
@@ -192,7 +193,7 @@ TEST_F(FinanceDocumentWindowsTest, GivingUpAnEditShowsTheStoredDocumentAgain)
     w->cancelEdit();
     ASSERT_EQ(w->voucher().lines.size(), 1);
     EXPECT_EQ(w->debitTotal()->text(), QStringLiteral("10,00"));
-    session().EditRestricted = 1; // still the clerk's own fresh voucher
+    core::session().EditRestricted = 1; // still the clerk's own fresh voucher
     EXPECT_TRUE(w->save());
 
     const int bank = bankAccount(QStringLiteral("ZİRAAT"));
@@ -224,8 +225,8 @@ TEST_F(FinanceDocumentWindowsTest, PosWindowNeedsABankAndGivesTerminalsTheirDefa
         EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
     }
     const int bank = bankAccount(QStringLiteral("ZİRAAT"));
-    Query::run(t.tr(), "insert into POSMAK (REFNO, ADI, BANKAREFNO, TEKORAN, GUN) values "
-                       "(gen_id(POSMAK_REFGEN, 1), 'ESKİ', null, 2, 0)");
+    db::Query::run(t.tr(), "insert into POSMAK (REFNO, ADI, BANKAREFNO, TEKORAN, GUN) values "
+                           "(gen_id(POSMAK_REFGEN, 1), 'ESKİ', null, 2, 0)");
     auto w = make<TPosMakFrm>();
     ASSERT_TRUE(w->prepare());
     EXPECT_EQ(w->rates().size(), 11);
@@ -260,16 +261,16 @@ TEST_F(FinanceDocumentWindowsTest, PosWindowSavesOnlyEditsAndDeletesOnlyWhenNotE
     // Only the single-payment box changed: not an edit, nothing stored.
     w->setSingleRate(9);
     EXPECT_FALSE(w->save());
-    EXPECT_EQ(finance::PosStore(t.tr()).machine(key)->TEKORAN, Decimal(2));
+    EXPECT_EQ(finance::PosStore(t.tr()).machine(key)->TEKORAN, db::Decimal(2));
     w->selectMachine(0);
     EXPECT_EQ(w->singleRateEdit()->text(), QStringLiteral("2"));
 
     w->setDays(5);
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     EXPECT_FALSE(w->removeMachine()); // being edited
     EXPECT_TRUE(finance::PosStore(t.tr()).machine(key));
     w->cancelEdit();
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     EXPECT_TRUE(w->removeMachine());
     EXPECT_FALSE(finance::PosStore(t.tr()).machine(key));
     EXPECT_EQ(count("select count(*) from POSORAN"), 0);
@@ -295,7 +296,7 @@ TEST_F(FinanceDocumentWindowsTest, PosWindowRefusesACommissionOutsideZeroToHundr
                  std::invalid_argument);
     EXPECT_THROW(
         finance::PosStore(t.tr()).save(finance::PosMachine{0, QStringLiteral("P"), bank, 2, 0},
-                                       {{0, 0, Decimal(-5), 2}}),
+                                       {{0, 0, db::Decimal(-5), 2}}),
         std::invalid_argument);
     const QList<Case> cases{{"single 150", 150, 0, false},
                             {"instalment 100.01", 2, 100.01, false},
@@ -307,8 +308,8 @@ TEST_F(FinanceDocumentWindowsTest, PosWindowRefusesACommissionOutsideZeroToHundr
         w->addMachine();
         w->setName(QStringLiteral("POS"));
         w->setBank(bank);
-        w->setSingleRate(Decimal::fromDouble(c.single));
-        w->setRate(0, 2, Decimal::fromDouble(c.instalment));
+        w->setSingleRate(db::Decimal::fromDouble(c.single));
+        w->setRate(0, 2, db::Decimal::fromDouble(c.instalment));
         box.clear();
         EXPECT_EQ(w->save(), c.saved);
         if (c.saved) {
@@ -318,11 +319,11 @@ TEST_F(FinanceDocumentWindowsTest, PosWindowRefusesACommissionOutsideZeroToHundr
         EXPECT_EQ(box.texts(), QStringList{Refused});
         EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
         EXPECT_EQ(count("select count(*) from POSMAK"), 0);
-        EXPECT_THROW(
-            finance::PosStore(t.tr()).save(
-                finance::PosMachine{0, QStringLiteral("P"), bank, Decimal::fromDouble(c.single), 0},
-                {{0, 0, Decimal::fromDouble(c.instalment), 2}}),
-            std::invalid_argument);
+        EXPECT_THROW(finance::PosStore(t.tr()).save(
+                         finance::PosMachine{0, QStringLiteral("P"), bank,
+                                             db::Decimal::fromDouble(c.single), 0},
+                         {{0, 0, db::Decimal::fromDouble(c.instalment), 2}}),
+                     std::invalid_argument);
         EXPECT_EQ(count("select count(*) from POSMAK"), 0);
     }
 }
@@ -346,7 +347,7 @@ TEST_F(FinanceDocumentWindowsTest, PosWindowWritesTypedRatesWhenAnotherTerminalI
     EXPECT_EQ(w->current().REFNO, second);
     EXPECT_TRUE(box.texts().isEmpty());
     EXPECT_EQ(store.rates(first)[1].ORAN, fin::dec("4.25"));
-    EXPECT_EQ(store.rates(second)[1].ORAN, Decimal());
+    EXPECT_EQ(store.rates(second)[1].ORAN, db::Decimal());
 
     w->rateGrid()->item(0, 1)->setText(QStringLiteral("150"));
     w->selectMachine(0);
@@ -354,12 +355,12 @@ TEST_F(FinanceDocumentWindowsTest, PosWindowWritesTypedRatesWhenAnotherTerminalI
                                                       "OLMALIDIR")});
     EXPECT_EQ(w->current().REFNO, second);
     EXPECT_EQ(w->machineList()->currentRow(), 1);
-    EXPECT_EQ(store.rates(second)[0].ORAN, Decimal());
+    EXPECT_EQ(store.rates(second)[0].ORAN, db::Decimal());
     // Cancelled, the typed rate is dropped and the terminal can be left.
     w->cancelEdit();
     w->selectMachine(0);
     EXPECT_EQ(w->current().REFNO, first);
-    EXPECT_EQ(store.rates(second)[0].ORAN, Decimal());
+    EXPECT_EQ(store.rates(second)[0].ORAN, db::Decimal());
 }
 
 // A rate typed into a stored terminal's grid and still in its cell when the window is closed:
@@ -389,8 +390,9 @@ TEST_F(FinanceDocumentWindowsTest, PosWindowAsksBeforeClosingWithATypedRate)
         int answer; // 0: no question expected
         const char* stored;
     };
-    for (const Case& c : {Case{"saved", "4,5", mrYes, "4.5"}, Case{"dropped", "7", mrNo, "4.5"},
-                          Case{"nothing typed", nullptr, 0, "4.5"}}) {
+    for (const Case& c :
+         {Case{"saved", "4,5", core::mrYes, "4.5"}, Case{"dropped", "7", core::mrNo, "4.5"},
+          Case{"nothing typed", nullptr, 0, "4.5"}}) {
         SCOPED_TRACE(c.name);
         auto w = make<TPosMakFrm>();
         ASSERT_TRUE(w->prepare());
@@ -421,7 +423,7 @@ TEST_F(FinanceDocumentWindowsTest, CardCollectionLeavingTheBankANegativeAmountIs
     const int bank = bankAccount(QStringLiteral("ZİRAAT"));
     const int machine = finance::PosStore(t.tr()).save(
         finance::PosMachine{0, QStringLiteral("POS"), bank, 2, 0}, finance::defaultPosRates(0));
-    Query::run(t.tr(), "update POSMAK set TEKORAN = 150 where REFNO = :R", {{"R", machine}});
+    db::Query::run(t.tr(), "update POSMAK set TEKORAN = 150 where REFNO = :R", {{"R", machine}});
     finance::CardCollection c;
     c.TARIH = Day;
     c.CARIREFNO = a;
@@ -446,7 +448,7 @@ TEST_F(FinanceDocumentWindowsTest, CardCollectionLeavingTheBankANegativeAmountIs
     EXPECT_EQ(count("select count(*) from CARIHAREKET"), 0);
 
     // At 100 the bank is owed nothing, which may be posted.
-    Query::run(t.tr(), "update POSMAK set TEKORAN = 100 where REFNO = :R", {{"R", machine}});
+    db::Query::run(t.tr(), "update POSMAK set TEKORAN = 100 where REFNO = :R", {{"R", machine}});
     EXPECT_FALSE(posting.refusal(c).has_value());
 }
 
@@ -454,7 +456,7 @@ TEST_F(FinanceDocumentWindowsTest, CardCollectionWindowFollowsTheTerminalAndSave
 {
     const int bank = bankAccount(QStringLiteral("ZİRAAT"));
     QList<finance::PosRate> rates = finance::defaultPosRates(0);
-    rates[1].ORAN = Decimal(4); // 3 instalments
+    rates[1].ORAN = db::Decimal(4); // 3 instalments
     const int first = finance::PosStore(t.tr()).save(
         finance::PosMachine{0, QStringLiteral("A POS"), bank, fin::dec("2.5"), 30}, rates);
     QList<finance::PosRate> few{{0, 0, 1, 2}};
@@ -483,12 +485,12 @@ TEST_F(FinanceDocumentWindowsTest, CardCollectionWindowFollowsTheTerminalAndSave
     EXPECT_EQ(box.texts(), QStringList{Saved});
     EXPECT_EQ(w->collection().KOMORANI, 4);
     EXPECT_EQ(count("select count(*) from CARIHAREKET where EVRAKTIPI = 'K.K. ile Tahsilat'"), 2);
-    EXPECT_EQ(
-        Query::scalar(t.tr(), "select BORC from CARIHAREKET where CARIREFNO = :B", {{"B", bank}})
-            .toDouble(),
-        960);
+    EXPECT_EQ(db::Query::scalar(t.tr(), "select BORC from CARIHAREKET where CARIREFNO = :B",
+                                {{"B", bank}})
+                  .toDouble(),
+              960);
 
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     ASSERT_TRUE(w->deleteCollection());
     EXPECT_EQ(count("select count(*) from KKTAHSILAT"), 0);
     EXPECT_EQ(count("select count(*) from CARIHAREKET"), 0);
@@ -520,13 +522,13 @@ TEST_F(FinanceDocumentWindowsTest, ListsShowTheirRowsAndHandTheChosenDocumentBac
     c.POSREFNO = pos;
     c.TAHTIPI = finance::singlePaymentText();
     c.TUTAR = 200;
-    session().SalesPointRefNo = 4;
+    core::session().SalesPointRefNo = 4;
     const int own = cards.save(c);
-    session().SalesPointRefNo = 0;
+    core::session().SalesPointRefNo = 0;
     c.TUTAR = 1000;
     cards.save(c);
 
-    session().SalesPointRefNo = 4; // a clerk at point 4 sees its own collection only
+    core::session().SalesPointRefNo = 4; // a clerk at point 4 sees its own collection only
     TKKTahListFrm list(t.tr(), nullptr);
     list.setRange(Day, Day);
     ASSERT_EQ(list.table()->recordCount(), 1);
@@ -601,12 +603,12 @@ TEST_F(FinanceDocumentWindowsTest, TheCollectionListGroupsWithSumsUnderEachGroup
 
     grid->groupBy({QStringLiteral("CARI")});
     grid->expandAllGroups();
-    const GroupedRowsModel* m = grid->groupedRows();
+    const platform::GroupedRowsModel* m = grid->groupedRows();
     const int amount = grid->model()->columnOfField(QStringLiteral("TUTAR"));
     const int commission = grid->model()->columnOfField(QStringLiteral("KOMISYON"));
     QStringList shown;
     for (int r = 0; r < m->rowCount(); ++r) {
-        if (m->kind(r) == GroupedRowsModel::Kind::Group)
+        if (m->kind(r) == platform::GroupedRowsModel::Kind::Group)
             shown << m->groupText(m->groupOf(r));
         else
             shown << m->index(r, amount).data().toString() + QStringLiteral(" / ") +
@@ -661,15 +663,16 @@ TEST_F(FinanceDocumentWindowsTest, VoucherAmountsBeyondTheRangeAreRefusedWhereTy
         box.clear();
         gridtyping::typeIntoCell(grid, cell(c.row), QString::fromLatin1(c.typed));
         ASSERT_EQ(box.texts().size(), 1);
-        EXPECT_EQ(box.last().Msg, amountOverflowMessage(QStringLiteral("Borç")));
+        EXPECT_EQ(box.last().Msg, core::amountOverflowMessage(QStringLiteral("Borç")));
         EXPECT_FALSE(box.last().Msg.contains(QStringLiteral("range")));
         EXPECT_EQ(grid->item(c.row, 2)->text(), QString::fromLatin1(c.kept));
         EXPECT_EQ(w->debitTotal()->text(), QStringLiteral("500.000.000.000.000,00"));
     }
     box.clear();
     ASSERT_TRUE(w->save());
-    EXPECT_EQ(Decimal::fromVariant(Query::scalar(t.tr(), "select sum(BORC) from CARIHAREKET")),
-              fin::dec("500000000000000"));
+    EXPECT_EQ(
+        db::Decimal::fromVariant(db::Query::scalar(t.tr(), "select sum(BORC) from CARIHAREKET")),
+        fin::dec("500000000000000"));
 }
 
 } // namespace

@@ -14,10 +14,10 @@ namespace {
 
 using testrows::row;
 
-NamedKeys only(const NamedKeys& keys, const QList<int>& mine)
+core::NamedKeys only(const core::NamedKeys& keys, const QList<int>& mine)
 {
-    NamedKeys out;
-    for (const NamedKey& k : keys)
+    core::NamedKeys out;
+    for (const core::NamedKey& k : keys)
         if (mine.contains(k.refNo))
             out.append(k);
     return out;
@@ -28,16 +28,16 @@ NamedKeys only(const NamedKeys& keys, const QList<int>& mine)
 TEST(FinanceLookups, TypesAndGroupsByNameAndTheirChoices)
 {
     TempDatabase db;
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     const int seller = row(tr, QStringLiteral("CRTIP"), {{QStringLiteral("TIPI"), "SATICI"}});
     const int buyer = row(tr, QStringLiteral("CRTIP"), {{QStringLiteral("TIPI"), "ALICI"}});
     const int west = row(tr, QStringLiteral("CRGRP"), {{QStringLiteral("GRUPADI"), "Batı"}});
     const int east = row(tr, QStringLiteral("CRGRP"), {{QStringLiteral("GRUPADI"), "Doğu"}});
-    const NamedKeys types = only(finance::FinanceLookups::accountTypes(tr), {seller, buyer});
-    EXPECT_EQ(types,
-              (NamedKeys{{buyer, QStringLiteral("ALICI")}, {seller, QStringLiteral("SATICI")}}));
+    const core::NamedKeys types = only(finance::FinanceLookups::accountTypes(tr), {seller, buyer});
+    EXPECT_EQ(types, (core::NamedKeys{{buyer, QStringLiteral("ALICI")},
+                                      {seller, QStringLiteral("SATICI")}}));
     EXPECT_EQ(only(finance::FinanceLookups::accountGroups(tr), {west, east}),
-              (NamedKeys{{west, QStringLiteral("Batı")}, {east, QStringLiteral("Doğu")}}));
+              (core::NamedKeys{{west, QStringLiteral("Batı")}, {east, QStringLiteral("Doğu")}}));
     EXPECT_EQ(keyChoicesOf(types),
               (KeyChoices{{buyer, QStringLiteral("ALICI")}, {seller, QStringLiteral("SATICI")}}));
 }
@@ -45,7 +45,7 @@ TEST(FinanceLookups, TypesAndGroupsByNameAndTheirChoices)
 TEST(FinanceLookups, ContactFieldsOfTheAccountAndTheInvoiceNumber)
 {
     TempDatabase db;
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     const int account = row(tr, QStringLiteral("CARI"),
                             {{QStringLiteral("UNVANI"), "ÇINAR AŞ"},
                              {QStringLiteral("ADRES"), "Cadde 1"},

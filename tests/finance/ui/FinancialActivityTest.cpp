@@ -24,7 +24,7 @@ TEST(FinancialActivityClass, EachKindFallsIntoItsGroupAndSettlement)
     struct Case
     {
         QString kind;
-        Decimal debit;
+        db::Decimal debit;
         int account;
         const char* grup;
         const char* altgrp;
@@ -63,8 +63,8 @@ class FinancialActivityTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().WorkDate = Day;
+        core::resetSession();
+        core::session().WorkDate = Day;
         using namespace finance::LedgerKind;
         ledger(customer, TahsilatMakbuzu, 0, 1000, 2);
         ledger(supplier, OdemeMakbuzu, 400, 0);
@@ -77,34 +77,35 @@ protected:
         ledger(customer, AcilisFisi, 50, 0);
         ledger(customer, SatisFaturasi, 1180, 0);
         ledger(customer, TahsilatMakbuzu, 0, 9999, 0, Day.addDays(1));
-        Query::run(t.tr(),
-                   QStringLiteral("insert into GIDERGRP (REFNO, GRUPADI) values (1, 'GENEL')"));
-        Query::run(t.tr(), QStringLiteral("insert into GIDERKALEM (REFNO, GREFNO, KALEMADI) "
-                                          "values (11, 1, 'KİRA')"));
-        Query::run(t.tr(), QStringLiteral("insert into GIDERKALEM (REFNO, GREFNO, KALEMADI) "
-                                          "values (12, 1, 'ELEKTRİK')"));
+        db::Query::run(t.tr(),
+                       QStringLiteral("insert into GIDERGRP (REFNO, GRUPADI) values (1, 'GENEL')"));
+        db::Query::run(t.tr(), QStringLiteral("insert into GIDERKALEM (REFNO, GREFNO, KALEMADI) "
+                                              "values (11, 1, 'KİRA')"));
+        db::Query::run(t.tr(), QStringLiteral("insert into GIDERKALEM (REFNO, GREFNO, KALEMADI) "
+                                              "values (12, 1, 'ELEKTRİK')"));
         payment(1, 11, Day, 250, QStringLiteral("mayıs"));
         payment(2, 12, Day.addDays(-1), 80);
         payment(3, 99, Day, 5); // its item is gone: not listed
         t.tr().commitRetaining();
     }
-    void TearDown() override { resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     void ledger(int account, const QString& kind, double debit, double credit, int salesPoint = 0,
                 const QDate& day = Day)
     {
         const int key = fin::post(t.tr(), fin::row(account, day, debit, credit, kind));
-        Query::run(t.tr(),
-                   QStringLiteral("update CARIHAREKET set SANOKREFNO = :S where REFNO = :K"),
-                   {{"S", salesPoint > 0 ? QVariant(salesPoint) : QVariant()}, {"K", key}});
+        db::Query::run(t.tr(),
+                       QStringLiteral("update CARIHAREKET set SANOKREFNO = :S where REFNO = :K"),
+                       {{"S", salesPoint > 0 ? QVariant(salesPoint) : QVariant()}, {"K", key}});
     }
 
     void payment(int key, int item, const QDate& day, double amount, const QString& text = {})
     {
-        Query::run(t.tr(),
-                   QStringLiteral("insert into GIDODEME (REFNO, ODTARIHI, ODTUTAR, ACK, GIDREFNO, "
-                                  "GRUPREFNO) values (:K, :D, :T, :A, :I, 1)"),
-                   {{"K", key}, {"D", day}, {"T", amount}, {"A", text}, {"I", item}});
+        db::Query::run(
+            t.tr(),
+            QStringLiteral("insert into GIDODEME (REFNO, ODTARIHI, ODTUTAR, ACK, GIDREFNO, "
+                           "GRUPREFNO) values (:K, :D, :T, :A, :I, 1)"),
+            {{"K", key}, {"D", day}, {"T", amount}, {"A", text}, {"I", item}});
     }
 
     TempDatabase t;
@@ -119,13 +120,13 @@ TEST_F(FinancialActivityTest, RowsAndSumsOfTheDay)
     const QList<finance::ActivityRow> rows =
         finance::FinancialActivity(t.tr()).ledgerRows(Day, Day);
     ASSERT_EQ(rows.size(), 9); // the bank's "Çek Tahsilatı Borç" and the next day's row left out
-    QMap<QString, QPair<Decimal, Decimal>> sums;
+    QMap<QString, QPair<db::Decimal, db::Decimal>> sums;
     for (const finance::ActivityRow& r : rows) {
         EXPECT_NE(r.EVRAKTIPI, finance::LedgerKind::CekTahsilatiBorc);
         sums[r.GRUP + QStringLiteral("/") + r.ALTGRP].first += r.BORC;
         sums[r.GRUP + QStringLiteral("/") + r.ALTGRP].second += r.ALACAK;
     }
-    const QMap<QString, QPair<Decimal, Decimal>> expected{
+    const QMap<QString, QPair<db::Decimal, db::Decimal>> expected{
         {QStringLiteral("Tahsilatlar/Nakit Tah."), {0, 1000}},
         {QStringLiteral("Tahsilatlar/Kredi Kartı"), {0, 500}},
         {QStringLiteral("Tahsilatlar/Banka Tah.(Çek/Sen. Kar.)"), {0, 700}},

@@ -35,16 +35,16 @@ class InstalmentCollectionWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().WorkDate = Work;
+        core::resetSession();
+        core::session().WorkDate = Work;
     }
     void TearDown() override
     {
         TTakTahFrm::detailedRunner() = saved;
-        resetSession();
+        core::resetSession();
     }
     // A sale of the customer with these instalments, due 45, 15 days before and 15 after work.
-    int sale(const QList<Decimal>& amounts, const Decimal& rate = 3)
+    int sale(const QList<db::Decimal>& amounts, const db::Decimal& rate = 3)
     {
         QList<PlanRow> plan;
         for (int i = 0; i < amounts.size(); ++i)
@@ -69,7 +69,7 @@ protected:
     finance::InstalmentStore store{t.tr()};
     int tl = fin::currency(t.tr(), QStringLiteral("TL"));
     int customer = fin::cari(t.tr(), QStringLiteral("ALICI A.Ş."));
-    std::function<void(TTakTahFrm&, Transaction&, int)> saved = TTakTahFrm::detailedRunner();
+    std::function<void(TTakTahFrm&, db::Transaction&, int)> saved = TTakTahFrm::detailedRunner();
 };
 
 TEST_F(InstalmentCollectionWindowTest, CollectsInDueOrderWithTheLateFeeAndSplitsAPart)
@@ -93,7 +93,7 @@ TEST_F(InstalmentCollectionWindowTest, CollectsInDueOrderWithTheLateFeeAndSplits
     EXPECT_EQ(store.accountInstalments(customer, true).size(), 2);
 
     box.clear();
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     w->setCollectAmount(600);
     w->collect();
     EXPECT_EQ(box.texts().last(), QStringLiteral("TAHSİLAT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
@@ -129,16 +129,16 @@ TEST_F(InstalmentCollectionWindowTest, TakAlertReadsTheListAgainWhileTheDetailed
     auto w = window();
     ASSERT_TRUE(w->collectButton()->isEnabled());
     bool refreshed = false;
-    TTakTahFrm::detailedRunner() = [&](TTakTahFrm& opener, Transaction&, int cariRefNo) {
+    TTakTahFrm::detailedRunner() = [&](TTakTahFrm& opener, db::Transaction&, int cariRefNo) {
         EXPECT_EQ(cariRefNo, customer);
         QTest::qWait(200); // the registration's first delivery
-        Database other;
+        db::Database other;
         other.attach(t.params());
-        Transaction tr(other);
-        Query::run(tr,
-                   QStringLiteral("update TAKSITLER set DURUMU = 'Ödendi', TAHTIPI = 'Çek' "
-                                  "where TARIH = :D"),
-                   {{"D", Work.addDays(-45)}});
+        db::Transaction tr(other);
+        db::Query::run(tr,
+                       QStringLiteral("update TAKSITLER set DURUMU = 'Ödendi', TAHTIPI = 'Çek' "
+                                      "where TARIH = :D"),
+                       {{"D", Work.addDays(-45)}});
         tr.commit();
         refreshed = QTest::qWaitFor(
             [&] {
@@ -157,7 +157,7 @@ TEST_F(InstalmentCollectionWindowTest, TakAlertReadsTheListAgainWhileTheDetailed
 
 TEST_F(InstalmentCollectionWindowTest, ReceiptsOfTheSelectedAndTheRowsBeforeIt)
 {
-    setProgramFolder(builtProgramDir());
+    core::setProgramFolder(builtProgramDir());
     const int key = sale({100, 100, 100});
     for (const finance::Instalment& i : store.saleInstalments(key))
         store.collect(i.REFNO, i.TUTAR, i.TUTAR, Work, QStringLiteral("3.000,00"));
@@ -222,18 +222,20 @@ TEST_F(InstalmentCollectionWindowTest, DetailedCollectionWritesNothingUntilItSuc
     EXPECT_FALSE(w.collect());
     EXPECT_EQ(box.texts().last(), QStringLiteral("POS MAKİNESİNE BANKA CARİSİ TANIMLANMAMIŞ, "
                                                  "TAHSİLAT KAYDEDİLEMEZ"));
-    EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("select count(*) from CARIHAREKET")).toInt(), 0);
-    EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("select count(*) from CEKV2")).toInt(), 0);
+    EXPECT_EQ(db::Query::scalar(t.tr(), QStringLiteral("select count(*) from CARIHAREKET")).toInt(),
+              0);
+    EXPECT_EQ(db::Query::scalar(t.tr(), QStringLiteral("select count(*) from CEKV2")).toInt(), 0);
 
     // The entries are still there; without the card the same press writes them once.
     w.cards()->setItem(0, 2, new QTableWidgetItem(QString()));
     EXPECT_TRUE(w.collect());
     EXPECT_EQ(box.texts().last(), QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
-    EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("select count(*) from CEKV2")).toInt(), 1);
-    EXPECT_DOUBLE_EQ(Query::scalar(t.tr(), QStringLiteral("select sum(TUTAR) from TAKSITLER where "
-                                                          "DURUMU = 'Ödendi'"))
-                         .toDouble(),
-                     300);
+    EXPECT_EQ(db::Query::scalar(t.tr(), QStringLiteral("select count(*) from CEKV2")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(
+        db::Query::scalar(t.tr(), QStringLiteral("select sum(TUTAR) from TAKSITLER where "
+                                                 "DURUMU = 'Ödendi'"))
+            .toDouble(),
+        300);
 }
 
 } // namespace

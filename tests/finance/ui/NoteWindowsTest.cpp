@@ -61,13 +61,13 @@ TEST(NoteAmountWords, WholeAndKurusAsThePrintedNoteWritesThem)
     };
     for (const auto& c : cases) {
         const finance::NoteAmountWords w =
-            finance::noteAmountWords(*Decimal::fromCText(QString::fromLatin1(c.amount)));
+            finance::noteAmountWords(*db::Decimal::fromCText(QString::fromLatin1(c.amount)));
         EXPECT_EQ(w.lira, core::wholeAmountToWords(c.lira)) << c.amount;
         EXPECT_EQ(w.kurus,
                   c.kurus == 0 ? QStringLiteral("SIFIR") : core::wholeAmountToWords(c.kurus))
             << c.amount;
     }
-    EXPECT_EQ(finance::noteAmountWords(*Decimal::fromCText(QStringLiteral("1250.75"))).kurus,
+    EXPECT_EQ(finance::noteAmountWords(*db::Decimal::fromCText(QStringLiteral("1250.75"))).kurus,
               QStringLiteral("YETMİŞBEŞ"));
 }
 
@@ -78,7 +78,7 @@ TEST(NoteAmountWords, KurusAgreeWithTheExactFractionOverGeneratedAmounts)
     QRandomGenerator rng(5803);
     for (int i = 0; i < 20000; ++i) {
         const qint64 units = static_cast<qint64>(rng.bounded(Q_INT64_C(100000000000)));
-        const Decimal amount = Decimal::fromUnits(units);
+        const db::Decimal amount = db::Decimal::fromUnits(units);
         const mpq_class fraction = exact::scaled(units % 10000, 4);
         qint64 kurus = 0;
         if (fraction > 0)
@@ -95,8 +95,8 @@ TEST(NoteAmountWords, KurusAgreeWithTheExactFractionOverGeneratedAmounts)
 class NoteWindowsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { resetSession(); }
-    void TearDown() override { resetSession(); }
+    void SetUp() override { core::resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     std::unique_ptr<TSenetGirisFrm> window(int kind)
     {
@@ -193,8 +193,8 @@ TEST_F(NoteWindowsTest, SeriesAddsNotesByMonthOrByDaysNumberedOneHigher)
             EXPECT_EQ(l.data.ASILBORCLU, QStringLiteral("BORÇLU"));
         }
         EXPECT_TRUE(w->save());
-        EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("select count(*) from SENETV2 where "
-                                                       "SENETNO in ('8', '9', '10')"))
+        EXPECT_EQ(db::Query::scalar(t.tr(), QStringLiteral("select count(*) from SENETV2 where "
+                                                           "SENETNO in ('8', '9', '10')"))
                       .toInt(),
                   3 * (saved + 1));
         ++saved;
@@ -229,13 +229,13 @@ TEST_F(NoteWindowsTest, PrintedNoteCarriesTheAmountInWordsAndExportsToPdf)
     w->setAccount(customer);
     typeNote(*w, 0, QStringLiteral("31/03/2027"), QStringLiteral("1"), QStringLiteral("1250,75"));
     typeNote(*w, 1, QStringLiteral("30/04/2027"), QStringLiteral("2"), QStringLiteral("300"));
-    setProgramFolder(builtProgramDir());
+    core::setProgramFolder(builtProgramDir());
     Report report;
     QString error;
     const bool built = w->buildNoteReport(report, &error);
     Report bordereau;
     const bool bordereauBuilt = w->buildReport(bordereau, &error);
-    setProgramFolder(QString());
+    core::setProgramFolder(QString());
     ASSERT_TRUE(built) << error.toStdString();
     ASSERT_TRUE(bordereauBuilt) << error.toStdString();
 

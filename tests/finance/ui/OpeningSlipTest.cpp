@@ -17,7 +17,7 @@ namespace {
 
 struct TipiCase
 {
-    Decimal borc, alacak;
+    db::Decimal borc, alacak;
     const char* tipi;
 };
 
@@ -34,18 +34,18 @@ class OpeningSlipTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().WorkDate = day;
+        core::resetSession();
+        core::session().WorkDate = day;
         ali = fin::cari(t.tr(), QStringLiteral("ALİ ÇAĞLAR"));
         ayse = fin::cari(t.tr(), QStringLiteral("AYŞE IŞIK"));
     }
-    void TearDown() override { resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     QList<QVariantMap> ledger()
     {
-        return Query::rows(t.tr(), QStringLiteral("select REFNO, CARIREFNO, TIPI, EVRAKTIPI, "
-                                                  "EVRAKTARIHI, BORC, ALACAK, ACK, EVRAKREFNO "
-                                                  "from CARIHAREKET order by REFNO"));
+        return db::Query::rows(t.tr(), QStringLiteral("select REFNO, CARIREFNO, TIPI, EVRAKTIPI, "
+                                                      "EVRAKTARIHI, BORC, ALACAK, ACK, EVRAKREFNO "
+                                                      "from CARIHAREKET order by REFNO"));
     }
 
     TempDatabase t;
@@ -59,7 +59,7 @@ TEST_F(OpeningSlipTest, SavedRowsAreExactLedgerRowsAndRewritesKeepTheirKeys)
     QVector<finance::OpeningSlipRow> rows(3);
     rows[0] = {0, ali, QStringLiteral("DEVİR"), 150, 0, true};
     rows[1] = {0, ayse, QString(), 0, 0, true};
-    rows[2] = {0, ayse, QStringLiteral("ALACAK"), 0, Decimal::fromHundredths(7550), true};
+    rows[2] = {0, ayse, QStringLiteral("ALACAK"), 0, db::Decimal::fromHundredths(7550), true};
     finance::openingslip::save(t.tr(), day, rows);
     const auto stored = ledger();
     ASSERT_EQ(stored.size(), 3);
@@ -71,8 +71,8 @@ TEST_F(OpeningSlipTest, SavedRowsAreExactLedgerRowsAndRewritesKeepTheirKeys)
         EXPECT_EQ(stored[i].value("TIPI").toString().trimmed(), QString::fromLatin1(tipi[i]));
         EXPECT_EQ(stored[i].value("EVRAKTIPI"), QStringLiteral("Açılış Fişi"));
         EXPECT_EQ(stored[i].value("EVRAKTARIHI").toDate(), day);
-        EXPECT_EQ(Decimal::fromVariant(stored[i].value("BORC")), rows[i].BORC);
-        EXPECT_EQ(Decimal::fromVariant(stored[i].value("ALACAK")), rows[i].ALACAK);
+        EXPECT_EQ(db::Decimal::fromVariant(stored[i].value("BORC")), rows[i].BORC);
+        EXPECT_EQ(db::Decimal::fromVariant(stored[i].value("ALACAK")), rows[i].ALACAK);
         EXPECT_EQ(stored[i].value("ACK").toString(), rows[i].ACK);
         EXPECT_EQ(stored[i].value("EVRAKREFNO").toInt(), -2);
         EXPECT_FALSE(rows[i].changed);
@@ -136,22 +136,22 @@ TEST_F(OpeningSlipTest, TheWindowWritesOnSaveAndADiscardLeavesNothing)
     EXPECT_EQ(w.grid()->item(0, 0)->text(), QStringLiteral("ALİ ÇAĞLAR"));
 
     w.appendRow();
-    w.setRow(1, ayse, QStringLiteral("AÇILIŞ"), 0, Decimal::fromHundredths(25050));
+    w.setRow(1, ayse, QStringLiteral("AÇILIŞ"), 0, db::Decimal::fromHundredths(25050));
     EXPECT_TRUE(w.Changed);
     EXPECT_EQ(w.grid()->item(1, 3)->text(), QStringLiteral("250,50"));
     EXPECT_EQ(w.totalBorc(), 100);
-    EXPECT_EQ(w.totalAlacak(), Decimal::fromHundredths(25050));
+    EXPECT_EQ(w.totalAlacak(), db::Decimal::fromHundredths(25050));
     EXPECT_EQ(w.totalText(), QStringLiteral("Toplam   Borç: 100,00   Alacak: 250,50"));
     EXPECT_EQ(ledger().size(), 1); // typed rows wait in the window, not in a transaction
 
     // "&Ekle" asks; "No" keeps the rows, "Yes" drops them and empties the date.
-    box.answer(mrNo);
+    box.answer(core::mrNo);
     w.addClicked();
     EXPECT_EQ(box.last().Msg,
               QStringLiteral("Kayıt yapmadan devam etmek istediğinize eminmisiniz ?"));
     EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
     EXPECT_EQ(w.grid()->rowCount(), 2);
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     w.addClicked();
     EXPECT_FALSE(w.slipDate().isValid());
     EXPECT_FALSE(w.grid()->isEnabled());
@@ -162,7 +162,7 @@ TEST_F(OpeningSlipTest, TheWindowWritesOnSaveAndADiscardLeavesNothing)
     // A new date, rows typed and saved.
     w.setSlipDate(day);
     w.appendRow();
-    w.setRow(1, ayse, QStringLiteral("AÇILIŞ"), 0, Decimal::fromHundredths(25050));
+    w.setRow(1, ayse, QStringLiteral("AÇILIŞ"), 0, db::Decimal::fromHundredths(25050));
     w.appendRow(); // an empty last row is never stored
     w.saveClicked();
     EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
@@ -186,10 +186,10 @@ TEST_F(OpeningSlipTest, ClosingWithTypedRowsAsksAndNoKeepsTheWindow)
     w.show();
     w.appendRow();
     w.setRow(0, ali, QString(), 5, 0);
-    box.answer(mrNo);
+    box.answer(core::mrNo);
     w.reject();
     EXPECT_TRUE(w.isVisible());
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     w.reject();
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(ledger().isEmpty());
@@ -200,11 +200,11 @@ TEST_F(OpeningSlipTest, TotalsOfTypedRowsAreExact)
 {
     THesAcilisFrm w(t.tr());
     w.appendRow();
-    w.setRow(0, ali, QString(), Decimal::fromHundredths(10), 0);
+    w.setRow(0, ali, QString(), db::Decimal::fromHundredths(10), 0);
     w.appendRow();
-    w.setRow(1, ayse, QString(), Decimal::fromHundredths(20), Decimal::fromHundredths(70));
-    EXPECT_EQ(w.totalBorc(), Decimal::fromHundredths(30));
-    EXPECT_EQ(w.totalAlacak(), Decimal::fromHundredths(70));
+    w.setRow(1, ayse, QString(), db::Decimal::fromHundredths(20), db::Decimal::fromHundredths(70));
+    EXPECT_EQ(w.totalBorc(), db::Decimal::fromHundredths(30));
+    EXPECT_EQ(w.totalAlacak(), db::Decimal::fromHundredths(70));
     EXPECT_EQ(w.totalText(), QStringLiteral("Toplam   Borç: 0,30   Alacak: 0,70"));
 }
 
@@ -214,11 +214,11 @@ TEST_F(OpeningSlipTest, ChoosingAnotherDateWithTypedRowsAsksFirst)
     THesAcilisFrm w(t.tr());
     w.appendRow();
     w.setRow(0, ali, QString(), 5, 0);
-    box.answer(mrNo);
+    box.answer(core::mrNo);
     w.dateBox()->setDate(day.addDays(1));
     EXPECT_EQ(w.slipDate(), day);
     EXPECT_EQ(w.totalBorc(), 5);
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     w.dateBox()->setDate(day.addDays(1));
     EXPECT_EQ(w.slipDate(), day.addDays(1));
     EXPECT_EQ(w.totalAlacak(), 9);
@@ -233,9 +233,9 @@ TEST_F(OpeningSlipTest, TheWindowTellsEachSaveOutcomeOnce)
     THesAcilisFrm w(t.tr());
     w.appendRow();
     w.setRow(0, ali, QStringLiteral("AÇILIŞ"), 5, 0);
-    Query::run(t.tr(), QStringLiteral("CREATE EXCEPTION SLIP_REFUSED 'slip refused'"));
-    Query::run(t.tr(), QStringLiteral("CREATE TRIGGER CARIHAREKET_REFUSED FOR CARIHAREKET "
-                                      "BEFORE INSERT AS BEGIN EXCEPTION SLIP_REFUSED; END"));
+    db::Query::run(t.tr(), QStringLiteral("CREATE EXCEPTION SLIP_REFUSED 'slip refused'"));
+    db::Query::run(t.tr(), QStringLiteral("CREATE TRIGGER CARIHAREKET_REFUSED FOR CARIHAREKET "
+                                          "BEFORE INSERT AS BEGIN EXCEPTION SLIP_REFUSED; END"));
     t.tr().commitRetaining();
     w.saveClicked();
     ASSERT_EQ(box.calls().size(), 1);
@@ -245,7 +245,7 @@ TEST_F(OpeningSlipTest, TheWindowTellsEachSaveOutcomeOnce)
     EXPECT_TRUE(w.Changed);
     EXPECT_TRUE(ledger().isEmpty());
 
-    Query::run(t.tr(), QStringLiteral("DROP TRIGGER CARIHAREKET_REFUSED"));
+    db::Query::run(t.tr(), QStringLiteral("DROP TRIGGER CARIHAREKET_REFUSED"));
     t.tr().commitRetaining();
     box.clear();
     w.saveClicked();

@@ -41,13 +41,13 @@ class OperationWindowsTest : public ::testing::TestWithParam<Family>
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().WorkDate = Day;
+        core::resetSession();
+        core::session().WorkDate = Day;
     }
     void TearDown() override
     {
         TCekOperasyonFrm::RunCollection = [](TCekTahsilatFrm& d) { d.exec(); };
-        resetSession();
+        core::resetSession();
     }
     Family family() const { return GetParam(); }
     bool cheque() const { return GetParam() == Family::Cheque; }
@@ -197,12 +197,13 @@ TEST_P(OperationWindowsTest, TheDialogPostsABankCollectionOnceAndTheListFollows)
     EXPECT_TRUE(ran);
     EXPECT_EQ(box.calls().size(), 1);
     EXPECT_EQ(position(c), Position::TahsilEdildiBanka);
-    EXPECT_EQ(Query::scalar(t.tr(),
-                            "select sum(BORC) + sum(ALACAK) from CARIHAREKET where "
-                            "EVRAKREFNO = :R and CARIREFNO = :B and EVRAKTIPI like '%Tahsilat%'",
-                            {{"R", c}, {"B", bankB}})
-                  .toDouble(),
-              4800.5);
+    EXPECT_EQ(
+        db::Query::scalar(t.tr(),
+                          "select sum(BORC) + sum(ALACAK) from CARIHAREKET where "
+                          "EVRAKREFNO = :R and CARIREFNO = :B and EVRAKTIPI like '%Tahsilat%'",
+                          {{"R", c}, {"B", bankB}})
+            .toDouble(),
+        4800.5);
     // Listed again: the row now offers the receipt and the undo.
     const int row = rowOf(*w, c);
     ASSERT_GE(row, 0);
@@ -230,10 +231,10 @@ TEST_P(OperationWindowsTest, AStaleDialogSaysTheInstrumentMovedAndPostsNothing)
     };
     w->runCommand(Command::CashCollection);
     EXPECT_EQ(position(c), Position::CiroEdildi);
-    EXPECT_EQ(Query::scalar(t.tr(),
-                            "select count(*) from CARIHAREKET where EVRAKREFNO = :R and "
-                            "EVRAKTIPI like '%Tahsilat%'",
-                            {{"R", c}})
+    EXPECT_EQ(db::Query::scalar(t.tr(),
+                                "select count(*) from CARIHAREKET where EVRAKREFNO = :R and "
+                                "EVRAKTIPI like '%Tahsilat%'",
+                                {{"R", c}})
                   .toInt(),
               0);
 }
@@ -261,7 +262,7 @@ TEST_P(OperationWindowsTest, TheBankPaymentDialogOffersTheBanksAndRefusesNoAmoun
     const finance::Instrument i = finance::PortfolioStore(t.tr(), family()).load(own).value();
     EXPECT_EQ(i.POZISYON, Position::OdendiBanka);
     EXPECT_EQ(i.TAHBANKA, bankB);
-    EXPECT_EQ(i.TAHTARIHI, Clock::today());
+    EXPECT_EQ(i.TAHTARIHI, core::Clock::today());
 }
 
 TEST_P(OperationWindowsTest, CancelAndUndoAskAndHonourTheRestrictions)
@@ -272,40 +273,40 @@ TEST_P(OperationWindowsTest, CancelAndUndoAskAndHonourTheRestrictions)
     const QString cancelQuestion =
         cheque() ? QStringLiteral("BU ÇEKİ İPTAL ETMEK İSTEDİĞİNİZE EMİNMİSİNİZ ?")
                  : QStringLiteral("BU SENEDİ İPTAL ETMEK İSTEDİĞİNİZE EMİNMİSİNİZ ?");
-    box.answer(mrNo);
+    box.answer(core::mrNo);
     w->runCommand(Command::Cancel);
     EXPECT_EQ(box.last().Msg, cancelQuestion);
     EXPECT_EQ(box.last().Caption, QStringLiteral("ONAY"));
     EXPECT_EQ(position(own), Position::Portfoyde);
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     w->runCommand(Command::Cancel);
     EXPECT_EQ(position(own), Position::Iptal);
 
     w->selectRow(rowOf(*w, own));
     ASSERT_TRUE(w->action(Command::Undo)->isEnabled());
-    for (auto field : {&Session::DeleteRestricted, &Session::EditRestricted}) {
-        session().DeleteRestricted = 0;
-        session().EditRestricted = 0;
-        session().*field = 1;
+    for (auto field : {&core::Session::DeleteRestricted, &core::Session::EditRestricted}) {
+        core::session().DeleteRestricted = 0;
+        core::session().EditRestricted = 0;
+        core::session().*field = 1;
         box.clear();
         w->runCommand(Command::Undo);
         ASSERT_EQ(box.calls().size(), 1);
-        EXPECT_EQ(box.last().Msg, restrictionMessage());
+        EXPECT_EQ(box.last().Msg, core::restrictionMessage());
         EXPECT_EQ(position(own), Position::Iptal);
     }
-    session().DeleteRestricted = 0;
-    session().EditRestricted = 1;
+    core::session().DeleteRestricted = 0;
+    core::session().EditRestricted = 1;
     const int other = place({{5, party}, {2, party}}, "O2");
     w->relist();
     w->selectRow(rowOf(*w, other));
     box.clear();
     w->runCommand(Command::Cancel);
-    EXPECT_EQ(box.last().Msg, restrictionMessage());
+    EXPECT_EQ(box.last().Msg, core::restrictionMessage());
     EXPECT_EQ(position(other), Position::Portfoyde);
 
-    session().EditRestricted = 0;
+    core::session().EditRestricted = 0;
     w->selectRow(rowOf(*w, own));
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     w->runCommand(Command::Undo);
     EXPECT_EQ(box.last().Msg, cheque() ? QStringLiteral("BU ÇEKLE İLGİLİ SON İŞLEMİ İPTAL ETMEK "
                                                         "İSTEDİĞİNİZDEN EMİNMİSİNİZ ?")
@@ -321,12 +322,12 @@ TEST_P(OperationWindowsTest, ReceiptAndListPrintsCarryTheirData)
         .collect(c, Operation::CashCollection, Day, fin::dec("1500.5"));
     const auto w = window();
     w->selectRow(rowOf(*w, c));
-    setProgramFolder(builtProgramDir());
+    core::setProgramFolder(builtProgramDir());
     Report receipt, list;
     QString error;
     const bool receiptBuilt = w->buildReceipt(receipt, &error);
     const bool listBuilt = cheque() && w->buildListReport(list, &error);
-    setProgramFolder(QString());
+    core::setProgramFolder(QString());
     ASSERT_TRUE(receiptBuilt) << error.toStdString();
     const QStringList text = receipt.layout(Day).first().texts();
     EXPECT_TRUE(text.contains(QStringLiteral("Sayın MÜŞTERİ Yukarıda dökümü çıkarılan 1 adet ") +

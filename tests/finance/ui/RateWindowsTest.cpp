@@ -23,9 +23,9 @@ namespace {
 
 const QDate Day(2026, 1, 10);
 
-int rateRows(Transaction& tr)
+int rateRows(db::Transaction& tr)
 {
-    return Query::scalar(tr, "select count(*) from DOVIZKUR").toInt();
+    return db::Query::scalar(tr, "select count(*) from DOVIZKUR").toInt();
 }
 
 class RateWindows : public ::testing::Test
@@ -33,13 +33,13 @@ class RateWindows : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().WorkDate = Day;
+        core::resetSession();
+        core::session().WorkDate = Day;
         tl = fin::currency(t.tr(), QStringLiteral("TL"));
         usd = fin::currency(t.tr(), QStringLiteral("USD"));
         eur = fin::currency(t.tr(), QStringLiteral("EUR"));
     }
-    void TearDown() override { resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     void type(TGDvzKurGirFrm& w, int row, int column, const QString& text)
     {
@@ -70,11 +70,11 @@ TEST_F(RateWindows, SavingWritesTypedRatesCommitsAndThenSaysSo)
     EXPECT_EQ(box.last().Caption, QStringLiteral("Döviz"));
 
     // Committed: another attachment sees exactly the one typed rate.
-    Database other;
+    db::Database other;
     other.attach(t.params());
-    Transaction tr2(other);
+    db::Transaction tr2(other);
     EXPECT_EQ(rateRows(tr2), 1);
-    EXPECT_DOUBLE_EQ(Query::scalar(tr2, "select SATIS from DOVIZKUR").toDouble(), 30.25);
+    EXPECT_DOUBLE_EQ(db::Query::scalar(tr2, "select SATIS from DOVIZKUR").toDouble(), 30.25);
 }
 
 TEST_F(RateWindows, AFailedSaveShowsTheErrorAndKeepsTheChangedFlag)
@@ -83,10 +83,10 @@ TEST_F(RateWindows, AFailedSaveShowsTheErrorAndKeepsTheChangedFlag)
     t.tr().commitRetaining();
     TGDvzKurGirFrm w(t.tr());
     // Another clerk holds the same rate row: the save runs into the lock.
-    Database other;
+    db::Database other;
     other.attach(t.params());
-    Transaction tr2(other);
-    Query::run(tr2, "update DOVIZKUR set SATIS = 28 where DOVIZREFNO = :D", {{"D", usd}});
+    db::Transaction tr2(other);
+    db::Query::run(tr2, "update DOVIZKUR set SATIS = 28 where DOVIZREFNO = :D", {{"D", usd}});
 
     type(w, 1, 2, QStringLiteral("31"));
     w.saveRates();
@@ -111,8 +111,8 @@ TEST_F(RateWindows, ChangingTheDateDropsTheEditButKeepsTheFlag)
     EXPECT_TRUE(w.isChanged());
     type(w, 1, 2, QStringLiteral("30"));
     w.saveRates();
-    EXPECT_EQ(Query::scalar(t.tr(), "select count(*) from DOVIZKUR where TARIH = :T",
-                            {{"T", Day.addDays(1)}})
+    EXPECT_EQ(db::Query::scalar(t.tr(), "select count(*) from DOVIZKUR where TARIH = :T",
+                                {{"T", Day.addDays(1)}})
                   .toInt(),
               1);
     EXPECT_EQ(rateRows(t.tr()), 1);
@@ -139,9 +139,9 @@ TEST_F(RateWindows, AlternateCurrencySettingReachesTheSessionWhenLeavingTheTab)
 
     w.alternateUse()->click();
     EXPECT_FALSE(w.alternateCurrency()->isVisible());
-    EXPECT_EQ(session().CompanySettings.DVZKULLANIM, 1); // not until the tab is left
+    EXPECT_EQ(core::session().CompanySettings.DVZKULLANIM, 1); // not until the tab is left
     w.tabs()->setCurrentIndex(0);
-    EXPECT_EQ(session().CompanySettings.DVZKULLANIM, 0);
+    EXPECT_EQ(core::session().CompanySettings.DVZKULLANIM, 0);
     EXPECT_EQ(finance::CurrencyList::loadSettings(t.tr()).DVZKULLANIM, 0);
 }
 
@@ -165,7 +165,7 @@ TEST_F(RateWindows, ClosingWithUnsavedRatesAsksAndGivesUpTheRegistryRow)
     auto* w = new TGDvzKurGirFrm(t.tr());
     QSignalSpy closed(w, &TGDvzKurGirFrm::moduleClosed);
     type(*w, 1, 2, QStringLiteral("30"));
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     w->accept();
     EXPECT_EQ(box.texts().first(), QStringLiteral("    Kaydetmek istermisiniz ?   "));
     EXPECT_EQ(box.captions().first(), QStringLiteral("Değişiklikler kaydedilmedi"));
@@ -179,28 +179,28 @@ TEST_F(RateWindows, RangeFillAsksBeforeOverwritingAndFillsEveryDay)
 {
     FixedClock clock(QDate(2026, 1, 1));
     fin::dailyRate(t.tr(), Day, usd, 29.0);
-    session().CompanySettings.DVZKULLANIM = 1;
-    session().CompanySettings.ALTERDVZ = usd;
+    core::session().CompanySettings.DVZKULLANIM = 1;
+    core::session().CompanySettings.ALTERDVZ = usd;
     TKurAyarlaFrm dialog(t.tr());
     EXPECT_EQ(dialog.firstDate()->date(), QDate(2026, 1, 1));
     EXPECT_EQ(dialog.currency()->currentData().toInt(), usd);
     dialog.lastDate()->setDate(QDate(2026, 1, 31));
     dialog.satis()->setValue(30.5);
 
-    box.answer(mrNo);
+    box.answer(core::mrNo);
     dialog.apply();
     EXPECT_EQ(
         box.last().Msg,
         QStringLiteral("BU TARİH ARALIĞINDA GİRİLMİŞ KUR VAR. ÜSTÜNE YAZILACAK, EMİN MİSİNİZ ?"));
     EXPECT_EQ(rateRows(t.tr()), 1);
 
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     dialog.apply();
     EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
-    EXPECT_EQ(Query::scalar(t.tr(),
-                            "select count(*) from DOVIZKUR where DOVIZREFNO = :D and "
-                            "SATIS = 30.5",
-                            {{"D", usd}})
+    EXPECT_EQ(db::Query::scalar(t.tr(),
+                                "select count(*) from DOVIZKUR where DOVIZREFNO = :D and "
+                                "SATIS = 30.5",
+                                {{"D", usd}})
                   .toInt(),
               31);
 

@@ -36,22 +36,22 @@ class ReceiptTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().WorkDate = Day;
-        session().UserName = QStringLiteral("ADMIN");
+        core::resetSession();
+        core::session().WorkDate = Day;
+        core::session().UserName = QStringLiteral("ADMIN");
         tl = fin::currency(t.tr(), QStringLiteral("TL"));
         account = fin::cari(t.tr(), QStringLiteral("ALICI"));
     }
     void TearDown() override
     {
-        setProgramFolder(QString());
-        resetSession();
+        core::setProgramFolder(QString());
+        core::resetSession();
     }
 
-    int stored(const QString& kind, const QString& series, double number, const Decimal& amount,
+    int stored(const QString& kind, const QString& series, double number, const db::Decimal& amount,
                int salesPoint = 0)
     {
-        session().SalesPointRefNo = salesPoint;
+        core::session().SalesPointRefNo = salesPoint;
         finance::LedgerRow r;
         r.CARIREFNO = account;
         r.EVRAKTARIHI = Day;
@@ -59,7 +59,7 @@ protected:
         r.EVRAKNO = number;
         (finance::Receipts::isCollection(kind) ? r.ALACAK : r.BORC) = amount;
         finance::Receipts::save(t.tr(), kind, r);
-        session().SalesPointRefNo = 0;
+        core::session().SalesPointRefNo = 0;
         return r.REFNO;
     }
 
@@ -109,19 +109,19 @@ TEST_F(ReceiptTest, SaveWritesOneLedgerRowAndDeleteRemovesIt)
         SCOPED_TRACE(c.name);
         box.clear();
         auto w = window(c.kind);
-        session().SalesPointRefNo = 4;
+        core::session().SalesPointRefNo = 4;
         w->setDate(Day);
         w->setSeries(QStringLiteral("MK"));
         w->seriesLeft();
         w->setAccount(account);
-        w->setAmount(Decimal::fromHundredths(15025));
+        w->setAmount(db::Decimal::fromHundredths(15025));
         w->setNote(QStringLiteral("PEŞİN"));
         w->save();
         EXPECT_EQ(box.texts(), QStringList{QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI")});
         const int key = w->refNo();
         ASSERT_GT(key, 0);
         const auto rows =
-            Query::rows(t.tr(), "select * from CARIHAREKET where REFNO = :R", {{"R", key}});
+            db::Query::rows(t.tr(), "select * from CARIHAREKET where REFNO = :R", {{"R", key}});
         ASSERT_EQ(rows.size(), 1);
         const QVariantMap& r = rows[0];
         EXPECT_EQ(r.value("EVRAKTIPI").toString(), c.kind);
@@ -136,19 +136,19 @@ TEST_F(ReceiptTest, SaveWritesOneLedgerRowAndDeleteRemovesIt)
         // Saved again: the same row is changed in place, not a second one.
         w->setAmount(99);
         w->save();
-        EXPECT_EQ(Query::scalar(t.tr(), "select count(*) from CARIHAREKET where EVRAKTIPI = :K",
-                                {{"K", c.kind}})
+        EXPECT_EQ(db::Query::scalar(t.tr(), "select count(*) from CARIHAREKET where EVRAKTIPI = :K",
+                                    {{"K", c.kind}})
                       .toInt(),
                   1);
 
-        box.answer(mrYes);
+        box.answer(core::mrYes);
         w->remove();
         EXPECT_EQ(box.calls()[box.calls().size() - 2].Msg,
                   QStringLiteral("BU MAKBUZU SİLMEK İSTEDİĞİNİZDEN EMİN MİSİNİZ ?"));
         EXPECT_EQ(box.last().Msg, QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"));
-        EXPECT_TRUE(
-            Query::scalar(t.tr(), "select REFNO from CARIHAREKET where REFNO = :R", {{"R", key}})
-                .isNull());
+        EXPECT_TRUE(db::Query::scalar(t.tr(), "select REFNO from CARIHAREKET where REFNO = :R",
+                                      {{"R", key}})
+                        .isNull());
         EXPECT_EQ(w->refNo(), 0);
     }
 }
@@ -161,7 +161,8 @@ TEST_F(ReceiptTest, RatesOpenForTheStoredReceipt)
     const int key = stored(Collection, QStringLiteral("A"), 7, 10);
     auto w = window(Collection);
     QStringList opened;
-    documentRatesOpener() = [&](QWidget* opener, Transaction&, const QString& table, int refNo) {
+    documentRatesOpener() = [&](QWidget* opener, db::Transaction&, const QString& table,
+                                int refNo) {
         EXPECT_EQ(opener, w.get());
         opened << QStringLiteral("%1 %2").arg(table).arg(refNo);
     };
@@ -190,12 +191,12 @@ TEST_F(ReceiptTest, ARefusedSaveWritesNothing)
     auto w = window(Collection);
     EXPECT_GE(w->amountEdit()->minimum(), 0.0);
     w->setAmount(-20);
-    EXPECT_EQ(w->amount(), Decimal());
+    EXPECT_EQ(w->amount(), db::Decimal());
     w->setAmount(20);
     w->save();
     EXPECT_TRUE(box.last().Msg.startsWith(QStringLiteral("KAYIT İŞLEMİNDE HATA :")));
     EXPECT_EQ(w->refNo(), 0);
-    EXPECT_EQ(Query::scalar(t.tr(), "select count(*) from CARIHAREKET").toInt(), 0);
+    EXPECT_EQ(db::Query::scalar(t.tr(), "select count(*) from CARIHAREKET").toInt(), 0);
 }
 
 TEST_F(ReceiptTest, AStoredReceiptKeepsItsNumberAndNeedsTheEditRight)
@@ -207,7 +208,7 @@ TEST_F(ReceiptTest, AStoredReceiptKeepsItsNumberAndNeedsTheEditRight)
     w->setAmount(3);
     w->setSeries(QStringLiteral("A"));
     w->setNumber(5);
-    box.answer(mrNo);
+    box.answer(core::mrNo);
     w->numberLeft(); // typed work is kept when the clerk says so
     EXPECT_TRUE(
         box.last().Msg.startsWith(QStringLiteral("BU SERİ VE NUMARA İLE KAYITLI BİR MAKBUZ")));
@@ -223,12 +224,12 @@ TEST_F(ReceiptTest, AStoredReceiptKeepsItsNumberAndNeedsTheEditRight)
     w->seriesLeft(); // leaving the series again proposes nothing for a stored receipt
     EXPECT_EQ(w->numberText(), QStringLiteral("5"));
 
-    session().EditRestricted = 1;
+    core::session().EditRestricted = 1;
     w->setAmount(77);
     w->save();
     EXPECT_EQ(box.last().Msg,
               QStringLiteral("YETKİ SINIRLAMASI, LÜTFEN YÖNETİCİNİZ İLE GÖRÜŞÜNÜZ"));
-    EXPECT_EQ(finance::Receipts::load(t.tr(), old).ALACAK, Decimal(10));
+    EXPECT_EQ(finance::Receipts::load(t.tr(), old).ALACAK, db::Decimal(10));
 
     // A receipt the restricted clerk has just created can be corrected right away.
     w->newReceipt();
@@ -240,7 +241,7 @@ TEST_F(ReceiptTest, AStoredReceiptKeepsItsNumberAndNeedsTheEditRight)
     w->save();
     w->setAmount(6);
     w->save();
-    EXPECT_EQ(finance::Receipts::load(t.tr(), w->refNo()).ALACAK, Decimal(6));
+    EXPECT_EQ(finance::Receipts::load(t.tr(), w->refNo()).ALACAK, db::Decimal(6));
 }
 
 TEST_F(ReceiptTest, TheListOfAPointOfSaleHoldsOnlyItsReceipts)
@@ -256,7 +257,7 @@ TEST_F(ReceiptTest, TheListOfAPointOfSaleHoldsOnlyItsReceipts)
     EXPECT_EQ(finance::Receipts::list(t.tr(), true, Day, Day, 2).size(), 1);
 
     // The window's list asks the same of the session's point of sale.
-    session().SalesPointRefNo = 3;
+    core::session().SalesPointRefNo = 3;
     TMakbuzListFrm list(t.tr(), false);
     list.setRange(Day, Day);
     ASSERT_EQ(list.table()->recordCount(), 1);
@@ -271,9 +272,9 @@ TEST_F(ReceiptTest, AnEditKeepsThePointOfSaleThatPostedTheReceipt)
     ASSERT_EQ(finance::Receipts::list(t.tr(), false, Day, Day, 5).size(), 1);
     for (const int editor : {0, 6}) {
         SCOPED_TRACE(editor);
-        session().SalesPointRefNo = editor;
+        core::session().SalesPointRefNo = editor;
         finance::LedgerRow r = finance::Receipts::load(t.tr(), key);
-        r.ALACAK += Decimal(1);
+        r.ALACAK += db::Decimal(1);
         finance::Receipts::save(t.tr(), Collection, r);
         EXPECT_EQ(finance::Receipts::load(t.tr(), key).SANOKREFNO, 5);
         EXPECT_EQ(finance::Receipts::list(t.tr(), false, Day, Day, 5).size(), 1);
@@ -319,7 +320,7 @@ TEST_F(ReceiptTest, TheListGroupsByAColumnThroughItsGroupingBox)
     EXPECT_FALSE(grid->isGroupBoxVisible());
 
     grid->groupBy({QStringLiteral("UNVAN")});
-    const GroupedRowsModel* groups = grid->groupedRows();
+    const platform::GroupedRowsModel* groups = grid->groupedRows();
     ASSERT_EQ(groups->rowCount(), 2);
     EXPECT_EQ(groups->groupText(groups->groupOf(0)), QStringLiteral("Cari Ünvanı : ALICI (2)"));
     EXPECT_EQ(groups->groupText(groups->groupOf(1)), QStringLiteral("Cari Ünvanı : BAYİ (1)"));
@@ -335,7 +336,7 @@ TEST_F(ReceiptTest, TheListGroupsByAColumnThroughItsGroupingBox)
 
 TEST_F(ReceiptTest, PrintNeedsASavedReceiptAndShowsTheBalance)
 {
-    setProgramFolder(builtProgramDir());
+    core::setProgramFolder(builtProgramDir());
     QList<ReportPages> shown;
     ReportPrompts prompts;
     prompts.preview = [&](const ReportPages& pages, QWidget*, const QString&) {
@@ -391,14 +392,14 @@ TEST_F(ReceiptTest, AnAmountBeyondTheRangeIsRefusedWhereTyped)
     QTest::keyClicks(box_, QStringLiteral("999999999999999"));
     QTest::keyClick(box_, Qt::Key_Tab);
     ASSERT_EQ(box.texts().size(), 1);
-    EXPECT_EQ(box.last().Msg, amountOverflowMessage(QStringLiteral("Tahsilat Tutarı")));
-    EXPECT_EQ(w->amount(), Decimal(250));
+    EXPECT_EQ(box.last().Msg, core::amountOverflowMessage(QStringLiteral("Tahsilat Tutarı")));
+    EXPECT_EQ(w->amount(), db::Decimal(250));
     box.clear();
     w->Quiet = true;
     w->save();
     EXPECT_TRUE(box.texts().isEmpty()) << box.last().Msg.toStdString();
-    EXPECT_EQ(Decimal::fromVariant(Query::scalar(t.tr(), "select ALACAK from CARIHAREKET")),
-              Decimal(250));
+    EXPECT_EQ(db::Decimal::fromVariant(db::Query::scalar(t.tr(), "select ALACAK from CARIHAREKET")),
+              db::Decimal(250));
 }
 
 } // namespace

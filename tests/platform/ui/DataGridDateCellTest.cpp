@@ -39,9 +39,11 @@ TEST_P(GridDateCell, StoresTheTypedDateOrRefusesItKeepingTheCell)
     const TypedDateCell& c = GetParam();
     for (const QDate& before : {kStored, QDate()}) {
         SCOPED_TRACE(before.isValid() ? "a stored date" : "an empty cell");
-        MemTable table;
-        table.addField(QStringLiteral("AD"), MemFieldType::Text, 20).label = QStringLiteral("Ad");
-        table.addField(QStringLiteral("TARIH"), MemFieldType::Date).label = QStringLiteral("Tarih");
+        platform::MemTable table;
+        table.addField(QStringLiteral("AD"), platform::MemFieldType::Text, 20).label =
+            QStringLiteral("Ad");
+        table.addField(QStringLiteral("TARIH"), platform::MemFieldType::Date).label =
+            QStringLiteral("Tarih");
         table.appendRows(
             {{QStringLiteral("VİDA"), before.isValid() ? QVariant(before) : QVariant()}});
         QWidget window;

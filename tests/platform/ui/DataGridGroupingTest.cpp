@@ -13,17 +13,17 @@
 
 namespace {
 
-using Kind = GroupedRowsModel::Kind;
+using Kind = platform::GroupedRowsModel::Kind;
 
 class DataGridGroupingTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        table.addField(QStringLiteral("KOD"), MemFieldType::Integer);
-        table.addField(QStringLiteral("SEHIR"), MemFieldType::Text, 30).label =
+        table.addField(QStringLiteral("KOD"), platform::MemFieldType::Integer);
+        table.addField(QStringLiteral("SEHIR"), platform::MemFieldType::Text, 30).label =
             QStringLiteral("Şehir");
-        table.addField(QStringLiteral("MIKTAR"), MemFieldType::Float).displayFormat =
+        table.addField(QStringLiteral("MIKTAR"), platform::MemFieldType::Float).displayFormat =
             QStringLiteral(",0.00");
         table.appendRows({{1, QStringLiteral("İzmir"), 2.5},
                           {2, QStringLiteral("Adana"), 4},
@@ -39,7 +39,7 @@ protected:
     QStringList shown() const
     {
         QStringList out;
-        const GroupedRowsModel* m = grid.groupedRows();
+        const platform::GroupedRowsModel* m = grid.groupedRows();
         const int sumColumn = grid.model()->columnOfField(QStringLiteral("MIKTAR"));
         for (int r = 0; m && r < m->rowCount(); ++r) {
             switch (m->kind(r)) {
@@ -59,7 +59,7 @@ protected:
 
     int shownRowOf(const QString& text) const { return int(shown().indexOf(text)); }
 
-    MemTable table;
+    platform::MemTable table;
     DataGrid grid;
 };
 
@@ -114,12 +114,12 @@ TEST_F(DataGridGroupingTest, GroupFootersFollowTheWindowsChoice)
     // A window may group by a column it hides and keep every group's footer in sight.
     grid.setColumnVisible(QStringLiteral("SEHIR"), false);
     grid.groupBy({QStringLiteral("SEHIR")});
-    grid.setGroupFooters(GroupedRowsModel::Footers::Always);
+    grid.setGroupFooters(platform::GroupedRowsModel::Footers::Always);
     EXPECT_FALSE(grid.isColumnVisible(QStringLiteral("SEHIR")));
     EXPECT_EQ(shown(), (QStringList{QStringLiteral("Şehir : Adana (2)"), QStringLiteral("=14,00"),
                                     QStringLiteral("Şehir : Bursa (1)"), QStringLiteral("=7,00"),
                                     QStringLiteral("Şehir : İzmir (2)"), QStringLiteral("=3,50")}));
-    grid.setGroupFooters(GroupedRowsModel::Footers::Hidden);
+    grid.setGroupFooters(platform::GroupedRowsModel::Footers::Hidden);
     grid.expandAllGroups();
     EXPECT_EQ(shown().size(), 8); // three groups and five rows, no footer
     EXPECT_FALSE(shown().join(QString()).contains(QLatin1Char('=')));
@@ -136,7 +136,7 @@ TEST_F(DataGridGroupingTest, FiltersRegroupTheRowsAndOpenGroupsStayOpen)
     EXPECT_EQ(shown(), (QStringList{QStringLiteral("Şehir : İzmir (2)"), QStringLiteral("1"),
                                     QStringLiteral("3"), QStringLiteral("=3,50")}));
     EXPECT_DOUBLE_EQ(grid.footerSum(QStringLiteral("MIKTAR")), 3.5);
-    grid.setFilter(QStringLiteral("big"), [](const MemRecord& r) {
+    grid.setFilter(QStringLiteral("big"), [](const platform::MemRecord& r) {
         return r.value(QStringLiteral("MIKTAR")).toDouble() > 2;
     });
     EXPECT_EQ(shown(), (QStringList{QStringLiteral("Şehir : İzmir (1)"), QStringLiteral("1"),
@@ -232,10 +232,10 @@ TEST_F(DataGridGroupingTest, DraggingATitleIntoTheBoxGroupsAndDraggingItsButtonO
 TEST_F(DataGridGroupingTest, AHiddenFieldsSumShowsUnderAnotherColumnAlsoPerGroup)
 {
     DataGrid other;
-    MemTable t;
-    t.addField(QStringLiteral("SEHIR"), MemFieldType::Text, 30);
-    t.addField(QStringLiteral("MIKTAR"), MemFieldType::Float);
-    t.addField(QStringLiteral("TUTAR"), MemFieldType::Float).displayFormat =
+    platform::MemTable t;
+    t.addField(QStringLiteral("SEHIR"), platform::MemFieldType::Text, 30);
+    t.addField(QStringLiteral("MIKTAR"), platform::MemFieldType::Float);
+    t.addField(QStringLiteral("TUTAR"), platform::MemFieldType::Float).displayFormat =
         QStringLiteral(",0.00");
     t.appendRows({{QStringLiteral("A"), 1, 100}, {QStringLiteral("A"), 2, 50.5}});
     other.setTable(&t);
@@ -247,7 +247,7 @@ TEST_F(DataGridGroupingTest, AHiddenFieldsSumShowsUnderAnotherColumnAlsoPerGroup
     EXPECT_EQ(other.footerFieldUnder(QStringLiteral("MIKTAR")), QStringLiteral("TUTAR"));
     other.groupBy({QStringLiteral("SEHIR")});
     other.expandAllGroups();
-    const GroupedRowsModel* m = other.groupedRows();
+    const platform::GroupedRowsModel* m = other.groupedRows();
     ASSERT_EQ(m->rowCount(), 4);
     ASSERT_EQ(m->kind(3), Kind::Footer);
     EXPECT_EQ(m->index(3, other.model()->columnOfField(QStringLiteral("MIKTAR"))).data().toString(),

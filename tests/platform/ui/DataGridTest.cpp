@@ -20,9 +20,10 @@ class DataGridTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        table.addField(QStringLiteral("KOD"), MemFieldType::Integer);
-        table.addField(QStringLiteral("AD"), MemFieldType::Text, 30).label = QStringLiteral("Adı");
-        table.addField(QStringLiteral("MIKTAR"), MemFieldType::Float).displayFormat =
+        table.addField(QStringLiteral("KOD"), platform::MemFieldType::Integer);
+        table.addField(QStringLiteral("AD"), platform::MemFieldType::Text, 30).label =
+            QStringLiteral("Adı");
+        table.addField(QStringLiteral("MIKTAR"), platform::MemFieldType::Float).displayFormat =
             QStringLiteral(",0.00");
         table.appendRows({{1, QStringLiteral("ıspanak"), 2.5},
                           {2, QStringLiteral("İNCİR"), 4},
@@ -33,7 +34,7 @@ protected:
         grid.resize(600, 300);
     }
 
-    MemTable table;
+    platform::MemTable table;
     DataGrid grid;
 };
 
@@ -41,7 +42,7 @@ TEST_F(DataGridTest, FilterRowMatchesTheBeginningByTurkishCaseAndCombinesWithNam
 {
     grid.setColumnFilterText(QStringLiteral("AD"), QStringLiteral("inc"));
     EXPECT_EQ(table.recordCount(), 2); // İNCİR and incir reçeli, not ıspanak
-    grid.setFilter(QStringLiteral("positive"), [](const MemRecord& r) {
+    grid.setFilter(QStringLiteral("positive"), [](const platform::MemRecord& r) {
         return r.value(QStringLiteral("MIKTAR")).toDouble() > 0;
     });
     EXPECT_EQ(table.recordCount(), 1);
@@ -157,8 +158,8 @@ TEST_F(DataGridTest, EscapeInAGridClosesItsWindow)
             window = std::make_unique<QWidget>();
             closeOnEscape(window.get());
         }
-        MemTable rows;
-        rows.addField(QStringLiteral("AD"), MemFieldType::Text, 30);
+        platform::MemTable rows;
+        rows.addField(QStringLiteral("AD"), platform::MemFieldType::Text, 30);
         rows.appendRows({{QStringLiteral("MERKEZ")}});
         auto* inWindow = new DataGrid(window.get());
         inWindow->setTable(&rows);

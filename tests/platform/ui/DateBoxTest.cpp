@@ -205,14 +205,14 @@ INSTANTIATE_TEST_SUITE_P(Arrivals, WholeDates,
 
 TEST(DateBox, ATypedDateIsParsedWhole)
 {
-    EXPECT_EQ(parseTypedDate(QStringLiteral("13022027")), QDate(2027, 2, 13));
-    EXPECT_EQ(parseTypedDate(QStringLiteral("13.2.2027.")), QDate(2027, 2, 13));
-    EXPECT_EQ(parseTypedDate(QStringLiteral("5/3/2027")), QDate(2027, 3, 5));
-    EXPECT_EQ(parseTypedDate(QStringLiteral("31-01-2027")), QDate(2027, 1, 31));
-    EXPECT_EQ(parseTypedDate(QStringLiteral("1,8,2026")), QDate(2026, 8, 1));
-    EXPECT_FALSE(parseTypedDate(QStringLiteral("1302")).isValid());
-    EXPECT_FALSE(parseTypedDate(QStringLiteral("130227")).isValid());
-    EXPECT_FALSE(parseTypedDate(QStringLiteral("30.02.2027")).isValid());
+    EXPECT_EQ(platform::parseTypedDate(QStringLiteral("13022027")), QDate(2027, 2, 13));
+    EXPECT_EQ(platform::parseTypedDate(QStringLiteral("13.2.2027.")), QDate(2027, 2, 13));
+    EXPECT_EQ(platform::parseTypedDate(QStringLiteral("5/3/2027")), QDate(2027, 3, 5));
+    EXPECT_EQ(platform::parseTypedDate(QStringLiteral("31-01-2027")), QDate(2027, 1, 31));
+    EXPECT_EQ(platform::parseTypedDate(QStringLiteral("1,8,2026")), QDate(2026, 8, 1));
+    EXPECT_FALSE(platform::parseTypedDate(QStringLiteral("1302")).isValid());
+    EXPECT_FALSE(platform::parseTypedDate(QStringLiteral("130227")).isValid());
+    EXPECT_FALSE(platform::parseTypedDate(QStringLiteral("30.02.2027")).isValid());
 }
 
 } // namespace

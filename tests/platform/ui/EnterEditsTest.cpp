@@ -42,10 +42,10 @@ protected:
         }
         combo->addItems({QStringLiteral("Bir"), QStringLiteral("İki")});
         ok->setDefault(true);
-        table.addField(QStringLiteral("ADI"), MemFieldType::Text, 20);
-        table.addField(QStringLiteral("KOD"), MemFieldType::Text, 5).visible = true;
-        table.addField(QStringLiteral("GIZLI"), MemFieldType::Text, 5);
-        table.addField(QStringLiteral("MIKTAR"), MemFieldType::Float);
+        table.addField(QStringLiteral("ADI"), platform::MemFieldType::Text, 20);
+        table.addField(QStringLiteral("KOD"), platform::MemFieldType::Text, 5).visible = true;
+        table.addField(QStringLiteral("GIZLI"), platform::MemFieldType::Text, 5);
+        table.addField(QStringLiteral("MIKTAR"), platform::MemFieldType::Float);
         for (int i = 0; i < 2; ++i) {
             table.append();
             table.post();
@@ -71,8 +71,8 @@ protected:
     EnterGrid* grid = new EnterGrid(&dialog);
     QLineEdit* last = new QLineEdit(&dialog);
     QPushButton* ok = new QPushButton(QStringLiteral("Tamam"), &dialog);
-    MemTable table;
-    MemTableModel model{&table};
+    platform::MemTable table;
+    platform::MemTableModel model{&table};
 };
 
 } // namespace
@@ -104,13 +104,13 @@ TEST(EnterEditsDecimal, TheBoxValueIsReadExactlyFromItsText)
     box.setDecimals(4);
     box.setRange(-1e9, 1e9);
     box.findChild<QLineEdit*>()->setText(QStringLiteral("1375,7050"));
-    EXPECT_EQ(box.decimalValue(), Decimal::fromScaled(13757050, 4));
+    EXPECT_EQ(box.decimalValue(), db::Decimal::fromScaled(13757050, 4));
     EnterMoneyEdit money;
     money.setRange(0, 1e12);
-    money.setDecimalValue(Decimal::fromScaled(29200000000001, 2));
-    EXPECT_EQ(money.decimalValue(), Decimal::fromScaled(29200000000001, 2));
+    money.setDecimalValue(db::Decimal::fromScaled(29200000000001, 2));
+    EXPECT_EQ(money.decimalValue(), db::Decimal::fromScaled(29200000000001, 2));
     money.findChild<QLineEdit*>()->setText(QStringLiteral("-"));
-    EXPECT_EQ(money.decimalValue(), Decimal::fromScaled(29200000000001, 2));
+    EXPECT_EQ(money.decimalValue(), db::Decimal::fromScaled(29200000000001, 2));
 }
 
 TEST_F(EnterEditsTest, EnterMovesToTheNextControlWithoutPressingTheDefaultButton)

@@ -14,9 +14,10 @@ class GridPrinterTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        table.addField(QStringLiteral("AD"), MemFieldType::Text).label = QStringLiteral("Stok Adı");
-        table.addField(QStringLiteral("GIZLI"), MemFieldType::Integer);
-        table.addField(QStringLiteral("MIKTAR"), MemFieldType::Float).displayFormat =
+        table.addField(QStringLiteral("AD"), platform::MemFieldType::Text).label =
+            QStringLiteral("Stok Adı");
+        table.addField(QStringLiteral("GIZLI"), platform::MemFieldType::Integer);
+        table.addField(QStringLiteral("MIKTAR"), platform::MemFieldType::Float).displayFormat =
             QStringLiteral(",0.00");
         QVector<QVariantList> rows;
         for (int i = 1; i <= 25; ++i)
@@ -28,7 +29,7 @@ protected:
         grid.addFooterSum(QStringLiteral("MIKTAR"));
     }
 
-    MemTable table;
+    platform::MemTable table;
     DataGrid grid;
 };
 

@@ -65,7 +65,8 @@ protected:
         grid = new platform::LineGrid<Col>(
             {LineColumn(Col::Code, QStringLiteral("Barkodu")),
              LineColumn(Col::Name, QStringLiteral("Stok Adı")).stretched(),
-             LineColumn(Col::Price, QStringLiteral("B.Fiyat")).typedAs(NumberRule::decimal()),
+             LineColumn(Col::Price, QStringLiteral("B.Fiyat"))
+                 .typedAs(platform::NumberRule::decimal()),
              LineColumn(Col::Amount, QStringLiteral("Tutar")).number().readOnly(),
              LineColumn(Col::Note, QStringLiteral("Açıklama"))},
             QStringLiteral("LineGrid"), window.get());

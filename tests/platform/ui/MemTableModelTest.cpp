@@ -23,14 +23,15 @@ protected:
     {
         previous_ = QLocale();
         QLocale::setDefault(QLocale::c());
-        table.addField(QStringLiteral("REFNO"), MemFieldType::Integer).visible = false;
-        table.addField(QStringLiteral("STOK"), MemFieldType::Text, 20).label =
+        table.addField(QStringLiteral("REFNO"), platform::MemFieldType::Integer).visible = false;
+        table.addField(QStringLiteral("STOK"), platform::MemFieldType::Text, 20).label =
             QStringLiteral("Stok Adı");
-        table.addField(QStringLiteral("MIKTAR"), MemFieldType::Float).label =
+        table.addField(QStringLiteral("MIKTAR"), platform::MemFieldType::Float).label =
             QStringLiteral("Miktar");
-        table.addCalculatedField(
-            QStringLiteral("TUTAR"), MemFieldType::Money,
-            [](const MemRecord& r) { return r.value(QStringLiteral("MIKTAR")).toDouble() * 2; });
+        table.addCalculatedField(QStringLiteral("TUTAR"), platform::MemFieldType::Money,
+                                 [](const platform::MemRecord& r) {
+                                     return r.value(QStringLiteral("MIKTAR")).toDouble() * 2;
+                                 });
     }
 
     QLocale previous_;
@@ -60,8 +61,8 @@ protected:
         return result;
     }
 
-    MemTable table;
-    MemTableModel model{&table};
+    platform::MemTable table;
+    platform::MemTableModel model{&table};
     // Checks every signal the model sends against its row and column counts.
     QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
 };
@@ -78,7 +79,7 @@ TEST_F(MemTableModelTest, ColumnsAreTheVisibleFieldsUnderTheirLabels)
     table.setFieldVisible(QStringLiteral("REFNO"), true);
     table.setFieldVisible(QStringLiteral("MIKTAR"), false);
     table.setFieldLabel(QStringLiteral("TUTAR"), QStringLiteral("Tutar"));
-    table.addField(QStringLiteral("BIRIM"), MemFieldType::Text, 4);
+    table.addField(QStringLiteral("BIRIM"), platform::MemFieldType::Text, 4);
     EXPECT_EQ(headers(), QStringList({"REFNO", "Stok Adı", "Tutar", "BIRIM"}));
     EXPECT_EQ(model.index(0, 0).data().toString(), QStringLiteral("1"));
     EXPECT_EQ(model.index(0, 2).data().toString(), QStringLiteral("6.00"));
@@ -113,8 +114,9 @@ TEST_F(MemTableModelTest, RowsFollowInsertsEditsRemovalsSortAndFilter)
     EXPECT_TRUE(model.setData(model.index(2, 0), QStringLiteral("Ara")));
     EXPECT_EQ(column(0), QStringList({"Ara", "Çivi", "Somun"}));
     EXPECT_EQ(table.recNo(), 0);
-    table.setFilter(
-        [](const MemRecord& r) { return r.value(QStringLiteral("MIKTAR")).toDouble() > 2; });
+    table.setFilter([](const platform::MemRecord& r) {
+        return r.value(QStringLiteral("MIKTAR")).toDouble() > 2;
+    });
     EXPECT_EQ(column(0), QStringList({"Ara", "Çivi"}));
     table.first();
     table.remove();
@@ -136,14 +138,14 @@ TEST_F(MemTableModelTest, CellsAreEditedThroughTheTableWhenAsked)
     EXPECT_TRUE(model.flags(quantity) & Qt::ItemIsEditable);
     EXPECT_FALSE(model.flags(model.index(1, 2)) & Qt::ItemIsEditable); // calculated
     EXPECT_TRUE(model.setData(quantity, QStringLiteral("7.5")));
-    EXPECT_EQ(table.state(), MemTable::State::Browse);
+    EXPECT_EQ(table.state(), platform::MemTable::State::Browse);
     EXPECT_EQ(table.recNo(), 1);
     EXPECT_EQ(table.value(QStringLiteral("MIKTAR")).toDouble(), 7.5);
     EXPECT_EQ(model.index(1, 2).data().toString(), QStringLiteral("15.00"));
 
     // A value the field cannot hold is refused and the row keeps its value.
     EXPECT_FALSE(model.setData(quantity, QStringLiteral("yedi")));
-    EXPECT_EQ(table.state(), MemTable::State::Browse);
+    EXPECT_EQ(table.state(), platform::MemTable::State::Browse);
     EXPECT_EQ(model.index(1, 1).data(Qt::EditRole).toString(), QStringLiteral("7.5"));
 }
 
@@ -163,7 +165,8 @@ TEST_F(MemTableModelTest, TotalsFollowTheVisibleRows)
     table.setValue(QStringLiteral("MIKTAR"), 1);
     table.post();
     EXPECT_EQ(totals.total(QStringLiteral("miktar")), 1.1);
-    table.setFilter([](const MemRecord& r) { return r.value(QStringLiteral("REFNO")) == 2; });
+    table.setFilter(
+        [](const platform::MemRecord& r) { return r.value(QStringLiteral("REFNO")) == 2; });
     EXPECT_EQ(totals.total(QStringLiteral("MIKTAR")), 0.1);
     table.remove();
     EXPECT_EQ(totals.total(QStringLiteral("MIKTAR")), 0);
@@ -172,11 +175,11 @@ TEST_F(MemTableModelTest, TotalsFollowTheVisibleRows)
 
 TEST(MemTableModelLifetime, ATableDestroyedFirstLeavesAnEmptyModel)
 {
-    auto* table = new MemTable;
-    table->addField(QStringLiteral("A"), MemFieldType::Text);
+    auto* table = new platform::MemTable;
+    table->addField(QStringLiteral("A"), platform::MemFieldType::Text);
     table->append();
     table->post();
-    MemTableModel model(table);
+    platform::MemTableModel model(table);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.setEditable(true);
     delete table;
@@ -190,8 +193,8 @@ TEST(MemTableModelLifetime, ATableDestroyedFirstLeavesAnEmptyModel)
 
 TEST(MemTableModelLifetime, AGridWhoseTableIsGoneAnswersByColumnName)
 {
-    auto* table = new MemTable;
-    table->addField(QStringLiteral("A"), MemFieldType::Text);
+    auto* table = new platform::MemTable;
+    table->addField(QStringLiteral("A"), platform::MemFieldType::Text);
     DataGrid grid;
     grid.setTable(table);
     delete table;
@@ -205,15 +208,15 @@ TEST(MemTableModelLifetime, AGridWhoseTableIsGoneAnswersByColumnName)
 // instead of the table cutting the typed text without a word (a series of four characters).
 TEST(MemTableTextLength, TheGridsEditorTakesNoMoreThanTheColumnHolds)
 {
-    MemTable table;
-    table.addField(QStringLiteral("SERI"), MemFieldType::Text, 4);
-    table.addField(QStringLiteral("ACIKLAMA"), MemFieldType::Text);
+    platform::MemTable table;
+    table.addField(QStringLiteral("SERI"), platform::MemFieldType::Text, 4);
+    table.addField(QStringLiteral("ACIKLAMA"), platform::MemFieldType::Text);
     table.append();
     table.post();
-    MemTableModel model(&table);
+    platform::MemTableModel model(&table);
     model.setEditable(true);
-    EXPECT_EQ(model.index(0, 0).data(TextLengthRole).toInt(), 4);
-    EXPECT_FALSE(model.index(0, 1).data(TextLengthRole).isValid());
+    EXPECT_EQ(model.index(0, 0).data(platform::TextLengthRole).toInt(), 4);
+    EXPECT_FALSE(model.index(0, 1).data(platform::TextLengthRole).isValid());
 
     QWidget window;
     auto* grid = new EnterGrid(&window);

@@ -48,7 +48,7 @@ struct TypedCase
 {
     const char* name;
     const char* text;
-    NumberRule rule;
+    platform::NumberRule rule;
     QValidator::State state;
     std::optional<double> value; // of the complete text
 };
@@ -65,10 +65,10 @@ protected:
     BeepCounter beeps;
 };
 
-const NumberRule kPlain{};
-const NumberRule kSigned = NumberRule::signedDecimal();
-const NumberRule kWhole = NumberRule::whole();
-const NumberRule kMoney{false, 2};
+const platform::NumberRule kPlain{};
+const platform::NumberRule kSigned = platform::NumberRule::signedDecimal();
+const platform::NumberRule kWhole = platform::NumberRule::whole();
+const platform::NumberRule kMoney{false, 2};
 
 const TypedCase kTypedCases[] = {
     {"DecimalComma", "12,5", kPlain, QValidator::Acceptable, 12.5},
@@ -105,8 +105,9 @@ TEST_P(TypedNumber, IsAcceptedOrRefusedAsTyped)
     EXPECT_EQ(validator.validate(text, pos), c.state);
     // A refused key beeps; nothing else does.
     EXPECT_EQ(beeps.count, c.state == QValidator::Invalid ? 1 : 0);
-    EXPECT_EQ(parseTypedNumber(QString::fromUtf8(c.text), c.rule), c.value);
-    const std::optional<Decimal> exact = parseTypedDecimal(QString::fromUtf8(c.text), c.rule);
+    EXPECT_EQ(platform::parseTypedNumber(QString::fromUtf8(c.text), c.rule), c.value);
+    const std::optional<db::Decimal> exact =
+        platform::parseTypedDecimal(QString::fromUtf8(c.text), c.rule);
     ASSERT_EQ(exact.has_value(), c.value.has_value());
     if (exact) {
         EXPECT_EQ(exact->toDouble(), *c.value);
@@ -117,14 +118,14 @@ TEST(NumberInput, TypedTextIsReadExactly)
 {
     TurkishLocale turkish;
     const auto typed = [](const char* text) {
-        return parseTypedDecimal(QString::fromLatin1(text)).value();
+        return platform::parseTypedDecimal(QString::fromLatin1(text)).value();
     };
     EXPECT_EQ(typed("0,1") + typed("0,2"), typed("0,3"));
     EXPECT_EQ(typed("1,005").units(), 10050);
     EXPECT_EQ(typed("1.234.567,8912").units(), Q_INT64_C(12345678912));
     EXPECT_EQ(typed("-0,00005").units(), 0);
-    EXPECT_EQ(editableNumberText(typed("-1.234,50")), QStringLiteral("-1234,5"));
-    EXPECT_EQ(editableNumberText(typed("0,0001")), QStringLiteral("0,0001"));
+    EXPECT_EQ(platform::editableNumberText(typed("-1.234,50")), QStringLiteral("-1234,5"));
+    EXPECT_EQ(platform::editableNumberText(typed("0,0001")), QStringLiteral("0,0001"));
 }
 
 INSTANTIATE_TEST_SUITE_P(NumberInput, TypedNumber, ::testing::ValuesIn(kTypedCases),
@@ -133,10 +134,10 @@ INSTANTIATE_TEST_SUITE_P(NumberInput, TypedNumber, ::testing::ValuesIn(kTypedCas
 TEST(NumberInput, EditableTextHasNoThousandsAndNoExponent)
 {
     TurkishLocale turkish;
-    EXPECT_EQ(editableNumberText(1234.5), QStringLiteral("1234,5"));
-    EXPECT_EQ(editableNumberText(-0.25), QStringLiteral("-0,25"));
-    EXPECT_EQ(editableNumberText(12345678901.0), QStringLiteral("12345678901"));
-    EXPECT_EQ(parseTypedNumber(editableNumberText(0.1 + 0.2)), 0.1 + 0.2);
+    EXPECT_EQ(platform::editableNumberText(1234.5), QStringLiteral("1234,5"));
+    EXPECT_EQ(platform::editableNumberText(-0.25), QStringLiteral("-0,25"));
+    EXPECT_EQ(platform::editableNumberText(12345678901.0), QStringLiteral("12345678901"));
+    EXPECT_EQ(platform::parseTypedNumber(platform::editableNumberText(0.1 + 0.2)), 0.1 + 0.2);
 }
 
 namespace {
@@ -148,23 +149,25 @@ class NumberCells : public ::testing::Test
 protected:
     void SetUp() override
     {
-        table.addField(QStringLiteral("ADI"), MemFieldType::Text, 20);
-        table.addField(QStringLiteral("MIKTAR"), MemFieldType::Float);
-        table.addField(QStringLiteral("FARK"), MemFieldType::Float).allowNegative = true;
-        table.addField(QStringLiteral("ADET"), MemFieldType::Integer);
-        table.addField(QStringLiteral("TOPLAM"), MemFieldType::Float).calculate =
-            [](const MemRecord& r) { return r.value(QStringLiteral("MIKTAR")).toDouble() * 2; };
+        table.addField(QStringLiteral("ADI"), platform::MemFieldType::Text, 20);
+        table.addField(QStringLiteral("MIKTAR"), platform::MemFieldType::Float);
+        table.addField(QStringLiteral("FARK"), platform::MemFieldType::Float).allowNegative = true;
+        table.addField(QStringLiteral("ADET"), platform::MemFieldType::Integer);
+        table.addField(QStringLiteral("TOPLAM"), platform::MemFieldType::Float).calculate =
+            [](const platform::MemRecord& r) {
+                return r.value(QStringLiteral("MIKTAR")).toDouble() * 2;
+            };
         table.append();
         table.setValue(QStringLiteral("MIKTAR"), 3);
         table.setValue(QStringLiteral("FARK"), 0);
         table.post();
-        table.addField(QStringLiteral("KOD"), MemFieldType::Text, 5).readOnly = true;
+        table.addField(QStringLiteral("KOD"), platform::MemFieldType::Text, 5).readOnly = true;
     }
 
     // Opens the cell's editor, types over it and presses Enter.
     void typeInto(QAbstractItemView* view, const QString& field, const QString& text)
     {
-        const auto* model = static_cast<const MemTableModel*>(view->model());
+        const auto* model = static_cast<const platform::MemTableModel*>(view->model());
         const QModelIndex cell = model->index(0, model->columnOfField(field));
         view->setCurrentIndex(cell);
         view->edit(cell);
@@ -179,7 +182,7 @@ protected:
 
     TurkishLocale turkish;
     BeepCounter beeps;
-    MemTable table;
+    platform::MemTable table;
 };
 
 } // namespace
@@ -188,7 +191,7 @@ protected:
 // value stays as it was; a decimal comma and a decimal point both count.
 TEST_F(NumberCells, EnterGridCellsTakeOnlyNumbers)
 {
-    MemTableModel model(&table);
+    platform::MemTableModel model(&table);
     model.setEditable(true);
     EnterGrid grid;
     grid.setModel(&model);
@@ -219,7 +222,7 @@ TEST_F(NumberCells, ShownValueOpensInTheFormThatIsTyped)
     table.edit();
     table.setValue(QStringLiteral("MIKTAR"), 1234.5);
     table.post();
-    MemTableModel model(&table);
+    platform::MemTableModel model(&table);
     model.setEditable(true);
     EnterGrid grid;
     grid.setModel(&model);
@@ -247,7 +250,7 @@ TEST_F(NumberCells, DataGridCellsTakeOnlyNumbers)
 
 TEST_F(NumberCells, EnterPassesOverReadOnlyCells)
 {
-    MemTableModel model(&table);
+    platform::MemTableModel model(&table);
     model.setEditable(true);
     EnterGrid grid;
     grid.setModel(&model);
@@ -264,7 +267,8 @@ TEST(NumberItems, ItemWidgetColumnTakesOnlyNumbersAndStoresThePlainForm)
     TurkishLocale turkish;
     BeepCounter beeps;
     QTableWidget grid(1, 2);
-    grid.setItemDelegateForColumn(1, new NumberItemDelegate(NumberRule::decimal(), &grid));
+    grid.setItemDelegateForColumn(1,
+                                  new NumberItemDelegate(platform::NumberRule::decimal(), &grid));
     grid.setItem(0, 0, new QTableWidgetItem(QStringLiteral("USD")));
     grid.setItem(0, 1, new QTableWidgetItem(QStringLiteral("1.234,5")));
     grid.show();

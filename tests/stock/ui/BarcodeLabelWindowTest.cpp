@@ -32,10 +32,10 @@ class BarcodeLabelWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().WorkDate = kDay;
-        setProgramFolder(builtProgramDir());
-        Transaction& tr = db.tr();
+        core::resetSession();
+        core::session().WorkDate = kDay;
+        core::setProgramFolder(builtProgramDir());
+        db::Transaction& tr = db.tr();
         build::row(tr, QStringLiteral("DOVIZTIP"),
                    {{QStringLiteral("ADI"), QStringLiteral("TL")},
                     {QStringLiteral("KISALTMA"), QStringLiteral("TL")},
@@ -53,7 +53,7 @@ protected:
                    {{QStringLiteral("STOKREFNO"), armut},
                     {QStringLiteral("SF1"), 3.5},
                     {QStringLiteral("DVZREFNO"), eur}});
-        StockMovementWriter w(tr);
+        stock::StockMovementWriter w(tr);
         w.rewriteDocument({1, stockkind::depoGiris(), QString(), 1, kDay},
                           {build::line(stockkind::in(), depot, 0, elma, 2)}, {});
         tr.commit();
@@ -64,8 +64,8 @@ protected:
     {
         TBarkodBasFrm::setPrinterFactory(nullptr);
         setReportPrompts(previousPrompts);
-        setProgramFolder(QString());
-        resetSession();
+        core::setProgramFolder(QString());
+        core::resetSession();
     }
 
     // Hands the calls to a recording printer the test keeps after the run.
@@ -135,7 +135,7 @@ TEST_F(BarcodeLabelWindowTest, LabelPrinterRunsFromTheStoredLayoutWithTheCurrenc
     EXPECT_EQ(box.last().Caption, QStringLiteral("Dikkat"));
     EXPECT_TRUE(printer.calls.isEmpty());
 
-    BarcodeLabelLayout l;
+    stock::BarcodeLabelLayout l;
     l.SATISFIYAT = 1;
     l.ETIKETEN = 40;
     l.ETIKETADET = 1;
@@ -154,7 +154,7 @@ TEST_F(BarcodeLabelWindowTest, LabelPrinterRunsFromTheStoredLayoutWithTheCurrenc
     const int before = printer.calls.size();
     w.copiesPerStock()->setText(QStringLiteral("0"));
     w.printOnLabelPrinter();
-    EXPECT_EQ(box.last().Msg, labelCopiesZeroMessage());
+    EXPECT_EQ(box.last().Msg, stock::labelCopiesZeroMessage());
     EXPECT_EQ(printer.calls.size(), before);
 }
 
@@ -175,7 +175,8 @@ TEST_F(BarcodeLabelWindowTest, SettingsWindowStoresTheLayoutInItsOwnUnitOfWork)
         EXPECT_TRUE(s.save());
     }
     db.tr().rollback(); // the shared transaction held none of it
-    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("select count(*) from BARKODAYAR")).toInt(), 1);
+    EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("select count(*) from BARKODAYAR")).toInt(),
+              1);
     const auto l = BarcodeLabels::readLayout(db.tr());
     ASSERT_TRUE(l.has_value());
     EXPECT_EQ(l->BASLIK, QStringLiteral("ŞUBE"));

@@ -19,22 +19,22 @@ namespace {
 
 const QDate kDay(2026, 12, 14);
 
-BarcodeLabelStock stockOf(int ref, const QString& name, const QString& barcode, double price,
-                          const QString& currency = {})
+stock::BarcodeLabelStock stockOf(int ref, const QString& name, const QString& barcode, double price,
+                                 const QString& currency = {})
 {
-    BarcodeLabelStock s;
+    stock::BarcodeLabelStock s;
     s.STKREFNO = ref;
     s.STOKADI = name;
     s.BARKOD = barcode;
-    s.SFIYAT = Decimal::fromDouble(price);
+    s.SFIYAT = db::Decimal::fromDouble(price);
     s.currency = currency;
     return s;
 }
 
 // Two labels side by side on a 100 mm row, every field on, written across.
-BarcodeLabelLayout everyField()
+stock::BarcodeLabelLayout everyField()
 {
-    BarcodeLabelLayout l;
+    stock::BarcodeLabelLayout l;
     l.BASLIK = QStringLiteral("MAĞAZA");
     l.BASLIKVAR = l.STOKADI = l.SATISFIYAT = l.BARKOD = 1;
     l.ETIKETEN = 100;
@@ -80,7 +80,7 @@ const QString kClose = QStringLiteral("A_ClosePrn()");
 TEST(BarcodeLabelRun, OneJobCallsEveryFieldOfEachLabelInTheOrderOfTheRow)
 {
     platform::RecordingLabelPrinter p;
-    const LabelRunResult r = BarcodeLabels::printOnLabelPrinter(
+    const stock::LabelRunResult r = BarcodeLabels::printOnLabelPrinter(
         p, everyField(), {stockOf(7, QStringLiteral("ELMA"), QStringLiteral("869001"), 12.5)}, 1);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(r.jobs, 1);
@@ -103,7 +103,7 @@ TEST(BarcodeLabelRun, OneJobCallsEveryFieldOfEachLabelInTheOrderOfTheRow)
 
 TEST(BarcodeLabelRun, LabelOffsetIsRoundedAfterAddingAndDirectionFollowsTheSetting)
 {
-    BarcodeLabelLayout l;
+    stock::BarcodeLabelLayout l;
     l.STOKADI = 1;
     l.ETIKETEN = 100;
     l.ETIKETADET = 3; // 33.33 mm per label
@@ -125,7 +125,7 @@ TEST(BarcodeLabelRun, LabelOffsetIsRoundedAfterAddingAndDirectionFollowsTheSetti
 
 TEST(BarcodeLabelRun, EveryFlagOffGivesEmptyJobs)
 {
-    BarcodeLabelLayout l;
+    stock::BarcodeLabelLayout l;
     l.ETIKETEN = 50;
     l.ETIKETADET = 1;
     platform::RecordingLabelPrinter p;
@@ -153,20 +153,20 @@ class BarcodeLabelCopies : public ::testing::TestWithParam<CopiesCase>
 TEST_P(BarcodeLabelCopies, CopiesRoundUpAndNothingPrintsBelowOne)
 {
     const CopiesCase c = GetParam();
-    BarcodeLabelLayout l;
+    stock::BarcodeLabelLayout l;
     l.ETIKETEN = 50;
     l.ETIKETADET = 1;
     platform::RecordingLabelPrinter p;
-    const LabelRunResult r = BarcodeLabels::printOnLabelPrinter(
+    const stock::LabelRunResult r = BarcodeLabels::printOnLabelPrinter(
         p, l,
-        {stockOf(1, QStringLiteral("A"), {}, 0), BarcodeLabelStock{},
+        {stockOf(1, QStringLiteral("A"), {}, 0), stock::BarcodeLabelStock{},
          stockOf(2, QStringLiteral("B"), {}, 0)},
         c.typed);
     EXPECT_EQ(p.calls.count(kOpen), 2 * c.jobsPerStock); // the empty grid row prints nothing
     EXPECT_EQ(r.jobs, 2 * c.jobsPerStock);
     if (c.jobsPerStock == 0) {
         EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.message, labelCopiesZeroMessage());
+        EXPECT_EQ(r.message, stock::labelCopiesZeroMessage());
     } else {
         EXPECT_TRUE(r.ok);
         EXPECT_TRUE(r.message.isEmpty());
@@ -182,10 +182,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BarcodeLabelRun, NoLabelsSideBySideStopsBeforeThePrinter)
 {
-    BarcodeLabelLayout l = everyField();
+    stock::BarcodeLabelLayout l = everyField();
     l.ETIKETADET = 0;
     platform::RecordingLabelPrinter p;
-    const LabelRunResult r =
+    const stock::LabelRunResult r =
         BarcodeLabels::printOnLabelPrinter(p, l, {stockOf(1, QStringLiteral("A"), {}, 0)}, 1);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, QStringLiteral("Yanyana Etiket Sayısı 0 Olamaz"));
@@ -215,14 +215,14 @@ class BarcodeLabelFailure : public ::testing::TestWithParam<FailureCase>
 TEST_P(BarcodeLabelFailure, FirstFailureClosesTheJobStopsAndNamesTheStock)
 {
     const FailureCase c = GetParam();
-    BarcodeLabelLayout l;
+    stock::BarcodeLabelLayout l;
     l.STOKADI = 1;
     l.ETIKETEN = 50;
     l.ETIKETADET = 1;
     platform::RecordingLabelPrinter p;
     p.failAt = c.failAt;
     p.failCode = -3;
-    const LabelRunResult r = BarcodeLabels::printOnLabelPrinter(
+    const stock::LabelRunResult r = BarcodeLabels::printOnLabelPrinter(
         p, l,
         {stockOf(1, QStringLiteral("ELMA"), {}, 0), stockOf(2, QStringLiteral("ARMUT"), {}, 0)}, 1);
     EXPECT_FALSE(r.ok);
@@ -254,11 +254,11 @@ TEST(BarcodeLabelRun, ADeviceThatDoesNotReadStopsTheRunNamingTheStock)
     const QString device = dir.filePath(QStringLiteral("lp0"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(device).constData(), 0600), 0);
     platform::PplaLabelPrinter printer(device, 300);
-    BarcodeLabelLayout l;
+    stock::BarcodeLabelLayout l;
     l.STOKADI = 1;
     l.ETIKETEN = 50;
     l.ETIKETADET = 1;
-    const LabelRunResult r = BarcodeLabels::printOnLabelPrinter(
+    const stock::LabelRunResult r = BarcodeLabels::printOnLabelPrinter(
         printer, l,
         {stockOf(1, QStringLiteral("ELMA"), {}, 0), stockOf(2, QStringLiteral("ARMUT"), {}, 0)}, 1);
     EXPECT_FALSE(r.ok);
@@ -272,19 +272,20 @@ TEST(BarcodeLabelRun, ADeviceThatDoesNotReadStopsTheRunNamingTheStock)
 TEST(BarcodeLabelRun, PriceCarriesItsCurrencysAbbreviation)
 {
     EXPECT_EQ(BarcodeLabels::priceText(95, {}), QStringLiteral("Fiyat : 95 TL"));
-    EXPECT_EQ(BarcodeLabels::priceText(Decimal::fromHundredths(123475), QStringLiteral("USD")),
+    EXPECT_EQ(BarcodeLabels::priceText(db::Decimal::fromHundredths(123475), QStringLiteral("USD")),
               QStringLiteral("Fiyat : 1234,75 USD"));
 }
 
 TEST(BarcodeLabelSheet, BlankLabelsBeforeTheStartThenCopiesOfEachStock)
 {
-    BarcodeLabelStock a = stockOf(1, QStringLiteral("ELMA"), QStringLiteral("869"), 5);
+    stock::BarcodeLabelStock a = stockOf(1, QStringLiteral("ELMA"), QStringLiteral("869"), 5);
     a.BASIMADET = 2;
     a.hasPriceRow = true;
     a.SF[0] = 5;
     a.SF[1] = 6;
-    BarcodeLabelStock b = stockOf(2, QStringLiteral("ARMUT"), {}, 0); // no barcode, no copies
-    const ReportDataset d = BarcodeLabels::sheetLabels({a, BarcodeLabelStock{}, b}, 4);
+    stock::BarcodeLabelStock b =
+        stockOf(2, QStringLiteral("ARMUT"), {}, 0); // no barcode, no copies
+    const ReportDataset d = BarcodeLabels::sheetLabels({a, stock::BarcodeLabelStock{}, b}, 4);
     ASSERT_EQ(d.rowCount(), 3 + 2 + 1);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(d.value(i, QStringLiteral("STOKADI")).toString(), QStringLiteral(" "));
@@ -322,7 +323,7 @@ TEST_P(BarcodeLabelSheetStart, StartNumberCountsPlacesAcrossThenDown)
     Report report;
     ASSERT_TRUE(report.load(builtProgramDir(), QStringLiteral(".\\FRF\\BarkodA4.Frf")))
         << report.error().toStdString();
-    BarcodeLabelStock a = stockOf(1, QStringLiteral("ELMA"), QStringLiteral("869"), 5);
+    stock::BarcodeLabelStock a = stockOf(1, QStringLiteral("ELMA"), QStringLiteral("869"), 5);
     a.BASIMADET = 2;
     report.data().setDataset(QStringLiteral("TmpA4"), BarcodeLabels::sheetLabels({a}, c.startNo));
     const ReportPages pages = report.layout(kDay);
@@ -360,14 +361,15 @@ TEST(BarcodeLabelStore, LayoutIsInsertedOnceThenUpdated)
 {
     TempDatabase db;
     EXPECT_FALSE(BarcodeLabels::readLayout(db.tr()).has_value());
-    BarcodeLabelLayout l = everyField();
+    stock::BarcodeLabelLayout l = everyField();
     BarcodeLabels::saveLayout(db.tr(), l);
     EXPECT_GT(l.REFNO, 0);
     l.STKADIX = 9;
     l.YON = 1;
     BarcodeLabels::saveLayout(db.tr(), l);
     db.tr().rollback(); // nothing left pending: both saves were committed
-    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("select count(*) from BARKODAYAR")).toInt(), 1);
+    EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("select count(*) from BARKODAYAR")).toInt(),
+              1);
     const auto read = BarcodeLabels::readLayout(db.tr());
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->REFNO, l.REFNO);
@@ -380,7 +382,7 @@ TEST(BarcodeLabelStore, LayoutIsInsertedOnceThenUpdated)
 TEST(BarcodeLabelStore, StockRowReadsPriceCurrencyAndCopiesFromStock)
 {
     TempDatabase db;
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     const int tl = build::row(tr, QStringLiteral("DOVIZTIP"),
                               {{QStringLiteral("ADI"), QStringLiteral("TÜRK LİRASI")},
                                {QStringLiteral("KISALTMA"), QStringLiteral("TL")},
@@ -403,14 +405,14 @@ TEST(BarcodeLabelStore, StockRowReadsPriceCurrencyAndCopiesFromStock)
                {{QStringLiteral("STOKREFNO"), inTl},
                 {QStringLiteral("SF1"), 40.0},
                 {QStringLiteral("DVZREFNO"), tl}});
-    StockMovementWriter w(tr);
-    StockMovementWriter::Options o;
-    StockDocument d{1, stockkind::depoGiris(), QString(), 1, kDay};
+    stock::StockMovementWriter w(tr);
+    stock::StockMovementWriter::Options o;
+    stock::StockDocument d{1, stockkind::depoGiris(), QString(), 1, kDay};
     w.rewriteDocument(d,
                       {build::line(stockkind::in(), depot, 0, inUsd, 7.8),
                        build::line(stockkind::in(), depot, 0, inTl, 2)},
                       o);
-    StockDocument out{2, stockkind::depoCikis(), QString(), 2, kDay};
+    stock::StockDocument out{2, stockkind::depoCikis(), QString(), 2, kDay};
     w.rewriteDocument(out,
                       {build::line(stockkind::out(), 0, depot, inUsd, 2.9),
                        build::line(stockkind::out(), 0, depot, inTl, 3)},
@@ -423,7 +425,7 @@ TEST(BarcodeLabelStore, StockRowReadsPriceCurrencyAndCopiesFromStock)
     const auto e = BarcodeLabels::stockRow(tr, inUsd, true, kDay);
     ASSERT_TRUE(e.has_value());
     EXPECT_EQ(e->BARKOD, QStringLiteral("111"));
-    EXPECT_EQ(e->SFIYAT, Decimal::fromHundredths(250));
+    EXPECT_EQ(e->SFIYAT, db::Decimal::fromHundredths(250));
     EXPECT_EQ(e->currency, QStringLiteral("USD"));
     EXPECT_EQ(e->BASIMADET, 5); // 7 in, 2 out, each cut to a whole number first
     EXPECT_EQ(BarcodeLabels::stockRow(tr, inUsd, false, kDay)->BASIMADET, 0);
@@ -465,15 +467,15 @@ TEST_P(CopiesFromStock, CutsTheExactSums)
 {
     const CopiesFromStockCase& c = GetParam();
     TempDatabase db;
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     const int depot = build::depot(tr, QStringLiteral("A"));
     const int stock = build::stock(tr, QStringLiteral("ELMA"));
-    QVector<StockMovementLine> in, out;
+    QVector<stock::StockMovementLine> in, out;
     for (double q : c.in)
         in << build::line(stockkind::in(), depot, 0, stock, q);
     for (double q : c.out)
         out << build::line(stockkind::out(), 0, depot, stock, q);
-    StockMovementWriter w(tr);
+    stock::StockMovementWriter w(tr);
     w.rewriteDocument({1, stockkind::depoGiris(), QString(), 1, kDay}, in, {});
     w.rewriteDocument({2, stockkind::depoCikis(), QString(), 2, kDay}, out, {});
     tr.commit();

@@ -101,7 +101,7 @@ protected:
     }
     int stocks()
     {
-        return Query::scalar(t.tr(), QStringLiteral("select count(*) from STOK")).toInt();
+        return db::Query::scalar(t.tr(), QStringLiteral("select count(*) from STOK")).toInt();
     }
 
     TempDatabase t;
@@ -121,8 +121,8 @@ TEST_F(BulkVariantsTest, CopiesTheExampleWithItsAlternativeUnit)
     r.apply = 0;
     const QVector<int> keys = bulkvariants::create(t.tr(), r);
     ASSERT_EQ(keys.size(), 2);
-    StockCardStore store(t.tr());
-    const std::optional<StockCardRecord> card = store.load(keys[0]);
+    stock::StockCardStore store(t.tr());
+    const std::optional<stock::StockCardRecord> card = store.load(keys[0]);
     ASSERT_TRUE(card);
     EXPECT_EQ(card->STOKADI, QStringLiteral("KARTON 100x200 80"));
     EXPECT_EQ(card->GRUPREFNO, group);
@@ -131,10 +131,10 @@ TEST_F(BulkVariantsTest, CopiesTheExampleWithItsAlternativeUnit)
     EXPECT_EQ(card->SERITAKIP, 1);
     const double expected[] = {1.0 / 1600000, 1.0 / 1800000};
     for (int i = 0; i < 2; ++i) {
-        const auto units = Query::rows(t.tr(),
-                                       QStringLiteral("select BRREFNO, ALTCARPAN, CARPAN "
-                                                      "from STKALTBR where STKREFNO = :S"),
-                                       {{"S", keys[i]}});
+        const auto units = db::Query::rows(t.tr(),
+                                           QStringLiteral("select BRREFNO, ALTCARPAN, CARPAN "
+                                                          "from STKALTBR where STKREFNO = :S"),
+                                           {{"S", keys[i]}});
         ASSERT_EQ(units.size(), 1);
         EXPECT_EQ(units[0].value("BRREFNO").toInt(), sheet);
         EXPECT_DOUBLE_EQ(units[0].value("ALTCARPAN").toDouble(), expected[i]);
@@ -153,7 +153,8 @@ TEST_F(BulkVariantsTest, AStockThatFailsTakesTheWholeRunWithIt)
     const int before = stocks();
     EXPECT_ANY_THROW(bulkvariants::create(t.tr(), r));
     EXPECT_EQ(stocks(), before);
-    EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("select count(*) from STKALTBR")).toInt(), 0);
+    EXPECT_EQ(db::Query::scalar(t.tr(), QStringLiteral("select count(*) from STKALTBR")).toInt(),
+              0);
 }
 
 TEST_F(BulkVariantsTest, TheWindowChecksAsksAndTellsTheOutcome)
@@ -176,12 +177,12 @@ TEST_F(BulkVariantsTest, TheWindowChecksAsksAndTellsTheOutcome)
 
     w.chooseUnit(sheet);
     w.nameStart()->setText(QStringLiteral("KOLİ"));
-    box.answer(mrNo);
+    box.answer(core::mrNo);
     EXPECT_TRUE(w.createStocks().isEmpty());
     EXPECT_EQ(box.last().Msg, QStringLiteral("Toplam 2 Stok Oluşturulacak. Eminmisiniz?"));
     EXPECT_EQ(stocks(), 1);
 
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     EXPECT_EQ(w.createStocks().size(), 2);
     EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
     EXPECT_EQ(stocks(), 3);

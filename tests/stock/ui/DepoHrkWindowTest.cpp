@@ -52,15 +52,15 @@ class DepoHrkWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().WorkDate = kDay;
+        core::resetSession();
+        core::session().WorkDate = kDay;
         s = seed(db.tr());
         db.tr().commit();
     }
     void TearDown() override
     {
         TSeriNoFrm::runner() = [](TSeriNoFrm& w) { w.exec(); };
-        resetSession();
+        core::resetSession();
     }
 
     std::unique_ptr<TDepoHrkFrm> window(const QString& kind)
@@ -137,7 +137,7 @@ TEST_F(DepoHrkWindowTest, ASaveTypedIntoTheWindowTellsItsOutcome)
     EXPECT_TRUE(w->save());
     EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
     EXPECT_EQ(box.last().Caption, QStringLiteral("Tebrikler"));
-    const QList<QVariantMap> rows = Query::rows(
+    const QList<QVariantMap> rows = db::Query::rows(
         db.tr(), QStringLiteral("SELECT H.EVRAKSERI, H.EVRAKNO, K.MIKTAR, K.KABULDEPO FROM "
                                 "DEPOHRK H JOIN STKHAREKET K ON K.EVRAKREFNO = H.REFNO"));
     ASSERT_EQ(rows.size(), 1);
@@ -146,7 +146,7 @@ TEST_F(DepoHrkWindowTest, ASaveTypedIntoTheWindowTellsItsOutcome)
     EXPECT_EQ(rows[0].value(QStringLiteral("MIKTAR")).toDouble(), 1234.5);
 
     // Print: the template's variables and the lines as its dataset.
-    setProgramFolder(builtProgramDir());
+    core::setProgramFolder(builtProgramDir());
     Report report;
     QString error;
     ASSERT_TRUE(w->buildReport(report, &error)) << error.toStdString();
@@ -155,7 +155,7 @@ TEST_F(DepoHrkWindowTest, ASaveTypedIntoTheWindowTellsItsOutcome)
     screenshot(w.get(), QStringLiteral("sevk-kayitli"));
     const ReportPages pages = report.layout(kDay);
     ASSERT_FALSE(pages.isEmpty());
-    setProgramFolder(QString());
+    core::setProgramFolder(QString());
 
     // A stock typed by name, its quantity by formula.
     w->typeCell(1, TDepoHrkFrm::Column::StockName, QStringLiteral("gömlek"));
@@ -163,7 +163,7 @@ TEST_F(DepoHrkWindowTest, ASaveTypedIntoTheWindowTellsItsOutcome)
     ASSERT_EQ(w->editor().lines().size(), 2);
     EXPECT_EQ(w->editor().lines()[1].line.STOKREFNO, s.shirt);
     EXPECT_EQ(w->editor().lines()[1].line.MIKTAR,
-              Decimal::fromCText(QStringLiteral("0.96")).value());
+              db::Decimal::fromCText(QStringLiteral("0.96")).value());
     EXPECT_EQ(w->grid()->item(1, 6)->text(), QStringLiteral("0,96"));
 }
 
@@ -214,7 +214,7 @@ TEST_F(DepoHrkWindowTest, AfterABarcodeEnterOrTabMovesToTheQuantity)
 
 TEST_F(DepoHrkWindowTest, F11OpensTheSerialWindowOnTheSavedDocument)
 {
-    session().CompanySettings.SERIKONTROL = 1;
+    core::session().CompanySettings.SERIKONTROL = 1;
     auto w = window(QStringLiteral("Depo Giriş Fişi"));
     w->show();
     w->setTargetDepot(s.a);
@@ -242,25 +242,25 @@ TEST_F(DepoHrkWindowTest, F11OpensTheSerialWindowOnTheSavedDocument)
     w->serialNumbers();
     EXPECT_EQ(opened, 1);
     EXPECT_TRUE(w->serialLabel()->isHidden());
-    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM SERI")).toInt(), 2);
+    EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM SERI")).toInt(), 2);
 }
 
 TEST(StockDocumentWindows, MainMenuCommandsReachTheirWindows)
 {
     registerStockDocumentWindows();
     for (const char* id : {"DepoGirisFrm", "DepoCikisFrm", "DepoSevkFrm", "UrunTakipFrm"}) {
-        const MainCommand* c = findCommand(QString::fromLatin1(id));
+        const core::MainCommand* c = core::findCommand(QString::fromLatin1(id));
         ASSERT_TRUE(c) << id;
         EXPECT_TRUE(hasWindowOpener(c->windowClass)) << id;
     }
-    EXPECT_EQ(findCommand(QStringLiteral("DepoSevkFrm"))->docKind,
+    EXPECT_EQ(core::findCommand(QStringLiteral("DepoSevkFrm"))->docKind,
               QStringLiteral("Depolar Arası Sevk"));
     EXPECT_TRUE(hasWindowOpener(QStringLiteral("DepoHrkViewFrm")));
 }
 
 TEST_F(DepoHrkWindowTest, F6ListsTheKindsDocumentsAndOpensTheChosenOne)
 {
-    DepoHrkPosting posting(db.tr(), false);
+    stock::DepoHrkPosting posting(db.tr(), false);
     const int first = posting.save(
         document(depohrk::Kind::Exit, s.a, 0, {line(s.plain, 1, 1)}, QStringLiteral("A"), 1));
     posting.save(document(depohrk::Kind::Exit, s.b, 0, {}, QStringLiteral("A"), 2));
@@ -291,11 +291,11 @@ TEST_F(DepoHrkWindowTest, CtrlOBringsTheLogListsTotalIntoTheLine)
     w->typeCell(0, TDepoHrkFrm::Column::Quantity, QStringLiteral("1"));
     ASSERT_TRUE(w->save());
 
-    TomrukList list;
+    stock::TomrukList list;
     list.EVRAKTIPI = QStringLiteral("Depo Giriş Fişi");
     list.EVRAKREFNO = w->editor().header().REFNO;
     list.MT3BEDELI = 300;
-    list.pieces << TomrukPiece{3, 40, 5};
+    list.pieces << stock::TomrukPiece{3, 40, 5};
     list.TOPMT3 = list.piecesVolume();
     TomrukStore::save(db.tr(), list);
 
@@ -310,7 +310,7 @@ TEST_F(DepoHrkWindowTest, CtrlOBringsTheLogListsTotalIntoTheLine)
     w->logVolumes();
     EXPECT_TRUE(opened);
     EXPECT_EQ(w->editor().lines()[0].line.MIKTAR,
-              Decimal::fromCText(QStringLiteral("1.88")).value());
+              db::Decimal::fromCText(QStringLiteral("1.88")).value());
     EXPECT_EQ(w->editor().lines()[0].line.BFIYAT, 300);
 }
 
@@ -330,7 +330,7 @@ void typeSplit(ColourSizeEntry* panel, int row, const QString& quantity, int col
 // splits set the quantity, are saved with the line and come back with the document.
 TEST_F(DepoHrkWindowTest, ColourSizePanelSplitsTheQuantityAndTheSplitsComeBack)
 {
-    session().CompanySettings.RENKVAR = 1;
+    core::session().CompanySettings.RENKVAR = 1;
     auto w = window(QStringLiteral("Depo Giriş Fişi"));
     w->show();
     w->activateWindow();
@@ -357,7 +357,7 @@ TEST_F(DepoHrkWindowTest, ColourSizePanelSplitsTheQuantityAndTheSplitsComeBack)
     panel->okButton()->click();
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(w->editor().lines()[0].line.MIKTAR,
-              Decimal::fromCText(QStringLiteral("5.5")).value());
+              db::Decimal::fromCText(QStringLiteral("5.5")).value());
     // Shown as the invoice shows quantities: no trailing zeros.
     EXPECT_EQ(w->grid()->item(0, quantity)->text(), QStringLiteral("5,5"));
     EXPECT_EQ(w->grid()->currentColumn(), price) << "on to B.Fiyat";
@@ -366,7 +366,7 @@ TEST_F(DepoHrkWindowTest, ColourSizePanelSplitsTheQuantityAndTheSplitsComeBack)
     w->typeCell(1, TDepoHrkFrm::Column::Quantity, QStringLiteral("1"));
     ASSERT_TRUE(w->save());
     const int refNo = w->editor().header().REFNO;
-    const QList<QVariantMap> splits = Query::rows(
+    const QList<QVariantMap> splits = db::Query::rows(
         db.tr(),
         QStringLiteral("SELECT R.RENKREFNO, R.MIKTAR, R.DEPO, R.GC FROM RENBEDHRK R JOIN "
                        "STKHAREKET K ON K.REFNO = R.STKHRKREFNO WHERE K.EVRAKREFNO = :R "
@@ -398,7 +398,7 @@ TEST_F(DepoHrkWindowTest, ColourSizePanelSplitsTheQuantityAndTheSplitsComeBack)
     again->grid()->setCurrentCell(0, price);
     EXPECT_FALSE(reopened->isVisible());
     EXPECT_EQ(again->editor().lines()[0].line.MIKTAR,
-              Decimal::fromCText(QStringLiteral("5.5")).value());
+              db::Decimal::fromCText(QStringLiteral("5.5")).value());
 
     // Leaving the panel's grid confirms what was typed.
     again->grid()->setCurrentCell(0, quantity);
@@ -414,7 +414,8 @@ TEST_F(DepoHrkWindowTest, ColourSizePanelSplitsTheQuantityAndTheSplitsComeBack)
     ASSERT_EQ(again->editor().lines()[0].line.splits.size(), 2);
     ASSERT_TRUE(again->save());
     EXPECT_DOUBLE_EQ(
-        Query::scalar(db.tr(), QStringLiteral("SELECT SUM(MIKTAR) FROM RENBEDHRK")).toDouble(), 3);
+        db::Query::scalar(db.tr(), QStringLiteral("SELECT SUM(MIKTAR) FROM RENBEDHRK")).toDouble(),
+        3);
 }
 
 namespace {
@@ -506,24 +507,24 @@ TEST_P(DepoHrkTypedMeasureTest, GivesTheExactQuantity)
     EXPECT_EQ(w->grid()->item(0, 4)->text(), QString::fromUtf8(c.shownBoy));
     EXPECT_EQ(w->grid()->item(0, 5)->text(), QString::fromUtf8(c.shownAdet));
     EXPECT_EQ(w->editor().lines()[0].line.MIKTAR,
-              *Decimal::fromCText(QString::fromUtf8(c.quantity)));
+              *db::Decimal::fromCText(QString::fromUtf8(c.quantity)));
 
     // The typed measures reach their binary columns at the same decimals.
-    const DepoHrkLine typed = w->editor().lines()[0].line;
+    const stock::DepoHrkLine typed = w->editor().lines()[0].line;
     w->setTargetDepot(s.a);
     ASSERT_TRUE(w->save());
-    const QList<QVariantMap> rows = Query::rows(
+    const QList<QVariantMap> rows = db::Query::rows(
         db.tr(),
         QStringLiteral("SELECT EN, BOY, ADET, MIKTAR FROM STKHAREKET WHERE EVRAKREFNO = :R"),
         {{QStringLiteral("R"), w->editor().header().REFNO}});
     ASSERT_EQ(rows.size(), 1);
     for (const char* column : {"EN", "BOY", "ADET"})
-        EXPECT_EQ(Decimal::fromVariant(rows[0].value(QString::fromLatin1(column))),
-                  Decimal::fromVariant(column == QByteArray("EN")    ? typed.EN
-                                       : column == QByteArray("BOY") ? typed.BOY
-                                                                     : typed.ADET))
+        EXPECT_EQ(db::Decimal::fromVariant(rows[0].value(QString::fromLatin1(column))),
+                  db::Decimal::fromVariant(column == QByteArray("EN")    ? typed.EN
+                                           : column == QByteArray("BOY") ? typed.BOY
+                                                                         : typed.ADET))
             << column;
-    EXPECT_EQ(Decimal::fromVariant(rows[0].value(QStringLiteral("MIKTAR"))), typed.MIKTAR);
+    EXPECT_EQ(db::Decimal::fromVariant(rows[0].value(QStringLiteral("MIKTAR"))), typed.MIKTAR);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -34,7 +34,7 @@ TEST(MeasureDialogs, UnitConverterTotalsAndRefusesAStockWithoutUnits)
     converter.setQuantity(0, 2);
     converter.setQuantity(1, 1);
     converter.confirm();
-    EXPECT_EQ(converter.chosenQuantity(), Decimal(70));
+    EXPECT_EQ(converter.chosenQuantity(), db::Decimal(70));
 
     TBirimCevirFrm none(db.tr(), build::stock(db.tr(), QStringLiteral("KUM")), QString());
     EXPECT_FALSE(none.load());
@@ -90,7 +90,7 @@ TEST(MeasureDialogs, AreaDialog)
     TAlanFrm alan;
     alan.setValues(120, 50, 3);
     alan.confirm();
-    EXPECT_EQ(alan.chosenArea(), *Decimal::fromCText("1.8"));
+    EXPECT_EQ(alan.chosenArea(), *db::Decimal::fromCText("1.8"));
 }
 
 namespace {
@@ -124,9 +124,9 @@ TEST_P(TypedAreaTest, IsTheExactProduct)
     alan.findChild<QLineEdit*>(QStringLiteral("En"))->setText(QString::fromUtf8(c.en));
     alan.findChild<QLineEdit*>(QStringLiteral("Boy"))->setText(QString::fromUtf8(c.boy));
     alan.findChild<QLineEdit*>(QStringLiteral("Adet"))->setText(QString::fromUtf8(c.adet));
-    EXPECT_EQ(alan.area(), *Decimal::fromCText(QString::fromLatin1(c.area)));
+    EXPECT_EQ(alan.area(), *db::Decimal::fromCText(QString::fromLatin1(c.area)));
     alan.confirm();
-    EXPECT_EQ(alan.chosenArea(), *Decimal::fromCText(QString::fromLatin1(c.area)));
+    EXPECT_EQ(alan.chosenArea(), *db::Decimal::fromCText(QString::fromLatin1(c.area)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,14 +192,14 @@ TEST(MeasureDialogs, ModalRunsHandTheQuantityOrNone)
         const auto quantity =
             runDriven<TBirimCevirFrm>([&] { return converter.run(); },
                                       [&](TBirimCevirFrm& d) {
-                                          d.setQuantity(0, *Decimal::fromCText("0.3"));
+                                          d.setQuantity(0, *db::Decimal::fromCText("0.3"));
                                           if (c.confirms)
                                               d.confirm();
                                           else
                                               leave(d);
                                       });
-        EXPECT_EQ(quantity,
-                  c.confirms ? std::optional<Decimal>(*Decimal::fromCText("3.75")) : std::nullopt);
+        EXPECT_EQ(quantity, c.confirms ? std::optional<db::Decimal>(*db::Decimal::fromCText("3.75"))
+                                       : std::nullopt);
 
         TAlanFrm alan(&opener);
         const auto area = runDriven<TAlanFrm>([&] { return alan.run(); },
@@ -210,8 +210,8 @@ TEST(MeasureDialogs, ModalRunsHandTheQuantityOrNone)
                                                   else
                                                       leave(d);
                                               });
-        EXPECT_EQ(area,
-                  c.confirms ? std::optional<Decimal>(*Decimal::fromCText("1.8")) : std::nullopt);
+        EXPECT_EQ(area, c.confirms ? std::optional<db::Decimal>(*db::Decimal::fromCText("1.8"))
+                                   : std::nullopt);
 
         TGeometriFrm geo(1, 1, &opener);
         const auto shape = runDriven<TGeometriFrm>([&] { return geo.run(); },

@@ -52,10 +52,10 @@ class ProductionWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().WorkDate = kDay;
-        session().UserName = QStringLiteral("ADMIN");
-        Transaction& tr = db.tr();
+        core::resetSession();
+        core::session().WorkDate = kDay;
+        core::session().UserName = QStringLiteral("ADMIN");
+        db::Transaction& tr = db.tr();
         a = build::depot(tr, QStringLiteral("A DEPO"));
         b = build::depot(tr, QStringLiteral("B DEPO"));
         const int kg = build::unit(tr, QStringLiteral("KG"));
@@ -63,22 +63,23 @@ protected:
                                {{QStringLiteral("BARKOD"), QStringLiteral("mx1")}});
         wood = build::stock(tr, QStringLiteral("KERESTE"), {{QStringLiteral("BIRIMREFNO"), kg}});
         glue = build::stock(tr, QStringLiteral("TUTKAL"));
-        StockDocument d;
+        stock::StockDocument d;
         d.EVRAKREFNO = 900;
         d.EVRAKTIPI = stockkind::depoGiris();
         d.EVRAKNO = 1;
         d.EVRAKTARIHI = kDay.addDays(-2);
-        StockMovementLine w = build::line(stockkind::in(), a, 0, wood, 10);
+        stock::StockMovementLine w = build::line(stockkind::in(), a, 0, wood, 10);
         w.BFIYAT = 3;
-        StockMovementLine g = build::line(stockkind::in(), a, 0, glue, 4);
+        stock::StockMovementLine g = build::line(stockkind::in(), a, 0, glue, 4);
         g.BFIYAT = 5;
-        StockMovementWriter(tr).insertLines(d, {w, g}, StockMovementWriter::Options{});
+        stock::StockMovementWriter(tr).insertLines(d, {w, g},
+                                                   stock::StockMovementWriter::Options{});
         tr.commit();
     }
     void TearDown() override
     {
-        setProgramFolder(QString());
-        resetSession();
+        core::setProgramFolder(QString());
+        core::resetSession();
     }
 
     template <class W> std::unique_ptr<W> window()
@@ -90,7 +91,7 @@ protected:
 
     bool laysOut(const std::function<bool(Report&, QString*)>& build)
     {
-        setProgramFolder(builtProgramDir());
+        core::setProgramFolder(builtProgramDir());
         Report report;
         QString error;
         const bool ok = build(report, &error);
@@ -110,7 +111,7 @@ protected:
 
     double onHand(int stock, int depot)
     {
-        return stockSums(db.tr(), stock, depot, kDay).onHand().toDouble();
+        return stock::stockSums(db.tr(), stock, depot, kDay).onHand().toDouble();
     }
 
     ScriptedMessageBox box;
@@ -122,7 +123,7 @@ TEST(ProductionWindows, MainMenuCommandsReachTheirWindows)
 {
     registerProductionWindows();
     for (const char* id : {"TStkMalRapFrm", "UrunFrm", "UrSevkFrm", "UrSonucFrm", "StdDisUrFrm"}) {
-        const MainCommand* c = findCommand(QString::fromLatin1(id));
+        const core::MainCommand* c = core::findCommand(QString::fromLatin1(id));
         ASSERT_TRUE(c) << id;
         EXPECT_TRUE(hasWindowOpener(c->windowClass)) << id;
     }
@@ -208,7 +209,8 @@ TEST_F(ProductionWindowTest, RecipeWindowChecksSavesAndLoadsTheProductsRecipe)
     w->setLine(1, glue, 1);
     w->save();
     EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
-    ASSERT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM HAMMADDE")).toInt(), 2);
+    ASSERT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM HAMMADDE")).toInt(),
+              2);
     EXPECT_TRUE(laysOut([&](Report& r, QString* e) { return w->buildReport(r, e); }));
 
     // A new recipe for the same product opens the stored one instead.
@@ -217,10 +219,11 @@ TEST_F(ProductionWindowTest, RecipeWindowChecksSavesAndLoadsTheProductsRecipe)
     EXPECT_EQ(second->currentRecipe().lines.size(), 2);
     EXPECT_DOUBLE_EQ(second->currentRecipe().URETIMMIKTARI.toDouble(), 50);
 
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     w->remove();
     EXPECT_EQ(box.last().Msg, QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"));
-    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM HAMMADDE")).toInt(), 0);
+    EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM HAMMADDE")).toInt(),
+              0);
     EXPECT_FALSE(w->hasRecord());
 }
 
@@ -256,16 +259,16 @@ TEST_F(ProductionWindowTest, OrderResultAndTheirWindowsPostAndRefuseAsTold)
     EXPECT_TRUE(laysOut([&](Report& rep, QString* e) { return result->buildReport(rep, e); }));
 
     // The order a result uses is not deleted.
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     order->remove();
-    EXPECT_EQ(box.last().Msg, orderInUseMessage());
+    EXPECT_EQ(box.last().Msg, stock::orderInUseMessage());
 
     // Re-save and delete from the window leave on hand right.
     result->setProduced(0, 95);
     result->save();
     EXPECT_DOUBLE_EQ(onHand(product, b), 95);
     EXPECT_DOUBLE_EQ(onHand(wood, a), 6);
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     result->remove();
     EXPECT_EQ(box.texts().at(box.texts().size() - 1),
               QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"));
@@ -281,16 +284,16 @@ TEST_F(ProductionWindowTest, OrderResultAndTheirWindowsPostAndRefuseAsTold)
 TEST_F(ProductionWindowTest, AQuantityWhoseAmountsDoNotFitIsRefusedWhereTyped)
 {
     const int recipeKey = productRecipe(1, 1);
-    const Decimal ordered(qint64{100000000000});
+    const db::Decimal ordered(qint64{100000000000});
     const auto expectRefused = [&](QTableWidget* grid, int column, const char* typed,
-                                   const QString& caption, const Decimal& kept) {
+                                   const QString& caption, const db::Decimal& kept) {
         SCOPED_TRACE(typed);
         box.clear();
         gridtyping::typeIntoCell(grid, grid->model()->index(0, column), QString::fromLatin1(typed));
         ASSERT_FALSE(box.texts().isEmpty());
-        EXPECT_EQ(box.texts().value(0), amountOverflowMessage(caption));
+        EXPECT_EQ(box.texts().value(0), core::amountOverflowMessage(caption));
         EXPECT_EQ(box.texts().size(), 1);
-        EXPECT_EQ(grid->item(0, column)->text(), editableNumberText(kept));
+        EXPECT_EQ(grid->item(0, column)->text(), platform::editableNumberText(kept));
     };
 
     auto order = window<TUrSevkFrm>();
@@ -312,7 +315,7 @@ TEST_F(ProductionWindowTest, AQuantityWhoseAmountsDoNotFitIsRefusedWhereTyped)
     EXPECT_EQ(order->currentOrder().lines[0].MIKTAR, ordered);
     order->save();
     EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
-    EXPECT_EQ(Decimal::fromVariant(Query::scalar(
+    EXPECT_EQ(db::Decimal::fromVariant(db::Query::scalar(
                   db.tr(), QStringLiteral("SELECT MIKTAR FROM SEVKKALEM WHERE URSEVKREFNO = :R"),
                   {{QStringLiteral("R"), order->refNo()}})),
               ordered);
@@ -334,11 +337,11 @@ TEST_F(ProductionWindowTest, AQuantityWhoseAmountsDoNotFitIsRefusedWhereTyped)
                              QStringLiteral("50000000000"));
     EXPECT_TRUE(box.texts().isEmpty()) << box.last().Msg.toStdString();
     ASSERT_EQ(result->currentResult().lines.size(), 1);
-    EXPECT_EQ(result->currentResult().lines[0].SONUCMIKTAR, Decimal(qint64{50000000000}));
+    EXPECT_EQ(result->currentResult().lines[0].SONUCMIKTAR, db::Decimal(qint64{50000000000}));
     result->save();
     EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
     // 10^11 of wood at 3 over 5 x 10^10 produced.
-    const QList<QVariantMap> rows = Query::rows(
+    const QList<QVariantMap> rows = db::Query::rows(
         db.tr(),
         QStringLiteral("SELECT MIKTAR, BFIYAT FROM STKHAREKET WHERE EVRAKREFNO = :R AND "
                        "EVRAKTIPI = :K AND TIPI = :G"),
@@ -346,18 +349,18 @@ TEST_F(ProductionWindowTest, AQuantityWhoseAmountsDoNotFitIsRefusedWhereTyped)
          {QStringLiteral("K"), stockkind::uretimSonuc()},
          {QStringLiteral("G"), stockkind::in()}});
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(Decimal::fromVariant(rows[0].value(QStringLiteral("MIKTAR"))),
-              Decimal(qint64{50000000000}));
-    EXPECT_EQ(Decimal::fromVariant(rows[0].value(QStringLiteral("BFIYAT"))), Decimal(6));
+    EXPECT_EQ(db::Decimal::fromVariant(rows[0].value(QStringLiteral("MIKTAR"))),
+              db::Decimal(qint64{50000000000}));
+    EXPECT_EQ(db::Decimal::fromVariant(rows[0].value(QStringLiteral("BFIYAT"))), db::Decimal(6));
 }
 
 TEST_F(ProductionWindowTest, ResultOfAProductWithoutRecipeSaysSoAndStoresNothing)
 {
-    ProductionOrderDoc o;
+    stock::ProductionOrderDoc o;
     o.TARIH = kDay;
     o.EVRAKNO = 1;
     o.lines = {{0, glue, 3}};
-    const int orderKey = ProductionOrderStore(db.tr()).save(o);
+    const int orderKey = stock::ProductionOrderStore(db.tr()).save(o);
     auto result = window<TUrSonucFrm>();
     result->setNumber(QStringLiteral("7"));
     result->chooseOrder(orderKey);
@@ -365,7 +368,8 @@ TEST_F(ProductionWindowTest, ResultOfAProductWithoutRecipeSaysSoAndStoresNothing
     EXPECT_EQ(box.last().Msg,
               QStringLiteral("ÜRÜNE AİT REÇETEDE BİR SORUN VAR LÜTFEN KONTROL EDİNİZ"));
     EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
-    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM URSONUC")).toInt(), 0);
+    EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM URSONUC")).toInt(),
+              0);
 }
 
 TEST_F(ProductionWindowTest, NonStandardProductionWindowPostsResavesAndDeletes)
@@ -394,12 +398,13 @@ TEST_F(ProductionWindowTest, NonStandardProductionWindowPostsResavesAndDeletes)
     EXPECT_EQ(w->document().header.EVRNO.toInt(), 1);
     EXPECT_DOUBLE_EQ(onHand(product, b), 10);
     EXPECT_DOUBLE_EQ(onHand(wood, a), 8);
-    EXPECT_NEAR(Query::scalar(db.tr(),
-                              QStringLiteral("SELECT BFIYAT FROM STKHAREKET WHERE EVRAKREFNO = :R "
-                                             "AND TIPI = 'G' AND EVRAKTIPI LIKE 'Standart%'"),
-                              {{QStringLiteral("R"), key}})
-                    .toDouble(),
-                1.1, 1e-9);
+    EXPECT_NEAR(
+        db::Query::scalar(db.tr(),
+                          QStringLiteral("SELECT BFIYAT FROM STKHAREKET WHERE EVRAKREFNO = :R "
+                                         "AND TIPI = 'G' AND EVRAKTIPI LIKE 'Standart%'"),
+                          {{QStringLiteral("R"), key}})
+            .toDouble(),
+        1.1, 1e-9);
 
     // Opened again by its number (no series), changed and saved again: one set of rows.
     auto again = window<TStdDisUrFrm>();
@@ -409,10 +414,10 @@ TEST_F(ProductionWindowTest, NonStandardProductionWindowPostsResavesAndDeletes)
     again->selectProduct(0);
     again->setMaterial(0, wood, 4);
     again->save();
-    EXPECT_EQ(Query::scalar(db.tr(),
-                            QStringLiteral("SELECT COUNT(*) FROM STKHAREKET WHERE "
-                                           "EVRAKREFNO = :R AND EVRAKTIPI LIKE 'Standart%'"),
-                            {{QStringLiteral("R"), key}})
+    EXPECT_EQ(db::Query::scalar(db.tr(),
+                                QStringLiteral("SELECT COUNT(*) FROM STKHAREKET WHERE "
+                                               "EVRAKREFNO = :R AND EVRAKTIPI LIKE 'Standart%'"),
+                                {{QStringLiteral("R"), key}})
                   .toInt(),
               3);
     EXPECT_DOUBLE_EQ(onHand(wood, a), 6);
@@ -421,22 +426,23 @@ TEST_F(ProductionWindowTest, NonStandardProductionWindowPostsResavesAndDeletes)
     // Deleting the product line takes its materials; deleting the document its rows.
     again->deleteProduct(0);
     EXPECT_TRUE(again->document().materials.isEmpty());
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     again->remove();
     EXPECT_EQ(box.last().Msg, QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"));
     EXPECT_DOUBLE_EQ(onHand(product, b), 0);
     EXPECT_DOUBLE_EQ(onHand(wood, a), 10);
-    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM DURETIM")).toInt(), 0);
+    EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM DURETIM")).toInt(),
+              0);
 }
 
 TEST_F(ProductionWindowTest, SalesListNewInvoiceWithoutTheInvoiceWindowSaysItIsNotThere)
 {
-    DuretimDoc d;
+    stock::DuretimDoc d;
     d.header.TARIH = kDay;
     d.header.EVRNO = 1;
     d.header.HEDEFDEPO = b;
     d.products = {{product, 5, {}, {}, {}}};
-    const int key = NonStandardProductionStore(db.tr()).save(d);
+    const int key = stock::NonStandardProductionStore(db.tr()).save(d);
     TDUrunSatisFrm sales(db.tr(), key, b);
     ASSERT_EQ(sales.products().size(), 1);
     EXPECT_EQ(sales.totalSold(), 0);
@@ -453,7 +459,7 @@ namespace {
 
 TEST_F(ProductionWindowTest, CancelledUnitConverterNeverBecomesAQuantity)
 {
-    session().CompanySettings.EBA = 1;
+    core::session().CompanySettings.EBA = 1;
     auto w = window<TStdDisUrFrm>();
     ASSERT_TRUE(w->setProduct(0, product, 10));
     w->selectProduct(0);
@@ -467,12 +473,12 @@ TEST_F(ProductionWindowTest, CancelledUnitConverterNeverBecomesAQuantity)
 
 TEST_F(ProductionWindowTest, SalesListInvoicesNeedTheSalesInvoiceRightAndSkipSoldOutProducts)
 {
-    DuretimDoc d;
+    stock::DuretimDoc d;
     d.header.TARIH = kDay;
     d.header.EVRNO = 1;
     d.header.HEDEFDEPO = b;
     d.products = {{product, 5, {}, {}, {}}, {glue, 0, {}, {}, {}}};
-    const int key = NonStandardProductionStore(db.tr()).save(d);
+    const int key = stock::NonStandardProductionStore(db.tr()).save(d);
     QList<stock::ProductionSaleInvoiceRequest> opened;
     const auto previous = stock::productionSaleInvoiceOpener();
     stock::setProductionSaleInvoiceOpener(
@@ -483,13 +489,13 @@ TEST_F(ProductionWindowTest, SalesListInvoicesNeedTheSalesInvoiceRightAndSkipSol
     TDUrunSatisFrm sales(db.tr(), key, b);
     sales.markProducts({0, 1});
 
-    session().UserName = QStringLiteral("KASA");
-    session().RightsList.fill(-1);
+    core::session().UserName = QStringLiteral("KASA");
+    core::session().RightsList.fill(-1);
     sales.newSalesInvoice();
-    EXPECT_EQ(box.last().Msg, rightsMessage());
+    EXPECT_EQ(box.last().Msg, core::rightsMessage());
     EXPECT_TRUE(opened.isEmpty());
 
-    session().UserName = QStringLiteral("ADMIN");
+    core::session().UserName = QStringLiteral("ADMIN");
     sales.newSalesInvoice();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].docRefNo, key);
@@ -507,11 +513,11 @@ namespace {
 TEST_F(ProductionWindowTest, BarcodeEntryRaisesTheScannedLineAndSaysWhenNoLineHasIt)
 {
     const int recipeKey = productRecipe(1, 1);
-    ProductionOrderDoc o;
+    stock::ProductionOrderDoc o;
     o.TARIH = kDay;
     o.EVRAKNO = 1;
     o.lines = {{recipeKey, product, 4}};
-    const int orderKey = ProductionOrderStore(db.tr()).save(o);
+    const int orderKey = stock::ProductionOrderStore(db.tr()).save(o);
     auto result = window<TUrSonucFrm>();
     result->chooseOrder(orderKey);
     TBarkodGirFrm scanner(result.get(), result.get());
@@ -538,8 +544,8 @@ TEST_F(ProductionWindowTest, NavigatorCancelsChangesAndRefreshReadsTheStoredDocu
         QString table, noteColumn;
         std::shared_ptr<QWidget> window;
         std::function<int()> key;
-        std::function<void(const Decimal&)> change;
-        std::function<Decimal()> quantity;
+        std::function<void(const db::Decimal&)> change;
+        std::function<db::Decimal()> quantity;
         std::function<QString()> note;
         std::function<void()> cancel, refresh;
     };
@@ -552,7 +558,7 @@ TEST_F(ProductionWindowTest, NavigatorCancelsChangesAndRefreshReadsTheStoredDocu
     TUrSevkFrm* o = order.get();
     cases.push_back(
         {QStringLiteral("URSEVK"), QStringLiteral("ACK"), order, [o] { return o->refNo(); },
-         [o, recipeKey](const Decimal& q) { o->setLine(0, recipeKey, q); },
+         [o, recipeKey](const db::Decimal& q) { o->setLine(0, recipeKey, q); },
          [o] { return o->currentOrder().lines.value(0).MIKTAR; },
          [o] { return o->currentOrder().ACK; }, [o] { o->cancelEdit(); }, [o] { o->refresh(); }});
 
@@ -565,7 +571,7 @@ TEST_F(ProductionWindowTest, NavigatorCancelsChangesAndRefreshReadsTheStoredDocu
     TUrSonucFrm* u = result.get();
     cases.push_back({QStringLiteral("URSONUC"), QStringLiteral("ACIKLAMA"), result,
                      [u] { return u->currentResult().header.REFNO; },
-                     [u](const Decimal& q) { u->setProduced(0, q); },
+                     [u](const db::Decimal& q) { u->setProduced(0, q); },
                      [u] { return u->currentResult().lines.value(0).SONUCMIKTAR; },
                      [u] { return u->currentResult().header.ACIKLAMA; }, [u] { u->cancelEdit(); },
                      [u] { u->refresh(); }});
@@ -580,7 +586,7 @@ TEST_F(ProductionWindowTest, NavigatorCancelsChangesAndRefreshReadsTheStoredDocu
     TStdDisUrFrm* n = nonStandard.get();
     cases.push_back({QStringLiteral("DURETIM"), QStringLiteral("ACK"), nonStandard,
                      [n] { return n->document().header.REFNO; },
-                     [n, w = wood](const Decimal& q) {
+                     [n, w = wood](const db::Decimal& q) {
                          n->selectProduct(0);
                          n->setMaterial(0, w, q);
                      },
@@ -592,8 +598,8 @@ TEST_F(ProductionWindowTest, NavigatorCancelsChangesAndRefreshReadsTheStoredDocu
         SCOPED_TRACE(c.table.toStdString());
         const int key = c.key();
         ASSERT_GT(key, 0);
-        const Decimal stored = c.quantity();
-        ASSERT_GT(stored, Decimal());
+        const db::Decimal stored = c.quantity();
+        ASSERT_GT(stored, db::Decimal());
         c.change(stored + 5);
         ASSERT_EQ(c.quantity(), stored + 5);
         c.cancel();
@@ -601,13 +607,13 @@ TEST_F(ProductionWindowTest, NavigatorCancelsChangesAndRefreshReadsTheStoredDocu
         EXPECT_EQ(c.quantity(), stored);
 
         {
-            Database otherDb;
+            db::Database otherDb;
             otherDb.attach(db.params());
-            Transaction other(otherDb);
-            Query::run(other,
-                       QStringLiteral("UPDATE %1 SET %2 = 'BAŞKA KULLANICI' WHERE REFNO = :R")
-                           .arg(c.table, c.noteColumn),
-                       {{QStringLiteral("R"), key}});
+            db::Transaction other(otherDb);
+            db::Query::run(other,
+                           QStringLiteral("UPDATE %1 SET %2 = 'BAŞKA KULLANICI' WHERE REFNO = :R")
+                               .arg(c.table, c.noteColumn),
+                           {{QStringLiteral("R"), key}});
             other.commit();
         }
         c.change(stored + 7);
@@ -626,11 +632,11 @@ TEST_F(ProductionWindowTest, NavigatorCancelsChangesAndRefreshReadsTheStoredDocu
     EXPECT_TRUE(fresh->document().products.isEmpty());
 
     // A loaded document is not the restricted clerk's to change.
-    session().EditRestricted = 1;
+    core::session().EditRestricted = 1;
     auto loaded = window<TUrSevkFrm>();
     ASSERT_TRUE(loaded->openOrder(o->refNo()));
     loaded->editOrder();
-    EXPECT_EQ(box.last().Msg, restrictionMessage());
+    EXPECT_EQ(box.last().Msg, core::restrictionMessage());
 }
 
 // The three document windows build their number rows, navigator and hide button alike, and
@@ -655,21 +661,21 @@ TEST_F(ProductionWindowTest, DocumentWindowsShareTheirRowsAndListsShowTheListedR
     }
 
     const int recipeKey = productRecipe(1, 1);
-    ProductionOrderDoc o;
+    stock::ProductionOrderDoc o;
     o.TARIH = kDay;
     o.EVRAKSERI = QStringLiteral("LS");
     o.EVRAKNO = 31;
     o.ACK = QStringLiteral("Liste");
     o.lines = {{recipeKey, product, 2}};
-    const int orderKey = ProductionOrderStore(db.tr()).save(o);
-    DuretimDoc d;
+    const int orderKey = stock::ProductionOrderStore(db.tr()).save(o);
+    stock::DuretimDoc d;
     d.header.TARIH = kDay;
     d.header.EVRSERI = QStringLiteral("LD");
     d.header.EVRNO = 5;
     d.header.KAYNAKDEPO = a;
     d.header.HEDEFDEPO = b;
-    d.products = {DuretimProduct{product, 1, {}, {}, {}}};
-    const int documentKey = NonStandardProductionStore(db.tr()).save(d);
+    d.products = {stock::DuretimProduct{product, 1, {}, {}, {}}};
+    const int documentKey = stock::NonStandardProductionStore(db.tr()).save(d);
 
     struct Listed
     {

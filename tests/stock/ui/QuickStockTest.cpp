@@ -35,11 +35,11 @@ protected:
 
     QVariantMap stock(int refNo)
     {
-        return Query::rows(t.tr(),
-                           QStringLiteral("select S.*, F.SF1, F.SF2, F.DVZREFNO, F.REFNO as "
-                                          "FREFNO from STOK S left join SFIYAT F on "
-                                          "F.STOKREFNO = S.REFNO where S.REFNO = :R"),
-                           {{"R", refNo}})
+        return db::Query::rows(t.tr(),
+                               QStringLiteral("select S.*, F.SF1, F.SF2, F.DVZREFNO, F.REFNO as "
+                                              "FREFNO from STOK S left join SFIYAT F on "
+                                              "F.STOKREFNO = S.REFNO where S.REFNO = :R"),
+                               {{"R", refNo}})
             .value(0);
     }
 
@@ -54,7 +54,7 @@ TEST_F(QuickStockTest, ARowWritesItsColumnsAndKeepsTheRestOfTheCard)
     EXPECT_EQ(rows[0].FREFNO, 0);
     rows[0].STOKADI = QStringLiteral("GAZOZ 1 LT");
     rows[0].MARKAREFNO = brand;
-    rows[0].SF1 = Decimal::fromHundredths(750);
+    rows[0].SF1 = db::Decimal::fromHundredths(750);
     quickstock::saveRow(t.tr(), rows[0]);
     QVariantMap s = stock(stored);
     EXPECT_EQ(s.value("STOKADI"), QStringLiteral("GAZOZ 1 LT"));
@@ -69,7 +69,7 @@ TEST_F(QuickStockTest, ARowWritesItsColumnsAndKeepsTheRestOfTheCard)
     // The second save changes the price row it has.
     rows[0].SF1 = 8;
     quickstock::saveRow(t.tr(), rows[0]);
-    EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("select count(*) from SFIYAT")).toInt(), 1);
+    EXPECT_EQ(db::Query::scalar(t.tr(), QStringLiteral("select count(*) from SFIYAT")).toInt(), 1);
     EXPECT_DOUBLE_EQ(stock(stored).value("SF1").toDouble(), 8);
 
     stock::QuickStockRow fresh;
@@ -91,8 +91,8 @@ TEST_F(QuickStockTest, ARowWritesItsColumnsAndKeepsTheRestOfTheCard)
 // A new price row takes the base currency: the first active one by key, not the first by key.
 TEST_F(QuickStockTest, ANewPriceRowTakesTheFirstActiveCurrency)
 {
-    Query::run(t.tr(), QStringLiteral("update DOVIZTIP set AKTIF = 'H' where REFNO = :R"),
-               {{"R", tl}});
+    db::Query::run(t.tr(), QStringLiteral("update DOVIZTIP set AKTIF = 'H' where REFNO = :R"),
+                   {{"R", tl}});
     QVector<stock::QuickStockRow> rows = quickstock::load(t.tr());
     rows[0].SF1 = 2;
     quickstock::saveRow(t.tr(), rows[0]);
@@ -102,20 +102,20 @@ TEST_F(QuickStockTest, ANewPriceRowTakesTheFirstActiveCurrency)
 // A barcode typed into a row that another card already holds is refused, naming that card.
 TEST_F(QuickStockTest, ABarcodeAnotherCardHoldsIsRefused)
 {
-    Query::run(t.tr(), QStringLiteral("update STOK set BARKOD = '869' where REFNO = :R"),
-               {{"R", stored}});
+    db::Query::run(t.tr(), QStringLiteral("update STOK set BARKOD = '869' where REFNO = :R"),
+                   {{"R", stored}});
     stock::QuickStockRow fresh;
     fresh.STOKADI = QStringLiteral("AYRAN");
     fresh.BARKOD = QStringLiteral("869");
     try {
         quickstock::saveRow(t.tr(), fresh);
         FAIL() << "saved";
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("BU BARKOD \"GAZOZ\" STOK KARTINDA KAYITLI, AYNI "
                                               "BARKOD İKİ STOĞA VERİLEMEZ!"));
     }
     EXPECT_EQ(fresh.REFNO, 0);
-    EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("select count(*) from STOK")).toInt(), 1);
+    EXPECT_EQ(db::Query::scalar(t.tr(), QStringLiteral("select count(*) from STOK")).toInt(), 1);
 }
 
 TEST_F(QuickStockTest, TheWindowWritesARowWhenItIsLeftAndSaysTheOutcome)
@@ -126,17 +126,17 @@ TEST_F(QuickStockTest, TheWindowWritesARowWhenItIsLeftAndSaysTheOutcome)
     ASSERT_EQ(w.grid()->rowCount(), 1);
     w.appendRow();
     w.setRow(1, QStringLiteral("LİMONATA"), brand, group, unit, QString(),
-             Decimal::fromCText(QStringLiteral("4.25")).value());
+             db::Decimal::fromCText(QStringLiteral("4.25")).value());
     w.grid()->setCurrentCell(1, 4);
     w.generateBarcode();
-    EXPECT_EQ(w.grid()->item(1, 4)->text(), autoBarcode(42));
-    EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("select count(*) from STOK")).toInt(), 1);
+    EXPECT_EQ(w.grid()->item(1, 4)->text(), stock::autoBarcode(42));
+    EXPECT_EQ(db::Query::scalar(t.tr(), QStringLiteral("select count(*) from STOK")).toInt(), 1);
 
     w.grid()->setCurrentCell(0, 0); // leaving the row writes it
-    EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("select count(*) from STOK")).toInt(), 2);
+    EXPECT_EQ(db::Query::scalar(t.tr(), QStringLiteral("select count(*) from STOK")).toInt(), 2);
     const QVariantMap s = stock(w.rows()[1].REFNO);
     EXPECT_EQ(s.value("STOKADI"), QStringLiteral("LİMONATA"));
-    EXPECT_EQ(s.value("BARKOD"), autoBarcode(42));
+    EXPECT_EQ(s.value("BARKOD"), stock::autoBarcode(42));
     EXPECT_DOUBLE_EQ(s.value("SF1").toDouble(), 4.25);
     EXPECT_TRUE(box.calls().isEmpty());
 

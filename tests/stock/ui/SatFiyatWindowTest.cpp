@@ -28,32 +28,33 @@ class SatFiyatWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().WorkDate = kDay;
-        Transaction& tr = db.tr();
+        core::resetSession();
+        core::session().WorkDate = kDay;
+        db::Transaction& tr = db.tr();
         // The base currency is the first active one; a rate typed for it does not count.
         tl = currency(QStringLiteral("TL"), 2);
         usd = currency(QStringLiteral("USD"), 30);
         eur = currency(QStringLiteral("EUR"), 32);
-        Query::run(
+        db::Query::run(
             tr,
             QStringLiteral(
                 "update or insert into AYARLAR (REFNO, SFKDVDAHIL, AFKDVDAHIL) VALUES (1, 0, 0)"));
         group = build::group(tr, QStringLiteral("KIRTASİYE"));
         pen = build::stock(tr, QStringLiteral("KALEM"), {{QStringLiteral("GRUPREFNO"), group}});
         paper = build::stock(tr, QStringLiteral("KAĞIT"));
-        SalePriceListRow r{pen, QStringLiteral("KALEM"), {}, group, 0, 0, usd, {32, 0, 0, 0}};
+        stock::SalePriceListRow r{pen,          QStringLiteral("KALEM"), {}, group, 0, 0, usd,
+                                  {32, 0, 0, 0}};
         SalePrices::post(tr, r);
         tr.commit();
     }
-    void TearDown() override { resetSession(); }
+    void TearDown() override { core::resetSession(); }
     int currency(const QString& abbr, double rate)
     {
         const int c = build::row(db.tr(), QStringLiteral("DOVIZTIP"),
                                  {{QStringLiteral("ADI"), abbr},
                                   {QStringLiteral("KISALTMA"), abbr},
                                   {QStringLiteral("AKTIF"), QStringLiteral("E")}});
-        Query::run(
+        db::Query::run(
             db.tr(),
             QStringLiteral("INSERT INTO DOVIZKUR (TARIH, DOVIZREFNO, SATIS) VALUES (:T, :D, :S)"),
             {{QStringLiteral("T"), kDay}, {QStringLiteral("D"), c}, {QStringLiteral("S"), rate}});
@@ -61,7 +62,7 @@ protected:
     }
     int rowOf(TSatFiyatFrm& w, int stock)
     {
-        MemTable& t = w.list();
+        platform::MemTable& t = w.list();
         for (int row = 0; row < t.recordCount(); ++row) {
             if (t.valueAt(row, t.fieldIndex(QStringLiteral("REFNO"))).toInt() == stock)
                 return row;
@@ -102,10 +103,11 @@ TEST_F(SatFiyatWindowTest, PriceViewerHandsTheChosenPriceToItsOpener)
     {
         const char* name;
         const char* field; // the price double-clicked; empty closes the viewer
-        std::optional<Decimal> expected;
+        std::optional<db::Decimal> expected;
     };
-    for (const Case& c : {Case{"Fiyat1", "Fiyat1", Decimal(960)},
-                          Case{"Fiyat2", "Fiyat2", Decimal(0)}, Case{"closed", "", std::nullopt}}) {
+    for (const Case& c :
+         {Case{"Fiyat1", "Fiyat1", db::Decimal(960)}, Case{"Fiyat2", "Fiyat2", db::Decimal(0)},
+          Case{"closed", "", std::nullopt}}) {
         SCOPED_TRACE(c.name);
         QWidget opener;
         QTimer::singleShot(0, [&] {
@@ -137,13 +139,14 @@ TEST_F(SatFiyatWindowTest, SaveWritesTheEditsWithTheSwitches)
     w.salesVatBox()->setChecked(true);
     w.save();
     EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
-    EXPECT_EQ(session().CompanySettings.SFKDVDAHIL, 1);
+    EXPECT_EQ(core::session().CompanySettings.SFKDVDAHIL, 1);
     db.tr().rollback();
     const auto stored = SalePrices::forStock(db.tr(), paper);
     ASSERT_TRUE(stored.has_value());
-    EXPECT_EQ(stored->SF[1], Decimal::fromHundredths(750));
+    EXPECT_EQ(stored->SF[1], db::Decimal::fromHundredths(750));
     EXPECT_EQ(stored->DVZREFNO, usd);
-    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT SFKDVDAHIL FROM AYARLAR")).toInt(), 1);
+    EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT SFKDVDAHIL FROM AYARLAR")).toInt(),
+              1);
 }
 
 // A price cell is opened as in every typed grid: typing into the clicked cell, a double-click
@@ -190,7 +193,7 @@ TEST_F(SatFiyatWindowTest, APriceIsTypedIntoTheCellHoweverItIsOpened)
         db.tr().rollback();
         const auto stored = SalePrices::forStock(db.tr(), paper);
         ASSERT_TRUE(stored.has_value());
-        EXPECT_EQ(stored->SF[0], Decimal::fromHundredths(price * 100 + 50));
+        EXPECT_EQ(stored->SF[0], db::Decimal::fromHundredths(price * 100 + 50));
         ++price;
     }
 }
@@ -222,11 +225,11 @@ TEST_F(SatFiyatWindowTest, CurrencyChangeConvertsOrIsRefusedUnderAFilter)
     EXPECT_EQ(w.currentCurrency(), usd);
 
     w.setGroupFilter(0);
-    box.answer(mrNo);
+    box.answer(core::mrNo);
     w.changeCurrency(eur);
     EXPECT_EQ(w.currentCurrency(), usd);
 
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     w.changeCurrency(eur);
     EXPECT_EQ(w.currentCurrency(), eur);
     w.save();
@@ -241,10 +244,10 @@ TEST_F(SatFiyatWindowTest, ClosingWithUnsavedChangesAsks)
     typePrice(w, pen, 1, QStringLiteral("50"));
     QStringList closed;
     QObject::connect(&w, &TSatFiyatFrm::moduleClosed, [&closed](const QString& k) { closed << k; });
-    box.answer(mrNo);
+    box.answer(core::mrNo);
     w.reject();
     EXPECT_TRUE(closed.isEmpty());
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     w.reject();
     EXPECT_EQ(closed, QStringList{QStringLiteral("SatFiyatFrm")});
     EXPECT_EQ(SalePrices::forStock(db.tr(), pen)->SF[0], 32);
@@ -264,7 +267,7 @@ TEST_F(SatFiyatWindowTest, AnotherWindowsRollbackBeforeSaveLosesNothing)
     db.tr().rollback();
     const auto paperPrices = SalePrices::forStock(db.tr(), paper);
     ASSERT_TRUE(paperPrices.has_value());
-    EXPECT_EQ(paperPrices->SF[1], Decimal::fromHundredths(750));
+    EXPECT_EQ(paperPrices->SF[1], db::Decimal::fromHundredths(750));
     EXPECT_EQ(paperPrices->DVZREFNO, usd);
     EXPECT_EQ(SalePrices::forStock(db.tr(), pen)->SF[0], 40);
 
@@ -272,10 +275,10 @@ TEST_F(SatFiyatWindowTest, AnotherWindowsRollbackBeforeSaveLosesNothing)
     typePrice(w, paper, 2, QStringLiteral("8"));
     w.save();
     db.tr().rollback();
-    EXPECT_EQ(Query::scalar(db.tr(),
-                            QStringLiteral("SELECT COUNT(*) FROM SFIYAT WHERE "
-                                           "STOKREFNO = :S"),
-                            {{QStringLiteral("S"), paper}})
+    EXPECT_EQ(db::Query::scalar(db.tr(),
+                                QStringLiteral("SELECT COUNT(*) FROM SFIYAT WHERE "
+                                               "STOKREFNO = :S"),
+                                {{QStringLiteral("S"), paper}})
                   .toInt(),
               1);
     EXPECT_EQ(SalePrices::forStock(db.tr(), paper)->SF[1], 8);
@@ -286,7 +289,7 @@ TEST_F(SatFiyatWindowTest, AnotherWindowsCommitBeforeCancelKeepsTheOldPrices)
     TSatFiyatFrm w(db.tr());
     typePrice(w, pen, 1, QStringLiteral("99"));
     typePrice(w, paper, 1, QStringLiteral("5"));
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     w.changeCurrency(eur);
     db.tr().commitRetaining(); // another window saved
     w.cancel();
@@ -297,7 +300,7 @@ TEST_F(SatFiyatWindowTest, AnotherWindowsCommitBeforeCancelKeepsTheOldPrices)
     EXPECT_EQ(SalePrices::forStock(db.tr(), pen)->SF[0], 32);
     EXPECT_EQ(SalePrices::forStock(db.tr(), pen)->DVZREFNO, usd);
     EXPECT_FALSE(SalePrices::forStock(db.tr(), paper).has_value());
-    const MemTable& t = w.list();
+    const platform::MemTable& t = w.list();
     EXPECT_EQ(t.valueAt(rowOf(w, pen), t.fieldIndex(QStringLiteral("FSF1"))).toDouble(), 32);
 }
 
@@ -305,11 +308,11 @@ TEST_F(SatFiyatWindowTest, AnotherWindowsCommitBeforeCancelKeepsTheOldPrices)
 // about no missing rate.
 TEST_F(SatFiyatWindowTest, BaseCurrencyConvertsAtOne)
 {
-    SalePriceListRow r{paper, QStringLiteral("KAĞIT"), {}, 0, 0, 0, tl, {60, 0, 0, 0}};
+    stock::SalePriceListRow r{paper, QStringLiteral("KAĞIT"), {}, 0, 0, 0, tl, {60, 0, 0, 0}};
     SalePrices::post(db.tr(), r);
     db.tr().commitRetaining();
     TSatFiyatFrm w(db.tr());
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     w.changeCurrency(usd);
     EXPECT_EQ(box.calls().size(), 1) << box.texts().join('\n').toStdString(); // the question only
     w.save();
@@ -317,7 +320,7 @@ TEST_F(SatFiyatWindowTest, BaseCurrencyConvertsAtOne)
     EXPECT_EQ(SalePrices::forStock(db.tr(), paper)->SF[0], 2); // 60 x 1 / 30
     EXPECT_EQ(SalePrices::forStock(db.tr(), pen)->SF[0], 32);
 
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     w.changeCurrency(tl);
     w.save();
     db.tr().rollback();

@@ -28,7 +28,7 @@ protected:
     {
         s = seed(db.tr());
         db.tr().commit();
-        DepoHrkPosting posting(db.tr(), false);
+        stock::DepoHrkPosting posting(db.tr(), false);
         entryA = posting.save(document(Kind::Entry, 0, s.a, {line(s.phone, 3, 100)}));
         entryB = posting.save(
             document(Kind::Entry, 0, s.b, {line(s.phone, 1, 100)}, QStringLiteral("A"), 2));
@@ -39,7 +39,7 @@ protected:
 
     void enter(int doc, int depot, const QStringList& numbers)
     {
-        SerialEntry e(db.db(), serial::entryKind(), doc, depot);
+        stock::SerialEntry e(db.db(), serial::entryKind(), doc, depot);
         e.open({{s.phone, QStringLiteral("TELEFON"), static_cast<int>(numbers.size()), true}});
         for (int i = 0; i < numbers.size(); ++i)
             ASSERT_FALSE(e.setSerial(i, numbers[i]));
@@ -48,9 +48,9 @@ protected:
     QStringList inStock()
     {
         QStringList out;
-        for (const QVariantMap& r :
-             Query::rows(db.tr(), QStringLiteral("SELECT SERINO FROM SERI WHERE CEVRREFNO IS NULL "
-                                                 "ORDER BY SERINO")))
+        for (const QVariantMap& r : db::Query::rows(
+                 db.tr(), QStringLiteral("SELECT SERINO FROM SERI WHERE CEVRREFNO IS NULL "
+                                         "ORDER BY SERINO")))
             out << r.value(QStringLiteral("SERINO")).toString();
         return out;
     }
@@ -64,10 +64,10 @@ protected:
 
 TEST_F(SerialNumbersTest, TheWorkTableHasOneRowPerUnitOfTheTrackedLines)
 {
-    SerialEntry e(db.db(), serial::exitKind(), exitA, s.a);
+    stock::SerialEntry e(db.db(), serial::exitKind(), exitA, s.a);
     e.open({{s.phone, QStringLiteral("TELEFON"), 3, true},
             {s.plain, QStringLiteral("KALEM"), 5, false},
-            {s.tablet, QStringLiteral("TABLET"), Decimal::fromHundredths(250), true},
+            {s.tablet, QStringLiteral("TABLET"), db::Decimal::fromHundredths(250), true},
             {s.tablet, QStringLiteral("TABLET"), 0, true}});
     ASSERT_EQ(e.rows().size(), 6);
     EXPECT_EQ(e.rows()[0].STOK, QStringLiteral("TELEFON"));
@@ -79,7 +79,7 @@ TEST_F(SerialNumbersTest, StoredNumbersStayListedWhenTheQuantityWasLowered)
 {
     // The entry of three units is now a line of one: the other two stay listed (and in
     // stock) until the user empties them.
-    SerialEntry e(db.db(), serial::entryKind(), entryA, s.a);
+    stock::SerialEntry e(db.db(), serial::entryKind(), entryA, s.a);
     e.open({{s.phone, QStringLiteral("TELEFON"), 1, true}});
     ASSERT_EQ(e.rows().size(), 3);
     EXPECT_EQ(e.rows()[0].SERINO, QStringLiteral("SN1"));
@@ -116,10 +116,10 @@ class SerialCheckTest : public SerialNumbersTest, public ::testing::WithParamInt
 TEST_P(SerialCheckTest, ATypedNumberIsCheckedBeforeTheRowIsKept)
 {
     const CheckCase c = GetParam();
-    DepoHrkPosting posting(db.tr(), false);
+    stock::DepoHrkPosting posting(db.tr(), false);
     const int doc =
         c.entry ? posting.save(document(Kind::Entry, 0, s.a, {}, QStringLiteral("C"))) : exitA;
-    SerialEntry e(db.db(), c.entry ? serial::entryKind() : serial::exitKind(), doc, s.a);
+    stock::SerialEntry e(db.db(), c.entry ? serial::entryKind() : serial::exitKind(), doc, s.a);
     e.open({{s.phone, QStringLiteral("TELEFON"), 1, true},
             {c.otherStock ? s.tablet : s.phone, QStringLiteral("X"), 1, true}});
     // Row 0 holds a number already: NEW1 on an entry, SN1 (in stock at A) on an exit.
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SerialNumbersTest, AnExitIssuesOnceAndAResaveReturnsWhatWasRemoved)
 {
-    SerialEntry e(db.db(), serial::exitKind(), exitA, s.a);
+    stock::SerialEntry e(db.db(), serial::exitKind(), exitA, s.a);
     e.open({{s.phone, QStringLiteral("TELEFON"), 2, true}});
     ASSERT_FALSE(e.setSerial(0, QStringLiteral("SN1")));
     ASSERT_FALSE(e.setSerial(1, QStringLiteral("SN2")));
@@ -163,7 +163,7 @@ TEST_F(SerialNumbersTest, AnExitIssuesOnceAndAResaveReturnsWhatWasRemoved)
     EXPECT_TRUE(serial::anyLeftStock(db.tr(), serial::entryKind(), entryA));
 
     // Reopened: its own units may be typed again; removing one puts it back in stock.
-    SerialEntry again(db.db(), serial::exitKind(), exitA, s.a);
+    stock::SerialEntry again(db.db(), serial::exitKind(), exitA, s.a);
     again.open({{s.phone, QStringLiteral("TELEFON"), 2, true}});
     EXPECT_EQ(again.rows()[1].SERINO, QStringLiteral("SN2"));
     ASSERT_FALSE(again.setSerial(0, QStringLiteral("SN1")));
@@ -174,47 +174,47 @@ TEST_F(SerialNumbersTest, AnExitIssuesOnceAndAResaveReturnsWhatWasRemoved)
 
     // Another exit that checked SN3 while it was in stock loses the race to this one: the
     // unit leaves stock once, and the late save keeps nothing.
-    DepoHrkPosting posting(db.tr(), false);
+    stock::DepoHrkPosting posting(db.tr(), false);
     const int exit2 =
         posting.save(document(Kind::Exit, s.a, 0, {line(s.phone, 1, 1)}, QStringLiteral("A"), 2));
     const int exit3 =
         posting.save(document(Kind::Exit, s.a, 0, {line(s.phone, 1, 1)}, QStringLiteral("A"), 3));
-    SerialEntry first(db.db(), serial::exitKind(), exit2, s.a);
-    SerialEntry late(db.db(), serial::exitKind(), exit3, s.a);
+    stock::SerialEntry first(db.db(), serial::exitKind(), exit2, s.a);
+    stock::SerialEntry late(db.db(), serial::exitKind(), exit3, s.a);
     first.open({{s.phone, QStringLiteral("TELEFON"), 1, true}});
     late.open({{s.phone, QStringLiteral("TELEFON"), 1, true}});
     ASSERT_FALSE(first.setSerial(0, QStringLiteral("SN3")));
     ASSERT_FALSE(late.setSerial(0, QStringLiteral("SN3")));
     first.save();
-    EXPECT_THROW(late.save(), DbError);
+    EXPECT_THROW(late.save(), db::DbError);
     EXPECT_EQ(serial::documentSerialCount(db.tr(), serial::exitKind(), exit3), 0);
     EXPECT_EQ(serial::documentSerialCount(db.tr(), serial::exitKind(), exit2), 1);
 }
 
 TEST_F(SerialNumbersTest, AnEntryUnitThatLeftCannotBeEditedAndTwoEntriesOfOneUnitFail)
 {
-    SerialEntry out(db.db(), serial::exitKind(), exitA, s.a);
+    stock::SerialEntry out(db.db(), serial::exitKind(), exitA, s.a);
     out.open({{s.phone, QStringLiteral("TELEFON"), 1, true}});
     ASSERT_FALSE(out.setSerial(0, QStringLiteral("SN1")));
     out.save();
-    SerialEntry e(db.db(), serial::entryKind(), entryA, s.a);
+    stock::SerialEntry e(db.db(), serial::entryKind(), entryA, s.a);
     e.open({{s.phone, QStringLiteral("TELEFON"), 3, true}});
     EXPECT_EQ(refusalText(e.editRefusal(0)), serial::alreadyIssuedMessage());
     EXPECT_EQ(refusalText(e.setSerial(0, QStringLiteral("X"))), serial::alreadyIssuedMessage());
     EXPECT_FALSE(e.editRefusal(1));
 
     // Two entry windows typing one new number: the database keeps one in-stock unit.
-    DepoHrkPosting posting(db.tr(), false);
+    stock::DepoHrkPosting posting(db.tr(), false);
     const int e2 = posting.save(document(Kind::Entry, 0, s.a, {}, QStringLiteral("E"), 1));
     const int e3 = posting.save(document(Kind::Entry, 0, s.a, {}, QStringLiteral("E"), 2));
-    SerialEntry one(db.db(), serial::entryKind(), e2, s.a);
-    SerialEntry two(db.db(), serial::entryKind(), e3, s.a);
+    stock::SerialEntry one(db.db(), serial::entryKind(), e2, s.a);
+    stock::SerialEntry two(db.db(), serial::entryKind(), e3, s.a);
     one.open({{s.phone, QStringLiteral("TELEFON"), 1, true}});
     two.open({{s.phone, QStringLiteral("TELEFON"), 1, true}});
     ASSERT_FALSE(one.setSerial(0, QStringLiteral("SN7")));
     ASSERT_FALSE(two.setSerial(0, QStringLiteral("SN7")));
     one.save();
-    EXPECT_THROW(two.save(), DbError);
+    EXPECT_THROW(two.save(), db::DbError);
     EXPECT_EQ(serial::documentSerialCount(db.tr(), serial::entryKind(), e3), 0);
 }
 
@@ -222,16 +222,16 @@ TEST_F(SerialNumbersTest, AnEntryUnitThatLeftCannotBeEditedAndTwoEntriesOfOneUni
 // the new warehouse finds the unit, one from the old warehouse no longer does.
 TEST_F(SerialNumbersTest, AnEntryMovedToAnotherWarehouseTakesItsSerialsWithIt)
 {
-    DepoHrkPosting posting(db.tr(), false);
-    DepoHrkDocument moved = *posting.load(entryB);
+    stock::DepoHrkPosting posting(db.tr(), false);
+    stock::DepoHrkDocument moved = *posting.load(entryB);
     moved.header.HEDEFDEPO = s.a;
     posting.save(moved);
 
     const auto exitFinds = [&](int depot) {
-        DepoHrkPosting p(db.tr(), false);
+        stock::DepoHrkPosting p(db.tr(), false);
         const int exit = p.save(
             document(Kind::Exit, depot, 0, {line(s.phone, 1, 1)}, QStringLiteral("X"), depot));
-        SerialEntry e(db.db(), serial::exitKind(), exit, depot);
+        stock::SerialEntry e(db.db(), serial::exitKind(), exit, depot);
         e.open({{s.phone, QStringLiteral("TELEFON"), 1, true}});
         return !e.setSerial(0, QStringLiteral("SNB")).has_value();
     };
@@ -252,8 +252,8 @@ TEST_F(SerialNumbersTest, AnEntryMovedToAnotherWarehouseTakesItsSerialsWithIt)
              {QStringLiteral("CEVRREFNO"), left ? QVariant(78) : QVariant()}});
     serial::moveEntered(db.tr(), purchase, 77, s.a, s.b);
     const auto depotOf = [&](const QString& number) {
-        return Query::scalar(db.tr(), QStringLiteral("SELECT DEPO FROM SERI WHERE SERINO = :S"),
-                             {{QStringLiteral("S"), number}})
+        return db::Query::scalar(db.tr(), QStringLiteral("SELECT DEPO FROM SERI WHERE SERINO = :S"),
+                                 {{QStringLiteral("S"), number}})
             .toInt();
     };
     EXPECT_EQ(depotOf(QStringLiteral("P1")), s.b);
@@ -264,17 +264,17 @@ TEST_F(SerialNumbersTest, AnEntryMovedToAnotherWarehouseTakesItsSerialsWithIt)
 // entry, its lines and its serial rows stay.
 TEST_F(SerialNumbersTest, AnEntryWhoseUnitLeftIsNotDeleted)
 {
-    SerialEntry out(db.db(), serial::exitKind(), exitA, s.a);
+    stock::SerialEntry out(db.db(), serial::exitKind(), exitA, s.a);
     out.open({{s.phone, QStringLiteral("TELEFON"), 1, true}});
     ASSERT_FALSE(out.setSerial(0, QStringLiteral("SN1")));
     out.save();
 
-    DepoHrkPosting posting(db.tr(), false);
+    stock::DepoHrkPosting posting(db.tr(), false);
     try {
         posting.remove(entryA, Kind::Entry);
         FAIL() << "deleted";
-    } catch (const DbError& e) {
-        EXPECT_EQ(e.message(), serialsLeftNotice());
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.message(), stock::serialsLeftNotice());
     }
     EXPECT_TRUE(posting.load(entryA).has_value());
     EXPECT_EQ(serial::documentSerialCount(db.tr(), serial::entryKind(), entryA), 3);
@@ -288,7 +288,7 @@ TEST_F(SerialNumbersTest, AnEntryWhoseUnitLeftIsNotDeleted)
 TEST_F(SerialNumbersTest, HistoryShowsEntryAndExitLinesInStockOrder)
 {
     // SN1 entered at A, left, and entered again by a purchase; the tablet has an SN1 too.
-    SerialEntry out(db.db(), serial::exitKind(), exitA, s.a);
+    stock::SerialEntry out(db.db(), serial::exitKind(), exitA, s.a);
     out.open({{s.phone, QStringLiteral("TELEFON"), 1, true}});
     ASSERT_FALSE(out.setSerial(0, QStringLiteral("SN1")));
     out.save();
@@ -300,11 +300,12 @@ TEST_F(SerialNumbersTest, HistoryShowsEntryAndExitLinesInStockOrder)
                                         {QStringLiteral("IRTARIHI"), kDay.addDays(1)},
                                         {QStringLiteral("IRSERI"), QStringLiteral("AL")},
                                         {QStringLiteral("IRNO"), 5}});
-    Query::run(db.tr(),
-               QStringLiteral("INSERT INTO STKHAREKET (REFNO, TIPI, EVRAKTIPI, EVRAKREFNO, "
-                              "STOKREFNO, MIKTAR, GS) VALUES (GEN_ID(STKHAREKET_REFGEN, 1), 'G', "
-                              "'Alış İrsaliyesi', :R, :S, 1, 24)"),
-               {{QStringLiteral("R"), purchase}, {QStringLiteral("S"), s.phone}});
+    db::Query::run(
+        db.tr(),
+        QStringLiteral("INSERT INTO STKHAREKET (REFNO, TIPI, EVRAKTIPI, EVRAKREFNO, "
+                       "STOKREFNO, MIKTAR, GS) VALUES (GEN_ID(STKHAREKET_REFGEN, 1), 'G', "
+                       "'Alış İrsaliyesi', :R, :S, 1, 24)"),
+        {{QStringLiteral("R"), purchase}, {QStringLiteral("S"), s.phone}});
     testrows::row(db.tr(), QStringLiteral("SERI"),
                   {{QStringLiteral("STOKREFNO"), s.phone},
                    {QStringLiteral("SERINO"), QStringLiteral("SN1")},
@@ -312,14 +313,15 @@ TEST_F(SerialNumbersTest, HistoryShowsEntryAndExitLinesInStockOrder)
                    {QStringLiteral("GEVRREFNO"), purchase},
                    {QStringLiteral("DEPO"), s.a}});
     const int tabletEntry =
-        DepoHrkPosting(db.tr(), false)
+        stock::DepoHrkPosting(db.tr(), false)
             .save(document(Kind::Entry, 0, s.b, {line(s.tablet, 1, 1)}, QStringLiteral("T"), 9));
-    SerialEntry t(db.db(), serial::entryKind(), tabletEntry, s.b);
+    stock::SerialEntry t(db.db(), serial::entryKind(), tabletEntry, s.b);
     t.open({{s.tablet, QStringLiteral("TABLET"), 1, true}});
     ASSERT_FALSE(t.setSerial(0, QStringLiteral("SN1")));
     t.save();
 
-    const QVector<SerialHistoryLine> h = serialHistory(db.tr(), QStringLiteral("SN1"));
+    const QVector<stock::SerialHistoryLine> h =
+        stock::serialHistory(db.tr(), QStringLiteral("SN1"));
     ASSERT_EQ(h.size(), 4);
     EXPECT_EQ(h[0].EVRAKTIPI, QStringLiteral("Depo Giriş Fişi"));
     EXPECT_EQ(h[0].EVRAKNO.toDouble(), 1);
@@ -331,7 +333,7 @@ TEST_F(SerialNumbersTest, HistoryShowsEntryAndExitLinesInStockOrder)
     EXPECT_EQ(h[2].GARANTI.toDouble(), 24);
     EXPECT_EQ(h[3].STOK, QStringLiteral("TABLET"));
     EXPECT_EQ(h[3].EVRAKSERI, QStringLiteral("T"));
-    EXPECT_TRUE(serialHistory(db.tr(), QStringLiteral("YOK")).isEmpty());
+    EXPECT_TRUE(stock::serialHistory(db.tr(), QStringLiteral("YOK")).isEmpty());
 }
 
 TEST_F(SerialNumbersTest, TheHistoryWindowListsANumberAndKeepsTheListForAnUnknownOne)

@@ -19,7 +19,7 @@ std::vector<WindowCase> windowCases()
 {
     std::vector<WindowCase> cases;
     cases.push_back({"WarehouseEntry", depohrk::kindText(depohrk::Kind::Entry),
-                     [](Transaction& tr) -> std::unique_ptr<QWidget> {
+                     [](db::Transaction& tr) -> std::unique_ptr<QWidget> {
                          auto w = plain<TDepoHrkFrm>(
                              tr, TDepoHrkFrm::Options{depohrk::kindText(depohrk::Kind::Entry)});
                          w->prepare();
@@ -28,18 +28,18 @@ std::vector<WindowCase> windowCases()
                      box("NumberEdit"), QStringLiteral("1")});
     cases.push_back(
         {"ProductionOrder", QStringLiteral("Üretime Sevk"),
-         [](Transaction& tr) -> std::unique_ptr<QWidget> { return plain<TUrSevkFrm>(tr); },
+         [](db::Transaction& tr) -> std::unique_ptr<QWidget> { return plain<TUrSevkFrm>(tr); },
          box("NumberEdit"), QStringLiteral("1")});
     cases.push_back(
         {"ProductionResult", QStringLiteral("Üretim Sonuç Fişi"),
-         [](Transaction& tr) -> std::unique_ptr<QWidget> { return plain<TUrSonucFrm>(tr); },
+         [](db::Transaction& tr) -> std::unique_ptr<QWidget> { return plain<TUrSonucFrm>(tr); },
          [](QWidget* w) {
              return static_cast<TUrSonucFrm*>(w)->currentResult().header.EVRNO.toString();
          },
          QStringLiteral("1")});
     cases.push_back(
         {"NonStandardProduction", QStringLiteral("Standart Dışı Üretim"),
-         [](Transaction& tr) -> std::unique_ptr<QWidget> { return plain<TStdDisUrFrm>(tr); },
+         [](db::Transaction& tr) -> std::unique_ptr<QWidget> { return plain<TStdDisUrFrm>(tr); },
          box("NumberEdit"), QStringLiteral("1")});
     return cases;
 }

@@ -31,16 +31,16 @@ class StkHrkWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().WorkDate = kDay;
-        session().UserName = QStringLiteral("ADMIN");
-        setProgramFolder(builtProgramDir());
-        Transaction& tr = t.tr();
+        core::resetSession();
+        core::session().WorkDate = kDay;
+        core::session().UserName = QStringLiteral("ADMIN");
+        core::setProgramFolder(builtProgramDir());
+        db::Transaction& tr = t.tr();
         a = build::depot(tr, QStringLiteral("ANA DEPO"));
         b = build::depot(tr, QStringLiteral("BAYİ"));
         const int m3 = build::unit(tr, QStringLiteral("M3"));
         cam = build::stock(tr, QStringLiteral("ÇAM TOMRUK"), {{QStringLiteral("BIRIMREFNO"), m3}});
-        StockMovementWriter w(tr);
+        stock::StockMovementWriter w(tr);
         w.rewriteDocument({1, stockkind::depoGiris(), QStringLiteral("D"), 1, kDay.addDays(-40)},
                           {build::line(stockkind::in(), a, 0, cam, 12, 3)}, {});
         w.rewriteDocument({2, stockkind::depoSevk(), QStringLiteral("D"), 2, kDay},
@@ -57,8 +57,8 @@ protected:
         unregisterWindowOpener(QStringLiteral("DepoHrkViewFrm"));
         unregisterWindowOpener(QStringLiteral("IrsFatViewFrm"));
         setReportPrompts(previousPrompts);
-        setProgramFolder(QString());
-        resetSession();
+        core::setProgramFolder(QString());
+        core::resetSession();
     }
 
     // The window listing the stock from the first of the working month to its end.
@@ -81,11 +81,11 @@ protected:
 
     static void grantOnly(std::initializer_list<int> items)
     {
-        session().UserName = QStringLiteral("AYŞE");
-        session().RightsList.fill(-1);
+        core::session().UserName = QStringLiteral("AYŞE");
+        core::session().RightsList.fill(-1);
         int i = 0;
         for (int item : items)
-            session().RightsList[i++] = item;
+            core::session().RightsList[i++] = item;
     }
 
     DefaultLocale turkish{QLocale(QLocale::Turkish, QLocale::Turkey)}; // as the program runs
@@ -117,7 +117,7 @@ TEST_F(StkHrkWindowTest, ListingShowsTheMovementsAndTheTotals)
 
 TEST_F(StkHrkWindowTest, PresetStockIsListedOnShowInTheDefaultWarehouse)
 {
-    session().CompanySettings.DEFDEPO = a;
+    core::session().CompanySettings.DEFDEPO = a;
     TStkHrkFrm w(t.tr(), nullptr, cam);
     w.show();
     EXPECT_EQ(w.stock(), cam);
@@ -127,7 +127,7 @@ TEST_F(StkHrkWindowTest, PresetStockIsListedOnShowInTheDefaultWarehouse)
 
 TEST_F(StkHrkWindowTest, CountColumnsFollowTheSettingAndCtrlA)
 {
-    session().CompanySettings.EBA = 1;
+    core::session().CompanySettings.EBA = 1;
     TStkHrkFrm w(t.tr());
     w.show();
     EXPECT_TRUE(w.countsShown());
@@ -173,8 +173,8 @@ TEST_F(StkHrkWindowTest, DoubleClickNeedsTheRightOfTheDocumentKind)
     const int invoice = rowOfKind(w, stockkind::faturalasmisAlisIrsaliyesi());
     ASSERT_GE(transfer, 0);
     ASSERT_GE(invoice, 0);
-    QList<MainCommand> opened;
-    auto record = [&opened](const MainCommand& c) -> QWidget* {
+    QList<core::MainCommand> opened;
+    auto record = [&opened](const core::MainCommand& c) -> QWidget* {
         opened << c;
         return nullptr;
     };
@@ -182,7 +182,7 @@ TEST_F(StkHrkWindowTest, DoubleClickNeedsTheRightOfTheDocumentKind)
     grantOnly({2, 23}); // the ledger, but neither warehouse documents nor purchases
     w.openMovement(transfer);
     w.openMovement(invoice);
-    EXPECT_EQ(box.texts(), QStringList(2, rightsMessage()));
+    EXPECT_EQ(box.texts(), QStringList(2, core::rightsMessage()));
 
     box.clear();
     grantOnly({2, 23, 25, 3, 33});

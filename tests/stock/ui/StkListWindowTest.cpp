@@ -60,11 +60,11 @@ class StkListWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().WorkDate = kDay;
-        session().UserName = QStringLiteral("ADMIN");
-        setProgramFolder(folder.path());
-        Transaction& tr = t.tr();
+        core::resetSession();
+        core::session().WorkDate = kDay;
+        core::session().UserName = QStringLiteral("ADMIN");
+        core::setProgramFolder(folder.path());
+        db::Transaction& tr = t.tr();
         a = build::depot(tr, QStringLiteral("ANA DEPO"));
         b = build::depot(tr, QStringLiteral("BAYİ"));
         const int adet = build::unit(tr, QStringLiteral("ADET"));
@@ -73,7 +73,7 @@ protected:
                               {QStringLiteral("BARKOD"), QStringLiteral("869")}});
         kagit = build::stock(tr, QStringLiteral("KAĞIT"), {{QStringLiteral("BIRIMREFNO"), adet}});
         silgi = build::stock(tr, QStringLiteral("SİLGİ"));
-        StockMovementWriter w(tr);
+        stock::StockMovementWriter w(tr);
         w.rewriteDocument({1, stockkind::depoGiris(), QString(), 1, kDay},
                           {build::line(stockkind::in(), a, 0, kalem, 12),
                            build::line(stockkind::in(), b, 0, kagit, 3)},
@@ -85,8 +85,8 @@ protected:
 
     void TearDown() override
     {
-        setProgramFolder(QString());
-        resetSession();
+        core::setProgramFolder(QString());
+        core::resetSession();
     }
 
     static QVariant cell(TStkListFrm& w, int row, const QString& field)
@@ -250,8 +250,8 @@ TEST_F(StkListWindowTest, EnterInTheSearchBoxPicksTheOnlyMatch)
 
 TEST_F(StkListWindowTest, SalesPointOpensOnItsQuickSaleWarehouse)
 {
-    session().SalesPointRefNo = 4;
-    session().CompanySettings.HSDEPOREFNO = b;
+    core::session().SalesPointRefNo = 4;
+    core::session().CompanySettings.HSDEPOREFNO = b;
     TStkListFrm w(t.tr());
     auto* warehouse = w.findChild<QComboBox*>(QStringLiteral("DepoLook"));
     EXPECT_EQ(warehouse->currentData().toInt(), b);
@@ -260,7 +260,7 @@ TEST_F(StkListWindowTest, SalesPointOpensOnItsQuickSaleWarehouse)
 
 TEST_F(StkListWindowTest, NewStockNeedsTheStockCardRight)
 {
-    session().UserName = QStringLiteral("AYŞE");
+    core::session().UserName = QStringLiteral("AYŞE");
     TStkListFrm w(t.tr());
     w.action(QStringLiteral("YeniStok"))->trigger();
     ASSERT_EQ(box.calls().size(), 1);
@@ -331,7 +331,7 @@ TEST_F(StkListWindowTest, LayoutIsStoredAppliedAndReset)
         w.grid()->setFilterRowVisible(true);
         w.action(QStringLiteral("ListeSakla"))->trigger();
     }
-    EXPECT_EQ(session().StockListWidth, 950);
+    EXPECT_EQ(core::session().StockListWidth, 950);
     QFile ini(folder.filePath(QStringLiteral("StkList.INI")));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     const QByteArray text = ini.readAll();
@@ -361,7 +361,7 @@ TEST_F(StkListWindowTest, LayoutIsStoredAppliedAndReset)
     EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("StkList.INI"))));
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("CFG/CP.INI"))));
-    EXPECT_EQ(session().StockListWidth, 0);
+    EXPECT_EQ(core::session().StockListWidth, 0);
 
     TStkListFrm w(t.tr());
     EXPECT_FALSE(w.grid()->isColumnVisible(QStringLiteral("BAKADET")));

@@ -56,10 +56,10 @@ class StockAnalysisWindowsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().WorkDate = kDay;
-        setProgramFolder(builtProgramDir());
-        Transaction& tr = db.tr();
+        core::resetSession();
+        core::session().WorkDate = kDay;
+        core::setProgramFolder(builtProgramDir());
+        db::Transaction& tr = db.tr();
         depot = build::depot(tr, QStringLiteral("MERKEZ"));
         group = build::group(tr, QStringLiteral("MOBİLYA"));
         masa = build::stock(tr, QStringLiteral("MASA"), {{QStringLiteral("GRUPREFNO"), group}});
@@ -85,38 +85,41 @@ protected:
 
     void TearDown() override
     {
-        setProgramFolder(QString());
-        resetSession();
+        core::setProgramFolder(QString());
+        core::resetSession();
     }
 
     void result(const QDate& date, int order, double qty)
     {
-        StockDocument d;
+        stock::StockDocument d;
         d.EVRAKREFNO =
             build::row(db.tr(), QStringLiteral("URSONUC"),
                        {{QStringLiteral("EVRTARIHI"), date}, {QStringLiteral("SEVKREFNO"), order}});
         d.EVRAKTIPI = stockkind::uretimSonuc();
         d.EVRAKTARIHI = date;
-        StockMovementWriter(db.tr()).insertLines(
-            d, {build::line(stockkind::in(), depot, 0, masa, qty)}, StockMovementWriter::Options{});
+        stock::StockMovementWriter(db.tr()).insertLines(
+            d, {build::line(stockkind::in(), depot, 0, masa, qty)},
+            stock::StockMovementWriter::Options{});
     }
 
     void trade(const QString& kind, int account, const QDate& date, const QString& tipi, double qty,
                double price)
     {
-        StockDocument d;
+        stock::StockDocument d;
         d.EVRAKREFNO =
             build::row(db.tr(), QStringLiteral("IRSFAT"),
                        {{QStringLiteral("TIPI"), kind}, {QStringLiteral("CARIREFNO"), account}});
         d.EVRAKTIPI = kind;
         d.EVRAKTARIHI = date;
-        StockMovementLine l = tipi == stockkind::in() ? build::line(tipi, depot, 0, masa, qty)
-                                                      : build::line(tipi, 0, depot, masa, qty);
-        l.BFIYAT = Decimal::fromDouble(price);
-        StockMovementWriter(db.tr()).insertLines(d, {l}, StockMovementWriter::Options{});
+        stock::StockMovementLine l = tipi == stockkind::in()
+                                         ? build::line(tipi, depot, 0, masa, qty)
+                                         : build::line(tipi, 0, depot, masa, qty);
+        l.BFIYAT = db::Decimal::fromDouble(price);
+        stock::StockMovementWriter(db.tr()).insertLines(d, {l},
+                                                        stock::StockMovementWriter::Options{});
     }
 
-    static QVariant cell(MemTable& t, int row, const QString& field)
+    static QVariant cell(platform::MemTable& t, int row, const QString& field)
     {
         return t.valueAt(row, t.fieldIndex(field));
     }
@@ -132,7 +135,7 @@ TEST_F(StockAnalysisWindowsTest, ProductionAnalysisShowsPiecesOnlyWithTheSetting
         TUrRapFrm w(db.tr());
         EXPECT_FALSE(w.grid()->isColumnVisible(QStringLiteral("TSEVKADET")));
     }
-    session().CompanySettings.EBA = 1;
+    core::session().CompanySettings.EBA = 1;
     TUrRapFrm w(db.tr());
     EXPECT_TRUE(w.grid()->isColumnVisible(QStringLiteral("TSEVKADET")));
     EXPECT_TRUE(w.grid()->isColumnVisible(QStringLiteral("TDONADET")));
@@ -265,7 +268,7 @@ TEST(AnalysisReportPreview, AFailedBuildOrADatabaseErrorIsToldAndTheCursorComesB
          },
          "Şablon bulunamadı"},
         {"DatabaseError",
-         [](Report&, QString*) -> bool { throw DbError(QStringLiteral("bağlantı koptu")); },
+         [](Report&, QString*) -> bool { throw db::DbError(QStringLiteral("bağlantı koptu")); },
          "Hata :bağlantı koptu"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

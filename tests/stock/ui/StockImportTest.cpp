@@ -26,9 +26,9 @@ namespace {
 const QString Header =
     QStringLiteral("BARKOD;STOK;GRUBU;MARKA;BIRIMI;TKDV;PKDV;GS;SFIYAT;MIKTAR;MFIYAT\r\n");
 
-int count(Transaction& tr, const QString& sql, const QVariantMap& params = {})
+int count(db::Transaction& tr, const QString& sql, const QVariantMap& params = {})
 {
-    return Query::scalar(tr, sql, params).toInt();
+    return db::Query::scalar(tr, sql, params).toInt();
 }
 
 class StockImportTest : public ::testing::Test
@@ -36,7 +36,7 @@ class StockImportTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
+        core::resetSession();
         tl = build::row(t.tr(), QStringLiteral("DOVIZTIP"),
                         {{QStringLiteral("ADI"), QStringLiteral("TÜRK LİRASI")},
                          {QStringLiteral("KISALTMA"), QStringLiteral("TL")},
@@ -51,7 +51,7 @@ protected:
         depot = build::depot(t.tr(), QStringLiteral("MERKEZ"));
         t.tr().commitRetaining(); // a failed run rolls back to here
     }
-    void TearDown() override { resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     TempDatabase t;
     FixedClock clock{QDate(2026, 1, 5)};
@@ -72,7 +72,7 @@ TEST_F(StockImportTest, ASampleFileWithTurkishTextABadLineAndADuplicate)
                                 ";ĞÜŞ BOYA;KIRTASİYE;;ADET;;;;;\"2,5\";3.5\r\n");
     const stockimport::ParsedFile parsed = stockimport::parse(cp1254::encode(text));
     ASSERT_EQ(parsed.errors.size(), 1);
-    EXPECT_EQ(importErrorText(parsed.errors[0]),
+    EXPECT_EQ(core::importErrorText(parsed.errors[0]),
               QStringLiteral("4. satır: MIKTAR \"1.200\" sayı olarak okunamıyor"));
     ASSERT_EQ(parsed.rows.size(), 3);
 
@@ -86,29 +86,29 @@ TEST_F(StockImportTest, ASampleFileWithTurkishTextABadLineAndADuplicate)
     EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from STKGRP")), 2);
     EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from STKMRK")), 1);
     EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from STKBIRIM")), 1);
-    const auto first = Query::rows(t.tr(),
-                                   QStringLiteral("select S.BARKOD, S.GARANTI, "
-                                                  "S.TOPKDVREFNO, S.PERKDVREFNO, G.GRUPADI, "
-                                                  "B.BIRIM from STOK S join STKGRP G on "
-                                                  "G.REFNO = S.GRUPREFNO join STKBIRIM B on "
-                                                  "B.REFNO = S.BIRIMREFNO where S.REFNO = :R"),
-                                   {{"R", out.stocks[0]}});
+    const auto first = db::Query::rows(t.tr(),
+                                       QStringLiteral("select S.BARKOD, S.GARANTI, "
+                                                      "S.TOPKDVREFNO, S.PERKDVREFNO, G.GRUPADI, "
+                                                      "B.BIRIM from STOK S join STKGRP G on "
+                                                      "G.REFNO = S.GRUPREFNO join STKBIRIM B on "
+                                                      "B.REFNO = S.BIRIMREFNO where S.REFNO = :R"),
+                                       {{"R", out.stocks[0]}});
     ASSERT_EQ(first.size(), 1);
     EXPECT_EQ(first[0].value("BARKOD"), QStringLiteral("869001"));
     EXPECT_EQ(first[0].value("GRUPADI"), QStringLiteral("İÇECEK"));
     EXPECT_DOUBLE_EQ(first[0].value("GARANTI").toDouble(), 24);
     EXPECT_EQ(first[0].value("TOPKDVREFNO").toInt(), vat18); // an existing rate is reused
-    const auto rate8 = Query::rows(t.tr(), QStringLiteral("select REFNO, VERGIADI from KDVORAN "
-                                                          "where ORAN = 8"));
+    const auto rate8 = db::Query::rows(t.tr(), QStringLiteral("select REFNO, VERGIADI from KDVORAN "
+                                                              "where ORAN = 8"));
     ASSERT_EQ(rate8.size(), 1); // created once for two lines
     EXPECT_EQ(rate8[0].value("VERGIADI"), QStringLiteral("8% KDV"));
     EXPECT_EQ(first[0].value("PERKDVREFNO"), rate8[0].value("REFNO"));
 
-    const auto prices = Query::rows(t.tr(),
-                                    QStringLiteral("select STOKREFNO, SF1, SF2, SF4, "
-                                                   "DVZREFNO from SFIYAT where STOKREFNO "
-                                                   "<> :OLD order by REFNO"),
-                                    {{"OLD", old}});
+    const auto prices = db::Query::rows(t.tr(),
+                                        QStringLiteral("select STOKREFNO, SF1, SF2, SF4, "
+                                                       "DVZREFNO from SFIYAT where STOKREFNO "
+                                                       "<> :OLD order by REFNO"),
+                                        {{"OLD", old}});
     ASSERT_EQ(prices.size(), 2); // the third line has no price
     EXPECT_DOUBLE_EQ(prices[0].value("SF1").toDouble(), 1250.5);
     EXPECT_DOUBLE_EQ(prices[1].value("SF1").toDouble(), 12.5);
@@ -116,9 +116,10 @@ TEST_F(StockImportTest, ASampleFileWithTurkishTextABadLineAndADuplicate)
     EXPECT_EQ(prices[0].value("DVZREFNO").toInt(), usd);
 
     // One warehouse entry document in series "DVA" for the lines with a quantity.
-    const auto docs = Query::rows(t.tr(), QStringLiteral("select REFNO, EVRAKSERI, EVRAKNO, "
-                                                         "EVRAKTARIHI, TIPI, HRKNEDENI, HEDEFDEPO, "
-                                                         "ACK from DEPOHRK"));
+    const auto docs =
+        db::Query::rows(t.tr(), QStringLiteral("select REFNO, EVRAKSERI, EVRAKNO, "
+                                               "EVRAKTARIHI, TIPI, HRKNEDENI, HEDEFDEPO, "
+                                               "ACK from DEPOHRK"));
     ASSERT_EQ(docs.size(), 1);
     EXPECT_EQ(docs[0].value("REFNO").toInt(), out.depotDocument);
     EXPECT_EQ(docs[0].value("EVRAKSERI"), QStringLiteral("DVA"));
@@ -128,12 +129,12 @@ TEST_F(StockImportTest, ASampleFileWithTurkishTextABadLineAndADuplicate)
     EXPECT_EQ(docs[0].value("HRKNEDENI").toInt(), 1);
     EXPECT_EQ(docs[0].value("HEDEFDEPO").toInt(), depot);
     EXPECT_EQ(docs[0].value("ACK"), QStringLiteral("Dış Veri Alımı"));
-    const auto moves = Query::rows(t.tr(),
-                                   QStringLiteral("select STOKREFNO, TIPI, EVRAKTIPI, "
-                                                  "KABULDEPO, MIKTAR, BFIYAT, GS from "
-                                                  "STKHAREKET where EVRAKREFNO = :R order "
-                                                  "by REFNO"),
-                                   {{"R", out.depotDocument}});
+    const auto moves = db::Query::rows(t.tr(),
+                                       QStringLiteral("select STOKREFNO, TIPI, EVRAKTIPI, "
+                                                      "KABULDEPO, MIKTAR, BFIYAT, GS from "
+                                                      "STKHAREKET where EVRAKREFNO = :R order "
+                                                      "by REFNO"),
+                                       {{"R", out.depotDocument}});
     ASSERT_EQ(moves.size(), 2);
     EXPECT_EQ(moves[0].value("STOKREFNO").toInt(), out.stocks[0]);
     EXPECT_EQ(moves[0].value("EVRAKTIPI"), QStringLiteral("Depo Giriş Fişi"));
@@ -164,32 +165,32 @@ TEST_F(StockImportTest, ASampleFileWithTurkishTextABadLineAndADuplicate)
 TEST_F(StockImportTest, AnEntrySlipNumberAnotherTerminalHoldsIsPassedOver)
 {
     t.tr().commit();
-    Database other;
+    db::Database other;
     other.attach(t.params());
-    Transaction otherTr(other);
-    DepoHrkDocument held;
+    db::Transaction otherTr(other);
+    stock::DepoHrkDocument held;
     held.kind = depohrk::Kind::Entry;
     held.header.EVRAKSERI = stockimport::DocumentSeries;
     held.header.EVRAKNO = 1;
     held.header.EVRAKTARIHI = QDate(2026, 1, 5);
     held.header.HEDEFDEPO = depot;
     {
-        TransactionScope open(otherTr); // the other terminal's save is not committed yet
-        DepoHrkPosting(otherTr, false).save(held);
+        db::TransactionScope open(otherTr); // the other terminal's save is not committed yet
+        stock::DepoHrkPosting(otherTr, false).save(held);
 
         stock::StockImportRow row;
         row.STOK = QStringLiteral("GELEN MAL");
-        row.MIKTAR = Decimal(4);
+        row.MIKTAR = db::Decimal(4);
         const stockimport::Outcome out = stockimport::run(t.tr(), {row}, depot, QDate(2026, 1, 5));
         EXPECT_GT(out.depotDocument, 0);
         open.commit();
     }
-    const auto numbers = Query::rows(t.tr(), QStringLiteral("select EVRAKNO from DEPOHRK where "
-                                                            "EVRAKSERI = 'DVA' order by 1"));
+    const auto numbers = db::Query::rows(t.tr(), QStringLiteral("select EVRAKNO from DEPOHRK where "
+                                                                "EVRAKSERI = 'DVA' order by 1"));
     ASSERT_EQ(numbers.size(), 2);
     EXPECT_DOUBLE_EQ(numbers[0].value("EVRAKNO").toDouble(), 1);
     EXPECT_DOUBLE_EQ(numbers[1].value("EVRAKNO").toDouble(), 2);
-    EXPECT_TRUE(sharedDocumentNumbers(t.tr()).isEmpty());
+    EXPECT_TRUE(core::sharedDocumentNumbers(t.tr()).isEmpty());
     otherTr.commit();
     other.detach();
 }
@@ -207,15 +208,15 @@ TEST_F(StockImportTest, NewPricesTakeTheFirstCurrencyWhenThereIsNoPriceYet)
 // first price row is in a currency no longer active.
 TEST_F(StockImportTest, NewPricesTakeTheFirstActiveCurrency)
 {
-    Query::run(t.tr(), QStringLiteral("update DOVIZTIP set AKTIF = 'H' where REFNO = :R"),
-               {{QStringLiteral("R"), tl}});
+    db::Query::run(t.tr(), QStringLiteral("update DOVIZTIP set AKTIF = 'H' where REFNO = :R"),
+                   {{QStringLiteral("R"), tl}});
     stock::StockImportRow row;
     row.STOK = QStringLiteral("A");
     row.SFIYAT = 5;
     stockimport::run(t.tr(), {row}, depot, QDate(2026, 1, 5));
     EXPECT_EQ(count(t.tr(), QStringLiteral("select max(DVZREFNO) from SFIYAT")), usd);
 
-    Query::run(t.tr(), QStringLiteral("update SFIYAT set DVZREFNO = :D"), {{"D", tl}});
+    db::Query::run(t.tr(), QStringLiteral("update SFIYAT set DVZREFNO = :D"), {{"D", tl}});
     row.STOK = QStringLiteral("B");
     const stockimport::Outcome out = stockimport::run(t.tr(), {row}, depot, QDate(2026, 1, 5));
     EXPECT_EQ(count(t.tr(), QStringLiteral("select DVZREFNO from SFIYAT where STOKREFNO = :S"),
@@ -259,7 +260,7 @@ TEST_F(StockImportTest, ATakenBarcodeIsALineError)
         try {
             stockimport::run(t.tr(), {first, second}, depot, QDate(2026, 1, 5));
             EXPECT_TRUE(c.error.isEmpty()) << "imported";
-        } catch (const ImportError& e) {
+        } catch (const core::ImportError& e) {
             EXPECT_EQ(e.text(), c.error);
         }
     }
@@ -283,12 +284,13 @@ TEST_F(StockImportTest, AFailingLineLeavesNothingOfTheRun)
     try {
         stockimport::run(t.tr(), {first, second}, depot, QDate(2026, 1, 5));
         FAIL() << "imported";
-    } catch (const ImportError& e) {
+    } catch (const core::ImportError& e) {
         EXPECT_EQ(e.text(), QStringLiteral("9. satır: BIRIMI en çok 10 karakter olabilir"));
     }
     // Quantities without a warehouse are refused the same way.
     second.BIRIMI.clear();
-    EXPECT_THROW(stockimport::run(t.tr(), {first, second}, 0, QDate(2026, 1, 5)), ImportError);
+    EXPECT_THROW(stockimport::run(t.tr(), {first, second}, 0, QDate(2026, 1, 5)),
+                 core::ImportError);
     EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from DEPO")), 1);
     for (const char* table : {"STOK", "STKGRP", "SFIYAT", "DEPOHRK", "STKHAREKET"})
         EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from %1").arg(table)), 0) << table;
@@ -333,7 +335,7 @@ TEST_F(StockImportTest, ADatabaseErrorIsToldAndNothingStays)
     TStkAlFrm w(t.tr());
     stock::StockImportRow row;
     row.STOK = QStringLiteral("BÜYÜK");
-    row.GS = Decimal::fromDouble(1e12); // does not fit NUMERIC(9,2)
+    row.GS = db::Decimal::fromDouble(1e12); // does not fit NUMERIC(9,2)
     // The window imports what it loaded; load a file with that value.
     QTemporaryDir dir;
     const QString name = dir.filePath(QStringLiteral("s.csv"));
@@ -386,12 +388,14 @@ TEST(StockImportBadInput, AnOversizedQuantityAndInvalidUtf8AreLineErrors)
     ASSERT_EQ(parsed.rows.size(), 1);
     EXPECT_EQ(parsed.rows[0].STOK, QStringLiteral("KALEM"));
     ASSERT_EQ(parsed.errors.size(), 2);
-    QVector<ImportLineError> errors = parsed.errors;
+    QVector<core::ImportLineError> errors = parsed.errors;
     std::sort(errors.begin(), errors.end(),
-              [](const ImportLineError& a, const ImportLineError& b) { return a.line < b.line; });
-    EXPECT_EQ(importErrorText(errors[0]),
+              [](const core::ImportLineError& a, const core::ImportLineError& b) {
+                  return a.line < b.line;
+              });
+    EXPECT_EQ(core::importErrorText(errors[0]),
               QStringLiteral("2. satır: MIKTAR \"99999999999999999999\" sayı olarak okunamıyor"));
-    EXPECT_EQ(importErrorText(errors[1]),
+    EXPECT_EQ(core::importErrorText(errors[1]),
               QStringLiteral("4. satır: okunamayan karakter var (geçersiz UTF-8)"));
 }
 

@@ -16,11 +16,11 @@ stock::StockLedgerRow movement(const QString& kind, const QString& tipi, double 
                   {QStringLiteral("EVRAKTIPI"), kind},
                   {QStringLiteral("TIPI"), tipi},
                   {QStringLiteral("BFIYAT"), 2.5}};
-    r.GIREN = Decimal::fromDouble(in);
-    r.CIKAN = Decimal::fromDouble(out);
-    r.GADET = Decimal::fromDouble(in > 0 ? pieces : 0);
-    r.CADET = Decimal::fromDouble(out > 0 ? pieces : 0);
-    r.BAKIYE = Decimal::fromDouble(balance);
+    r.GIREN = db::Decimal::fromDouble(in);
+    r.CIKAN = db::Decimal::fromDouble(out);
+    r.GADET = db::Decimal::fromDouble(in > 0 ? pieces : 0);
+    r.CADET = db::Decimal::fromDouble(out > 0 ? pieces : 0);
+    r.BAKIYE = db::Decimal::fromDouble(balance);
     return r;
 }
 

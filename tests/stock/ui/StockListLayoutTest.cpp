@@ -33,9 +33,9 @@ TEST(StockListLayout, SectionsWithoutAColumnAndMissingKeysUseTheDefaults)
             "[Filtre Sat\xfdr\xfd]\r\nFiltre=1\r\n");
     f.close();
 
-    MemTable table;
-    table.addField(QStringLiteral("A"), MemFieldType::Text);
-    table.addField(QStringLiteral("B"), MemFieldType::Text);
+    platform::MemTable table;
+    table.addField(QStringLiteral("A"), platform::MemFieldType::Text);
+    table.addField(QStringLiteral("B"), platform::MemFieldType::Text);
     DataGrid grid;
     grid.setTable(&table);
     ASSERT_TRUE(stocklistlayout::load(path, grid));
@@ -64,8 +64,8 @@ TEST(StockListLayout, AFileOfTwentyThousandSectionsLoadsWellUnderASecond)
     f.write(bytes);
     f.close();
 
-    MemTable table;
-    table.addField(QStringLiteral("A"), MemFieldType::Text);
+    platform::MemTable table;
+    table.addField(QStringLiteral("A"), platform::MemFieldType::Text);
     DataGrid grid;
     grid.setTable(&table);
     const double start = threadSeconds();

@@ -26,17 +26,17 @@ class StockSettingsWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        Query::run(t.tr(),
-                   QStringLiteral("update or insert into AYARLAR (REFNO, DVZKULLANIM, RENKVAR, "
-                                  "EBA) VALUES (1, 1, 0, 7)"));
+        core::resetSession();
+        db::Query::run(t.tr(),
+                       QStringLiteral("update or insert into AYARLAR (REFNO, DVZKULLANIM, RENKVAR, "
+                                      "EBA) VALUES (1, 1, 0, 7)"));
         t.tr().commit();
     }
-    void TearDown() override { resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     QVariant setting(const QString& column)
     {
-        return Query::scalar(t.tr(), QStringLiteral("SELECT %1 FROM AYARLAR").arg(column));
+        return db::Query::scalar(t.tr(), QStringLiteral("SELECT %1 FROM AYARLAR").arg(column));
     }
 
     TempDatabase t;
@@ -48,7 +48,7 @@ TEST_F(StockSettingsWindowTest, ParametersStoreTheirSwitchesOnCloseAndNothingEls
     TStkParamFrm w(t.tr());
     EXPECT_FALSE(w.switchBox(QStringLiteral("EBA"))->isChecked()); // 7 counts as off
     // Another window changes a column this one does not edit while it is open.
-    Query::run(t.tr(), QStringLiteral("UPDATE AYARLAR SET DVZKULLANIM = 0"));
+    db::Query::run(t.tr(), QStringLiteral("UPDATE AYARLAR SET DVZKULLANIM = 0"));
     t.tr().commit();
     w.switchBox(QStringLiteral("RENKVAR"))->setChecked(true);
     w.show();
@@ -56,7 +56,7 @@ TEST_F(StockSettingsWindowTest, ParametersStoreTheirSwitchesOnCloseAndNothingEls
     EXPECT_EQ(setting(QStringLiteral("RENKVAR")).toInt(), 1);
     EXPECT_EQ(setting(QStringLiteral("DVZKULLANIM")).toInt(), 0);
     EXPECT_EQ(setting(QStringLiteral("EBA")).toInt(), 0);
-    EXPECT_EQ(session().CompanySettings.RENKVAR, 1); // the next document sees it at once
+    EXPECT_EQ(core::session().CompanySettings.RENKVAR, 1); // the next document sees it at once
 }
 
 TEST_F(StockSettingsWindowTest, ParametersGiveUpTheirRegistryRowWhenClosed)
@@ -106,7 +106,7 @@ TEST_F(StockSettingsWindowTest, BrandAndGroupButtons)
 TEST_F(StockSettingsWindowTest, VatGridRowsAreStoredAsTheyArePosted)
 {
     TStkParamFrm w(t.tr());
-    MemTable& vat = w.vatRates()->rows();
+    platform::MemTable& vat = w.vatRates()->rows();
     vat.append();
     vat.setValue(QStringLiteral("VERGIADI"), QStringLiteral("KDV 18"));
     vat.post();
@@ -114,7 +114,7 @@ TEST_F(StockSettingsWindowTest, VatGridRowsAreStoredAsTheyArePosted)
     vat.setValue(QStringLiteral("ORAN"), 18);
     vat.post();
     t.tr().rollback(); // only what was committed stays
-    const auto rows = Query::rows(t.tr(), QStringLiteral("SELECT * FROM KDVORAN"));
+    const auto rows = db::Query::rows(t.tr(), QStringLiteral("SELECT * FROM KDVORAN"));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_DOUBLE_EQ(rows[0]["ORAN"].toDouble(), 18);
 }
@@ -144,7 +144,7 @@ TEST_F(StockSettingsWindowTest, DefaultWarehouseIsStoredOnlyByTamam)
     }
     EXPECT_EQ(setting(QStringLiteral("DEFDEPO")).toInt(), a);
     EXPECT_EQ(setting(QStringLiteral("DVZKULLANIM")).toInt(), 1);
-    EXPECT_EQ(session().CompanySettings.DEFDEPO, a);
+    EXPECT_EQ(core::session().CompanySettings.DEFDEPO, a);
 }
 
 // A definition window after a refused edit: the typed name goes, the stored row shows again and
@@ -157,7 +157,7 @@ struct RefusedEditCase
     const char* edit;   // the name box
     const char* save;   // the save button
     const char* remove; // the delete button
-    std::function<std::unique_ptr<QWidget>(Transaction&)> open;
+    std::function<std::unique_ptr<QWidget>(db::Transaction&)> open;
 };
 
 void PrintTo(const RefusedEditCase& c, std::ostream* os)
@@ -176,7 +176,7 @@ TEST_P(RefusedEdit, TheStoredRowShowsAgainAndSilAnswers)
     build::row(t.tr(), QString::fromLatin1(c.table),
                {{QString::fromLatin1(c.column), QStringLiteral("ANA")}});
     t.tr().commit();
-    session().EditRestricted = 1;
+    core::session().EditRestricted = 1;
     const std::unique_ptr<QWidget> w = c.open(t.tr());
     w->show();
     w->activateWindow();
@@ -192,13 +192,13 @@ TEST_P(RefusedEdit, TheStoredRowShowsAgainAndSilAnswers)
               QStringLiteral("YETKİ SINIRLAMASI, LÜTFEN YÖNETİCİNİZ İLE GÖRÜŞÜNÜZ"));
     EXPECT_EQ(name->text(), QStringLiteral("ANA")) << "the stored row shows again";
 
-    session().EditRestricted = 0;
+    core::session().EditRestricted = 0;
     QTest::mouseClick(w->findChild<QPushButton*>(QString::fromLatin1(c.remove)), Qt::LeftButton);
-    EXPECT_EQ(
-        Query::scalar(t.tr(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 'ANA'")
-                                  .arg(QString::fromLatin1(c.table), QString::fromLatin1(c.column)))
-            .toInt(),
-        0)
+    EXPECT_EQ(db::Query::scalar(
+                  t.tr(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 'ANA'")
+                              .arg(QString::fromLatin1(c.table), QString::fromLatin1(c.column)))
+                  .toInt(),
+              0)
         << "Sil answers after the refusal";
 }
 
@@ -206,16 +206,16 @@ INSTANTIATE_TEST_SUITE_P(
     DefinitionWindows, RefusedEdit,
     ::testing::Values(
         RefusedEditCase{"Warehouses", "DEPO", "DEPOADI", "DEPOADI", "KaydetBtn", "SilBtn",
-                        [](Transaction& tr) { return std::make_unique<TDepoFrm>(tr); }},
+                        [](db::Transaction& tr) { return std::make_unique<TDepoFrm>(tr); }},
         RefusedEditCase{"Brands", "STKMRK", "MARKAADI", "MarkaEdit", "MarkaKaydet", "MarkaSil",
-                        [](Transaction& tr) { return std::make_unique<TStkParamFrm>(tr); }}),
+                        [](db::Transaction& tr) { return std::make_unique<TStkParamFrm>(tr); }}),
     [](const ::testing::TestParamInfo<RefusedEditCase>& info) {
         return std::string(info.param.name);
     });
 
 TEST_F(StockSettingsWindowTest, ColourSizeBalancePerWarehouseAndForAll)
 {
-    Transaction& tr = t.tr();
+    db::Transaction& tr = t.tr();
     const int a = build::depot(tr, QStringLiteral("A"));
     const int b = build::depot(tr, QStringLiteral("B"));
     const int s = build::stock(tr, QStringLiteral("GÖMLEK"), {{QStringLiteral("RENKTAKIP"), 1}});
@@ -223,13 +223,13 @@ TEST_F(StockSettingsWindowTest, ColourSizeBalancePerWarehouseAndForAll)
                                {{QStringLiteral("RENK"), QStringLiteral("KIRMIZI")}});
     const int blue = build::row(tr, QStringLiteral("STKRENK"),
                                 {{QStringLiteral("RENK"), QStringLiteral("MAVİ")}});
-    StockMovementWriter w(tr);
-    StockMovementWriter::Options o;
+    stock::StockMovementWriter w(tr);
+    stock::StockMovementWriter::Options o;
     o.colourSizeDetail = true;
-    StockMovementLine in = build::line(stockkind::in(), a, 0, s, 10);
+    stock::StockMovementLine in = build::line(stockkind::in(), a, 0, s, 10);
     in.splits = {{red, 0, 6}, {blue, 0, 4}};
     w.rewriteDocument({1, stockkind::depoGiris(), QString(), 1, QDate(2026, 1, 1)}, {in}, o);
-    StockMovementLine move = build::line(stockkind::transfer(), b, a, s, 2);
+    stock::StockMovementLine move = build::line(stockkind::transfer(), b, a, s, 2);
     move.splits = {{red, 0, 2}};
     w.rewriteDocument({2, stockkind::depoSevk(), QString(), 2, QDate(2026, 1, 2)}, {move}, o);
     tr.commit();
@@ -280,22 +280,22 @@ class ColourBalanceTest : public StockSettingsWindowTest,
 TEST_P(ColourBalanceTest, IsTheExactDifference)
 {
     const ColourBalanceCase& c = GetParam();
-    Transaction& tr = t.tr();
+    db::Transaction& tr = t.tr();
     const int a = build::depot(tr, QStringLiteral("A"));
     const int s = build::stock(tr, QStringLiteral("GÖMLEK"), {{QStringLiteral("RENKTAKIP"), 1}});
     const int red = build::row(tr, QStringLiteral("STKRENK"),
                                {{QStringLiteral("RENK"), QStringLiteral("KIRMIZI")}});
-    StockMovementWriter w(tr);
-    StockMovementWriter::Options o;
+    stock::StockMovementWriter w(tr);
+    stock::StockMovementWriter::Options o;
     o.colourSizeDetail = true;
     int doc = 0;
     auto post = [&](const QString& tipi, const char* quantity) {
         const double q = QString::fromLatin1(quantity).toDouble();
-        StockMovementLine l =
+        stock::StockMovementLine l =
             tipi == stockkind::in() ? build::line(tipi, a, 0, s, q) : build::line(tipi, 0, a, s, q);
-        l.splits = {{red, 0, *Decimal::fromCText(QString::fromLatin1(quantity))}};
+        l.splits = {{red, 0, *db::Decimal::fromCText(QString::fromLatin1(quantity))}};
         ++doc;
-        StockDocument d{doc, stockkind::depoGiris(), QString(), 0, QDate(2026, 1, 1)};
+        stock::StockDocument d{doc, stockkind::depoGiris(), QString(), 0, QDate(2026, 1, 1)};
         d.EVRAKNO = doc;
         w.rewriteDocument(d, {l}, o);
     };

@@ -40,10 +40,11 @@ protected:
     // A stored card KALEM with the unit chain ADET -> PAKET (10).
     int storedCard()
     {
-        StockCardRecord card;
+        stock::StockCardRecord card;
         card.STOKADI = QStringLiteral("KALEM");
         card.BIRIMREFNO = adet;
-        return StockCardStore(t.tr()).save(card, QVector<AlternativeUnit>{{paket, 10, 0}});
+        return stock::StockCardStore(t.tr()).save(card,
+                                                  QVector<stock::AlternativeUnit>{{paket, 10, 0}});
     }
 
     static void click(TStokTanitFrm& w, const char* button)
@@ -70,7 +71,7 @@ TEST_F(StokTanitWindowTest, NewCardWithUnitsAndBarcodeIsStored)
     choose(w.findChild<QComboBox*>(QStringLiteral("BIRIMREFNO")), adet);
     w.setRandomSource([] { return 12; });
     w.generateBarcode();
-    EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("BARKOD"))->text(), autoBarcode(12));
+    EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("BARKOD"))->text(), stock::autoBarcode(12));
 
     // Units need a stored card first.
     box.clear();
@@ -91,18 +92,18 @@ TEST_F(StokTanitWindowTest, NewCardWithUnitsAndBarcodeIsStored)
     EXPECT_EQ(w.previousUnitNames(),
               (QStringList{QStringLiteral("ADET"), QStringLiteral("PAKET")}));
     w.saveCard();
-    StockCardStore store(t.tr());
+    stock::StockCardStore store(t.tr());
     auto units = store.loadUnits(refNo);
     ASSERT_EQ(units.size(), 2);
-    EXPECT_EQ(units[1].CARPAN, UnitFactor(50));
+    EXPECT_EQ(units[1].CARPAN, stock::UnitFactor(50));
 
     w.removeUnitRow(0);
     EXPECT_EQ(w.previousUnitNames(), QStringList{QStringLiteral("ADET")});
     w.saveCard();
     units = store.loadUnits(refNo);
     ASSERT_EQ(units.size(), 1);
-    EXPECT_EQ(units[0].CARPAN, UnitFactor(5));
-    EXPECT_EQ(store.load(refNo)->BARKOD, autoBarcode(12));
+    EXPECT_EQ(units[0].CARPAN, stock::UnitFactor(5));
+    EXPECT_EQ(store.load(refNo)->BARKOD, stock::autoBarcode(12));
 }
 
 TEST_F(StokTanitWindowTest, SameNameIsOnlyReported)
@@ -126,7 +127,7 @@ TEST_F(StokTanitWindowTest, DeleteIsRefusedForMovedStockAndAskedOtherwise)
     const int moved = build::stock(t.tr(), QStringLiteral("A"));
     const int unmoved = build::stock(t.tr(), QStringLiteral("B"));
     const int depo = build::depot(t.tr(), QStringLiteral("D"));
-    StockMovementWriter(t.tr()).rewriteDocument(
+    stock::StockMovementWriter(t.tr()).rewriteDocument(
         {1, stockkind::depoGiris(), QString(), 1, QDate(2026, 1, 1)},
         {build::line(stockkind::in(), depo, 0, moved, 1)}, {});
     t.tr().commit();
@@ -138,13 +139,13 @@ TEST_F(StokTanitWindowTest, DeleteIsRefusedForMovedStockAndAskedOtherwise)
               QStringLiteral("BU STOK HAREKET GÖRMÜŞ,HAREKETLERİ SİLMEDEN SİLİNEMEZ!"));
 
     ASSERT_TRUE(w.loadCard(unmoved));
-    box.answer(mrNo);
+    box.answer(core::mrNo);
     w.deleteCard();
-    EXPECT_TRUE(StockCardStore(t.tr()).load(unmoved).has_value());
-    box.answer(mrYes);
+    EXPECT_TRUE(stock::StockCardStore(t.tr()).load(unmoved).has_value());
+    box.answer(core::mrYes);
     w.deleteCard();
     EXPECT_EQ(box.last().Msg, QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"));
-    EXPECT_FALSE(StockCardStore(t.tr()).load(unmoved).has_value());
+    EXPECT_FALSE(stock::StockCardStore(t.tr()).load(unmoved).has_value());
     EXPECT_EQ(w.state(), TStokTanitFrm::CardState::Empty);
 }
 
@@ -166,12 +167,12 @@ TEST_F(StokTanitWindowTest, RecipeStockAndDuplicateBarcodeAreRefusedInTurkish)
 
     TStokTanitFrm w(t.tr());
     ASSERT_TRUE(w.loadCard(wood));
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     w.deleteCard();
     ASSERT_EQ(box.calls().size(), 1);
     EXPECT_EQ(box.last().Msg, QStringLiteral("BU STOK \"MASA\" REÇETESİNDE KULLANILIYOR, "
                                              "REÇETEDEN ÇIKARILMADAN SİLİNEMEZ!"));
-    EXPECT_TRUE(StockCardStore(t.tr()).load(wood).has_value());
+    EXPECT_TRUE(stock::StockCardStore(t.tr()).load(wood).has_value());
 
     box.clear();
     ASSERT_TRUE(w.loadCard(table));
@@ -180,13 +181,13 @@ TEST_F(StokTanitWindowTest, RecipeStockAndDuplicateBarcodeAreRefusedInTurkish)
     w.saveCard();
     EXPECT_EQ(box.last().Msg, QStringLiteral("BU BARKOD \"KERESTE\" STOK KARTINDA KAYITLI, "
                                              "AYNI BARKOD İKİ STOĞA VERİLEMEZ!"));
-    EXPECT_TRUE(StockCardStore(t.tr()).load(table)->BARKOD.isEmpty());
+    EXPECT_TRUE(stock::StockCardStore(t.tr()).load(table)->BARKOD.isEmpty());
 }
 
 TEST_F(StokTanitWindowTest, NavigatorEditsAndCancels)
 {
     const int refNo = storedCard();
-    StockCardStore store(t.tr());
+    stock::StockCardStore store(t.tr());
     TStokTanitFrm w(t.tr());
     w.show();
     auto* name = w.findChild<QLineEdit*>(QStringLiteral("STOKADI"));
@@ -216,7 +217,7 @@ TEST_F(StokTanitWindowTest, NavigatorEditsAndCancels)
     EXPECT_EQ(store.load(refNo)->STOKADI, QStringLiteral("KALEM"));
     const auto units = store.loadUnits(refNo);
     ASSERT_EQ(units.size(), 2);
-    EXPECT_EQ(units[1].CARPAN, UnitFactor(50));
+    EXPECT_EQ(units[1].CARPAN, stock::UnitFactor(50));
 
     // A cancelled new card gives way to the stored card it replaced, or to an empty window.
     w.appendCard();
@@ -228,7 +229,7 @@ TEST_F(StokTanitWindowTest, NavigatorEditsAndCancels)
     fresh.appendCard();
     fresh.cancelEdit();
     EXPECT_EQ(fresh.state(), TStokTanitFrm::CardState::Empty);
-    EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("select count(*) from STOK")).toInt(), 1);
+    EXPECT_EQ(db::Query::scalar(t.tr(), QStringLiteral("select count(*) from STOK")).toInt(), 1);
 }
 
 TEST_F(StokTanitWindowTest, NavigatorRefreshRereadsTheStoredCard)
@@ -241,11 +242,11 @@ TEST_F(StokTanitWindowTest, NavigatorRefreshRereadsTheStoredCard)
 
     // Changed elsewhere: a new group and the card's new name and group.
     const int group = build::group(t.tr(), QStringLiteral("KIRTASİYE"));
-    Query::run(t.tr(),
-               QStringLiteral("update STOK set STOKADI = :N, GRUPREFNO = :G where REFNO = :R"),
-               {{QStringLiteral("N"), QStringLiteral("KURŞUN KALEM")},
-                {QStringLiteral("G"), group},
-                {QStringLiteral("R"), refNo}});
+    db::Query::run(t.tr(),
+                   QStringLiteral("update STOK set STOKADI = :N, GRUPREFNO = :G where REFNO = :R"),
+                   {{QStringLiteral("N"), QStringLiteral("KURŞUN KALEM")},
+                    {QStringLiteral("G"), group},
+                    {QStringLiteral("R"), refNo}});
     t.tr().commit();
     click(w, "YenileBtn");
     EXPECT_EQ(w.state(), TStokTanitFrm::CardState::Saved);
@@ -254,8 +255,8 @@ TEST_F(StokTanitWindowTest, NavigatorRefreshRereadsTheStoredCard)
     EXPECT_EQ(w.findChild<QComboBox*>(QStringLiteral("GRUPREFNO"))->currentData().toInt(), group);
 
     // Deleted elsewhere: the window is left empty rather than showing a card that is gone.
-    Query::run(t.tr(), QStringLiteral("delete from STOK where REFNO = :R"),
-               {{QStringLiteral("R"), refNo}});
+    db::Query::run(t.tr(), QStringLiteral("delete from STOK where REFNO = :R"),
+                   {{QStringLiteral("R"), refNo}});
     t.tr().commit();
     click(w, "YenileBtn");
     EXPECT_EQ(w.state(), TStokTanitFrm::CardState::Empty);

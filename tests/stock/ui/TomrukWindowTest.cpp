@@ -14,13 +14,13 @@ namespace {
 class TomrukWindowTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { resetSession(); }
-    void TearDown() override { resetSession(); }
+    void SetUp() override { core::resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     int storedLists()
     {
-        Transaction fresh(t.db());
-        return Query::scalar(fresh, QStringLiteral("SELECT COUNT(*) FROM TOMRUK")).toInt();
+        db::Transaction fresh(t.db());
+        return db::Query::scalar(fresh, QStringLiteral("SELECT COUNT(*) FROM TOMRUK")).toInt();
     }
 
     TempDatabase t;
@@ -34,11 +34,11 @@ TEST_F(TomrukWindowTest, TotalFollowsThePiecesAsTheyAreTyped)
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Tomruk İşlemleri"));
     EXPECT_TRUE(w.editing()); // a new list
     w.setPiece(0, 1, 40, 5);
-    EXPECT_EQ(w.shownTotal(), Decimal::fromScaled(628, 3));
+    EXPECT_EQ(w.shownTotal(), db::Decimal::fromScaled(628, 3));
     w.setPiece(0, 3, 40, 5);
-    EXPECT_EQ(w.shownTotal(), Decimal::fromScaled(1884, 3));
+    EXPECT_EQ(w.shownTotal(), db::Decimal::fromScaled(1884, 3));
     w.setTotal(2); // typed by hand
-    EXPECT_EQ(w.shownTotal(), Decimal(2));
+    EXPECT_EQ(w.shownTotal(), db::Decimal(2));
 }
 
 // Closing writes into the line only when a log list exists: a new one closed without saving
@@ -59,24 +59,24 @@ TEST_F(TomrukWindowTest, SavedListWritesItsTotalAndPriceAndReloadsRounded)
         TTomrukFrm w(t.tr(), stockkind::alisFaturasi(), 5);
         w.show();
         w.setPiece(0, 3, 40, 5);
-        w.setPrice(Decimal::fromScaled(12505, 1));
+        w.setPrice(db::Decimal::fromScaled(12505, 1));
         w.save();
         EXPECT_EQ(box.texts(), QStringList{QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI")});
         EXPECT_FALSE(w.editing());
         w.accept();
         ASSERT_TRUE(w.lineValues().has_value());
-        EXPECT_EQ(w.lineValues()->MIKTAR, Decimal::fromScaled(1884, 3));
-        EXPECT_EQ(w.lineValues()->BFIYAT, Decimal::fromScaled(12505, 1));
+        EXPECT_EQ(w.lineValues()->MIKTAR, db::Decimal::fromScaled(1884, 3));
+        EXPECT_EQ(w.lineValues()->BFIYAT, db::Decimal::fromScaled(12505, 1));
     }
     // Opened again and closed without a change: the stored two-decimal total goes in.
     TTomrukFrm again(t.tr(), stockkind::alisFaturasi(), 5);
     again.show();
     EXPECT_FALSE(again.editing());
     EXPECT_EQ(again.pieces().recordCount(), 2); // the piece and the empty row to type into
-    EXPECT_EQ(again.shownTotal(), Decimal::fromScaled(188, 2));
+    EXPECT_EQ(again.shownTotal(), db::Decimal::fromScaled(188, 2));
     again.reject();
     ASSERT_TRUE(again.lineValues().has_value());
-    EXPECT_EQ(again.lineValues()->MIKTAR, Decimal::fromScaled(188, 2));
+    EXPECT_EQ(again.lineValues()->MIKTAR, db::Decimal::fromScaled(188, 2));
 }
 
 // The window's save is its own unit of work: it neither commits nor loses what another window
@@ -90,15 +90,15 @@ TEST_F(TomrukWindowTest, SaveCommitsOnItsOwnTransactionOnly)
     w.save();
     t.tr().rollback();
     EXPECT_EQ(storedLists(), 1);
-    EXPECT_EQ(Query::scalar(t.tr(), QStringLiteral("SELECT COUNT(*) FROM DEPO")).toInt(), 0);
+    EXPECT_EQ(db::Query::scalar(t.tr(), QStringLiteral("SELECT COUNT(*) FROM DEPO")).toInt(), 0);
 }
 
 TEST_F(TomrukWindowTest, DeletedListNoLongerWritesBack)
 {
-    TomrukList l;
+    stock::TomrukList l;
     l.EVRAKTIPI = stockkind::alisFaturasi();
     l.EVRAKREFNO = 5;
-    l.pieces << TomrukPiece{1, 40, 5};
+    l.pieces << stock::TomrukPiece{1, 40, 5};
     TomrukStore::save(t.tr(), l);
     TTomrukFrm w(t.tr(), stockkind::alisFaturasi(), 5);
     w.show();

@@ -41,12 +41,12 @@ class CommandWalk : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        setProgramFolder(folder.path());
-        Session& s = session();
+        core::resetSession();
+        core::setProgramFolder(folder.path());
+        core::Session& s = core::session();
         s.WorkDate = kDay;
         s.FirmRefNo = 1;
-        Transaction& tr = db.tr();
+        db::Transaction& tr = db.tr();
         s.CompanySettings.DEFDEPO = trade_build::depot(tr, QStringLiteral("MERKEZ"));
         trade_build::account(tr, QStringLiteral("ALICI"), 1);
         const int kdv = trade_build::vatRate(tr, 20);
@@ -55,16 +55,16 @@ protected:
         registerProgramWindows();
         data.KondDB.attach(db.params());
         data.RavoSysDB.attach(sys.params());
-        dm = &data;
+        core::dm = &data;
     }
     void TearDown() override
     {
         main.reset();
         closeModules();
-        EvrSeri().close();
-        dm = nullptr;
-        setProgramFolder(QString());
-        resetSession();
+        core::EvrSeri().close();
+        core::dm = nullptr;
+        core::setProgramFolder(QString());
+        core::resetSession();
     }
 
     static void closeModules()
@@ -76,7 +76,7 @@ protected:
 
     void openMain(const QString& user, const QList<int>& rights)
     {
-        Session& s = session();
+        core::Session& s = core::session();
         s.UserName = user;
         s.RightsList.fill(-1);
         for (int i = 0; i < rights.size(); ++i)
@@ -86,12 +86,12 @@ protected:
     }
 
     // Runs the command with every question answered No and every modal window closed again.
-    Outcome run(const MainCommand& c)
+    Outcome run(const core::MainCommand& c)
     {
         Outcome o;
         ScriptedMessageBox box;
         for (int i = 0; i < 20; ++i)
-            box.answer(mrNo);
+            box.answer(core::mrNo);
         QTimer timer;
         QObject::connect(&timer, &QTimer::timeout, [&o] {
             QWidget* modal = QApplication::activeModalWidget();
@@ -117,11 +117,11 @@ protected:
 
     // The commands a walk runs: the window commands and "About"; exit, help, the calculator
     // and the launcher leave the program or the test's screen.
-    static QList<MainCommand> walked()
+    static QList<core::MainCommand> walked()
     {
-        QList<MainCommand> list;
-        for (const MainCommand& c : mainCommands())
-            if (c.kind != CommandKind::Action || c.id == QLatin1String("About"))
+        QList<core::MainCommand> list;
+        for (const core::MainCommand& c : core::mainCommands())
+            if (c.kind != core::CommandKind::Action || c.id == QLatin1String("About"))
                 list << c;
         return list;
     }
@@ -129,11 +129,11 @@ protected:
     QTemporaryDir folder;
     TempDatabase db;
     TempDatabase sys{QStringLiteral("SABSYS.GDB")};
-    Tdm data;
+    core::Tdm data;
     std::unique_ptr<TMainFrm> main;
 };
 
-std::string describe(const MainCommand& c, const Outcome& o)
+std::string describe(const core::MainCommand& c, const Outcome& o)
 {
     return (c.id + QStringLiteral(": windows [") + o.windows.join(u',') +
             QStringLiteral("] messages [") + o.messages.join(u'|') + u']')
@@ -146,7 +146,7 @@ TEST_F(CommandWalk, AdminReachesAWindowOrAnHonestMessageWithEveryCommand)
 {
     openMain(QStringLiteral("ADMIN"), {});
     int windows = 0;
-    for (const MainCommand& c : walked()) {
+    for (const core::MainCommand& c : walked()) {
         const Outcome o = run(c);
         EXPECT_FALSE(o.windows.isEmpty() && o.messages.isEmpty()) << describe(c, o);
         EXPECT_FALSE(o.messages.contains(kRightsMessage)) << describe(c, o);
@@ -163,13 +163,13 @@ TEST_F(CommandWalk, AClerkWithTwoRightsIsRefusedEverythingElse)
 {
     // The first gated command's group and item: the clerk's two rights.
     int gate = 0;
-    for (const MainCommand& c : walked())
+    for (const core::MainCommand& c : walked())
         if (c.gate > 0 && gate == 0)
             gate = c.gate;
     ASSERT_GT(gate, 9);
     openMain(QStringLiteral("AYŞE"), {gate / 10, gate});
     int allowed = 0, refused = 0;
-    for (const MainCommand& c : walked()) {
+    for (const core::MainCommand& c : walked()) {
         const Outcome o = run(c);
         if (c.gate == 0 || c.gate == gate) {
             ++allowed;

@@ -38,8 +38,8 @@ class DocumentListTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().WorkDate = kDay;
+        core::resetSession();
+        core::session().WorkDate = kDay;
         customer = trade_build::account(db.tr(), QStringLiteral("ALICI"), 0);
         other = trade_build::account(db.tr(), QStringLiteral("BAŞKA"), 0);
         // One document of every kind, its waybill and invoice numbered by its position, so the
@@ -53,7 +53,7 @@ protected:
         for (int i = 0; i < kinds.size(); ++i)
             document(kinds[i], customer, 10 - i, 0);
     }
-    void TearDown() override { resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     int document(const QString& kind, int account, int number, int salesPoint,
                  const QDate& day = kDay)
@@ -152,12 +152,12 @@ TEST_F(DocumentListTest, ClerkAtAPointOfSaleSeesOnlyThatPointsDocuments)
     opener.setAttribute(Qt::WA_DeleteOnClose, false);
     opener.prepare();
     TIrsFatListFrm list(db.tr(), &opener, opener.docKind());
-    session().SalesPointRefNo = 4;
+    core::session().SalesPointRefNo = 4;
     list.prepare();
     list.setRange(kDay, kDay);
     EXPECT_EQ(list.table()->recordCount(), 1);
     EXPECT_TRUE(list.countText().isEmpty());
-    session().SalesPointRefNo = 0;
+    core::session().SalesPointRefNo = 0;
     list.reload();
     EXPECT_EQ(list.table()->recordCount(), 4);
     EXPECT_EQ(list.countText(), QStringLiteral("Toplam 4 Evrak Listelenmiştir"));

@@ -86,13 +86,13 @@ class EveryWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        setProgramFolder(folder.path());
-        Session& s = session();
+        core::resetSession();
+        core::setProgramFolder(folder.path());
+        core::Session& s = core::session();
         s.UserName = QStringLiteral("ADMIN");
         s.WorkDate = kDay;
         s.FirmRefNo = 1;
-        Transaction& tr = db.tr();
+        db::Transaction& tr = db.tr();
         const int depot = trade_build::depot(tr, QStringLiteral("MERKEZ"));
         trade_build::account(tr, QStringLiteral("ALICI"), 1);
         const int kdv = trade_build::vatRate(tr, 20);
@@ -102,7 +102,7 @@ protected:
         registerProgramWindows();
         data.KondDB.attach(db.params());
         data.RavoSysDB.attach(sys.params());
-        dm = &data;
+        core::dm = &data;
         main = std::make_unique<TMainFrm>(MainFrmDatabases::of(data));
         main->show();
     }
@@ -112,18 +112,18 @@ protected:
         for (const ModuleRegistry::Row& row : formtmp().rows())
             delete row.window.data();
         formtmp().clear();
-        EvrSeri().close();
-        dm = nullptr;
-        setProgramFolder(QString());
-        resetSession();
+        core::EvrSeri().close();
+        core::dm = nullptr;
+        core::setProgramFolder(QString());
+        core::resetSession();
     }
 
     // Runs `check` on every module window of the menu that opens here.
     int forEveryModuleWindow(const std::function<void(const QString&, QWidget*)>& check)
     {
         int opened = 0;
-        for (const MainCommand& c : mainCommands()) {
-            if (c.kind != CommandKind::Module || !hasWindowOpener(c.windowClass))
+        for (const core::MainCommand& c : core::mainCommands()) {
+            if (c.kind != core::CommandKind::Module || !hasWindowOpener(c.windowClass))
                 continue;
             main->RunCommand(c.id);
             QPointer<QWidget> w = formtmp().window(c.id);
@@ -143,7 +143,7 @@ protected:
     TempDatabase db;
     TempDatabase sys{QStringLiteral("SABSYS.GDB")};
     ScriptedMessageBox box;
-    Tdm data;
+    core::Tdm data;
     std::unique_ptr<TMainFrm> main;
 };
 

@@ -17,7 +17,7 @@ const QDate kDay(2026, 12, 14);
 TEST(EvrakKuru, InvoiceRateComesFromTheDocumentThenTheDay)
 {
     TempDatabase db;
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     const int usd = trade_build::currency(tr, QStringLiteral("USD"));
     const int eur = trade_build::currency(tr, QStringLiteral("EUR"));
     trade_build::dayRate(tr, kDay, usd, 30);
@@ -25,11 +25,12 @@ TEST(EvrakKuru, InvoiceRateComesFromTheDocumentThenTheDay)
               std::nullopt); // no rows at all
 
     trade::EvrakKuru::storeInvoiceRate(tr, 7, eur, D("33"));
-    EXPECT_EQ(trade::EvrakKuru::invoiceRate(tr, 7, usd, kDay), std::optional<Decimal>(D("30")));
+    EXPECT_EQ(trade::EvrakKuru::invoiceRate(tr, 7, usd, kDay), std::optional<db::Decimal>(D("30")));
     trade::EvrakKuru::storeInvoiceRate(tr, 7, usd, D("31"));
     trade::EvrakKuru::storeInvoiceRate(tr, 7, usd,
                                        D("31.5")); // edits the row of the currency
-    EXPECT_EQ(trade::EvrakKuru::invoiceRate(tr, 7, usd, kDay), std::optional<Decimal>(D("31.5")));
+    EXPECT_EQ(trade::EvrakKuru::invoiceRate(tr, 7, usd, kDay),
+              std::optional<db::Decimal>(D("31.5")));
     EXPECT_EQ(trade::EvrakKuru::rows(tr, QStringLiteral("IRSFAT"), 7).size(), 2);
     EXPECT_TRUE(trade::EvrakKuru::rows(tr, QStringLiteral("CEK"), 7).isEmpty());
 }
@@ -37,7 +38,7 @@ TEST(EvrakKuru, InvoiceRateComesFromTheDocumentThenTheDay)
 TEST(EvrKurFrm, TamamPostsTheEditStillOpenAndCommits)
 {
     TempDatabase db;
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     const int usd = trade_build::currency(tr, QStringLiteral("USD"));
     tr.commit();
     {
@@ -61,7 +62,7 @@ TEST(EvrKurFrm, TamamPostsTheEditStillOpenAndCommits)
 TEST(EvrKurFrm, RowsLeftSurviveAnotherWindowsRollbackUntilClosing)
 {
     TempDatabase db;
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     const int usd = trade_build::currency(tr, QStringLiteral("USD"));
     const int eur = trade_build::currency(tr, QStringLiteral("EUR"));
     trade::EvrakKuru::storeInvoiceRate(tr, 12, usd, D("30"));
@@ -89,7 +90,7 @@ TEST(EvrKurFrm, RowsLeftSurviveAnotherWindowsRollbackUntilClosing)
 TEST(EvrKurFrm, RatesKeepTheirSixDecimals)
 {
     TempDatabase db;
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     const int usd = trade_build::currency(tr, QStringLiteral("USD"));
     const int eur = trade_build::currency(tr, QStringLiteral("EUR"));
     trade_build::dayRate(tr, kDay, usd, 30.123456);
@@ -115,7 +116,7 @@ TEST(EvrKurFrm, RatesKeepTheirSixDecimals)
 TEST(EvrakKuru, PostedRowsAreCommittedTogetherOrNotAtAll)
 {
     TempDatabase db;
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     const int usd = trade_build::currency(tr, QStringLiteral("USD"));
     const int eur = trade_build::currency(tr, QStringLiteral("EUR"));
     tr.commit();
@@ -126,7 +127,7 @@ TEST(EvrakKuru, PostedRowsAreCommittedTogetherOrNotAtAll)
         {0, table, 12, eur, R("33.000001")}};
 
     // The second row cannot be stored: the first one goes with it.
-    EXPECT_THROW(trade::EvrakKuru::postRows(tr, rows, {0, 1}), DbError);
+    EXPECT_THROW(trade::EvrakKuru::postRows(tr, rows, {0, 1}), db::DbError);
     tr.rollback();
     EXPECT_TRUE(trade::EvrakKuru::rows(tr, table, 12).isEmpty());
 
@@ -147,7 +148,7 @@ TEST(EvrakKuru, PostedRowsAreCommittedTogetherOrNotAtAll)
 TEST(EvrKurFrm, ShowsTheRatesOfTheDocumentItsOpenerNames)
 {
     TempDatabase db;
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     const int usd = trade_build::currency(tr, QStringLiteral("USD"));
     const int eur = trade_build::currency(tr, QStringLiteral("EUR"));
     trade::EvrakKuru::storeInvoiceRate(tr, 12, usd, D("30"));

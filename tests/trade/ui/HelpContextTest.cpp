@@ -28,11 +28,11 @@ class HelpContexts : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().WorkDate = QDate(2026, 12, 14);
-        session().FirmRefNo = 1;
-        session().UserName = QStringLiteral("ADMIN");
-        setProgramFolder(folder.path());
+        core::resetSession();
+        core::session().WorkDate = QDate(2026, 12, 14);
+        core::session().FirmRefNo = 1;
+        core::session().UserName = QStringLiteral("ADMIN");
+        core::setProgramFolder(folder.path());
         hook.install();
         hook.setViewer([this](const QString&, const HelpViewerCall& call) {
             calls.push_back(call);
@@ -46,9 +46,9 @@ protected:
         for (const ModuleRegistry::Row& row : formtmp().rows())
             delete row.window.data();
         formtmp().clear();
-        dm = nullptr;
-        setProgramFolder(QString());
-        resetSession();
+        core::dm = nullptr;
+        core::setProgramFolder(QString());
+        core::resetSession();
     }
 
     // The context number F1 in the window asks for; 0 when it asks for none.
@@ -78,10 +78,10 @@ TEST_F(HelpContexts, EveryWindowAsksForItsOwnContext)
 {
     // The main window and its module windows, over the program's own data module.
     registerTradeWindows();
-    Tdm data;
+    core::Tdm data;
     data.KondDB.attach(db.params());
     data.RavoSysDB.attach(sys.params());
-    dm = &data;
+    core::dm = &data;
     TMainFrm main(MainFrmDatabases::of(data));
 
     struct Case
@@ -106,7 +106,7 @@ TEST_F(HelpContexts, EveryWindowAsksForItsOwnContext)
         {"Güvenlik Ayarları",
          [&]() -> QWidget* {
              RightsEditorOptions options;
-             options.connect = [this](Database& d) { d.attach(sys.params()); };
+             options.connect = [this](db::Database& d) { d.attach(sys.params()); };
              return keep(THakFrm::open(options));
          },
          1010},

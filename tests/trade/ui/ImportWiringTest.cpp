@@ -52,8 +52,8 @@ QAction* actionNamed(QWidget* w, const QString& objectName, const QString& text)
 
 TEST(ImportWiring, TheCardsAndTheMenuReachTheirWindows)
 {
-    resetSession();
-    session().UserName = QStringLiteral("ADMIN");
+    core::resetSession();
+    core::session().UserName = QStringLiteral("ADMIN");
     TempDatabase db;
     ScriptedMessageBox box;
     registerProgramWindows();
@@ -90,7 +90,7 @@ TEST(ImportWiring, TheCardsAndTheMenuReachTheirWindows)
     EXPECT_EQ(seen[0].first, QStringLiteral("CarAlFrm"));
     EXPECT_EQ(seen[0].second, &accountCard);
     EXPECT_FALSE(box.texts().contains(moduleNotAvailableMessage()));
-    resetSession();
+    core::resetSession();
 }
 
 } // namespace

@@ -40,10 +40,10 @@ class InstalmentSaleWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().WorkDate = kDay;
-        session().UserName = QStringLiteral("ADMIN");
-        Transaction& tr = db.tr();
+        core::resetSession();
+        core::session().WorkDate = kDay;
+        core::session().UserName = QStringLiteral("ADMIN");
+        db::Transaction& tr = db.tr();
         trade_build::currency(tr, QStringLiteral("TL"));
         depot = trade_build::depot(tr, QStringLiteral("MERKEZ"));
         customer = trade_build::account(tr, QStringLiteral("ALICI"), 0);
@@ -60,7 +60,7 @@ protected:
         trade_build::line(tr, invoice, stockkind::satisFaturasi(), kDay, stock, 10, 100, 0);
         tr.commitRetaining();
         registerWindowOpener(
-            QStringLiteral("TTakSatisFrm"), [this](const MainCommand& c) -> QWidget* {
+            QStringLiteral("TTakSatisFrm"), [this](const core::MainCommand& c) -> QWidget* {
                 auto* w = new TTakSatisFrm(db.tr());
                 w->RegistryKey = c.id;
                 QObject::connect(w, &TTakSatisFrm::moduleClosed, &formtmp(),
@@ -74,7 +74,7 @@ protected:
             delete r.window.data();
         formtmp().clear();
         unregisterWindowOpener(QStringLiteral("TTakSatisFrm"));
-        resetSession();
+        core::resetSession();
     }
     // A window as F12 leaves it: pre-filled with the invoice.
     std::unique_ptr<TTakSatisFrm> presetWindow(int cari, double amount)
@@ -86,14 +86,14 @@ protected:
         preset.refNo = invoice;
         preset.series = QStringLiteral("A");
         preset.number = QStringLiteral("12");
-        preset.amount = Decimal::fromDouble(amount);
+        preset.amount = db::Decimal::fromDouble(amount);
         w->presetInvoice(preset);
         w->applyInvoicePreset();
         return w;
     }
     int count(const QString& table)
     {
-        return Query::scalar(db.tr(), QStringLiteral("select count(*) from ") + table).toInt();
+        return db::Query::scalar(db.tr(), QStringLiteral("select count(*) from ") + table).toInt();
     }
 
     TempDatabase db;
@@ -120,7 +120,7 @@ TEST_F(InstalmentSaleWindowTest, F12OfASavedSalesInvoiceOpensTheSaleFilledWithTh
     EXPECT_TRUE(box.texts().isEmpty());
 
     // Again while it is open: asked first; No leaves it as it is.
-    box.answer(mrNo);
+    box.answer(core::mrNo);
     w.instalmentSale();
     EXPECT_EQ(box.texts().size(), 1);
     EXPECT_TRUE(box.texts()[0].startsWith(QStringLiteral("TAKSİTLİ SATIŞ MODÜLÜ AÇIK GÖRÜNÜYOR")));
@@ -141,7 +141,7 @@ TEST_F(InstalmentSaleWindowTest, PlanSaveAndTheCheckAgainstTheAmount)
     w->plan()->edit();
     w->plan()->setValue(QStringLiteral("TAKSIT"), 300.0);
     w->plan()->post();
-    box.answer(mrNo);
+    box.answer(core::mrNo);
     w->save();
     EXPECT_EQ(box.texts(), QStringList{QStringLiteral(" Taksitler Toplamı Olması Gereken Tutar "
                                                       "Değil. \rYinede Bu Şekilde Kayıt Yapmak "
@@ -150,7 +150,7 @@ TEST_F(InstalmentSaleWindowTest, PlanSaveAndTheCheckAgainstTheAmount)
 
     // Rebuilt over the old plan after the question, then saved.
     box.clear();
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     w->buildPlan();
     w->save();
     EXPECT_EQ(box.texts().last(), QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
@@ -219,7 +219,7 @@ TEST_F(InstalmentSaleWindowTest, AnotherCustomerDropsThePickedInvoiceOfANewSale)
 
 TEST_F(InstalmentSaleWindowTest, EditRestrictedClerkSavesANewSaleButNotAChangeOfIt)
 {
-    session().EditRestricted = 1;
+    core::session().EditRestricted = 1;
     auto w = presetWindow(customer, 1000);
     w->count()->setValue(2);
     w->buildPlan();
@@ -245,7 +245,7 @@ TEST_F(InstalmentSaleWindowTest, SalesInvoiceWithAnInstalmentSaleCannotBeDeleted
     const int key = finance::InstalmentStore(db.tr()).saveSale(s, {});
     trade::IrsFatPosting posting(db.tr());
     ASSERT_TRUE(posting.instalmentSaleRefusal(invoice, stockkind::satisFaturasi()).has_value());
-    EXPECT_THROW(posting.remove(invoice, stockkind::satisFaturasi()), DbError);
+    EXPECT_THROW(posting.remove(invoice, stockkind::satisFaturasi()), db::DbError);
     EXPECT_EQ(count(QStringLiteral("IRSFAT")), 1);
 
     TIrsFatFrm w(db.tr(), TIrsFatFrm::Options{trade::DocKind::SatisFaturasi});

@@ -44,9 +44,9 @@ class InvoiceWords : public ::testing::TestWithParam<WordsCase>
 
 TEST_P(InvoiceWords, WholeUnitsThenTheHundredthsThenTheBaseCurrency)
 {
-    EXPECT_EQ(
-        trade::invoiceAmountInWords(Decimal::fromDouble(GetParam().total), QStringLiteral("TL")),
-        QString::fromUtf8(GetParam().words));
+    EXPECT_EQ(trade::invoiceAmountInWords(db::Decimal::fromDouble(GetParam().total),
+                                          QStringLiteral("TL")),
+              QString::fromUtf8(GetParam().words));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,14 +83,14 @@ class InvoicePrintTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        Session& s = session();
+        core::resetSession();
+        core::Session& s = core::session();
         s.WorkDate = kDay;
         s.FirmRefNo = 1;
         s.ParamsFaturadaCariBakiye = QStringLiteral("Evet");
         s.ParamsKayittaYaz = QStringLiteral("Evet");
-        setProgramFolder(builtProgramDir());
-        Transaction& tr = db.tr();
+        core::setProgramFolder(builtProgramDir());
+        db::Transaction& tr = db.tr();
         trade_build::currency(tr, QStringLiteral("TL"));
         depot = trade_build::depot(tr, QStringLiteral("MERKEZ"));
         customer = trade_build::account(tr, QStringLiteral("ALICI TİCARET"), 0);
@@ -118,8 +118,8 @@ protected:
     void TearDown() override
     {
         setReportPrompts(previousPrompts);
-        setProgramFolder(QString());
-        resetSession();
+        core::setProgramFolder(QString());
+        core::resetSession();
     }
 
     std::unique_ptr<TIrsFatFrm> invoice(bool quick = false)
@@ -140,8 +140,8 @@ protected:
             if (row > 0)
                 w->lines().appendLine();
             w->lines().chooseStock(row, l.stock);
-            w->lines().setQuantity(row, Decimal::fromDouble(l.qty));
-            w->lines().typePrice(row, Decimal::fromDouble(l.price));
+            w->lines().setQuantity(row, db::Decimal::fromDouble(l.qty));
+            w->lines().typePrice(row, db::Decimal::fromDouble(l.price));
             w->lines().postLine(row);
             ++row;
         }
@@ -189,7 +189,7 @@ TEST_F(InvoicePrintTest, CurrencyLinesAreEmptyForACompanyWithoutCurrencies)
 {
     for (const int inUse : {0, 1}) {
         SCOPED_TRACE(inUse);
-        session().CompanySettings.DVZKULLANIM = inUse;
+        core::session().CompanySettings.DVZKULLANIM = inUse;
         shown.clear();
         auto w = invoice();
         ASSERT_TRUE(w->printInvoice());
@@ -204,16 +204,16 @@ TEST_F(InvoicePrintTest, CurrencyLinesAreEmptyForACompanyWithoutCurrencies)
 
 TEST_F(InvoicePrintTest, AnUnsavedInvoiceIsRefusedWhenTheCompanySaysSo)
 {
-    session().CompanySettings.KAYDETMEDENYAZMA = 1;
+    core::session().CompanySettings.KAYDETMEDENYAZMA = 1;
     auto w = invoice();
     EXPECT_FALSE(w->printInvoice());
     EXPECT_EQ(box.last().Msg, QStringLiteral("FATURAYI YAZDIRMADAN ÖNCE KAYDETMENİZ GEREKİYOR"));
     EXPECT_TRUE(shown.isEmpty());
 
     // A document of another day asks first; "No" prints nothing.
-    session().CompanySettings.KAYDETMEDENYAZMA = 0;
-    session().WorkDate = kDay.addDays(1);
-    box.answer(mrNo);
+    core::session().CompanySettings.KAYDETMEDENYAZMA = 0;
+    core::session().WorkDate = kDay.addDays(1);
+    box.answer(core::mrNo);
     EXPECT_FALSE(w->printInvoice());
     EXPECT_EQ(
         box.last().Msg,
@@ -243,7 +243,7 @@ TEST_F(InvoicePrintTest, TheQuickSalePrintsOnSavingToAPdfWithoutAPrinter)
 
     // With the switch off the save prints nothing.
     QFile::remove(pdf);
-    session().ParamsKayittaYaz = QStringLiteral("Hayır");
+    core::session().ParamsKayittaYaz = QStringLiteral("Hayır");
     auto again = invoice(true);
     again->save();
     EXPECT_FALSE(QFile::exists(pdf));

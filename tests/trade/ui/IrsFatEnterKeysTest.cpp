@@ -18,11 +18,11 @@ namespace {
 // order, the series upper-cased as typed, and on into the lines.
 TEST(IrsFatEnterKeysTest, EnterStepsThroughTheHeaderInOrder)
 {
-    resetSession();
-    EvrSeri().close(); // no default series: entering the series field does not skip ahead
+    core::resetSession();
+    core::EvrSeri().close(); // no default series: entering the series field does not skip ahead
     TempDatabase db;
     ScriptedMessageBox box;
-    Session& s = session();
+    core::Session& s = core::session();
     s.WorkDate = QDate(2026, 12, 14);
     s.FirmRefNo = 1;
     s.CompanySettings.DEFDEPO = trade_build::depot(db.tr(), QStringLiteral("MERKEZ"));
@@ -58,7 +58,7 @@ TEST(IrsFatEnterKeysTest, EnterStepsThroughTheHeaderInOrder)
     }
     EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("SeriesEdit"))->text(), QStringLiteral("İA"));
     w.close();
-    resetSession();
+    core::resetSession();
 }
 
 } // namespace

@@ -40,21 +40,21 @@ class IrsFatFaultTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
+        core::resetSession();
         installFaults(db.tr());
         s = seed(db.tr());
         db.tr().commit();
     }
-    void TearDown() override { resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
-    static void installFaults(Transaction& tr)
+    static void installFaults(db::Transaction& tr)
     {
-        Query::run(tr, QStringLiteral("CREATE EXCEPTION INJECTED_FAULT 'injected fault'"));
-        Query::run(tr, QStringLiteral("CREATE TABLE FAULTAT (STEP VARCHAR(20), NTH INTEGER)"));
+        db::Query::run(tr, QStringLiteral("CREATE EXCEPTION INJECTED_FAULT 'injected fault'"));
+        db::Query::run(tr, QStringLiteral("CREATE TABLE FAULTAT (STEP VARCHAR(20), NTH INTEGER)"));
         for (const Step& st : kSteps) {
             const QString name = QString::fromLatin1(st.name);
-            Query::run(tr, QStringLiteral("CREATE GENERATOR FI_") + name);
-            Query q(tr);
+            db::Query::run(tr, QStringLiteral("CREATE GENERATOR FI_") + name);
+            db::Query q(tr);
             q.prepareRaw(
                 QStringLiteral("CREATE TRIGGER FI_%1 FOR %2 BEFORE %3 POSITION 32000 AS "
                                "DECLARE N BIGINT; BEGIN N = GEN_ID(FI_%1, 1); "
@@ -70,25 +70,25 @@ protected:
     void failAt(const QString& step, int nth)
     {
         const qint64 now =
-            Query::scalar(db.tr(),
-                          QStringLiteral("SELECT GEN_ID(FI_%1, 0) FROM RDB$DATABASE").arg(step))
+            db::Query::scalar(db.tr(),
+                              QStringLiteral("SELECT GEN_ID(FI_%1, 0) FROM RDB$DATABASE").arg(step))
                 .toLongLong();
-        Query::run(db.tr(), QStringLiteral("DELETE FROM FAULTAT"));
-        Query::run(db.tr(), QStringLiteral("INSERT INTO FAULTAT (STEP, NTH) VALUES (:S, :N)"),
-                   {{QStringLiteral("S"), step}, {QStringLiteral("N"), now + nth}});
+        db::Query::run(db.tr(), QStringLiteral("DELETE FROM FAULTAT"));
+        db::Query::run(db.tr(), QStringLiteral("INSERT INTO FAULTAT (STEP, NTH) VALUES (:S, :N)"),
+                       {{QStringLiteral("S"), step}, {QStringLiteral("N"), now + nth}});
         db.tr().commitRetaining();
     }
     void noFaults()
     {
-        Query::run(db.tr(), QStringLiteral("DELETE FROM FAULTAT"));
+        db::Query::run(db.tr(), QStringLiteral("DELETE FROM FAULTAT"));
         db.tr().commitRetaining();
     }
     // What another attachment sees: the committed state.
     QStringList committed(int doc)
     {
-        Database other;
+        db::Database other;
         other.attach(db.params());
-        Transaction tr(other);
+        db::Transaction tr(other);
         return dump(tr, doc);
     }
 
@@ -100,7 +100,7 @@ protected:
         shirt.colourSize = {{7, 0, 1}, {8, 0, 2}};
         shirt.ACK = QStringLiteral("ESKİ");
         d.lines = {discounted(line(s.plain, 2, 90), 100, QStringLiteral("10"), 10), shirt};
-        d.grandTotal = Decimal::fromDouble(283.2);
+        d.grandTotal = db::Decimal::fromDouble(283.2);
         d.alternateRate = D("30");
         return d;
     }
@@ -114,7 +114,7 @@ protected:
         shirt.colourSize = {{9, 0, 4}};
         d.lines = {line(s.plain, 1, 10), shirt,
                    discounted(line(s.plain, 6, 45), 50, QStringLiteral("10"), 10)};
-        d.grandTotal = Decimal::fromDouble(424.8);
+        d.grandTotal = db::Decimal::fromDouble(424.8);
         d.alternateRate = D("32");
         return d;
     }
@@ -162,7 +162,7 @@ TEST_F(IrsFatFaultTest, AFailedResaveLeavesTheWholeOldDocument)
         try {
             posting.save(newVersion(refNo));
             ADD_FAILURE() << "the save did not meet the fault";
-        } catch (const DbError& e) {
+        } catch (const db::DbError& e) {
             EXPECT_TRUE(e.message().contains(QStringLiteral("injected fault")))
                 << e.message().toStdString();
         }
@@ -187,7 +187,7 @@ TEST_F(IrsFatFaultTest, AFailedFirstSaveLeavesNothing)
                                        {"KUR_I", 1}}) {
         SCOPED_TRACE(f.step.toStdString());
         failAt(f.step, f.nth);
-        EXPECT_THROW(posting.save(oldVersion()), DbError);
+        EXPECT_THROW(posting.save(oldVersion()), db::DbError);
         for (int key = 1; key <= 10; ++key)
             EXPECT_EQ(committed(key), empty) << key;
     }
@@ -205,13 +205,13 @@ TEST_F(IrsFatFaultTest, FailedDeleteAndBackToWaybillLeaveTheDocument)
     for (const Fault& f : QList<Fault>{{"HRK_D", 2}, {"CH_D", 1}, {"IRSFAT_D", 1}}) {
         SCOPED_TRACE(f.step.toStdString());
         failAt(f.step, f.nth);
-        EXPECT_THROW(posting.remove(refNo, doc.windowKind), DbError);
+        EXPECT_THROW(posting.remove(refNo, doc.windowKind), db::DbError);
         EXPECT_EQ(committed(refNo), before);
     }
     for (const Fault& f : QList<Fault>{{"IRSFAT_U", 1}, {"HRK_U", 2}, {"CH_D", 1}}) {
         SCOPED_TRACE(f.step.toStdString());
         failAt(f.step, f.nth);
-        EXPECT_THROW(posting.backToWaybill(refNo, doc.windowKind), DbError);
+        EXPECT_THROW(posting.backToWaybill(refNo, doc.windowKind), db::DbError);
         EXPECT_EQ(committed(refNo), before);
     }
 }
@@ -219,7 +219,7 @@ TEST_F(IrsFatFaultTest, FailedDeleteAndBackToWaybillLeaveTheDocument)
 TEST_F(IrsFatFaultTest, TheWindowReportsTheErrorAndKeepsTheTypedDocument)
 {
     ScriptedMessageBox box;
-    Session& ss = session();
+    core::Session& ss = core::session();
     ss.WorkDate = kDay;
     ss.CompanySettings.DEFDEPO = s.depot;
     TIrsFatFrm w(db.tr(), TIrsFatFrm::Options{trade::DocKind::SatisFaturasi});
@@ -237,7 +237,7 @@ TEST_F(IrsFatFaultTest, TheWindowReportsTheErrorAndKeepsTheTypedDocument)
     EXPECT_TRUE(box.last().Msg.startsWith(QStringLiteral("KAYIT İŞLEMİNDE HATA :")));
     EXPECT_TRUE(box.last().Msg.contains(QStringLiteral("injected fault")));
     EXPECT_EQ(w.header().REFNO, 0);
-    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM IRSFAT")).toInt(), 0);
+    EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM IRSFAT")).toInt(), 0);
 
     noFaults();
     w.save();

@@ -34,8 +34,8 @@ class IrsFatSaveWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        Session& ss = session();
+        core::resetSession();
+        core::Session& ss = core::session();
         ss.WorkDate = kDay;
         ss.FirmRefNo = 1;
         s = seed(db.tr());
@@ -44,7 +44,7 @@ protected:
     void TearDown() override
     {
         setSaleCollectionHandler({});
-        resetSession();
+        core::resetSession();
     }
 
     std::unique_ptr<TIrsFatFrm> window(const QString& kind, bool quick = false)
@@ -63,12 +63,13 @@ protected:
         w.setNumber(number);
         w.setAccount(account);
         w.lines().chooseStock(0, stock);
-        w.lines().setQuantity(0, Decimal::fromDouble(qty));
-        w.lines().typePrice(0, Decimal::fromDouble(price));
+        w.lines().setQuantity(0, db::Decimal::fromDouble(qty));
+        w.lines().typePrice(0, db::Decimal::fromDouble(price));
     }
     int count(const QString& tableAndCondition)
     {
-        return Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM ") + tableAndCondition)
+        return db::Query::scalar(db.tr(),
+                                 QStringLiteral("SELECT COUNT(*) FROM ") + tableAndCondition)
             .toInt();
     }
     int stored(const trade::IrsFatDocument& doc)
@@ -91,28 +92,29 @@ protected:
 TEST_F(IrsFatSaveWindowTest, SalesInvoiceFromTheMainMenuThroughSaveResaveAndDelete)
 {
     QTemporaryDir folder;
-    setProgramFolder(folder.path());
-    Session& ss = session();
+    core::setProgramFolder(folder.path());
+    core::Session& ss = core::session();
     ss.UserName = QStringLiteral("ADMIN");
-    Query::run(db.tr(), QStringLiteral("DELETE FROM AYARLAR"));
-    Query::run(
+    db::Query::run(db.tr(), QStringLiteral("DELETE FROM AYARLAR"));
+    db::Query::run(
         db.tr(),
         QStringLiteral("INSERT INTO AYARLAR (REFNO, DVZKULLANIM, ALTERDVZ, DEFDEPO, FTDETAYACK, "
                        "RENKVAR) VALUES (1, 1, :USD, :DEPO, 1, 1)"),
         {{QStringLiteral("USD"), s.usd}, {QStringLiteral("DEPO"), s.depot}});
     trade_build::dayRate(db.tr(), kDay, s.usd, 32.5);
-    Query::run(sys.tr(),
-               QStringLiteral("INSERT INTO EVRSERI (REFNO, FREFNO, EVRTIPI, SERI) VALUES (1, 1, "
-                              ":K, 'A')"),
-               {{QStringLiteral("K"), stockkind::satisFaturasi()}});
+    db::Query::run(
+        sys.tr(),
+        QStringLiteral("INSERT INTO EVRSERI (REFNO, FREFNO, EVRTIPI, SERI) VALUES (1, 1, "
+                       ":K, 'A')"),
+        {{QStringLiteral("K"), stockkind::satisFaturasi()}});
     db.tr().commitRetaining();
     sys.tr().commitRetaining();
     registerTradeWindows();
     // The program's data module, with its own attachments to the two databases.
-    Tdm data;
+    core::Tdm data;
     data.KondDB.attach(db.params());
     data.RavoSysDB.attach(sys.params());
-    dm = &data;
+    core::dm = &data;
     auto main = std::make_unique<TMainFrm>(MainFrmDatabases::of(data));
     main->RunCommand(QStringLiteral("SatFatFrm"));
     auto* w = qobject_cast<TIrsFatFrm*>(formtmp().window(QStringLiteral("SatFatFrm")));
@@ -146,29 +148,30 @@ TEST_F(IrsFatSaveWindowTest, SalesInvoiceFromTheMainMenuThroughSaveResaveAndDele
 
     // What another clerk sees: the road's rows, committed.
     auto check = [&](int lines, double total) {
-        Database other;
+        db::Database other;
         other.attach(db.params());
-        Transaction tr(other);
+        db::Transaction tr(other);
         const QVariantMap r{{QStringLiteral("R"), refNo}};
         const auto head =
-            Query::rows(tr, QStringLiteral("SELECT * FROM IRSFAT WHERE REFNO = :R"), r);
+            db::Query::rows(tr, QStringLiteral("SELECT * FROM IRSFAT WHERE REFNO = :R"), r);
         ASSERT_EQ(head.size(), 1);
         EXPECT_EQ(head[0].value("TIPI").toString(), stockkind::satisFaturasi());
         EXPECT_EQ(head[0].value("FATSERI").toString(), QStringLiteral("A"));
         EXPECT_EQ(head[0].value("CARIREFNO").toInt(), s.customer);
         EXPECT_EQ(head[0].value("DEPOREFNO").toInt(), s.depot);
-        EXPECT_EQ(Query::scalar(tr,
-                                QStringLiteral("SELECT COUNT(*) FROM STKHAREKET WHERE EVRAKREFNO "
-                                               "= :R AND EVRAKTIPI = 'Satış Faturası'"),
-                                r)
-                      .toInt(),
-                  lines);
-        const auto ledger =
-            Query::rows(tr, QStringLiteral("SELECT * FROM CARIHAREKET WHERE EVRAKREFNO = :R"), r);
+        EXPECT_EQ(
+            db::Query::scalar(tr,
+                              QStringLiteral("SELECT COUNT(*) FROM STKHAREKET WHERE EVRAKREFNO "
+                                             "= :R AND EVRAKTIPI = 'Satış Faturası'"),
+                              r)
+                .toInt(),
+            lines);
+        const auto ledger = db::Query::rows(
+            tr, QStringLiteral("SELECT * FROM CARIHAREKET WHERE EVRAKREFNO = :R"), r);
         ASSERT_EQ(ledger.size(), 1);
         EXPECT_EQ(ledger[0].value("BORC").toDouble(), total);
         EXPECT_EQ(ledger[0].value("TIPI").toString(), QStringLiteral("B"));
-        const auto rate = Query::rows(
+        const auto rate = db::Query::rows(
             tr,
             QStringLiteral("SELECT * FROM EVRAKKURU WHERE EVRTABLO = 'IRSFAT' AND EVRREFNO = :R"),
             r);
@@ -177,7 +180,7 @@ TEST_F(IrsFatSaveWindowTest, SalesInvoiceFromTheMainMenuThroughSaveResaveAndDele
         EXPECT_EQ(rate[0].value("DOVIZREFNO").toInt(), s.usd);
         const QString side = QStringLiteral("SELECT COUNT(*) FROM %1 X JOIN STKHAREKET H ON "
                                             "H.REFNO = X.%2 WHERE H.EVRAKREFNO = :R");
-        const auto discount = Query::rows(
+        const auto discount = db::Query::rows(
             tr,
             QStringLiteral("SELECT X.* FROM SATIRISKONTO X JOIN STKHAREKET H ON H.REFNO = "
                            "X.STKHAREKETREFNO WHERE H.EVRAKREFNO = :R"),
@@ -185,26 +188,27 @@ TEST_F(IrsFatSaveWindowTest, SalesInvoiceFromTheMainMenuThroughSaveResaveAndDele
         ASSERT_EQ(discount.size(), 1);
         EXPECT_EQ(discount[0].value("GBFIYAT").toDouble(), 50);
         EXPECT_EQ(discount[0].value("ORANTEXT").toString(), QStringLiteral("10"));
-        EXPECT_EQ(
-            Query::scalar(tr, side.arg(QStringLiteral("FTDETAY"), QStringLiteral("STKHRKREFNO")), r)
-                .toInt(),
-            2);
-        EXPECT_EQ(Query::scalar(
+        EXPECT_EQ(db::Query::scalar(
+                      tr, side.arg(QStringLiteral("FTDETAY"), QStringLiteral("STKHRKREFNO")), r)
+                      .toInt(),
+                  2);
+        EXPECT_EQ(db::Query::scalar(
                       tr, QStringLiteral("SELECT COUNT(*) FROM FTDETAY WHERE ACK = 'İLK SATIR'"))
                       .toInt(),
                   1);
-        const auto colours =
-            Query::rows(tr,
-                        QStringLiteral("SELECT X.* FROM RENBEDHRK X JOIN STKHAREKET H ON H.REFNO = "
-                                       "X.STKHRKREFNO WHERE H.EVRAKREFNO = :R"),
-                        r);
+        const auto colours = db::Query::rows(
+            tr,
+            QStringLiteral("SELECT X.* FROM RENBEDHRK X JOIN STKHAREKET H ON H.REFNO = "
+                           "X.STKHRKREFNO WHERE H.EVRAKREFNO = :R"),
+            r);
         ASSERT_EQ(colours.size(), 1);
         EXPECT_EQ(colours[0].value("RENKREFNO").toInt(), 7);
         EXPECT_EQ(colours[0].value("GC").toInt(), 1);
         EXPECT_EQ(colours[0].value("DEPO").toInt(), s.depot);
-        EXPECT_EQ(Query::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM RENBEDHRK")).toInt(), 1);
-        EXPECT_EQ(Query::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM SATIRISKONTO")).toInt(),
+        EXPECT_EQ(db::Query::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM RENBEDHRK")).toInt(),
                   1);
+        EXPECT_EQ(
+            db::Query::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM SATIRISKONTO")).toInt(), 1);
     };
     check(2, 224.2);
 
@@ -221,7 +225,7 @@ TEST_F(IrsFatSaveWindowTest, SalesInvoiceFromTheMainMenuThroughSaveResaveAndDele
     EXPECT_EQ(box.calls().size(), shown);
 
     // Delete, after the question.
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     w->findChild<QPushButton*>(QStringLiteral("SilBtn"))->click();
     EXPECT_EQ(box.calls()[shown].Msg, QStringLiteral("BU FATURA SİLİNECEK EMİN MİSİNİZ ?"));
     EXPECT_EQ(box.last().Msg, kDeleted);
@@ -236,9 +240,9 @@ TEST_F(IrsFatSaveWindowTest, SalesInvoiceFromTheMainMenuThroughSaveResaveAndDele
     for (const ModuleRegistry::Row& row : formtmp().rows())
         delete row.window.data();
     formtmp().clear();
-    EvrSeri().close();
-    dm = nullptr;
-    setProgramFolder(QString());
+    core::EvrSeri().close();
+    core::dm = nullptr;
+    core::setProgramFolder(QString());
 }
 
 TEST_F(IrsFatSaveWindowTest, RefusalsLeaveTheDatabaseAlone)
@@ -258,7 +262,7 @@ TEST_F(IrsFatSaveWindowTest, RefusalsLeaveTheDatabaseAlone)
     other.lines = {line(s.plain, 1, 1)};
     stored(other);
     w->save();
-    EXPECT_EQ(box.last().Msg, duplicateNumberMessage(NumberedDocument::SalesInvoice));
+    EXPECT_EQ(box.last().Msg, core::duplicateNumberMessage(core::NumberedDocument::SalesInvoice));
     EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
     EXPECT_TRUE(number(*w)->text().isEmpty());
     EXPECT_EQ(count(QStringLiteral("IRSFAT")), 1);
@@ -298,16 +302,16 @@ TEST_F(IrsFatSaveWindowTest, ANumberHeldByAnotherClerksUnfinishedSaveIsADuplicat
     type(*w, QStringLiteral("A"), 7, s.customer, s.plain, 1, 10);
     // The other clerk's save has written the header and taken its number, but not committed
     // yet.
-    Database otherDb;
+    db::Database otherDb;
     otherDb.attach(db.params());
-    Transaction otherTr(otherDb);
+    db::Transaction otherTr(otherDb);
     const int other =
         trade_build::header(otherTr, {{QStringLiteral("TIPI"), stockkind::satisFaturasi()},
                                       {QStringLiteral("FATSERI"), QStringLiteral("A")},
                                       {QStringLiteral("FATNO"), 7}});
-    syncDocumentNumbers(otherTr, QStringLiteral("IRSFAT"), other);
+    core::syncDocumentNumbers(otherTr, QStringLiteral("IRSFAT"), other);
     w->save();
-    EXPECT_EQ(box.last().Msg, duplicateNumberMessage(NumberedDocument::SalesInvoice));
+    EXPECT_EQ(box.last().Msg, core::duplicateNumberMessage(core::NumberedDocument::SalesInvoice));
     EXPECT_TRUE(number(*w)->text().isEmpty());
     EXPECT_EQ(w->header().REFNO, 0);
     otherTr.commit();
@@ -317,8 +321,8 @@ TEST_F(IrsFatSaveWindowTest, ANumberHeldByAnotherClerksUnfinishedSaveIsADuplicat
 
 TEST_F(IrsFatSaveWindowTest, RestrictedClerkCorrectsNewDocumentsButNotStoredOnes)
 {
-    session().EditRestricted = 1;
-    session().DeleteRestricted = 1;
+    core::session().EditRestricted = 1;
+    core::session().DeleteRestricted = 1;
     auto w = window(stockkind::satisFaturasi());
     type(*w, QStringLiteral("A"), 1, s.customer, s.plain, 1, 10);
     w->save();
@@ -338,8 +342,8 @@ TEST_F(IrsFatSaveWindowTest, RestrictedClerkCorrectsNewDocumentsButNotStoredOnes
     again->lines().setQuantity(0, 9);
     again->save();
     EXPECT_EQ(box.last().Msg, kRestricted);
-    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT MIKTAR FROM STKHAREKET")).toDouble(),
-              3);
+    EXPECT_EQ(
+        db::Query::scalar(db.tr(), QStringLiteral("SELECT MIKTAR FROM STKHAREKET")).toDouble(), 3);
     EXPECT_EQ(count(QStringLiteral("IRSFAT")), 1);
 }
 
@@ -362,11 +366,11 @@ TEST_F(IrsFatSaveWindowTest, InvoiceDeleteCanKeepTheWaybill)
 
     auto w = window(stockkind::satisFaturasi());
     w->openDocument(refNo);
-    box.answer(mrNo);
+    box.answer(core::mrNo);
     w->deleteDocument(); // "No" to the first question: nothing happens
     EXPECT_EQ(count(QStringLiteral("CARIHAREKET")), 1);
-    box.answer(mrYes);
-    box.answer(mrNo);
+    box.answer(core::mrYes);
+    box.answer(core::mrNo);
     w->deleteDocument();
     EXPECT_EQ(box.last().Msg, kDeleted);
     EXPECT_EQ(
@@ -374,12 +378,12 @@ TEST_F(IrsFatSaveWindowTest, InvoiceDeleteCanKeepTheWaybill)
     EXPECT_EQ(w->header().REFNO, 0); // a new document was started
     EXPECT_EQ(count(QStringLiteral("CARIHAREKET")), 0);
     EXPECT_EQ(count(QStringLiteral("STKHAREKET WHERE EVRAKTIPI = 'Satış İrsaliyesi'")), 1);
-    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT TIPI FROM IRSFAT")).toString(),
+    EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT TIPI FROM IRSFAT")).toString(),
               stockkind::satisIrsaliyesi());
 
     // Now a plain waybill: the waybill window deletes it after its question.
     waybill->openDocument(refNo);
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     waybill->deleteDocument();
     EXPECT_EQ(box.last().Msg, kDeleted);
     EXPECT_EQ(count(QStringLiteral("IRSFAT")), 0);
@@ -402,8 +406,8 @@ TEST_F(IrsFatSaveWindowTest, KeepingTheWaybillIsRefusedWhileANewWaybillHoldsItsN
 
     auto w = window(stockkind::satisFaturasi());
     w->openDocument(refNo);
-    box.answer(mrYes);
-    box.answer(mrNo);
+    box.answer(core::mrYes);
+    box.answer(core::mrNo);
     w->deleteDocument();
     EXPECT_EQ(box.last().Msg,
               QStringLiteral("W-3 NOLU İRSALİYE VAR (14.12.2026 TARİHLİ, ALICI)... BU FATURA "
@@ -418,8 +422,8 @@ TEST_F(IrsFatSaveWindowTest, QuickSaleAndF2GoOnToTheCollection)
 {
     QList<SaleCollection> collections;
     setSaleCollectionHandler([&](const SaleCollection& c) { collections << c; });
-    session().CompanySettings.HSFATSERI = QStringLiteral("H");
-    session().CompanySettings.HSCARIREFNO = s.customer;
+    core::session().CompanySettings.HSFATSERI = QStringLiteral("H");
+    core::session().CompanySettings.HSCARIREFNO = s.customer;
     auto quick = window(stockkind::satisFaturasi(), true);
     quick->lines().chooseStock(0, s.plain);
     quick->lines().setQuantity(0, 2);
@@ -473,8 +477,8 @@ TEST_F(IrsFatSaveWindowTest, QuickSaleRemembersWhatTheSettingsDoNotFix)
     EXPECT_EQ(number(*quick)->text(), QStringLiteral("6"));
 
     // The settings' series and account win over the last sale's.
-    session().CompanySettings.HSFATSERI = QStringLiteral("H");
-    session().CompanySettings.HSCARIREFNO = s.supplier;
+    core::session().CompanySettings.HSFATSERI = QStringLiteral("H");
+    core::session().CompanySettings.HSCARIREFNO = s.supplier;
     type(*quick, QStringLiteral("Q"), 6, s.customer, s.plain, 1, 10);
     quick->save();
     EXPECT_EQ(quick->header().FATSERI, QStringLiteral("H"));
@@ -487,13 +491,14 @@ TEST_F(IrsFatSaveWindowTest, DeletingASaleWithSerialNumbersWarnsAndPutsThemBackI
     trade::IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), 1);
     doc.lines = {line(s.plain, 1, 10)};
     const int refNo = stored(doc);
-    Query::run(db.tr(),
-               QStringLiteral("INSERT INTO SERI (REFNO, STOKREFNO, SERINO, CEVRTIPI, CEVRREFNO) "
-                              "VALUES (1, :S, 'SN1', 'Satış İrs./Fat.', :R)"),
-               {{QStringLiteral("S"), s.plain}, {QStringLiteral("R"), refNo}});
+    db::Query::run(
+        db.tr(),
+        QStringLiteral("INSERT INTO SERI (REFNO, STOKREFNO, SERINO, CEVRTIPI, CEVRREFNO) "
+                       "VALUES (1, :S, 'SN1', 'Satış İrs./Fat.', :R)"),
+        {{QStringLiteral("S"), s.plain}, {QStringLiteral("R"), refNo}});
     auto w = window(stockkind::satisFaturasi());
     w->openDocument(refNo);
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     w->deleteDocument();
     ASSERT_EQ(box.calls().size(), 3);
     EXPECT_TRUE(box.calls()[0].Msg.startsWith(

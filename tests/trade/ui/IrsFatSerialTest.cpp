@@ -22,18 +22,18 @@ class IrsFatSerialTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().WorkDate = kDay;
-        session().CompanySettings.SERIKONTROL = 1;
+        core::resetSession();
+        core::session().WorkDate = kDay;
+        core::session().CompanySettings.SERIKONTROL = 1;
         s = seed(db.tr());
-        Query::run(db.tr(), QStringLiteral("UPDATE STOK SET SERITAKIP = 1 WHERE REFNO = :R"),
-                   {{QStringLiteral("R"), s.plain}});
+        db::Query::run(db.tr(), QStringLiteral("UPDATE STOK SET SERITAKIP = 1 WHERE REFNO = :R"),
+                       {{QStringLiteral("R"), s.plain}});
         db.tr().commit();
     }
     void TearDown() override
     {
         TSeriNoFrm::runner() = [](TSeriNoFrm& w) { w.exec(); };
-        resetSession();
+        core::resetSession();
     }
 
     std::unique_ptr<TIrsFatFrm> window(const QString& kind)
@@ -131,8 +131,8 @@ TEST_F(IrsFatSerialTest, APurchaseMovedToAnotherWarehouseTakesItsSerialsWithIt)
     bought.header.DEPOREFNO = branch;
     trade::IrsFatPosting(db.tr(), {}, 0).save(bought);
     const auto depotOf = [&](const char* number) {
-        return Query::scalar(db.tr(), QStringLiteral("SELECT DEPO FROM SERI WHERE SERINO = :S"),
-                             {{QStringLiteral("S"), QString::fromLatin1(number)}})
+        return db::Query::scalar(db.tr(), QStringLiteral("SELECT DEPO FROM SERI WHERE SERINO = :S"),
+                                 {{QStringLiteral("S"), QString::fromLatin1(number)}})
             .toInt();
     };
     EXPECT_EQ(depotOf("SN1"), branch);

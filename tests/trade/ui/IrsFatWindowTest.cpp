@@ -40,11 +40,11 @@ class IrsFatWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        Session& s = session();
+        core::resetSession();
+        core::Session& s = core::session();
         s.WorkDate = kDay;
         s.FirmRefNo = 1;
-        Transaction& tr = db.tr();
+        db::Transaction& tr = db.tr();
         depot = trade_build::depot(tr, QStringLiteral("MERKEZ"));
         quickDepot = trade_build::depot(tr, QStringLiteral("KASA"));
         customer = trade_build::account(tr, QStringLiteral("ALICI"), 1);
@@ -57,20 +57,20 @@ protected:
         s.CompanySettings.HSDEPOREFNO = quickDepot;
         const QString insert = QStringLiteral("INSERT INTO EVRSERI (REFNO, FREFNO, EVRTIPI, SERI) "
                                               "VALUES (:R, 1, :K, :S)");
-        Query::run(sys.tr(), insert,
-                   {{QStringLiteral("R"), 1},
-                    {QStringLiteral("K"), stockkind::satisFaturasi()},
-                    {QStringLiteral("S"), QStringLiteral("A")}});
-        Query::run(sys.tr(), insert,
-                   {{QStringLiteral("R"), 2},
-                    {QStringLiteral("K"), stockkind::satisIrsaliyesi()},
-                    {QStringLiteral("S"), QStringLiteral("İR")}});
-        EvrSeri().open(sys.tr(), 1, 0);
+        db::Query::run(sys.tr(), insert,
+                       {{QStringLiteral("R"), 1},
+                        {QStringLiteral("K"), stockkind::satisFaturasi()},
+                        {QStringLiteral("S"), QStringLiteral("A")}});
+        db::Query::run(sys.tr(), insert,
+                       {{QStringLiteral("R"), 2},
+                        {QStringLiteral("K"), stockkind::satisIrsaliyesi()},
+                        {QStringLiteral("S"), QStringLiteral("İR")}});
+        core::EvrSeri().open(sys.tr(), 1, 0);
     }
     void TearDown() override
     {
-        EvrSeri().close();
-        resetSession();
+        core::EvrSeri().close();
+        core::resetSession();
     }
     std::unique_ptr<TIrsFatFrm> window(const QString& kind, bool quick = false)
     {
@@ -93,11 +93,12 @@ protected:
                                                       {QStringLiteral("ISKONTO"), discount}});
         trade_build::line(db.tr(), doc, kind, kDay, stock, 2, 50, 18);
         const int discounted = trade_build::line(db.tr(), doc, kind, kDay, stock, 1, 90, 8);
-        Query::run(db.tr(),
-                   QStringLiteral("INSERT INTO SATIRISKONTO (REFNO, STKHAREKETREFNO, STOKREFNO, "
-                                  "GBFIYAT, ORANTEXT, ORAN) VALUES (GEN_ID(SATIRISKONTO_REFNO, 1), "
-                                  ":LINE, :STOK, 100, '10', 10)"),
-                   {{QStringLiteral("LINE"), discounted}, {QStringLiteral("STOK"), stock}});
+        db::Query::run(
+            db.tr(),
+            QStringLiteral("INSERT INTO SATIRISKONTO (REFNO, STKHAREKETREFNO, STOKREFNO, "
+                           "GBFIYAT, ORANTEXT, ORAN) VALUES (GEN_ID(SATIRISKONTO_REFNO, 1), "
+                           ":LINE, :STOK, 100, '10', 10)"),
+            {{QStringLiteral("LINE"), discounted}, {QStringLiteral("STOK"), stock}});
         return doc;
     }
 
@@ -324,7 +325,7 @@ TEST_F(IrsFatWindowTest, DocumentRatesAreRefusedForWaybillsAndUnsavedInvoices)
 
 TEST_F(IrsFatWindowTest, RateChangeAsksWhichPricesFollow)
 {
-    session().CompanySettings.DVZKULLANIM = 1;
+    core::session().CompanySettings.DVZKULLANIM = 1;
     auto w = window(stockkind::satisFaturasi());
     w->lines().context().settings.DVZKULLANIM = 1;
     w->setAlternateRate(30); // no lines yet: no question
@@ -333,12 +334,12 @@ TEST_F(IrsFatWindowTest, RateChangeAsksWhichPricesFollow)
     w->lines().setQuantity(row, 1);
     w->lines().setCurrencyPrice(row, 2);
     ASSERT_EQ(w->grandTotal(), D("70.8")); // 60 + 18 %
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     w->setAlternateRate(40);
     EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
     EXPECT_EQ(w->totals().subtotal(), D("80"));
     EXPECT_EQ(w->totals().alternateGrandTotal(), D("2.36"));
-    box.answer(mrNo);
+    box.answer(core::mrNo);
     w->setAlternateRate(50);
     EXPECT_EQ(w->totals().subtotal(), D("80"));
     EXPECT_EQ(w->totals().alternateGrandTotal(), D("1.888"));
@@ -347,7 +348,7 @@ TEST_F(IrsFatWindowTest, RateChangeAsksWhichPricesFollow)
 TEST_F(IrsFatWindowTest, AccountMemosNewestFirst)
 {
     auto memo = [this](const char* kind, const QDate& day, int active) {
-        Query::run(
+        db::Query::run(
             db.tr(),
             QStringLiteral("INSERT INTO CRM (REFNO, CARIREFNO, MEMTIPI, MEMO, TARIH, AKTIF) VALUES "
                            "(GEN_ID(CRM_REFGEN, 1), :C, :K, 'NOT', :T, :A)"),
@@ -439,7 +440,7 @@ TEST_F(IrsFatWindowTest, LettersInAQuantityCellAreRefusedNotReadAsZero)
     w->lines().chooseStock(0, stock);
     w->lines().setQuantity(0, 2);
     auto* grid = w->findChild<QAbstractItemView*>(QStringLiteral("KalemGrid"));
-    auto* model = static_cast<MemTableModel*>(grid->model());
+    auto* model = static_cast<platform::MemTableModel*>(grid->model());
     const QModelIndex quantity = model->index(0, model->columnOfField(QStringLiteral("MIKTAR")));
     auto typeInto = [&](const QString& text) {
         grid->setCurrentIndex(quantity);
@@ -452,7 +453,7 @@ TEST_F(IrsFatWindowTest, LettersInAQuantityCellAreRefusedNotReadAsZero)
         QCoreApplication::processEvents(); // the delegate commits on the next turn of the loop
     };
     auto shownQuantity = [&] {
-        MemTable* t = w->lines().table();
+        platform::MemTable* t = w->lines().table();
         return t->valueAt(0, t->fieldIndex(QStringLiteral("MIKTAR"))).toDouble();
     };
     typeInto(QStringLiteral("on"));
@@ -478,7 +479,7 @@ TEST_F(IrsFatWindowTest, TypedNumberOfAStoredInvoiceAsksBeforeReplacingUnsavedLi
     w->lines().setQuantity(0, 5);
     auto* number = w->findChild<QLineEdit*>(QStringLiteral("NumberEdit"));
 
-    box.answer(mrNo);
+    box.answer(core::mrNo);
     w->setNumber(7.0);
     ASSERT_EQ(box.calls().size(), 1);
     EXPECT_EQ(box.last().Msg,
@@ -490,7 +491,7 @@ TEST_F(IrsFatWindowTest, TypedNumberOfAStoredInvoiceAsksBeforeReplacingUnsavedLi
     EXPECT_EQ(w->lines().totalsLines().size(), 1);
     EXPECT_TRUE(number->text().isEmpty());
 
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     w->setNumber(7.0);
     EXPECT_EQ(box.calls().size(), 2);
     EXPECT_EQ(w->header().REFNO, doc);
@@ -508,9 +509,9 @@ TEST_F(IrsFatWindowTest, TypedNumberOfAStoredInvoiceAsksBeforeReplacingUnsavedLi
 TEST_F(IrsFatWindowTest, KeysOfLaterWindowsSayTheyAreNotInThisVersion)
 {
     const int invoiced = storedInvoice(QStringLiteral("A"), 8, 0);
-    Query::run(db.tr(), QStringLiteral("UPDATE IRSFAT SET TIPI = :T WHERE REFNO = :R"),
-               {{QStringLiteral("T"), stockkind::faturalasmisSatisIrsaliyesi()},
-                {QStringLiteral("R"), invoiced}});
+    db::Query::run(db.tr(), QStringLiteral("UPDATE IRSFAT SET TIPI = :T WHERE REFNO = :R"),
+                   {{QStringLiteral("T"), stockkind::faturalasmisSatisIrsaliyesi()},
+                    {QStringLiteral("R"), invoiced}});
     struct Case
     {
         const char* name;
@@ -601,11 +602,11 @@ TEST_F(IrsFatWindowTest, CtrlEOpensTheLogListOfASavedDocumentOnly)
     EXPECT_EQ(box.texts(), QStringList{logVolumesNeedSavedDocumentMessage()});
 
     const int doc = storedInvoice(QStringLiteral("A"), 7, 0);
-    TomrukList list;
+    stock::TomrukList list;
     list.EVRAKTIPI = stockkind::satisFaturasi();
     list.EVRAKREFNO = doc;
     list.MT3BEDELI = 300;
-    list.pieces << TomrukPiece{3, 40, 5};
+    list.pieces << stock::TomrukPiece{3, 40, 5};
     list.TOPMT3 = list.piecesVolume();
     TomrukStore::save(db.tr(), list);
     auto stored = window(stockkind::satisFaturasi());
@@ -615,7 +616,7 @@ TEST_F(IrsFatWindowTest, CtrlEOpensTheLogListOfASavedDocumentOnly)
     guard.start(0);
     logVolumesOnQuantity(*stored, 0);
     EXPECT_TRUE(opened);
-    MemTable* lines = stored->lines().table();
+    platform::MemTable* lines = stored->lines().table();
     EXPECT_DOUBLE_EQ(lines->valueAt(0, lines->fieldIndex(QStringLiteral("MIKTAR"))).toDouble(),
                      1.88);
     EXPECT_DOUBLE_EQ(lines->valueAt(0, lines->fieldIndex(QStringLiteral("BFIYAT"))).toDouble(),

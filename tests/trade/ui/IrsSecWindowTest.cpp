@@ -27,23 +27,23 @@ class IrsSecWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().WorkDate = kDay;
+        core::resetSession();
+        core::session().WorkDate = kDay;
         s = seed(db.tr());
-        session().CompanySettings.DEFDEPO = s.depot;
+        core::session().CompanySettings.DEFDEPO = s.depot;
         kept = TIrsSecFrm::runner();
     }
     void TearDown() override
     {
         TIrsSecFrm::runner() = kept;
-        resetSession();
+        core::resetSession();
     }
     int waybill(double number, double discount, double quantity)
     {
         trade::IrsFatDocument d = salesWaybill(s, QStringLiteral("İR"), number);
-        d.header.ISKONTO = Rate::fromDouble(discount);
+        d.header.ISKONTO = db::Rate::fromDouble(discount);
         d.lines = {line(s.plain, quantity, 100)};
-        return trade::IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(d).REFNO;
+        return trade::IrsFatPosting(db.tr(), core::CompanySettingsRecord(), 0).save(d).REFNO;
     }
     std::unique_ptr<TIrsFatFrm> invoiceWindow()
     {
@@ -67,7 +67,7 @@ protected:
     }
     int count(const char* table)
     {
-        return Query::scalar(
+        return db::Query::scalar(
                    db.tr(),
                    QStringLiteral("SELECT COUNT(*) FROM %1").arg(QString::fromLatin1(table)))
             .toInt();
@@ -115,8 +115,8 @@ TEST_F(IrsSecWindowTest, AChosenWaybillOpensWithItsDiscountAndTheSaveInvoicesIt)
 
     // Deleting the invoice but keeping its waybill turns it back: listed for invoicing again.
     box.clear();
-    box.answer(mrYes);
-    box.answer(mrNo);
+    box.answer(core::mrYes);
+    box.answer(core::mrNo);
     w->deleteDocument();
     EXPECT_EQ(box.texts().value(1), QStringLiteral("BU FATURAYA BAĞLI İRSALİYEDE SİLİNSİNMİ ?"));
     EXPECT_EQ(box.texts().value(2), QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI"));
@@ -136,7 +136,7 @@ TEST_F(IrsSecWindowTest, AChosenWaybillAsksBeforeReplacingUnsavedLines)
     w->lines().setQuantity(0, 5);
     w->lines().typePrice(0, 7);
 
-    box.answer(mrNo);
+    box.answer(core::mrNo);
     pressF7(*w);
     ASSERT_EQ(box.calls().size(), 1);
     EXPECT_EQ(box.last().Msg, QStringLiteral("SEÇİLEN İRSALİYE AÇILIRSA GİRDİĞİNİZ KAYDEDİLMEMİŞ "
@@ -147,7 +147,7 @@ TEST_F(IrsSecWindowTest, AChosenWaybillAsksBeforeReplacingUnsavedLines)
     ASSERT_EQ(w->lines().totalsLines().size(), 1);
     EXPECT_EQ(w->lines().totalsLines()[0].TUTAR, D("35"));
 
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     pressF7(*w);
     EXPECT_EQ(box.calls().size(), 2);
     EXPECT_EQ(w->header().REFNO, chosen);
@@ -165,13 +165,13 @@ TEST_F(IrsSecWindowTest, MergeAsksFirstAndUndoFollowsTheCurrentRow)
     auto w = selection();
     EXPECT_FALSE(w->undoButton()->isEnabled());
     w->selectRows({0, 1});
-    box.answer(mrNo);
+    box.answer(core::mrNo);
     w->mergeSelected();
     EXPECT_EQ(box.texts(), QStringList{trade::WaybillMerge::mergeQuestion()});
     EXPECT_EQ(count("IRSARSIV"), 0);
 
     box.clear();
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     w->mergeSelected();
     EXPECT_EQ(box.texts(), (QStringList{trade::WaybillMerge::mergeQuestion(),
                                         QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI")}));
@@ -185,8 +185,9 @@ TEST_F(IrsSecWindowTest, MergeAsksFirstAndUndoFollowsTheCurrentRow)
     EXPECT_EQ(w->rows().recordCount(), 2);
     EXPECT_FALSE(w->undoButton()->isEnabled());
     EXPECT_EQ(count("IRSFAT"), 2);
-    EXPECT_EQ(Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM IRSFAT WHERE REFNO = :R"),
-                            {{QStringLiteral("R"), target}})
+    EXPECT_EQ(db::Query::scalar(db.tr(),
+                                QStringLiteral("SELECT COUNT(*) FROM IRSFAT WHERE REFNO = :R"),
+                                {{QStringLiteral("R"), target}})
                   .toInt(),
               0);
 }
@@ -225,7 +226,7 @@ TEST_F(IrsSecWindowTest, UndoNamesTheWaybillThatTookAMergedAwayNumber)
     try {
         merge.undo(target);
         FAIL() << "the undo took a number held by another waybill";
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         EXPECT_EQ(e.message(), refused);
     }
     EXPECT_EQ(count("IRSFAT"), 2);
@@ -239,12 +240,12 @@ TEST_F(IrsSecWindowTest, AFailedUndoIsToldAndLeavesTheMergeAsItWas)
     const int target = waybill(2, 0, 2);
     auto w = selection();
     w->selectRows({0, 1});
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     w->mergeSelected();
     ASSERT_TRUE(w->undoButton()->isEnabled());
-    Query::run(db.tr(), QStringLiteral("CREATE EXCEPTION UNDO_REFUSED 'undo refused'"));
-    Query::run(db.tr(), QStringLiteral("CREATE TRIGGER IRSFAT_REFUSED FOR IRSFAT BEFORE INSERT "
-                                       "AS BEGIN EXCEPTION UNDO_REFUSED; END"));
+    db::Query::run(db.tr(), QStringLiteral("CREATE EXCEPTION UNDO_REFUSED 'undo refused'"));
+    db::Query::run(db.tr(), QStringLiteral("CREATE TRIGGER IRSFAT_REFUSED FOR IRSFAT BEFORE INSERT "
+                                           "AS BEGIN EXCEPTION UNDO_REFUSED; END"));
     db.tr().commitRetaining();
 
     box.clear();
@@ -272,10 +273,10 @@ TEST_F(IrsSecWindowTest, RestrictedClerksAndRefusedSelectionsChangeNothing)
     for (const bool editRestricted : {true, false}) {
         SCOPED_TRACE(editRestricted ? "edit restricted" : "delete restricted");
         box.clear();
-        session().EditRestricted = editRestricted ? 1 : 0;
-        session().DeleteRestricted = editRestricted ? 0 : 1;
+        core::session().EditRestricted = editRestricted ? 1 : 0;
+        core::session().DeleteRestricted = editRestricted ? 0 : 1;
         w->mergeSelected();
-        EXPECT_EQ(box.texts(), QStringList{restrictionMessage()});
+        EXPECT_EQ(box.texts(), QStringList{core::restrictionMessage()});
     }
     EXPECT_EQ(count("IRSARSIV"), 0);
     EXPECT_EQ(count("IRSFAT"), 2);

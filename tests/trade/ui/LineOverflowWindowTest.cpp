@@ -74,11 +74,11 @@ protected:
     {
         // A quick sale's save hands over to the collection window when one is registered.
         setSaleCollectionHandler({});
-        resetSession();
-        Session& s = session();
+        core::resetSession();
+        core::Session& s = core::session();
         s.WorkDate = kDay;
         s.FirmRefNo = 1;
-        Transaction& tr = db.tr();
+        db::Transaction& tr = db.tr();
         depot = trade_build::depot(tr, QStringLiteral("MERKEZ"));
         customer = trade_build::account(tr, QStringLiteral("ALICI"), 1);
         const int kdv = trade_build::vatRate(tr, 18);
@@ -93,19 +93,19 @@ protected:
     void TearDown() override
     {
         setSaleCollectionHandler({});
-        resetSession();
+        core::resetSession();
     }
 
-    Decimal cell(TIrsFatFrm& w, const char* field)
+    db::Decimal cell(TIrsFatFrm& w, const char* field)
     {
-        MemTable* t = w.lines().table();
-        return Decimal::fromVariant(t->valueAt(0, t->fieldIndex(QString::fromLatin1(field))));
+        platform::MemTable* t = w.lines().table();
+        return db::Decimal::fromVariant(t->valueAt(0, t->fieldIndex(QString::fromLatin1(field))));
     }
     // Types the text into the cell of the first line as a clerk does, ending with Enter.
     void typeInto(TIrsFatFrm& w, const QString& field, const QString& text)
     {
         auto* grid = w.findChild<QAbstractItemView*>(QStringLiteral("KalemGrid"));
-        auto* model = static_cast<MemTableModel*>(grid->model());
+        auto* model = static_cast<platform::MemTableModel*>(grid->model());
         const QModelIndex index = model->index(0, model->columnOfField(field));
         ASSERT_TRUE(index.isValid()) << field.toStdString();
         grid->setCurrentIndex(index);
@@ -119,7 +119,8 @@ protected:
     }
     int storedMovements()
     {
-        return Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM STKHAREKET")).toInt();
+        return db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM STKHAREKET"))
+            .toInt();
     }
 
     TempDatabase db;
@@ -142,7 +143,7 @@ TEST_P(LineOverflowWindowTest, ValueIsRefusedWhereTypedAndNeverStored)
     w->show();
     if (c.currency) {
         w->lines().context().settings.DVZKULLANIM = 1;
-        w->setAlternateRate(Rate(1000000));
+        w->setAlternateRate(db::Rate(1000000));
     }
     auto* series = w->findChild<QLineEdit*>(QStringLiteral("SeriesEdit"));
     series->setFocus();
@@ -156,9 +157,9 @@ TEST_P(LineOverflowWindowTest, ValueIsRefusedWhereTypedAndNeverStored)
     typeInto(*w, QStringLiteral("MIKTAR"), QString::fromLatin1(c.quantity));
     if (*c.price)
         typeInto(*w, QStringLiteral("BFIYAT"), QString::fromLatin1(c.price));
-    const Decimal quantity = cell(*w, "MIKTAR");
-    const Decimal price = cell(*w, "BFIYAT");
-    const Decimal total = w->grandTotal();
+    const db::Decimal quantity = cell(*w, "MIKTAR");
+    const db::Decimal price = cell(*w, "BFIYAT");
+    const db::Decimal total = w->grandTotal();
     ASSERT_EQ(quantity, D(c.quantity));
     box.clear();
 
@@ -166,7 +167,7 @@ TEST_P(LineOverflowWindowTest, ValueIsRefusedWhereTypedAndNeverStored)
 
     // The message names the field in Turkish; nothing of an exception's English text.
     ASSERT_EQ(box.calls().size(), 1) << box.texts().join('\n').toStdString();
-    EXPECT_EQ(box.last().Msg, amountOverflowMessage(QString::fromUtf8(c.caption)));
+    EXPECT_EQ(box.last().Msg, core::amountOverflowMessage(QString::fromUtf8(c.caption)));
     EXPECT_FALSE(box.last().Msg.contains(QStringLiteral("range")));
     EXPECT_EQ(cell(*w, "MIKTAR"), quantity);
     EXPECT_EQ(cell(*w, "BFIYAT"), price);
@@ -176,12 +177,13 @@ TEST_P(LineOverflowWindowTest, ValueIsRefusedWhereTypedAndNeverStored)
     // The save stores the document as it stood before the refused value.
     box.clear();
     w->findChild<QPushButton*>(QStringLiteral("KaydetBtn"))->click();
-    const QString quantities = Query::rows(db.tr(), QStringLiteral("SELECT MIKTAR FROM STKHAREKET"))
-                                   .value(0)
-                                   .value(QStringLiteral("MIKTAR"))
-                                   .toString();
+    const QString quantities =
+        db::Query::rows(db.tr(), QStringLiteral("SELECT MIKTAR FROM STKHAREKET"))
+            .value(0)
+            .value(QStringLiteral("MIKTAR"))
+            .toString();
     EXPECT_EQ(storedMovements(), 1) << box.texts().join('\n').toStdString();
-    EXPECT_EQ(Decimal::fromVariant(quantities), D(c.quantity));
+    EXPECT_EQ(db::Decimal::fromVariant(quantities), D(c.quantity));
     w->close();
 }
 

@@ -36,8 +36,8 @@ namespace {
 TEST_F(OrderEditorTest, ThePrintedOrderCarriesTheBalanceAfterTheOrderAndWritesAPdf)
 {
     // Owed by the customer adds to the order, owed to the customer is taken off.
-    EXPECT_EQ(OrderPrint::balanceAfterOrder(236, -10000), Decimal(336));
-    EXPECT_EQ(OrderPrint::balanceAfterOrder(236, 5000), Decimal(186));
+    EXPECT_EQ(OrderPrint::balanceAfterOrder(236, -10000), db::Decimal(336));
+    EXPECT_EQ(OrderPrint::balanceAfterOrder(236, 5000), db::Decimal(186));
 
     finance::LedgerRow debit;
     debit.CARIREFNO = s.customer;
@@ -90,8 +90,8 @@ TEST_F(OrderEditorTest, TheLabelWindowSortsByTitleAndPrintsItsNotes)
 
 TEST_F(OrderEditorTest, TheOrderWindowSavesAndOpensItsInvoiceWithTheLabelCommandDisabled)
 {
-    Transaction& tr = db.tr();
-    session().CompanySettings.DEFDEPO = s.depot;
+    db::Transaction& tr = db.tr();
+    core::session().CompanySettings.DEFDEPO = s.depot;
     tr.commitRetaining();
     auto* w = new TSatSipFrm(tr, trade::order::kSales);
     w->show();
@@ -127,7 +127,7 @@ TEST_F(OrderEditorTest, TheOrderWindowSavesAndOpensItsInvoiceWithTheLabelCommand
     EXPECT_EQ(doc.header.DEPOREFNO, s.depot);
     EXPECT_EQ(doc.header.FATACK, QStringLiteral("A-1 Nolu Sipariş"));
     ASSERT_EQ(doc.lines.size(), 1);
-    EXPECT_EQ(doc.lines[0].MIKTAR, Decimal(3));
+    EXPECT_EQ(doc.lines[0].MIKTAR, db::Decimal(3));
     EXPECT_EQ(invoice->grandTotal(), D("35.4"));
     // The invoice outlives the order window.
     QPointer<TIrsFatFrm> kept(invoice);
@@ -142,7 +142,7 @@ TEST_F(OrderEditorTest, TheOrderWindowSavesAndOpensItsInvoiceWithTheLabelCommand
 
 TEST_F(OrderEditorTest, TheClosingWindowsClosesALineFromACandidateAndTracksIt)
 {
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     document(tr, s.customer, stockkind::satisFaturasi(), kDay, 1, {{s.kalem, 10}});
     const int order = storeOrder(tr, s.customer, {orderLine(s.kalem, 8, 10)});
     TSipKapatFrm closing(tr, order);
@@ -169,7 +169,7 @@ TEST_F(OrderEditorTest, TheClosingWindowsClosesALineFromACandidateAndTracksIt)
     pick.setAmount(8);
     EXPECT_TRUE(pick.transfer());
     closing.load();
-    EXPECT_EQ(closing.stockLines()[0].BAKIYE(), Decimal());
+    EXPECT_EQ(closing.stockLines()[0].BAKIYE(), db::Decimal());
     ASSERT_EQ(closing.closings().size(), 1);
 
     TSipTakipFrm tracking(tr);
@@ -181,16 +181,16 @@ TEST_F(OrderEditorTest, TheClosingWindowsClosesALineFromACandidateAndTracksIt)
     ASSERT_EQ(tracking.rows().recordCount(), 1);
     EXPECT_DOUBLE_EQ(tracking.rows().valueAt(0, tracking.rows().fieldIndex("KALAN")).toDouble(), 0);
 
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     closing.deleteClosing(0);
-    EXPECT_EQ(closing.stockLines()[0].BAKIYE(), Decimal(8));
+    EXPECT_EQ(closing.stockLines()[0].BAKIYE(), db::Decimal(8));
 }
 
 // Typed 0,1 and then 0,2 close a line of 0,3 in full: the second amount is exactly what is
 // left, so it is taken, and nothing remains.
 TEST_F(OrderEditorTest, TypedClosingsOfTenthsCloseTheLineExactly)
 {
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     document(tr, s.customer, stockkind::satisFaturasi(), kDay, 1, {{s.kalem, 10}});
     const int order = storeOrder(tr, s.customer, {orderLine(s.kalem, 0.3, 10)});
     TSipKapatFrm closing(tr, order);
@@ -216,7 +216,7 @@ TEST_F(OrderEditorTest, TypedClosingsOfTenthsCloseTheLineExactly)
 
 TEST_F(OrderEditorTest, TheOrderListShowsOrdersOfItsTypeDatesAndCustomer)
 {
-    Transaction& tr = db.tr();
+    db::Transaction& tr = db.tr();
     const int first = storeOrder(tr, s.customer, {orderLine(s.kalem, 1, 1)}, trade::order::kSales,
                                  kDay, QStringLiteral("A"), 1, 1);
     storeOrder(tr, s.supplierA, {orderLine(s.kalem, 1, 1)}, trade::order::kSales, kDay,
@@ -243,8 +243,8 @@ TEST_F(OrderEditorTest, TheOrderListShowsOrdersOfItsTypeDatesAndCustomer)
 // clerk stored meanwhile, "Düzenle" refuses a loaded order to an edit-restricted clerk.
 TEST_F(OrderEditorTest, TheOrderWindowsNavigatorCancelsRefreshesAndGuardsEditing)
 {
-    Transaction& tr = db.tr();
-    session().CompanySettings.DEFDEPO = s.depot;
+    db::Transaction& tr = db.tr();
+    core::session().CompanySettings.DEFDEPO = s.depot;
     tr.commitRetaining();
     TSatSipFrm w(tr, trade::order::kSales);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
@@ -266,44 +266,44 @@ TEST_F(OrderEditorTest, TheOrderWindowsNavigatorCancelsRefreshesAndGuardsEditing
     const int key = w.editor().header().REFNO;
 
     w.typeCell(0, TSatSipFrm::Column::Quantity, QStringLiteral("5"));
-    ASSERT_EQ(w.editor().lines()[0].line.MIKTAR, Decimal(5));
+    ASSERT_EQ(w.editor().lines()[0].line.MIKTAR, db::Decimal(5));
     w.cancelEdit();
     EXPECT_EQ(w.editor().header().REFNO, key);
     ASSERT_FALSE(w.editor().lines().isEmpty());
-    EXPECT_EQ(w.editor().lines()[0].line.MIKTAR, Decimal(3));
+    EXPECT_EQ(w.editor().lines()[0].line.MIKTAR, db::Decimal(3));
     EXPECT_EQ(w.totalText(QStringLiteral("Ara Toplam")), QStringLiteral("30,00"));
 
     {
-        Database otherDb;
+        db::Database otherDb;
         otherDb.attach(db.params());
-        Transaction other(otherDb);
-        Query::run(other,
-                   QStringLiteral("UPDATE SIPARIS SET ACK = 'BAŞKA KULLANICI' "
-                                  "WHERE REFNO = :R"),
-                   {{QStringLiteral("R"), key}});
+        db::Transaction other(otherDb);
+        db::Query::run(other,
+                       QStringLiteral("UPDATE SIPARIS SET ACK = 'BAŞKA KULLANICI' "
+                                      "WHERE REFNO = :R"),
+                       {{QStringLiteral("R"), key}});
         other.commit();
     }
     w.typeCell(0, TSatSipFrm::Column::Quantity, QStringLiteral("7"));
     w.refresh();
     EXPECT_EQ(w.editor().header().ACK, QStringLiteral("BAŞKA KULLANICI"));
-    EXPECT_EQ(w.editor().lines()[0].line.MIKTAR, Decimal(3));
+    EXPECT_EQ(w.editor().lines()[0].line.MIKTAR, db::Decimal(3));
 
     // Just saved, the order may still be corrected; opened again, a restricted clerk may not.
-    session().EditRestricted = 1;
+    core::session().EditRestricted = 1;
     const int before = box.texts().size();
     w.editOrder();
     EXPECT_EQ(box.texts().size(), before);
     w.openOrder(key);
     w.editOrder();
-    EXPECT_EQ(box.last().Msg, restrictionMessage());
+    EXPECT_EQ(box.last().Msg, core::restrictionMessage());
 }
 
 // The order grid's keys: after a barcode, Enter or Tab moves to the quantity, and the quantity
 // typed there goes into the quantity, never into "Birim Fiyat".
 TEST_F(OrderEditorTest, AfterABarcodeEnterOrTabMovesToTheQuantity)
 {
-    Transaction& tr = db.tr();
-    session().CompanySettings.DEFDEPO = s.depot;
+    db::Transaction& tr = db.tr();
+    core::session().CompanySettings.DEFDEPO = s.depot;
     tr.commitRetaining();
     for (Qt::Key moveOn : {Qt::Key_Tab, Qt::Key_Return}) {
         TSatSipFrm w(tr, trade::order::kSales);
@@ -340,8 +340,8 @@ TEST_F(OrderEditorTest, AfterABarcodeEnterOrTabMovesToTheQuantity)
         QTest::qWait(50);
         ASSERT_FALSE(w.editor().lines().isEmpty()) << moveOn;
         EXPECT_EQ(w.editor().lines()[0].line.STOKREFNO, s.kalem) << moveOn;
-        EXPECT_EQ(w.editor().lines()[0].line.MIKTAR, Decimal(4)) << moveOn;
-        EXPECT_NE(w.editor().lines()[0].line.BFIYAT, Decimal(4)) << moveOn;
+        EXPECT_EQ(w.editor().lines()[0].line.MIKTAR, db::Decimal(4)) << moveOn;
+        EXPECT_NE(w.editor().lines()[0].line.BFIYAT, db::Decimal(4)) << moveOn;
         w.close();
     }
 }

@@ -23,10 +23,10 @@ class OrderTrackingWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().WorkDate = kDay;
+        core::resetSession();
+        core::session().WorkDate = kDay;
         s = seed(db.tr());
-        Transaction& tr = db.tr();
+        db::Transaction& tr = db.tr();
         // ALICI: 3 KALEM of 4 still open at 10 (30) and 2 SİLGİ at 5 (10); SATICI A: 5 DEFTER
         // at 2 (10), a day later. A purchase order stays out of the sales list.
         const int first =
@@ -43,7 +43,7 @@ protected:
         w->setChoice(trade::order::kSales);
         grid = w->grid();
     }
-    void TearDown() override { resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     QString sumUnderKalan(int row) const
     {
@@ -75,17 +75,17 @@ TEST_F(OrderTrackingWindowTest, GroupsShowTheHiddenRemainingAmountUnderKalan)
 
     grid->groupBy({QStringLiteral("UNVANI")});
     grid->expandAllGroups();
-    const GroupedRowsModel* m = grid->groupedRows();
+    const platform::GroupedRowsModel* m = grid->groupedRows();
     QStringList shown;
     for (int r = 0; r < m->rowCount(); ++r) {
         switch (m->kind(r)) {
-        case GroupedRowsModel::Kind::Group:
+        case platform::GroupedRowsModel::Kind::Group:
             shown << m->groupText(m->groupOf(r));
             break;
-        case GroupedRowsModel::Kind::Footer:
+        case platform::GroupedRowsModel::Kind::Footer:
             shown << QStringLiteral("= ") + sumUnderKalan(r);
             break;
-        case GroupedRowsModel::Kind::Row:
+        case platform::GroupedRowsModel::Kind::Row:
             shown << QStringLiteral("row");
             break;
         }

@@ -21,31 +21,31 @@ using namespace posting_test;
 
 TEST(ProductionSaleInvoice, OpensTheRemaindersAndRecordsTheSourceOnceSaved)
 {
-    resetSession();
+    core::resetSession();
     QTemporaryDir folder;
-    setProgramFolder(folder.path());
-    session().WorkDate = kDay;
-    session().FirmRefNo = 1;
-    session().UserName = QStringLiteral("ADMIN");
+    core::setProgramFolder(folder.path());
+    core::session().WorkDate = kDay;
+    core::session().FirmRefNo = 1;
+    core::session().UserName = QStringLiteral("ADMIN");
     TempDatabase db;
     TempDatabase sys{QStringLiteral("SABSYS.GDB")};
     ScriptedMessageBox box;
     const Seed s = seed(db.tr());
 
-    DuretimDoc d;
+    stock::DuretimDoc d;
     d.header.TARIH = kDay;
     d.header.EVRNO = 1;
     d.header.HEDEFDEPO = s.depot;
     d.products = {{s.plain, 100, {}, {}, {}}};
-    const int doc = NonStandardProductionStore(db.tr()).save(d);
+    const int doc = stock::NonStandardProductionStore(db.tr()).save(d);
     db.tr().commitRetaining();
 
     registerTradeWindows();
     registerProductionSaleInvoice();
-    Tdm data;
+    core::Tdm data;
     data.KondDB.attach(db.params());
     data.RavoSysDB.attach(sys.params());
-    dm = &data;
+    core::dm = &data;
 
     stock::ProductionSaleInvoiceRequest request;
     request.depotRefNo = s.depot;
@@ -59,7 +59,7 @@ TEST(ProductionSaleInvoice, OpensTheRemaindersAndRecordsTheSourceOnceSaved)
     EXPECT_EQ(typed.header.DEPOREFNO, s.depot);
     ASSERT_EQ(typed.lines.size(), 1);
     EXPECT_EQ(typed.lines[0].STOKREFNO, s.plain);
-    EXPECT_EQ(typed.lines[0].MIKTAR, Decimal(70));
+    EXPECT_EQ(typed.lines[0].MIKTAR, db::Decimal(70));
 
     w->setSeries(QStringLiteral("A"));
     w->setNumber(1.0);
@@ -68,15 +68,15 @@ TEST(ProductionSaleInvoice, OpensTheRemaindersAndRecordsTheSourceOnceSaved)
     EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
 
     // Saved, still open: the sale is listed already.
-    const QList<ProductionSaleProduct> products = productionsale::products(db.tr(), doc);
+    const QList<stock::ProductionSaleProduct> products = productionsale::products(db.tr(), doc);
     ASSERT_EQ(products.size(), 1);
     EXPECT_DOUBLE_EQ(products[0].sold.toDouble(), 70);
     EXPECT_DOUBLE_EQ(products[0].remainder().toDouble(), 30);
     w->close();
 
     delete w;
-    dm = nullptr;
+    core::dm = nullptr;
     stock::setProductionSaleInvoiceOpener({});
-    setProgramFolder(QString());
-    resetSession();
+    core::setProgramFolder(QString());
+    core::resetSession();
 }

@@ -21,24 +21,24 @@ class QuickSaleSettingsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().FirmRefNo = 1;
-        session().UserRefNo = 7;
+        core::resetSession();
+        core::session().FirmRefNo = 1;
+        core::session().UserRefNo = 7;
         for (const auto& [refNo, firm, name] :
              {std::tuple{5, 1, "MERKEZ"}, std::tuple{6, 1, "ANKARA"}, std::tuple{8, 2, "BAŞKA"}})
-            Query::run(sys.tr(),
-                       "insert into SANOK (REFNO, SIRKETREFNO, SANOKADI) values (:R, :F, :N)",
-                       {{"R", refNo}, {"F", firm}, {"N", QString::fromUtf8(name)}});
+            db::Query::run(sys.tr(),
+                           "insert into SANOK (REFNO, SIRKETREFNO, SANOKADI) values (:R, :F, :N)",
+                           {{"R", refNo}, {"F", firm}, {"N", QString::fromUtf8(name)}});
     }
-    void TearDown() override { resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     // What a login does with the settings: the company's, then the point's override.
     void login()
     {
-        loadCompanySettings(db.tr());
-        loadSalesPoint(db.tr(), sys.tr());
+        core::loadCompanySettings(db.tr());
+        core::loadSalesPoint(db.tr(), sys.tr());
     }
-    int count(const QString& sql) { return Query::scalar(db.tr(), sql).toInt(); }
+    int count(const QString& sql) { return db::Query::scalar(db.tr(), sql).toInt(); }
 
     TempDatabase db;
     TempDatabase sys{QStringLiteral("SABSYS.GDB")};
@@ -47,15 +47,15 @@ protected:
 
 TEST_F(QuickSaleSettingsTest, CompanyPresetsWriteOnlyTheirColumnsAndTheSessionTakesThemAtOnce)
 {
-    Query::run(db.tr(),
-               "update or insert into AYARLAR (REFNO, DEFDEPO, RENKVAR, HSCARIREFNO) values "
-               "(1, 4, 1, 2)");
+    db::Query::run(db.tr(),
+                   "update or insert into AYARLAR (REFNO, DEFDEPO, RENKVAR, HSCARIREFNO) values "
+                   "(1, 4, 1, 2)");
     settings.saveCompany({11, 3, QStringLiteral("HZLI")});
-    EXPECT_EQ(session().CompanySettings.HSCARIREFNO, 11);
-    EXPECT_EQ(session().CompanySettings.HSDEPOREFNO, 3);
-    EXPECT_EQ(session().CompanySettings.HSFATSERI, QStringLiteral("HZLI"));
+    EXPECT_EQ(core::session().CompanySettings.HSCARIREFNO, 11);
+    EXPECT_EQ(core::session().CompanySettings.HSDEPOREFNO, 3);
+    EXPECT_EQ(core::session().CompanySettings.HSFATSERI, QStringLiteral("HZLI"));
 
-    const auto row = Query::rows(db.tr(), "select * from AYARLAR").value(0);
+    const auto row = db::Query::rows(db.tr(), "select * from AYARLAR").value(0);
     EXPECT_EQ(row.value("DEFDEPO").toInt(), 4);
     EXPECT_EQ(row.value("RENKVAR").toInt(), 1);
     EXPECT_EQ(row.value("HSCARIREFNO").toInt(), 11);
@@ -63,10 +63,10 @@ TEST_F(QuickSaleSettingsTest, CompanyPresetsWriteOnlyTheirColumnsAndTheSessionTa
     EXPECT_EQ(settings.company().HSFATSERI, QStringLiteral("HZLI"));
 
     // Also a clerk at a point of sale takes the company's values at once.
-    session().SalesPointRefNo = 5;
+    core::session().SalesPointRefNo = 5;
     settings.saveCompany({12, 0, QStringLiteral("ABCDEF")});
-    EXPECT_EQ(session().CompanySettings.HSCARIREFNO, 12);
-    EXPECT_EQ(session().CompanySettings.HSFATSERI, QStringLiteral("ABCD"));
+    EXPECT_EQ(core::session().CompanySettings.HSCARIREFNO, 12);
+    EXPECT_EQ(core::session().CompanySettings.HSFATSERI, QStringLiteral("ABCD"));
     EXPECT_EQ(count("select count(*) from AYARLAR"), 1);
 }
 
@@ -75,34 +75,35 @@ TEST_F(QuickSaleSettingsTest, CompanyWithoutASettingsRowGetsOne)
     settings.saveCompany({1, 2, QStringLiteral("Q")});
     EXPECT_EQ(count("select count(*) from AYARLAR"), 1);
     login();
-    EXPECT_EQ(session().CompanySettings.HSFATSERI, QStringLiteral("Q"));
+    EXPECT_EQ(core::session().CompanySettings.HSFATSERI, QStringLiteral("Q"));
 }
 
 TEST_F(QuickSaleSettingsTest, PointPresetsAreOneRowTakenByTheNextLoginAtThatPoint)
 {
-    Query::run(sys.tr(), "insert into SANOKUSER (REFNO, SANOKREFNO, USERREFNO) values (1, 5, 7)");
+    db::Query::run(sys.tr(),
+                   "insert into SANOKUSER (REFNO, SANOKREFNO, USERREFNO) values (1, 5, 7)");
     settings.saveCompany({1, 1, QStringLiteral("GN")});
     EXPECT_FALSE(settings.salesPoint(5));
 
     settings.saveSalesPoint(5, {9, 3, QStringLiteral("HS")});
-    EXPECT_EQ(session().CompanySettings.HSFATSERI, QStringLiteral("GN")); // not before login
+    EXPECT_EQ(core::session().CompanySettings.HSFATSERI, QStringLiteral("GN")); // not before login
     settings.saveSalesPoint(5, {9, 4, QStringLiteral("HS2")});
     settings.saveSalesPoint(6, {2, 2, QStringLiteral("AN")});
     EXPECT_EQ(count("select count(*) from SANOKAYAR where SANOKREFNO = 5"), 1);
     EXPECT_EQ(settings.salesPoint(5)->DEPOREFNO, 4);
 
     login();
-    EXPECT_EQ(session().SalesPointRefNo, 5);
-    EXPECT_EQ(session().CompanySettings.HSCARIREFNO, 9);
-    EXPECT_EQ(session().CompanySettings.HSDEPOREFNO, 4);
-    EXPECT_EQ(session().CompanySettings.HSFATSERI, QStringLiteral("HS2"));
+    EXPECT_EQ(core::session().SalesPointRefNo, 5);
+    EXPECT_EQ(core::session().CompanySettings.HSCARIREFNO, 9);
+    EXPECT_EQ(core::session().CompanySettings.HSDEPOREFNO, 4);
+    EXPECT_EQ(core::session().CompanySettings.HSFATSERI, QStringLiteral("HS2"));
 
     // A clerk at no point of sale keeps the company's presets.
-    resetSession();
-    session().FirmRefNo = 1;
-    session().UserRefNo = 99;
+    core::resetSession();
+    core::session().FirmRefNo = 1;
+    core::session().UserRefNo = 99;
     login();
-    EXPECT_EQ(session().CompanySettings.HSFATSERI, QStringLiteral("GN"));
+    EXPECT_EQ(core::session().CompanySettings.HSFATSERI, QStringLiteral("GN"));
 }
 
 TEST_F(QuickSaleSettingsTest, SavingWithoutAPointWritesNothing)
@@ -124,17 +125,17 @@ TEST_F(QuickSaleSettingsTest, WindowSavesEachPageAndRefusesThePointPageWithoutPo
     ScriptedMessageBox box;
     const QString saved = QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI");
     const int customer =
-        Query::scalar(db.tr(), "select gen_id(CARI_REFGEN, 1) from RDB$DATABASE").toInt();
-    Query::run(db.tr(), "insert into CARI (REFNO, UNVANI) values (:R, 'PERAKENDE')",
-               {{"R", customer}});
+        db::Query::scalar(db.tr(), "select gen_id(CARI_REFGEN, 1) from RDB$DATABASE").toInt();
+    db::Query::run(db.tr(), "insert into CARI (REFNO, UNVANI) values (:R, 'PERAKENDE')",
+                   {{"R", customer}});
     {
         THzSatisParamFrm w(db.tr(), sys.tr());
         EXPECT_EQ(w.seriesEdit(0)->maxLength(), 4);
         w.setCustomer(0, customer);
         w.setSeries(0, QStringLiteral("HZ"));
         ASSERT_TRUE(w.saveCompany());
-        EXPECT_EQ(session().CompanySettings.HSCARIREFNO, customer);
-        EXPECT_EQ(session().CompanySettings.HSFATSERI, QStringLiteral("HZ"));
+        EXPECT_EQ(core::session().CompanySettings.HSCARIREFNO, customer);
+        EXPECT_EQ(core::session().CompanySettings.HSFATSERI, QStringLiteral("HZ"));
 
         w.showPointPage();
         EXPECT_EQ(w.tabs()->currentIndex(), 1);
@@ -154,7 +155,7 @@ TEST_F(QuickSaleSettingsTest, WindowSavesEachPageAndRefusesThePointPageWithoutPo
     EXPECT_EQ(settings.salesPoint(6)->HSFATSERI, QStringLiteral("AN2"));
 
     // A company without points of sale: the second page cannot be used.
-    session().FirmRefNo = 3;
+    core::session().FirmRefNo = 3;
     THzSatisParamFrm w(db.tr(), sys.tr());
     box.clear();
     w.tabs()->setCurrentIndex(1);

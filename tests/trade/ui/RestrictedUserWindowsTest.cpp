@@ -60,11 +60,11 @@ struct WindowCase
     const char* name;
     QStringList tables; // every row of these must stay as stored
     // Stores the record the window is shown (an unrestricted user's work).
-    std::function<int(Transaction&)> seed;
+    std::function<int(db::Transaction&)> seed;
     // Opens the window on the stored record and changes and saves it.
-    std::function<void(Transaction&, int key)> change;
+    std::function<void(db::Transaction&, int key)> change;
     // Opens the window on the stored record and deletes it (empty: the window deletes nothing).
-    std::function<void(Transaction&, int key)> remove;
+    std::function<void(db::Transaction&, int key)> remove;
 };
 
 void PrintTo(const WindowCase& c, std::ostream* os)
@@ -72,12 +72,12 @@ void PrintTo(const WindowCase& c, std::ostream* os)
     *os << c.name;
 }
 
-QStringList snapshot(Transaction& tr, const QStringList& tables)
+QStringList snapshot(db::Transaction& tr, const QStringList& tables)
 {
     QStringList rows;
     for (const QString& table : tables)
         for (const QVariantMap& r :
-             Query::rows(tr, QStringLiteral("select * from %1 order by 1").arg(table))) {
+             db::Query::rows(tr, QStringLiteral("select * from %1 order by 1").arg(table))) {
             QStringList cells;
             for (auto it = r.cbegin(); it != r.cend(); ++it)
                 cells << it.key() + u'=' + it.value().toString();
@@ -87,19 +87,19 @@ QStringList snapshot(Transaction& tr, const QStringList& tables)
 }
 
 // A stock card with its VAT rates, as the card requires.
-int stockCard(Transaction& tr, const QString& name)
+int stockCard(db::Transaction& tr, const QString& name)
 {
     const int vat = trade_build::vatRate(tr, 20);
     return trade_build::stock(tr, name, QString(), vat, vat);
 }
 
-int row(Transaction& tr, const QString& table, const QVariantMap& values)
+int row(db::Transaction& tr, const QString& table, const QVariantMap& values)
 {
     return trade_build::row(tr, table, values);
 }
 
 // A bank account, so the POS window has a bank to offer.
-int bank(Transaction& tr)
+int bank(db::Transaction& tr)
 {
     finance::CariType type{0, QStringLiteral("BANKA")};
     finance::CariParams::saveType(tr, type);
@@ -117,7 +117,7 @@ depohrk::Kind entry()
 const WindowCase kCases[] = {
     {"OpeningSlip",
      {QStringLiteral("CARIHAREKET")},
-     [](Transaction& tr) {
+     [](db::Transaction& tr) {
          const int account = trade_build::account(tr, QStringLiteral("ALİ"), 0);
          finance::LedgerRow r;
          r.CARIREFNO = account;
@@ -129,7 +129,7 @@ const WindowCase kCases[] = {
          finance::LedgerWriter(tr).insert(r);
          return account;
      },
-     [](Transaction& tr, int account) {
+     [](db::Transaction& tr, int account) {
          THesAcilisFrm w(tr);
          w.setSlipDate(kDay);
          w.setRow(0, account, QString(), 9999, 0);
@@ -138,13 +138,13 @@ const WindowCase kCases[] = {
      nullptr},
     {"CurrencyList",
      {QStringLiteral("DOVIZTIP")},
-     [](Transaction& tr) { return trade_build::currency(tr, QStringLiteral("USD")); },
-     [](Transaction& tr, int) {
+     [](db::Transaction& tr) { return trade_build::currency(tr, QStringLiteral("USD")); },
+     [](db::Transaction& tr, int) {
          TGDvzKurGirFrm w(tr);
          w.tabs()->setCurrentIndex(1);
          w.currencyGrid()->item(0, 1)->setText(QStringLiteral("DOLAR"));
      },
-     [](Transaction& tr, int) {
+     [](db::Transaction& tr, int) {
          TGDvzKurGirFrm w(tr);
          w.tabs()->setCurrentIndex(1);
          w.currencyGrid()->setCurrentCell(0, 0);
@@ -152,12 +152,12 @@ const WindowCase kCases[] = {
      }},
     {"DailyRates",
      {QStringLiteral("DOVIZKUR")},
-     [](Transaction& tr) {
+     [](db::Transaction& tr) {
          const int usd = trade_build::currency(tr, QStringLiteral("USD"));
          trade_build::dayRate(tr, kDay, usd, 30);
          return usd;
      },
-     [](Transaction& tr, int) {
+     [](db::Transaction& tr, int) {
          TGDvzKurGirFrm w(tr);
          w.dateEdit()->setDate(kDay);
          w.rateGrid()->item(0, 2)->setText(QStringLiteral("99"));
@@ -166,10 +166,10 @@ const WindowCase kCases[] = {
      nullptr},
     {"WarehouseSlip",
      {QStringLiteral("DEPOHRK"), QStringLiteral("STKHAREKET")},
-     [](Transaction& tr) {
+     [](db::Transaction& tr) {
          const int depot = trade_build::depot(tr, QStringLiteral("MERKEZ"));
          const int stock = stockCard(tr, QStringLiteral("KALEM"));
-         DepoHrkEditor e(tr, entry(), session().CompanySettings);
+         stock::DepoHrkEditor e(tr, entry(), core::session().CompanySettings);
          e.newDocument(kDay);
          e.header().EVRAKSERI = QStringLiteral("A");
          e.numberDocument();
@@ -180,15 +180,15 @@ const WindowCase kCases[] = {
          EXPECT_TRUE(e.save());
          return e.header().REFNO;
      },
-     [](Transaction& tr, int key) {
-         DepoHrkEditor e(tr, entry(), session().CompanySettings);
+     [](db::Transaction& tr, int key) {
+         stock::DepoHrkEditor e(tr, entry(), core::session().CompanySettings);
          ASSERT_TRUE(e.open(key));
          e.header().ACK = QStringLiteral("DEĞİŞTİ");
          e.setQuantity(0, 50);
          EXPECT_FALSE(e.save());
      },
-     [](Transaction& tr, int key) {
-         DepoHrkEditor e(tr, entry(), session().CompanySettings);
+     [](db::Transaction& tr, int key) {
+         stock::DepoHrkEditor e(tr, entry(), core::session().CompanySettings);
          ASSERT_TRUE(e.open(key));
          if (e.confirmRemove(core::ask))
              e.remove();
@@ -196,35 +196,35 @@ const WindowCase kCases[] = {
      }},
     {"StockCard",
      {QStringLiteral("STOK")},
-     [](Transaction& tr) { return stockCard(tr, QStringLiteral("KALEM")); },
-     [](Transaction& tr, int key) {
+     [](db::Transaction& tr) { return stockCard(tr, QStringLiteral("KALEM")); },
+     [](db::Transaction& tr, int key) {
          TStokTanitFrm w(tr);
          w.loadCard(key);
          w.editCard();
          w.findChild<QLineEdit*>(QStringLiteral("STOKADI"))->setText(QStringLiteral("SİLGİ"));
          w.saveCard();
      },
-     [](Transaction& tr, int key) {
+     [](db::Transaction& tr, int key) {
          TStokTanitFrm w(tr);
          w.loadCard(key);
          w.deleteCard();
      }},
     {"QuickStock",
      {QStringLiteral("STOK"), QStringLiteral("SFIYAT")},
-     [](Transaction& tr) {
+     [](db::Transaction& tr) {
          const int tl = row(tr, QStringLiteral("DOVIZTIP"),
                             {{QStringLiteral("ADI"), QStringLiteral("TÜRK LİRASI")},
                              {QStringLiteral("AKTIF"), QStringLiteral("E")}});
          const int key = stockCard(tr, QStringLiteral("GAZOZ"));
-         Query::run(tr, QStringLiteral("update STOK set BARKOD = '869001' where REFNO = :R"),
-                    {{QStringLiteral("R"), key}});
+         db::Query::run(tr, QStringLiteral("update STOK set BARKOD = '869001' where REFNO = :R"),
+                        {{QStringLiteral("R"), key}});
          row(tr, QStringLiteral("SFIYAT"),
              {{QStringLiteral("STOKREFNO"), key},
               {QStringLiteral("SF1"), 7.5},
               {QStringLiteral("DVZREFNO"), tl}});
          return key;
      },
-     [](Transaction& tr, int) {
+     [](db::Transaction& tr, int) {
          THStokFrm w(tr);
          w.show();
          w.activateWindow();
@@ -249,7 +249,7 @@ const WindowCase kCases[] = {
      nullptr},
     {"AccountCard",
      {QStringLiteral("CARI")},
-     [](Transaction& tr) {
+     [](db::Transaction& tr) {
          finance::CariType type{0, QStringLiteral("MÜŞTERİ")};
          finance::CariParams::saveType(tr, type);
          finance::CariCard c;
@@ -257,7 +257,7 @@ const WindowCase kCases[] = {
          c.TIPREFNO = type.REFNO;
          return finance::CariStore::save(tr, c, std::nullopt);
      },
-     [](Transaction& tr, int key) {
+     [](db::Transaction& tr, int key) {
          TCariTanitFrm w(tr);
          w.loadCard(key);
          auto* title = w.findChild<QLineEdit*>(QStringLiteral("UNVANI"));
@@ -265,31 +265,31 @@ const WindowCase kCases[] = {
          QTest::keyClicks(title, QStringLiteral("AHMET"));
          w.saveCard();
      },
-     [](Transaction& tr, int key) {
+     [](db::Transaction& tr, int key) {
          TCariTanitFrm w(tr);
          w.loadCard(key);
          w.deleteCard();
      }},
     {"AccountTypes",
      {QStringLiteral("CRTIP")},
-     [](Transaction& tr) {
+     [](db::Transaction& tr) {
          finance::CariType type{0, QStringLiteral("MÜŞTERİ")};
          finance::CariParams::saveType(tr, type);
          return type.REFNO;
      },
-     [](Transaction& tr, int) {
+     [](db::Transaction& tr, int) {
          TCariParamFrm w(tr);
          w.typeGrid()->item(0, 0)->setText(QStringLiteral("SATICI"));
      },
-     [](Transaction& tr, int) {
+     [](db::Transaction& tr, int) {
          TCariParamFrm w(tr);
          w.typeGrid()->setCurrentCell(0, 0);
          w.deleteType();
      }},
     {"Warehouses",
      {QStringLiteral("DEPO"), QStringLiteral("AYARLAR")},
-     [](Transaction& tr) { return trade_build::depot(tr, QStringLiteral("MERKEZ")); },
-     [](Transaction& tr, int key) {
+     [](db::Transaction& tr) { return trade_build::depot(tr, QStringLiteral("MERKEZ")); },
+     [](db::Transaction& tr, int key) {
          TDepoFrm w(tr);
          w.warehouses()->rows().locate(QStringLiteral("REFNO"), key);
          w.setFields(QStringLiteral("ŞUBE"), QString(), QString());
@@ -298,52 +298,52 @@ const WindowCase kCases[] = {
          w.defaultWarehouse()->setCurrentIndex(w.defaultWarehouse()->findData(key));
          w.confirmAndClose();
      },
-     [](Transaction& tr, int key) {
+     [](db::Transaction& tr, int key) {
          TDepoFrm w(tr);
          w.warehouses()->rows().locate(QStringLiteral("REFNO"), key);
          w.removeWarehouse();
      }},
     {"StockBrands",
      {QStringLiteral("STKMRK")},
-     [](Transaction& tr) {
+     [](db::Transaction& tr) {
          return row(tr, QStringLiteral("STKMRK"),
                     {{QStringLiteral("MARKAADI"), QStringLiteral("MARKA")}});
      },
-     [](Transaction& tr, int) {
+     [](db::Transaction& tr, int) {
          TStkParamFrm w(tr);
          w.brands()->list()->rows().first();
          w.brands()->setName(QStringLiteral("BAŞKA"));
          w.brands()->saveRow();
      },
-     [](Transaction& tr, int) {
+     [](db::Transaction& tr, int) {
          TStkParamFrm w(tr);
          w.brands()->list()->rows().first();
          w.brands()->removeRow();
      }},
     {"StockUnitsGrid",
      {QStringLiteral("STKBIRIM")},
-     [](Transaction& tr) {
+     [](db::Transaction& tr) {
          return row(tr, QStringLiteral("STKBIRIM"),
                     {{QStringLiteral("BIRIM"), QStringLiteral("ADET")}});
      },
-     [](Transaction& tr, int) {
+     [](db::Transaction& tr, int) {
          TStkParamFrm w(tr);
-         MemTable& units = w.units()->rows();
+         platform::MemTable& units = w.units()->rows();
          units.first();
          units.edit();
          units.setValue(QStringLiteral("BIRIM"), QStringLiteral("KUTU"));
          units.post();
          EXPECT_EQ(units.value(QStringLiteral("BIRIM")).toString(), QStringLiteral("ADET"));
      },
-     [](Transaction& tr, int) {
+     [](db::Transaction& tr, int) {
          TStkParamFrm w(tr);
          w.units()->rows().first();
          EXPECT_FALSE(w.units()->removeCurrent());
      }},
     {"StockSwitches",
      {QStringLiteral("AYARLAR")},
-     [](Transaction&) { return 0; },
-     [](Transaction& tr, int) {
+     [](db::Transaction&) { return 0; },
+     [](db::Transaction& tr, int) {
          TStkParamFrm w(tr);
          w.show();
          QCheckBox* box = w.switchBox(QStringLiteral("RENKVAR"));
@@ -353,19 +353,19 @@ const WindowCase kCases[] = {
      nullptr},
     {"PosMachines",
      {QStringLiteral("POSMAK"), QStringLiteral("POSORAN")},
-     [](Transaction& tr) {
+     [](db::Transaction& tr) {
          return finance::PosStore(tr).save(
              finance::PosMachine{0, QStringLiteral("POS"), bank(tr), 2, 0},
              finance::defaultPosRates(0));
      },
-     [](Transaction& tr, int) {
+     [](db::Transaction& tr, int) {
          TPosMakFrm w(tr);
          ASSERT_TRUE(w.prepare());
          w.selectMachine(0);
          w.setDays(5);
          EXPECT_FALSE(w.save());
      },
-     [](Transaction& tr, int) {
+     [](db::Transaction& tr, int) {
          TPosMakFrm w(tr);
          ASSERT_TRUE(w.prepare());
          w.selectMachine(0);
@@ -373,25 +373,25 @@ const WindowCase kCases[] = {
      }},
     {"CrmMemos",
      {QStringLiteral("CRM")},
-     [](Transaction& tr) {
+     [](db::Transaction& tr) {
          const int account = trade_build::account(tr, QStringLiteral("ALİ"), 0);
          finance::CariMemo m = finance::CrmStore::newMemo(account);
          m.MEMO = QStringLiteral("ARANACAK");
          finance::CrmStore::save(tr, account, m);
          return account;
      },
-     [](Transaction& tr, int account) {
+     [](db::Transaction& tr, int account) {
          TCrmFrm w(tr, account);
          w.editMemoText(0, QStringLiteral("ARANDI"));
      },
-     [](Transaction& tr, int account) {
+     [](db::Transaction& tr, int account) {
          TCrmFrm w(tr, account);
          w.grid()->setCurrentCell(0, 3);
          w.deleteCurrentMemo();
      }},
     {"DocumentRates",
      {QStringLiteral("EVRAKKURU")},
-     [](Transaction& tr) {
+     [](db::Transaction& tr) {
          const int usd = trade_build::currency(tr, QStringLiteral("USD"));
          row(tr, QStringLiteral("EVRAKKURU"),
              {{QStringLiteral("EVRTABLO"), QStringLiteral("IRSFAT")},
@@ -400,7 +400,7 @@ const WindowCase kCases[] = {
               {QStringLiteral("KUR"), 30}});
          return usd;
      },
-     [](Transaction& tr, int) {
+     [](db::Transaction& tr, int) {
          TEvrKurFrm w(tr, QStringLiteral("IRSFAT"), 7);
          auto* grid = w.findChild<QTableWidget*>();
          grid->setCurrentCell(0, 1);
@@ -410,7 +410,7 @@ const WindowCase kCases[] = {
      nullptr},
     {"ExpenseItems",
      {QStringLiteral("GIDERGRP"), QStringLiteral("GIDERKALEM")},
-     [](Transaction& tr) {
+     [](db::Transaction& tr) {
          expense::ExpenseGroup g;
          g.GRUPADI = QStringLiteral("KİRA");
          expense::ExpenseDefinitions(tr).saveGroup(g);
@@ -420,7 +420,7 @@ const WindowCase kCases[] = {
          expense::ExpenseDefinitions(tr).saveItem(i);
          return g.REFNO;
      },
-     [](Transaction& tr, int) {
+     [](db::Transaction& tr, int) {
          TGiderTanitFrm w(tr);
          w.groupGrid()->item(0, 0)->setText(QStringLiteral("ELEKTRİK"));
          w.postGroupRow(0);
@@ -428,7 +428,7 @@ const WindowCase kCases[] = {
          w.itemGrid()->item(0, 0)->setText(QStringLiteral("DEPO"));
          w.postItemRow(0);
      },
-     [](Transaction& tr, int) {
+     [](db::Transaction& tr, int) {
          TGiderTanitFrm w(tr);
          w.chooseGroupRow(0);
          EXPECT_FALSE(w.deleteItemRow(0));
@@ -436,7 +436,7 @@ const WindowCase kCases[] = {
      }},
     {"PersonnelProduction",
      {QStringLiteral("PERURETIM")},
-     [](Transaction& tr) {
+     [](db::Transaction& tr) {
          expense::ExpenseGroup g;
          g.GRUPADI = QStringLiteral("PERSONEL");
          expense::ExpenseDefinitions(tr).saveGroup(g);
@@ -454,7 +454,7 @@ const WindowCase kCases[] = {
          expense::PersonnelProduction(tr).saveCount(c);
          return product;
      },
-     [](Transaction& tr, int product) {
+     [](db::Transaction& tr, int product) {
          TPerTakipFrm w(tr);
          w.setDay(kDay);
          w.chooseProduct(product);
@@ -462,7 +462,7 @@ const WindowCase kCases[] = {
          w.setRow(0, w.rows().at(0).PERREFNO, 40);
          w.postRow(0);
      },
-     [](Transaction& tr, int product) {
+     [](db::Transaction& tr, int product) {
          TPerTakipFrm w(tr);
          w.setDay(kDay);
          w.chooseProduct(product);
@@ -470,8 +470,8 @@ const WindowCase kCases[] = {
      }},
     {"QuickSaleSettings",
      {QStringLiteral("AYARLAR")},
-     [](Transaction&) { return 0; },
-     [](Transaction& tr, int) {
+     [](db::Transaction&) { return 0; },
+     [](db::Transaction& tr, int) {
          THzSatisParamFrm w(tr, tr);
          w.setSeries(0, QStringLiteral("HS"));
          EXPECT_FALSE(w.saveCompany());
@@ -479,13 +479,13 @@ const WindowCase kCases[] = {
      nullptr},
     {"BarcodeSettings",
      {QStringLiteral("BARKODAYAR")},
-     [](Transaction& tr) {
-         BarcodeLabelLayout l;
+     [](db::Transaction& tr) {
+         stock::BarcodeLabelLayout l;
          l.BASLIK = QStringLiteral("MAĞAZA");
          BarcodeLabels::saveLayout(tr, l);
          return l.REFNO;
      },
-     [](Transaction& tr, int) {
+     [](db::Transaction& tr, int) {
          TBarkodAyarFrm w(tr);
          w.edit(QStringLiteral("BASLIK"))->setText(QStringLiteral("DEPO"));
          EXPECT_FALSE(w.save());
@@ -494,24 +494,24 @@ const WindowCase kCases[] = {
     {"WebShop",
      {QStringLiteral("STKGRP"), QStringLiteral("STOK"), QStringLiteral("CARI"),
       QStringLiteral("NETCARI")},
-     [](Transaction& tr) {
+     [](db::Transaction& tr) {
          for (const char* sql :
               {"insert into STKGRP (REFNO, GRUPADI, NETSIRANO) values (1, 'ÇAY', 1)",
                "insert into STOK (REFNO, STOKADI, GRUPREFNO, NETKONTROL) values (10, 'AÇIK ÇAY', "
                "1, 1)",
                "insert into CARI (REFNO, UNVANI, NETKULADI) values (5, 'BAYİ', 'bayi')",
                "insert into NETCARI (REFNO, UNVAN, TEL) values (1, 'ZEKİ DEMİR', '555')"})
-             Query::run(tr, QString::fromUtf8(sql));
+             db::Query::run(tr, QString::fromUtf8(sql));
          return 1;
      },
-     [](Transaction& tr, int) {
+     [](db::Transaction& tr, int) {
          TNetFrm w(tr);
          w.Gruplar->item(0, TNetFrm::GroupSequence)->setData(Qt::EditRole, 9);
          w.Stoklar->item(0, TNetFrm::StockShown)->setCheckState(Qt::Unchecked);
          w.Cariler->item(0, TNetFrm::AccountUser)->setText(QStringLiteral("baska"));
          EXPECT_EQ(w.Cariler->item(0, TNetFrm::AccountUser)->text(), QStringLiteral("bayi"));
      },
-     [](Transaction& tr, int) {
+     [](db::Transaction& tr, int) {
          TNetFrm w(tr);
          w.Musteriler->setCurrentCell(0, 0);
          w.SilClick();
@@ -523,27 +523,27 @@ class RestrictedUserWindowsTest : public ::testing::TestWithParam<WindowCase>
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().WorkDate = kDay;
+        core::resetSession();
+        core::session().WorkDate = kDay;
         {
             ScriptedMessageBox unrestricted; // the seed's own "saved" messages
             key = GetParam().seed(db.tr());
         }
         db.tr().commit();
         stored = snapshot(db.tr(), GetParam().tables);
-        session().DeleteRestricted = 1;
-        session().EditRestricted = 1;
+        core::session().DeleteRestricted = 1;
+        core::session().EditRestricted = 1;
     }
-    void TearDown() override { resetSession(); }
+    void TearDown() override { core::resetSession(); }
 
     // Runs one step with every question answered Yes; the refusal must have been shown.
-    void expectRefused(const std::function<void(Transaction&, int)>& step, const char* what)
+    void expectRefused(const std::function<void(db::Transaction&, int)>& step, const char* what)
     {
         ScriptedMessageBox box;
         for (int i = 0; i < 8; ++i)
-            box.answer(mrYes);
+            box.answer(core::mrYes);
         step(db.tr(), key);
-        EXPECT_TRUE(box.texts().contains(restrictionMessage()))
+        EXPECT_TRUE(box.texts().contains(core::restrictionMessage()))
             << what << ": " << box.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_FALSE(box.captions().isEmpty());
         EXPECT_EQ(snapshot(db.tr(), GetParam().tables).join(u'\n').toStdString(),

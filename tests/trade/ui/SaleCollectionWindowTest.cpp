@@ -26,16 +26,17 @@ class SaleCollectionWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().WorkDate = kDay;
-        session().FirmRefNo = 1;
+        core::resetSession();
+        core::session().WorkDate = kDay;
+        core::session().FirmRefNo = 1;
         s = seed(db.tr());
-        session().CompanySettings.DEFDEPO = s.depot;
-        session().CompanySettings.HSCARIREFNO = s.customer;
-        session().CompanySettings.HSFATSERI = QStringLiteral("H");
+        core::session().CompanySettings.DEFDEPO = s.depot;
+        core::session().CompanySettings.HSCARIREFNO = s.customer;
+        core::session().CompanySettings.HSFATSERI = QStringLiteral("H");
         bank = trade_build::account(db.tr(), QStringLiteral("BANKA A.Ş."), 0);
         machine = finance::PosStore(db.tr()).save(
-            finance::PosMachine{0, QStringLiteral("POS"), bank, Decimal::fromHundredths(250), 0},
+            finance::PosMachine{0, QStringLiteral("POS"), bank, db::Decimal::fromHundredths(250),
+                                0},
             finance::defaultPosRates(0));
         registerSaleWindows();
     }
@@ -43,7 +44,7 @@ protected:
     {
         setSaleCollectionHandler({});
         THTahFrm::runner() = [](THTahFrm& w) { w.exec(); };
-        resetSession();
+        core::resetSession();
     }
 
     std::unique_ptr<TIrsFatFrm> window(const QString& kind, bool quick)
@@ -70,7 +71,7 @@ protected:
     }
     int count(const QString& table)
     {
-        return Query::scalar(db.tr(), QStringLiteral("select count(*) from ") + table).toInt();
+        return db::Query::scalar(db.tr(), QStringLiteral("select count(*) from ") + table).toInt();
     }
 
     FixedClock clock{kDay};
@@ -87,11 +88,11 @@ TEST_F(SaleCollectionWindowTest, QuickSaleHalfCashHalfCardShowsInBothStatements)
     THTahFrm::runner() = [&](THTahFrm& d) {
         ++shown;
         EXPECT_EQ(d.sale().saleMode, QStringLiteral("Hızlı"));
-        EXPECT_EQ(d.sale().amount, Decimal::fromHundredths(2360));
-        EXPECT_EQ(d.cash(), Decimal::fromHundredths(2360)); // all in cash until told otherwise
+        EXPECT_EQ(d.sale().amount, db::Decimal::fromHundredths(2360));
+        EXPECT_EQ(d.cash(), db::Decimal::fromHundredths(2360)); // all in cash until told otherwise
         d.chooseSplit();
-        d.typeCash(Decimal::fromHundredths(1180));
-        EXPECT_EQ(d.card(), Decimal::fromHundredths(1180));
+        d.typeCash(db::Decimal::fromHundredths(1180));
+        EXPECT_EQ(d.card(), db::Decimal::fromHundredths(1180));
         d.setMachine(machine);
         EXPECT_TRUE(d.collect());
     };
@@ -138,8 +139,8 @@ TEST_F(SaleCollectionWindowTest, RefusedCollectionKeepsTheDialogAndWritesNothing
     w->save();
     EXPECT_EQ(count(QStringLiteral("KKTAHSILAT")), 1);
     // All by card: no receipt of 0.
-    EXPECT_EQ(Query::scalar(db.tr(), "select count(*) from CARIHAREKET where EVRAKTIPI = "
-                                     "'Tahsilat Makbuzu'")
+    EXPECT_EQ(db::Query::scalar(db.tr(), "select count(*) from CARIHAREKET where EVRAKTIPI = "
+                                         "'Tahsilat Makbuzu'")
                   .toInt(),
               0);
     EXPECT_EQ(box.texts().last(), kSaved);

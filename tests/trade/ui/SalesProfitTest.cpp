@@ -19,7 +19,7 @@ namespace {
 struct WalkCase
 {
     const char* name;
-    QVector<CostReceipt> receipts;
+    QVector<stock::CostReceipt> receipts;
     double issuedBefore;
     double quantity;
     double fifo;
@@ -38,11 +38,11 @@ class IssueCostTest : public ::testing::TestWithParam<WalkCase>
 TEST_P(IssueCostTest, MatchesTheHandFigures)
 {
     const WalkCase& c = GetParam();
-    ReceiptHistory h;
-    for (const CostReceipt& r : c.receipts)
+    stock::ReceiptHistory h;
+    for (const stock::CostReceipt& r : c.receipts)
         h.append(sales_fixture::jan(1), r);
-    const Decimal before = Decimal::fromDouble(c.issuedBefore);
-    const Decimal quantity = Decimal::fromDouble(c.quantity);
+    const db::Decimal before = db::Decimal::fromDouble(c.issuedBefore);
+    const db::Decimal quantity = db::Decimal::fromDouble(c.quantity);
     EXPECT_NEAR(h.fifoCost(h.size(), before, quantity).toDouble(), c.fifo, 1e-9);
     EXPECT_NEAR(h.averageCost(h.size(), quantity).toDouble(), c.average, 1e-9);
 }
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReceiptHistoryTest, CountsReceiptsUpToADayAndIssuesBeforeADocument)
 {
-    ReceiptHistory r;
+    stock::ReceiptHistory r;
     r.append(sales_fixture::jan(5), {10, 5, 0});
     r.append(sales_fixture::jan(10), {10, 6, 0});
     EXPECT_EQ(r.countUpTo(sales_fixture::jan(4)), 0);
@@ -71,7 +71,7 @@ TEST(ReceiptHistoryTest, CountsReceiptsUpToADayAndIssuesBeforeADocument)
     // Only the receipts up to the day count: 5 of the first at 5,00.
     EXPECT_EQ(r.fifoCost(1, 0, 5), 25);
 
-    IssueHistory i;
+    stock::IssueHistory i;
     i.append(sales_fixture::jan(14), 201, 8);
     i.append(sales_fixture::jan(20), 202, 5);
     i.append(sales_fixture::jan(20), 203, 5);
@@ -96,7 +96,7 @@ struct ExpectedRow
 struct ProfitCase
 {
     const char* name;
-    CostMethod method;
+    core::CostMethod method;
     bool usd;
     QVector<ExpectedRow> rows;
     QStringList warnings; // caption | text
@@ -143,9 +143,9 @@ TEST_P(SalesProfitTest, RowsMatchTheHandFigures)
         EXPECT_EQ(rows[i].FATSERI, QStringLiteral("A"));
         EXPECT_EQ(rows[i].FATNO, c.rows[i].no);
         EXPECT_EQ(rows[i].CARI, QString::fromUtf8(c.rows[i].cari));
-        EXPECT_EQ(rows[i].TUTAR, Decimal::fromDouble(c.rows[i].tutar));
-        EXPECT_EQ(rows[i].MALIYET, Decimal::fromDouble(c.rows[i].maliyet));
-        EXPECT_EQ(rows[i].KAZANC, Decimal::fromDouble(c.rows[i].kazanc));
+        EXPECT_EQ(rows[i].TUTAR, db::Decimal::fromDouble(c.rows[i].tutar));
+        EXPECT_EQ(rows[i].MALIYET, db::Decimal::fromDouble(c.rows[i].maliyet));
+        EXPECT_EQ(rows[i].KAZANC, db::Decimal::fromDouble(c.rows[i].kazanc));
     }
     EXPECT_EQ(rows[0].TARIH, sales_fixture::jan(20));
     EXPECT_EQ(invoicesDone, rows.size());
@@ -163,21 +163,21 @@ TEST_P(SalesProfitTest, RowsMatchTheHandFigures)
 INSTANTIATE_TEST_SUITE_P(
     Cases, SalesProfitTest,
     ::testing::Values(ProfitCase{"FifoInTheBaseCurrency",
-                                 CostMethod::Fifo,
+                                 core::CostMethod::Fifo,
                                  false,
                                  {{2, "ALICI", 60.00, 28.00, 32.00},
                                   {3, "BETA", 97.00, 30.00, 67.00},
                                   {4, "BETA", 120.00, 50.00, 70.00}},
                                  {}},
                       ProfitCase{"AverageInTheBaseCurrency",
-                                 CostMethod::Average,
+                                 core::CostMethod::Average,
                                  false,
                                  {{2, "ALICI", 60.00, 27.50, 32.50},
                                   {3, "BETA", 97.00, 27.50, 69.50},
                                   {4, "BETA", 120.00, 58.00, 62.00}},
                                  {}},
                       ProfitCase{"AnotherCurrencyForcesFifoAndWarnsOncePerDocument",
-                                 CostMethod::Average,
+                                 core::CostMethod::Average,
                                  true,
                                  {{2, "ALICI", 3.00, 19.00, -16.00},
                                   {3, "BETA", 3.88, 30.00, -26.12},
@@ -189,16 +189,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SalesProfitRequestTest, OnlyAnotherCurrencyForcesFifo)
 {
     trade::SalesProfitRequest r;
-    r.method = CostMethod::Average;
+    r.method = core::CostMethod::Average;
     r.baseCurrency = 1;
     for (int currency : {0, 1}) {
         r.currency = currency;
         EXPECT_FALSE(r.converts());
-        EXPECT_EQ(r.effectiveMethod(), CostMethod::Average);
+        EXPECT_EQ(r.effectiveMethod(), core::CostMethod::Average);
     }
     r.currency = 2;
     EXPECT_TRUE(r.converts());
-    EXPECT_EQ(r.effectiveMethod(), CostMethod::Fifo);
+    EXPECT_EQ(r.effectiveMethod(), core::CostMethod::Fifo);
 }
 
 class SalesFiguresTest : public ::testing::Test
@@ -217,7 +217,7 @@ TEST_F(SalesFiguresTest, TheSalesWindowsHandTheIncomeStatementTheirCalculation)
     registerSalesReportWindows();
     ASSERT_TRUE(finance::salesProfitCalculator());
     const finance::SalesProfitSums sums = finance::salesProfitCalculator()(
-        db.tr(), {sales_fixture::jan(15), sales_fixture::jan(31), CostMethod::Average, 0});
+        db.tr(), {sales_fixture::jan(15), sales_fixture::jan(31), core::CostMethod::Average, 0});
     finance::setSalesProfitCalculator(before);
     EXPECT_EQ(sums.invoiceAmount, 277);
     EXPECT_EQ(sums.cost, 113);
@@ -232,22 +232,22 @@ TEST_F(SalesFiguresTest, IncomeStatementFiguresUseTheFirstActiveCurrency)
     trade::SalesProfitHooks hooks;
     hooks.warn = [&](const QString&, const QString&) { ++warnings; };
     const trade::SalesProfitTotals t = trade::salesProfitFigures(
-        db.tr(), sales_fixture::jan(15), sales_fixture::jan(31), CostMethod::Fifo, hooks);
-    EXPECT_EQ(t.amount, Decimal::fromDouble(277.00));
-    EXPECT_EQ(t.cost, Decimal::fromDouble(108.00));
-    EXPECT_EQ(t.profit, Decimal::fromDouble(169.00));
+        db.tr(), sales_fixture::jan(15), sales_fixture::jan(31), core::CostMethod::Fifo, hooks);
+    EXPECT_EQ(t.amount, db::Decimal::fromDouble(277.00));
+    EXPECT_EQ(t.cost, db::Decimal::fromDouble(108.00));
+    EXPECT_EQ(t.profit, db::Decimal::fromDouble(169.00));
     EXPECT_EQ(warnings, 0);
 
     const trade::SalesProfitTotals avg = trade::salesProfitFigures(
-        db.tr(), sales_fixture::jan(15), sales_fixture::jan(31), CostMethod::Average, hooks);
-    EXPECT_EQ(avg.cost, Decimal::fromDouble(113.00));
-    EXPECT_EQ(avg.profit, Decimal::fromDouble(164.00));
+        db.tr(), sales_fixture::jan(15), sales_fixture::jan(31), core::CostMethod::Average, hooks);
+    EXPECT_EQ(avg.cost, db::Decimal::fromDouble(113.00));
+    EXPECT_EQ(avg.profit, db::Decimal::fromDouble(164.00));
 
     const trade::SalesProfitTotals none = trade::salesProfitFigures(
-        db.tr(), sales_fixture::jan(26), sales_fixture::jan(31), CostMethod::Fifo, hooks);
-    EXPECT_EQ(none.amount, Decimal());
-    EXPECT_EQ(none.cost, Decimal());
-    EXPECT_EQ(none.profit, Decimal());
+        db.tr(), sales_fixture::jan(26), sales_fixture::jan(31), core::CostMethod::Fifo, hooks);
+    EXPECT_EQ(none.amount, db::Decimal());
+    EXPECT_EQ(none.cost, db::Decimal());
+    EXPECT_EQ(none.profit, db::Decimal());
 }
 
 // An invoice of February: A 0,5 x 20,0993 at 10 % VAT (1,004965, rounded once to 1,00) and E
@@ -277,16 +277,16 @@ TEST_F(SalesFiguresTest, AnInvoiceIsPricedExactlyAndRoundedOnce)
     request.currency = co.tl;
     const QList<trade::SalesProfitRow> fifo = trade::computeSalesProfit(db.tr(), request);
     ASSERT_EQ(fifo.size(), 1);
-    EXPECT_EQ(fifo[0].TUTAR, Decimal::fromHundredths(1305));
-    EXPECT_EQ(fifo[0].MALIYET, Decimal::fromHundredths(338));
-    EXPECT_EQ(fifo[0].KAZANC, Decimal::fromHundredths(967));
+    EXPECT_EQ(fifo[0].TUTAR, db::Decimal::fromHundredths(1305));
+    EXPECT_EQ(fifo[0].MALIYET, db::Decimal::fromHundredths(338));
+    EXPECT_EQ(fifo[0].KAZANC, db::Decimal::fromHundredths(967));
 
     // The average: A 110 / 20 x 0,5 = 2,75, E 0,125 x 3 = 0,375; 3,125 to 3,13.
-    request.method = CostMethod::Average;
+    request.method = core::CostMethod::Average;
     const QList<trade::SalesProfitRow> average = trade::computeSalesProfit(db.tr(), request);
     ASSERT_EQ(average.size(), 1);
-    EXPECT_EQ(average[0].MALIYET, Decimal::fromHundredths(313));
-    EXPECT_EQ(average[0].KAZANC, Decimal::fromHundredths(992));
+    EXPECT_EQ(average[0].MALIYET, db::Decimal::fromHundredths(313));
+    EXPECT_EQ(average[0].KAZANC, db::Decimal::fromHundredths(992));
 }
 
 TEST(ProfitRatioTest, EmptyUnlessGrossSalesAreAboveZero)
@@ -304,7 +304,7 @@ TEST(ProfitRatioTest, EmptyUnlessGrossSalesAreAboveZero)
 
 namespace {
 
-mpq_class unitCost(const CostReceipt& r)
+mpq_class unitCost(const stock::CostReceipt& r)
 {
     const mpq_class price = exact::of(r.BFIYAT);
     if (r.ISKONTO > 0)
@@ -313,14 +313,14 @@ mpq_class unitCost(const CostReceipt& r)
 }
 
 // The walk over the receipts as written for the report, in exact rationals.
-mpq_class exactFifo(const QVector<CostReceipt>& receipts, const mpq_class& before,
+mpq_class exactFifo(const QVector<stock::CostReceipt>& receipts, const mpq_class& before,
                     const mpq_class& quantity)
 {
     mpq_class used = 0;
     mpq_class need = quantity;
     mpq_class cost = 0;
     bool skipping = true;
-    for (const CostReceipt& r : receipts) {
+    for (const stock::CostReceipt& r : receipts) {
         if (need <= 0)
             break;
         const mpq_class m = exact::of(r.MIKTAR);
@@ -364,13 +364,13 @@ TEST_F(SalesFiguresTest, FiveDecimalDiscountsAreReadWhole)
     request.end = day;
     request.baseCurrency = co.tl;
     request.currency = co.tl;
-    for (CostMethod method : {CostMethod::Fifo, CostMethod::Average}) {
+    for (core::CostMethod method : {core::CostMethod::Fifo, core::CostMethod::Average}) {
         request.method = method;
         const QList<trade::SalesProfitRow> rows = trade::computeSalesProfit(db.tr(), request);
         ASSERT_EQ(rows.size(), 1);
-        EXPECT_EQ(rows[0].TUTAR, Decimal::fromHundredths(8765433));
-        EXPECT_EQ(rows[0].MALIYET, Decimal::fromHundredths(1450000));
-        EXPECT_EQ(rows[0].KAZANC, Decimal::fromHundredths(7315433));
+        EXPECT_EQ(rows[0].TUTAR, db::Decimal::fromHundredths(8765433));
+        EXPECT_EQ(rows[0].MALIYET, db::Decimal::fromHundredths(1450000));
+        EXPECT_EQ(rows[0].KAZANC, db::Decimal::fromHundredths(7315433));
     }
 }
 
@@ -381,7 +381,7 @@ TEST_F(SalesFiguresTest, FiveDecimalDiscountsAreReadWhole)
 // a formula ("Miktar Hesabı"): such a line counts with the amount its document gave it (the
 // formula's exact result x price, rounded once), a receipt as a whole too, while a part FIFO
 // takes of it is that quantity x price.
-void expectRandomInvoicesAgree(Transaction& tr, const sales_fixture::Company& co, quint32 seed,
+void expectRandomInvoicesAgree(db::Transaction& tr, const sales_fixture::Company& co, quint32 seed,
                                bool formulas)
 {
     QRandomGenerator rng(seed);
@@ -392,7 +392,7 @@ void expectRandomInvoicesAgree(Transaction& tr, const sales_fixture::Company& co
                                          QStringLiteral("R%1").arg(k), vat0, vat0));
     // Half of the lines get a formula: its text, the quantity it stores and the line's exact
     // amount before the discount.
-    auto formulaOf = [&](Decimal& quantity, const Decimal& price, mpq_class& amount) {
+    auto formulaOf = [&](db::Decimal& quantity, const db::Decimal& price, mpq_class& amount) {
         amount = exact::of(quantity) * exact::of(price);
         if (!formulas || rng.bounded(2) == 0)
             return QString();
@@ -402,17 +402,17 @@ void expectRandomInvoicesAgree(Transaction& tr, const sales_fixture::Company& co
         return f.text;
     };
     const QDate receiptDay(2026, 3, 1);
-    QHash<int, QVector<CostReceipt>> receipts;
+    QHash<int, QVector<stock::CostReceipt>> receipts;
     int key = 800;
     for (int stock : stocks) {
         for (int k = 0; k < 3; ++k) {
-            CostReceipt r{Decimal(1000 + static_cast<int>(rng.bounded(1000))),
-                          exact::randomDecimal(rng, 10000000, 4) + Decimal(1),
-                          Rate::fromScaled(rng.bounded(10000000), 5)};
+            stock::CostReceipt r{db::Decimal(1000 + static_cast<int>(rng.bounded(1000))),
+                                 exact::randomDecimal(rng, 10000000, 4) + db::Decimal(1),
+                                 db::Rate::fromScaled(rng.bounded(10000000), 5)};
             mpq_class amount;
             const QString text = formulaOf(r.MIKTAR, r.BFIYAT, amount);
             if (!text.isEmpty())
-                r.formulaAmount = exact::roundedDecimal(amount, Decimal::Places);
+                r.formulaAmount = exact::roundedDecimal(amount, db::Decimal::Places);
             ++key;
             sales_fixture::movement(tr, key, stockkind::alisFaturasi(), QStringLiteral("B"), key,
                                     receiptDay, stockkind::in(), stock, r.MIKTAR.toDouble(),
@@ -437,9 +437,9 @@ void expectRandomInvoicesAgree(Transaction& tr, const sales_fixture::Company& co
         const int lines = 1 + static_cast<int>(rng.bounded(3));
         for (int l = 0; l < lines; ++l) {
             const int stock = stocks[static_cast<int>(rng.bounded(stocks.size()))];
-            Decimal quantity = exact::randomDecimal(rng, 100000, 4) + Decimal(1);
-            const Decimal price = exact::randomDecimal(rng, 100000000, 4) + Decimal(1);
-            const Rate discount = Rate::fromScaled(rng.bounded(10000000), 5);
+            db::Decimal quantity = exact::randomDecimal(rng, 100000, 4) + db::Decimal(1);
+            const db::Decimal price = exact::randomDecimal(rng, 100000000, 4) + db::Decimal(1);
+            const db::Rate discount = db::Rate::fromScaled(rng.bounded(10000000), 5);
             const int vatRate = static_cast<int>(rng.bounded(3)) * 9;
             mpq_class amount;
             const QString text = formulaOf(quantity, price, amount);
@@ -452,8 +452,8 @@ void expectRandomInvoicesAgree(Transaction& tr, const sales_fixture::Company& co
             fifo += exactFifo(receipts.value(stock), before.value(stock), exact::of(quantity));
             issuedBefore[stock] += exact::of(quantity);
         }
-        const Decimal roundedVat = exact::roundedDecimal(vat, 2);
-        const Decimal gross = exact::roundedDecimal(net, 2) + roundedVat;
+        const db::Decimal roundedVat = exact::roundedDecimal(vat, 2);
+        const db::Decimal gross = exact::roundedDecimal(net, 2) + roundedVat;
         sales_fixture::ledger(tr, doc, finance::LedgerKind::SatisFaturasi, QStringLiteral("A"), doc,
                               day, co.alici, gross.toDouble());
         expected.append({exact::of(gross) - exact::of(roundedVat), fifo});
@@ -463,7 +463,7 @@ void expectRandomInvoicesAgree(Transaction& tr, const sales_fixture::Company& co
     request.end = day;
     request.baseCurrency = co.tl;
     request.currency = co.tl;
-    request.method = CostMethod::Fifo;
+    request.method = core::CostMethod::Fifo;
     const QList<trade::SalesProfitRow> rows = trade::computeSalesProfit(tr, request);
     ASSERT_EQ(rows.size(), expected.size());
     for (int i = 0; i < rows.size(); ++i) {
@@ -485,44 +485,45 @@ TEST_F(SalesFiguresTest, FormulaQuantityLinesAgreeWithExactArithmeticOverRandomI
 } // namespace
 
 // A discount percentage with five decimals (a general discount typed as an amount), or none.
-Rate randomDiscount(QRandomGenerator& rng)
+db::Rate randomDiscount(QRandomGenerator& rng)
 {
-    return rng.bounded(3) == 0 ? Rate::fromScaled(rng.bounded(10000000), 5) : Rate();
+    return rng.bounded(3) == 0 ? db::Rate::fromScaled(rng.bounded(10000000), 5) : db::Rate();
 }
 
 TEST(FifoCost, PartsArePricedUnroundedAndRoundedOnce)
 {
     // Three receipts of 1 at 0,125: each rounded on its own they would cost 0,39.
-    ReceiptHistory thirds;
+    stock::ReceiptHistory thirds;
     for (int i = 0; i < 3; ++i)
-        thirds.append(sales_fixture::jan(1 + i), {1, Decimal::fromScaled(125, 3), 0});
+        thirds.append(sales_fixture::jan(1 + i), {1, db::Decimal::fromScaled(125, 3), 0});
     EXPECT_EQ(trade::roundedCost(trade::fifoCostExact(thirds, 3, 0, 3)),
-              Decimal::fromHundredths(38));
+              db::Decimal::fromHundredths(38));
     // A part of a discounted receipt: 0,5 x 2751,41 x 0,92 = 1265,6486.
-    ReceiptHistory discounted;
-    discounted.append(sales_fixture::jan(1), {1, Decimal::fromHundredths(275141), 8});
-    const Decimal half = Decimal::fromCText(QStringLiteral("0.5")).value();
+    stock::ReceiptHistory discounted;
+    discounted.append(sales_fixture::jan(1), {1, db::Decimal::fromHundredths(275141), 8});
+    const db::Decimal half = db::Decimal::fromCText(QStringLiteral("0.5")).value();
     EXPECT_EQ(trade::roundedCost(trade::fifoCostExact(discounted, 1, half, half)),
-              Decimal::fromHundredths(126565));
+              db::Decimal::fromHundredths(126565));
 }
 
 TEST(FifoCost, AgreesWithExactArithmeticOverGeneratedHistories)
 {
     QRandomGenerator rng(4440);
     for (int i = 0; i < 10000; ++i) {
-        ReceiptHistory history;
-        QVector<CostReceipt> receipts;
-        Decimal total;
+        stock::ReceiptHistory history;
+        QVector<stock::CostReceipt> receipts;
+        db::Decimal total;
         const int count = static_cast<int>(rng.bounded(6)) + 1;
         for (int k = 0; k < count; ++k) {
-            const Decimal m = exact::randomDecimal(rng, 1000000, 4);
-            const CostReceipt r{m, exact::randomDecimal(rng, 100000000, 4), randomDiscount(rng)};
+            const db::Decimal m = exact::randomDecimal(rng, 1000000, 4);
+            const stock::CostReceipt r{m, exact::randomDecimal(rng, 100000000, 4),
+                                       randomDiscount(rng)};
             history.append(sales_fixture::jan(1 + k), r);
             receipts.append(r);
             total += m;
         }
-        const Decimal before = exact::randomDecimal(rng, total.units(), 4);
-        const Decimal quantity = exact::randomDecimal(rng, total.units() + 10000, 4);
+        const db::Decimal before = exact::randomDecimal(rng, total.units(), 4);
+        const db::Decimal quantity = exact::randomDecimal(rng, total.units() + 10000, 4);
         const mpq_class expected = exactFifo(receipts, exact::of(before), exact::of(quantity));
         ASSERT_EQ(trade::roundedCost(trade::fifoCostExact(history, count, before, quantity)),
                   exact::roundedDecimal(expected, 2))
@@ -534,17 +535,17 @@ TEST(FifoCost, AgreesWithExactArithmeticOverGeneratedHistories)
 // rate with all six decimals, summed exactly and rounded once.
 TEST(FifoCost, ConvertedPartsUseTheWholeRate)
 {
-    const CostReceipt hundred{1, 100, 0};
-    const Rate rate = *Rate::fromCText(QStringLiteral("30.123456"));
+    const stock::CostReceipt hundred{1, 100, 0};
+    const db::Rate rate = *db::Rate::fromCText(QStringLiteral("30.123456"));
     const mpq_class exact = mpq_class(100) / exact::of(rate);
     EXPECT_EQ(trade::roundedCost(trade::convertedPartCostExact(1, hundred, rate)),
               exact::roundedDecimal(exact, 2));
     // Three parts of 0,005 over a rate of 1: 0,015 is 0,02 (each rounded first: 0,03).
-    const CostReceipt halfKurus{1, Decimal::fromUnits(50), 0};
+    const stock::CostReceipt halfKurus{1, db::Decimal::fromUnits(50), 0};
     __int128 sum = 0;
     for (int i = 0; i < 3; ++i)
-        sum += trade::convertedPartCostExact(1, halfKurus, Rate(1));
-    EXPECT_EQ(trade::roundedCost(sum), Decimal::fromHundredths(2));
+        sum += trade::convertedPartCostExact(1, halfKurus, db::Rate(1));
+    EXPECT_EQ(trade::roundedCost(sum), db::Decimal::fromHundredths(2));
 }
 
 TEST(FifoCost, ConvertedPartsAgreeWithExactArithmeticOverGeneratedParts)
@@ -555,10 +556,12 @@ TEST(FifoCost, ConvertedPartsAgreeWithExactArithmeticOverGeneratedParts)
         __int128 sum = 0;
         mpq_class expected = 0;
         for (int k = 0; k < parts; ++k) {
-            const CostReceipt r{exact::randomDecimal(rng, 1000000, 4),
-                                exact::randomDecimal(rng, 100000000, 4), randomDiscount(rng)};
-            const Decimal quantity = exact::randomDecimal(rng, 1000000, 4);
-            const Rate rate = Rate::fromUnits(1 + static_cast<qint64>(rng.bounded(99999999)));
+            const stock::CostReceipt r{exact::randomDecimal(rng, 1000000, 4),
+                                       exact::randomDecimal(rng, 100000000, 4),
+                                       randomDiscount(rng)};
+            const db::Decimal quantity = exact::randomDecimal(rng, 1000000, 4);
+            const db::Rate rate =
+                db::Rate::fromUnits(1 + static_cast<qint64>(rng.bounded(99999999)));
             sum += trade::convertedPartCostExact(quantity, r, rate);
             expected += exact::of(quantity) * unitCost(r) / exact::of(rate);
         }

@@ -28,16 +28,16 @@ class SalesReportWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().WorkDate = sales_fixture::jan(31);
-        setProgramFolder(builtProgramDir());
+        core::resetSession();
+        core::session().WorkDate = sales_fixture::jan(31);
+        core::setProgramFolder(builtProgramDir());
         co = sales_fixture::seed(db.tr());
     }
     void TearDown() override
     {
         GridPrinter::setPreviewHandler({});
-        setProgramFolder(QString());
-        resetSession();
+        core::setProgramFolder(QString());
+        core::resetSession();
     }
 
     TempDatabase db;
@@ -90,7 +90,7 @@ TEST_F(SalesReportWindowTest, PeriodListShowsCountSumsAndGroupSums)
         grid->groupBy({QStringLiteral("CARI")});
         ASSERT_TRUE(grid->isGrouped());
         QStringList footers;
-        GroupedRowsModel* rows = grid->groupedRows();
+        platform::GroupedRowsModel* rows = grid->groupedRows();
         const int tutarColumn = grid->fieldsInViewOrder().indexOf(QStringLiteral("TUTAR"));
         for (int g = 0; g < rows->groups().size(); ++g)
             footers << rows->footerText(g, tutarColumn);
@@ -165,13 +165,13 @@ TEST_F(SalesReportWindowTest, ProfitPageFollowsMethodAndCurrency)
     EXPECT_EQ(footers(), (QStringList{QStringLiteral("277,00"), QStringLiteral("108,00"),
                                       QStringLiteral("169,00")}));
 
-    w.setMethod(CostMethod::Average);
+    w.setMethod(core::CostMethod::Average);
     EXPECT_EQ(footers(), (QStringList{QStringLiteral("277,00"), QStringLiteral("113,00"),
                                       QStringLiteral("164,00")}));
 
     // Another currency forces FIFO and locks the choice; the two missing rates are told.
     ASSERT_TRUE(w.setCurrency(co.usd));
-    EXPECT_EQ(w.method(), CostMethod::Fifo);
+    EXPECT_EQ(w.method(), core::CostMethod::Fifo);
     EXPECT_FALSE(w.methodEnabled());
     EXPECT_EQ(box.captions(), (QStringList{QStringLiteral("DİKKAT (Maliyet Hesabı)"),
                                            QStringLiteral("DİKKAT (Fatura Tutarı)")}));

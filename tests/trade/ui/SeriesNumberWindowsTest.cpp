@@ -25,7 +25,7 @@ std::vector<WindowCase> windowCases()
     using finance::portfolio::Family;
     std::vector<WindowCase> cases;
     cases.push_back({"DebitVoucher", finance::LedgerKind::BorcDekontu,
-                     [](Transaction& tr) -> std::unique_ptr<QWidget> {
+                     [](db::Transaction& tr) -> std::unique_ptr<QWidget> {
                          auto w = plain<TDekontFrm>(
                              tr, TDekontFrm::Options{finance::LedgerKind::BorcDekontu});
                          w->prepare();
@@ -33,7 +33,7 @@ std::vector<WindowCase> windowCases()
                      },
                      box("EVRAKNO"), QStringLiteral("1")});
     cases.push_back({"CollectionReceipt", QStringLiteral("Tahsilat Makbuzu"),
-                     [](Transaction& tr) -> std::unique_ptr<QWidget> {
+                     [](db::Transaction& tr) -> std::unique_ptr<QWidget> {
                          TMakbuzFrm::Options receipt;
                          receipt.docKind = QStringLiteral("Tahsilat Makbuzu");
                          auto w = plain<TMakbuzFrm>(tr, receipt);
@@ -42,7 +42,7 @@ std::vector<WindowCase> windowCases()
                      },
                      box("EvrakNo"), QStringLiteral("1")});
     cases.push_back({"ChequeBordereau", finance::portfolio::ledgerKind(Family::Cheque, 1),
-                     [](Transaction& tr) -> std::unique_ptr<QWidget> {
+                     [](db::Transaction& tr) -> std::unique_ptr<QWidget> {
                          auto w = plain<TCekGirisFrm>(tr);
                          w->setWindowTitle(finance::portfolio::kindTitle(Family::Cheque, 1));
                          w->show(); // the default series is read when the window shows
@@ -50,14 +50,14 @@ std::vector<WindowCase> windowCases()
                      },
                      box("NumberEdit"), QStringLiteral("1")});
     cases.push_back({"ConsignmentEntry", trade::Consignment::entryKind(),
-                     [](Transaction& tr) -> std::unique_ptr<QWidget> {
+                     [](db::Transaction& tr) -> std::unique_ptr<QWidget> {
                          auto w = plain<TKonsinyeFrm>(tr, trade::Consignment::entryKind());
                          w->prepare();
                          return w;
                      },
                      box("NumberEdit"), QStringLiteral("1")});
     cases.push_back({"SalesOrder", QStringLiteral("Satış Sipariş İşlemleri"),
-                     [](Transaction& tr) -> std::unique_ptr<QWidget> {
+                     [](db::Transaction& tr) -> std::unique_ptr<QWidget> {
                          auto w = plain<TSatSipFrm>(tr, trade::order::kSales);
                          w->prepare(); // a sales order
                          return w;
@@ -65,7 +65,7 @@ std::vector<WindowCase> windowCases()
                      box("NumberEdit"), QStringLiteral("1")});
     // The first sales invoice and waybill of a series are number 1, as every document is.
     cases.push_back({"SalesInvoice", stockkind::satisFaturasi(),
-                     [](Transaction& tr) -> std::unique_ptr<QWidget> {
+                     [](db::Transaction& tr) -> std::unique_ptr<QWidget> {
                          auto w = plain<TIrsFatFrm>(
                              tr, TIrsFatFrm::Options{trade::DocKind::SatisFaturasi});
                          w->prepare();
@@ -73,7 +73,7 @@ std::vector<WindowCase> windowCases()
                      },
                      box("NumberEdit"), QStringLiteral("1")});
     cases.push_back({"SalesWaybill", stockkind::satisIrsaliyesi(),
-                     [](Transaction& tr) -> std::unique_ptr<QWidget> {
+                     [](db::Transaction& tr) -> std::unique_ptr<QWidget> {
                          auto w = plain<TIrsFatFrm>(
                              tr, TIrsFatFrm::Options{trade::DocKind::SatisIrsaliyesi});
                          w->prepare();

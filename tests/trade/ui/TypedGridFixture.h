@@ -288,13 +288,13 @@ class MenuWindows
 public:
     MenuWindows()
     {
-        resetSession();
-        setProgramFolder(folder.path());
-        Session& s = session();
+        core::resetSession();
+        core::setProgramFolder(folder.path());
+        core::Session& s = core::session();
         s.UserName = QStringLiteral("ADMIN");
         s.WorkDate = kDay;
         s.FirmRefNo = 1;
-        Transaction& tr = db.tr();
+        db::Transaction& tr = db.tr();
         rows.depot = trade_build::depot(tr, QStringLiteral("MERKEZ"));
         rows.otherDepot = trade_build::depot(tr, QStringLiteral("ŞUBE"));
         rows.account = trade_build::account(tr, QStringLiteral("ALICI"), 1);
@@ -327,24 +327,27 @@ public:
                        {QStringLiteral("KALEMSIRANO"), 1},
                        {QStringLiteral("KALEMTUKMIKTARI"), 4}});
         // The expense group's key comes from its own generator, as the window's saves do.
-        rows.expenseGroup = static_cast<int>(generatorNext(tr, QStringLiteral("GIRDERGRP_REFGEN")));
-        Query::run(tr, QStringLiteral("insert into GIDERGRP (REFNO, GRUPADI) values (:R, 'OFİS')"),
-                   {{QStringLiteral("R"), rows.expenseGroup}});
+        rows.expenseGroup =
+            static_cast<int>(db::generatorNext(tr, QStringLiteral("GIRDERGRP_REFGEN")));
+        db::Query::run(tr,
+                       QStringLiteral("insert into GIDERGRP (REFNO, GRUPADI) values (:R, 'OFİS')"),
+                       {{QStringLiteral("R"), rows.expenseGroup}});
         rows.expenseItem = testrows::row(tr, QStringLiteral("GIDERKALEM"),
                                          {{QStringLiteral("GREFNO"), rows.expenseGroup},
                                           {QStringLiteral("KALEMADI"), QStringLiteral("KIRA")}});
         // The expense group's items are the personnel whose output is counted.
-        Query::run(tr, QStringLiteral("delete from AYARLAR"));
-        Query::run(tr,
-                   QStringLiteral("insert into AYARLAR (REFNO, DEFDEPO, PERGRPREFNO) values "
-                                  "(1, :D, :G)"),
-                   {{QStringLiteral("D"), rows.depot}, {QStringLiteral("G"), rows.expenseGroup}});
+        db::Query::run(tr, QStringLiteral("delete from AYARLAR"));
+        db::Query::run(
+            tr,
+            QStringLiteral("insert into AYARLAR (REFNO, DEFDEPO, PERGRPREFNO) values "
+                           "(1, :D, :G)"),
+            {{QStringLiteral("D"), rows.depot}, {QStringLiteral("G"), rows.expenseGroup}});
         s.CompanySettings.DEFDEPO = rows.depot;
         tr.commitRetaining();
         registerProgramWindows();
         data.KondDB.attach(db.params());
         data.RavoSysDB.attach(sys.params());
-        dm = &data;
+        core::dm = &data;
         main = std::make_unique<TMainFrm>(MainFrmDatabases::of(data));
         main->show();
         // A picker or a question a typed value opens is closed again: the walk goes on.
@@ -361,10 +364,10 @@ public:
         for (const ModuleRegistry::Row& row : formtmp().rows())
             delete row.window.data();
         formtmp().clear();
-        EvrSeri().close();
-        dm = nullptr;
-        setProgramFolder(QString());
-        resetSession();
+        core::EvrSeri().close();
+        core::dm = nullptr;
+        core::setProgramFolder(QString());
+        core::resetSession();
     }
     MenuWindows(const MenuWindows&) = delete;
     MenuWindows& operator=(const MenuWindows&) = delete;
@@ -394,10 +397,10 @@ public:
     std::string stored(const QString& sql, const QVariantMap& params = {})
     {
         db.tr().commitRetaining();
-        Database other;
+        db::Database other;
         other.attach(db.params());
-        Transaction tr(other);
-        const QList<QVariantMap> rows = Query::rows(tr, sql, params);
+        db::Transaction tr(other);
+        const QList<QVariantMap> rows = db::Query::rows(tr, sql, params);
         if (rows.isEmpty())
             return "(no row)";
         QStringList values;
@@ -417,7 +420,7 @@ public:
     TempDatabase sys{QStringLiteral("SABSYS.GDB")};
     ScriptedMessageBox box;
     ViewWarnings warnings; // the item views' complaints while the clerk types
-    Tdm data;
+    core::Tdm data;
     Rows rows;
     std::unique_ptr<TMainFrm> main;
     QTimer closer;

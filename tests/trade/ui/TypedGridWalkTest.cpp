@@ -26,8 +26,8 @@ TEST_F(TypedGridWalk, EveryTypedGridMovesOnWithEnterAndHasItsStoredValueCase)
     for (const TypedGridCase& c : typedGridCases())
         cases[QString::fromLatin1(c.command) + u'/' + QString::fromLatin1(c.grid)] = &c;
     QStringList found, faults;
-    for (const MainCommand& command : mainCommands()) {
-        if (command.kind != CommandKind::Module || !hasWindowOpener(command.windowClass))
+    for (const core::MainCommand& command : core::mainCommands()) {
+        if (command.kind != core::CommandKind::Module || !hasWindowOpener(command.windowClass))
             continue;
         QWidget* w = menu.open(command.id);
         if (!w)

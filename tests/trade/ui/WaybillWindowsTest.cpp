@@ -56,20 +56,20 @@ class WaybillWindowsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        session().WorkDate = kDay;
+        core::resetSession();
+        core::session().WorkDate = kDay;
         s = seed(db.tr());
-        session().CompanySettings.DEFDEPO = s.depot;
+        core::session().CompanySettings.DEFDEPO = s.depot;
         db.tr().commitRetaining();
         registerProgramWindows();
         // The program's data module, with its own attachment: the openers work on it.
         data.KondDB.attach(db.params());
-        dm = &data;
+        core::dm = &data;
     }
     void TearDown() override
     {
-        dm = nullptr;
-        resetSession();
+        core::dm = nullptr;
+        core::resetSession();
     }
 
     template <class Window>
@@ -78,7 +78,7 @@ protected:
     {
         const WindowOpener opener = windowOpener(windowClass);
         EXPECT_TRUE(opener);
-        MainCommand c;
+        core::MainCommand c;
         c.id = id.isEmpty() ? windowClass : id;
         c.windowClass = windowClass;
         c.variant = variant;
@@ -95,11 +95,11 @@ protected:
         d.header.CARIREFNO = s.supplier;
         d.header.IRTARIHI = kDay.addDays(-30);
         d.lines = {line(stock, quantity, 1)};
-        trade::IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(d);
+        trade::IrsFatPosting(db.tr(), core::CompanySettingsRecord(), 0).save(d);
     }
 
     TempDatabase db;
-    Tdm data;
+    core::Tdm data;
     Seed s;
     ScriptedMessageBox box;
 };
@@ -112,7 +112,7 @@ TEST_F(WaybillWindowsTest, TheStatementsWaybillListShowsTheAccountsTotalsAndPrin
         trade::IrsFatDocument d = salesWaybill(s, QStringLiteral("İR"), n);
         d.header.ISKONTO = n == 1 ? 10 : 0;
         d.lines = {line(s.plain, 2, 50)};
-        trade::IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(d);
+        trade::IrsFatPosting(db.tr(), core::CompanySettingsRecord(), 0).save(d);
     }
     auto w = open<TIrsBakiye>(QStringLiteral("TIrsBakiye"), s.customer);
     ASSERT_TRUE(w);
@@ -127,12 +127,12 @@ TEST_F(WaybillWindowsTest, TheStatementsWaybillListShowsTheAccountsTotalsAndPrin
     w->setKind(stockkind::satisIrsaliyesi());
     screenshot(w.get(), QStringLiteral("irsbakiye"));
 
-    setProgramFolder(builtProgramDir());
+    core::setProgramFolder(builtProgramDir());
     Report report;
     QString error;
     ASSERT_TRUE(w->buildReport(report, &error)) << error.toStdString();
     const ReportPages pages = report.layout(kDay);
-    setProgramFolder(QString());
+    core::setProgramFolder(QString());
     ASSERT_EQ(pages.size(), 1);
     const QStringList texts = pages[0].texts();
     for (const char* shown : {"ALICI", "106,20", "118,00", "224,20", "İR"})
@@ -149,7 +149,7 @@ TEST_F(WaybillWindowsTest, DeliveriesAreEnteredRefusedAndCancelledInTheWindow)
     trade::StoredLine shirts = line(s.tracked, 5, 20);
     shirts.EMIKTAR = 4.0;
     sale.lines = {pens, shirts};
-    trade::IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(sale);
+    trade::IrsFatPosting(db.tr(), core::CompanySettingsRecord(), 0).save(sale);
 
     auto w = open<TTeslimatFrm>(QStringLiteral("TTeslimatFrm"));
     ASSERT_TRUE(w);
@@ -182,19 +182,19 @@ TEST_F(WaybillWindowsTest, DeliveriesAreEnteredRefusedAndCancelledInTheWindow)
     box.clear();
     w->tabs()->setCurrentIndex(1);
     w->grid(1)->setCurrentRow(0);
-    session().DeleteRestricted = 1;
+    core::session().DeleteRestricted = 1;
     w->cancelDelivery();
-    EXPECT_EQ(box.texts(), QStringList{restrictionMessage()});
-    session().DeleteRestricted = 0;
+    EXPECT_EQ(box.texts(), QStringList{core::restrictionMessage()});
+    core::session().DeleteRestricted = 0;
     box.clear();
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     w->cancelDelivery();
     EXPECT_EQ(box.texts(), (QStringList{QStringLiteral("BU TESLİMAT İPTAL EDİLECEK EMİN MİSİNİZ ?"),
                                         QStringLiteral("TESLİMAT İPTALİ BAŞARIYLA TAMAMLANDI")}));
     EXPECT_EQ(w->grid(1)->table()->recordCount(), 0);
-    EXPECT_EQ(
-        Query::scalar(db.tr(), QStringLiteral("SELECT SUM(EMIKTAR) FROM STKHAREKET")).toDouble(),
-        8);
+    EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT SUM(EMIKTAR) FROM STKHAREKET"))
+                  .toDouble(),
+              8);
 }
 
 TEST_F(WaybillWindowsTest, AConsignmentExitSlipIsTypedSavedEditedAndDeleted)
@@ -220,7 +220,7 @@ TEST_F(WaybillWindowsTest, AConsignmentExitSlipIsTypedSavedEditedAndDeleted)
     w->save();
     EXPECT_EQ(box.texts(), QStringList{QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI")});
     ASSERT_GT(w->slip().REFNO, 0);
-    EXPECT_EQ(stockSums(db.tr(), s.plain, s.depot, kDay).onHand(), 10);
+    EXPECT_EQ(stock::stockSums(db.tr(), s.plain, s.depot, kDay).onHand(), 10);
     screenshot(w.get(), QStringLiteral("konsinye"));
 
     // A changed line alone puts the slip into edit: the save writes it.
@@ -230,16 +230,16 @@ TEST_F(WaybillWindowsTest, AConsignmentExitSlipIsTypedSavedEditedAndDeleted)
     w->setQuantity(0, 7);
     w->save();
     EXPECT_EQ(box.texts(), QStringList{QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI")});
-    EXPECT_EQ(stockSums(db.tr(), s.plain, s.depot, kDay).onHand(), 13);
+    EXPECT_EQ(stock::stockSums(db.tr(), s.plain, s.depot, kDay).onHand(), 13);
 
     // A stored slip opened again is not changed by an edit-restricted clerk.
     box.clear();
-    session().EditRestricted = 1;
+    core::session().EditRestricted = 1;
     w->openSlip(w->slip().REFNO);
     w->setQuantity(0, 1);
     w->save();
-    EXPECT_EQ(box.texts(), QStringList{restrictionMessage()});
-    session().EditRestricted = 0;
+    EXPECT_EQ(box.texts(), QStringList{core::restrictionMessage()});
+    core::session().EditRestricted = 0;
 
     auto analysis = open<TKonAnalizFrm>(QStringLiteral("TKonAnalizFrm"));
     ASSERT_TRUE(analysis);
@@ -250,11 +250,11 @@ TEST_F(WaybillWindowsTest, AConsignmentExitSlipIsTypedSavedEditedAndDeleted)
         7);
 
     box.clear();
-    box.answer(mrYes);
+    box.answer(core::mrYes);
     w->remove();
     EXPECT_EQ(box.texts(), (QStringList{QStringLiteral("BU FİŞ SİLİNECEK EMİN MİSİNİZ ?"),
                                         QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI")}));
-    EXPECT_EQ(stockSums(db.tr(), s.plain, s.depot, kDay).onHand(), 20);
+    EXPECT_EQ(stock::stockSums(db.tr(), s.plain, s.depot, kDay).onHand(), 20);
     EXPECT_EQ(w->slip().REFNO, 0);
 }
 
@@ -288,13 +288,13 @@ TEST_F(WaybillWindowsTest, TheSlipListOpensTheChosenSlip)
     ASSERT_EQ(w->lines().size(), 1);
     EXPECT_EQ(w->lines()[0].MIKTAR, 3);
 
-    setProgramFolder(builtProgramDir());
+    core::setProgramFolder(builtProgramDir());
     Report report;
     QString error;
     ASSERT_TRUE(w->buildReport(report, &error)) << error.toStdString();
     EXPECT_EQ(report.data().variable(QStringLiteral("tip")).toInt(), 1);
     const ReportPages pages = report.layout(kDay);
-    setProgramFolder(QString());
+    core::setProgramFolder(QString());
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages[0].texts().contains(QStringLiteral("KALEM")));
 }
@@ -370,10 +370,10 @@ TEST_F(WaybillWindowsTest, TheConsignmentSlipNavigatorEditsAndGoesBackToTheStore
     // edit for an edit-restricted clerk.
     box.clear();
     w->openSlip(stored);
-    session().EditRestricted = 1;
+    core::session().EditRestricted = 1;
     navigator->editButton()->click();
-    session().EditRestricted = 0;
-    EXPECT_EQ(box.texts(), QStringList{restrictionMessage()});
+    core::session().EditRestricted = 0;
+    EXPECT_EQ(box.texts(), QStringList{core::restrictionMessage()});
     EXPECT_FALSE(w->isEditing());
 }
 
@@ -384,7 +384,7 @@ TEST_F(WaybillWindowsTest, TheDeliveryEntryGroupKeepsTheFocusUntilItIsClosed)
     trade::StoredLine pens = line(s.plain, 6, 10);
     pens.EMIKTAR = 4.0;
     sale.lines = {pens};
-    trade::IrsFatPosting(db.tr(), CompanySettingsRecord(), 0).save(sale);
+    trade::IrsFatPosting(db.tr(), core::CompanySettingsRecord(), 0).save(sale);
     auto w = open<TTeslimatFrm>(QStringLiteral("TTeslimatFrm"));
     ASSERT_TRUE(w);
     w->show();
@@ -440,7 +440,7 @@ TEST_F(WaybillWindowsTest, TheConsignmentAnalysisGroupsAndSearchesItsRows)
         k.TIPI = QStringLiteral("Ç");
         k.KAYNAKDEPO = s.depot;
         k.CARIREFNO = e.account;
-        trade::Consignment::save(db.tr(), k, {{e.stock, Decimal::fromDouble(e.quantity)}});
+        trade::Consignment::save(db.tr(), k, {{e.stock, db::Decimal::fromDouble(e.quantity)}});
     }
     db.tr().commitRetaining();
     auto w = open<TKonAnalizFrm>(QStringLiteral("TKonAnalizFrm"));
@@ -466,7 +466,7 @@ TEST_F(WaybillWindowsTest, TheConsignmentAnalysisGroupsAndSearchesItsRows)
 
     // Grouped by customer: one group each, with its number of rows.
     grid->groupBy({QStringLiteral("UNVANI")});
-    const GroupedRowsModel* groups = grid->groupedRows();
+    const platform::GroupedRowsModel* groups = grid->groupedRows();
     ASSERT_TRUE(groups);
     ASSERT_EQ(groups->groups().size(), 2);
     QStringList texts;
@@ -525,5 +525,5 @@ TEST_F(WaybillWindowsTest, AConsignmentLineTakesAStockChosenByNameWithItsBarcode
     w->setQuantity(row, 4);
     w->save();
     EXPECT_EQ(box.texts(), QStringList{QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI")});
-    EXPECT_EQ(stockSums(db.tr(), s.plain, s.depot, kDay).onHand(), 16);
+    EXPECT_EQ(stock::stockSums(db.tr(), s.plain, s.depot, kDay).onHand(), 16);
 }

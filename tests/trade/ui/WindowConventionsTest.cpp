@@ -100,13 +100,13 @@ class WindowConventions : public ::testing::Test
 protected:
     void SetUp() override
     {
-        resetSession();
-        setProgramFolder(folder.path());
-        Session& s = session();
+        core::resetSession();
+        core::setProgramFolder(folder.path());
+        core::Session& s = core::session();
         s.UserName = QStringLiteral("ADMIN");
         s.WorkDate = kDay;
         s.FirmRefNo = 1;
-        Transaction& tr = db.tr();
+        db::Transaction& tr = db.tr();
         depot = trade_build::depot(tr, QStringLiteral("MERKEZ"));
         customer = trade_build::account(tr, QStringLiteral("ALICI"), 1);
         const int kdv = trade_build::vatRate(tr, 20);
@@ -118,7 +118,7 @@ protected:
         registerProgramWindows();
         data.KondDB.attach(db.params());
         data.RavoSysDB.attach(sys.params());
-        dm = &data;
+        core::dm = &data;
     }
     void TearDown() override
     {
@@ -126,10 +126,10 @@ protected:
         for (const ModuleRegistry::Row& row : formtmp().rows())
             delete row.window.data();
         formtmp().clear();
-        EvrSeri().close();
-        dm = nullptr;
-        setProgramFolder(QString());
-        resetSession();
+        core::EvrSeri().close();
+        core::dm = nullptr;
+        core::setProgramFolder(QString());
+        core::resetSession();
     }
 
     TMainFrm& mainWindow()
@@ -156,7 +156,7 @@ protected:
     TempDatabase db;
     TempDatabase sys{QStringLiteral("SABSYS.GDB")};
     ScriptedMessageBox box;
-    Tdm data;
+    core::Tdm data;
     std::unique_ptr<TMainFrm> main;
     int depot = 0, customer = 0, stock = 0, usd = 0;
 };
@@ -167,7 +167,7 @@ TEST_F(WindowConventions, TheInvoiceGridAndTheRateGridShowTheSameDecimalMark)
     ASSERT_NE(invoice, nullptr);
     invoice->lines().chooseStock(0, stock);
     invoice->lines().setQuantity(0, 1000);
-    invoice->lines().typePrice(0, Decimal::fromHundredths(1250));
+    invoice->lines().typePrice(0, db::Decimal::fromHundredths(1250));
     auto* grid = invoice->findChild<QAbstractItemView*>(QStringLiteral("KalemGrid"));
     ASSERT_NE(grid, nullptr);
     QStringList shown;
@@ -192,10 +192,10 @@ TEST_F(WindowConventions, EveryWindowOfTheMenuIsOwnedByTheMainWindow)
     TMainFrm& m = mainWindow();
     QList<SeenWindow> modals;
     int modules = 0;
-    for (const MainCommand& c : mainCommands()) {
-        if (c.kind == CommandKind::Action || !hasWindowOpener(c.windowClass))
+    for (const core::MainCommand& c : core::mainCommands()) {
+        if (c.kind == core::CommandKind::Action || !hasWindowOpener(c.windowClass))
             continue;
-        if (c.kind == CommandKind::Module) {
+        if (c.kind == core::CommandKind::Module) {
             m.RunCommand(c.id);
             QWidget* w = formtmp().window(c.id);
             if (!w)
@@ -222,8 +222,8 @@ TEST_F(WindowConventions, EscClosesEveryModuleWindowOfTheMenu)
 {
     TMainFrm& m = mainWindow();
     int closed = 0;
-    for (const MainCommand& c : mainCommands()) {
-        if (c.kind != CommandKind::Module || !hasWindowOpener(c.windowClass))
+    for (const core::MainCommand& c : core::mainCommands()) {
+        if (c.kind != core::CommandKind::Module || !hasWindowOpener(c.windowClass))
             continue;
         m.RunCommand(c.id);
         QPointer<QWidget> w = formtmp().window(c.id);
@@ -318,7 +318,7 @@ TEST_F(WindowConventions, AModuleOpenedFromTheLauncherBelongsToItAndCanBeWorkedI
         quickSale->activateWindow();
         active = QTest::qWaitForWindowActive(quickSale);
         // The launcher goes only with the main window.
-        box.answer(mrYes);
+        box.answer(core::mrYes);
         launcher->close();
     });
     m.ShowSalesPointLauncher();
@@ -351,14 +351,14 @@ class DocumentWindowWidth : public ::testing::TestWithParam<WidthCase>
 TEST_P(DocumentWindowWidth, GrowsByTheOptionalColumnsAndFitsTheScreen)
 {
     const WidthCase& c = GetParam();
-    CompanySettingsRecord cs;
+    core::CompanySettingsRecord cs;
     cs.DVZKULLANIM = c.dvz;
     cs.MIKTARHESABI = c.miktarHesabi;
     cs.EBA = c.eba;
     cs.FTDETAYACK = c.ftDetayAck;
     cs.KDVORANGOSTER = c.kdvOranGoster;
     const trade::DocKind kind = trade::docKindOf(QString::fromUtf8(c.kind)).value();
-    const int plain = TIrsFatFrm::designedWidth(kind, c.quickSale, CompanySettingsRecord());
+    const int plain = TIrsFatFrm::designedWidth(kind, c.quickSale, core::CompanySettingsRecord());
     EXPECT_EQ(TIrsFatFrm::designedWidth(kind, c.quickSale, cs), plain + c.extra);
     // Every option at once still fits a 1600 pixel wide screen.
     EXPECT_LE(plain + 98 + 100 + 185 + 170 + 53, 1600);
@@ -380,8 +380,8 @@ TEST_F(WindowConventions, TheInvoicesDefaultColumnsAndTotalsAreReadableAndFillTh
 {
     TIrsFatFrm* invoice = salesInvoice();
     ASSERT_NE(invoice, nullptr);
-    EXPECT_GE(invoice->width(),
-              TIrsFatFrm::designedWidth(invoice->docKind(), false, session().CompanySettings));
+    EXPECT_GE(invoice->width(), TIrsFatFrm::designedWidth(invoice->docKind(), false,
+                                                          core::session().CompanySettings));
     auto* grid = invoice->findChild<QTableView*>(QStringLiteral("KalemGrid"));
     ASSERT_NE(grid, nullptr);
     QHeaderView* header = grid->horizontalHeader();

@@ -13,7 +13,7 @@
 namespace comparer {
 
 TDBCConnectionFb::TDBCConnectionFb()
-    : m_db(std::make_unique<Database>()), m_tr(std::make_unique<Transaction>(*m_db))
+    : m_db(std::make_unique<db::Database>()), m_tr(std::make_unique<db::Transaction>(*m_db))
 {
     DatabaseType = dbInterBase;
     ConnectionType = 1;
@@ -25,7 +25,7 @@ TDBCConnectionFb::~TDBCConnectionFb()
         if (m_tr->isActive())
             m_tr->commit();
         m_db->detach();
-    } catch (const DbError&) {
+    } catch (const db::DbError&) {
         // Nothing more can be done while going away.
     }
 }
@@ -52,7 +52,7 @@ TIBSQLServerVersionType TDBCConnectionFb::VersionTypeOf(const QString& serverVer
 
 bool TDBCConnectionFb::attach(const QString& charSet)
 {
-    ConnectParams p;
+    db::ConnectParams p;
     p.database = ConnectionOptions.DatabaseName;
     p.user = ConnectionOptions.UserName;
     p.password = ConnectionOptions.Password;
@@ -61,7 +61,7 @@ bool TDBCConnectionFb::attach(const QString& charSet)
     try {
         m_db->attach(p);
         m_tr->start();
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         DoErrorMessage(e.message());
     }
     return m_db->isConnected();
@@ -69,7 +69,7 @@ bool TDBCConnectionFb::attach(const QString& charSet)
 
 void TDBCConnectionFb::readFacts()
 {
-    const DatabaseFacts f = readDatabaseFacts(*m_db);
+    const db::DatabaseFacts f = db::readDatabaseFacts(*m_db);
     TIBDatabaseOptions& o = IBServerOptions.IBDatabaseOptions;
     o.ServerVersion = f.serverVersion;
     o.ODSMajor = f.odsMajor;
@@ -85,7 +85,7 @@ void TDBCConnectionFb::readFacts()
     IBServerOptions.SQLServerVersion = VersionTypeOf(f.serverVersion);
     IBServerOptions.SQLDialect = f.sqlDialect;
     const QVariant cs =
-        Query::scalar(*m_tr, QStringLiteral("SELECT RDB$CHARACTER_SET_NAME FROM RDB$DATABASE"));
+        db::Query::scalar(*m_tr, QStringLiteral("SELECT RDB$CHARACTER_SET_NAME FROM RDB$DATABASE"));
     IBServerOptions.setDBCharSet(cs.toString().trimmed());
 }
 
@@ -99,7 +99,7 @@ void TDBCConnectionFb::SetConnected(bool value)
             return;
         try {
             readFacts();
-        } catch (const DbError& e) {
+        } catch (const db::DbError& e) {
             DoErrorMessage(e.message());
         }
         DoAfterConnect();
@@ -116,7 +116,7 @@ void TDBCConnectionFb::commitAndDetach()
         if (m_tr->isActive())
             m_tr->commit();
         m_db->detach();
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         DoErrorMessage(e.message());
     }
 }
@@ -154,7 +154,7 @@ bool TDBCConnectionFb::CreateDatabase()
     try {
         if (Connected())
             SetConnected(false);
-        ConnectParams p;
+        db::ConnectParams p;
         p.database = ConnectionOptions.DatabaseName;
         p.user = ConnectionOptions.UserName;
         p.password = ConnectionOptions.Password;
@@ -169,7 +169,7 @@ bool TDBCConnectionFb::CreateDatabase()
         m_db->create(p);
         m_db->detach();
         return true;
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         DoErrorMessage(e.message());
         return false;
     }

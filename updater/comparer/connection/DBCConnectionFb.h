@@ -5,8 +5,10 @@
 
 #include "updater/comparer/connection/DBCCustomConnection.h"
 
+namespace db {
 class Database;
 class Transaction;
+} // namespace db
 
 namespace comparer {
 
@@ -34,8 +36,8 @@ public:
     // The client character set of the attachment.
     QString ConnectionCharSet = QStringLiteral("UTF8");
 
-    Database& database() { return *m_db; }
-    Transaction& transaction() { return *m_tr; }
+    db::Database& database() { return *m_db; }
+    db::Transaction& transaction() { return *m_tr; }
 
 private:
     bool attach(const QString& charSet);
@@ -43,8 +45,8 @@ private:
     void commitAndDetach();
     void readFacts();
 
-    std::unique_ptr<Database> m_db;
-    std::unique_ptr<Transaction> m_tr;
+    std::unique_ptr<db::Database> m_db;
+    std::unique_ptr<db::Transaction> m_tr;
 };
 
 } // namespace comparer

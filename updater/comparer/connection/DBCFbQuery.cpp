@@ -6,7 +6,7 @@
 
 namespace comparer {
 
-TDBCFbQuery::TDBCFbQuery(Transaction& tr) : m_tr(tr)
+TDBCFbQuery::TDBCFbQuery(db::Transaction& tr) : m_tr(tr)
 {
 }
 
@@ -17,7 +17,7 @@ void TDBCFbQuery::Prepare()
     const QString text = SQL.join(kCrLf);
     if (m_query && m_preparedText == text)
         return;
-    m_query = std::make_unique<Query>(m_tr);
+    m_query = std::make_unique<db::Query>(m_tr);
     // Without the parameter check the text goes as it stands: PSQL bodies carry colons.
     if (m_paramCheck)
         m_query->prepare(text);

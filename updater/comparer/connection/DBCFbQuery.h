@@ -6,15 +6,17 @@
 #include <QVariantMap>
 #include <memory>
 
+namespace db {
 class Query;
 class Transaction;
+} // namespace db
 
 namespace comparer {
 
 class TDBCFbQuery : public TDBCQuery
 {
 public:
-    explicit TDBCFbQuery(Transaction& tr);
+    explicit TDBCFbQuery(db::Transaction& tr);
     ~TDBCFbQuery() override;
 
     bool Eof() const override { return m_eof; }
@@ -34,8 +36,8 @@ public:
     void Prepare() override;
 
 private:
-    Transaction& m_tr;
-    std::unique_ptr<Query> m_query;
+    db::Transaction& m_tr;
+    std::unique_ptr<db::Query> m_query;
     QString m_preparedText;
     QVariantMap m_values;
     bool m_paramCheck = true;

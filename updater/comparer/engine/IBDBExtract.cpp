@@ -128,7 +128,7 @@ bool TIBDBExtract::ExtractDatabase()
         ProgressPos = kStepCount;
         DoProgressUpdate(kStepCount, kStepCount);
     } catch (const std::exception& e) {
-        DoErrorMessage(errorText(e));
+        DoErrorMessage(db::errorText(e));
         failed = true;
     }
     // Queries go before the attachment that made them.

@@ -273,7 +273,7 @@ bool TSQLExec::RunScript()
             // Data statements of the last stretch are committed only here.
             if (m_connection->InTransaction())
                 m_connection->Commit();
-        } catch (const DbError& e) {
+        } catch (const db::DbError& e) {
             statementError(nullptr, e.message());
             m_connection->Rollback();
         }
@@ -367,7 +367,7 @@ bool TSQLExec::execSQL(TStatement* st, bool withParams)
         else
             m_connection->Commit();
         return true;
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         statementError(st, e.message());
         m_query->SQL.clear();
         // The server has already undone a failed data statement alone; rolling back would
@@ -392,7 +392,7 @@ void TSQLExec::fillParams(TDBCQuery& query)
                 // A piece beyond the file's end would store a cut blob as if it were whole.
                 if (!m_blobFile->seek(offset) ||
                     (bytes = m_blobFile->read(length)).size() != length)
-                    throw DbError(QStringLiteral("BlobFile piece out of range: ") + name);
+                    throw db::DbError(QStringLiteral("BlobFile piece out of range: ") + name);
             }
             query.ParamByName(name, bytes);
             continue;
@@ -540,7 +540,7 @@ bool TSQLExec::renewTransaction()
     try {
         m_connection->Commit();
         m_connection->StartTransaction();
-    } catch (const DbError&) {
+    } catch (const db::DbError&) {
         // The full reconnect that follows reports what is wrong with the attachment.
         return false;
     }
@@ -610,7 +610,7 @@ bool TSQLExec::ExecuteOne(TStatement* st)
             m_connection->Commit();
         else
             m_connection->Rollback();
-    } catch (const DbError& e) {
+    } catch (const db::DbError& e) {
         statementError(st, e.message());
         m_connection->Rollback();
         ok = false;
