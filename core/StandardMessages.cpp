@@ -31,10 +31,10 @@ bool runTold(const std::function<bool()>& work, core::DoneMessage done, void (*s
         if (!work())
             return false;
     } catch (const std::exception& e) {
-        core::showError(core::shownErrorText(e));
+        showError(core::shownErrorText(e));
         return false;
     } catch (...) {
-        core::showError(QString());
+        showError(QString());
         return false;
     }
     if (done == core::DoneMessage::Show)
