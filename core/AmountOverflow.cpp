@@ -1,6 +1,5 @@
 #include "core/AmountOverflow.h"
 
-#include "core/MsgBox.h"
 #include "platform/DecimalText.h"
 
 #include <stdexcept>
@@ -41,16 +40,6 @@ std::optional<core::Refusal> amountOverflowRefusal(const QString& fieldLabel,
         undo();
     }
     return core::Refusal{amountOverflowMessage(fieldLabel), QStringLiteral("DİKKAT")};
-}
-
-bool refuseAmountOverflow(const QString& fieldLabel, const std::function<void()>& change,
-                          const std::function<void()>& undo)
-{
-    const std::optional<core::Refusal> refused = amountOverflowRefusal(fieldLabel, change, undo);
-    if (!refused)
-        return true;
-    ShowMsgBox(refused->message, refused->caption);
-    return false;
 }
 
 std::optional<Decimal> typedAmount(const QString& text, const NumberRule& rule)

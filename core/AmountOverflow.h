@@ -31,10 +31,6 @@ std::optional<core::Refusal> amountOverflowRefusal(const QString& fieldLabel,
                                                    const std::function<void()>& change,
                                                    const std::function<void()>& undo);
 
-// The same for a window's own cells: the refusal is shown at once and false returned.
-bool refuseAmountOverflow(const QString& fieldLabel, const std::function<void()>& change,
-                          const std::function<void()>& undo);
-
 // The exact value of a typed amount; nullopt for a text that is no complete number (empty,
 // partial or refused). A number beyond the range of an amount throws std::overflow_error, so
 // the field that refuses it can say so instead of taking it as nothing.

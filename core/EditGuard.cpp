@@ -1,21 +1,6 @@
 #include "core/EditGuard.h"
 
-#include "core/MsgBox.h"
 #include "core/Session.h"
-
-using core::restrictionCaption;
-using core::restrictionMessage;
-using core::ShowMsgBox;
-
-namespace {
-
-bool refuse()
-{
-    ShowMsgBox(restrictionMessage(), restrictionCaption());
-    return false;
-}
-
-} // namespace
 
 namespace core {
 
@@ -34,27 +19,41 @@ QString restrictionCaption()
     return QStringLiteral("Yetki");
 }
 
-bool allowSaveRecord(bool storedRecord, const Restrictions& r)
+std::optional<Refusal> saveRecordRefusal(bool storedRecord, const Restrictions& r)
 {
     if (storedRecord && r.EditRestricted == 1)
-        return refuse();
-    return true;
+        return Refusal{restrictionMessage(), restrictionCaption()};
+    return std::nullopt;
 }
 
-bool allowDeleteRecord(bool storedRecord, const Restrictions& r)
+std::optional<Refusal> deleteRecordRefusal(const Restrictions& r)
+{
+    if (r.DeleteRestricted == 1)
+        return Refusal{restrictionMessage(), restrictionCaption()};
+    return std::nullopt;
+}
+
+bool deleteAllowed(bool storedRecord, Told& told, const Restrictions& r)
 {
     if (!storedRecord)
         return false;
-    if (r.DeleteRestricted == 1)
-        return refuse();
-    return true;
+    const std::optional<Refusal> refused = deleteRecordRefusal(r);
+    if (refused)
+        told.append(*refused);
+    return !refused;
 }
 
-bool EditGuard::allowSave(bool hasKey, const Restrictions& r) const
+bool EditGuard::allowSave(bool hasKey, Told& told, const Restrictions& r) const
 {
-    if (armed_ && hasKey && r.EditRestricted == 1)
-        return refuse();
-    return true;
+    const std::optional<Refusal> refused = saveRefusal(hasKey, r);
+    if (refused)
+        told.append(*refused);
+    return !refused;
+}
+
+std::optional<Refusal> EditGuard::saveRefusal(bool hasKey, const Restrictions& r) const
+{
+    return saveRecordRefusal(armed_ && hasKey, r);
 }
 
 } // namespace core

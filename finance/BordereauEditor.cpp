@@ -418,7 +418,7 @@ bool BordereauEditor::lineStored(int row) const
 
 bool BordereauEditor::save()
 {
-    if (!guard_.allowSave(saved()))
+    if (!guard_.allowSave(saved(), told_))
         return false;
     if (doc_.header.CARIREFNO <= 0) {
         tell(QStringLiteral("Cari Seçmeden Kayıt Yapılamaz!"), Dikkat);
@@ -453,7 +453,7 @@ bool BordereauEditor::save()
 
 bool BordereauEditor::remove()
 {
-    if (!core::allowDeleteRecord(saved()))
+    if (!core::deleteAllowed(saved(), told_))
         return false;
     if (!core::runDelete([&] {
             try {

@@ -313,7 +313,7 @@ bool DepoHrkEditor::save()
         told_.append(*refusal);
         return false;
     }
-    if (!editable_ || !guard_.allowSave(saved()))
+    if (!editable_ || !guard_.allowSave(saved(), told_))
         return false;
     try {
         total(); // a document whose total cannot be computed is never stored
@@ -346,7 +346,7 @@ QList<core::Refusal> DepoHrkEditor::takeTold()
 
 bool DepoHrkEditor::confirmRemove(const std::function<bool(const core::Question&)>& ask) const
 {
-    if (!core::allowDeleteRecord(saved()))
+    if (!core::deleteAllowed(saved(), told_))
         return false;
     if (kind_ == depohrk::Kind::Exit &&
         serial::documentSerialCount(tr_, serialKind(), header_.REFNO) > 0)
@@ -364,7 +364,7 @@ bool DepoHrkEditor::confirmRemove(const std::function<bool(const core::Question&
 
 bool DepoHrkEditor::remove()
 {
-    if (!editable_ || !core::allowDeleteRecord(saved()))
+    if (!editable_ || !core::deleteAllowed(saved(), told_))
         return false;
     if (!core::runDelete([&] { DepoHrkPosting(tr_, false).remove(header_.REFNO, kind_); }))
         return false;

@@ -3,9 +3,8 @@
 # box, the standard messages, questions, refusals, the box teller), the last-resort exception
 # net and a program's main. Comment lines are not counted.
 #
-# The files below still call it; each comes off the list when its logic returns what it tells.
-# A listed file that no longer calls it fails the check until it is taken off, so the list only
-# shrinks.
+# A file that would have to keep calling it is listed in not_yet_told (empty now); a listed file
+# that no longer calls it fails the check until it is taken off, so the list only shrinks.
 cmake_policy(SET CMP0057 NEW) # if(... IN_LIST ...)
 cmake_policy(SET CMP0009 NEW) # the recursive listing does not follow links
 set(message_code
@@ -16,9 +15,7 @@ set(message_code
     core/Refusal.cpp
     core/BoxTeller.cpp
     core/SafetyNet.cpp)
-set(not_yet_told
-    core/AmountOverflow.cpp # refuseAmountOverflow, the form the windows' own cells use
-    core/EditGuard.cpp)
+set(not_yet_told)
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/*.h")
 set(offenders "")
 set(clean_but_listed "")

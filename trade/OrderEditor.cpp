@@ -83,7 +83,7 @@ bool OrderEditor::open(int refNo)
 
 bool OrderEditor::allowEdit() const
 {
-    return guard_.allowSave(saved());
+    return guard_.allowSave(saved(), told_);
 }
 
 void OrderEditor::revert(const QDate& day)
@@ -471,7 +471,7 @@ bool OrderEditor::guarded(const QString& fieldLabel, const std::function<void()>
 {
     const QVector<OrderGridLine> lines = lines_;
     const OrderHeader header = header_;
-    return core::refuseAmountOverflow(
+    const std::optional<core::Refusal> refused = core::amountOverflowRefusal(
         fieldLabel,
         [&] {
             change();
@@ -481,6 +481,9 @@ bool OrderEditor::guarded(const QString& fieldLabel, const std::function<void()>
             lines_ = lines;
             header_ = header;
         });
+    if (refused)
+        told_.append(*refused);
+    return !refused;
 }
 
 void OrderEditor::postLine(int row)
@@ -509,7 +512,7 @@ bool OrderEditor::save()
         told_.append(core::Refusal{orderNoNumberMessage(), kDIKKAT});
         return false;
     }
-    if (!guard_.allowSave(saved()))
+    if (!allowEdit())
         return false;
     try {
         totals(); // a total that cannot be computed is never stored
@@ -536,7 +539,7 @@ bool OrderEditor::save()
 
 bool OrderEditor::remove(const QDate& today, const std::function<bool(const core::Question&)>& ask)
 {
-    if (!core::allowDeleteRecord(saved()))
+    if (!core::deleteAllowed(saved(), told_))
         return false;
     if (!ask({QStringLiteral("BU SİPARİŞ SİLİNECEK EMİN MİSİNİZ ?"), QStringLiteral("Dikkat")}))
         return false;

@@ -179,7 +179,7 @@ private:
     OrderHeader header_;
     QVector<OrderGridLine> lines_;
     core::EditGuard guard_;
-    core::Told told_;
+    mutable core::Told told_; // a const check keeps its refusal too
 };
 
 // The refusals of the save and of "Faturalaştır".

@@ -1,6 +1,7 @@
 #include "core/ui/AmountCell.h"
 
 #include "core/AmountOverflow.h"
+#include "core/ui/RefusalBoxes.h"
 #include "platform/DecimalText.h"
 #include "platform/ui/EnterEdits.h"
 

@@ -1,10 +1,10 @@
 #include "core/ui/NetUn.h"
 #include "core/StandardMessages.h"
 
-#include "core/EditGuard.h"
 #include "core/MsgBox.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/ModuleRegistry.h"
+#include "core/ui/RefusalBoxes.h"
 #include "db/DbError.h"
 #include "db/IntCount.h"
 #include "db/Transaction.h"

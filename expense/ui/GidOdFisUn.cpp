@@ -2,12 +2,12 @@
 
 #include "core/AmountOverflow.h"
 #include "core/Clock.h"
-#include "core/EditGuard.h"
 #include "core/MsgBox.h"
 #include "core/Rounding.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/ui/HelpHook.h"
+#include "core/ui/RefusalBoxes.h"
 #include "expense/ExpenseDefinitions.h"
 #include "platform/DecimalText.h"
 #include "platform/MemTableModel.h"

@@ -6,6 +6,7 @@
 #include "core/StandardMessages.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HelpHook.h"
+#include "core/ui/RefusalBoxes.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/ui/EnterEdits.h"
@@ -224,7 +225,7 @@ void TGiderAlacakFrm::readFields()
 
 bool TGiderAlacakFrm::save()
 {
-    if (!editing_ || !guard_.allowSave(slip_.REFNO > 0))
+    if (!editing_ || !core::allowSave(guard_, slip_.REFNO > 0))
         return false;
     readFields();
     if (!core::runSave([&] { expense::ExpenseSlips(tr_).saveAccrual(slip_); },

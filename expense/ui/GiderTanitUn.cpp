@@ -1,9 +1,9 @@
 #include "expense/ui/GiderTanitUn.h"
 
-#include "core/EditGuard.h"
 #include "core/MsgBox.h"
 #include "core/StandardMessages.h"
 #include "core/ui/HelpHook.h"
+#include "core/ui/RefusalBoxes.h"
 #include "expense/ExpenseDefinitions.h"
 #include "platform/ui/EnterTableWidget.h"
 

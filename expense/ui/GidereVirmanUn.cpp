@@ -11,6 +11,7 @@
 #include "core/ui/DocumentHeadBoxes.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/ModuleOpeners.h"
+#include "core/ui/RefusalBoxes.h"
 #include "core/ui/ReportPreviewing.h"
 #include "core/ui/SeriesNumberEdits.h"
 #include "designer/ui/OpenReportDesigner.h"
@@ -311,7 +312,7 @@ void TGidereVirmanFrm::setNumber(const QString& number)
 
 bool TGidereVirmanFrm::save()
 {
-    if (!editing_ || !guard_.allowSave(voucher_.REFNO > 0))
+    if (!editing_ || !core::allowSave(guard_, voucher_.REFNO > 0))
         return false;
     if (!core::totalsComputable([this] { readLines(); })) {
         core::ShowMsgBox(core::totalsOverflowMessage(), QStringLiteral("DİKKAT"));

@@ -1,10 +1,10 @@
 #include "expense/ui/PerBarkodUn.h"
 
-#include "core/EditGuard.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
+#include "core/ui/RefusalBoxes.h"
 #include "core/ui/ReportPreviewing.h"
 #include "expense/ExpenseDefinitions.h"
 #include "expense/PersonnelProduction.h"

@@ -1,10 +1,10 @@
 #include "expense/ui/PerTakipUn.h"
 
 #include "core/DateRange.h"
-#include "core/EditGuard.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
+#include "core/ui/RefusalBoxes.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
 #include "expense/ExpenseDefinitions.h"

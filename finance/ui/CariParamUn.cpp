@@ -1,9 +1,9 @@
 #include "finance/ui/CariParamUn.h"
 
-#include "core/EditGuard.h"
 #include "core/TurkishText.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HideRequestButton.h"
+#include "core/ui/RefusalBoxes.h"
 #include "db/DbError.h"
 #include "finance/ui/FormParts.h"
 #include "platform/ui/EnterEdits.h"

@@ -1,10 +1,10 @@
 #include "finance/ui/CariTanitUn.h"
 
-#include "core/EditGuard.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HideRequestButton.h"
+#include "core/ui/RefusalBoxes.h"
 #include "db/DbError.h"
 #include "finance/CariParams.h"
 #include "finance/CurrencyList.h"

@@ -1,8 +1,8 @@
 #include "finance/ui/CrmUn.h"
 
-#include "core/EditGuard.h"
 #include "core/MsgBox.h"
 #include "core/ui/FormHeader.h"
+#include "core/ui/RefusalBoxes.h"
 #include "db/DbError.h"
 #include "finance/CariStore.h"
 #include "finance/ui/FormParts.h"

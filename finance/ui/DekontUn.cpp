@@ -8,6 +8,7 @@
 #include "core/ui/DocumentHeadBoxes.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HideRequestButton.h"
+#include "core/ui/RefusalBoxes.h"
 #include "core/ui/SeriesNumberEdits.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
@@ -349,7 +350,7 @@ void TDekontFrm::setNumber(const QString& number)
 
 bool TDekontFrm::save()
 {
-    if (!guard_.allowSave(voucher_.REFNO > 0))
+    if (!core::allowSave(guard_, voucher_.REFNO > 0))
         return false;
     if (!core::totalsComputable([this] { readLines(); })) {
         core::ShowMsgBox(core::totalsOverflowMessage(), QStringLiteral("DİKKAT"));

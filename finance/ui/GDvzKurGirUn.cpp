@@ -1,12 +1,12 @@
 #include "finance/ui/GDvzKurGirUn.h"
 
-#include "core/EditGuard.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/HideRequestButton.h"
+#include "core/ui/RefusalBoxes.h"
 #include "db/DbError.h"
 #include "finance/RateText.h"
 #include "finance/ui/FormParts.h"

@@ -1,12 +1,12 @@
 #include "finance/ui/HesAcilisUn.h"
 
 #include "core/Clock.h"
-#include "core/EditGuard.h"
 #include "core/MsgBox.h"
 #include "core/Rounding.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/ui/FormHeader.h"
+#include "core/ui/RefusalBoxes.h"
 #include "db/DbError.h"
 #include "finance/CariStore.h"
 #include "platform/DecimalText.h"

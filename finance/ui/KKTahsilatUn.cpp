@@ -6,6 +6,7 @@
 #include "core/StandardMessages.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HideRequestButton.h"
+#include "core/ui/RefusalBoxes.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
 #include "finance/ui/CariListUn.h"
@@ -258,7 +259,7 @@ void TKKTahsilatFrm::readFields()
 
 bool TKKTahsilatFrm::save()
 {
-    if (!guard_.allowSave(c_.REFNO > 0))
+    if (!core::allowSave(guard_, c_.REFNO > 0))
         return false;
     readFields();
     if (!core::runSave(

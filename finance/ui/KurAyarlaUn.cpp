@@ -2,10 +2,10 @@
 
 #include "core/Clock.h"
 #include "core/DateRange.h"
-#include "core/EditGuard.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/ui/FormHeader.h"
+#include "core/ui/RefusalBoxes.h"
 #include "db/DbError.h"
 #include "finance/CurrencyList.h"
 #include "finance/DailyRates.h"

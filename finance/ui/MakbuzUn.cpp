@@ -12,6 +12,7 @@
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/PeriodWindow.h"
+#include "core/ui/RefusalBoxes.h"
 #include "core/ui/ReportPreviewing.h"
 #include "core/ui/SeriesNumberEdits.h"
 #include "core/ui/WindowShortcuts.h"
@@ -315,7 +316,7 @@ void TMakbuzFrm::loadReceipt(int refNo)
 
 void TMakbuzFrm::save()
 {
-    if (!guard_.allowSave(receipt_.REFNO > 0) || !takeAmount())
+    if (!core::allowSave(guard_, receipt_.REFNO > 0) || !takeAmount())
         return;
     finance::LedgerRow r = typedReceipt();
     if (!core::runSave([&] { finance::Receipts::save(tr_, DocKind, r); }, core::DoneMessage::Skip))

@@ -1,11 +1,11 @@
 #include "finance/ui/PosMakUn.h"
 
-#include "core/EditGuard.h"
 #include "core/MsgBox.h"
 #include "core/StandardMessages.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/HideRequestButton.h"
+#include "core/ui/RefusalBoxes.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
 #include "finance/ui/KeyChoices.h"

@@ -1,6 +1,5 @@
 #include "finance/ui/TakTahUn.h"
 
-#include "core/EditGuard.h"
 #include "core/MainCommands.h"
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
@@ -9,6 +8,7 @@
 #include "core/ui/FormHeader.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/ModuleOpeners.h"
+#include "core/ui/RefusalBoxes.h"
 #include "core/ui/ReportPreviewing.h"
 #include "db/Database.h"
 #include "db/DbError.h"

@@ -1,7 +1,7 @@
 #include "stock/ui/BarkodAyarUn.h"
 
-#include "core/EditGuard.h"
 #include "core/StandardMessages.h"
+#include "core/ui/RefusalBoxes.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
 #include "platform/ui/NumberEditing.h"

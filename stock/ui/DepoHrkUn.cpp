@@ -1,4 +1,5 @@
 #include "stock/ui/DepoHrkUn.h"
+#include "core/ui/RefusalBoxes.h"
 #include "stock/ui/TomrukUn.h"
 
 #include "core/AmountOverflow.h"
@@ -586,9 +587,12 @@ bool TDepoHrkFrm::deleteDocument()
         core::showRefusals(editor_->takeTold());
         return core::ask(q);
     };
-    if (!editor_->saved() || !editor_->confirmRemove(ask))
+    if (!editor_->saved() || !editor_->confirmRemove(ask)) {
+        core::showRefusals(editor_->takeTold());
         return false;
+    }
     const bool removed = editor_->remove();
+    core::showRefusals(editor_->takeTold());
     if (removed)
         newDocument();
     return removed;

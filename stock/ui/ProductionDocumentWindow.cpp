@@ -5,6 +5,7 @@
 #include "core/ui/DocumentHeadBoxes.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/HideRequestButton.h"
+#include "core/ui/RefusalBoxes.h"
 #include "core/ui/ReportPreviewing.h"
 #include "core/ui/SeriesNumberEdits.h"
 #include "db/DbError.h"
@@ -96,7 +97,7 @@ QDate ProductionDocumentWindow::newDocumentDate()
 
 void ProductionDocumentWindow::editDocument()
 {
-    if (guard_.allowSave(documentKey() > 0))
+    if (core::allowSave(guard_, documentKey() > 0))
         date_->setFocus();
 }
 

@@ -1,10 +1,10 @@
 #include "stock/ui/SatFiyatUn.h"
 
-#include "core/EditGuard.h"
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
+#include "core/ui/RefusalBoxes.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
 #include "platform/MemTableModel.h"

@@ -1,8 +1,8 @@
 #include "stock/ui/SeriNoUn.h"
 
-#include "core/EditGuard.h"
 #include "core/MsgBox.h"
 #include "core/StandardMessages.h"
+#include "core/ui/RefusalBoxes.h"
 #include "db/DbError.h"
 #include "platform/ui/EnterTableWidget.h"
 #include "stock/ui/SeriSecUn.h"

@@ -4,6 +4,7 @@
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
+#include "core/ui/RefusalBoxes.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
@@ -514,7 +515,7 @@ void TStdDisUrFrm::save()
         core::ShowMsgBox(duretim::missingNumberMessage(), QStringLiteral("DİKKAT"));
         return;
     }
-    if (!guard_.allowSave(doc_.header.REFNO > 0))
+    if (!core::allowSave(guard_, doc_.header.REFNO > 0))
         return;
     readHeader();
     if (!core::runSave(

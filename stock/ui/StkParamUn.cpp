@@ -1,10 +1,10 @@
 #include "stock/ui/StkParamUn.h"
 
-#include "core/EditGuard.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/ui/HideRequestButton.h"
+#include "core/ui/RefusalBoxes.h"
 #include "db/DbError.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/EnterEdits.h"

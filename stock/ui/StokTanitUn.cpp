@@ -1,11 +1,11 @@
 #include "stock/ui/StokTanitUn.h"
 
-#include "core/EditGuard.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/ModuleOpeners.h"
+#include "core/ui/RefusalBoxes.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "platform/NumberFormat.h"

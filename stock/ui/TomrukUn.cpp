@@ -1,9 +1,9 @@
 #include "stock/ui/TomrukUn.h"
 
-#include "core/EditGuard.h"
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/StandardMessages.h"
+#include "core/ui/RefusalBoxes.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
 #include "platform/MemTableModel.h"

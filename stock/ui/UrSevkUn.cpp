@@ -5,6 +5,7 @@
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/TurkishText.h"
+#include "core/ui/RefusalBoxes.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
 #include "platform/ui/report/Report.h"
@@ -267,7 +268,7 @@ void TUrSevkFrm::save()
 {
     if (!modified_)
         return;
-    if (!guard_.allowSave(refNo_ > 0))
+    if (!core::allowSave(guard_, refNo_ > 0))
         return;
     if (!core::runSave(
             [&] {

@@ -4,6 +4,7 @@
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
+#include "core/ui/RefusalBoxes.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
 #include "platform/ui/report/Report.h"
@@ -294,7 +295,7 @@ void TUrSonucFrm::save()
 {
     if (!modified_)
         return;
-    if (!guard_.allowSave(header_.REFNO > 0))
+    if (!core::allowSave(guard_, header_.REFNO > 0))
         return;
     const stock::ProductionResultDoc d = currentResult();
     int key = 0;

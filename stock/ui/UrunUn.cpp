@@ -1,11 +1,11 @@
 #include "stock/ui/UrunUn.h"
 
-#include "core/EditGuard.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/HideRequestButton.h"
+#include "core/ui/RefusalBoxes.h"
 #include "core/ui/ReportPreviewing.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"

@@ -151,9 +151,15 @@ TEST_F(OrderEditorTest, RestrictedClerksCannotChangeOrDeleteALoadedOrder)
     OrderEditor loaded(db.tr(), order::kSales, core::CompanySettingsRecord());
     loaded.refreshLookups();
     ASSERT_TRUE(loaded.open(e.header().REFNO));
+    box.clear();
     EXPECT_FALSE(loaded.save());
+    EXPECT_TRUE(box.calls().isEmpty()); // the editor keeps the refusal for its window
+    core::showRefusals(loaded.takeTold());
     EXPECT_EQ(box.last().Msg, core::restrictionMessage());
+    box.clear();
     EXPECT_FALSE(loaded.remove(kDay, core::ask));
+    EXPECT_TRUE(box.calls().isEmpty());
+    core::showRefusals(loaded.takeTold());
     EXPECT_EQ(box.last().Msg, core::restrictionMessage());
     EXPECT_EQ(box.unusedAnswers(), 0);
 }
@@ -363,6 +369,8 @@ TEST_F(OrderEditorTest, ValueWhoseAmountDoesNotFitIsRefusedWhereTyped)
         const OrderTotals before = e.totals();
         box.clear();
         EXPECT_FALSE(c.type(e));
+        EXPECT_TRUE(box.calls().isEmpty()); // the editor keeps the refusal for its window
+        core::showRefusals(e.takeTold());
         EXPECT_EQ(box.last().Msg, core::amountOverflowMessage(QString::fromUtf8(c.caption)));
         EXPECT_EQ(e.lines()[0].line.MIKTAR, db::Decimal(2));
         EXPECT_EQ(e.lines()[0].line.BFIYAT, db::Decimal(100));

@@ -1,8 +1,8 @@
 #include "trade/ui/EvrKurUn.h"
 
-#include "core/EditGuard.h"
 #include "core/MasterLookups.h"
 #include "core/StandardMessages.h"
+#include "core/ui/RefusalBoxes.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
 #include "platform/DecimalText.h"

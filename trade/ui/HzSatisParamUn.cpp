@@ -1,11 +1,11 @@
 #include "trade/ui/HzSatisParamUn.h"
 
-#include "core/EditGuard.h"
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/ui/FormHeader.h"
+#include "core/ui/RefusalBoxes.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
 #include "db/Query.h"

@@ -4,6 +4,7 @@
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
+#include "core/ui/RefusalBoxes.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
 #include "stock/StockKinds.h"
@@ -201,7 +202,7 @@ void TIrsFatFrm::saveAndCollect()
 void TIrsFatFrm::save()
 {
     missingPanel_->hide();
-    if (!editGuard_.allowSave(header_.REFNO > 0))
+    if (!core::allowSave(editGuard_, header_.REFNO > 0))
         return;
     IrsFatDocument doc = postingDocument();
     IrsFatPosting posting(tr_);

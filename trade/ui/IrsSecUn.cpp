@@ -1,8 +1,8 @@
 #include "trade/ui/IrsSecUn.h"
 
-#include "core/EditGuard.h"
 #include "core/MsgBox.h"
 #include "core/StandardMessages.h"
+#include "core/ui/RefusalBoxes.h"
 #include "db/DbError.h"
 #include "platform/ui/DataGrid.h"
 #include "trade/ui/IrsFatUn.h"

@@ -9,6 +9,7 @@
 #include "core/TurkishText.h"
 #include "core/ui/DocumentHeadBoxes.h"
 #include "core/ui/HideRequestButton.h"
+#include "core/ui/RefusalBoxes.h"
 #include "core/ui/ReportPreviewing.h"
 #include "core/ui/SeriesNumberEdits.h"
 #include "db/DbError.h"
@@ -316,7 +317,7 @@ void TKonsinyeFrm::openSlip(int refNo)
 void TKonsinyeFrm::editSlip()
 {
     // A stored slip goes into edit, so "&Kaydet" writes it even before anything is changed.
-    if (slip_.REFNO <= 0 || !guard_.allowSave(true))
+    if (slip_.REFNO <= 0 || !core::allowSave(guard_, true))
         return;
     editing_ = true;
     date_->setFocus();
@@ -517,7 +518,7 @@ void TKonsinyeFrm::save()
     }
     if (!editing_)
         return;
-    if (!guard_.allowSave(slip_.REFNO > 0))
+    if (!core::allowSave(guard_, slip_.REFNO > 0))
         return;
     if (!core::runSave([&] { slip_.REFNO = trade::Consignment::save(tr_, slip_, current); },
                        core::DoneMessage::Skip))

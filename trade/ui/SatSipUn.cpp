@@ -450,7 +450,9 @@ void TSatSipFrm::openOrder(int refNo)
 void TSatSipFrm::editOrder()
 {
     prepare();
-    if (editor_->allowEdit())
+    const bool allowed = editor_->allowEdit();
+    core::showRefusals(editor_->takeTold());
+    if (allowed)
         head_.date->setFocus();
 }
 
@@ -559,6 +561,7 @@ void TSatSipFrm::setAlternateRate(const db::Rate& rate)
             QStringLiteral("DİKKAT"), 0, 0, core::MsgDlgType::Confirmation,
             core::MsgDlgButton::Yes | core::MsgDlgButton::No);
         editor_->changeAlternateRate(rate, answer == core::mrYes);
+        core::showRefusals(editor_->takeTold());
     } else {
         editor_->header().KUR = rate;
     }
@@ -620,6 +623,7 @@ void TSatSipFrm::typeCell(int row, Column c, const QString& text)
     } catch (const db::DbError& e) {
         core::showError(e);
     }
+    core::showRefusals(editor_->takeTold()); // a value that did not fit was undone
     showLines();
 }
 
@@ -656,6 +660,7 @@ void TSatSipFrm::lineCommand(const QString& command)
         readHeader();
         const int line = row < editor_->lines().size() ? row : editor_->appendLine();
         editor_->chooseStock(line, *stock);
+        core::showRefusals(editor_->takeTold());
         showLines();
         lines_->setCurrent(line, firstEntryColumn());
         return;
@@ -678,6 +683,7 @@ void TSatSipFrm::lineCommand(const QString& command)
                                    db::Decimal::fromDouble(g->dim2),
                                    db::Decimal::fromDouble(g->area),
                                    db::Decimal::fromDouble(g->perimeter));
+        core::showRefusals(editor_->takeTold());
         showLines();
     } else if (command == QLatin1String("İskonto")) {
         discountRow_ = row;
@@ -726,9 +732,11 @@ bool TSatSipFrm::save()
 void TSatSipFrm::deleteOrder()
 {
     discount_.box->hide();
-    if (editor_->remove(core::session().WorkDate.isValid() ? core::session().WorkDate
-                                                           : QDate::currentDate(),
-                        core::ask)) {
+    const bool removed = editor_->remove(
+        core::session().WorkDate.isValid() ? core::session().WorkDate : QDate::currentDate(),
+        core::ask);
+    core::showRefusals(editor_->takeTold());
+    if (removed) {
         showHeader();
         showLines();
         head_.date->setFocus();

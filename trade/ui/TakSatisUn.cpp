@@ -1,11 +1,11 @@
 #include "trade/ui/TakSatisUn.h"
 
-#include "core/EditGuard.h"
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/ui/FormHeader.h"
+#include "core/ui/RefusalBoxes.h"
 #include "core/ui/ReportPreviewing.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"

@@ -1,10 +1,10 @@
 #include "trade/ui/TeslimatUn.h"
 
-#include "core/EditGuard.h"
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/ui/HideRequestButton.h"
+#include "core/ui/RefusalBoxes.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
 #include "platform/DecimalText.h"

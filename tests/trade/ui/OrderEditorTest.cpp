@@ -1,5 +1,6 @@
 // The printed order, the order item label window and the order windows over the order's rules
 // (the rules themselves are tested without a window in tests/trade).
+#include "core/AmountOverflow.h"
 #include "core/EditGuard.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
@@ -344,4 +345,48 @@ TEST_F(OrderEditorTest, AfterABarcodeEnterOrTabMovesToTheQuantity)
         EXPECT_NE(w.editor().lines()[0].line.BFIYAT, db::Decimal(4)) << moveOn;
         w.close();
     }
+}
+
+// A price whose amount does not fit is refused where the clerk typed it: the window tells which
+// field was not taken, and the line keeps its price.
+TEST_F(OrderEditorTest, APriceWhoseAmountDoesNotFitIsToldWhereItWasTyped)
+{
+    db::Transaction& tr = db.tr();
+    core::session().CompanySettings.DEFDEPO = s.depot;
+    tr.commitRetaining();
+    TSatSipFrm w(tr, trade::order::kSales);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.prepare();
+    w.setAccount(s.customer);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTableWidget* grid = w.grid();
+    const auto column = [grid](const QString& caption) {
+        for (int c = 0; c < grid->columnCount(); ++c)
+            if (grid->horizontalHeaderItem(c)->text() == caption)
+                return c;
+        return -1;
+    };
+    const auto typeInto = [grid](int col, const QString& text) {
+        grid->setFocus();
+        grid->setCurrentCell(0, col);
+        for (const QChar c : text) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+            QCoreApplication::processEvents();
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::qWait(50);
+    };
+    typeInto(column(QStringLiteral("Barkodu")), QStringLiteral("K1"));
+    typeInto(column(QStringLiteral("Miktar")), QStringLiteral("4"));
+    ASSERT_FALSE(w.editor().lines().isEmpty());
+    const db::Decimal price = w.editor().lines()[0].line.BFIYAT;
+    box.clear();
+    typeInto(column(QStringLiteral("Birim Fiyat")), QStringLiteral("922337203685477"));
+    ASSERT_FALSE(box.calls().isEmpty());
+    EXPECT_EQ(box.last().Msg, core::amountOverflowMessage(QStringLiteral("Birim Fiyat")));
+    EXPECT_EQ(w.editor().lines()[0].line.BFIYAT, price);
+    EXPECT_EQ(w.editor().lines()[0].line.MIKTAR, db::Decimal(4));
+    w.close();
 }

@@ -186,6 +186,7 @@ const WindowCase kCases[] = {
          e.header().ACK = QStringLiteral("DEĞİŞTİ");
          e.setQuantity(0, 50);
          EXPECT_FALSE(e.save());
+         core::showRefusals(e.takeTold()); // as the window tells what the editor kept
      },
      [](db::Transaction& tr, int key) {
          stock::DepoHrkEditor e(tr, entry(), core::session().CompanySettings);
@@ -193,6 +194,7 @@ const WindowCase kCases[] = {
          if (e.confirmRemove(core::ask))
              e.remove();
          EXPECT_FALSE(e.remove());
+         core::showRefusals(e.takeTold());
      }},
     {"StockCard",
      {QStringLiteral("STOK")},
