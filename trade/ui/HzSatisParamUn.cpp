@@ -4,6 +4,7 @@
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
+#include "core/ui/DocumentHeadBoxes.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/RefusalBoxes.h"
 #include "db/DbError.h"
@@ -77,9 +78,8 @@ QWidget* THzSatisParamFrm::buildPage(int page)
     depot_[page] = new EnterComboBox(w);
     depot_[page]->setObjectName(page == 0 ? QStringLiteral("HSDEPOREFNO")
                                           : QStringLiteral("DEPOREFNO"));
-    series_[page] = new EnterLineEdit(w);
-    series_[page]->setObjectName(QStringLiteral("HSFATSERI"));
-    series_[page]->setMaxLength(4);
+    // The series the quick sale's invoices take: typed as every document's series is.
+    series_[page] = core::makeSeriesBox(w, QStringLiteral("HSFATSERI"));
     form->addRow(QStringLiteral("Hızlı Satış Carisi"), customer_[page]);
     form->addRow(page == 0 ? QStringLiteral("Hızlı Satış Deposu") : QStringLiteral("Satış Deposu"),
                  depot_[page]);

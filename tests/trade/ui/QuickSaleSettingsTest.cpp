@@ -7,6 +7,7 @@
 #include "db/Query.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
+#include "support/TypeText.h"
 #include "trade/ui/HzSatisParamUn.h"
 
 #include <QLineEdit>
@@ -131,6 +132,8 @@ TEST_F(QuickSaleSettingsTest, WindowSavesEachPageAndRefusesThePointPageWithoutPo
     {
         THzSatisParamFrm w(db.tr(), sys.tr());
         EXPECT_EQ(w.seriesEdit(0)->maxLength(), 4);
+        typeText(w.seriesEdit(0), QStringLiteral("hiz")); // in capitals, as every series box
+        EXPECT_EQ(w.seriesEdit(0)->text(), QStringLiteral("HİZ"));
         w.setCustomer(0, customer);
         w.setSeries(0, QStringLiteral("HZ"));
         ASSERT_TRUE(w.saveCompany());
