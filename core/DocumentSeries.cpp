@@ -89,4 +89,9 @@ const QStringList& seriesKindTexts()
     return kinds;
 }
 
+QString seriesAsStored(const QString& typed)
+{
+    return TrUpperCase(typed.trimmed()).left(4);
+}
+
 } // namespace core

@@ -46,4 +46,8 @@ DocumentSeries& EvrSeri();
 // The kind texts offered for EVRSERI rows, in the order the series editor lists them.
 const QStringList& seriesKindTexts();
 
+// A series as documents store and compare it, however it was typed or defined: trimmed, in
+// Turkish capitals ("i" is "İ"), at most four characters.
+QString seriesAsStored(const QString& typed);
+
 } // namespace core

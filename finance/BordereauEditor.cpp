@@ -2,6 +2,7 @@
 
 #include "core/AmountOverflow.h"
 #include "core/Clock.h"
+#include "core/DocumentSeries.h"
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
 
@@ -142,7 +143,7 @@ void BordereauEditor::setDate(const QDate& date)
 
 void BordereauEditor::setSeries(const QString& series)
 {
-    const QString s = series.trimmed().toUpper().left(4);
+    const QString s = core::seriesAsStored(series);
     if (s == doc_.header.EVRAKSERI)
         return;
     doc_.header.EVRAKSERI = s;

@@ -3,6 +3,7 @@
 #include "core/AmountOverflow.h"
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
+#include "core/DocumentSeries.h"
 #include "core/Rounding.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -200,7 +201,7 @@ int VoucherPosting::save(const Voucher& v)
     const bool isNew = v.REFNO <= 0;
     const int refNo = isNew ? static_cast<int>(db::nextKey(tr_, table)) : v.REFNO;
     // The ledger rows carry the series as the header keeps it.
-    const QString series = v.EVRAKSERI.toUpper().left(4);
+    const QString series = core::seriesAsStored(v.EVRAKSERI);
     QVariantMap values{
         {QStringLiteral("REFNO"), refNo},
         {QStringLiteral("TARIH"), v.TARIH},

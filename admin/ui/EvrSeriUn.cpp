@@ -1,5 +1,6 @@
 #include "admin/ui/EvrSeriUn.h"
 
+#include "core/DocumentSeries.h"
 #include "core/MsgBox.h"
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
@@ -253,7 +254,7 @@ void TEvrSeriFrm::cellChanged(int row, int column)
         Model->item(row, column)->setText(target.EVRTIPI);
         break;
     case SeriesColumn:
-        target.SERI = text.left(4);
+        target.SERI = core::seriesAsStored(text);
         Model->item(row, column)->setText(target.SERI);
         break;
     }

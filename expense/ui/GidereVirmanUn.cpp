@@ -319,7 +319,7 @@ bool TGidereVirmanFrm::save()
         return false;
     }
     voucher_.TARIH = date_->date();
-    voucher_.EVRAKSERI = series_->text().toUpper().left(4);
+    voucher_.EVRAKSERI = core::seriesAsStored(series_->text());
     const auto typed = platform::parseTypedNumber(number_->text(), platform::NumberRule::decimal());
     voucher_.EVRAKNO = typed ? QVariant(*typed) : QVariant();
     voucher_.CARIREFNO = chosenKey(account_);

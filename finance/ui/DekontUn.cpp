@@ -2,6 +2,7 @@
 
 #include "core/AmountOverflow.h"
 #include "core/Clock.h"
+#include "core/DocumentSeries.h"
 #include "core/MsgBox.h"
 #include "core/StandardMessages.h"
 #include "core/ui/AmountCell.h"
@@ -359,7 +360,7 @@ bool TDekontFrm::save()
     voucher_.EVRAKTIPI = DocKind;
     voucher_.TARIH = date_->date();
     voucher_.EVRACK = note_->toPlainText();
-    voucher_.EVRAKSERI = series_->text().toUpper().left(4);
+    voucher_.EVRAKSERI = core::seriesAsStored(series_->text());
     const auto typed = platform::parseTypedNumber(number_->text(), platform::NumberRule::decimal());
     voucher_.EVRAKNO = typed ? QVariant(*typed) : QVariant();
     if (const auto refusal = finance::VoucherPosting::check(voucher_)) {

@@ -1,5 +1,6 @@
 #include "finance/ui/VoucherNumberBoxes.h"
 
+#include "core/DocumentSeries.h"
 #include "core/ui/SeriesNumberEdits.h"
 #include "finance/VoucherPosting.h"
 #include "platform/DecimalText.h"
@@ -9,7 +10,7 @@
 void takeVoucherSeries(finance::Voucher& voucher, SeriesNumberEdits& numbering,
                        QLineEdit* numberBox, const QString& typed)
 {
-    voucher.EVRAKSERI = typed.toUpper().left(4);
+    voucher.EVRAKSERI = core::seriesAsStored(typed);
     QLineEdit* seriesBox = numbering.seriesEdit();
     if (seriesBox->text() != voucher.EVRAKSERI)
         seriesBox->setText(voucher.EVRAKSERI);

@@ -1,4 +1,5 @@
 #include "stock/ui/DepoHrkUn.h"
+#include "core/DocumentSeries.h"
 #include "core/ui/RefusalBoxes.h"
 #include "stock/ui/TomrukUn.h"
 
@@ -538,7 +539,7 @@ void TDepoHrkFrm::splitsConfirmed(const QVector<stock::ColourSizeSplit>& splits)
 void TDepoHrkFrm::setSeries(const QString& series)
 {
     filling_ = true;
-    head_.series->setText(series.trimmed().toUpper());
+    head_.series->setText(core::seriesAsStored(series));
     filling_ = false;
     readHeader();
     numbering_->lookUp([this] { editor_->numberDocument(); });

@@ -1,5 +1,6 @@
 #include "stock/ui/ProductionDocumentWindow.h"
 
+#include "core/DocumentSeries.h"
 #include "core/Session.h"
 #include "core/TurkishText.h"
 #include "core/ui/DocumentHeadBoxes.h"
@@ -123,7 +124,7 @@ void ProductionDocumentWindow::applyDefaultSeries()
 
 void ProductionDocumentWindow::setSeries(const QString& series)
 {
-    series_->setText(core::TrUpperCase(series).left(4));
+    series_->setText(core::seriesAsStored(series));
     if (const auto next = numbering_->proposeNumber(series_->text()))
         number_->setText(QString::number(*next));
 }

@@ -95,3 +95,20 @@ TEST(SeriesKindTexts, InTheEditorsOrder)
     EXPECT_EQ(kinds[18], QStringLiteral("Çek Çıkış Brd."));
     EXPECT_EQ(kinds[31], QStringLiteral("Standart Dışı Üretim"));
 }
+
+// However a series was typed or defined, documents store and compare it one way: Turkish
+// capitals, no spaces around it, four characters at the most.
+TEST(SeriesAsStored, TurkishCapitalsTrimmedToFour)
+{
+    const struct
+    {
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {"a", "A"},        {" ab ", "AB"}, {"i", "İ"}, {"ışık", "IŞIK"},    {"çğüö", "ÇĞÜÖ"},
+        {"abcde", "ABCD"}, {"İZ", "İZ"},   {"", ""},   {"  dknt9", "DKNT"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(core::seriesAsStored(QString::fromUtf8(c.typed)), QString::fromUtf8(c.stored))
+            << c.typed;
+}

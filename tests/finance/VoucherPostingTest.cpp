@@ -250,6 +250,11 @@ TEST_P(VoucherKindTest, LedgerRowsCarryTheSeriesAsTheHeaderKeepsIt)
     EXPECT_EQ(posting.load(kind(), v.REFNO)->EVRAKSERI, QStringLiteral("DKNT"));
     for (const StoredRow& r : rows(v.REFNO))
         EXPECT_EQ(r.EVRAKSERI, QStringLiteral("DKNT"));
+    // In Turkish capitals, as the series boxes type it: "i" is "İ".
+    finance::Voucher turkish = voucher({10});
+    turkish.EVRAKSERI = QStringLiteral("işi");
+    turkish.REFNO = posting.save(turkish);
+    EXPECT_EQ(posting.load(kind(), turkish.REFNO)->EVRAKSERI, QStringLiteral("İŞİ"));
 }
 
 TEST_P(VoucherKindTest, DeletingTheHeaderRemovesExactlyItsRows)

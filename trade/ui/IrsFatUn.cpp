@@ -2,6 +2,7 @@
 
 #include "core/BoxTeller.h"
 #include "core/CurrencyRates.h"
+#include "core/DocumentSeries.h"
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
@@ -186,7 +187,7 @@ void TIrsFatFrm::buildUi()
     connect(totalsBar_, &TotalsBar::amountEdited, this, &TIrsFatFrm::setDiscountAmount);
     connect(totalsBar_, &TotalsBar::rateEdited, this, &TIrsFatFrm::setAlternateRate);
     connect(seriesEdit_, &QLineEdit::editingFinished, this, [this] {
-        seriesEdit_->setText(TrUpperCase(seriesEdit_->text()));
+        seriesEdit_->setText(core::seriesAsStored(seriesEdit_->text()));
         numberAndFind();
     });
     connect(numberEdit_, &QLineEdit::editingFinished, this, &TIrsFatFrm::numberAndFind);
@@ -489,7 +490,7 @@ void TIrsFatFrm::showHeader()
 
 QString TIrsFatFrm::seriesText() const
 {
-    return TrUpperCase(seriesEdit_->text().trimmed());
+    return core::seriesAsStored(seriesEdit_->text());
 }
 
 QVariant TIrsFatFrm::numberValue() const
@@ -500,7 +501,7 @@ QVariant TIrsFatFrm::numberValue() const
 
 void TIrsFatFrm::setSeries(const QString& series)
 {
-    seriesEdit_->setText(TrUpperCase(series));
+    seriesEdit_->setText(core::seriesAsStored(series));
     numberAndFind();
 }
 

@@ -1,6 +1,7 @@
 #include "trade/ui/KonsinyeUn.h"
 
 #include "core/DateRange.h"
+#include "core/DocumentSeries.h"
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
@@ -357,7 +358,7 @@ void TKonsinyeFrm::showHeader()
 void TKonsinyeFrm::readHeader()
 {
     slip_.TARIH = date_->date();
-    slip_.EVRSERI = core::TrUpperCase(series_->text().trimmed());
+    slip_.EVRSERI = core::seriesAsStored(series_->text());
     const auto n = platform::parseTypedNumber(number_->text(), platform::NumberRule::whole());
     slip_.EVRNO = n ? QVariant(*n) : QVariant();
     slip_.CARIREFNO = account_->currentData().toInt();
@@ -476,7 +477,7 @@ void TKonsinyeFrm::changed()
 void TKonsinyeFrm::setSeries(const QString& series)
 {
     loading_ = true;
-    series_->setText(core::TrUpperCase(series.trimmed()));
+    series_->setText(core::seriesAsStored(series));
     loading_ = false;
     if (!series_->text().isEmpty()) {
         if (const auto next = numbering_->proposeNumber(series_->text(), number_->text()))
@@ -489,7 +490,7 @@ void TKonsinyeFrm::setNumber(const QVariant& number)
 {
     number_->setText(number.isNull() ? QString() : QString::number(number.toDouble(), 'f', 0));
     changed();
-    const QString series = core::TrUpperCase(series_->text().trimmed());
+    const QString series = core::seriesAsStored(series_->text());
     if (series.isEmpty() || number.isNull())
         return;
     if (const auto found = numbering_->storedDocument(series, number.toDouble()))

@@ -1,5 +1,6 @@
 #include "trade/ui/SatSipUn.h"
 
+#include "core/DocumentSeries.h"
 #include "core/ui/ReportPreviewing.h"
 #include "platform/ui/ColumnFit.h"
 #include "platform/ui/DocumentNavigator.h"
@@ -347,7 +348,7 @@ void TSatSipFrm::readHeader()
         return;
     OrderHeader& h = editor_->header();
     h.TARIH = head_.date->date();
-    h.EVRAKSERI = core::TrUpperCase(head_.series->text().trimmed());
+    h.EVRAKSERI = core::seriesAsStored(head_.series->text());
     const auto n = platform::parseTypedNumber(head_.number->text(), platform::NumberRule::whole());
     h.EVRAKNO = n ? QVariant(*n) : QVariant();
     h.CARIREFNO = head_.account->currentData().toInt();
@@ -483,7 +484,7 @@ void TSatSipFrm::refresh()
 void TSatSipFrm::setSeries(const QString& series)
 {
     filling_ = true;
-    head_.series->setText(core::TrUpperCase(series.trimmed()));
+    head_.series->setText(core::seriesAsStored(series));
     filling_ = false;
     readHeader();
     numbering_->lookUp([this] { editor_->seriesLeft(); });
