@@ -34,6 +34,35 @@ using namespace order_test;
 
 namespace {
 
+// The order window as the clerk has it before typing lines: prepared, its account chosen,
+// shown and active.
+void openForTyping(TSatSipFrm& w, int account)
+{
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.prepare();
+    w.setAccount(account);
+    w.show();
+    w.activateWindow();
+}
+
+// A line grid's column by the caption the clerk reads; -1 when there is none.
+int columnOf(const QTableWidget* grid, const QString& caption)
+{
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (grid->horizontalHeaderItem(c)->text() == caption)
+            return c;
+    return -1;
+}
+
+// Keys into the focused widget one by one, the event loop running between them.
+void typeKeys(const QString& text)
+{
+    for (const QChar c : text) {
+        QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        QCoreApplication::processEvents();
+    }
+}
+
 TEST_F(OrderEditorTest, ThePrintedOrderCarriesTheBalanceAfterTheOrderAndWritesAPdf)
 {
     // Owed by the customer adds to the order, owed to the customer is taken off.
@@ -308,25 +337,10 @@ TEST_F(OrderEditorTest, AfterABarcodeEnterOrTabMovesToTheQuantity)
     tr.commitRetaining();
     for (Qt::Key moveOn : {Qt::Key_Tab, Qt::Key_Return}) {
         TSatSipFrm w(tr, trade::order::kSales);
-        w.setAttribute(Qt::WA_DeleteOnClose, false);
-        w.prepare();
-        w.setAccount(s.customer);
-        w.show();
-        w.activateWindow();
+        openForTyping(w, s.customer);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
         QTableWidget* grid = w.grid();
-        const auto column = [grid](const QString& caption) {
-            for (int c = 0; c < grid->columnCount(); ++c)
-                if (grid->horizontalHeaderItem(c)->text() == caption)
-                    return c;
-            return -1;
-        };
-        const auto typeKeys = [](const QString& text) {
-            for (const QChar c : text) {
-                QTest::keyClicks(QApplication::focusWidget(), QString(c));
-                QCoreApplication::processEvents();
-            }
-        };
+        const auto column = [grid](const QString& caption) { return columnOf(grid, caption); };
         grid->setFocus();
         grid->setCurrentCell(0, column(QStringLiteral("Barkodu")));
         typeKeys(QStringLiteral("K1"));
@@ -355,35 +369,22 @@ TEST_F(OrderEditorTest, APriceWhoseAmountDoesNotFitIsToldWhereItWasTyped)
     core::session().CompanySettings.DEFDEPO = s.depot;
     tr.commitRetaining();
     TSatSipFrm w(tr, trade::order::kSales);
-    w.setAttribute(Qt::WA_DeleteOnClose, false);
-    w.prepare();
-    w.setAccount(s.customer);
-    w.show();
-    w.activateWindow();
+    openForTyping(w, s.customer);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     QTableWidget* grid = w.grid();
-    const auto column = [grid](const QString& caption) {
-        for (int c = 0; c < grid->columnCount(); ++c)
-            if (grid->horizontalHeaderItem(c)->text() == caption)
-                return c;
-        return -1;
-    };
-    const auto typeInto = [grid](int col, const QString& text) {
+    const auto typeInto = [grid](const QString& caption, const QString& text) {
         grid->setFocus();
-        grid->setCurrentCell(0, col);
-        for (const QChar c : text) {
-            QTest::keyClicks(QApplication::focusWidget(), QString(c));
-            QCoreApplication::processEvents();
-        }
+        grid->setCurrentCell(0, columnOf(grid, caption));
+        typeKeys(text);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTest::qWait(50);
     };
-    typeInto(column(QStringLiteral("Barkodu")), QStringLiteral("K1"));
-    typeInto(column(QStringLiteral("Miktar")), QStringLiteral("4"));
+    typeInto(QStringLiteral("Barkodu"), QStringLiteral("K1"));
+    typeInto(QStringLiteral("Miktar"), QStringLiteral("4"));
     ASSERT_FALSE(w.editor().lines().isEmpty());
     const db::Decimal price = w.editor().lines()[0].line.BFIYAT;
     box.clear();
-    typeInto(column(QStringLiteral("Birim Fiyat")), QStringLiteral("922337203685477"));
+    typeInto(QStringLiteral("Birim Fiyat"), QStringLiteral("922337203685477"));
     ASSERT_FALSE(box.calls().isEmpty());
     EXPECT_EQ(box.last().Msg, core::amountOverflowMessage(QStringLiteral("Birim Fiyat")));
     EXPECT_EQ(w.editor().lines()[0].line.BFIYAT, price);
