@@ -112,6 +112,14 @@ function(ravo_check_logic_links)
   endforeach()
 endfunction()
 
-# The logic libraries that the check above and the include check of the tests cover.
+# Narrowing conversions stop the build: a value that may not fit is widened (qsizetype for
+# positions and lengths) or checked (counts::asInt in db/IntCount.h), never cut silently.
+function(ravo_strict_conversions)
+  foreach(name IN LISTS ARGN)
+    target_compile_options(${name} PRIVATE -Wconversion -Werror=conversion)
+  endforeach()
+endfunction()
+
+# The logic libraries that the checks above and the include check of the tests cover.
 set(RAVO_LOGIC_LIBRARIES ravo_db ravo_platform ravo_core ravo_designer ravo_stock ravo_finance
                          ravo_expense ravo_trade ravo_admin ravo_updater ravo_comparer)

@@ -63,7 +63,7 @@ QStringList knownProperties(const XmlNode& n, bool isReport, bool isBand)
 // The blanks that open the last line of a text node ("\n    " gives "    ").
 QByteArray indentOf(const XmlNode& blank)
 {
-    const int nl = blank.raw.lastIndexOf('\n');
+    const qsizetype nl = blank.raw.lastIndexOf('\n');
     return nl < 0 ? QByteArray() : blank.raw.mid(nl + 1);
 }
 

@@ -21,30 +21,30 @@ public:
     bool atEnd() const { return pos_ >= b_.size(); }
     bool startsWith(const char* s) const
     {
-        const int n = int(std::strlen(s));
+        const qsizetype n = qsizetype(std::strlen(s));
         return pos_ + n <= b_.size() && std::memcmp(b_.constData() + pos_, s, size_t(n)) == 0;
     }
     // The bytes from here up to and including the end marker; false when it never comes.
     bool readThrough(const char* end, QByteArray* out)
     {
-        const int at = b_.indexOf(end, pos_);
+        const qsizetype at = b_.indexOf(end, pos_);
         if (at < 0)
             return false;
-        const int stop = at + int(std::strlen(end));
+        const qsizetype stop = at + qsizetype(std::strlen(end));
         *out = b_.mid(pos_, stop - pos_);
         pos_ = stop;
         return true;
     }
     QByteArray readBlanks()
     {
-        const int start = pos_;
+        const qsizetype start = pos_;
         while (pos_ < b_.size() && isBlankByte(b_[pos_]))
             ++pos_;
         return b_.mid(start, pos_ - start);
     }
     QByteArray readName()
     {
-        const int start = pos_;
+        const qsizetype start = pos_;
         while (pos_ < b_.size() && !isBlankByte(b_[pos_]) && b_[pos_] != '=' && b_[pos_] != '/' &&
                b_[pos_] != '>')
             ++pos_;
@@ -53,7 +53,7 @@ public:
     // A doctype may hold an internal subset in brackets; it ends at the ">" outside them.
     bool readDoctype(QByteArray* out)
     {
-        const int start = pos_;
+        const qsizetype start = pos_;
         int depth = 0;
         for (; pos_ < b_.size(); ++pos_) {
             const char c = b_[pos_];
@@ -75,7 +75,7 @@ public:
 
 private:
     const QByteArray& b_;
-    int pos_ = 0;
+    qsizetype pos_ = 0;
 };
 
 bool Scanner::readNodes(std::vector<XmlNode>* out, bool inElement)
@@ -84,7 +84,7 @@ bool Scanner::readNodes(std::vector<XmlNode>* out, bool inElement)
         XmlNode node;
         if (b_[pos_] != '<') {
             node.type = XmlNode::Type::Text;
-            int next = b_.indexOf('<', pos_);
+            qsizetype next = b_.indexOf('<', pos_);
             if (next < 0)
                 next = b_.size();
             node.raw = b_.mid(pos_, next - pos_);
@@ -118,7 +118,7 @@ bool Scanner::readNodes(std::vector<XmlNode>* out, bool inElement)
 bool Scanner::readElement(XmlNode* node)
 {
     node->type = XmlNode::Type::Element;
-    const int start = pos_;
+    const qsizetype start = pos_;
     ++pos_; // "<"
     node->name = readName();
     if (node->name.isEmpty())
@@ -139,7 +139,7 @@ bool Scanner::readElement(XmlNode* node)
         XmlAttribute a;
         a.lead = blanks;
         a.name = readName();
-        const int eqStart = pos_;
+        const qsizetype eqStart = pos_;
         readBlanks();
         if (atEnd() || b_[pos_] != '=' || a.name.isEmpty())
             return false;
@@ -149,7 +149,7 @@ bool Scanner::readElement(XmlNode* node)
         if (atEnd() || (b_[pos_] != '"' && b_[pos_] != '\''))
             return false;
         a.quote = b_[pos_];
-        const int close = b_.indexOf(a.quote, pos_ + 1);
+        const qsizetype close = b_.indexOf(a.quote, pos_ + 1);
         if (close < 0)
             return false;
         a.raw = b_.mid(pos_ + 1, close - pos_ - 1);
@@ -199,12 +199,12 @@ QString xmlUnescape(const QByteArray& raw)
         return s;
     QString out;
     out.reserve(s.size());
-    for (int i = 0; i < s.size(); ++i) {
+    for (qsizetype i = 0; i < s.size(); ++i) {
         if (s[i] != QLatin1Char('&')) {
             out.append(s[i]);
             continue;
         }
-        const int semi = s.indexOf(QLatin1Char(';'), i);
+        const qsizetype semi = s.indexOf(QLatin1Char(';'), i);
         if (semi < 0) {
             out.append(s.mid(i));
             break;

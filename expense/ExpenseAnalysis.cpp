@@ -69,7 +69,7 @@ ExpenseShares ExpenseAnalysis::shares(const QList<KeySum>& payments, const QList
     // Rows are named, not keyed: a group and another of the same name (in any case) are one.
     QList<qint64> rowCents;
     QStringList names;
-    QHash<QString, int> rowOfName;
+    QHash<QString, qsizetype> rowOfName;
     qint64 total = 0;
     for (const QList<KeySum>* list : {&payments, &debits}) {
         for (const KeySum& s : *list) {

@@ -5,6 +5,7 @@
 #include "core/DocumentSeries.h"
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
+#include "db/IntCount.h"
 
 #include <stdexcept>
 
@@ -49,7 +50,7 @@ std::optional<QString> incrementDigits(const QString& number)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return std::nullopt;
     QString digits = text;
-    int i = digits.size() - 1;
+    qsizetype i = digits.size() - 1;
     while (i >= 0 && digits[i] == QLatin1Char('9')) {
         digits[i] = QLatin1Char('0');
         --i;
@@ -207,7 +208,7 @@ int BordereauEditor::appendLine()
     doc_.lines.append(l);
     dirty_ = true;
     recalc();
-    return doc_.lines.size() - 1;
+    return counts::asInt(doc_.lines.size()) - 1;
 }
 
 bool BordereauEditor::editLine(int row, const Instrument& values)

@@ -9,6 +9,7 @@
 #include "core/Refusal.h"
 #include "core/Told.h"
 #include "db/Decimal.h"
+#include "db/IntCount.h"
 #include "finance/BordereauPosting.h"
 
 #include <QDate>
@@ -89,7 +90,7 @@ public:
 
     // The summary under the grid. A line change whose total would not fit an amount is
     // refused where it is made (the amount's message), so total() always fits.
-    int count() const { return doc_.lines.size(); }
+    int count() const { return counts::asInt(doc_.lines.size()); }
     db::Decimal total() const;
     int averageDays() const { return averageDays_; }
     QDate averageDate() const;

@@ -1,5 +1,6 @@
 #include "finance/PortfolioKinds.h"
 
+#include "db/IntCount.h"
 #include "finance/LedgerKinds.h"
 
 namespace finance {
@@ -60,7 +61,7 @@ QString ledgerKind(Family family, int kind)
 
 int kindOfTitle(Family family, const QString& title)
 {
-    return titles(family).indexOf(title) + 1;
+    return counts::asInt(titles(family).indexOf(title)) + 1;
 }
 
 QString positionOfKind(int kind)

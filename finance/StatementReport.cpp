@@ -3,6 +3,7 @@
 #include "core/DocumentSums.h"
 #include "core/FormulaQuantity.h"
 #include "core/Rounding.h"
+#include "db/Decimal.h"
 #include "db/Query.h"
 #include "finance/LedgerKinds.h"
 #include "platform/report/ReportFiles.h"
@@ -16,9 +17,10 @@ bool isInvoiceKind(const QString& kind)
     return kind == LedgerKind::AlisFaturasi || kind == LedgerKind::SatisFaturasi;
 }
 
+// The printed figure of an exact amount in hundredths.
 double cents(qint64 hundredths)
 {
-    return hundredths / 100.0;
+    return db::Decimal::fromHundredths(hundredths).toDouble();
 }
 
 ReportDataset rowsDataset(const StatementPrint& p)

@@ -1,5 +1,6 @@
 #include "platform/DataGridGroups.h"
 
+#include "db/IntCount.h"
 #include "platform/MemTable.h"
 #include "platform/TurkishText.h"
 
@@ -65,7 +66,7 @@ public:
     {
         const platform::MemField& field = table_.field(fields_[level]);
         QVector<Bucket> buckets;
-        QHash<QString, int> byKey;
+        QHash<QString, qsizetype> byKey;
         for (int row : rows) {
             const QVariant value = table_.valueAt(row, fields_[level]);
             const QString shown = table_.displayTextAt(row, fields_[level]);
@@ -88,7 +89,7 @@ public:
             g.value = b.value;
             g.text = b.text;
             g.path = (parent >= 0 ? groups[parent].path : QString()) + QChar(0x1f) + b.key;
-            g.count = b.rows.size();
+            g.count = counts::asInt(b.rows.size());
             for (int s : sumFields_) {
                 db::Decimal total;
                 for (int row : b.rows)
@@ -96,7 +97,7 @@ public:
                 g.sums.insert(table_.field(s).name.toUpper(), total.toDouble());
                 g.exactSums.insert(table_.field(s).name.toUpper(), total);
             }
-            const int index = groups.size();
+            const int index = counts::asInt(groups.size());
             groups.append(g);
             if (parent >= 0)
                 groups[parent].groups.append(index);

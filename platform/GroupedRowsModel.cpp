@@ -1,5 +1,6 @@
 #include "platform/GroupedRowsModel.h"
 
+#include "db/IntCount.h"
 #include "platform/MemTableModel.h"
 #include "platform/NumberFormat.h"
 
@@ -239,7 +240,7 @@ void GroupedRowsModel::reveal(int tableRow)
 
 int GroupedRowsModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : items_.size();
+    return parent.isValid() ? 0 : counts::asInt(items_.size());
 }
 
 int GroupedRowsModel::columnCount(const QModelIndex& parent) const

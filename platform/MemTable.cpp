@@ -1,5 +1,6 @@
 #include "MemTable.h"
 
+#include "db/IntCount.h"
 #include "platform/TurkishText.h"
 
 #include <algorithm>
@@ -180,7 +181,7 @@ void MemTable::first()
 
 void MemTable::last()
 {
-    moveTo(view_.size() - 1);
+    moveTo(counts::asInt(view_.size()) - 1);
     eof_ = true;
     bof_ = view_.isEmpty();
 }
@@ -222,7 +223,7 @@ void MemTable::edit()
 void MemTable::insert()
 {
     checkBrowse();
-    insertAt_ = pos_ < 0 ? rows_.size() : view_[pos_];
+    insertAt_ = pos_ < 0 ? counts::asInt(rows_.size()) : view_[pos_];
     buffer_ = Row(fields_.size());
     setState(State::Insert);
 }
@@ -230,7 +231,7 @@ void MemTable::insert()
 void MemTable::append()
 {
     checkBrowse();
-    insertAt_ = rows_.size();
+    insertAt_ = counts::asInt(rows_.size());
     buffer_ = Row(fields_.size());
     setState(State::Insert);
 }
@@ -267,7 +268,7 @@ void MemTable::post()
             newPos = insertStored(target, row);
         }
     }
-    pos_ = newPos >= 0 ? newPos : qMin(qMax(oldPos, 0), view_.size() - 1);
+    pos_ = newPos >= 0 ? newPos : qMin(qMax(oldPos, 0), counts::asInt(view_.size()) - 1);
     bof_ = eof_ = false;
     emit stateChanged(state_);
     if (pos_ != oldPos || inserting)
@@ -285,7 +286,7 @@ void MemTable::remove()
         throw std::logic_error("Cannot delete from an empty table");
     const int row = pos_;
     removeStored(view_[row]);
-    pos_ = qMin(row, view_.size() - 1);
+    pos_ = qMin(row, counts::asInt(view_.size()) - 1);
     emit currentChanged(pos_);
 }
 
@@ -336,7 +337,7 @@ bool MemTable::fitsAt(const Row& row, int stored) const
 int MemTable::sortedPlace(const Row& row, int without) const
 {
     int low = 0;
-    int high = rows_.size() - (without >= 0 ? 1 : 0);
+    int high = counts::asInt(rows_.size()) - (without >= 0 ? 1 : 0);
     while (low < high) {
         const int mid = (low + high) / 2;
         const int index = without >= 0 && mid >= without ? mid + 1 : mid;
@@ -442,7 +443,7 @@ int MemTable::sortRows(int track)
     for (int i : order)
         sorted.append(rows_[i]);
     rows_.swap(sorted);
-    return order.indexOf(track);
+    return counts::asInt(order.indexOf(track));
 }
 
 bool MemTable::passes(const Row& row) const
@@ -466,7 +467,7 @@ void MemTable::resetView(int storedRow)
 {
     emit aboutToReset();
     view_ = visibleRows();
-    const int at = view_.indexOf(storedRow);
+    const int at = counts::asInt(view_.indexOf(storedRow));
     pos_ = at >= 0 ? at : (view_.isEmpty() ? -1 : 0);
     bof_ = eof_ = view_.isEmpty();
     emit reset();

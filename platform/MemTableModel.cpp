@@ -1,5 +1,6 @@
 #include "MemTableModel.h"
 
+#include "db/IntCount.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
 
@@ -33,7 +34,7 @@ MemTableModel::MemTableModel(MemTable* table, QObject* parent)
     });
     connect(table, &MemTable::rowChanged, this, [this](int row) {
         if (!columns_.isEmpty())
-            emit dataChanged(index(row, 0), index(row, columns_.size() - 1));
+            emit dataChanged(index(row, 0), index(row, counts::asInt(columns_.size()) - 1));
     });
 }
 
@@ -60,7 +61,7 @@ int MemTableModel::columnOfField(const QString& name) const
     // A grid may outlive its table (a window's table goes before the window's grid).
     if (!table_)
         return -1;
-    return columns_.indexOf(table_->fieldIndex(name));
+    return counts::asInt(columns_.indexOf(table_->fieldIndex(name)));
 }
 
 int MemTableModel::rowCount(const QModelIndex& parent) const
@@ -70,7 +71,7 @@ int MemTableModel::rowCount(const QModelIndex& parent) const
 
 int MemTableModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : columns_.size();
+    return parent.isValid() ? 0 : counts::asInt(columns_.size());
 }
 
 QVariant MemTableModel::data(const QModelIndex& index, int role) const

@@ -1,4 +1,5 @@
 #include "TurkishText.h"
+#include "db/IntCount.h"
 
 namespace turkish {
 
@@ -17,8 +18,8 @@ int weight(QChar c)
     const QChar u = upper(c);
     if (u.unicode() < 'A')
         return u.unicode();
-    const int index = alphabet().indexOf(u);
-    return index >= 0 ? 'A' + index : 0x100 + u.unicode();
+    const qsizetype index = alphabet().indexOf(u);
+    return index >= 0 ? 'A' + counts::asInt(index) : 0x100 + u.unicode();
 }
 
 } // namespace
@@ -58,13 +59,14 @@ QString upper(const QString& text)
 
 int compare(const QString& a, const QString& b)
 {
-    const int n = qMin(a.size(), b.size());
-    for (int i = 0; i < n; ++i) {
+    const qsizetype n = qMin(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
         const int d = weight(a[i]) - weight(b[i]);
         if (d != 0)
             return d;
     }
-    return a.size() - b.size();
+    // The shorter text first; only the sign is meant.
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
 } // namespace turkish

@@ -1,5 +1,6 @@
 #include "stock/BulkVariants.h"
 
+#include "db/IntCount.h"
 #include "db/Transaction.h"
 #include "platform/NumberFormat.h"
 #include "stock/StockCard.h"
@@ -56,7 +57,7 @@ double weightOf(const stock::VariantSize* size, const double* weight)
 
 int count(const stock::BulkVariantRequest& request)
 {
-    return combinations(request).size();
+    return counts::asInt(combinations(request).size());
 }
 
 QStringList names(const stock::BulkVariantRequest& request)

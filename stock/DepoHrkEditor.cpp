@@ -3,6 +3,7 @@
 #include "core/AmountOverflow.h"
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
+#include "db/IntCount.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "stock/DepoHrkPosting.h"
@@ -70,7 +71,7 @@ bool DepoHrkEditor::open(int refNo)
         fillStock(g);
         lines_.append(g);
     }
-    nextSatirNo_ = lines_.size() + 1;
+    nextSatirNo_ = counts::asInt(lines_.size()) + 1;
     notice_.clear();
     editable_ = true;
     guard_.arm();
@@ -110,7 +111,7 @@ int DepoHrkEditor::appendLine()
     DepoHrkGridLine g;
     g.line.SATIRNO = nextSatirNo_++;
     lines_.append(g);
-    return lines_.size() - 1;
+    return counts::asInt(lines_.size()) - 1;
 }
 
 void DepoHrkEditor::fillStock(DepoHrkGridLine& l)

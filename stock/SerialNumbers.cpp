@@ -1,6 +1,7 @@
 #include "stock/SerialNumbers.h"
 
 #include "db/DbError.h"
+#include "db/IntCount.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "stock/StockKinds.h"
@@ -154,7 +155,7 @@ void followOnHand(db::Transaction& tr, const QVector<int>& stocks, const QVector
             if (held.size() > onHand)
                 spare += held.mid(0, held.size() - onHand);
             else if (held.size() < onHand)
-                missing.insert(depot, onHand - held.size());
+                missing.insert(depot, onHand - counts::asInt(held.size()));
         }
         std::sort(spare.begin(), spare.end());
         int next = 0;

@@ -5,6 +5,7 @@
 // the year-end carry-over all take their receipts and issues through it.
 #include "core/CostMethod.h"
 #include "db/Decimal.h"
+#include "db/IntCount.h"
 
 #include <QDate>
 #include <QHash>
@@ -152,7 +153,7 @@ public:
 
     // Receipts come in FIFO order.
     void append(const QDate& date, const CostReceipt& receipt);
-    int size() const { return receipts_.size(); }
+    int size() const { return counts::asInt(receipts_.size()); }
     const CostReceipt& receipt(int index) const { return receipts_[index]; }
 
     // How many receipts are dated on or before the date (they come first).

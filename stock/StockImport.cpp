@@ -2,6 +2,7 @@
 
 #include "core/CurrencyRates.h"
 #include "core/DocumentNumberClaims.h"
+#include "db/IntCount.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "platform/NumberFormat.h"
@@ -226,7 +227,7 @@ Outcome run(db::Transaction& tr, const QVector<stock::StockImportRow>& rows, int
             line.EN = 0.0;
             line.BOY = 0.0;
             line.ADET = 0.0;
-            line.SATIRNO = entry.lines.size() + 1;
+            line.SATIRNO = counts::asInt(entry.lines.size()) + 1;
             entry.lines.append(line);
         }
     }

@@ -1,6 +1,7 @@
 #include "stock/StockList.h"
 
 #include "db/Decimal.h"
+#include "db/IntCount.h"
 #include "db/Query.h"
 #include "platform/TurkishText.h"
 
@@ -97,7 +98,7 @@ void load(db::Transaction& tr, platform::MemTable& table, const QString& depot, 
     QVector<int> columnOfField(table.fieldCount(), -1);
     for (int f = 0; f < table.fieldCount(); ++f) {
         if (!table.field(f).isCalculated())
-            columnOfField[f] = q.columnNames().indexOf(table.field(f).name);
+            columnOfField[f] = counts::asInt(q.columnNames().indexOf(table.field(f).name));
     }
     QVector<QVariantList> rows;
     while (q.next()) {

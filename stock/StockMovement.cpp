@@ -1,6 +1,7 @@
 #include "stock/StockMovement.h"
 
 #include "core/Session.h"
+#include "db/IntCount.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "stock/StockKinds.h"
@@ -50,7 +51,7 @@ void StockMovementWriter::deleteDocument(int evrakRefNo, const QStringList& kind
         delete_->prepare(QStringLiteral("DELETE FROM STKHAREKET WHERE EVRAKREFNO = :REFNO "
                                         "AND EVRAKTIPI IN (%1)")
                              .arg(markers.join(QStringLiteral(", "))));
-        deleteKinds_ = kinds.size();
+        deleteKinds_ = counts::asInt(kinds.size());
     }
     delete_->bind(QStringLiteral("REFNO"), evrakRefNo);
     for (int i = 0; i < kinds.size(); ++i)

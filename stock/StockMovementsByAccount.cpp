@@ -1,5 +1,6 @@
 #include "stock/StockMovementsByAccount.h"
 
+#include "db/IntCount.h"
 #include "db/Query.h"
 #include "platform/TurkishText.h"
 #include "stock/StockKinds.h"
@@ -38,7 +39,7 @@ QList<StockAccountMovements> stockMovementsByAccount(db::Transaction& tr, const 
     };
 
     QList<StockAccountMovements> out;
-    QHash<int, int> index;
+    QHash<int, qsizetype> index;
     {
         db::Query q(tr, QStringLiteral("SELECT S.REFNO, S.STOKADI FROM STOK S") + where +
                             QStringLiteral(" ORDER BY S.STOKADI, S.REFNO"));

@@ -1,6 +1,7 @@
 #include "trade/LineLookups.h"
 
 #include "core/TurkishText.h"
+#include "db/IntCount.h"
 #include "db/Query.h"
 
 namespace trade {
@@ -33,11 +34,11 @@ void LineLookups::refresh(db::Transaction& tr)
         s.SERITAKIP = r.value(QStringLiteral("SERITAKIP")).toInt();
         s.RENKTAKIP = r.value(QStringLiteral("RENKTAKIP")).toInt();
         s.BEDENTAKIP = r.value(QStringLiteral("BEDENTAKIP")).toInt();
-        stockIndex_.insert(s.REFNO, stocks_.size());
+        stockIndex_.insert(s.REFNO, counts::asInt(stocks_.size()));
         if (!s.BARKOD.isEmpty()) {
             const QString key = core::TrUpperCase(s.BARKOD);
             if (!barcodeIndex_.contains(key))
-                barcodeIndex_.insert(key, stocks_.size());
+                barcodeIndex_.insert(key, counts::asInt(stocks_.size()));
         }
         stocks_.append(s);
     }
@@ -49,7 +50,7 @@ void LineLookups::refresh(db::Transaction& tr)
         a.REFNO = r.value(QStringLiteral("REFNO")).toInt();
         a.UNVANI = r.value(QStringLiteral("UNVANI")).toString();
         a.SFGRUBU = r.value(QStringLiteral("SFGRUBU")).toInt();
-        accountIndex_.insert(a.REFNO, accounts_.size());
+        accountIndex_.insert(a.REFNO, counts::asInt(accounts_.size()));
         accounts_.append(a);
     }
     const auto depotRows =

@@ -7,6 +7,7 @@
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
+#include "db/IntCount.h"
 #include "db/Transaction.h"
 #include "stock/SalePrices.h"
 #include "trade/LinePricing.h"
@@ -185,7 +186,7 @@ void OrderEditor::fillStock(OrderGridLine& l)
 int OrderEditor::appendLine()
 {
     lines_.append(OrderGridLine());
-    return lines_.size() - 1;
+    return counts::asInt(lines_.size()) - 1;
 }
 
 bool OrderEditor::barcodeEntered(int row, const QString& barcode)

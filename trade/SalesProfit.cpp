@@ -3,6 +3,7 @@
 #include "core/CurrencyRates.h"
 #include "core/FormulaQuantity.h"
 #include "db/Decimal.h"
+#include "db/IntCount.h"
 #include "db/Query.h"
 #include "stock/StockKinds.h"
 #include "trade/SalesReports.h"
@@ -164,7 +165,7 @@ private:
             inv.row.FATNO = ledger.value(3).toDouble();
             inv.row.CARI = ledger.value(4).toString();
             inv.gross = db::Decimal::fromVariant(ledger.value(5));
-            byKey[inv.key].append(invoices_.size());
+            byKey[inv.key].append(counts::asInt(invoices_.size()));
             invoices_.append(inv);
         }
         if (invoices_.isEmpty())

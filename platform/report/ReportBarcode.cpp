@@ -1,4 +1,5 @@
 #include "platform/report/ReportBarcode.h"
+#include "db/IntCount.h"
 
 #include <zint.h>
 
@@ -17,7 +18,7 @@ QVector<QRectF> encodeBarcode(const QString& type, const QString& data, const QS
     symbol->input_mode = UNICODE_MODE;
     const QByteArray bytes = data.toUtf8();
     if (ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(bytes.constData()),
-                        bytes.size()) >= ZINT_ERROR ||
+                        counts::asInt(bytes.size())) >= ZINT_ERROR ||
         ZBarcode_Buffer_Vector(symbol.get(), 0) >= ZINT_ERROR || !symbol->vector)
         return bars;
     const zint_vector* v = symbol->vector;

@@ -5,7 +5,7 @@ namespace {
 // DATASET."FIELD" into its two names; false when the text is not of that form.
 bool splitField(const QString& text, QString* dataset, QString* field)
 {
-    const int quote = text.indexOf(QLatin1String(".\""));
+    const qsizetype quote = text.indexOf(QLatin1String(".\""));
     if (quote <= 0 || !text.endsWith(QLatin1Char('"')) || text.size() < quote + 3)
         return false;
     *dataset = text.left(quote).trimmed();

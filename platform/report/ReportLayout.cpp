@@ -1,6 +1,7 @@
 #include "platform/report/ReportLayout.h"
 
 #include "db/Decimal.h"
+#include "db/IntCount.h"
 #include "platform/report/ReportBarcode.h"
 #include "platform/report/ReportExpression.h"
 #include "platform/report/ReportFormat.h"
@@ -288,8 +289,9 @@ std::optional<db::Decimal> ReportLayout::Impl::sumRows(const Section& s, int lev
                 continue;
             for (int p = from; p < to; ++p) {
                 const View& child = detailView(dt.band, v, v.rows[p]);
-                total += sumRows(s, 1, dIndex, child, 0, child.rows.size(), ds, field)
-                             .value_or(db::Decimal());
+                total +=
+                    sumRows(s, 1, dIndex, child, 0, counts::asInt(child.rows.size()), ds, field)
+                        .value_or(db::Decimal());
             }
             return total;
         }
@@ -299,8 +301,9 @@ std::optional<db::Decimal> ReportLayout::Impl::sumRows(const Section& s, int lev
                 continue;
             for (int p = from; p < to; ++p) {
                 const View& child = detailView(sub, v, v.rows[p]);
-                total += sumRows(s, 2, detail, child, 0, child.rows.size(), ds, field)
-                             .value_or(db::Decimal());
+                total +=
+                    sumRows(s, 2, detail, child, 0, counts::asInt(child.rows.size()), ds, field)
+                        .value_or(db::Decimal());
             }
             return total;
         }
@@ -493,7 +496,7 @@ void ReportLayout::Impl::closePage()
     }
     ReportPage out;
     out.size = t.pageSize;
-    const int index = pages.size();
+    const int index = counts::asInt(pages.size());
     // The title was laid out first and stays above the page header; the rows follow it.
     int titleItems = 0;
     while (titleItems < body.size() && body[titleItems].item.band == Kind::Title)
@@ -598,9 +601,9 @@ void ReportLayout::Impl::count(const View& v, int position)
 void ReportLayout::Impl::runSection(const Section& s)
 {
     const View master = masterView(s);
-    const int n = master.rows.size();
+    const int n = counts::asInt(master.rows.size());
     // Where each group level starts and ends: a change of its field or of an outer one.
-    const int levels = s.groupHeaders.size();
+    const int levels = counts::asInt(s.groupHeaders.size());
     QVector<QVector<int>> groupEnd(levels, QVector<int>(n, n));
     QVector<QVector<bool>> starts(levels, QVector<bool>(n, false));
     for (int g = 0; g < levels; ++g) {

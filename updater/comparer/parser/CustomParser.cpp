@@ -1,5 +1,6 @@
 #include "updater/comparer/parser/CustomParser.h"
 
+#include "db/IntCount.h"
 #include "updater/comparer/base/ComparerUi.h"
 #include "updater/comparer/model/CustomObjs.h"
 #include "updater/comparer/model/FldData.h"
@@ -66,7 +67,7 @@ void TCustomParser::Parse(const QStringList& lines, TCustomObjs* objs)
 {
     Objs = objs;
     SetSource(lines.join(kCrLf));
-    LineCount = lines.size();
+    LineCount = counts::asInt(lines.size());
     DoProgress();
     DoMessage(QStringLiteral("Parse Script: ") + FileName);
     ParseStatements();

@@ -125,7 +125,7 @@ public:
     virtual QChar PeekChar() const;
     virtual QChar PeekNextChar() const;
     QString GetText(int from, int count) const;
-    int TextSize() const { return m_hasSource ? m_source.size() : 0; }
+    qsizetype TextSize() const { return m_hasSource ? m_source.size() : 0; }
     bool HasSource() const { return m_hasSource; }
     void ClearSource();
 

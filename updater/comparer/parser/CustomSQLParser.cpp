@@ -1,5 +1,6 @@
 #include "updater/comparer/parser/CustomSQLParser.h"
 
+#include "db/IntCount.h"
 #include "updater/comparer/model/CustomObjs.h"
 
 #include <algorithm>
@@ -21,7 +22,8 @@ void TCustomSQLParser::ScanToken()
 {
     CheckTerminator();
     TokenStart = Position - 1;
-    if (!Terminator.isEmpty() && GetText(TokenStart, Terminator.size()) == Terminator) {
+    if (!Terminator.isEmpty() &&
+        GetText(TokenStart, counts::asInt(Terminator.size())) == Terminator) {
         TokenKind = tk::Terminator;
         for (int i = 0; i < Terminator.size(); ++i)
             NextChar();

@@ -1,5 +1,6 @@
 #include "updater/comparer/parser/IbParser.h"
 
+#include "db/IntCount.h"
 #include "updater/comparer/base/ObjectNames.h"
 #include "updater/comparer/model/DmnData.h"
 #include "updater/comparer/model/ExcData.h"
@@ -773,7 +774,8 @@ void TIbParser::ReadBody(TDbObj* obj, int from)
             ReadComment();
             continue;
         }
-        if (!Terminator.isEmpty() && GetText(Position - 1, Terminator.size()) == Terminator)
+        if (!Terminator.isEmpty() &&
+            GetText(Position - 1, counts::asInt(Terminator.size())) == Terminator)
             break;
         NextChar();
     }

@@ -1,5 +1,6 @@
 #include "updater/comparer/script/CustomSQLExec.h"
 
+#include "db/IntCount.h"
 #include "updater/comparer/base/ComparerUi.h"
 #include "updater/comparer/base/ScriptTexts.h"
 #include "updater/comparer/model/DbObj.h"
@@ -72,7 +73,7 @@ TStatement* TCustomSQLExec::AddStatement(const QString& text, TStatementKind kin
     st->ParentName = parentName;
     st->ObjType = objType;
     st->Action = action;
-    st->LineTotal = st->Lines.size();
+    st->LineTotal = counts::asInt(st->Lines.size());
     if (!terminator.isEmpty())
         st->Terminator = terminator;
     else if (kind != TStatementKind::Comment)

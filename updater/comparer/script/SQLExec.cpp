@@ -2,6 +2,7 @@
 
 #include "db/DbError.h"
 
+#include "db/IntCount.h"
 #include "updater/comparer/base/ComparerUi.h"
 #include "updater/comparer/base/DescriptionTexts.h"
 #include "updater/comparer/base/ObjectNames.h"
@@ -110,7 +111,7 @@ void TSQLExec::ParseConnect(const QString& text)
     ConnectionOptions.DatabaseName.clear();
     ConnectionOptions.UserName.clear();
     ConnectionOptions.RoleName.clear();
-    const int at = text.indexOf(QStringLiteral("CONNECT"), 0, Qt::CaseInsensitive);
+    const qsizetype at = text.indexOf(QStringLiteral("CONNECT"), 0, Qt::CaseInsensitive);
     if (at < 0)
         return;
     static const QRegularExpression kPiece(QStringLiteral("(\\w*)\\s*'([^']*)'"));
@@ -132,7 +133,7 @@ void TSQLExec::ParseConnect(const QString& text)
 
 void TSQLExec::GetScriptText(QStringList& lines, bool setLineNumbers)
 {
-    LineCount = lines.size();
+    LineCount = counts::asInt(lines.size());
     bool inTerm = false;
     const bool generateCommit = IBServerOptions.IBCompareOptions.GenerateCOMMIT;
     // Shown one line per line break of any kind, so that numbering matches what the server
@@ -146,7 +147,7 @@ void TSQLExec::GetScriptText(QStringList& lines, bool setLineNumbers)
         const TStatementKind k = st->Kind;
         const bool body = k == TStatementKind::Procedure || k == TStatementKind::Trigger;
         if (setLineNumbers)
-            st->ScriptLine = lines.size();
+            st->ScriptLine = counts::asInt(lines.size());
         if (DatabaseType == dbInterBase) {
             if (body && !inTerm) {
                 lines << QStringLiteral("SET TERM ^ ;") << QString();
@@ -156,7 +157,7 @@ void TSQLExec::GetScriptText(QStringList& lines, bool setLineNumbers)
                 inTerm = false;
             }
             if (setLineNumbers)
-                st->ScriptLine = lines.size();
+                st->ScriptLine = counts::asInt(lines.size());
         }
         const QString trimmed = st->Text().trimmed();
         const QString semi = QStringLiteral(";") + kCrLf;
