@@ -123,7 +123,7 @@ void SirketStore::remove(int refNo) const
 {
     db::TransactionScope scope(tr_);
     if (const auto refusal = removeRefusal(refNo))
-        throw db::DbError(refusal->message);
+        throw core::RefusalError(*refusal);
     // The company's points of sale that nothing uses go with it, with their document series;
     // no window deletes a point, so they would otherwise keep the company from ever going.
     const QVariantMap key{{QStringLiteral("REFNO"), refNo}};

@@ -35,8 +35,8 @@ public:
     void insert(const SirketRow& row) const;
     void update(int oldRefNo, const SirketRow& row) const;
     // Deletes the company with its points of sale and their document series in one unit of
-    // work. Refused with removeRefusal's message (DbError), nothing deleted, while the company
-    // has periods (its documents live in their databases) or a point of sale users work at.
+    // work. Refused with removeRefusal's refusal (core::RefusalError), nothing deleted, while the
+    // company has periods (its documents live in their databases) or a point of sale users work at.
     void remove(int refNo) const;
     // Names the company's periods and its points of sale in use (with their users) that keep
     // it from being deleted; nullopt when there are none.

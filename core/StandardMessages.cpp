@@ -2,6 +2,7 @@
 
 #include "core/AmountOverflow.h"
 #include "core/MsgBox.h"
+#include "core/Refusal.h"
 #include "db/ErrorText.h"
 #include "db/Transaction.h"
 #include "db/TransactionEnd.h"
@@ -30,6 +31,11 @@ bool runTold(const std::function<bool()>& work, core::DoneMessage done, void (*s
     try {
         if (!work())
             return false;
+    } catch (const core::RefusalError& refused) {
+        // What the data does not allow is told in its own words under its own caption, never
+        // as the save's error.
+        core::showRefusal(refused.refusal());
+        return false;
     } catch (const std::exception& e) {
         showError(core::shownErrorText(e));
         return false;

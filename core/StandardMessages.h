@@ -42,7 +42,7 @@ bool askSaveChanges();
 enum class DoneMessage { Show, Skip };
 
 // Run a save or a delete and tell its outcome. The work commits or rolls back its own
-// transaction; whatever it throws is caught here and shown as the error message, so no
+// transaction; whatever it throws is caught and told, a refusal under its own caption, so no
 // failure ends the program. Work that returns a bool may stop on its own by returning false
 // (it has told the user why): then no message follows. Returns whether the work finished.
 bool runSaveStep(const std::function<bool()>& work, DoneMessage done);

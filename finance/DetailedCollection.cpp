@@ -66,7 +66,7 @@ void DetailedCollectionPosting::allocate(const DetailedCollection& c, int ledger
 void DetailedCollectionPosting::post(const DetailedCollection& c)
 {
     if (const auto refused = refusal(c))
-        throw std::invalid_argument(refused->message.toStdString());
+        throw core::RefusalError(*refused);
     db::TransactionScope scope(tr_);
     const int currency = core::baseCurrency(tr_);
     LedgerWriter ledger(tr_);
@@ -160,7 +160,7 @@ void DetailedCollectionPosting::post(const DetailedCollection& c)
         for (const DetailedVoucherLine& l : c.voucher)
             v.lines.append({l.KCREFNO, l.ACK, l.TUTAR, db::Decimal()});
         if (const auto refused = VoucherPosting::check(v))
-            throw std::invalid_argument(refused->message.toStdString());
+            throw core::RefusalError(*refused);
         const int key = core::saveWithFreeNumber(
             tr_, [&] { return posting.nextNumber(v.EVRAKTIPI, detailedSeries()); },
             [&](qint64 number) {

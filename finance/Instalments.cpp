@@ -37,7 +37,7 @@ QList<PlanRow> buildPlan(const PlanInput& in)
     if (in.count <= 0)
         return rows;
     if (const auto refused = planRefusal(in))
-        throw std::invalid_argument(refused->message.toStdString());
+        throw core::RefusalError(*refused);
     const qint64 spread = in.amount - in.downPayment;
     // Integer division cuts toward zero, as the plan wants: the cents go to the last row.
     const qint64 each = spread / in.count;

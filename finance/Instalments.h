@@ -49,7 +49,7 @@ std::optional<core::Refusal> planRefusal(const PlanInput& in);
 
 // One row per instalment, every one (amount − down payment) / count cut toward zero to the
 // cent, the last one carrying what the cut left over. Empty when count is not above 0.
-// Throws std::invalid_argument with planRefusal's text for a refused plan.
+// Throws planRefusal's refusal (core::RefusalError) for a refused plan.
 QList<PlanRow> buildPlan(const PlanInput& in);
 
 // The late fee of an instalment overdue by that many days at a monthly rate in percent,

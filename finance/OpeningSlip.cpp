@@ -49,7 +49,7 @@ QVector<OpeningSlipRow> load(db::Transaction& tr, const QDate& date)
 
 void save(db::Transaction& tr, const QDate& date, QVector<OpeningSlipRow>& rows)
 {
-    // The window tells these as the save's error, under its caption.
+    // Thrown from inside the save, told as every refusal is: its words under its caption.
     const QString caption = QStringLiteral("Dikkat");
     for (int i = 0; i < rows.size(); ++i) {
         const OpeningSlipRow& r = rows.at(i);

@@ -148,7 +148,7 @@ QList<QPair<int, QString>> PosStore::banks()
 int PosStore::save(const PosMachine& machine, const QList<PosRate>& rates)
 {
     if (const auto refused = rateRefusal(machine, rates))
-        throw std::invalid_argument(refused->message.toStdString());
+        throw core::RefusalError(*refused);
     db::TransactionScope scope(tr_);
     const int refNo = machine.REFNO > 0
                           ? machine.REFNO
@@ -177,7 +177,7 @@ int PosStore::save(const PosMachine& machine, const QList<PosRate>& rates)
 void PosStore::saveRates(int posRefNo, const QList<PosRate>& rates)
 {
     if (const auto refused = rateRefusal(PosMachine(), rates))
-        throw std::invalid_argument(refused->message.toStdString());
+        throw core::RefusalError(*refused);
     db::TransactionScope scope(tr_);
     writeRates(posRefNo, rates);
     scope.commit();

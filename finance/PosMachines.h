@@ -70,7 +70,7 @@ public:
 
     // Writes the terminal (a new key for a new one) and its rates as the window holds them, all
     // under the terminal's key: rows no longer in the list are deleted. One unit of work.
-    // A rate outside 0-100 is refused (std::invalid_argument with rateRefusal's text).
+    // A rate outside 0-100 is refused (core::RefusalError with rateRefusal's refusal).
     int save(const PosMachine& machine, const QList<PosRate>& rates);
     // Writes only the rates of a stored terminal, as its rate grid posts them. One unit of
     // work; refused like save.

@@ -117,7 +117,7 @@ int SaleCollectionPosting::postCard(const SaleCollectionRequest& r)
 SaleCollectionResult SaleCollectionPosting::post(const SaleCollectionRequest& r)
 {
     if (const auto refused = refusal(r))
-        throw std::invalid_argument(refused->message.toStdString());
+        throw core::RefusalError(*refused);
     SaleCollectionResult result;
     db::TransactionScope scope(tr_);
     if (takesCash(r.kind) && r.cash.sign() > 0)

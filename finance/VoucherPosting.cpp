@@ -188,7 +188,7 @@ std::optional<Voucher> VoucherPosting::load(const QString& kind, int refNo)
 int VoucherPosting::save(const Voucher& v)
 {
     if (const auto refusal = check(v))
-        throw std::invalid_argument(refusal->message.toStdString());
+        throw core::RefusalError(*refusal);
     const QList<VoucherLine> lines = realLines(v.lines);
     if (!v.toExpense())
         for (const VoucherLine& l : lines)

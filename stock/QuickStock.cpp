@@ -46,7 +46,7 @@ void saveRow(db::Transaction& tr, stock::QuickStockRow& row)
     db::TransactionScope scope(tr);
     int refNo = row.REFNO;
     if (const auto refusal = stock::StockCardStore(tr).barcodeRefusal(row.BARKOD, refNo))
-        throw db::DbError(refusal->message);
+        throw core::RefusalError(*refusal);
     if (refNo == 0) {
         stock::StockCardRecord card;
         card.STOKADI = row.STOKADI;

@@ -34,7 +34,7 @@ QVector<stock::QuickStockRow> load(db::Transaction& tr);
 // Writes the row: a new card (key from STOK_REFGEN) or the five columns of a stored one, then
 // the price: a new price row in the base currency (the first active one), or SF1 of its row.
 // One unit of work; the keys are set on the row only after it went through. A barcode another
-// card holds is refused (DbError naming that card), nothing written.
+// card holds is refused (core::RefusalError naming that card), nothing written.
 void saveRow(db::Transaction& tr, stock::QuickStockRow& row);
 
 } // namespace quickstock

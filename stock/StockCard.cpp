@@ -113,7 +113,7 @@ int StockCardStore::save(StockCardRecord& card,
     db::TransactionScope scope(tr_);
     if (check == BarcodeCheck::RefuseTaken) {
         if (const auto refusal = barcodeRefusal(card.BARKOD, card.REFNO))
-            throw db::DbError(refusal->message);
+            throw core::RefusalError(*refusal);
     }
     const bool isNew = card.REFNO <= 0;
     const int refNo =
@@ -294,7 +294,7 @@ void StockCardStore::remove(int refNo)
 {
     db::TransactionScope scope(tr_);
     if (const auto refusal = deleteRefusal(refNo))
-        throw db::DbError(refusal->message);
+        throw core::RefusalError(*refusal);
     db::Query::run(tr_, QStringLiteral("DELETE FROM STOK WHERE REFNO = :S"),
                    {{QStringLiteral("S"), refNo}});
     scope.commit();

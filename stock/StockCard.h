@@ -71,7 +71,7 @@ public:
     };
     // Stores the card and its detail row; the units replace the stored ones when given and
     // not empty. Returns the card's key. With RefuseTaken a barcode another card holds is
-    // refused with barcodeRefusal's message (DbError), nothing written.
+    // refused with barcodeRefusal's refusal (core::RefusalError), nothing written.
     int save(StockCardRecord& card, const std::optional<QVector<AlternativeUnit>>& units,
              BarcodeCheck check = BarcodeCheck::RefuseTaken);
 
@@ -82,8 +82,8 @@ public:
     // production count or an archived waybill line still names it. The message names what
     // holds it; nullopt when nothing does.
     std::optional<core::Refusal> deleteRefusal(int refNo);
-    // Deletes the card (its detail and units go with it); refused with deleteRefusal's message
-    // (DbError) while something still names it.
+    // Deletes the card (its detail and units go with it); refused with deleteRefusal's refusal
+    // (core::RefusalError) while something still names it.
     void remove(int refNo);
 
     // Another card (not exceptRefNo) with exactly this name / barcode.

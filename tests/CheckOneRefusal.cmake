@@ -1,6 +1,8 @@
 # A refusal has one form in every folder (core/Refusal.h): no header declares a refusal class
-# or struct of its own, and no check hands back a bare message as its refusal. The logic
-# classes that keep what they tell for their window (the document editors, the account
+# or struct of its own, and no check hands back a bare message as its refusal. A refusal is
+# thrown as itself (core::RefusalError), never as its message in another error, and no window
+# catches one by hand: runSave, runDelete and runCancel tell it under its own caption. The
+# logic classes that keep what they tell for their window (the document editors, the account
 # analysis) show no message box themselves.
 set(offenders "")
 file(GLOB_RECURSE headers "${SOURCE_DIR}/*.h")
@@ -13,6 +15,24 @@ foreach(header IN LISTS headers)
   if(hits)
     file(RELATIVE_PATH name "${SOURCE_DIR}" "${header}")
     list(APPEND offenders "${name}: ${hits}")
+  endif()
+endforeach()
+file(GLOB_RECURSE sources "${SOURCE_DIR}/*.cpp")
+foreach(source IN LISTS sources)
+  if(source MATCHES "/(build[^/]*|tests)/")
+    continue()
+  endif()
+  file(RELATIVE_PATH name "${SOURCE_DIR}" "${source}")
+  file(STRINGS "${source}" hits
+       REGEX "throw[ \t]+[A-Za-z_:]+[({][^;]*[Rr]efus[A-Za-z]*(->|\\.)message")
+  if(hits)
+    list(APPEND offenders "${name}: ${hits}")
+  endif()
+  if(name MATCHES "(^|/)ui/")
+    file(STRINGS "${source}" hits REGEX "catch[ \t]*\\([ \t]*const[ \t]+core::RefusalError")
+    if(hits)
+      list(APPEND offenders "${name}: ${hits}")
+    endif()
   endif()
 endforeach()
 foreach(editor IN ITEMS finance/BordereauEditor.cpp finance/AccountAnalysis.cpp stock/DepoHrkEditor.cpp

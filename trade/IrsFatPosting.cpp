@@ -206,9 +206,9 @@ QString IrsFatPosting::ledgerText(const QString& series, const QVariant& number)
 IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
 {
     if (const auto refusal = totalsRefusal(doc))
-        throw db::DbError(refusal->message);
+        throw core::RefusalError(*refusal);
     if (const auto refused = amountRefusal(doc))
-        throw db::DbError(refused->message);
+        throw core::RefusalError(*refused);
     db::TransactionScope scope(tr_);
     IrsFatHeader h = doc.header;
     const bool storedBefore = h.REFNO > 0;
@@ -460,7 +460,7 @@ void IrsFatPosting::remove(int refNo, const QString& windowKind)
     db::TransactionScope scope(tr_);
     // The sale's instalments and down payment would be left spreading an invoice that is gone.
     if (const auto refusal = instalmentSaleRefusal(refNo, windowKind))
-        throw db::DbError(refusal->message);
+        throw core::RefusalError(*refusal);
     // A purchase whose serial-numbered units have partly been sold stays: deleting it would
     // leave those sales without the purchase that brought the units in.
     if (tradekind::isPurchase(windowKind) && hasSerialTable() &&
@@ -524,9 +524,9 @@ void IrsFatPosting::backToWaybill(int refNo, const QString& windowKind)
     db::TransactionScope scope(tr_);
     // Checked before anything changes, so the unique index never answers in its own words.
     if (const auto refusal = backToWaybillRefusal(refNo, windowKind))
-        throw db::DbError(refusal->message);
+        throw core::RefusalError(*refusal);
     if (const auto refusal = instalmentSaleRefusal(refNo, windowKind))
-        throw db::DbError(refusal->message);
+        throw core::RefusalError(*refusal);
     const QString oldKind =
         db::Query::scalar(tr_, QStringLiteral("SELECT TIPI FROM IRSFAT WHERE REFNO = :R"),
                           {{QStringLiteral("R"), refNo}})

@@ -74,8 +74,8 @@ public:
     // waybill re-saved from the waybill window rewrites its invoice's ledger row as well.
     // Serial numbers follow a changed warehouse in the same unit of work: a purchase's units
     // still in stock at its old warehouse move along, a sale's issued units become units of
-    // the warehouse it now sells from. Throws DbError after rolling back; with the message of
-    // totalsRefusal or amountRefusal, writing nothing, while either refuses.
+    // the warehouse it now sells from. Throws DbError after rolling back; throws the refusal of
+    // totalsRefusal or amountRefusal (core::RefusalError), writing nothing, while either refuses.
     IrsFatHeader save(const IrsFatDocument& doc);
     // Deletes the document with its lines, the invoice window's ledger row and its serial
     // numbers (purchase serials are deleted, sales serials go back to stock). A purchase one
@@ -83,8 +83,8 @@ public:
     // serialsLeftNotice()), nothing deleted.
     void remove(int refNo, const QString& windowKind);
     // An invoiced waybill turned back into its waybill: the invoice part of the header and
-    // the ledger row go, the lines stay under the waybill kind. Throws DbError with the
-    // refusal's message, changing nothing, while backToWaybillRefusal refuses.
+    // the ledger row go, the lines stay under the waybill kind. Throws the refusal
+    // (core::RefusalError), changing nothing, while backToWaybillRefusal refuses.
     void backToWaybill(int refNo, const QString& windowKind);
     // A sales waybill saved meanwhile under the waybill's series and number keeps it: the
     // invoice cannot become that waybill again. The message names the waybill.

@@ -328,7 +328,7 @@ QList<int> WaybillMerge::undo(int mergedRefNo)
         return restored;
     // Checked before anything changes, so the unique index never answers in its own words.
     if (const auto refusal = undoRefusal(mergedRefNo))
-        throw db::DbError(refusal->message);
+        throw core::RefusalError(*refusal);
     const QString mergedKind = db::Query::scalar(tr_,
                                                  QStringLiteral("SELECT TIPI FROM IRSFAT WHERE "
                                                                 "REFNO = :R"),

@@ -53,8 +53,8 @@ public:
     // lines of the same stock, price, VAT rate and measures add up. Returns the target's key.
     int merge(const QList<WaybillRow>& selected);
     // Takes a merged waybill apart: the archived waybills come back under new keys and the
-    // merged one goes. Returns the new keys.
-    // Refused (DbError with undoRefusal's text) when a restored number is taken meanwhile.
+    // merged one goes. Returns the new keys. Refused (core::RefusalError with undoRefusal's
+    // refusal) when a restored number is taken meanwhile.
     QList<int> undo(int mergedRefNo);
     // Why the merge cannot be undone: another sales waybill took one of the numbers merged
     // away (named with its date and account). nullopt when it can.

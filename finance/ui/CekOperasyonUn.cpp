@@ -406,15 +406,8 @@ void TCekOperasyonFrm::cancelInstrument()
     if (core::ShowMsgBox(question, QStringLiteral("ONAY"), 0, 0, core::MsgDlgType::Confirmation,
                          core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
         return;
-    core::runSave(
-        [&] {
-            try {
-                finance::PortfolioOperations(tr_, family_).cancel(current()->data.REFNO);
-            } catch (const core::RefusalError& r) {
-                core::showRefusal(r.refusal());
-            }
-        },
-        core::DoneMessage::Skip);
+    core::runSave([&] { finance::PortfolioOperations(tr_, family_).cancel(current()->data.REFNO); },
+                  core::DoneMessage::Skip);
     relist();
 }
 
@@ -432,12 +425,8 @@ void TCekOperasyonFrm::undoLast()
         return;
     core::runSave(
         [&] {
-            try {
-                finance::PortfolioOperations(tr_, family_)
-                    .undo(current()->data.REFNO, current()->data.POZISYON);
-            } catch (const core::RefusalError& r) {
-                core::showRefusal(r.refusal());
-            }
+            finance::PortfolioOperations(tr_, family_)
+                .undo(current()->data.REFNO, current()->data.POZISYON);
         },
         core::DoneMessage::Skip);
     relist();

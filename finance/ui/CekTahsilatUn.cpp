@@ -167,14 +167,8 @@ bool TCekTahsilatFrm::save()
     const int bank = operation_.mode == 3 ? bank_->currentData().toInt() : 0;
     if (!core::runSave(
             [&] {
-                try {
-                    finance::PortfolioOperations(tr_, family_)
-                        .collect(operation_.cekRefNo, op, date_->date(), amount, bank);
-                } catch (const core::RefusalError& r) {
-                    core::showRefusal(r.refusal());
-                    return false;
-                }
-                return true;
+                finance::PortfolioOperations(tr_, family_)
+                    .collect(operation_.cekRefNo, op, date_->date(), amount, bank);
             },
             core::DoneMessage::Skip))
         return false;

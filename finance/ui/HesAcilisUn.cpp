@@ -314,7 +314,7 @@ void THesAcilisFrm::saveClicked()
                                            [](const auto& r) { return r.REFNO != 0 && r.changed; });
     if (!core::allowSaveRecord(changesStored))
         return;
-    // A refused row is told as the save's error.
+    // A refused row is told in its own words under its caption.
     if (!core::runSave([&] { finance::openingslip::save(tr_, slipDate(), rows_); }))
         return;
     Changed = false;

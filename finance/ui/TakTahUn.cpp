@@ -490,14 +490,8 @@ void TTakTahFrm::collect()
     // A refusal is told in its own words; the collection has its own done text.
     const bool done = core::runSave(
         [&] {
-            try {
-                finance::InstalmentStore(tr_).collect(refNo, amount, figures_.due,
-                                                      collectDate_->date(), money(saleTotal_));
-            } catch (const core::RefusalError& r) {
-                core::showRefusal(r.refusal());
-                return false;
-            }
-            return true;
+            finance::InstalmentStore(tr_).collect(refNo, amount, figures_.due, collectDate_->date(),
+                                                  money(saleTotal_));
         },
         core::DoneMessage::Skip);
     busy_ = false;
@@ -535,15 +529,7 @@ void TTakTahFrm::cancelCollection()
                            "-vade farksız- getirmeniz gerekir.    "),
             kDikkat);
     const int refNo = t->REFNO;
-    if (!core::runCancel([&] {
-            try {
-                finance::InstalmentStore(tr_).cancelCollection(refNo);
-            } catch (const core::RefusalError& r) {
-                core::showRefusal(r.refusal());
-                return false;
-            }
-            return true;
-        }))
+    if (!core::runCancel([&] { finance::InstalmentStore(tr_).cancelCollection(refNo); }))
         return;
     reload();
     for (int i = 0; i < rows_.size(); ++i)

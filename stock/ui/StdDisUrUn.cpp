@@ -519,15 +519,7 @@ void TStdDisUrFrm::save()
         return;
     readHeader();
     if (!core::runSave(
-            [&] {
-                try {
-                    doc_.header.REFNO = stock::NonStandardProductionStore(tr_).save(doc_);
-                } catch (const core::RefusalError& e) {
-                    core::showRefusal(e.refusal());
-                    return false;
-                }
-                return true;
-            },
+            [&] { doc_.header.REFNO = stock::NonStandardProductionStore(tr_).save(doc_); },
             core::DoneMessage::Skip))
         return;
     modified_ = false;

@@ -270,17 +270,8 @@ void TUrSevkFrm::save()
         return;
     if (!core::allowSave(guard_, refNo_ > 0))
         return;
-    if (!core::runSave(
-            [&] {
-                try {
-                    refNo_ = stock::ProductionOrderStore(tr_).save(currentOrder());
-                } catch (const core::RefusalError& refused) {
-                    core::showRefusal(refused.refusal());
-                    return false;
-                }
-                return true;
-            },
-            core::DoneMessage::Skip))
+    if (!core::runSave([&] { refNo_ = stock::ProductionOrderStore(tr_).save(currentOrder()); },
+                       core::DoneMessage::Skip))
         return;
     modified_ = false;
     guard_.disarm();
@@ -293,15 +284,7 @@ void TUrSevkFrm::remove()
         return;
     if (!production::confirmDelete(QStringLiteral("BU SEVK EMRİ SİLİNECEK EMİN MİSİNİZ ?")))
         return;
-    if (!core::runDelete([&] {
-            try {
-                stock::ProductionOrderStore(tr_).remove(refNo_);
-            } catch (const core::RefusalError& refused) {
-                core::showRefusal(refused.refusal());
-                return false;
-            }
-            return true;
-        }))
+    if (!core::runDelete([&] { stock::ProductionOrderStore(tr_).remove(refNo_); }))
         return;
     loading_ = true;
     grid_->setRowCount(0);

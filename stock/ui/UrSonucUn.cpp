@@ -299,17 +299,8 @@ void TUrSonucFrm::save()
         return;
     const stock::ProductionResultDoc d = currentResult();
     int key = 0;
-    if (!core::runSave(
-            [&] {
-                try {
-                    key = stock::ProductionResultStore(tr_).save(d);
-                } catch (const core::RefusalError& refused) {
-                    core::showRefusal(refused.refusal());
-                    return false;
-                }
-                return true;
-            },
-            core::DoneMessage::Skip))
+    if (!core::runSave([&] { key = stock::ProductionResultStore(tr_).save(d); },
+                       core::DoneMessage::Skip))
         return;
     header_ = d.header;
     header_.REFNO = key;

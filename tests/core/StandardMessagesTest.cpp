@@ -1,7 +1,9 @@
 // A save or delete run through runSave / runDelete tells its outcome with the standard
-// texts and never lets the failure escape; an error is told in one way.
+// texts and never lets the failure escape; an error is told in one way, a refusal in its own
+// words under its own caption.
 #include "core/StandardMessages.h"
 
+#include "core/Refusal.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -15,7 +17,14 @@
 
 namespace {
 
-enum class Work { Succeeds, StopsOnItsOwn, ThrowsDbError, ThrowsRuntimeError, ThrowsNonException };
+enum class Work {
+    Succeeds,
+    StopsOnItsOwn,
+    ThrowsDbError,
+    ThrowsRuntimeError,
+    ThrowsNonException,
+    ThrowsRefusal
+};
 
 struct OutcomeCase
 {
@@ -46,6 +55,9 @@ bool perform(Work work)
         throw std::runtime_error("hash library failed");
     case Work::ThrowsNonException:
         throw 42;
+    case Work::ThrowsRefusal:
+        throw core::RefusalError(QStringLiteral("MAKBUZ TUTARI EKSİ OLAMAZ"),
+                                 QStringLiteral("UYARI"));
     }
     return true;
 }
@@ -91,6 +103,10 @@ const OutcomeCase kCases[] = {
      "KAYIT İŞLEMİNDE HATA :hash library failed", "Dikkat"},
     {"SaveNonException", false, Work::ThrowsNonException, core::DoneMessage::Show, false,
      "KAYIT İŞLEMİNDE HATA :", "Dikkat"},
+    {"SaveRefused", false, Work::ThrowsRefusal, core::DoneMessage::Show, false,
+     "MAKBUZ TUTARI EKSİ OLAMAZ", "UYARI"},
+    {"SaveRefusedDoneSkipped", false, Work::ThrowsRefusal, core::DoneMessage::Skip, false,
+     "MAKBUZ TUTARI EKSİ OLAMAZ", "UYARI"},
     {"DeleteDone", true, Work::Succeeds, core::DoneMessage::Show, true,
      "SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI", "Tebrikler"},
     {"DeleteDoneSkipped", true, Work::Succeeds, core::DoneMessage::Skip, true, "", ""},
@@ -101,6 +117,8 @@ const OutcomeCase kCases[] = {
      false, "SİLME İŞLEMİNDE HATA :hash library failed", "Dikkat"},
     {"DeleteNonException", true, Work::ThrowsNonException, core::DoneMessage::Show, false,
      "SİLME İŞLEMİNDE HATA :", "Dikkat"},
+    {"DeleteRefused", true, Work::ThrowsRefusal, core::DoneMessage::Show, false,
+     "MAKBUZ TUTARI EKSİ OLAMAZ", "UYARI"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, StandardOutcome, ::testing::ValuesIn(kCases),

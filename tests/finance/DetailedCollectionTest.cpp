@@ -252,7 +252,7 @@ TEST_F(DetailedCollectionTest, TerminalWithoutABankIsRefusedBeforeAnythingIsWrit
     c.cards.append({machine, finance::singlePaymentText(), 100});
     finance::DetailedCollectionPosting posting(t.tr());
     ASSERT_TRUE(posting.refusal(c).has_value());
-    EXPECT_THROW(posting.post(c), std::invalid_argument);
+    EXPECT_THROW(posting.post(c), core::RefusalError);
     EXPECT_EQ(rows(QStringLiteral("CARIHAREKET")), 0);
     EXPECT_EQ(rows(QStringLiteral("KKTAHSILAT")), 0);
     EXPECT_EQ(rows(QStringLiteral("CEKV2")), 0);

@@ -132,7 +132,7 @@ TEST(PaymentPlanRefusal, ADownPaymentAtOrAboveTheAmountOrBelowZeroIsRefused)
         EXPECT_EQ(planRefusal(in).has_value(), c.refused);
         if (c.refused) {
             EXPECT_EQ(refusalText(planRefusal(in)), nothingLeftToSpreadMessage());
-            EXPECT_THROW(buildPlan(in), std::invalid_argument);
+            EXPECT_THROW(buildPlan(in), core::RefusalError);
             continue;
         }
         for (const PlanRow& r : buildPlan(in))

@@ -165,7 +165,7 @@ TEST_F(SaleCollectionPostingTest, CardPartWithoutMachineOrAmountIsRefusedBeforeW
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(posting.refusal(c.r).has_value());
-        EXPECT_THROW(posting.post(c.r), std::invalid_argument);
+        EXPECT_THROW(posting.post(c.r), core::RefusalError);
     }
     EXPECT_EQ(count("CARIHAREKET"), 0);
     EXPECT_EQ(count("KKTAHSILAT"), 0);

@@ -281,11 +281,11 @@ TEST_P(VoucherKindTest, DeletingTheHeaderRemovesExactlyItsRows)
 TEST_P(VoucherKindTest, ARefusedOrFailingSaveLeavesNothingOfIt)
 {
     finance::Voucher empty = voucher({});
-    EXPECT_THROW(posting.save(empty), std::invalid_argument);
+    EXPECT_THROW(posting.save(empty), core::RefusalError);
     if (kind() == finance::LedgerKind::VirmanDekontu) {
         finance::Voucher unbalanced = voucher({100});
         unbalanced.lines.last().ALACAK = 99;
-        EXPECT_THROW(posting.save(unbalanced), std::invalid_argument);
+        EXPECT_THROW(posting.save(unbalanced), core::RefusalError);
     }
 
     finance::Voucher v = voucher({100});

@@ -274,7 +274,7 @@ TEST_F(StockCardTest, ACardARecipeOrAnOrderNamesIsNotDeleted)
         try {
             store.remove(c.stock);
             ADD_FAILURE() << "deleted";
-        } catch (const db::DbError& e) {
+        } catch (const core::RefusalError& e) {
             EXPECT_EQ(e.message(), c.refusal);
         }
         EXPECT_TRUE(store.load(c.stock).has_value());
@@ -314,7 +314,7 @@ TEST_F(StockCardTest, ABarcodeAnotherCardHoldsIsRefused)
     try {
         store.save(second, std::nullopt);
         FAIL() << "saved";
-    } catch (const db::DbError& e) {
+    } catch (const core::RefusalError& e) {
         EXPECT_EQ(e.message(), refusal);
     }
     EXPECT_TRUE(store.load(second.REFNO)->BARKOD.isEmpty());
@@ -322,7 +322,7 @@ TEST_F(StockCardTest, ABarcodeAnotherCardHoldsIsRefused)
     stock::StockCardRecord third;
     third.STOKADI = QStringLiteral("CETVEL");
     third.BARKOD = QStringLiteral("8690001");
-    EXPECT_THROW(store.save(third, std::nullopt), db::DbError);
+    EXPECT_THROW(store.save(third, std::nullopt), core::RefusalError);
     EXPECT_EQ(third.REFNO, 0);
     EXPECT_EQ(count(QStringLiteral("STOK")), 2);
 }

@@ -204,7 +204,7 @@ TEST_F(IrsFatPostingTest, AmountsNoInvoiceMayHoldAreRefusedBeforeAnythingIsWritt
         try {
             posting.save(doc);
             FAIL() << "saved";
-        } catch (const db::DbError& e) {
+        } catch (const core::RefusalError& e) {
             EXPECT_EQ(e.message(), c.refusal);
         }
         EXPECT_EQ(count(QStringLiteral("IRSFAT")), 0);
@@ -566,7 +566,7 @@ TEST_F(IrsFatPostingTest, BackToWaybillIsRefusedWhileANewWaybillHoldsItsNumber)
     try {
         posting.backToWaybill(refNo, doc.windowKind);
         FAIL() << "the invoice became a second waybill W-3";
-    } catch (const db::DbError& e) {
+    } catch (const core::RefusalError& e) {
         EXPECT_EQ(e.message(), message);
     }
     EXPECT_EQ(dump(db.tr(), refNo), before);
@@ -706,7 +706,7 @@ TEST_F(IrsFatPostingTest, DocumentWhoseTotalsCannotBeComputedIsRefused)
         try {
             posting.save(doc);
             ADD_FAILURE() << "saved";
-        } catch (const db::DbError& e) {
+        } catch (const core::RefusalError& e) {
             EXPECT_EQ(e.message(), core::totalsOverflowMessage());
         }
         EXPECT_EQ(count(QStringLiteral("IRSFAT")), 0);

@@ -596,15 +596,9 @@ void TTakSatisFrm::save()
     const finance::InstalmentSale s = saleFromScreen();
     if (!core::runSave(
             [&] {
-                try {
-                    const int refNo = finance::InstalmentStore(tr_).saveSale(s, planRows());
-                    sale_ = s;
-                    sale_.REFNO = refNo;
-                } catch (const core::RefusalError& r) {
-                    core::showRefusal(r.refusal());
-                    return false;
-                }
-                return true;
+                const int refNo = finance::InstalmentStore(tr_).saveSale(s, planRows());
+                sale_ = s;
+                sale_.REFNO = refNo;
             },
             core::DoneMessage::Skip))
         return;
@@ -635,15 +629,7 @@ void TTakSatisFrm::remove()
         newSale();
         return;
     }
-    core::runDelete([&] {
-        try {
-            store.removeSale(sale_.REFNO);
-        } catch (const core::RefusalError& r) {
-            core::showRefusal(r.refusal());
-            return false;
-        }
-        return true;
-    });
+    core::runDelete([&] { store.removeSale(sale_.REFNO); });
     newSale();
 }
 

@@ -360,16 +360,12 @@ void TTeslimatFrm::saveEntry()
         return;
     }
     if (!core::runSave([&] {
-            try {
-                trade::Deliveries::deliver(tr_, entryLine_, date_->date(), q, note_->text());
-            } catch (const core::RefusalError& e) {
-                core::showRefusal(e.refusal());
-                refresh();
-                return false;
-            }
-            return true;
-        }))
+            trade::Deliveries::deliver(tr_, entryLine_, date_->date(), q, note_->text());
+        })) {
+        // A refusal may come from what others delivered meanwhile: the rows show it now.
+        refresh();
         return;
+    }
     cancelEntry();
     refresh();
 }

@@ -159,7 +159,7 @@ TEST_F(CompanyTest, DeleteIsRefusedWhileTheCompanyHasPeriodsOrPointsOfSale)
 
     ravon::SirketStore store(tr());
     EXPECT_EQ(refusalText(store.removeRefusal(key)), refusal);
-    EXPECT_THROW(store.remove(key), db::DbError);
+    EXPECT_THROW(store.remove(key), core::RefusalError);
     EXPECT_EQ(company(key).size(), 1);
     EXPECT_EQ(
         committed(QStringLiteral("select REFNO from SANOK where SIRKETREFNO = :K"), {{"K", key}})
@@ -177,7 +177,7 @@ TEST_F(CompanyTest, DeleteIsRefusedWhileTheCompanyHasPeriodsOrPointsOfSale)
               QStringLiteral("BU FİRMANIN SATIŞ NOKTALARINDA ÇALIŞAN KULLANICILAR VAR (MERKEZ: "
                              "KASİYER), ÖNCE KULLANICILARI SATIŞ NOKTALARINDAN ÇIKARINIZ. FİRMA "
                              "SİLİNEMEZ!"));
-    EXPECT_THROW(store.remove(key), db::DbError);
+    EXPECT_THROW(store.remove(key), core::RefusalError);
     EXPECT_EQ(
         committed(QStringLiteral("select REFNO from SANOK where SIRKETREFNO = :K"), {{"K", key}})
             .size(),

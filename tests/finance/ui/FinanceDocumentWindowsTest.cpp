@@ -293,11 +293,11 @@ TEST_F(FinanceDocumentWindowsTest, PosWindowRefusesACommissionOutsideZeroToHundr
     // The boxes take no minus sign; the store refuses a negative rate as well.
     EXPECT_THROW(finance::PosStore(t.tr()).save(
                      finance::PosMachine{0, QStringLiteral("P"), bank, fin::dec("-0.01"), 0}, {}),
-                 std::invalid_argument);
+                 core::RefusalError);
     EXPECT_THROW(
         finance::PosStore(t.tr()).save(finance::PosMachine{0, QStringLiteral("P"), bank, 2, 0},
                                        {{0, 0, db::Decimal(-5), 2}}),
-        std::invalid_argument);
+        core::RefusalError);
     const QList<Case> cases{{"single 150", 150, 0, false},
                             {"instalment 100.01", 2, 100.01, false},
                             {"both at the limits", 100, 0, true}};
@@ -323,7 +323,7 @@ TEST_F(FinanceDocumentWindowsTest, PosWindowRefusesACommissionOutsideZeroToHundr
                          finance::PosMachine{0, QStringLiteral("P"), bank,
                                              db::Decimal::fromDouble(c.single), 0},
                          {{0, 0, db::Decimal::fromDouble(c.instalment), 2}}),
-                     std::invalid_argument);
+                     core::RefusalError);
         EXPECT_EQ(count("select count(*) from POSMAK"), 0);
     }
 }

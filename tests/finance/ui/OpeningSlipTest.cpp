@@ -5,11 +5,13 @@
 #include "core/Session.h"
 #include "finance/FinanceBuilders.h"
 #include "finance/ui/HesAcilisUn.h"
+#include "support/GridTyping.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 
 #include <QDateEdit>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -255,13 +257,22 @@ TEST_F(OpeningSlipTest, TheWindowTellsEachSaveOutcomeOnce)
     EXPECT_EQ(ledger().size(), 1);
 }
 
+// A refused row is told once, in its own words under its own caption, never as the save's error.
 TEST_F(OpeningSlipTest, TheWindowSaysWhyARowIsRefused)
 {
     THesAcilisFrm w(t.tr());
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     w.appendRow();
-    w.setRow(0, 0, QStringLiteral("CARİSİZ"), 5, 0);
+    QTableWidget* g = w.grid();
+    gridtyping::typeIntoCell(g, g->model()->index(0, 1), QStringLiteral("CARİSİZ"));
+    gridtyping::typeIntoCell(g, g->model()->index(0, 2), QStringLiteral("5"));
+    ASSERT_EQ(w.totalBorc(), 5);
     w.saveClicked();
-    EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİNDE HATA :1. satırda cari seçilmemiş"));
+    ASSERT_EQ(box.calls().size(), 1);
+    EXPECT_EQ(box.last().Msg, QStringLiteral("1. satırda cari seçilmemiş"));
+    EXPECT_EQ(box.last().Caption, QStringLiteral("Dikkat"));
     EXPECT_TRUE(w.Changed);
     EXPECT_TRUE(ledger().isEmpty());
 }

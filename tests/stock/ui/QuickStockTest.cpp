@@ -110,7 +110,7 @@ TEST_F(QuickStockTest, ABarcodeAnotherCardHoldsIsRefused)
     try {
         quickstock::saveRow(t.tr(), fresh);
         FAIL() << "saved";
-    } catch (const db::DbError& e) {
+    } catch (const core::RefusalError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("BU BARKOD \"GAZOZ\" STOK KARTINDA KAYITLI, AYNI "
                                               "BARKOD İKİ STOĞA VERİLEMEZ!"));
     }

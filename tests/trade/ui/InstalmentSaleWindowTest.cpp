@@ -244,7 +244,7 @@ TEST_F(InstalmentSaleWindowTest, SalesInvoiceWithAnInstalmentSaleCannotBeDeleted
     const int key = finance::InstalmentStore(db.tr()).saveSale(s, {});
     trade::IrsFatPosting posting(db.tr());
     ASSERT_TRUE(posting.instalmentSaleRefusal(invoice, stockkind::satisFaturasi()).has_value());
-    EXPECT_THROW(posting.remove(invoice, stockkind::satisFaturasi()), db::DbError);
+    EXPECT_THROW(posting.remove(invoice, stockkind::satisFaturasi()), core::RefusalError);
     EXPECT_EQ(count(QStringLiteral("IRSFAT")), 1);
 
     TIrsFatFrm w(db.tr(), TIrsFatFrm::Options{trade::DocKind::SatisFaturasi});

@@ -226,7 +226,7 @@ TEST_F(IrsSecWindowTest, UndoNamesTheWaybillThatTookAMergedAwayNumber)
     try {
         merge.undo(target);
         FAIL() << "the undo took a number held by another waybill";
-    } catch (const db::DbError& e) {
+    } catch (const core::RefusalError& e) {
         EXPECT_EQ(e.message(), refused);
     }
     EXPECT_EQ(count("IRSFAT"), 2);
