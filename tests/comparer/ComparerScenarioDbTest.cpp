@@ -34,7 +34,7 @@ struct Scenario
     const char* target;              // DDL and rows
     const char* rows;                // a query whose rows the update must keep ("" for none)
     const char* after;               // the rows expected afterwards when the update changes them
-    const char* comment = "";        // a comment the script must hold (a change refused)
+    const char* comment = "";        // a note the script must hold (a change withheld)
     const char* absent = "";         // a text the first script must not hold
     const char* charSet = "WIN1254"; // both databases' default character set
     const char* masterCharSet = "";  // the master's, when it differs from the target's
@@ -206,8 +206,13 @@ TEST_P(ComparerScenario, NothingLeftToChange)
     TDBStructure master2, target2;
     compare(master2, target2);
     EXPECT_EQ(changes(), QStringList()) << script().toStdString();
+    // A change the script could only name stays a difference: the update is not done.
+    const QStringList left = ex.RemainingDifferences();
     if (*s.comment) {
         EXPECT_TRUE(holdsComment(s.comment)) << script().toStdString();
+        EXPECT_TRUE(left.filter(q(s.comment)).size() > 0) << left.join(q("\n")).toStdString();
+    } else {
+        EXPECT_EQ(left, QStringList()) << script().toStdString();
     }
 
     const QStringList after = rows(s.rows);
@@ -576,6 +581,23 @@ INSTANTIATE_TEST_SUITE_P(
                  "COMMIT;\nALTER VIEW V1 AS SELECT I FROM V2;",
                  "CREATE TABLE ROOT (I INTEGER);\nINSERT INTO ROOT VALUES (1);",
                  "SELECT I FROM ROOT", "", "circular dependency: V1, V2"},
+        // Three views in a ring and one reading the ring: the ring and what reads it are named
+        // and left, the script is run without a refusal.
+        Scenario{"ThreeViewsInACycleAndOneOverThemOverATemplateWithoutThem",
+                 "CREATE TABLE ROOT (I INTEGER);",
+                 "CREATE TABLE ROOT (I INTEGER);\n"
+                 "CREATE VIEW V1 AS SELECT I FROM ROOT;\nCREATE VIEW V2 AS SELECT I FROM V1;\n"
+                 "CREATE VIEW V3 AS SELECT I FROM V2;\nCOMMIT;\n"
+                 "ALTER VIEW V1 AS SELECT I FROM V3;\nCREATE VIEW W AS SELECT I FROM V2;\n"
+                 "COMMIT;\nINSERT INTO ROOT VALUES (1);",
+                 "SELECT I FROM ROOT", "", "circular dependency: W reads V"},
+        Scenario{"TemplateThreeViewsInACycleAndOneOverThemOverATableAlone",
+                 "CREATE TABLE ROOT (I INTEGER);\n"
+                 "CREATE VIEW V1 AS SELECT I FROM ROOT;\nCREATE VIEW V2 AS SELECT I FROM V1;\n"
+                 "CREATE VIEW V3 AS SELECT I FROM V2;\nCOMMIT;\n"
+                 "ALTER VIEW V1 AS SELECT I FROM V3;\nCREATE VIEW W AS SELECT I FROM V2;",
+                 "CREATE TABLE ROOT (I INTEGER);\nINSERT INTO ROOT VALUES (1);",
+                 "SELECT I FROM ROOT", "", "circular dependency: W reads V"},
         // A computed column dropped to make way for a change comes back with its place.
         Scenario{"ComputedColumnOverAWidenedColumn",
                  "CREATE TABLE T (ID INTEGER, A VARCHAR(20), B COMPUTED BY (A || 'x'));",

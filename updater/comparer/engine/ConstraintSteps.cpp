@@ -103,7 +103,7 @@ void CreateConstraints(TCustomDBComparer& comparer, unsigned types)
             first = false;
             if (const QString column = nullableKeyColumn(comparer.MasterObjs(), *m);
                 !column.isEmpty()) {
-                script->AddComment(m->CommentLine(
+                script->AddWithheld(m->CommentLine(
                     QStringLiteral("Primary key not supported while its column is nullable: ") +
                     m->TableName + QStringLiteral("(") + column + QStringLiteral(")")));
                 continue;

@@ -56,7 +56,7 @@ void TFldData::CreateStep()
                                  action::Alter, OwnerName);
         } else {
             LeftNullable = true;
-            script->AddComment(CommentLine(
+            script->AddWithheld(CommentLine(
                 QStringLiteral("NOT NULL not supported without a default to fill existing "
                                "rows; the column was added nullable:") +
                 kCrLf + setNotNull));
