@@ -336,6 +336,62 @@ TEST_F(ComparerWholeRun, NotNullKeyColumnOnATableWithRowsIsToldNotRefused)
     EXPECT_EQ(rows("SELECT I, A FROM T"), QStringList{q("A=null I=1")});
 }
 
+// Every change of a column's type between the types the templates use is either made, the
+// stored value read in the new type afterwards, or named as not supported: the server refuses
+// none of the script's statements.
+TEST_F(ComparerWholeRun, EveryTypeChangeIsMadeOrNamed)
+{
+    struct Type
+    {
+        const char* name;
+        const char* value; // a value of the type, as the tables hold them
+    };
+    const Type types[] = {{"SMALLINT", "7"},
+                          {"INTEGER", "-70000"},
+                          {"BIGINT", "9000000000"},
+                          {"NUMERIC(9,2)", "-12.5"},
+                          {"NUMERIC(4,1)", "3.5"},
+                          {"NUMERIC(18,4)", "1.0001"},
+                          {"FLOAT", "1.5"},
+                          {"DOUBLE PRECISION", "2.25"},
+                          {"DATE", "DATE '2020-01-02'"},
+                          {"TIME", "TIME '10:11:12'"},
+                          {"TIMESTAMP", "TIMESTAMP '2020-01-02 10:11:12'"},
+                          {"BOOLEAN", "TRUE"},
+                          {"CHAR(1)", "'x'"},
+                          {"CHAR(12)", "'12'"},
+                          {"VARCHAR(30)", "'otuz'"}};
+    QStringList from, to, columns, values;
+    int n = 0;
+    for (const Type& a : types)
+        for (const Type& b : types) {
+            if (&a == &b)
+                continue;
+            const QString column = q("C%1").arg(++n);
+            from << column + q(" ") + q(a.name);
+            to << column + q(" ") + q(b.name);
+            columns << column;
+            values << q(a.value);
+        }
+    const QByteArray master = q("CREATE TABLE T (%1);").arg(to.join(q(", "))).toUtf8();
+    const QByteArray target =
+        q("CREATE TABLE T (%1);\nINSERT INTO T (%2) VALUES (%3);")
+            .arg(from.join(q(", ")), columns.join(q(", ")), values.join(q(", ")))
+            .toUtf8();
+    make(master.constData(), target.constData());
+
+    TDBStructure master1, target1;
+    compare(master1, target1);
+    EXPECT_TRUE(ex.RunScript()) << errors.join(q("\n")).toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(q("\n")).toStdString();
+    TDBStructure master2, target2;
+    compare(master2, target2);
+    EXPECT_EQ(changes(), QStringList()) << script().toStdString();
+    for (const QString& left : ex.RemainingDifferences())
+        EXPECT_TRUE(left.contains(q("not supported"))) << left.toStdString();
+    EXPECT_EQ(rows("SELECT * FROM T").size(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, ComparerScenario,
     ::testing::Values(
@@ -581,6 +637,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "COMMIT;\nALTER VIEW V1 AS SELECT I FROM V2;",
                  "CREATE TABLE ROOT (I INTEGER);\nINSERT INTO ROOT VALUES (1);",
                  "SELECT I FROM ROOT", "", "circular dependency: V1, V2"},
+        // A number does not fit into one character: the change is named, not refused.
+        Scenario{"IntegerIntoOneCharacterIsNamed", "CREATE TABLE T (ID INTEGER, A CHAR(1));",
+                 "CREATE TABLE T (ID INTEGER, A INTEGER);\nINSERT INTO T VALUES (1, 7);",
+                 "SELECT ID, A FROM T", "", "Conversion to fewer than 11 characters not supported"},
         // Three views in a ring and one reading the ring: the ring and what reads it are named
         // and left, the script is run without a refusal.
         Scenario{"ThreeViewsInACycleAndOneOverThemOverATemplateWithoutThem",
