@@ -724,6 +724,32 @@ INSTANTIATE_TEST_SUITE_P(
                  "SET TERM ;^",
                  "CREATE DOMAIN D VARCHAR(10) CHARACTER SET WIN1252 COLLATE PXW_INTL;", "", "", "",
                  "COLLATE"},
+        // A variable typed by a column is read as a parameter so typed is, in a procedure and
+        // in a trigger, whichever side holds it.
+        Scenario{"VariableOfTheTypeOfAColumn",
+                 "CREATE TABLE G (C VARCHAR(10));\n"
+                 "SET TERM ^;\n"
+                 "CREATE PROCEDURE P RETURNS (O INTEGER) AS\n"
+                 "  DECLARE VARIABLE V TYPE OF COLUMN G.C;\n"
+                 "BEGIN V = 'a'; O = 1; SUSPEND; END^\n"
+                 "CREATE TRIGGER G_BI FOR G BEFORE INSERT AS\n"
+                 "  DECLARE VARIABLE V TYPE OF COLUMN G.C;\n"
+                 "BEGIN V = NEW.C; NEW.C = UPPER(V); END^\n"
+                 "SET TERM ;^",
+                 "CREATE TABLE G (C VARCHAR(10));\nINSERT INTO G VALUES ('abc');",
+                 "SELECT C FROM G", ""},
+        Scenario{"VariableOfTheTypeOfAColumnGoes", "CREATE TABLE G (C VARCHAR(10));",
+                 "CREATE TABLE G (C VARCHAR(10));\n"
+                 "SET TERM ^;\n"
+                 "CREATE PROCEDURE P RETURNS (O INTEGER) AS\n"
+                 "  DECLARE VARIABLE V TYPE OF COLUMN G.C;\n"
+                 "BEGIN V = 'a'; O = 1; SUSPEND; END^\n"
+                 "CREATE TRIGGER G_BI FOR G BEFORE INSERT AS\n"
+                 "  DECLARE VARIABLE V TYPE OF COLUMN G.C;\n"
+                 "BEGIN V = NEW.C; NEW.C = UPPER(V); END^\n"
+                 "SET TERM ;^\n"
+                 "INSERT INTO G VALUES ('abc');",
+                 "SELECT C FROM G", ""},
         // A NOT NULL column joins an empty table as it is, and the key over it follows.
         Scenario{"NotNullKeyColumnOnAnEmptyTable",
                  "CREATE TABLE T (I INTEGER, A INTEGER NOT NULL PRIMARY KEY);",
