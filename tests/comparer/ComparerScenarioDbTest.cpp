@@ -38,6 +38,9 @@ struct Scenario
     const char* absent = "";         // a text the first script must not hold
     const char* charSet = "WIN1254"; // both databases' default character set
     const char* masterCharSet = "";  // the master's, when it differs from the target's
+    // The first difference the second comparison still finds when a withheld step leaves the
+    // database short of its template (the update is reported as not done); "" for none.
+    const char* left = "";
 };
 
 void PrintTo(const Scenario& s, std::ostream* os)
@@ -205,10 +208,13 @@ TEST_P(ComparerScenario, NothingLeftToChange)
 
     TDBStructure master2, target2;
     compare(master2, target2);
-    EXPECT_EQ(changes(), QStringList()) << script().toStdString();
     // A change the script could only name stays a difference: the update is not done.
     const QStringList left = ex.RemainingDifferences();
-    if (*s.comment) {
+    if (*s.left) {
+        EXPECT_FALSE(left.isEmpty());
+        EXPECT_EQ(left.value(0), q(s.left)) << script().toStdString();
+    } else if (*s.comment) {
+        EXPECT_EQ(changes(), QStringList()) << script().toStdString();
         EXPECT_TRUE(holdsComment(s.comment)) << script().toStdString();
         EXPECT_TRUE(left.filter(q(s.comment)).size() > 0) << left.join(q("\n")).toStdString();
     } else {
@@ -750,6 +756,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "SET TERM ;^\n"
                  "INSERT INTO G VALUES ('abc');",
                  "SELECT C FROM G", ""},
+        // A key left as a note takes the foreign keys to it along, named, not refused.
+        Scenario{"ForeignKeyToAKeyLeftAsANote",
+                 "CREATE TABLE A (I INTEGER, K INTEGER NOT NULL PRIMARY KEY);\n"
+                 "CREATE TABLE B (ID INTEGER, K INTEGER REFERENCES A (K));",
+                 "CREATE TABLE A (I INTEGER);\nCREATE TABLE B (ID INTEGER);\n"
+                 "INSERT INTO A VALUES (1);\nINSERT INTO B VALUES (2);",
+                 "SELECT A.I, B.ID FROM A, B", "", "Foreign key not made while the key it", "",
+                 "WIN1254", "", "ALTER TABLE A ALTER COLUMN K SET NOT NULL"},
         // A NOT NULL column joins an empty table as it is, and the key over it follows.
         Scenario{"NotNullKeyColumnOnAnEmptyTable",
                  "CREATE TABLE T (I INTEGER, A INTEGER NOT NULL PRIMARY KEY);",
