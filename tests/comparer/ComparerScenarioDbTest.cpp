@@ -764,6 +764,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "INSERT INTO A VALUES (1);\nINSERT INTO B VALUES (2);",
                  "SELECT A.I, B.ID FROM A, B", "", "Foreign key not made while the key it", "",
                  "WIN1254", "", "ALTER TABLE A ALTER COLUMN K SET NOT NULL"},
+        // A computed column that selects from a procedure comes after the procedure's change.
+        Scenario{"ComputedColumnOverAProcedureMadeSelectable",
+                 "SET TERM ^;\n"
+                 "CREATE PROCEDURE P (A INTEGER) RETURNS (OUT_I INTEGER) AS\n"
+                 "BEGIN OUT_I = A + 1; SUSPEND; END^\n"
+                 "SET TERM ;^\n"
+                 "CREATE TABLE T (A INTEGER, B COMPUTED BY ((SELECT OUT_I FROM P(A))));",
+                 "SET TERM ^;\n"
+                 "CREATE PROCEDURE P (A INTEGER) RETURNS (OUT_I INTEGER) AS\n"
+                 "BEGIN OUT_I = A; END^\n"
+                 "SET TERM ;^\n"
+                 "CREATE TABLE T (A INTEGER);\nINSERT INTO T VALUES (3);",
+                 "SELECT A FROM T", ""},
         // A NOT NULL column joins an empty table as it is, and the key over it follows.
         Scenario{"NotNullKeyColumnOnAnEmptyTable",
                  "CREATE TABLE T (I INTEGER, A INTEGER NOT NULL PRIMARY KEY);",

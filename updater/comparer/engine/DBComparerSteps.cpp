@@ -74,6 +74,8 @@ const Step kSteps[] = {
      }},
     {kConstraints, [](TDBComparer& c) { CreateConstraints(c); }},
     {{coProcedure}, [](TDBComparer& c) { AlterProcedures(c); }},
+    // Computed columns that waited for a procedure's change come after it.
+    {{coTable}, [](TDBComparer& c) { CreateColumns(c); }},
     {{coTrigger}, [](TDBComparer& c) { CreateTriggers(c); }},
     {{coView}, [](TDBComparer& c) { CreateViews(c); }},
     {{coTrigger}, [](TDBComparer& c) { AlterTriggers(c); }},

@@ -75,7 +75,7 @@ QStringList orderAfterScript(const TCustomSQLExec& script, const TTblData& m)
 void addMissingColumns(TTblData& m)
 {
     for (const auto& f : m.Fields) {
-        if (f->Created())
+        if (f->Created() || f->AwaitsAProcedure())
             continue;
         try {
             f->CreateStep();

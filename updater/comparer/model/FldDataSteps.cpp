@@ -68,6 +68,20 @@ void TFldData::CreateStep()
     AfterCreate();
 }
 
+bool TFldData::AwaitsAProcedure() const
+{
+    if (!IsComputed())
+        return false;
+    for (const auto& r : DependsOn) {
+        const auto* procedure = dynamic_cast<const TPrcData*>(r->LinkedObject);
+        const auto* live =
+            procedure ? dynamic_cast<const TPrcData*>(procedure->Counterpart) : nullptr;
+        if (live && procedure->CreateText() != live->CurrentSQL)
+            return true;
+    }
+    return false;
+}
+
 void TFldData::ReleaseDependants()
 {
     TCustomSQLExec* script = ScriptStore();
