@@ -756,6 +756,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "SET TERM ;^\n"
                  "INSERT INTO G VALUES ('abc');",
                  "SELECT C FROM G", ""},
+        // A table made a view: the computed column that reads it comes back after the view.
+        Scenario{"ComputedColumnOverATableMadeAView",
+                 "CREATE VIEW T (I) AS SELECT 1 FROM RDB$DATABASE;\n"
+                 "CREATE TABLE T2 (I INTEGER, J COMPUTED BY ((SELECT FIRST 1 I FROM T)));",
+                 "CREATE TABLE T (I INTEGER);\n"
+                 "CREATE TABLE T2 (I INTEGER, J COMPUTED BY ((SELECT FIRST 1 I FROM T)));\n"
+                 "INSERT INTO T VALUES (5);\nINSERT INTO T2 (I) VALUES (2);",
+                 "SELECT I, J FROM T2", "I=2 J=1"},
         // A key left as a note takes the foreign keys to it along, named, not refused.
         Scenario{"ForeignKeyToAKeyLeftAsANote",
                  "CREATE TABLE A (I INTEGER, K INTEGER NOT NULL PRIMARY KEY);\n"
