@@ -731,13 +731,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "CREATE DOMAIN D VARCHAR(10) CHARACTER SET WIN1252 COLLATE PXW_INTL;", "", "", "",
                  "COLLATE"},
         // A variable typed by a column is read as a parameter so typed is, in a procedure and
-        // in a trigger, whichever side holds it.
+        // in a trigger, whichever side holds it; so is a CAST to a column's type.
         Scenario{"VariableOfTheTypeOfAColumn",
                  "CREATE TABLE G (C VARCHAR(10));\n"
                  "SET TERM ^;\n"
                  "CREATE PROCEDURE P RETURNS (O INTEGER) AS\n"
                  "  DECLARE VARIABLE V TYPE OF COLUMN G.C;\n"
-                 "BEGIN V = 'a'; O = 1; SUSPEND; END^\n"
+                 "BEGIN V = CAST('a' AS TYPE OF COLUMN G.C); O = 1; SUSPEND; END^\n"
                  "CREATE TRIGGER G_BI FOR G BEFORE INSERT AS\n"
                  "  DECLARE VARIABLE V TYPE OF COLUMN G.C;\n"
                  "BEGIN V = NEW.C; NEW.C = UPPER(V); END^\n"
