@@ -34,10 +34,13 @@ struct Scenario
     const char* target;              // DDL and rows
     const char* rows;                // a query whose rows the update must keep ("" for none)
     const char* after;               // the rows expected afterwards when the update changes them
-    const char* comment = "";        // a comment the script must hold (a change refused)
+    const char* comment = "";        // a note the script must hold (a change withheld)
     const char* absent = "";         // a text the first script must not hold
     const char* charSet = "WIN1254"; // both databases' default character set
     const char* masterCharSet = "";  // the master's, when it differs from the target's
+    // The first difference the second comparison still finds when a withheld step leaves the
+    // database short of its template (the update is reported as not done); "" for none.
+    const char* left = "";
 };
 
 void PrintTo(const Scenario& s, std::ostream* os)
@@ -205,9 +208,17 @@ TEST_P(ComparerScenario, NothingLeftToChange)
 
     TDBStructure master2, target2;
     compare(master2, target2);
-    EXPECT_EQ(changes(), QStringList()) << script().toStdString();
-    if (*s.comment) {
+    // A change the script could only name stays a difference: the update is not done.
+    const QStringList left = ex.RemainingDifferences();
+    if (*s.left) {
+        EXPECT_FALSE(left.isEmpty());
+        EXPECT_EQ(left.value(0), q(s.left)) << script().toStdString();
+    } else if (*s.comment) {
+        EXPECT_EQ(changes(), QStringList()) << script().toStdString();
         EXPECT_TRUE(holdsComment(s.comment)) << script().toStdString();
+        EXPECT_TRUE(left.filter(q(s.comment)).size() > 0) << left.join(q("\n")).toStdString();
+    } else {
+        EXPECT_EQ(left, QStringList()) << script().toStdString();
     }
 
     const QStringList after = rows(s.rows);
@@ -329,6 +340,62 @@ TEST_F(ComparerWholeRun, NotNullKeyColumnOnATableWithRowsIsToldNotRefused)
     EXPECT_TRUE(ex.RunScript()) << errors.join(q("\n")).toStdString();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(q("\n")).toStdString();
     EXPECT_EQ(rows("SELECT I, A FROM T"), QStringList{q("A=null I=1")});
+}
+
+// Every change of a column's type between the types the templates use is either made, the
+// stored value read in the new type afterwards, or named as not supported: the server refuses
+// none of the script's statements.
+TEST_F(ComparerWholeRun, EveryTypeChangeIsMadeOrNamed)
+{
+    struct Type
+    {
+        const char* name;
+        const char* value; // a value of the type, as the tables hold them
+    };
+    const Type types[] = {{"SMALLINT", "7"},
+                          {"INTEGER", "-70000"},
+                          {"BIGINT", "9000000000"},
+                          {"NUMERIC(9,2)", "-12.5"},
+                          {"NUMERIC(4,1)", "3.5"},
+                          {"NUMERIC(18,4)", "1.0001"},
+                          {"FLOAT", "1.5"},
+                          {"DOUBLE PRECISION", "2.25"},
+                          {"DATE", "DATE '2020-01-02'"},
+                          {"TIME", "TIME '10:11:12'"},
+                          {"TIMESTAMP", "TIMESTAMP '2020-01-02 10:11:12'"},
+                          {"BOOLEAN", "TRUE"},
+                          {"CHAR(1)", "'x'"},
+                          {"CHAR(12)", "'12'"},
+                          {"VARCHAR(30)", "'otuz'"}};
+    QStringList from, to, columns, values;
+    int n = 0;
+    for (const Type& a : types)
+        for (const Type& b : types) {
+            if (&a == &b)
+                continue;
+            const QString column = q("C%1").arg(++n);
+            from << column + q(" ") + q(a.name);
+            to << column + q(" ") + q(b.name);
+            columns << column;
+            values << q(a.value);
+        }
+    const QByteArray master = q("CREATE TABLE T (%1);").arg(to.join(q(", "))).toUtf8();
+    const QByteArray target =
+        q("CREATE TABLE T (%1);\nINSERT INTO T (%2) VALUES (%3);")
+            .arg(from.join(q(", ")), columns.join(q(", ")), values.join(q(", ")))
+            .toUtf8();
+    make(master.constData(), target.constData());
+
+    TDBStructure master1, target1;
+    compare(master1, target1);
+    EXPECT_TRUE(ex.RunScript()) << errors.join(q("\n")).toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(q("\n")).toStdString();
+    TDBStructure master2, target2;
+    compare(master2, target2);
+    EXPECT_EQ(changes(), QStringList()) << script().toStdString();
+    for (const QString& left : ex.RemainingDifferences())
+        EXPECT_TRUE(left.contains(q("not supported"))) << left.toStdString();
+    EXPECT_EQ(rows("SELECT * FROM T").size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -576,6 +643,27 @@ INSTANTIATE_TEST_SUITE_P(
                  "COMMIT;\nALTER VIEW V1 AS SELECT I FROM V2;",
                  "CREATE TABLE ROOT (I INTEGER);\nINSERT INTO ROOT VALUES (1);",
                  "SELECT I FROM ROOT", "", "circular dependency: V1, V2"},
+        // A number does not fit into one character: the change is named, not refused.
+        Scenario{"IntegerIntoOneCharacterIsNamed", "CREATE TABLE T (ID INTEGER, A CHAR(1));",
+                 "CREATE TABLE T (ID INTEGER, A INTEGER);\nINSERT INTO T VALUES (1, 7);",
+                 "SELECT ID, A FROM T", "", "Conversion to fewer than 11 characters not supported"},
+        // Three views in a ring and one reading the ring: the ring and what reads it are named
+        // and left, the script is run without a refusal.
+        Scenario{"ThreeViewsInACycleAndOneOverThemOverATemplateWithoutThem",
+                 "CREATE TABLE ROOT (I INTEGER);",
+                 "CREATE TABLE ROOT (I INTEGER);\n"
+                 "CREATE VIEW V1 AS SELECT I FROM ROOT;\nCREATE VIEW V2 AS SELECT I FROM V1;\n"
+                 "CREATE VIEW V3 AS SELECT I FROM V2;\nCOMMIT;\n"
+                 "ALTER VIEW V1 AS SELECT I FROM V3;\nCREATE VIEW W AS SELECT I FROM V2;\n"
+                 "COMMIT;\nINSERT INTO ROOT VALUES (1);",
+                 "SELECT I FROM ROOT", "", "circular dependency: W reads V"},
+        Scenario{"TemplateThreeViewsInACycleAndOneOverThemOverATableAlone",
+                 "CREATE TABLE ROOT (I INTEGER);\n"
+                 "CREATE VIEW V1 AS SELECT I FROM ROOT;\nCREATE VIEW V2 AS SELECT I FROM V1;\n"
+                 "CREATE VIEW V3 AS SELECT I FROM V2;\nCOMMIT;\n"
+                 "ALTER VIEW V1 AS SELECT I FROM V3;\nCREATE VIEW W AS SELECT I FROM V2;",
+                 "CREATE TABLE ROOT (I INTEGER);\nINSERT INTO ROOT VALUES (1);",
+                 "SELECT I FROM ROOT", "", "circular dependency: W reads V"},
         // A computed column dropped to make way for a change comes back with its place.
         Scenario{"ComputedColumnOverAWidenedColumn",
                  "CREATE TABLE T (ID INTEGER, A VARCHAR(20), B COMPUTED BY (A || 'x'));",
@@ -642,6 +730,61 @@ INSTANTIATE_TEST_SUITE_P(
                  "SET TERM ;^",
                  "CREATE DOMAIN D VARCHAR(10) CHARACTER SET WIN1252 COLLATE PXW_INTL;", "", "", "",
                  "COLLATE"},
+        // A variable typed by a column is read as a parameter so typed is, in a procedure and
+        // in a trigger, whichever side holds it; so is a CAST to a column's type.
+        Scenario{"VariableOfTheTypeOfAColumn",
+                 "CREATE TABLE G (C VARCHAR(10));\n"
+                 "SET TERM ^;\n"
+                 "CREATE PROCEDURE P RETURNS (O INTEGER) AS\n"
+                 "  DECLARE VARIABLE V TYPE OF COLUMN G.C;\n"
+                 "BEGIN V = CAST('a' AS TYPE OF COLUMN G.C); O = 1; SUSPEND; END^\n"
+                 "CREATE TRIGGER G_BI FOR G BEFORE INSERT AS\n"
+                 "  DECLARE VARIABLE V TYPE OF COLUMN G.C;\n"
+                 "BEGIN V = NEW.C; NEW.C = UPPER(V); END^\n"
+                 "SET TERM ;^",
+                 "CREATE TABLE G (C VARCHAR(10));\nINSERT INTO G VALUES ('abc');",
+                 "SELECT C FROM G", ""},
+        Scenario{"VariableOfTheTypeOfAColumnGoes", "CREATE TABLE G (C VARCHAR(10));",
+                 "CREATE TABLE G (C VARCHAR(10));\n"
+                 "SET TERM ^;\n"
+                 "CREATE PROCEDURE P RETURNS (O INTEGER) AS\n"
+                 "  DECLARE VARIABLE V TYPE OF COLUMN G.C;\n"
+                 "BEGIN V = 'a'; O = 1; SUSPEND; END^\n"
+                 "CREATE TRIGGER G_BI FOR G BEFORE INSERT AS\n"
+                 "  DECLARE VARIABLE V TYPE OF COLUMN G.C;\n"
+                 "BEGIN V = NEW.C; NEW.C = UPPER(V); END^\n"
+                 "SET TERM ;^\n"
+                 "INSERT INTO G VALUES ('abc');",
+                 "SELECT C FROM G", ""},
+        // A table made a view: the computed column that reads it comes back after the view.
+        Scenario{"ComputedColumnOverATableMadeAView",
+                 "CREATE VIEW T (I) AS SELECT 1 FROM RDB$DATABASE;\n"
+                 "CREATE TABLE T2 (I INTEGER, J COMPUTED BY ((SELECT FIRST 1 I FROM T)));",
+                 "CREATE TABLE T (I INTEGER);\n"
+                 "CREATE TABLE T2 (I INTEGER, J COMPUTED BY ((SELECT FIRST 1 I FROM T)));\n"
+                 "INSERT INTO T VALUES (5);\nINSERT INTO T2 (I) VALUES (2);",
+                 "SELECT I, J FROM T2", "I=2 J=1"},
+        // A key left as a note takes the foreign keys to it along, named, not refused.
+        Scenario{"ForeignKeyToAKeyLeftAsANote",
+                 "CREATE TABLE A (I INTEGER, K INTEGER NOT NULL PRIMARY KEY);\n"
+                 "CREATE TABLE B (ID INTEGER, K INTEGER REFERENCES A (K));",
+                 "CREATE TABLE A (I INTEGER);\nCREATE TABLE B (ID INTEGER);\n"
+                 "INSERT INTO A VALUES (1);\nINSERT INTO B VALUES (2);",
+                 "SELECT A.I, B.ID FROM A, B", "", "Foreign key not made while the key it", "",
+                 "WIN1254", "", "ALTER TABLE A ALTER COLUMN K SET NOT NULL"},
+        // A computed column that selects from a procedure comes after the procedure's change.
+        Scenario{"ComputedColumnOverAProcedureMadeSelectable",
+                 "SET TERM ^;\n"
+                 "CREATE PROCEDURE P (A INTEGER) RETURNS (OUT_I INTEGER) AS\n"
+                 "BEGIN OUT_I = A + 1; SUSPEND; END^\n"
+                 "SET TERM ;^\n"
+                 "CREATE TABLE T (A INTEGER, B COMPUTED BY ((SELECT OUT_I FROM P(A))));",
+                 "SET TERM ^;\n"
+                 "CREATE PROCEDURE P (A INTEGER) RETURNS (OUT_I INTEGER) AS\n"
+                 "BEGIN OUT_I = A; END^\n"
+                 "SET TERM ;^\n"
+                 "CREATE TABLE T (A INTEGER);\nINSERT INTO T VALUES (3);",
+                 "SELECT A FROM T", ""},
         // A NOT NULL column joins an empty table as it is, and the key over it follows.
         Scenario{"NotNullKeyColumnOnAnEmptyTable",
                  "CREATE TABLE T (I INTEGER, A INTEGER NOT NULL PRIMARY KEY);",

@@ -55,6 +55,27 @@ TEST_F(ComparerStructureUpdateTest, ChangeTheComparerCannotMakeMarksTheDatabaseF
         << result.failure.toStdString();
 }
 
+TEST_F(ComparerStructureUpdateTest, ChangeOnlyNamedInTheScriptIsADifferenceLeft)
+{
+    // Views reading each other in a ring cannot be ordered: the script only names them, so
+    // the database is not its template's, though the script holds no statement.
+    for (const char* ddl :
+         {"create view V1 as select REFNO from STOK", "create view V2 as select REFNO from V1"})
+        db::Query::run(db_.tr(), QString::fromLatin1(ddl));
+    db_.tr().commit();
+    db::Query::run(db_.tr(), QStringLiteral("alter view V1 as select REFNO from V2"));
+    db_.tr().commit();
+    db_.db().detach();
+
+    const StructureUpdateResult result =
+        ComparerStructureUpdate().update(builtTemplate(QStringLiteral("SABLON.GDB")), db_.path(),
+                                         StructureKind::Company, {}, recorded_.sink);
+
+    EXPECT_FALSE(result.clean);
+    EXPECT_TRUE(result.failure.contains(QStringLiteral("circular dependency: V1, V2")))
+        << result.failure.toStdString();
+}
+
 TEST(ComparerStructureUpdateSystemTest, SystemDatabaseEqualToItsTemplateIsLeftAlone)
 {
     TempDatabase db(QStringLiteral("SABSYS.GDB"));

@@ -9,6 +9,7 @@
 #include "updater/update/UpdateProcedure.h"
 
 #include <QDirIterator>
+#include <QStandardPaths>
 
 namespace {
 
@@ -522,6 +523,22 @@ INSTANTIATE_TEST_SUITE_P(
                                    "Velunta_", testProgram(RAVO_CRASHING_TEST_PROGRAM));
                            },
                            "program çalışırken sona erdi"},
+        // A working program of the machine, or the package's program of another name, is no
+        // program of this package.
+        DamagedPackageCase{"ProgramIsASystemTool", "Ravo_",
+                           [](UpdaterFixture& f) {
+                               QFile tool(QStandardPaths::findExecutable(QStringLiteral("true")));
+                               ASSERT_TRUE(tool.open(QIODevice::ReadOnly));
+                               static_cast<DamagedPackageTest&>(f).writePackage("Ravo_",
+                                                                                tool.readAll());
+                           },
+                           "bu paketin Ravo programı değil: sürüm sorusuna \"true"},
+        DamagedPackageCase{"ProgramAnswersWithAnotherName", "Velunta_",
+                           [](UpdaterFixture& f) {
+                               static_cast<DamagedPackageTest&>(f).writePackage(
+                                   "Velunta_", testProgram(RAVO_TEST_PROGRAM_RAVON));
+                           },
+                           "bu paketin Velunta programı değil: sürüm sorusuna \"Ravon "},
         DamagedPackageCase{"ReportTemplateCutShort", "irsbakiye.fr_",
                            [](UpdaterFixture& f) {
                                static_cast<DamagedPackageTest&>(f).writePackage(

@@ -24,11 +24,22 @@
 // The first bytes of a program of this platform.
 const QByteArray kElfMagic = QByteArray::fromHex("7f454c46");
 
-// A whole program of this machine that prints its version, and one that ends by a signal.
+// A whole program of this machine that answers "--version" as Ravo does, and one that ends by
+// a signal.
 inline QByteArray testProgram(const char* path = RAVO_TEST_PROGRAM)
 {
     QFile file(QString::fromUtf8(path));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The test program that answers as the shipped program of the package name ("Ravo_", ...).
+inline QByteArray testProgramFor(const QString& packageName)
+{
+    if (packageName == QStringLiteral("Ravon_"))
+        return testProgram(RAVO_TEST_PROGRAM_RAVON);
+    if (packageName == QStringLiteral("Velunta_"))
+        return testProgram(RAVO_TEST_PROGRAM_VELUNTA);
+    return testProgram(RAVO_TEST_PROGRAM);
 }
 
 class FakeStructureUpdate : public StructureUpdate
@@ -126,7 +137,7 @@ protected:
         copy(builtTemplate(QStringLiteral("SABLON.GDB")), QStringLiteral("SABLON.GD_"));
         for (const QString& name :
              {QStringLiteral("Ravo_"), QStringLiteral("Ravon_"), QStringLiteral("Velunta_")})
-            write(name, testProgram() + "yeni " + name.toUtf8());
+            write(name, testProgramFor(name) + "yeni " + name.toUtf8());
         QFile report(QDir(root()).filePath(QStringLiteral("FRF/irsbakiye.fr3")));
         EXPECT_TRUE(report.open(QIODevice::ReadOnly));
         write(QStringLiteral("irsbakiye.fr_"), report.readAll() + "\n<!-- yeni -->\n");

@@ -14,22 +14,6 @@ using namespace comparer;
 
 namespace {
 
-// The statement kinds that only set up the run of a script.
-bool isHeader(TStatementKind kind)
-{
-    switch (kind) {
-    case TStatementKind::Connect:
-    case TStatementKind::ReConnect:
-    case TStatementKind::Set:
-    case TStatementKind::SetNames:
-    case TStatementKind::SqlDialect:
-    case TStatementKind::Commit:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // One database and the template it is brought up to, with the components of one comparison.
 struct ComparisonSet
 {
@@ -85,22 +69,6 @@ QString scriptText(TCustomSQLExec& exec)
 
 } // namespace
 
-QStringList ComparerStructureUpdate::remainingDifferences(const TCustomSQLExec& script)
-{
-    QStringList left;
-    for (const auto& st : script.Statements) {
-        if (isHeader(st->Kind))
-            continue;
-        if (st->Kind == TStatementKind::Comment) {
-            if (st->Text().contains(QStringLiteral("not supported"), Qt::CaseInsensitive))
-                left << st->Text().trimmed();
-            continue;
-        }
-        left << st->Text().trimmed();
-    }
-    return left;
-}
-
 StructureUpdateResult ComparerStructureUpdate::update(const QString& templatePath,
                                                       const QString& databasePath,
                                                       StructureKind kind,
@@ -136,7 +104,7 @@ StructureUpdateResult ComparerStructureUpdate::update(const QString& templatePat
     sink.addScript(QStringLiteral("< Compare finished. >"));
     if (!errors.isEmpty())
         return failed(QStringLiteral("karşılaştırma hatalı"));
-    if (remainingDifferences(set.exec).isEmpty())
+    if (set.exec.RemainingDifferences().isEmpty())
         return {};
 
     const bool ran = set.exec.RunScript();
@@ -153,7 +121,7 @@ StructureUpdateResult ComparerStructureUpdate::update(const QString& templatePat
     } catch (const std::exception& e) {
         return failed(QStringLiteral("ikinci karşılaştırma yapılamadı: ") + db::errorText(e));
     }
-    const QStringList left = remainingDifferences(set.exec);
+    const QStringList left = set.exec.RemainingDifferences();
     if (!left.isEmpty()) {
         sink.addScript(scriptText(set.exec));
         return failed(

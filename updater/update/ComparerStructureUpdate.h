@@ -2,14 +2,9 @@
 // The structure update through the comparer: both databases are extracted, compared, the
 // difference is written as a script to the script log and run on the database, and the
 // database is extracted and compared again. Anything left over (a refused statement, a
-// change the comparer cannot make, a body left empty) marks the database as not updated.
+// change the comparer can only name in a comment, a body left empty) marks the database as not
+// updated.
 #include "updater/update/StructureUpdate.h"
-
-#include <QStringList>
-
-namespace comparer {
-class TCustomSQLExec;
-}
 
 class ComparerStructureUpdate : public StructureUpdate
 {
@@ -17,8 +12,4 @@ public:
     StructureUpdateResult update(const QString& templatePath, const QString& databasePath,
                                  StructureKind kind, const core::DbCredentials& credentials,
                                  const UpdateSink& sink) override;
-
-    // The differences a script still holds: its changing statements and the changes it could
-    // only name in a comment. The header (character set, dialect, connection) is not one.
-    static QStringList remainingDifferences(const comparer::TCustomSQLExec& script);
 };

@@ -140,8 +140,10 @@ std::optional<TemplateProblem> templateProblem(const QString& shipped, const QSt
 }
 
 // A program is looked into whole, then started from a copy beside the one it would replace
-// (where it finds what the installed one finds); the copy goes again whatever the outcome.
-std::optional<QString> programProblem(const QString& path, const QString& installed)
+// (where it finds what the installed one finds) and must answer as the package's program of
+// its name; the copy goes again whatever the outcome.
+std::optional<QString> programProblem(const QString& path, const QString& installed,
+                                      const QString& programName)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -158,7 +160,7 @@ std::optional<QString> programProblem(const QString& path, const QString& instal
         trial.remove();
         return QStringLiteral("denenemedi: %1").arg(error);
     }
-    const auto problem = startProblem(trial.fileName(), kProgramStartLimitMs);
+    const auto problem = startProblem(trial.fileName(), programName, kProgramStartLimitMs);
     trial.remove();
     return problem;
 }
@@ -197,8 +199,9 @@ std::optional<PackageProblem> checkPackage(const UpdatePaths& paths,
         const QString path = paths.packageFile(file);
         if (!QFileInfo::exists(path))
             continue;
-        const auto problem = file.reportTemplate ? reportProblem(path)
-                                                 : programProblem(path, paths.installedFile(file));
+        const auto problem = file.reportTemplate
+                                 ? reportProblem(path)
+                                 : programProblem(path, paths.installedFile(file), file.targetName);
         if (problem)
             return PackageProblem{file.packageName, *problem};
     }

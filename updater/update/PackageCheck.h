@@ -4,7 +4,8 @@
 // the templates must open as databases of their kind (the system template holds the users,
 // the company template the stock cards and no users) with the on-disk structure version of
 // the installed templates; the programs must be whole programs of this platform that start
-// and print their version; the report template must read as a report template.
+// and answer with their own name and the package's version; the report template must read as a
+// report template.
 #include "core/DbCredentials.h"
 
 #include <QString>

@@ -92,7 +92,33 @@ std::optional<QString> elfProblem(const QByteArray& bytes)
     return std::nullopt;
 }
 
-std::optional<QString> startProblem(const QString& path, int timeoutMs)
+QString packageVersion()
+{
+    return QStringLiteral(RAVO_VERSION);
+}
+
+QString expectedVersionAnswer(const QString& programName, const QString& version)
+{
+    return programName + QLatin1Char(' ') + version;
+}
+
+std::optional<QString> versionAnswerProblem(const QString& answer, const QString& programName,
+                                            const QString& version)
+{
+    const QString given = answer.trimmed();
+    if (given.isEmpty())
+        return QStringLiteral("program sürümünü yazmadı");
+    const QString expected = expectedVersionAnswer(programName, version);
+    if (given == expected)
+        return std::nullopt;
+    // The answer is quoted as far as it goes on one short line: it is the foreign program's.
+    QString shown = given.section(QLatin1Char('\n'), 0, 0).trimmed().left(60);
+    return QStringLiteral("bu paketin %1 programı değil: sürüm sorusuna \"%2\" dedi, "
+                          "beklenen \"%3\"")
+        .arg(programName, shown, expected);
+}
+
+std::optional<QString> startProblem(const QString& path, const QString& programName, int timeoutMs)
 {
     QProcess process;
     process.setProgram(path);
@@ -110,7 +136,6 @@ std::optional<QString> startProblem(const QString& path, int timeoutMs)
         return QStringLiteral("program çalışırken sona erdi");
     if (process.exitCode() != 0)
         return QStringLiteral("program %1 koduyla sona erdi").arg(process.exitCode());
-    if (process.readAll().trimmed().isEmpty())
-        return QStringLiteral("program sürümünü yazmadı");
-    return std::nullopt;
+    return versionAnswerProblem(QString::fromLocal8Bit(process.readAll()), programName,
+                                packageVersion());
 }

@@ -1,6 +1,7 @@
 // A small program of this machine for the update packages of the tests: like the shipped
-// programs it prints its version for "--version" alone. Built with
-// RAVO_TEST_PROGRAM_CRASHES it ends by a signal instead, as a program that cannot start does.
+// programs it answers "--version" alone with its name (RAVO_TEST_PROGRAM_NAME) and the version
+// of the suite. Built with RAVO_TEST_PROGRAM_CRASHES it ends by a signal instead, as a program
+// that cannot start does.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,7 +12,7 @@ int main(int argc, char* argv[])
     std::abort();
 #endif
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::puts("Deneme 1.0");
+        std::printf("%s %s\n", RAVO_TEST_PROGRAM_NAME, RAVO_VERSION);
         return 0;
     }
     return 1;

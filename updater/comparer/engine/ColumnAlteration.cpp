@@ -16,6 +16,11 @@ bool isFloating(std::uint8_t t)
     return t == dt::Float || t == dt::Double || t == dt::Real;
 }
 
+bool isText(std::uint8_t t)
+{
+    return t == dt::Char || t == dt::VarChar;
+}
+
 bool isExact(std::uint8_t t)
 {
     return t == dt::SmallInt || t == dt::Integer || t == dt::BigInt || t == dt::Numeric ||
@@ -30,24 +35,68 @@ int scaleOf(const TFldData& f)
 // The row of the conversion table for a type change between different storage types.
 int kindByStorage(std::uint8_t oldType, std::uint8_t newType)
 {
+    // Firebird turns a value into a text, or into a type that holds every value of the old
+    // one: a number into a wider number, a date into a timestamp, a timestamp into its date or
+    // time. A number never becomes a date, a time or a boolean, nor a boolean anything else.
+    // A whole number does not become a floating one here, though the server would take it:
+    // the digits past the float's precision would be lost.
+    const bool text = isText(newType);
     switch (oldType) {
-    case dt::Double:
-        return -1;
+    case dt::SmallInt:
+        return newType == dt::SmallInt || newType == dt::Integer || newType == dt::BigInt ||
+                       isFloating(newType) || text
+                   ? 1
+                   : -1;
     case dt::Integer:
-        return newType == dt::SmallInt || isFloating(newType) ? -1 : 1;
+        return newType == dt::Integer || newType == dt::BigInt || text ? 1 : -1;
     case dt::BigInt:
-        return newType == dt::SmallInt || newType == dt::Integer || isFloating(newType) ? -1 : 1;
+        return newType == dt::BigInt || text ? 1 : -1;
     case dt::Float:
-        return newType == dt::Double ? 1 : -1;
+    case dt::Real:
+        return newType == dt::Double || text ? 1 : -1;
+    case dt::Double:
+        return text ? 1 : -1;
     case dt::VarChar:
     case dt::Char:
-        return newType == dt::VarChar || newType == dt::Char ? 1 : -1;
+        return text ? 1 : -1;
+    case dt::Date:
+        return newType == dt::TimeStamp || text ? 1 : -1;
+    case dt::Time:
+        return text ? 1 : -1;
+    case dt::TimeStamp:
+        return newType == dt::Date || newType == dt::Time || text ? 1 : -1;
     case dt::Blob:
+    case dt::Boolean:
         return -1;
-    case dt::SmallInt:
-        return newType == dt::Integer || newType == dt::BigInt || isFloating(newType) ? 1 : -1;
     default:
         return 1;
+    }
+}
+
+// The characters Firebird wants of a text column that takes the values of a column of this
+// type: the longest text of a value; 0 for a type whose values are texts already.
+int textLength(const TFldData& f)
+{
+    switch (f.StorageType()) {
+    case dt::SmallInt:
+        return scaleOf(f) != 0 ? 7 : 6;
+    case dt::Integer:
+        return scaleOf(f) != 0 ? 12 : 11;
+    case dt::BigInt:
+        return scaleOf(f) != 0 ? 21 : 20;
+    case dt::Float:
+    case dt::Real:
+        return 15;
+    case dt::Double:
+        return 24;
+    case dt::Date:
+        return 10;
+    case dt::Time:
+        return 13;
+    case dt::TimeStamp:
+        return 25;
+    default:
+        return 0;
     }
 }
 
@@ -68,6 +117,8 @@ public:
                                m_table);
     }
     void comment(const QString& text) { m_script->AddComment(m_field.CommentLine(text)); }
+    // Names a change the script cannot make: the column stays different from the template's.
+    void withhold(const QString& text) { m_script->AddWithheld(m_field.CommentLine(text)); }
     const QString& head() const { return m_head; }
     // Existing NULLs take the default before the column is made NOT NULL.
     void fillNulls(const QString& value)
@@ -93,9 +144,9 @@ void alterComputed(ColumnWriter& w, TTblData& m, TFldData& mf, TFldData& tf, boo
         return;
     if (!tf.IsComputed()) {
         // Dropping a stored column to add it back computed would throw its values away.
-        w.comment(QStringLiteral("Alter Field (Computed) not supported: the stored column "
-                                 "would lose its data:") +
-                  kCrLf + w.head() + QStringLiteral(" ") + mf.TypeText());
+        w.withhold(QStringLiteral("Alter Field (Computed) not supported: the stored column "
+                                  "would lose its data:") +
+                   kCrLf + w.head() + QStringLiteral(" ") + mf.TypeText());
         return;
     }
     w.comment(QStringLiteral("Alter Field (Computed)..."));
@@ -117,10 +168,10 @@ void noteCharSet(ColumnWriter& w, const TFldData& mf, const TFldData& tf)
 {
     if (!CharSetChanged(mf, tf))
         return;
-    w.comment(QStringLiteral("Character set change not supported: ") + mf.OwnerName +
-              QStringLiteral(".") + mf.Name + QStringLiteral(" (") +
-              named(tf.Resolved()->CharSetName) + QStringLiteral(" -> ") +
-              named(mf.Resolved()->CharSetName) + QStringLiteral(")"));
+    w.withhold(QStringLiteral("Character set change not supported: ") + mf.OwnerName +
+               QStringLiteral(".") + mf.Name + QStringLiteral(" (") +
+               named(tf.Resolved()->CharSetName) + QStringLiteral(" -> ") +
+               named(mf.Resolved()->CharSetName) + QStringLiteral(")"));
 }
 
 void alterType(ColumnWriter& w, TTblData& m, const TFldData& mf, TFldData& tf)
@@ -131,7 +182,7 @@ void alterType(ColumnWriter& w, TTblData& m, const TFldData& mf, TFldData& tf)
     const QString alter = w.head() + QStringLiteral(" TYPE ") + mf.TypeText();
     const QString problem = TypeChangeProblem(mf, tf);
     if (!problem.isEmpty()) {
-        w.comment(problem + kCrLf + alter);
+        w.withhold(problem + kCrLf + alter);
         return;
     }
     tf.ReleaseDependants();
@@ -157,19 +208,19 @@ void alterCollation(ColumnWriter& w, const TFldData& mf, const TFldData& tf)
     // A new character set brings its own default collation.
     if (wanted.isEmpty() && CharSetChanged(mf, tf))
         return;
-    w.comment(QStringLiteral("Collation change not supported: ") + mf.OwnerName +
-              QStringLiteral(".") + mf.Name + QStringLiteral(" (") + named(current) +
-              QStringLiteral(" -> ") + named(wanted) + QStringLiteral(")"));
+    w.withhold(QStringLiteral("Collation change not supported: ") + mf.OwnerName +
+               QStringLiteral(".") + mf.Name + QStringLiteral(" (") + named(current) +
+               QStringLiteral(" -> ") + named(wanted) + QStringLiteral(")"));
 }
 
 void alterIdentity(ColumnWriter& w, const TFldData& mf, const TFldData& tf)
 {
     if (mf.Identity == tf.Identity)
         return;
-    w.comment(QStringLiteral("Identity change not supported: ") + mf.OwnerName +
-              QStringLiteral(".") + mf.Name +
-              (mf.Identity ? QStringLiteral(" (GENERATED BY DEFAULT AS IDENTITY wanted)")
-                           : QStringLiteral(" (identity to be removed)")));
+    w.withhold(QStringLiteral("Identity change not supported: ") + mf.OwnerName +
+               QStringLiteral(".") + mf.Name +
+               (mf.Identity ? QStringLiteral(" (GENERATED BY DEFAULT AS IDENTITY wanted)")
+                            : QStringLiteral(" (identity to be removed)")));
 }
 
 void alterNullability(ColumnWriter& w, const TFldData& mf, const TFldData& tf, bool& changed)
@@ -248,6 +299,9 @@ QString TypeChangeProblem(const TFldData& newField, const TFldData& oldField)
                                 (isFloating(o->DataType) && n->DataType == dt::TimeStamp);
     if (floatTimestamp || ConversionKind(newField, oldField) < 0)
         return QStringLiteral("DataType conversion not supported:");
+    if (n->IsString() && !o->IsString() && n->CharLength < textLength(*o))
+        return QStringLiteral("Conversion to fewer than %1 characters not supported:")
+            .arg(textLength(*o));
     if (o->DataType == dt::TimeStamp && (n->DataType == dt::Date || n->DataType == dt::Time))
         return QStringLiteral("TIMESTAMP truncation not supported:");
     if (isExact(o->DataType) && isExact(n->DataType)) {

@@ -45,6 +45,22 @@ QString nullableKeyColumn(TCustomObjs* master, const TCtrData& key)
     return QString();
 }
 
+// The primary or unique key of the template that a foreign key references; nullptr when
+// the template has none over those columns.
+const TCtrData* referencedKey(const std::vector<TCtrData*>& master, const TCtrData& foreignKey)
+{
+    for (const TCtrData* key : master)
+        if ((key->ConstraintType == ctr::PrimaryKey || key->ConstraintType == ctr::Unique) &&
+            key->TableName == foreignKey.RefTableName && key->Columns == foreignKey.RefColumns)
+            return key;
+    return nullptr;
+}
+
+QString columnsOf(const QString& table, const QStringList& columns)
+{
+    return table + QStringLiteral("(") + columns.join(QStringLiteral(", ")) + QStringLiteral(")");
+}
+
 } // namespace
 
 void DropConstraints(TCustomDBComparer& comparer)
@@ -101,11 +117,23 @@ void CreateConstraints(TCustomDBComparer& comparer, unsigned types)
                     script->AddConnect();
             }
             first = false;
+            // A foreign key whose key was left out would be refused: it is left out with it.
+            if (g.type == ctr::ForeignKey)
+                if (const TCtrData* key = referencedKey(master, *m); key && key->Withheld) {
+                    script->AddWithheld(m->CommentLine(
+                        QStringLiteral("Foreign key not made while the key it references is "
+                                       "not: ") +
+                        columnsOf(m->TableName, m->Columns) + QStringLiteral(" -> ") +
+                        columnsOf(m->RefTableName, m->RefColumns)));
+                    m->Withheld = true;
+                    continue;
+                }
             if (const QString column = nullableKeyColumn(comparer.MasterObjs(), *m);
                 !column.isEmpty()) {
-                script->AddComment(m->CommentLine(
+                script->AddWithheld(m->CommentLine(
                     QStringLiteral("Primary key not supported while its column is nullable: ") +
                     m->TableName + QStringLiteral("(") + column + QStringLiteral(")")));
+                m->Withheld = true;
                 continue;
             }
             m->CreateStep();

@@ -74,6 +74,9 @@ const Step kSteps[] = {
      }},
     {kConstraints, [](TDBComparer& c) { CreateConstraints(c); }},
     {{coProcedure}, [](TDBComparer& c) { AlterProcedures(c); }},
+    // Computed columns that waited for a procedure's change, or were dropped to make way for
+    // a view made in place of a table they read, come (back) after it.
+    {{coTable}, [](TDBComparer& c) { CreateColumns(c); }},
     {{coTrigger}, [](TDBComparer& c) { CreateTriggers(c); }},
     {{coView}, [](TDBComparer& c) { CreateViews(c); }},
     {{coTrigger}, [](TDBComparer& c) { AlterTriggers(c); }},

@@ -36,6 +36,12 @@ public:
         m_script->AddComment(m_domain.CommentLine(QStringLiteral("Alter Domain: ") + m_x +
                                                   QStringLiteral(" - ") + text));
     }
+    // Names a change the script cannot make: the domain stays different from the template's.
+    void withhold(const QString& text)
+    {
+        m_script->AddWithheld(m_domain.CommentLine(QStringLiteral("Alter Domain: ") + m_x +
+                                                   QStringLiteral(" - ") + text));
+    }
     // Existing NULLs of one column on the domain take a default before the domain is made
     // NOT NULL.
     void fillNulls(const QString& table, const QString& column, const QString& value)
@@ -82,7 +88,7 @@ void alterType(DomainWriter& w, TDmnData& t, const TFldData& mf, const TFldData&
         problem = QStringLiteral("Type change not supported: it would drop the collation ") +
                   mf.CollationName + QStringLiteral(":");
     if (!problem.isEmpty()) {
-        w.comment(problem + kCrLf + QStringLiteral("ALTER DOMAIN ") + w.name() + tail);
+        w.withhold(problem + kCrLf + QStringLiteral("ALTER DOMAIN ") + w.name() + tail);
         return;
     }
     t.ReleaseDependants();
@@ -95,8 +101,8 @@ void alterCollation(DomainWriter& w, const TFldData& mf, const TFldData& tf)
         (mf.CollationName.isEmpty() && CharSetChanged(mf, tf)))
         return;
     auto named = [](const QString& c) { return c.isEmpty() ? QStringLiteral("default") : c; };
-    w.comment(QStringLiteral("collation change not supported (") + named(tf.CollationName) +
-              QStringLiteral(" -> ") + named(mf.CollationName) + QStringLiteral(")"));
+    w.withhold(QStringLiteral("collation change not supported (") + named(tf.CollationName) +
+               QStringLiteral(" -> ") + named(mf.CollationName) + QStringLiteral(")"));
 }
 
 void alterCheck(DomainWriter& w, const TFldData& mf, const TFldData& tf)

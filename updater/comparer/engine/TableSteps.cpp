@@ -75,7 +75,7 @@ QStringList orderAfterScript(const TCustomSQLExec& script, const TTblData& m)
 void addMissingColumns(TTblData& m)
 {
     for (const auto& f : m.Fields) {
-        if (f->Created())
+        if (f->Created() || f->AwaitsAProcedure())
             continue;
         try {
             f->CreateStep();
@@ -164,7 +164,7 @@ void CompareTables(TCustomDBComparer& comparer)
         // Recreating the table would throw its rows away; Firebird 3 has no form to turn a
         // table temporary or permanent in place.
         if (m.GlobalTemporary != t->GlobalTemporary)
-            script->AddComment(m.CommentLine(
+            script->AddWithheld(m.CommentLine(
                 QStringLiteral("Alter Table: ") + comparer.QuoteName(m.Name) +
                 QStringLiteral(" - change between GLOBAL TEMPORARY and permanent table not "
                                "supported")));

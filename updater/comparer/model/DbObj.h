@@ -86,6 +86,8 @@ public:
     int KindCode = kind::Base;
     // Part of a dependency cycle the script cannot order: no step creates or drops it.
     bool LeftInCycle = false;
+    // Its step was left out of the script with a note: what needs it is left out too.
+    bool Withheld = false;
 
 protected:
     bool FCreated = true;

@@ -40,6 +40,10 @@ public:
     void Assign(const TFldData& other);
     bool DimensionsDiffer(const TFldData& other) const;
     bool IsComputed() const { return !Source.isEmpty(); }
+    // A computed column of the template that reads a procedure whose template body the script
+    // has not written yet: the server checks the call when the column is added, so the column
+    // waits for the procedure's change.
+    bool AwaitsAProcedure() const;
     bool IsString() const
     {
         return DataType == dt::VarChar || DataType == dt::Char || DataType == dt::CString;

@@ -56,7 +56,7 @@ void TFldData::CreateStep()
                                  action::Alter, OwnerName);
         } else {
             LeftNullable = true;
-            script->AddComment(CommentLine(
+            script->AddWithheld(CommentLine(
                 QStringLiteral("NOT NULL not supported without a default to fill existing "
                                "rows; the column was added nullable:") +
                 kCrLf + setNotNull));
@@ -66,6 +66,20 @@ void TFldData::CreateStep()
     }
     SetCreated(true);
     AfterCreate();
+}
+
+bool TFldData::AwaitsAProcedure() const
+{
+    if (!IsComputed())
+        return false;
+    for (const auto& r : DependsOn) {
+        const auto* procedure = dynamic_cast<const TPrcData*>(r->LinkedObject);
+        const auto* live =
+            procedure ? dynamic_cast<const TPrcData*>(procedure->Counterpart) : nullptr;
+        if (live && procedure->CreateText() != live->CurrentSQL)
+            return true;
+    }
+    return false;
 }
 
 void TFldData::ReleaseDependants()

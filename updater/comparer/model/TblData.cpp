@@ -115,7 +115,8 @@ void TTblData::CreateStep()
         return;
     if (Created() && !DeferComputed) {
         for (const auto& f : Fields) {
-            if (f->IsComputed() && !f->Created() && !f->HasPendingDependencies()) {
+            if (f->IsComputed() && !f->Created() && !f->HasPendingDependencies() &&
+                !f->AwaitsAProcedure()) {
                 f->CreateStep();
                 SetFieldOrderChanged(true);
             }

@@ -50,6 +50,8 @@ public:
     void ParseCreateDomain();
     std::unique_ptr<TFldData> ParseColumn(TDbObj* table);
     void ParseDataType(TFldData& field, TDmnData* domain);
+    // What follows TYPE OF: a domain, or COLUMN and the table and column named.
+    void parseTypeOf(TFldData& field, TDmnData* domain);
     void ParseLength(TFldData& field);
     void ParseArrayBounds(TFldData& field);
     void ParseFieldOptions(TFldData& field, bool isDomain);

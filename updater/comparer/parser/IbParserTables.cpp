@@ -207,6 +207,27 @@ std::unique_ptr<TFldData> TIbParser::ParseColumn(TDbObj* table)
     return column;
 }
 
+void TIbParser::parseTypeOf(TFldData& field, TDmnData* domain)
+{
+    field.TypeOf = true;
+    if (TokenKind != kw::kCOLUMN && !IsWord(QStringLiteral("COLUMN"))) {
+        ParseDataType(field, domain);
+        return;
+    }
+    // TYPE OF COLUMN <table>.<column>, as a variable or parameter takes a column's type.
+    NextAndExpect(tk::Ident);
+    field.TypeOfRelation = TokenText;
+    NextAndExpect(tk::Dot);
+    NextAndExpect(tk::Ident);
+    field.TypeOfColumn = TokenText;
+    NextToken();
+    if (TokenKind == kw::kCOLLATE) {
+        NextAndExpect(tk::Ident);
+        field.CollationName = TokenText;
+        NextToken();
+    }
+}
+
 void TIbParser::ParseDataType(TFldData& field, TDmnData* domain)
 {
     if (ServerVersion == st_Yaffil_1x && TokenKind == tk::Ident) {
@@ -328,8 +349,7 @@ void TIbParser::ParseDataType(TFldData& field, TDmnData* domain)
     case kw::kTYPE:
         NextAndExpect(kw::kOF);
         NextToken();
-        field.TypeOf = true;
-        ParseDataType(field, domain);
+        parseTypeOf(field, domain);
         return;
     case tk::Ident:
     case tk::String:
@@ -342,8 +362,7 @@ void TIbParser::ParseDataType(TFldData& field, TDmnData* domain)
         if (IsWord(QStringLiteral("TYPE"))) {
             NextAndExpect(kw::kOF);
             NextToken();
-            field.TypeOf = true;
-            ParseDataType(field, domain);
+            parseTypeOf(field, domain);
             return;
         }
         field.DataType = dt::DomainRef;

@@ -101,6 +101,47 @@ TStatement* TCustomSQLExec::AddStatement(const QString& text, TStatementKind kin
     return Statements.back().get();
 }
 
+TStatement* TCustomSQLExec::AddWithheld(const QString& text)
+{
+    TStatement* st = AddComment(text);
+    if (st)
+        st->Withheld = true;
+    return st;
+}
+
+namespace {
+
+// The statement kinds that only set up the run of a script.
+bool isHeader(TStatementKind kind)
+{
+    switch (kind) {
+    case TStatementKind::Connect:
+    case TStatementKind::ReConnect:
+    case TStatementKind::Set:
+    case TStatementKind::SetNames:
+    case TStatementKind::SqlDialect:
+    case TStatementKind::Commit:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QStringList TCustomSQLExec::RemainingDifferences() const
+{
+    QStringList left;
+    for (const auto& st : Statements) {
+        if (isHeader(st->Kind))
+            continue;
+        if (st->Kind == TStatementKind::Comment && !st->Withheld)
+            continue;
+        left << st->Text().trimmed();
+    }
+    return left;
+}
+
 void TCustomSQLExec::CommentStep(const QString& comment, const QString& objName,
                                  const std::function<void()>& step)
 {

@@ -46,6 +46,12 @@ public:
                                      std::uint8_t action = 0, const QString& parentName = QString(),
                                      const QString& terminator = QString());
     virtual TStatement* AddComment(const QString&) { return nullptr; }
+    // A comment naming a change the script does not make: it counts as a difference left.
+    TStatement* AddWithheld(const QString& text);
+    // What the script would still change: its changing statements and the changes it could
+    // only name in a comment. The header (character set, dialect, connection, commits) and the
+    // comments that only label the steps are not differences.
+    QStringList RemainingDifferences() const;
     // Runs a step and puts the comment right before the last statement it wrote for the
     // named object, after whatever the step wrote first to make way; no comment when it
     // wrote nothing for the object.

@@ -29,6 +29,9 @@ public:
     int ScriptLine = 0;
     int LineTotal = 0;
     bool Executed = false;
+    // A comment that names a change the script withholds (one it cannot make, or one that
+    // depends on such a change): the database stays different from its template.
+    bool Withheld = false;
     std::uint8_t ObjType = 0;
     std::uint8_t Action = 0;
     QString ObjName;
