@@ -428,6 +428,43 @@ int main(int argc, char** argv)
         std::printf("  the floor's parts:\n");
         for (const auto& [text, seconds] : f.floorParts)
             std::printf("    %7.2f s  %s\n", seconds, qPrintable(text));
+        // Each part of the floor beside the steps of the transfer that do that work: the
+        // stock balances (figured, then written as the carry-over entry slips), the account
+        // balances, and the copies (every other step; the commit with the last step).
+        const auto stepTime = [&](const QStringList& texts, bool others) {
+            double sum = 0;
+            for (const auto& [text, seconds] : f.steps)
+                if (texts.contains(text) != others)
+                    sum += seconds;
+            return sum;
+        };
+        const QStringList stockSteps{
+            QStringLiteral("Stok Bakiyeleri ve Maliyetleri Hesaplanıyor"),
+            QStringLiteral("Stok Devri İçin Depo Giriş Fişi Oluşturuluyor")};
+        const QStringList accountSteps{
+            QStringLiteral("Cari Bakiyeleri Hesaplanıyor ve Devrediliyor")};
+        const auto floorPart = [&](int i) {
+            return i < f.floorParts.size() ? f.floorParts[i].second : 0.0;
+        };
+        const struct
+        {
+            const char* name;
+            double transfer;
+            double floor;
+        } parts[] = {
+            {"stock balances", stepTime(stockSteps, false), floorPart(1)},
+            {"account balances", stepTime(accountSteps, false), floorPart(2)},
+            {"copies and the rest", stepTime(stockSteps + accountSteps, true),
+             floorPart(0) + floorPart(3)},
+        };
+        double largest = 0;
+        for (const auto& part : parts) {
+            const double ratio = part.floor > 0 ? part.transfer / part.floor : 0.0;
+            largest = std::max(largest, ratio);
+            std::printf("  %-20s transfer %6.2f s  floor %6.2f s  ratio %.2f\n", part.name,
+                        part.transfer, part.floor, ratio);
+        }
+        std::printf("  largest part ratio %.2f\n", largest);
     }
     return agree ? 0 : 1;
 }
