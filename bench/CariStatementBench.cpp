@@ -2,8 +2,9 @@
 // of them in a foreign currency, converted by document or day rate), listed from the middle of
 // the year so that half of the rows make the carried balance, into the statement window's row
 // table (TCariHrk::CalcCariStatement, offscreen), beside the floor: the same carried sums and
-// the same rows with their rates by the plainest statements (one grouped sum, one ordered
-// select with the rates joined), every value read. Measured on a copy of the company template
+// the same rows by the plainest statements (one grouped sum, the rows read without joins,
+// every value read) with the rates read once and looked up in memory; its rows are compared
+// with the statement's before a ratio is printed. Measured on a copy of the company template
 // on disk and on a memory file system.
 //
 //   statement_bench [--rows N] [--rounds R] [--disk DIR] [--memory DIR]
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -97,7 +99,8 @@ void seed(db::Transaction& tr, int rows)
     tr.commit();
 }
 
-double statementRun(db::Transaction& tr, qint64& closing)
+double statementRun(db::Transaction& tr, qint64& closing,
+                    QList<finance::StatementRow>* rows = nullptr)
 {
     TCariHrk w(tr);
     w.setAccount(kAccount);
@@ -108,6 +111,8 @@ double statementRun(db::Transaction& tr, qint64& closing)
     w.CalcCariStatement();
     const double ms = t.nsecsElapsed() / 1e6;
     closing = w.result().closingBalance;
+    if (rows)
+        *rows = w.result().rows;
     return ms;
 }
 
@@ -120,76 +125,147 @@ double calculationRun(db::Transaction& tr)
     return r.rows.isEmpty() ? -1 : t.nsecsElapsed() / 1e6;
 }
 
-// The rate of a row: its document's, else the day's (base-currency rows need none).
-const char* const kRatedRows =
-    "from CARIHAREKET H "
-    "left join EVRAKKURU E on E.EVRTABLO = (case when H.EVRAKTIPI in ('Alış Faturası', "
-    "'Satış Faturası') then 'IRSFAT' else 'CARIHAREKET' end) and E.EVRREFNO = (case when "
-    "H.EVRAKTIPI in ('Alış Faturası', 'Satış Faturası') then H.EVRAKREFNO else H.REFNO end) and "
-    "E.DOVIZREFNO = H.DVZREFNO "
-    "left join DOVIZKUR K on K.TARIH = H.EVRAKTARIHI and K.DOVIZREFNO = H.DVZREFNO "
-    "where H.CARIREFNO = :A ";
-
-// A row's amount in the base currency, in hundredths, as the statement converts it: exact
-// until the one rounding (the floor's own arithmetic, with the rate its statement read).
-qint64 converted(const QVariant& amount, const QVariant& rate)
+// A listed row as the floor computes it: its amounts in the base currency and the running
+// balance after it (signed), in hundredths.
+struct FloorRow
 {
-    return db::Decimal::mulDiv(db::Decimal::fromVariant(amount), db::Rate::fromVariant(rate),
-                               db::Rate(1), 2)
-        .scaled(2);
+    int refNo = 0;
+    qint64 debit = 0;
+    qint64 credit = 0;
+    qint64 balance = 0;
+};
+
+// The rates, read once and looked up in memory: a document's own rate by its table, key and
+// currency; the day's selling rate by day and currency.
+struct FloorRates
+{
+    QHash<std::pair<int, int>, db::Rate> invoice; // EVRAKKURU of IRSFAT
+    QHash<std::pair<int, int>, db::Rate> ledger;  // EVRAKKURU of CARIHAREKET
+    QHash<std::pair<qint64, int>, db::Rate> day;  // DOVIZKUR.SATIS
+
+    explicit FloorRates(db::Transaction& tr)
+    {
+        db::Query documents(tr, QStringLiteral("select EVRTABLO, EVRREFNO, DOVIZREFNO, KUR from "
+                                               "EVRAKKURU"));
+        documents.exec();
+        while (documents.next()) {
+            const QString table = documents.value(0).toString();
+            auto& into = table == QLatin1String("IRSFAT") ? invoice : ledger;
+            if (table == QLatin1String("IRSFAT") || table == QLatin1String("CARIHAREKET"))
+                into.insert({documents.value(1).toInt(), documents.value(2).toInt()},
+                            db::Rate::fromVariant(documents.value(3)));
+        }
+        db::Query days(tr, QStringLiteral("select TARIH, DOVIZREFNO, SATIS from DOVIZKUR"));
+        days.exec();
+        while (days.next())
+            day.insert({days.value(0).toDate().toJulianDay(), days.value(1).toInt()},
+                       db::Rate::fromVariant(days.value(2)));
+    }
+
+    // The rate of a foreign row: its document's (an invoice's by the invoice, any other row's
+    // by the row itself), else the day's, else 1.
+    db::Rate of(const QString& kind, const QDate& date, int documentKey, int refNo,
+                int currency) const
+    {
+        const bool invoiceRow =
+            kind == QStringLiteral("Alış Faturası") || kind == QStringLiteral("Satış Faturası");
+        const auto& documents = invoiceRow ? invoice : ledger;
+        const auto own = documents.constFind({invoiceRow ? documentKey : refNo, currency});
+        if (own != documents.constEnd())
+            return *own;
+        return day.value({date.toJulianDay(), currency}, db::Rate(1));
+    }
+};
+
+bool isBaseRow(const QVariant& currency)
+{
+    return currency.isNull() || currency.toInt() == 0 || currency.toInt() == kBase;
 }
 
-double floorRun(db::Transaction& tr, qint64& closing)
+// A row's amount in the base currency, in hundredths: exact until the one rounding (the
+// floor's own arithmetic).
+qint64 converted(const QVariant& amount, const db::Rate& rate)
+{
+    return db::Decimal::mulDiv(db::Decimal::fromVariant(amount), rate, db::Rate(1), 2).scaled(2);
+}
+
+// The same carried balance and listed rows by the plainest statements: no joins, one grouped
+// sum of the base-currency rows before the start, the foreign ones and the listed rows read
+// as they are (every value of a listed row read), each converted with the rates read once.
+double floorRun(db::Transaction& tr, qint64& closing, QVector<FloorRow>& listed)
 {
     QElapsedTimer t;
     t.start();
-    // The SQL text is UTF-8: the kinds it names ('Satış Faturası') must reach the server as
-    // written, or the invoices' document rates would never be read.
-    const QString ratedRows = QString::fromUtf8(kRatedRows);
-    const QString rate = QStringLiteral(
-        "(case when H.DVZREFNO is null or H.DVZREFNO = 1 then 1 else coalesce(E.KUR, K.SATIS, 1) "
-        "end)");
-    // The base-currency rows carried in one sum; the foreign ones row by row at their rates.
-    db::Query carried(tr, QStringLiteral("select sum(H.BORC), sum(H.ALACAK) ") + ratedRows +
-                              QStringLiteral("and H.EVRAKTARIHI < :S and (H.DVZREFNO is null or "
-                                             "H.DVZREFNO = 1)"));
-    carried.bind({{QStringLiteral("A"), kAccount}, {QStringLiteral("S"), kStart}});
+    const FloorRates rates(tr);
+    const QVariantMap before{{QStringLiteral("A"), kAccount}, {QStringLiteral("S"), kStart}};
+    db::Query carried(tr, QStringLiteral("select sum(BORC), sum(ALACAK) from CARIHAREKET where "
+                                         "CARIREFNO = :A and EVRAKTARIHI < :S and (DVZREFNO is "
+                                         "null or DVZREFNO = 0 or DVZREFNO = 1)"));
+    carried.bind(before);
     carried.exec();
     carried.next();
     qint64 balance = db::Decimal::fromVariant(carried.value(1)).scaled(2) -
                      db::Decimal::fromVariant(carried.value(0)).scaled(2);
-    db::Query foreign(tr, QStringLiteral("select H.BORC, H.ALACAK, ") + rate + QStringLiteral(" ") +
-                              ratedRows +
-                              QStringLiteral("and H.EVRAKTARIHI < :S and H.DVZREFNO is not null "
-                                             "and H.DVZREFNO <> 1"));
-    foreign.bind({{QStringLiteral("A"), kAccount}, {QStringLiteral("S"), kStart}});
+    db::Query foreign(tr, QStringLiteral("select BORC, ALACAK, EVRAKTIPI, EVRAKTARIHI, EVRAKREFNO, "
+                                         "REFNO, DVZREFNO from CARIHAREKET where CARIREFNO = :A "
+                                         "and EVRAKTARIHI < :S and DVZREFNO <> 0 and DVZREFNO "
+                                         "<> 1"));
+    foreign.bind(before);
     foreign.exec();
-    while (foreign.next())
-        balance += converted(foreign.value(1), foreign.value(2)) -
-                   converted(foreign.value(0), foreign.value(2));
-    db::Query rows(tr,
-                   QStringLiteral("select H.REFNO, H.CARIREFNO, H.TIPI, H.EVRAKTIPI, "
-                                  "H.EVRAKTARIHI, H.EVRAKSERI, H.EVRAKNO, H.BORC, H.ALACAK, H.ACK, "
-                                  "H.EVRAKREFNO, ") +
-                       rate + QStringLiteral(" ") + ratedRows +
-                       QStringLiteral("and H.EVRAKTARIHI between :S and :E order by "
-                                      "H.EVRAKTARIHI, H.REFNO, H.EVRAKSERI, H.EVRAKNO"));
+    while (foreign.next()) {
+        const db::Rate rate =
+            rates.of(foreign.value(2).toString(), foreign.value(3).toDate(),
+                     foreign.value(4).toInt(), foreign.value(5).toInt(), foreign.value(6).toInt());
+        balance += converted(foreign.value(1), rate) - converted(foreign.value(0), rate);
+    }
+    db::Query rows(tr, QStringLiteral("select REFNO, CARIREFNO, TIPI, EVRAKTIPI, EVRAKTARIHI, "
+                                      "EVRAKSERI, EVRAKNO, BORC, ALACAK, ACK, EVRAKREFNO, DVZREFNO "
+                                      "from CARIHAREKET where CARIREFNO = :A and EVRAKTARIHI "
+                                      "between :S and :E order by EVRAKTARIHI, REFNO, EVRAKSERI, "
+                                      "EVRAKNO"));
     rows.bind({{QStringLiteral("A"), kAccount},
                {QStringLiteral("S"), kStart},
                {QStringLiteral("E"), kEnd}});
     rows.exec();
     QVector<QVariantList> table;
+    listed.clear();
     const int columns = rows.columnCount();
     while (rows.next()) {
         QVariantList row;
         row.reserve(columns);
         for (int c = 0; c < columns; ++c)
             row << rows.value(c);
-        balance += converted(row[8], row[11]) - converted(row[7], row[11]);
+        const db::Rate rate = isBaseRow(row[11])
+                                  ? db::Rate(1)
+                                  : rates.of(row[3].toString(), row[4].toDate(), row[10].toInt(),
+                                             row[0].toInt(), row[11].toInt());
+        FloorRow f;
+        f.refNo = row[0].toInt();
+        f.debit = converted(row[7], rate);
+        f.credit = converted(row[8], rate);
+        balance += f.credit - f.debit;
+        f.balance = balance;
+        listed.append(f);
         table.append(row);
     }
     closing = balance;
     return t.nsecsElapsed() / 1e6;
+}
+
+// The first listed row where the floor and the statement differ (its number from 1), 0 when
+// every row agrees and they list as many.
+int firstDifferentRow(const QList<finance::StatementRow>& program, const QVector<FloorRow>& floor)
+{
+    const int n = static_cast<int>(std::min<qsizetype>(program.size(), floor.size()));
+    for (int i = 0; i < n; ++i) {
+        const finance::StatementRow& p = program[i];
+        const FloorRow& f = floor[i];
+        const qint64 signedBalance = p.BAKIYETIP == QLatin1String("B") ? -p.BAKIYE : p.BAKIYE;
+        if (p.REFNO != f.refNo || p.BORC != f.debit || p.ALACAK != f.credit ||
+            signedBalance != f.balance)
+            return i + 1;
+    }
+    return program.size() == floor.size() ? 0 : n + 1;
 }
 
 struct Figures
@@ -199,6 +275,8 @@ struct Figures
     double floor = 1e18;
     qint64 closing = 0;
     qint64 floorClosing = 0;
+    int rows = 0;
+    int firstDifferent = 0; // the first listed row the floor computes otherwise; 0: none
 };
 
 bool measure(const QString& folder, int rows, int rounds, Figures& out)
@@ -221,13 +299,17 @@ bool measure(const QString& folder, int rows, int rounds, Figures& out)
     {
         db::Transaction tr(db);
         seed(tr, rows);
-        // Warm-up: caches, plans and the pages of the tables.
-        statementRun(tr, out.closing);
-        floorRun(tr, out.floorClosing);
+        // Warm-up: caches, plans and the pages of the tables; and the rows of both compared.
+        QList<finance::StatementRow> programRows;
+        QVector<FloorRow> floorRows;
+        statementRun(tr, out.closing, &programRows);
+        floorRun(tr, out.floorClosing, floorRows);
+        out.rows = static_cast<int>(programRows.size());
+        out.firstDifferent = firstDifferentRow(programRows, floorRows);
         for (int r = 0; r < rounds; ++r) {
             out.statement = std::min(out.statement, statementRun(tr, out.closing));
             out.calculation = std::min(out.calculation, calculationRun(tr));
-            out.floor = std::min(out.floor, floorRun(tr, out.floorClosing));
+            out.floor = std::min(out.floor, floorRun(tr, out.floorClosing, floorRows));
         }
         tr.commit();
     }
@@ -235,10 +317,15 @@ bool measure(const QString& folder, int rows, int rounds, Figures& out)
     return true;
 }
 
-// The ratio is printed only when the floor closes at the program's figure: a floor that
-// computes something else says nothing about the program's speed.
+// The ratio is printed only when the floor lists the program's rows and closes at its figure:
+// a floor that computes something else says nothing about the program's speed.
 bool report(const QString& where, const Figures& f)
 {
+    if (f.firstDifferent != 0) {
+        std::printf("%-28s the floor and the statement differ at listed row %d of %d: no ratio\n",
+                    qPrintable(where), f.firstDifferent, f.rows);
+        return false;
+    }
     if (f.closing != f.floorClosing) {
         std::printf("%-28s the floor closes at %lld hundredths, the statement at %lld: no ratio\n",
                     qPrintable(where), static_cast<long long>(f.floorClosing),
@@ -246,9 +333,9 @@ bool report(const QString& where, const Figures& f)
         return false;
     }
     std::printf("%-28s statement %8.1f ms (calculation alone %8.1f ms)   floor %8.1f ms   ratio "
-                "%5.2f   (closing %lld, floor %lld hundredths)\n",
+                "%5.2f   (%d rows equal, closing %lld, floor %lld hundredths)\n",
                 qPrintable(where), f.statement, f.calculation, f.floor, f.statement / f.floor,
-                static_cast<long long>(f.closing), static_cast<long long>(f.floorClosing));
+                f.rows, static_cast<long long>(f.closing), static_cast<long long>(f.floorClosing));
     return true;
 }
 

@@ -9,10 +9,11 @@
 //
 // Afterwards it counts, from what the clerks were told and what the database holds:
 // attempts, committed, refused (with their messages), failed for another reason, lost
-// (committed but not stored), duplicate numbers, refused but stored, taken numbers left
-// without their document; the save latency
-// (p50/p99/max) of each kind; and whether `gfix -v -full` is clean and a `gbak -b` backup
-// restores with `gbak -c`.
+// (committed but not stored), duplicate numbers, refused but stored, documents not holding
+// exactly the one taken number their row carries, taken numbers left without their document
+// (any of these, or a collection at sale refused, breaks the number guarantee and the
+// harness ends with exit code 1); the save latency (p50/p99/max) of each kind; and whether
+// `gfix -v -full` is clean and a `gbak -b` backup restores with `gbak -c`.
 //
 //   load_bench [--clerks N] [--seconds S] [--dir DIR]
 //     defaults: 10 clerks, 60 s, DIR /var/tmp (use /dev/shm for a memory file system)
@@ -356,8 +357,51 @@ struct Stored
 {
     QHash<QString, QSet<QString>> markers;
     QHash<QString, int> duplicates;
+    // Documents that do not hold exactly one taken number, the one their row carries.
+    QHash<QString, int> claimsAmiss;
     int orphanNumbers = 0; // taken numbers whose document is not there
 };
+
+// Where the documents of a kind and their numbers are.
+struct KindRows
+{
+    QString table;
+    QString condition;
+    QString seriesColumn;
+    QString numberColumn;
+};
+
+const QMap<QString, KindRows>& kindRows()
+{
+    static const QMap<QString, KindRows> all{
+        {kKinds[0],
+         {QStringLiteral("IRSFAT"), QStringLiteral("D.TIPI = 'Satış Faturası'"),
+          QStringLiteral("FATSERI"), QStringLiteral("FATNO")}},
+        {kKinds[1],
+         {QStringLiteral("CARIHAREKET"),
+          QStringLiteral("D.EVRAKTIPI = 'Tahsilat Makbuzu' AND D.EVRAKSERI = 'A'"),
+          QStringLiteral("EVRAKSERI"), QStringLiteral("EVRAKNO")}},
+        {kKinds[2],
+         {QStringLiteral("DEPOHRK"), QStringLiteral("D.TIPI = 'G'"), QStringLiteral("EVRAKSERI"),
+          QStringLiteral("EVRAKNO")}},
+        {kKinds[3],
+         {QStringLiteral("CARIHAREKET"),
+          QStringLiteral("D.EVRAKTIPI = 'Tahsilat Makbuzu' AND D.EVRAKSERI = 'HS'"),
+          QStringLiteral("EVRAKSERI"), QStringLiteral("EVRAKNO")}},
+    };
+    return all;
+}
+
+// The documents of the kind whose taken numbers are not exactly the one their row carries.
+QString claimsAmissSql(const KindRows& k)
+{
+    return QStringLiteral(
+               "SELECT COUNT(*) FROM %1 D WHERE %2 AND ((SELECT COUNT(*) FROM EVRAKNUMARA N "
+               "WHERE N.TABLO = '%1' AND N.EVRAKREFNO = D.REFNO) <> 1 OR NOT EXISTS (SELECT 1 "
+               "FROM EVRAKNUMARA N WHERE N.TABLO = '%1' AND N.EVRAKREFNO = D.REFNO AND N.SERI = "
+               "COALESCE(D.%3, '') AND N.EVRAKNO = D.%4))")
+        .arg(k.table, k.condition, k.seriesColumn, k.numberColumn);
+}
 
 Stored readStored(db::Transaction& tr)
 {
@@ -387,6 +431,7 @@ Stored readStored(db::Transaction& tr)
         for (const QVariantMap& row : db::Query::rows(tr, markerSql[kind]))
             s.markers[kind].insert(row.first().toString());
         s.duplicates[kind] = db::Query::scalar(tr, duplicateSql[kind]).toInt();
+        s.claimsAmiss[kind] = db::Query::scalar(tr, claimsAmissSql(kindRows()[kind])).toInt();
     }
     for (const QString& table :
          {QStringLiteral("IRSFAT"), QStringLiteral("CARIHAREKET"), QStringLiteral("DEPOHRK")})
@@ -488,9 +533,10 @@ int runShop(const QStringList& args)
         db.detach();
     }
 
-    std::printf("%-10s %9s %9s %9s %7s %5s %10s %17s %8s %8s %8s\n", "kind", "attempts",
+    std::printf("%-10s %9s %9s %9s %7s %5s %10s %17s %11s %8s %8s %8s\n", "kind", "attempts",
                 "committed", "refused", "failed", "lost", "duplicate", "refused-but-stored",
-                "p50 ms", "p99 ms", "max ms");
+                "claims-off", "p50 ms", "p99 ms", "max ms");
+    int broken = 0;
     QMap<QString, int> messages;
     for (const QString& kind : kKinds) {
         int n = 0, committed = 0, refused = 0, failed = 0, lost = 0, refusedStored = 0;
@@ -515,9 +561,11 @@ int runShop(const QStringList& args)
                     ++refusedStored;
             }
         }
-        std::printf("%-10s %9d %9d %9d %7d %5d %10d %17d %8.1f %8.1f %8.1f\n", qPrintable(kind), n,
-                    committed, refused, failed, lost, stored.duplicates[kind], refusedStored,
-                    percentile(latency, 0.50), percentile(latency, 0.99), percentile(latency, 1.0));
+        std::printf("%-10s %9d %9d %9d %7d %5d %10d %17d %11d %8.1f %8.1f %8.1f\n",
+                    qPrintable(kind), n, committed, refused, failed, lost, stored.duplicates[kind],
+                    refusedStored, stored.claimsAmiss[kind], percentile(latency, 0.50),
+                    percentile(latency, 0.99), percentile(latency, 1.0));
+        broken += lost + stored.duplicates[kind] + refusedStored + stored.claimsAmiss[kind];
     }
     // The program chose these numbers: a refusal would reach a clerk who never typed one.
     const auto atSaleRefused =
@@ -528,6 +576,10 @@ int runShop(const QStringList& args)
                 static_cast<long long>(atSaleRefused));
     std::printf("clerk processes that did not end cleanly: %d\n", crashed);
     std::printf("taken numbers whose document is not there: %d\n", stored.orphanNumbers);
+    broken += static_cast<int>(atSaleRefused) + stored.orphanNumbers;
+    // No number twice, no committed save missing, one taken number per document, and none of
+    // the program's numbers refused to a clerk.
+    std::printf("number guarantee: %s\n", broken == 0 ? "held" : "BROKEN");
     for (auto m = messages.constBegin(); m != messages.constEnd(); ++m)
         std::printf("  %6d x %s\n", m.value(), qPrintable(m.key()));
 
@@ -553,7 +605,7 @@ int runShop(const QStringList& args)
                 QStringList{QStringLiteral("-c")} + login + QStringList{backup, restored}, &output);
     std::printf("gbak -c: exit %d %s\n", code, qPrintable(output));
     server.stop();
-    return 0;
+    return broken == 0 ? 0 : 1;
 }
 
 } // namespace

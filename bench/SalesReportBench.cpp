@@ -1,7 +1,9 @@
 // Sales report benchmark over 1,000,000 stock movements of one year: the monthly sales report
 // (salesreports::monthlyDistribution) and the sales profit of every sales invoice of the year
-// by FIFO and by average (computeSalesProfit), each beside its floor, the plain SQL that reads
-// the same rows (every value read). Measured on a copy of the company template on disk and on a
+// by FIFO and by average (computeSalesProfit), each beside its floor: for the report the plain
+// SQL that gives the month sums; for the profit the same rows read in full and every invoice
+// costed by plain code, its amount and cost compared with the program's, invoice by invoice,
+// before a ratio is printed. Measured on a copy of the company template on disk and on a
 // memory file system.
 //
 // The company: 1,000 stocks, 100 accounts, documents of five lines each dated through 2026; of
@@ -22,6 +24,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -167,7 +170,8 @@ double monthlyFloor(db::Transaction& tr, QVector<db::Decimal>& months)
     return elapsed;
 }
 
-double profitRun(db::Transaction& tr, core::CostMethod method, db::Decimal& cost, int& invoices)
+double profitRun(db::Transaction& tr, core::CostMethod method, db::Decimal& cost, int& invoices,
+                 QList<trade::SalesProfitRow>* kept = nullptr)
 {
     trade::SalesProfitRequest r;
     r.start = kStart;
@@ -181,12 +185,77 @@ double profitRun(db::Transaction& tr, core::CostMethod method, db::Decimal& cost
     const double elapsed = ms(t);
     cost = trade::salesProfitTotals(rows).cost;
     invoices = rows.size();
+    if (kept)
+        *kept = rows;
     return elapsed;
 }
 
-// The same rows the calculation reads: the invoices with their customer, their lines, every
-// receipt and the issued sums per stock, day and document, each read in full.
-double profitFloor(db::Transaction& tr, qint64& invoices)
+// The floor's exact amounts: counts of 10^-16 (four decimals each of quantity and price,
+// eight of the kept share 1 - discount / 100).
+using Exact = __int128;
+
+// What the floor prices one invoice from.
+struct FloorLine
+{
+    int stock = 0;
+    qint64 quantity = 0; // 10^-4
+};
+
+struct FloorInvoice
+{
+    int key = 0;
+    QDate date;
+    QString series;
+    double number = 0;
+    QString customer;
+    qint64 gross = 0; // the ledger amount, 10^-4
+    Exact vat = 0;    // 10^-22: quantity x price x kept share x rate in percent
+    QVector<FloorLine> lines;
+};
+
+// A stock's receipts up to the end date in the order they are used, as running sums; and its
+// issues by day and document, as a running sum.
+struct FloorStock
+{
+    QVector<QDate> receiptDates;
+    QVector<qint64> receivedUpTo; // 10^-4
+    QVector<Exact> valueUpTo;     // 10^-16
+    QVector<std::pair<QDate, int>> issueKeys;
+    QVector<qint64> issuedUpTo; // 10^-4
+};
+
+// (1 - discount / 100) in 10^-8; a discount of 0 or less is none.
+Exact keptShare(const QVariant& discount)
+{
+    const db::Rate d = db::Rate::fromVariant(discount);
+    return decimalmath::pow10(8) - (d > db::Rate() ? d.units() : 0);
+}
+
+// The value of the part of a stock's first `count` receipts that lies between `from` and
+// `from + quantity` of what they received in all: each receipt priced at its own unit cost.
+Exact fifoValue(const FloorStock& s, int count, qint64 from, qint64 quantity)
+{
+    Exact value = 0;
+    const qint64 to = from + quantity;
+    for (int i = 0; i < count; ++i) {
+        const qint64 start = i == 0 ? 0 : s.receivedUpTo[i - 1];
+        const qint64 end = s.receivedUpTo[i];
+        const qint64 overlap = std::min(end, to) - std::max(start, from);
+        if (overlap <= 0 || end <= start)
+            continue;
+        const Exact receiptValue = s.valueUpTo[i] - (i == 0 ? 0 : s.valueUpTo[i - 1]);
+        value += decimalmath::divideHalfUp(receiptValue * overlap, end - start);
+    }
+    return value;
+}
+
+// The sales profit of every invoice by the plainest means: the same rows as the calculation
+// (the invoices with their customer, their lines, every receipt and the issued sums per
+// stock, day and document, each read in full), then each line costed by FIFO or by the
+// average of the receipts dated up to its invoice, and each invoice's VAT taken off its
+// ledger amount. Gives every invoice's amount and cost in hundredths.
+double profitFloor(db::Transaction& tr, core::CostMethod method, QVector<qint64>& amounts,
+                   QVector<qint64>& costs)
 {
     QElapsedTimer t;
     t.start();
@@ -199,7 +268,19 @@ double profitFloor(db::Transaction& tr, qint64& invoices)
                                     "C.REFNO"));
     ledger.bind(range);
     ledger.exec();
-    invoices = readAll(ledger);
+    QVector<FloorInvoice> invoices;
+    QHash<int, QVector<int>> byKey;
+    while (ledger.next()) {
+        FloorInvoice inv;
+        inv.key = ledger.value(0).toInt();
+        inv.date = ledger.value(1).toDate();
+        inv.series = ledger.value(2).toString();
+        inv.number = ledger.value(3).toDouble();
+        inv.customer = ledger.value(4).toString();
+        inv.gross = db::Decimal::fromVariant(ledger.value(5)).units();
+        byKey[inv.key].append(invoices.size());
+        invoices.append(inv);
+    }
     db::Query lines(tr,
                     QStringLiteral("SELECT H.REFNO, H.EVRAKREFNO, H.STOKREFNO, H.MIKTAR, H.BFIYAT, "
                                    "H.ISKONTO, H.KDVORAN FROM CARIHAREKET C JOIN STKHAREKET H ON "
@@ -209,7 +290,25 @@ double profitFloor(db::Transaction& tr, qint64& invoices)
                                    "ORDER BY H.REFNO"));
     lines.bind(range);
     lines.exec();
-    readAll(lines);
+    QHash<int, FloorStock> stocks;
+    int previous = 0;
+    while (lines.next()) {
+        const int lineKey = lines.value(0).toInt();
+        if (lineKey == previous) // joined once per ledger row of its document
+            continue;
+        previous = lineKey;
+        const FloorLine line{lines.value(2).toInt(),
+                             db::Decimal::fromVariant(lines.value(3)).units()};
+        const Exact vat = Exact(line.quantity) * db::Decimal::fromVariant(lines.value(4)).units() *
+                          keptShare(lines.value(5)) *
+                          db::Decimal::fromVariant(lines.value(6)).units();
+        for (int i : byKey.value(lines.value(1).toInt())) {
+            invoices[i].lines.append(line);
+            invoices[i].vat += vat;
+        }
+        if (!stocks.contains(line.stock))
+            stocks.insert(line.stock, {});
+    }
     db::Query receipts(tr,
                        QStringLiteral("SELECT H.STOKREFNO, H.EVRAKTARIHI, H.EVRAKREFNO, "
                                       "H.EVRAKTIPI, H.EVRAKSERI, H.EVRAKNO, H.MIKTAR, H.BFIYAT, "
@@ -219,7 +318,17 @@ double profitFloor(db::Transaction& tr, qint64& invoices)
                            .arg(stockcost::receiptCondition(QStringLiteral("H"))));
     receipts.bind(QStringLiteral("S"), kEnd);
     receipts.exec();
-    readAll(receipts);
+    while (receipts.next()) {
+        const auto s = stocks.find(receipts.value(0).toInt());
+        if (s == stocks.end())
+            continue;
+        const qint64 quantity = db::Decimal::fromVariant(receipts.value(6)).units();
+        const Exact value = Exact(quantity) * db::Decimal::fromVariant(receipts.value(7)).units() *
+                            keptShare(receipts.value(8));
+        s->receiptDates.append(receipts.value(1).toDate());
+        s->receivedUpTo.append((s->receivedUpTo.isEmpty() ? 0 : s->receivedUpTo.last()) + quantity);
+        s->valueUpTo.append((s->valueUpTo.isEmpty() ? 0 : s->valueUpTo.last()) + value);
+    }
     db::Query issues(tr,
                      QStringLiteral("SELECT H.STOKREFNO, H.EVRAKTARIHI, H.EVRAKREFNO, "
                                     "SUM(H.MIKTAR) FROM STKHAREKET H WHERE %1 AND H.EVRAKTARIHI "
@@ -228,14 +337,76 @@ double profitFloor(db::Transaction& tr, qint64& invoices)
                          .arg(stockcost::issueCondition(QStringLiteral("H"))));
     issues.bind(QStringLiteral("S"), kEnd);
     issues.exec();
-    readAll(issues);
+    while (issues.next()) {
+        const auto s = stocks.find(issues.value(0).toInt());
+        if (s == stocks.end())
+            continue;
+        s->issueKeys.append({issues.value(1).toDate(), issues.value(2).toInt()});
+        s->issuedUpTo.append((s->issuedUpTo.isEmpty() ? 0 : s->issuedUpTo.last()) +
+                             db::Decimal::fromVariant(issues.value(3)).units());
+    }
+
+    amounts.clear();
+    costs.clear();
+    for (const FloorInvoice& inv : invoices) {
+        Exact cost = 0;
+        for (const FloorLine& line : inv.lines) {
+            const FloorStock& s = *stocks.constFind(line.stock);
+            // Receipts dated up to the invoice's day; issues of earlier days, and of smaller
+            // document keys on its day.
+            const int count = static_cast<int>(
+                std::upper_bound(s.receiptDates.begin(), s.receiptDates.end(), inv.date) -
+                s.receiptDates.begin());
+            const int earlier =
+                static_cast<int>(std::lower_bound(s.issueKeys.begin(), s.issueKeys.end(),
+                                                  std::pair(inv.date, inv.key)) -
+                                 s.issueKeys.begin());
+            const qint64 issuedBefore = earlier == 0 ? 0 : s.issuedUpTo[earlier - 1];
+            if (method == core::CostMethod::Fifo) {
+                cost += fifoValue(s, count, issuedBefore, line.quantity);
+            } else if (count > 0 && s.receivedUpTo[count - 1] != 0) {
+                Exact numerator = s.valueUpTo[count - 1] * line.quantity;
+                Exact denominator = s.receivedUpTo[count - 1];
+                if (denominator < 0) {
+                    numerator = -numerator;
+                    denominator = -denominator;
+                }
+                cost += decimalmath::divideHalfUp(numerator, denominator);
+            }
+        }
+        const qint64 vat =
+            decimalmath::narrow(decimalmath::divideHalfUp(inv.vat, decimalmath::pow10(20)));
+        amounts.append(decimalmath::divideHalfUp(inv.gross, 100) - vat);
+        costs.append(decimalmath::narrow(decimalmath::divideHalfUp(cost, decimalmath::pow10(14))));
+    }
     return ms(t);
+}
+
+// Where the program's profit rows and the floor's first differ; empty when every invoice has
+// the same amount and cost.
+QString profitDifference(const QList<trade::SalesProfitRow>& rows, const QVector<qint64>& amounts,
+                         const QVector<qint64>& costs)
+{
+    if (rows.size() != amounts.size())
+        return QStringLiteral("%1 invoices listed, the floor priced %2")
+            .arg(rows.size())
+            .arg(amounts.size());
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows[i].TUTAR.scaled(2) != amounts[i] || rows[i].MALIYET.scaled(2) != costs[i])
+            return QStringLiteral("invoice %1 of %2: amount %3 / %4, cost %5 / %6 hundredths")
+                .arg(i + 1)
+                .arg(rows.size())
+                .arg(rows[i].TUTAR.scaled(2))
+                .arg(amounts[i])
+                .arg(rows[i].MALIYET.scaled(2))
+                .arg(costs[i]);
+    return {};
 }
 
 struct Figures
 {
     double monthly = 1e18, monthlyFloor = 1e18;
-    double fifo = 1e18, average = 1e18, profitFloor = 1e18;
+    double fifo = 1e18, average = 1e18, fifoFloor = 1e18, averageFloor = 1e18;
     db::Decimal yearTotal, fifoCost, averageCost;
     int invoices = 0;
     QString mismatch; // why a floor's result is not the program's; empty when it is
@@ -291,28 +462,37 @@ bool measure(const QString& seeded, const QString& folder, int rounds, Figures& 
     db.attach(p);
     {
         db::Transaction tr(db);
-        // Warm-up: caches, plans and the pages of the tables.
+        // Warm-up: caches, plans and the pages of the tables; and the floors' figures
+        // compared with the program's, invoice by invoice, for both methods.
         QVector<db::Decimal> reportMonths;
         QVector<db::Decimal> floorMonths;
-        qint64 floorInvoices = 0;
+        QVector<qint64> amounts, costs;
         monthlyFloor(tr, floorMonths);
-        profitFloor(tr, floorInvoices);
+        for (const core::CostMethod method : {core::CostMethod::Fifo, core::CostMethod::Average}) {
+            QList<trade::SalesProfitRow> rows;
+            db::Decimal cost;
+            profitRun(tr, method, cost, f.invoices, &rows);
+            profitFloor(tr, method, amounts, costs);
+            const QString difference = profitDifference(rows, amounts, costs);
+            if (!difference.isEmpty() && f.mismatch.isEmpty())
+                f.mismatch = (method == core::CostMethod::Fifo ? QStringLiteral("FIFO, ")
+                                                               : QStringLiteral("average, ")) +
+                             difference;
+        }
         for (int r = 0; r < rounds; ++r) {
             f.monthly = std::min(f.monthly, monthlyRun(tr, reportMonths));
             f.monthlyFloor = std::min(f.monthlyFloor, monthlyFloor(tr, floorMonths));
             f.fifo =
                 std::min(f.fifo, profitRun(tr, core::CostMethod::Fifo, f.fifoCost, f.invoices));
+            f.fifoFloor =
+                std::min(f.fifoFloor, profitFloor(tr, core::CostMethod::Fifo, amounts, costs));
             f.average = std::min(
                 f.average, profitRun(tr, core::CostMethod::Average, f.averageCost, f.invoices));
-            f.profitFloor = std::min(f.profitFloor, profitFloor(tr, floorInvoices));
-            // The floors must give the program's figures: every month's sum, and one ledger row
-            // read for every invoice the profit lists.
-            if (reportMonths != floorMonths)
+            f.averageFloor = std::min(f.averageFloor,
+                                      profitFloor(tr, core::CostMethod::Average, amounts, costs));
+            // The monthly floor must give every month's sum of the report.
+            if (reportMonths != floorMonths && f.mismatch.isEmpty())
                 f.mismatch = QStringLiteral("the month sums differ");
-            else if (floorInvoices != f.invoices)
-                f.mismatch = QStringLiteral("%1 invoices listed, the floor read %2")
-                                 .arg(f.invoices)
-                                 .arg(floorInvoices);
         }
         db::Decimal year;
         for (const db::Decimal& m : reportMonths)
@@ -337,10 +517,10 @@ void report(const QString& where, const Figures& f)
                 qPrintable(f.yearTotal.toCText(2)));
     std::printf("  profit FIFO          %8.1f ms   floor %8.1f ms   ratio %5.2f   (%d invoices, "
                 "cost %s)\n",
-                f.fifo, f.profitFloor, f.fifo / f.profitFloor, f.invoices,
+                f.fifo, f.fifoFloor, f.fifo / f.fifoFloor, f.invoices,
                 qPrintable(f.fifoCost.toCText(2)));
     std::printf("  profit average       %8.1f ms   floor %8.1f ms   ratio %5.2f   (cost %s)\n",
-                f.average, f.profitFloor, f.average / f.profitFloor,
+                f.average, f.averageFloor, f.average / f.averageFloor,
                 qPrintable(f.averageCost.toCText(2)));
 }
 

@@ -8,6 +8,7 @@
 //     --show     open the stock list window on the database instead of measuring
 #include "core/Session.h"
 #include "db/Database.h"
+#include "db/EngineSettings.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "platform/MemTable.h"
@@ -34,11 +35,15 @@ const int kMovements = 1000000;
 const QDate kFirstDay(2026, 1, 1);
 const QDate kListDay(2026, 9, 30); // about three quarters of the movements count
 
-QString templatePath()
+QString programDir()
 {
     const QString fromEnv = qEnvironmentVariable("RAVO_PROGRAM_DIR");
-    const QString dir = fromEnv.isEmpty() ? QStringLiteral(RAVO_PROGRAM_DIR) : fromEnv;
-    return QDir(dir).filePath(QStringLiteral("CFG/SABLON.GDB"));
+    return fromEnv.isEmpty() ? QStringLiteral(RAVO_PROGRAM_DIR) : fromEnv;
+}
+
+QString templatePath()
+{
+    return QDir(programDir()).filePath(QStringLiteral("CFG/SABLON.GDB"));
 }
 
 void runBlock(db::Transaction& tr, const QString& sql)
@@ -282,11 +287,33 @@ const char* kFloorStockOne = "SELECT SUM(IIF(TIPI IN ('G','S') AND KABULDEPO = :
                              "SUM(IIF(TIPI IN ('Ç','S') AND VERENDEPO = :D, MIKTAR, 0)) "
                              "FROM STKHAREKET WHERE STOKREFNO = :S AND EVRAKTARIHI <= :T";
 
+// Pages the attachment read from the file and fetched from its cache so far, read in a
+// transaction of its own (the monitoring tables hold still for the rest of a transaction).
+std::pair<qint64, qint64> pageCounts(db::Database& db)
+{
+    db::Transaction mon(db);
+    const QList<QVariantMap> rows = db::Query::rows(
+        mon, QStringLiteral("SELECT I.MON$PAGE_READS AS READS, I.MON$PAGE_FETCHES AS FETCHES FROM "
+                            "MON$ATTACHMENTS A JOIN MON$IO_STATS I ON I.MON$STAT_ID = "
+                            "A.MON$STAT_ID WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+    mon.commit();
+    if (rows.isEmpty())
+        return {0, 0};
+    return {rows.first().value(QStringLiteral("READS")).toLongLong(),
+            rows.first().value(QStringLiteral("FETCHES")).toLongLong()};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Measured with the program's own engine settings (the program folder's firebird.conf:
+    // its server mode and page cache), as the program runs; FIREBIRD set beforehand names
+    // another settings folder to try.
+    if (qEnvironmentVariableIsEmpty("FIREBIRD"))
+        engine_settings::useEngineFolder(
+            QDir(QStringLiteral(RAVO_PROGRAM_DIR)).filePath(QStringLiteral("firebird")));
     const QStringList args = app.arguments();
     const bool show = args.contains(QStringLiteral("--show"));
     const bool keep = args.contains(QStringLiteral("--keep"));
@@ -328,6 +355,19 @@ int main(int argc, char** argv)
     }
 
     const int runs = 5;
+    std::printf(
+        "\nEngine settings from %s: ServerMode %s, DefaultDbCachePages %lld; this "
+        "attachment's page cache: %s pages of %s bytes\n",
+        qPrintable(engine_settings::engineRootFolder()),
+        qPrintable(engine_settings::engineSetting("ServerMode")),
+        static_cast<long long>(
+            engine_settings::engineNumberSetting("DefaultDbCachePages").value_or(-1)),
+        qPrintable(db::Query::scalar(tr, QStringLiteral("SELECT MON$PAGE_BUFFERS FROM "
+                                                        "MON$DATABASE"))
+                       .toString()),
+        qPrintable(db::Query::scalar(tr, QStringLiteral("SELECT MON$PAGE_SIZE FROM MON$DATABASE"))
+                       .toString()));
+    tr.commit();
     const QString allDepotsArg = stock::allDepots();
     const int depot = 7;
     platform::MemTable list;
@@ -363,6 +403,17 @@ int main(int argc, char** argv)
         bestOf(runs, [&] { floorList(tr, floorTable, QString::fromUtf8(kFloorOne), oneParams); });
     if (compareLists("stock list, one warehouse"))
         report("stock list, one warehouse", listOne, floorOne);
+    {
+        // What one more call of the one-warehouse list reads from the file once the cache is
+        // as warm as the runs above left it: what the page cache's size decides.
+        tr.commit();
+        const auto before = pageCounts(db);
+        stocklist::load(tr, list, QString::number(depot), kListDay);
+        tr.commit();
+        const auto after = pageCounts(db);
+        std::printf("  (one call: %lld pages read from the file, %lld fetched)\n",
+                    after.first - before.first, after.second - before.second);
+    }
 
     // One stock's on-hand: the floor's difference is the program's figure for every probe.
     const auto onHandAgrees = [&](const char* what, const char* floorSql, int inDepot) {
@@ -415,6 +466,14 @@ int main(int argc, char** argv)
     if (onHandAgrees("one stock's on-hand in one warehouse", kFloorStockOne, depot))
         report("one stock's on-hand in one warehouse", sumsOne / probes, floorSumsOne / probes);
 
+    {
+        // What the process holds once the runs are done: the page cache is most of it.
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (status.open(QIODevice::ReadOnly | QIODevice::Text))
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("VmRSS") || line.startsWith("VmSize"))
+                    std::printf("  (%s)\n", line.simplified().constData());
+    }
     if (keep)
         std::printf("\nDatabase kept at %s\n", qPrintable(path));
     tr.commit();

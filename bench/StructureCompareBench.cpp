@@ -13,8 +13,11 @@
 //            time holds its one attach and detach too (shown apart as "attachment").
 // Measured on the database's disk and on a memory file system.
 //
-//   compare_bench [--rounds R] [--disk DIR] [--memory DIR]
-//     defaults: best of 3 rounds, DIR /var/tmp and /dev/shm
+// A comparison takes a few milliseconds: each round times a loop of them (and of the floor's)
+// and takes the mean, so a moment of another program's work does not decide the ratio.
+//
+//   compare_bench [--rounds R] [--compares C] [--disk DIR] [--memory DIR]
+//     defaults: best of 3 rounds, a loop of 100 compares, DIR /var/tmp and /dev/shm
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -218,7 +221,19 @@ QString floorMismatch(const QStringList& differingNames, const QStringList& stat
     return {};
 }
 
-bool measure(const QString& folder, int rounds, Figures& out)
+// One comparison of the two structures by the comparer, its script written into `ex`.
+void compareOnce(TDBStructure& master, TDBStructure& target, TIBSQLExec& ex)
+{
+    TDBComparer comparer;
+    comparer.DatabaseType = dbInterBase;
+    comparer.IBServerOptions.SQLServerVersion = st_FireBird_2x;
+    comparer.SetSQLExec(&ex);
+    comparer.SetDBStructureMaster(&master);
+    comparer.SetDBStructureTarget(&target);
+    comparer.Compare();
+}
+
+bool measure(const QString& folder, int rounds, int compares, Figures& out)
 {
     QTemporaryDir dir(QDir(folder).filePath(QStringLiteral("compare_bench-XXXXXX")));
     if (!dir.isValid()) {
@@ -238,26 +253,43 @@ bool measure(const QString& folder, int rounds, Figures& out)
         if (masterRead < 0 || targetRead < 0)
             return false;
         out.extract = std::min(out.extract, targetRead);
-        out.compareFloor =
-            std::min(out.compareFloor, compareFloor(master.Lists(), target.Lists(), out.differing));
+        // A comparison takes about 2 ms, so one alone is decided by whatever else the machine
+        // does in those milliseconds: each figure is a loop of `compares` over the same two
+        // structures, divided by their number.
+        QElapsedTimer loop;
+        loop.start();
+        for (int c = 0; c < compares; ++c)
+            compareFloor(master.Lists(), target.Lists(), out.differing);
+        out.compareFloor = std::min(out.compareFloor, loop.nsecsElapsed() / 1e6 / compares);
         QStringList differingNames;
         int counted = 0;
         compareFloor(master.Lists(), target.Lists(), counted, &differingNames);
         // The script connects to the copy it runs on.
         const QString runPath = dir.filePath(QStringLiteral("RUN.GDB"));
         target.Lists().ConnectionOptions.DatabaseName = runPath;
+        // Every comparison of the loop must write the same script; the last one writes the
+        // script that is run.
+        int written = -1;
+        const auto check = [&](const TIBSQLExec& e) {
+            if (written < 0)
+                written = e.StatementCount();
+            else if (out.mismatch.isEmpty() && e.StatementCount() != written)
+                out.mismatch = QStringLiteral("a repeated comparison wrote %1 statements, not %2")
+                                   .arg(e.StatementCount())
+                                   .arg(written);
+        };
+        loop.restart();
+        for (int c = 1; c < compares; ++c) {
+            TIBSQLExec again;
+            compareOnce(master, target, again);
+            check(again);
+        }
         TIBSQLExec ex;
-        TDBComparer comparer;
-        comparer.DatabaseType = dbInterBase;
-        comparer.IBServerOptions.SQLServerVersion = st_FireBird_2x;
-        comparer.SetSQLExec(&ex);
-        comparer.SetDBStructureMaster(&master);
-        comparer.SetDBStructureTarget(&target);
-        QElapsedTimer t;
-        t.start();
-        comparer.Compare();
-        out.compare = std::min(out.compare, t.nsecsElapsed() / 1e6);
+        compareOnce(master, target, ex);
+        out.compare = std::min(out.compare, loop.nsecsElapsed() / 1e6 / compares);
+        check(ex);
         out.statements = ex.StatementCount();
+        QElapsedTimer t;
 
         // The script on a fresh copy of the target.
         if (!QFile::copy(targetPath, runPath))
@@ -272,7 +304,7 @@ bool measure(const QString& folder, int rounds, Figures& out)
             if (++errors <= 3)
                 std::fprintf(stderr, "%s\n", qPrintable(t));
         };
-        t.restart();
+        t.start();
         ex.RunScript();
         out.run = std::min(out.run, t.nsecsElapsed() / 1e6);
         out.errors = errors;
@@ -366,16 +398,19 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int rounds = argValue(args, QStringLiteral("--rounds"), 3);
+    const int compares = std::max(1, argValue(args, QStringLiteral("--compares"), 100));
     const QString disk = argText(args, QStringLiteral("--disk"), QStringLiteral("/var/tmp"));
     const QString memory = argText(args, QStringLiteral("--memory"), QStringLiteral("/dev/shm"));
 
-    std::printf("company template against a copy with 50 differences, best of %d rounds\n", rounds);
+    std::printf("company template against a copy with 50 differences, best of %d rounds (a "
+                "round's compare: a loop of %d)\n",
+                rounds, compares);
     Figures onDisk;
     Figures inMemory;
-    if (!measure(disk, rounds, onDisk))
+    if (!measure(disk, rounds, compares, onDisk))
         return 1;
     report(QStringLiteral("on disk (%1)").arg(disk), onDisk);
-    if (!measure(memory, rounds, inMemory))
+    if (!measure(memory, rounds, compares, inMemory))
         return 1;
     report(QStringLiteral("in memory (%1)").arg(memory), inMemory);
     return onDisk.mismatch.isEmpty() && inMemory.mismatch.isEmpty() ? 0 : 1;

@@ -9,7 +9,10 @@
 // balances are the transfer's; what the floor leaves out is listed in docs/performance.md.
 // Measured with both databases on disk and on a memory file system.
 //
-//   yearend_bench [--disk DIR] [--memory DIR]   defaults /var/tmp and /dev/shm
+// The transfer's time per step is printed under its ratio, the largest first.
+//
+//   yearend_bench [--movements N] [--disk DIR] [--memory DIR]
+//     defaults: 1000000 movements (and a fifth as many ledger rows), /var/tmp and /dev/shm
 #include "admin/YearEndTransfer.h"
 #include "db/Database.h"
 #include "db/Decimal.h"
@@ -23,6 +26,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,9 +34,10 @@ namespace {
 
 const int kStocks = 10000;
 const int kDepots = 20;
-const int kMovements = 1000000;
+// The size of the old period: --movements sets the movements, the ledger rows are a fifth.
+int kMovements = 1000000;
 const int kAccounts = 50000;
-const int kLedgerRows = 200000;
+int kLedgerRows = 200000;
 const QDate kFirstDay(2026, 1, 1);
 
 QString templatePath()
@@ -162,9 +167,17 @@ bool copyTemplate(const QString& path)
     return true;
 }
 
-// The floor: the same copies and the same balances by the plainest statements.
-void floorRun(db::Transaction& source, db::Transaction& target)
+// The floor: the same copies and the same balances by the plainest statements. Its parts'
+// times go to `parts`, to set beside the transfer's steps.
+void floorRun(db::Transaction& source, db::Transaction& target,
+              QList<std::pair<QString, double>>& parts)
 {
+    QElapsedTimer part;
+    part.start();
+    const auto partDone = [&](const char* what) {
+        parts.append({QString::fromUtf8(what), part.nsecsElapsed() / 1e9});
+        part.restart();
+    };
     auto copy = [&](const QString& table, const QString& columns) {
         const QStringList cols = columns.split(QStringLiteral(", "));
         QStringList params;
@@ -189,6 +202,7 @@ void floorRun(db::Transaction& source, db::Transaction& target)
     copy(QStringLiteral("CARI"), QStringLiteral("REFNO, TIPREFNO, UNVANI, IL"));
     copy(QStringLiteral("GIDERGRP"), QStringLiteral("REFNO, GRUPADI"));
     copy(QStringLiteral("GIDERKALEM"), QStringLiteral("REFNO, GREFNO, KALEMADI"));
+    partDone("copies of the cards, accounts and reference tables");
 
     // Balances: one grouped statement each, written as rows.
     db::Query line(target);
@@ -208,6 +222,7 @@ void floorRun(db::Transaction& source, db::Transaction& target)
                    {QStringLiteral("Q"), onHand.value(2)}});
         line.exec();
     }
+    partDone("stock balances summed and written");
     // Account balances as the program figures them: each foreign row converted at its day's
     // rate exactly and rounded once to hundredths, the base rows summed by the server.
     QMap<int, qint64> balance;
@@ -247,7 +262,9 @@ void floorRun(db::Transaction& source, db::Transaction& target)
              {QStringLiteral("A"), it.value() < 0 ? QVariant(0) : amount.toVariant()}});
         ledger.exec();
     }
+    partDone("account balances figured and written");
     target.commit();
+    partDone("commit");
 }
 
 struct Figures
@@ -255,6 +272,10 @@ struct Figures
     double transfer = 0;
     double floor = 0;
     QString differs; // where the floor's figures are not the transfer's; empty when they are
+    // The transfer's time per step, by its status text in the order they ran (the last step
+    // holds the number claims, the generators and the commit after it).
+    QList<std::pair<QString, double>> steps;
+    QList<std::pair<QString, double>> floorParts;
 };
 
 // The figures the floor writes, as "a|b|c" texts in a fixed order: the quantity carried per
@@ -331,14 +352,23 @@ Figures measure(const QString& folder)
         QElapsedTimer timer;
         timer.start();
         if (floorRound) {
-            floorRun(sourceTr, targetTr);
+            floorRun(sourceTr, targetTr, f.floorParts);
             f.floor = timer.elapsed() / 1000.0;
         } else {
             ravon::YearEndOptions o;
             o.transferDate = QDate(2027, 1, 1);
             o.stockOption = 1;
             o.accountOption = 1;
-            ravon::YearEndTransfer(sourceTr, targetTr, o).run();
+            // Each step's time: from its status text to the next one.
+            QElapsedTimer stepTimer;
+            ravon::YearEndProgress progress;
+            progress.status = [&](const QString& status) {
+                if (!f.steps.isEmpty())
+                    f.steps.last().second = stepTimer.nsecsElapsed() / 1e9;
+                f.steps.append({status, 0.0});
+                stepTimer.start();
+            };
+            ravon::YearEndTransfer(sourceTr, targetTr, o, progress).run();
             f.transfer = timer.elapsed() / 1000.0;
         }
         sourceTr.commit();
@@ -361,6 +391,10 @@ int main(int argc, char** argv)
     };
     const QString disk = option(QStringLiteral("--disk"), QStringLiteral("/var/tmp"));
     const QString memory = option(QStringLiteral("--memory"), QStringLiteral("/dev/shm"));
+    kMovements =
+        std::max(1000, option(QStringLiteral("--movements"), QStringLiteral("1000000")).toInt());
+    kLedgerRows = kMovements / 5;
+    std::printf("old period: %d movements, %d ledger rows\n", kMovements, kLedgerRows);
     bool agree = true;
     for (const QString& folder : {disk, memory}) {
         const Figures f = measure(folder);
@@ -373,6 +407,64 @@ int main(int argc, char** argv)
         }
         std::printf("%-10s transfer %.2f s  floor %.2f s  ratio %.2f\n", qPrintable(folder),
                     f.transfer, f.floor, f.floor > 0 ? f.transfer / f.floor : 0.0);
+        // The steps of the transfer by their status text (a text shown once per warehouse
+        // sums its times), largest first.
+        QList<std::pair<QString, std::pair<double, int>>> steps;
+        for (const auto& [text, seconds] : f.steps) {
+            auto same = std::find_if(steps.begin(), steps.end(),
+                                     [&](const auto& step) { return step.first == text; });
+            if (same == steps.end())
+                steps.append({text, {seconds, 1}});
+            else {
+                same->second.first += seconds;
+                ++same->second.second;
+            }
+        }
+        std::sort(steps.begin(), steps.end(),
+                  [](const auto& a, const auto& b) { return a.second.first > b.second.first; });
+        for (const auto& [text, time] : steps)
+            if (time.first >= 0.005)
+                std::printf("    %7.2f s  %s (%d x)\n", time.first, qPrintable(text), time.second);
+        std::printf("  the floor's parts:\n");
+        for (const auto& [text, seconds] : f.floorParts)
+            std::printf("    %7.2f s  %s\n", seconds, qPrintable(text));
+        // Each part of the floor beside the steps of the transfer that do that work: the
+        // stock balances (figured, then written as the carry-over entry slips), the account
+        // balances, and the copies (every other step; the commit with the last step).
+        const auto stepTime = [&](const QStringList& texts, bool others) {
+            double sum = 0;
+            for (const auto& [text, seconds] : f.steps)
+                if (texts.contains(text) != others)
+                    sum += seconds;
+            return sum;
+        };
+        const QStringList stockSteps{
+            QStringLiteral("Stok Bakiyeleri ve Maliyetleri Hesaplanıyor"),
+            QStringLiteral("Stok Devri İçin Depo Giriş Fişi Oluşturuluyor")};
+        const QStringList accountSteps{
+            QStringLiteral("Cari Bakiyeleri Hesaplanıyor ve Devrediliyor")};
+        const auto floorPart = [&](int i) {
+            return i < f.floorParts.size() ? f.floorParts[i].second : 0.0;
+        };
+        const struct
+        {
+            const char* name;
+            double transfer;
+            double floor;
+        } parts[] = {
+            {"stock balances", stepTime(stockSteps, false), floorPart(1)},
+            {"account balances", stepTime(accountSteps, false), floorPart(2)},
+            {"copies and the rest", stepTime(stockSteps + accountSteps, true),
+             floorPart(0) + floorPart(3)},
+        };
+        double largest = 0;
+        for (const auto& part : parts) {
+            const double ratio = part.floor > 0 ? part.transfer / part.floor : 0.0;
+            largest = std::max(largest, ratio);
+            std::printf("  %-20s transfer %6.2f s  floor %6.2f s  ratio %.2f\n", part.name,
+                        part.transfer, part.floor, ratio);
+        }
+        std::printf("  largest part ratio %.2f\n", largest);
     }
     return agree ? 0 : 1;
 }

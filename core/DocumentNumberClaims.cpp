@@ -4,7 +4,6 @@
 #include "db/Transaction.h"
 
 #include <QDeadlineTimer>
-#include <QRandomGenerator>
 #include <QThread>
 #include <QVariant>
 
@@ -254,16 +253,56 @@ void syncDocumentNumbers(db::Transaction& tr, const QString& table, int refNo)
     DocumentNumberSync(tr).sync(table, refNo);
 }
 
-int saveWithFreeNumber(db::Transaction& tr, const std::function<qint64()>& next,
-                       const std::function<int(qint64)>& save)
+qint64 handOutChosenNumber(db::Transaction& tr, const ChosenNumberSeries& series, qint64 floor)
 {
-    // Each refused try reads the series anew, so only saves open at the same moment on other
-    // terminals take the numbers this one tries. Under many terminals saving into one series
-    // without a pause a save may still be refused dozens of times in a row (up to 97 tries
-    // were counted with sixteen of them), so it gives up only after both many tries and a
-    // long time: a number refused that long is something else and is refused as it stands.
+    const QVariantMap key{{QStringLiteral("TABLO"), series.table},
+                          {QStringLiteral("TURU"), series.kind},
+                          {QStringLiteral("SERI"), series.series}};
+    // The series' row is held only for the update and commit of another terminal's hand-out,
+    // well under a millisecond: a busy row is asked again at once, and only a row busy for
+    // seconds is something else.
+    QDeadlineTimer patience(std::chrono::seconds(10));
+    for (;;) {
+        db::Transaction own(tr.database());
+        try {
+            db::Query update(
+                own, QStringLiteral("UPDATE EVRAKSAYAC SET SONNO = MAXVALUE(SONNO + 1, :FLOOR) "
+                                    "WHERE TABLO = :TABLO AND TURU = :TURU AND SERI = :SERI "
+                                    "RETURNING SONNO"));
+            update.bind(key).bind(QStringLiteral("FLOOR"), floor);
+            update.exec();
+            qint64 number = floor;
+            if (update.rowsAffected() > 0) {
+                number = update.value(0).toLongLong();
+            } else {
+                QVariantMap first = key;
+                first.insert(QStringLiteral("SONNO"), floor);
+                db::Query::run(own,
+                               QStringLiteral("INSERT INTO EVRAKSAYAC (TABLO, TURU, SERI, SONNO) "
+                                              "VALUES (:TABLO, :TURU, :SERI, :SONNO)"),
+                               first);
+            }
+            own.commit();
+            return number;
+        } catch (const db::DbError& e) {
+            // Another terminal updating the row, or inserting the series' first row, at the
+            // same moment.
+            if (!(e.isLockConflict() || e.isDuplicateKey()) || patience.hasExpired())
+                throw;
+        }
+        QThread::yieldCurrentThread();
+    }
+}
+
+int saveWithFreeNumber(db::Transaction& tr, const ChosenNumberSeries& series,
+                       const std::function<qint64()>& next, const std::function<int(qint64)>& save)
+{
+    // Reading the series' largest number and saving under the one after it made terminals
+    // saving at once meet on the same number; all but one were refused, tried the one after,
+    // met again, and a save could be refused dozens of times in a row. A number handed out
+    // in a transaction of its own is another terminal's only when a clerk typed it, so a
+    // refusal is rare and the next number handed out is free.
     constexpr int kAttempts = 100;
-    QDeadlineTimer patience(std::chrono::seconds(20));
     // A save of this kind inside another one keeps a savepoint of its own.
     static thread_local int depth = 0;
     const QString savepoint = QStringLiteral("FREE_NUMBER_%1").arg(depth);
@@ -273,7 +312,7 @@ int saveWithFreeNumber(db::Transaction& tr, const std::function<qint64()>& next,
         ~Leave() { --depth; }
     } leave;
     db::TransactionScope scope(tr);
-    qint64 number = next();
+    qint64 number = handOutChosenNumber(tr, series, next());
     for (int attempt = 1;; ++attempt) {
         db::Query::run(tr, QStringLiteral("SAVEPOINT ") + savepoint);
         try {
@@ -283,20 +322,12 @@ int saveWithFreeNumber(db::Transaction& tr, const std::function<qint64()>& next,
             return key;
         } catch (const DocumentNumberTaken&) {
             db::Query::run(tr, QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
-            if (attempt >= kAttempts && patience.hasExpired())
+            if (attempt >= kAttempts)
                 throw;
         }
-        // Terminals refused together would all try the same next number at once again, and
-        // again: each waits a random few milliseconds, longer the more often it was refused,
-        // so they come back one after another and most find the one before them stored.
-        QThread::msleep(static_cast<unsigned long>(
-            QRandomGenerator::global()->bounded(1 + 4 * std::min(attempt, 10))));
-        // The series moves on while this save tries: other terminals store a number each in
-        // the time of one try. Counting up by one from the first number read would fall
-        // behind them try after try; the series' own next number (read committed: what they
-        // stored meanwhile) catches up at once, and one past the refused number steps over a
-        // save still open.
-        number = std::max(number + 1, next());
+        // Clerks may have typed numbers past the last one handed out: the series' own next
+        // number (read committed) steps over what they stored.
+        number = handOutChosenNumber(tr, series, std::max(number + 1, next()));
     }
 }
 

@@ -53,19 +53,37 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// The series a program-chosen number is handed out in: the kind as the taken numbers name it
+// (TABLO and TURU of EVRAKNUMARA) and the series ('' for none).
+struct ChosenNumberSeries
+{
+    QString table;
+    QString kind;
+    QString series;
+};
+
+// Hands out the series' next program-chosen number in a short transaction of its own on the
+// attachment of `tr`, committed before it returns: one past the last number handed out in the
+// series, or `floor` when that is further. Terminals asking at once get different numbers and
+// none waits for another's save. A number handed out is not handed out again, also when the
+// save that took it fails: the series then has a gap. Throws DbError when the series' row is
+// busy for seconds on end or another error comes.
+qint64 handOutChosenNumber(db::Transaction& tr, const ChosenNumberSeries& series, qint64 floor);
+
 // Saves a document whose number the program chooses rather than the clerk (the receipt of a
 // collection at sale, the documents of a detailed collection, the entry slip of an import):
-// `next` reads the number the series proposes now, `save` writes the document with the
-// number it is given and returns its key. When another document of the kind holds the
-// number - stored, or in a save still open on another terminal - what that try wrote is
-// undone and the save runs again, in the same unit of work, with the series' next number or,
-// when that is not past the refused one, the number after it; so the clerk is never refused a
-// number they did not type. A refused try waits a random few milliseconds before the next, so
-// terminals refused together do not keep meeting on the same number. One unit of work: joins
-// the caller's, else commits retaining on its own. Throws DocumentNumberTaken only when tries
-// are refused for a long time (100 tries and 20 seconds); any other error is thrown on.
-int saveWithFreeNumber(db::Transaction& tr, const std::function<qint64()>& next,
-                       const std::function<int(qint64)>& save);
+// `next` reads the number the series proposes now (the largest stored plus one), `save`
+// writes the document with the number it is given and returns its key. The number is handed
+// out by handOutChosenNumber (never below `next`) before the save writes anything, so clerks
+// saving into one series at once each save under a number of their own without queueing.
+// When another document of the kind holds the number all the same - one a clerk typed, stored
+// or in a save still open on another terminal - what that try wrote is undone and the save
+// runs again, in the same unit of work, with the next number handed out; so the clerk is
+// never refused a number they did not type. One unit of work: joins the caller's, else
+// commits retaining on its own. Throws DocumentNumberTaken only after 100 refused tries; any
+// other error is thrown on.
+int saveWithFreeNumber(db::Transaction& tr, const ChosenNumberSeries& series,
+                       const std::function<qint64()>& next, const std::function<int(qint64)>& save);
 
 // One number held by more than one document of a kind, as found in the stored documents.
 struct SharedDocumentNumber

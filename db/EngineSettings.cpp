@@ -48,4 +48,14 @@ QString engineSetting(const char* key)
     return text;
 }
 
+std::optional<qint64> engineNumberSetting(const char* key)
+{
+    Firebird::IFirebirdConf* conf = fbapi::master()->getConfigManager()->getFirebirdConf();
+    const unsigned index = conf->getKey(key);
+    const std::optional<qint64> value =
+        index == ~0u ? std::nullopt : std::optional<qint64>(conf->asInteger(index));
+    conf->release();
+    return value;
+}
+
 } // namespace engine_settings

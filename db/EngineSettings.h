@@ -6,6 +6,7 @@
 // FIREBIRD environment variable, set before the engine's first use; processes started
 // from the program (isql, a second program) inherit it.
 #include <QString>
+#include <optional>
 
 namespace engine_settings {
 
@@ -21,7 +22,12 @@ bool useEngineFolder(const QString& folder);
 void prepareEngine();
 
 // The engine's own view once it runs: its root folder and the value of a firebird.conf key.
+// The engine keeps each key with its type and reads a text only from a text key (asked for
+// a number it hands back no text at all): engineSetting is for text keys (ServerMode, ...),
+// engineNumberSetting for number keys (DefaultDbCachePages, ...). An unknown key gives an
+// empty text, or nullopt.
 QString engineRootFolder();
 QString engineSetting(const char* key);
+std::optional<qint64> engineNumberSetting(const char* key);
 
 } // namespace engine_settings

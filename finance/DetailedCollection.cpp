@@ -89,7 +89,9 @@ void DetailedCollectionPosting::post(const DetailedCollection& c)
                                             detailedSeries())
                 .value_or(1);
         };
-        const int key = core::saveWithFreeNumber(tr_, next, [&](qint64 number) {
+        const core::ChosenNumberSeries chosen{QStringLiteral("CARIHAREKET"),
+                                              LedgerKind::TahsilatMakbuzu, detailedSeries()};
+        const int key = core::saveWithFreeNumber(tr_, chosen, next, [&](qint64 number) {
             row.EVRAKNO = static_cast<double>(number);
             const int refNo = ledger.insert(row);
             numbers_.sync(QStringLiteral("CARIHAREKET"), refNo);
@@ -133,8 +135,10 @@ void DetailedCollectionPosting::post(const DetailedCollection& c)
             i.GIRISCARI = c.cariRefNo;
             b.lines.append(BordereauLine{i, false, false});
         }
+        const core::ChosenNumberSeries chosen{portfolio::tables(family).header,
+                                              portfolio::kindTitle(family, 1), detailedSeries()};
         const int key = core::saveWithFreeNumber(
-            tr_, [&] { return posting.nextNumber(1, detailedSeries()); },
+            tr_, chosen, [&] { return posting.nextNumber(1, detailedSeries()); },
             [&](qint64 number) {
                 b.header.EVRAKNO = static_cast<double>(number);
                 return posting.save(b);
@@ -161,8 +165,10 @@ void DetailedCollectionPosting::post(const DetailedCollection& c)
             v.lines.append({l.KCREFNO, l.ACK, l.TUTAR, db::Decimal()});
         if (const auto refused = VoucherPosting::check(v))
             throw core::RefusalError(*refused);
+        const core::ChosenNumberSeries chosen{QStringLiteral("DEKONT"), v.EVRAKTIPI,
+                                              detailedSeries()};
         const int key = core::saveWithFreeNumber(
-            tr_, [&] { return posting.nextNumber(v.EVRAKTIPI, detailedSeries()); },
+            tr_, chosen, [&] { return posting.nextNumber(v.EVRAKTIPI, detailedSeries()); },
             [&](qint64 number) {
                 v.EVRAKNO = static_cast<double>(number);
                 return posting.save(v);

@@ -93,7 +93,9 @@ int SaleCollectionPosting::postReceipt(const SaleCollectionRequest& r)
         return core::nextDocumentNumber(tr_, core::NumberedDocument::CollectionReceipt, series)
             .value_or(1);
     };
-    return core::saveWithFreeNumber(tr_, next, [&](qint64 number) {
+    const core::ChosenNumberSeries chosen{QStringLiteral("CARIHAREKET"),
+                                          LedgerKind::TahsilatMakbuzu, series};
+    return core::saveWithFreeNumber(tr_, chosen, next, [&](qint64 number) {
         row.EVRAKNO = static_cast<double>(number);
         const int refNo = LedgerWriter(tr_).insert(row);
         numbers_.sync(QStringLiteral("CARIHAREKET"), refNo);

@@ -242,8 +242,10 @@ Outcome run(db::Transaction& tr, const QVector<stock::StockImportRow>& rows, int
         entry.header.ACK = DocumentNote;
         // The import numbers its slip itself: one another terminal took meanwhile is passed
         // over for the next, never refused to the clerk who never typed it.
+        const core::ChosenNumberSeries chosen{
+            QStringLiteral("DEPOHRK"), depohrk::tipiOf(depohrk::Kind::Entry), DocumentSeries};
         outcome.depotDocument = core::saveWithFreeNumber(
-            tr, [&] { return posting.nextNumber(depohrk::Kind::Entry, DocumentSeries); },
+            tr, chosen, [&] { return posting.nextNumber(depohrk::Kind::Entry, DocumentSeries); },
             [&](qint64 number) {
                 entry.header.EVRAKNO = static_cast<double>(number);
                 return posting.save(entry);

@@ -12,3 +12,16 @@ CREATE TABLE EVRAKNUMARA (
   CONSTRAINT PK_EVRAKNUMARA PRIMARY KEY (TABLO, TURU, SERI, EVRAKNO)
 );
 CREATE INDEX EVRAKNUMARA_EVRAK ON EVRAKNUMARA (TABLO, EVRAKREFNO);
+
+/* The last number handed out per series for the numbers the program chooses itself (the
+   receipt of a collection at sale, the documents of a detailed collection, the entry slip of
+   an import). Each is taken in a short transaction of its own, committed before the save
+   starts, so clerks saving at once get different numbers without waiting for each other's
+   saves; the key of EVRAKNUMARA still decides whether a number is free. */
+CREATE TABLE EVRAKSAYAC (
+  TABLO VARCHAR(31) NOT NULL,
+  TURU  VARCHAR(60) NOT NULL,
+  SERI  VARCHAR(4) NOT NULL,
+  SONNO BIGINT NOT NULL,
+  CONSTRAINT PK_EVRAKSAYAC PRIMARY KEY (TABLO, TURU, SERI)
+);

@@ -1,4 +1,5 @@
 #include "db/EngineSettings.h"
+#include "db/Query.h"
 #include "support/TempDatabase.h"
 #include "support/TestPaths.h"
 
@@ -25,6 +26,18 @@ TEST(EngineSettings, TheEngineReadsTheProgramFoldersOwnSettings)
     EXPECT_EQ(canonical(engine_settings::engineRootFolder()), canonical(own));
     EXPECT_EQ(canonical(qEnvironmentVariable("FIREBIRD")), canonical(own));
     EXPECT_EQ(engine_settings::engineSetting("ServerMode"), QStringLiteral("SuperClassic"));
+}
+
+// The page cache holds a shop's movements: each attachment gets the installation's size, and a
+// number key is read as a number (read as a text it crashed).
+TEST(EngineSettings, EachAttachmentGetsTheInstallationsPageCache)
+{
+    TempDatabase t;
+    EXPECT_EQ(engine_settings::engineNumberSetting("DefaultDbCachePages"), 16384);
+    EXPECT_EQ(db::Query::scalar(t.tr(), QStringLiteral("select MON$PAGE_BUFFERS from MON$DATABASE"))
+                  .toInt(),
+              16384);
+    EXPECT_EQ(engine_settings::engineNumberSetting("NoSuchSetting"), std::nullopt);
 }
 
 TEST(EngineSettings, AFolderWithoutSettingsLeavesTheEnvironmentAlone)

@@ -1,9 +1,10 @@
 // Numbers the program chooses itself (the collection receipt of a sale, every document of a
-// detailed collection): a number another terminal holds - in a save still open or already
-// stored - is passed over for the next free one inside the save, and nothing is refused; a
-// number the clerk typed is still refused. A save left behind by the series catches up at its
-// next try, and two or eight processes posting collections into one series at once store
-// every collection under a number of its own.
+// detailed collection): each is handed out before the save, so a save still open on another
+// terminal does not hold up the next; a number another terminal holds all the same - typed,
+// in a save still open or already stored - is passed over for the next free one inside the
+// save, and nothing is refused; a number the clerk typed is still refused. A save left behind by
+// the series catches up at its next try, and two or eight processes posting collections into one
+// series at once store every collection under a number of its own.
 #include "FinanceBuilders.h"
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
@@ -21,6 +22,7 @@
 #include "support/TempDatabase.h"
 
 #include <QProcess>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -90,6 +92,48 @@ protected:
         return out;
     }
 
+    // Saves a collection receipt into "HS" under the number the program chooses, on the
+    // terminal's transaction, noting each number it tries; `beforeFirstTry` runs once, as the
+    // first try starts.
+    int saveChosen(db::Transaction& tr, QList<qint64>& tried,
+                   const std::function<void()>& beforeFirstTry = {})
+    {
+        const auto next = [&] {
+            return core::nextDocumentNumber(tr, core::NumberedDocument::CollectionReceipt,
+                                            QStringLiteral("HS"))
+                .value_or(1);
+        };
+        const core::ChosenNumberSeries chosen{QStringLiteral("CARIHAREKET"),
+                                              finance::LedgerKind::TahsilatMakbuzu,
+                                              QStringLiteral("HS")};
+        bool first = true;
+        return core::saveWithFreeNumber(tr, chosen, next, [&](qint64 number) {
+            if (first && beforeFirstTry)
+                beforeFirstTry();
+            first = false;
+            tried << number;
+            finance::LedgerRow row;
+            row.CARIREFNO = customer;
+            row.TIPI = QStringLiteral("A");
+            row.EVRAKTIPI = finance::LedgerKind::TahsilatMakbuzu;
+            row.EVRAKTARIHI = Today;
+            row.EVRAKSERI = QStringLiteral("HS");
+            row.EVRAKNO = static_cast<double>(number);
+            row.ALACAK = 25;
+            row.EVRAKREFNO = 0;
+            const int refNo = finance::LedgerWriter(tr).insert(row);
+            core::syncDocumentNumbers(tr, QStringLiteral("CARIHAREKET"), refNo);
+            return refNo;
+        });
+    }
+    // The taken numbers of the collection receipts of "HS".
+    int claimsOfSeriesHS()
+    {
+        return db::Query::scalar(t.tr(), QStringLiteral("select count(*) from EVRAKNUMARA where "
+                                                        "TABLO = 'CARIHAREKET' and SERI = 'HS'"))
+            .toInt();
+    }
+
     void race(int processes, int each);
 
     FixedClock clock{Today};
@@ -141,37 +185,60 @@ TEST_F(ChosenNumbersTest, ASaleCollectionPassesOverANumberAnotherTerminalHolds)
 TEST_F(ChosenNumbersTest, ASaveLeftBehindByTheSeriesCatchesUpAtTheNextTry)
 {
     constexpr int kStoredMeanwhile = 150;
-    const auto next = [&] {
-        return core::nextDocumentNumber(t.tr(), core::NumberedDocument::CollectionReceipt,
-                                        QStringLiteral("HS"))
-            .value_or(1);
-    };
     QList<qint64> tried;
-    const int key = core::saveWithFreeNumber(t.tr(), next, [&](qint64 number) {
-        if (tried.isEmpty()) {
-            for (int n = 1; n <= kStoredMeanwhile; ++n)
-                hold(kReceipt, QStringLiteral("HS"), n);
-            otherTr.commit();
-        }
-        tried << number;
-        finance::LedgerRow row;
-        row.CARIREFNO = customer;
-        row.TIPI = QStringLiteral("A");
-        row.EVRAKTIPI = finance::LedgerKind::TahsilatMakbuzu;
-        row.EVRAKTARIHI = Today;
-        row.EVRAKSERI = QStringLiteral("HS");
-        row.EVRAKNO = static_cast<double>(number);
-        row.ALACAK = 25;
-        row.EVRAKREFNO = 0;
-        const int refNo = finance::LedgerWriter(t.tr()).insert(row);
-        core::syncDocumentNumbers(t.tr(), QStringLiteral("CARIHAREKET"), refNo);
-        return refNo;
+    const int key = saveChosen(t.tr(), tried, [&] {
+        for (int n = 1; n <= kStoredMeanwhile; ++n)
+            hold(kReceipt, QStringLiteral("HS"), n);
+        otherTr.commit();
     });
     EXPECT_GT(key, 0);
     EXPECT_EQ(tried, (QList<qint64>{1, kStoredMeanwhile + 1}));
     EXPECT_EQ(numbers(kReceipt, QStringLiteral("HS")).size(), kStoredMeanwhile + 1);
     EXPECT_EQ(numbers(kReceipt, QStringLiteral("HS")).last(), kStoredMeanwhile + 1);
     EXPECT_TRUE(core::sharedDocumentNumbers(t.tr()).isEmpty());
+}
+
+// The number is handed out in a transaction of its own before the save writes anything: a
+// save of the series still open on another terminal does not make the next one try that
+// terminal's number first and be refused (which made the terminals queue behind each other).
+// When the open save is then given up, its number is neither stored nor held, and it is not
+// handed out again.
+TEST_F(ChosenNumbersTest, AnOpenSaveOfTheSeriesDoesNotHoldUpTheNext)
+{
+    QList<qint64> openTried;
+    QList<qint64> tried;
+    {
+        db::TransactionScope open(otherTr); // the other terminal's save, left open
+        EXPECT_GT(saveChosen(otherTr, openTried), 0);
+        EXPECT_GT(saveChosen(t.tr(), tried), 0);
+    } // and given up
+    EXPECT_EQ(openTried, QList<qint64>{1});
+    EXPECT_EQ(tried, QList<qint64>{2});
+    EXPECT_EQ(numbers(kReceipt, QStringLiteral("HS")), QList<double>{2});
+    EXPECT_EQ(claimsOfSeriesHS(), 1);
+    saveChosen(t.tr(), tried);
+    EXPECT_EQ(tried, (QList<qint64>{2, 3}));
+    EXPECT_EQ(claimsOfSeriesHS(), 2);
+    EXPECT_TRUE(core::sharedDocumentNumbers(t.tr()).isEmpty());
+}
+
+// A number a clerk typed past the last one handed out is stepped over: the series' own next
+// number is the least the program hands out.
+TEST_F(ChosenNumbersTest, ANumberTypedPastTheLastHandedOutIsSteppedOver)
+{
+    QList<qint64> tried;
+    saveChosen(t.tr(), tried);
+    finance::LedgerRow typed;
+    typed.CARIREFNO = customer;
+    typed.EVRAKTARIHI = Today;
+    typed.EVRAKSERI = QStringLiteral("HS");
+    typed.EVRAKNO = 7;
+    typed.ALACAK = 25;
+    finance::Receipts::save(t.tr(), finance::LedgerKind::TahsilatMakbuzu, typed);
+    saveChosen(t.tr(), tried);
+    EXPECT_EQ(tried, (QList<qint64>{1, 8}));
+    EXPECT_EQ(numbers(kReceipt, QStringLiteral("HS")), (QList<double>{1, 7, 8}));
+    EXPECT_EQ(claimsOfSeriesHS(), 3);
 }
 
 TEST_F(ChosenNumbersTest, AReceiptNumberTheClerkTypedIsStillRefused)
@@ -268,10 +335,7 @@ void ChosenNumbersTest::race(int processes, int each)
     for (int i = 1; i < stored.size(); ++i)
         EXPECT_LT(stored[i - 1], stored[i]) << "a number stored twice: " << stored[i];
     // Each collection holds its number exactly once.
-    EXPECT_EQ(db::Query::scalar(t.tr(), QStringLiteral("select count(*) from EVRAKNUMARA where "
-                                                       "TABLO = 'CARIHAREKET' and SERI = 'HS'"))
-                  .toInt(),
-              processes * each);
+    EXPECT_EQ(claimsOfSeriesHS(), processes * each);
     EXPECT_TRUE(core::sharedDocumentNumbers(t.tr()).isEmpty());
 }
 
