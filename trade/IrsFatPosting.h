@@ -75,7 +75,9 @@ public:
     // Serial numbers follow a changed warehouse in the same unit of work: a purchase's units
     // still in stock at its old warehouse move along, a sale's issued units become units of
     // the warehouse it now sells from. Throws DbError after rolling back; with the message of
-    // totalsRefusal or amountRefusal, writing nothing, while either refuses.
+    // totalsRefusal or amountRefusal, writing nothing, while either refuses. A stored purchase
+    // whose serial-tracked line now brings in fewer units than have been sold of it throws
+    // core::RefusalError (serial::cutBelowIssuedRefusal), nothing written.
     IrsFatHeader save(const IrsFatDocument& doc);
     // Deletes the document with its lines, the invoice window's ledger row and its serial
     // numbers (purchase serials are deleted, sales serials go back to stock). A purchase one
