@@ -4,6 +4,7 @@
 #include "db/Transaction.h"
 #include "stock/DocumentNames.h"
 #include "stock/SerialNumbers.h"
+#include "stock/StockDocKind.h"
 #include "stock/StockKinds.h"
 #include "stock/StockOnHand.h"
 
@@ -29,7 +30,8 @@ QString issuerName(db::Transaction& tr, const QString& kind, int docRefNo)
             invoiced
                 ? (sale ? QStringLiteral("SATIŞ FATURASI") : QStringLiteral("ALIŞ FATURASI"))
                 : (sale ? QStringLiteral("SATIŞ İRSALİYESİ") : QStringLiteral("ALIŞ İRSALİYESİ"));
-    } else if (kind == stockkind::konsinyeCikis() || kind == stockkind::konsinyeGiris()) {
+    } else if (const auto docKind = stock::docKindOf(kind);
+               docKind && stock::isConsignmentKind(*docKind)) {
         const QVariantMap k = db::Query::rows(tr,
                                               QStringLiteral("SELECT EVRSERI, EVRNO FROM KONSINYE "
                                                              "WHERE REFNO = :R"),
@@ -37,8 +39,8 @@ QString issuerName(db::Transaction& tr, const QString& kind, int docRefNo)
                                   .value(0);
         series = k.value(QStringLiteral("EVRSERI")).toString();
         number = k.value(QStringLiteral("EVRNO"));
-        title = kind == stockkind::konsinyeCikis() ? QStringLiteral("KONSİNYE ÇIKIŞ FİŞİ")
-                                                   : QStringLiteral("KONSİNYE GİRİŞ FİŞİ");
+        title = *docKind == stock::DocKind::KonsinyeCikis ? QStringLiteral("KONSİNYE ÇIKIŞ FİŞİ")
+                                                          : QStringLiteral("KONSİNYE GİRİŞ FİŞİ");
     } else {
         const QVariantMap h = db::Query::rows(tr,
                                               QStringLiteral("SELECT EVRAKSERI, EVRAKNO FROM "
@@ -47,8 +49,8 @@ QString issuerName(db::Transaction& tr, const QString& kind, int docRefNo)
                                   .value(0);
         series = h.value(QStringLiteral("EVRAKSERI")).toString();
         number = h.value(QStringLiteral("EVRAKNO"));
-        title = kind == entryKind() ? QStringLiteral("DEPO GİRİŞ FİŞİ")
-                                    : QStringLiteral("DEPO ÇIKIŞ FİŞİ");
+        title = docKind == stock::DocKind::DepoGiris ? QStringLiteral("DEPO GİRİŞ FİŞİ")
+                                                     : QStringLiteral("DEPO ÇIKIŞ FİŞİ");
     }
     return (stock::documentName(series, number) + QStringLiteral(" NOLU ") + title).trimmed();
 }

@@ -3,6 +3,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "stock/StockDocKind.h"
 #include "stock/StockKinds.h"
 #include "stock/StockOnHand.h"
 
@@ -498,7 +499,8 @@ QVector<SerialHistoryLine> serialHistory(db::Transaction& tr, const QString& num
             }
             return l;
         }
-        if (kind == stockkind::konsinyeCikis() || kind == stockkind::konsinyeGiris()) {
+        if (const auto docKind = stock::docKindOf(kind);
+            docKind && stock::isConsignmentKind(*docKind)) {
             l.EVRAKTIPI = kind;
             const QList<QVariantMap> k = db::Query::rows(
                 tr,

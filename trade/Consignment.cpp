@@ -149,7 +149,7 @@ void followSerials(db::Transaction& tr, const ConsignmentSlip& slip,
     for (const ConsignmentLine& l : lines)
         quantities[l.STKREFNO] += l.MIKTAR;
     const QString kind = kindOf(slip.TIPI);
-    if (kind == exitKind()) {
+    if (slip.TIPI == stockkind::out()) {
         // A unit whose number came back in stock since stays issued by the slip.
         if (const auto refusal = serial::cameBackRefusal(tr, kind, slip.REFNO, slip.KAYNAKDEPO,
                                                          quantities, deleting))
