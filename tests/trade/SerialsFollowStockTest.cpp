@@ -331,6 +331,43 @@ TEST_F(SerialsFollowStockTest, AnEntryKeepsBringingInTheUnitsThatLeftStock)
     EXPECT_DOUBLE_EQ(onHand(b), 0);
 }
 
+// SN1 left A on an exit or a sale and came back in stock on a new entry: the document that
+// issued it cannot be deleted, as SN1 would be in stock twice (the engine's unique index had
+// said so in its own words).
+TEST_F(SerialsFollowStockTest, AnExitWhoseUnitCameBackInStockStays)
+{
+    for (const bool sold : {false, true}) {
+        const QString number = sold ? QStringLiteral("SN2") : QStringLiteral("SN1");
+        enter(a, {number});
+        stock::DepoHrkPosting posting(db.tr(), false);
+        trade::IrsFatPosting trade(db.tr(), {}, 0);
+        trade::IrsFatDocument invoice = sale(a, 1);
+        int issuer = 0;
+        if (sold) {
+            invoice.header = trade.save(invoice);
+            issuer = invoice.header.REFNO;
+            typeSerials(serial::salesKind(), issuer, a, {number});
+        } else {
+            issuer = posting.save(slip(Kind::Exit, a, 0, 1));
+            typeSerials(serial::exitKind(), issuer, a, {number});
+        }
+        const int back = enter(b, {number});
+        const QString refused = serial::cameBackMessage(
+            number, serial::issuerName(db.tr(), serial::entryKind(), back), true);
+        EXPECT_TRUE(refused.contains(QStringLiteral("DEPO GİRİŞ FİŞİ"))) << refused.toStdString();
+        EXPECT_EQ(refusalOf([&] {
+                      if (sold)
+                          trade.remove(issuer, invoice.windowKind);
+                      else
+                          posting.remove(issuer, Kind::Exit);
+                  }),
+                  refused)
+            << sold;
+        EXPECT_TRUE(inStock(b).contains(number));
+        EXPECT_FALSE(unit(number).isEmpty());
+    }
+}
+
 // A consignment exit of two issues the two oldest units of its warehouse: they no longer count
 // in stock there, an exit may not take them, and the numbers in stock (what the year-end
 // transfer carries) match what is on hand. Lowered, it gives its newest back; the customer's
