@@ -369,10 +369,10 @@ TEST_F(SerialsFollowStockTest, AnExitWhoseUnitCameBackInStockStays)
 }
 
 // A consignment exit of two issues the two oldest units of its warehouse: they no longer count
-// in stock there, an exit may not take them, and the numbers in stock (what the year-end
-// transfer carries) match what is on hand. Lowered, it gives its newest back; the customer's
-// return brings a unit back as one of its own; a slip whose unit came back in stock meanwhile
-// cannot give it back twice.
+// in stock there, an exit may not take them, their history names the slip, and the numbers in stock
+// (what the year-end transfer carries) match what is on hand. Lowered, it gives its newest back;
+// the customer's return brings a unit back as one of its own; a slip whose unit came back in stock
+// meanwhile cannot give it back twice.
 TEST_F(SerialsFollowStockTest, UnitsFollowConsignment)
 {
     enter(a, {QStringLiteral("SN1"), QStringLiteral("SN2"), QStringLiteral("SN3")});
@@ -384,6 +384,13 @@ TEST_F(SerialsFollowStockTest, UnitsFollowConsignment)
     EXPECT_EQ(unit(QStringLiteral("SN2")).value(QStringLiteral("CEVRREFNO")).toInt(), out);
     EXPECT_FALSE(exitMayTake(a, QStringLiteral("SN2")));
     EXPECT_TRUE(exitMayTake(a, QStringLiteral("SN3")));
+    // The number's history names the slip and its customer.
+    const QVector<stock::SerialHistoryLine> history =
+        stock::serialHistory(db.tr(), QStringLiteral("SN2"));
+    ASSERT_EQ(history.size(), 2);
+    EXPECT_EQ(history[1].EVRAKTIPI, stockkind::konsinyeCikis());
+    EXPECT_EQ(history[1].EVRAKSERI, QStringLiteral("K"));
+    EXPECT_EQ(history[1].CARI, QStringLiteral("ALICI"));
 
     consign(QStringLiteral("Ç"), a, 1, out);
     EXPECT_EQ(inStock(a), (QStringList{QStringLiteral("SN2"), QStringLiteral("SN3")}));
