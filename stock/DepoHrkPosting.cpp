@@ -7,6 +7,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "stock/DepoHrkEditor.h"
+#include "stock/SerialGuards.h"
 #include "stock/SerialNumbers.h"
 
 #include <stdexcept>
@@ -207,6 +208,8 @@ int DepoHrkPosting::save(const DepoHrkDocument& doc)
         for (const DepoHrkLine& l : doc.lines)
             movedStocks << l.STOKREFNO;
     }
+    const serial::IssuedExcess issuedBefore =
+        serial::issuedBeyondReceipts(tr_, movedStocks, movedDepots);
     int enteredBefore = 0;
     if (doc.kind == depohrk::Kind::Entry && doc.header.REFNO > 0)
         enteredBefore =
@@ -234,8 +237,20 @@ int DepoHrkPosting::save(const DepoHrkDocument& doc)
     // The units an exit issued are units of the warehouse it now takes from.
     if (doc.kind == depohrk::Kind::Exit && doc.header.REFNO > 0)
         serial::followExitWarehouse(tr_, depohrk::kindText(doc.kind), refNo, doc.header.KAYNAKDEPO);
-    if (doc.kind == depohrk::Kind::Transfer)
+    if (doc.kind == depohrk::Kind::Transfer) {
         serial::followOnHand(tr_, movedStocks, movedDepots);
+        // The units an exit or sale issued from the target came with the transfer: it cannot
+        // take them back.
+        if (const auto refusal = serial::transferIssuedRefusal(
+                tr_, issuedBefore, serial::issuedBeyondReceipts(tr_, movedStocks, movedDepots),
+                false))
+            throw core::RefusalError(*refusal);
+    }
+    // An entry keeps bringing in at least the units of it that have left stock.
+    if (doc.kind == depohrk::Kind::Entry && doc.header.REFNO > 0)
+        if (const auto refusal = serial::cutBelowIssuedRefusal(
+                tr_, depohrk::kindText(doc.kind), refNo, {depohrk::kindText(doc.kind)}))
+            throw core::RefusalError(*refusal);
     scope.commit();
     return refNo;
 }
@@ -250,13 +265,25 @@ void DepoHrkPosting::remove(int refNo, depohrk::Kind kind)
     QVector<int> movedStocks, movedDepots;
     if (kind == depohrk::Kind::Transfer)
         collectTransfer(tr_, refNo, movedStocks, movedDepots);
+    const serial::IssuedExcess issuedBefore =
+        serial::issuedBeyondReceipts(tr_, movedStocks, movedDepots);
     StockMovementWriter(tr_).deleteDocument(refNo, depohrk::kindText(kind));
-    // A transfer that goes gives its units back to the warehouse they came from.
-    if (kind == depohrk::Kind::Transfer)
+    // A transfer that goes gives its units back to the warehouse they came from; one whose
+    // units were issued from its target cannot.
+    if (kind == depohrk::Kind::Transfer) {
         serial::followOnHand(tr_, movedStocks, movedDepots);
-    if (kind == depohrk::Kind::Exit)
+        if (const auto refusal = serial::transferIssuedRefusal(
+                tr_, issuedBefore, serial::issuedBeyondReceipts(tr_, movedStocks, movedDepots),
+                true))
+            throw core::RefusalError(*refusal);
+    }
+    if (kind == depohrk::Kind::Exit) {
+        // A unit whose number came back in stock since cannot come back twice.
+        if (const auto refusal =
+                serial::cameBackRefusal(tr_, depohrk::kindText(kind), refNo, 0, {}, true))
+            throw core::RefusalError(*refusal);
         serial::returnToStock(tr_, depohrk::kindText(kind), refNo);
-    else if (kind == depohrk::Kind::Entry)
+    } else if (kind == depohrk::Kind::Entry)
         serial::deleteEntered(tr_, depohrk::kindText(kind), refNo);
     db::Query::run(tr_, QStringLiteral("DELETE FROM DEPOHRK WHERE REFNO = :R"),
                    {{QStringLiteral("R"), refNo}});

@@ -35,12 +35,15 @@ public:
     // Serial numbers follow in the same unit of work: a stored entry's units still in stock
     // move with it to its target warehouse, a stored exit's issued units are units of its
     // (possibly changed) source warehouse, and a transfer moves in-stock units between its
-    // warehouses as far as their on-hand quantities ask.
+    // warehouses as far as their on-hand quantities ask. A stored transfer changed so that its
+    // target has issued more serial-numbered units than came into it, or a stored entry
+    // cut below its units that have left stock, throws core::RefusalError, nothing written.
     int save(const DepoHrkDocument& doc);
     // Deletes the document and its lines; an exit's serial numbers go back to stock, an
     // entry's are deleted, a transfer's units go back where they were on hand. An entry whose
     // serial-numbered units have partly left stock is refused (DbError with serialsLeftNotice()),
-    // nothing deleted.
+    // and a transfer whose units were issued from its target (core::RefusalError), nothing
+    // deleted.
     void remove(int refNo, depohrk::Kind kind);
 
 private:

@@ -5,6 +5,8 @@
 #include "core/DocumentNumbering.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "stock/DocumentNames.h"
+#include "stock/ProductionChoices.h"
 #include "stock/StockCost.h"
 #include "stock/StockDocKind.h"
 #include "stock/StockKinds.h"
@@ -67,6 +69,28 @@ QString duplicateProductMessage()
 QString unsavedSaleMessage()
 {
     return QStringLiteral("Üretimin Kaydı Yapılmadan Satışı Yapılamaz");
+}
+
+QString soldDeleteMessage(const QStringList& invoices)
+{
+    return QStringLiteral("BU ÜRETİMİN ÜRÜNLERİ %1 NOLU SATIŞ FATURASINDA KULLANILIYOR, ÜRETİM "
+                          "SİLİNEMEZ")
+        .arg(invoices.join(QStringLiteral(", ")));
+}
+
+QString soldBelowMessage(const QString& product, const QStringList& invoices,
+                         const db::Decimal& sold)
+{
+    return QStringLiteral("BU ÜRETİMİN \"%1\" ÜRÜNÜ %2 NOLU SATIŞ FATURASINDA KULLANILIYOR, "
+                          "ÜRETİLEN MİKTAR SATILAN MİKTARIN (%3) ALTINA İNDİRİLEMEZ")
+        .arg(product, invoices.join(QStringLiteral(", ")), production::numberText(sold));
+}
+
+QString soldDepotMessage(const QStringList& invoices)
+{
+    return QStringLiteral("BU ÜRETİMİN ÜRÜNLERİ %1 NOLU SATIŞ FATURASINDA KULLANILIYOR, HEDEF "
+                          "DEPO DEĞİŞTİRİLEMEZ")
+        .arg(invoices.join(QStringLiteral(", ")));
 }
 
 void costMaterial(db::Transaction& tr, stock::DuretimMaterial& line, const QDate& date,
@@ -179,6 +203,9 @@ int NonStandardProductionStore::save(const DuretimDoc& doc)
         throw core::RefusalError(core::totalsOverflowMessage(), QStringLiteral("DİKKAT"));
 
     db::TransactionScope scope(tr_);
+    if (h.REFNO > 0)
+        if (const auto refusal = soldRefusal(h.REFNO, &doc))
+            throw core::RefusalError(*refusal);
     const int refNo =
         h.REFNO > 0 ? h.REFNO : static_cast<int>(db::nextKey(tr_, QStringLiteral("DURETIM")));
     const QVariantMap values{{QStringLiteral("REFNO"), refNo},
@@ -252,11 +279,50 @@ int NonStandardProductionStore::save(const DuretimDoc& doc)
 void NonStandardProductionStore::remove(int refNo)
 {
     db::TransactionScope scope(tr_);
+    // The invoices would name a source that is gone and sell what was never made.
+    if (const auto refusal = soldRefusal(refNo, nullptr))
+        throw core::RefusalError(*refusal);
     StockMovementWriter(tr_).deleteDocument(refNo, documentKinds());
     db::Query::run(tr_, QStringLiteral("DELETE FROM DURETIM WHERE REFNO = :R"),
                    {{QStringLiteral("R"), refNo}});
     numbers_.sync(QStringLiteral("DURETIM"), refNo);
     scope.commit();
+}
+
+std::optional<core::Refusal> NonStandardProductionStore::soldRefusal(int refNo,
+                                                                     const DuretimDoc* doc)
+{
+    const auto invoiceNames = [](const QList<ProductionSaleLine>& lines) {
+        QStringList names;
+        for (const ProductionSaleLine& l : lines) {
+            const QString name = documentName(l.EVRAKSERI, l.EVRAKNO);
+            if (!names.contains(name))
+                names << name;
+        }
+        return names;
+    };
+    const QString caption = QStringLiteral("DİKKAT");
+    for (const ProductionSaleProduct& made : productionsale::products(tr_, refNo)) {
+        const QList<ProductionSaleLine> sales = productionsale::sales(tr_, refNo, made.STOKREFNO);
+        if (sales.isEmpty())
+            continue;
+        const QStringList invoices = invoiceNames(sales);
+        if (!doc)
+            return core::Refusal{duretim::soldDeleteMessage(invoices), caption};
+        const QVariant target =
+            db::Query::scalar(tr_, QStringLiteral("SELECT HEDEFDEPO FROM DURETIM WHERE REFNO = :R"),
+                              {{QStringLiteral("R"), refNo}});
+        if (target.toInt() != doc->header.HEDEFDEPO)
+            return core::Refusal{duretim::soldDepotMessage(invoices), caption};
+        db::Decimal makes;
+        for (const DuretimProduct& p : doc->products)
+            if (p.STKREFNO == made.STOKREFNO)
+                makes += p.MIKTAR;
+        if (makes < made.sold)
+            return core::Refusal{duretim::soldBelowMessage(made.STOKADI, invoices, made.sold),
+                                 caption};
+    }
+    return std::nullopt;
 }
 
 } // namespace stock

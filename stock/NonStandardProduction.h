@@ -73,6 +73,12 @@ namespace duretim {
 QString missingNumberMessage();    // "EVRAK NUMARASI GİRMEDEN KAYIT YAPILAMAZ"
 QString duplicateProductMessage(); // a second product line of one stock
 QString unsavedSaleMessage();      // "Üretimin Kaydı Yapılmadan Satışı Yapılamaz"
+// The refusals of a production its sales invoices (named) sold from: deleting it, making less
+// of a product than was sold, moving its products to another warehouse.
+QString soldDeleteMessage(const QStringList& invoices);
+QString soldBelowMessage(const QString& product, const QStringList& invoices,
+                         const db::Decimal& sold);
+QString soldDepotMessage(const QStringList& invoices);
 
 // Costs a material line at its stock's production unit cost on the date (productionUnitCost,
 // the rule of the production result): MIKTAR × unit cost (the unit cost at four decimals, the
@@ -99,10 +105,16 @@ public:
     // The header with the stored product and material rows (by document key and kinds).
     std::optional<DuretimDoc> load(int refNo);
     // Header and rows in one unit of work; old rows found by key and kinds. Throws
-    // core::RefusalError (nothing written) or DbError (rolled back). Returns the key.
+    // core::RefusalError (nothing written) or DbError (rolled back). Returns the key. What
+    // sales invoices sold from a stored document (soldRefusal) stays made: a save that makes
+    // less of a sold product, or moves the products to another warehouse, is refused.
     int save(const DuretimDoc& doc);
-    // Deletes the document with its stock rows.
+    // Deletes the document with its stock rows; refused (core::RefusalError, nothing deleted)
+    // while a sales invoice sold from it.
     void remove(int refNo);
+    // Why the stored document may not become `doc` (nullptr: may not be deleted) now that
+    // sales invoices sold from it; nullopt when it may.
+    std::optional<core::Refusal> soldRefusal(int refNo, const DuretimDoc* doc);
 
 private:
     db::Transaction& tr_;

@@ -6,6 +6,7 @@
 #include "core/Refusal.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "stock/DocumentNames.h"
 #include "stock/ProductionResult.h"
 
 #include <algorithm>
@@ -178,19 +179,11 @@ bool ProductionOrderStore::usedByResult(int refNo)
 
 QStringList ProductionOrderStore::resultsUsing(int refNo)
 {
-    QStringList names;
-    for (const QVariantMap& r :
-         db::Query::rows(tr_,
+    return documentNames(tr_,
                          QStringLiteral("SELECT EVRSERI, EVRNO FROM URSONUC WHERE SEVKREFNO = :R "
                                         "ORDER BY REFNO"),
-                         {{QStringLiteral("R"), refNo}})) {
-        const QString series = r.value(QStringLiteral("EVRSERI")).toString();
-        const QVariant number = r.value(QStringLiteral("EVRNO"));
-        const QString numberText =
-            number.isNull() ? QString() : QString::number(number.toDouble(), 'g', 15);
-        names << (series.isEmpty() ? numberText : series + QLatin1Char(' ') + numberText).trimmed();
-    }
-    return names;
+                         {{QStringLiteral("R"), refNo}}, QStringLiteral("EVRSERI"),
+                         QStringLiteral("EVRNO"));
 }
 
 void ProductionOrderStore::remove(int refNo)

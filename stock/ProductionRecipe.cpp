@@ -2,6 +2,10 @@
 
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "stock/DocumentNames.h"
+
+#include <algorithm>
+#include <tuple>
 
 namespace recipe {
 
@@ -45,7 +49,90 @@ db::Decimal areaQuantity(const db::Decimal& en, const db::Decimal& boy, const db
 
 } // namespace recipe
 
+namespace {
+
+// A measure as the result reads it: empty stays empty, a number is compared exactly.
+bool sameMeasure(const QVariant& a, const QVariant& b)
+{
+    const bool emptyA = a.isNull() || !a.isValid();
+    const bool emptyB = b.isNull() || !b.isValid();
+    if (emptyA || emptyB)
+        return emptyA == emptyB;
+    return db::Decimal::fromVariant(a) == db::Decimal::fromVariant(b);
+}
+
+// What a production result consumes by the recipe: its batch and measures and, in any order,
+// its materials with their quantities and measures.
+bool sameConsumption(const stock::Recipe& a, const stock::Recipe& b)
+{
+    if (a.URETIMMIKTARI != b.URETIMMIKTARI || !sameMeasure(a.EN, b.EN) ||
+        !sameMeasure(a.BOY, b.BOY) || !sameMeasure(a.ADET, b.ADET) ||
+        a.lines.size() != b.lines.size())
+        return false;
+    QVector<stock::RecipeLine> x = a.lines;
+    QVector<stock::RecipeLine> y = b.lines;
+    const auto before = [](const stock::RecipeLine& l, const stock::RecipeLine& r) {
+        return std::tie(l.STKREFNO, l.MIKTAR) < std::tie(r.STKREFNO, r.MIKTAR);
+    };
+    std::stable_sort(x.begin(), x.end(), before);
+    std::stable_sort(y.begin(), y.end(), before);
+    for (int i = 0; i < x.size(); ++i)
+        if (x[i].STKREFNO != y[i].STKREFNO || x[i].MIKTAR != y[i].MIKTAR ||
+            !sameMeasure(x[i].EN, y[i].EN) || !sameMeasure(x[i].BOY, y[i].BOY) ||
+            !sameMeasure(x[i].ADET, y[i].ADET))
+            return false;
+    return true;
+}
+
+// The orders' lines that make a recipe: named by its key, or by its product (a result finds
+// its recipe by the product).
+const char* const kLinesOfRecipe =
+    "SEVKKALEM K WHERE K.URREFNO = :R OR K.STKREFNO = (SELECT U.STOKREFNO FROM URUN U WHERE "
+    "U.REFNO = :R)";
+
+} // namespace
+
 namespace stock {
+
+QString recipeInUseMessage(const QStringList& orders)
+{
+    return QStringLiteral("BU REÇETE %1 NOLU SEVK EMRİNDE KULLANILIYOR, REÇETE SİLİNEMEZ")
+        .arg(orders.join(QStringLiteral(", ")));
+}
+
+QString recipeProductInUseMessage(const QStringList& orders)
+{
+    return QStringLiteral("BU REÇETE %1 NOLU SEVK EMRİNDE KULLANILIYOR, REÇETENİN ÜRÜNÜ "
+                          "DEĞİŞTİRİLEMEZ")
+        .arg(orders.join(QStringLiteral(", ")));
+}
+
+QString recipeMaterialsInUseMessage(const QStringList& results)
+{
+    return QStringLiteral("BU REÇETE %1 NOLU ÜRETİM SONUÇ FİŞİNDE KULLANILIYOR, REÇETENİN "
+                          "HAMMADDELERİ VE MİKTARLARI DEĞİŞTİRİLEMEZ")
+        .arg(results.join(QStringLiteral(", ")));
+}
+
+QStringList RecipeStore::ordersUsing(int refNo)
+{
+    return documentNames(
+        tr_,
+        QStringLiteral("SELECT O.EVRAKSERI, O.EVRAKNO FROM URSEVK O WHERE EXISTS (SELECT 1 FROM "
+                       "%1 AND K.URSEVKREFNO = O.REFNO) ORDER BY O.REFNO")
+            .arg(QString::fromLatin1(kLinesOfRecipe)),
+        {{QStringLiteral("R"), refNo}}, QStringLiteral("EVRAKSERI"), QStringLiteral("EVRAKNO"));
+}
+
+QStringList RecipeStore::resultsUsing(int refNo)
+{
+    return documentNames(
+        tr_,
+        QStringLiteral("SELECT S.EVRSERI, S.EVRNO FROM URSONUC S WHERE EXISTS (SELECT 1 FROM "
+                       "%1 AND K.URSEVKREFNO = S.SEVKREFNO) ORDER BY S.REFNO")
+            .arg(QString::fromLatin1(kLinesOfRecipe)),
+        {{QStringLiteral("R"), refNo}}, QStringLiteral("EVRSERI"), QStringLiteral("EVRNO"));
+}
 
 RecipeStore::RecipeStore(db::Transaction& tr) : tr_(tr)
 {
@@ -93,6 +180,24 @@ int RecipeStore::findByProduct(int stockRefNo)
 int RecipeStore::save(const Recipe& r)
 {
     db::TransactionScope scope(tr_);
+    // A result consumed by the recipe as it was and is re-posted from it on its next save; an
+    // order names the product the recipe makes.
+    if (r.REFNO > 0) {
+        if (const auto stored = load(r.REFNO)) {
+            if (stored->STOKREFNO != r.STOKREFNO) {
+                const QStringList orders = ordersUsing(r.REFNO);
+                if (!orders.isEmpty())
+                    throw core::RefusalError(recipeProductInUseMessage(orders),
+                                             QStringLiteral("DİKKAT"));
+            }
+            if (!sameConsumption(*stored, r)) {
+                const QStringList results = resultsUsing(r.REFNO);
+                if (!results.isEmpty())
+                    throw core::RefusalError(recipeMaterialsInUseMessage(results),
+                                             QStringLiteral("DİKKAT"));
+            }
+        }
+    }
     const int refNo =
         r.REFNO > 0 ? r.REFNO : static_cast<int>(db::nextKey(tr_, QStringLiteral("URUN")));
     const QVariantMap values{{QStringLiteral("REFNO"), refNo},
@@ -138,6 +243,10 @@ int RecipeStore::save(const Recipe& r)
 void RecipeStore::remove(int refNo)
 {
     db::TransactionScope scope(tr_);
+    // An order would name a recipe that is gone, and its result could not be saved again.
+    const QStringList orders = ordersUsing(refNo);
+    if (!orders.isEmpty())
+        throw core::RefusalError(recipeInUseMessage(orders), QStringLiteral("DİKKAT"));
     db::Query::run(tr_, QStringLiteral("DELETE FROM URUN WHERE REFNO = :R"),
                    {{QStringLiteral("R"), refNo}});
     scope.commit();

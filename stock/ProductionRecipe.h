@@ -5,6 +5,7 @@
 #include "db/Decimal.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <optional>
@@ -64,12 +65,27 @@ public:
     // The recipe key of a product stock, or 0.
     int findByProduct(int stockRefNo);
     // Header and lines in one unit of work; returns the key. Throws DbError (rolled back).
+    // A stored recipe keeps what its users read while they exist: a save that changes its
+    // product while an order names it, or its batch, measures or materials (their order may
+    // change) while a result made by it is stored, throws core::RefusalError naming them,
+    // nothing written.
     int save(const Recipe& r);
-    // Deletes the recipe with its lines.
+    // Deletes the recipe with its lines; throws core::RefusalError naming the orders that use
+    // it (by its key or by its product), nothing deleted.
     void remove(int refNo);
+    // The production orders that make the recipe's product ("series number", key order).
+    QStringList ordersUsing(int refNo);
+    // The production results made by the recipe, through their orders.
+    QStringList resultsUsing(int refNo);
 
 private:
     db::Transaction& tr_;
 };
+
+// The refusals of a recipe its documents use: deleting it, changing its product, changing
+// what a result consumed by it.
+QString recipeInUseMessage(const QStringList& orders);
+QString recipeProductInUseMessage(const QStringList& orders);
+QString recipeMaterialsInUseMessage(const QStringList& results);
 
 } // namespace stock

@@ -4,6 +4,7 @@
 #include "db/IntCount.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "stock/StockDocKind.h"
 #include "stock/StockKinds.h"
 #include "stock/StockOnHand.h"
 
@@ -112,6 +113,112 @@ void followExitWarehouse(db::Transaction& tr, const QString& exitKind, int docRe
             {{QStringLiteral("K"), exitKind},
              {QStringLiteral("R"), docRefNo},
              {QStringLiteral("U"), replacement}});
+    }
+}
+
+void issueByQuantity(db::Transaction& tr, const QString& exitKind, int docRefNo, int depot,
+                     const QMap<int, db::Decimal>& quantities)
+{
+    followExitWarehouse(tr, exitKind, docRefNo, depot);
+    const QVariant depotKey = depot > 0 ? QVariant(depot) : QVariant();
+    QMap<int, QVector<int>> issued; // stock -> its units this document issued, oldest first
+    for (const QVariantMap& u :
+         db::Query::rows(tr,
+                         QStringLiteral("SELECT REFNO, STOKREFNO FROM SERI WHERE CEVRTIPI = :K AND "
+                                        "CEVRREFNO = :R ORDER BY REFNO"),
+                         {{QStringLiteral("K"), exitKind}, {QStringLiteral("R"), docRefNo}}))
+        issued[u.value(QStringLiteral("STOKREFNO")).toInt()].append(
+            u.value(QStringLiteral("REFNO")).toInt());
+    QVector<int> stocks = issued.keys().toVector();
+    for (auto it = quantities.cbegin(); it != quantities.cend(); ++it)
+        if (!stocks.contains(it.key()))
+            stocks.append(it.key());
+    for (int stock : stocks) {
+        const QVector<int> units = issued.value(stock);
+        const int wanted = unitCount(quantities.value(stock));
+        for (int i = wanted; i < units.size(); ++i)
+            db::Query::run(tr,
+                           QStringLiteral("UPDATE SERI SET CEVRTIPI = NULL, CEVRREFNO = NULL "
+                                          "WHERE REFNO = :R"),
+                           {{QStringLiteral("R"), units[i]}});
+        if (wanted <= units.size())
+            continue;
+        for (const QVariantMap& free : db::Query::rows(
+                 tr,
+                 QStringLiteral(
+                     "SELECT FIRST %1 REFNO FROM SERI WHERE STOKREFNO = :S AND DEPO = :D "
+                     "AND CEVRREFNO IS NULL ORDER BY REFNO")
+                     .arg(wanted - units.size()),
+                 {{QStringLiteral("S"), stock}, {QStringLiteral("D"), depotKey}}))
+            db::Query::run(
+                tr,
+                QStringLiteral("UPDATE SERI SET CEVRTIPI = :K, CEVRREFNO = :R WHERE REFNO = :U"),
+                {{QStringLiteral("K"), exitKind},
+                 {QStringLiteral("R"), docRefNo},
+                 {QStringLiteral("U"), free.value(QStringLiteral("REFNO"))}});
+    }
+}
+
+void enterByQuantity(db::Transaction& tr, const QString& entryKind, int docRefNo, int depot,
+                     const QMap<int, db::Decimal>& quantities, const QString& issuedKind,
+                     const QString& accountSql, int account)
+{
+    const QVariant depotKey = depot > 0 ? QVariant(depot) : QVariant();
+    // Units still in stock follow the document's warehouse, as an entry's do.
+    db::Query::run(tr,
+                   QStringLiteral("UPDATE SERI SET DEPO = :D WHERE GEVRTIPI = :K AND GEVRREFNO = "
+                                  ":R AND CEVRREFNO IS NULL"),
+                   {{QStringLiteral("D"), depotKey},
+                    {QStringLiteral("K"), entryKind},
+                    {QStringLiteral("R"), docRefNo}});
+    QMap<int, QVector<QPair<int, bool>>> entered; // stock -> (unit, still in stock), oldest first
+    for (const QVariantMap& u : db::Query::rows(
+             tr,
+             QStringLiteral("SELECT REFNO, STOKREFNO, CEVRREFNO FROM SERI WHERE GEVRTIPI = :K AND "
+                            "GEVRREFNO = :R ORDER BY REFNO"),
+             {{QStringLiteral("K"), entryKind}, {QStringLiteral("R"), docRefNo}}))
+        entered[u.value(QStringLiteral("STOKREFNO")).toInt()].append(
+            {u.value(QStringLiteral("REFNO")).toInt(),
+             u.value(QStringLiteral("CEVRREFNO")).isNull()});
+    QVector<int> stocks = entered.keys().toVector();
+    for (auto it = quantities.cbegin(); it != quantities.cend(); ++it)
+        if (!stocks.contains(it.key()))
+            stocks.append(it.key());
+    for (int stock : stocks) {
+        const QVector<QPair<int, bool>> units = entered.value(stock);
+        const int wanted = unitCount(quantities.value(stock));
+        int extra = static_cast<int>(units.size()) - wanted;
+        for (int i = static_cast<int>(units.size()) - 1; i >= 0 && extra > 0; --i) {
+            if (!units[i].second)
+                continue; // a unit that has left again stays (the save's check refuses)
+            db::Query::run(tr, QStringLiteral("DELETE FROM SERI WHERE REFNO = :R"),
+                           {{QStringLiteral("R"), units[i].first}});
+            --extra;
+        }
+        if (wanted <= units.size())
+            continue;
+        // Units still out: issued by such a document, with no later row of their number.
+        QString sql = QStringLiteral(
+            "SELECT FIRST %1 U.SERINO FROM SERI U WHERE U.STOKREFNO = :S AND U.CEVRTIPI = :I AND "
+            "NOT EXISTS (SELECT 1 FROM SERI L WHERE L.STOKREFNO = U.STOKREFNO AND L.SERINO = "
+            "U.SERINO AND L.REFNO > U.REFNO)");
+        QVariantMap params{{QStringLiteral("S"), stock}, {QStringLiteral("I"), issuedKind}};
+        if (!accountSql.isEmpty() && account > 0) {
+            sql += QStringLiteral(" AND U.CEVRREFNO IN (%1)").arg(accountSql);
+            params.insert(QStringLiteral("ACCOUNT"), account);
+        }
+        sql += QStringLiteral(" ORDER BY U.REFNO");
+        for (const QVariantMap& out : db::Query::rows(tr, sql.arg(wanted - units.size()), params))
+            db::Query::run(
+                tr,
+                QStringLiteral("INSERT INTO SERI (REFNO, STOKREFNO, SERINO, GEVRTIPI, GEVRREFNO, "
+                               "DEPO) VALUES (:REFNO, :S, :N, :K, :R, :D)"),
+                {{QStringLiteral("REFNO"), db::nextKey(tr, QStringLiteral("SERI"))},
+                 {QStringLiteral("S"), stock},
+                 {QStringLiteral("N"), out.value(QStringLiteral("SERINO"))},
+                 {QStringLiteral("K"), entryKind},
+                 {QStringLiteral("R"), docRefNo},
+                 {QStringLiteral("D"), depotKey}});
     }
 }
 
@@ -390,6 +497,22 @@ QVector<SerialHistoryLine> serialHistory(db::Transaction& tr, const QString& num
                 l.EVRAKTARIHI = h.first().value(QStringLiteral("EVRAKTARIHI")).toDate();
                 l.EVRAKSERI = h.first().value(QStringLiteral("EVRAKSERI")).toString();
                 l.EVRAKNO = h.first().value(QStringLiteral("EVRAKNO"));
+            }
+            return l;
+        }
+        if (const auto docKind = stock::docKindOf(kind);
+            docKind && stock::isConsignmentKind(*docKind)) {
+            l.EVRAKTIPI = kind;
+            const QList<QVariantMap> k = db::Query::rows(
+                tr,
+                QStringLiteral("SELECT K.TARIH, K.EVRSERI, K.EVRNO, C.UNVANI FROM KONSINYE K "
+                               "LEFT JOIN CARI C ON C.REFNO = K.CARIREFNO WHERE K.REFNO = :R"),
+                key);
+            if (!k.isEmpty()) {
+                l.EVRAKTARIHI = k.first().value(QStringLiteral("TARIH")).toDate();
+                l.EVRAKSERI = k.first().value(QStringLiteral("EVRSERI")).toString();
+                l.EVRAKNO = k.first().value(QStringLiteral("EVRNO"));
+                l.CARI = k.first().value(QStringLiteral("UNVANI")).toString();
             }
             return l;
         }

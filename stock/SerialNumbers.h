@@ -6,6 +6,7 @@
 #include "db/Decimal.h"
 
 #include <QDate>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -46,6 +47,22 @@ void moveEntered(db::Transaction& tr, const QString& entryKind, int docRefNo, in
 // stock at `depot` (the oldest first) is issued in its place while the warehouse has one.
 // Joins the caller's unit of work.
 void followExitWarehouse(db::Transaction& tr, const QString& exitKind, int docRefNo, int depot);
+// A document that takes units out of `depot` with no serial window of its own (a consignment
+// exit): the units it issued follow its quantities per stock (a quantity's unit count). First
+// its units follow the warehouse as followExitWarehouse has them; then a stock with more units
+// issued than its quantity gives its newest back to stock, and one with fewer issues the
+// oldest units in stock at `depot` while there are any. Joins the caller's unit of work.
+void issueByQuantity(db::Transaction& tr, const QString& exitKind, int docRefNo, int depot,
+                     const QMap<int, db::Decimal>& quantities);
+// A document that brings units back into `depot` with no serial window of its own (a
+// consignment entry): per stock its units follow its quantities. A unit coming back is one a
+// document of `issuedKind` issued (of the `account`'s documents when `accountSql` is given: a
+// query of the keys of those documents with the parameter :ACCOUNT) that has not come back
+// since; it comes back as a row of its own entered by this document. A stock with more units
+// than its quantity loses its newest ones still in stock. Joins the caller's unit of work.
+void enterByQuantity(db::Transaction& tr, const QString& entryKind, int docRefNo, int depot,
+                     const QMap<int, db::Decimal>& quantities, const QString& issuedKind,
+                     const QString& accountSql, int account);
 // The in-stock units of serial-tracked stocks follow what is on hand in the given warehouses
 // (a transfer's source and target, before and after its change): a warehouse holding more
 // units than its on-hand quantity gives its oldest units to the warehouses holding fewer.

@@ -4,6 +4,8 @@
 #include "core/DocumentNumbering.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "stock/SerialGuards.h"
+#include "stock/SerialNumbers.h"
 #include "stock/StockKinds.h"
 #include "stock/StockMovement.h"
 
@@ -135,6 +137,37 @@ std::optional<core::Refusal> refusal(const ConsignmentSlip& slip,
     return std::nullopt;
 }
 
+namespace {
+
+// The serial-numbered units follow the slip as a warehouse exit's and entry's do, without a
+// serial window: an exit issues the oldest units in stock at its warehouse, an entry brings
+// back units the customer's exits issued (any customer's when the slip names none).
+void followSerials(db::Transaction& tr, const ConsignmentSlip& slip,
+                   const QList<ConsignmentLine>& lines, bool deleting = false)
+{
+    QMap<int, db::Decimal> quantities;
+    for (const ConsignmentLine& l : lines)
+        quantities[l.STKREFNO] += l.MIKTAR;
+    const QString kind = kindOf(slip.TIPI);
+    if (slip.TIPI == stockkind::out()) {
+        // A unit whose number came back in stock since stays issued by the slip.
+        if (const auto refusal = serial::cameBackRefusal(tr, kind, slip.REFNO, slip.KAYNAKDEPO,
+                                                         quantities, deleting))
+            throw core::RefusalError(*refusal);
+        serial::issueByQuantity(tr, kind, slip.REFNO, slip.KAYNAKDEPO, quantities);
+        return;
+    }
+    serial::enterByQuantity(
+        tr, kind, slip.REFNO, slip.HEDEFDEPO, quantities, exitKind(),
+        QStringLiteral("SELECT REFNO FROM KONSINYE WHERE TIPI = 'Ç' AND CARIREFNO = :ACCOUNT"),
+        slip.CARIREFNO);
+    // What it brought back and has left stock again stays brought back.
+    if (const auto refusal = serial::cutBelowIssuedRefusal(tr, kind, slip.REFNO, {kind}))
+        throw core::RefusalError(*refusal);
+}
+
+} // namespace
+
 int save(db::Transaction& tr, ConsignmentSlip slip, const QList<ConsignmentLine>& lines)
 {
     db::TransactionScope scope(tr);
@@ -185,6 +218,7 @@ int save(db::Transaction& tr, ConsignmentSlip slip, const QList<ConsignmentLine>
     }
     stock::StockMovementWriter writer(tr);
     writer.rewriteDocument(doc, movements, stock::StockMovementWriter::defaultOptions(false));
+    followSerials(tr, slip, lines);
     scope.commit();
     return slip.REFNO;
 }
@@ -192,8 +226,13 @@ int save(db::Transaction& tr, ConsignmentSlip slip, const QList<ConsignmentLine>
 void remove(db::Transaction& tr, int refNo)
 {
     db::TransactionScope scope(tr);
+    const std::optional<ConsignmentSlip> stored = load(tr, refNo);
     // The lines go with the slip: left behind they would still count in stock on hand.
     stock::StockMovementWriter(tr).deleteDocument(refNo, QStringList{exitKind(), entryKind()});
+    // Its serial-numbered units go back as the slip goes: what an exit issued returns to stock,
+    // what an entry brought back leaves it again.
+    if (stored)
+        followSerials(tr, *stored, {}, true);
     db::Query::run(tr, QStringLiteral("DELETE FROM KONSINYE WHERE REFNO = :R"),
                    {{QStringLiteral("R"), refNo}});
     core::syncDocumentNumbers(tr, QStringLiteral("KONSINYE"), refNo);

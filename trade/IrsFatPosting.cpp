@@ -12,6 +12,7 @@
 #include "db/Transaction.h"
 #include "finance/LedgerWriter.h"
 #include "stock/DepoHrkEditor.h"
+#include "stock/SerialGuards.h"
 #include "stock/SerialNumbers.h"
 #include "stock/StockKinds.h"
 #include "stock/StockMovement.h"
@@ -235,6 +236,11 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
         serial::moveEntered(tr_, kPurchaseSerials, h.REFNO, depotBefore, h.DEPOREFNO);
     else if (serials)
         serial::followExitWarehouse(tr_, kSalesSerials, h.REFNO, h.DEPOREFNO);
+    // A purchase keeps bringing in at least the units of it that have been sold.
+    if (serials && tradekind::isPurchase(doc.windowKind))
+        if (const auto refusal =
+                serial::cutBelowIssuedRefusal(tr_, kPurchaseSerials, h.REFNO, documentKinds()))
+            throw core::RefusalError(*refusal);
     if (tradekind::isInvoiceWindowKind(doc.windowKind)) {
         writeLedger(doc.windowKind, doc.grandTotal, h, storedBefore);
         if (settings_.DVZKULLANIM == 1 && doc.alternateRate > db::Rate())
@@ -466,6 +472,10 @@ void IrsFatPosting::remove(int refNo, const QString& windowKind)
     if (tradekind::isPurchase(windowKind) && hasSerialTable() &&
         serial::anyLeftStock(tr_, kPurchaseSerials, refNo))
         throw db::DbError(stock::serialsLeftNotice());
+    // A sold unit whose number came back in stock since cannot come back twice.
+    if (!tradekind::isPurchase(windowKind) && hasSerialTable())
+        if (const auto refusal = serial::cameBackRefusal(tr_, kSalesSerials, refNo, 0, {}, true))
+            throw core::RefusalError(*refusal);
     movements_.deleteDocument(refNo, documentKinds());
     if (tradekind::isInvoiceWindowKind(windowKind))
         ledger_.removeDocument(refNo, windowKind);

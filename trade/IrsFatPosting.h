@@ -76,6 +76,8 @@ public:
     // still in stock at its old warehouse move along, a sale's issued units become units of
     // the warehouse it now sells from. Throws DbError after rolling back; throws the refusal of
     // totalsRefusal or amountRefusal (core::RefusalError), writing nothing, while either refuses.
+    // A stored purchase whose serial-tracked line now brings in fewer units than have been sold
+    // of it throws core::RefusalError (serial::cutBelowIssuedRefusal), nothing written.
     IrsFatHeader save(const IrsFatDocument& doc);
     // Deletes the document with its lines, the invoice window's ledger row and its serial
     // numbers (purchase serials are deleted, sales serials go back to stock). A purchase one

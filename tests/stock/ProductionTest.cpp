@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 const QDate kDay(2026, 5, 4);
@@ -219,6 +221,124 @@ TEST_F(ProductionTest, AnOrderAResultUsesKeepsItsLines)
     results.save(again);
     EXPECT_DOUBLE_EQ(onHand(product, b), 3);
     EXPECT_DOUBLE_EQ(onHand(other, b), 0);
+}
+
+// The refusal a store throws for the work, or an empty text when it went through.
+template <typename Work> QString refusalOf(Work work)
+{
+    try {
+        work();
+    } catch (const core::RefusalError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+// A result consumed its recipe as the recipe was: what it consumes (batch, measures, materials
+// and their quantities) stays while the result is stored, so saving the result again leaves the
+// stock and the product's cost as they were; the product stays while an order names it. Their
+// order may change, and once the result is gone the materials may too.
+TEST_F(ProductionTest, ARecipeAResultUsesKeepsWhatTheResultConsumed)
+{
+    stock::Recipe r;
+    r.STOKREFNO = product;
+    r.URETIMMIKTARI = 1;
+    r.lines = {{1, wood, 2, {}, {}, {}}, {2, glue, 1, {}, {}, {}}};
+    stock::RecipeStore recipes(db.tr());
+    const int key = recipes.save(r);
+    r.REFNO = key;
+    const int orderKey = order({{key, product, 3}});
+    stock::ProductionResultStore results(db.tr());
+    const int res = results.save(result(orderKey));
+    const auto productCost = [&] {
+        return db::Query::scalar(
+                   db.tr(),
+                   QStringLiteral("SELECT BFIYAT FROM STKHAREKET WHERE EVRAKREFNO = "
+                                  ":R AND EVRAKTIPI = :K AND TIPI = 'G'"),
+                   {{QStringLiteral("R"), res}, {QStringLiteral("K"), stockkind::uretimSonuc()}})
+            .toDouble();
+    };
+    ASSERT_DOUBLE_EQ(onHand(wood, a), 14); // 20 - 3 x 2
+    ASSERT_DOUBLE_EQ(productCost(), 14);   // (6 x 3.00 + 3 x 8.00) / 3
+
+    struct Change
+    {
+        const char* name;
+        std::function<void(stock::Recipe&)> apply;
+    };
+    const Change changes[] = {
+        {"more wood", [](stock::Recipe& x) { x.lines[0].MIKTAR = 5; }},
+        {"another material", [&](stock::Recipe& x) { x.lines[1].STKREFNO = noRecipe; }},
+        {"a material less", [](stock::Recipe& x) { x.lines.removeLast(); }},
+        {"a material more",
+         [&](stock::Recipe& x) {
+             x.lines.append({3, noRecipe, 1, {}, {}, {}});
+         }},
+        {"another batch", [](stock::Recipe& x) { x.URETIMMIKTARI = 2; }},
+        {"product pieces", [](stock::Recipe& x) { x.ADET = 2.0; }},
+        {"material pieces", [](stock::Recipe& x) { x.lines[0].ADET = 4.0; }},
+    };
+    const QString refused = stock::recipeMaterialsInUseMessage({QStringLiteral("SF 1")});
+    for (const Change& c : changes) {
+        stock::Recipe changed = r;
+        c.apply(changed);
+        EXPECT_EQ(refusalOf([&] { recipes.save(changed); }), refused) << c.name;
+    }
+    stock::Recipe otherProduct = r;
+    otherProduct.STOKREFNO = other;
+    EXPECT_EQ(refusalOf([&] { recipes.save(otherProduct); }),
+              stock::recipeProductInUseMessage({QStringLiteral("US 1")}));
+    EXPECT_EQ(recipes.load(key)->lines[0].MIKTAR, db::Decimal(2));
+    EXPECT_EQ(recipes.load(key)->STOKREFNO, product);
+
+    stock::Recipe reordered = r;
+    std::swap(reordered.lines[0], reordered.lines[1]);
+    EXPECT_EQ(refusalOf([&] { recipes.save(reordered); }), QString());
+
+    // The result saved again with only its description changed makes and costs what it did.
+    stock::ProductionResultDoc again = *results.load(res);
+    again.header.ACIKLAMA = QStringLiteral("DÜZELTME");
+    results.save(again);
+    EXPECT_DOUBLE_EQ(onHand(wood, a), 14);
+    EXPECT_DOUBLE_EQ(onHand(glue, a), 2);
+    EXPECT_DOUBLE_EQ(productCost(), 14);
+
+    // Without the result the order consumes nothing yet: the materials may change, the product
+    // the order names may not.
+    results.remove(res);
+    stock::Recipe moreWood = r;
+    moreWood.lines[0].MIKTAR = 5;
+    EXPECT_EQ(refusalOf([&] { recipes.save(moreWood); }), QString());
+    EXPECT_EQ(recipes.load(key)->lines[0].MIKTAR + recipes.load(key)->lines[1].MIKTAR,
+              db::Decimal(6));
+    EXPECT_EQ(refusalOf([&] { recipes.save(otherProduct); }),
+              stock::recipeProductInUseMessage({QStringLiteral("US 1")}));
+}
+
+// A recipe an order makes (by the recipe's key, or by its product alone, as a result finds it)
+// stays with its materials; once no order makes it, it goes.
+TEST_F(ProductionTest, ARecipeAnOrderUsesIsNotDeleted)
+{
+    const int key = tableRecipe();
+    stock::RecipeStore recipes(db.tr());
+    stock::ProductionOrderStore orders(db.tr());
+    const QString refused = stock::recipeInUseMessage({QStringLiteral("US 1")});
+    EXPECT_TRUE(refused.contains(QStringLiteral("US 1")));
+    for (const int named : {key, 0}) {
+        const int orderKey = order({{named, product, 3}});
+        stock::ProductionResultStore results(db.tr());
+        const int res = results.save(result(orderKey));
+        EXPECT_EQ(refusalOf([&] { recipes.remove(key); }), refused) << named;
+        EXPECT_TRUE(recipes.load(key).has_value());
+        EXPECT_EQ(recipes.load(key)->lines.size(), 2);
+        // The result can still be saved again.
+        EXPECT_NO_THROW(results.save(*results.load(res)));
+        results.remove(res);
+        EXPECT_EQ(refusalOf([&] { recipes.remove(key); }), refused) << named;
+        orders.remove(orderKey);
+    }
+    EXPECT_EQ(refusalOf([&] { recipes.remove(key); }), QString());
+    EXPECT_FALSE(recipes.load(key).has_value());
 }
 
 TEST_F(ProductionTest, ResultPostsProductsInAndMaterialsOutAtAverageCost)
@@ -685,6 +805,59 @@ TEST_F(NonStandardProductionTest, SalesListRemaindersSkipFullyInvoicedProducts)
     EXPECT_EQ(lines[0].STOKREFNO, product);
     EXPECT_EQ(lines[0].MIKTAR, db::Decimal(70));
     EXPECT_EQ(skipped, QStringList{QStringLiteral("SANDALYE")});
+}
+
+// What invoices sold from a non-standard production stays made: the document cannot make less
+// of a sold product than was sold, move its products to another warehouse, or go; it may make
+// more, or change a product nothing was sold of.
+TEST_F(NonStandardProductionTest, WhatAnInvoiceSoldFromTheProductionStaysMade)
+{
+    stock::NonStandardProductionStore store(db.tr());
+    stock::DuretimDoc d = document(QStringLiteral("SD"), 1);
+    d.products = {{product, 5, {}, {}, {}}, {other, 2, {}, {}, {}}};
+    d.header.REFNO = store.save(d);
+    const int invoice = testrows::row(db.tr(), QStringLiteral("IRSFAT"),
+                                      {{QStringLiteral("TIPI"), stockkind::satisFaturasi()},
+                                       {QStringLiteral("KAYNAKEVRREFNO"), d.header.REFNO}});
+    stock::StockDocument sd;
+    sd.EVRAKREFNO = invoice;
+    sd.EVRAKTIPI = stockkind::satisFaturasi();
+    sd.EVRAKSERI = QStringLiteral("F");
+    sd.EVRAKNO = 7;
+    sd.EVRAKTARIHI = kDay;
+    stock::StockMovementWriter(db.tr()).insertLines(
+        sd, {build::line(stockkind::out(), 0, b, product, 5)},
+        stock::StockMovementWriter::Options{});
+    const QStringList invoices{QStringLiteral("F 7")};
+
+    stock::DuretimDoc lowered = d;
+    lowered.products[0].MIKTAR = 2;
+    stock::DuretimDoc dropped = d;
+    dropped.products.removeFirst();
+    stock::DuretimDoc swapped = d;
+    swapped.products[0].STKREFNO = noRecipe;
+    const QString below = duretim::soldBelowMessage(QStringLiteral("MASA"), invoices, 5);
+    EXPECT_TRUE(below.contains(QStringLiteral("F 7")));
+    for (const stock::DuretimDoc& changed : {lowered, dropped, swapped})
+        EXPECT_EQ(refusalOf([&] { store.save(changed); }), below);
+    stock::DuretimDoc moved = d;
+    moved.header.HEDEFDEPO = a;
+    EXPECT_EQ(refusalOf([&] { store.save(moved); }), duretim::soldDepotMessage(invoices));
+    EXPECT_EQ(refusalOf([&] { store.remove(d.header.REFNO); }),
+              duretim::soldDeleteMessage(invoices));
+
+    EXPECT_DOUBLE_EQ(onHand(product, b), 0);
+    const QList<stock::ProductionSaleProduct> made =
+        productionsale::products(db.tr(), d.header.REFNO);
+    ASSERT_EQ(made.size(), 2);
+    EXPECT_EQ(made[0].MIKTAR, db::Decimal(5));
+    EXPECT_EQ(made[0].remainder(), db::Decimal());
+
+    stock::DuretimDoc more = d;
+    more.products[0].MIKTAR = 6;
+    more.products[1].MIKTAR = 0;
+    EXPECT_EQ(refusalOf([&] { store.save(more); }), QString());
+    EXPECT_DOUBLE_EQ(onHand(product, b), 1);
 }
 
 // Quantities that binary arithmetic got wrong, each taken exactly now: the pieces of an exact

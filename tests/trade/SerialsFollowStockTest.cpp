@@ -6,8 +6,11 @@
 #include "db/DbError.h"
 #include "stock/DepoHrkEditor.h"
 #include "stock/DepoHrkPosting.h"
+#include "stock/SerialGuards.h"
 #include "stock/SerialNumbers.h"
+#include "stock/StockOnHand.h"
 #include "support/TempDatabase.h"
+#include "trade/Consignment.h"
 
 #include <QMap>
 #include <QRandomGenerator>
@@ -99,6 +102,44 @@ protected:
         d.header.FATNO = ++number;
         d.lines = {posting_test::line(phone, quantity, 150)};
         return d;
+    }
+
+    trade::IrsFatDocument purchase(int depot, int quantity)
+    {
+        trade::IrsFatDocument d = sale(depot, quantity);
+        d.windowKind = stockkind::alisFaturasi();
+        d.header.FATSERI = QStringLiteral("A");
+        return d;
+    }
+
+    int consign(const QString& tipi, int depot, int quantity, int refNo = 0)
+    {
+        trade::ConsignmentSlip k;
+        k.REFNO = refNo;
+        k.TARIH = kDay;
+        k.EVRSERI = QStringLiteral("K");
+        k.EVRNO = 1;
+        k.TIPI = tipi;
+        k.CARIREFNO = customer;
+        (tipi == QStringLiteral("Ç") ? k.KAYNAKDEPO : k.HEDEFDEPO) = depot;
+        return trade::Consignment::save(db.tr(), k, {{phone, quantity}});
+    }
+
+    double onHand(int depot)
+    {
+        return stock::stockSums(db.tr(), phone, depot, kDay).onHand().toDouble();
+    }
+    // The numbers in stock at the warehouse, as the year-end transfer carries them.
+    QStringList inStock(int depot)
+    {
+        QStringList numbers;
+        for (const QVariantMap& r : db::Query::rows(
+                 db.tr(),
+                 QStringLiteral("SELECT SERINO FROM SERI WHERE DEPO = :D AND CEVRREFNO IS NULL "
+                                "ORDER BY SERINO"),
+                 {{QStringLiteral("D"), depot}}))
+            numbers << r.value(QStringLiteral("SERINO")).toString();
+        return numbers;
     }
 
     QVariantMap unit(const QString& number)
@@ -197,6 +238,180 @@ TEST_F(SerialsFollowStockTest, AnEntryWhoseWarehouseChangesLeavesTransferredUnit
     posting.save(stored);
     EXPECT_EQ(depotOf(QStringLiteral("SN1")), b);
     EXPECT_EQ(depotOf(QStringLiteral("SN2")), c);
+}
+
+// The refusal a posting throws for the work, or an empty text when it went through.
+template <typename Work> QString refusalOf(Work work)
+{
+    try {
+        work();
+    } catch (const core::RefusalError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+// A transfer took SN1 to B and a sale issued it from B: the transfer can neither go nor send
+// its units elsewhere, as B would have sold a unit it never had; it may move more. Once the
+// sale is gone, so may the transfer.
+TEST_F(SerialsFollowStockTest, ATransferWhoseUnitWasSoldFromItsTargetStays)
+{
+    enter(a, {QStringLiteral("SN1"), QStringLiteral("SN2")});
+    stock::DepoHrkPosting posting(db.tr(), false);
+    const int transfer = posting.save(slip(Kind::Transfer, a, b, 1));
+    trade::IrsFatPosting trade(db.tr(), {}, 0);
+    trade::IrsFatDocument sold = sale(b, 1);
+    sold.header = trade.save(sold);
+    typeSerials(serial::salesKind(), sold.header.REFNO, b, {QStringLiteral("SN1")});
+    const QString issuer = serial::issuerName(db.tr(), serial::salesKind(), sold.header.REFNO);
+    EXPECT_EQ(issuer, QStringLiteral("S %1 NOLU SATIŞ FATURASI").arg(sold.header.FATNO.toInt()));
+
+    EXPECT_EQ(
+        refusalOf([&] { posting.remove(transfer, Kind::Transfer); }),
+        serial::transferIssuedMessage(QStringLiteral("SN1"), QStringLiteral("ŞUBE"), issuer, true));
+    stock::DepoHrkDocument elsewhere = *posting.load(transfer);
+    elsewhere.header.HEDEFDEPO = c;
+    stock::DepoHrkDocument none = *posting.load(transfer);
+    none.lines[0].MIKTAR = 0;
+    for (const stock::DepoHrkDocument& changed : {elsewhere, none})
+        EXPECT_EQ(refusalOf([&] { posting.save(changed); }),
+                  serial::transferIssuedMessage(QStringLiteral("SN1"), QStringLiteral("ŞUBE"),
+                                                issuer, false));
+    EXPECT_EQ(posting.load(transfer)->header.HEDEFDEPO, b);
+    EXPECT_DOUBLE_EQ(onHand(b), 0);
+    EXPECT_DOUBLE_EQ(onHand(a), 1);
+    EXPECT_EQ(depotOf(QStringLiteral("SN1")), b);
+    EXPECT_EQ(inStock(a), QStringList{QStringLiteral("SN2")});
+
+    stock::DepoHrkDocument more = *posting.load(transfer);
+    more.lines[0].MIKTAR = 2;
+    EXPECT_EQ(refusalOf([&] { posting.save(more); }), QString());
+    EXPECT_EQ(inStock(b), QStringList{QStringLiteral("SN2")});
+
+    trade.remove(sold.header.REFNO, sold.windowKind);
+    EXPECT_EQ(refusalOf([&] { posting.remove(transfer, Kind::Transfer); }), QString());
+    EXPECT_EQ(inStock(a), (QStringList{QStringLiteral("SN1"), QStringLiteral("SN2")}));
+}
+
+// A purchase brought SN1 and SN2 and a sale took SN1: saved again it still brings at least one
+// unit in; cut to none it is refused naming SN1 and the sale. A warehouse entry likewise.
+TEST_F(SerialsFollowStockTest, AnEntryKeepsBringingInTheUnitsThatLeftStock)
+{
+    trade::IrsFatPosting trade(db.tr(), {}, 0);
+    trade::IrsFatDocument bought = purchase(a, 2);
+    bought.header = trade.save(bought);
+    typeSerials(serial::purchaseKind(), bought.header.REFNO, a,
+                {QStringLiteral("SN1"), QStringLiteral("SN2")});
+    trade::IrsFatDocument sold = sale(a, 1);
+    sold.header = trade.save(sold);
+    typeSerials(serial::salesKind(), sold.header.REFNO, a, {QStringLiteral("SN1")});
+    const QString saleName = serial::issuerName(db.tr(), serial::salesKind(), sold.header.REFNO);
+
+    trade::IrsFatDocument none = bought;
+    none.lines[0].MIKTAR = 0;
+    EXPECT_EQ(refusalOf([&] { trade.save(none); }),
+              serial::cutBelowIssuedMessage(QStringLiteral("SN1"), saleName,
+                                            QStringLiteral("TELEFON"), 1));
+    EXPECT_DOUBLE_EQ(onHand(a), 1);
+    trade::IrsFatDocument one = bought;
+    one.lines[0].MIKTAR = 1;
+    EXPECT_EQ(refusalOf([&] { trade.save(one); }), QString());
+    EXPECT_DOUBLE_EQ(onHand(a), 0);
+
+    const int entry = enter(b, {QStringLiteral("SN3")});
+    stock::DepoHrkPosting posting(db.tr(), false);
+    const int exit = posting.save(slip(Kind::Exit, b, 0, 1));
+    typeSerials(serial::exitKind(), exit, b, {QStringLiteral("SN3")});
+    stock::DepoHrkDocument emptied = *posting.load(entry);
+    emptied.lines[0].MIKTAR = 0;
+    EXPECT_EQ(refusalOf([&] { posting.save(emptied); }),
+              serial::cutBelowIssuedMessage(QStringLiteral("SN3"),
+                                            serial::issuerName(db.tr(), serial::exitKind(), exit),
+                                            QStringLiteral("TELEFON"), 1));
+    EXPECT_DOUBLE_EQ(onHand(b), 0);
+}
+
+// SN1 left A on an exit or a sale and came back in stock on a new entry: the document that
+// issued it cannot be deleted, as SN1 would be in stock twice (the engine's unique index had
+// said so in its own words).
+TEST_F(SerialsFollowStockTest, AnExitWhoseUnitCameBackInStockStays)
+{
+    for (const bool sold : {false, true}) {
+        const QString number = sold ? QStringLiteral("SN2") : QStringLiteral("SN1");
+        enter(a, {number});
+        stock::DepoHrkPosting posting(db.tr(), false);
+        trade::IrsFatPosting trade(db.tr(), {}, 0);
+        trade::IrsFatDocument invoice = sale(a, 1);
+        int issuer = 0;
+        if (sold) {
+            invoice.header = trade.save(invoice);
+            issuer = invoice.header.REFNO;
+            typeSerials(serial::salesKind(), issuer, a, {number});
+        } else {
+            issuer = posting.save(slip(Kind::Exit, a, 0, 1));
+            typeSerials(serial::exitKind(), issuer, a, {number});
+        }
+        const int back = enter(b, {number});
+        const QString refused = serial::cameBackMessage(
+            number, serial::issuerName(db.tr(), serial::entryKind(), back), true);
+        EXPECT_TRUE(refused.contains(QStringLiteral("DEPO GİRİŞ FİŞİ"))) << refused.toStdString();
+        EXPECT_EQ(refusalOf([&] {
+                      if (sold)
+                          trade.remove(issuer, invoice.windowKind);
+                      else
+                          posting.remove(issuer, Kind::Exit);
+                  }),
+                  refused)
+            << sold;
+        EXPECT_TRUE(inStock(b).contains(number));
+        EXPECT_FALSE(unit(number).isEmpty());
+    }
+}
+
+// A consignment exit of two issues the two oldest units of its warehouse: they no longer count
+// in stock there, an exit may not take them, their history names the slip, and the numbers in stock
+// (what the year-end transfer carries) match what is on hand. Lowered, it gives its newest back;
+// the customer's return brings a unit back as one of its own; a slip whose unit came back in stock
+// meanwhile cannot give it back twice.
+TEST_F(SerialsFollowStockTest, UnitsFollowConsignment)
+{
+    enter(a, {QStringLiteral("SN1"), QStringLiteral("SN2"), QStringLiteral("SN3")});
+    const int out = consign(QStringLiteral("Ç"), a, 2);
+    EXPECT_DOUBLE_EQ(onHand(a), 1);
+    EXPECT_EQ(inStock(a), QStringList{QStringLiteral("SN3")});
+    EXPECT_EQ(unit(QStringLiteral("SN2")).value(QStringLiteral("CEVRTIPI")).toString(),
+              stockkind::konsinyeCikis());
+    EXPECT_EQ(unit(QStringLiteral("SN2")).value(QStringLiteral("CEVRREFNO")).toInt(), out);
+    EXPECT_FALSE(exitMayTake(a, QStringLiteral("SN2")));
+    EXPECT_TRUE(exitMayTake(a, QStringLiteral("SN3")));
+    // The number's history names the slip and its customer.
+    const QVector<stock::SerialHistoryLine> history =
+        stock::serialHistory(db.tr(), QStringLiteral("SN2"));
+    ASSERT_EQ(history.size(), 2);
+    EXPECT_EQ(history[1].EVRAKTIPI, stockkind::konsinyeCikis());
+    EXPECT_EQ(history[1].EVRAKSERI, QStringLiteral("K"));
+    EXPECT_EQ(history[1].CARI, QStringLiteral("ALICI"));
+
+    consign(QStringLiteral("Ç"), a, 1, out);
+    EXPECT_EQ(inStock(a), (QStringList{QStringLiteral("SN2"), QStringLiteral("SN3")}));
+    consign(QStringLiteral("Ç"), a, 2, out);
+    EXPECT_EQ(inStock(a), QStringList{QStringLiteral("SN3")});
+
+    const int back = consign(QStringLiteral("G"), b, 1);
+    EXPECT_DOUBLE_EQ(onHand(b), 1);
+    EXPECT_EQ(inStock(b), QStringList{QStringLiteral("SN1")});
+    EXPECT_TRUE(exitMayTake(b, QStringLiteral("SN1")));
+    EXPECT_EQ(refusalOf([&] { trade::Consignment::remove(db.tr(), out); }),
+              serial::cameBackMessage(QStringLiteral("SN1"),
+                                      QStringLiteral("K 1 NOLU KONSİNYE GİRİŞ FİŞİ"), true));
+    EXPECT_DOUBLE_EQ(onHand(a), 1);
+
+    trade::Consignment::remove(db.tr(), back);
+    EXPECT_TRUE(inStock(b).isEmpty());
+    trade::Consignment::remove(db.tr(), out);
+    EXPECT_EQ(inStock(a),
+              (QStringList{QStringLiteral("SN1"), QStringLiteral("SN2"), QStringLiteral("SN3")}));
+    EXPECT_DOUBLE_EQ(onHand(a), 3);
 }
 
 namespace {

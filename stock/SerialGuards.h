@@ -1,0 +1,57 @@
+#pragma once
+// The checks that keep serial-numbered units true to the documents that moved them: a unit
+// that left stock stays accounted for when the document that brought it in, or moved it to the
+// warehouse it left from, changes or goes. Each returns the refusal naming the unit and the
+// document that issued it, or nullopt.
+#include "core/Refusal.h"
+#include "db/Decimal.h"
+
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+namespace db {
+class Transaction;
+}
+
+namespace serial {
+
+// "<series> <number> NOLU <document>": the document of a unit's entry or exit (its kind as
+// SERI.GEVRTIPI or CEVRTIPI keeps it).
+QString issuerName(db::Transaction& tr, const QString& kind, int docRefNo);
+
+// An entry document (its SERI kind, key and the STKHAREKET kinds of its rows) that now brings
+// in fewer units of a stock than have left stock of the units it brought.
+std::optional<core::Refusal> cutBelowIssuedRefusal(db::Transaction& tr, const QString& entryKind,
+                                                   int docRefNo, const QStringList& rowKinds);
+QString cutBelowIssuedMessage(const QString& serialNo, const QString& issuer,
+                              const QString& stockName, int issued);
+
+// An exit document with no serial window of its own (its SERI kind and key) about to be
+// deleted (deleting: true) or saved from `depot` with `quantities` per stock: a unit it issued
+// whose number has come back in stock since must stay issued by it (giving it back would put
+// the number in stock twice). Refused when the save would give back any of that stock's units
+// or the warehouse changes.
+std::optional<core::Refusal> cameBackRefusal(db::Transaction& tr, const QString& exitKind,
+                                             int docRefNo, int depot,
+                                             const QMap<int, db::Decimal>& quantities,
+                                             bool deleting);
+QString cameBackMessage(const QString& serialNo, const QString& entry, bool deleting);
+
+// Per serial-tracked stock and warehouse of the given ones: the units issued from the
+// warehouse beyond all that ever came into it (in quantity); pairs without such units are left
+// out.
+using IssuedExcess = QMap<QPair<int, int>, db::Decimal>;
+IssuedExcess issuedBeyondReceipts(db::Transaction& tr, const QVector<int>& stocks,
+                                  const QVector<int>& depots);
+// A transfer changed or deleted (deleting: true) so that a warehouse has issued more units than
+// came into it, more than `before` (the same sums before the change) had.
+std::optional<core::Refusal> transferIssuedRefusal(db::Transaction& tr, const IssuedExcess& before,
+                                                   const IssuedExcess& after, bool deleting);
+QString transferIssuedMessage(const QString& serialNo, const QString& depotName,
+                              const QString& issuer, bool deleting);
+
+} // namespace serial

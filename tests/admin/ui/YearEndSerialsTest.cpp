@@ -1,0 +1,68 @@
+// Serial-numbered units lent on consignment have left the warehouse: the year-end transfer
+// carries the warehouse's balance and exactly the numbers still in stock there, one number per
+// unit carried.
+#include "admin/YearEndFixture.h"
+#include "stock/DepoHrkPosting.h"
+#include "stock/StockKinds.h"
+#include "trade/Consignment.h"
+
+namespace {
+
+class YearEndSerialsTest : public YearEndFixture
+{
+};
+
+} // namespace
+
+TEST_F(YearEndSerialsTest, UnitsOnConsignmentAreNotCarried)
+{
+    const int depot = add(QStringLiteral("DEPO"), {{"DEPOADI", QStringLiteral("MERKEZ")}});
+    const int phone =
+        add(QStringLiteral("STOK"), {{"STOKADI", QStringLiteral("TELEFON")}, {"SERITAKIP", 1}});
+    const int customer = add(QStringLiteral("CARI"), {{"UNVANI", QStringLiteral("ALICI")}});
+
+    stock::DepoHrkDocument entry;
+    entry.kind = depohrk::Kind::Entry;
+    entry.header.EVRAKSERI = QStringLiteral("A");
+    entry.header.EVRAKNO = 1;
+    entry.header.EVRAKTARIHI = QDate(2011, 1, 10);
+    entry.header.HEDEFDEPO = depot;
+    stock::DepoHrkLine line;
+    line.STOKREFNO = phone;
+    line.MIKTAR = 3;
+    line.BFIYAT = 10;
+    entry.lines = {line};
+    const int entered = stock::DepoHrkPosting(src(), false).save(entry);
+    for (const char* number : {"SN1", "SN2", "SN3"})
+        add(QStringLiteral("SERI"), {{"STOKREFNO", phone},
+                                     {"SERINO", QString::fromLatin1(number)},
+                                     {"GEVRTIPI", stockkind::depoGiris()},
+                                     {"GEVRREFNO", entered},
+                                     {"DEPO", depot}});
+
+    trade::ConsignmentSlip lent;
+    lent.TARIH = QDate(2011, 1, 12);
+    lent.EVRSERI = QStringLiteral("K");
+    lent.EVRNO = 1;
+    lent.TIPI = QStringLiteral("Ç");
+    lent.KAYNAKDEPO = depot;
+    lent.CARIREFNO = customer;
+    trade::Consignment::save(src(), lent, {{phone, 2}});
+
+    transfer(defaults());
+    DirectDatabase target(newPeriodPath());
+    EXPECT_DOUBLE_EQ(db::Query::scalar(target.tr,
+                                       QStringLiteral("select sum(MIKTAR) from STKHAREKET where "
+                                                      "STOKREFNO = :S and KABULDEPO = :D"),
+                                       {{QStringLiteral("S"), phone}, {QStringLiteral("D"), depot}})
+                         .toDouble(),
+                     1);
+    QStringList carried;
+    for (const QVariantMap& r :
+         db::Query::rows(target.tr,
+                         QStringLiteral("select SERINO from SERI where STOKREFNO = :S and DEPO = "
+                                        ":D order by SERINO"),
+                         {{QStringLiteral("S"), phone}, {QStringLiteral("D"), depot}}))
+        carried << r.value(QStringLiteral("SERINO")).toString();
+    EXPECT_EQ(carried, QStringList{QStringLiteral("SN3")});
+}
