@@ -647,6 +647,15 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario{"IntegerIntoOneCharacterIsNamed", "CREATE TABLE T (ID INTEGER, A CHAR(1));",
                  "CREATE TABLE T (ID INTEGER, A INTEGER);\nINSERT INTO T VALUES (1, 7);",
                  "SELECT ID, A FROM T", "", "Conversion to fewer than 11 characters not supported"},
+        // A trigger of a view left in a ring is left with it, named.
+        Scenario{"TemplateViewsInACycleWithATrigger",
+                 "CREATE TABLE ROOT (I INTEGER);\n"
+                 "CREATE VIEW V1 AS SELECT I FROM ROOT;\nCREATE VIEW V2 AS SELECT I FROM V1;\n"
+                 "COMMIT;\nALTER VIEW V1 AS SELECT I FROM V2;\nCOMMIT;\n"
+                 "SET TERM ^;\nCREATE TRIGGER V1_BI FOR V1 BEFORE INSERT AS BEGIN END^\n"
+                 "SET TERM ;^",
+                 "CREATE TABLE ROOT (I INTEGER);\nINSERT INTO ROOT VALUES (1);",
+                 "SELECT I FROM ROOT", "", "V1_BI not made while V1"},
         // Three views in a ring and one reading the ring: the ring and what reads it are named
         // and left, the script is run without a refusal.
         Scenario{"ThreeViewsInACycleAndOneOverThemOverATemplateWithoutThem",

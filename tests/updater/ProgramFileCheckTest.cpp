@@ -43,6 +43,11 @@ struct WrongAnswer
     const char* reason;
 };
 
+void PrintTo(const WrongAnswer& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ProgramVersionWrongAnswer : public ::testing::TestWithParam<WrongAnswer>
 {
 };

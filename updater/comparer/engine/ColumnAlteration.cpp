@@ -38,8 +38,8 @@ int kindByStorage(std::uint8_t oldType, std::uint8_t newType)
     // Firebird turns a value into a text, or into a type that holds every value of the old
     // one: a number into a wider number, a date into a timestamp, a timestamp into its date or
     // time. A number never becomes a date, a time or a boolean, nor a boolean anything else.
-    // A whole number does not become a floating one here, though the server would take it:
-    // the digits past the float's precision would be lost.
+    // Of the whole numbers only a SMALLINT becomes a floating one here: the server would turn
+    // an INTEGER into a DOUBLE PRECISION too, but the comparer keeps wider ones exact.
     const bool text = isText(newType);
     switch (oldType) {
     case dt::SmallInt:

@@ -6,6 +6,7 @@
 #include "updater/comparer/model/DataBaseObj.h"
 #include "updater/comparer/model/DependObj.h"
 #include "updater/comparer/model/DependencyWalk.h"
+#include "updater/comparer/model/FldData.h"
 #include "updater/comparer/model/PrcData.h"
 #include "updater/comparer/model/TblData.h"
 #include "updater/comparer/model/TrgData.h"
@@ -218,6 +219,33 @@ QString TDbObj::DescriptionText() const
         CommentLine(Description));
 }
 
+namespace {
+
+bool leftOut(const TDbObj& obj)
+{
+    return !obj.Created() && (obj.LeftInCycle || obj.Withheld);
+}
+
+// What obj needs that the script left out (a view left in a ring, a step withheld), directly or
+// as the owner of a column it needs; nullptr when there is none.
+const TDbObj* leftOutNeed(const TDbObj& obj)
+{
+    for (const auto& r : obj.DependsOn) {
+        const TDbObj* l = r->LinkedObject;
+        if (!l || l == &obj)
+            continue;
+        if (leftOut(*l))
+            return l;
+        if (const auto* column = dynamic_cast<const TFldData*>(l); column && column->OwnerObject &&
+                                                                   column->OwnerObject != &obj &&
+                                                                   leftOut(*column->OwnerObject))
+            return column->OwnerObject;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void TDbObj::CreateStep()
 {
     const TWalkStep step(*this, TWalkKind::Create);
@@ -231,6 +259,14 @@ void TDbObj::CreateStep()
         return;
     }
     TCustomSQLExec* script = ScriptStore();
+    // The server would refuse it for want of what was left out: it is left out too, named.
+    if (const TDbObj* need = leftOutNeed(*this)) {
+        Withheld = true;
+        if (script)
+            script->AddWithheld(CommentLine(Name + QStringLiteral(" not made while ") + need->Name +
+                                            QStringLiteral(" is not")));
+        return;
+    }
     if (script) {
         if (KindCode == kind::Procedure) {
             script->AddStatement(CreateStatementText(), TStatementKind::Procedure, Name,

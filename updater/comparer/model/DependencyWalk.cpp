@@ -57,9 +57,9 @@ TDbObj* viewRead(const TDbObj& view, const TDependObj& dependency)
     return nullptr;
 }
 
-// Looks for views reading each other in a ring among the views obj reads, directly or
-// through others. Returns the ring, or the view left in a ring before that obj reads; empty
-// when there is none.
+// Looks for views reading each other in a ring among the views obj reads, directly or through
+// others. True when there is one: ring then holds its views, or the view obj reads that was
+// left in a ring before.
 bool findRing(TDbObj& obj, std::vector<TDbObj*>& path, std::vector<TDbObj*>& done,
               std::vector<TDbObj*>& ring)
 {
@@ -92,9 +92,9 @@ QString sortedNames(const std::vector<TDbObj*>& objects)
     return names.join(QStringLiteral(", "));
 }
 
-// Firebird keeps views in a ring (altered to read each other), but no script can make or drop
-// them one by one, nor a view that reads such a ring: the server recurses through the ring
-// for every statement on them. The ring and whatever reads it are named and left.
+// Firebird keeps views altered to read each other in a ring, but the steps cannot be ordered
+// around the ring, and the server recurses through it without end for a statement on a view
+// that reads it ("request depth exceeded"). The ring and whatever reads it are named and left.
 void leaveViewsOverARing(TDbObj& obj)
 {
     if (obj.KindCode != kind::View)
