@@ -5,6 +5,7 @@
 #include "core/DocumentNumbering.h"
 #include "core/DocumentSums.h"
 #include "core/FormulaQuantity.h"
+#include "core/Refusal.h"
 #include "core/Session.h"
 #include "core/TurkishText.h"
 #include "db/DbError.h"
@@ -465,7 +466,7 @@ void IrsFatPosting::remove(int refNo, const QString& windowKind)
     // leave those sales without the purchase that brought the units in.
     if (tradekind::isPurchase(windowKind) && hasSerialTable() &&
         serial::anyLeftStock(tr_, kPurchaseSerials, refNo))
-        throw db::DbError(stock::serialsLeftNotice());
+        throw core::RefusalError(stock::serialsLeftNotice(), QStringLiteral("DİKKAT"));
     movements_.deleteDocument(refNo, documentKinds());
     if (tradekind::isInvoiceWindowKind(windowKind))
         ledger_.removeDocument(refNo, windowKind);
