@@ -1,6 +1,7 @@
 #include "expense/ExpenseSlips.h"
 
 #include "core/AmountOverflow.h"
+#include "core/Refusal.h"
 #include "core/Rounding.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -21,7 +22,7 @@ QVariant dateOrNull(const QDate& d)
     return d.isValid() ? QVariant(d) : QVariant();
 }
 
-// A slip is the day's rows of its table: the move is refused (std::invalid_argument with the
+// A slip is the day's rows of its table: the move is refused (core::RefusalError with the
 // Turkish text) when the day's total with it would not fit an amount.
 void refuseDayTotalOverflow(const QList<ExpenseMove>& day, const ExpenseMove& move)
 {
@@ -31,7 +32,7 @@ void refuseDayTotalOverflow(const QList<ExpenseMove>& day, const ExpenseMove& mo
                 if (m.REFNO != move.REFNO)
                     sum += core::RoundedMoney(m.TUTAR);
         }))
-        throw std::invalid_argument(core::totalsOverflowMessage().toStdString());
+        throw core::RefusalError(core::totalsOverflowMessage(), QStringLiteral("DİKKAT"));
 }
 
 ExpenseMove moveFrom(const QVariantMap& r, const QString& dateColumn)
@@ -175,7 +176,7 @@ QList<ExpenseMove> ExpenseSlips::payments(const QDate& day, int salesPoint)
 int ExpenseSlips::savePayment(ExpenseMove& p)
 {
     if (core::RoundedMoney(p.TUTAR).isZero())
-        throw std::invalid_argument(zeroPaymentMessage().toStdString());
+        throw core::RefusalError(zeroPaymentMessage(), QStringLiteral("DİKKAT"));
     db::TransactionScope scope(tr_);
     refuseDayTotalOverflow(payments(p.TARIH, 0), p);
     const bool isNew = p.REFNO <= 0;

@@ -74,7 +74,7 @@ public:
     // The payments of the day. A clerk of a point of sale (salesPoint > 0) sees only that
     // point's payments: the condition is part of the query, not a filter the grid can drop.
     QList<ExpenseMove> payments(const QDate& day, int salesPoint);
-    // A payment of 0 is refused with zeroPaymentMessage() (std::invalid_argument). A payment
+    // A payment of 0 is refused with zeroPaymentMessage() (core::RefusalError). A payment
     // or debit whose day's total (the slip's) would not fit an amount is refused with
     // totalsOverflowMessage() the same way, before anything is written.
     int savePayment(ExpenseMove& p);

@@ -1,6 +1,7 @@
 #include "finance/CardCollection.h"
 
 #include "core/CurrencyRates.h"
+#include "core/Refusal.h"
 #include "core/Rounding.h"
 #include "core/Session.h"
 #include "db/Query.h"
@@ -96,7 +97,7 @@ int CardCollectionPosting::save(const CardCollection& input)
     PosStore pos(tr_);
     const PosMachine machine = *pos.machine(input.POSREFNO);
     if (machine.BANKAREFNO <= 0)
-        throw std::invalid_argument(noBankMessage().toStdString());
+        throw core::RefusalError(noBankMessage(), QStringLiteral("DİKKAT"));
 
     CardCollection c = input;
     c.KOMORANI = *commissionRate(machine, pos.rates(c.POSREFNO), c.TAHTIPI);
@@ -113,7 +114,7 @@ int CardCollectionPosting::save(const CardCollection& input)
     if (!c.TARIH.isValid())
         throw std::invalid_argument("tahsilat tarihi yok");
     if (netOfCommission(c.TUTAR, c.KOMORANI).sign() < 0)
-        throw std::invalid_argument(negativeBankAmountMessage().toStdString());
+        throw core::RefusalError(negativeBankAmountMessage(), QStringLiteral("DİKKAT"));
 
     db::TransactionScope scope(tr_);
     c.REFNO =

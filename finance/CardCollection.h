@@ -61,8 +61,8 @@ public:
 
     // Fixes the commission from the terminal, stamps the point of sale, writes the collection
     // (a new key for a new one) and replaces its two ledger rows; returns the key. Throws
-    // std::invalid_argument for an incomplete collection, a terminal without a bank or a
-    // negative bank amount.
+    // std::invalid_argument for an incomplete collection, a core::RefusalError for a terminal
+    // without a bank or a negative bank amount.
     int save(const CardCollection& c);
     // Deletes the collection with its ledger rows.
     void remove(int refNo);

@@ -3,6 +3,7 @@
 #include "core/DocumentNumberClaims.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "finance/LedgerDocKind.h"
 #include "finance/LedgerKinds.h"
 
 namespace finance {
@@ -37,7 +38,7 @@ QVariantMap seriesParam(const QString& series)
 
 bool isCollection(const QString& kind)
 {
-    return kind == LedgerKind::TahsilatMakbuzu;
+    return ledgerDocKindOf(kind) == LedgerDocKind::TahsilatMakbuzu;
 }
 
 double nextNumber(db::Transaction& tr, const QString& kind, const QString& series)

@@ -5,6 +5,7 @@
 #include "core/Rounding.h"
 #include "db/Decimal.h"
 #include "db/Query.h"
+#include "finance/LedgerDocKind.h"
 #include "finance/LedgerKinds.h"
 #include "platform/report/ReportFiles.h"
 
@@ -14,7 +15,8 @@ namespace {
 
 bool isInvoiceKind(const QString& kind)
 {
-    return kind == LedgerKind::AlisFaturasi || kind == LedgerKind::SatisFaturasi;
+    const auto k = ledgerDocKindOf(kind);
+    return k == LedgerDocKind::AlisFaturasi || k == LedgerDocKind::SatisFaturasi;
 }
 
 // The printed figure of an exact amount in hundredths.

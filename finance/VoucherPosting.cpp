@@ -7,6 +7,7 @@
 #include "core/Rounding.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "finance/LedgerDocKind.h"
 #include "finance/LedgerKinds.h"
 #include "finance/LedgerWriter.h"
 #include "platform/DecimalText.h"
@@ -19,7 +20,7 @@ namespace {
 
 bool isExpenseKind(const QString& kind)
 {
-    return kind == LedgerKind::GidereVirmanDek;
+    return ledgerDocKindOf(kind) == LedgerDocKind::GidereVirmanDek;
 }
 
 // Debit, credit and transfer vouchers live in DEKONT, told apart by EVRAKTIPI; the
@@ -82,7 +83,8 @@ std::optional<core::Refusal> VoucherPosting::check(const Voucher& v)
             v.creditTotal();
         }))
         return core::Refusal{core::totalsOverflowMessage(), dikkat};
-    if (v.EVRAKTIPI == LedgerKind::VirmanDekontu && v.debitTotal() != v.creditTotal())
+    if (ledgerDocKindOf(v.EVRAKTIPI) == LedgerDocKind::VirmanDekontu &&
+        v.debitTotal() != v.creditTotal())
         return core::Refusal{
             QStringLiteral("Virman Dekontunda Borç ve Alacak Eşit Olmak Zorundadır"), {}};
     if (realLines(v.lines).isEmpty())

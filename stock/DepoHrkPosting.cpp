@@ -3,6 +3,7 @@
 #include "core/AmountOverflow.h"
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
+#include "core/Refusal.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -196,7 +197,7 @@ int DepoHrkPosting::save(const DepoHrkDocument& doc)
             for (const DepoHrkLine& l : doc.lines)
                 total += core::storedLineAmount(l.BFIYAT, l.MIKTAR, l.MIKTARHESAP);
         }))
-        throw std::invalid_argument(core::totalsOverflowMessage().toStdString());
+        throw core::RefusalError(core::totalsOverflowMessage(), QStringLiteral("DİKKAT"));
     db::TransactionScope scope(tr_);
     // A transfer moves serial-numbered units as it moves their stock: what it moved before a
     // change counts as much as what it moves now.
@@ -261,7 +262,7 @@ void DepoHrkPosting::remove(int refNo, depohrk::Kind kind)
     // An entry whose serial-numbered units have partly left stock stays: deleting it would
     // leave those exits without the entry that brought the units in.
     if (kind == depohrk::Kind::Entry && serial::anyLeftStock(tr_, depohrk::kindText(kind), refNo))
-        throw db::DbError(serialsLeftNotice());
+        throw core::RefusalError(serialsLeftNotice(), QStringLiteral("DİKKAT"));
     QVector<int> movedStocks, movedDepots;
     if (kind == depohrk::Kind::Transfer)
         collectTransfer(tr_, refNo, movedStocks, movedDepots);

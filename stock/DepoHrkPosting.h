@@ -31,7 +31,7 @@ public:
 
     // Writes the header (a new key for a new one) and rewrites its lines; returns the key. A
     // document whose total (quantity x price over its lines) does not fit an amount is
-    // refused (std::invalid_argument, totalsOverflowMessage()) before anything is written.
+    // refused (core::RefusalError, totalsOverflowMessage()) before anything is written.
     // Serial numbers follow in the same unit of work: a stored entry's units still in stock
     // move with it to its target warehouse, a stored exit's issued units are units of its
     // (possibly changed) source warehouse, and a transfer moves in-stock units between its
@@ -41,9 +41,9 @@ public:
     int save(const DepoHrkDocument& doc);
     // Deletes the document and its lines; an exit's serial numbers go back to stock, an
     // entry's are deleted, a transfer's units go back where they were on hand. An entry whose
-    // serial-numbered units have partly left stock is refused (DbError with serialsLeftNotice()),
-    // and a transfer whose units were issued from its target (core::RefusalError), nothing
-    // deleted.
+    // serial-numbered units have partly left stock is refused (core::RefusalError with
+    // serialsLeftNotice()), and a transfer whose units were issued from its target
+    // (core::RefusalError), nothing deleted.
     void remove(int refNo, depohrk::Kind kind);
 
 private:

@@ -467,7 +467,8 @@ void SerialEntry::save()
                 {QStringLiteral("R"), r.REFNO}});
         q.exec();
         if (q.rowsAffected() != 1)
-            throw db::DbError(r.SERINO + QStringLiteral(" : ") + serial::notInStockMessage());
+            throw core::RefusalError(r.SERINO + QStringLiteral(" : ") + serial::notInStockMessage(),
+                                     QStringLiteral("DİKKAT"));
     }
     scope.commit();
     tr_->commit();

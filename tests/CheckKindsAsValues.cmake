@@ -1,11 +1,13 @@
-# Document kinds are compared as values (trade::DocKind, stock::DocKind), never as their stored
-# Turkish texts: no program file compares a kind text with == or != (a stockkind:: kind, a
-# kind's literal text, or a docKindText), nor looks a text up in stockkind::tradeKinds(). The
-# two places that read a stored text into a value (docKindOf in trade/TradeKinds.cpp and
-# stock/StockDocKind.cpp) are the exceptions. The movement codes stockkind::in/out/transfer
-# are no document kinds.
+# Document kinds are compared as values (trade::DocKind, stock::DocKind, finance::LedgerDocKind),
+# never as their stored Turkish texts: no program file compares a kind text with == or != (a
+# stockkind:: or finance::LedgerKind:: kind, a kind's literal text, or a docKindText), nor looks
+# a text up in stockkind::tradeKinds(). The places that read a stored text into a value
+# (docKindOf in trade/TradeKinds.cpp and stock/StockDocKind.cpp, ledgerDocKindOf in
+# finance/LedgerDocKind.cpp) and the table of the ledger's kinds (finance/LedgerKinds.cpp) are
+# the exceptions. The movement codes stockkind::in/out/transfer are no document kinds.
 set(kinds "(depoGiris|depoCikis|depoSevk|alisIrsaliyesi|alisFaturasi|faturalasmisAlisIrsaliyesi|satisIrsaliyesi|satisFaturasi|faturalasmisSatisIrsaliyesi|konsinyeCikis|konsinyeGiris|uretimSonuc|standartDisiUretim|standartDisiUretimHm)")
 set(texts "(Depo Giriş Fişi|Depo Çıkış Fişi|Depolar Arası Sevk|Alış İrsaliyesi|Alış Faturası|Faturalaşmış Alış İrsaliyesi|Satış İrsaliyesi|Satış Faturası|Faturalaşmış Satış İrsaliyesi|Konsinye Stok Çıkış Fişi|Konsinye Stok Giriş Fişi|Üretim Sonuç Fişi|Standart Dışı Üretim)")
+set(ledger_texts "(Tahsilat Makbuzu|Ödeme Makbuzu|Borç Dekontu|Alacak Dekontu|Virman Dekontu|Gidere Virman Dek\\.|Açılış Fişi|K\\.K\\. ile Tahsilat|Taksit Tahsilatı|Taksitli Satış|Çek Tahsilatı|Senet Tahsilatı|Çek Ödemesi|Senet Ödemesi)")
 # One pattern at a time: the regular expressions of CMake take few groups.
 set(patterns
     "(==|!=)[ \t]*stockkind::${kinds}\\(\\)"
@@ -13,12 +15,16 @@ set(patterns
     "stockkind::tradeKinds\\(\\)\\.contains"
     "(==|!=)[ \t]*(QStringLiteral|QLatin1String|QString::fromUtf8)\\(\"${texts}"
     "(==|!=)[ \t]*(trade::|stock::)?docKindText\\("
-    "docKindText\\([^)]*\\)[ \t]*(==|!=)")
+    "docKindText\\([^)]*\\)[ \t]*(==|!=)"
+    "(==|!=)[ \t]*(finance::)?LedgerKind::[A-Za-z]+"
+    "LedgerKind::[A-Za-z]+[ \t]*(==|!=)"
+    "(==|!=)[ \t]*(QStringLiteral|QLatin1String|QString::fromUtf8)\\(\"${ledger_texts}"
+    "(==|!=)[ \t]*(finance::)?ledgerDocKindText\\(")
 set(offenders "")
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/*.h")
 foreach(source IN LISTS sources)
   if(source MATCHES "^(build[^/]*|tests|bench)/"
-     OR source MATCHES "^(trade/TradeKinds|stock/StockDocKind)\\.cpp$")
+     OR source MATCHES "^(trade/TradeKinds|stock/StockDocKind|finance/LedgerDocKind|finance/LedgerKinds)\\.cpp$")
     continue()
   endif()
   foreach(pattern IN LISTS patterns)

@@ -5,6 +5,7 @@
 #include "core/DocumentNumbering.h"
 #include "core/DocumentSums.h"
 #include "core/FormulaQuantity.h"
+#include "core/Refusal.h"
 #include "core/Session.h"
 #include "core/TurkishText.h"
 #include "db/DbError.h"
@@ -471,7 +472,7 @@ void IrsFatPosting::remove(int refNo, const QString& windowKind)
     // leave those sales without the purchase that brought the units in.
     if (tradekind::isPurchase(windowKind) && hasSerialTable() &&
         serial::anyLeftStock(tr_, kPurchaseSerials, refNo))
-        throw db::DbError(stock::serialsLeftNotice());
+        throw core::RefusalError(stock::serialsLeftNotice(), QStringLiteral("DİKKAT"));
     // A sold unit whose number came back in stock since cannot come back twice.
     if (!tradekind::isPurchase(windowKind) && hasSerialTable())
         if (const auto refusal = serial::cameBackRefusal(tr_, kSalesSerials, refNo, 0, {}, true))

@@ -81,7 +81,7 @@ public:
     IrsFatHeader save(const IrsFatDocument& doc);
     // Deletes the document with its lines, the invoice window's ledger row and its serial
     // numbers (purchase serials are deleted, sales serials go back to stock). A purchase one
-    // of whose serial-numbered units has left stock is refused (DbError with
+    // of whose serial-numbered units has left stock is refused (core::RefusalError with
     // serialsLeftNotice()), nothing deleted.
     void remove(int refNo, const QString& windowKind);
     // An invoiced waybill turned back into its waybill: the invoice part of the header and

@@ -16,6 +16,7 @@
 #include "core/ui/WindowShortcuts.h"
 #include "db/Query.h"
 #include "designer/ui/OpenReportDesigner.h"
+#include "finance/LedgerDocKind.h"
 #include "finance/LedgerKinds.h"
 #include "finance/StatementReport.h"
 #include "finance/ui/CariListUn.h"
@@ -124,9 +125,10 @@ QString amountText(qint64 hundredths)
 // The invoice behind a row opens through the menu's invoice command of its kind.
 QString invoiceCommandOf(const QString& kind)
 {
-    if (kind == finance::LedgerKind::SatisFaturasi)
+    const auto k = finance::ledgerDocKindOf(kind);
+    if (k == finance::LedgerDocKind::SatisFaturasi)
         return QStringLiteral("SatFatFrm");
-    if (kind == finance::LedgerKind::AlisFaturasi)
+    if (k == finance::LedgerDocKind::AlisFaturasi)
         return QStringLiteral("AlFatFrm");
     return {};
 }

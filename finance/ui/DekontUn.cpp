@@ -13,6 +13,7 @@
 #include "core/ui/SeriesNumberEdits.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
+#include "finance/LedgerDocKind.h"
 #include "finance/LedgerKinds.h"
 #include "finance/ui/DekontListUn.h"
 #include "finance/ui/DocumentRatesOpener.h"
@@ -177,8 +178,9 @@ void TDekontFrm::prepare()
     setWindowTitle(DocKind);
     if (title_)
         title_->setText(DocKind);
-    const bool debit = DocKind == finance::LedgerKind::BorcDekontu;
-    const bool credit = DocKind == finance::LedgerKind::AlacakDekontu;
+    const auto kind = finance::ledgerDocKindOf(DocKind);
+    const bool debit = kind == finance::LedgerDocKind::BorcDekontu;
+    const bool credit = kind == finance::LedgerDocKind::AlacakDekontu;
     grid_->setColumnHidden(ColAlacak, debit);
     grid_->setColumnHidden(ColBorc, credit);
     // A credit voucher shows its credit total where the debit total stands.
@@ -214,7 +216,7 @@ bool TDekontFrm::openDocument(int refNo)
         core::showError(e);
         return false;
     }
-    if (!loaded || loaded->EVRAKTIPI != DocKind)
+    if (!loaded || finance::ledgerDocKindOf(loaded->EVRAKTIPI) != finance::ledgerDocKindOf(DocKind))
         return false;
     voucher_ = *loaded;
     guard_.arm();

@@ -193,7 +193,7 @@ void TMakbuzFrm::prepare()
         return;
     prepared_ = true;
     kindLabel_->setText(DocKind);
-    const bool collection = DocKind == QLatin1String("Tahsilat Makbuzu");
+    const bool collection = finance::Receipts::isCollection(DocKind);
     amountLabel_->setText(collection ? QStringLiteral("Tahsilat Tutarı")
                                      : QStringLiteral("Ödeme Tutarı"));
     if (numbering_->DefaultSeries.isEmpty())

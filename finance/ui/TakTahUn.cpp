@@ -59,7 +59,7 @@ QString money(const db::Decimal& v)
 class TTakTahYazSec : public QDialog
 {
 public:
-    explicit TTakTahYazSec(TTakTahFrm& opener) : QDialog(&opener), opener_(opener)
+    explicit TTakTahYazSec(QWidget* parent) : QDialog(parent)
     {
         setWindowTitle(QStringLiteral("Yazdırılacak Taksitler"));
         auto* group = new QGroupBox(QStringLiteral(" Taksit Tahsilat Makbuzu Döküm Biçimi "), this);
@@ -83,9 +83,7 @@ public:
         g->addWidget(only_);
         auto* ok = new QPushButton(QStringLiteral("Tamam"), this);
         connect(ok, &QPushButton::clicked, this, [this] {
-            opener_.PrintChoice = sameDay_->isChecked()    ? -1
-                                  : previous_->isChecked() ? count_->value()
-                                                           : 0;
+            choice_ = sameDay_->isChecked() ? -1 : previous_->isChecked() ? count_->value() : 0;
             accept();
         });
         auto* layout = new QVBoxLayout(this);
@@ -93,8 +91,12 @@ public:
         layout->addWidget(ok, 0, Qt::AlignRight);
     }
 
+    // -1 the collection day, n the selected and n before it, 0 the selected only; nullopt when
+    // closed without "Tamam".
+    std::optional<int> choice() const { return choice_; }
+
 private:
-    TTakTahFrm& opener_;
+    std::optional<int> choice_;
     QRadioButton* sameDay_;
     QRadioButton* previous_;
     QRadioButton* only_;
@@ -116,11 +118,12 @@ std::function<void(TTakTahFrm&, db::Transaction&, int)>& TTakTahFrm::detailedRun
     return runner;
 }
 
-std::function<void(TTakTahFrm&)>& TTakTahFrm::printChoiceRunner()
+std::function<std::optional<int>(TTakTahFrm&)>& TTakTahFrm::printChoiceRunner()
 {
-    static std::function<void(TTakTahFrm&)> runner = [](TTakTahFrm& opener) {
-        TTakTahYazSec dialog(opener);
+    static std::function<std::optional<int>(TTakTahFrm&)> runner = [](TTakTahFrm& opener) {
+        TTakTahYazSec dialog(&opener);
         dialog.exec();
+        return dialog.choice();
     };
     return runner;
 }
@@ -542,8 +545,8 @@ void TTakTahFrm::print()
     const auto t = selected();
     if (!t || !t->isPaid())
         return;
-    PrintChoice = -2;
-    printChoiceRunner()(*this);
+    // The dialog hands its choice back; the window keeps it.
+    PrintChoice = printChoiceRunner()(*this).value_or(-2);
     if (PrintChoice == -2)
         return; // closed without "Tamam"
     const QList<finance::Instalment> receipts =

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class DataGrid;
 namespace db {
@@ -67,8 +68,9 @@ public:
     // Runs the detailed collection modally; tests replace it.
     static std::function<void(TTakTahFrm& opener, db::Transaction& tr, int cariRefNo)>&
     detailedRunner();
-    // The print-choice dialog; tests replace it (it sets PrintChoice).
-    static std::function<void(TTakTahFrm& opener)>& printChoiceRunner();
+    // The print-choice dialog, returning the choice PrintChoice takes (nullopt when closed
+    // without one); tests replace it.
+    static std::function<std::optional<int>(TTakTahFrm& opener)>& printChoiceRunner();
 
 protected:
     void showEvent(QShowEvent* event) override;

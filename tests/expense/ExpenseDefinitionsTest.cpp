@@ -7,6 +7,7 @@
 #include "finance/VoucherPosting.h"
 
 #include "ExpenseBuilders.h"
+#include "core/Refusal.h"
 #include "core/Session.h"
 #include "finance/FinanceBuilders.h"
 #include "finance/LedgerKinds.h"
@@ -217,8 +218,9 @@ TEST_F(ExpenseDefinitionsTest, ZeroPaymentIsRefusedAndNothingIsStored)
     try {
         slips.savePayment(zero);
         FAIL() << "saved";
-    } catch (const std::invalid_argument& e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()), expense::zeroPaymentMessage());
+    } catch (const core::RefusalError& e) {
+        EXPECT_EQ(e.message(), expense::zeroPaymentMessage());
+        EXPECT_EQ(e.caption(), QStringLiteral("DİKKAT"));
     }
     EXPECT_EQ(gx::count(t.tr(), QStringLiteral("select count(*) from GIDODEME")), 0);
 }

@@ -172,11 +172,18 @@ TEST_F(CardCollectionTest, IncompleteCollectionsAndMachinesWithoutABankAreNotSav
         {"negative amount", collection(m, finance::singlePaymentText(), -10)},
         {"instalment the machine lacks", collection(m, QStringLiteral("18"), 10)},
         {"no instalment", collection(m, {}, 10)},
-        {"machine without a bank", collection(noBank, finance::singlePaymentText(), 10)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_THROW(posting.save(c.c), std::invalid_argument);
+    }
+    // A terminal without a bank is refused, told in its own words under its caption.
+    try {
+        posting.save(collection(noBank, finance::singlePaymentText(), 10));
+        ADD_FAILURE() << "saved";
+    } catch (const core::RefusalError& r) {
+        EXPECT_EQ(r.message(), finance::CardCollectionPosting::noBankMessage());
+        EXPECT_EQ(r.caption(), QStringLiteral("DİKKAT"));
     }
     EXPECT_EQ(db::Query::scalar(t.tr(), "select count(*) from KKTAHSILAT").toInt(), 0);
     EXPECT_EQ(db::Query::scalar(t.tr(), "select count(*) from CARIHAREKET").toInt(), 0);

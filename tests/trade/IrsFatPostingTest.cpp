@@ -649,7 +649,7 @@ TEST_F(IrsFatPostingTest, APurchaseWhoseUnitWasSoldIsNotDeleted)
     try {
         posting.remove(purchase, bought.windowKind);
         FAIL() << "deleted";
-    } catch (const db::DbError& e) {
+    } catch (const core::RefusalError& e) {
         EXPECT_EQ(e.message(), stock::serialsLeftNotice());
     }
     EXPECT_EQ(dump(db.tr(), purchase), before);

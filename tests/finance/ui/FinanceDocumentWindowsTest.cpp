@@ -433,7 +433,7 @@ TEST_F(FinanceDocumentWindowsTest, CardCollectionLeavingTheBankANegativeAmountIs
     finance::CardCollectionPosting posting(t.tr());
     EXPECT_EQ(refusalText(posting.refusal(c)),
               finance::CardCollectionPosting::negativeBankAmountMessage());
-    EXPECT_THROW(posting.save(c), std::invalid_argument);
+    EXPECT_THROW(posting.save(c), core::RefusalError);
 
     auto w = make<TKKTahsilatFrm>();
     w->prepare();

@@ -181,8 +181,8 @@ TEST_F(InstalmentCollectionWindowTest, ReceiptsOfTheSelectedAndTheRowsBeforeIt)
         SCOPED_TRACE(c.name);
         shown.clear();
         auto previousChoice = TTakTahFrm::printChoiceRunner();
-        TTakTahFrm::printChoiceRunner() = [&](TTakTahFrm& opener) {
-            opener.PrintChoice = c.choice;
+        TTakTahFrm::printChoiceRunner() = [&](TTakTahFrm&) {
+            return c.choice == -2 ? std::nullopt : std::optional<int>(c.choice);
         };
         w->selectRow(c.row);
         w->print();

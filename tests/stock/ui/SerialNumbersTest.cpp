@@ -186,7 +186,13 @@ TEST_F(SerialNumbersTest, AnExitIssuesOnceAndAResaveReturnsWhatWasRemoved)
     ASSERT_FALSE(first.setSerial(0, QStringLiteral("SN3")));
     ASSERT_FALSE(late.setSerial(0, QStringLiteral("SN3")));
     first.save();
-    EXPECT_THROW(late.save(), db::DbError);
+    try {
+        late.save();
+        ADD_FAILURE() << "SN3 left stock twice";
+    } catch (const core::RefusalError& r) {
+        EXPECT_EQ(r.message(), QStringLiteral("SN3 : ") + serial::notInStockMessage());
+        EXPECT_EQ(r.caption(), QStringLiteral("DİKKAT"));
+    }
     EXPECT_EQ(serial::documentSerialCount(db.tr(), serial::exitKind(), exit3), 0);
     EXPECT_EQ(serial::documentSerialCount(db.tr(), serial::exitKind(), exit2), 1);
 }
@@ -273,7 +279,7 @@ TEST_F(SerialNumbersTest, AnEntryWhoseUnitLeftIsNotDeleted)
     try {
         posting.remove(entryA, Kind::Entry);
         FAIL() << "deleted";
-    } catch (const db::DbError& e) {
+    } catch (const core::RefusalError& e) {
         EXPECT_EQ(e.message(), stock::serialsLeftNotice());
     }
     EXPECT_TRUE(posting.load(entryA).has_value());
