@@ -21,6 +21,7 @@
 #include "core/ui/SaNokAnaUn.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "platform/ui/EnterButtons.h"
 #include "platform/ui/FirstBoxFocus.h"
 #include "platform/ui/WindowOwnership.h"
 
@@ -113,6 +114,7 @@ void showModal(QWidget* window)
 {
     ownBy(window, ownerWindow());
     focusFirstBox(window);
+    keepEnterForConfirmButtons(window);
     QPointer<QWidget> guard(window);
     if (auto* dialog = qobject_cast<QDialog*>(window)) {
         dialog->exec();

@@ -2,6 +2,7 @@
 
 #include "core/MsgBox.h"
 #include "core/TurkishText.h"
+#include "platform/ui/EnterButtons.h"
 #include "platform/ui/FirstBoxFocus.h"
 #include "platform/ui/WindowOwnership.h"
 
@@ -76,6 +77,7 @@ QWidget* ModuleRegistry::openOrShow(const QString& key, const QString& title, co
     connect(hide, &QAction::triggered, this, [this, w] { hideWindow(w); });
     w->addAction(hide);
     focusFirstBox(w);
+    keepEnterForConfirmButtons(w);
     w->show();
     w->raise();
     w->activateWindow();
