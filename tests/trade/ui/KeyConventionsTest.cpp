@@ -368,10 +368,22 @@ TEST_P(KeyConventions, EnterFocusAndTwoTypedRows)
     }
     // Closed and opened again, a grid stored as its cells are left shows the rows typed.
     QStringList reopened;
-    for (auto it = f.typed.cbegin(); it != f.typed.cend(); ++it)
-        if (storesAsTyped(command, it.key()) && !it.value().isEmpty() &&
-            !opensOnAChoice(command, it.key()))
+    for (auto it = f.typed.cbegin(); it != f.typed.cend(); ++it) {
+        const char* notReopened = nullptr;
+        if (!storesAsTyped(command, it.key()))
+            notReopened = "stored by its save; a saved document shows again through its list "
+                          "(TypedGridStores reads it back from the database)";
+        else if (opensOnAChoice(command, it.key()))
+            notReopened = "shows the rows of the row chosen above it, which the window opened "
+                          "again chooses afresh";
+        if (notReopened)
+            std::printf("[ not reopened ] %s/%s: %s\n", c.command, qPrintable(it.key()),
+                        notReopened);
+        else if (!it.value().isEmpty())
             reopened << it.key();
+    }
+    for (const QString& grid : reopened)
+        std::printf("[ reopened ] %s/%s\n", c.command, qPrintable(grid));
     if (reopened.isEmpty())
         return;
     w->close();
@@ -633,10 +645,15 @@ TEST(KeyConventionsTable, ModalWindowsOfTheMenuOpenInABoxAndEnterConfirmsOnly)
         if (command.kind != core::CommandKind::Modal || !hasWindowOpener(command.windowClass))
             continue;
         QTimer timer;
+        int waits = 0;
         QObject::connect(&timer, &QTimer::timeout, [&] {
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal)
                 return;
+            // Looked at once the window system has made it active, as the clerk sees it.
+            if (!modal->isActiveWindow() && ++waits < 50)
+                return;
+            waits = 0;
             const QString name = command.id + u'/' + describe(modal);
             if (!seen.contains(name)) {
                 seen << name;
@@ -648,7 +665,7 @@ TEST(KeyConventionsTable, ModalWindowsOfTheMenuOpenInABoxAndEnterConfirmsOnly)
             else
                 modal->close();
         });
-        timer.start(30);
+        timer.start(20);
         menu.main->RunCommand(command.id);
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
