@@ -671,3 +671,101 @@ TEST(KeyConventionsTable, ModalWindowsOfTheMenuOpenInABoxAndEnterConfirmsOnly)
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     std::printf("[ modal ] %d modal windows met\n", int(seen.size()));
 }
+
+namespace {
+
+// What a grid shows: the text of every shown cell of the rows with anything in them.
+QStringList shownRows(QTableView* view)
+{
+    QStringList rows;
+    QAbstractItemModel* model = view->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList cells;
+        bool any = false;
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (view->isColumnHidden(column))
+                continue;
+            const QString text = model->index(row, column).data().toString();
+            any = any || !text.trimmed().isEmpty();
+            cells << text;
+        }
+        if (any)
+            rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+// A click into the box, its text selected, the keys, Enter.
+void typeInto(QWidget* box, const QString& text)
+{
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(4, box->height() / 2));
+    QTest::keyClick(gridtyping::focused(box), Qt::Key_A, Qt::ControlModifier);
+    gridtyping::typeKeys(box, text);
+    gridtyping::pressKey(box, Qt::Key_Return);
+    Clerk::settle();
+}
+
+class TypedDocumentReopens : public ::testing::TestWithParam<TypedGridCase>
+{
+protected:
+    void SetUp() override { menu.closer.start(); }
+    MenuWindows menu;
+};
+
+} // namespace
+
+// A document typed and saved by its window (the table of stored values' clerk), closed, opened
+// again and found by its series and number typed into their boxes, shows what it showed when
+// it was saved.
+TEST_P(TypedDocumentReopens, ByItsSeriesAndNumber)
+{
+    const TypedGridCase& c = GetParam();
+    if (!QString::fromLatin1(c.stores).contains(QLatin1String("by Kaydet")))
+        GTEST_SKIP() << "stored as its cells are left; the key table opens it again";
+    const QString command = QString::fromLatin1(c.command);
+    if (command == QLatin1String("AlIrsFrm") || command == QLatin1String("AlFatFrm"))
+        GTEST_SKIP() << "a purchase document carries its supplier's series and number, found "
+                        "with the supplier chosen first";
+    QWidget* w = menu.open(command);
+    ASSERT_NE(w, nullptr);
+    GridRun run{menu, Clerk(w)};
+    c.run(run);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    QPointer<QWidget> series, number;
+    for (const HeaderBox& b : headerBoxes(w)) {
+        if (b.kind == QLatin1String("series") && !series)
+            series = b.box;
+        else if (b.kind == QLatin1String("number") && !number)
+            number = b.box;
+    }
+    if (!series || !number)
+        GTEST_SKIP() << "no series and number boxes: the window opens its rows another way";
+    const QString seriesText = qobject_cast<QLineEdit*>(series.data())->text();
+    const QString numberText = qobject_cast<QLineEdit*>(number.data())->text();
+    ASSERT_FALSE(numberText.isEmpty()) << "the saved document shows its number";
+    const QStringList saved = shownRows(run.clerk.grid(QString::fromLatin1(c.grid)));
+    ASSERT_FALSE(saved.isEmpty());
+
+    menu.closeWindow(command);
+    w = menu.open(command);
+    ASSERT_NE(w, nullptr) << "opened again";
+    Clerk clerk(w);
+    for (const HeaderBox& b : headerBoxes(w)) {
+        if (b.kind == QLatin1String("series"))
+            series = b.box;
+        else if (b.kind == QLatin1String("number"))
+            number = b.box;
+    }
+    typeInto(series, seriesText);
+    typeInto(number, numberText);
+    QTableView* grid = clerk.grid(QString::fromLatin1(c.grid));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(shownRows(grid).join(u'\n').toStdString(), saved.join(u'\n').toStdString())
+        << menu.box.texts().join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, TypedDocumentReopens, ::testing::ValuesIn(typedGridCases()),
+                         [](const ::testing::TestParamInfo<TypedGridCase>& info) {
+                             return std::string(info.param.name);
+                         });
