@@ -1,6 +1,7 @@
 #include "core/ui/DocumentHeadBoxes.h"
 
 #include "platform/ui/EnterEdits.h"
+#include "platform/ui/EnterMovesOn.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -27,6 +28,9 @@ void addDateAndNumberRows(QGridLayout* head, const QString& noun, QWidget* date,
     row->addWidget(series);
     row->addWidget(number);
     head->addLayout(row, 1, 1);
+    // Enter in any of them moves on to the next box, whichever edit the window built.
+    for (QWidget* box : {date, series, number})
+        moveOnWithEnter(box);
 }
 
 } // namespace core

@@ -15,7 +15,7 @@ EnterLineEdit* makeSeriesBox(QWidget* window,
                              const QString& objectName = QStringLiteral("SeriesEdit"));
 
 // Rows 0 and 1 of a head grid: "<noun> Tarihi" with the date box, "<noun> Seri -Sıra No" with
-// the series box and the number box beside it.
+// the series box and the number box beside it. Enter in any of the three moves on to the next box.
 void addDateAndNumberRows(QGridLayout* head, const QString& noun, QWidget* date, QWidget* series,
                           QWidget* number, QWidget* window);
 

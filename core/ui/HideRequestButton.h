@@ -9,6 +9,8 @@ QToolButton* makeHideRequestButton(Window* window, QWidget* parent = nullptr)
     auto* button = new QToolButton(parent);
     button->setObjectName(QStringLiteral("HideButton"));
     button->setText(QStringLiteral("Pencereyi Gizle"));
+    // Clicked, never reached by the keys: a clerk's Enter never hides the window.
+    button->setFocusPolicy(Qt::NoFocus);
     QObject::connect(button, &QToolButton::clicked, window, [window] {
         emit window->hideRequested();
         window->hide();

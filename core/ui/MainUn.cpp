@@ -21,6 +21,8 @@
 #include "core/ui/SaNokAnaUn.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "platform/ui/EnterButtons.h"
+#include "platform/ui/FirstBoxFocus.h"
 #include "platform/ui/WindowOwnership.h"
 
 #include <QAction>
@@ -111,6 +113,8 @@ MainFrmDatabases MainFrmDatabases::of(core::Tdm& dm)
 void showModal(QWidget* window)
 {
     ownBy(window, ownerWindow());
+    focusFirstBox(window);
+    keepEnterForConfirmButtons(window);
     QPointer<QWidget> guard(window);
     if (auto* dialog = qobject_cast<QDialog*>(window)) {
         dialog->exec();

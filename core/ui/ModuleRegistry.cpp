@@ -2,6 +2,8 @@
 
 #include "core/MsgBox.h"
 #include "core/TurkishText.h"
+#include "platform/ui/EnterButtons.h"
+#include "platform/ui/FirstBoxFocus.h"
 #include "platform/ui/WindowOwnership.h"
 
 #include <QAction>
@@ -24,6 +26,7 @@ QToolButton* ModuleRegistry::makeHideButton(QWidget* window)
     button->setToolTip(hideActionText());
     button->setIcon(window->style()->standardIcon(QStyle::SP_TitleBarMinButton));
     button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus); // clicked, never reached by the keys
     QObject::connect(button, &QToolButton::clicked, window,
                      [window] { formtmp().hideWindow(window); });
     return button;
@@ -73,6 +76,8 @@ QWidget* ModuleRegistry::openOrShow(const QString& key, const QString& title, co
     hide->setObjectName(QStringLiteral("HideWindowAction"));
     connect(hide, &QAction::triggered, this, [this, w] { hideWindow(w); });
     w->addAction(hide);
+    focusFirstBox(w);
+    keepEnterForConfirmButtons(w);
     w->show();
     w->raise();
     w->activateWindow();

@@ -1,5 +1,7 @@
 #include "core/ui/ModuleWindow.h"
 
+#include "platform/ui/FirstBoxFocus.h"
+
 #include <QCloseEvent>
 
 ModuleWindow::ModuleWindow(QWidget* parent, const QString& key) : QWidget(parent), registryKey_(key)
@@ -13,4 +15,13 @@ void ModuleWindow::closeEvent(QCloseEvent* event)
         emit moduleClosed(registryKey_);
     }
     QWidget::closeEvent(event);
+}
+
+void ModuleWindow::showEvent(QShowEvent* event)
+{
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        focusFirstBox(this);
+    }
+    QWidget::showEvent(event);
 }

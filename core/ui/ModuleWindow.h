@@ -25,8 +25,11 @@ signals:
 protected:
     // Says moduleClosed once, for a window with a key, and lets the window close.
     void closeEvent(QCloseEvent* event) override;
+    // Shown the first time, the window opens with the cursor in its first box.
+    void showEvent(QShowEvent* event) override;
 
 private:
     QString registryKey_;
     bool closedOnce_ = false;
+    bool shownOnce_ = false;
 };

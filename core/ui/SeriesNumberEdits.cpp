@@ -2,6 +2,7 @@
 
 #include "core/MsgBox.h"
 #include "core/StandardMessages.h"
+#include "platform/ui/EnterMovesOn.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -66,6 +67,9 @@ void SeriesNumberEdits::followBoxes(QLineEdit* number,
                                     std::function<void(const QString& number)> numberLeft,
                                     std::function<bool()> filling)
 {
+    // Enter moves on from both, whichever edit the window built for the number.
+    moveOnWithEnter(series_);
+    moveOnWithEnter(number);
     const auto byClerk = [filling] { return !filling || !filling(); };
     connect(series_, &QLineEdit::editingFinished, this,
             [this, byClerk, left = std::move(seriesLeft)] {

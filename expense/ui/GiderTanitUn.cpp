@@ -43,6 +43,26 @@ void setRow(QTableWidget* grid, int row, int key, const QString& name, const QSt
     grid->setItem(row, 1, new QTableWidgetItem(ack));
 }
 
+// The row just written keeps its place and takes its key; written from the new last row, a new
+// empty row follows it. Rows are not built again under the cursor: the clerk's Enter moves on
+// from the cell typed into (a grid built again, sorted by name, had sent the cursor back to
+// the first column or onto another row, and the next group was typed over the one stored).
+void showWritten(QTableWidget* grid, int row, int key, const QString& name, const QString& ack)
+{
+    QTableWidgetItem* nameItem = grid->item(row, 0);
+    if (!nameItem)
+        return;
+    nameItem->setData(Qt::UserRole, key);
+    if (nameItem->text() != name)
+        nameItem->setText(name);
+    if (QTableWidgetItem* ackItem = grid->item(row, 1); ackItem && ackItem->text() != ack)
+        ackItem->setText(ack);
+    if (row == grid->rowCount() - 1) {
+        grid->insertRow(row + 1);
+        setRow(grid, row + 1, 0, {}, {});
+    }
+}
+
 } // namespace
 
 TGiderTanitFrm::TGiderTanitFrm(db::Transaction& tr, QWidget* parent, const QString& registryKey)
@@ -194,6 +214,7 @@ void TGiderTanitFrm::postGroupRow(int row)
     }
     if (!core::runSave(
             [&] {
+                const bool wasNew = g.REFNO <= 0;
                 expense::ExpenseDefinitions(tr_).saveGroup(g);
                 groupRow_ = row;
                 status_->setText(core::saveDoneText());
@@ -203,8 +224,14 @@ void TGiderTanitFrm::postGroupRow(int row)
                     // The row goes unless something refers to it; then it keeps the empty name.
                     if (!expense::ExpenseDefinitions(tr_).removeGroup(g.REFNO))
                         core::ShowMsgBox(expense::groupInUseMessage(), QStringLiteral("DİKKAT"));
+                    showGroups();
+                } else {
+                    filling_ = true;
+                    showWritten(groups_, row, g.REFNO, g.GRUPADI, g.ACK);
+                    filling_ = false;
+                    if (wasNew)
+                        showItems(); // the new group's items can be typed now
                 }
-                showGroups();
                 fillPersonnelBox();
             },
             core::DoneMessage::Skip)) {
@@ -235,8 +262,12 @@ void TGiderTanitFrm::postItemRow(int row)
                     core::ShowMsgBox(expense::emptyItemNameMessage(), QStringLiteral("DİKKAT"));
                     if (!expense::ExpenseDefinitions(tr_).removeItem(item.REFNO))
                         core::ShowMsgBox(expense::itemInUseMessage(), QStringLiteral("DİKKAT"));
+                    showItems();
+                } else {
+                    filling_ = true;
+                    showWritten(items_, row, item.REFNO, item.KALEMADI, item.ACK);
+                    filling_ = false;
                 }
-                showItems();
             },
             core::DoneMessage::Skip)) {
         status_->clear();

@@ -6,6 +6,7 @@
 #include "platform/NumberInput.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/EnterEdits.h"
+#include "platform/ui/EnterMovesOn.h"
 #include "platform/ui/NumberEditing.h"
 
 #include <QComboBox>
@@ -37,6 +38,7 @@ BordereauHeaderBoxes BordereauHeaderBoxes::build(QWidget* window)
     head->addWidget(new QLabel(QStringLiteral("Cari"), window), 2, 0);
     head->addWidget(h.account, 2, 1, 1, 3);
     h.layout = head;
+    moveOnWithEnter(h.account); // on to the grid, as from the boxes above it
     return h;
 }
 

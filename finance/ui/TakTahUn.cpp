@@ -155,6 +155,8 @@ void TTakTahFrm::buildUi()
         this);
     auto* hide = new QPushButton(QStringLiteral("Pencereyi Gizle"), band);
     hide->setObjectName(QStringLiteral("HideBtn"));
+    hide->setAutoDefault(false);
+    hide->setFocusPolicy(Qt::NoFocus); // clicked, never reached by the keys
     headerBandLayout(band)->addWidget(hide);
     connect(hide, &QPushButton::clicked, this, &TTakTahFrm::hideRequested);
     layout->addWidget(band);

@@ -1,5 +1,7 @@
 #include "platform/ui/DateBox.h"
 
+#include "platform/ui/EnterMovesOn.h"
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateEdit>
@@ -187,6 +189,9 @@ void setUpDateBox(QDateEdit* box)
 {
     box->setCalendarPopup(true);
     box->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    // A plain date box took Enter and kept the cursor: the next box stayed empty and what was
+    // typed for it went into the date.
+    moveOnWithEnter(box);
 }
 
 void typeWholeDates(QCoreApplication& app)

@@ -7,7 +7,7 @@ class QCoreApplication;
 class QDateEdit;
 class QDateTimeEdit;
 
-// A plain date box of the list and report windows: the format and the calendar.
+// A plain date box: the format, the calendar, and Enter moving on to the next box.
 void setUpDateBox(QDateEdit* box);
 
 // Every date box of the program takes a typed date as a whole, however the clerk arrived in

@@ -5,6 +5,7 @@
 #include "core/ui/ModuleWindow.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/EnterEdits.h"
+#include "platform/ui/EnterMovesOn.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -51,6 +52,8 @@ SlipHeaderBoxes SlipHeaderBoxes::build(QWidget* window)
     head->addWidget(new QLabel(QStringLiteral("Açıklama"), window), 2, 2);
     head->addWidget(h.note, 2, 3);
     h.layout = head;
+    for (QWidget* box : std::initializer_list<QWidget*>{h.reason, h.source, h.target, h.note})
+        moveOnWithEnter(box); // on to the next box, as from the date, series and number
     return h;
 }
 

@@ -117,6 +117,9 @@ TSatFiyatFrm::TSatFiyatFrm(db::Transaction& tr, QWidget* parent) : QDialog(paren
     auto* print = new QPushButton(QStringLiteral("Yazdır"), this);
     for (QPushButton* b : {save, cancel, print})
         buttons->addWidget(b);
+    // A dialog's buttons take Enter of their own: only the save may.
+    cancel->setAutoDefault(false);
+    print->setAutoDefault(false);
     buttons->addStretch();
     layout->addLayout(buttons);
     connect(save, &QPushButton::clicked, this, &TSatFiyatFrm::save);

@@ -109,6 +109,8 @@ IrsFatButtons buildIrsFatButtons(QWidget* owner, QBoxLayout* layout)
     buttons->addStretch();
     b.hide = new QPushButton(QStringLiteral("Pencereyi Gizle"), owner);
     b.hide->setObjectName(QStringLiteral("HideBtn"));
+    b.hide->setAutoDefault(false);
+    b.hide->setFocusPolicy(Qt::NoFocus); // clicked, never reached by the keys
     buttons->addWidget(b.hide);
     layout->addLayout(buttons);
     return b;

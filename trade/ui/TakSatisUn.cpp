@@ -75,6 +75,8 @@ void TTakSatisFrm::buildUi()
                        QStringLiteral("Teminat Karşılığı Taksitli Satış İşlemleri"), this);
     auto* hide = new QPushButton(QStringLiteral("Pencereyi Gizle"), band);
     hide->setObjectName(QStringLiteral("HideBtn"));
+    hide->setAutoDefault(false);
+    hide->setFocusPolicy(Qt::NoFocus); // clicked, never reached by the keys
     headerBandLayout(band)->addWidget(hide);
     connect(hide, &QPushButton::clicked, this, &TTakSatisFrm::hideRequested);
     layout->addWidget(band);

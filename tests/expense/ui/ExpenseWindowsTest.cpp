@@ -20,6 +20,7 @@
 #include "finance/LedgerKinds.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/report/Report.h"
+#include "support/DesktopTabFocus.h"
 #include "support/FixedClock.h"
 #include "support/GridTyping.h"
 #include "support/ScriptedMessageBox.h"
@@ -201,6 +202,87 @@ TEST_F(ExpenseWindowsTest, DefinitionsGridTakesNameEnterDescriptionEnter)
     EXPECT_EQ(stored.value("KALEMADI").toString(), QStringLiteral("SU"));
     EXPECT_EQ(stored.value("ACK").toString(), QStringLiteral("Fatura"));
     EXPECT_EQ(count("select count(*) from GIDERKALEM where KALEMADI = 'Fatura'"), 0);
+}
+
+// Two groups typed with the keys alone, each name and description followed by Enter: the
+// second goes on a new row, the first stays stored. From a new installation (no group yet,
+// the window opened with the cursor in the group grid) and with a group stored (the clerk
+// clicks the new row first). Groups are shown by name: KİRA sorts before the stored GENEL's
+// neighbours and before OFİS, which once sent the cursor onto another group's row.
+void typeTwoGroups(TGiderTanitFrm& w)
+{
+    const auto typeCell = [&](const QString& text) {
+        gridtyping::typeKeys(&w, text);
+        gridtyping::pressKey(&w, Qt::Key_Return);
+    };
+    typeCell(QStringLiteral("OFİS"));
+    typeCell(QStringLiteral("Ofis giderleri"));
+    typeCell(QStringLiteral("KİRA"));
+    typeCell(QStringLiteral("Kira giderleri"));
+}
+
+TEST_F(ExpenseWindowsTest, GroupsTypedWithEnterFromAnEmptyGridGoOnNewRows)
+{
+    db::Query::run(t.tr(), QStringLiteral("delete from GIDERKALEM"));
+    db::Query::run(t.tr(), QStringLiteral("delete from GIDERGRP"));
+    const DesktopTabFocus desktop; // the window's first focus may land on a button
+    auto w = make<TGiderTanitFrm>();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    EXPECT_EQ(QApplication::focusWidget(), w->groupGrid()) << "the window opens in its grid";
+    typeTwoGroups(*w);
+    EXPECT_EQ(w->groupGrid()->currentRow(), 2) << "Enter moves on to a new row";
+    EXPECT_EQ(w->groupGrid()->currentColumn(), 0);
+    EXPECT_TRUE(w->isVisible()) << "Enter pressed no button";
+    const QList<QVariantMap> rows =
+        db::Query::rows(t.tr(), QStringLiteral("select GRUPADI, ACK from GIDERGRP order by REFNO"));
+    ASSERT_EQ(rows.size(), 2) << box.texts().join(u'\n').toStdString();
+    EXPECT_EQ(rows[0].value("GRUPADI").toString(), QStringLiteral("OFİS"));
+    EXPECT_EQ(rows[0].value("ACK").toString(), QStringLiteral("Ofis giderleri"));
+    EXPECT_EQ(rows[1].value("GRUPADI").toString(), QStringLiteral("KİRA"));
+    EXPECT_EQ(rows[1].value("ACK").toString(), QStringLiteral("Kira giderleri"));
+}
+
+TEST_F(ExpenseWindowsTest, GroupsTypedWithEnterAfterAStoredGroupGoOnNewRows)
+{
+    auto w = make<TGiderTanitFrm>();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QTableWidget* groups = w->groupGrid();
+    gridtyping::clickCell(groups, groups->model()->index(groups->rowCount() - 1, 0));
+    typeTwoGroups(*w);
+    EXPECT_EQ(groups->currentRow(), 3) << "Enter moves on to a new row";
+    const QList<QVariantMap> rows =
+        db::Query::rows(t.tr(), QStringLiteral("select GRUPADI, ACK from GIDERGRP order by REFNO"));
+    ASSERT_EQ(rows.size(), 3) << box.texts().join(u'\n').toStdString();
+    EXPECT_EQ(rows[0].value("GRUPADI").toString(), QStringLiteral("GENEL"));
+    EXPECT_EQ(rows[0].value("ACK").toString(), QString());
+    EXPECT_EQ(rows[1].value("GRUPADI").toString(), QStringLiteral("OFİS"));
+    EXPECT_EQ(rows[1].value("ACK").toString(), QStringLiteral("Ofis giderleri"));
+    EXPECT_EQ(rows[2].value("GRUPADI").toString(), QStringLiteral("KİRA"));
+    EXPECT_EQ(rows[2].value("ACK").toString(), QStringLiteral("Kira giderleri"));
+}
+
+// An item typed with a name that sorts before the stored ones keeps its row while its
+// description is typed: the description is the new item's, not a stored item's.
+TEST_F(ExpenseWindowsTest, ItemTypedBeforeTheStoredOnesKeepsItsDescription)
+{
+    auto w = make<TGiderTanitFrm>();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QTableWidget* items = w->itemGrid();
+    gridtyping::clickCell(items, items->model()->index(items->rowCount() - 1, 0));
+    gridtyping::typeKeys(items, QStringLiteral("AİDAT"));
+    gridtyping::pressKey(items, Qt::Key_Return);
+    gridtyping::typeKeys(items, QStringLiteral("Site"));
+    gridtyping::pressKey(items, Qt::Key_Return);
+    EXPECT_EQ(items->currentRow(), 3) << "Enter moves on to a new row";
+    EXPECT_EQ(count("select count(*) from GIDERKALEM where KALEMADI = 'AİDAT' and ACK = 'Site'"),
+              1);
+    EXPECT_EQ(count("select count(*) from GIDERKALEM where ACK = 'Site'"), 1);
 }
 
 TEST_F(ExpenseWindowsTest, PaymentSlipDropsZeroRowsAndKeepsToItsPointOfSale)

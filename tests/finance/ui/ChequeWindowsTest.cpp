@@ -11,6 +11,7 @@
 #include "finance/ui/CekSecUn.h"
 #include "finance/ui/DocumentRatesOpener.h"
 #include "platform/ui/report/Report.h"
+#include "support/DesktopTabFocus.h"
 #include "support/GridTyping.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -134,6 +136,35 @@ TEST_F(ChequeWindowsTest, EnterMovesOnFromTheDueDateAndTheBank)
     ASSERT_EQ(w->editor().count(), 1);
     EXPECT_EQ(w->editor().lines()[0].data.VADTARIHI, QDate(2027, 1, 31));
     EXPECT_EQ(w->editor().lines()[0].data.BANKA, QStringLiteral("ZİRAAT"));
+}
+
+// The bordereau opens in its date box; Enter moves on from the date (typed or not) to the
+// series, the number and the account, and from the account to the grid, as in every document.
+TEST_F(ChequeWindowsTest, EnterMovesOnFromTheDateThroughTheHeadToTheGrid)
+{
+    const DesktopTabFocus desktop; // the window's first focus may land on a button
+    const auto w = window(1);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    EXPECT_EQ(QApplication::focusWidget(), w->dateBox()) << "the window opens in its first box";
+    w->dateBox()->setFocus();
+    gridtyping::typeKeys(w.get(), QStringLiteral("15012027"));
+    gridtyping::pressKey(w.get(), Qt::Key_Return);
+    EXPECT_EQ(w->dateBox()->date(), QDate(2027, 1, 15));
+    QWidget* series = w->findChild<QWidget*>(QStringLiteral("SeriesEdit"));
+    EXPECT_EQ(QApplication::focusWidget(), series) << "Enter leaves the date for the series";
+    gridtyping::typeKeys(w.get(), QStringLiteral("AL"));
+    gridtyping::pressKey(w.get(), Qt::Key_Return);
+    QWidget* number = w->findChild<QWidget*>(QStringLiteral("NumberEdit"));
+    EXPECT_EQ(QApplication::focusWidget(), number) << "Enter leaves the series for the number";
+    gridtyping::pressKey(w.get(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w->accountBox()) << "on to the account";
+    gridtyping::typeKeys(w.get(), QStringLiteral("MÜ"));
+    gridtyping::pressKey(w.get(), Qt::Key_Return);
+    EXPECT_EQ(w->accountBox()->currentText(), QStringLiteral("MÜŞTERİ"));
+    EXPECT_EQ(QApplication::focusWidget(), w->grid()) << "on to the grid";
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("SeriesEdit"))->text(), QStringLiteral("AL"));
 }
 
 // A typed amount with a third decimal is the amount the line shows: each line, the total and

@@ -11,6 +11,7 @@
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/ModuleRegistry.h"
 #include "db/Query.h"
+#include "support/DesktopTabFocus.h"
 #include "support/GridTyping.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TableRows.h"
@@ -282,11 +283,16 @@ inline QStringList throughEveryPage(QWidget* window, const std::function<void()>
     return refused;
 }
 
+// The rows the fixture stores: all of them, or none of the definitions a clerk types into a
+// definition grid (expense groups and items, colours, sizes, stock groups, units, account
+// types), as in a new installation.
+enum class StoredRows { All, NoDefinitions };
+
 // The main window over a fresh template copy and its rows; menu windows open through it.
 class MenuWindows
 {
 public:
-    MenuWindows()
+    explicit MenuWindows(StoredRows stored = StoredRows::All)
     {
         core::resetSession();
         core::setProgramFolder(folder.path());
@@ -343,6 +349,8 @@ public:
                            "(1, :D, :G)"),
             {{QStringLiteral("D"), rows.depot}, {QStringLiteral("G"), rows.expenseGroup}});
         s.CompanySettings.DEFDEPO = rows.depot;
+        if (stored == StoredRows::NoDefinitions)
+            emptyDefinitions(tr);
         tr.commitRetaining();
         registerProgramWindows();
         data.KondDB.attach(db.params());
@@ -368,6 +376,18 @@ public:
         core::dm = nullptr;
         core::setProgramFolder(QString());
         core::resetSession();
+    }
+    // The definitions a new installation has none of; the stocks and the recipe keep their unit
+    // and group columns empty.
+    void emptyDefinitions(db::Transaction& tr)
+    {
+        db::Query::run(tr, QStringLiteral("update AYARLAR set PERGRPREFNO = null"));
+        db::Query::run(tr, QStringLiteral("update STOK set BIRIMREFNO = null"));
+        for (const char* table :
+             {"GIDERKALEM", "GIDERGRP", "STKRENK", "STKBEDEN", "STKGRP", "STKBIRIM", "CRTIP"})
+            db::Query::run(tr, QStringLiteral("delete from ") + QLatin1String(table));
+        rows.expenseGroup = rows.expenseItem = rows.stockGroup = 0;
+        rows.colour = rows.size = rows.unit = 0;
     }
     MenuWindows(const MenuWindows&) = delete;
     MenuWindows& operator=(const MenuWindows&) = delete;
@@ -415,6 +435,7 @@ public:
         return values.join(u' ').toStdString();
     }
 
+    DesktopTabFocus desktop; // Tab and a window's first focus reach buttons too
     QTemporaryDir folder;
     TempDatabase db;
     TempDatabase sys{QStringLiteral("SABSYS.GDB")};
