@@ -3,6 +3,7 @@
 #include "core/MsgBox.h"
 #include "core/StandardMessages.h"
 #include "core/ui/FormHeader.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
 #include "finance/ui/FormParts.h"
@@ -55,8 +56,8 @@ void THTahFrm::buildUi()
     cash_->setObjectName(QStringLiteral("NakitTutar"));
     card_ = new EnterMoneyEdit(this);
     card_->setObjectName(QStringLiteral("KKTutar"));
-    for (EnterMoneyEdit* e : {cash_, card_})
-        e->setMaximum(1e12);
+    core::guardTypedNumber(cash_, {QStringLiteral("Nakit Tutar")});
+    core::guardTypedNumber(card_, {QStringLiteral("K.K. Tutar")});
     // The typed amount is read from its text, never from the box's binary value.
     connect(cash_, &QDoubleSpinBox::valueChanged, this, [this] {
         if (!filling_)
@@ -246,6 +247,8 @@ db::Decimal THTahFrm::card() const
 
 bool THTahFrm::collect()
 {
+    if (!core::typedNumbersTaken(this))
+        return false;
     finance::SaleCollectionRequest r;
     r.saleMode = sale_.saleMode;
     r.cariRefNo = sale_.cariRefNo;

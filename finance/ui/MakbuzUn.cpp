@@ -15,6 +15,7 @@
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/ReportPreviewing.h"
 #include "core/ui/SeriesNumberEdits.h"
+#include "core/ui/TypedNumberBox.h"
 #include "core/ui/WindowShortcuts.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
@@ -85,6 +86,10 @@ void TMakbuzFrm::buildUi()
     number_ = new EnterLineEdit(this);
     number_->setObjectName(QStringLiteral("EvrakNo"));
     setNumberInput(number_);
+    // EVRAKNO is NUMERIC(18,1).
+    core::guardTypedNumber(number_,
+                           {QStringLiteral("Evrak Seri -Sıra No"), platform::NumberRule::decimal(),
+                            core::numericWholeDigits(18, 1)});
     numberRow->addWidget(series_);
     numberRow->addWidget(new QLabel(QStringLiteral("-"), this));
     numberRow->addWidget(number_, 1);
@@ -250,8 +255,7 @@ finance::LedgerRow TMakbuzFrm::typedReceipt() const
     finance::LedgerRow r = receipt_;
     r.EVRAKTARIHI = date_->date();
     r.EVRAKSERI = series();
-    r.EVRAKNO =
-        number_->text().isEmpty() ? 0 : platform::parseTypedNumber(number_->text()).value_or(0);
+    r.EVRAKNO = core::typedNumberOf(number_).toDouble(); // an empty box: 0
     r.CARIREFNO = account();
     r.ALACAK = finance::Receipts::isCollection(DocKind) ? amount() : db::Decimal();
     r.BORC = finance::Receipts::isCollection(DocKind) ? db::Decimal() : amount();
@@ -277,7 +281,10 @@ void TMakbuzFrm::numberLeft()
 {
     if (series().isEmpty() && number_->text().isEmpty())
         return;
-    const auto number = platform::parseTypedNumber(number_->text());
+    // A number the box refuses is told by the box and looked for nowhere.
+    if (core::typedCheck(number_->text(), {QString()}, core::TypedKind::Number))
+        return;
+    const std::optional<double> number = platform::parseTypedNumber(number_->text());
     if (!number)
         return;
     const auto found = finance::Receipts::find(tr_, DocKind, series(), *number);
@@ -316,7 +323,8 @@ void TMakbuzFrm::loadReceipt(int refNo)
 
 void TMakbuzFrm::save()
 {
-    if (!core::allowSave(guard_, receipt_.REFNO > 0) || !takeAmount())
+    if (!core::allowSave(guard_, receipt_.REFNO > 0) || !core::typedNumbersTaken(this) ||
+        !takeAmount())
         return;
     finance::LedgerRow r = typedReceipt();
     if (!core::runSave([&] { finance::Receipts::save(tr_, DocKind, r); }, core::DoneMessage::Skip))
