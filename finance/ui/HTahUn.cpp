@@ -59,13 +59,15 @@ void THTahFrm::buildUi()
     core::guardTypedNumber(cash_, {QStringLiteral("Nakit Tutar")});
     core::guardTypedNumber(card_, {QStringLiteral("K.K. Tutar")});
     // The typed amount is read from its text, never from the box's binary value.
+    // The box being typed is not written back while the clerk types (its text would be
+    // reformatted under the cursor); only the other box follows.
     connect(cash_, &QDoubleSpinBox::valueChanged, this, [this] {
         if (!filling_)
-            typeCash(cash_->decimalValue());
+            cashTaken();
     });
     connect(card_, &QDoubleSpinBox::valueChanged, this, [this] {
         if (!filling_)
-            typeCard(card_->decimalValue());
+            cardTaken();
     });
     machine_ = new EnterComboBox(this);
     machine_->setObjectName(QStringLiteral("PosMakinesi"));
@@ -210,15 +212,29 @@ void THTahFrm::typeCash(const db::Decimal& amount)
 {
     filling_ = true;
     cash_->setDecimalValue(amount);
-    if (kind_ == finance::SaleCollectionKind::CashAndCard && !cash_->decimalValue().isZero())
-        card_->setDecimalValue(sale_.amount - cash_->decimalValue());
     filling_ = false;
+    cashTaken();
 }
 
 void THTahFrm::typeCard(const db::Decimal& amount)
 {
     filling_ = true;
     card_->setDecimalValue(amount);
+    filling_ = false;
+    cardTaken();
+}
+
+void THTahFrm::cashTaken()
+{
+    filling_ = true;
+    if (kind_ == finance::SaleCollectionKind::CashAndCard && !cash_->decimalValue().isZero())
+        card_->setDecimalValue(sale_.amount - cash_->decimalValue());
+    filling_ = false;
+}
+
+void THTahFrm::cardTaken()
+{
+    filling_ = true;
     if (kind_ == finance::SaleCollectionKind::CashAndCard && !card_->decimalValue().isZero())
         cash_->setDecimalValue(sale_.amount - card_->decimalValue());
     filling_ = false;

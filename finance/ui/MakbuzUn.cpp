@@ -101,8 +101,8 @@ void TMakbuzFrm::buildUi()
     auto* amountRow = new QHBoxLayout;
     amount_ = new EnterMoneyEdit(this); // starts at 0: a minus cannot be typed
     amount_->setObjectName(QStringLiteral("Tutar"));
-    amount_->setMaximum(1e15);
-    // An amount beyond what an amount can hold is refused when the box is left.
+    // An amount beyond what an amount can hold is refused when the box is left (the box is
+    // watched once its caption is known, in prepare); one that fits is taken then.
     connect(amount_, &QAbstractSpinBox::editingFinished, this, [this] { takeAmount(); });
     currency_ = new EnterComboBox(this);
     currency_->setObjectName(QStringLiteral("ParaBr"));
@@ -201,6 +201,7 @@ void TMakbuzFrm::prepare()
     const bool collection = DocKind == QLatin1String("Tahsilat Makbuzu");
     amountLabel_->setText(collection ? QStringLiteral("Tahsilat Tutarı")
                                      : QStringLiteral("Ödeme Tutarı"));
+    core::guardTypedNumber(amount_, {amountLabel_->text()});
     if (numbering_->DefaultSeries.isEmpty())
         numbering_->loadDefaultSeries(DocKind);
     if (PresetCariRefNo > 0) {

@@ -73,6 +73,9 @@ public:
         count_ = new EnterSpinBox(group);
         count_->setRange(1, 200);
         count_->setValue(1);
+        core::guardTypedNumber(
+            count_, {QStringLiteral("Seçili taksit ve önceki"), platform::NumberRule::whole()},
+            core::TypedKind::Whole);
         auto* row = new QHBoxLayout;
         row->addWidget(previous_);
         row->addWidget(count_);
@@ -84,6 +87,8 @@ public:
         g->addWidget(only_);
         auto* ok = new QPushButton(QStringLiteral("Tamam"), this);
         connect(ok, &QPushButton::clicked, this, [this] {
+            if (!core::typedNumbersTaken(this))
+                return;
             opener_.PrintChoice = sameDay_->isChecked()    ? -1
                                   : previous_->isChecked() ? count_->value()
                                                            : 0;

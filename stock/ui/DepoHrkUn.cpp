@@ -90,6 +90,22 @@ double typedNumber(const QString& text)
     return good ? v : 0;
 }
 
+// A number as typed the Turkish way (grouping dots, decimal comma: "1.000" is a thousand) in its
+// plain form; any other text as it is, for the check to read or refuse.
+QString plainTyped(const QString& text)
+{
+    const QString t = text.trimmed();
+    bool turkish = false;
+    trLocale().toDouble(t, &turkish); // only whether the Turkish form reads it
+    if (!turkish)
+        return t;
+    QString plain = t;
+    plain.remove(trLocale().groupSeparator());
+    plain.replace(trLocale().decimalPoint(), QStringLiteral("."));
+    plain.replace(trLocale().negativeSign(), QStringLiteral("-"));
+    return plain;
+}
+
 // A measure (width, length, count) as typed: none for an empty cell.
 QVariant typedMeasure(const QString& text, const core::NumberField& field)
 {
@@ -407,7 +423,8 @@ void TDepoHrkFrm::typeCell(int row, Column c, const QString& text)
     const bool numberCell = c == Column::Width || c == Column::Length || c == Column::Count ||
                             c == Column::Quantity || c == Column::Price;
     const core::NumberField field{lines_->caption(c), platform::NumberRule::signedDecimal()};
-    if (numberCell && !core::typedTextTaken(text, field)) {
+    const QString number = plainTyped(text);
+    if (numberCell && !core::typedTextTaken(number, field)) {
         showLines();
         core::reopenForCorrection(grid_, row, lines_->index(c), text);
         return;
@@ -456,15 +473,15 @@ void TDepoHrkFrm::typeCell(int row, Column c, const QString& text)
                     QVariant en = l.EN, boy = l.BOY, adet = l.ADET;
                     (c == Column::Width    ? en
                      : c == Column::Length ? boy
-                                           : adet) = typedMeasure(text, field);
+                                           : adet) = typedMeasure(number, field);
                     editor_->setMeasures(row, en, boy, adet);
                     break;
                 }
                 case Column::Quantity:
-                    warn(editor_->setQuantity(row, core::typedNumber(text, field)));
+                    warn(editor_->setQuantity(row, core::typedNumber(number, field)));
                     break;
                 case Column::Price:
-                    editor_->setPrice(row, core::typedNumber(text, field));
+                    editor_->setPrice(row, core::typedNumber(number, field));
                     break;
                 case Column::Unit:
                 case Column::Amount:

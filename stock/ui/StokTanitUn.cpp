@@ -214,7 +214,8 @@ QWidget* TStokTanitFrm::buildMainPage()
     warranty_ = new EnterDoubleEdit;
     warranty_->setObjectName(QStringLiteral("GARANTI"));
     warranty_->setDecimals(2);
-    warranty_->setRange(0, 9999999);
+    warranty_->setRange(0, 9999999); // GARANTI is NUMERIC(9,2)
+    core::guardTypedNumber(warranty_, {QStringLiteral("Garanti Süresi")});
     auto* warrantyRow = new QHBoxLayout;
     warrantyRow->addWidget(warranty_);
     warrantyRow->addWidget(new QLabel(QStringLiteral("Ay")));
@@ -515,7 +516,7 @@ void TStokTanitFrm::saveCard()
     }
     if (state_ != CardState::New && state_ != CardState::Edited)
         return;
-    if (!core::allowSaveRecord(card_.REFNO > 0))
+    if (!core::allowSaveRecord(card_.REFNO > 0) || !core::typedNumbersTaken(this))
         return;
     takeFields();
     if (const auto refusal = store_.barcodeRefusal(card_.BARKOD, card_.REFNO)) {

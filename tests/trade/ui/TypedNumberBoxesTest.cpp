@@ -10,6 +10,8 @@
 #include "expense/ui/GiderAlacakUn.h"
 #include "finance/FinanceBuilders.h"
 #include "finance/PosMachines.h"
+#include "finance/ui/DetTahUn.h"
+#include "finance/ui/HTahUn.h"
 #include "finance/ui/KKTahsilatUn.h"
 #include "platform/MemTableModel.h"
 #include "stock/StockKinds.h"
@@ -40,9 +42,11 @@ const QDate kDay(2026, 3, 1);
 const QString kSaved = QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI");
 
 enum class Window {
-    ExpenseAccrual, // "Gider Kalemleri Alacaklandırma Fişi"
-    CardCollection, // "Kredi Kartı Tahsilatı"
-    InstalmentSale  // "Taksitli Satış"
+    ExpenseAccrual,     // "Gider Kalemleri Alacaklandırma Fişi"
+    CardCollection,     // "Kredi Kartı Tahsilatı"
+    InstalmentSale,     // "Taksitli Satış"
+    DetailedCollection, // "Detaylı Tahsilat"
+    SaleCollection      // the quick sale's collection
 };
 
 struct BoxCase
@@ -53,6 +57,7 @@ struct BoxCase
     const char* caption; // as the clerk reads it beside the box
     const char* typed;
     const char* table; // where a save would store
+    const char* save;  // the button that saves
 };
 
 void PrintTo(const BoxCase& c, std::ostream* os)
@@ -62,21 +67,25 @@ void PrintTo(const BoxCase& c, std::ostream* os)
 
 const BoxCase kCases[] = {
     {"AccrualAmountOfSeventeenDigits", Window::ExpenseAccrual, "TUTAR", "Alacak Tutarı",
-     "99999999999999999", "GIDERHRK"},
+     "99999999999999999", "GIDERHRK", "&Kaydet"},
     {"AccrualAmountJustBeyondTheExactType", Window::ExpenseAccrual, "TUTAR", "Alacak Tutarı",
-     "922337203685477,5808", "GIDERHRK"},
+     "922337203685477,5808", "GIDERHRK", "&Kaydet"},
     {"AccrualAmountOfAThousandTrillion", Window::ExpenseAccrual, "TUTAR", "Alacak Tutarı",
-     "1000000000000000", "GIDERHRK"},
+     "1000000000000000", "GIDERHRK", "&Kaydet"},
     {"AccrualQuantityBeyondItsColumn", Window::ExpenseAccrual, "MIKTAR", "Miktar", "100000000",
-     "GIDERHRK"},
+     "GIDERHRK", "&Kaydet"},
     {"AccrualVatOfSeventeenDigits", Window::ExpenseAccrual, "KDV", "Fatura KDV'si",
-     "99999999999999999", "GIDERHRK"},
+     "99999999999999999", "GIDERHRK", "&Kaydet"},
     {"CardCollectionAmountOfSeventeenDigits", Window::CardCollection, "TUTAR", "Tahsilat Tutarı",
-     "99999999999999999", "KKTAHSILAT"},
+     "99999999999999999", "KKTAHSILAT", "&Kaydet"},
     {"CardCollectionAmountAboveTheOldMaximum", Window::CardCollection, "TUTAR", "Tahsilat Tutarı",
-     "2000000000000000", "KKTAHSILAT"},
+     "2000000000000000", "KKTAHSILAT", "&Kaydet"},
     {"InstalmentRateOfSeventeenDigits", Window::InstalmentSale, "VadeFarkiOrani",
-     "Vade Farkı Oranı", "99999999999999999", "TAKSAT"},
+     "Vade Farkı Oranı", "99999999999999999", "TAKSAT", "&Kaydet"},
+    {"DetailedCollectionCashOfSeventeenDigits", Window::DetailedCollection, "NakitTutar",
+     "Nakit Tutar", "99999999999999999", "CARIHAREKET", "Tahsil Et"},
+    {"SaleCollectionCashOfSeventeenDigits", Window::SaleCollection, "NakitTutar", "Nakit Tutar",
+     "99999999999999999", "CARIHAREKET", "Tahsil Et"},
 };
 
 QString textOf(const QWidget* box)
@@ -159,6 +168,21 @@ protected:
             w = std::move(s);
             break;
         }
+        case Window::DetailedCollection:
+            w = std::make_unique<TDetTahFrm>(db.tr(), TDetTahFrm::Options{customer, false},
+                                             nullptr);
+            break;
+        case Window::SaleCollection: {
+            THTahFrm::Options sale;
+            sale.cariRefNo = customer;
+            sale.docSeries = QStringLiteral("A");
+            sale.docNo = QStringLiteral("12");
+            sale.amount = db::Decimal(1000);
+            auto h = std::make_unique<THTahFrm>(db.tr(), sale, nullptr);
+            h->prepare();
+            w = std::move(h);
+            break;
+        }
         }
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->show();
@@ -235,7 +259,7 @@ TEST_P(TypedNumberBoxesTest, ABoxRefusesWhatItsFieldCannotHoldWhereItWasTyped)
     EXPECT_EQ(textOf(field), typed) << "the text stays for correction";
 
     box.clear();
-    press(w.get(), QStringLiteral("&Kaydet"));
+    press(w.get(), QString::fromUtf8(c.save));
     EXPECT_EQ(box.texts(), QStringList{told});
     EXPECT_EQ(stored(c.table), before) << "nothing is stored";
     EXPECT_EQ(textOf(field), typed);
