@@ -1,5 +1,6 @@
 #include "core/AmountOverflow.h"
 
+#include "core/TypedNumber.h"
 #include "platform/DecimalText.h"
 
 #include <stdexcept>
@@ -50,6 +51,15 @@ std::optional<Decimal> typedAmount(const QString& text, const NumberRule& rule)
     if (parseTypedNumber(text, rule))
         throw std::overflow_error("typed amount out of range");
     return std::nullopt;
+}
+
+Decimal typedAmountOrZero(const QString& text, const QString& caption, const NumberRule& rule)
+{
+    if (text.trimmed().isEmpty())
+        return Decimal();
+    if (const std::optional<Decimal> amount = typedAmount(text, rule))
+        return *amount;
+    throw RefusalError(typedNumberNotReadMessage(caption), QStringLiteral("DİKKAT"));
 }
 
 bool totalsComputable(const std::function<void()>& computeTotals)

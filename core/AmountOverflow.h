@@ -38,6 +38,13 @@ std::optional<db::Decimal>
 typedAmount(const QString& text,
             const platform::NumberRule& rule = platform::NumberRule::signedDecimal());
 
+// The typed amount of a box or cell in which an empty text means 0. A number beyond the range of
+// an amount throws std::overflow_error, as typedAmount does; a text that is no complete number
+// throws core::RefusalError (core/TypedNumber), never read as 0.
+db::Decimal
+typedAmountOrZero(const QString& text, const QString& caption,
+                  const platform::NumberRule& rule = platform::NumberRule::signedDecimal());
+
 // Whether computing the totals throws std::overflow_error: false when they do not fit.
 bool totalsComputable(const std::function<void()>& computeTotals);
 

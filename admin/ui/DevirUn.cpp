@@ -6,6 +6,7 @@
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
@@ -115,6 +116,7 @@ TDevirFrm::TDevirFrm(db::Transaction& systemTr, QWidget* parent)
     KurLabel = new QLabel(QStringLiteral("Devir Tarihi Kuru"), this);
     Kur = new QLineEdit(this);
     setNumberInput(Kur, platform::NumberRule::decimal());
+    core::guardTypedNumber(Kur, {QStringLiteral("Devir Tarihi Kuru")}, core::TypedKind::Rate);
     rate->addWidget(KurLabel);
     rate->addWidget(Kur);
     rate->addStretch();
@@ -192,8 +194,7 @@ YearEndOptions TDevirFrm::options() const
     o.skipIdleStocks = Hareketsiz->isChecked();
     o.idleSince = HareketsizTarih->date();
     o.accountOption = CariSecenek->checkedId();
-    o.alternateRate =
-        platform::parseTypedRate(Kur->text(), platform::NumberRule::decimal()).value_or(db::Rate());
+    o.alternateRate = core::typedRateOf(Kur); // checked before the transfer starts
     o.expenseOption = GiderSecenek->checkedId();
     return o;
 }
@@ -207,6 +208,8 @@ void TDevirFrm::BaslatClick()
                          QStringLiteral("DİKKAT"));
         return;
     }
+    if (!core::typedNumbersTaken(this))
+        return;
     running_ = true;
     Baslat->setEnabled(false);
     EksiBakiyeler->clear();

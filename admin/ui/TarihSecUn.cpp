@@ -3,6 +3,7 @@
 #include "core/DateRangeRules.h"
 #include "core/MsgBox.h"
 #include "core/StandardMessages.h"
+#include "core/ui/TypedNumberBox.h"
 #include "platform/ui/EnterEdits.h"
 
 #include <QComboBox>
@@ -36,11 +37,12 @@ QComboBox* makeRuleList(const QStringList& texts, const char* name, QWidget* par
     return box;
 }
 
-QSpinBox* makeCount(const char* name, int maximum, QWidget* parent)
+QSpinBox* makeCount(const char* name, int maximum, const QString& caption, QWidget* parent)
 {
     auto* spin = new EnterSpinBox(parent);
     spin->setObjectName(QString::fromLatin1(name));
     spin->setRange(0, maximum);
+    core::guardTypedNumber(spin, {caption, platform::NumberRule::whole()}, core::TypedKind::Whole);
     spin->setEnabled(false);
     return spin;
 }
@@ -71,16 +73,16 @@ TTarihSecFrm::TTarihSecFrm(const QString& path, QWidget* parent) : QDialog(paren
     Grup->setObjectName(QStringLiteral("Grup"));
     auto* startBox = new QGroupBox(QStringLiteral("Başlangıç Tarihi"), Grup);
     BasTarih = makeRuleList(startRuleTexts(), "BasTarih", startBox);
-    BtAy = makeCount("BtAy", core::MaxRuleMonths, startBox);
-    BtGun = makeCount("BtGun", core::MaxRuleDays, startBox);
+    BtAy = makeCount("BtAy", core::MaxRuleMonths, QStringLiteral("Ay Miktarı ( X )"), startBox);
+    BtGun = makeCount("BtGun", core::MaxRuleDays, QStringLiteral("Gün Miktarı ( X )"), startBox);
     auto* startForm = new QFormLayout(startBox);
     startForm->addRow(BasTarih);
     startForm->addRow(QStringLiteral("Ay Miktarı ( X )"), BtAy);
     startForm->addRow(QStringLiteral("Gün Miktarı ( X )"), BtGun);
     auto* endBox = new QGroupBox(QStringLiteral("Bitiş Tarihi"), Grup);
     SonTarih = makeRuleList(endRuleTexts(), "SonTarih", endBox);
-    StAy = makeCount("StAy", core::MaxRuleMonths, endBox);
-    StGun = makeCount("StGun", core::MaxRuleDays, endBox);
+    StAy = makeCount("StAy", core::MaxRuleMonths, QStringLiteral("Ay Miktarı ( X )"), endBox);
+    StGun = makeCount("StGun", core::MaxRuleDays, QStringLiteral("Gün Miktarı ( X )"), endBox);
     auto* endForm = new QFormLayout(endBox);
     endForm->addRow(SonTarih);
     endForm->addRow(QStringLiteral("Ay Miktarı ( X )"), StAy);
@@ -164,7 +166,7 @@ void TTarihSecFrm::endRuleChanged()
 void TTarihSecFrm::UygulaClick()
 {
     const int index = Moduller->currentRow();
-    if (index < 0)
+    if (index < 0 || !core::typedNumbersTaken(this))
         return;
     DateDefaultRow row;
     const int found = table_.find(dateRangeWindows()[index].displayName);

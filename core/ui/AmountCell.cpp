@@ -29,7 +29,7 @@ bool takeTypedAmountCell(QTableWidget* grid, QTableWidgetItem* item, const db::D
     return core::refuseAmountOverflow(
         caption,
         [&] {
-            show(platform::formatFixed(core::typedAmount(item->text()).value_or(db::Decimal()), 2));
+            show(platform::formatFixed(core::typedAmountOrZero(item->text(), caption), 2));
             take();
         },
         [&] { show(amountText(previous)); });

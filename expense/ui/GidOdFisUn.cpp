@@ -94,7 +94,8 @@ public:
             refuseInput(); // the cell keeps its value
             return;
         }
-        slip_->editCurrentRow(kAmount, value.value_or(db::Decimal()).toVariant());
+        // An empty cell is an amount of 0.
+        slip_->editCurrentRow(kAmount, (value ? *value : db::Decimal()).toVariant());
     }
 
 private:

@@ -7,6 +7,7 @@
 #include "core/ui/FormHeader.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/RefusalBoxes.h"
+#include "core/ui/TypedNumberBox.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/ui/EnterEdits.h"
@@ -24,12 +25,6 @@
 #include <QTableWidget>
 
 namespace {
-
-// The typed value read exactly from its text.
-db::Decimal typed(const QLineEdit* edit)
-{
-    return platform::parseTypedDecimal(edit->text()).value_or(db::Decimal());
-}
 
 QString shownAmount(const db::Decimal& v)
 {
@@ -60,6 +55,7 @@ TGiderAlacakFrm::TGiderAlacakFrm(db::Transaction& tr, QWidget* parent, const QSt
     period_->setCurrentText(QString());
     due_ = new EnterDateEdit(fields_);
     quantity_ = new QLineEdit(fields_);
+    quantity_->setObjectName(QStringLiteral("MIKTAR"));
     setNumberInput(quantity_, platform::NumberRule::decimal());
     amount_ = new QLineEdit(fields_);
     amount_->setObjectName(QStringLiteral("TUTAR"));
@@ -69,7 +65,13 @@ TGiderAlacakFrm::TGiderAlacakFrm(db::Transaction& tr, QWidget* parent, const QSt
     invoice_ = new QLineEdit(fields_);
     invoice_->setMaxLength(20);
     vat_ = new QLineEdit(fields_);
+    vat_->setObjectName(QStringLiteral("KDV"));
     setNumberInput(vat_, platform::NumberRule::decimal());
+    // GIDERHRK holds MIKTAR as NUMERIC(9,2), TUTAR and KDV as NUMERIC(18,2).
+    core::guardTypedNumber(quantity_, {QStringLiteral("Miktar"), platform::NumberRule::decimal(),
+                                       core::numericWholeDigits(9, 2)});
+    core::guardTypedNumber(amount_, {QStringLiteral("Alacak Tutarı")});
+    core::guardTypedNumber(vat_, {QStringLiteral("Fatura KDV'si")});
     connect(group_, &QComboBox::currentIndexChanged, this, [this] {
         if (!filling_)
             chooseGroup(chosenKey(group_));
@@ -216,16 +218,16 @@ void TGiderAlacakFrm::readFields()
     slip_.GIDERREFNO = chosenKey(item_);
     slip_.DONEMI = period_->currentText().left(15);
     slip_.SONODTARIHI = due_->date();
-    slip_.MIKTAR = typed(quantity_);
-    slip_.TUTAR = typed(amount_);
+    slip_.MIKTAR = core::typedNumberOf(quantity_);
+    slip_.TUTAR = core::typedNumberOf(amount_);
     slip_.ACK = text_->text();
     slip_.FATNO = invoice_->text();
-    slip_.KDV = typed(vat_);
+    slip_.KDV = core::typedNumberOf(vat_);
 }
 
 bool TGiderAlacakFrm::save()
 {
-    if (!editing_ || !core::allowSave(guard_, slip_.REFNO > 0))
+    if (!editing_ || !core::allowSave(guard_, slip_.REFNO > 0) || !core::typedNumbersTaken(this))
         return false;
     readFields();
     if (!core::runSave([&] { expense::ExpenseSlips(tr_).saveAccrual(slip_); },

@@ -260,7 +260,9 @@ void TGidereVirmanFrm::readLines()
         l.GIDGRPREFNO = itemGroups_.value(l.GIDKALREFNO);
         l.GIDLOOK = itemBox(row) ? itemBox(row)->currentText() : QString();
         l.ACK = cellText(grid_, row, ColText).left(50);
-        l.BORC = core::typedAmount(cellText(grid_, row, ColAmount)).value_or(db::Decimal());
+        const QTableWidgetItem* header = grid_->horizontalHeaderItem(ColAmount);
+        l.BORC = core::typedAmountOrZero(cellText(grid_, row, ColAmount),
+                                         header ? header->text() : QString());
         lines << l;
     }
     // A total that does not fit refuses the lines before anything changes

@@ -5,6 +5,7 @@
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/ui/RefusalBoxes.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
 #include "expense/ExpenseDefinitions.h"
@@ -288,8 +289,12 @@ bool TPerTakipFrm::postRow(int row)
     c.PERREFNO = chosenKey(personBox(row));
     c.TARIH = day();
     c.URUNREFNO = product();
-    c.MIKTAR =
-        platform::parseTypedDecimal(cellText(grid_, row, ColQuantity)).value_or(db::Decimal());
+    try {
+        c.MIKTAR = core::typedCellNumber(grid_, row, ColQuantity);
+    } catch (const core::RefusalError& refused) {
+        core::showRefusal(refused.refusal()); // the cell keeps the text for correction
+        return false;
+    }
     if (c.REFNO <= 0 && c.PERREFNO <= 0)
         return false; // a row without a person waits for one
     if (!core::allowSaveRecord(c.REFNO > 0)) {

@@ -8,6 +8,7 @@
 #include "core/XlsExport.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HideRequestButton.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/Query.h"
 #include "finance/FinanceLookups.h"
 #include "finance/ui/FinanceWindows.h"
@@ -130,7 +131,7 @@ void TCariRapFrm::buildUi()
     size_->addItems({QString(), QStringLiteral("Büyük"), QStringLiteral("Küçük")});
     amount_ = new EnterMoneyEdit(financial);
     amount_->setObjectName(QStringLiteral("Tutar"));
-    amount_->setMaximum(1e12);
+    core::guardTypedNumber(amount_, {QStringLiteral("Tutar")});
     amount_->setEnabled(false);
     connect(size_, &QComboBox::currentIndexChanged, this, [this](int index) {
         amount_->setEnabled(index > 0);
@@ -321,6 +322,8 @@ void TCariRapFrm::setDate(const QDate& date)
 
 void TCariRapFrm::list()
 {
+    if (!core::typedNumbersTaken(this))
+        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     finance::AccountAnalysis analysis(tr_);
     try {

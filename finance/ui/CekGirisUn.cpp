@@ -12,6 +12,7 @@
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/ReportPreviewing.h"
 #include "core/ui/SeriesNumberEdits.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "designer/ui/OpenReportDesigner.h"
@@ -399,7 +400,9 @@ void TCekGirisFrm::typeCell(int row, Column c, const QString& text)
             if (!core::refuseAmountOverflow(
                     lines_->caption(Column::Amount),
                     [&] { v = core::typedAmount(text, platform::NumberRule::decimal()); }, [] {})) {
+                // The cell's editor opens again on the text as typed, for correction.
                 showLines();
+                core::reopenForCorrection(grid_, row, lines_->index(Column::Amount), text);
                 return;
             }
             if (v)

@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/MsgBox.h"
 #include "core/StandardMessages.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
@@ -161,9 +162,12 @@ bool TCekTahsilatFrm::save()
     if (!editing_)
         return false; // posted already: a second press does nothing
     const Operation op = static_cast<Operation>(operation_.mode);
-    const db::Decimal amount =
-        platform::parseTypedDecimal(amount_->text(), platform::NumberRule{false, 2})
-            .value_or(db::Decimal());
+    const core::NumberField field{amountLabel_->text(), platform::NumberRule{false, 2}};
+    if (!core::typedTextTaken(amount_->text(), field)) {
+        amount_->setFocus(); // the text stays for correction
+        return false;
+    }
+    const db::Decimal amount = core::typedNumber(amount_->text(), field);
     const int bank = operation_.mode == 3 ? bank_->currentData().toInt() : 0;
     if (!core::runSave(
             [&] {

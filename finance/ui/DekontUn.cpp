@@ -48,7 +48,9 @@ enum Column { ColCari, ColAck, ColBorc, ColAlacak };
 db::Decimal cellNumber(const QTableWidget* grid, int row, int column)
 {
     const QTableWidgetItem* item = grid->item(row, column);
-    return item ? core::typedAmount(item->text()).value_or(db::Decimal()) : db::Decimal();
+    const QTableWidgetItem* header = grid->horizontalHeaderItem(column);
+    return item ? core::typedAmountOrZero(item->text(), header ? header->text() : QString())
+                : db::Decimal();
 }
 
 } // namespace

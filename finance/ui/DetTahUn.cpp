@@ -6,6 +6,7 @@
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/ui/FormHeader.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
 #include "finance/InstalmentStore.h"
@@ -47,9 +48,11 @@ QString cell(const QTableWidget* t, int row, int column)
     return item ? item->text().trimmed() : QString();
 }
 
+// An empty cell is no entry; a text that is no amount or does not fit is refused
+// (core::RefusalError) and stays in the cell.
 db::Decimal amountCell(const QTableWidget* t, int row, int column)
 {
-    return platform::parseTypedDecimal(cell(t, row, column)).value_or(db::Decimal());
+    return core::typedCellNumber(t, row, column, {QString(), platform::NumberRule{false, 2}});
 }
 
 // A due date is typed as a date box takes it ("01.08.2026", "1.8.2026", "01082026").
@@ -87,7 +90,7 @@ TDetTahFrm::TDetTahFrm(db::Transaction& tr, const Options& collection, QWidget* 
     auto* cashRow = new QHBoxLayout;
     cash_ = new EnterMoneyEdit(cashPage);
     cash_->setObjectName(QStringLiteral("NakitTutar"));
-    cash_->setMaximum(1e12);
+    core::guardTypedNumber(cash_, {QStringLiteral("Nakit Tutar")});
     cashRow->addWidget(new QLabel(QStringLiteral("Nakit Tutar"), cashPage));
     cashRow->addWidget(cash_);
     cashRow->addStretch();
@@ -198,13 +201,15 @@ void TDetTahFrm::showEvent(QShowEvent* event)
 
 void TDetTahFrm::refreshSummary()
 {
-    const QList<QPair<QString, db::Decimal>> parts{
-        {QStringLiteral("Nakit"), cash_->decimalValue()},
-        {QStringLiteral("Kredi Kartı"), columnSum(cards_, 2)},
-        {QStringLiteral("Çek"), columnSum(cheques_, 3)},
-        {QStringLiteral("Senet"), columnSum(notes_, 2)},
-        {QStringLiteral("Dekont"), columnSum(voucher_, 1)},
-    };
+    if (cash_->holdsUnfitNumber())
+        return; // told on leaving the box
+    QList<QPair<QString, db::Decimal>> parts;
+    try {
+        parts = summaryParts();
+    } catch (const core::RefusalError& refused) {
+        core::showRefusal(refused.refusal()); // the cell keeps the text for correction
+        return;
+    }
     summary_->setRowCount(0);
     for (const auto& p : parts) {
         if (p.second.scaled(2) <= 0)
@@ -216,6 +221,17 @@ void TDetTahFrm::refreshSummary()
         amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         summary_->setItem(row, 1, amount);
     }
+}
+
+QList<QPair<QString, db::Decimal>> TDetTahFrm::summaryParts() const
+{
+    return {
+        {QStringLiteral("Nakit"), cash_->decimalValue()},
+        {QStringLiteral("Kredi Kartı"), columnSum(cards_, 2)},
+        {QStringLiteral("Çek"), columnSum(cheques_, 3)},
+        {QStringLiteral("Senet"), columnSum(notes_, 2)},
+        {QStringLiteral("Dekont"), columnSum(voucher_, 1)},
+    };
 }
 
 finance::DetailedCollection TDetTahFrm::entries() const
@@ -276,8 +292,16 @@ bool TDetTahFrm::collect()
     // One run at a time: a second press while one is being written does nothing.
     if (posting_)
         return false;
+    if (!core::typedNumbersTaken(this))
+        return false;
+    finance::DetailedCollection c;
+    try {
+        c = entries();
+    } catch (const core::RefusalError& refused) {
+        core::showRefusal(refused.refusal()); // the cell keeps the text for correction
+        return false;
+    }
     posting_ = true;
-    const finance::DetailedCollection c = entries();
     finance::DetailedCollectionPosting posting(tr_);
     // On an error nothing of this run stays; the entries stay for another try.
     const bool done = core::runSave(

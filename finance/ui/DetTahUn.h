@@ -44,6 +44,8 @@ protected:
 
 private:
     void refreshSummary();
+    // The summary's parts; a refused cell throws core::RefusalError.
+    QList<QPair<QString, db::Decimal>> summaryParts() const;
 
     db::Transaction& tr_;
     const Options collection_;

@@ -3,6 +3,7 @@
 #include "core/MsgBox.h"
 #include "core/StandardMessages.h"
 #include "core/ui/FormHeader.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
 #include "finance/ui/FormParts.h"
@@ -55,16 +56,18 @@ void THTahFrm::buildUi()
     cash_->setObjectName(QStringLiteral("NakitTutar"));
     card_ = new EnterMoneyEdit(this);
     card_->setObjectName(QStringLiteral("KKTutar"));
-    for (EnterMoneyEdit* e : {cash_, card_})
-        e->setMaximum(1e12);
+    core::guardTypedNumber(cash_, {QStringLiteral("Nakit Tutar")});
+    core::guardTypedNumber(card_, {QStringLiteral("K.K. Tutar")});
     // The typed amount is read from its text, never from the box's binary value.
+    // The box being typed is not written back while the clerk types (its text would be
+    // reformatted under the cursor); only the other box follows.
     connect(cash_, &QDoubleSpinBox::valueChanged, this, [this] {
         if (!filling_)
-            typeCash(cash_->decimalValue());
+            cashTaken();
     });
     connect(card_, &QDoubleSpinBox::valueChanged, this, [this] {
         if (!filling_)
-            typeCard(card_->decimalValue());
+            cardTaken();
     });
     machine_ = new EnterComboBox(this);
     machine_->setObjectName(QStringLiteral("PosMakinesi"));
@@ -209,15 +212,29 @@ void THTahFrm::typeCash(const db::Decimal& amount)
 {
     filling_ = true;
     cash_->setDecimalValue(amount);
-    if (kind_ == finance::SaleCollectionKind::CashAndCard && !cash_->decimalValue().isZero())
-        card_->setDecimalValue(sale_.amount - cash_->decimalValue());
     filling_ = false;
+    cashTaken();
 }
 
 void THTahFrm::typeCard(const db::Decimal& amount)
 {
     filling_ = true;
     card_->setDecimalValue(amount);
+    filling_ = false;
+    cardTaken();
+}
+
+void THTahFrm::cashTaken()
+{
+    filling_ = true;
+    if (kind_ == finance::SaleCollectionKind::CashAndCard && !cash_->decimalValue().isZero())
+        card_->setDecimalValue(sale_.amount - cash_->decimalValue());
+    filling_ = false;
+}
+
+void THTahFrm::cardTaken()
+{
+    filling_ = true;
     if (kind_ == finance::SaleCollectionKind::CashAndCard && !card_->decimalValue().isZero())
         cash_->setDecimalValue(sale_.amount - card_->decimalValue());
     filling_ = false;
@@ -246,6 +263,8 @@ db::Decimal THTahFrm::card() const
 
 bool THTahFrm::collect()
 {
+    if (!core::typedNumbersTaken(this))
+        return false;
     finance::SaleCollectionRequest r;
     r.saleMode = sale_.saleMode;
     r.cariRefNo = sale_.cariRefNo;

@@ -56,6 +56,9 @@ public:
     static std::function<void(THTahFrm&)>& runner();
 
 private:
+    // The other box of a cash-and-card collection follows the one just typed.
+    void cashTaken();
+    void cardTaken();
     void buildUi();
     void showKind();
     void machineChosen();

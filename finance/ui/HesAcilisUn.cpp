@@ -7,6 +7,7 @@
 #include "core/StandardMessages.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/RefusalBoxes.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
 #include "finance/CariStore.h"
 #include "platform/DecimalText.h"
@@ -83,14 +84,20 @@ private:
     QList<finance::CariListRow> accounts_;
 };
 
+core::NumberField amountField(const QTableWidget* grid, int column)
+{
+    const QTableWidgetItem* header = grid->horizontalHeaderItem(column);
+    return {header ? header->text() : QString(), platform::NumberRule::signedDecimal()};
+}
+
+// Amounts are held as the box shows them: rounded to hundredths. The text was taken
+// (core::typedTextTaken) before it is read.
 db::Decimal amountOf(const QTableWidgetItem* item)
 {
     if (!item)
         return db::Decimal();
-    // Amounts are held as the box shows them: rounded to hundredths.
     return core::RoundedMoney(
-        platform::parseTypedDecimal(item->text(), platform::NumberRule::signedDecimal())
-            .value_or(db::Decimal()));
+        core::typedNumber(item->text(), amountField(item->tableWidget(), item->column())));
 }
 
 } // namespace
@@ -253,6 +260,16 @@ void THesAcilisFrm::cellChanged(QTableWidgetItem* item)
     if (filling_ || item->row() >= rows_.size())
         return;
     finance::OpeningSlipRow& row = rows_[item->row()];
+    const bool amount = item->column() == ColBorc || item->column() == ColAlacak;
+    if (amount && !core::typedTextTaken(item->text(), amountField(grid_, item->column()))) {
+        // The row keeps its amount; the cell's editor opens again on the text as typed.
+        const QString typed = item->text();
+        filling_ = true;
+        item->setText(platform::formatFixed(item->column() == ColBorc ? row.BORC : row.ALACAK, 2));
+        filling_ = false;
+        core::reopenForCorrection(grid_, item->row(), item->column(), typed);
+        return;
+    }
     switch (item->column()) {
     case ColCari:
         row.CARIREFNO = item->data(Qt::UserRole).toInt();

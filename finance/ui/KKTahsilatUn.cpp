@@ -7,6 +7,7 @@
 #include "core/ui/FormHeader.h"
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/RefusalBoxes.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
 #include "finance/ui/CariListUn.h"
@@ -78,7 +79,7 @@ void TKKTahsilatFrm::buildUi()
             [this] { setInstalment(instalment_->currentText()); });
     amount_ = new EnterMoneyEdit(this);
     amount_->setObjectName(QStringLiteral("TUTAR"));
-    amount_->setMaximum(1e12);
+    core::guardTypedNumber(amount_, {QStringLiteral("Tahsilat Tutarı")});
     commission_ = new QLabel(this);
     commission_->setObjectName(QStringLiteral("KomisyonLabel"));
     note_ = new EnterLineEdit(this);
@@ -259,7 +260,7 @@ void TKKTahsilatFrm::readFields()
 
 bool TKKTahsilatFrm::save()
 {
-    if (!core::allowSave(guard_, c_.REFNO > 0))
+    if (!core::allowSave(guard_, c_.REFNO > 0) || !core::typedNumbersTaken(this))
         return false;
     readFields();
     if (!core::runSave(

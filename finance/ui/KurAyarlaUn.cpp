@@ -6,6 +6,7 @@
 #include "core/Session.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/RefusalBoxes.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
 #include "finance/CurrencyList.h"
 #include "finance/DailyRates.h"
@@ -52,6 +53,10 @@ TKurAyarlaFrm::TKurAyarlaFrm(db::Transaction& tr, QWidget* parent) : QDialog(par
     satis_ = rateEdit("Satis");
     efAlis_ = rateEdit("EfAlis");
     efSatis_ = rateEdit("EfSatis");
+    core::guardTypedNumber(alis_, {QStringLiteral("Alış")}, core::TypedKind::Rate);
+    core::guardTypedNumber(satis_, {QStringLiteral("Satış")}, core::TypedKind::Rate);
+    core::guardTypedNumber(efAlis_, {QStringLiteral("Ef. Alış")}, core::TypedKind::Rate);
+    core::guardTypedNumber(efSatis_, {QStringLiteral("Ef.Satış")}, core::TypedKind::Rate);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("İlk Tarih"), ilk_);
@@ -90,7 +95,8 @@ void TKurAyarlaFrm::apply()
 {
     const QDate first = ilk_->date(), last = son_->date();
     const int currency = doviz_->currentData().toInt();
-    if (!first.isValid() || !last.isValid() || last < first || currency == 0)
+    if (!first.isValid() || !last.isValid() || last < first || currency == 0 ||
+        !core::typedNumbersTaken(this))
         return;
     core::runSave([&] {
         const bool overwrites = finance::DailyRates::countInRange(tr_, currency, first, last) > 0;

@@ -15,6 +15,7 @@
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/ReportPreviewing.h"
 #include "core/ui/SeriesNumberEdits.h"
+#include "core/ui/TypedNumberBox.h"
 #include "core/ui/WindowShortcuts.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
@@ -85,6 +86,10 @@ void TMakbuzFrm::buildUi()
     number_ = new EnterLineEdit(this);
     number_->setObjectName(QStringLiteral("EvrakNo"));
     setNumberInput(number_);
+    // EVRAKNO is NUMERIC(18,1).
+    core::guardTypedNumber(number_,
+                           {QStringLiteral("Evrak Seri -Sıra No"), platform::NumberRule::decimal(),
+                            core::numericWholeDigits(18, 1)});
     numberRow->addWidget(series_);
     numberRow->addWidget(new QLabel(QStringLiteral("-"), this));
     numberRow->addWidget(number_, 1);
@@ -96,8 +101,8 @@ void TMakbuzFrm::buildUi()
     auto* amountRow = new QHBoxLayout;
     amount_ = new EnterMoneyEdit(this); // starts at 0: a minus cannot be typed
     amount_->setObjectName(QStringLiteral("Tutar"));
-    amount_->setMaximum(1e15);
-    // An amount beyond what an amount can hold is refused when the box is left.
+    // An amount beyond what an amount can hold is refused when the box is left (the box is
+    // watched once its caption is known, in prepare); one that fits is taken then.
     connect(amount_, &QAbstractSpinBox::editingFinished, this, [this] { takeAmount(); });
     currency_ = new EnterComboBox(this);
     currency_->setObjectName(QStringLiteral("ParaBr"));
@@ -196,6 +201,7 @@ void TMakbuzFrm::prepare()
     const bool collection = finance::Receipts::isCollection(DocKind);
     amountLabel_->setText(collection ? QStringLiteral("Tahsilat Tutarı")
                                      : QStringLiteral("Ödeme Tutarı"));
+    core::guardTypedNumber(amount_, {amountLabel_->text()});
     if (numbering_->DefaultSeries.isEmpty())
         numbering_->loadDefaultSeries(DocKind);
     if (PresetCariRefNo > 0) {
@@ -250,8 +256,7 @@ finance::LedgerRow TMakbuzFrm::typedReceipt() const
     finance::LedgerRow r = receipt_;
     r.EVRAKTARIHI = date_->date();
     r.EVRAKSERI = series();
-    r.EVRAKNO =
-        number_->text().isEmpty() ? 0 : platform::parseTypedNumber(number_->text()).value_or(0);
+    r.EVRAKNO = core::typedNumberOf(number_).toDouble(); // an empty box: 0
     r.CARIREFNO = account();
     r.ALACAK = finance::Receipts::isCollection(DocKind) ? amount() : db::Decimal();
     r.BORC = finance::Receipts::isCollection(DocKind) ? db::Decimal() : amount();
@@ -277,7 +282,10 @@ void TMakbuzFrm::numberLeft()
 {
     if (series().isEmpty() && number_->text().isEmpty())
         return;
-    const auto number = platform::parseTypedNumber(number_->text());
+    // A number the box refuses is told by the box and looked for nowhere.
+    if (core::typedCheck(number_->text(), {QString()}, core::TypedKind::Number))
+        return;
+    const std::optional<double> number = platform::parseTypedNumber(number_->text());
     if (!number)
         return;
     const auto found = finance::Receipts::find(tr_, DocKind, series(), *number);
@@ -316,7 +324,8 @@ void TMakbuzFrm::loadReceipt(int refNo)
 
 void TMakbuzFrm::save()
 {
-    if (!core::allowSave(guard_, receipt_.REFNO > 0) || !takeAmount())
+    if (!core::allowSave(guard_, receipt_.REFNO > 0) || !core::typedNumbersTaken(this) ||
+        !takeAmount())
         return;
     finance::LedgerRow r = typedReceipt();
     if (!core::runSave([&] { finance::Receipts::save(tr_, DocKind, r); }, core::DoneMessage::Skip))

@@ -6,6 +6,7 @@
 #include "core/ui/HelpHook.h"
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/RefusalBoxes.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
 #include "finance/ui/KeyChoices.h"
@@ -74,9 +75,11 @@ void TPosMakFrm::buildUi()
     single_ = new QLineEdit(this);
     single_->setObjectName(QStringLiteral("TekCekim"));
     setNumberInput(single_, platform::NumberRule::decimal());
+    core::guardTypedNumber(single_, {QStringLiteral("Tek Çekim Komisyonu")});
     days_ = new EnterSpinBox(this);
     days_->setObjectName(QStringLiteral("GUN"));
     days_->setRange(0, 9999);
+    core::guardTypedNumber(days_, {QStringLiteral("Hesaba Geçiş Süresi")}, core::TypedKind::Whole);
     connect(days_, &QSpinBox::valueChanged, this, [this](int d) {
         if (!filling_)
             setDays(d);
@@ -105,9 +108,8 @@ void TPosMakFrm::buildUi()
     rateGrid_->setItemDelegateForColumn(
         ColOran, new NumberItemDelegate(platform::NumberRule::decimal(), rateGrid_));
     connect(rateGrid_, &QTableWidget::itemChanged, this, [this] {
-        if (filling_)
+        if (filling_ || !readRates())
             return;
-        readRates();
         ratesChanged_ = true;
         startEdit();
         showRates();
@@ -214,7 +216,8 @@ bool TPosMakFrm::postRates()
 {
     if (!ratesChanged_ || current_.REFNO <= 0)
         return true;
-    readRates();
+    if (!readRates())
+        return false;
     if (const auto refused = finance::PosStore::rateRefusal(finance::PosMachine(), rates_)) {
         core::showRefusal(*refused);
         return false;
@@ -288,16 +291,21 @@ void TPosMakFrm::showRates()
     filling_ = false;
 }
 
-void TPosMakFrm::readRates()
+bool TPosMakFrm::readRates()
 {
-    for (int i = 0; i < rates_.size() && i < rateGrid_->rowCount(); ++i) {
-        if (const QTableWidgetItem* t = rateGrid_->item(i, ColTaksit))
-            rates_[i].TAKSIT = static_cast<int>(
-                platform::parseTypedNumber(t->text(), platform::NumberRule::whole()).value_or(0));
-        if (const QTableWidgetItem* o = rateGrid_->item(i, ColOran))
-            rates_[i].ORAN = platform::parseTypedDecimal(o->text(), platform::NumberRule::decimal())
-                                 .value_or(db::Decimal());
+    QList<finance::PosRate> read = rates_;
+    try {
+        for (int i = 0; i < read.size() && i < rateGrid_->rowCount(); ++i) {
+            read[i].TAKSIT = core::typedCellWhole(rateGrid_, i, ColTaksit,
+                                                  {QString(), platform::NumberRule::whole()});
+            read[i].ORAN = core::typedCellNumber(rateGrid_, i, ColOran);
+        }
+    } catch (const core::RefusalError& refused) {
+        core::showRefusal(refused.refusal()); // the cell keeps the text for correction
+        return false;
     }
+    rates_ = read;
+    return true;
 }
 
 void TPosMakFrm::startEdit()
@@ -405,14 +413,13 @@ void TPosMakFrm::removeRateRow(int row)
 
 bool TPosMakFrm::save()
 {
-    if (!editing_ || !core::allowSaveRecord(current_.REFNO > 0))
+    if (!editing_ || !core::allowSaveRecord(current_.REFNO > 0) || !core::typedNumbersTaken(this) ||
+        !readRates())
         return false;
-    readRates();
     current_.ADI = name_->text().left(30);
     current_.BANKAREFNO = chosenKey(bank_);
     current_.GUN = days_->value();
-    current_.TEKORAN = platform::parseTypedDecimal(single_->text(), platform::NumberRule::decimal())
-                           .value_or(current_.TEKORAN);
+    current_.TEKORAN = core::typedNumberOf(single_);
     if (const auto refused = finance::PosStore::rateRefusal(current_, rates_)) {
         core::showRefusal(*refused);
         return false;

@@ -63,7 +63,8 @@ private:
     void loadMachines(int keepRefNo);
     void showCurrent();
     void showRates();
-    void readRates();
+    // The rates typed into the grid; false, after telling, for a cell that does not take its text.
+    bool readRates();
     void startEdit();
     // Writes a stored terminal's rates typed since they were shown; false when refused.
     bool postRates();

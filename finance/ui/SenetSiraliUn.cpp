@@ -1,5 +1,6 @@
 #include "finance/ui/SenetSiraliUn.h"
 
+#include "core/ui/TypedNumberBox.h"
 #include "finance/BordereauEditor.h"
 #include "platform/ui/NumberEditing.h"
 
@@ -14,11 +15,6 @@ namespace {
 const QString DayInterval = QStringLiteral("Gün Aralıklı");
 const QString SameDay = QStringLiteral("Her Ayın Aynı Günü");
 
-int wholeOf(const QLineEdit* box)
-{
-    return static_cast<int>(
-        platform::parseTypedNumber(box->text(), platform::NumberRule::whole()).value_or(0));
-}
 } // namespace
 
 TSenetSirali::TSenetSirali(finance::BordereauEditor& editor, int baseRow, QWidget* parent)
@@ -29,6 +25,10 @@ TSenetSirali::TSenetSirali(finance::BordereauEditor& editor, int baseRow, QWidge
     count_ = new QLineEdit(this);
     count_->setObjectName(QStringLiteral("CountEdit"));
     setNumberInput(count_, platform::NumberRule::whole());
+    core::guardTypedNumber(count_,
+                           {QStringLiteral("Seçilen Senetten Sonra Oluşturulacak Senet Sayısı"),
+                            platform::NumberRule::whole()},
+                           core::TypedKind::Whole);
     // Four digits keep a mistyped count from filling memory with notes (and the int in range).
     count_->setMaxLength(4);
     spacing_ = new QComboBox(this);
@@ -38,6 +38,8 @@ TSenetSirali::TSenetSirali(finance::BordereauEditor& editor, int baseRow, QWidge
     days_ = new QLineEdit(QStringLiteral("0"), this);
     days_->setObjectName(QStringLiteral("DaysEdit"));
     setNumberInput(days_, platform::NumberRule::whole());
+    core::guardTypedNumber(days_, {QStringLiteral("Gün"), platform::NumberRule::whole()},
+                           core::TypedKind::Whole);
     days_->setMaxLength(4);
     days_->setEnabled(false);
 
@@ -67,13 +69,15 @@ TSenetSirali::TSenetSirali(finance::BordereauEditor& editor, int baseRow, QWidge
 
 bool TSenetSirali::confirm()
 {
-    const int count = wholeOf(count_);
+    if (!core::typedNumbersTaken(this))
+        return false;
+    const int count = core::typedWholeOf(count_);
     if (count <= 0)
         return false;
     const auto spacing = spacing_->currentText() == DayInterval
                              ? finance::BordereauEditor::SeriesSpacing::DayInterval
                              : finance::BordereauEditor::SeriesSpacing::SameDayEachMonth;
-    editor_.addSeries(baseRow_, count, spacing, wholeOf(days_));
+    editor_.addSeries(baseRow_, count, spacing, core::typedWholeOf(days_));
     core::showRefusals(editor_.takeTold());
     accept();
     return true;

@@ -10,6 +10,7 @@
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/ReportPreviewing.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
@@ -72,6 +73,9 @@ public:
         count_ = new EnterSpinBox(group);
         count_->setRange(1, 200);
         count_->setValue(1);
+        core::guardTypedNumber(
+            count_, {QStringLiteral("Seçili taksit ve önceki"), platform::NumberRule::whole()},
+            core::TypedKind::Whole);
         auto* row = new QHBoxLayout;
         row->addWidget(previous_);
         row->addWidget(count_);
@@ -83,6 +87,8 @@ public:
         g->addWidget(only_);
         auto* ok = new QPushButton(QStringLiteral("Tamam"), this);
         connect(ok, &QPushButton::clicked, this, [this] {
+            if (!core::typedNumbersTaken(this))
+                return;
             choice_ = sameDay_->isChecked() ? -1 : previous_->isChecked() ? count_->value() : 0;
             accept();
         });
@@ -251,7 +257,8 @@ void TTakTahFrm::buildUi()
     rate_->setPrefix(QStringLiteral("% "));
     collectAmount_ = new EnterMoneyEdit(this);
     collectAmount_->setObjectName(QStringLiteral("TahsilatTutari"));
-    collectAmount_->setMaximum(1e12);
+    core::guardTypedNumber(rate_, {QStringLiteral("Vade Farkı Oranı")});
+    core::guardTypedNumber(collectAmount_, {QStringLiteral("Tahsilat Tutarı")});
     collectDate_ = new EnterDateEdit(this);
     collectDate_->setObjectName(QStringLiteral("TahTarihi"));
     collectDate_->setCalendarPopup(true);
@@ -435,6 +442,8 @@ void TTakTahFrm::showFigures()
         collectAmount_->setValue(0);
         return;
     }
+    if (rate_->holdsUnfitNumber())
+        return; // refused where it was typed: the figures stay those of the rate last taken
     figures_ = finance::collectionFigures(*t, rate_->decimalValue(), core::session().WorkDate);
     dueDate_->setText(t->TARIH.toString(QStringLiteral("dd.MM.yyyy")));
     days_->setText(QString::number(figures_.daysOverdue));
@@ -468,7 +477,7 @@ void TTakTahFrm::setCollectDate(const QDate& date)
 void TTakTahFrm::collect()
 {
     const auto t = selected();
-    if (!t || t->isPaid())
+    if (!t || t->isPaid() || !core::typedNumbersTaken(this))
         return;
     // In due order: an earlier unpaid instalment is collected first.
     const int earlier = finance::instalment::earlierUnpaid(rows_, selected_);
@@ -545,7 +554,7 @@ void TTakTahFrm::cancelCollection()
 void TTakTahFrm::print()
 {
     const auto t = selected();
-    if (!t || !t->isPaid())
+    if (!t || !t->isPaid() || !core::typedNumbersTaken(this))
         return;
     // The dialog hands its choice back; the window keeps it.
     PrintChoice = printChoiceRunner()(*this).value_or(-2);

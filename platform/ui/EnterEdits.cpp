@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 
 #include <climits>
+#include <stdexcept>
 
 bool isEnterKey(const QKeyEvent* event)
 {
@@ -134,15 +135,34 @@ QValidator::State EnterSpinBox::validate(QString& text, int& pos) const
 
 int EnterSpinBox::valueFromText(const QString& text) const
 {
+    // Only a complete number is read here; one beyond the range leaves the box unchanged.
     const auto v = platform::parseTypedNumber(text, {minimum() < 0, 0});
-    return v ? int(qBound<double>(minimum(), *v, maximum())) : value();
+    return v && *v >= minimum() && *v <= maximum() ? int(*v) : value();
+}
+
+bool EnterSpinBox::holdsUnfitNumber() const
+{
+    const auto v = platform::parseTypedNumber(cleanText(), {minimum() < 0, 0});
+    return v && (*v < minimum() || *v > maximum());
+}
+
+void EnterSpinBox::focusOutEvent(QFocusEvent* event)
+{
+    if (!holdsUnfitNumber()) {
+        QSpinBox::focusOutEvent(event);
+        return;
+    }
+    // The spin box would show its range's end in place of the text: the text stays as typed.
+    lineEdit()->event(event);
+    QWidget::focusOutEvent(event);
 }
 
 void EnterSpinBox::keyPressEvent(QKeyEvent* event)
 {
     // Leaving the box emits editingFinished; the base class would emit it on Enter too.
     if (isEnterKey(event)) {
-        interpretText();
+        if (!holdsUnfitNumber())
+            interpretText();
         event->accept();
         focusNextChild();
         return;
@@ -152,7 +172,9 @@ void EnterSpinBox::keyPressEvent(QKeyEvent* event)
 
 EnterDoubleEdit::EnterDoubleEdit(QWidget* parent) : QDoubleSpinBox(parent)
 {
-    setRange(0, 1e15);
+    // Up to the largest amount the exact type holds (the double just below it, so the end of
+    // the range reads back as an exact amount).
+    setRange(0, 922337203685477.5);
     setButtonSymbols(QAbstractSpinBox::NoButtons);
     setGroupSeparatorShown(true);
 }
@@ -161,12 +183,25 @@ void EnterDoubleEdit::keyPressEvent(QKeyEvent* event)
 {
     // Leaving the box emits editingFinished; the base class would emit it on Enter too.
     if (isEnterKey(event)) {
-        interpretText();
+        if (!holdsUnfitNumber())
+            interpretText(); // an unfit number is not taken as the range's end
         event->accept();
         focusNextChild();
         return;
     }
     QDoubleSpinBox::keyPressEvent(event);
+}
+
+void EnterDoubleEdit::focusOutEvent(QFocusEvent* event)
+{
+    if (!holdsUnfitNumber()) {
+        QDoubleSpinBox::focusOutEvent(event);
+        return;
+    }
+    // The spin box would show its clamped value in place of the text: the text stays as typed
+    // and nothing is taken (no editingFinished).
+    lineEdit()->event(event);
+    QWidget::focusOutEvent(event);
 }
 
 QValidator::State EnterDoubleEdit::validate(QString& text, int& pos) const
@@ -176,11 +211,30 @@ QValidator::State EnterDoubleEdit::validate(QString& text, int& pos) const
 
 double EnterDoubleEdit::valueFromText(const QString& text) const
 {
-    return platform::parseTypedNumber(text, {minimum() < 0, decimals()}).value_or(value());
+    // The spin box reads only an acceptable text, a complete number, here; its binary value is
+    // for the arrows and the display, what is stored is read from the text (decimalValue). A
+    // number the box does not take leaves it unchanged, so no change is signalled for it.
+    const std::optional<double> typed =
+        platform::parseTypedNumber(text, {minimum() < 0, decimals()});
+    const bool fits = typed && platform::parseTypedDecimal(text, {minimum() < 0, -1}) &&
+                      *typed <= maximum() && *typed >= minimum();
+    return fits ? *typed : value();
+}
+
+bool EnterDoubleEdit::holdsUnfitNumber() const
+{
+    const platform::NumberRule rule{minimum() < 0, -1};
+    const std::optional<double> typed = platform::parseTypedNumber(cleanText(), rule);
+    if (!typed)
+        return false; // empty or partial: the box keeps its last value
+    return !platform::parseTypedDecimal(cleanText(), rule) || *typed > maximum() ||
+           *typed < minimum();
 }
 
 db::Decimal EnterDoubleEdit::decimalValue() const
 {
+    if (holdsUnfitNumber())
+        throw std::overflow_error("typed number beyond the box's range");
     const std::optional<db::Decimal> typed =
         platform::parseTypedDecimal(cleanText(), {minimum() < 0, -1});
     const db::Decimal value = typed ? *typed : db::Decimal::fromDouble(this->value());

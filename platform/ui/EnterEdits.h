@@ -77,15 +77,20 @@ protected:
 
 // Number boxes take what platform/NumberInput allows (a decimal comma or point; a minus only
 // when the minimum is below 0, so a window whose field may be negative lowers the minimum);
-// anything else is refused with a beep. They start at 0 and upwards.
+// anything else is refused with a beep. They start at 0 and upwards; a decimal box reaches up
+// to the exact type's largest amount unless its window sets a lower maximum.
 class EnterSpinBox : public QSpinBox
 {
     Q_OBJECT
 public:
     explicit EnterSpinBox(QWidget* parent = nullptr);
+    // Whether the text is a complete number beyond the box's range. Such a text stays in the
+    // box as typed, for correction, and is never taken as the range's end.
+    bool holdsUnfitNumber() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     QValidator::State validate(QString& text, int& pos) const override;
     int valueFromText(const QString& text) const override;
 };
@@ -98,12 +103,18 @@ public:
 
     // The box's value read exactly from its text (never through the spin box's binary
     // value), rounded by the money rule to the box's decimals; while the text is no complete
-    // number, the box's last value.
+    // number, the box's last value. A complete number that the exact type does not hold, or
+    // one beyond the box's range, throws std::overflow_error: it is never taken as the
+    // range's end.
     db::Decimal decimalValue() const;
     void setDecimalValue(const db::Decimal& value);
+    // Whether the text is a complete number that the box does not take (beyond the exact
+    // type or the box's range). Such a text stays in the box as typed, for correction.
+    bool holdsUnfitNumber() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     QValidator::State validate(QString& text, int& pos) const override;
     double valueFromText(const QString& text) const override;
 };

@@ -1,10 +1,15 @@
 #include "platform/ui/NumberEditing.h"
 
+#include "platform/DecimalText.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QLocale>
 
 namespace {
+
+// Set on an editor whose validator refused a key.
+const char* const kRefusedKeys = "numberInputRefusedKeys";
 
 std::function<void()>& refusedHandler()
 {
@@ -36,6 +41,9 @@ QValidator::State NumberValidator::validate(QString& input, int&) const
 {
     if (!platform::isNumberText(input, rule_)) {
         refuseInput(); // the key is refused where it was typed
+        // A cell's editor left empty by refused keys hands nothing on (numbercell).
+        if (parent())
+            parent()->setProperty(kRefusedKeys, true);
         return Invalid;
     }
     return platform::parseTypedNumber(input, rule_) || input.isEmpty() ? Acceptable : Intermediate;
@@ -88,6 +96,8 @@ bool setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex&
     const platform::NumberRule rule =
         validator ? validator->rule() : platform::NumberRule::signedDecimal();
     const QString typed = edit->text().trimmed();
+    if (typed.isEmpty() && edit->property(kRefusedKeys).toBool())
+        return false; // what was typed was refused key by key: the cell keeps its value
     if (typed.isEmpty())
         return model->setData(index, QString(), Qt::EditRole);
     const auto value = platform::parseTypedNumber(typed, rule);
@@ -95,6 +105,10 @@ bool setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex&
         refuseInput();
         return false;
     }
+    // A number beyond the exact type goes on as typed, never as a nearby binary value, so the
+    // window that reads the cell refuses what the clerk typed and shows it for correction.
+    if (!platform::parseTypedDecimal(typed, {rule.allowNegative, -1}))
+        return model->setData(index, typed, Qt::EditRole);
     return model->setData(index, platform::editableNumberText(*value), Qt::EditRole);
 }
 

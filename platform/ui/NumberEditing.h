@@ -37,7 +37,9 @@ namespace numbercell {
 // Adds the validator when the cell is a number cell; true when it did.
 bool prepareEditor(QWidget* editor, const platform::NumberRule& rule);
 void setEditorData(QWidget* editor, const QModelIndex& index);
-// False (after the beep) when the editor holds no complete number; the cell keeps its value.
+// False (after the beep) when the editor holds no complete number, or is empty because each key
+// typed was refused; the cell keeps its value then. A number beyond the exact type goes on as
+// typed, for the reader of the cell to refuse.
 bool setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index);
 } // namespace numbercell
 

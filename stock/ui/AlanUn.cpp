@@ -1,6 +1,7 @@
 #include "stock/ui/AlanUn.h"
 
 #include "core/Session.h"
+#include "core/ui/TypedNumberBox.h"
 #include "platform/DecimalText.h"
 #include "platform/ui/EnterEdits.h"
 #include "platform/ui/NumberEditing.h"
@@ -15,10 +16,11 @@
 #include <exception>
 
 namespace {
-// The boxes take only numbers, read exactly from their text; an empty one counts as 0.
+// The boxes take only numbers, read exactly from their text; an empty one counts as 0. A text
+// that does not fit throws core::RefusalError.
 db::Decimal read(const QLineEdit* e)
 {
-    return platform::parseTypedDecimal(e->text()).value_or(db::Decimal());
+    return core::typedNumberOf(e);
 }
 } // namespace
 
@@ -43,6 +45,9 @@ TAlanFrm::TAlanFrm(QWidget* parent) : QDialog(parent)
     connect(ok, &QPushButton::clicked, this, &TAlanFrm::confirm);
     for (QLineEdit* e : {width_, length_, count_})
         setNumberInput(e);
+    core::guardTypedNumber(width_, {QStringLiteral("En (cm)")});
+    core::guardTypedNumber(length_, {QStringLiteral("Boy (cm)")});
+    core::guardTypedNumber(count_, {QStringLiteral("Adet")});
     for (QLineEdit* e : {width_, length_, count_})
         connect(e, &QLineEdit::textChanged, this, &TAlanFrm::recompute);
     recompute();
@@ -72,6 +77,8 @@ void TAlanFrm::recompute()
 
 void TAlanFrm::confirm()
 {
+    if (!core::typedNumbersTaken(this))
+        return; // the box that does not take its text says so and keeps it
     try {
         chosen_ = area();
     } catch (const std::exception&) {

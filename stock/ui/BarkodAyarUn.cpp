@@ -2,6 +2,7 @@
 
 #include "core/StandardMessages.h"
 #include "core/ui/RefusalBoxes.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
 #include "platform/ui/NumberEditing.h"
@@ -34,11 +35,13 @@ const FieldBoxes kFields[] = {
     {"BARKOD", "Stok Barkodu", "BARKODX", "BARKODY"},
 };
 
-QLineEdit* wholeNumberBox(QWidget* parent, const QString& name)
+// A box of a whole number of millimetres (an INTEGER column), named in a refusal by caption.
+QLineEdit* wholeNumberBox(QWidget* parent, const QString& name, const QString& caption)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
     setNumberInput(e, platform::NumberRule::whole());
+    core::guardTypedNumber(e, {caption, platform::NumberRule::whole()}, core::TypedKind::Whole);
     e->setMaximumWidth(70);
     return e;
 }
@@ -119,11 +122,12 @@ TBarkodAyarFrm::TBarkodAyarFrm(db::Transaction& companyTr, QWidget* parent)
     auto* sizes = new QGroupBox(QStringLiteral(" Etiket Ölçüleri (mm) "), this);
     auto* sl = new QHBoxLayout(sizes);
     sl->addWidget(new QLabel(QStringLiteral("En"), sizes));
-    sl->addWidget(wholeNumberBox(sizes, QStringLiteral("ETIKETEN")));
+    sl->addWidget(wholeNumberBox(sizes, QStringLiteral("ETIKETEN"), QStringLiteral("En")));
     sl->addWidget(new QLabel(QStringLiteral("Boy"), sizes));
-    sl->addWidget(wholeNumberBox(sizes, QStringLiteral("ETIKETBOY")));
+    sl->addWidget(wholeNumberBox(sizes, QStringLiteral("ETIKETBOY"), QStringLiteral("Boy")));
     sl->addWidget(new QLabel(QStringLiteral("Yanyana Etiket Sayısı"), sizes));
-    sl->addWidget(wholeNumberBox(sizes, QStringLiteral("ETIKETADET")));
+    sl->addWidget(wholeNumberBox(sizes, QStringLiteral("ETIKETADET"),
+                                 QStringLiteral("Yanyana Etiket Sayısı")));
     sl->addWidget(new QLabel(QStringLiteral("Adet"), sizes));
     auto* direction = new QGroupBox(QStringLiteral(" Yazım Yönü "), this);
     auto* dl = new QHBoxLayout(direction);
@@ -144,9 +148,13 @@ TBarkodAyarFrm::TBarkodAyarFrm(db::Transaction& companyTr, QWidget* parent)
         check->setObjectName(QString::fromLatin1(f.flag));
         fl->addWidget(check, r, 0);
         fl->addWidget(new QLabel(QStringLiteral("X (mm)"), fields), r, 1);
-        fl->addWidget(wholeNumberBox(fields, QString::fromLatin1(f.x)), r, 2);
+        fl->addWidget(wholeNumberBox(fields, QString::fromLatin1(f.x),
+                                     QString::fromUtf8(f.caption) + QStringLiteral(" X (mm)")),
+                      r, 2);
         fl->addWidget(new QLabel(QStringLiteral("Y (mm)"), fields), r, 3);
-        fl->addWidget(wholeNumberBox(fields, QString::fromLatin1(f.y)), r, 4);
+        fl->addWidget(wholeNumberBox(fields, QString::fromLatin1(f.y),
+                                     QString::fromUtf8(f.caption) + QStringLiteral(" Y (mm)")),
+                      r, 4);
         ++r;
     }
     layout->addWidget(fields);
@@ -197,7 +205,7 @@ stock::BarcodeLabelLayout TBarkodAyarFrm::layout() const
     stock::BarcodeLabelLayout l = row_;
     l.BASLIK = edit(QStringLiteral("BASLIK"))->text();
     for (const QString& name : kNumberColumns)
-        *column(l, name) = int(platform::parseTypedNumber(edit(name)->text()).value_or(0));
+        *column(l, name) = core::typedWholeOf(edit(name)); // checked before a save
     for (const FieldBoxes& f : kFields)
         *column(l, QString::fromLatin1(f.flag)) =
             flag(QString::fromLatin1(f.flag))->isChecked() ? 1 : 0;
@@ -207,6 +215,8 @@ stock::BarcodeLabelLayout TBarkodAyarFrm::layout() const
 
 bool TBarkodAyarFrm::save()
 {
+    if (!core::typedNumbersTaken(this))
+        return false;
     stock::BarcodeLabelLayout l = layout();
     if (!core::allowSaveRecord(l.REFNO > 0))
         return false;

@@ -8,6 +8,7 @@
 #include "core/ui/HelpHook.h"
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/ReportPreviewing.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
 #include "designer/ui/OpenReportDesigner.h"
 #include "platform/NumberFormat.h"
@@ -114,8 +115,7 @@ TBarkodBasFrm::TBarkodBasFrm(db::Transaction& tr, QWidget* parent) : QDialog(par
         if (item->column() == ColBarcode)
             barcodeEntered(item->row(), item->text().trimmed());
         else if (item->column() == ColCopies)
-            rows_[item->row()].BASIMADET =
-                int(platform::parseTypedNumber(item->text()).value_or(0));
+            takeCopies(item);
     });
 
     auto* stockCopies = new QHBoxLayout;
@@ -227,6 +227,22 @@ void TBarkodBasFrm::showRow(int row)
         item->setText(cells[c]);
     }
     filling_ = false;
+}
+
+void TBarkodBasFrm::takeCopies(QTableWidgetItem* item)
+{
+    const QTableWidgetItem* header = grid_->horizontalHeaderItem(ColCopies);
+    const core::NumberField field{header ? header->text() : QString(),
+                                  platform::NumberRule::whole()};
+    const QString text = item->text();
+    if (core::typedTextTaken(text, field, core::TypedKind::Whole)) {
+        rows_[item->row()].BASIMADET = core::typedWhole(text, field);
+        return;
+    }
+    filling_ = true;
+    item->setText(platform::formatNumber(rows_[item->row()].BASIMADET, QStringLiteral(",0")));
+    filling_ = false;
+    core::reopenForCorrection(grid_, item->row(), ColCopies, text);
 }
 
 void TBarkodBasFrm::barcodeEntered(int row, const QString& barcode)

@@ -15,6 +15,7 @@ class LabelPrinter;
 class QCheckBox;
 class QLineEdit;
 class QTableWidget;
+class QTableWidgetItem;
 class Report;
 namespace db {
 class Transaction;
@@ -52,6 +53,9 @@ public:
 
 private:
     void ensureTypingRow();
+    // The copies typed into the row's "Basım Adet" cell; a text that is no whole number or
+    // does not fit is told and its editor opens again on it, the row keeping its copies.
+    void takeCopies(QTableWidgetItem* item);
     void showRow(int row);
 
     db::Transaction& tr_;

@@ -1,6 +1,7 @@
 #include "stock/ui/BirimCevirUn.h"
 
 #include "core/MsgBox.h"
+#include "core/ui/TypedNumberBox.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
@@ -41,10 +42,21 @@ TBirimCevirFrm::TBirimCevirFrm(db::Transaction& tr, int stockRefNo, const QStrin
     connect(new QShortcut(QKeySequence(Qt::Key_F2), this), &QShortcut::activated, this,
             &TBirimCevirFrm::confirm);
     connect(grid_, &QTableWidget::cellChanged, this, [this](int row, int column) {
-        if (column == 2)
-            setQuantity(
-                row,
-                platform::parseTypedDecimal(grid_->item(row, 2)->text()).value_or(db::Decimal()));
+        if (column != 2 || row < 0 || row >= rows_.size())
+            return;
+        const QTableWidgetItem* header = grid_->horizontalHeaderItem(2);
+        const core::NumberField field{header ? header->text() : QString()};
+        const QString text = grid_->item(row, 2)->text();
+        if (core::typedTextTaken(text, field)) {
+            setQuantity(row, core::typedNumber(text, field));
+            return;
+        }
+        // The row keeps its quantity; the cell's editor opens again on the text as typed.
+        {
+            const QSignalBlocker block(grid_);
+            grid_->item(row, 2)->setText(platform::editableNumberText(rows_[row].MIKTAR));
+        }
+        core::reopenForCorrection(grid_, row, 2, text);
     });
 }
 

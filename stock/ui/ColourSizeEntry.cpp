@@ -1,5 +1,6 @@
 #include "stock/ui/ColourSizeEntry.h"
 
+#include "core/ui/TypedNumberBox.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/ui/EnterTableWidget.h"
@@ -110,10 +111,8 @@ QVector<stock::ColourSizeSplit> ColourSizeEntry::splits() const
     QVector<stock::ColourSizeSplit> out;
     for (int r = 0; r < grid_->rowCount(); ++r) {
         stock::ColourSizeSplit s;
-        const QTableWidgetItem* q = grid_->item(r, kQuantity);
-        // Read exactly from the typed text.
-        const db::Decimal typed =
-            q ? platform::parseTypedDecimal(q->text()).value_or(db::Decimal()) : db::Decimal();
+        // Read exactly from the typed text; one that does not fit throws core::RefusalError.
+        const db::Decimal typed = core::typedCellNumber(grid_, r, kQuantity);
         s.MIKTAR = typed;
         s.RENKREFNO =
             qobject_cast<QComboBox*>(grid_->cellWidget(r, kColour))->currentData().toInt();
@@ -126,14 +125,23 @@ QVector<stock::ColourSizeSplit> ColourSizeEntry::splits() const
 
 void ColourSizeEntry::confirm()
 {
-    if (!isVisible())
+    if (!isVisible() || telling_)
         return;
     // A quantity still being typed counts.
     const QModelIndex current = grid_->currentIndex();
     if (current.column() == kQuantity)
         if (QWidget* editor = grid_->indexWidget(current))
             grid_->itemDelegateForIndex(current)->setModelData(editor, grid_->model(), current);
-    const QVector<stock::ColourSizeSplit> typed = splits();
+    QVector<stock::ColourSizeSplit> typed;
+    try {
+        typed = splits();
+    } catch (const core::RefusalError& refused) {
+        telling_ = true;
+        core::showRefusal(refused.refusal()); // the cell keeps the text and the entry stays open
+        telling_ = false;
+        grid_->setFocus();
+        return;
+    }
     hide();
     emit confirmed(typed);
 }

@@ -55,4 +55,5 @@ private:
     QList<QPair<int, QString>> colours_;
     QList<QPair<int, QString>> sizes_;
     bool confirmOnLeave_ = false;
+    bool telling_ = false; // a refusal is being told: the focus left for its box
 };

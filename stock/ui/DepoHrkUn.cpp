@@ -1,6 +1,7 @@
 #include "stock/ui/DepoHrkUn.h"
 #include "core/DocumentSeries.h"
 #include "core/ui/RefusalBoxes.h"
+#include "core/ui/TypedNumberBox.h"
 #include "stock/ui/TomrukUn.h"
 
 #include "core/AmountOverflow.h"
@@ -79,30 +80,6 @@ QString moneyText(const db::Decimal& value)
     return groupedText(value, 2);
 }
 
-// A number as typed the Turkish way (grouping dots, decimal comma) or plainly with a point,
-// read from its text; none for empty or unreadable text.
-std::optional<db::Decimal> typedExact(const QString& text)
-{
-    const QString t = text.trimmed();
-    bool turkish = false;
-    trLocale().toDouble(t, &turkish); // only whether the Turkish form reads it
-    if (turkish) {
-        QString plain = t;
-        plain.remove(trLocale().groupSeparator());
-        plain.replace(trLocale().decimalPoint(), QStringLiteral("."));
-        plain.replace(trLocale().negativeSign(), QStringLiteral("-"));
-        if (const std::optional<db::Decimal> d = db::Decimal::fromCText(plain))
-            return d;
-    }
-    return db::Decimal::fromCText(t);
-}
-
-// A quantity or price as typed; empty or unreadable is 0.
-db::Decimal typedDecimal(const QString& text)
-{
-    return typedExact(text).value_or(db::Decimal());
-}
-
 // A document number as typed the Turkish way (grouping dots, decimal comma); unreadable is 0.
 double typedNumber(const QString& text)
 {
@@ -113,11 +90,28 @@ double typedNumber(const QString& text)
     return good ? v : 0;
 }
 
-// A measure (width, length, count) as typed, read the same way; empty or unreadable is none.
-QVariant typedOptional(const QString& text)
+// A number as typed the Turkish way (grouping dots, decimal comma: "1.000" is a thousand) in its
+// plain form; any other text as it is, for the check to read or refuse.
+QString plainTyped(const QString& text)
 {
-    const std::optional<db::Decimal> v = typedExact(text);
-    return v ? v->toVariant() : QVariant();
+    const QString t = text.trimmed();
+    bool turkish = false;
+    trLocale().toDouble(t, &turkish); // only whether the Turkish form reads it
+    if (!turkish)
+        return t;
+    QString plain = t;
+    plain.remove(trLocale().groupSeparator());
+    plain.replace(trLocale().decimalPoint(), QStringLiteral("."));
+    plain.replace(trLocale().negativeSign(), QStringLiteral("-"));
+    return plain;
+}
+
+// A measure (width, length, count) as typed: none for an empty cell.
+QVariant typedMeasure(const QString& text, const core::NumberField& field)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    return core::typedNumber(text, field).toVariant();
 }
 
 QVector<platform::LineColumn> lineColumns()
@@ -424,6 +418,17 @@ void TDepoHrkFrm::typeCell(int row, Column c, const QString& text)
 {
     if (row < 0)
         return;
+    // A number the cell cannot read or hold is told, and its editor opens again on the text as
+    // typed.
+    const bool numberCell = c == Column::Width || c == Column::Length || c == Column::Count ||
+                            c == Column::Quantity || c == Column::Price;
+    const core::NumberField field{lines_->caption(c), platform::NumberRule::signedDecimal()};
+    const QString number = plainTyped(text);
+    if (numberCell && !core::typedTextTaken(number, field)) {
+        showLines();
+        core::reopenForCorrection(grid_, row, lines_->index(c), text);
+        return;
+    }
     try {
         // A value whose amount or the document's total would not fit is refused here: the
         // lines are put back and the clerk reads which column's value was not taken.
@@ -468,15 +473,15 @@ void TDepoHrkFrm::typeCell(int row, Column c, const QString& text)
                     QVariant en = l.EN, boy = l.BOY, adet = l.ADET;
                     (c == Column::Width    ? en
                      : c == Column::Length ? boy
-                                           : adet) = typedOptional(text);
+                                           : adet) = typedMeasure(number, field);
                     editor_->setMeasures(row, en, boy, adet);
                     break;
                 }
                 case Column::Quantity:
-                    warn(editor_->setQuantity(row, typedDecimal(text)));
+                    warn(editor_->setQuantity(row, core::typedNumber(number, field)));
                     break;
                 case Column::Price:
-                    editor_->setPrice(row, typedDecimal(text));
+                    editor_->setPrice(row, core::typedNumber(number, field));
                     break;
                 case Column::Unit:
                 case Column::Amount:

@@ -1,5 +1,6 @@
 #include "stock/ui/GeometriUn.h"
 
+#include "core/ui/TypedNumberBox.h"
 #include "platform/NumberFormat.h"
 #include "platform/ui/EnterEdits.h"
 #include "platform/ui/NumberEditing.h"
@@ -34,6 +35,7 @@ TGeometriFrm::TGeometriFrm(int shape, int kind, QWidget* parent) : QDialog(paren
             layout->addWidget(new QLabel(labels[s][d], this), s, 1 + 2 * d);
             dims_[s][d] = new EnterLineEdit(this);
             setNumberInput(dims_[s][d]);
+            core::guardTypedNumber(dims_[s][d], {labels[s][d]});
             layout->addWidget(dims_[s][d], s, 2 + 2 * d);
             connect(dims_[s][d], &QLineEdit::textChanged, this, &TGeometriFrm::recompute);
         }
@@ -95,11 +97,14 @@ void TGeometriFrm::setDimensions(double dim1, double dim2)
 
 void TGeometriFrm::recompute()
 {
-    auto value = [this](int d) {
-        return dims_[shape_][d] ? platform::parseTypedNumber(dims_[shape_][d]->text()).value_or(0)
-                                : 0.0;
-    };
-    const auto r = measure::geometry(shape_, value(0), value(1));
+    // Nothing is computed from a dimension the box refuses; it says so when it is left.
+    const std::optional<double> dim1 = dimension(0), dim2 = dimension(1);
+    if (!dim1 || !dim2) {
+        area_ = perimeter_ = 0;
+        result_->clear();
+        return;
+    }
+    const auto r = measure::geometry(shape_, *dim1, *dim2);
     area_ = r.area;
     perimeter_ = r.perimeter;
     result_->setText(
@@ -107,15 +112,28 @@ void TGeometriFrm::recompute()
             .arg(platform::formatFixed(area_, 4), platform::formatFixed(perimeter_, 4)));
 }
 
+std::optional<double> TGeometriFrm::dimension(int d) const
+{
+    const QLineEdit* box = dims_[shape_][d];
+    if (!box)
+        return 0.0;
+    if (core::typedCheck(box->text(), {QString()}, core::TypedKind::Number))
+        return std::nullopt;
+    return core::typedNumberOf(box).toDouble(); // an empty box: 0
+}
+
 void TGeometriFrm::confirm()
 {
+    if (!core::typedNumbersTaken(this))
+        return;
     GeometryChoice c;
     c.calcKind = perimeterKind_->isChecked() ? 1 : 0;
     c.shape = shape_;
-    c.dim1 =
-        dims_[shape_][0] ? platform::parseTypedNumber(dims_[shape_][0]->text()).value_or(0) : 0;
-    c.dim2 =
-        dims_[shape_][1] ? platform::parseTypedNumber(dims_[shape_][1]->text()).value_or(0) : 0;
+    const std::optional<double> dim1 = dimension(0), dim2 = dimension(1);
+    if (!dim1 || !dim2)
+        return; // a disabled box that holds a refused text
+    c.dim1 = *dim1;
+    c.dim2 = *dim2;
     c.area = area_;
     c.perimeter = perimeter_;
     choice_ = c;

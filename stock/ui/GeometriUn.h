@@ -45,6 +45,9 @@ public:
 
 private:
     void recompute();
+    // The dimension typed into the shape's box d (0 for a shape without one, or an empty box);
+    // none while the box holds a text it refuses.
+    std::optional<double> dimension(int d) const;
 
     QCheckBox* shapes_[3] = {nullptr, nullptr, nullptr};
     QLineEdit* dims_[3][2] = {};

@@ -3,6 +3,7 @@
 #include "core/MsgBox.h"
 #include "core/StandardMessages.h"
 #include "core/ui/RefusalBoxes.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
@@ -229,10 +230,21 @@ void THStokFrm::cellChanged(QTableWidgetItem* item)
     case ColBarcode:
         row.BARKOD = item->text();
         break;
-    case ColPrice:
-        row.SF1 = platform::parseTypedDecimal(item->text(), platform::NumberRule::decimal())
-                      .value_or(db::Decimal());
+    case ColPrice: {
+        const QTableWidgetItem* header = grid_->horizontalHeaderItem(ColPrice);
+        const core::NumberField field{header ? header->text() : QString()};
+        if (!core::typedTextTaken(item->text(), field)) {
+            // The row keeps its price; the cell's editor opens again on the text as typed.
+            const QString typed = item->text();
+            filling_ = true;
+            item->setText(row.SF1.isZero() ? QString() : platform::editableNumberText(row.SF1));
+            filling_ = false;
+            core::reopenForCorrection(grid_, item->row(), ColPrice, typed);
+            return;
+        }
+        row.SF1 = core::typedNumber(item->text(), field);
         break;
+    }
     }
     typed_.insert(item->row());
 }

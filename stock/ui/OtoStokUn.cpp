@@ -2,6 +2,7 @@
 
 #include "core/MsgBox.h"
 #include "core/StandardMessages.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "platform/NumberFormat.h"
@@ -24,6 +25,8 @@
 #include <QVBoxLayout>
 
 namespace {
+
+const core::NumberField kFactorField{QStringLiteral("İlk Ölçü Alternatif Birim Katsayısı")};
 
 std::optional<double> cellNumber(const QTableWidget* grid, int row, int column)
 {
@@ -91,6 +94,7 @@ TOtoStok::TOtoStok(db::Transaction& tr, QWidget* parent) : QDialog(parent), tr_(
     factor_->setObjectName(QStringLiteral("Katsayi"));
     setNumberInput(factor_, platform::NumberRule::decimal());
     factor_->setText(platform::editableNumberText(1));
+    core::guardTypedNumber(factor_, kFactorField, core::TypedKind::Rate);
     apply_ = new EnterComboBox(this);
     apply_->setObjectName(QStringLiteral("Uygulama"));
     apply_->addItems({QStringLiteral("1 / Bulunan Ağırlık"), QStringLiteral("Bulunan Ağırlık")});
@@ -202,15 +206,26 @@ stock::BulkVariantRequest TOtoStok::request() const
     }
     r.alternativeUnit = altUnit_->isChecked();
     r.unitRefNo = unit_->currentData().toInt();
-    r.factor =
-        platform::parseTypedNumber(factor_->text(), platform::NumberRule::decimal()).value_or(0);
+    // A factor is read with all its digits (a small fraction); a refused text throws
+    // core::RefusalError, an empty box is none.
+    if (const std::optional<core::Refusal> refused =
+            core::typedCheck(factor_->text(), kFactorField, core::TypedKind::Rate))
+        throw core::RefusalError(*refused);
+    const std::optional<double> factor =
+        platform::parseTypedNumber(factor_->text(), kFactorField.rule);
+    r.factor = factor ? *factor : 0;
     r.apply = apply_->currentIndex();
     return r;
 }
 
 void TOtoStok::refreshPreview()
 {
-    const stock::BulkVariantRequest r = request();
+    stock::BulkVariantRequest r;
+    try {
+        r = request();
+    } catch (const core::RefusalError&) {
+        return; // the factor's box tells its refusal when it is left
+    }
     const double weight = r.alternativeUnit ? bulkvariants::firstWeight(r) : 0;
     const double multiplier = r.alternativeUnit ? bulkvariants::firstMultiplier(r) : 0;
     // Multipliers are small fractions: shown with their digits, never in exponent form.
@@ -220,6 +235,8 @@ void TOtoStok::refreshPreview()
 
 QVector<int> TOtoStok::createStocks()
 {
+    if (!core::typedNumbersTaken(this))
+        return {};
     const stock::BulkVariantRequest r = request();
     if (r.exampleStock == 0) {
         core::ShowMsgBox(QStringLiteral("ÖRNEK STOK SEÇMELİSİNİZ !"), QStringLiteral("DİKKAT"));

@@ -94,8 +94,9 @@ db::Decimal cellNumber(const QTableWidget* grid, int row, int column)
     const QTableWidgetItem* item = grid->item(row, column);
     if (!item)
         return {};
-    return core::typedAmount(item->text())
-        .value_or(db::Decimal()); // beyond the range: overflow_error
+    const QTableWidgetItem* header = grid->horizontalHeaderItem(column);
+    // Beyond the range: overflow_error.
+    return core::typedAmountOrZero(item->text(), header ? header->text() : QString());
 }
 
 int pickStock(db::Transaction& tr, QWidget* parent)

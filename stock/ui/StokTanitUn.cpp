@@ -6,6 +6,7 @@
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/RefusalBoxes.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "platform/NumberFormat.h"
@@ -213,7 +214,8 @@ QWidget* TStokTanitFrm::buildMainPage()
     warranty_ = new EnterDoubleEdit;
     warranty_->setObjectName(QStringLiteral("GARANTI"));
     warranty_->setDecimals(2);
-    warranty_->setRange(0, 9999999);
+    warranty_->setRange(0, 9999999); // GARANTI is NUMERIC(9,2)
+    core::guardTypedNumber(warranty_, {QStringLiteral("Garanti Süresi")});
     auto* warrantyRow = new QHBoxLayout;
     warrantyRow->addWidget(warranty_);
     warrantyRow->addWidget(new QLabel(QStringLiteral("Ay")));
@@ -514,7 +516,7 @@ void TStokTanitFrm::saveCard()
     }
     if (state_ != CardState::New && state_ != CardState::Edited)
         return;
-    if (!core::allowSaveRecord(card_.REFNO > 0))
+    if (!core::allowSaveRecord(card_.REFNO > 0) || !core::typedNumbersTaken(this))
         return;
     takeFields();
     if (const auto refusal = store_.barcodeRefusal(card_.BARKOD, card_.REFNO)) {
@@ -522,8 +524,13 @@ void TStokTanitFrm::saveCard()
         return;
     }
     std::optional<QVector<stock::AlternativeUnit>> units;
-    if (unitsShown_)
-        units = unitRows();
+    try {
+        if (unitsShown_)
+            units = unitRows();
+    } catch (const core::RefusalError& refused) {
+        core::showRefusal(refused.refusal()); // the cell keeps the text for correction
+        return;
+    }
     if (!core::runSave([&] { store_.save(card_, units); }, core::DoneMessage::Skip))
         return;
     state_ = CardState::Saved;
@@ -651,9 +658,15 @@ QVector<stock::AlternativeUnit> TStokTanitFrm::unitRows() const
     for (int r = 0; r < units_->rowCount(); ++r) {
         stock::AlternativeUnit u;
         u.BRREFNO = unitCombo(units_, r)->currentData().toInt();
-        u.ALTCARPAN = stock::UnitFactor::fromDouble(
-            units_->item(r, 1) ? platform::parseTypedNumber(units_->item(r, 1)->text()).value_or(0)
-                               : 0);
+        // Checked first: a factor that is no number or does not fit throws core::RefusalError;
+        // an empty cell is 0.
+        const QString text = units_->item(r, 1) ? units_->item(r, 1)->text() : QString();
+        const QTableWidgetItem* header = units_->horizontalHeaderItem(1);
+        if (const std::optional<core::Refusal> refused = core::typedCheck(
+                text, {header ? header->text() : QString()}, core::TypedKind::Rate))
+            throw core::RefusalError(*refused);
+        const std::optional<double> factor = platform::parseTypedNumber(text);
+        u.ALTCARPAN = factor ? stock::UnitFactor::fromDouble(*factor) : stock::UnitFactor();
         rows.append(u);
     }
     return rows;
@@ -669,7 +682,13 @@ QStringList TStokTanitFrm::previousUnitNames() const
 
 void TStokTanitFrm::refreshUnitChain()
 {
-    const QVector<int> previous = stock::previousUnits(unitRows(), unit_->currentData().toInt());
+    QVector<int> previous;
+    try {
+        previous = stock::previousUnits(unitRows(), unit_->currentData().toInt());
+    } catch (const core::RefusalError& refused) {
+        core::showRefusal(refused.refusal()); // the cell keeps the text for correction
+        return;
+    }
     const bool wasFilling = filling_;
     filling_ = true;
     for (int r = 0; r < previous.size(); ++r) {

@@ -4,6 +4,7 @@
 #include "core/MsgBox.h"
 #include "core/StandardMessages.h"
 #include "core/ui/RefusalBoxes.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
 #include "platform/MemTableModel.h"
@@ -109,7 +110,6 @@ void TTomrukFrm::buildUi()
     saleNo_->setMaxLength(10);
     price_ = new EnterMoneyEdit(sale);
     price_->setObjectName(QStringLiteral("Mt3Bedeli"));
-    price_->setRange(0, 1e13);
     saleForm->addRow(QStringLiteral("Tarihi"), saleDate_);
     saleForm->addRow(QStringLiteral("Nosu"), saleNo_);
     saleForm->addRow(QStringLiteral("MT3 Bedeli"), price_);
@@ -130,11 +130,9 @@ void TTomrukFrm::buildUi()
     driver_ = new EnterLineEdit(freight);
     driver_->setMaxLength(40);
     freight_ = new EnterMoneyEdit(freight);
-    freight_->setRange(0, 1e13);
     weighNo_ = new EnterLineEdit(freight);
     weighNo_->setMaxLength(10);
     weight_ = new EnterMoneyEdit(freight);
-    weight_->setRange(0, 1e13);
     freightForm->addRow(QStringLiteral("Araç Plakası"), plate_);
     freightForm->addRow(QStringLiteral("Araç Şoförü"), driver_);
     freightForm->addRow(QStringLiteral("Nakliye Tutarı"), freight_);
@@ -163,7 +161,6 @@ void TTomrukFrm::buildUi()
     total_ = new EnterDoubleEdit(this);
     total_->setObjectName(QStringLiteral("Toplam"));
     total_->setDecimals(3);
-    total_->setRange(0, 1e13);
     bottom->addWidget(total_);
     layout->addLayout(bottom);
     connect(saveButton_, &QPushButton::clicked, this, &TTomrukFrm::save);
@@ -177,6 +174,10 @@ void TTomrukFrm::buildUi()
     };
     for (QLineEdit* e : {place_, saleNo_, plate_, driver_, weighNo_})
         connect(e, &QLineEdit::textEdited, this, changed);
+    core::guardTypedNumber(price_, {QStringLiteral("MT3 Bedeli")});
+    core::guardTypedNumber(freight_, {QStringLiteral("Nakliye Tutarı")});
+    core::guardTypedNumber(weight_, {QStringLiteral("Net Ağırlık (kg)")});
+    core::guardTypedNumber(total_, {QStringLiteral("Toplam")});
     for (EnterDoubleEdit* e : {price_, freight_, weight_, total_})
         connect(e, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, changed);
     for (QCheckBox* c : kinds_)
@@ -353,7 +354,7 @@ db::Decimal TTomrukFrm::shownTotal() const
 
 void TTomrukFrm::save()
 {
-    if (!editing_ || !core::allowSaveRecord(stored()))
+    if (!editing_ || !core::allowSaveRecord(stored()) || !core::typedNumbersTaken(this))
         return;
     readList();
     stock::TomrukList saved = list_;
@@ -382,7 +383,9 @@ void TTomrukFrm::remove()
 void TTomrukFrm::done(int result)
 {
     // Only a list that exists goes into the line; an empty new one would wipe its quantity
-    // and price.
+    // and price; a total or price the boxes refuse is corrected first.
+    if (stored() && !core::typedNumbersTaken(this))
+        return;
     if (stored())
         lineValues_ = TomrukLineValues{total_->decimalValue(), price_->decimalValue()};
     else

@@ -3,6 +3,7 @@
 #include "core/MasterLookups.h"
 #include "core/StandardMessages.h"
 #include "core/ui/RefusalBoxes.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
 #include "platform/DecimalText.h"
@@ -88,15 +89,17 @@ bool TEvrKurFrm::postRow(int index)
         return false;
     auto* combo = qobject_cast<QComboBox*>(grid_->cellWidget(index, 0));
     const int currency = combo ? combo->currentData().toInt() : 0;
-    bool ok = false;
     const QString text =
         grid_->item(index, 1) ? grid_->item(index, 1)->text().trimmed() : QString();
-    const auto typed =
-        platform::parseTypedRate(text, platform::NumberRule{false, db::Rate::Places});
-    ok = typed.has_value();
-    const db::Rate rate = typed.value_or(db::Rate());
-    if (currency <= 0 || !ok)
+    // A row without a currency or a rate waits for them; a rate that does not fit is told.
+    if (currency <= 0 || text.isEmpty())
         return false;
+    const QTableWidgetItem* header = grid_->horizontalHeaderItem(1);
+    const core::NumberField field{header ? header->text() : QString(),
+                                  platform::NumberRule{false, db::Rate::Places}};
+    if (!core::typedTextTaken(text, field, core::TypedKind::Rate))
+        return false;
+    const db::Rate rate = core::typedRate(text, field);
     trade::EvrakKuruRow& row = rows_[index];
     if ((row.REFNO > 0 || taken_.contains(index)) && row.DOVIZREFNO == currency && row.KUR == rate)
         return true;

@@ -1,5 +1,6 @@
 #include "trade/ui/IrsFatPanels.h"
 
+#include "core/ui/TypedNumberBox.h"
 #include "db/Query.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
@@ -25,7 +26,6 @@ using db::Transaction;
 using platform::formatFixed;
 using platform::MemTable;
 using platform::NumberRule;
-using platform::parseTypedDecimal;
 using stock::ColourSizeSplit;
 
 namespace linepricing = trade::linepricing;
@@ -38,11 +38,12 @@ using trade::StoredColourSize;
 namespace {
 
 // The boxes and cells take only numbers, read exactly from their text; an empty one counts
-// as 0.
-Decimal typed(const QString& text)
-{
-    return parseTypedDecimal(text).value_or(Decimal());
-}
+// as 0. A text that is no number or does not fit is refused where it was typed.
+const core::NumberField kPriceField{QStringLiteral("İskontosuz B. Fiyat")};
+// KDVORAN is NUMERIC(9,2).
+const core::NumberField kVatField{QStringLiteral("Oran"), NumberRule::decimal(),
+                                  core::numericWholeDigits(9, 2)};
+const core::NumberField kMissingField{QStringLiteral("Eksik Miktar")};
 
 QString shown(const Decimal& v, int decimals = 4)
 {
@@ -115,7 +116,11 @@ void LineDiscountPanel::open(int row)
 
 bool LineDiscountPanel::applyText(const QString& text)
 {
-    if (!lines_.setDiscountText(row_, text, typed(price_->text()))) {
+    if (!core::typedTextTaken(price_->text(), kPriceField)) {
+        price_->setFocus(); // the price keeps its text for correction
+        return false;
+    }
+    if (!lines_.setDiscountText(row_, text, core::typedNumber(price_->text(), kPriceField))) {
         text_->clear();
         text_->setFocus();
         return false;
@@ -129,7 +134,12 @@ bool LineDiscountPanel::applyText(const QString& text)
 
 void LineDiscountPanel::recompute()
 {
-    const Decimal before = typed(price_->text());
+    if (core::typedCheck(price_->text(), kPriceField, core::TypedKind::Number)) {
+        discounted_->clear(); // nothing is computed from a price that is refused
+        amount_->clear();
+        return;
+    }
+    const Decimal before = core::typedNumber(price_->text(), kPriceField);
     const QString text = text_->text().trimmed();
     Decimal after = before;
     try {
@@ -158,8 +168,12 @@ LineVatPanel::LineVatPanel(DocumentLines& lines, const LineLookups& lookups, QWi
     connect(rate_, &QLineEdit::editingFinished, this, [this] {
         if (!isVisible())
             return;
+        if (!core::typedTextTaken(rate_->text(), kVatField)) {
+            rate_->setFocus(); // the rate keeps its text for correction
+            return;
+        }
         if (!rate_->text().trimmed().isEmpty())
-            lines_.setVatRate(row_, typed(rate_->text()));
+            lines_.setVatRate(row_, core::typedNumber(rate_->text(), kVatField));
         hide();
         emit finished();
     });
@@ -222,8 +236,11 @@ MissingDeliveryPanel::MissingDeliveryPanel(DocumentLines& lines, QWidget* parent
     layout->addWidget(ok);
     connect(ok, &QPushButton::clicked, this, &QWidget::hide);
     connect(grid_, &QTableWidget::cellChanged, this, [this](int r, int c) {
-        if (c == 4 && r < rows_.size())
-            lines_.setMissingQuantity(rows_[r], typed(grid_->item(r, 4)->text()));
+        // A refused text stays in the cell for correction and changes nothing.
+        if (c == 4 && r < rows_.size() &&
+            core::typedTextTaken(grid_->item(r, 4)->text(), kMissingField))
+            lines_.setMissingQuantity(rows_[r],
+                                      core::typedNumber(grid_->item(r, 4)->text(), kMissingField));
     });
 }
 

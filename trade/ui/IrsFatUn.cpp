@@ -10,6 +10,7 @@
 #include "core/StandardMessages.h"
 #include "core/TurkishText.h"
 #include "core/ui/ModuleOpeners.h"
+#include "core/ui/RefusalBoxes.h"
 #include "core/ui/SeriesNumberEdits.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
@@ -685,9 +686,13 @@ void TIrsFatFrm::setDiscountAmount(const Decimal& amount)
 {
     const bool vatInclusive = isSalesKind() ? session().CompanySettings.SFKDVDAHIL == 1
                                             : session().CompanySettings.AFKDVDAHIL == 1;
-    // The amount is held as the percentage it comes to: that is what must stay below 100.
+    // The amount is held as the percentage it comes to: that is what must stay below 100. An
+    // amount whose percentage cannot be computed is told in Turkish, and nothing changes.
     DocumentTotals tried = totals_;
-    tried.setDiscountAmount(amount, vatInclusive);
+    if (!core::refuseAmountOverflow(
+            QStringLiteral("İskonto"), [&] { tried.setDiscountAmount(amount, vatInclusive); },
+            [this] { showTotals(); }))
+        return;
     if (const auto refused = DocumentTotals::discountRefusal(tried.discountPercent())) {
         core::showRefusal(*refused);
         showTotals();

@@ -1,6 +1,7 @@
 #include "trade/ui/KalemModel.h"
 
 #include "core/TurkishText.h"
+#include "core/ui/TypedNumberBox.h"
 #include "platform/DecimalText.h"
 #include "platform/ui/NumberEditing.h"
 #include "trade/DocumentLines.h"
@@ -42,16 +43,16 @@ bool KalemModel::setData(const QModelIndex& index, const QVariant& value, int ro
     const int row = index.row();
     const QString text = value.toString().trimmed();
     const auto rule = platform::numberRuleOf(data(index, platform::NumberInputRole));
-    // A number cell takes a number or nothing (0); other text is refused, never read as 0.
-    // The number is read exactly from the typed text.
-    const auto typed =
-        text.isEmpty() ? std::optional<db::Decimal>(db::Decimal())
-                       : platform::parseTypedDecimal(text, rule.value_or(platform::NumberRule()));
-    if (rule && !typed) {
-        refuseInput();
-        return false;
+    // A number cell takes a number or nothing (0); a text that is no number or does not fit is
+    // told in Turkish, naming the column, and never read as 0. The number is read exactly
+    // from the typed text.
+    db::Decimal number;
+    if (rule) {
+        const core::NumberField field{headerData(index.column(), Qt::Horizontal).toString(), *rule};
+        if (!core::typedTextTaken(text, field))
+            return false;
+        number = core::typedNumber(text, field);
     }
-    const db::Decimal number = typed.value_or(db::Decimal());
     if (column) {
         switch (*column) {
         case Column::Barcode:

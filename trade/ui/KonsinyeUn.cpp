@@ -13,6 +13,7 @@
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/ReportPreviewing.h"
 #include "core/ui/SeriesNumberEdits.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "platform/DecimalText.h"
@@ -463,7 +464,8 @@ QList<trade::ConsignmentLine> TKonsinyeFrm::lines() const
         // The empty line the clerk has not started is no line.
         if (stock <= 0 && qtyText.trimmed().isEmpty())
             continue;
-        lines.append({stock, platform::parseTypedDecimal(qtyText).value_or(db::Decimal())});
+        // A quantity that is no number or does not fit throws core::RefusalError.
+        lines.append({stock, core::typedCellNumber(grid_, row, kQuantity)});
     }
     return lines;
 }
@@ -512,7 +514,13 @@ void TKonsinyeFrm::setDepot(int depoRefNo)
 void TKonsinyeFrm::save()
 {
     readHeader();
-    const QList<trade::ConsignmentLine> current = lines();
+    QList<trade::ConsignmentLine> current;
+    try {
+        current = lines();
+    } catch (const core::RefusalError& refused) {
+        core::showRefusal(refused.refusal()); // the cell keeps the text for correction
+        return;
+    }
     if (const auto refusal = trade::Consignment::refusal(slip_, current)) {
         core::showRefusal(*refusal);
         return;
@@ -568,14 +576,18 @@ bool TKonsinyeFrm::buildReport(Report& report, QString* error) const
     report.data().setVariable(QStringLiteral("Aciklama"), note_->text());
     ReportDataset lines({QStringLiteral("BARKOD"), QStringLiteral("STOKADI"),
                          QStringLiteral("BIRIM"), QStringLiteral("MIKTAR")});
-    for (int row = 0; row < grid_->rowCount(); ++row) {
-        if (grid_->item(row, kBarcode)->data(Qt::UserRole).toInt() <= 0)
-            continue;
-        lines.appendRow({grid_->item(row, kBarcode)->text(), grid_->item(row, kStock)->text(),
-                         grid_->item(row, kUnit)->text(),
-                         platform::parseTypedDecimal(grid_->item(row, kQuantity)->text())
-                             .value_or(db::Decimal())
-                             .toDouble()});
+    try {
+        for (int row = 0; row < grid_->rowCount(); ++row) {
+            if (grid_->item(row, kBarcode)->data(Qt::UserRole).toInt() <= 0)
+                continue;
+            lines.appendRow({grid_->item(row, kBarcode)->text(), grid_->item(row, kStock)->text(),
+                             grid_->item(row, kUnit)->text(),
+                             core::typedCellNumber(grid_, row, kQuantity).toDouble()});
+        }
+    } catch (const core::RefusalError& refused) {
+        if (error)
+            *error = refused.message(); // nothing is printed from a quantity that is refused
+        return false;
     }
     report.data().setDataset(QStringLiteral("StkHrkTmp"), lines);
     return true;

@@ -2,6 +2,7 @@
 
 #include "core/MsgBox.h"
 #include "core/StandardMessages.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
@@ -50,6 +51,7 @@ TSatSecFrm::TSatSecFrm(db::Transaction& tr, const Options& options, QWidget* par
     used_ = new QLabel(this);
     amount_ = new EnterLineEdit(this);
     amount_->setObjectName(QStringLiteral("AmountEdit"));
+    core::guardTypedNumber(amount_, {QStringLiteral("Aktarılacak Miktar")});
     setNumberInput(amount_, platform::NumberRule::decimal());
     box->addWidget(new QLabel(QStringLiteral("Seçili Evraktaki Toplam Miktar"), this), 0, 0);
     box->addWidget(total_, 0, 1);
@@ -133,7 +135,9 @@ QString TSatSecFrm::shownUsed() const
 
 bool TSatSecFrm::transfer()
 {
-    const db::Decimal amount = platform::parseTypedDecimal(amount_->text()).value_or(db::Decimal());
+    if (!core::typedNumbersTaken(this))
+        return false;
+    const db::Decimal amount = core::typedNumberOf(amount_);
     // Nothing to close, and never a negative closing that would reopen the document line.
     if (current_ < 0 || !(amount > db::Decimal()))
         return false;

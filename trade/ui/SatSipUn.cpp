@@ -2,6 +2,7 @@
 
 #include "core/DocumentSeries.h"
 #include "core/ui/ReportPreviewing.h"
+#include "core/ui/TypedNumberBox.h"
 #include "platform/ui/ColumnFit.h"
 #include "platform/ui/DocumentNavigator.h"
 
@@ -76,12 +77,6 @@ QString detailText(const db::Decimal& v)
 QString optionalText(const QVariant& v)
 {
     return v.isNull() ? QString() : detailText(db::Decimal::fromVariant(v));
-}
-
-// A typed number read exactly from its text; 0 for empty or refused text.
-db::Decimal typed(const QString& text)
-{
-    return platform::parseTypedDecimal(text).value_or(db::Decimal());
 }
 
 // The rate box shows four decimals; the order keeps its rate whole (a day's rate may have six).
@@ -208,9 +203,15 @@ void TSatSipFrm::buildUi()
         // Leaving the box unchanged keeps the order's whole rate.
         const db::Rate current = editor_->header().KUR;
         const QString text = totals_.rate->text();
-        setAlternateRate(text == rateBoxText(current)
-                             ? current
-                             : platform::parseTypedRate(text).value_or(db::Rate()));
+        const core::NumberField field{QStringLiteral("Alternatif Döviz Kuru"),
+                                      platform::NumberRule{false, 4}};
+        if (text == rateBoxText(current)) {
+            setAlternateRate(current);
+        } else if (core::typedTextTaken(text, field, core::TypedKind::Rate)) {
+            setAlternateRate(core::typedRate(text, field));
+        } else {
+            totals_.rate->setFocus(); // the text stays for correction
+        }
     });
     lines_->onTyped([this](int row, Column c, const QString& text) { typeCell(row, c, text); });
     lines_->onEntered([this](int row, Column c) {
@@ -574,6 +575,16 @@ void TSatSipFrm::typeCell(int row, Column c, const QString& text)
     if (row < 0)
         return;
     readHeader();
+    // A number the cell cannot take is told, and its editor opens again on the text as typed.
+    const bool numberCell = c == Column::Quantity || c == Column::CurrencyPrice ||
+                            c == Column::Price || c == Column::Width || c == Column::Length ||
+                            c == Column::Count;
+    const core::NumberField field{lines_->caption(c)};
+    if (numberCell && !core::typedTextTaken(text, field)) {
+        showLines();
+        core::reopenForCorrection(grid_, row, lines_->index(c), text);
+        return;
+    }
     try {
         if (row >= editor_->lines().size()) {
             if (text.trimmed().isEmpty())
@@ -609,13 +620,13 @@ void TSatSipFrm::typeCell(int row, Column c, const QString& text)
             editor_->setMeasure(row, QStringLiteral("ADET"), typedOptional(text));
             break;
         case Column::Quantity:
-            editor_->setQuantity(row, typed(text));
+            editor_->setQuantity(row, core::typedNumber(text, field));
             break;
         case Column::CurrencyPrice:
-            editor_->setCurrencyPrice(row, typed(text));
+            editor_->setCurrencyPrice(row, core::typedNumber(text, field));
             break;
         case Column::Price:
-            editor_->setPrice(row, typed(text));
+            editor_->setPrice(row, core::typedNumber(text, field));
             break;
         case Column::Amount:
         case Column::Discount:
@@ -632,8 +643,15 @@ void TSatSipFrm::discountEntered(int row, const QString& text)
 {
     if (row < 0 || row >= editor_->lines().size())
         return;
-    const db::Decimal gross =
-        platform::parseTypedDecimal(discount_.gross->text()).value_or(editor_->grossPrice(row));
+    // An empty box leaves the line's own price undiscounted; a refused text is corrected first.
+    const core::NumberField grossField{QStringLiteral("İskontosuz B. Fiyat")};
+    if (!core::typedTextTaken(discount_.gross->text(), grossField)) {
+        discount_.gross->setFocus();
+        return;
+    }
+    const db::Decimal gross = discount_.gross->text().trimmed().isEmpty()
+                                  ? editor_->grossPrice(row)
+                                  : core::typedNumber(discount_.gross->text(), grossField);
     const bool taken = editor_->setDiscountText(row, text, gross);
     core::showRefusals(editor_->takeTold());
     if (!taken) {

@@ -12,6 +12,7 @@
 #include "core/ui/HelpHook.h"
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/ReportPreviewing.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "platform/MemTable.h"
@@ -191,6 +192,8 @@ QWidget* TTradeRapFrm::buildMonthlyPage()
     year_ = new EnterSpinBox(page);
     year_->setObjectName(QStringLiteral("YearBox"));
     year_->setRange(1900, 2500);
+    core::guardTypedNumber(year_, {QStringLiteral("Yıl"), platform::NumberRule::whole()},
+                           core::TypedKind::Whole);
     year_->setValue(core::session().WorkDate.isValid() ? core::session().WorkDate.year()
                                                        : QDate::currentDate().year());
     chart_ = new MonthlyChart(page);

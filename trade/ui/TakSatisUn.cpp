@@ -7,6 +7,7 @@
 #include "core/ui/FormHeader.h"
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/ReportPreviewing.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
 #include "db/Query.h"
@@ -111,7 +112,6 @@ void TTakSatisFrm::buildUi()
 
     down_ = new EnterMoneyEdit(this);
     down_->setObjectName(QStringLiteral("Pesinat"));
-    down_->setMaximum(1e12);
     count_ = new EnterSpinBox(this);
     count_->setObjectName(QStringLiteral("TaksitSayisi"));
     count_->setRange(0, 999);
@@ -127,6 +127,10 @@ void TTakSatisFrm::buildUi()
     rate_->setDecimals(2);
     rate_->setRange(0, 1000);
     rate_->setPrefix(QStringLiteral("% "));
+    core::guardTypedNumber(down_, {QStringLiteral("Peşinat")});
+    core::guardTypedNumber(count_, {QStringLiteral("Taksit Sayısı")}, core::TypedKind::Whole);
+    core::guardTypedNumber(days_, {QStringLiteral("Gün")}, core::TypedKind::Whole);
+    core::guardTypedNumber(rate_, {QStringLiteral("Vade Farkı Oranı")});
     form->addRow(QStringLiteral("Peşinat"), down_);
     form->addRow(QStringLiteral("Taksit Sayısı"), count_);
     form->addRow(QStringLiteral("Vade Şekli"), schedule_);
@@ -532,6 +536,8 @@ void TTakSatisFrm::pickInvoice()
 
 void TTakSatisFrm::buildPlan()
 {
+    if (!core::typedNumbersTaken(this))
+        return;
     if (amount_.scaled(2) == 0) {
         core::ShowMsgBox(QStringLiteral("Taksitlendirilecek Tutar Yok"), kDikkat);
         return;
@@ -588,7 +594,7 @@ finance::InstalmentSale TTakSatisFrm::saleFromScreen() const
 
 void TTakSatisFrm::save()
 {
-    if (!core::allowSaveRecord(sale_.REFNO > 0))
+    if (!core::allowSaveRecord(sale_.REFNO > 0) || !core::typedNumbersTaken(this))
         return;
     if (!finance::instalment::planAddsUp(amount_, down_->decimalValue(), planTotal()) &&
         !askYesNo(finance::instalment::planTotalQuestion(), kDikkat))

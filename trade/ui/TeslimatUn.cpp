@@ -5,6 +5,7 @@
 #include "core/StandardMessages.h"
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/RefusalBoxes.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
 #include "platform/DecimalText.h"
@@ -351,10 +352,13 @@ void TTeslimatFrm::saveEntry()
 {
     if (entryTab_ < 0)
         return;
-    // The typed quantity is read exactly from its text.
-    const auto quantity =
-        platform::parseTypedDecimal(quantity_->text(), platform::NumberRule::decimal());
-    const db::Decimal q = quantity.value_or(db::Decimal());
+    // The typed quantity is read exactly from its text; one that does not fit is told.
+    const core::NumberField field{QStringLiteral("Teslimat Miktarı")};
+    if (!core::typedTextTaken(quantity_->text(), field)) {
+        quantity_->setFocus(); // the text stays for correction
+        return;
+    }
+    const db::Decimal q = core::typedNumber(quantity_->text(), field);
     if (const auto refusal = trade::Deliveries::quantityRefusal(entryLine_, q)) {
         core::showRefusal(*refusal);
         return;

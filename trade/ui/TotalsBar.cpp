@@ -1,5 +1,6 @@
 #include "trade/ui/TotalsBar.h"
 
+#include "core/ui/TypedNumberBox.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/ui/EnterEdits.h"
@@ -86,20 +87,43 @@ TotalsBar::TotalsBar(QWidget* parent) : QWidget(parent)
     foot->addWidget(altBox_, 4, 0, 1, 5);
     foot->setColumnStretch(0, 1);
 
-    // The boxes finish only on a complete number; an emptied box means 0.
-    // Amounts and rates are read exactly from their text.
-    auto typed = [](const QLineEdit* e) {
-        return platform::parseTypedDecimal(e->text()).value_or(db::Decimal());
-    };
+    // The boxes finish only on a complete number; an emptied box means 0. Amounts and rates
+    // are read exactly from their text; a text that does not fit is told and stays in its box
+    // for correction.
     connect(CurrencyEdit5, &QLineEdit::editingFinished, this, [this] {
-        emit percentEdited(trade::typedPercent5(CurrencyEdit5->text()).value_or(0));
+        const QString text = CurrencyEdit5->text();
+        const core::NumberField field{QStringLiteral("İskonto %")};
+        if (!core::typedTextTaken(text, field, core::TypedKind::Rate)) {
+            CurrencyEdit5->setFocus();
+            return;
+        }
+        const std::optional<core::Percent5> percent = trade::typedPercent5(text);
+        if (!percent) {
+            core::showRefusal(
+                {core::typedNumberTooLargeMessage(field.caption), QStringLiteral("DİKKAT")});
+            CurrencyEdit5->setFocus();
+            return;
+        }
+        emit percentEdited(*percent);
     });
-    connect(CurrencyEdit2, &QLineEdit::editingFinished, this,
-            [this, typed] { emit amountEdited(typed(CurrencyEdit2)); });
+    connect(CurrencyEdit2, &QLineEdit::editingFinished, this, [this] {
+        const core::NumberField field{QStringLiteral("İskonto")};
+        if (!core::typedTextTaken(CurrencyEdit2->text(), field)) {
+            CurrencyEdit2->setFocus();
+            return;
+        }
+        emit amountEdited(core::typedNumber(CurrencyEdit2->text(), field));
+    });
     connect(EnterCurrencyEdit1, &QLineEdit::editingFinished, this, [this] {
         const QString text = EnterCurrencyEdit1->text();
-        emit rateEdited(
-            text == shownRate(rate_) ? rate_ : platform::parseTypedRate(text).value_or(db::Rate()));
+        const core::NumberField field{QStringLiteral("Alternatif Döviz Kuru")};
+        if (text == shownRate(rate_)) {
+            emit rateEdited(rate_);
+        } else if (core::typedTextTaken(text, field, core::TypedKind::Rate)) {
+            emit rateEdited(core::typedRate(text, field));
+        } else {
+            EnterCurrencyEdit1->setFocus();
+        }
     });
 }
 

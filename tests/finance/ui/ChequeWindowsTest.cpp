@@ -1,6 +1,7 @@
 // The cheque bordereau window, the cheque picker and the bordereau list offscreen: the kind
 // from the caption, lines typed into the grid and saved, keys refused in the kinds that only
 // pick, the picker's hand-over through the session, the list's totals and loading, the print.
+#include "core/AmountOverflow.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "designer/ui/OpenReportDesigner.h"
@@ -115,6 +116,36 @@ TEST_F(ChequeWindowsTest, LinesTypedIntoTheGridAreSavedAndContinuedInSequence)
                                 {{"K", finance::LedgerKind::CekGirisBrd}})
                   .toInt(),
               2);
+}
+
+// An amount the bordereau cannot hold is told in Turkish where it was typed, and the cell's
+// editor opens again on the text as typed; the line keeps its amount.
+TEST_F(ChequeWindowsTest, AnAmountTheBordereauCannotHoldIsToldAndKeptForCorrection)
+{
+    const auto w = window(1);
+    w->setAccount(customer);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QTableWidget* g = w->grid();
+    w->typeCell(0, TCekGirisFrm::Column::Due, QStringLiteral("31/01/2027"));
+    w->typeCell(0, TCekGirisFrm::Column::Amount, QStringLiteral("100"));
+    ASSERT_EQ(w->editor().count(), 1);
+    int amount = -1;
+    for (int c = 0; c < g->columnCount(); ++c)
+        if (g->horizontalHeaderItem(c)->text() == QStringLiteral("Tutar"))
+            amount = c;
+    ASSERT_GE(amount, 0);
+    box.clear();
+    const QString huge = QStringLiteral("99999999999999999");
+    gridtyping::typeIntoCell(g, g->model()->index(0, amount), huge);
+    QTest::qWait(20);
+    EXPECT_EQ(box.texts(), QStringList{core::amountOverflowMessage(QStringLiteral("Tutar"))});
+    EXPECT_EQ(w->editor().lines()[0].data.TUTAR, db::Decimal(100));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "the cell's editor is open again";
+    EXPECT_EQ(editor->text(), huge);
+    EXPECT_EQ(g->currentColumn(), amount);
 }
 
 // Enter moves on from "Vade" and "Banka" as from every typed cell: the clerk types a line

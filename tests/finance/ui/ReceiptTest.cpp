@@ -4,6 +4,7 @@
 #include "core/AmountOverflow.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/TypedNumber.h"
 #include "core/ui/ModuleOpeners.h"
 #include "finance/FinanceBuilders.h"
 #include "finance/LedgerKinds.h"
@@ -371,8 +372,8 @@ TEST_F(ReceiptTest, PrintNeedsASavedReceiptAndShowsTheBalance)
 namespace {
 
 // An amount beyond what an amount can hold is typed into the receipt's amount box: refused
-// when the box is left, in Turkish, naming the field; the box keeps the amount it had and
-// "Kaydet" stores that one.
+// when the box is left, in Turkish, naming the field; the box keeps the text for correction and
+// "Kaydet" refuses it again and stores nothing.
 TEST_F(ReceiptTest, AnAmountBeyondTheRangeIsRefusedWhereTyped)
 {
     auto w = window(Collection);
@@ -391,15 +392,17 @@ TEST_F(ReceiptTest, AnAmountBeyondTheRangeIsRefusedWhereTyped)
     QTest::keyClick(box_, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(box_, QStringLiteral("999999999999999"));
     QTest::keyClick(box_, Qt::Key_Tab);
-    ASSERT_EQ(box.texts().size(), 1);
-    EXPECT_EQ(box.last().Msg, core::amountOverflowMessage(QStringLiteral("Tahsilat Tutarı")));
-    EXPECT_EQ(w->amount(), db::Decimal(250));
+    QTest::qWait(20); // told once the focus has settled
+    const QString told = core::typedNumberTooLargeMessage(QStringLiteral("Tahsilat Tutarı"));
+    ASSERT_EQ(box.texts(), QStringList{told});
+    // The text stays for correction, the focus back in the box; nothing else stands in for it.
+    EXPECT_EQ(box_->text(), QStringLiteral("999999999999999"));
+    EXPECT_TRUE(w->amountEdit()->hasFocus());
     box.clear();
     w->Quiet = true;
     w->save();
-    EXPECT_TRUE(box.texts().isEmpty()) << box.last().Msg.toStdString();
-    EXPECT_EQ(db::Decimal::fromVariant(db::Query::scalar(t.tr(), "select ALACAK from CARIHAREKET")),
-              db::Decimal(250));
+    EXPECT_EQ(box.texts(), QStringList{told});
+    EXPECT_EQ(db::Query::scalar(t.tr(), "select count(*) from CARIHAREKET").toInt(), 0);
 }
 
 } // namespace

@@ -210,3 +210,41 @@ TEST_F(EnterEditsTest, GridEnterMovesCellByCellSkippingHiddenColumnsThenLeaves)
     QTest::keyClick(grid, Qt::Key_Return); // past the last cell
     EXPECT_EQ(focused(), last);
 }
+
+// A number beyond what a box takes (its range, or the exact type) is never taken as the range's
+// end: the text stays as typed when the box is left and the exact reading refuses it instead of
+// handing back the maximum.
+TEST_F(EnterEditsTest, ANumberBeyondTheBoxIsNeverTakenAsItsRangesEnd)
+{
+    money->setMaximum(1e12);
+    money->setFocus();
+    money->selectAll();
+    type(money, QStringLiteral("99999999999999999"));
+    QTest::keyClick(money, Qt::Key_Tab);
+    EXPECT_EQ(money->cleanText(), QStringLiteral("99999999999999999"));
+    EXPECT_TRUE(money->holdsUnfitNumber());
+    EXPECT_NE(money->value(), money->maximum()) << "the box's value is not the range's end";
+    EXPECT_THROW(money->decimalValue(), std::overflow_error);
+    money->setFocus();
+    money->selectAll();
+    type(money, QStringLiteral("2000000000000"));
+    QTest::keyClick(money, Qt::Key_Return);
+    EXPECT_TRUE(money->holdsUnfitNumber()) << "above the box's maximum";
+    EXPECT_THROW(money->decimalValue(), std::overflow_error);
+    money->setFocus();
+    money->selectAll();
+    type(money, QStringLiteral("12,5"));
+    QTest::keyClick(money, Qt::Key_Tab);
+    EXPECT_FALSE(money->holdsUnfitNumber());
+    EXPECT_EQ(money->decimalValue(), db::Decimal::fromHundredths(1250));
+
+    spin->setRange(1, 200);
+    spin->setValue(3);
+    spin->setFocus();
+    spin->selectAll();
+    type(spin, QStringLiteral("9999"));
+    QTest::keyClick(spin, Qt::Key_Tab);
+    EXPECT_EQ(spin->cleanText(), QStringLiteral("9999"));
+    EXPECT_TRUE(spin->holdsUnfitNumber());
+    EXPECT_NE(spin->value(), 200) << "never the range's end";
+}

@@ -6,6 +6,7 @@
 #include "core/MainCommands.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/TypedNumber.h"
 #include "core/ui/ModuleOpeners.h"
 #include "platform/ui/report/Report.h"
 #include "stock/DepoHrkPosting.h"
@@ -541,3 +542,94 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TypedMeasureCase>& info) {
         return std::string(info.param.name);
     });
+
+namespace {
+
+struct RefusedCellCase
+{
+    const char* name;
+    const char* caption; // the column the text is typed into
+    const char* typed;
+    bool tooLarge; // else no number
+};
+
+void PrintTo(const RefusedCellCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const RefusedCellCase kRefusedCells[] = {
+    {"QuantityOfLetters", "Miktar", "abc", false},
+    {"QuantityOfSeventeenDigits", "Miktar", "99999999999999999", true},
+    {"PriceOfEighteenDigits", "B.Fiyat", "999999999999999999", true},
+    {"WidthOfLetters", "En", "x12", false},
+};
+
+class DepoHrkRefusedCellTest : public DepoHrkWindowTest,
+                               public ::testing::WithParamInterface<RefusedCellCase>
+{
+};
+
+} // namespace
+
+// A number cell of the slip that cannot take what was typed says why in Turkish and opens again
+// on the text as typed; the line keeps its values and the save stores them, never 0 or nothing.
+TEST_P(DepoHrkRefusedCellTest, ACellThatCannotTakeItsTextSaysWhyAndKeepsIt)
+{
+    const RefusedCellCase& c = GetParam();
+    auto w = window(QStringLiteral("Depo Giriş"));
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->setSeries(QStringLiteral("a"));
+    w->setTargetDepot(s.a);
+    QTableWidget* grid = w->grid();
+    const auto column = [grid](const QString& caption) {
+        for (int col = 0; col < grid->columnCount(); ++col)
+            if (grid->horizontalHeaderItem(col)->text() == caption)
+                return col;
+        return -1;
+    };
+    const auto typeInto = [&](const QString& caption, const QString& text) {
+        grid->setFocus();
+        grid->setCurrentCell(0, column(caption));
+        for (const QChar ch : text) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+            QCoreApplication::processEvents();
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::qWait(50);
+    };
+    typeInto(QStringLiteral("Barkodu"), QStringLiteral("8690001"));
+    typeInto(QStringLiteral("Miktar"), QStringLiteral("5"));
+    typeInto(QStringLiteral("B.Fiyat"), QStringLiteral("2"));
+    ASSERT_EQ(w->editor().lines().size(), 1);
+    box.clear();
+
+    const QString caption = QString::fromUtf8(c.caption);
+    const QString typed = QString::fromUtf8(c.typed);
+    typeInto(caption, typed);
+    EXPECT_EQ(box.texts(), QStringList{c.tooLarge ? core::typedNumberTooLargeMessage(caption)
+                                                  : core::typedNumberNotReadMessage(caption)});
+    EXPECT_EQ(w->editor().lines()[0].line.MIKTAR, 5);
+    EXPECT_EQ(w->editor().lines()[0].line.BFIYAT, 2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "the cell's editor is open again";
+    EXPECT_EQ(editor->text(), typed);
+    EXPECT_EQ(grid->currentColumn(), column(caption));
+
+    QTest::keyClick(editor, Qt::Key_Escape); // the clerk leaves the cell as it was
+    box.clear();
+    EXPECT_TRUE(w->save()) << box.texts().join(u'\n').toStdString();
+    const QList<QVariantMap> rows =
+        db::Query::rows(db.tr(), QStringLiteral("SELECT MIKTAR, BFIYAT FROM STKHAREKET"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value(QStringLiteral("MIKTAR")).toDouble(), 5);
+    EXPECT_EQ(rows[0].value(QStringLiteral("BFIYAT")).toDouble(), 2);
+    w->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, DepoHrkRefusedCellTest, ::testing::ValuesIn(kRefusedCells),
+                         [](const ::testing::TestParamInfo<RefusedCellCase>& info) {
+                             return std::string(info.param.name);
+                         });

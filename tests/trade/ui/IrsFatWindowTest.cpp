@@ -3,6 +3,7 @@
 
 #include "core/DocumentSeries.h"
 #include "core/Session.h"
+#include "core/TypedNumber.h"
 #include "core/ui/ModuleOpeners.h"
 #include "platform/MemTableModel.h"
 #include "platform/ui/NumberEditing.h"
@@ -463,10 +464,13 @@ TEST_F(IrsFatWindowTest, LettersInAQuantityCellAreRefusedNotReadAsZero)
     EXPECT_EQ(shownQuantity(), 3.5);
     typeInto(QStringLiteral("4.25"));
     EXPECT_EQ(shownQuantity(), 4.25);
-    // What reaches the model another way is judged the same.
+    // What reaches the model another way is judged the same, and told in Turkish.
+    box.clear();
     EXPECT_FALSE(model->setData(quantity, QStringLiteral("iki")));
     EXPECT_EQ(shownQuantity(), 4.25);
-    EXPECT_EQ(beeps, 3);
+    EXPECT_EQ(box.texts(), QStringList{core::typedNumberNotReadMessage(
+                               model->headerData(quantity.column(), Qt::Horizontal).toString())});
+    EXPECT_EQ(beeps, 2);
     setRefusedInputHandler({});
 }
 

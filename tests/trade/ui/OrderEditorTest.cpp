@@ -4,6 +4,7 @@
 #include "core/EditGuard.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/TypedNumber.h"
 #include "db/Query.h"
 #include "finance/LedgerWriter.h"
 #include "platform/ui/report/Report.h"
@@ -389,5 +390,54 @@ TEST_F(OrderEditorTest, APriceWhoseAmountDoesNotFitIsToldWhereItWasTyped)
     EXPECT_EQ(box.last().Msg, core::amountOverflowMessage(QStringLiteral("Birim Fiyat")));
     EXPECT_EQ(w.editor().lines()[0].line.BFIYAT, price);
     EXPECT_EQ(w.editor().lines()[0].line.MIKTAR, db::Decimal(4));
+    w.close();
+}
+
+// A number the order grid cannot take says why in Turkish and opens the cell again on the text
+// as typed, for correction; the line keeps its value. Letters are refused key by key and leave
+// the line as it was, never 0.
+TEST_F(OrderEditorTest, ACellThatCannotTakeItsNumberSaysWhyAndKeepsTheText)
+{
+    db::Transaction& tr = db.tr();
+    core::session().CompanySettings.DEFDEPO = s.depot;
+    tr.commitRetaining();
+    TSatSipFrm w(tr, trade::order::kSales);
+    openForTyping(w, s.customer);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTableWidget* grid = w.grid();
+    const auto typeInto = [grid](const QString& caption, const QString& text) {
+        grid->setFocus();
+        grid->setCurrentCell(0, columnOf(grid, caption));
+        typeKeys(text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::qWait(50);
+    };
+    typeInto(QStringLiteral("Barkodu"), QStringLiteral("K1"));
+    typeInto(QStringLiteral("Miktar"), QStringLiteral("4"));
+    typeInto(QStringLiteral("Birim Fiyat"), QStringLiteral("25"));
+    ASSERT_FALSE(w.editor().lines().isEmpty());
+    ASSERT_EQ(w.editor().lines()[0].line.BFIYAT, db::Decimal(25));
+
+    box.clear();
+    const QString huge = QStringLiteral("999999999999999999");
+    typeInto(QStringLiteral("Birim Fiyat"), huge);
+    EXPECT_EQ(box.texts(),
+              QStringList{core::typedNumberTooLargeMessage(QStringLiteral("Birim Fiyat"))});
+    EXPECT_EQ(w.editor().lines()[0].line.BFIYAT, db::Decimal(25));
+    EXPECT_EQ(w.editor().lines()[0].line.MIKTAR, db::Decimal(4));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "the cell's editor is open again";
+    EXPECT_EQ(editor->text(), huge);
+    EXPECT_EQ(grid->currentColumn(), columnOf(grid, QStringLiteral("Birim Fiyat")));
+    // Corrected in place, the price is taken.
+    editor->selectAll();
+    typeKeys(QStringLiteral("30"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(50);
+    EXPECT_EQ(w.editor().lines()[0].line.BFIYAT, db::Decimal(30));
+
+    box.clear();
+    typeInto(QStringLiteral("Miktar"), QStringLiteral("abc"));
+    EXPECT_EQ(w.editor().lines()[0].line.MIKTAR, db::Decimal(4)) << "never 0";
     w.close();
 }

@@ -1,0 +1,211 @@
+#include "core/ui/TypedNumberBox.h"
+
+#include "platform/ui/EnterEdits.h"
+
+#include <QAbstractSpinBox>
+#include <QDoubleSpinBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace core {
+
+namespace {
+
+const QString kGuardName = QStringLiteral("typedNumberGuard");
+
+QString textOf(const QWidget* box)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(box))
+        return line->text();
+    if (const auto* spin = qobject_cast<const QDoubleSpinBox*>(box))
+        return spin->cleanText();
+    if (const auto* spin = qobject_cast<const QSpinBox*>(box))
+        return spin->cleanText();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(box))
+        return spin->text();
+    return QString();
+}
+
+// Watches one box: lives as its child, so it goes with the box.
+class Guard : public QObject
+{
+public:
+    Guard(QWidget* box, const NumberField& field, TypedKind kind)
+        : QObject(box), box_(box), field_(field), kind_(kind)
+    {
+        setObjectName(kGuardName);
+        box->installEventFilter(this);
+    }
+
+    std::optional<Refusal> check() const
+    {
+        std::optional<Refusal> refused = typedCheck(textOf(box_), field_, kind_);
+        const auto* edit = qobject_cast<const EnterDoubleEdit*>(box_);
+        const auto* spin = qobject_cast<const EnterSpinBox*>(box_);
+        if (!refused && ((edit && edit->holdsUnfitNumber()) || (spin && spin->holdsUnfitNumber())))
+            refused = Refusal{typedNumberTooLargeMessage(field_.caption), QStringLiteral("DİKKAT")};
+        return refused;
+    }
+
+    // Tells the refusal, if any, and puts the focus back in the box with its text; true when
+    // the text is taken.
+    bool tell() const
+    {
+        const std::optional<Refusal> refused = check();
+        if (!refused)
+            return true;
+        showRefusal(*refused);
+        box_->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+
+    QWidget* box() const { return box_; }
+    const NumberField& field() const { return field_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == box_ && event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                reason == Qt::MouseFocusReason || reason == Qt::OtherFocusReason ||
+                reason == Qt::ShortcutFocusReason) {
+                // Told once the focus has settled; a save that has told it already has put the
+                // focus back in the box.
+                QPointer<QWidget> box = box_;
+                QTimer::singleShot(0, this, [this, box] {
+                    if (box && box->isVisible() && box->isEnabled() && !box->hasFocus())
+                        tell();
+                });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* box_;
+    NumberField field_;
+    TypedKind kind_;
+};
+
+const Guard* guardOf(const QWidget* box)
+{
+    const auto* guard = dynamic_cast<const Guard*>(
+        box ? box->findChild<QObject*>(kGuardName, Qt::FindDirectChildrenOnly) : nullptr);
+    if (!guard)
+        throw std::logic_error("the box is not a watched number box");
+    return guard;
+}
+
+} // namespace
+
+void guardTypedNumber(QWidget* box, const NumberField& field, TypedKind kind)
+{
+    new Guard(box, field, kind);
+}
+
+bool typedNumbersTaken(QWidget* window)
+{
+    const QList<QObject*> found = window->findChildren<QObject*>(kGuardName);
+    for (QObject* object : found) {
+        const auto* guard = dynamic_cast<const Guard*>(object);
+        if (guard && guard->box()->isEnabled() && !guard->tell())
+            return false;
+    }
+    return true;
+}
+
+db::Decimal typedNumberOf(const QWidget* box)
+{
+    const Guard* guard = guardOf(box);
+    if (const std::optional<Refusal> refused = guard->check())
+        throw RefusalError(*refused);
+    return typedNumber(textOf(box), guard->field());
+}
+
+db::Rate typedRateOf(const QWidget* box)
+{
+    const Guard* guard = guardOf(box);
+    if (const std::optional<Refusal> refused = guard->check())
+        throw RefusalError(*refused);
+    return typedRate(textOf(box), guard->field());
+}
+
+int typedWholeOf(const QWidget* box)
+{
+    const Guard* guard = guardOf(box);
+    if (const std::optional<Refusal> refused = guard->check())
+        throw RefusalError(*refused);
+    return typedWhole(textOf(box), guard->field());
+}
+
+namespace {
+
+// The field of a cell: its column's caption unless the field names one.
+NumberField cellField(const QTableWidget* grid, int column, NumberField field)
+{
+    if (field.caption.isEmpty()) {
+        const QTableWidgetItem* header = grid->horizontalHeaderItem(column);
+        field.caption = header ? header->text() : QString();
+    }
+    return field;
+}
+
+QString cellText(const QTableWidget* grid, int row, int column)
+{
+    const QTableWidgetItem* item = grid->item(row, column);
+    return item ? item->text() : QString();
+}
+
+} // namespace
+
+db::Decimal typedCellNumber(const QTableWidget* grid, int row, int column, const NumberField& field)
+{
+    return typedNumber(cellText(grid, row, column), cellField(grid, column, field));
+}
+
+int typedCellWhole(const QTableWidget* grid, int row, int column, const NumberField& field)
+{
+    return typedWhole(cellText(grid, row, column), cellField(grid, column, field));
+}
+
+bool typedTextTaken(const QString& text, const NumberField& field, TypedKind kind)
+{
+    const std::optional<Refusal> refused = typedCheck(text, field, kind);
+    if (refused)
+        showRefusal(*refused);
+    return !refused;
+}
+
+void reopenForCorrection(QTableWidget* grid, int row, int column, const QString& text)
+{
+    QPointer<QTableWidget> guarded = grid;
+    QTimer::singleShot(0, grid, [guarded, row, column, text] {
+        if (!guarded || row >= guarded->rowCount() || column >= guarded->columnCount())
+            return;
+        guarded->setFocus();
+        guarded->setCurrentCell(row, column);
+        QTableWidgetItem* item = guarded->item(row, column);
+        if (!item) {
+            item = new QTableWidgetItem;
+            guarded->setItem(row, column, item);
+        }
+        guarded->editItem(item);
+        if (auto* editor =
+                qobject_cast<QLineEdit*>(guarded->indexWidget(guarded->currentIndex()))) {
+            // The text as typed; the number input's check is not asked again for it.
+            const QValidator* validator = editor->validator();
+            editor->setValidator(nullptr);
+            editor->setText(text);
+            editor->setValidator(validator);
+        }
+    });
+}
+
+} // namespace core
