@@ -11,6 +11,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "finance/LedgerWriter.h"
+#include "platform/DecimalText.h"
 #include "stock/DepoHrkEditor.h"
 #include "stock/SerialNumbers.h"
 #include "stock/StockKinds.h"
@@ -210,6 +211,10 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
     if (const auto refused = amountRefusal(doc))
         throw db::DbError(refused->message);
     db::TransactionScope scope(tr_);
+    // The instalment sale spreads the total the account owes; a new one would leave its plan
+    // and down payment adding up to another figure.
+    if (const auto refused = instalmentTotalRefusal(doc))
+        throw core::RefusalError(*refused);
     IrsFatHeader h = doc.header;
     const bool storedBefore = h.REFNO > 0;
     h.TIPI = tradekind::kindToStore(doc.windowKind, h.IRTARIHI.isValid(), h.FATTARIHI.isValid());
@@ -453,6 +458,37 @@ QString IrsFatPosting::instalmentSaleExistsMessage()
 {
     return QStringLiteral("Bu Faturaya Ait Taksitli Satış Var. Silinemez.\r   Önce Taksitli "
                           "Satışı Silmelisiniz.    ");
+}
+
+std::optional<core::Refusal> IrsFatPosting::instalmentTotalRefusal(const IrsFatDocument& doc)
+{
+    const int refNo = doc.header.REFNO;
+    if (!tradekind::isSales(doc.windowKind) || refNo <= 0)
+        return std::nullopt;
+    const auto sales = db::Query::rows(
+        tr_,
+        QStringLiteral("SELECT FIRST 1 TARIH, TUTAR, CARIREFNO FROM TAKSAT WHERE FATURAREFNO = :R "
+                       "ORDER BY REFNO"),
+        {{QStringLiteral("R"), refNo}});
+    if (sales.isEmpty())
+        return std::nullopt;
+    const QVariantMap& sale = sales.first();
+    const db::Decimal spread = db::Decimal::fromVariant(sale.value(QStringLiteral("TUTAR")));
+    const bool sameTotal = doc.grandTotal.scaled(2) == spread.scaled(2);
+    const int saleAccount = sale.value(QStringLiteral("CARIREFNO")).toInt();
+    const bool sameAccount = saleAccount == 0 || doc.header.CARIREFNO == saleAccount;
+    if (sameTotal && sameAccount)
+        return std::nullopt;
+    return core::Refusal{
+        instalmentTotalMessage(sale.value(QStringLiteral("TARIH")).toDate(), spread),
+        QStringLiteral("DİKKAT")};
+}
+
+QString IrsFatPosting::instalmentTotalMessage(const QDate& saleDate, const db::Decimal& amount)
+{
+    return QStringLiteral("Bu Faturaya Ait Taksitli Satış Var (%1 Tarihli, %2 Tutarlı). Tutarı "
+                          "ve Carisi Değiştirilemez.\r   Önce Taksitli Satışı Silmelisiniz.    ")
+        .arg(saleDate.toString(QStringLiteral("dd.MM.yyyy")), platform::formatFixed(amount, 2));
 }
 
 void IrsFatPosting::remove(int refNo, const QString& windowKind)

@@ -94,6 +94,12 @@ public:
     // (and its turning back into a waybill) is refused with this.
     std::optional<core::Refusal> instalmentSaleRefusal(int refNo, const QString& windowKind);
     static QString instalmentSaleExistsMessage();
+    // A stored sales invoice spread by an instalment sale keeps the total and the account the
+    // sale spreads: another grand total or account is refused with a message naming the sale
+    // (its date and amount), since the plan and down payment would no longer add up to what
+    // the account owes. save() refuses it too, writing nothing.
+    std::optional<core::Refusal> instalmentTotalRefusal(const IrsFatDocument& doc);
+    static QString instalmentTotalMessage(const QDate& saleDate, const db::Decimal& amount);
 
     // Serial rows the document has recorded (0 while the company keeps no serial numbers).
     int serialCount(int refNo, const QString& windowKind);

@@ -182,6 +182,19 @@ TEST_F(CompanyTest, DeleteIsRefusedWhileTheCompanyHasPeriodsOrPointsOfSale)
         committed(QStringLiteral("select REFNO from SANOK where SIRKETREFNO = :K"), {{"K", key}})
             .size(),
         2);
+
+    // An assignment whose user is gone (deleted before a user took it along) holds nobody: it
+    // no longer refuses the company naming no one, and goes with the company's points.
+    {
+        DirectDatabase sys(installation->demo().systemDatabase);
+        db::Query::run(sys.tr, QStringLiteral("delete from PRGUSER where REFNO = 900"));
+        sys.tr.commit();
+    }
+    EXPECT_FALSE(store.removeRefusal(key).has_value());
+    store.remove(key);
+    EXPECT_EQ(company(key).size(), 0);
+    EXPECT_TRUE(
+        committed(QStringLiteral("select REFNO from SANOKUSER where REFNO = 900")).isEmpty());
 }
 
 TEST_F(CompanyTest, DeleteRemovesTheRowOnlyAndKeepsTheFolder)
