@@ -491,6 +491,12 @@ QString IrsFatPosting::instalmentTotalMessage(const QDate& saleDate, const db::D
         .arg(saleDate.toString(QStringLiteral("dd.MM.yyyy")), platform::formatFixed(amount, 2));
 }
 
+QString IrsFatPosting::mergedWaybillMessage()
+{
+    return QStringLiteral("BU İRSALİYE BİRLEŞTİRİLMİŞ İRSALİYELERİN SONUCUDUR, ÖNCE BİRLEŞTİRMEYİ "
+                          "GERİ ALINIZ. SİLİNEMEZ!");
+}
+
 void IrsFatPosting::remove(int refNo, const QString& windowKind)
 {
     db::TransactionScope scope(tr_);
@@ -502,7 +508,20 @@ void IrsFatPosting::remove(int refNo, const QString& windowKind)
     if (tradekind::isPurchase(windowKind) && hasSerialTable() &&
         serial::anyLeftStock(tr_, kPurchaseSerials, refNo))
         throw db::DbError(stock::serialsLeftNotice());
+    // A merge result holds the only copy of the waybills it was made of: gone, they could never
+    // be brought back.
+    if (db::Query::scalar(tr_,
+                          QStringLiteral("SELECT COUNT(*) FROM IRSARSIV WHERE NEWIRSREFNO = :R"),
+                          {{QStringLiteral("R"), refNo}})
+            .toInt() > 0)
+        throw core::RefusalError(mergedWaybillMessage(), QStringLiteral("DİKKAT"));
     movements_.deleteDocument(refNo, documentKinds());
+    // The log detail of the document is its own (its rows go by cascade); its kind is kept cut
+    // to the column.
+    for (const QString& kind : documentKinds())
+        db::Query::run(
+            tr_, QStringLiteral("DELETE FROM TOMRUK WHERE EVRAKREFNO = :R AND EVRAKTIPI = :K"),
+            {{QStringLiteral("R"), refNo}, {QStringLiteral("K"), kind.left(20)}});
     if (tradekind::isInvoiceWindowKind(windowKind))
         ledger_.removeDocument(refNo, windowKind);
     db::Query::run(tr_, QStringLiteral("DELETE FROM IRSFAT WHERE REFNO = :R"),

@@ -77,9 +77,9 @@ public:
     // the warehouse it now sells from. Throws DbError after rolling back; with the message of
     // totalsRefusal or amountRefusal, writing nothing, while either refuses.
     IrsFatHeader save(const IrsFatDocument& doc);
-    // Deletes the document with its lines, the invoice window's ledger row and its serial
-    // numbers (purchase serials are deleted, sales serials go back to stock). A purchase one
-    // of whose serial-numbered units has left stock is refused (DbError with
+    // Deletes the document with its lines, its log detail (TOMRUK), the invoice window's ledger
+    // row and its serial numbers (purchase serials are deleted, sales serials go back to stock). A
+    // purchase one of whose serial-numbered units has left stock is refused (DbError with
     // serialsLeftNotice()), nothing deleted.
     void remove(int refNo, const QString& windowKind);
     // An invoiced waybill turned back into its waybill: the invoice part of the header and
@@ -100,6 +100,9 @@ public:
     // the account owes. save() refuses it too, writing nothing.
     std::optional<core::Refusal> instalmentTotalRefusal(const IrsFatDocument& doc);
     static QString instalmentTotalMessage(const QDate& saleDate, const db::Decimal& amount);
+    // A merge result (its waybills kept in IRSARSIV) is not deleted: remove() refuses it with
+    // this (core::RefusalError); the merge is undone first.
+    static QString mergedWaybillMessage();
 
     // Serial rows the document has recorded (0 while the company keeps no serial numbers).
     int serialCount(int refNo, const QString& windowKind);

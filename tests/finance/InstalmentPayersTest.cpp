@@ -296,7 +296,8 @@ TEST_F(InstalmentPayersTest, AReceiptInAnotherCurrencyPaysWhatItIsWorthInLira)
         fin::dailyRate(t.tr(), day, usd, static_cast<double>(rateUnits) / 10000.0);
         const db::Decimal amount = db::Decimal::fromHundredths(1 + rng.bounded(400000));
         const int account = fin::cari(t.tr(), QStringLiteral("ALICI %1").arg(i));
-        SCOPED_TRACE(QStringLiteral("%1 cents at %2").arg(amount.scaled(2)).arg(rateUnits));
+        SCOPED_TRACE(
+            QStringLiteral("%1 cents at %2").arg(amount.scaled(2)).arg(rateUnits).toStdString());
         const qint64 lira = exact::roundHalfUp(exact::of(amount) * exact::scaled(rateUnits, 4), 2);
         const qint64 first = std::min<qint64>(lira, 40000);
         const qint64 second = std::min<qint64>(lira - first, 30000);

@@ -9,6 +9,7 @@
 #include "TradeBuilders.h"
 #include "core/Session.h"
 #include "db/Query.h"
+#include "expense/ExpenseBuilders.h"
 #include "expense/ExpenseDefinitions.h"
 #include "finance/CariParams.h"
 #include "finance/CariStore.h"
@@ -144,18 +145,14 @@ const std::map<QString, Target>& targets()
               trade::IrsFatPosting(tr).remove(key, stockkind::satisFaturasi());
           }}},
         {"GIDERGRP",
-         {[](db::Transaction& tr) {
-              return testrows::row(tr, QStringLiteral("GIDERGRP"),
-                                   {{QStringLiteral("GRUPADI"), QStringLiteral("HEDEF")}});
-          },
+         {[](db::Transaction& tr) { return gx::group(tr, QStringLiteral("HEDEF")); },
           {},
           [](db::Transaction& tr, int key) {
               refusedIfFalse(expense::ExpenseDefinitions(tr).removeGroup(key));
           }}},
         {"GIDERKALEM",
          {[](db::Transaction& tr) {
-              return testrows::row(tr, QStringLiteral("GIDERKALEM"),
-                                   {{QStringLiteral("KALEMADI"), QStringLiteral("HEDEF")}});
+              return gx::item(tr, gx::group(tr, QStringLiteral("SAHİBİ")), QStringLiteral("HEDEF"));
           },
           {},
           [](db::Transaction& tr, int key) {
@@ -163,6 +160,44 @@ const std::map<QString, Target>& targets()
           }}},
     };
     return all;
+}
+
+// A row of the table the holder's column points at (0 for a document key of several kinds).
+int anyRowOf(db::Transaction& tr, const QString& table, const QString& column)
+{
+    QString target;
+    for (const core::Reference& r : core::referenceMap())
+        if (QString::fromLatin1(r.table) == table && QString::fromLatin1(r.column) == column)
+            target = QString::fromLatin1(r.target);
+    if (target == QLatin1String("CARI"))
+        return trade_build::account(tr, QStringLiteral("SAHİBİ"), 0);
+    if (target == QLatin1String("STOK"))
+        return testrows::row(tr, QStringLiteral("STOK"),
+                             {{QStringLiteral("STOKADI"), QStringLiteral("SAHİBİ")}});
+    if (target == QLatin1String("POSMAK"))
+        return testrows::row(tr, QStringLiteral("POSMAK"),
+                             {{QStringLiteral("ADI"), QStringLiteral("SAHİBİ")}});
+    if (target == QLatin1String("SIPARIS"))
+        return testrows::row(
+            tr, QStringLiteral("SIPARIS"),
+            {{QStringLiteral("CARIREFNO"), trade_build::account(tr, QStringLiteral("SAHİBİ"), 0)}});
+    if (target == QLatin1String("URUN"))
+        return testrows::row(
+            tr, QStringLiteral("URUN"),
+            {{QStringLiteral("STOKREFNO"),
+              testrows::row(tr, QStringLiteral("STOK"),
+                            {{QStringLiteral("STOKADI"), QStringLiteral("ÜRÜN")}})},
+             {QStringLiteral("URETIMMIKTARI"), 1}});
+    if (target == QLatin1String("URSEVK"))
+        return testrows::row(tr, QStringLiteral("URSEVK"), {{QStringLiteral("TARIH"), kDay}});
+    if (target == QLatin1String("TAKSAT"))
+        return testrows::row(tr, QStringLiteral("TAKSAT"), {{QStringLiteral("TARIH"), kDay}});
+    if (target == QLatin1String("GIDERGRP"))
+        return gx::group(tr, QStringLiteral("SAHİBİ"));
+    if (target == QLatin1String("GIDERKALEM"))
+        return gx::item(tr, gx::group(tr, QStringLiteral("SAHİBİ GRUBU")),
+                        QStringLiteral("SAHİBİ"));
+    return 0;
 }
 
 // Columns a holding row cannot be stored without, besides the reference itself, and the rows
@@ -186,8 +221,7 @@ QVariantMap requiredColumns(db::Transaction& tr, const QString& table, const QSt
     if (table == QLatin1String("SATIRISKONTO"))
         return {{QStringLiteral("STKHAREKETREFNO"), movement()}};
     if (table == QLatin1String("SIPKAPAT") && stockColumn) {
-        const int order = testrows::row(tr, QStringLiteral("SIPARIS"),
-                                        {{QStringLiteral("EVRAKSERI"), QStringLiteral("A")}});
+        const int order = anyRowOf(tr, table, QStringLiteral("SIPREFNO"));
         testrows::row(tr, QStringLiteral("SIPKALEM"),
                       {{QStringLiteral("SIPREFNO"), order}, {QStringLiteral("STOKREFNO"), key}});
         return {{QStringLiteral("SIPREFNO"), order}};
@@ -196,13 +230,34 @@ QVariantMap requiredColumns(db::Transaction& tr, const QString& table, const QSt
         return {{QStringLiteral("STKREFNO"),
                  testrows::row(tr, QStringLiteral("STOK"),
                                {{QStringLiteral("STOKADI"), QStringLiteral("SAHİBİ")}})}};
+    QVariantMap values;
     if (table == QLatin1String("KKTAHSILAT") || table == QLatin1String("DOVIZKUR"))
-        return {{QStringLiteral("TARIH"), kDay}};
+        values.insert(QStringLiteral("TARIH"), kDay);
+    if (table == QLatin1String("TOMRUK"))
+        values.insert(QStringLiteral("EVRAKTIPI"), stockkind::satisFaturasi().left(20));
     if (table == QLatin1String("URUN"))
-        return {{QStringLiteral("URETIMMIKTARI"), 1}};
+        values.insert(QStringLiteral("URETIMMIKTARI"), 1);
     if (table == QLatin1String("HAMMADDE"))
-        return {{QStringLiteral("KALEMTUKMIKTARI"), 1}};
-    return {};
+        values.insert(QStringLiteral("KALEMTUKMIKTARI"), 1);
+    // The other required keys point at rows of their own targets.
+    static const std::map<QString, QStringList> required{
+        {"CARIHAREKET", {"CARIREFNO", "EVRAKREFNO"}},
+        {"KKTAHSILAT", {"CARIREFNO", "POSREFNO"}},
+        {"SIPKALEM", {"SIPREFNO", "STOKREFNO"}},
+        {"HAMMADDE", {"URUNREFNO", "KALEMSTKREFNO"}},
+        {"TAKSITLER", {"TAKSATREFNO"}},
+        {"GIDERHRK", {"GIDERREFNO", "GIDERGRPREFNO"}},
+        {"GIDODEME", {"GIDREFNO", "GRUPREFNO"}},
+        {"GIDBORC", {"GRUPREFNO", "GIDREFNO"}},
+        {"SIPARIS", {"CARIREFNO"}},
+        {"SEVKKALEM", {"URSEVKREFNO"}},
+    };
+    const auto found = required.find(table);
+    if (found != required.end())
+        for (const QString& other : found->second)
+            if (other != column)
+                values.insert(other, anyRowOf(tr, table, other));
+    return values;
 }
 
 bool hasKeyColumn(const QString& table)
@@ -274,8 +329,8 @@ TEST_P(ReferenceMapWalk, ChangeAndDeleteOfTheTargetDoWhatTheMapSays)
         GTEST_SKIP() << "not applicable: " << r.note;
     const auto found = targets().find(target);
     if (found == targets().end())
-        GTEST_SKIP() << "no walk for a target of " << r.target
-                     << " here: its store's own tests keep it (" << r.where << ")";
+        GTEST_SKIP() << "not walked yet: this table makes no " << r.target << " (kept by "
+                     << r.where << ")";
     const Target& t = found->second;
 
     const int key = t.make(db.tr());
