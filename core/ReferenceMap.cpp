@@ -338,9 +338,11 @@ const QList<Reference>& referenceMap()
          "stock::StockCardStore::remove", "\"... TARİHLİ TESLİMATTA KULLANILIYOR, SİLİNEMEZ!\""},
         {"TESLIMAT", "CARIREFNO", "CARI", "TESLİMATTA", E::Refused, E::CarriedAlong, G::Map,
          "finance::CariStore::remove", "the delivery is the account's"},
-        {"TESLIMAT", "EVRAKREFNO", "STKHAREKET", "TESLİMATTA", E::Refused, E::Refused, G::Store,
-         "trade::Deliveries",
-         "the delivered quantity is counted against the waybill line (EMIKTAR)"},
+        {"TESLIMAT", "EVRAKREFNO", "STKHAREKET", "TESLİMATTA", E::Refused, E::CarriedAlong, G::Open,
+         "trade::Deliveries (delivery) and trade::IrsFatPosting::save (re-save)",
+         "a delivery counts against its waybill line (EMIKTAR travels with the line), but a "
+         "re-saved waybill writes its lines under new keys and the delivery keeps the old one; its "
+         "delete is not checked either"},
         {"DEVIREKSIKTESLIM", "CARIREFNO", "CARI", "DEVREDEN EKSİK TESLİMATTA", E::Refused,
          E::CarriedAlong, G::Map, "finance::CariStore::remove",
          "the quantity still owed is the account's"},

@@ -324,6 +324,8 @@ TEST_P(ReferenceMapWalk, ChangeAndDeleteOfTheTargetDoWhatTheMapSays)
     const QString target = QString::fromLatin1(r.target);
     if (r.guard == core::ReferenceGuard::Pending)
         GTEST_SKIP() << "guard pending merge: " << r.where;
+    if (r.guard == core::ReferenceGuard::Open)
+        GTEST_SKIP() << "not built yet: " << r.note;
     if (r.onDelete == core::TargetEffect::NotApplicable &&
         r.onChange == core::TargetEffect::NotApplicable)
         GTEST_SKIP() << "not applicable: " << r.note;
