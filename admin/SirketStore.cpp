@@ -139,6 +139,9 @@ void SirketStore::remove(int refNo) const
                        "where SIRKETREFNO = :REFNO)"),
         key);
     db::Query::run(tr_, QStringLiteral("delete from SANOK where SIRKETREFNO = :REFNO"), key);
+    // The company-wide series and the users' rights on the company are the company's own.
+    db::Query::run(tr_, QStringLiteral("delete from EVRSERI where FREFNO = :REFNO"), key);
+    db::Query::run(tr_, QStringLiteral("delete from FRMHAKLAR where FREFNO = :REFNO"), key);
     db::Query::run(tr_, QStringLiteral("delete from SIRKET where REFNO = :REFNO"), key);
     scope.commit();
 }

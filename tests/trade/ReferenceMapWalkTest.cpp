@@ -14,12 +14,17 @@
 #include "finance/CariParams.h"
 #include "finance/CariStore.h"
 #include "finance/CurrencyList.h"
+#include "finance/InstalmentStore.h"
 #include "finance/PosMachines.h"
+#include "stock/ProductionOrder.h"
+#include "stock/ProductionRecipe.h"
 #include "stock/StockCard.h"
 #include "stock/StockKinds.h"
 #include "stock/StockParameters.h"
+#include "stock/TomrukStore.h"
 #include "support/TempDatabase.h"
 #include "trade/IrsFatPosting.h"
+#include "trade/OrderStore.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +149,45 @@ const std::map<QString, Target>& targets()
           [](db::Transaction& tr, int key) {
               trade::IrsFatPosting(tr).remove(key, stockkind::satisFaturasi());
           }}},
+        {"URSEVK",
+         {[](db::Transaction& tr) {
+              return testrows::row(tr, QStringLiteral("URSEVK"), {{QStringLiteral("TARIH"), kDay}});
+          },
+          {},
+          [](db::Transaction& tr, int key) { stock::ProductionOrderStore(tr).remove(key); }}},
+        {"URUN",
+         {[](db::Transaction& tr) {
+              return testrows::row(
+                  tr, QStringLiteral("URUN"),
+                  {{QStringLiteral("STOKREFNO"),
+                    testrows::row(tr, QStringLiteral("STOK"),
+                                  {{QStringLiteral("STOKADI"), QStringLiteral("ÜRÜN")}})},
+                   {QStringLiteral("URETIMMIKTARI"), 1}});
+          },
+          {},
+          [](db::Transaction& tr, int key) { stock::RecipeStore(tr).remove(key); }}},
+        {"SIPARIS",
+         {[](db::Transaction& tr) {
+              return testrows::row(tr, QStringLiteral("SIPARIS"),
+                                   {{QStringLiteral("CARIREFNO"),
+                                     trade_build::account(tr, QStringLiteral("SAHİBİ"), 0)}});
+          },
+          {},
+          [](db::Transaction& tr, int key) { trade::OrderStore::remove(tr, key); }}},
+        {"TOMRUK",
+         {[](db::Transaction& tr) {
+              return testrows::row(tr, QStringLiteral("TOMRUK"),
+                                   {{QStringLiteral("EVRAKTIPI"), stockkind::alisFaturasi()},
+                                    {QStringLiteral("EVRAKREFNO"), 1}});
+          },
+          {},
+          [](db::Transaction& tr, int key) { TomrukStore::remove(tr, key); }}},
+        {"TAKSAT",
+         {[](db::Transaction& tr) {
+              return testrows::row(tr, QStringLiteral("TAKSAT"), {{QStringLiteral("TARIH"), kDay}});
+          },
+          {},
+          [](db::Transaction& tr, int key) { finance::InstalmentStore(tr).removeSale(key); }}},
         {"GIDERGRP",
          {[](db::Transaction& tr) { return gx::group(tr, QStringLiteral("HEDEF")); },
           {},
@@ -329,6 +373,11 @@ TEST_P(ReferenceMapWalk, ChangeAndDeleteOfTheTargetDoWhatTheMapSays)
     if (r.onDelete == core::TargetEffect::NotApplicable &&
         r.onChange == core::TargetEffect::NotApplicable)
         GTEST_SKIP() << "not applicable: " << r.note;
+    if (QStringList{QStringLiteral("SIRKET"), QStringLiteral("PRGUSER"), QStringLiteral("SANOK")}
+            .contains(target))
+        GTEST_SKIP()
+            << "system database, kept by " << r.where
+            << ": walked in tests/admin/ui/CompanyTest.cpp and tests/core/UserStoreTest.cpp";
     const auto found = targets().find(target);
     if (found == targets().end())
         GTEST_SKIP() << "not walked yet: this table makes no " << r.target << " (kept by "

@@ -191,8 +191,27 @@ TEST_F(CompanyTest, DeleteIsRefusedWhileTheCompanyHasPeriodsOrPointsOfSale)
         sys.tr.commit();
     }
     EXPECT_FALSE(store.removeRefusal(key).has_value());
+    {
+        DirectDatabase sys(installation->demo().systemDatabase);
+        db::Query::run(sys.tr,
+                       QStringLiteral("insert into EVRSERI (REFNO, FREFNO, EVRTIPI, SERI) values "
+                                      "(900, :K, 'Satış Faturası', 'A')"),
+                       {{"K", key}});
+        db::Query::run(sys.tr,
+                       QStringLiteral("insert into FRMHAKLAR (REFNO, FREFNO, DONEM, PRGKUL) "
+                                      "values (900, :K, '2026', 'KASİYER')"),
+                       {{"K", key}});
+        sys.tr.commit();
+    }
     store.remove(key);
     EXPECT_EQ(company(key).size(), 0);
+    // The company's own series and rights on it go with it.
+    for (const char* table : {"EVRSERI", "FRMHAKLAR"})
+        EXPECT_TRUE(committed(QStringLiteral("select REFNO from %1 where FREFNO = :K")
+                                  .arg(QString::fromLatin1(table)),
+                              {{"K", key}})
+                        .isEmpty())
+            << table;
     EXPECT_TRUE(
         committed(QStringLiteral("select REFNO from SANOKUSER where REFNO = 900")).isEmpty());
 }
