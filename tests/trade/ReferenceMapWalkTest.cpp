@@ -20,6 +20,7 @@
 #include "stock/ProductionRecipe.h"
 #include "stock/StockCard.h"
 #include "stock/StockKinds.h"
+#include "stock/StockMovement.h"
 #include "stock/StockParameters.h"
 #include "stock/TomrukStore.h"
 #include "support/TempDatabase.h"
@@ -148,6 +149,19 @@ const std::map<QString, Target>& targets()
           {},
           [](db::Transaction& tr, int key) {
               trade::IrsFatPosting(tr).remove(key, stockkind::satisFaturasi());
+          }}},
+        {"STKHAREKET",
+         {[](db::Transaction& tr) {
+              return testrows::row(tr, QStringLiteral("STKHAREKET"),
+                                   {{QStringLiteral("TIPI"), QStringLiteral("G")},
+                                    {QStringLiteral("EVRAKTIPI"), stockkind::depoGiris()},
+                                    {QStringLiteral("EVRAKREFNO"), 70100},
+                                    {QStringLiteral("EVRAKTARIHI"), kDay}});
+          },
+          {},
+          // A movement row goes only with its document.
+          [](db::Transaction& tr, int) {
+              stock::StockMovementWriter(tr).deleteDocument(70100, stockkind::depoGiris());
           }}},
         {"URSEVK",
          {[](db::Transaction& tr) {
