@@ -7,10 +7,12 @@
 #include "finance/DetailedCollection.h"
 #include "finance/InstalmentStore.h"
 #include "finance/LedgerKinds.h"
+#include "finance/LedgerWriter.h"
 #include "finance/PosMachines.h"
 #include "finance/Receipts.h"
 
 #include "FinanceBuilders.h"
+#include "core/Refusal.h"
 #include "core/Session.h"
 #include "db/Query.h"
 #include "support/ExactRational.h"
@@ -287,6 +289,23 @@ TEST_F(InstalmentPayersTest, AReceiptInAnotherCurrencyPaysWhatItIsWorthInLira)
     EXPECT_TRUE(rows[0].paid && rows[0].cents == 40000 && rows[0].payer == key);
     EXPECT_TRUE(rows[1].paid && rows[1].cents == 20000 && rows[1].payer == key);
     EXPECT_TRUE(!rows[2].paid && rows[2].cents == 10000 && rows[2].payer == 0);
+
+    // A currency without a rate on the receipt's date has no lira value to weigh: refused,
+    // the instalments as they were.
+    const int eur = fin::currency(t.tr(), QStringLiteral("EUR"));
+    finance::LedgerRow unrated = finance::Receipts::load(t.tr(), key);
+    unrated.DVZREFNO = eur;
+    try {
+        finance::Receipts::save(t.tr(), finance::LedgerKind::TahsilatMakbuzu, unrated);
+        FAIL() << "saved without a rate";
+    } catch (const core::RefusalError& r) {
+        EXPECT_EQ(r.message(), finance::LedgerWriter::missingPayerRateMessage());
+    }
+    const QList<Row> kept = instalments();
+    ASSERT_EQ(kept.size(), rows.size());
+    for (int i = 0; i < kept.size(); ++i)
+        EXPECT_TRUE(kept[i].cents == rows[i].cents && kept[i].paid == rows[i].paid &&
+                    kept[i].payer == rows[i].payer);
 
     QRandomGenerator rng(72);
     for (int i = 0; i < 24; ++i) {
