@@ -392,6 +392,19 @@ TEST_P(ReferenceMapWalk, ChangeAndDeleteOfTheTargetDoWhatTheMapSays)
         GTEST_SKIP()
             << "system database, kept by " << r.where
             << ": walked in tests/admin/ui/CompanyTest.cpp and tests/core/UserStoreTest.cpp";
+    // Rows whose target is a document of several kinds are walked by that document's tests.
+    static const std::map<QString, const char*> walkedElsewhere{
+        {"TOMRUK.EVRAKREFNO", "IrsFatPostingTest.DeleteTakesTheLogDetailAlongAndKeepsAMergeResult, "
+                              "DepoHrkPostingTest.DeleteTakesTheDocumentsLogDetailAlong"},
+        {"TAKSITLER.EVRAKREFNO", "InstalmentPayersTest (finance_tests)"},
+        {"STKHAREKET.EVRAKREFNO", "IrsFatPostingTest.DeleteRemovesTheDocumentAndKeepsItsRates"},
+        {"CARIHAREKET.EVRAKREFNO", "IrsFatPostingTest.DeleteRemovesTheDocumentAndKeepsItsRates"},
+        {"EVRAKKURU.EVRREFNO", "IrsFatPostingTest.DeleteRemovesTheDocumentAndKeepsItsRates"},
+    };
+    const auto elsewhere = walkedElsewhere.find(QString::fromLatin1(r.table) + QLatin1Char('.') +
+                                                QString::fromLatin1(r.column));
+    if (elsewhere != walkedElsewhere.end())
+        GTEST_SKIP() << "walked in " << elsewhere->second;
     const auto found = targets().find(target);
     if (found == targets().end())
         GTEST_SKIP() << "not walked yet: this table makes no " << r.target << " (kept by "
