@@ -90,8 +90,9 @@ std::optional<core::Refusal> SirketStore::removeRefusal(int refNo) const
     };
     for (const QVariantMap& r : db::Query::rows(
              tr_,
+             // An assignment whose user is gone (left by an older delete) holds nobody.
              QStringLiteral("select P.REFNO, P.SANOKADI, U.KADI from SANOK P join SANOKUSER A on "
-                            "A.SANOKREFNO = P.REFNO left join PRGUSER U on U.REFNO = A.USERREFNO "
+                            "A.SANOKREFNO = P.REFNO join PRGUSER U on U.REFNO = A.USERREFNO "
                             "where P.SIRKETREFNO = :REFNO order by P.SANOKADI, P.REFNO, U.KADI"),
              key)) {
         const int pointKey = r.value(QStringLiteral("REFNO")).toInt();
@@ -126,13 +127,21 @@ void SirketStore::remove(int refNo) const
         throw core::RefusalError(*refusal);
     // The company's points of sale that nothing uses go with it, with their document series;
     // no window deletes a point, so they would otherwise keep the company from ever going.
+    // Assignments still left there belong to users deleted before users took theirs along.
     const QVariantMap key{{QStringLiteral("REFNO"), refNo}};
+    db::Query::run(tr_,
+                   QStringLiteral("delete from SANOKUSER where SANOKREFNO in (select REFNO from "
+                                  "SANOK where SIRKETREFNO = :REFNO)"),
+                   key);
     db::Query::run(
         tr_,
         QStringLiteral("delete from EVRSERI where SANOKREFNO in (select REFNO from SANOK "
                        "where SIRKETREFNO = :REFNO)"),
         key);
     db::Query::run(tr_, QStringLiteral("delete from SANOK where SIRKETREFNO = :REFNO"), key);
+    // The company-wide series and the users' rights on the company are the company's own.
+    db::Query::run(tr_, QStringLiteral("delete from EVRSERI where FREFNO = :REFNO"), key);
+    db::Query::run(tr_, QStringLiteral("delete from FRMHAKLAR where FREFNO = :REFNO"), key);
     db::Query::run(tr_, QStringLiteral("delete from SIRKET where REFNO = :REFNO"), key);
     scope.commit();
 }

@@ -115,6 +115,11 @@ QString UserStore::remove(const UserRecord& user)
     db::Query::run(tr_, QStringLiteral("delete from FRMHAKLAR where PRGKUL = :KADI"), byName);
     db::Query::run(tr_, QStringLiteral("delete from KISITLAMA where KULREFNO = :REFNO"),
                    {{QStringLiteral("REFNO"), user.REFNO}});
+    // The user's place at a point of sale is the user's own, as the rights are: no document
+    // stores it (documents carry the point's key, which stays). Left behind, it would name
+    // nobody and still keep the point's company from being deleted.
+    db::Query::run(tr_, QStringLiteral("delete from SANOKUSER where USERREFNO = :REFNO"),
+                   {{QStringLiteral("REFNO"), user.REFNO}});
     db::Query::run(tr_, QStringLiteral("delete from PRGUSER where REFNO = :REFNO"),
                    {{QStringLiteral("REFNO"), user.REFNO}});
     scope.commit();

@@ -43,8 +43,8 @@ public:
     QString save(UserRecord& user, const std::optional<QString>& password,
                  const QString& actingUser);
 
-    // Deletes the user with its HAKLAR, FRMHAKLAR and KISITLAMA rows in one unit of work and
-    // commits retaining, so a later user of the same name starts without them. "ADMIN" is
+    // Deletes the user with its HAKLAR, FRMHAKLAR, KISITLAMA and SANOKUSER rows in one unit of work
+    // and commits retaining, so a later user of the same name starts without them. "ADMIN" is
     // refused: the refusal text is returned. Database errors throw DbError.
     QString remove(const UserRecord& user);
 

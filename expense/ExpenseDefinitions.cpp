@@ -136,6 +136,11 @@ bool ExpenseDefinitions::groupInUse(int group)
            anyRow(tr_, QStringLiteral("select first 1 1 from GIDERHRK where GIDERGRPREFNO = :K"),
                   group) ||
            anyRow(tr_, QStringLiteral("select first 1 1 from GIDODEME where GRUPREFNO = :K"),
+                  group) ||
+           // Its items would belong to no group, and the settings' personnel group to none.
+           anyRow(tr_, QStringLiteral("select first 1 1 from GIDERKALEM where GREFNO = :K"),
+                  group) ||
+           anyRow(tr_, QStringLiteral("select first 1 1 from AYARLAR where PERGRPREFNO = :K"),
                   group);
 }
 

@@ -1,5 +1,6 @@
 #include "finance/CariParams.h"
 
+#include "core/ReferenceMap.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 
@@ -48,6 +49,10 @@ void saveGroup(db::Transaction& tr, CariGroup& group)
 void removeGroup(db::Transaction& tr, int refNo)
 {
     db::TransactionScope scope(tr);
+    // A stored document keeps the account group it was written with.
+    if (const auto refusal =
+            core::inUseRefusal(tr, QStringLiteral("CRGRP"), refNo, QStringLiteral("CARİ GRUBU")))
+        throw core::RefusalError(*refusal);
     db::Query::run(tr, QStringLiteral("delete from CRGRP where REFNO = :REFNO"),
                    {{"REFNO", refNo}});
     scope.commit();
@@ -81,6 +86,10 @@ void saveType(db::Transaction& tr, CariType& type)
 void removeType(db::Transaction& tr, int refNo)
 {
     db::TransactionScope scope(tr);
+    // A stored document keeps the account type it was written with.
+    if (const auto refusal =
+            core::inUseRefusal(tr, QStringLiteral("CRTIP"), refNo, QStringLiteral("CARİ TİPİ")))
+        throw core::RefusalError(*refusal);
     db::Query::run(tr, QStringLiteral("delete from CRTIP where REFNO = :REFNO"),
                    {{"REFNO", refNo}});
     scope.commit();

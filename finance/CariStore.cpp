@@ -1,5 +1,6 @@
 #include "finance/CariStore.h"
 
+#include "core/ReferenceMap.h"
 #include "core/TurkishText.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -148,6 +149,10 @@ bool hasLedgerRows(db::Transaction& tr, int refNo)
 void remove(db::Transaction& tr, int refNo)
 {
     db::TransactionScope scope(tr);
+    // A stored document keeps the account it was written with.
+    if (const auto refusal =
+            core::inUseRefusal(tr, QStringLiteral("CARI"), refNo, QStringLiteral("CARİ")))
+        throw core::RefusalError(*refusal);
     db::Query::run(tr, QStringLiteral("delete from CARI where REFNO = :REFNO"), {{"REFNO", refNo}});
     scope.commit();
 }

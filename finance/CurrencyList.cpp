@@ -1,5 +1,6 @@
 #include "finance/CurrencyList.h"
 
+#include "core/ReferenceMap.h"
 #include "core/Session.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -51,6 +52,10 @@ void save(db::Transaction& tr, Currency& currency)
 void remove(db::Transaction& tr, int refNo)
 {
     db::TransactionScope scope(tr);
+    // A stored document keeps the currency it was written with.
+    if (const auto refusal =
+            core::inUseRefusal(tr, QStringLiteral("DOVIZTIP"), refNo, QStringLiteral("DÖVİZ")))
+        throw core::RefusalError(*refusal);
     db::Query::run(tr, QStringLiteral("delete from DOVIZTIP where REFNO = :REFNO"),
                    {{"REFNO", refNo}});
     scope.commit();

@@ -63,6 +63,14 @@ QVariant keyOrNull(int key)
     return key > 0 ? QVariant(key) : QVariant();
 }
 
+// The figures the collections were taken against.
+bool sameSpread(const InstalmentSale& a, const InstalmentSale& b)
+{
+    return a.TUTAR.scaled(2) == b.TUTAR.scaled(2) &&
+           a.PESTUTARI.scaled(2) == b.PESTUTARI.scaled(2) && a.CARIREFNO == b.CARIREFNO &&
+           a.FATURAREFNO == b.FATURAREFNO;
+}
+
 // Whether the plan is exactly what is stored: the same rows in the same order.
 bool samePlan(const QList<Instalment>& stored, const QList<PlanRow>& plan)
 {
@@ -94,6 +102,12 @@ CollectionFigures collectionFigures(const Instalment& t, const db::Decimal& mont
     if (t.TAHTUTARI.scaled(2) > 0)
         f.toCollect = core::RoundedMoney(t.TAHTUTARI);
     return f;
+}
+
+QString collectedSaleFiguresMessage()
+{
+    return QStringLiteral("Bu Satışa Ait Taksit Tahsilatı Var. Peşinat, Tutar, Fatura ve Cari "
+                          "Değiştirilemez.\r   Önce Bu Tahsilatları İptal Etmelisiniz.    ");
 }
 
 QString paidInstalmentsMessage()
@@ -225,6 +239,7 @@ int InstalmentStore::saveSale(const InstalmentSale& input, const QList<PlanRow>&
     db::TransactionScope scope(tr_);
     InstalmentSale s = input;
     const bool stored = s.REFNO > 0;
+    const std::optional<InstalmentSale> before = stored ? loadSale(s.REFNO) : std::nullopt;
     if (!stored)
         s.REFNO = static_cast<int>(db::nextKey(tr_, QStringLiteral("TAKSAT")));
     const QVariantMap values{
@@ -267,6 +282,10 @@ int InstalmentStore::saveSale(const InstalmentSale& input, const QList<PlanRow>&
     if (anyPaid) {
         if (!samePlan(current, plan))
             throw core::RefusalError(paidInstalmentsMessage(), QStringLiteral("DİKKAT"));
+        // Collections were taken against the stored down payment and amount: another figure,
+        // or another invoice or account, would leave down payment + plan apart from the sale.
+        if (before && !sameSpread(*before, s))
+            throw core::RefusalError(collectedSaleFiguresMessage(), QStringLiteral("DİKKAT"));
     } else {
         db::Query::run(tr_, QStringLiteral("delete from TAKSITLER where TAKSATREFNO = :S"),
                        {{"S", s.REFNO}});

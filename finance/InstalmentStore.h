@@ -51,6 +51,10 @@ struct Instalment
 
 // "Bu Satışa Ait Taksit Tahsilatı Var. Silinemez..." under "DİKKAT".
 QString paidInstalmentsMessage();
+// "Bu Satışa Ait Taksit Tahsilatı Var. Peşinat, Tutar, Fatura ve Cari Değiştirilemez..." under
+// "DİKKAT": a sale with collections re-saved with another down payment, amount, invoice or
+// account.
+QString collectedSaleFiguresMessage();
 // "Taksit Tutarı Sıfırdan Küçük Olamaz": a plan row below 0.
 QString negativeInstalmentMessage();
 
@@ -87,7 +91,8 @@ public:
     // the key; refused (core::RefusalError, nothing written) while saleRefusal refuses. The
     // plan replaces the stored instalments only while none of them is paid; a
     // sale with collections keeps its instalments as they are, and a plan that differs from
-    // them is refused with paidInstalmentsMessage().
+    // them is refused with paidInstalmentsMessage(); another down payment, amount, invoice or
+    // account with collectedSaleFiguresMessage().
     int saveSale(const InstalmentSale& sale, const QList<instalment::PlanRow>& plan);
     // Deletes the instalments, the down payment row and the sale; refused while an
     // instalment is paid.

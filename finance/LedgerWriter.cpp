@@ -1,10 +1,13 @@
 #include "finance/LedgerWriter.h"
 
+#include "core/CurrencyRates.h"
+#include "core/Refusal.h"
 #include "core/Rounding.h"
 #include "core/Session.h"
 #include "db/Query.h"
 #include "finance/Instalments.h"
 #include "finance/LedgerKinds.h"
+#include "finance/LedgerRates.h"
 
 namespace finance {
 
@@ -218,7 +221,7 @@ void LedgerWriter::payAgain(const QList<PaidInstalment>& instalments, const Ledg
                             int payerRefNo)
 {
     const LedgerRow r = fitted(payer);
-    qint64 left = r.TIPI == QLatin1String("A") ? core::RoundToHundredths(r.ALACAK) : 0;
+    qint64 left = r.TIPI == QLatin1String("A") ? liraHundredths(r, payerRefNo) : 0;
     for (const PaidInstalment& t : instalments) {
         const qint64 amount = core::RoundToHundredths(t.TAHTUTARI);
         const qint64 paid =
@@ -257,6 +260,26 @@ void LedgerWriter::payAgain(const QList<PaidInstalment>& instalments, const Ledg
                         {"EVRAKREFNO", payerRefNo},
                         {"REFNO", t.REFNO}});
     }
+}
+
+qint64 LedgerWriter::liraHundredths(const LedgerRow& row, int rowRefNo)
+{
+    core::CurrencyRates rates(tr_);
+    if (rates.isBase(row.DVZREFNO))
+        return core::RoundToHundredths(row.ALACAK);
+    // Instalments are lira: a row in another currency pays what it is worth in lira, by the
+    // rate its statement converts it with.
+    const auto conversion = ledgerConversion(rates, row.EVRAKTIPI, row.EVRAKTARIHI, row.EVRAKREFNO,
+                                             rowRefNo, row.DVZREFNO, rates.baseCurrency());
+    if (!conversion)
+        throw core::RefusalError(missingPayerRateMessage(), QStringLiteral("DİKKAT"));
+    return conversion->convertToHundredths(row.ALACAK);
+}
+
+QString LedgerWriter::missingPayerRateMessage()
+{
+    return QStringLiteral("Taksit Ödeyen Hareketin Döviz Kuru Bulunamadı.\r   Önce Bu Tarihin "
+                          "Kurunu Giriniz.    ");
 }
 
 void LedgerWriter::update(int refNo, const LedgerRow& row)

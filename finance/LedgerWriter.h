@@ -92,6 +92,9 @@ public:
     // The row as it is stored: texts cut to the column widths (EVRAKTIPI 20, EVRAKSERI 4,
     // ACK 30, TIPI 1), amounts rounded to hundredths.
     static LedgerRow fitted(const LedgerRow& row);
+    // An instalment payer in a currency without a rate on its date cannot be weighed against
+    // lira instalments: its save is refused (core::RefusalError) with this under "DİKKAT".
+    static QString missingPayerRateMessage();
 
 private:
     // The session's point of sale for a new row of this kind, or null.
@@ -123,7 +126,10 @@ private:
     void repointInstalments(const LedgerRow& row, int newRefNo, int lineKey);
     // Pays the instalments again from the row: in due order while its credit reaches, the one
     // it reaches in part split into a paid part and an unpaid rest; the others unpaid.
+    // Instalments are in lira, so the row's amount is compared in lira: converted exactly by the
+    // row's rate (LedgerRates), refused while the row's currency has no rate.
     void payAgain(const QList<PaidInstalment>& instalments, const LedgerRow& payer, int payerRefNo);
+    qint64 liraHundredths(const LedgerRow& row, int rowRefNo);
     struct RemovedPayer
     {
         int EVRAKREFNO = 0;

@@ -1,5 +1,6 @@
 #include "finance/PosMachines.h"
 
+#include "core/ReferenceMap.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 
@@ -233,6 +234,10 @@ void PosStore::writeRates(int refNo, const QList<PosRate>& rates)
 void PosStore::remove(int refNo)
 {
     db::TransactionScope scope(tr_);
+    // A stored document keeps the terminal it was written with.
+    if (const auto refusal = core::inUseRefusal(tr_, QStringLiteral("POSMAK"), refNo,
+                                                QStringLiteral("POS MAKİNESİ")))
+        throw core::RefusalError(*refusal);
     db::Query::run(tr_, QStringLiteral("delete from POSORAN where POSREFNO = :REFNO"),
                    {{QStringLiteral("REFNO"), refNo}});
     db::Query::run(tr_, QStringLiteral("delete from POSMAK where REFNO = :REFNO"),

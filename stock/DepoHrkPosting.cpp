@@ -286,6 +286,10 @@ void DepoHrkPosting::remove(int refNo, depohrk::Kind kind)
         serial::returnToStock(tr_, depohrk::kindText(kind), refNo);
     } else if (kind == depohrk::Kind::Entry)
         serial::deleteEntered(tr_, depohrk::kindText(kind), refNo);
+    // The document's log detail is its own (its rows go by cascade).
+    db::Query::run(
+        tr_, QStringLiteral("DELETE FROM TOMRUK WHERE EVRAKREFNO = :R AND EVRAKTIPI = :K"),
+        {{QStringLiteral("R"), refNo}, {QStringLiteral("K"), depohrk::kindText(kind).left(20)}});
     db::Query::run(tr_, QStringLiteral("DELETE FROM DEPOHRK WHERE REFNO = :R"),
                    {{QStringLiteral("R"), refNo}});
     numbers_.sync(QStringLiteral("DEPOHRK"), refNo);

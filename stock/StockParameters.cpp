@@ -1,5 +1,6 @@
 #include "stock/StockParameters.h"
 
+#include "core/ReferenceMap.h"
 #include "core/Session.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -12,43 +13,56 @@ ReferenceTable ReferenceTable::brands()
 {
     return {QStringLiteral("STKMRK"),
             QStringLiteral("MARKAADI"),
-            {QStringLiteral("MARKAADI"), QStringLiteral("ACK")}};
+            {QStringLiteral("MARKAADI"), QStringLiteral("ACK")},
+            QStringLiteral("MARKA")};
 }
 
 ReferenceTable ReferenceTable::groups()
 {
     return {QStringLiteral("STKGRP"),
             QStringLiteral("GRUPADI"),
-            {QStringLiteral("GRUPADI"), QStringLiteral("ACK")}};
+            {QStringLiteral("GRUPADI"), QStringLiteral("ACK")},
+            QStringLiteral("GRUP")};
 }
 
 ReferenceTable ReferenceTable::vatRates()
 {
     return {QStringLiteral("KDVORAN"),
             QStringLiteral("VERGIADI"),
-            {QStringLiteral("VERGIADI"), QStringLiteral("ORAN")}};
+            {QStringLiteral("VERGIADI"), QStringLiteral("ORAN")},
+            QStringLiteral("KDV ORANI")};
 }
 
 ReferenceTable ReferenceTable::units()
 {
-    return {QStringLiteral("STKBIRIM"), QStringLiteral("BIRIM"), {QStringLiteral("BIRIM")}};
+    return {QStringLiteral("STKBIRIM"),
+            QStringLiteral("BIRIM"),
+            {QStringLiteral("BIRIM")},
+            QStringLiteral("BİRİM")};
 }
 
 ReferenceTable ReferenceTable::colours()
 {
-    return {QStringLiteral("STKRENK"), QStringLiteral("RENK"), {QStringLiteral("RENK")}};
+    return {QStringLiteral("STKRENK"),
+            QStringLiteral("RENK"),
+            {QStringLiteral("RENK")},
+            QStringLiteral("RENK")};
 }
 
 ReferenceTable ReferenceTable::sizes()
 {
-    return {QStringLiteral("STKBEDEN"), QStringLiteral("BEDEN"), {QStringLiteral("BEDEN")}};
+    return {QStringLiteral("STKBEDEN"),
+            QStringLiteral("BEDEN"),
+            {QStringLiteral("BEDEN")},
+            QStringLiteral("BEDEN")};
 }
 
 ReferenceTable ReferenceTable::warehouses()
 {
     return {QStringLiteral("DEPO"),
             QStringLiteral("DEPOADI"),
-            {QStringLiteral("DEPOADI"), QStringLiteral("ADRES"), QStringLiteral("TEL")}};
+            {QStringLiteral("DEPOADI"), QStringLiteral("ADRES"), QStringLiteral("TEL")},
+            QStringLiteral("DEPO")};
 }
 
 ReferenceStore::ReferenceStore(db::Transaction& tr, ReferenceTable table)
@@ -111,6 +125,9 @@ int ReferenceStore::save(const QVariantMap& row)
 void ReferenceStore::remove(int refNo)
 {
     db::TransactionScope scope(tr_);
+    // A stored document keeps the colour, size, warehouse or unit it was written with.
+    if (const auto refusal = core::inUseRefusal(tr_, t_.table, refNo, t_.inUseName))
+        throw core::RefusalError(*refusal);
     db::Query::run(tr_, QStringLiteral("DELETE FROM %1 WHERE REFNO = :REFNO").arg(t_.table),
                    {{QStringLiteral("REFNO"), refNo}});
     scope.commit();

@@ -19,6 +19,7 @@ struct ReferenceTable
     QString table;
     QString nameColumn;  // the column a list is ordered by and named with
     QStringList columns; // the edited columns, name first
+    QString inUseName;   // the row's name in a refusal of its delete ("RENK")
 
     static ReferenceTable brands();     // STKMRK: MARKAADI, ACK
     static ReferenceTable groups();     // STKGRP: GRUPADI, ACK
@@ -40,6 +41,9 @@ public:
     bool nameExists(const QString& name, int exceptRefNo = 0);
     // Inserts (REFNO 0 or missing) or updates the row; returns its key. One unit of work.
     int save(const QVariantMap& row);
+    // Refused (core::RefusalError, nothing deleted) while a row the reference map guards holds
+    // the key: a colour or size in a colour/size split, a warehouse in a document or in the
+    // settings (core::inUseRefusal).
     void remove(int refNo);
 
 private:

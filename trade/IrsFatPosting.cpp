@@ -12,6 +12,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "finance/LedgerWriter.h"
+#include "platform/DecimalText.h"
 #include "stock/DepoHrkEditor.h"
 #include "stock/SerialGuards.h"
 #include "stock/SerialNumbers.h"
@@ -212,6 +213,10 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
     if (const auto refused = amountRefusal(doc))
         throw core::RefusalError(*refused);
     db::TransactionScope scope(tr_);
+    // The instalment sale spreads the total the account owes; a new one would leave its plan
+    // and down payment adding up to another figure.
+    if (const auto refused = instalmentTotalRefusal(doc))
+        throw core::RefusalError(*refused);
     IrsFatHeader h = doc.header;
     const bool storedBefore = h.REFNO > 0;
     h.TIPI = tradekind::kindToStore(doc.windowKind, h.IRTARIHI.isValid(), h.FATTARIHI.isValid());
@@ -462,6 +467,43 @@ QString IrsFatPosting::instalmentSaleExistsMessage()
                           "Satışı Silmelisiniz.    ");
 }
 
+std::optional<core::Refusal> IrsFatPosting::instalmentTotalRefusal(const IrsFatDocument& doc)
+{
+    const int refNo = doc.header.REFNO;
+    if (!tradekind::isSales(doc.windowKind) || refNo <= 0)
+        return std::nullopt;
+    const auto sales = db::Query::rows(
+        tr_,
+        QStringLiteral("SELECT FIRST 1 TARIH, TUTAR, CARIREFNO FROM TAKSAT WHERE FATURAREFNO = :R "
+                       "ORDER BY REFNO"),
+        {{QStringLiteral("R"), refNo}});
+    if (sales.isEmpty())
+        return std::nullopt;
+    const QVariantMap& sale = sales.first();
+    const db::Decimal spread = db::Decimal::fromVariant(sale.value(QStringLiteral("TUTAR")));
+    const bool sameTotal = doc.grandTotal.scaled(2) == spread.scaled(2);
+    const int saleAccount = sale.value(QStringLiteral("CARIREFNO")).toInt();
+    const bool sameAccount = saleAccount == 0 || doc.header.CARIREFNO == saleAccount;
+    if (sameTotal && sameAccount)
+        return std::nullopt;
+    return core::Refusal{
+        instalmentTotalMessage(sale.value(QStringLiteral("TARIH")).toDate(), spread),
+        QStringLiteral("DİKKAT")};
+}
+
+QString IrsFatPosting::instalmentTotalMessage(const QDate& saleDate, const db::Decimal& amount)
+{
+    return QStringLiteral("Bu Faturaya Ait Taksitli Satış Var (%1 Tarihli, %2 Tutarlı). Tutarı "
+                          "ve Carisi Değiştirilemez.\r   Önce Taksitli Satışı Silmelisiniz.    ")
+        .arg(saleDate.toString(QStringLiteral("dd.MM.yyyy")), platform::formatFixed(amount, 2));
+}
+
+QString IrsFatPosting::mergedWaybillMessage()
+{
+    return QStringLiteral("BU İRSALİYE BİRLEŞTİRİLMİŞ İRSALİYELERİN SONUCUDUR, ÖNCE BİRLEŞTİRMEYİ "
+                          "GERİ ALINIZ. SİLİNEMEZ!");
+}
+
 void IrsFatPosting::remove(int refNo, const QString& windowKind)
 {
     db::TransactionScope scope(tr_);
@@ -477,7 +519,20 @@ void IrsFatPosting::remove(int refNo, const QString& windowKind)
     if (!tradekind::isPurchase(windowKind) && hasSerialTable())
         if (const auto refusal = serial::cameBackRefusal(tr_, kSalesSerials, refNo, 0, {}, true))
             throw core::RefusalError(*refusal);
+    // A merge result holds the only copy of the waybills it was made of: gone, they could never
+    // be brought back.
+    if (db::Query::scalar(tr_,
+                          QStringLiteral("SELECT COUNT(*) FROM IRSARSIV WHERE NEWIRSREFNO = :R"),
+                          {{QStringLiteral("R"), refNo}})
+            .toInt() > 0)
+        throw core::RefusalError(mergedWaybillMessage(), QStringLiteral("DİKKAT"));
     movements_.deleteDocument(refNo, documentKinds());
+    // The log detail of the document is its own (its rows go by cascade); its kind is kept cut
+    // to the column.
+    for (const QString& kind : documentKinds())
+        db::Query::run(
+            tr_, QStringLiteral("DELETE FROM TOMRUK WHERE EVRAKREFNO = :R AND EVRAKTIPI = :K"),
+            {{QStringLiteral("R"), refNo}, {QStringLiteral("K"), kind.left(20)}});
     if (tradekind::isInvoiceWindowKind(windowKind))
         ledger_.removeDocument(refNo, windowKind);
     db::Query::run(tr_, QStringLiteral("DELETE FROM IRSFAT WHERE REFNO = :R"),

@@ -79,10 +79,10 @@ public:
     // A stored purchase whose serial-tracked line now brings in fewer units than have been sold
     // of it throws core::RefusalError (serial::cutBelowIssuedRefusal), nothing written.
     IrsFatHeader save(const IrsFatDocument& doc);
-    // Deletes the document with its lines, the invoice window's ledger row and its serial
-    // numbers (purchase serials are deleted, sales serials go back to stock). A purchase one
-    // of whose serial-numbered units has left stock is refused (core::RefusalError with
-    // serialsLeftNotice()), nothing deleted.
+    // Deletes the document with its lines, its log detail (TOMRUK), the invoice window's ledger
+    // row and its serial numbers (purchase serials are deleted, sales serials go back to stock). A
+    // purchase one of whose serial-numbered units has left stock is refused (core::RefusalError
+    // with serialsLeftNotice()), nothing deleted.
     void remove(int refNo, const QString& windowKind);
     // An invoiced waybill turned back into its waybill: the invoice part of the header and
     // the ledger row go, the lines stay under the waybill kind. Throws the refusal
@@ -96,6 +96,15 @@ public:
     // (and its turning back into a waybill) is refused with this.
     std::optional<core::Refusal> instalmentSaleRefusal(int refNo, const QString& windowKind);
     static QString instalmentSaleExistsMessage();
+    // A stored sales invoice spread by an instalment sale keeps the total and the account the
+    // sale spreads: another grand total or account is refused with a message naming the sale
+    // (its date and amount), since the plan and down payment would no longer add up to what
+    // the account owes. save() refuses it too, writing nothing.
+    std::optional<core::Refusal> instalmentTotalRefusal(const IrsFatDocument& doc);
+    static QString instalmentTotalMessage(const QDate& saleDate, const db::Decimal& amount);
+    // A merge result (its waybills kept in IRSARSIV) is not deleted: remove() refuses it with
+    // this (core::RefusalError); the merge is undone first.
+    static QString mergedWaybillMessage();
 
     // Serial rows the document has recorded (0 while the company keeps no serial numbers).
     int serialCount(int refNo, const QString& windowKind);

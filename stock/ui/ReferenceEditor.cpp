@@ -1,6 +1,7 @@
 #include "stock/ui/ReferenceEditor.h"
 
 #include "core/MsgBox.h"
+#include "core/Refusal.h"
 #include "core/StandardMessages.h"
 #include "core/ui/RefusalBoxes.h"
 #include "db/DbError.h"
@@ -144,6 +145,9 @@ bool ReferenceList::removeCurrent()
     try {
         if (refNo > 0)
             store_.remove(refNo);
+    } catch (const core::RefusalError& r) {
+        core::showRefusal(r.refusal());
+        return false;
     } catch (const db::DbError& e) {
         core::ShowMsgBox(e.message(), QStringLiteral("Hata"));
         return false;

@@ -5,6 +5,7 @@
 #include "core/LoginService.h"
 #include "core/Session.h"
 #include "db/DbError.h"
+#include "db/Query.h"
 #include "support/ScriptedMessageBox.h"
 
 #include <gtest/gtest.h>
@@ -164,11 +165,25 @@ TEST_F(UserStoreTest, DeletingAUserTakesItsRightsWithIt)
     }
     seed.restriction(refNo, 1, 1);
     seed.restriction(other, 1, 1);
+    // Both work at a point of sale of the demo company.
+    db::Query::run(sys.tr,
+                   QStringLiteral("insert into SANOK (REFNO, SIRKETREFNO, SANOKADI) values (901, "
+                                  ":F, 'MAĞAZA')"),
+                   {{"F", inst.demo().companyRefNo}});
+    for (const auto& [key, user] : {std::pair{902, refNo}, std::pair{903, other}})
+        db::Query::run(sys.tr,
+                       QStringLiteral("insert into SANOKUSER (REFNO, SANOKREFNO, USERREFNO) "
+                                      "values (:K, 901, :U)"),
+                       {{"K", key}, {"U", user}});
+    sys.tr.commitRetaining();
 
     core::UserRecord u;
     u.REFNO = refNo;
     u.KADI = QStringLiteral("AYŞE");
     ASSERT_EQ(store.remove(u), QString());
+    // The place at the point goes with the user: left, it named nobody and kept the company.
+    EXPECT_EQ(seed.count("select count(*) from SANOKUSER where USERREFNO = :R", {{"R", refNo}}), 0);
+    EXPECT_EQ(seed.count("select count(*) from SANOKUSER where USERREFNO = :R", {{"R", other}}), 1);
 
     EXPECT_EQ(seed.count("select count(*) from PRGUSER where KADI = 'AYŞE'"), 0);
     EXPECT_EQ(seed.count("select count(*) from HAKLAR where PRGKUL = 'AYŞE'"), 0);

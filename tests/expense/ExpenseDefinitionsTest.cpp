@@ -78,7 +78,8 @@ TEST_F(ExpenseDefinitionsTest, DeletesAreRefusedWhileAnythingRefersToTheGroupOrI
         c.use(t.tr(), g, i);
         const bool itemUsed = std::string(c.name) != "nothing";
         EXPECT_EQ(defs.removeItem(i), !itemUsed);
-        EXPECT_EQ(defs.removeGroup(g), !c.groupInUse);
+        // A group whose item stays keeps it from belonging to no group.
+        EXPECT_EQ(defs.removeGroup(g), !c.groupInUse && !itemUsed);
         EXPECT_EQ(gx::count(t.tr(),
                             QStringLiteral("select count(*) from GIDERKALEM where REFNO = :K"),
                             {{"K", i}}),

@@ -3,6 +3,7 @@
 #include "finance/CardCollection.h"
 
 #include "FinanceBuilders.h"
+#include "core/Refusal.h"
 #include "core/Session.h"
 #include "finance/CariStatement.h"
 #include "finance/LedgerKinds.h"
@@ -264,15 +265,26 @@ TEST_F(CardCollectionTest, StoredMachineWithoutRatesGetsTheElevenDefaultsOnce)
     EXPECT_EQ(db::Query::scalar(t.tr(), "select count(*) from POSORAN").toInt(), 11);
 }
 
-TEST_F(CardCollectionTest, DeletingAMachineDeletesItsRatesEvenWhenCollectionsNameIt)
+// A collection names its terminal: its edit reads the terminal's bank, days and rates again.
+// A terminal no collection names goes with its rates.
+TEST_F(CardCollectionTest, AMachineACollectionNamesIsNotDeletedAnotherGoesWithItsRates)
 {
     const int m = machine(QStringLiteral("POS"), bank, 2, 0);
     const int other = machine(QStringLiteral("DİĞER"), bank, 2, 0);
     posting.save(collection(m, finance::singlePaymentText(), 100));
-    pos.remove(m);
-    EXPECT_FALSE(pos.machine(m));
-    EXPECT_TRUE(pos.rates(m).isEmpty());
-    EXPECT_EQ(pos.rates(other).size(), 11);
+    try {
+        pos.remove(m);
+        FAIL() << "deleted";
+    } catch (const core::RefusalError& r) {
+        EXPECT_EQ(
+            r.message(),
+            QStringLiteral("BU POS MAKİNESİ KREDİ KARTI TAHSİLATINDA KULLANILIYOR, SİLİNEMEZ!"));
+    }
+    EXPECT_TRUE(pos.machine(m));
+    EXPECT_EQ(pos.rates(m).size(), 11);
+    pos.remove(other);
+    EXPECT_FALSE(pos.machine(other));
+    EXPECT_TRUE(pos.rates(other).isEmpty());
     EXPECT_EQ(db::Query::scalar(t.tr(), "select count(*) from KKTAHSILAT").toInt(), 1);
 }
 

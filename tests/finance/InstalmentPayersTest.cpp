@@ -7,12 +7,15 @@
 #include "finance/DetailedCollection.h"
 #include "finance/InstalmentStore.h"
 #include "finance/LedgerKinds.h"
+#include "finance/LedgerWriter.h"
 #include "finance/PosMachines.h"
 #include "finance/Receipts.h"
 
 #include "FinanceBuilders.h"
+#include "core/Refusal.h"
 #include "core/Session.h"
 #include "db/Query.h"
+#include "support/ExactRational.h"
 #include "support/TempDatabase.h"
 
 #include <QRandomGenerator>
@@ -241,6 +244,89 @@ TEST_F(InstalmentPayersTest, AReceiptMovedToAnotherAccountReleasesEverythingItPa
     for (const Row& r : instalments()) {
         EXPECT_FALSE(r.paid);
         EXPECT_EQ(r.payer, 0);
+    }
+}
+
+// Instalments are lira: a receipt re-saved in another currency pays what it is worth in lira
+// at its rate. 700 TL paying 400 and 300, re-saved as 20 USD at 30 (600 TL): 400 stays paid,
+// 200 of the 300 is paid and 100 is open again. Then generated amounts and rates against an
+// exact recomputation of the lira figure.
+TEST_F(InstalmentPayersTest, AReceiptInAnotherCurrencyPaysWhatItIsWorthInLira)
+{
+    const int usd = fin::currency(t.tr(), QStringLiteral("USD"));
+    const auto payInUsd = [&](int account, const db::Decimal& amount, const QDate& day) {
+        sale(account, {40000, 30000});
+        finance::DetailedCollection dt;
+        dt.cariRefNo = account;
+        dt.workDate = day;
+        dt.cash = db::Decimal::fromHundredths(70000);
+        finance::DetailedCollectionPosting(t.tr()).post(dt);
+        const int key = ledgerKeys(finance::LedgerKind::TahsilatMakbuzu).last();
+        finance::LedgerRow receipt = finance::Receipts::load(t.tr(), key);
+        receipt.DVZREFNO = usd;
+        receipt.ALACAK = amount;
+        finance::Receipts::save(t.tr(), finance::LedgerKind::TahsilatMakbuzu, receipt);
+        return key;
+    };
+    const auto paidOf = [&](int account) {
+        QList<qint64> paidCents;
+        for (const QVariantMap& r : db::Query::rows(
+                 t.tr(),
+                 QStringLiteral("select TUTAR, TAHTUTARI from TAKSITLER where CARREFNO = :C and "
+                                "DURUMU = :P order by TARIH, REFNO"),
+                 {{"C", account}, {"P", paid()}})) {
+            EXPECT_EQ(db::Decimal::fromVariant(r.value("TUTAR")),
+                      db::Decimal::fromVariant(r.value("TAHTUTARI")));
+            paidCents.append(db::Decimal::fromVariant(r.value("TUTAR")).scaled(2));
+        }
+        return paidCents;
+    };
+
+    fin::dailyRate(t.tr(), Work, usd, 30);
+    const int key = payInUsd(customer, 20, Work);
+    const QList<Row> rows = instalments();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_TRUE(rows[0].paid && rows[0].cents == 40000 && rows[0].payer == key);
+    EXPECT_TRUE(rows[1].paid && rows[1].cents == 20000 && rows[1].payer == key);
+    EXPECT_TRUE(!rows[2].paid && rows[2].cents == 10000 && rows[2].payer == 0);
+
+    // A currency without a rate on the receipt's date has no lira value to weigh: refused,
+    // the instalments as they were.
+    const int eur = fin::currency(t.tr(), QStringLiteral("EUR"));
+    finance::LedgerRow unrated = finance::Receipts::load(t.tr(), key);
+    unrated.DVZREFNO = eur;
+    try {
+        finance::Receipts::save(t.tr(), finance::LedgerKind::TahsilatMakbuzu, unrated);
+        FAIL() << "saved without a rate";
+    } catch (const core::RefusalError& r) {
+        EXPECT_EQ(r.message(), finance::LedgerWriter::missingPayerRateMessage());
+    }
+    const QList<Row> kept = instalments();
+    ASSERT_EQ(kept.size(), rows.size());
+    for (int i = 0; i < kept.size(); ++i)
+        EXPECT_TRUE(kept[i].cents == rows[i].cents && kept[i].paid == rows[i].paid &&
+                    kept[i].payer == rows[i].payer);
+
+    QRandomGenerator rng(72);
+    for (int i = 0; i < 24; ++i) {
+        const QDate day = Work.addDays(i + 1);
+        core::session().WorkDate = day;
+        const qint64 rateUnits = 1 + rng.bounded(600000); // up to 60 with four decimals
+        fin::dailyRate(t.tr(), day, usd, static_cast<double>(rateUnits) / 10000.0);
+        const db::Decimal amount = db::Decimal::fromHundredths(1 + rng.bounded(400000));
+        const int account = fin::cari(t.tr(), QStringLiteral("ALICI %1").arg(i));
+        SCOPED_TRACE(
+            QStringLiteral("%1 cents at %2").arg(amount.scaled(2)).arg(rateUnits).toStdString());
+        const qint64 lira = exact::roundHalfUp(exact::of(amount) * exact::scaled(rateUnits, 4), 2);
+        const qint64 first = std::min<qint64>(lira, 40000);
+        const qint64 second = std::min<qint64>(lira - first, 30000);
+        QList<qint64> expected{first};
+        if (second > 0)
+            expected.append(second);
+        if (first == 0)
+            expected.clear();
+        payInUsd(account, amount, day);
+        EXPECT_EQ(paidOf(account), expected);
     }
 }
 

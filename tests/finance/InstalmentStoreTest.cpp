@@ -17,6 +17,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace finance::instalment;
 
 namespace {
@@ -204,6 +206,48 @@ TEST_F(InstalmentStoreTest, ASaleWithACollectionKeepsItsInstalmentsAndRefusesAno
     for (int i = 0; i < after.size(); ++i) {
         EXPECT_EQ(after[i].REFNO, paidRows[i].REFNO);
         EXPECT_EQ(after[i].TAHTARIHI, paidRows[i].TAHTARIHI);
+    }
+}
+
+// Plan 1.200 with 400 of it collected: a down payment of 100 would make down payment + plan
+// 1.300 against a sale of 1.200. The same holds for another amount, invoice or account.
+TEST_F(InstalmentStoreTest, ASaleWithACollectionKeepsItsDownPaymentAmountInvoiceAndAccount)
+{
+    const int key = store.saveSale(sale(1200, 0, 3), planOf(120000, 0, 3));
+    store.collect(store.saleInstalments(key)[0].REFNO, 400, 400, QDate(2026, 3, 20),
+                  QStringLiteral("1.200,00"));
+    QList<PlanRow> same;
+    for (const finance::Instalment& r : store.saleInstalments(key))
+        same.append({r.TARIH, r.TUTAR.scaled(2), r.DURUMU});
+
+    struct Change
+    {
+        const char* name;
+        std::function<void(finance::InstalmentSale&)> apply;
+    };
+    const QList<Change> changes{
+        {"down payment", [](finance::InstalmentSale& s) { s.PESTUTARI = 100; }},
+        {"amount", [](finance::InstalmentSale& s) { s.TUTAR = 1300; }},
+        {"invoice", [](finance::InstalmentSale& s) { s.FATURAREFNO = 78; }},
+        {"account", [](finance::InstalmentSale& s) { s.CARIREFNO = 0; }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        finance::InstalmentSale changed = sale(1200, 0, 3);
+        changed.REFNO = key;
+        c.apply(changed);
+        try {
+            store.saveSale(changed, same);
+            FAIL() << "saved";
+        } catch (const core::RefusalError& r) {
+            EXPECT_EQ(r.message(), finance::collectedSaleFiguresMessage());
+        }
+        const auto stored = store.loadSale(key);
+        EXPECT_EQ(stored->PESTUTARI, 0);
+        EXPECT_EQ(stored->TUTAR, 1200);
+        EXPECT_EQ(stored->FATURAREFNO, 77);
+        EXPECT_EQ(stored->CARIREFNO, customer);
+        EXPECT_TRUE(downPayment(key).isEmpty());
     }
 }
 

@@ -8,6 +8,7 @@
 #include "stock/SerialNumbers.h"
 #include "stock/StockKinds.h"
 #include "stock/StockOnHand.h"
+#include "stock/TomrukStore.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +177,28 @@ TEST_F(DepoHrkPostingTest, DeleteReturnsAnExitsSerialsAndRemovesAnEntrys)
               2);
     posting.remove(entry, Kind::Entry);
     EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM SERI")).toInt(), 0);
+}
+
+// The log detail of a warehouse document is its own: it goes with the document, another
+// document's stays.
+TEST_F(DepoHrkPostingTest, DeleteTakesTheDocumentsLogDetailAlong)
+{
+    stock::DepoHrkPosting posting(db.tr(), false);
+    const int entry = posting.save(document(Kind::Entry, 0, s.a, {line(s.phone, 2, 100)}));
+    const int other = posting.save(
+        document(Kind::Entry, 0, s.a, {line(s.phone, 1, 100)}, QStringLiteral("A"), 2));
+    for (const int doc : {entry, other}) {
+        stock::TomrukList list;
+        list.EVRAKTIPI = depohrk::kindText(Kind::Entry).left(20);
+        list.EVRAKREFNO = doc;
+        list.pieces = {{db::Decimal(1), db::Decimal(30), db::Decimal(2)}};
+        TomrukStore::save(db.tr(), list);
+    }
+    posting.remove(entry, Kind::Entry);
+    EXPECT_FALSE(TomrukStore::load(db.tr(), depohrk::kindText(Kind::Entry).left(20), entry));
+    EXPECT_TRUE(TomrukStore::load(db.tr(), depohrk::kindText(Kind::Entry).left(20), other));
+    EXPECT_EQ(
+        db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM TOMRUKKALEM")).toInt(), 1);
 }
 
 // Fault injection: a trigger raises at the n-th row of one write step; afterwards another

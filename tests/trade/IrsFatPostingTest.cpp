@@ -4,8 +4,10 @@
 #include "TradeDecimals.h"
 #include "core/AmountOverflow.h"
 #include "core/DocumentNumbering.h"
+#include "core/Refusal.h"
 #include "db/DbError.h"
 #include "stock/DepoHrkEditor.h"
+#include "stock/TomrukStore.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -506,6 +508,39 @@ TEST_F(IrsFatPostingTest, DeleteRemovesTheDocumentAndKeepsItsRates)
          {"IRSFAT", "STKHAREKET", "SATIRISKONTO", "FTDETAY", "RENBEDHRK", "CARIHAREKET"})
         EXPECT_EQ(count(QString::fromLatin1(table)), 0) << table;
     EXPECT_EQ(count(QStringLiteral("EVRAKKURU")), 1);
+}
+
+// The log detail of a waybill or invoice is its own; a merge result, whose waybills the
+// archive keeps, is not deleted before its merge is undone.
+TEST_F(IrsFatPostingTest, DeleteTakesTheLogDetailAlongAndKeepsAMergeResult)
+{
+    trade::IrsFatPosting posting(db.tr(), fullSettings(s), 0);
+    trade::IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), 1);
+    doc.lines = {line(s.plain, 1, 9)};
+    const int refNo = posting.save(doc).REFNO;
+    stock::TomrukList list;
+    list.EVRAKTIPI = doc.windowKind.left(20);
+    list.EVRAKREFNO = refNo;
+    list.pieces = {{db::Decimal(1), db::Decimal(30), db::Decimal(2)}};
+    TomrukStore::save(db.tr(), list);
+
+    db::Query::run(db.tr(),
+                   QStringLiteral("INSERT INTO IRSARSIV (REFNO, NEWIRSREFNO) VALUES (1, :R)"),
+                   {{QStringLiteral("R"), refNo}});
+    try {
+        posting.remove(refNo, doc.windowKind);
+        FAIL() << "a merge result was deleted";
+    } catch (const core::RefusalError& r) {
+        EXPECT_EQ(r.message(), trade::IrsFatPosting::mergedWaybillMessage());
+    }
+    EXPECT_EQ(count(QStringLiteral("IRSFAT")), 1);
+    EXPECT_EQ(count(QStringLiteral("TOMRUK")), 1);
+
+    db::Query::run(db.tr(), QStringLiteral("DELETE FROM IRSARSIV"));
+    posting.remove(refNo, doc.windowKind);
+    EXPECT_EQ(count(QStringLiteral("IRSFAT")), 0);
+    EXPECT_EQ(count(QStringLiteral("TOMRUK")), 0);
+    EXPECT_EQ(count(QStringLiteral("TOMRUKKALEM")), 0);
 }
 
 TEST_F(IrsFatPostingTest, BackToWaybillKeepsTheMovementsUnderTheWaybillKind)

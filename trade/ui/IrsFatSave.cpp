@@ -232,6 +232,10 @@ void TIrsFatFrm::save()
         refuse(*duplicate);
         return;
     }
+    if (const auto spread = posting.instalmentTotalRefusal(doc)) {
+        refuse(*spread);
+        return;
+    }
     if (QuickSale)
         quick_ = trade::QuickSaleDefaults::afterSave(doc.header, session().CompanySettings);
     // A stored document in which nothing changed is not written again.

@@ -182,6 +182,38 @@ TEST_F(CompanyTest, DeleteIsRefusedWhileTheCompanyHasPeriodsOrPointsOfSale)
         committed(QStringLiteral("select REFNO from SANOK where SIRKETREFNO = :K"), {{"K", key}})
             .size(),
         2);
+
+    // An assignment whose user is gone (deleted before a user took it along) holds nobody: it
+    // no longer refuses the company naming no one, and goes with the company's points.
+    {
+        DirectDatabase sys(installation->demo().systemDatabase);
+        db::Query::run(sys.tr, QStringLiteral("delete from PRGUSER where REFNO = 900"));
+        sys.tr.commit();
+    }
+    EXPECT_FALSE(store.removeRefusal(key).has_value());
+    {
+        DirectDatabase sys(installation->demo().systemDatabase);
+        db::Query::run(sys.tr,
+                       QStringLiteral("insert into EVRSERI (REFNO, FREFNO, EVRTIPI, SERI) values "
+                                      "(900, :K, 'Satış Faturası', 'A')"),
+                       {{"K", key}});
+        db::Query::run(sys.tr,
+                       QStringLiteral("insert into FRMHAKLAR (REFNO, FREFNO, DONEM, PRGKUL) "
+                                      "values (900, :K, '2026', 'KASİYER')"),
+                       {{"K", key}});
+        sys.tr.commit();
+    }
+    store.remove(key);
+    EXPECT_EQ(company(key).size(), 0);
+    // The company's own series and rights on it go with it.
+    for (const char* table : {"EVRSERI", "FRMHAKLAR"})
+        EXPECT_TRUE(committed(QStringLiteral("select REFNO from %1 where FREFNO = :K")
+                                  .arg(QString::fromLatin1(table)),
+                              {{"K", key}})
+                        .isEmpty())
+            << table;
+    EXPECT_TRUE(
+        committed(QStringLiteral("select REFNO from SANOKUSER where REFNO = 900")).isEmpty());
 }
 
 TEST_F(CompanyTest, DeleteRemovesTheRowOnlyAndKeepsTheFolder)

@@ -1,0 +1,477 @@
+#include "core/ReferenceMap.h"
+
+#include "db/Query.h"
+#include "db/Transaction.h"
+
+namespace core {
+
+namespace {
+
+using E = TargetEffect;
+using G = ReferenceGuard;
+
+// The holding document named for a refusal; %1 is the holding column.
+constexpr const char* kMovementName =
+    "SELECT FIRST 1 TRIM(H.EVRAKTIPI) || ' ' || COALESCE(TRIM(H.EVRAKSERI) || '-', '') || "
+    "COALESCE(CAST(CAST(H.EVRAKNO AS BIGINT) AS VARCHAR(20)), '') AS NAME FROM STKHAREKET H "
+    "WHERE H.%1 = :K ORDER BY H.REFNO";
+constexpr const char* kSplitName =
+    "SELECT FIRST 1 TRIM(H.EVRAKTIPI) || ' ' || COALESCE(TRIM(H.EVRAKSERI) || '-', '') || "
+    "COALESCE(CAST(CAST(H.EVRAKNO AS BIGINT) AS VARCHAR(20)), '') AS NAME FROM RENBEDHRK R "
+    "JOIN STKHAREKET H ON H.REFNO = R.STKHRKREFNO WHERE R.%1 = :K ORDER BY R.REFNO";
+constexpr const char* kLedgerName =
+    "SELECT FIRST 1 TRIM(H.EVRAKTIPI) || ' ' || COALESCE(TRIM(H.EVRAKSERI) || '-', '') || "
+    "COALESCE(CAST(CAST(H.EVRAKNO AS BIGINT) AS VARCHAR(20)), '') AS NAME FROM CARIHAREKET H "
+    "WHERE H.%1 = :K ORDER BY H.REFNO";
+constexpr const char* kDocumentName =
+    "SELECT FIRST 1 COALESCE(TRIM(D.FATSERI) || '-' || CAST(CAST(D.FATNO AS BIGINT) AS "
+    "VARCHAR(20)), TRIM(D.IRSERI) || '-' || CAST(CAST(D.IRNO AS BIGINT) AS VARCHAR(20)), '') AS "
+    "NAME FROM IRSFAT D WHERE D.%1 = :K ORDER BY D.REFNO";
+constexpr const char* kOrderName =
+    "SELECT FIRST 1 COALESCE(TRIM(O.EVRAKSERI) || '-', '') || COALESCE(CAST(CAST(O.EVRAKNO AS "
+    "BIGINT) AS VARCHAR(20)), '') AS NAME FROM SIPARIS O WHERE O.%1 = :K ORDER BY O.REFNO";
+
+} // namespace
+
+const QList<Reference>& referenceMap()
+{
+    // Per row: table, column, target, holder, delete, change, guard, where, why (, naming).
+    static const QList<Reference> map{
+        {"AYARLAR", "DEFDEPO", "DEPO", "ŞİRKET AYARLARINDA (VARSAYILAN DEPO)", E::Refused,
+         E::CarriedAlong, G::Map, "stock::ReferenceStore::remove",
+         "a new document would start on a warehouse that is gone"},
+        {"AYARLAR", "PERGRPREFNO", "GIDERGRP", "ŞİRKET AYARLARINDA (PERSONEL GRUBU)", E::Refused,
+         E::CarriedAlong, G::Store, "expense::ExpenseDefinitions::removeGroup",
+         "the invoice window lists the sales persons of this group"},
+        {"AYARLAR", "HSCARIREFNO", "CARI", "ŞİRKET AYARLARINDA (HIZLI SATIŞ CARİSİ)", E::Refused,
+         E::CarriedAlong, G::Map, "finance::CariStore::remove",
+         "the quick sale would post to an account that is gone"},
+        {"AYARLAR", "HSDEPOREFNO", "DEPO", "ŞİRKET AYARLARINDA (HIZLI SATIŞ DEPOSU)", E::Refused,
+         E::CarriedAlong, G::Map, "stock::ReferenceStore::remove",
+         "the quick sale would sell from a warehouse that is gone"},
+        {"AYARLAR", "ALTERDVZ", "DOVIZTIP", "ŞİRKET AYARLARINDA (ALTERNATİF DÖVİZ)", E::Refused,
+         E::CarriedAlong, G::Map, "finance::CurrencyList::remove",
+         "invoices store their alternate-currency rate under it"},
+        {"SANOKAYAR", "SANOKREFNO", "SANOK", "SATIŞ NOKTASI AYARLARINDA", E::NotApplicable,
+         E::NotApplicable, G::None, "",
+         "a point of sale lives in the system database and goes only with its company, whose "
+         "period databases go with it"},
+        {"SANOKAYAR", "DEPOREFNO", "DEPO", "SATIŞ NOKTASI AYARLARINDA", E::Refused, E::CarriedAlong,
+         G::Map, "stock::ReferenceStore::remove",
+         "the point's quick sale would sell from a warehouse that is gone"},
+        {"SANOKAYAR", "HSCARIREFNO", "CARI", "SATIŞ NOKTASI AYARLARINDA", E::Refused,
+         E::CarriedAlong, G::Map, "finance::CariStore::remove",
+         "the point's quick sale would post to an account that is gone"},
+        {"STOK", "GRUPREFNO", "STKGRP", "STOK KARTINDA", E::Refused, E::CarriedAlong, G::Database,
+         "foreign key of the template",
+         "the engine refuses the delete; its message is shown as SİLME İŞLEMİNDE HATA, as for "
+         "every reference table"},
+        {"STOK", "MARKAREFNO", "STKMRK", "STOK KARTINDA", E::Refused, E::CarriedAlong, G::Database,
+         "foreign key of the template",
+         "the engine refuses the delete; its message is shown as SİLME İŞLEMİNDE HATA, as for "
+         "every reference table"},
+        {"STOK", "BIRIMREFNO", "STKBIRIM", "STOK KARTINDA", E::Refused, E::CarriedAlong,
+         G::Database, "foreign key of the template",
+         "the engine refuses the delete; its message is shown as SİLME İŞLEMİNDE HATA, as for "
+         "every reference table"},
+        {"STOK", "TOPKDVREFNO", "KDVORAN", "STOK KARTINDA", E::Refused, E::CarriedAlong,
+         G::Database, "foreign key of the template",
+         "the engine refuses the delete; its message is shown as SİLME İŞLEMİNDE HATA, as for "
+         "every reference table"},
+        {"STOK", "PERKDVREFNO", "KDVORAN", "STOK KARTINDA", E::Refused, E::CarriedAlong,
+         G::Database, "foreign key of the template",
+         "the engine refuses the delete; its message is shown as SİLME İŞLEMİNDE HATA, as for "
+         "every reference table"},
+        {"STOKDETAY", "STOKREFNO", "STOK", "STOK DETAYINDA", E::Owned, E::NotApplicable,
+         G::Database, "ON DELETE CASCADE", "the picture and text of the card"},
+        {"STKALTBR", "STKREFNO", "STOK", "ALTERNATİF BİRİMDE", E::Owned, E::NotApplicable,
+         G::Database, "ON DELETE CASCADE", "the card's own alternative units"},
+        {"STKALTBR", "BRREFNO", "STKBIRIM", "ALTERNATİF BİRİMDE", E::Refused, E::CarriedAlong,
+         G::Database, "foreign key of the template",
+         "the engine refuses the delete; its message is shown as SİLME İŞLEMİNDE HATA, as for "
+         "every reference table"},
+        {"STKHAREKET", "EVRAKREFNO", "IRSFAT,URSONUC,DURETIM,DEPOHRK,KONSINYE,URSEVK,TOMRUK",
+         "STOK HAREKETİNDE", E::Owned, E::Owned, G::Store,
+         "each document's posting (deleteDocument by key and kind)",
+         "a document's lines are written, rewritten and deleted with it"},
+        {"STKHAREKET", "KABULDEPO", "DEPO", "STOK HAREKETİNDE", E::Refused, E::CarriedAlong,
+         G::Database, "foreign key of the template",
+         "the engine refuses the delete; its message is shown as SİLME İŞLEMİNDE HATA, as for "
+         "every reference table"},
+        {"STKHAREKET", "VERENDEPO", "DEPO", "STOK HAREKETİNDE", E::Refused, E::CarriedAlong,
+         G::Database, "foreign key of the template",
+         "the engine refuses the delete; its message is shown as SİLME İŞLEMİNDE HATA, as for "
+         "every reference table"},
+        {"STKHAREKET", "STOKREFNO", "STOK", "STOK HAREKETİNDE", E::Refused, E::CarriedAlong,
+         G::Store, "stock::StockCardStore::remove",
+         "a moved card is refused by its store (and a constraint)"},
+        {"RENBEDHRK", "STKREFNO", "STOK", "RENK/BEDEN HAREKETİNDE", E::Refused, E::CarriedAlong,
+         G::Store, "stock::StockCardStore::remove",
+         "the split's movement row holds the same card and refuses its delete"},
+        {"RENBEDHRK", "RENKREFNO", "STKRENK", "RENK/BEDEN HAREKETİNDE", E::Refused, E::CarriedAlong,
+         G::Map, "stock::ReferenceStore::remove",
+         "colour balances are sums per colour: 5 units of a deleted colour would lose it",
+         kSplitName},
+        {"RENBEDHRK", "BEDENREFNO", "STKBEDEN", "RENK/BEDEN HAREKETİNDE", E::Refused,
+         E::CarriedAlong, G::Map, "stock::ReferenceStore::remove",
+         "size balances are sums per size", kSplitName},
+        {"RENBEDHRK", "STKHRKREFNO", "STKHAREKET", "RENK/BEDEN HAREKETİNDE", E::Owned, E::Owned,
+         G::Database, "ON DELETE CASCADE",
+         "the split dies with its movement row, which every save writes again"},
+        {"RENBEDHRK", "DEPO", "DEPO", "RENK/BEDEN HAREKETİNDE", E::Refused, E::CarriedAlong, G::Map,
+         "stock::ReferenceStore::remove", "colour/size balances per warehouse", kSplitName},
+        {"SFIYAT", "STOKREFNO", "STOK", "SATIŞ FİYATINDA", E::Owned, E::NotApplicable, G::Database,
+         "ON DELETE CASCADE", "the card's own price row"},
+        {"SFIYAT", "DVZREFNO", "DOVIZTIP", "SATIŞ FİYATINDA", E::Refused, E::CarriedAlong, G::Map,
+         "finance::CurrencyList::remove", "a price in a currency that is gone has no value"},
+        {"DOVIZKUR", "DOVIZREFNO", "DOVIZTIP", "GÜNLÜK KURLARDA", E::Refused, E::CarriedAlong,
+         G::Map, "finance::CurrencyList::remove",
+         "stored rows in the currency convert with these rates"},
+        {"EVRAKKURU", "EVRREFNO", "IRSFAT,CARIHAREKET,DEKONT,CEK,SENET", "EVRAK KURUNDA",
+         E::CarriedAlong, E::CarriedAlong, G::None, "",
+         "a document's own rate: kept after its document goes, since a rate row names no figure of "
+         "any other document (DeleteRemovesTheDocumentAndKeepsItsRates)"},
+        {"EVRAKKURU", "DOVIZREFNO", "DOVIZTIP", "EVRAK KURUNDA", E::Refused, E::CarriedAlong,
+         G::Map, "finance::CurrencyList::remove", "the document converts with this rate"},
+        {"CARI", "TIPREFNO", "CRTIP", "CARİ KARTINDA", E::Refused, E::CarriedAlong, G::Database,
+         "foreign key of the template",
+         "the engine refuses the delete; its message is shown as SİLME İŞLEMİNDE HATA, as for "
+         "every reference table"},
+        {"CARI", "GRUPREFNO", "CRGRP", "CARİ KARTINDA", E::Refused, E::CarriedAlong, G::Database,
+         "foreign key of the template",
+         "the engine refuses the delete; its message is shown as SİLME İŞLEMİNDE HATA, as for "
+         "every reference table"},
+        {"CARI", "CPARABR", "DOVIZTIP", "CARİ KARTINDA (PARA BİRİMİ)", E::Refused, E::CarriedAlong,
+         G::Map, "finance::CurrencyList::remove", "the card's statements are in this currency"},
+        {"CARIEK", "CARIREFNO", "CARI", "CARİ EK ADRESİNDE", E::Owned, E::NotApplicable,
+         G::Database, "ON DELETE CASCADE", "the card's own invoice address"},
+        {"CRM", "CARIREFNO", "CARI", "CARİ NOTUNDA", E::Owned, E::NotApplicable, G::Database,
+         "ON DELETE CASCADE", "the card's own memos"},
+        {"CARIHAREKET", "CARIREFNO", "CARI", "CARİ HAREKETTE", E::Refused, E::CarriedAlong, G::Map,
+         "finance::CariStore::remove", "the balance is the sum of the account's rows", kLedgerName},
+        {"CARIHAREKET", "EVRAKREFNO",
+         "IRSFAT,DEKONT,CEKBORDRO,SENETBORDRO,KKTAHSILAT,TAKSAT,GIDEREVIRMAN", "CARİ HAREKETTE",
+         E::Owned, E::Owned, G::Store,
+         "finance::LedgerWriter (rewrite/removeDocument by key and kind)",
+         "a document's ledger rows are written, rewritten and deleted with it"},
+        {"CARIHAREKET", "DVZREFNO", "DOVIZTIP", "CARİ HAREKETTE", E::Refused, E::CarriedAlong,
+         G::Map, "finance::CurrencyList::remove", "the row's amount is in this currency",
+         kLedgerName},
+        {"CARIHAREKET", "SANOKREFNO", "SANOK", "CARİ HAREKETTE", E::NotApplicable, E::NotApplicable,
+         G::None, "",
+         "a point of sale lives in the system database and goes only with its company"},
+        {"POSMAK", "BANKAREFNO", "CARI", "POS MAKİNESİNDE", E::Refused, E::CarriedAlong, G::Map,
+         "finance::CariStore::remove", "card collections post to this bank account"},
+        {"POSORAN", "POSREFNO", "POSMAK", "POS ORANINDA", E::Owned, E::Owned, G::Store,
+         "finance::PosStore::remove", "the terminal's own rates"},
+        {"KKTAHSILAT", "CARIREFNO", "CARI", "KREDİ KARTI TAHSİLATINDA", E::Refused, E::CarriedAlong,
+         G::Map, "finance::CariStore::remove", "the collection's ledger rows are the account's"},
+        {"KKTAHSILAT", "POSREFNO", "POSMAK", "KREDİ KARTI TAHSİLATINDA", E::Refused,
+         E::CarriedAlong, G::Map, "finance::PosStore::remove",
+         "the collection's commission and bank come from the terminal"},
+        {"KKTAHSILAT", "SANOKREFNO", "SANOK", "KREDİ KARTI TAHSİLATINDA", E::NotApplicable,
+         E::NotApplicable, G::None, "",
+         "a point of sale lives in the system database and goes only with its company"},
+        {"CEKV2", "CARIREFNO", "CARI", "ÇEKTE", E::Refused, E::CarriedAlong, G::Map,
+         "finance::CariStore::remove", "the instrument's position names this account"},
+        {"CEKV2", "GIRISCARI", "CARI", "ÇEKTE (GİRİŞ CARİSİ)", E::Refused, E::CarriedAlong, G::Map,
+         "finance::CariStore::remove", "the account the cheque came from"},
+        {"CEKV2", "TAHBANKA", "CARI", "ÇEKTE (TAHSİL BANKASI)", E::Refused, E::CarriedAlong, G::Map,
+         "finance::CariStore::remove", "the bank account that collected it"},
+        {"SENETV2", "CARIREFNO", "CARI", "SENETTE", E::Refused, E::CarriedAlong, G::Map,
+         "finance::CariStore::remove", "the instrument's position names this account"},
+        {"SENETV2", "GIRISCARI", "CARI", "SENETTE (GİRİŞ CARİSİ)", E::Refused, E::CarriedAlong,
+         G::Map, "finance::CariStore::remove", "the account the note came from"},
+        {"SENETV2", "TAHBANKA", "CARI", "SENETTE (TAHSİL BANKASI)", E::Refused, E::CarriedAlong,
+         G::Map, "finance::CariStore::remove", "the bank account that collected it"},
+        {"CEKBORDRO", "CARIREFNO", "CARI", "ÇEK BORDROSUNDA", E::Refused, E::CarriedAlong, G::Map,
+         "finance::CariStore::remove", "the bordereau's ledger rows are the account's"},
+        {"SENETBORDRO", "CARIREFNO", "CARI", "SENET BORDROSUNDA", E::Refused, E::CarriedAlong,
+         G::Map, "finance::CariStore::remove", "the bordereau's ledger rows are the account's"},
+        {"CEKHRK", "BORDROREFNO", "CEKBORDRO", "ÇEK HAREKETİNDE", E::Owned, E::Owned, G::Database,
+         "ON DELETE CASCADE", "the bordereau's own lines"},
+        {"CEKHRK", "CEKREFNO", "CEKV2", "ÇEK HAREKETİNDE", E::Refused, E::Refused, G::Store,
+         "finance::BordereauPosting",
+         "an instrument moved by a later bordereau stays (\"BORDRODA HAREKET GÖRMÜŞ ...\")"},
+        {"SENETHRK", "BORDROREFNO", "SENETBORDRO", "SENET HAREKETİNDE", E::Owned, E::Owned,
+         G::Database, "ON DELETE CASCADE", "the bordereau's own lines"},
+        {"SENETHRK", "SENETREFNO", "SENETV2", "SENET HAREKETİNDE", E::Refused, E::Refused, G::Store,
+         "finance::BordereauPosting", "an instrument moved by a later bordereau stays"},
+        {"IRSFAT", "CARIREFNO", "CARI", "İRSALİYE/FATURADA", E::Refused, E::CarriedAlong, G::Map,
+         "finance::CariStore::remove", "the document's ledger row is the account's", kDocumentName},
+        {"IRSFAT", "DEPOREFNO", "DEPO", "İRSALİYE/FATURADA", E::Refused, E::CarriedAlong, G::Map,
+         "stock::ReferenceStore::remove", "the lines move stock in this warehouse", kDocumentName},
+        {"IRSFAT", "PERREFNO", "GIDERKALEM", "İRSALİYE/FATURADA", E::Refused, E::CarriedAlong,
+         G::Store, "expense::ExpenseDefinitions::removeItem",
+         "the sales person's totals are read from invoices"},
+        {"IRSFAT", "KAYNAKEVRREFNO", "DURETIM", "İRSALİYE/FATURADA", E::Refused, E::Refused,
+         G::Pending, "stock::NonStandardProductionStore (branch w72a)",
+         "the sale list compares made and sold"},
+        {"IRSFAT", "SANOKREFNO", "SANOK", "İRSALİYE/FATURADA", E::NotApplicable, E::NotApplicable,
+         G::None, "",
+         "a point of sale lives in the system database and goes only with its company"},
+        {"SATIRISKONTO", "STKHAREKETREFNO", "STKHAREKET", "SATIR İSKONTOSUNDA", E::Owned, E::Owned,
+         G::Database, "ON DELETE CASCADE", "the line's own discount"},
+        {"SATIRISKONTO", "STOKREFNO", "STOK", "SATIR İSKONTOSUNDA", E::Refused, E::CarriedAlong,
+         G::Store, "stock::StockCardStore::remove",
+         "the discounted line's movement holds the same card"},
+        {"FTDETAY", "STKHRKREFNO", "STKHAREKET", "FATURA SATIR AÇIKLAMASINDA", E::Owned, E::Owned,
+         G::Database, "ON DELETE CASCADE", "the line's own text"},
+        {"IRSARSIV", "DEPOREFNO", "DEPO", "ARŞİV İRSALİYESİNDE", E::Refused, E::CarriedAlong,
+         G::Map, "stock::ReferenceStore::remove",
+         "a merged waybill is taken apart into this warehouse"},
+        {"IRSARSIV", "CARIREFNO", "CARI", "ARŞİV İRSALİYESİNDE", E::Refused, E::CarriedAlong,
+         G::Map, "finance::CariStore::remove", "a merged waybill is taken apart for this account"},
+        {"IRSARSIV", "PERREFNO", "GIDERKALEM", "ARŞİV İRSALİYESİNDE", E::CarriedAlong,
+         E::CarriedAlong, G::None, "",
+         "the archive is only read back when the merge is undone; the person is a name there"},
+        {"IRSARSIV", "SANOKREFNO", "SANOK", "ARŞİV İRSALİYESİNDE", E::NotApplicable,
+         E::NotApplicable, G::None, "",
+         "a point of sale lives in the system database and goes only with its company"},
+        {"IRSARSIV", "NEWIRSREFNO", "IRSFAT", "ARŞİV İRSALİYESİNDE", E::Refused, E::CarriedAlong,
+         G::Store, "trade::IrsFatPosting::remove (mergedWaybillMessage)",
+         "the merge result holds the only copy of its waybills: it is not deleted before the merge "
+         "is undone"},
+        {"IRSARKALEM", "IRSARSIVREFNO", "IRSARSIV", "ARŞİV İRSALİYE KALEMİNDE", E::Owned, E::Owned,
+         G::Store, "trade::WaybillMerge", "the archived waybill's own lines"},
+        {"IRSARKALEM", "STOKREFNO", "STOK", "ARŞİV İRSALİYE KALEMİNDE", E::Refused, E::CarriedAlong,
+         G::Store, "stock::StockCardStore::remove",
+         "\"... ARŞİV İRSALİYESİNDE KULLANILIYOR, SİLİNEMEZ!\""},
+        {"DEPOHRK", "KAYNAKDEPO", "DEPO", "DEPO HAREKETİNDE", E::Refused, E::CarriedAlong, G::Map,
+         "stock::ReferenceStore::remove", "the transfer's lines move stock out of it"},
+        {"DEPOHRK", "HEDEFDEPO", "DEPO", "DEPO HAREKETİNDE", E::Refused, E::CarriedAlong, G::Map,
+         "stock::ReferenceStore::remove", "the transfer's lines move stock into it"},
+        {"SERI", "STOKREFNO", "STOK", "SERİ NUMARASINDA", E::Refused, E::CarriedAlong, G::Store,
+         "stock::StockCardStore::remove", "\"... SERİ NUMARASINDA KULLANILIYOR, SİLİNEMEZ!\""},
+        {"SERI", "GEVRREFNO", "IRSFAT,DEPOHRK,URSONUC,KONSINYE", "SERİ NUMARASINDA", E::Refused,
+         E::CarriedAlong, G::Pending,
+         "serial guards of the entering documents (branch w72a: transfers, consignment)",
+         "a unit sold after it came in keeps its entry: the purchase refuses its delete, a changed "
+         "warehouse carries the units along"},
+        {"SERI", "CEVRREFNO", "IRSFAT,DEPOHRK,URSONUC,KONSINYE", "SERİ NUMARASINDA",
+         E::CarriedAlong, E::CarriedAlong, G::Pending,
+         "serial release of the issuing documents (branch w72a: transfers, consignment)",
+         "an issuing document deleted puts its units back in stock; a changed warehouse carries "
+         "them along"},
+        {"SERI", "DEPO", "DEPO", "SERİ NUMARASINDA", E::Refused, E::CarriedAlong, G::Map,
+         "stock::ReferenceStore::remove", "a unit in stock is in this warehouse"},
+        {"TOMRUK", "EVRAKREFNO", "IRSFAT,DEPOHRK", "TOMRUK FİŞİNDE", E::Owned, E::Owned, G::Store,
+         "trade::IrsFatPosting::remove, stock::DepoHrkPosting::remove",
+         "the log detail of its waybill, invoice or warehouse document goes with it"},
+        {"TOMRUK", "CARIREFNO", "CARI", "TOMRUK FİŞİNDE", E::Refused, E::CarriedAlong, G::Map,
+         "finance::CariStore::remove", "the log detail names its supplier"},
+        {"TOMRUKKALEM", "TOMRUKREFNO", "TOMRUK", "TOMRUK KALEMİNDE", E::Owned, E::Owned,
+         G::Database, "ON DELETE CASCADE", "the log detail's own rows"},
+        {"SIPARIS", "CARIREFNO", "CARI", "SİPARİŞTE", E::Refused, E::CarriedAlong, G::Map,
+         "finance::CariStore::remove", "the order is the account's", kOrderName},
+        {"SIPARIS", "KULID", "NETCARI,PRGUSER", "SİPARİŞTE", E::NotApplicable, E::NotApplicable,
+         G::None, "",
+         "who entered the order (a web customer or a user); a name shown, no figure rests on it"},
+        {"SIPARIS", "DVZREFNO", "DOVIZTIP", "SİPARİŞTE", E::Refused, E::CarriedAlong, G::Map,
+         "finance::CurrencyList::remove", "the order's prices are in this currency", kOrderName},
+        {"SIPARIS", "SANOKREFNO", "SANOK", "SİPARİŞTE", E::NotApplicable, E::NotApplicable, G::None,
+         "", "a point of sale lives in the system database and goes only with its company"},
+        {"SIPKALEM", "SIPREFNO", "SIPARIS", "SİPARİŞ KALEMİNDE", E::Owned, E::Owned, G::Store,
+         "trade::OrderStore", "the order's own lines"},
+        {"SIPKALEM", "STOKREFNO", "STOK", "SİPARİŞ KALEMİNDE", E::Refused, E::CarriedAlong,
+         G::Store, "stock::StockCardStore::remove",
+         "\"BU STOK ... NUMARALI SİPARİŞTE KULLANILIYOR, SİLİNEMEZ!\""},
+        {"SIPKAPAT", "SIPREFNO", "SIPARIS", "SİPARİŞ KAPATMADA", E::Owned, E::Owned, G::Store,
+         "trade::OrderStore", "the order's own closing rows"},
+        {"SIPKAPAT", "STKREFNO", "STOK", "SİPARİŞ KAPATMADA", E::Refused, E::CarriedAlong, G::Store,
+         "stock::StockCardStore::remove", "the closed line of the order holds the same card"},
+        {"URUN", "STOKREFNO", "STOK", "REÇETEDE", E::Refused, E::CarriedAlong, G::Store,
+         "stock::StockCardStore::remove", "\"... REÇETEDEN ÇIKARILMADAN SİLİNEMEZ!\""},
+        {"HAMMADDE", "URUNREFNO", "URUN", "REÇETE HAMMADDESİNDE", E::Owned, E::Owned, G::Database,
+         "ON DELETE CASCADE", "the recipe's own rows"},
+        {"HAMMADDE", "KALEMSTKREFNO", "STOK", "REÇETE HAMMADDESİNDE", E::Refused, E::CarriedAlong,
+         G::Store, "stock::StockCardStore::remove", "a card a recipe names is refused"},
+        {"SEVKKALEM", "URSEVKREFNO", "URSEVK", "SEVK EMRİ KALEMİNDE", E::Owned, E::Owned,
+         G::Database, "ON DELETE CASCADE", "the order's own lines"},
+        {"SEVKKALEM", "URREFNO", "URUN", "SEVK EMRİ KALEMİNDE", E::Refused, E::Refused, G::Pending,
+         "stock::RecipeStore (branch w72a)",
+         "a result consumes by the recipe: an edit would change a stored result"},
+        {"SEVKKALEM", "STKREFNO", "STOK", "SEVK EMRİ KALEMİNDE", E::Refused, E::CarriedAlong,
+         G::Store, "stock::StockCardStore::remove", "\"... SEVK EMRİNDE ... SİLİNEMEZ!\""},
+        {"URSONUC", "SEVKREFNO", "URSEVK", "ÜRETİM SONUCUNDA", E::Refused, E::Refused, G::Store,
+         "stock::ProductionOrderStore",
+         "\"BU SEVK EMRİNE AİT ÜRETİM SONUÇ FİŞİ VAR, SEVK EMRİ SİLİNEMEZ\"; a locked order is not "
+         "edited"},
+        {"URSONUC", "DEPOREFNO", "DEPO", "ÜRETİM SONUCUNDA", E::Refused, E::CarriedAlong, G::Map,
+         "stock::ReferenceStore::remove", "the products enter this warehouse"},
+        {"URSONUC", "KAYNAKDEPO", "DEPO", "ÜRETİM SONUCUNDA", E::Refused, E::CarriedAlong, G::Map,
+         "stock::ReferenceStore::remove", "the materials leave this warehouse"},
+        {"DURETIM", "KAYNAKDEPO", "DEPO", "STANDART DIŞI ÜRETİMDE", E::Refused, E::CarriedAlong,
+         G::Map, "stock::ReferenceStore::remove", "the materials leave this warehouse"},
+        {"DURETIM", "HEDEFDEPO", "DEPO", "STANDART DIŞI ÜRETİMDE", E::Refused, E::CarriedAlong,
+         G::Map, "stock::ReferenceStore::remove", "the products enter this warehouse"},
+        {"TAKSAT", "CARIREFNO", "CARI", "TAKSİTLİ SATIŞTA", E::Refused, E::CarriedAlong, G::Map,
+         "finance::CariStore::remove", "the down payment and the instalments are the account's"},
+        {"TAKSAT", "FATURAREFNO", "IRSFAT", "TAKSİTLİ SATIŞTA", E::Refused, E::Refused, G::Store,
+         "trade::IrsFatPosting (instalmentSaleRefusal, instalmentTotalRefusal)",
+         "the sale spreads the invoice's total: its delete and another total or account are "
+         "refused"},
+        {"TAKSITLER", "TAKSATREFNO", "TAKSAT", "TAKSİTTE", E::Owned, E::Refused, G::Store,
+         "finance::InstalmentStore (saveSale, removeSale)",
+         "the sale's own rows; with a collection its plan, down payment and amount stay"},
+        {"TAKSITLER", "CARREFNO", "CARI", "TAKSİTTE", E::Refused, E::CarriedAlong, G::Map,
+         "finance::CariStore::remove", "the instalments are the account's"},
+        {"TAKSITLER", "EVRAKREFNO", "CARIHAREKET", "TAKSİTTE", E::CarriedAlong, E::CarriedAlong,
+         G::Store, "finance::LedgerWriter::payAgain and the TAKSITLER trigger",
+         "the paying row's delete leaves its instalments unpaid; its change pays again what its "
+         "lira value reaches"},
+        {"SEPET", "CARIREFNO", "NETCARI,CARI", "WEB MAĞAZA SEPETİNDE", E::NotApplicable,
+         E::NotApplicable, G::None, "",
+         "a basket is the web shop's working list, emptied when ordered; no stored figure rests on "
+         "it"},
+        {"SEPET", "STOKREFNO", "STOK", "WEB MAĞAZA SEPETİNDE", E::Refused, E::CarriedAlong,
+         G::Store, "stock::StockCardStore::remove",
+         "\"... WEB MAĞAZA SEPETİNDE KULLANILIYOR, SİLİNEMEZ!\""},
+        {"SEPET", "DVZREFNO", "DOVIZTIP", "WEB MAĞAZA SEPETİNDE", E::Refused, E::CarriedAlong,
+         G::Map, "finance::CurrencyList::remove", "the basket's prices are in this currency"},
+        {"KONSINYE", "KAYNAKDEPO", "DEPO", "KONSİNYE FİŞİNDE", E::Refused, E::CarriedAlong, G::Map,
+         "stock::ReferenceStore::remove", "the consignment's lines move stock out of it"},
+        {"KONSINYE", "HEDEFDEPO", "DEPO", "KONSİNYE FİŞİNDE", E::Refused, E::CarriedAlong, G::Map,
+         "stock::ReferenceStore::remove", "the consignment's lines move stock into it"},
+        {"KONSINYE", "CARIREFNO", "CARI", "KONSİNYE FİŞİNDE", E::Refused, E::CarriedAlong, G::Map,
+         "finance::CariStore::remove", "the goods are at this account"},
+        {"TESLIMAT", "STKREFNO", "STOK", "TESLİMATTA", E::Refused, E::CarriedAlong, G::Store,
+         "stock::StockCardStore::remove", "\"... TARİHLİ TESLİMATTA KULLANILIYOR, SİLİNEMEZ!\""},
+        {"TESLIMAT", "CARIREFNO", "CARI", "TESLİMATTA", E::Refused, E::CarriedAlong, G::Map,
+         "finance::CariStore::remove", "the delivery is the account's"},
+        {"TESLIMAT", "EVRAKREFNO", "STKHAREKET", "TESLİMATTA", E::Refused, E::CarriedAlong, G::Open,
+         "trade::Deliveries (delivery) and trade::IrsFatPosting::save (re-save)",
+         "a delivery counts against its waybill line (EMIKTAR travels with the line), but a "
+         "re-saved waybill writes its lines under new keys and the delivery keeps the old one; its "
+         "delete is not checked either"},
+        {"DEVIREKSIKTESLIM", "CARIREFNO", "CARI", "DEVREDEN EKSİK TESLİMATTA", E::Refused,
+         E::CarriedAlong, G::Map, "finance::CariStore::remove",
+         "the quantity still owed is the account's"},
+        {"DEVIREKSIKTESLIM", "STKREFNO", "STOK", "DEVREDEN EKSİK TESLİMATTA", E::Refused,
+         E::CarriedAlong, G::Store, "stock::StockCardStore::remove",
+         "\"... DEVREDEN EKSİK TESLİMATTA KULLANILIYOR, SİLİNEMEZ!\""},
+        {"GIDERKALEM", "GREFNO", "GIDERGRP", "GİDER KALEMİNDE", E::Refused, E::CarriedAlong,
+         G::Store, "expense::ExpenseDefinitions::removeGroup", "a group with items is not deleted"},
+        {"GIDERHRK", "GIDERREFNO", "GIDERKALEM", "GİDER HAREKETİNDE", E::Refused, E::CarriedAlong,
+         G::Store, "expense::ExpenseDefinitions::removeItem",
+         "the expense totals are sums per item"},
+        {"GIDERHRK", "GIDERGRPREFNO", "GIDERGRP", "GİDER HAREKETİNDE", E::Refused, E::CarriedAlong,
+         G::Store, "expense::ExpenseDefinitions::removeGroup",
+         "the expense totals are sums per group"},
+        {"GIDODEME", "GIDREFNO", "GIDERKALEM", "GİDER ÖDEMESİNDE", E::Refused, E::CarriedAlong,
+         G::Store, "expense::ExpenseDefinitions::removeItem", "payments per item"},
+        {"GIDODEME", "GRUPREFNO", "GIDERGRP", "GİDER ÖDEMESİNDE", E::Refused, E::CarriedAlong,
+         G::Store, "expense::ExpenseDefinitions::removeGroup", "payments per group"},
+        {"GIDODEME", "SANOKREFNO", "SANOK", "GİDER ÖDEMESİNDE", E::NotApplicable, E::NotApplicable,
+         G::None, "",
+         "a point of sale lives in the system database and goes only with its company"},
+        {"GIDEREVIRMAN", "CARIREFNO", "CARI", "CARİDEN GİDERE VİRMANDA", E::Refused,
+         E::CarriedAlong, G::Map, "finance::CariStore::remove",
+         "the voucher's ledger row is the account's"},
+        {"GIDEREVIRMAN", "KREFNO", "PRGUSER", "CARİDEN GİDERE VİRMANDA", E::NotApplicable,
+         E::NotApplicable, G::None, "",
+         "the user who saved it last, in the system database; a name shown, no figure rests on it"},
+        {"GIDBORC", "GRUPREFNO", "GIDERGRP", "GİDER BORCUNDA", E::Refused, E::CarriedAlong,
+         G::Store, "expense::ExpenseDefinitions::removeGroup", "debts per group"},
+        {"GIDBORC", "GIDREFNO", "GIDERKALEM", "GİDER BORCUNDA", E::Refused, E::CarriedAlong,
+         G::Store, "expense::ExpenseDefinitions::removeItem", "debts per item"},
+        {"GIDBORC", "CRVIRMAN", "GIDEREVIRMAN", "GİDER BORCUNDA", E::Owned, E::Owned, G::Database,
+         "ON DELETE CASCADE", "the voucher's own expense rows"},
+        {"PERURETIM", "PERREFNO", "GIDERKALEM", "PERSONEL ÜRETİMİNDE", E::Refused, E::CarriedAlong,
+         G::Store, "expense::ExpenseDefinitions::removeItem", "production per person"},
+        {"PERURETIM", "URUNREFNO", "STOK", "PERSONEL ÜRETİMİNDE", E::Refused, E::CarriedAlong,
+         G::Store, "stock::StockCardStore::remove",
+         "\"... TARİHLİ PERSONEL ÜRETİMİNDE KULLANILIYOR, SİLİNEMEZ!\""},
+        {"EVRAKNUMARA", "EVRAKREFNO",
+         "IRSFAT,CARIHAREKET,DEKONT,SIPARIS,URSEVK,URSONUC,DURETIM,DEPOHRK,KONSINYE,CEKBORDRO,"
+         "SENETBORDRO",
+         "EVRAK NUMARASINDA", E::CarriedAlong, E::CarriedAlong, G::Store,
+         "core::DocumentNumberSync",
+         "the claim of a number follows its document's save and delete"},
+        {"DONEM", "FIRMAREFNO", "SIRKET", "DÖNEMDE", E::Refused, E::CarriedAlong, G::Store,
+         "ravon::SirketStore::remove",
+         "\"BU FİRMAYA AİT DÖNEMLER (...) VAR, ÖNCE BUNLARI SİLİNİZ.\""},
+        {"SANOK", "SIRKETREFNO", "SIRKET", "SATIŞ NOKTASINDA", E::Owned, E::CarriedAlong, G::Store,
+         "ravon::SirketStore::remove",
+         "the company's points go with it while no user works at them"},
+        {"SANOKUSER", "SANOKREFNO", "SANOK", "SATIŞ NOKTASI KULLANICISINDA", E::Refused,
+         E::CarriedAlong, G::Store, "ravon::SirketStore::remove",
+         "\"BU FİRMANIN SATIŞ NOKTALARINDA ÇALIŞAN KULLANICILAR VAR (...)\""},
+        {"SANOKUSER", "USERREFNO", "PRGUSER", "SATIŞ NOKTASI KULLANICISINDA", E::Owned,
+         E::CarriedAlong, G::Store, "core::UserStore::remove",
+         "the user's own assignment goes with the user, as the rights do: no document stores it "
+         "(documents carry the point's key, which stays)"},
+        {"EVRSERI", "FREFNO", "SIRKET", "EVRAK SERİSİNDE", E::Owned, E::CarriedAlong, G::Store,
+         "ravon::SirketStore::remove", "the company's own series"},
+        {"EVRSERI", "SANOKREFNO", "SANOK", "EVRAK SERİSİNDE", E::Owned, E::CarriedAlong, G::Store,
+         "ravon::SirketStore::remove", "the point's own series go with the point"},
+        {"HAKLAR", "NESNENO", "NESNE", "HAKLARDA", E::NotApplicable, E::NotApplicable, G::None, "",
+         "the objects are the program's fixed list, written by the template"},
+        {"HAKLAR", "PRGKUL", "PRGUSER", "HAKLARDA", E::Owned, E::CarriedAlong, G::Store,
+         "core::UserStore::remove", "the user's own rights, by name"},
+        {"FRMHAKLAR", "FREFNO", "SIRKET", "FİRMA HAKLARINDA", E::Owned, E::CarriedAlong, G::Store,
+         "ravon::SirketStore::remove", "the company's own rights"},
+        {"FRMHAKLAR", "PRGKUL", "PRGUSER", "FİRMA HAKLARINDA", E::Owned, E::CarriedAlong, G::Store,
+         "core::UserStore::remove", "the user's own rights, by name"},
+        {"KISITLAMA", "KULREFNO", "PRGUSER", "KISITLAMADA", E::Owned, E::CarriedAlong, G::Store,
+         "core::UserStore::remove", "the user's own restrictions"},
+        {"PRGSTATUS", "KREFNO", "PRGUSER", "AÇIK OTURUMDA", E::NotApplicable, E::NotApplicable,
+         G::None, "", "a running session's row, removed when it ends"},
+        {"PRGSTATUS", "FREFNO", "SIRKET", "AÇIK OTURUMDA", E::NotApplicable, E::NotApplicable,
+         G::None, "", "a running session's row, removed when it ends"},
+        {"PRGSTATUS", "DREFNO", "DONEM", "AÇIK OTURUMDA", E::NotApplicable, E::NotApplicable,
+         G::None, "", "a running session's row, removed when it ends"},
+    };
+    return map;
+}
+
+const QList<ReferenceException>& referenceExceptions()
+{
+    static const QList<ReferenceException> exceptions{
+        {"AYARLAR", "DVZKULLANIM", "a switch: whether currencies are in use"},
+        {"EVRSERI", "SANOKNO",
+         "a copy of SANOKREFNO (0 for none) kept by a trigger for the unique constraint"},
+        {"HAMMADDE", "KALEMSIRANO", "the row's place in its recipe"},
+        {"STKGRP", "NETSIRANO", "the group's place in the web shop's list"},
+    };
+    return exceptions;
+}
+
+QList<Reference> referencesTo(const QString& table)
+{
+    QList<Reference> list;
+    for (const Reference& r : referenceMap())
+        if (QString::fromLatin1(r.target).split(QLatin1Char(',')).contains(table))
+            list.append(r);
+    return list;
+}
+
+std::optional<Refusal> inUseRefusal(db::Transaction& tr, const QString& table, int key,
+                                    const QString& what)
+{
+    for (const Reference& r : referencesTo(table)) {
+        if (r.guard != ReferenceGuard::Map)
+            continue;
+        const QString holding = QString::fromLatin1(r.table);
+        const QString column = QString::fromLatin1(r.column);
+        const QVariantMap k{{QStringLiteral("K"), key}};
+        if (db::Query::scalar(
+                tr, QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE %2 = :K").arg(holding, column),
+                k)
+                .isNull())
+            continue;
+        QString document;
+        if (r.nameSql && *r.nameSql)
+            document = db::Query::scalar(tr, QString::fromLatin1(r.nameSql).arg(column), k)
+                           .toString()
+                           .trimmed();
+        const QString holder = QString::fromUtf8(r.holder);
+        const QString where =
+            document.isEmpty() ? holder : QStringLiteral("%1 (%2)").arg(holder, document);
+        return Refusal{QStringLiteral("BU %1 %2 KULLANILIYOR, SİLİNEMEZ!").arg(what, where),
+                       QStringLiteral("DİKKAT")};
+    }
+    return std::nullopt;
+}
+
+} // namespace core
