@@ -27,4 +27,23 @@ void showRefusals(const QList<Refusal>& refusals)
         showRefusal(r);
 }
 
+std::optional<Refusal> refusalOf(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const RefusalError& refused) {
+        return refused.refusal();
+    }
+    return std::nullopt;
+}
+
+bool tellIfRefused(const std::function<void()>& work)
+{
+    if (const auto refused = refusalOf(work)) {
+        showRefusal(*refused);
+        return false;
+    }
+    return true;
+}
+
 } // namespace core

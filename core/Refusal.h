@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace core {
@@ -35,5 +37,12 @@ private:
 void showRefusal(const Refusal& refusal);
 // Each in turn, in the order given.
 void showRefusals(const QList<Refusal>& refusals);
+
+// Runs work that may refuse before anything is written (a window reading what was typed into
+// its boxes and cells): the refusal it threw, nullopt when it went through. The one place
+// outside runSave, runDelete and runCancel where a refusal is caught.
+std::optional<Refusal> refusalOf(const std::function<void()>& work);
+// The same, the refusal told at once with showRefusal; true when work went through.
+bool tellIfRefused(const std::function<void()>& work);
 
 } // namespace core

@@ -1,7 +1,8 @@
 # A refusal has one form in every folder (core/Refusal.h): no header declares a refusal class
 # or struct of its own, and no check hands back a bare message as its refusal. A refusal is
 # thrown as itself (core::RefusalError), never as its message in another error, and no window
-# catches one by hand: runSave, runDelete and runCancel tell it under its own caption. The
+# catches one by hand: runSave, runDelete and runCancel tell it under its own caption, and a
+# window's reading of typed text goes through core::tellIfRefused or core::refusalOf. The
 # logic classes that keep what they tell for their window (the document editors, the account
 # analysis) show no message box themselves.
 set(offenders "")

@@ -289,12 +289,9 @@ bool TPerTakipFrm::postRow(int row)
     c.PERREFNO = chosenKey(personBox(row));
     c.TARIH = day();
     c.URUNREFNO = product();
-    try {
-        c.MIKTAR = core::typedCellNumber(grid_, row, ColQuantity);
-    } catch (const core::RefusalError& refused) {
-        core::showRefusal(refused.refusal()); // the cell keeps the text for correction
+    // A refused quantity is told; the cell keeps the text for correction.
+    if (!core::tellIfRefused([&] { c.MIKTAR = core::typedCellNumber(grid_, row, ColQuantity); }))
         return false;
-    }
     if (c.REFNO <= 0 && c.PERREFNO <= 0)
         return false; // a row without a person waits for one
     if (!core::allowSaveRecord(c.REFNO > 0)) {

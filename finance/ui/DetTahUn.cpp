@@ -204,12 +204,9 @@ void TDetTahFrm::refreshSummary()
     if (cash_->holdsUnfitNumber())
         return; // told on leaving the box
     QList<QPair<QString, db::Decimal>> parts;
-    try {
-        parts = summaryParts();
-    } catch (const core::RefusalError& refused) {
-        core::showRefusal(refused.refusal()); // the cell keeps the text for correction
+    // A refused cell is told and keeps the text for correction.
+    if (!core::tellIfRefused([&] { parts = summaryParts(); }))
         return;
-    }
     summary_->setRowCount(0);
     for (const auto& p : parts) {
         if (p.second.scaled(2) <= 0)
@@ -295,12 +292,9 @@ bool TDetTahFrm::collect()
     if (!core::typedNumbersTaken(this))
         return false;
     finance::DetailedCollection c;
-    try {
-        c = entries();
-    } catch (const core::RefusalError& refused) {
-        core::showRefusal(refused.refusal()); // the cell keeps the text for correction
+    // A refused cell is told and keeps the text for correction.
+    if (!core::tellIfRefused([&] { c = entries(); }))
         return false;
-    }
     posting_ = true;
     finance::DetailedCollectionPosting posting(tr_);
     // On an error nothing of this run stays; the entries stay for another try.

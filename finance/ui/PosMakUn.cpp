@@ -294,16 +294,16 @@ void TPosMakFrm::showRates()
 bool TPosMakFrm::readRates()
 {
     QList<finance::PosRate> read = rates_;
-    try {
+    // A refused cell is told and keeps the text for correction.
+    const bool taken = core::tellIfRefused([&] {
         for (int i = 0; i < read.size() && i < rateGrid_->rowCount(); ++i) {
             read[i].TAKSIT = core::typedCellWhole(rateGrid_, i, ColTaksit,
                                                   {QString(), platform::NumberRule::whole()});
             read[i].ORAN = core::typedCellNumber(rateGrid_, i, ColOran);
         }
-    } catch (const core::RefusalError& refused) {
-        core::showRefusal(refused.refusal()); // the cell keeps the text for correction
+    });
+    if (!taken)
         return false;
-    }
     rates_ = read;
     return true;
 }

@@ -133,11 +133,9 @@ void ColourSizeEntry::confirm()
         if (QWidget* editor = grid_->indexWidget(current))
             grid_->itemDelegateForIndex(current)->setModelData(editor, grid_->model(), current);
     QVector<stock::ColourSizeSplit> typed;
-    try {
-        typed = splits();
-    } catch (const core::RefusalError& refused) {
+    if (const auto refused = core::refusalOf([&] { typed = splits(); })) {
         telling_ = true;
-        core::showRefusal(refused.refusal()); // the cell keeps the text and the entry stays open
+        core::showRefusal(*refused); // the cell keeps the text and the entry stays open
         telling_ = false;
         grid_->setFocus();
         return;

@@ -221,11 +221,9 @@ stock::BulkVariantRequest TOtoStok::request() const
 void TOtoStok::refreshPreview()
 {
     stock::BulkVariantRequest r;
-    try {
-        r = request();
-    } catch (const core::RefusalError&) {
-        return; // the factor's box tells its refusal when it is left
-    }
+    // The factor's box tells its refusal when it is left.
+    if (core::refusalOf([&] { r = request(); }))
+        return;
     const double weight = r.alternativeUnit ? bulkvariants::firstWeight(r) : 0;
     const double multiplier = r.alternativeUnit ? bulkvariants::firstMultiplier(r) : 0;
     // Multipliers are small fractions: shown with their digits, never in exponent form.

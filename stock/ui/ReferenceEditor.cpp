@@ -143,11 +143,9 @@ bool ReferenceList::removeCurrent()
     if (refNo > 0 && !core::allowDeleteRecord(true))
         return false;
     try {
-        if (refNo > 0)
-            store_.remove(refNo);
-    } catch (const core::RefusalError& r) {
-        core::showRefusal(r.refusal());
-        return false;
+        // A target a stored record still names is refused in the store's words.
+        if (refNo > 0 && !core::tellIfRefused([&] { store_.remove(refNo); }))
+            return false;
     } catch (const db::DbError& e) {
         core::ShowMsgBox(e.message(), QStringLiteral("Hata"));
         return false;

@@ -524,13 +524,9 @@ void TStokTanitFrm::saveCard()
         return;
     }
     std::optional<QVector<stock::AlternativeUnit>> units;
-    try {
-        if (unitsShown_)
-            units = unitRows();
-    } catch (const core::RefusalError& refused) {
-        core::showRefusal(refused.refusal()); // the cell keeps the text for correction
+    // A refused cell is told and keeps the text for correction.
+    if (unitsShown_ && !core::tellIfRefused([&] { units = unitRows(); }))
         return;
-    }
     if (!core::runSave([&] { store_.save(card_, units); }, core::DoneMessage::Skip))
         return;
     state_ = CardState::Saved;
@@ -683,12 +679,10 @@ QStringList TStokTanitFrm::previousUnitNames() const
 void TStokTanitFrm::refreshUnitChain()
 {
     QVector<int> previous;
-    try {
-        previous = stock::previousUnits(unitRows(), unit_->currentData().toInt());
-    } catch (const core::RefusalError& refused) {
-        core::showRefusal(refused.refusal()); // the cell keeps the text for correction
+    // A refused cell is told and keeps the text for correction.
+    if (!core::tellIfRefused(
+            [&] { previous = stock::previousUnits(unitRows(), unit_->currentData().toInt()); }))
         return;
-    }
     const bool wasFilling = filling_;
     filling_ = true;
     for (int r = 0; r < previous.size(); ++r) {

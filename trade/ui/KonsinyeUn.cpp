@@ -515,12 +515,9 @@ void TKonsinyeFrm::save()
 {
     readHeader();
     QList<trade::ConsignmentLine> current;
-    try {
-        current = lines();
-    } catch (const core::RefusalError& refused) {
-        core::showRefusal(refused.refusal()); // the cell keeps the text for correction
+    // A refused cell is told and keeps the text for correction.
+    if (!core::tellIfRefused([&] { current = lines(); }))
         return;
-    }
     if (const auto refusal = trade::Consignment::refusal(slip_, current)) {
         core::showRefusal(*refusal);
         return;
@@ -576,7 +573,7 @@ bool TKonsinyeFrm::buildReport(Report& report, QString* error) const
     report.data().setVariable(QStringLiteral("Aciklama"), note_->text());
     ReportDataset lines({QStringLiteral("BARKOD"), QStringLiteral("STOKADI"),
                          QStringLiteral("BIRIM"), QStringLiteral("MIKTAR")});
-    try {
+    const auto refused = core::refusalOf([&] {
         for (int row = 0; row < grid_->rowCount(); ++row) {
             if (grid_->item(row, kBarcode)->data(Qt::UserRole).toInt() <= 0)
                 continue;
@@ -584,9 +581,10 @@ bool TKonsinyeFrm::buildReport(Report& report, QString* error) const
                              grid_->item(row, kUnit)->text(),
                              core::typedCellNumber(grid_, row, kQuantity).toDouble()});
         }
-    } catch (const core::RefusalError& refused) {
+    });
+    if (refused) {
         if (error)
-            *error = refused.message(); // nothing is printed from a quantity that is refused
+            *error = refused->message; // nothing is printed from a quantity that is refused
         return false;
     }
     report.data().setDataset(QStringLiteral("StkHrkTmp"), lines);
