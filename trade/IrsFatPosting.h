@@ -80,7 +80,8 @@ public:
     // Deletes the document with its lines, the invoice window's ledger row and its serial
     // numbers (purchase serials are deleted, sales serials go back to stock). A purchase one
     // of whose serial-numbered units has left stock is refused (DbError with
-    // serialsLeftNotice()), nothing deleted.
+    // serialsLeftNotice()), nothing deleted; so is what instalmentSaleRefusal and
+    // invoicedWaybillRefusal refuse.
     void remove(int refNo, const QString& windowKind);
     // An invoiced waybill turned back into its waybill: the invoice part of the header and
     // the ledger row go, the lines stay under the waybill kind. Throws DbError with the
@@ -93,6 +94,9 @@ public:
     // A sales invoice spread by an instalment sale stays while the sale exists: its delete
     // (and its turning back into a waybill) is refused with this.
     std::optional<core::Refusal> instalmentSaleRefusal(int refNo, const QString& windowKind);
+    // A waybill that was invoiced goes with its invoice only: deleted from a waybill window it
+    // is refused with "BU İRSALİYE FATURALAŞTIRILMIŞTIR.\r  FATURA SİLİNMEDEN SİLİNEMEZ !".
+    std::optional<core::Refusal> invoicedWaybillRefusal(int refNo, const QString& windowKind);
     static QString instalmentSaleExistsMessage();
 
     // Serial rows the document has recorded (0 while the company keeps no serial numbers).

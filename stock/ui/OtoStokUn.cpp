@@ -221,13 +221,8 @@ void TOtoStok::refreshPreview()
 QVector<int> TOtoStok::createStocks()
 {
     const stock::BulkVariantRequest r = request();
-    if (r.exampleStock == 0) {
-        core::ShowMsgBox(QStringLiteral("ÖRNEK STOK SEÇMELİSİNİZ !"), QStringLiteral("DİKKAT"));
-        return {};
-    }
-    if (r.alternativeUnit && r.unitRefNo == 0) {
-        core::ShowMsgBox(QStringLiteral("ALTERNATİF BİRİMİ SEÇMELİSİNİZ !"),
-                         QStringLiteral("DİKKAT"));
+    if (const auto refused = bulkvariants::refusal(r)) {
+        core::showRefusal(*refused);
         return {};
     }
     const int n = bulkvariants::count(r);
@@ -242,9 +237,8 @@ QVector<int> TOtoStok::createStocks()
     if (!core::runSave([&] {
             try {
                 keys = bulkvariants::create(tr_, r);
-            } catch (const std::invalid_argument&) {
-                core::ShowMsgBox(QStringLiteral("ÖRNEK STOK SEÇMELİSİNİZ !"),
-                                 QStringLiteral("DİKKAT"));
+            } catch (const core::RefusalError& refused) {
+                core::showRefusal(refused.refusal());
                 return false;
             }
             return true;
