@@ -1,6 +1,6 @@
 // The length a typed text may have to be looked up in a column: read from the database's own
-// description of the column, so a lookup answers "not found" for a longer text instead of the
-// engine's overflow.
+// system tables, so a lookup answers "not found" for a longer text instead of the engine's
+// overflow.
 #include "db/ColumnFit.h"
 
 #include "db/Query.h"
