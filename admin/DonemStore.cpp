@@ -136,12 +136,20 @@ bool DonemStore::hasPeriod(int firmRefNo, const QString& code) const
                 .isNull();
 }
 
+QString periodExistsMessage()
+{
+    return QStringLiteral("BU DÖNEM ZATEN MEVCUT");
+}
+
 DonemRow DonemStore::open(const core::LinkCfgRecord& cfg, int firmRefNo, const QString& code,
                           const QString& templatePath) const
 {
     const QString path = periodDatabasePath(cfg, firmRefNo, code);
     if (path.isEmpty())
         throw PeriodFileError(QStringLiteral("Dönem kodu veya veri dizini geçersiz"));
+    // A second row of one code would be a second period under the same name.
+    if (QFileInfo::exists(path) || hasPeriod(firmRefNo, code))
+        throw core::RefusalError(periodExistsMessage(), QStringLiteral("DİKKAT"));
     makePeriodFile(templatePath, path);
     try {
         db::TransactionScope scope(tr_);

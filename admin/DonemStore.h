@@ -4,6 +4,7 @@
 // and removed database first (dropped through the engine, which refuses while someone works
 // in it).
 #include "core/LinkCfgRecord.h"
+#include "core/Refusal.h"
 
 #include <QList>
 #include <QString>
@@ -46,6 +47,9 @@ QString companyTemplatePath();
 // not valid, there is no data folder, or the path would leave the company folder.
 QString periodDatabasePath(const core::LinkCfgRecord& cfg, int firmRefNo, const QString& code);
 
+// "BU DÖNEM ZATEN MEVCUT": a period of that code is there already (its file or its row).
+QString periodExistsMessage();
+
 class DonemStore
 {
 public:
@@ -56,7 +60,9 @@ public:
 
     // Copies the template to a temporary name in the company folder and links it into place
     // (never over an existing file); only then inserts the row and commits retaining. A row
-    // that cannot be saved takes the new file with it. Throws PeriodFileError or DbError.
+    // that cannot be saved takes the new file with it. A period whose file or row is there
+    // already is refused (core::RefusalError, periodExistsMessage), nothing made. Throws
+    // PeriodFileError or DbError.
     DonemRow open(const core::LinkCfgRecord& cfg, int firmRefNo, const QString& code,
                   const QString& templatePath) const;
 

@@ -1,5 +1,6 @@
 #include "admin/SanokStore.h"
 
+#include "core/Refusal.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -73,8 +74,21 @@ QList<UserRow> SanokStore::allUsers() const
     return result;
 }
 
+QString SanokStore::noCompanyMessage()
+{
+    return QStringLiteral("Tanımlı Şirket Olmadan Satış Noktası Oluşturulamaz");
+}
+
+QString SanokStore::elsewhereMessage()
+{
+    return QStringLiteral("BU KULLANICI BAŞKA BİR SATIŞ NOKTASINDA VAR\r"
+                          "         LÜTFEN ÖNCE ORDAN SİLİNİZ !");
+}
+
 int SanokStore::insertPoint(const SanokRow& row) const
 {
+    if (row.SIRKETREFNO <= 0)
+        throw core::RefusalError(noCompanyMessage(), QStringLiteral("DİKKAT"));
     SanokRow stored = row;
     stored.REFNO = static_cast<int>(db::nextKey(tr_, QStringLiteral("SANOK")));
     db::Query::run(
@@ -88,6 +102,8 @@ int SanokStore::insertPoint(const SanokRow& row) const
 
 void SanokStore::updatePoint(const SanokRow& row) const
 {
+    if (row.SIRKETREFNO <= 0)
+        throw core::RefusalError(noCompanyMessage(), QStringLiteral("DİKKAT"));
     db::Query::run(
         tr_,
         QStringLiteral("update SANOK set SIRKETREFNO = :SIRKETREFNO, SANOKADI = :SANOKADI, "

@@ -47,14 +47,20 @@ public:
 
     // The writes below join the caller's unit of work and never commit. Throw DbError.
     // A new point gets its key from SANOK_REFGEN and its company from the row; returns the key.
+    // A point without its company is refused (core::RefusalError, noCompanyMessage).
     int insertPoint(const SanokRow& row) const;
     void updatePoint(const SanokRow& row) const;
 
     enum class Assign { Done, AlreadyHere, Elsewhere };
     // Assigns the user to the saved point: nothing when it is already there, refused when the
-    // user belongs to any other point (of any company).
+    // user belongs to any other point (of any company), told with elsewhereMessage.
     Assign assign(int pointRefNo, int userRefNo) const;
     void unassign(int sanokUserRefNo) const;
+
+    // "Tanımlı Şirket Olmadan Satış Noktası Oluşturulamaz"
+    static QString noCompanyMessage();
+    // "BU KULLANICI BAŞKA BİR SATIŞ NOKTASINDA VAR\r         LÜTFEN ÖNCE ORDAN SİLİNİZ !"
+    static QString elsewhereMessage();
 
 private:
     db::Transaction& tr_;

@@ -47,6 +47,16 @@ std::optional<db::Decimal> storedFormulaAmount(const db::Decimal& price,
     return amountWithExactQuantity(price, quantity, exact);
 }
 
+db::Rate exactStoredQuantity(const db::Decimal& quantity, const QString& formula)
+{
+    if (!formula.isEmpty()) {
+        const db::Rate exact = exactFormulaQuantity(formula);
+        if (!exact.isZero() && db::Decimal::roundedFrom(exact) == quantity)
+            return exact;
+    }
+    return quantity;
+}
+
 LineFactors storedLineFactors(const db::Decimal& price, const db::Decimal& quantity,
                               const QString& formula)
 {

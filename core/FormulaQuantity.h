@@ -29,6 +29,12 @@ db::Decimal amountWithExactQuantity(const db::Decimal& price, const db::Decimal&
 std::optional<db::Decimal> storedFormulaAmount(const db::Decimal& price,
                                                const db::Decimal& quantity, const QString& formula);
 
+// A stored line's quantity as exactly as it is known: its formula's exact result while the
+// stored quantity is that result rounded (0,012285 for the 0,0123 of 10,5 x 11,7), else the
+// stored quantity. A sum of quantities that amounts computed from the formula are divided by
+// (an average price) takes these, or the quotient is off by the quantities' rounding.
+db::Rate exactStoredQuantity(const db::Decimal& quantity, const QString& formula);
+
 // The same for a stored line with its formula text (empty for none).
 db::Decimal storedLineAmount(const db::Decimal& price, const db::Decimal& quantity,
                              const QString& formula);

@@ -72,6 +72,16 @@ struct ImportAmount
 
 ImportAmount readImportAmount(const QString& text);
 
+// The row with every text field trimmed as the file reader trims them, for rows that come from
+// elsewhere (a preview grid edited by hand, a caller): " 8690001" is the barcode 8690001.
+// `fields` lists the row's text members (a `member` pointer each).
+template <class Row, class Fields> Row withTrimmedTexts(Row row, const Fields& fields)
+{
+    for (const auto& f : fields)
+        row.*f.member = (row.*f.member).trimmed();
+    return row;
+}
+
 // "<line>. satır: <message>" for one error.
 QString importErrorText(const ImportLineError& error);
 // The first `limit` errors, one per line ("\r" separated, as the message box breaks lines),

@@ -423,7 +423,7 @@ bool BordereauEditor::save()
     if (!guard_.allowSave(saved(), told_))
         return false;
     if (doc_.header.CARIREFNO <= 0) {
-        tell(QStringLiteral("Cari Seçmeden Kayıt Yapılamaz!"), Dikkat);
+        tell(bordereauNoAccountMessage(), Dikkat);
         return false;
     }
     if (!dirty_)

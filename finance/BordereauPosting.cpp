@@ -6,6 +6,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "finance/CarryOverBordereau.h"
+#include "finance/DateRefusal.h"
 
 namespace finance {
 
@@ -37,6 +38,24 @@ QString bordereauGoneMessage()
 {
     return QStringLiteral("BORDRO BU ARADA BAŞKA BİR KULLANICI TARAFINDAN SİLİNMİŞ, KAYIT "
                           "YAPILMADI");
+}
+
+QString bordereauNoAccountMessage()
+{
+    return QStringLiteral("Cari Seçmeden Kayıt Yapılamaz!");
+}
+
+std::optional<core::Refusal> bordereauRefusal(portfolio::Family family, const Bordereau& b)
+{
+    const QString dikkat = QStringLiteral("DİKKAT");
+    if (!b.header.TARIH.isValid())
+        return core::Refusal{noDateMessage(), dikkat};
+    if (b.header.CARIREFNO <= 0)
+        return core::Refusal{bordereauNoAccountMessage(), dikkat};
+    for (const BordereauLine& l : b.lines)
+        if (l.data.TUTAR.sign() < 0)
+            return core::Refusal{portfolio::texts(family).negativeAmount, dikkat};
+    return std::nullopt;
 }
 
 BordereauPosting::BordereauPosting(db::Transaction& tr, Family family) : tr_(tr), family_(family)
@@ -392,6 +411,8 @@ int BordereauPosting::save(const Bordereau& b)
     insert_.reset();
     updatePicked_.reset();
     updateLoaded_.reset();
+    if (const auto refused = bordereauRefusal(family_, b))
+        throw core::RefusalError(*refused);
     // A bordereau whose total does not fit an amount is refused before anything is written.
     if (!core::totalsComputable([&b] {
             db::Decimal total;

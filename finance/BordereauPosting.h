@@ -87,8 +87,8 @@ public:
     // Writes the bordereau; returns its key. Instruments are created or updated as the kind
     // says; a picked instrument is updated only while it still meets the kind's condition
     // (with the account), a loaded unmoved one only while this bordereau is still its only
-    // movement; otherwise core::RefusalError. Removed lines are reverted first. Then the
-    // movement and ledger rows are rewritten.
+    // movement; otherwise core::RefusalError, as for what bordereauRefusal refuses. Removed
+    // lines are reverted first. Then the movement and ledger rows are rewritten.
     int save(const Bordereau& b);
     // Reverts every instrument of the stored bordereau and deletes it (movement and ledger
     // rows go with the header). Refused when the bordereau is not the last movement of one of
@@ -126,5 +126,10 @@ private:
 
 // The refusal of a save whose bordereau another clerk deleted meanwhile.
 QString bordereauGoneMessage();
+// The refusal of a bordereau saved without its account: "Cari Seçmeden Kayıt Yapılamaz!".
+QString bordereauNoAccountMessage();
+// What a bordereau is refused for before anything is read: no date, no account, a line of a
+// negative amount; nullopt when it may be written.
+std::optional<core::Refusal> bordereauRefusal(portfolio::Family family, const Bordereau& b);
 
 } // namespace finance

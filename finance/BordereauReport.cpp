@@ -49,7 +49,7 @@ void fillBordereauReport(ReportData& d, db::Transaction& tr, const Bordereau& b)
                              QStringLiteral("TUTAR"), QStringLiteral("SENETTIPI"),
                              QStringLiteral("ASILBORCLU")});
         for (const BordereauLine& l : b.lines)
-            lines.appendRow({l.data.VADTARIHI, l.data.NUMBER, l.data.TUTAR.toDouble(), l.data.TYPE,
+            lines.appendRow({l.data.VADTARIHI, l.data.NUMBER, l.data.TUTAR.toVariant(), l.data.TYPE,
                              l.data.ASILBORCLU});
         d.setDataset(QStringLiteral("Senetler"), lines);
         return;
@@ -59,7 +59,7 @@ void fillBordereauReport(ReportData& d, db::Transaction& tr, const Bordereau& b)
          QStringLiteral("TUTAR"), QStringLiteral("CEKTIPI"), QStringLiteral("SUBE"),
          QStringLiteral("KESIDEYERI"), QStringLiteral("ASILBORCLU"), QStringLiteral("BANKHESNO")});
     for (const BordereauLine& l : b.lines)
-        lines.appendRow({l.data.VADTARIHI, l.data.BANKA, l.data.NUMBER, l.data.TUTAR.toDouble(),
+        lines.appendRow({l.data.VADTARIHI, l.data.BANKA, l.data.NUMBER, l.data.TUTAR.toVariant(),
                          l.data.TYPE, l.data.SUBE, l.data.KESIDEYERI, l.data.ASILBORCLU,
                          l.data.BANKHESNO});
     d.setDataset(QStringLiteral("Cekler"), lines);
@@ -75,7 +75,7 @@ void fillNoteFormReport(ReportData& d, db::Transaction& tr, const Bordereau& b)
                          QStringLiteral("YAZKR")});
     for (const BordereauLine& l : b.lines) {
         const NoteAmountWords words = noteAmountWords(l.data.TUTAR);
-        lines.appendRow({l.data.VADTARIHI, l.data.NUMBER, l.data.TUTAR.toDouble(), l.data.TYPE,
+        lines.appendRow({l.data.VADTARIHI, l.data.NUMBER, l.data.TUTAR.toVariant(), l.data.TYPE,
                          l.data.ASILBORCLU, words.lira, words.kurus});
     }
     d.setDataset(QStringLiteral("Senetler"), lines);

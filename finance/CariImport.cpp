@@ -126,7 +126,8 @@ Outcome run(db::Transaction& tr, const QVector<CariImportRow>& rows, const QDate
     const TypeChooser types(tr);
     LedgerWriter ledger(tr);
     Outcome outcome;
-    for (const CariImportRow& row : rows) {
+    for (const CariImportRow& typed : rows) {
+        const CariImportRow row = core::withTrimmedTexts(typed, textFields());
         if (const std::optional<QString> problem = rowProblem(row))
             throw core::ImportError(row.line, *problem);
         CariCard card;

@@ -71,8 +71,8 @@ struct Outcome
 };
 
 // Creates the cards and their opening rows dated `date`, in row order, as one unit of work on
-// tr. Throws ImportError for a bad row, DbError for the database's refusals; either way
-// nothing of the run stays.
+// tr; the texts of a row are taken trimmed. Throws ImportError for a bad row, DbError for the
+// database's refusals; either way nothing of the run stays.
 Outcome run(db::Transaction& tr, const QVector<CariImportRow>& rows, const QDate& date);
 
 } // namespace cariimport

@@ -89,8 +89,21 @@ std::optional<CariInvoiceAddress> loadInvoiceAddress(db::Transaction& tr, int ca
     return a;
 }
 
+std::optional<core::Refusal> saveRefusal(int typeRefNo, const QString& title)
+{
+    if (typeRefNo <= 0)
+        return core::Refusal{QStringLiteral("CARİ TİPİ SEÇİLMEDEN KAYIT YAPILAMAZ"),
+                             QStringLiteral("DİKKAT")};
+    if (title.trimmed().isEmpty())
+        return core::Refusal{QStringLiteral("CARİ ÜNVANI GİRİLMEDEN KAYIT YAPILAMAZ"),
+                             QStringLiteral("DİKKAT")};
+    return std::nullopt;
+}
+
 int save(db::Transaction& tr, CariCard& card, const std::optional<CariInvoiceAddress>& address)
 {
+    if (const auto refused = saveRefusal(card.TIPREFNO, card.UNVANI))
+        throw core::RefusalError(*refused);
     db::TransactionScope scope(tr);
     QVariantMap p = cardParams(card);
     int refNo = card.REFNO;
@@ -146,9 +159,20 @@ bool hasLedgerRows(db::Transaction& tr, int refNo)
                 .isNull();
 }
 
+std::optional<core::Refusal> deleteRefusal(db::Transaction& tr, int refNo)
+{
+    if (hasLedgerRows(tr, refNo))
+        return core::Refusal{
+            QStringLiteral("BU CARİ HAREKET GÖRMÜŞ, HAREKETLER SİLİNMEDEN SİLİNEMEZ"),
+            QStringLiteral("DİKKAT")};
+    return std::nullopt;
+}
+
 void remove(db::Transaction& tr, int refNo)
 {
     db::TransactionScope scope(tr);
+    if (const auto refused = deleteRefusal(tr, refNo))
+        throw core::RefusalError(*refused);
     // A stored document keeps the account it was written with.
     if (const auto refusal =
             core::inUseRefusal(tr, QStringLiteral("CARI"), refNo, QStringLiteral("CARİ")))

@@ -2,6 +2,8 @@
 // CARI and CARIEK: reading, saving and deleting account cards, and the account list the
 // picker shows. Queries name their columns: the web-shop sign-in columns (NETKULADI,
 // NETPAROLA, CARIWEB) are kept by the web-shop settings and never read here.
+#include "core/Refusal.h"
+
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -65,14 +67,21 @@ namespace CariStore {
 std::optional<CariCard> load(db::Transaction& tr, int refNo);
 std::optional<CariInvoiceAddress> loadInvoiceAddress(db::Transaction& tr, int cariRefNo);
 
+// Why a card with this type and title may not be saved: "CARİ TİPİ SEÇİLMEDEN KAYIT
+// YAPILAMAZ", "CARİ ÜNVANI GİRİLMEDEN KAYIT YAPILAMAZ"; nullopt when it may.
+std::optional<core::Refusal> saveRefusal(int typeRefNo, const QString& title);
 // Saves the card, and the invoice address when given, as one unit of work committed
-// retaining. A new card draws its REFNO; the key is returned and set on the card only
-// after the commit succeeded.
+// retaining; refused (core::RefusalError) as saveRefusal says. A new card draws its REFNO;
+// the key is returned and set on the card only after the commit succeeded.
 int save(db::Transaction& tr, CariCard& card, const std::optional<CariInvoiceAddress>& address);
 
 // Whether the account has ledger rows (then it may not be deleted).
 bool hasLedgerRows(db::Transaction& tr, int refNo);
-// Deletes the card with its invoice address and memos, committed retaining.
+// Why the card may not be deleted: it has ledger rows ("BU CARİ HAREKET GÖRMÜŞ, HAREKETLER
+// SİLİNMEDEN SİLİNEMEZ"); nullopt when it may.
+std::optional<core::Refusal> deleteRefusal(db::Transaction& tr, int refNo);
+// Deletes the card with its invoice address and memos, committed retaining; refused
+// (core::RefusalError) as deleteRefusal says.
 void remove(db::Transaction& tr, int refNo);
 
 // Whether another card has this title, compared the Turkish way without regard to case.

@@ -39,6 +39,15 @@ std::optional<core::Refusal> DetailedCollectionPosting::refusal(const DetailedCo
         for (const Instrument& i : *list)
             if (!i.VADTARIHI.isValid())
                 return core::Refusal{missingDueDateMessage(), QStringLiteral("DİKKAT")};
+    // As the bordereau the instruments go into refuses them, and as the voucher lines are.
+    for (const Instrument& i : c.cheques)
+        if (i.TUTAR.sign() < 0)
+            return core::Refusal{portfolio::texts(portfolio::Family::Cheque).negativeAmount,
+                                 QStringLiteral("DİKKAT")};
+    for (const Instrument& i : c.notes)
+        if (i.TUTAR.sign() < 0)
+            return core::Refusal{portfolio::texts(portfolio::Family::Note).negativeAmount,
+                                 QStringLiteral("DİKKAT")};
     PosStore pos(tr_);
     for (const DetailedCardPart& card : c.cards) {
         if (card.TUTAR.scaled(2) <= 0)

@@ -38,6 +38,11 @@ QString aboveDueMessage()
     return QStringLiteral("Taksit Tutarından Fazla Tahsilat Yapamazsınız.");
 }
 
+QString nothingCollectedMessage()
+{
+    return QStringLiteral("TAHSİLAT TUTARI SIFIRDAN BÜYÜK OLMALIDIR");
+}
+
 QString belowDueQuestion()
 {
     return QStringLiteral("Taksit Tutarından Düşük Bir Tutar Tahsil Ediyorsunuz. Eminmisiniz ?");

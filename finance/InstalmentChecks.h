@@ -27,6 +27,8 @@ db::Decimal collectedAmount(const db::Decimal& typed, const db::Decimal& due);
 enum class AgainstDue { Equal, Below, Above };
 AgainstDue compareWithDue(const db::Decimal& amount, const db::Decimal& due);
 QString aboveDueMessage(); // "Taksit Tutarından Fazla Tahsilat Yapamazsınız."
+// A collection of nothing or less is refused: it would mark the instalment paid.
+QString nothingCollectedMessage(); // "TAHSİLAT TUTARI SIFIRDAN BÜYÜK OLMALIDIR"
 QString belowDueQuestion(); // "Taksit Tutarından Düşük Bir Tutar Tahsil Ediyorsunuz. Eminmisiniz ?"
 
 // Instalments are collected in due order: the first unpaid one listed before `row`, -1 when

@@ -5,6 +5,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "finance/InstalmentChecks.h"
 #include "finance/LedgerKinds.h"
 #include "finance/LedgerWriter.h"
 
@@ -358,14 +359,26 @@ void InstalmentStore::collect(int instalmentRefNo, const db::Decimal& amount,
 {
     const qint64 cents = amount.scaled(2);
     const qint64 dueCents = due.scaled(2);
+    if (cents <= 0)
+        throw core::RefusalError(instalment::nothingCollectedMessage(), QStringLiteral("DİKKAT"));
     if (cents > dueCents)
-        throw core::RefusalError(QStringLiteral("Taksit Tutarından Fazla Tahsilat Yapamazsınız."),
-                                 QStringLiteral("DİKKAT"));
+        throw core::RefusalError(instalment::aboveDueMessage(), QStringLiteral("DİKKAT"));
     db::TransactionScope scope(tr_);
     const auto t = loadInstalment(instalmentRefNo);
     if (!t || t->isPaid())
         throw db::DbError(QStringLiteral("Taksit bulunamadı ya da tahsil edilmiş (başka bir "
                                          "kullanıcı değiştirmiş olabilir)"));
+    // In due order: the account's instalments as the collection window lists them.
+    if (!db::Query::scalar(tr_,
+                           QStringLiteral("select first 1 REFNO from TAKSITLER where CARREFNO = "
+                                          ":CARI and DURUMU = :UNPAID and (TARIH < :TARIH or "
+                                          "(TARIH = :TARIH and REFNO < :REFNO))"),
+                           {{"CARI", t->CARREFNO},
+                            {"UNPAID", unpaid()},
+                            {"TARIH", t->TARIH},
+                            {"REFNO", instalmentRefNo}})
+             .isNull())
+        throw core::RefusalError(instalment::earlierUnpaidMessage(), QStringLiteral("DİKKAT"));
     if (cents < dueCents) {
         Instalment rest;
         rest.TAKSATREFNO = t->TAKSATREFNO;

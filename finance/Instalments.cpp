@@ -24,6 +24,17 @@ QString nothingLeftToSpreadMessage()
                           "Lütfen Uygun Bir Peşinat Değeri Giriniz.        ");
 }
 
+std::optional<core::Refusal> planRequestRefusal(qint64 amount, int count)
+{
+    if (amount == 0)
+        return core::Refusal{QStringLiteral("Taksitlendirilecek Tutar Yok"),
+                             QStringLiteral("DİKKAT")};
+    if (count <= 0)
+        return core::Refusal{QStringLiteral("Taksit Sayısı Girilmeden Ödeme Planı Oluşturulamaz"),
+                             QStringLiteral("DİKKAT")};
+    return std::nullopt;
+}
+
 std::optional<core::Refusal> planRefusal(const PlanInput& in)
 {
     if (in.count <= 0 || (in.downPayment >= 0 && in.downPayment < in.amount))

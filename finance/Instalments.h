@@ -43,6 +43,11 @@ struct PlanRow
 // "Peşinattan Sonra Taksitlendirilecek Bir Tutar Kalmıyor ...": nothing left to spread.
 QString nothingLeftToSpreadMessage();
 
+// Why no plan is built for the amount (hundredths) and count: none to spread ("Taksitlendirilecek
+// Tutar Yok"), no count ("Taksit Sayısı Girilmeden Ödeme Planı Oluşturulamaz"); nullopt when
+// one may be.
+std::optional<core::Refusal> planRequestRefusal(qint64 amount, int count);
+
 // The refusal of a plan with nothing left to spread: a down payment at or above the amount,
 // or a negative one. nullopt when the plan may be built (or has no instalments at all).
 std::optional<core::Refusal> planRefusal(const PlanInput& in);

@@ -13,9 +13,9 @@ struct NoteAmountWords
     QString kurus; // YAZKR: the kuruş in words, "SIFIR" when none (at most 30 characters)
 };
 
-// From the exact amount: a fraction below one kuruş but above 0.004 counts as one kuruş, so a
-// note never prints "SIFIR" for an amount that is not whole to the kuruş; the kuruş are
-// rounded once by the money rule (an exact half up), as the amount itself is.
+// The words of the amount as the note prints it: rounded once to the kuruş by the money rule
+// (an exact half up), kuruş carried into the liras (99,995 is YÜZ lira, SIFIR kuruş; a fraction
+// of 0,005 is one kuruş, 0,003 none). A negative amount is written by its magnitude.
 NoteAmountWords noteAmountWords(const db::Decimal& amount);
 
 } // namespace finance

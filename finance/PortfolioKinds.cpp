@@ -183,6 +183,7 @@ const Texts& texts(Family family)
                        "SONRA OLAMAZ"),
         QStringLiteral("%1 NOLU ÇEKİN SON HAREKETİ %2 TARİHLİ, İŞLEM TARİHİ BU TARİHTEN ÖNCE "
                        "OLAMAZ"),
+        QStringLiteral("ÇEK TUTARI EKSİ OLAMAZ"),
         QStringLiteral("ÇEK")};
     static const Texts note{
         QStringLiteral("HAREKET GÖRMÜŞ SENET DEĞİŞTİRİLEMEZ"),
@@ -203,6 +204,7 @@ const Texts& texts(Family family)
                        "SONRA OLAMAZ"),
         QStringLiteral("%1 NOLU SENEDİN SON HAREKETİ %2 TARİHLİ, İŞLEM TARİHİ BU TARİHTEN ÖNCE "
                        "OLAMAZ"),
+        QStringLiteral("SENET TUTARI EKSİ OLAMAZ"),
         QStringLiteral("SENET")};
     return family == Family::Cheque ? cheque : note;
 }

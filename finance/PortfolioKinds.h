@@ -105,6 +105,7 @@ struct Texts
     QString datedBeforeMovement;  // a bordereau dated before an instrument's last movement
     QString datedAfterMovement;   // a bordereau re-dated after an instrument's next movement
     QString operationBeforeMovement; // an operation dated before an instrument's last movement
+    QString negativeAmount;          // "ÇEK TUTARI EKSİ OLAMAZ"
     QString noun;                    // "ÇEK" / "SENET"
 };
 const Texts& texts(Family family);

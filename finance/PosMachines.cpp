@@ -128,6 +128,15 @@ QList<PosRate> PosStore::ratesWithDefaults(int posRefNo)
     return rates(posRefNo);
 }
 
+std::optional<core::Refusal> PosStore::noBankAccountRefusal()
+{
+    if (!banks().isEmpty())
+        return std::nullopt;
+    return core::Refusal{QStringLiteral("Pos Makinesi Tanımlamadan Önce İlgili Banka İçin Cari "
+                                        "Tanımlayınız"),
+                         QStringLiteral("DİKKAT")};
+}
+
 QList<QPair<int, QString>> PosStore::banks()
 {
     const QVariant type = db::Query::scalar(

@@ -67,6 +67,9 @@ public:
 
     // The bank accounts: CARI rows of the first account type named "BANKA", by title.
     QList<QPair<int, QString>> banks();
+    // A terminal is defined for a bank account: with none to choose from the window does not
+    // open ("Pos Makinesi Tanımlamadan Önce İlgili Banka İçin Cari Tanımlayınız").
+    std::optional<core::Refusal> noBankAccountRefusal();
 
     // Writes the terminal (a new key for a new one) and its rates as the window holds them, all
     // under the terminal's key: rows no longer in the list are deleted. One unit of work.

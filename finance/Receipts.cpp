@@ -3,6 +3,7 @@
 #include "core/DocumentNumberClaims.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "finance/DateRefusal.h"
 #include "finance/LedgerDocKind.h"
 #include "finance/LedgerKinds.h"
 
@@ -77,6 +78,8 @@ void save(db::Transaction& tr, const QString& kind, LedgerRow& receipt)
     if (receipt.BORC.sign() < 0 || receipt.ALACAK.sign() < 0)
         throw core::RefusalError(QStringLiteral("MAKBUZ TUTARI EKSİ OLAMAZ"),
                                  QStringLiteral("DİKKAT"));
+    if (!receipt.EVRAKTARIHI.isValid())
+        throw core::RefusalError(noDateMessage(), QStringLiteral("DİKKAT"));
     // The account is required: a receipt without one is refused before it is written.
     if (receipt.CARIREFNO == 0)
         throw std::runtime_error("CARİ SEÇİLMEDEN MAKBUZ KAYDEDİLEMEZ");

@@ -19,10 +19,11 @@ bool isInvoiceKind(const QString& kind)
     return k == LedgerDocKind::AlisFaturasi || k == LedgerDocKind::SatisFaturasi;
 }
 
-// The printed figure of an exact amount in hundredths.
-double cents(qint64 hundredths)
+// An amount in hundredths as the report engine takes it exactly: a double would print a wrong
+// kuruş on large amounts.
+QVariant cents(qint64 hundredths)
 {
-    return db::Decimal::fromHundredths(hundredths).toDouble();
+    return db::Decimal::fromHundredths(hundredths).toVariant();
 }
 
 ReportDataset rowsDataset(const StatementPrint& p)
@@ -112,7 +113,7 @@ ReportDataset statementInvoiceLines(db::Transaction& tr, int irsfatRefNo, const 
                       r.value(QStringLiteral("MIKTAR")), r.value(QStringLiteral("BFIYAT")),
                       r.value(QStringLiteral("KDVORAN")), r.value(QStringLiteral("EN")),
                       r.value(QStringLiteral("BOY")), r.value(QStringLiteral("ADET")),
-                      factor.toDouble(), price.toDouble(), amount.toDouble(), vat.toDouble()});
+                      factor.toVariant(), price.toVariant(), amount.toVariant(), vat.toVariant()});
     }
     return ds;
 }
@@ -136,8 +137,8 @@ ReportDataset statementInvoiceTotals(db::Transaction& tr, int irsfatRefNo,
     db::Decimal vat = core::RoundedMoney(vatSum);
     if (discount > db::Decimal())
         vat = core::lessPercent(vat, percent, 2);
-    ds.appendRow({amount.toDouble(), discount.toDouble(), vat.toDouble(),
-                  (amount - discount + vat).toDouble()});
+    ds.appendRow({amount.toVariant(), discount.toVariant(), vat.toVariant(),
+                  (amount - discount + vat).toVariant()});
     return ds;
 }
 

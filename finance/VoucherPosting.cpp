@@ -7,6 +7,7 @@
 #include "core/Rounding.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "finance/DateRefusal.h"
 #include "finance/LedgerDocKind.h"
 #include "finance/LedgerKinds.h"
 #include "finance/LedgerWriter.h"
@@ -90,12 +91,12 @@ std::optional<core::Refusal> VoucherPosting::check(const Voucher& v)
     if (realLines(v.lines).isEmpty())
         return core::Refusal{QStringLiteral("BOŞ DEKONT KAYIT EDİLEMEZ"), dikkat};
     if (!v.TARIH.isValid())
-        return core::Refusal{QStringLiteral("TARİH OLMADAN KAYIT YAPILAMAZ"), dikkat};
-    if (v.toExpense()) {
-        if (v.CARIREFNO == 0)
-            return core::Refusal{QStringLiteral("CARİ SEÇİLMEDEN KAYIT YAPILAMAZ"), dikkat};
-        return std::nullopt;
-    }
+        return core::Refusal{noDateMessage(), dikkat};
+    if (v.toExpense() && v.CARIREFNO == 0)
+        return core::Refusal{QStringLiteral("CARİ SEÇİLMEDEN KAYIT YAPILAMAZ"), dikkat};
+    // A transfer to expenses refuses the three above first, in that order; its window takes
+    // no minus sign in "Borç", so a negative line only comes from elsewhere and is refused
+    // as every voucher's.
     for (const VoucherLine& l : v.lines)
         if (l.BORC.sign() < 0 || l.ALACAK.sign() < 0)
             return core::Refusal{QStringLiteral("DEKONT TUTARLARI EKSİ OLAMAZ"), dikkat};

@@ -1,6 +1,7 @@
 #include "stock/BarcodeLabels.h"
 
 #include "core/CurrencyRates.h"
+#include "db/ColumnFit.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "platform/LabelPrinter.h"
@@ -189,6 +190,8 @@ void saveLayout(db::Transaction& tr, stock::BarcodeLabelLayout& layout)
 
 std::optional<int> stockByBarcode(db::Transaction& tr, const QString& barcode)
 {
+    if (!db::fitsColumn(tr, QStringLiteral("STOK"), QStringLiteral("BARKOD"), barcode))
+        return std::nullopt;
     const QVariant ref = db::Query::scalar(
         tr, QStringLiteral("select first 1 REFNO from STOK where BARKOD=:BARKOD order by REFNO"),
         {{QStringLiteral("BARKOD"), barcode}});

@@ -92,12 +92,34 @@ double firstMultiplier(const stock::BulkVariantRequest& request)
     return request.apply == 0 && w != 0 ? 1 / w : w;
 }
 
+namespace {
+
+core::Refusal noExample()
+{
+    return {QStringLiteral("ÖRNEK STOK SEÇMELİSİNİZ !"), QStringLiteral("DİKKAT")};
+}
+
+} // namespace
+
+std::optional<core::Refusal> refusal(const stock::BulkVariantRequest& request)
+{
+    if (request.exampleStock <= 0)
+        return noExample();
+    if (request.alternativeUnit && request.unitRefNo <= 0)
+        return core::Refusal{QStringLiteral("ALTERNATİF BİRİMİ SEÇMELİSİNİZ !"),
+                             QStringLiteral("DİKKAT")};
+    return std::nullopt;
+}
+
 QVector<int> create(db::Transaction& tr, const stock::BulkVariantRequest& request)
 {
+    if (const auto refused = refusal(request))
+        throw core::RefusalError(*refused);
     stock::StockCardStore store(tr);
     const std::optional<stock::StockCardRecord> example = store.load(request.exampleStock);
+    // An example deleted meanwhile is no example: to be chosen again, as when none was.
     if (!example)
-        throw std::invalid_argument("example stock not found");
+        throw core::RefusalError(noExample());
     db::TransactionScope scope(tr);
     QVector<int> keys;
     for (const Combination& c : combinations(request)) {

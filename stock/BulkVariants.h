@@ -2,6 +2,8 @@
 // Bulk creation of stock variants: one stock per size and weight typed, copying an example
 // stock, optionally with an alternative unit whose multiplier comes from the size and weight.
 // The whole run is one unit of work: a stock that fails takes every stock of the run with it.
+#include "core/Refusal.h"
+
 #include <QString>
 #include <QVector>
 #include <optional>
@@ -52,8 +54,14 @@ double unitMultiplier(const stock::BulkVariantRequest& request, const stock::Var
 double firstWeight(const stock::BulkVariantRequest& request);
 double firstMultiplier(const stock::BulkVariantRequest& request);
 
+// Why the request makes nothing: no example stock ("ÖRNEK STOK SEÇMELİSİNİZ !"), an
+// alternative unit asked for without its unit ("ALTERNATİF BİRİMİ SEÇMELİSİNİZ !");
+// nullopt when it may run.
+std::optional<core::Refusal> refusal(const stock::BulkVariantRequest& request);
+
 // Creates the stocks in one unit of work and returns their keys. Throws DbError (nothing of
-// the run stays) and std::invalid_argument for an example stock that does not exist.
+// the run stays), and core::RefusalError for what refusal refuses and for an example stock
+// that does not exist.
 QVector<int> create(db::Transaction& tr, const stock::BulkVariantRequest& request);
 
 } // namespace bulkvariants

@@ -2,6 +2,7 @@
 
 #include "core/AmountOverflow.h"
 #include "core/StandardMessages.h"
+#include "db/ColumnFit.h"
 #include "db/DbError.h"
 #include "db/IntCount.h"
 #include "db/Query.h"
@@ -167,8 +168,11 @@ bool DepoHrkEditor::barcodeEntered(int row, const QString& barcode)
     if (row < 0 || row >= lines_.size() || barcode.isEmpty())
         return true;
     const QVariant stock =
-        db::Query::scalar(tr_, QStringLiteral("SELECT FIRST 1 REFNO FROM STOK WHERE BARKOD = :B"),
-                          {{QStringLiteral("B"), barcode}});
+        db::fitsColumn(tr_, QStringLiteral("STOK"), QStringLiteral("BARKOD"), barcode)
+            ? db::Query::scalar(tr_,
+                                QStringLiteral("SELECT FIRST 1 REFNO FROM STOK WHERE BARKOD = :B"),
+                                {{QStringLiteral("B"), barcode}})
+            : QVariant();
     if (stock.isNull()) {
         lines_[row].BARKOD.clear();
         return false;

@@ -1,5 +1,6 @@
 #include "stock/SerialNumbers.h"
 
+#include "db/ColumnFit.h"
 #include "db/DbError.h"
 #include "db/IntCount.h"
 #include "db/Query.h"
@@ -372,7 +373,12 @@ std::optional<core::Refusal> SerialEntry::check(int row, const QString& number)
     for (int i = 0; i < rows_.size(); ++i)
         if (i != row && rows_[i].STOKREFNO == r.STOKREFNO && rows_[i].SERINO == number)
             return core::Refusal{serial::alreadyTypedMessage(), QStringLiteral("DİKKAT")};
+    // A number longer than the column names no unit: none is in stock, none can be issued.
+    const bool fits =
+        db::fitsColumn(*tr_, QStringLiteral("SERI"), QStringLiteral("SERINO"), number);
     if (entry_) {
+        if (!fits)
+            return std::nullopt;
         const QVariant other = db::Query::scalar(
             *tr_,
             QStringLiteral("SELECT FIRST 1 REFNO FROM SERI WHERE SERINO = :S AND STOKREFNO = :K "
@@ -386,6 +392,8 @@ std::optional<core::Refusal> SerialEntry::check(int row, const QString& number)
     }
     // An exit takes a unit in stock in the document's warehouse, or one this very document
     // had issued (it goes back to stock when the table is saved).
+    if (!fits)
+        return core::Refusal{serial::notInStockMessage(), QStringLiteral("DİKKAT")};
     const QVariant unit = db::Query::scalar(
         *tr_,
         QStringLiteral("SELECT FIRST 1 REFNO FROM SERI WHERE SERINO = :S AND STOKREFNO = :K "
@@ -477,6 +485,8 @@ void SerialEntry::save()
 QVector<SerialHistoryLine> serialHistory(db::Transaction& tr, const QString& number)
 {
     QVector<SerialHistoryLine> out;
+    if (!db::fitsColumn(tr, QStringLiteral("SERI"), QStringLiteral("SERINO"), number))
+        return out;
     const QList<QVariantMap> units = db::Query::rows(
         tr,
         QStringLiteral("SELECT S.*, K.STOKADI FROM SERI S LEFT JOIN STOK K ON K.REFNO = "

@@ -1,5 +1,6 @@
 #include "stock/StockCard.h"
 
+#include "db/ColumnFit.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -110,6 +111,8 @@ QVector<AlternativeUnit> StockCardStore::loadUnits(int refNo)
 int StockCardStore::save(StockCardRecord& card,
                          const std::optional<QVector<AlternativeUnit>>& units, BarcodeCheck check)
 {
+    if (const auto refusal = saveRefusal(card.STOKADI))
+        throw core::RefusalError(*refusal);
     db::TransactionScope scope(tr_);
     if (check == BarcodeCheck::RefuseTaken) {
         if (const auto refusal = barcodeRefusal(card.BARKOD, card.REFNO))
@@ -205,8 +208,20 @@ bool StockCardStore::hasMovements(int refNo)
                 .isNull();
 }
 
+std::optional<core::Refusal> StockCardStore::saveRefusal(const QString& name)
+{
+    if (name.trimmed().isEmpty())
+        return core::Refusal{QStringLiteral("STOK ADI GİRİLMEDEN KAYIT YAPILAMAZ"),
+                             QStringLiteral("DİKKAT")};
+    return std::nullopt;
+}
+
 std::optional<core::Refusal> StockCardStore::deleteRefusal(int refNo)
 {
+    if (hasMovements(refNo))
+        return core::Refusal{
+            QStringLiteral("BU STOK HAREKET GÖRMÜŞ,HAREKETLERİ SİLMEDEN SİLİNEMEZ!"),
+            QStringLiteral("DİKKAT")};
     const QVariantMap key{{QStringLiteral("S"), refNo}};
     const QList<QVariantMap> recipe = db::Query::rows(
         tr_,
@@ -302,6 +317,8 @@ void StockCardStore::remove(int refNo)
 
 bool StockCardStore::nameExists(const QString& name, int exceptRefNo)
 {
+    if (!db::fitsColumn(tr_, QStringLiteral("STOK"), QStringLiteral("STOKADI"), name))
+        return false;
     return !db::Query::scalar(tr_,
                               QStringLiteral("SELECT FIRST 1 REFNO FROM STOK WHERE STOKADI = :N "
                                              "AND REFNO <> :R"),
@@ -311,6 +328,8 @@ bool StockCardStore::nameExists(const QString& name, int exceptRefNo)
 
 bool StockCardStore::barcodeExists(const QString& barcode, int exceptRefNo)
 {
+    if (!db::fitsColumn(tr_, QStringLiteral("STOK"), QStringLiteral("BARKOD"), barcode))
+        return false;
     return !db::Query::scalar(tr_,
                               QStringLiteral("SELECT FIRST 1 REFNO FROM STOK WHERE BARKOD = :B "
                                              "AND REFNO <> :R"),
@@ -320,7 +339,9 @@ bool StockCardStore::barcodeExists(const QString& barcode, int exceptRefNo)
 
 std::optional<core::Refusal> StockCardStore::barcodeRefusal(const QString& barcode, int exceptRefNo)
 {
-    if (barcode.trimmed().isEmpty())
+    // A barcode longer than the column is held by no card (the engine would refuse the cast).
+    if (barcode.trimmed().isEmpty() ||
+        !db::fitsColumn(tr_, QStringLiteral("STOK"), QStringLiteral("BARKOD"), barcode))
         return std::nullopt;
     const QList<QVariantMap> other = db::Query::rows(
         tr_,

@@ -69,14 +69,18 @@ public:
         RefuseTaken,
         None,
     };
+    // Why a card of this name may not be saved: "STOK ADI GİRİLMEDEN KAYIT YAPILAMAZ".
+    static std::optional<core::Refusal> saveRefusal(const QString& name);
     // Stores the card and its detail row; the units replace the stored ones when given and
-    // not empty. Returns the card's key. With RefuseTaken a barcode another card holds is
-    // refused with barcodeRefusal's refusal (core::RefusalError), nothing written.
+    // not empty. Returns the card's key. A card saveRefusal refuses, and with RefuseTaken a
+    // barcode another card holds (barcodeRefusal), is refused (core::RefusalError), nothing
+    // written.
     int save(StockCardRecord& card, const std::optional<QVector<AlternativeUnit>>& units,
              BarcodeCheck check = BarcodeCheck::RefuseTaken);
 
     bool hasMovements(int refNo);
-    // Why the card may not be deleted although it never moved: a production recipe (as its
+    // Why the card may not be deleted: it moved ("BU STOK HAREKET GÖRMÜŞ,HAREKETLERİ SİLMEDEN
+    // SİLİNEMEZ!"), or, although it never moved, a production recipe (as its
     // product or a material), a production order line, a sales or purchase order line, a
     // carried short delivery, a web-shop basket line, a serial number, a delivery, a personnel
     // production count or an archived waybill line still names it. The message names what

@@ -127,6 +127,11 @@ const QVector<NumberField>& numberFields()
     return fields;
 }
 
+QString noPriceCurrencyMessage()
+{
+    return QStringLiteral("SFIYAT için aktif döviz tipi tanımlı değil");
+}
+
 std::optional<QString> rowProblem(const stock::StockImportRow& row)
 {
     for (const TextField& f : textFields()) {
@@ -185,7 +190,8 @@ Outcome run(db::Transaction& tr, const QVector<stock::StockImportRow>& rows, int
     stock::DepoHrkDocument entry;
     entry.kind = depohrk::Kind::Entry;
     Outcome outcome;
-    for (const stock::StockImportRow& row : rows) {
+    for (const stock::StockImportRow& typed : rows) {
+        const stock::StockImportRow row = core::withTrimmedTexts(typed, textFields());
         if (const std::optional<QString> problem = rowProblem(row))
             throw core::ImportError(row.line, *problem);
         stock::StockCardRecord card;
@@ -209,6 +215,10 @@ Outcome run(db::Transaction& tr, const QVector<stock::StockImportRow>& rows, int
         const int stock = cards.save(card, std::nullopt);
         outcome.stocks.append(stock);
         if (row.SFIYAT) {
+            // A price without a currency would be a row no price list shows: the line is
+            // refused rather than its price lost.
+            if (currency.isNull())
+                throw core::ImportError(row.line, noPriceCurrencyMessage());
             price.bind(QStringLiteral("S"), stock);
             price.bind(QStringLiteral("SF1"), row.SFIYAT->toVariant());
             price.bind(QStringLiteral("D"), currency);

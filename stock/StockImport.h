@@ -64,6 +64,9 @@ struct ParsedFile
 
 ParsedFile parse(const QByteArray& bytes);
 
+// The error of a line with a price when no currency is active.
+QString noPriceCurrencyMessage();
+
 // What is wrong with the row (a text longer than its column), or nullopt.
 std::optional<QString> rowProblem(const stock::StockImportRow& row);
 
@@ -78,8 +81,9 @@ inline const QString DocumentSeries = QStringLiteral("DVA");
 inline const QString DocumentNote = QStringLiteral("Dış Veri Alımı");
 
 // Creates everything in row order as one unit of work on tr; quantities go into `warehouse`
-// on a document dated `date`. Throws ImportError for a bad row (a quantity without a
-// warehouse, too long a text), DbError for the database's refusals; nothing of the run stays.
+// on a document dated `date`; the texts of a row are taken trimmed. Throws ImportError for a
+// bad row (a quantity without a warehouse, too long a text, a price with no active currency),
+// DbError for the database's refusals; nothing of the run stays.
 Outcome run(db::Transaction& tr, const QVector<stock::StockImportRow>& rows, int warehouse,
             const QDate& date);
 

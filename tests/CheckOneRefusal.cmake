@@ -29,10 +29,11 @@ foreach(source IN LISTS sources)
   if(hits)
     list(APPEND offenders "${name}: ${hits}")
   endif()
-  # A refusal's words (a ...Message() or ...Notice() text) thrown in another error.
+  # A refusal's words (a ...Message() or ...Notice() text) thrown in another error. An import's
+  # line error (core::ImportError) is a form of its own: the line's number and its words.
   file(STRINGS "${source}" hits REGEX "throw[ \t]+[A-Za-z_:]+[({][^;]*(Message|Notice)\\(\\)")
   foreach(hit IN LISTS hits)
-    if(NOT hit MATCHES "RefusalError")
+    if(NOT hit MATCHES "RefusalError|ImportError")
       list(APPEND offenders "${name}: ${hit}")
     endif()
   endforeach()

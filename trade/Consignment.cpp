@@ -2,6 +2,7 @@
 
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
+#include "db/ColumnFit.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "stock/SerialGuards.h"
@@ -288,11 +289,15 @@ std::optional<ConsignmentStock> stockByKey(db::Transaction& tr, int refNo)
 
 std::optional<ConsignmentStock> stockByName(db::Transaction& tr, const QString& name)
 {
+    if (!db::fitsColumn(tr, QStringLiteral("STOK"), QStringLiteral("STOKADI"), name))
+        return std::nullopt;
     return stockBy(tr, QStringLiteral("S.STOKADI = :V"), name);
 }
 
 std::optional<ConsignmentStock> stockByBarcode(db::Transaction& tr, const QString& barcode)
 {
+    if (!db::fitsColumn(tr, QStringLiteral("STOK"), QStringLiteral("BARKOD"), barcode))
+        return std::nullopt;
     return stockBy(tr, QStringLiteral("S.BARKOD = :V"), barcode);
 }
 

@@ -70,7 +70,7 @@ ReportDataset headerDataset(const IrsFatHeader& h)
                       QStringLiteral("PERREFNO"), QStringLiteral("SANOKREFNO"),
                       QStringLiteral("FSEVKTAR")});
     ds.appendRow({h.REFNO, h.TIPI, h.CARIREFNO, h.IRTARIHI, h.IRSERI, h.IRNO, h.IRHRKTAR,
-                  h.FATTARIHI, h.FATSERI, h.FATNO, h.ISKONTO.toDouble(), h.TOPE, h.DEPOREFNO,
+                  h.FATTARIHI, h.FATSERI, h.FATNO, h.ISKONTO.toVariant(), h.TOPE, h.DEPOREFNO,
                   h.FATACK, h.IRSACK, h.VADTAR, h.PERREFNO, h.SANOKREFNO, h.FSEVKTAR});
     return ds;
 }
@@ -84,8 +84,8 @@ ReportDataset discountsDataset(DocumentLines& lines)
     for (int r = 0; r < t->recordCount(); ++r) {
         if (const LineDiscount* d = lines.discount(r))
             ds.appendRow({t->valueAt(r, t->fieldIndex(QStringLiteral("SATIRNO"))),
-                          d->BFIYAT.toDouble(), d->ISKONTO, d->ORAN.toDouble(),
-                          d->IBFIYAT().toDouble()});
+                          d->BFIYAT.toVariant(), d->ISKONTO, d->ORAN.toVariant(),
+                          d->IBFIYAT().toVariant()});
     }
     return ds;
 }

@@ -461,6 +461,22 @@ std::optional<core::Refusal> IrsFatPosting::instalmentSaleRefusal(int refNo,
     return core::Refusal{instalmentSaleExistsMessage(), QStringLiteral("DİKKAT")};
 }
 
+std::optional<core::Refusal> IrsFatPosting::invoicedWaybillRefusal(int refNo,
+                                                                   const QString& windowKind)
+{
+    if (tradekind::isInvoiceWindowKind(windowKind) || refNo <= 0)
+        return std::nullopt;
+    const QString stored =
+        db::Query::scalar(tr_, QStringLiteral("SELECT TIPI FROM IRSFAT WHERE REFNO = :R"),
+                          {{QStringLiteral("R"), refNo}})
+            .toString();
+    if (!tradekind::isInvoicedWaybill(stored))
+        return std::nullopt;
+    return core::Refusal{QStringLiteral("BU İRSALİYE FATURALAŞTIRILMIŞTIR.\r  FATURA SİLİNMEDEN "
+                                        "SİLİNEMEZ !"),
+                         QStringLiteral("Dikkat")};
+}
+
 QString IrsFatPosting::instalmentSaleExistsMessage()
 {
     return QStringLiteral("Bu Faturaya Ait Taksitli Satış Var. Silinemez.\r   Önce Taksitli "
@@ -509,6 +525,8 @@ void IrsFatPosting::remove(int refNo, const QString& windowKind)
     db::TransactionScope scope(tr_);
     // The sale's instalments and down payment would be left spreading an invoice that is gone.
     if (const auto refusal = instalmentSaleRefusal(refNo, windowKind))
+        throw core::RefusalError(*refusal);
+    if (const auto refusal = invoicedWaybillRefusal(refNo, windowKind))
         throw core::RefusalError(*refusal);
     // A purchase whose serial-numbered units have partly been sold stays: deleting it would
     // leave those sales without the purchase that brought the units in.

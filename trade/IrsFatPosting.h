@@ -82,7 +82,8 @@ public:
     // Deletes the document with its lines, its log detail (TOMRUK), the invoice window's ledger
     // row and its serial numbers (purchase serials are deleted, sales serials go back to stock). A
     // purchase one of whose serial-numbered units has left stock is refused (core::RefusalError
-    // with serialsLeftNotice()), nothing deleted.
+    // with serialsLeftNotice()), nothing deleted; so is what instalmentSaleRefusal and
+    // invoicedWaybillRefusal refuse.
     void remove(int refNo, const QString& windowKind);
     // An invoiced waybill turned back into its waybill: the invoice part of the header and
     // the ledger row go, the lines stay under the waybill kind. Throws the refusal
@@ -95,6 +96,9 @@ public:
     // A sales invoice spread by an instalment sale stays while the sale exists: its delete
     // (and its turning back into a waybill) is refused with this.
     std::optional<core::Refusal> instalmentSaleRefusal(int refNo, const QString& windowKind);
+    // A waybill that was invoiced goes with its invoice only: deleted from a waybill window it
+    // is refused with "BU İRSALİYE FATURALAŞTIRILMIŞTIR.\r  FATURA SİLİNMEDEN SİLİNEMEZ !".
+    std::optional<core::Refusal> invoicedWaybillRefusal(int refNo, const QString& windowKind);
     static QString instalmentSaleExistsMessage();
     // A stored sales invoice spread by an instalment sale keeps the total and the account the
     // sale spreads: another grand total or account is refused with a message naming the sale

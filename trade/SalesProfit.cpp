@@ -36,6 +36,7 @@ struct Line
 {
     int stock = 0;
     db::Decimal quantity;
+    db::Rate exactQuantity; // the formula's exact result of a formula quantity (the average's)
 };
 
 struct Invoice
@@ -98,8 +99,9 @@ struct StockHistory
     stock::ReceiptHistory receipts;
     QVector<ReceiptDocument> documents;
     stock::IssueHistory issues;
-    // Exact running sums of the receipts' quantities (10^-4) and values (10^-14) for the
-    // average, unrounded as the report prices it.
+    // Exact running sums of the receipts' quantities (10^-6: a formula quantity counts with
+    // its formula's exact result, as its value does) and values (10^-16) for the average,
+    // unrounded as the report prices it.
     QVector<qint64> quantityUpTo;
     QVector<Fine> valueUpTo;
 };
@@ -185,7 +187,9 @@ private:
             if (lineKey == previous) // a document with two ledger rows joins its lines twice
                 continue;
             previous = lineKey;
-            const Line line{lines.value(2).toInt(), db::Decimal::fromVariant(lines.value(3))};
+            const db::Decimal quantity = db::Decimal::fromVariant(lines.value(3));
+            const Line line{lines.value(2).toInt(), quantity,
+                            core::exactStoredQuantity(quantity, lines.value(7).toString())};
             const db::Decimal price = db::Decimal::fromVariant(lines.value(4));
             // A DOUBLE PRECISION percentage keeps its six decimals.
             const db::Rate discount = db::Rate::fromVariant(lines.value(5));
@@ -225,8 +229,9 @@ private:
                 db::Rate::fromVariant(q.value(8)), q.value(9).toString());
             h.receipts.append(date, receipt);
             const db::Decimal quantity = receipt.MIKTAR;
-            h.quantityUpTo.append((h.quantityUpTo.isEmpty() ? 0 : h.quantityUpTo.last()) +
-                                  quantity.units());
+            h.quantityUpTo.append(
+                (h.quantityUpTo.isEmpty() ? 0 : h.quantityUpTo.last()) +
+                core::exactStoredQuantity(quantity, q.value(9).toString()).units());
             h.valueUpTo.append((h.valueUpTo.isEmpty() ? 0 : h.valueUpTo.last()) +
                                partCost(quantity, receipt));
             if (keepDocuments)
@@ -282,10 +287,11 @@ private:
         const int count = h.receipts.countUpTo(invoice.row.TARIH);
         const db::Decimal before = h.issues.issuedBefore(invoice.row.TARIH, invoice.key);
         if (request_.effectiveMethod() == core::CostMethod::Average) {
-            // Sum of values / sum of quantities x Q, one quotient.
+            // Sum of values / sum of quantities x Q, one quotient; the quantities are exact
+            // (10^-6 each), as the values of formula quantities are.
             if (count <= 0 || h.quantityUpTo[count - 1] == 0)
                 return 0;
-            Fine numerator = checkedProduct(h.valueUpTo[count - 1], line.quantity.units());
+            Fine numerator = checkedProduct(h.valueUpTo[count - 1], line.exactQuantity.units());
             Fine denominator = h.quantityUpTo[count - 1];
             if (denominator < 0) {
                 numerator = -numerator;

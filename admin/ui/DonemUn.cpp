@@ -233,7 +233,7 @@ void TDonemFrm::KaydetClick()
             return;
     }
     if (exists) {
-        core::ShowMsgBox(QStringLiteral("BU DÖNEM ZATEN MEVCUT"), QStringLiteral("DİKKAT"));
+        core::ShowMsgBox(ravon::periodExistsMessage(), QStringLiteral("DİKKAT"));
         return;
     }
     if (!adding_)

@@ -53,7 +53,7 @@ TSanokTanitFrm* TSanokTanitFrm::open(db::Database& db, QWidget* parent)
     auto* window = new TSanokTanitFrm(db, parent);
     if (!window->companies().isEmpty())
         return window;
-    core::ShowMsgBox(QStringLiteral("Tanımlı Şirket Olmadan Satış Noktası Oluşturulamaz"), kDikkat);
+    core::ShowMsgBox(SanokStore::noCompanyMessage(), kDikkat);
     delete window;
     return nullptr;
 }
@@ -390,9 +390,7 @@ void TSanokTanitFrm::TumKullanicilarDblClick(int row)
     case SanokStore::Assign::AlreadyHere:
         return;
     case SanokStore::Assign::Elsewhere:
-        core::ShowMsgBox(QStringLiteral("BU KULLANICI BAŞKA BİR SATIŞ NOKTASINDA VAR\r"
-                                        "         LÜTFEN ÖNCE ORDAN SİLİNİZ !"),
-                         kDikkat);
+        core::ShowMsgBox(SanokStore::elsewhereMessage(), kDikkat);
         return;
     case SanokStore::Assign::Done:
         break;

@@ -398,14 +398,8 @@ void TCariTanitFrm::cancelEdit()
 
 bool TCariTanitFrm::saveCard()
 {
-    if (selectedKey(tip_) == 0) {
-        core::ShowMsgBox(QStringLiteral("CARİ TİPİ SEÇİLMEDEN KAYIT YAPILAMAZ"),
-                         QStringLiteral("DİKKAT"));
-        return false;
-    }
-    if (unvani_->text().trimmed().isEmpty()) {
-        core::ShowMsgBox(QStringLiteral("CARİ ÜNVANI GİRİLMEDEN KAYIT YAPILAMAZ"),
-                         QStringLiteral("DİKKAT"));
+    if (const auto refused = finance::CariStore::saveRefusal(selectedKey(tip_), unvani_->text())) {
+        core::showRefusal(*refused);
         return false;
     }
     if (!modified_ || !core::allowSaveRecord(card_.REFNO > 0))
@@ -441,9 +435,8 @@ void TCariTanitFrm::deleteCard()
     }
     if (!core::allowDeleteRecord(true))
         return;
-    if (finance::CariStore::hasLedgerRows(tr_, card_.REFNO)) {
-        core::ShowMsgBox(QStringLiteral("BU CARİ HAREKET GÖRMÜŞ, HAREKETLER SİLİNMEDEN SİLİNEMEZ"),
-                         QStringLiteral("DİKKAT"));
+    if (const auto refused = finance::CariStore::deleteRefusal(tr_, card_.REFNO)) {
+        core::showRefusal(*refused);
         return;
     }
     if (core::ShowMsgBox(QStringLiteral("BU CARİ SİLİNECEK EMİN MİSİNİZ ?"),

@@ -172,10 +172,8 @@ void TPosMakFrm::buildUi()
 bool TPosMakFrm::prepare()
 {
     loadBanks();
-    if (bank_->count() == 0) {
-        core::ShowMsgBox(QStringLiteral("Pos Makinesi Tanımlamadan Önce İlgili Banka İçin Cari "
-                                        "Tanımlayınız"),
-                         QStringLiteral("DİKKAT"));
+    if (const auto refused = finance::PosStore(tr_).noBankAccountRefusal()) {
+        core::showRefusal(*refused);
         return false;
     }
     loadMachines(0);

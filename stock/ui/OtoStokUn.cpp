@@ -236,13 +236,8 @@ QVector<int> TOtoStok::createStocks()
     if (!core::typedNumbersTaken(this))
         return {};
     const stock::BulkVariantRequest r = request();
-    if (r.exampleStock == 0) {
-        core::ShowMsgBox(QStringLiteral("ÖRNEK STOK SEÇMELİSİNİZ !"), QStringLiteral("DİKKAT"));
-        return {};
-    }
-    if (r.alternativeUnit && r.unitRefNo == 0) {
-        core::ShowMsgBox(QStringLiteral("ALTERNATİF BİRİMİ SEÇMELİSİNİZ !"),
-                         QStringLiteral("DİKKAT"));
+    if (const auto refused = bulkvariants::refusal(r)) {
+        core::showRefusal(*refused);
         return {};
     }
     const int n = bulkvariants::count(r);
@@ -254,14 +249,9 @@ QVector<int> TOtoStok::createStocks()
                          core::MsgDlgButton::Yes | core::MsgDlgButton::No) == core::mrNo)
         return {};
     QVector<int> keys;
+    // A refusal of the run is told by runSave under its own caption.
     if (!core::runSave([&] {
-            try {
-                keys = bulkvariants::create(tr_, r);
-            } catch (const std::invalid_argument&) {
-                core::ShowMsgBox(QStringLiteral("ÖRNEK STOK SEÇMELİSİNİZ !"),
-                                 QStringLiteral("DİKKAT"));
-                return false;
-            }
+            keys = bulkvariants::create(tr_, r);
             return true;
         }))
         return {};

@@ -509,9 +509,8 @@ void TStokTanitFrm::setPicture(const QByteArray& jpeg)
 
 void TStokTanitFrm::saveCard()
 {
-    if (name_->text().trimmed().isEmpty()) {
-        core::ShowMsgBox(QStringLiteral("STOK ADI GİRİLMEDEN KAYIT YAPILAMAZ"),
-                         QStringLiteral("DİKKAT"));
+    if (const auto refusal = stock::StockCardStore::saveRefusal(name_->text())) {
+        core::showRefusal(*refusal);
         return;
     }
     if (state_ != CardState::New && state_ != CardState::Edited)
@@ -539,11 +538,6 @@ void TStokTanitFrm::deleteCard()
 {
     if (state_ == CardState::Empty || !core::allowDeleteRecord(card_.REFNO > 0))
         return;
-    if (store_.hasMovements(card_.REFNO)) {
-        core::ShowMsgBox(QStringLiteral("BU STOK HAREKET GÖRMÜŞ,HAREKETLERİ SİLMEDEN SİLİNEMEZ!"),
-                         QStringLiteral("DİKKAT"));
-        return;
-    }
     if (const auto refusal = store_.deleteRefusal(card_.REFNO)) {
         core::showRefusal(*refusal);
         return;

@@ -137,6 +137,34 @@ TEST(NoteFormReport, EveryNoteCarriesItsAmountInWordsAndTheHeader)
     EXPECT_EQ(finance::noteFormTemplateName(), QStringLiteral(".\\FRF\\senet.frf"));
 }
 
+// The amounts go to the report engine exactly: a double would give a wrong kuruş to an amount
+// from about 10^11 up.
+TEST(BordereauReportData, AmountsAreHandedExactly)
+{
+    TempDatabase t;
+    const int account = fin::cari(t.tr(), QStringLiteral("MÜŞTERİ"));
+    const db::Decimal large = fin::dec("92233720368547.57");
+    for (Family family : {Family::Cheque, Family::Note}) {
+        finance::Bordereau b = pf::bordereau(family, 1, account, Day);
+        pf::typed(b, pf::instrument(QStringLiteral("1"), 1, Day.addMonths(1)));
+        b.lines[0].data.TUTAR = large;
+        ReportData d;
+        finance::fillBordereauReport(d, t.tr(), b);
+        const ReportDataset* lines = d.dataset(family == Family::Note ? QStringLiteral("Senetler")
+                                                                      : QStringLiteral("Cekler"));
+        ASSERT_NE(lines, nullptr);
+        EXPECT_EQ(db::Decimal::fromVariant(lines->value(0, QStringLiteral("TUTAR"))), large);
+        if (family == Family::Note) {
+            ReportData form;
+            finance::fillNoteFormReport(form, t.tr(), b);
+            EXPECT_EQ(
+                db::Decimal::fromVariant(
+                    form.dataset(QStringLiteral("Senetler"))->value(0, QStringLiteral("TUTAR"))),
+                large);
+        }
+    }
+}
+
 TEST(BordereauReportData, AnAccountThatCannotBeReadIsThrown)
 {
     db::Database closed;

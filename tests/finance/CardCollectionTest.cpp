@@ -9,6 +9,7 @@
 #include "finance/LedgerKinds.h"
 #include "finance/PosMachines.h"
 #include "support/ExactRational.h"
+#include "support/RefusalText.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -308,6 +309,25 @@ TEST_F(CardCollectionTest, BanksAreTheAccountsOfTheBankTypeByTitle)
     ASSERT_EQ(banks.size(), 2); // the customer is no bank
     EXPECT_EQ(banks[0].first, akbank);
     EXPECT_EQ(banks[1].first, bank);
+}
+
+// A terminal is defined for a bank account: without one its window does not open, in its words.
+TEST(PosTerminalBanks, WithoutABankAccountNoTerminalIsDefined)
+{
+    TempDatabase t;
+    finance::PosStore pos(t.tr());
+    const QString none =
+        QStringLiteral("Pos Makinesi Tanımlamadan Önce İlgili Banka İçin Cari Tanımlayınız");
+    EXPECT_EQ(refusalText(pos.noBankAccountRefusal()), none);
+    // The template's bank type when it has one.
+    const QVariant templateType = db::Query::scalar(
+        t.tr(),
+        QStringLiteral("select first 1 REFNO from CRTIP where TIPI like 'BANKA' order by REFNO"));
+    const int bankType = templateType.isNull() ? fin::cariType(t.tr(), QStringLiteral("BANKA"))
+                                               : templateType.toInt();
+    EXPECT_EQ(refusalText(pos.noBankAccountRefusal()), none); // the type alone is no account
+    fin::cari(t.tr(), QStringLiteral("ZİRAAT"), bankType);
+    EXPECT_FALSE(pos.noBankAccountRefusal().has_value());
 }
 
 } // namespace

@@ -93,6 +93,49 @@ TEST_F(CariStoreTest, AFailedSaveLeavesTheNewCardWithoutAKey)
     EXPECT_TRUE(finance::CariStore::list(t.tr()).isEmpty());
 }
 
+// The card window's refusals hold for every caller: no type, no title, and the delete of an
+// account with ledger rows, each in the window's words, nothing written or deleted.
+TEST_F(CariStoreTest, WhatTheCardWindowRefusesTheStoreRefuses)
+{
+    const struct
+    {
+        const char* name;
+        int type;
+        QString title;
+        QString message;
+    } cases[] = {
+        {"no type", 0, QStringLiteral("TİPSİZ"),
+         QStringLiteral("CARİ TİPİ SEÇİLMEDEN KAYIT YAPILAMAZ")},
+        {"no title", customer, QStringLiteral("  "),
+         QStringLiteral("CARİ ÜNVANI GİRİLMEDEN KAYIT YAPILAMAZ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(finance::CariStore::saveRefusal(c.type, c.title)->message, c.message);
+        finance::CariCard card;
+        card.TIPREFNO = c.type;
+        card.UNVANI = c.title;
+        try {
+            finance::CariStore::save(t.tr(), card, std::nullopt);
+            ADD_FAILURE() << "saved";
+        } catch (const core::RefusalError& r) {
+            EXPECT_EQ(r.message(), c.message);
+        }
+        EXPECT_TRUE(finance::CariStore::list(t.tr()).isEmpty());
+    }
+    const int moved = fin::cari(t.tr(), QStringLiteral("HAREKETLİ"), customer);
+    fin::post(t.tr(), fin::row(moved, QDate(2026, 1, 5), 10, 0));
+    const QString kept = QStringLiteral("BU CARİ HAREKET GÖRMÜŞ, HAREKETLER SİLİNMEDEN SİLİNEMEZ");
+    EXPECT_EQ(finance::CariStore::deleteRefusal(t.tr(), moved)->message, kept);
+    try {
+        finance::CariStore::remove(t.tr(), moved);
+        ADD_FAILURE() << "deleted";
+    } catch (const core::RefusalError& r) {
+        EXPECT_EQ(r.message(), kept);
+    }
+    EXPECT_TRUE(finance::CariStore::load(t.tr(), moved));
+}
+
 TEST_F(CariStoreTest, TitleLookupIgnoresCaseTheTurkishWay)
 {
     fin::cari(t.tr(), QStringLiteral("İSTANBUL IŞIK TİCARET"), customer);

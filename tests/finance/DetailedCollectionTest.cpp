@@ -258,6 +258,50 @@ TEST_F(DetailedCollectionTest, TerminalWithoutABankIsRefusedBeforeAnythingIsWrit
     EXPECT_EQ(rows(QStringLiteral("CEKV2")), 0);
 }
 
+// A negative cheque or note is refused as a negative voucher line is, before the cash before it
+// is written: the bordereau it would go into refuses it too.
+TEST_F(DetailedCollectionTest, ANegativeChequeOrNoteIsRefusedLikeANegativeVoucherLine)
+{
+    openInstalments({500});
+    const struct
+    {
+        const char* name;
+        finance::DetailedCollection c;
+        QString message;
+    } cases[] = {
+        {"cheque", collection(100, {50, -30}),
+         finance::portfolio::texts(finance::portfolio::Family::Cheque).negativeAmount},
+        {"note",
+         [&] {
+             finance::DetailedCollection c = collection(100);
+             c.notes.append(cheque(-30, QStringLiteral("S1")));
+             return c;
+         }(),
+         finance::portfolio::texts(finance::portfolio::Family::Note).negativeAmount},
+        {"voucher line",
+         [&] {
+             finance::DetailedCollection c = collection(100);
+             c.voucher.append({other, -40, QString()});
+             return c;
+         }(),
+         QStringLiteral("DEKONT TUTARLARI EKSİ OLAMAZ")},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        finance::DetailedCollectionPosting posting(t.tr());
+        try {
+            posting.post(k.c);
+            ADD_FAILURE() << "posted";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(QString::fromStdString(e.what()), k.message);
+        }
+        EXPECT_EQ(rows(QStringLiteral("CARIHAREKET")), 0);
+        EXPECT_EQ(rows(QStringLiteral("CEKV2")), 0);
+        EXPECT_EQ(rows(QStringLiteral("SENETV2")), 0);
+        EXPECT_EQ(rows(QStringLiteral("DEKONT")), 0);
+    }
+}
+
 // A failure half-way (after the cash and the cheques) leaves nothing of the run, and the same
 // entries posted again afterwards are written once.
 TEST_F(DetailedCollectionTest, FailureHalfWayLeavesNothingWrittenAndARetryPostsOnce)

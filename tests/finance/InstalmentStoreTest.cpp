@@ -7,6 +7,7 @@
 #include "FinanceBuilders.h"
 #include "core/Session.h"
 #include "finance/CardCollection.h"
+#include "finance/InstalmentChecks.h"
 #include "finance/LedgerKinds.h"
 #include "finance/PosMachines.h"
 #include "finance/Receipts.h"
@@ -359,8 +360,63 @@ INSTANTIATE_TEST_SUITE_P(
                                   true,
                                   {1000},
                                   {QStringLiteral("Ödenmedi")},
+                                  {}},
+                      // Nothing collected would mark the instalment paid and split the whole
+                      // of it off as a new one; a negative amount would grow the plan.
+                      CollectCase{"NothingIsRefused",
+                                  0,
+                                  1045,
+                                  QDate(2026, 6, 1),
+                                  true,
+                                  {1000},
+                                  {QStringLiteral("Ödenmedi")},
+                                  {}},
+                      CollectCase{"LessThanHalfAKurusIsRefused",
+                                  db::Decimal::fromUnits(49),
+                                  1045,
+                                  QDate(2026, 6, 1),
+                                  true,
+                                  {1000},
+                                  {QStringLiteral("Ödenmedi")},
+                                  {}},
+                      CollectCase{"ANegativeAmountIsRefused",
+                                  -50,
+                                  1045,
+                                  QDate(2026, 6, 1),
+                                  true,
+                                  {1000},
+                                  {QStringLiteral("Ödenmedi")},
                                   {}}),
     [](const ::testing::TestParamInfo<CollectCase>& i) { return std::string(i.param.name); });
+
+// Instalments are collected in due order whoever asks: the collection refuses a later one while
+// an earlier one of the account is unpaid, with the window's words, and changes nothing.
+TEST_F(InstalmentStoreTest, CollectionRefusesAnInstalmentWhileAnEarlierOneIsUnpaid)
+{
+    const int key = store.saveSale(sale(600, 0, 2), {{QDate(2026, 4, 1), 30000, unpaid()},
+                                                     {QDate(2026, 5, 1), 30000, unpaid()}});
+    const auto before = store.saleInstalments(key);
+    ASSERT_EQ(before.size(), 2);
+    try {
+        store.collect(before[1].REFNO, 300, 300, QDate(2026, 5, 2), QStringLiteral("600,00"));
+        ADD_FAILURE() << "a later instalment was collected";
+    } catch (const core::RefusalError& r) {
+        EXPECT_EQ(r.message(), earlierUnpaidMessage());
+    }
+    const auto after = store.saleInstalments(key);
+    ASSERT_EQ(after.size(), 2);
+    for (const finance::Instalment& i : after)
+        EXPECT_EQ(i.DURUMU, unpaid());
+    EXPECT_TRUE(finance::LedgerWriter(t.tr())
+                    .documentRows(before[1].REFNO, finance::LedgerKind::TaksitTahsilati)
+                    .isEmpty());
+
+    // In order, both are collected.
+    store.collect(before[0].REFNO, 300, 300, QDate(2026, 5, 2), QStringLiteral("600,00"));
+    store.collect(before[1].REFNO, 300, 300, QDate(2026, 5, 2), QStringLiteral("600,00"));
+    for (const finance::Instalment& i : store.saleInstalments(key))
+        EXPECT_EQ(i.DURUMU, paid());
+}
 
 TEST_F(InstalmentStoreTest, LateFeeOfAnOverdueInstalmentFollowsTheRateAndTheWorkingDate)
 {

@@ -106,6 +106,19 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"NoInstalmentsNoPlan", plan(100000, 0, 0, EveryNDays, 30, d(2026, 1, 1)), {}, {}}),
     [](const ::testing::TestParamInfo<PlanCase>& i) { return std::string(i.param.name); });
 
+// The plan window's two refusals before it builds: no amount to spread, no count of
+// instalments; each in the window's words.
+TEST(PaymentPlanRefusal, NoAmountOrNoCountBuildsNoPlan)
+{
+    EXPECT_EQ(refusalText(planRequestRefusal(0, 3)),
+              QStringLiteral("Taksitlendirilecek Tutar Yok"));
+    EXPECT_EQ(refusalText(planRequestRefusal(100000, 0)),
+              QStringLiteral("Taksit Sayısı Girilmeden Ödeme Planı Oluşturulamaz"));
+    EXPECT_EQ(refusalText(planRequestRefusal(0, 0)),
+              QStringLiteral("Taksitlendirilecek Tutar Yok"));
+    EXPECT_FALSE(planRequestRefusal(100000, 3).has_value());
+}
+
 // A plan with nothing to spread is refused by the plan itself, not only by the window's field
 // check: a down payment above the amount would give negative instalments.
 TEST(PaymentPlanRefusal, ADownPaymentAtOrAboveTheAmountOrBelowZeroIsRefused)

@@ -4,6 +4,7 @@
 #include "PortfolioBuilders.h"
 #include "core/Session.h"
 #include "db/DbError.h"
+#include "finance/DateRefusal.h"
 #include "finance/LedgerKinds.h"
 #include "finance/PortfolioOperations.h"
 #include "support/TempDatabase.h"
@@ -57,6 +58,72 @@ int rows(db::Transaction& tr, const QString& sql, const QVariantMap& params = {}
 {
     return db::Query::scalar(tr, sql, params).toInt();
 }
+
+// ---- What the bordereau refuses, whoever saves it ------------------------------------------
+
+// The editor refuses a bordereau without its account, and its amount cells take no minus sign;
+// the posting refuses the same (and an empty date) for every caller, before anything is
+// written.
+struct RefusedBordereauCase
+{
+    const char* name;
+    bool dated;
+    bool withAccount;
+    const char* amount;
+    QString (*message)(Family);
+};
+
+void PrintTo(const RefusedBordereauCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const RefusedBordereauCase refusedBordereauCases[] = {
+    {"WithoutADate", false, true, "100", [](Family) { return finance::noDateMessage(); }},
+    {"WithoutAnAccount", true, false, "100",
+     [](Family) { return finance::bordereauNoAccountMessage(); }},
+    {"WithANegativeLine", true, true, "-100", [](Family f) { return texts(f).negativeAmount; }},
+    {"WithANegativeKurus", true, true, "-0.01", [](Family f) { return texts(f).negativeAmount; }},
+};
+
+class BordereauRefusalTest
+    : public ::testing::TestWithParam<std::tuple<Family, RefusedBordereauCase>>
+{
+protected:
+    void SetUp() override { core::resetSession(); }
+    TempDatabase t;
+    Accounts acc{t.tr()};
+};
+
+TEST_P(BordereauRefusalTest, IsRefusedInItsWordsAndWritesNothing)
+{
+    const Family family = std::get<0>(GetParam());
+    const RefusedBordereauCase& c = std::get<1>(GetParam());
+    finance::Bordereau b =
+        pf::bordereau(family, 1, c.withAccount ? acc.customer : 0, c.dated ? Day : QDate());
+    pf::typed(b, pf::instrument(QStringLiteral("1001"), 50, Due));
+    pf::typed(b, pf::instrument(QStringLiteral("1002"), 100, Due));
+    b.lines[1].data.TUTAR = fin::dec(c.amount);
+    try {
+        finance::BordereauPosting(t.tr(), family).save(b);
+        ADD_FAILURE() << "saved";
+    } catch (const core::RefusalError& r) {
+        EXPECT_EQ(r.message(), c.message(family));
+    }
+    const Tables& tb = tables(family);
+    EXPECT_EQ(rows(t.tr(), QStringLiteral("select count(*) from ") + tb.header), 0);
+    EXPECT_EQ(rows(t.tr(), QStringLiteral("select count(*) from ") + tb.instrument), 0);
+    EXPECT_EQ(rows(t.tr(), QStringLiteral("select count(*) from CARIHAREKET")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, BordereauRefusalTest,
+    ::testing::Combine(::testing::Values(Family::Cheque, Family::Note),
+                       ::testing::ValuesIn(refusedBordereauCases)),
+    [](const ::testing::TestParamInfo<std::tuple<Family, RefusedBordereauCase>>& i) {
+        return std::string(std::get<0>(i.param) == Family::Cheque ? "Cheque" : "Note") + "_" +
+               std::get<1>(i.param).name;
+    });
 
 // ---- Transitions and ledger rows per kind -------------------------------------------------
 

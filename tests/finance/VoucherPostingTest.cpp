@@ -405,6 +405,8 @@ TEST_F(VoucherPostingTest, ChecksRefuseInTheirOrder)
     expenseLine.GIDGRPREFNO = 1;
     expenseLine.GIDKALREFNO = 1;
     expenseLine.BORC = 10;
+    finance::VoucherLine negativeExpenseLine = expenseLine;
+    negativeExpenseLine.BORC = db::Decimal::fromHundredths(-1);
     const QList<Case> cases{
         {"unbalanced transfer",
          finance::LedgerKind::VirmanDekontu,
@@ -484,6 +486,22 @@ TEST_F(VoucherPostingTest, ChecksRefuseInTheirOrder)
          7,
          {},
          {}},
+        // Its window takes no minus sign; a negative line from elsewhere is refused as every
+        // voucher's, after its own three checks.
+        {"to expense: negative line",
+         finance::LedgerKind::GidereVirmanDek,
+         {expenseLine, negativeExpenseLine},
+         true,
+         7,
+         QStringLiteral("DEKONT TUTARLARI EKSİ OLAMAZ"),
+         dikkat},
+        {"to expense: negative line, no account",
+         finance::LedgerKind::GidereVirmanDek,
+         {negativeExpenseLine},
+         true,
+         0,
+         QStringLiteral("CARİ SEÇİLMEDEN KAYIT YAPILAMAZ"),
+         dikkat},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

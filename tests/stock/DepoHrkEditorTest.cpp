@@ -137,6 +137,18 @@ TEST_F(DepoHrkEditorTest, AChosenStockFillsTheLineAndTheBarcodeFindsIt)
     EXPECT_TRUE(e.lines()[row].BARKOD.isEmpty());
 }
 
+// A barcode longer than the column finds no stock, as an unknown one, instead of the engine's
+// overflow.
+TEST_F(DepoHrkEditorTest, ABarcodeLongerThanItsColumnFindsNoStock)
+{
+    stock::DepoHrkEditor e = editor(Kind::Entry);
+    const int row = e.appendLine();
+    EXPECT_FALSE(e.barcodeEntered(row, QStringLiteral("8690001") + QString(24, QLatin1Char('0'))));
+    EXPECT_EQ(e.lines()[row].line.STOKREFNO, 0);
+    EXPECT_TRUE(e.lines()[row].BARKOD.isEmpty());
+    EXPECT_TRUE(e.barcodeEntered(row, QStringLiteral("8690001")));
+}
+
 TEST_F(DepoHrkEditorTest, NumberingAndOpeningByNumber)
 {
     stock::DepoHrkEditor first = editor(Kind::Entry);

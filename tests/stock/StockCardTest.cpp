@@ -1,4 +1,5 @@
 #include "stock/StockCard.h"
+#include "stock/BarcodeLabels.h"
 #include "stock/StockKinds.h"
 #include "stock/StockMovement.h"
 
@@ -176,6 +177,42 @@ TEST_F(StockCardTest, MovedStockIsKeptAndUnmovedStockGoesWithItsRows)
     EXPECT_EQ(count(QStringLiteral("STKALTBR")), 1);
 }
 
+// The card window's refusals hold for every caller: a card without a name is not saved, a
+// moved one not deleted, each in the window's words.
+TEST_F(StockCardTest, ANamelessCardIsNotSavedAndAMovedOneNotDeleted)
+{
+    stock::StockCardStore store(t.tr());
+    stock::StockCardRecord nameless;
+    nameless.STOKADI = QStringLiteral("  ");
+    EXPECT_EQ(refusalText(stock::StockCardStore::saveRefusal(nameless.STOKADI)),
+              QStringLiteral("STOK ADI GİRİLMEDEN KAYIT YAPILAMAZ"));
+    try {
+        store.save(nameless, std::nullopt);
+        ADD_FAILURE() << "saved";
+    } catch (const core::RefusalError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("STOK ADI GİRİLMEDEN KAYIT YAPILAMAZ"));
+    }
+    EXPECT_EQ(count(QStringLiteral("STOK")), 0);
+
+    stock::StockCardRecord moved;
+    moved.STOKADI = QStringLiteral("A");
+    store.save(moved, std::nullopt);
+    stock::StockMovementWriter(t.tr()).rewriteDocument(
+        {1, stockkind::depoGiris(), QString(), 1, QDate(2026, 1, 1)},
+        {build::line(stockkind::in(), build::depot(t.tr(), QStringLiteral("D")), 0, moved.REFNO,
+                     1)},
+        {});
+    const QString kept = QStringLiteral("BU STOK HAREKET GÖRMÜŞ,HAREKETLERİ SİLMEDEN SİLİNEMEZ!");
+    EXPECT_EQ(refusalText(store.deleteRefusal(moved.REFNO)), kept);
+    try {
+        store.remove(moved.REFNO);
+        ADD_FAILURE() << "deleted";
+    } catch (const core::RefusalError& e) {
+        EXPECT_EQ(e.message(), kept);
+    }
+    EXPECT_TRUE(store.load(moved.REFNO).has_value());
+}
+
 // A card that never moved but that a recipe, a production order line or an order line still
 // names is kept, and the refusal names the recipe or the order; the card is there afterwards.
 TEST_F(StockCardTest, ACardARecipeOrAnOrderNamesIsNotDeleted)
@@ -282,6 +319,26 @@ TEST_F(StockCardTest, ACardARecipeOrAnOrderNamesIsNotDeleted)
     EXPECT_FALSE(store.deleteRefusal(free).has_value());
     store.remove(free);
     EXPECT_FALSE(store.load(free).has_value());
+}
+
+// A name or barcode longer than its column is held by no card: the lookups answer "none"
+// instead of the engine's overflow.
+TEST_F(StockCardTest, ATextLongerThanItsColumnIsHeldByNoCard)
+{
+    stock::StockCardStore store(t.tr());
+    stock::StockCardRecord card;
+    card.STOKADI = QStringLiteral("KALEM");
+    card.BARKOD = QStringLiteral("8690001");
+    store.save(card, std::nullopt);
+    const QString longBarcode = QStringLiteral("8690001") + QString(24, QLatin1Char('0'));
+    const QString longName = QStringLiteral("KALEM") + QString(295, QChar(u'Ş'));
+    EXPECT_TRUE(store.barcodeExists(QStringLiteral("8690001")));
+    EXPECT_TRUE(store.nameExists(QStringLiteral("KALEM")));
+    EXPECT_EQ(BarcodeLabels::stockByBarcode(t.tr(), QStringLiteral("8690001")), card.REFNO);
+    EXPECT_FALSE(store.barcodeExists(longBarcode));
+    EXPECT_FALSE(store.nameExists(longName));
+    EXPECT_FALSE(store.barcodeRefusal(longBarcode).has_value());
+    EXPECT_FALSE(BarcodeLabels::stockByBarcode(t.tr(), longBarcode).has_value());
 }
 
 // A barcode typed by hand that another card holds is refused, naming that card; the card's

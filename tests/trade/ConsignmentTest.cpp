@@ -117,6 +117,18 @@ TEST_F(ConsignmentTest, ExitsReturnsAndTheAnalysisPerCustomer)
     EXPECT_EQ(rows[0].UNVANI, QStringLiteral("ALICI"));
 }
 
+// The slip's barcode and name cells look a stock up by what was typed: a text longer than its
+// column finds none ("Bu Barkodlu Ürün Bulunamadı" in the window), never the engine's overflow.
+TEST_F(ConsignmentTest, ALookupByATextLongerThanItsColumnFindsNoStock)
+{
+    using trade::Consignment::stockByBarcode;
+    using trade::Consignment::stockByName;
+    EXPECT_EQ(stockByBarcode(db.tr(), QStringLiteral("K1"))->REFNO, s.plain);
+    EXPECT_EQ(stockByName(db.tr(), QStringLiteral("KALEM"))->REFNO, s.plain);
+    EXPECT_FALSE(stockByBarcode(db.tr(), QString(31, QLatin1Char('8'))));
+    EXPECT_FALSE(stockByName(db.tr(), QString(300, QChar(u'Ş'))));
+}
+
 TEST_F(ConsignmentTest, NumbersCountPerSeriesAndKind)
 {
     EXPECT_EQ(trade::Consignment::nextNumber(db.tr(), QStringLiteral("K"), QStringLiteral("Ç")), 1);

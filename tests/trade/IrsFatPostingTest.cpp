@@ -543,6 +543,37 @@ TEST_F(IrsFatPostingTest, DeleteTakesTheLogDetailAlongAndKeepsAMergeResult)
     EXPECT_EQ(count(QStringLiteral("TOMRUKKALEM")), 0);
 }
 
+// An invoiced waybill goes with its invoice: deleted as a waybill it is refused, in the waybill
+// window's words, whoever asks, and nothing is deleted; from the invoice it goes.
+TEST_F(IrsFatPostingTest, AnInvoicedWaybillIsNotDeletedAsAWaybill)
+{
+    trade::IrsFatPosting posting(db.tr(), {}, 0);
+    trade::IrsFatDocument doc = salesWaybill(s, QStringLiteral("W"), 3);
+    doc.windowKind = stockkind::satisFaturasi();
+    doc.header.FATTARIHI = kDay;
+    doc.header.FATSERI = QStringLiteral("F");
+    doc.header.FATNO = 4.0;
+    doc.lines = {line(s.plain, 1, 100)};
+    doc.grandTotal = 118;
+    doc.header = posting.save(doc);
+    const QString refused =
+        QStringLiteral("BU İRSALİYE FATURALAŞTIRILMIŞTIR.\r  FATURA SİLİNMEDEN SİLİNEMEZ !");
+    const QString waybillWindow = stockkind::satisIrsaliyesi();
+    ASSERT_TRUE(posting.invoicedWaybillRefusal(doc.header.REFNO, waybillWindow));
+    EXPECT_EQ(posting.invoicedWaybillRefusal(doc.header.REFNO, waybillWindow)->message, refused);
+    try {
+        posting.remove(doc.header.REFNO, waybillWindow);
+        ADD_FAILURE() << "deleted";
+    } catch (const core::RefusalError& e) {
+        EXPECT_EQ(e.message(), refused);
+    }
+    EXPECT_EQ(count(QStringLiteral("IRSFAT")), 1);
+    EXPECT_EQ(count(QStringLiteral("STKHAREKET")), 1);
+    EXPECT_FALSE(posting.invoicedWaybillRefusal(doc.header.REFNO, doc.windowKind));
+    posting.remove(doc.header.REFNO, doc.windowKind);
+    EXPECT_EQ(count(QStringLiteral("IRSFAT")), 0);
+}
+
 TEST_F(IrsFatPostingTest, BackToWaybillKeepsTheMovementsUnderTheWaybillKind)
 {
     trade::IrsFatPosting posting(db.tr(), {}, 0);

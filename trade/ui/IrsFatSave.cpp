@@ -332,10 +332,9 @@ void TIrsFatFrm::deleteDocument()
                 return;
         }
     } else {
-        if (tradekind::isInvoicedWaybill(header_.TIPI)) {
-            ShowMsgBox(QStringLiteral("BU İRSALİYE FATURALAŞTIRILMIŞTIR.\r  FATURA SİLİNMEDEN "
-                                      "SİLİNEMEZ !"),
-                       kDikkat);
+        if (const auto refusal =
+                posting.invoicedWaybillRefusal(header_.REFNO, trade::docKindText(DocKind))) {
+            core::showRefusal(*refusal);
             return;
         }
         if (!ask(QStringLiteral("BU İRSALİYE SİLİNECEK EMİN MİSİNİZ ?")))

@@ -435,7 +435,13 @@ void TKonsinyeFrm::enterBarcode(int row, const QString& barcode)
 {
     if (row < 0 || row >= grid_->rowCount() || barcode.trimmed().isEmpty())
         return;
-    const auto stock = trade::Consignment::stockByBarcode(tr_, barcode.trimmed());
+    std::optional<trade::ConsignmentStock> stock;
+    try {
+        stock = trade::Consignment::stockByBarcode(tr_, barcode.trimmed());
+    } catch (const db::DbError& e) {
+        core::showError(e);
+        return;
+    }
     if (!stock) {
         core::ShowMsgBox(QStringLiteral("Bu Barkodlu Ürün Bulunamadı"), QStringLiteral("DİKKAT"));
         const bool wasLoading = loading_;

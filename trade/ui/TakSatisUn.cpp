@@ -538,13 +538,9 @@ void TTakSatisFrm::buildPlan()
 {
     if (!core::typedNumbersTaken(this))
         return;
-    if (amount_.scaled(2) == 0) {
-        core::ShowMsgBox(QStringLiteral("Taksitlendirilecek Tutar Yok"), kDikkat);
-        return;
-    }
-    if (count_->value() <= 0) {
-        core::ShowMsgBox(QStringLiteral("Taksit Sayısı Girilmeden Ödeme Planı Oluşturulamaz"),
-                         kDikkat);
+    if (const auto refused =
+            finance::instalment::planRequestRefusal(amount_.scaled(2), count_->value())) {
+        core::showRefusal(*refused);
         return;
     }
     if (plan_->recordCount() > 0 &&

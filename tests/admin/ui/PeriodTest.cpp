@@ -1,6 +1,8 @@
 #include "admin/AdminFixture.h"
+#include "admin/DonemStore.h"
 #include "admin/ui/DonemUn.h"
 #include "core/ProgramFolder.h"
+#include "core/Session.h"
 #include "db/DbError.h"
 #include "platform/TurkishText.h"
 
@@ -122,6 +124,29 @@ TEST_F(PeriodTest, RowWithoutItsFileIsRefusedToo)
     ravon::TDonemFrm window(tr());
     add(window, QStringLiteral("2011"));
     EXPECT_EQ(box.texts(), QStringList{kExists});
+    EXPECT_EQ(periodRows(QStringLiteral("2011")).size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(installation->demo().companyDatabase));
+}
+
+// The store refuses what the window refuses, whoever opens a period: a code whose file or row
+// is there already, nothing made or added.
+TEST_F(PeriodTest, TheStoreRefusesACodeThereAlready)
+{
+    QFile::copy(installation->demo().companyDatabase, fileOf(QStringLiteral("2013")));
+    const auto open = [&](const QString& code) {
+        try {
+            ravon::DonemStore(tr()).open(core::session().LinkCfg, company(), code,
+                                         ravon::companyTemplatePath());
+            ADD_FAILURE() << "opened " << code.toStdString();
+        } catch (const core::RefusalError& r) {
+            EXPECT_EQ(r.message(), kExists);
+        }
+    };
+    open(QStringLiteral("2011")); // file and row
+    open(QStringLiteral("2013")); // a file without a row
+    EXPECT_TRUE(periodRows(QStringLiteral("2013")).isEmpty());
+    QFile::remove(installation->demo().companyDatabase);
+    open(QStringLiteral("2011")); // a row without its file
     EXPECT_EQ(periodRows(QStringLiteral("2011")).size(), 1);
     EXPECT_FALSE(QFileInfo::exists(installation->demo().companyDatabase));
 }

@@ -1,5 +1,6 @@
 // Points of sale and their users in the administration program.
 #include "admin/AdminFixture.h"
+#include "admin/SanokStore.h"
 #include "admin/ui/SanokTanitUn.h"
 #include "db/DbError.h"
 #include "support/TypeText.h"
@@ -286,6 +287,35 @@ TEST_F(SalesPointTest, TemplateRefusesASecondPointForAUserAndAnAssignmentWithout
     EXPECT_THROW(db::Query::run(sys.tr, QStringLiteral("insert into SANOKUSER (REFNO, SANOKREFNO, "
                                                        "USERREFNO) values (3, null, 102)")),
                  db::DbError);
+}
+
+// The store refuses a point without its company, whoever saves it, in the window's words; the
+// user's other point is told in the window's words too.
+TEST_F(SalesPointTest, TheStoreRefusesAPointWithoutItsCompany)
+{
+    DirectDatabase sys(installation->demo().systemDatabase);
+    ravon::SanokStore store(sys.tr);
+    ravon::SanokRow row;
+    row.SANOKADI = QStringLiteral("ŞİRKETSİZ");
+    for (const bool update : {false, true}) {
+        try {
+            if (update) {
+                row.REFNO = 1;
+                store.updatePoint(row);
+            } else {
+                store.insertPoint(row);
+            }
+            ADD_FAILURE() << "saved";
+        } catch (const core::RefusalError& r) {
+            EXPECT_EQ(r.message(), QStringLiteral("Tanımlı Şirket Olmadan Satış Noktası "
+                                                  "Oluşturulamaz"));
+        }
+    }
+    EXPECT_EQ(db::Query::scalar(sys.tr, QStringLiteral("select count(*) from SANOK where "
+                                                       "SANOKADI = 'ŞİRKETSİZ'"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(ravon::SanokStore::elsewhereMessage(), kElsewhere);
 }
 
 } // namespace

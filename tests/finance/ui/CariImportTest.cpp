@@ -170,6 +170,24 @@ TEST_F(CariImportTest, TheTypeFallsBackToTheFirstWhenThereIsNoCustomerType)
     EXPECT_EQ(count(other.tr(), QStringLiteral("select TIPREFNO from CARI")), first);
 }
 
+// The texts of a row are stored trimmed, as the file reader trims its fields: a row edited by
+// hand in the preview keeps no blanks around a title, and a phone number with blanks around
+// it fits its column.
+TEST_F(CariImportTest, TheTextsOfARowAreStoredTrimmed)
+{
+    finance::CariImportRow row;
+    row.UNVANI = QStringLiteral("  ALICI A.Ş. ");
+    row.TIPI = QStringLiteral(" SATICI");
+    row.TEL = QStringLiteral(" 03124445566 ");
+    finance::cariimport::run(t.tr(), {row}, QDate(2026, 1, 2));
+    const QVariantMap stored = db::Query::rows(t.tr(), QStringLiteral("select UNVANI, TEL1, "
+                                                                      "TIPREFNO from CARI"))
+                                   .value(0);
+    EXPECT_EQ(stored.value(QStringLiteral("UNVANI")).toString(), QStringLiteral("ALICI A.Ş."));
+    EXPECT_EQ(stored.value(QStringLiteral("TEL1")).toString(), QStringLiteral("03124445566"));
+    EXPECT_EQ(stored.value(QStringLiteral("TIPREFNO")).toInt(), supplier);
+}
+
 TEST_F(CariImportTest, ABadRowLeavesNothingOfTheRun)
 {
     finance::CariImportRow good;

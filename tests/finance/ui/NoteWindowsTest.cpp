@@ -5,14 +5,12 @@
 #include "core/AmountToWords.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
-#include "finance/NoteWords.h"
 #include "finance/PortfolioBuilders.h"
 #include "finance/ui/CekBrdListUn.h"
 #include "finance/ui/CekSecUn.h"
 #include "finance/ui/SenetGirisUn.h"
 #include "finance/ui/SenetSiraliUn.h"
 #include "platform/ui/report/Report.h"
-#include "support/ExactRational.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 #include "support/TestPaths.h"
@@ -22,7 +20,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -37,60 +34,6 @@ namespace {
 
 const QDate Day(2027, 1, 10);
 const QString NotANumber = QStringLiteral("SENET NO ARTIRILABİLİR ÖZELLİKTE BİR NUMARA DEĞİL");
-
-TEST(NoteAmountWords, WholeAndKurusAsThePrintedNoteWritesThem)
-{
-    const struct
-    {
-        const char* amount;
-        qint64 lira;  // whose words YAZTL carries
-        qint64 kurus; // whose words YAZKR carries; 0 = "SIFIR"
-    } cases[] = {
-        {"1250.75", 1250, 75},
-        {"300.00", 300, 0},
-        {"12.34", 12, 34},
-        {"10.005", 10, 1}, // a fraction above 0.004 but under a kuruş counts as one kuruş
-        {"10.003", 10, 0},
-        {"0.5", 0, 50},
-        // A half kuruş goes up by the money rule, as the amount is rounded everywhere else.
-        {"10.125", 10, 13},
-        {"10.135", 10, 14},
-        {"10.0449", 10, 4},
-        {"5000000000.99", 5000000000LL, 99},
-        {"-12.34", 12, 0},
-    };
-    for (const auto& c : cases) {
-        const finance::NoteAmountWords w =
-            finance::noteAmountWords(*db::Decimal::fromCText(QString::fromLatin1(c.amount)));
-        EXPECT_EQ(w.lira, core::wholeAmountToWords(c.lira)) << c.amount;
-        EXPECT_EQ(w.kurus,
-                  c.kurus == 0 ? QStringLiteral("SIFIR") : core::wholeAmountToWords(c.kurus))
-            << c.amount;
-    }
-    EXPECT_EQ(finance::noteAmountWords(*db::Decimal::fromCText(QStringLiteral("1250.75"))).kurus,
-              QStringLiteral("YETMİŞBEŞ"));
-}
-
-// Over generated four-decimal amounts, against the exact fraction: its kuruş rounded half up,
-// one kuruş for a fraction between 0.004 and 0.01.
-TEST(NoteAmountWords, KurusAgreeWithTheExactFractionOverGeneratedAmounts)
-{
-    QRandomGenerator rng(5803);
-    for (int i = 0; i < 20000; ++i) {
-        const qint64 units = static_cast<qint64>(rng.bounded(Q_INT64_C(100000000000)));
-        const db::Decimal amount = db::Decimal::fromUnits(units);
-        const mpq_class fraction = exact::scaled(units % 10000, 4);
-        qint64 kurus = 0;
-        if (fraction > 0)
-            kurus = fraction < mpq_class(1, 100) && fraction > mpq_class(4, 1000)
-                        ? 1
-                        : exact::roundHalfUp(fraction, 2);
-        const finance::NoteAmountWords w = finance::noteAmountWords(amount);
-        ASSERT_EQ(w.lira, core::wholeAmountToWords(units / 10000)) << units;
-        ASSERT_EQ(w.kurus, kurus == 0 ? QStringLiteral("SIFIR") : core::wholeAmountToWords(kurus))
-            << units;
-    }
-}
 
 class NoteWindowsTest : public ::testing::Test
 {

@@ -157,6 +157,42 @@ TEST_F(BulkVariantsTest, AStockThatFailsTakesTheWholeRunWithIt)
               0);
 }
 
+// What the window refuses, the run refuses for every caller, in the window's words, nothing
+// made: no example stock (or one deleted meanwhile), an alternative unit without its unit.
+TEST_F(BulkVariantsTest, TheRunRefusesWhatTheWindowRefuses)
+{
+    stock::BulkVariantRequest r;
+    r.sizes = {{100, 200}};
+    const struct
+    {
+        const char* name;
+        int example;
+        bool alternative;
+        int unit;
+        QString message;
+    } cases[] = {
+        {"no example", 0, false, 0, QStringLiteral("ÖRNEK STOK SEÇMELİSİNİZ !")},
+        {"an example that is not there", 987654, false, 0,
+         QStringLiteral("ÖRNEK STOK SEÇMELİSİNİZ !")},
+        {"no alternative unit", example, true, 0,
+         QStringLiteral("ALTERNATİF BİRİMİ SEÇMELİSİNİZ !")},
+    };
+    const int before = stocks();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        r.exampleStock = c.example;
+        r.alternativeUnit = c.alternative;
+        r.unitRefNo = c.unit;
+        try {
+            bulkvariants::create(t.tr(), r);
+            ADD_FAILURE() << "created";
+        } catch (const core::RefusalError& refused) {
+            EXPECT_EQ(refused.message(), c.message);
+        }
+        EXPECT_EQ(stocks(), before);
+    }
+}
+
 TEST_F(BulkVariantsTest, TheWindowChecksAsksAndTellsTheOutcome)
 {
     ScriptedMessageBox box;

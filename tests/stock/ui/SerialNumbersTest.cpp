@@ -75,6 +75,20 @@ TEST_F(SerialNumbersTest, TheWorkTableHasOneRowPerUnitOfTheTrackedLines)
     EXPECT_EQ(e.rows()[5].SATIR, 5);
 }
 
+// A number longer than the column names no unit: it is not in stock for an exit and has no
+// history, told in the program's words instead of the engine's overflow.
+TEST_F(SerialNumbersTest, ANumberLongerThanItsColumnIsNoUnit)
+{
+    const QString tooLong = QStringLiteral("SN1") + QString(300, QLatin1Char('9'));
+    stock::SerialEntry e(db.db(), serial::exitKind(), exitA, s.a);
+    e.open({{s.phone, QStringLiteral("TELEFON"), 1, true}});
+    const std::optional<core::Refusal> refused = e.setSerial(0, tooLong);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->message, serial::notInStockMessage());
+    EXPECT_TRUE(stock::serialHistory(db.tr(), tooLong).isEmpty());
+    EXPECT_FALSE(stock::serialHistory(db.tr(), QStringLiteral("SN1")).isEmpty());
+}
+
 TEST_F(SerialNumbersTest, StoredNumbersStayListedWhenTheQuantityWasLowered)
 {
     // The entry of three units is now a line of one: the other two stay listed (and in

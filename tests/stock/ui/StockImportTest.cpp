@@ -244,6 +244,14 @@ TEST_F(StockImportTest, ATakenBarcodeIsALineError)
          QStringLiteral("8. satır: ") + taken.arg(QStringLiteral("KALEM"))},
         {"taken by an earlier line", QStringLiteral("8690003"), QStringLiteral("8690003"),
          QStringLiteral("8. satır: ") + taken.arg(QStringLiteral("SİLGİ"))},
+        // The texts of a row are taken trimmed, as the file reader trims its fields: a row
+        // edited by hand is no way around the check.
+        {"held by a card, with blanks around", QStringLiteral("8690002"),
+         QStringLiteral(" 8690001\t"),
+         QStringLiteral("8. satır: ") + taken.arg(QStringLiteral("KALEM"))},
+        {"taken by an earlier line, with a blank before", QStringLiteral("8690003"),
+         QStringLiteral(" 8690003"),
+         QStringLiteral("8. satır: ") + taken.arg(QStringLiteral("SİLGİ"))},
         {"free", QStringLiteral("8690004"), QStringLiteral("8690005"), QString()},
     };
     for (const auto& c : cases) {
@@ -269,6 +277,30 @@ TEST_F(StockImportTest, ATakenBarcodeIsALineError)
     EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from STOK where BARKOD = '8690003'")),
               0);
     EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from STOK")), 3);
+}
+
+// With no active currency a price has no currency to be stored in: the priced line is the
+// run's error rather than a card imported without its price and a report of success.
+TEST_F(StockImportTest, APriceWithNoActiveCurrencyIsALineError)
+{
+    db::Query::run(t.tr(), QStringLiteral("update DOVIZTIP set AKTIF = 'H'"));
+    stock::StockImportRow plain;
+    plain.line = 2;
+    plain.STOK = QStringLiteral("FİYATSIZ");
+    stock::StockImportRow priced = plain;
+    priced.line = 3;
+    priced.STOK = QStringLiteral("FİYATLI");
+    priced.SFIYAT = 5;
+    try {
+        stockimport::run(t.tr(), {plain, priced}, depot, QDate(2026, 1, 5));
+        FAIL() << "imported";
+    } catch (const core::ImportError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("3. satır: ") + stockimport::noPriceCurrencyMessage());
+    }
+    EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from STOK")), 0);
+    EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from SFIYAT")), 0);
+    // A line without a price needs no currency.
+    EXPECT_EQ(stockimport::run(t.tr(), {plain}, depot, QDate(2026, 1, 5)).stocks.size(), 1);
 }
 
 TEST_F(StockImportTest, AFailingLineLeavesNothingOfTheRun)

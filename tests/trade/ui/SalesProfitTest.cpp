@@ -380,7 +380,9 @@ TEST_F(SalesFiguresTest, FiveDecimalDiscountsAreReadWhole)
 // and rounded once. With formulas, half of the receipts and sales lines take their quantity from
 // a formula ("Miktar Hesabı"): such a line counts with the amount its document gave it (the
 // formula's exact result x price, rounded once), a receipt as a whole too, while a part FIFO
-// takes of it is that quantity x price.
+// takes of it is that quantity x price. The average prices a line at the receipts' values over
+// their exact quantities (a formula's exact result, not the four decimals stored) times the
+// line's exact quantity.
 void expectRandomInvoicesAgree(db::Transaction& tr, const sales_fixture::Company& co, quint32 seed,
                                bool formulas)
 {
@@ -392,27 +394,36 @@ void expectRandomInvoicesAgree(db::Transaction& tr, const sales_fixture::Company
                                          QStringLiteral("R%1").arg(k), vat0, vat0));
     // Half of the lines get a formula: its text, the quantity it stores and the line's exact
     // amount before the discount.
-    auto formulaOf = [&](db::Decimal& quantity, const db::Decimal& price, mpq_class& amount) {
+    auto formulaOf = [&](db::Decimal& quantity, const db::Decimal& price, mpq_class& amount,
+                         mpq_class& exactQuantity) {
         amount = exact::of(quantity) * exact::of(price);
+        exactQuantity = exact::of(quantity);
         if (!formulas || rng.bounded(2) == 0)
             return QString();
         const formula_lines::Formula f = formula_lines::randomFormula(rng);
         quantity = f.stored;
         amount = exact::of(f.amount(price));
+        exactQuantity = f.area;
         return f.text;
     };
     const QDate receiptDay(2026, 3, 1);
     QHash<int, QVector<stock::CostReceipt>> receipts;
+    QHash<int, mpq_class> receivedValue, receivedQuantity; // exact, for the average
     int key = 800;
     for (int stock : stocks) {
         for (int k = 0; k < 3; ++k) {
             stock::CostReceipt r{db::Decimal(1000 + static_cast<int>(rng.bounded(1000))),
                                  exact::randomDecimal(rng, 10000000, 4) + db::Decimal(1),
                                  db::Rate::fromScaled(rng.bounded(10000000), 5)};
-            mpq_class amount;
-            const QString text = formulaOf(r.MIKTAR, r.BFIYAT, amount);
+            mpq_class amount, exactQuantity;
+            const QString text = formulaOf(r.MIKTAR, r.BFIYAT, amount, exactQuantity);
             if (!text.isEmpty())
                 r.formulaAmount = exact::roundedDecimal(amount, db::Decimal::Places);
+            const mpq_class kept = r.ISKONTO > 0 ? 1 - exact::of(r.ISKONTO) / 100 : mpq_class(1);
+            receivedValue[stock] += (r.formulaAmount ? exact::of(*r.formulaAmount)
+                                                     : exact::of(r.MIKTAR) * exact::of(r.BFIYAT)) *
+                                    kept;
+            receivedQuantity[stock] += exactQuantity;
             ++key;
             sales_fixture::movement(tr, key, stockkind::alisFaturasi(), QStringLiteral("B"), key,
                                     receiptDay, stockkind::in(), stock, r.MIKTAR.toDouble(),
@@ -422,7 +433,7 @@ void expectRandomInvoicesAgree(db::Transaction& tr, const sales_fixture::Company
     }
     struct Expected
     {
-        mpq_class net, fifo;
+        mpq_class net, fifo, average;
     };
     QVector<Expected> expected;
     QHash<int, mpq_class> issuedBefore;
@@ -430,7 +441,7 @@ void expectRandomInvoicesAgree(db::Transaction& tr, const sales_fixture::Company
     const QDate day(2026, 3, 12);
     for (int invoice = 0; invoice < 40; ++invoice) {
         const int doc = 900 + invoice;
-        mpq_class net = 0, vat = 0, fifo = 0;
+        mpq_class net = 0, vat = 0, fifo = 0, average = 0;
         // Every line of an invoice follows what was issued before the invoice (two lines of one
         // stock both start there), as the report prices them.
         const QHash<int, mpq_class> before = issuedBefore;
@@ -441,8 +452,8 @@ void expectRandomInvoicesAgree(db::Transaction& tr, const sales_fixture::Company
             const db::Decimal price = exact::randomDecimal(rng, 100000000, 4) + db::Decimal(1);
             const db::Rate discount = db::Rate::fromScaled(rng.bounded(10000000), 5);
             const int vatRate = static_cast<int>(rng.bounded(3)) * 9;
-            mpq_class amount;
-            const QString text = formulaOf(quantity, price, amount);
+            mpq_class amount, exactQuantity;
+            const QString text = formulaOf(quantity, price, amount, exactQuantity);
             sales_fixture::movement(tr, doc, stockkind::satisFaturasi(), QStringLiteral("A"), doc,
                                     day, stockkind::out(), stock, quantity.toDouble(),
                                     price.toDouble(), vatRate, discount.toDouble(), text);
@@ -450,13 +461,14 @@ void expectRandomInvoicesAgree(db::Transaction& tr, const sales_fixture::Company
             net += lineNet;
             vat += lineNet * vatRate / 100;
             fifo += exactFifo(receipts.value(stock), before.value(stock), exact::of(quantity));
+            average += receivedValue.value(stock) / receivedQuantity.value(stock) * exactQuantity;
             issuedBefore[stock] += exact::of(quantity);
         }
         const db::Decimal roundedVat = exact::roundedDecimal(vat, 2);
         const db::Decimal gross = exact::roundedDecimal(net, 2) + roundedVat;
         sales_fixture::ledger(tr, doc, finance::LedgerKind::SatisFaturasi, QStringLiteral("A"), doc,
                               day, co.alici, gross.toDouble());
-        expected.append({exact::of(gross) - exact::of(roundedVat), fifo});
+        expected.append({exact::of(gross) - exact::of(roundedVat), fifo, average});
     }
     trade::SalesProfitRequest request;
     request.start = day;
@@ -469,6 +481,46 @@ void expectRandomInvoicesAgree(db::Transaction& tr, const sales_fixture::Company
     for (int i = 0; i < rows.size(); ++i) {
         ASSERT_EQ(rows[i].TUTAR, exact::roundedDecimal(expected[i].net, 2)) << "invoice " << i;
         ASSERT_EQ(rows[i].MALIYET, exact::roundedDecimal(expected[i].fifo, 2)) << "invoice " << i;
+    }
+    request.method = core::CostMethod::Average;
+    const QList<trade::SalesProfitRow> averaged = trade::computeSalesProfit(tr, request);
+    ASSERT_EQ(averaged.size(), expected.size());
+    for (int i = 0; i < averaged.size(); ++i)
+        ASSERT_EQ(averaged[i].MALIYET, exact::roundedDecimal(expected[i].average, 2))
+            << "invoice " << i;
+}
+
+// Two purchases by formula at 1.000 (0,0123 m² for 10,5 x 11,7 = 0,012285, and 0,1109 for
+// 33,3 x 33,3 = 0,110889: 12,29 and 110,89), then a sale of 10,5 x 11,7: the average of 1.000
+// a square metre gives 12,285 -> 12,29, as FIFO does; the stored four-decimal quantities
+// (0,0123 x 123,18 / 0,1232) would give 12,30.
+TEST_F(SalesFiguresTest, AnAverageCostOfFormulaQuantitiesIsExact)
+{
+    const int vat0 = trade_build::vatRate(db.tr(), 0);
+    const int cam =
+        trade_build::stock(db.tr(), QStringLiteral("CAM"), QStringLiteral("C9"), vat0, vat0);
+    sales_fixture::movement(db.tr(), 750, stockkind::alisFaturasi(), QStringLiteral("B"), 30,
+                            QDate(2026, 2, 1), stockkind::in(), cam, 0.0123, 1000, 0, 0,
+                            QStringLiteral("10,5*11,7"));
+    sales_fixture::movement(db.tr(), 751, stockkind::alisFaturasi(), QStringLiteral("B"), 31,
+                            QDate(2026, 2, 1), stockkind::in(), cam, 0.1109, 1000, 0, 0,
+                            QStringLiteral("33,3*33,3"));
+    const QDate day(2026, 2, 11);
+    sales_fixture::movement(db.tr(), 752, stockkind::satisFaturasi(), QStringLiteral("A"), 30, day,
+                            stockkind::out(), cam, 0.0123, 2000, 0, 0, QStringLiteral("10,5*11,7"));
+    sales_fixture::ledger(db.tr(), 752, finance::LedgerKind::SatisFaturasi, QStringLiteral("A"), 30,
+                          day, co.alici, 24.57);
+    trade::SalesProfitRequest request;
+    request.start = day;
+    request.end = day;
+    request.baseCurrency = co.tl;
+    request.currency = co.tl;
+    for (core::CostMethod method : {core::CostMethod::Fifo, core::CostMethod::Average}) {
+        request.method = method;
+        const QList<trade::SalesProfitRow> rows = trade::computeSalesProfit(db.tr(), request);
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].MALIYET, db::Decimal::fromHundredths(1229))
+            << (method == core::CostMethod::Average ? "average" : "fifo");
     }
 }
 

@@ -1,0 +1,10 @@
+#include "finance/DateRefusal.h"
+
+namespace finance {
+
+QString noDateMessage()
+{
+    return QStringLiteral("TARİH OLMADAN KAYIT YAPILAMAZ");
+}
+
+} // namespace finance
