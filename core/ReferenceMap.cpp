@@ -352,11 +352,14 @@ const QList<Reference>& referenceMap()
          "stock::StockCardStore::remove", "\"... TARİHLİ TESLİMATTA KULLANILIYOR, SİLİNEMEZ!\""},
         {"TESLIMAT", "CARIREFNO", "CARI", "TESLİMATTA", E::Refused, E::CarriedAlong, G::Map,
          "finance::CariStore::remove", "the delivery is the account's"},
-        {"TESLIMAT", "EVRAKREFNO", "STKHAREKET", "TESLİMATTA", E::Refused, E::CarriedAlong, G::Open,
-         "trade::Deliveries (delivery) and trade::IrsFatPosting::save (re-save)",
-         "a delivery counts against its waybill line (EMIKTAR travels with the line), but a "
-         "re-saved waybill writes its lines under new keys and the delivery keeps the old one; its "
-         "delete is not checked either"},
+        {"TESLIMAT", "EVRAKREFNO", "STKHAREKET", "TESLİMATTA", E::Refused, E::CarriedAlong,
+         G::Store,
+         "trade::IrsFatPosting::save, ::remove (trade::Deliveries::carryAlong, deleteRefusal)",
+         "a delivery counts against its waybill line (EMIKTAR travels with the line): a re-save "
+         "writes the lines under new keys and carries each delivery to its line's new key; the "
+         "delivered line's removal or another stock (\"... TARİHLİ TESLİMATTA KULLANILIYOR, SATIR "
+         "SİLİNEMEZ VE STOĞU DEĞİŞTİRİLEMEZ!\"), a quantity below what was delivered and the "
+         "document's delete are refused"},
         {"DEVIREKSIKTESLIM", "CARIREFNO", "CARI", "DEVREDEN EKSİK TESLİMATTA", E::Refused,
          E::CarriedAlong, G::Map, "finance::CariStore::remove",
          "the quantity still owed is the account's"},

@@ -1,6 +1,7 @@
 #pragma once
 // The rows of the reference map whose holder is a document the logic writes in several tables
-// (an invoice sold from a production, an order's recipe, a serial unit's entry and exit): a
+// (an invoice sold from a production, an order's recipe, a serial unit's entry and exit, a
+// delivery's waybill line): a
 // bare holding row would not show what the guard reads, so each is walked by storing the
 // documents through their logic, changing and deleting the target through its logic, and
 // checking the refusal or the unchanged stored figures.
@@ -16,6 +17,8 @@
 #include "stock/SerialNumbers.h"
 #include "support/TempDatabase.h"
 #include "trade/Consignment.h"
+#include "trade/Deliveries.h"
+#include "trade/IrsFatStore.h"
 
 #include <QRegularExpression>
 
@@ -322,6 +325,49 @@ inline void unitsExitGivesThemBack(TempDatabase& db)
     EXPECT_EQ(units(tr), cameBack);
 }
 
+// TESLIMAT.EVRAKREFNO: a waybill line owed 3 of 5 and 2 were delivered. Saved again, the
+// waybill writes its lines under new keys and the delivery follows its line with its figures;
+// the waybill cannot go nor drop the delivered line.
+inline void deliveredWaybillLine(TempDatabase& db)
+{
+    db::Transaction& tr = db.tr();
+    const posting_test::Seed s = posting_test::seed(tr);
+    trade::IrsFatPosting posting(tr, {}, 0);
+    trade::IrsFatDocument waybill = posting_test::salesWaybill(s, QStringLiteral("I"), 1);
+    trade::StoredLine owed = posting_test::line(s.plain, 5, 10);
+    owed.EMIKTAR = 3.0;
+    waybill.lines = {owed};
+    waybill.header = posting.save(waybill);
+    const trade::MissingDelivery missing = trade::Deliveries::missing(tr).value(0);
+    ASSERT_EQ(missing.EKSIK, db::Decimal(3));
+    const int d = trade::Deliveries::deliver(tr, missing, kDay, 2, QStringLiteral("İLK"));
+    const auto delivery = [&] {
+        return stored(tr,
+                      QStringLiteral("SELECT T.STKREFNO, T.TARIH, T.CARIREFNO, T.TESMIKTAR, T.ACK, "
+                                     "T.TIP, H.EVRAKREFNO AS DOC, H.STOKREFNO, H.EMIKTAR FROM "
+                                     "TESLIMAT T LEFT JOIN STKHAREKET H ON H.REFNO = T.EVRAKREFNO "
+                                     "WHERE T.REFNO = :R"),
+                      {{QStringLiteral("R"), d}});
+    };
+    const QStringList before = delivery();
+    ASSERT_TRUE(before.value(0).contains(QStringLiteral("DOC=%1;").arg(waybill.header.REFNO)));
+
+    trade::IrsFatDocument again = waybill;
+    again.lines =
+        trade::IrsFatStore::loadLines(tr, waybill.header.REFNO, waybill.windowKind, false, false);
+    again.header.IRSACK = QStringLiteral("DÜZELTME");
+    posting.save(again);
+    EXPECT_EQ(delivery(), before);
+    trade::IrsFatDocument emptied = again;
+    emptied.lines.clear();
+    emptied.lines.append(posting_test::line(s.tracked, 1, 10));
+    EXPECT_EQ(refusalOf([&] { posting.save(emptied); }),
+              trade::Deliveries::lineGoneMessage(QStringLiteral("KALEM"), kDay));
+    EXPECT_EQ(refusalOf([&] { posting.remove(waybill.header.REFNO, waybill.windowKind); }),
+              trade::Deliveries::deletedMessage(kDay));
+    EXPECT_EQ(delivery(), before);
+}
+
 } // namespace detail
 
 inline const std::map<QString, DocumentCase>& documentCases()
@@ -331,6 +377,7 @@ inline const std::map<QString, DocumentCase>& documentCases()
         {QStringLiteral("SEVKKALEM.URREFNO"), detail::orderedRecipe},
         {QStringLiteral("SERI.GEVRREFNO"), detail::unitsEntryStays},
         {QStringLiteral("SERI.CEVRREFNO"), detail::unitsExitGivesThemBack},
+        {QStringLiteral("TESLIMAT.EVRAKREFNO"), detail::deliveredWaybillLine},
     };
     return all;
 }
