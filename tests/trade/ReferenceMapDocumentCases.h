@@ -1,13 +1,18 @@
 #pragma once
 // The rows of the reference map whose holder is a document the logic writes in several tables
 // (an invoice sold from a production, an order's recipe, a serial unit's entry and exit, a
-// delivery's waybill line): a
+// delivery's waybill line, a bordereau's instruments, an expense voucher's debt rows): a
 // bare holding row would not show what the guard reads, so each is walked by storing the
 // documents through their logic, changing and deleting the target through its logic, and
 // checking the refusal or the unchanged stored figures.
 #include "PostingFixture.h"
 #include "core/Refusal.h"
 #include "db/Query.h"
+#include "expense/ExpenseBuilders.h"
+#include "finance/LedgerKinds.h"
+#include "finance/PortfolioBuilders.h"
+#include "finance/PortfolioKinds.h"
+#include "finance/VoucherPosting.h"
 #include "stock/DepoHrkPosting.h"
 #include "stock/NonStandardProduction.h"
 #include "stock/ProductionOrder.h"
@@ -368,6 +373,104 @@ inline void deliveredWaybillLine(TempDatabase& db)
     EXPECT_EQ(delivery(), before);
 }
 
+// CEKHRK/SENETHRK: an instrument received on bordereau A 1 and endorsed on A 2. The instrument
+// a later bordereau moved stays with the bordereau that brought it: that bordereau can neither
+// go nor change it. A bordereau's own movement rows go with it, and the instrument is where it
+// was before.
+inline void movedInstrument(TempDatabase& db, finance::portfolio::Family family)
+{
+    db::Transaction& tr = db.tr();
+    const bool cheque = family == finance::portfolio::Family::Cheque;
+    const QString movement = cheque ? QStringLiteral("CEKHRK") : QStringLiteral("SENETHRK");
+    const QString instrument = cheque ? QStringLiteral("CEKV2") : QStringLiteral("SENETV2");
+    const int customer = fin::cari(tr, QStringLiteral("MÜŞTERİ"));
+    const int party = fin::cari(tr, QStringLiteral("TEDARİKÇİ"));
+    finance::BordereauPosting posting(tr, family);
+    finance::Bordereau in = pf::bordereau(family, 1, customer, kDay, QStringLiteral("A"), 1);
+    pf::typed(in, pf::instrument(QStringLiteral("C1"), 100, kDay.addDays(60)));
+    const int received = posting.save(in);
+    const int key = pf::instrumentsOf(tr, family, received).value(0);
+    ASSERT_GT(key, 0);
+    finance::Bordereau out = pf::bordereau(family, 5, party, kDay, QStringLiteral("A"), 2);
+    pf::picked(tr, out, key);
+    const int endorsed = posting.save(out);
+    // A re-save writes the movement and ledger rows anew: what they hold is compared.
+    const auto rows = [&] {
+        return stored(tr, QStringLiteral("SELECT BORDROREFNO, BRDTARIH, YON FROM %1 ORDER BY "
+                                         "BORDROREFNO")
+                              .arg(movement)) +
+               stored(tr, QStringLiteral("SELECT * FROM %1 ORDER BY REFNO").arg(instrument)) +
+               stored(tr, QStringLiteral("SELECT CARIREFNO, EVRAKTIPI, EVRAKREFNO, BORC, ALACAK "
+                                         "FROM CARIHAREKET ORDER BY EVRAKREFNO, EVRAKTIPI, "
+                                         "CARIREFNO"));
+    };
+    const QStringList before = rows();
+
+    EXPECT_EQ(refusalOf([&] { posting.remove(received); }),
+              finance::portfolio::texts(family).deleteMoved);
+    // Another amount typed on the moved instrument is refused: neither the instrument nor the
+    // ledger row of the bordereau takes it.
+    finance::Bordereau changed = *posting.load(received);
+    ASSERT_TRUE(changed.lines[0].moved);
+    changed.lines[0].data.TUTAR = 250;
+    EXPECT_EQ(refusalOf([&] { posting.save(changed); }),
+              finance::portfolio::texts(family).movedLine);
+    // Saved again as it is, it is accepted and keeps its figures.
+    EXPECT_EQ(refusalOf([&] { posting.save(*posting.load(received)); }), QString());
+    EXPECT_EQ(rows(), before);
+
+    const auto count = [&](int bordereau) {
+        return db::Query::scalar(
+                   tr,
+                   QStringLiteral("SELECT COUNT(*) FROM %1 WHERE BORDROREFNO = :B").arg(movement),
+                   {{QStringLiteral("B"), bordereau}})
+            .toInt();
+    };
+    ASSERT_EQ(count(endorsed), 1);
+    posting.remove(endorsed);
+    EXPECT_EQ(count(endorsed), 0);
+    EXPECT_EQ(count(received), 1);
+    posting.remove(received);
+    EXPECT_EQ(count(received), 0);
+}
+
+// GIDBORC.CRVIRMAN: an account-to-expense voucher's debit rows are its own: saved again they
+// follow its lines, deleted they go with it.
+inline void expenseVoucherRows(TempDatabase& db)
+{
+    db::Transaction& tr = db.tr();
+    const int supplier = fin::cari(tr, QStringLiteral("TEDARİKÇİ"));
+    const int group = gx::group(tr, QStringLiteral("GENEL"));
+    finance::VoucherLine rent;
+    rent.GIDGRPREFNO = group;
+    rent.GIDKALREFNO = gx::item(tr, group, QStringLiteral("KİRA"));
+    rent.BORC = 40;
+    finance::Voucher v;
+    v.EVRAKTIPI = finance::LedgerKind::GidereVirmanDek;
+    v.TARIH = kDay;
+    v.EVRAKSERI = QStringLiteral("GV");
+    v.EVRAKNO = 1;
+    v.CARIREFNO = supplier;
+    v.lines = {rent};
+    finance::VoucherPosting posting(tr);
+    v.REFNO = posting.save(v);
+    const auto debts = [&] {
+        return stored(tr,
+                      QStringLiteral("SELECT GRUPREFNO, GIDREFNO, TARIH, ODTUTAR FROM GIDBORC "
+                                     "WHERE CRVIRMAN = :V ORDER BY REFNO"),
+                      {{QStringLiteral("V"), v.REFNO}});
+    };
+    ASSERT_EQ(debts().size(), 1);
+    finance::Voucher twice = v;
+    twice.lines[0].BORC = 60;
+    posting.save(twice);
+    const QStringList resaved = debts();
+    ASSERT_EQ(resaved.size(), 1);
+    EXPECT_TRUE(resaved[0].contains(QStringLiteral("ODTUTAR=60"))) << resaved[0].toStdString();
+    posting.remove(v.EVRAKTIPI, v.REFNO);
+    EXPECT_TRUE(debts().isEmpty());
+}
+
 } // namespace detail
 
 inline const std::map<QString, DocumentCase>& documentCases()
@@ -378,6 +481,15 @@ inline const std::map<QString, DocumentCase>& documentCases()
         {QStringLiteral("SERI.GEVRREFNO"), detail::unitsEntryStays},
         {QStringLiteral("SERI.CEVRREFNO"), detail::unitsExitGivesThemBack},
         {QStringLiteral("TESLIMAT.EVRAKREFNO"), detail::deliveredWaybillLine},
+        {QStringLiteral("CEKHRK.BORDROREFNO"),
+         [](TempDatabase& db) { detail::movedInstrument(db, finance::portfolio::Family::Cheque); }},
+        {QStringLiteral("CEKHRK.CEKREFNO"),
+         [](TempDatabase& db) { detail::movedInstrument(db, finance::portfolio::Family::Cheque); }},
+        {QStringLiteral("SENETHRK.BORDROREFNO"),
+         [](TempDatabase& db) { detail::movedInstrument(db, finance::portfolio::Family::Note); }},
+        {QStringLiteral("SENETHRK.SENETREFNO"),
+         [](TempDatabase& db) { detail::movedInstrument(db, finance::portfolio::Family::Note); }},
+        {QStringLiteral("GIDBORC.CRVIRMAN"), detail::expenseVoucherRows},
     };
     return all;
 }
