@@ -192,11 +192,14 @@ const QList<Reference>& referenceMap()
          "ON DELETE CASCADE", "the bordereau's own lines"},
         {"CEKHRK", "CEKREFNO", "CEKV2", "ÇEK HAREKETİNDE", E::Refused, E::Refused, G::Store,
          "finance::BordereauPosting",
-         "an instrument moved by a later bordereau stays (\"BORDRODA HAREKET GÖRMÜŞ ...\")"},
+         "an instrument moved by a later bordereau stays (\"BORDRODA HAREKET GÖRMÜŞ ...\"); its "
+         "figures typed anew on a re-save are refused (\"HAREKET GÖRMÜŞ ÇEK DEĞİŞTİRİLEMEZ\")"},
         {"SENETHRK", "BORDROREFNO", "SENETBORDRO", "SENET HAREKETİNDE", E::Owned, E::Owned,
          G::Database, "ON DELETE CASCADE", "the bordereau's own lines"},
         {"SENETHRK", "SENETREFNO", "SENETV2", "SENET HAREKETİNDE", E::Refused, E::Refused, G::Store,
-         "finance::BordereauPosting", "an instrument moved by a later bordereau stays"},
+         "finance::BordereauPosting",
+         "an instrument moved by a later bordereau stays; its figures typed anew on a re-save are "
+         "refused"},
         {"IRSFAT", "CARIREFNO", "CARI", "İRSALİYE/FATURADA", E::Refused, E::CarriedAlong, G::Map,
          "finance::CariStore::remove", "the document's ledger row is the account's", kDocumentName},
         {"IRSFAT", "DEPOREFNO", "DEPO", "İRSALİYE/FATURADA", E::Refused, E::CarriedAlong, G::Map,
@@ -235,8 +238,10 @@ const QList<Reference>& referenceMap()
          G::Store, "trade::IrsFatPosting::remove (mergedWaybillMessage)",
          "the merge result holds the only copy of its waybills: it is not deleted before the merge "
          "is undone"},
-        {"IRSARKALEM", "IRSARSIVREFNO", "IRSARSIV", "ARŞİV İRSALİYE KALEMİNDE", E::Owned, E::Owned,
-         G::Store, "trade::WaybillMerge", "the archived waybill's own lines"},
+        {"IRSARKALEM", "IRSARSIVREFNO", "IRSARSIV", "ARŞİV İRSALİYE KALEMİNDE", E::NotApplicable,
+         E::NotApplicable, G::Store, "trade::WaybillMerge",
+         "the archived waybill's own lines, written once with it; the archive is never deleted "
+         "nor changed (an undone merge keeps it)"},
         {"IRSARKALEM", "STOKREFNO", "STOK", "ARŞİV İRSALİYE KALEMİNDE", E::Refused, E::CarriedAlong,
          G::Store, "stock::StockCardStore::remove",
          "\"... ARŞİV İRSALİYESİNDE KULLANILIYOR, SİLİNEMEZ!\""},

@@ -242,11 +242,24 @@ QList<DeliveredLine> deliveredLines(db::Transaction& tr, int docRefNo, const QSt
     return lines;
 }
 
+QString linesInUseMessage(const QDate& date, const QString& refused)
+{
+    return QStringLiteral("BU EVRAĞIN SATIRLARI %1 TARİHLİ TESLİMATTA KULLANILIYOR, %2!")
+        .arg(date.toString(QStringLiteral("dd.MM.yyyy")), refused);
+}
+
 QString deletedMessage(const QDate& date)
 {
-    return QStringLiteral("BU EVRAĞIN SATIRLARI %1 TARİHLİ TESLİMATTA KULLANILIYOR, EVRAK "
-                          "SİLİNEMEZ!")
-        .arg(date.toString(QStringLiteral("dd.MM.yyyy")));
+    return linesInUseMessage(date, QStringLiteral("EVRAK SİLİNEMEZ"));
+}
+
+std::optional<core::Refusal> linesInUseRefusal(db::Transaction& tr, int docRefNo,
+                                               const QStringList& kinds, const QString& refused)
+{
+    const QList<DeliveredLine> lines = deliveredLines(tr, docRefNo, kinds);
+    if (lines.isEmpty())
+        return std::nullopt;
+    return core::Refusal{linesInUseMessage(lines.first().TARIH, refused), QStringLiteral("DİKKAT")};
 }
 
 std::optional<core::Refusal> deleteRefusal(const QList<DeliveredLine>& lines)

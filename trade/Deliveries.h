@@ -94,6 +94,11 @@ QList<DeliveredLine> deliveredLines(db::Transaction& tr, int docRefNo, const QSt
 // The refusal of deleting the document while any of its lines was delivered against.
 std::optional<core::Refusal> deleteRefusal(const QList<DeliveredLine>& lines);
 QString deletedMessage(const QDate& date);
+// "BU EVRAĞIN SATIRLARI <date> TARİHLİ TESLİMATTA KULLANILIYOR, <refused>!": the refusal of
+// whatever would take the delivered lines away (a waybill merge or its undoing).
+std::optional<core::Refusal> linesInUseRefusal(db::Transaction& tr, int docRefNo,
+                                               const QStringList& kinds, const QString& refused);
+QString linesInUseMessage(const QDate& date, const QString& refused);
 // A line as a re-save wrote it: the new key, stock and quantity of the line that was stored
 // under the old key.
 struct RewrittenLine

@@ -1,7 +1,8 @@
 #pragma once
 // The rows of the reference map whose holder is a document the logic writes in several tables
 // (an invoice sold from a production, an order's recipe, a serial unit's entry and exit, a
-// delivery's waybill line, a bordereau's instruments, an expense voucher's debt rows): a
+// delivery's waybill line, a bordereau's instruments, an expense voucher's debt rows, an
+// archived waybill's lines): a
 // bare holding row would not show what the guard reads, so each is walked by storing the
 // documents through their logic, changing and deleting the target through its logic, and
 // checking the refusal or the unchanged stored figures.
@@ -24,6 +25,7 @@
 #include "trade/Consignment.h"
 #include "trade/Deliveries.h"
 #include "trade/IrsFatStore.h"
+#include "trade/WaybillMerge.h"
 
 #include <QRegularExpression>
 
@@ -471,6 +473,62 @@ inline void expenseVoucherRows(TempDatabase& db)
     EXPECT_TRUE(debts().isEmpty());
 }
 
+// IRSARKALEM.IRSARSIVREFNO: two waybills merged into the second; the archive is never deleted,
+// so an undone merge keeps every archived line with its archived header, as written. A waybill
+// delivered against is not merged (nor, merged, taken apart): its lines would go under new
+// keys without their missing quantities.
+inline void archivedWaybillLines(TempDatabase& db)
+{
+    db::Transaction& tr = db.tr();
+    const posting_test::Seed s = posting_test::seed(tr);
+    trade::IrsFatPosting posting(tr, {}, 0);
+    const auto waybill = [&](double number, double missing) {
+        trade::IrsFatDocument d = posting_test::salesWaybill(s, QStringLiteral("I"), number);
+        d.header.IRHRKTAR = kDay;
+        trade::StoredLine l = posting_test::line(s.plain, 4, 10);
+        if (missing > 0)
+            l.EMIKTAR = missing;
+        d.lines = {l};
+        return posting.save(d).REFNO;
+    };
+    trade::WaybillMerge merge(tr);
+    const auto rowsOf = [&](const QList<int>& keys) {
+        QList<trade::WaybillRow> chosen;
+        for (int key : keys)
+            for (const trade::WaybillRow& w : merge.uninvoiced(stockkind::satisFaturasi()))
+                if (w.REFNO == key)
+                    chosen.append(w);
+        return chosen;
+    };
+    const auto archive = [&] {
+        return stored(tr, QStringLiteral("SELECT K.STOKREFNO, K.MIKTAR, K.BFIYAT, A.IRNO FROM "
+                                         "IRSARKALEM K LEFT JOIN IRSARSIV A ON A.REFNO = "
+                                         "K.IRSARSIVREFNO ORDER BY K.REFNO"));
+    };
+    const int first = waybill(1, 0);
+    const int second = waybill(2, 0);
+    const int merged = merge.merge(rowsOf({first, second}));
+    const QStringList written = archive();
+    ASSERT_EQ(written.size(), 2);
+    EXPECT_EQ(written[0], QStringLiteral("BFIYAT=10;IRNO=1;MIKTAR=4;STOKREFNO=%1").arg(s.plain));
+    merge.undo(merged);
+    EXPECT_EQ(archive(), written);
+
+    const int owed = waybill(3, 2);
+    const int d =
+        trade::Deliveries::deliver(tr, trade::Deliveries::missing(tr).value(0), kDay, 1, QString());
+    const QString refused =
+        trade::Deliveries::linesInUseMessage(kDay, trade::WaybillMerge::mergeDeliveredText());
+    const QList<trade::WaybillRow> selected = rowsOf({owed, waybill(4, 0)});
+    ASSERT_EQ(selected.size(), 2);
+    ASSERT_TRUE(merge.mergeRefusal(selected).has_value());
+    EXPECT_EQ(merge.mergeRefusal(selected)->message, refused);
+    EXPECT_EQ(refusalOf([&] { merge.merge(selected); }), refused);
+    EXPECT_EQ(archive(), written);
+    trade::Deliveries::cancel(tr, d);
+    EXPECT_EQ(trade::Deliveries::missing(tr).value(0).EKSIK, db::Decimal(2));
+}
+
 } // namespace detail
 
 inline const std::map<QString, DocumentCase>& documentCases()
@@ -490,6 +548,7 @@ inline const std::map<QString, DocumentCase>& documentCases()
         {QStringLiteral("SENETHRK.SENETREFNO"),
          [](TempDatabase& db) { detail::movedInstrument(db, finance::portfolio::Family::Note); }},
         {QStringLiteral("GIDBORC.CRVIRMAN"), detail::expenseVoucherRows},
+        {QStringLiteral("IRSARKALEM.IRSARSIVREFNO"), detail::archivedWaybillLines},
     };
     return all;
 }
