@@ -190,16 +190,16 @@ const QList<Reference>& referenceMap()
          G::Map, "finance::CariStore::remove", "the bordereau's ledger rows are the account's"},
         {"CEKHRK", "BORDROREFNO", "CEKBORDRO", "ÇEK HAREKETİNDE", E::Owned, E::Owned, G::Database,
          "ON DELETE CASCADE", "the bordereau's own lines"},
-        {"CEKHRK", "CEKREFNO", "CEKV2", "ÇEK HAREKETİNDE", E::Refused, E::Refused, G::Store,
+        {"CEKHRK", "CEKREFNO", "CEKV2", "ÇEK HAREKETİNDE", E::Refused, E::CarriedAlong, G::Store,
          "finance::BordereauPosting",
-         "an instrument moved by a later bordereau stays (\"BORDRODA HAREKET GÖRMÜŞ ...\"); its "
-         "figures typed anew on a re-save are refused (\"HAREKET GÖRMÜŞ ÇEK DEĞİŞTİRİLEMEZ\")"},
+         "an instrument moved by a later bordereau stays (\"BORDRODA HAREKET GÖRMÜŞ ...\"); a "
+         "re-save keeps its figures, in the ledger too, whatever is typed over them"},
         {"SENETHRK", "BORDROREFNO", "SENETBORDRO", "SENET HAREKETİNDE", E::Owned, E::Owned,
          G::Database, "ON DELETE CASCADE", "the bordereau's own lines"},
-        {"SENETHRK", "SENETREFNO", "SENETV2", "SENET HAREKETİNDE", E::Refused, E::Refused, G::Store,
-         "finance::BordereauPosting",
-         "an instrument moved by a later bordereau stays; its figures typed anew on a re-save are "
-         "refused"},
+        {"SENETHRK", "SENETREFNO", "SENETV2", "SENET HAREKETİNDE", E::Refused, E::CarriedAlong,
+         G::Store, "finance::BordereauPosting",
+         "an instrument moved by a later bordereau stays; a re-save keeps its figures, in the "
+         "ledger too"},
         {"IRSFAT", "CARIREFNO", "CARI", "İRSALİYE/FATURADA", E::Refused, E::CarriedAlong, G::Map,
          "finance::CariStore::remove", "the document's ledger row is the account's", kDocumentName},
         {"IRSFAT", "DEPOREFNO", "DEPO", "İRSALİYE/FATURADA", E::Refused, E::CarriedAlong, G::Map,

@@ -431,11 +431,10 @@ int BordereauPosting::save(const Bordereau& b)
             updatePicked(b, i);
         else if (!l.moved)
             updateLoaded(b, refNo, i);
-        else if (const std::optional<Instrument> kept = store.load(i.REFNO);
-                 kept && instrumentParams(b, *kept) != instrumentParams(b, i))
-            // A later bordereau moved it as it is: its figures are not changed here, nor
-            // posted to the ledger at another figure than the instrument keeps.
-            throw core::RefusalError(texts(family_).movedLine, QStringLiteral("DİKKAT"));
+        else if (const std::optional<Instrument> kept = store.load(i.REFNO))
+            // A moved line is not written: its ledger row posts the figures the instrument
+            // keeps, not ones typed over them.
+            i = *kept;
         written.append(i);
     }
 

@@ -410,15 +410,12 @@ inline void movedInstrument(TempDatabase& db, finance::portfolio::Family family)
 
     EXPECT_EQ(refusalOf([&] { posting.remove(received); }),
               finance::portfolio::texts(family).deleteMoved);
-    // Another amount typed on the moved instrument is refused: neither the instrument nor the
-    // ledger row of the bordereau takes it.
+    // Another amount typed on the moved instrument is not written: neither the instrument nor
+    // the ledger row of the bordereau takes it.
     finance::Bordereau changed = *posting.load(received);
     ASSERT_TRUE(changed.lines[0].moved);
     changed.lines[0].data.TUTAR = 250;
-    EXPECT_EQ(refusalOf([&] { posting.save(changed); }),
-              finance::portfolio::texts(family).movedLine);
-    // Saved again as it is, it is accepted and keeps its figures.
-    EXPECT_EQ(refusalOf([&] { posting.save(*posting.load(received)); }), QString());
+    EXPECT_EQ(refusalOf([&] { posting.save(changed); }), QString());
     EXPECT_EQ(rows(), before);
 
     const auto count = [&](int bordereau) {
