@@ -2,10 +2,10 @@
 // The rows of the reference map whose holder is a document the logic writes in several tables
 // (an invoice sold from a production, an order's recipe, a serial unit's entry and exit, a
 // delivery's waybill line, a bordereau's instruments, an expense voucher's debt rows, an
-// archived waybill's lines): a
-// bare holding row would not show what the guard reads, so each is walked by storing the
-// documents through their logic, changing and deleting the target through its logic, and
-// checking the refusal or the unchanged stored figures.
+// archived waybill's lines, a document's number claim): a bare holding row would not show
+// what the guard reads, so each is walked by storing the documents through their logic,
+// changing and deleting the target through its logic, and checking the refusal or the
+// unchanged stored figures.
 #include "PostingFixture.h"
 #include "core/Refusal.h"
 #include "db/Query.h"
@@ -526,6 +526,36 @@ inline void archivedWaybillLines(TempDatabase& db)
     EXPECT_EQ(trade::Deliveries::missing(tr).value(0).EKSIK, db::Decimal(2));
 }
 
+// EVRAKNUMARA.EVRAKREFNO: a sales invoice holds its number under its own key; renumbered, the
+// claim follows to the new number; deleted, its claim goes and the number is free again.
+inline void claimedNumber(TempDatabase& db)
+{
+    db::Transaction& tr = db.tr();
+    const posting_test::Seed s = posting_test::seed(tr);
+    trade::IrsFatPosting posting(tr, {}, 0);
+    trade::IrsFatDocument sale = posting_test::salesInvoice(s, QStringLiteral("F"), 7);
+    sale.lines = {posting_test::line(s.plain, 1, 10)};
+    sale.header = posting.save(sale);
+    const auto claims = [&] {
+        return stored(tr,
+                      QStringLiteral("SELECT TABLO, SERI, EVRAKNO FROM EVRAKNUMARA WHERE "
+                                     "EVRAKREFNO = :R ORDER BY TURU"),
+                      {{QStringLiteral("R"), sale.header.REFNO}});
+    };
+    ASSERT_EQ(claims().size(), 1);
+    EXPECT_TRUE(claims()[0].contains(QStringLiteral("EVRAKNO=7"))) << claims()[0].toStdString();
+    trade::IrsFatDocument renumbered = sale;
+    renumbered.header.FATNO = 8;
+    posting.save(renumbered);
+    ASSERT_EQ(claims().size(), 1);
+    EXPECT_TRUE(claims()[0].contains(QStringLiteral("EVRAKNO=8"))) << claims()[0].toStdString();
+    posting.remove(sale.header.REFNO, sale.windowKind);
+    EXPECT_TRUE(claims().isEmpty());
+    trade::IrsFatDocument again = posting_test::salesInvoice(s, QStringLiteral("F"), 8);
+    again.lines = {posting_test::line(s.plain, 1, 10)};
+    EXPECT_EQ(refusalOf([&] { posting.save(again); }), QString());
+}
+
 } // namespace detail
 
 inline const std::map<QString, DocumentCase>& documentCases()
@@ -546,6 +576,7 @@ inline const std::map<QString, DocumentCase>& documentCases()
          [](TempDatabase& db) { detail::movedInstrument(db, finance::portfolio::Family::Note); }},
         {QStringLiteral("GIDBORC.CRVIRMAN"), detail::expenseVoucherRows},
         {QStringLiteral("IRSARKALEM.IRSARSIVREFNO"), detail::archivedWaybillLines},
+        {QStringLiteral("EVRAKNUMARA.EVRAKREFNO"), detail::claimedNumber},
     };
     return all;
 }
