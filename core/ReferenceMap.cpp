@@ -190,13 +190,16 @@ const QList<Reference>& referenceMap()
          G::Map, "finance::CariStore::remove", "the bordereau's ledger rows are the account's"},
         {"CEKHRK", "BORDROREFNO", "CEKBORDRO", "ÇEK HAREKETİNDE", E::Owned, E::Owned, G::Database,
          "ON DELETE CASCADE", "the bordereau's own lines"},
-        {"CEKHRK", "CEKREFNO", "CEKV2", "ÇEK HAREKETİNDE", E::Refused, E::Refused, G::Store,
+        {"CEKHRK", "CEKREFNO", "CEKV2", "ÇEK HAREKETİNDE", E::Refused, E::CarriedAlong, G::Store,
          "finance::BordereauPosting",
-         "an instrument moved by a later bordereau stays (\"BORDRODA HAREKET GÖRMÜŞ ...\")"},
+         "an instrument moved by a later bordereau stays (\"BORDRODA HAREKET GÖRMÜŞ ...\"); a "
+         "re-save keeps its figures, in the ledger too, whatever is typed over them"},
         {"SENETHRK", "BORDROREFNO", "SENETBORDRO", "SENET HAREKETİNDE", E::Owned, E::Owned,
          G::Database, "ON DELETE CASCADE", "the bordereau's own lines"},
-        {"SENETHRK", "SENETREFNO", "SENETV2", "SENET HAREKETİNDE", E::Refused, E::Refused, G::Store,
-         "finance::BordereauPosting", "an instrument moved by a later bordereau stays"},
+        {"SENETHRK", "SENETREFNO", "SENETV2", "SENET HAREKETİNDE", E::Refused, E::CarriedAlong,
+         G::Store, "finance::BordereauPosting",
+         "an instrument moved by a later bordereau stays; a re-save keeps its figures, in the "
+         "ledger too"},
         {"IRSFAT", "CARIREFNO", "CARI", "İRSALİYE/FATURADA", E::Refused, E::CarriedAlong, G::Map,
          "finance::CariStore::remove", "the document's ledger row is the account's", kDocumentName},
         {"IRSFAT", "DEPOREFNO", "DEPO", "İRSALİYE/FATURADA", E::Refused, E::CarriedAlong, G::Map,
@@ -205,8 +208,11 @@ const QList<Reference>& referenceMap()
          G::Store, "expense::ExpenseDefinitions::removeItem",
          "the sales person's totals are read from invoices"},
         {"IRSFAT", "KAYNAKEVRREFNO", "DURETIM", "İRSALİYE/FATURADA", E::Refused, E::Refused,
-         G::Pending, "stock::NonStandardProductionStore (branch w72a)",
-         "the sale list compares made and sold"},
+         G::Store, "stock::NonStandardProductionStore::save, ::remove (soldRefusal)",
+         "the sale list compares made and sold: once an invoice sold from it, the production's "
+         "delete, a product made below what was sold and another target warehouse are refused "
+         "naming the invoices (\"BU ÜRETİMİN ÜRÜNLERİ ... NOLU SATIŞ FATURASINDA KULLANILIYOR, "
+         "ÜRETİM SİLİNEMEZ\"); making more stays free"},
         {"IRSFAT", "SANOKREFNO", "SANOK", "İRSALİYE/FATURADA", E::NotApplicable, E::NotApplicable,
          G::None, "",
          "a point of sale lives in the system database and goes only with its company"},
@@ -232,8 +238,10 @@ const QList<Reference>& referenceMap()
          G::Store, "trade::IrsFatPosting::remove (mergedWaybillMessage)",
          "the merge result holds the only copy of its waybills: it is not deleted before the merge "
          "is undone"},
-        {"IRSARKALEM", "IRSARSIVREFNO", "IRSARSIV", "ARŞİV İRSALİYE KALEMİNDE", E::Owned, E::Owned,
-         G::Store, "trade::WaybillMerge", "the archived waybill's own lines"},
+        {"IRSARKALEM", "IRSARSIVREFNO", "IRSARSIV", "ARŞİV İRSALİYE KALEMİNDE", E::NotApplicable,
+         E::NotApplicable, G::Store, "trade::WaybillMerge",
+         "the archived waybill's own lines, written once with it; the archive is never deleted "
+         "nor changed (an undone merge keeps it)"},
         {"IRSARKALEM", "STOKREFNO", "STOK", "ARŞİV İRSALİYE KALEMİNDE", E::Refused, E::CarriedAlong,
          G::Store, "stock::StockCardStore::remove",
          "\"... ARŞİV İRSALİYESİNDE KULLANILIYOR, SİLİNEMEZ!\""},
@@ -244,15 +252,22 @@ const QList<Reference>& referenceMap()
         {"SERI", "STOKREFNO", "STOK", "SERİ NUMARASINDA", E::Refused, E::CarriedAlong, G::Store,
          "stock::StockCardStore::remove", "\"... SERİ NUMARASINDA KULLANILIYOR, SİLİNEMEZ!\""},
         {"SERI", "GEVRREFNO", "IRSFAT,DEPOHRK,URSONUC,KONSINYE", "SERİ NUMARASINDA", E::Refused,
-         E::CarriedAlong, G::Pending,
-         "serial guards of the entering documents (branch w72a: transfers, consignment)",
-         "a unit sold after it came in keeps its entry: the purchase refuses its delete, a changed "
-         "warehouse carries the units along"},
+         E::CarriedAlong, G::Store,
+         "serial::cutBelowIssuedRefusal (trade::IrsFatPosting, stock::DepoHrkPosting), "
+         "serial::transferIssuedRefusal (stock::DepoHrkPosting)",
+         "a unit that left stock keeps its entry: the entry's delete and a re-save bringing in "
+         "fewer units than left are refused (\"BU EVRAKLA GİREN ... ALTINA İNDİRİLEMEZ\"); a "
+         "transfer whose target issued the units it moved is neither deleted nor changed (\"BU "
+         "SEVKLE ... SEVK SİLİNEMEZ\"); a re-save keeping the units, or a changed warehouse, "
+         "carries them along"},
         {"SERI", "CEVRREFNO", "IRSFAT,DEPOHRK,URSONUC,KONSINYE", "SERİ NUMARASINDA",
-         E::CarriedAlong, E::CarriedAlong, G::Pending,
-         "serial release of the issuing documents (branch w72a: transfers, consignment)",
-         "an issuing document deleted puts its units back in stock; a changed warehouse carries "
-         "them along"},
+         E::CarriedAlong, E::CarriedAlong, G::Store,
+         "serial release of the issuing documents (trade::IrsFatPosting, stock::DepoHrkPosting, "
+         "trade::Consignment), serial::cameBackRefusal",
+         "an issuing document (sale, exit, consignment slip: its slip carries its serials) deleted "
+         "puts its units back in stock where they were; a changed warehouse carries them along; "
+         "refused while a unit it issued has come back in stock on a later entry (\"BU FİŞLE "
+         "ÇIKAN ... STOĞA GERİ DÖNMÜŞ, FİŞ SİLİNEMEZ\")"},
         {"SERI", "DEPO", "DEPO", "SERİ NUMARASINDA", E::Refused, E::CarriedAlong, G::Map,
          "stock::ReferenceStore::remove", "a unit in stock is in this warehouse"},
         {"TOMRUK", "EVRAKREFNO", "IRSFAT,DEPOHRK", "TOMRUK FİŞİNDE", E::Owned, E::Owned, G::Store,
@@ -288,9 +303,12 @@ const QList<Reference>& referenceMap()
          G::Store, "stock::StockCardStore::remove", "a card a recipe names is refused"},
         {"SEVKKALEM", "URSEVKREFNO", "URSEVK", "SEVK EMRİ KALEMİNDE", E::Owned, E::Owned,
          G::Database, "ON DELETE CASCADE", "the order's own lines"},
-        {"SEVKKALEM", "URREFNO", "URUN", "SEVK EMRİ KALEMİNDE", E::Refused, E::Refused, G::Pending,
-         "stock::RecipeStore (branch w72a)",
-         "a result consumes by the recipe: an edit would change a stored result"},
+        {"SEVKKALEM", "URREFNO", "URUN", "SEVK EMRİ KALEMİNDE", E::Refused, E::Refused, G::Store,
+         "stock::RecipeStore::save, ::remove",
+         "a result consumes by the recipe: its delete and another product are refused while an "
+         "order makes it (\"BU REÇETE ... NOLU SEVK EMRİNDE KULLANILIYOR, REÇETE SİLİNEMEZ\"), "
+         "its materials and quantities while a result is stored (\"... ÜRETİM SONUÇ FİŞİNDE "
+         "KULLANILIYOR, REÇETENİN HAMMADDELERİ VE MİKTARLARI DEĞİŞTİRİLEMEZ\")"},
         {"SEVKKALEM", "STKREFNO", "STOK", "SEVK EMRİ KALEMİNDE", E::Refused, E::CarriedAlong,
          G::Store, "stock::StockCardStore::remove", "\"... SEVK EMRİNDE ... SİLİNEMEZ!\""},
         {"URSONUC", "SEVKREFNO", "URSEVK", "ÜRETİM SONUCUNDA", E::Refused, E::Refused, G::Store,
@@ -339,11 +357,14 @@ const QList<Reference>& referenceMap()
          "stock::StockCardStore::remove", "\"... TARİHLİ TESLİMATTA KULLANILIYOR, SİLİNEMEZ!\""},
         {"TESLIMAT", "CARIREFNO", "CARI", "TESLİMATTA", E::Refused, E::CarriedAlong, G::Map,
          "finance::CariStore::remove", "the delivery is the account's"},
-        {"TESLIMAT", "EVRAKREFNO", "STKHAREKET", "TESLİMATTA", E::Refused, E::CarriedAlong, G::Open,
-         "trade::Deliveries (delivery) and trade::IrsFatPosting::save (re-save)",
-         "a delivery counts against its waybill line (EMIKTAR travels with the line), but a "
-         "re-saved waybill writes its lines under new keys and the delivery keeps the old one; its "
-         "delete is not checked either"},
+        {"TESLIMAT", "EVRAKREFNO", "STKHAREKET", "TESLİMATTA", E::Refused, E::CarriedAlong,
+         G::Store,
+         "trade::IrsFatPosting::save, ::remove (trade::Deliveries::carryAlong, deleteRefusal)",
+         "a delivery counts against its waybill line (EMIKTAR travels with the line): a re-save "
+         "writes the lines under new keys and carries each delivery to its line's new key; the "
+         "delivered line's removal or another stock (\"... TARİHLİ TESLİMATTA KULLANILIYOR, SATIR "
+         "SİLİNEMEZ VE STOĞU DEĞİŞTİRİLEMEZ!\"), a quantity below what was delivered and the "
+         "document's delete are refused"},
         {"DEVIREKSIKTESLIM", "CARIREFNO", "CARI", "DEVREDEN EKSİK TESLİMATTA", E::Refused,
          E::CarriedAlong, G::Map, "finance::CariStore::remove",
          "the quantity still owed is the account's"},

@@ -35,7 +35,6 @@ enum class ReferenceGuard {
     Map,      // inUseRefusal below, called by the target's store before its delete
     Store,    // the target's own store (named in `where`)
     Database, // a constraint, cascade or trigger of the template
-    Pending,  // a guard being built on another branch (named in `where`)
     Open,     // a known gap: the behaviour the row asks for is not built yet (see the note)
     None      // nothing to guard (see the note)
 };

@@ -452,6 +452,10 @@ int BordereauPosting::save(const Bordereau& b)
             updatePicked(b, i);
         else if (!l.moved)
             updateLoaded(b, refNo, i);
+        else if (const std::optional<Instrument> kept = store.load(i.REFNO))
+            // A moved line is not written: its ledger row posts the figures the instrument
+            // keeps, not ones typed over them.
+            i = *kept;
         written.append(i);
     }
 

@@ -3,6 +3,7 @@
 #include "db/Decimal.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "platform/DecimalText.h"
 #include "stock/StockOnHand.h"
 
 namespace trade {
@@ -208,6 +209,98 @@ void setNote(db::Transaction& tr, int deliveryRefNo, const QString& note)
     db::Query::run(tr, QStringLiteral("UPDATE TESLIMAT SET ACK = :A WHERE REFNO = :R"),
                    {{QStringLiteral("A"), note.left(100)}, {QStringLiteral("R"), deliveryRefNo}});
     scope.commit();
+}
+
+QList<DeliveredLine> deliveredLines(db::Transaction& tr, int docRefNo, const QStringList& kinds)
+{
+    QStringList markers;
+    QVariantMap params{{QStringLiteral("R"), docRefNo}};
+    for (int i = 0; i < kinds.size(); ++i) {
+        markers << QStringLiteral(":K%1").arg(i);
+        params.insert(QStringLiteral("K%1").arg(i), kinds[i]);
+    }
+    // Carried-over deliveries (TIP 1) point at DEVIREKSIKTESLIM, never at a line.
+    QList<DeliveredLine> lines;
+    for (const QVariantMap& r : db::Query::rows(
+             tr,
+             QStringLiteral("SELECT T.EVRAKREFNO, MIN(H.STOKREFNO) AS STKREFNO, MIN(S.STOKADI) AS "
+                            "STOKADI, MIN(T.TARIH) AS TARIH, ROUND(SUM(T.TESMIKTAR), 4) AS "
+                            "DELIVERED FROM TESLIMAT T JOIN STKHAREKET H ON H.REFNO = "
+                            "T.EVRAKREFNO LEFT JOIN STOK S ON S.REFNO = H.STOKREFNO WHERE "
+                            "T.TIP IS DISTINCT FROM 1 AND H.EVRAKREFNO = :R AND H.EVRAKTIPI IN "
+                            "(%1) GROUP BY T.EVRAKREFNO ORDER BY T.EVRAKREFNO")
+                 .arg(markers.join(QLatin1Char(','))),
+             params)) {
+        DeliveredLine l;
+        l.line = r.value(QStringLiteral("EVRAKREFNO")).toInt();
+        l.STKREFNO = r.value(QStringLiteral("STKREFNO")).toInt();
+        l.STOKADI = r.value(QStringLiteral("STOKADI")).toString();
+        l.TARIH = r.value(QStringLiteral("TARIH")).toDate();
+        l.delivered = exactQuantity(r.value(QStringLiteral("DELIVERED")));
+        lines.append(l);
+    }
+    return lines;
+}
+
+QString linesInUseMessage(const QDate& date, const QString& refused)
+{
+    return QStringLiteral("BU EVRAĞIN SATIRLARI %1 TARİHLİ TESLİMATTA KULLANILIYOR, %2!")
+        .arg(date.toString(QStringLiteral("dd.MM.yyyy")), refused);
+}
+
+QString deletedMessage(const QDate& date)
+{
+    return linesInUseMessage(date, QStringLiteral("EVRAK SİLİNEMEZ"));
+}
+
+std::optional<core::Refusal> linesInUseRefusal(db::Transaction& tr, int docRefNo,
+                                               const QStringList& kinds, const QString& refused)
+{
+    const QList<DeliveredLine> lines = deliveredLines(tr, docRefNo, kinds);
+    if (lines.isEmpty())
+        return std::nullopt;
+    return core::Refusal{linesInUseMessage(lines.first().TARIH, refused), QStringLiteral("DİKKAT")};
+}
+
+std::optional<core::Refusal> deleteRefusal(const QList<DeliveredLine>& lines)
+{
+    if (lines.isEmpty())
+        return std::nullopt;
+    return core::Refusal{deletedMessage(lines.first().TARIH), QStringLiteral("DİKKAT")};
+}
+
+QString lineGoneMessage(const QString& stockName, const QDate& date)
+{
+    return QStringLiteral("\"%1\" SATIRI %2 TARİHLİ TESLİMATTA KULLANILIYOR, SATIR SİLİNEMEZ VE "
+                          "STOĞU DEĞİŞTİRİLEMEZ!")
+        .arg(stockName, date.toString(QStringLiteral("dd.MM.yyyy")));
+}
+
+QString belowDeliveredMessage(const QString& stockName, const db::Decimal& delivered)
+{
+    return QStringLiteral("\"%1\" SATIRININ MİKTARI TESLİM EDİLEN MİKTARIN (%2) ALTINA "
+                          "İNDİRİLEMEZ!")
+        .arg(stockName, platform::formatQuantity(delivered));
+}
+
+void carryAlong(db::Transaction& tr, const QList<DeliveredLine>& lines,
+                const QHash<int, RewrittenLine>& rewritten)
+{
+    // Every line is checked before any delivery moves, so a refusal changes nothing.
+    for (const DeliveredLine& l : lines) {
+        const auto found = rewritten.constFind(l.line);
+        if (found == rewritten.cend() || found->STKREFNO != l.STKREFNO)
+            throw core::RefusalError(lineGoneMessage(l.STOKADI, l.TARIH), QStringLiteral("DİKKAT"));
+        if (found->MIKTAR < l.delivered)
+            throw core::RefusalError(belowDeliveredMessage(l.STOKADI, l.delivered),
+                                     QStringLiteral("DİKKAT"));
+    }
+    for (const DeliveredLine& l : lines)
+        db::Query::run(
+            tr,
+            QStringLiteral("UPDATE TESLIMAT SET EVRAKREFNO = :N WHERE EVRAKREFNO = :O "
+                           "AND TIP IS DISTINCT FROM 1"),
+            {{QStringLiteral("N"), rewritten.value(l.line).line}, {QStringLiteral("O"), l.line}});
 }
 
 } // namespace Deliveries

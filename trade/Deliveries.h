@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 #include <stdexcept>
@@ -77,6 +78,42 @@ int deliver(db::Transaction& tr, const MissingDelivery& line, const QDate& date,
 // line it was made against no longer exists, after rolling back (nothing changes).
 void cancel(db::Transaction& tr, int deliveryRefNo);
 void setNote(db::Transaction& tr, int deliveryRefNo, const QString& note);
+
+// The deliveries made against the lines of a stored document (its key and the STKHAREKET kinds
+// of its lines): a re-save writes the lines under new keys, so they are carried to the new
+// line, and a line they were made against may neither go nor change its stock.
+struct DeliveredLine
+{
+    int line = 0; // STKHAREKET.REFNO the deliveries point at
+    int STKREFNO = 0;
+    QString STOKADI;
+    QDate TARIH; // of the first delivery
+    db::Decimal delivered;
+};
+QList<DeliveredLine> deliveredLines(db::Transaction& tr, int docRefNo, const QStringList& kinds);
+// The refusal of deleting the document while any of its lines was delivered against.
+std::optional<core::Refusal> deleteRefusal(const QList<DeliveredLine>& lines);
+QString deletedMessage(const QDate& date);
+// "BU EVRAĞIN SATIRLARI <date> TARİHLİ TESLİMATTA KULLANILIYOR, <refused>!": the refusal of
+// whatever would take the delivered lines away (a waybill merge or its undoing).
+std::optional<core::Refusal> linesInUseRefusal(db::Transaction& tr, int docRefNo,
+                                               const QStringList& kinds, const QString& refused);
+QString linesInUseMessage(const QDate& date, const QString& refused);
+// A line as a re-save wrote it: the new key, stock and quantity of the line that was stored
+// under the old key.
+struct RewrittenLine
+{
+    int line = 0;
+    int STKREFNO = 0;
+    db::Decimal MIKTAR;
+};
+// Points the deliveries of each old line at its rewritten line, in the caller's unit of work.
+// Throws core::RefusalError (nothing is changed then) when a delivered line is gone, sells
+// another stock or now sells less than was delivered.
+void carryAlong(db::Transaction& tr, const QList<DeliveredLine>& lines,
+                const QHash<int, RewrittenLine>& rewritten);
+QString lineGoneMessage(const QString& stockName, const QDate& date);
+QString belowDeliveredMessage(const QString& stockName, const db::Decimal& delivered);
 } // namespace Deliveries
 
 } // namespace trade

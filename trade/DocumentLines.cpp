@@ -140,7 +140,9 @@ DocumentLines::DocumentLines(Transaction& tr, const LineLookups& lookups, core::
                                 return s ? QVariant(s->SERITAKIP) : QVariant();
                             })
         .visible = false;
-    for (const char* name : {"GEO", "ALCEV", "SATIRNO"})
+    // STKHRKREFNO: the stored line a row was loaded from (0 for a new one), so a re-save carries
+    // what points at the line (its deliveries) to the line it writes.
+    for (const char* name : {"GEO", "ALCEV", "SATIRNO", "STKHRKREFNO"})
         KalemTmp.addField(QString::fromLatin1(name), MemFieldType::Integer).visible = false;
     for (const char* name : {"YATCAP", "DIKCAP", "EMIKTAR"})
         KalemTmp.addField(QString::fromLatin1(name), MemFieldType::Float).visible = false;
@@ -227,6 +229,7 @@ void DocumentLines::loadStored(const QList<StoredLine>& lines)
         KalemTmp.setValue(QStringLiteral("DIKCAP"), l.DIKCAP);
         KalemTmp.setValue(QStringLiteral("ALCEV"), l.ALCEV);
         KalemTmp.setValue(QStringLiteral("EMIKTAR"), l.EMIKTAR);
+        KalemTmp.setValue(QStringLiteral("STKHRKREFNO"), l.REFNO);
         if (ctx_.settings.FTDETAYACK == 1)
             KalemTmp.setValue(QStringLiteral("ACK"), l.ACK);
         if (l.hasDiscount) {

@@ -18,6 +18,7 @@
 #include "stock/SerialNumbers.h"
 #include "stock/StockKinds.h"
 #include "stock/StockMovement.h"
+#include "trade/Deliveries.h"
 #include "trade/DocumentTotals.h"
 #include "trade/EvrakKuru.h"
 #include "trade/TradeKinds.h"
@@ -319,9 +320,13 @@ int IrsFatPosting::writeHeader(IrsFatHeader& h)
 
 void IrsFatPosting::writeLines(const IrsFatDocument& doc, const IrsFatHeader& h, bool storedBefore)
 {
-    // A new key has no lines yet; a stored document loses its lines under any kind it had.
-    if (storedBefore)
+    // A new key has no lines yet; a stored document loses its lines under any kind it had. The
+    // deliveries made against them follow each line to its new key.
+    QList<Deliveries::DeliveredLine> delivered;
+    if (storedBefore) {
+        delivered = Deliveries::deliveredLines(tr_, h.REFNO, documentKinds());
         movements_.deleteDocument(h.REFNO, documentKinds());
+    }
 
     const bool waybillDated = h.IRTARIHI.isValid();
     stock::StockDocument sd;
@@ -367,6 +372,14 @@ void IrsFatPosting::writeLines(const IrsFatDocument& doc, const IrsFatHeader& h,
     stock::StockMovementWriter::Options options;
     options.colourSizeDetail = colourSize;
     const QVector<int> keys = movements_.insertLines(sd, rows, options);
+    if (!delivered.isEmpty()) {
+        QHash<int, Deliveries::RewrittenLine> rewritten;
+        for (int i = 0; i < keys.size(); ++i)
+            if (stored[i]->REFNO > 0 && !rewritten.contains(stored[i]->REFNO))
+                rewritten.insert(stored[i]->REFNO,
+                                 {keys[i], stored[i]->STOKREFNO, stored[i]->MIKTAR});
+        Deliveries::carryAlong(tr_, delivered, rewritten);
+    }
 
     // Side rows draw their keys inside their inserts too.
     for (int i = 0; i < keys.size(); ++i) {
@@ -537,6 +550,10 @@ void IrsFatPosting::remove(int refNo, const QString& windowKind)
     if (!tradekind::isPurchase(windowKind) && hasSerialTable())
         if (const auto refusal = serial::cameBackRefusal(tr_, kSalesSerials, refNo, 0, {}, true))
             throw core::RefusalError(*refusal);
+    // The deliveries made against its lines would point at nothing and could not be cancelled.
+    if (const auto refusal =
+            Deliveries::deleteRefusal(Deliveries::deliveredLines(tr_, refNo, documentKinds())))
+        throw core::RefusalError(*refusal);
     // A merge result holds the only copy of the waybills it was made of: gone, they could never
     // be brought back.
     if (db::Query::scalar(tr_,

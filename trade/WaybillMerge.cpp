@@ -1,5 +1,7 @@
 #include "trade/WaybillMerge.h"
 
+#include "trade/Deliveries.h"
+
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentSums.h"
 #include "core/TurkishText.h"
@@ -8,6 +10,7 @@
 #include "db/Transaction.h"
 #include "stock/StockKinds.h"
 #include "stock/StockMovement.h"
+#include "trade/Deliveries.h"
 #include "trade/TradeKinds.h"
 
 #include <algorithm>
@@ -161,6 +164,16 @@ bool WaybillMerge::isMerged(int refNo)
                .toInt() > 0;
 }
 
+QString WaybillMerge::mergeDeliveredText()
+{
+    return QStringLiteral("İRSALİYE BİRLEŞTİRİLEMEZ");
+}
+
+QString WaybillMerge::undoDeliveredText()
+{
+    return QStringLiteral("BİRLEŞTİRME GERİ ALINAMAZ");
+}
+
 std::optional<core::Refusal> WaybillMerge::mergeRefusal(const QList<WaybillRow>& selected)
 {
     if (selected.isEmpty())
@@ -182,6 +195,10 @@ std::optional<core::Refusal> WaybillMerge::mergeRefusal(const QList<WaybillRow>&
                                             "SONUCUDUR, BAŞKA İRSALİYELER BUNA "
                                             "BİRLEŞTİRİLEMEZ !"),
                              kHataliSecim};
+    for (const WaybillRow& w : selected)
+        if (const auto refusal =
+                Deliveries::linesInUseRefusal(tr_, w.REFNO, {w.TIPI}, mergeDeliveredText()))
+            return refusal;
     // The archive keeps neither colour/size splits nor serial numbers: a merge would lose them.
     IrsFatPosting posting(tr_);
     for (const WaybillRow& w : selected) {
@@ -207,6 +224,12 @@ int WaybillMerge::merge(const QList<WaybillRow>& selected)
         return 0;
     const WaybillRow& target = selected.last();
     db::TransactionScope scope(tr_);
+    // The archive keeps no missing quantities and the lines go: deliveries made against them
+    // would point at nothing.
+    for (const WaybillRow& w : selected)
+        if (const auto refusal =
+                Deliveries::linesInUseRefusal(tr_, w.REFNO, {w.TIPI}, mergeDeliveredText()))
+            throw core::RefusalError(*refusal);
     db::Query archive(tr_);
     archive.prepare(QStringLiteral(
         "INSERT INTO IRSARSIV (REFNO, TIPI, IRTARIHI, IRSERI, IRNO, IRHRKTAR, DEPOREFNO, TOPE, "
@@ -285,6 +308,14 @@ int WaybillMerge::merge(const QList<WaybillRow>& selected)
 
 std::optional<core::Refusal> WaybillMerge::undoRefusal(int mergedRefNo)
 {
+    // The merged lines go back to their waybills under new keys and without missing quantities.
+    const QString mergedKind =
+        db::Query::scalar(tr_, QStringLiteral("SELECT TIPI FROM IRSFAT WHERE REFNO = :R"),
+                          param("R", mergedRefNo))
+            .toString();
+    if (auto refusal =
+            Deliveries::linesInUseRefusal(tr_, mergedRefNo, {mergedKind}, undoDeliveredText()))
+        return refusal;
     // A sales waybill number is held once per series; the merged waybill's own number goes
     // back to its target, so only other waybills can stand in the way.
     const auto holder = db::Query::rows(

@@ -61,6 +61,9 @@ public:
     std::optional<core::Refusal> undoRefusal(int mergedRefNo);
 
     static QString mergeQuestion();
+    // What a delivery against a line refuses ("... TESLİMATTA KULLANILIYOR, <text>!").
+    static QString mergeDeliveredText();
+    static QString undoDeliveredText();
 
 private:
     db::Transaction& tr_;

@@ -7,6 +7,7 @@
 #include "db/DbError.h"
 #include "support/ExactRational.h"
 #include "support/TempDatabase.h"
+#include "trade/IrsFatStore.h"
 
 #include <gtest/gtest.h>
 
@@ -121,7 +122,7 @@ TEST_F(DeliveriesTest, AStaleLineThatNoLongerMissesThatMuchIsRefused)
 TEST_F(DeliveriesTest, CancellingADeliveryWhoseLineWasRewrittenChangesNothing)
 {
     const int d = trade::Deliveries::deliver(db.tr(), owedLine(), kDay, 2, QString());
-    // A later save of the invoice rewrites its lines under new keys.
+    // The line rewritten under a new key outside the logic, which carries deliveries along.
     db::Query::run(db.tr(),
                    QStringLiteral("UPDATE STKHAREKET SET REFNO = REFNO + 1000 WHERE "
                                   "EVRAKREFNO = :R"),
@@ -130,6 +131,78 @@ TEST_F(DeliveriesTest, CancellingADeliveryWhoseLineWasRewrittenChangesNothing)
     EXPECT_THROW(trade::Deliveries::cancel(db.tr(), d), core::RefusalError);
     EXPECT_EQ(trade::Deliveries::delivered(db.tr()).size(), 1);
     EXPECT_EQ(owedLine().EKSIK, 3);
+}
+
+// The invoice delivered 2 of its owed line. Saved again it writes its lines under new keys and
+// the delivery follows its line: cancelled afterwards it raises the line's missing quantity.
+// The delivered line cannot go, sell another stock or sell less than was delivered, nor can the
+// invoice go; each refusal leaves the invoice and the delivery as stored.
+TEST_F(DeliveriesTest, AReSavedDocumentCarriesItsDeliveriesAlongToItsLines)
+{
+    const int d = trade::Deliveries::deliver(db.tr(), owedLine(), kDay, 2, QString());
+    trade::IrsFatPosting posting(db.tr(), core::CompanySettingsRecord(), 0);
+    const auto loaded = [&] {
+        trade::IrsFatDocument doc;
+        doc.windowKind = stockkind::satisFaturasi();
+        doc.header = *trade::IrsFatStore::load(db.tr(), invoice);
+        doc.lines = trade::IrsFatStore::loadLines(db.tr(), invoice, doc.windowKind, false, false);
+        return doc;
+    };
+    const auto delivery = [&] {
+        return db::Query::rows(db.tr(), QStringLiteral("SELECT * FROM TESLIMAT WHERE REFNO = :R"),
+                               {{QStringLiteral("R"), d}})
+            .value(0);
+    };
+    const auto refusalOf = [](auto work) {
+        try {
+            work();
+        } catch (const core::RefusalError& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    const QString kalem = QStringLiteral("KALEM");
+    const QString gone = trade::Deliveries::lineGoneMessage(kalem, kDay);
+    EXPECT_EQ(gone, QStringLiteral("\"KALEM\" SATIRI 14.12.2026 TARİHLİ TESLİMATTA KULLANILIYOR, "
+                                   "SATIR SİLİNEMEZ VE STOĞU DEĞİŞTİRİLEMEZ!"));
+    trade::IrsFatDocument dropped = loaded();
+    dropped.lines.removeFirst();
+    trade::IrsFatDocument swapped = loaded();
+    swapped.lines[0].STOKREFNO = s.tracked;
+    trade::IrsFatDocument lowered = loaded();
+    lowered.lines[0].MIKTAR = db::Decimal::fromDouble(1.5);
+    const QStringList before = dump(db.tr(), invoice);
+    const QVariantMap stored = delivery();
+    EXPECT_EQ(refusalOf([&] { posting.save(dropped); }), gone);
+    EXPECT_EQ(refusalOf([&] { posting.save(swapped); }), gone);
+    EXPECT_EQ(refusalOf([&] { posting.save(lowered); }),
+              trade::Deliveries::belowDeliveredMessage(kalem, 2));
+    EXPECT_EQ(refusalOf([&] { posting.remove(invoice, stockkind::satisFaturasi()); }),
+              trade::Deliveries::deletedMessage(kDay));
+    EXPECT_EQ(dump(db.tr(), invoice), before);
+    EXPECT_EQ(delivery(), stored);
+
+    // Saved again with its lines the other way round: the delivery follows its line.
+    trade::IrsFatDocument again = loaded();
+    std::swap(again.lines[0], again.lines[1]);
+    again.header.FATACK = QStringLiteral("DÜZELTME");
+    EXPECT_EQ(refusalOf([&] { posting.save(again); }), QString());
+    const QVariantMap moved = delivery();
+    const QVariantMap line =
+        db::Query::rows(db.tr(), QStringLiteral("SELECT * FROM STKHAREKET WHERE REFNO = :R"),
+                        {{QStringLiteral("R"), moved.value(QStringLiteral("EVRAKREFNO"))}})
+            .value(0);
+    EXPECT_NE(moved.value(QStringLiteral("EVRAKREFNO")),
+              stored.value(QStringLiteral("EVRAKREFNO")));
+    EXPECT_EQ(line.value(QStringLiteral("EVRAKREFNO")).toInt(), invoice);
+    EXPECT_EQ(line.value(QStringLiteral("STOKREFNO")).toInt(), s.plain);
+    for (const char* column : {"STKREFNO", "TARIH", "CARIREFNO", "TESMIKTAR", "TIP"})
+        EXPECT_EQ(moved.value(QString::fromLatin1(column)),
+                  stored.value(QString::fromLatin1(column)))
+            << column;
+    trade::Deliveries::cancel(db.tr(), d);
+    EXPECT_EQ(owedLine().EKSIK, 5);
+    EXPECT_EQ(refusalOf([&] { posting.remove(invoice, stockkind::satisFaturasi()); }), QString());
 }
 
 TEST_F(DeliveriesTest, CarriedOverRowsAreCompletedAndCancelledTheSameWay)

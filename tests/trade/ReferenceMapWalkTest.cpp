@@ -2,10 +2,11 @@
 // is changed and deleted through its logic, and what the map says is checked: a refused delete
 // leaves the target and the holder as stored, an owned holder goes with its target, a change
 // leaves the holder's stored figures as they were. Rows whose target lives in the system
-// database are walked by the administration and user tests; rows whose guard is built on
-// another branch skip until it is merged.
+// database are walked by the administration and user tests; rows whose holder is a document
+// the logic writes in several tables are walked by storing it (ReferenceMapDocumentCases).
 #include "core/ReferenceMap.h"
 
+#include "ReferenceMapDocumentCases.h"
 #include "TradeBuilders.h"
 #include "core/Session.h"
 #include "db/Query.h"
@@ -380,8 +381,12 @@ TEST_P(ReferenceMapWalk, ChangeAndDeleteOfTheTargetDoWhatTheMapSays)
 {
     const core::Reference& r = GetParam();
     const QString target = QString::fromLatin1(r.target);
-    if (r.guard == core::ReferenceGuard::Pending)
-        GTEST_SKIP() << "guard pending merge: " << r.where;
+    const auto document = refwalk::documentCases().find(
+        QString::fromLatin1(r.table) + QLatin1Char('.') + QString::fromLatin1(r.column));
+    if (document != refwalk::documentCases().end()) {
+        document->second(db);
+        return;
+    }
     if (r.guard == core::ReferenceGuard::Open)
         GTEST_SKIP() << "not built yet: " << r.note;
     if (r.onDelete == core::TargetEffect::NotApplicable &&

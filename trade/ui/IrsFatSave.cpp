@@ -152,6 +152,7 @@ IrsFatDocument TIrsFatFrm::postingDocument() const
         l.DIKCAP = value(row, "DIKCAP");
         l.ALCEV = value(row, "ALCEV");
         l.EMIKTAR = value(row, "EMIKTAR");
+        l.REFNO = value(row, "STKHRKREFNO").toInt();
         l.ACK = value(row, "ACK").toString();
         if (const LineDiscount* d = lines_->discount(row); d && !d->ISKONTO.isEmpty()) {
             l.hasDiscount = true;

@@ -12,6 +12,7 @@
 #include "core/ui/ModuleRegistry.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
+#include "trade/Deliveries.h"
 #include "trade/PostingFixture.h"
 #include "trade/TradeDecimals.h"
 #include "trade/ui/TradeWindows.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace posting_test;
@@ -344,6 +346,55 @@ TEST_F(IrsFatSaveWindowTest, RestrictedClerkCorrectsNewDocumentsButNotStoredOnes
     EXPECT_EQ(box.last().Msg, kRestricted);
     EXPECT_EQ(
         db::Query::scalar(db.tr(), QStringLiteral("SELECT MIKTAR FROM STKHAREKET")).toDouble(), 3);
+    EXPECT_EQ(count(QStringLiteral("IRSFAT")), 1);
+}
+
+// A sale delivered 2 of its owed line, opened and saved again in the invoice window: its lines
+// go under new keys and the delivery follows its line, so cancelling it gives the 2 back to
+// that line. The window refuses the delete the delivery holds.
+TEST_F(IrsFatSaveWindowTest, AResavedSaleKeepsItsDeliveriesOnItsLines)
+{
+    trade::IrsFatDocument doc = salesInvoice(s, QStringLiteral("F"), 1);
+    trade::StoredLine owed = line(s.plain, 6, 10);
+    owed.EMIKTAR = 4.0;
+    doc.lines = {line(s.tracked, 1, 20), owed};
+    const int refNo = stored(doc);
+    const int delivery = trade::Deliveries::deliver(
+        db.tr(), trade::Deliveries::missing(db.tr()).value(0), kDay, 2, QString());
+    const auto lineOfDelivery = [&] {
+        return db::Query::scalar(db.tr(),
+                                 QStringLiteral("SELECT EVRAKREFNO FROM TESLIMAT WHERE REFNO = :R"),
+                                 {{QStringLiteral("R"), delivery}})
+            .toInt();
+    };
+    const int before = lineOfDelivery();
+
+    auto w = window(stockkind::satisFaturasi());
+    w->openDocument(refNo);
+    // The clerk adds a note and saves.
+    auto* note = w->findChild<QLineEdit*>(QStringLiteral("NoteEdit"));
+    ASSERT_TRUE(note);
+    note->setFocus();
+    QTest::keyClicks(note, QStringLiteral("NOT"));
+    w->findChild<QPushButton*>(QStringLiteral("KaydetBtn"))->click();
+    EXPECT_EQ(box.last().Msg, kSaved) << box.texts().join('\n').toStdString();
+    const int after = lineOfDelivery();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(db::Query::scalar(db.tr(),
+                                QStringLiteral("SELECT STOKREFNO FROM STKHAREKET WHERE REFNO = :R "
+                                               "AND EVRAKREFNO = :D"),
+                                {{QStringLiteral("R"), after}, {QStringLiteral("D"), refNo}})
+                  .toInt(),
+              s.plain);
+    trade::Deliveries::cancel(db.tr(), delivery);
+    EXPECT_EQ(trade::Deliveries::missing(db.tr()).value(0).EKSIK, 4);
+
+    trade::Deliveries::deliver(db.tr(), trade::Deliveries::missing(db.tr()).value(0), kDay, 1,
+                               QString());
+    w->openDocument(refNo);
+    box.answer(core::mrYes);
+    w->deleteDocument();
+    EXPECT_EQ(box.last().Msg, trade::Deliveries::deletedMessage(kDay));
     EXPECT_EQ(count(QStringLiteral("IRSFAT")), 1);
 }
 
