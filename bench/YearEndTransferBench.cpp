@@ -199,7 +199,12 @@ void floorRun(db::Transaction& source, db::Transaction& target,
     copy(QStringLiteral("CRTIP"), QStringLiteral("REFNO, TIPI"));
     copy(QStringLiteral("STKBIRIM"), QStringLiteral("REFNO, BIRIM"));
     copy(QStringLiteral("STOK"), QStringLiteral("REFNO, STOKADI, BIRIMREFNO"));
-    copy(QStringLiteral("CARI"), QStringLiteral("REFNO, TIPREFNO, UNVANI, IL"));
+    // The accounts with every column the transfer carries: 50,000 rows of 20 columns weigh
+    // more than all the other copies together.
+    copy(QStringLiteral("CARI"),
+         QStringLiteral("REFNO, TIPREFNO, UNVANI, YETKILI, ADRES, ILCE, IL, TEL1, TEL2, FAX, GSM, "
+                        "EMAIL, VERDAIRESI, VERGINO, ACK, GRUPREFNO, NETKULADI, NETPAROLA, "
+                        "CARIWEB, CPARABR"));
     copy(QStringLiteral("GIDERGRP"), QStringLiteral("REFNO, GRUPADI"));
     copy(QStringLiteral("GIDERKALEM"), QStringLiteral("REFNO, GREFNO, KALEMADI"));
     partDone("copies of the cards, accounts and reference tables");
@@ -266,6 +271,9 @@ void floorRun(db::Transaction& source, db::Transaction& target,
     target.commit();
     partDone("commit");
 }
+
+// The time from the start of the run to its first status text.
+const char* const kBeforeFirstStep = "(the check before the first step: the account balances)";
 
 struct Figures
 {
@@ -360,11 +368,13 @@ Figures measure(const QString& folder)
             o.stockOption = 1;
             o.accountOption = 1;
             // Each step's time: from its status text to the next one.
+            // The run's check figures the account balances before the first step's text.
             QElapsedTimer stepTimer;
+            stepTimer.start();
+            f.steps.append({QString::fromUtf8(kBeforeFirstStep), 0.0});
             ravon::YearEndProgress progress;
             progress.status = [&](const QString& status) {
-                if (!f.steps.isEmpty())
-                    f.steps.last().second = stepTimer.nsecsElapsed() / 1e9;
+                f.steps.last().second = stepTimer.nsecsElapsed() / 1e9;
                 f.steps.append({status, 0.0});
                 stepTimer.start();
             };
@@ -442,7 +452,8 @@ int main(int argc, char** argv)
             QStringLiteral("Stok Bakiyeleri ve Maliyetleri Hesaplanıyor"),
             QStringLiteral("Stok Devri İçin Depo Giriş Fişi Oluşturuluyor")};
         const QStringList accountSteps{
-            QStringLiteral("Cari Bakiyeleri Hesaplanıyor ve Devrediliyor")};
+            QStringLiteral("Cari Bakiyeleri Hesaplanıyor ve Devrediliyor"),
+            QString::fromUtf8(kBeforeFirstStep)};
         const auto floorPart = [&](int i) {
             return i < f.floorParts.size() ? f.floorParts[i].second : 0.0;
         };
