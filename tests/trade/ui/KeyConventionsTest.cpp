@@ -568,11 +568,6 @@ const std::vector<WindowCase>& windowCases()
 
 const std::vector<LeftOutGrid>& leftOutGrids()
 {
-    // Enter past the last column leaves these grids for the next control instead of opening a
-    // new row: the fault the table found and that is still to be mended, grid kind by grid kind
-    // (a grid appends a row past its last cell only where its window saves rows as they come).
-    static const char* const kNoNewRow =
-        "Enter past the last column leaves the grid, no new row opens";
     // A line stands once it names its expense item; the walk's plain values name none (a new
     // installation has none), so the slip refuses the line and the grid stays on it.
     static const char* const kNeedsItem =
@@ -587,13 +582,14 @@ const std::vector<LeftOutGrid>& leftOutGrids()
         {"SatFiyatFrm", "FiyatGrid", "its rows are the stocks: a new row is a new stock card"},
         {"GidBorcFrm", "SlipGrid", kNeedsItem},
         {"GidOdFisFrm", "SlipGrid", kNeedsItem},
-        {"UrunFrm", "LineGrid", kNoNewRow},
-        {"UrSevkFrm", "LineGrid", kNoNewRow},
-        {"StdDisUrFrm", "ProductGrid", kNoNewRow},
         {"PerBarkodFrm", "PersonelGrid",
          "its rows are the personnel group's items; the last "
          "row's Enter leaves the grid"},
-        {"PerTakipFrm", "UretimGrid", kNoNewRow},
+        {"StdDisUrFrm", "ProductGrid",
+         "a product stands on one line only and the fixture holds one recipe: the second row "
+         "repeats it and is refused"},
+        {"PerTakipFrm", "UretimGrid",
+         "a line names a person of the personnel group, which a new installation has none of"},
     };
     return grids;
 }
@@ -622,6 +618,12 @@ QString typedValue(const QString& columnCaption, int row)
     // A document's line is a line once it has a stock: its barcode is one the fixture stores.
     if (columnCaption == QLatin1String("Barkodu"))
         return QStringLiteral("K1");
+    // A list box of stocks in a cell: the first letters choose one the fixture stores (a
+    // product with a recipe where the list holds products).
+    if (columnCaption == QLatin1String("Stok"))
+        return QStringLiteral("VİDA");
+    if (columnCaption == QStringLiteral("Ürün"))
+        return QStringLiteral("TABLA");
     return QString::number(row + 1);
 }
 
