@@ -233,6 +233,9 @@ void TCariParamFrm::typeEdited(QTableWidgetItem* item)
     if (filling_ || item->row() >= typeRows_.size())
         return;
     finance::CariType t = typeRows_.at(item->row());
+    // A new row left with nothing typed in it is no type yet.
+    if (t.REFNO <= 0 && item->text().trimmed().isEmpty())
+        return;
     if (!core::allowSaveRecord(t.REFNO > 0)) { // the stored type shows again as it is
         filling_ = true;
         item->setText(t.TIPI);
