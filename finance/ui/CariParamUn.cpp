@@ -91,6 +91,8 @@ TCariParamFrm::TCariParamFrm(db::Transaction& tr, QWidget* parent) : QDialog(par
     types_->verticalHeader()->hide();
     types_->horizontalHeader()->setStretchLastSection(true);
     connect(types_, &QTableWidget::itemChanged, this, &TCariParamFrm::typeEdited);
+    // Each type is stored as it is typed; Enter past a typed one opens the next.
+    types_->setNewRowPastEnd([this] { return lastTypeIsTyped() && (addTypeRow(), true); });
     auto* addType = new QToolButton(this);
     addType->setText(QStringLiteral("+"));
     addType->setToolTip(QStringLiteral("Ekle"));
@@ -203,6 +205,27 @@ void TCariParamFrm::loadTypes()
     for (int row = 0; row < typeRows_.size(); ++row)
         types_->setItem(row, 0, new QTableWidgetItem(typeRows_.at(row).TIPI));
     filling_ = false;
+    // With no type stored yet, the grid shows the row the first one is typed into.
+    if (typeRows_.isEmpty())
+        addTypeRow();
+}
+
+bool TCariParamFrm::lastTypeIsTyped() const
+{
+    const int last = types_->rowCount() - 1;
+    const QTableWidgetItem* item = last < 0 ? nullptr : types_->item(last, 0);
+    return item && !item->text().trimmed().isEmpty();
+}
+
+int TCariParamFrm::addTypeRow()
+{
+    typeRows_.append(finance::CariType{});
+    filling_ = true;
+    const int row = types_->rowCount();
+    types_->insertRow(row);
+    types_->setItem(row, 0, new QTableWidgetItem);
+    filling_ = false;
+    return row;
 }
 
 void TCariParamFrm::typeEdited(QTableWidgetItem* item)
@@ -210,6 +233,9 @@ void TCariParamFrm::typeEdited(QTableWidgetItem* item)
     if (filling_ || item->row() >= typeRows_.size())
         return;
     finance::CariType t = typeRows_.at(item->row());
+    // A new row left with nothing typed in it is no type yet.
+    if (t.REFNO <= 0 && item->text().trimmed().isEmpty())
+        return;
     if (!core::allowSaveRecord(t.REFNO > 0)) { // the stored type shows again as it is
         filling_ = true;
         item->setText(t.TIPI);
@@ -227,12 +253,7 @@ void TCariParamFrm::typeEdited(QTableWidgetItem* item)
 
 void TCariParamFrm::appendType()
 {
-    typeRows_.append(finance::CariType{});
-    filling_ = true;
-    const int row = types_->rowCount();
-    types_->insertRow(row);
-    types_->setItem(row, 0, new QTableWidgetItem);
-    filling_ = false;
+    const int row = addTypeRow();
     types_->setCurrentCell(row, 0);
     types_->editItem(types_->item(row, 0));
 }

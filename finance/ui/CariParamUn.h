@@ -2,6 +2,7 @@
 // Account parameters: the account groups with their sale price list, and the account
 // types. A module window.
 #include "finance/CariParams.h"
+#include "platform/ui/EnterTableWidget.h"
 
 #include <QDialog>
 
@@ -46,6 +47,10 @@ private:
     void loadGroups(int select = 0);
     void showGroup(int row);
     void loadTypes();
+    // The last type row has a name typed into it (a new row may follow it).
+    bool lastTypeIsTyped() const;
+    // An empty type row after the last one; its number.
+    int addTypeRow();
     void typeEdited(QTableWidgetItem* item);
 
     db::Transaction& tr_;
@@ -57,7 +62,7 @@ private:
     QComboBox* sfGrubu_ = nullptr;
     QTableWidget* groups_ = nullptr;
     QList<finance::CariType> typeRows_;
-    QTableWidget* types_ = nullptr;
+    EnterTableWidget* types_ = nullptr;
     bool filling_ = false;
     bool closedOnce_ = false;
 };

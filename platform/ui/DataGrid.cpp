@@ -203,6 +203,34 @@ void DataGrid::selectShownRow(int shownRow, int column)
         view_->setCurrentIndex(shown->index(shownRow, column));
 }
 
+void DataGrid::setNewRowPastEnd(bool on)
+{
+    newRowPastEnd_ = on;
+    if (on && table_ && table_->isEmpty() && !grouped_)
+        openNewRow();
+}
+
+bool DataGrid::lastRowIsBlank() const
+{
+    const int last = table_->recordCount() - 1;
+    if (last < 0)
+        return false;
+    for (int f = 0; f < table_->fieldCount(); ++f)
+        if (table_->field(f).visible && !table_->valueAt(last, f).toString().trimmed().isEmpty())
+            return false;
+    return true;
+}
+
+bool DataGrid::openNewRow()
+{
+    // Grouped or filtered rows have no last row to follow.
+    if (!newRowPastEnd_ || !table_ || grouped_ || table_->isFiltered() || lastRowIsBlank())
+        return false;
+    table_->append();
+    table_->post();
+    return gridkeys::moveToFirstEditableCell(view_, table_->recordCount() - 1);
+}
+
 void DataGrid::setCurrentRow(int row)
 {
     if (!model_ || row < 0 || row >= model_->rowCount())

@@ -136,6 +136,10 @@ public:
     void setEmptyText(const QString& text);
     QString emptyText() const;
     void setReadOnly(bool readOnly);
+    // A grid typed into whose window stores each row as it is typed: Enter and Tab past the
+    // last cell of the last row open a new row, the cursor in its first cell. A last row with
+    // nothing typed in it is the new row already; an empty grid shows one to type into.
+    void setNewRowPastEnd(bool on);
 
     int currentRow() const; // -1 when empty
     void setCurrentRow(int row);
@@ -166,6 +170,9 @@ private:
     void selectShownRow(int shownRow, int column);
     int currentColumn() const;
     void activateShownRow(int shownRow);
+    // A new row after the last one, as setNewRowPastEnd asks; false where none opens.
+    bool openNewRow();
+    bool lastRowIsBlank() const;
     void toggleGroupAt(int shownRow);
     void setGroupOpenAt(int shownRow, bool open);
     void rebuildStrips();
@@ -204,4 +211,5 @@ private:
     QVector<ColumnLayout> kept_; // across a reset of the table
     bool designedTaken_ = false;
     bool syncing_ = false;
+    bool newRowPastEnd_ = false;
 };

@@ -119,7 +119,7 @@ void DataGridView::paintEvent(QPaintEvent* event)
 
 void DataGridView::moveOn()
 {
-    if (!gridkeys::moveToNextEditableCell(this))
+    if (!gridkeys::moveToNextEditableCell(this) && !grid_->openNewRow())
         QWidget::focusNextPrevChild(true);
 }
 

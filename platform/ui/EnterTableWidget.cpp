@@ -1,5 +1,6 @@
 #include "platform/ui/EnterTableWidget.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 
 #include <utility>
@@ -49,7 +50,22 @@ void EnterTableWidget::runWhenNotEditing(std::function<void()> work)
 
 void EnterTableWidget::moveOn()
 {
+    const int row = currentRow();
+    if (gridkeys::moveToNextEditableCell(this) ||
+        (openRow_ && openRow_() && gridkeys::moveToFirstEditableCell(this, row + 1))) {
+        focusCurrentCell();
+        return;
+    }
     // Past the last cell: the next control, not the item view's next cell.
-    if (!gridkeys::moveToNextEditableCell(this))
-        QWidget::focusNextPrevChild(true);
+    QWidget::focusNextPrevChild(true);
+}
+
+void EnterTableWidget::focusCurrentCell()
+{
+    // A list box in a cell keeps the focus when Enter in it moves the grid on: the keys typed
+    // next would go into the box, not into the cell the cursor came to.
+    QWidget* box = cellWidget(currentRow(), currentColumn());
+    QWidget* target = box ? box : this;
+    if (hasFocus() || isAncestorOf(QApplication::focusWidget()))
+        target->setFocus();
 }

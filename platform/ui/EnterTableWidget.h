@@ -22,6 +22,11 @@ public:
     // under an open editor would take it away, with what is typed in it. Asked again before
     // then, the work runs once, the last asked.
     void runWhenNotEditing(std::function<void()> work);
+    // A grid whose window takes rows as they are typed: Enter and Tab past the last cell ask
+    // `open` for a new row, and the cursor goes into the first cell of the row after the one
+    // left. `open` appends the row, or answers false where none opens (the row left is not a
+    // line yet); the cursor then moves to the next control.
+    void setNewRowPastEnd(std::function<bool()> open) { openRow_ = std::move(open); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -30,7 +35,10 @@ protected:
 
 private:
     void moveOn();
+    // The focus to the current cell's list box, or to the grid for a cell typed into.
+    void focusCurrentCell();
 
     gridkeys::EditedCell edited_;
     std::function<void()> afterEditing_;
+    std::function<bool()> openRow_;
 };

@@ -21,7 +21,10 @@ bool movesOn(const QKeyEvent* event)
             !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)));
 }
 
-bool moveToNextEditableCell(QTableView* view)
+namespace {
+
+// The first visible editable cell from `visual` on `row`, then on the rows below it.
+bool moveToEditableCellFrom(QTableView* view, int row, int visual)
 {
     QAbstractItemModel* model = view->model();
     if (!model)
@@ -30,9 +33,6 @@ bool moveToNextEditableCell(QTableView* view)
     const QModelIndex root = view->rootIndex();
     const int columnCount = model->columnCount(root);
     const int rowCount = model->rowCount(root);
-    const QModelIndex current = view->currentIndex();
-    int row = current.isValid() ? current.row() : 0;
-    int visual = current.isValid() ? columns->visualIndex(current.column()) + 1 : 0;
     for (; row < rowCount; ++row, visual = 0) {
         if (view->isRowHidden(row))
             continue;
@@ -46,6 +46,22 @@ bool moveToNextEditableCell(QTableView* view)
         }
     }
     return false;
+}
+
+} // namespace
+
+bool moveToNextEditableCell(QTableView* view)
+{
+    const QModelIndex current = view->currentIndex();
+    if (!current.isValid())
+        return moveToEditableCellFrom(view, 0, 0);
+    return moveToEditableCellFrom(view, current.row(),
+                                  view->horizontalHeader()->visualIndex(current.column()) + 1);
+}
+
+bool moveToFirstEditableCell(QTableView* view, int row)
+{
+    return row >= 0 && moveToEditableCellFrom(view, row, 0);
 }
 
 QAbstractItemDelegate::EndEditHint EditedCell::closingHint(QAbstractItemDelegate::EndEditHint hint)

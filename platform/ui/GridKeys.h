@@ -21,6 +21,9 @@ bool movesOn(const QKeyEvent* event);
 
 // Moves the current cell to the next visible editable one; false past the last cell.
 bool moveToNextEditableCell(QTableView* view);
+// Moves the current cell to the first visible editable one of `row` (or of a row below it):
+// where the cursor goes in a new row.
+bool moveToFirstEditableCell(QTableView* view, int row);
 
 // What a grid keeps between opening a cell editor and closing it.
 class EditedCell

@@ -38,6 +38,8 @@ DataGrid* ReferenceList::makeEditableGrid(QWidget* parent)
     grid_ = new DataGrid(parent);
     grid_->setTable(&rows_);
     grid_->setReadOnly(false);
+    // Each row is stored as it is typed, so Enter past the last one opens the next.
+    grid_->setNewRowPastEnd(true);
     grid_->view()->installEventFilter(this);
     connect(&rows_, &platform::MemTable::rowChanged, this, &ReferenceList::storeRow);
     return grid_;
@@ -62,6 +64,9 @@ void ReferenceList::reload()
     }
     rows_.emptyTable();
     rows_.appendRows(values);
+    // An editable grid left with no rows shows the new row again.
+    if (grid_ && !grid_->view()->editTriggers().testFlag(QAbstractItemView::NoEditTriggers))
+        grid_->setNewRowPastEnd(true);
 }
 
 QVariantMap ReferenceList::currentRow() const

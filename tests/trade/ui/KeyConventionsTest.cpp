@@ -568,41 +568,28 @@ const std::vector<WindowCase>& windowCases()
 
 const std::vector<LeftOutGrid>& leftOutGrids()
 {
-    // Enter past the last column leaves these grids for the next control instead of opening a
-    // new row: the fault the table found and that is still to be mended, grid kind by grid kind
-    // (a grid appends a row past its last cell only where its window saves rows as they come).
-    static const char* const kNoNewRow =
-        "Enter past the last column leaves the grid, no new row opens";
+    // A line stands once it names its expense item; the walk's plain values name none (a new
+    // installation has none), so the slip refuses the line and the grid stays on it.
+    static const char* const kNeedsItem =
+        "a slip line needs an expense item, which the plain values do not name";
     static const std::vector<LeftOutGrid> grids = {
-        {"StkParamFrm", "KdvGrid", kNoNewRow},
-        {"StkParamFrm", "BirimGrid", kNoNewRow},
-        {"StkParamFrm", "RenkGrid", kNoNewRow},
-        {"StkParamFrm", "BedenGrid", kNoNewRow},
-        {"CariParamFrm", "TipGrid", kNoNewRow},
-        {"NetFrm", "Gruplar", kNoNewRow},
-        {"NetFrm", "Cariler", kNoNewRow},
+        {"NetFrm", "Gruplar",
+         "its rows are the stock groups: a new row is a new stock group, made on its own card"},
+        {"NetFrm", "Cariler", "its rows are the accounts: a new row is a new account card"},
         {"StokTanitFrm", "AltBirimGrid",
          "a unit row is added with Insert and needs a saved card "
          "and a stored unit; Enter past it leaves the grid"},
         {"SatFiyatFrm", "FiyatGrid", "its rows are the stocks: a new row is a new stock card"},
-        {"AlIrsFrm", "KalemGrid", kNoNewRow},
-        {"AlFatFrm", "KalemGrid", kNoNewRow},
-        {"SatIrsFrm", "KalemGrid", kNoNewRow},
-        {"SatFatFrm", "KalemGrid", kNoNewRow},
-        {"HSatFrm", "KalemGrid", kNoNewRow},
-        {"BorcDekontFrm", "DekontGrid", kNoNewRow},
-        {"AlacakDekontFrm", "DekontGrid", kNoNewRow},
-        {"VirmanDekontFrm", "DekontGrid", kNoNewRow},
-        {"GidereVirmanFrm", "VirmanGrid", kNoNewRow},
-        {"GidBorcFrm", "SlipGrid", kNoNewRow},
-        {"GidOdFisFrm", "SlipGrid", kNoNewRow},
-        {"UrunFrm", "LineGrid", kNoNewRow},
-        {"UrSevkFrm", "LineGrid", kNoNewRow},
-        {"StdDisUrFrm", "ProductGrid", kNoNewRow},
+        {"GidBorcFrm", "SlipGrid", kNeedsItem},
+        {"GidOdFisFrm", "SlipGrid", kNeedsItem},
         {"PerBarkodFrm", "PersonelGrid",
          "its rows are the personnel group's items; the last "
          "row's Enter leaves the grid"},
-        {"PerTakipFrm", "UretimGrid", kNoNewRow},
+        {"StdDisUrFrm", "ProductGrid",
+         "a product stands on one line only and the fixture holds one recipe: the second row "
+         "repeats it and is refused"},
+        {"PerTakipFrm", "UretimGrid",
+         "a line names a person of the personnel group, which a new installation has none of"},
     };
     return grids;
 }
@@ -628,7 +615,15 @@ bool isConfirmCaption(const QString& caption)
 
 QString typedValue(const QString& columnCaption, int row)
 {
-    Q_UNUSED(columnCaption);
+    // A document's line is a line once it has a stock: its barcode is one the fixture stores.
+    if (columnCaption == QLatin1String("Barkodu"))
+        return QStringLiteral("K1");
+    // A list box of stocks in a cell: the first letters choose one the fixture stores (a
+    // product with a recipe where the list holds products).
+    if (columnCaption == QLatin1String("Stok"))
+        return QStringLiteral("VİDA");
+    if (columnCaption == QStringLiteral("Ürün"))
+        return QStringLiteral("TABLA");
     return QString::number(row + 1);
 }
 
