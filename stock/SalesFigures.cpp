@@ -96,6 +96,7 @@ QHash<int, StockSales> salesByStock(db::Transaction& tr, const QDate& from, cons
                                                                quantity, q.value(4).toString());
         const db::Rate discount = db::Rate::fromVariant(q.value(3));
         s.SMIKTARI += quantity;
+        s.exactQuantity += core::exactStoredQuantity(quantity, q.value(4).toString());
         if (discount > db::Rate())
             s.discountedExact += salesfigures::keptValue(line.quantity, line.price, discount);
         else

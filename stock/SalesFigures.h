@@ -63,6 +63,10 @@ struct StockSales
     // lines leave them 0 and the turnover is then the two rounded parts.
     __int128 discountedExact = 0;
     __int128 normalExact = 0;
+    // SMIKTARI as exactly as it is known (formula lines' exact results, six decimals): the
+    // amounts of formula lines were computed from it, so a price or cost per unit takes it; 0
+    // for figures built without lines.
+    db::Rate exactQuantity{};
     // The amount sold: the exact sum of both parts rounded once to four decimals.
     db::Decimal turnover() const
     {

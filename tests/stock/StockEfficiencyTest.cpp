@@ -464,7 +464,7 @@ TEST_F(StockEfficiencyDbTest, FormulaQuantityLinesCountWithTheirLineAmount)
         stocks.append(build::stock(db.tr(), QStringLiteral("F%1").arg(k)));
     struct Exact
     {
-        mpq_class quantity, discounted, normal, received, receivedValue;
+        mpq_class quantity, exactQuantity, discounted, normal, received, receivedValue;
     };
     QHash<int, Exact> expected;
     QHash<QString, mpq_class> areas; // each formula text's exact result
@@ -509,6 +509,8 @@ TEST_F(StockEfficiencyDbTest, FormulaQuantityLinesCountWithTheirLineAmount)
         post(++key, stockkind::satisFaturasi(), 2 + static_cast<int>(rng.bounded(27)), {l});
         Exact& e = expected[stock];
         e.quantity += exact::of(l.MIKTAR);
+        e.exactQuantity +=
+            l.MIKTARHESAP.isEmpty() ? exact::of(l.MIKTAR) : areas.value(l.MIKTARHESAP);
         (discount > db::Rate() ? e.discounted : e.normal) += value;
     }
     const QDate from(2026, 3, 1), to(2026, 3, 31);
@@ -520,6 +522,15 @@ TEST_F(StockEfficiencyDbTest, FormulaQuantityLinesCountWithTheirLineAmount)
         EXPECT_EQ(s.TOPISKONTOLU, exact::roundedDecimal(e.discounted, 4)) << stock;
         EXPECT_EQ(s.TOPNORMAL, exact::roundedDecimal(e.normal, 4)) << stock;
         EXPECT_EQ(s.turnover(), exact::roundedDecimal(e.discounted + e.normal, 4)) << stock;
+    }
+    // The mean sales price: the turnover over the exact quantity sold, rounded once.
+    for (const stock::EfficiencyRow& r : stock::stockEfficiency(db.tr(), from, to)) {
+        const int stock = stocks.value(static_cast<int>(r.STOK.mid(1).toInt()));
+        if (!r.STOK.startsWith(QLatin1Char('F')) || !expected.contains(stock))
+            continue;
+        const Exact& e = expected[stock];
+        const mpq_class turnover = exact::of(exact::roundedDecimal(e.discounted + e.normal, 4));
+        EXPECT_EQ(r.ORTSFIYAT, exact::roundedDecimal(turnover / e.exactQuantity, 2)) << stock;
     }
     int costed = 0;
     for (const stock::SalesLine& l : stock::salesLinesWithCost(db.tr(), from, to)) {
@@ -568,6 +579,23 @@ TEST_F(StockEfficiencyDbTest, AnAverageCostOfFormulaQuantitiesIsExact)
     EXPECT_EQ(costed, 2);
     // The mean cost of the sold quantity: 24,57 / 0,02457 = 1.000,00 (not 24,57 / 0,0246).
     EXPECT_EQ(stock::costSumsByStock(lines).value(glass).unitCost(), db::Decimal(1000));
+    // The efficiency and ABC figures share the sales out by the same exact quantity: sold at
+    // 1.000 on average for 24,57, at a cost of 24,57; a monthly 12,285 over two months.
+    for (const stock::EfficiencyRow& r : stock::stockEfficiency(db.tr(), from, to)) {
+        if (r.STOK != QStringLiteral("CAM"))
+            continue;
+        EXPECT_EQ(r.ORTSFIYAT, db::Decimal(1000));
+        EXPECT_EQ(r.SATTUT, db::Decimal::fromHundredths(2457));
+        EXPECT_EQ(r.MALIYET, db::Decimal::fromHundredths(2457));
+        EXPECT_EQ(r.KAR, db::Decimal());
+    }
+    for (const stock::AbcRow& r :
+         stock::abcRows(stock::stockListEntries(db.tr()), stock::salesByStock(db.tr(), from, to),
+                        stock::costSumsByStock(lines), 2)) {
+        if (r.STOK == QStringLiteral("CAM")) {
+            EXPECT_EQ(r.AOSY, db::Decimal::fromScaled(12285, 3));
+        }
+    }
 }
 
 } // namespace
