@@ -96,6 +96,7 @@ QHash<int, StockSales> salesByStock(db::Transaction& tr, const QDate& from, cons
                                                                quantity, q.value(4).toString());
         const db::Rate discount = db::Rate::fromVariant(q.value(3));
         s.SMIKTARI += quantity;
+        s.exactQuantity += core::exactStoredQuantity(quantity, q.value(4).toString());
         if (discount > db::Rate())
             s.discountedExact += salesfigures::keptValue(line.quantity, line.price, discount);
         else
@@ -137,6 +138,7 @@ ReceiptsBefore::Sums ReceiptsBefore::of(const QDate& day, int movementRefNo, int
         // A DOUBLE PRECISION percentage keeps its six decimals; empty reads as 0.
         const db::Rate discount = db::Rate::fromVariant(query_->value(2));
         s.TOPGIRMIK += quantity;
+        s.exactQuantity += core::exactStoredQuantity(quantity, query_->value(3).toString());
         s.value += salesfigures::keptValue(line.quantity, line.price, discount);
     }
     query_->close();
@@ -148,11 +150,16 @@ db::Decimal ReceiptsBefore::lineCost(const SalesLine& line)
     const Sums s = of(line.EVRAKTARIHI, line.REFNO, line.STOKREFNO);
     if (s.TOPGIRMIK <= 0)
         return db::Decimal();
-    // The mean receipt price to hundredths (one quotient of the exact values), times the
-    // quantity: value (10^-16) / quantity (10^-4) is in 10^-12, hundredths are 10^10 of them.
+    if (s.exactQuantity <= db::Rate())
+        return db::Decimal();
+    // The mean receipt price to hundredths (one quotient of the exact values and the exact
+    // quantities they were computed from), times the line's exact quantity, rounded once:
+    // value (10^-16) / quantity (10^-6) is in 10^-10, hundredths are 10^8 of them.
     const __int128 hundredths = decimalmath::divideHalfUp(
-        s.value, static_cast<__int128>(s.TOPGIRMIK.units()) * decimalmath::pow10(10));
-    return db::Decimal::fromHundredths(decimalmath::narrow(hundredths)) * line.MIKTAR;
+        s.value, static_cast<__int128>(s.exactQuantity.units()) * decimalmath::pow10(8));
+    return db::Decimal::mulDiv(db::Decimal::fromHundredths(decimalmath::narrow(hundredths)),
+                               core::exactStoredQuantity(line.MIKTAR, line.MIKTARHESAP),
+                               db::Decimal(1));
 }
 
 QList<SalesLine> salesLinesWithCost(db::Transaction& tr, const QDate& from, const QDate& to)
@@ -160,7 +167,8 @@ QList<SalesLine> salesLinesWithCost(db::Transaction& tr, const QDate& from, cons
     QList<SalesLine> lines;
     {
         db::Query q(tr, QStringLiteral("SELECT H.REFNO, H.STOKREFNO, H.EVRAKTARIHI, H.MIKTAR, "
-                                       "H.BFIYAT, H.ISKONTO FROM STKHAREKET H WHERE ") +
+                                       "H.BFIYAT, H.ISKONTO, H.MIKTARHESAP "
+                                       "FROM STKHAREKET H WHERE ") +
                             salesSql() +
                             QStringLiteral(" AND H.EVRAKTARIHI BETWEEN :BAS AND :SON "
                                            "AND H.STOKREFNO IS NOT NULL "
@@ -176,6 +184,7 @@ QList<SalesLine> salesLinesWithCost(db::Transaction& tr, const QDate& from, cons
             l.MIKTAR = db::Decimal::fromVariant(q.value(3));
             l.BFIYAT = db::Decimal::fromVariant(q.value(4));
             l.ISKONTO = db::Rate::fromVariant(q.value(5));
+            l.MIKTARHESAP = q.value(6).toString();
             lines.append(l);
         }
     }
@@ -189,6 +198,8 @@ db::Decimal LineCostSums::unitCost() const
 {
     if (quantity.isZero())
         return db::Decimal();
+    if (!exactQuantity.isZero())
+        return db::Decimal::mulDiv(cost, db::Decimal(1), exactQuantity, 2);
     return db::Decimal::mulDiv(cost, 1, quantity, 2);
 }
 
@@ -199,6 +210,7 @@ QHash<int, LineCostSums> costSumsByStock(const QList<SalesLine>& lines)
         LineCostSums& s = out[l.STOKREFNO];
         s.cost += l.MALIYET;
         s.quantity += l.MIKTAR;
+        s.exactQuantity += core::exactStoredQuantity(l.MIKTAR, l.MIKTARHESAP);
     }
     return out;
 }

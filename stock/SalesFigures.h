@@ -63,6 +63,10 @@ struct StockSales
     // lines leave them 0 and the turnover is then the two rounded parts.
     __int128 discountedExact = 0;
     __int128 normalExact = 0;
+    // SMIKTARI as exactly as it is known (formula lines' exact results, six decimals): the
+    // amounts of formula lines were computed from it, so a price or cost per unit takes it; 0
+    // for figures built without lines.
+    db::Rate exactQuantity{};
     // The amount sold: the exact sum of both parts rounded once to four decimals.
     db::Decimal turnover() const
     {
@@ -82,7 +86,8 @@ struct SalesLine
     QDate EVRAKTARIHI;
     db::Decimal MIKTAR;
     db::Decimal BFIYAT;
-    db::Rate ISKONTO; // percent with its six decimals
+    db::Rate ISKONTO;    // percent with its six decimals
+    QString MIKTARHESAP; // the quantity's formula, empty for a typed quantity
     db::Decimal MALIYET;
 };
 
@@ -96,6 +101,9 @@ public:
     struct Sums
     {
         db::Decimal TOPGIRMIK;
+        // The same as exactly as it is known (a formula line's exact result, six decimals):
+        // the values of formula lines were computed from these quantities.
+        db::Rate exactQuantity{};
         // TOPISKONTOLU + TOPNORMAL: each receipt's quantity x price x (1 - discount / 100),
         // summed exactly in 10^-16 (salesfigures::keptValue).
         __int128 value = 0;
@@ -118,6 +126,9 @@ struct LineCostSums
 {
     db::Decimal cost;
     db::Decimal quantity;
+    // The quantity as exactly as it is known (formula lines' exact results): the costs were
+    // computed from it.
+    db::Rate exactQuantity{};
     // RoundToHundredths(cost / quantity) / 100 on the exact quotient; 0 without quantity.
     db::Decimal unitCost() const;
 };

@@ -109,6 +109,50 @@ stock::CostReceipt receiptOf(const QVariantMap& row)
                                 row.value(QStringLiteral("MIKTARHESAP")).toString());
 }
 
+// The quantity issued, as stored and as exactly as it is known (each formula line's exact
+// result).
+struct Issued
+{
+    db::Decimal stored;
+    db::Rate exact;
+};
+
+// The issued quantities per stock of the rows that `where` (on STKHAREKET H) selects. The server
+// sums the lines without a formula; lines with one are grouped by formula and stored quantity,
+// which decide their exact quantity, so the rows are still read in one pass.
+QHash<int, Issued> issuedByStock(db::Transaction& tr, const QString& where, const QString& plan,
+                                 const QVariantMap& params)
+{
+    const QString formula = QStringLiteral("COALESCE(H.MIKTARHESAP, '')");
+    const QString perLine =
+        QStringLiteral("CASE WHEN %1 = '' THEN 0 ELSE H.MIKTAR END").arg(formula);
+    QHash<int, Issued> out;
+    for (const QVariantMap& r : db::Query::rows(
+             tr,
+             QStringLiteral("SELECT H.STOKREFNO, %1 AS HESAP, %2 AS BIRIM, SUM(H.MIKTAR) AS CIKAN, "
+                            "COUNT(*) AS ADET FROM STKHAREKET H WHERE %3 "
+                            "GROUP BY H.STOKREFNO, %1, %2%4")
+                 .arg(formula, perLine, where, plan),
+             params)) {
+        Issued& issued = out[r.value(QStringLiteral("STOKREFNO")).toInt()];
+        const db::Decimal sum = readDecimal(r, "CIKAN");
+        issued.stored += sum;
+        const QString text = r.value(QStringLiteral("HESAP")).toString();
+        if (text.isEmpty()) {
+            issued.exact += sum;
+            continue;
+        }
+        // Every line of the group has this formula and this stored quantity.
+        const db::Rate one = core::exactStoredQuantity(readDecimal(r, "BIRIM"), text);
+        qint64 units = 0;
+        if (__builtin_mul_overflow(one.units(), r.value(QStringLiteral("ADET")).toLongLong(),
+                                   &units))
+            throw std::overflow_error("Decimal value out of range");
+        issued.exact += db::Rate::fromUnits(units);
+    }
+    return out;
+}
+
 } // namespace
 
 namespace stock {
@@ -116,7 +160,15 @@ namespace stock {
 CostReceipt storedReceipt(const db::Decimal& quantity, const db::Decimal& price,
                           const db::Rate& discount, const QString& formula)
 {
-    return {quantity, price, discount, core::storedFormulaAmount(price, quantity, formula)};
+    const std::optional<db::Decimal> amount = core::storedFormulaAmount(price, quantity, formula);
+    if (!amount)
+        return {quantity, price, discount};
+    return {quantity, price, discount, amount, core::exactStoredQuantity(quantity, formula)};
+}
+
+db::Rate exactReceiptQuantity(const CostReceipt& r)
+{
+    return r.formulaQuantity ? *r.formulaQuantity : db::Rate(r.MIKTAR);
 }
 
 __int128 grossValue(const CostReceipt& r, const db::Decimal& quantity)
@@ -142,33 +194,56 @@ db::Decimal netReceiptPrice(const CostReceipt& r)
     return roundedFine(fineValue({1, r.BFIYAT, r.ISKONTO}, 1), db::Decimal::Places);
 }
 
+namespace {
+
+// value / quantity rounded once to four decimals; the exact quantity divides while it is known
+// (not 0), else the stored one.
+db::Decimal unitValue(const db::Decimal& value, const db::Decimal& quantity, const db::Rate& exact)
+{
+    if (!exact.isZero())
+        return db::Decimal::mulDiv(value, db::Decimal(1), exact);
+    return value / quantity;
+}
+
+} // namespace
+
 std::optional<db::Decimal> StockCostRow::unitCost() const
 {
     if (TOPKALMIK.isZero())
         return std::nullopt;
-    return TOPKALMAL / TOPKALMIK;
+    return unitValue(TOPKALMAL, TOPKALMIK, exactRemaining);
 }
 
 db::Decimal StockCostRow::averageReceiptPrice() const
 {
-    return TOPGIRMIK.isZero() ? db::Decimal() : TOPGIRMAL / TOPGIRMIK;
+    return TOPGIRMIK.isZero() ? db::Decimal() : unitValue(TOPGIRMAL, TOPGIRMIK, exactReceived);
 }
 
 StockCostRow computeCost(const QVector<CostReceipt>& receipts, const db::Decimal& issued,
                          core::CostMethod method)
 {
-    // The sums are fixed point with four decimals; adding such values is exact, so the
+    return computeCost(receipts, issued, issued, method);
+}
+
+StockCostRow computeCost(const QVector<CostReceipt>& receipts, const db::Decimal& issued,
+                         const db::Rate& exactIssued, core::CostMethod method)
+{
+    // The sums are fixed point with four (six) decimals; adding such values is exact, so the
     // rounding after each addition never changes them.
     StockCostRow row;
     db::Decimal q;
+    db::Rate exactQ;
     db::Decimal v;
     for (const CostReceipt& r : receipts) {
         q += r.MIKTAR;
+        exactQ += exactReceiptQuantity(r);
         v += receiptValue(r);
     }
     db::Decimal c;
     if (method == core::CostMethod::Average) {
-        c = q.isZero() ? db::Decimal() : db::Decimal::mulDiv(issued, v, q);
+        // The values of formula lines are their exact results x price: the quantities that
+        // share them out are those results too, one quotient rounded once.
+        c = exactQ.isZero() ? db::Decimal() : db::Decimal::mulDiv(exactIssued, v, exactQ);
     } else {
         db::Decimal consumed;
         for (const CostReceipt& r : receipts) {
@@ -187,6 +262,8 @@ StockCostRow computeCost(const QVector<CostReceipt>& receipts, const db::Decimal
     row.TOPCIKMAL = c;
     row.TOPKALMIK = q - issued;
     row.TOPKALMAL = v - c;
+    row.exactReceived = exactQ;
+    row.exactRemaining = exactQ - exactIssued;
     return row;
 }
 
@@ -217,14 +294,11 @@ QList<StockCostRow> stockCosts(db::Transaction& tr, int stockRefNo, const QDate&
     // stock's rows are found through its index.
     const QString issuedPlan =
         stockRefNo > 0 ? QString() : QStringLiteral(" PLAN SORT (H NATURAL)");
-    QHash<int, db::Decimal> issued;
-    for (const QVariantMap& r : db::Query::rows(
-             tr,
-             QStringLiteral("SELECT H.STOKREFNO, SUM(H.MIKTAR) AS CIKAN FROM STKHAREKET H "
-                            "WHERE %1 AND H.EVRAKTARIHI <= :TARIH%2 GROUP BY H.STOKREFNO%3")
-                 .arg(stockcost::issueCondition(QStringLiteral("H")), oneStock, issuedPlan),
-             params))
-        issued.insert(r.value(QStringLiteral("STOKREFNO")).toInt(), readDecimal(r, "CIKAN"));
+    const QHash<int, Issued> issued =
+        issuedByStock(tr,
+                      QStringLiteral("%1 AND H.EVRAKTARIHI <= :TARIH%2")
+                          .arg(stockcost::issueCondition(QStringLiteral("H")), oneStock),
+                      issuedPlan, params);
 
     QList<StockCostRow> rows;
     QVariantMap cardParams;
@@ -239,7 +313,8 @@ QList<StockCostRow> stockCosts(db::Transaction& tr, int stockRefNo, const QDate&
                  .arg(stockRefNo > 0 ? QStringLiteral(" WHERE STOK.REFNO = :REFNO") : QString()),
              cardParams)) {
         const int key = s.value(QStringLiteral("REFNO")).toInt();
-        StockCostRow row = computeCost(receipts.value(key), issued.value(key), method);
+        const Issued out = issued.value(key);
+        StockCostRow row = computeCost(receipts.value(key), out.stored, out.exact, method);
         row.STOKREFNO = key;
         row.STOK = s.value(QStringLiteral("STOKADI")).toString();
         row.GRUP = s.value(QStringLiteral("GRUPADI")).toString();
@@ -295,13 +370,13 @@ stock::StockCostRow averageCostWithout(db::Transaction& tr, int stockRefNo, cons
                  .arg(stockcost::receiptCondition(QStringLiteral("H")), notOwn),
              params))
         receipts.append(receiptOf(r));
-    const db::Decimal issued = db::Decimal::fromVariant(
-        db::Query::scalar(tr,
-                          QStringLiteral("SELECT SUM(H.MIKTAR) FROM STKHAREKET H WHERE %1 AND "
-                                         "H.EVRAKTARIHI <= :TARIH AND H.STOKREFNO = :REFNO%2")
-                              .arg(stockcost::issueCondition(QStringLiteral("H")), notOwn),
-                          params));
-    return stock::computeCost(receipts, issued, core::CostMethod::Average);
+    const Issued issued =
+        issuedByStock(tr,
+                      QStringLiteral("%1 AND H.EVRAKTARIHI <= :TARIH AND H.STOKREFNO = :REFNO%2")
+                          .arg(stockcost::issueCondition(QStringLiteral("H")), notOwn),
+                      QString(), params)
+            .value(stockRefNo);
+    return stock::computeCost(receipts, issued.stored, issued.exact, core::CostMethod::Average);
 }
 
 } // namespace

@@ -46,11 +46,16 @@ struct CostReceipt
     // rounded (core/FormulaQuantity): the whole line is worth that, not MIKTAR x BFIYAT. A part
     // of the line is its quantity x BFIYAT.
     std::optional<db::Decimal> formulaAmount{};
+    // That formula's exact result (six decimals), set with formulaAmount: an average divides
+    // the amounts by the quantities they were computed from, not by the rounded MIKTAR.
+    std::optional<db::Rate> formulaQuantity{};
 };
 
 // A receipt as it is stored: quantity, price, discount and the quantity's formula text.
 CostReceipt storedReceipt(const db::Decimal& quantity, const db::Decimal& price,
                           const db::Rate& discount, const QString& formula);
+// A receipt's quantity as exactly as it is known: its formula's exact result, else MIKTAR.
+db::Rate exactReceiptQuantity(const CostReceipt& receipt);
 // quantity x price of a receipt before its discount, exactly in 10^-8 (four decimals each); the
 // whole line of a formula quantity is its amount.
 __int128 grossValue(const CostReceipt& receipt, const db::Decimal& quantity);
@@ -76,6 +81,10 @@ struct StockCostRow
     db::Decimal TOPCIKMAL; // cost of the quantity issued
     db::Decimal TOPKALMIK; // remaining quantity
     db::Decimal TOPKALMAL; // remaining value
+    // The quantities received and remaining as exactly as they are known (a formula line's
+    // exact result, six decimals), the divisors of the unit prices below.
+    db::Rate exactReceived{};
+    db::Rate exactRemaining{};
 
     // Remaining value / remaining quantity, rounded once to four decimals; none while the
     // remaining quantity is 0.
@@ -89,6 +98,10 @@ struct StockCostRow
 // date. The FIFO is periodic: the whole quantity issued consumes the oldest receipts.
 StockCostRow computeCost(const QVector<CostReceipt>& receipts, const db::Decimal& issued,
                          core::CostMethod method);
+// The same with the issued quantity as exactly as it is known (its formula lines' exact
+// results), which the average cost is taken of.
+StockCostRow computeCost(const QVector<CostReceipt>& receipts, const db::Decimal& issued,
+                         const db::Rate& exactIssued, core::CostMethod method);
 
 // The rows of every stock card (stockRefNo 0) or of one, in name order, at the date.
 QList<StockCostRow> stockCosts(db::Transaction& tr, int stockRefNo, const QDate& date,

@@ -39,6 +39,13 @@ db::Decimal efficiency(const db::Decimal& turnover, const db::Decimal& total,
         decimalmath::narrow(decimalmath::divideHalfUp(numerator, denominator)));
 }
 
+// The quantity sold as exactly as it is known; the stored sum for figures built without their
+// lines.
+db::Rate soldQuantity(const StockSales& s)
+{
+    return s.exactQuantity.isZero() ? db::Rate(s.SMIKTARI) : s.exactQuantity;
+}
+
 } // namespace
 
 QList<EfficiencyRow> efficiencyRows(const QList<StockListEntry>& stocks,
@@ -56,16 +63,19 @@ QList<EfficiencyRow> efficiencyRows(const QList<StockListEntry>& stocks,
         r.MARKAADI = stock.MARKAADI;
         r.STOK = stock.STOKADI;
         const auto sold = sales.constFind(stock.REFNO);
+        db::Rate exactSold;
         if (sold != sales.constEnd()) {
             r.SMIKTARI = sold->SMIKTARI;
+            exactSold = soldQuantity(*sold);
             r.SATTUT = sold->turnover();
-            if (r.SMIKTARI > 0)
-                r.ORTSFIYAT = db::Decimal::mulDiv(r.SATTUT, 1, r.SMIKTARI, 2);
+            if (r.SMIKTARI > 0 && exactSold > db::Rate())
+                r.ORTSFIYAT = db::Decimal::mulDiv(r.SATTUT, db::Decimal(1), exactSold, 2);
         }
         if (r.SMIKTARI > 0) {
             if (total > 0)
                 r.SATORANI = db::Decimal::mulDiv(r.SATTUT, 100, total);
-            const db::Decimal cost = r.SMIKTARI * costs.value(stock.REFNO).unitCost();
+            const db::Decimal cost =
+                db::Decimal::mulDiv(costs.value(stock.REFNO).unitCost(), exactSold, db::Decimal(1));
             r.MALIYET = cost;
             r.KAR = r.SATTUT - cost;
             if (cost > 0)
@@ -123,8 +133,10 @@ QList<AbcRow> abcRows(const QList<StockListEntry>& stocks, const QHash<int, Stoc
         if (r.SMIKTARI > 0) {
             r.MALIYET = costs.value(stock.REFNO).unitCost();
             // The unit cost times the exact monthly average, rounded once.
-            r.AOSY = months > 0 ? db::Decimal::mulDiv(r.MALIYET, r.SMIKTARI, db::Decimal(months))
-                                : db::Decimal();
+            r.AOSY = months > 0
+                         ? db::Decimal::mulDiv(r.MALIYET, soldQuantity(sales.value(stock.REFNO)),
+                                               db::Decimal(months))
+                         : db::Decimal();
         }
         total += r.AOSY;
         rows.append(r);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 db::Decimal dec(const char* text)
@@ -181,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
 // decimals the row holds.
 struct ExactCost
 {
-    mpq_class q, v, c;
+    mpq_class q, exactQ, v, c;
 };
 
 mpq_class exactLineValue(const stock::CostReceipt& r, const mpq_class& quantity)
@@ -195,17 +197,26 @@ mpq_class exactLineValue(const stock::CostReceipt& r, const mpq_class& quantity)
     return exact::scaled(exact::roundHalfUp(value, 2), 2);
 }
 
+// A receipt's quantity as exactly as the test knows it: a formula line's exact area, which
+// the test puts in formulaQuantity from its own fraction.
+mpq_class exactQuantity(const stock::CostReceipt& r)
+{
+    return r.formulaQuantity ? exact::of(*r.formulaQuantity) : exact::of(r.MIKTAR);
+}
+
+// `exactOut` is the issued quantity with its formula lines' exact areas (the average's).
 ExactCost exactCost(const QVector<stock::CostReceipt>& receipts, const mpq_class& out,
-                    core::CostMethod method)
+                    core::CostMethod method, const std::optional<mpq_class>& exactOut = {})
 {
     ExactCost e;
     for (const stock::CostReceipt& r : receipts) {
         e.q += exact::of(r.MIKTAR);
+        e.exactQ += exactQuantity(r);
         e.v += exactLineValue(r, exact::of(r.MIKTAR));
     }
     if (method == core::CostMethod::Average) {
-        if (e.q != 0)
-            e.c = exact::of(exact::roundedDecimal(out * e.v / e.q, 4));
+        if (e.exactQ != 0)
+            e.c = exact::of(exact::roundedDecimal(exactOut.value_or(out) * e.v / e.exactQ, 4));
         return e;
     }
     mpq_class consumed = 0;
@@ -242,6 +253,56 @@ TEST(ComputeCost, AgreesWithExactArithmeticOverGeneratedReceipts)
         ASSERT_EQ(row.TOPCIKMAL, exact::roundedDecimal(e.c, 4)) << "case " << i;
         ASSERT_EQ(row.TOPKALMIK, exact::roundedDecimal(e.q - exact::of(issued), 4)) << "case " << i;
         ASSERT_EQ(row.TOPKALMAL, exact::roundedDecimal(e.v - e.c, 4)) << "case " << i;
+    }
+}
+
+// A formula line's area as the test computes it, for a receipt's formulaQuantity.
+db::Rate areaRate(const formula_lines::Formula& f)
+{
+    return db::Rate::fromScaled(exact::roundHalfUp(f.area, db::Rate::Places), db::Rate::Places);
+}
+
+// Receipts and issues with formula quantities: the average shares the values (computed from
+// the exact areas) out by the exact areas, and the unit prices divide by them too.
+TEST(ComputeCost, AnAverageOfFormulaQuantitiesAgreesWithExactArithmetic)
+{
+    QRandomGenerator rng(7307);
+    for (int i = 0; i < 10000; ++i) {
+        QVector<stock::CostReceipt> receipts;
+        const int count = 1 + static_cast<int>(rng.bounded(5));
+        for (int k = 0; k < count; ++k) {
+            stock::CostReceipt r{exact::randomDecimal(rng, 10000000, 4) + db::Decimal::fromUnits(1),
+                                 exact::randomDecimal(rng, 100000000, 4), randomDiscount(rng)};
+            if (rng.bounded(2) == 0) {
+                const formula_lines::Formula f = formula_lines::randomFormula(rng);
+                r.MIKTAR = f.stored;
+                r.formulaAmount = f.amount(r.BFIYAT);
+                r.formulaQuantity = areaRate(f);
+            }
+            receipts.append(r);
+        }
+        // An issue of one formula line, or a typed quantity.
+        db::Decimal issued = exact::randomDecimal(rng, 100000, 4);
+        mpq_class exactIssued = exact::of(issued);
+        if (rng.bounded(2) == 0) {
+            const formula_lines::Formula f = formula_lines::randomFormula(rng);
+            issued = f.stored;
+            exactIssued = f.area;
+        }
+        const stock::StockCostRow row = stock::computeCost(
+            receipts, issued, db::Rate::fromScaled(exact::roundHalfUp(exactIssued, 6), 6),
+            core::CostMethod::Average);
+        const ExactCost e =
+            exactCost(receipts, exact::of(issued), core::CostMethod::Average, exactIssued);
+        ASSERT_EQ(row.TOPCIKMAL, exact::roundedDecimal(e.c, 4)) << "case " << i;
+        ASSERT_EQ(row.TOPKALMAL, exact::roundedDecimal(e.v - e.c, 4)) << "case " << i;
+        ASSERT_EQ(row.averageReceiptPrice(), exact::roundedDecimal(e.v / e.exactQ, 4))
+            << "case " << i;
+        const mpq_class remaining = e.exactQ - exactIssued;
+        if (row.TOPKALMIK.isZero() || remaining == 0)
+            continue;
+        ASSERT_EQ(row.unitCost(), exact::roundedDecimal((e.v - e.c) / remaining, 4))
+            << "case " << i;
     }
 }
 
@@ -440,14 +501,19 @@ protected:
     // its receipts and what was issued.
     void expectExactCosts(const QVector<int>& stocks,
                           const QHash<int, QVector<stock::CostReceipt>>& receipts,
-                          const QHash<int, db::Decimal>& issued)
+                          const QHash<int, db::Decimal>& issued,
+                          const QHash<int, mpq_class>& exactIssued = {})
     {
         for (core::CostMethod method : {core::CostMethod::Fifo, core::CostMethod::Average}) {
             for (const stock::StockCostRow& row : stock::stockCosts(db.tr(), 0, kDay1, method)) {
                 if (!stocks.contains(row.STOKREFNO))
                     continue;
-                const ExactCost e = exactCost(receipts.value(row.STOKREFNO),
-                                              exact::of(issued.value(row.STOKREFNO)), method);
+                const mpq_class out = exact::of(issued.value(row.STOKREFNO));
+                const ExactCost e =
+                    exactCost(receipts.value(row.STOKREFNO), out, method,
+                              exactIssued.contains(row.STOKREFNO)
+                                  ? std::optional<mpq_class>(exactIssued.value(row.STOKREFNO))
+                                  : std::optional<mpq_class>(out));
                 const std::string name = row.STOK.toStdString();
                 ASSERT_EQ(row.TOPGIRMIK, exact::roundedDecimal(e.q, 4)) << name;
                 ASSERT_EQ(row.TOPGIRMAL, exact::roundedDecimal(e.v, 4)) << name;
@@ -651,6 +717,7 @@ TEST_F(StockCostDbTest, AFormulaQuantityReceiptIsWorthItsLineAmount)
     QRandomGenerator rng(5809);
     QHash<int, QVector<stock::CostReceipt>> receipts;
     QHash<int, db::Decimal> issued;
+    QHash<int, mpq_class> exactIssued;
     QVector<int> stocks;
     for (int k = 0; k < 8; ++k)
         stocks.append(build::stock(db.tr(), QStringLiteral("F%1").arg(k)));
@@ -660,9 +727,22 @@ TEST_F(StockCostDbTest, AFormulaQuantityReceiptIsWorthItsLineAmount)
         if (rng.bounded(4) == 0) {
             const db::Decimal quantity =
                 exact::randomDecimal(rng, 1000000, 4) + db::Decimal::fromUnits(1);
-            post(++key, stockkind::satisFaturasi(), kDay1,
-                 {move(stockkind::out(), 0, a, stock, quantity.toDouble(), 1)});
-            issued[stock] += quantity;
+            stock::StockMovementLine out = move(stockkind::out(), 0, a, stock, 0, 1);
+            out.MIKTAR = quantity;
+            mpq_class exactOut = exact::of(quantity);
+            // Every other issue by formula, some of them twice the same (one group of the sum).
+            if (rng.bounded(2) == 0) {
+                const formula_lines::Formula f = formula_lines::randomFormula(rng);
+                out.MIKTAR = f.stored;
+                out.MIKTARHESAP = f.text;
+                exactOut = f.area;
+            }
+            const int times = 1 + static_cast<int>(rng.bounded(2));
+            for (int t = 0; t < times; ++t) {
+                post(++key, stockkind::satisFaturasi(), kDay1, {out});
+                issued[stock] += out.MIKTAR;
+                exactIssued[stock] += exactOut;
+            }
             continue;
         }
         const db::Decimal price = exact::randomDecimal(rng, 100000000, 4) + db::Decimal(1);
@@ -674,6 +754,7 @@ TEST_F(StockCostDbTest, AFormulaQuantityReceiptIsWorthItsLineAmount)
             const formula_lines::Formula f = formula_lines::randomFormula(rng);
             r.MIKTAR = f.stored;
             r.formulaAmount = f.amount(price);
+            r.formulaQuantity = areaRate(f);
             text = f.text;
         }
         stock::StockMovementLine in =
@@ -683,7 +764,52 @@ TEST_F(StockCostDbTest, AFormulaQuantityReceiptIsWorthItsLineAmount)
         post(++key, stockkind::alisFaturasi(), kDay1, {in});
         receipts[stock].append(r);
     }
-    expectExactCosts(stocks, receipts, issued);
+    expectExactCosts(stocks, receipts, issued, exactIssued);
+}
+
+// Purchases of 10,5 x 11,7 and 33,3 x 33,3 cm² at 1.000 (worth 12,29 and 110,89), then a sale
+// of 10,5 x 11,7: the average cost is 123,18 x 0,012285 / 0,123174 = 12,2856, not the 12,2980
+// that the stored 0,0123 / 0,1232 give; the rest is worth 1.000,0487 a square metre, as the
+// receipts were. FIFO gives the first receipt's 12,29 and 110,89 / 0,110889 = 1.000,0090.
+TEST_F(StockCostDbTest, AnAverageCostOfFormulaQuantitiesIsExact)
+{
+    const int w = build::stock(db.tr(), QStringLiteral("CAM"));
+    const auto formulaLine = [&](const QString& kind, const char* quantity, const char* text) {
+        stock::StockMovementLine l =
+            kind == stockkind::in() ? move(kind, a, 0, w, 0, 1000) : move(kind, 0, a, w, 0, 1000);
+        l.MIKTAR = dec(quantity);
+        l.MIKTARHESAP = QString::fromLatin1(text);
+        return l;
+    };
+    post(8, stockkind::alisFaturasi(), kDay1.addDays(-2),
+         {formulaLine(stockkind::in(), "0.0123", "10,5*11,7"),
+          formulaLine(stockkind::in(), "0.1109", "33,3*33,3")});
+    post(9, stockkind::satisFaturasi(), kDay1.addDays(-1),
+         {formulaLine(stockkind::out(), "0.0123", "10,5*11,7")});
+    struct Case
+    {
+        core::CostMethod method;
+        const char* issued;
+        const char* remaining;
+        const char* unitCost;
+    } cases[] = {{core::CostMethod::Average, "12.2856", "110.8944", "1000.0487"},
+                 {core::CostMethod::Fifo, "12.29", "110.89", "1000.0090"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.issued);
+        const stock::StockCostRow row = stock::stockCost(db.tr(), w, kDay1, c.method);
+        EXPECT_EQ(row.TOPGIRMAL, dec("123.18"));
+        EXPECT_EQ(row.TOPCIKMAL, dec(c.issued));
+        EXPECT_EQ(row.TOPKALMAL, dec(c.remaining));
+        EXPECT_EQ(row.averageReceiptPrice(), dec("1000.0487"));
+        EXPECT_EQ(row.unitCost(), dec(c.unitCost));
+    }
+    // A document opened again is costed without its own rows, by the same quotients: without
+    // the sale, and without another document (the sale counts).
+    for (int leftOut : {9, 10})
+        EXPECT_EQ(
+            stock::productionUnitCost(db.tr(), w, kDay1, {leftOut, {stockkind::satisFaturasi()}}),
+            dec("1000.0487"))
+            << leftOut;
 }
 
 // Receipts of 0.1 and 0.2 against an issue of 0.3 leave nothing on hand, and the mirror

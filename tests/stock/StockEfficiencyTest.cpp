@@ -464,9 +464,10 @@ TEST_F(StockEfficiencyDbTest, FormulaQuantityLinesCountWithTheirLineAmount)
         stocks.append(build::stock(db.tr(), QStringLiteral("F%1").arg(k)));
     struct Exact
     {
-        mpq_class quantity, discounted, normal, received, receivedValue;
+        mpq_class quantity, exactQuantity, discounted, normal, received, receivedValue;
     };
     QHash<int, Exact> expected;
+    QHash<QString, mpq_class> areas; // each formula text's exact result
     // A line of the stock with a formula quantity half of the time: its stored quantity, and the
     // exact value it counts with.
     auto line = [&](const QString& tipi, int stock, const db::Rate& discount, mpq_class& value) {
@@ -480,6 +481,7 @@ TEST_F(StockEfficiencyDbTest, FormulaQuantityLinesCountWithTheirLineAmount)
             const formula_lines::Formula f = formula_lines::randomFormula(rng);
             l.MIKTAR = f.stored;
             l.MIKTARHESAP = f.text;
+            areas.insert(f.text, f.area);
             amount = exact::of(f.amount(price));
         } else {
             l.MIKTAR = exact::randomDecimal(rng, 10000000, 4) + db::Decimal::fromUnits(1);
@@ -495,7 +497,8 @@ TEST_F(StockEfficiencyDbTest, FormulaQuantityLinesCountWithTheirLineAmount)
         const stock::StockMovementLine l =
             line(stockkind::in(), stock, randomFiveDecimalDiscount(rng), value);
         post(++key, stockkind::alisFaturasi(), 1, {l});
-        expected[stock].received += exact::of(l.MIKTAR);
+        expected[stock].received +=
+            l.MIKTARHESAP.isEmpty() ? exact::of(l.MIKTAR) : areas.value(l.MIKTARHESAP);
         expected[stock].receivedValue += value;
     }
     for (int i = 0; i < 150; ++i) {
@@ -506,6 +509,8 @@ TEST_F(StockEfficiencyDbTest, FormulaQuantityLinesCountWithTheirLineAmount)
         post(++key, stockkind::satisFaturasi(), 2 + static_cast<int>(rng.bounded(27)), {l});
         Exact& e = expected[stock];
         e.quantity += exact::of(l.MIKTAR);
+        e.exactQuantity +=
+            l.MIKTARHESAP.isEmpty() ? exact::of(l.MIKTAR) : areas.value(l.MIKTARHESAP);
         (discount > db::Rate() ? e.discounted : e.normal) += value;
     }
     const QDate from(2026, 3, 1), to(2026, 3, 31);
@@ -518,6 +523,15 @@ TEST_F(StockEfficiencyDbTest, FormulaQuantityLinesCountWithTheirLineAmount)
         EXPECT_EQ(s.TOPNORMAL, exact::roundedDecimal(e.normal, 4)) << stock;
         EXPECT_EQ(s.turnover(), exact::roundedDecimal(e.discounted + e.normal, 4)) << stock;
     }
+    // The mean sales price: the turnover over the exact quantity sold, rounded once.
+    for (const stock::EfficiencyRow& r : stock::stockEfficiency(db.tr(), from, to)) {
+        const int stock = stocks.value(static_cast<int>(r.STOK.mid(1).toInt()));
+        if (!r.STOK.startsWith(QLatin1Char('F')) || !expected.contains(stock))
+            continue;
+        const Exact& e = expected[stock];
+        const mpq_class turnover = exact::of(exact::roundedDecimal(e.discounted + e.normal, 4));
+        EXPECT_EQ(r.ORTSFIYAT, exact::roundedDecimal(turnover / e.exactQuantity, 2)) << stock;
+    }
     int costed = 0;
     for (const stock::SalesLine& l : stock::salesLinesWithCost(db.tr(), from, to)) {
         if (!stocks.contains(l.STOKREFNO))
@@ -527,10 +541,61 @@ TEST_F(StockEfficiencyDbTest, FormulaQuantityLinesCountWithTheirLineAmount)
         const db::Decimal unit = e.received == 0
                                      ? db::Decimal()
                                      : exact::roundedDecimal(e.receivedValue / e.received, 2);
-        ASSERT_EQ(l.MALIYET, exact::roundedDecimal(exact::of(unit) * exact::of(l.MIKTAR), 4))
-            << l.REFNO;
+        const mpq_class quantity =
+            l.MIKTARHESAP.isEmpty() ? exact::of(l.MIKTAR) : areas.value(l.MIKTARHESAP);
+        ASSERT_EQ(l.MALIYET, exact::roundedDecimal(exact::of(unit) * quantity, 4)) << l.REFNO;
     }
     EXPECT_EQ(costed, 150);
+}
+
+// Purchases of 10,5 x 11,7 and 33,3 x 33,3 cm² at 1.000 (lines of 12,285 and 110,889), then
+// sales of 10,5 x 11,7: the mean receipt price is 123,174 / 0,123174 = 1.000,00 (not
+// 123,174 / 0,1232 = 999,79) and a sale costs 1.000 x 0,012285 = 12,285, not 0,0123's 12,2974.
+TEST_F(StockEfficiencyDbTest, AnAverageCostOfFormulaQuantitiesIsExact)
+{
+    const int depot = build::depot(db.tr(), QStringLiteral("ŞUBE"));
+    const int glass = build::stock(db.tr(), QStringLiteral("CAM"));
+    const auto formulaLine = [&](const QString& tipi, const char* quantity, const char* text) {
+        stock::StockMovementLine l = tipi == stockkind::in() ? move(tipi, depot, 0, glass, 0, 1000)
+                                                             : move(tipi, 0, depot, glass, 0, 1000);
+        l.MIKTAR = *db::Decimal::fromCText(QString::fromLatin1(quantity));
+        l.MIKTARHESAP = QString::fromLatin1(text);
+        return l;
+    };
+    post(20, stockkind::alisFaturasi(), 1,
+         {formulaLine(stockkind::in(), "0.0123", "10,5*11,7"),
+          formulaLine(stockkind::in(), "0.1109", "33,3*33,3")});
+    post(21, stockkind::satisFaturasi(), 2, {formulaLine(stockkind::out(), "0.0123", "10,5*11,7")});
+    post(22, stockkind::satisFaturasi(), 3, {formulaLine(stockkind::out(), "0.0123", "10,5*11,7")});
+    const QDate from(2026, 3, 1), to(2026, 3, 31);
+    const QList<stock::SalesLine> lines = stock::salesLinesWithCost(db.tr(), from, to);
+    int costed = 0;
+    for (const stock::SalesLine& l : lines) {
+        if (l.STOKREFNO != glass)
+            continue;
+        ++costed;
+        EXPECT_EQ(l.MALIYET, db::Decimal::fromScaled(12285, 3));
+    }
+    EXPECT_EQ(costed, 2);
+    // The mean cost of the sold quantity: 24,57 / 0,02457 = 1.000,00 (not 24,57 / 0,0246).
+    EXPECT_EQ(stock::costSumsByStock(lines).value(glass).unitCost(), db::Decimal(1000));
+    // The efficiency and ABC figures share the sales out by the same exact quantity: sold at
+    // 1.000 on average for 24,57, at a cost of 24,57; a monthly 12,285 over two months.
+    for (const stock::EfficiencyRow& r : stock::stockEfficiency(db.tr(), from, to)) {
+        if (r.STOK != QStringLiteral("CAM"))
+            continue;
+        EXPECT_EQ(r.ORTSFIYAT, db::Decimal(1000));
+        EXPECT_EQ(r.SATTUT, db::Decimal::fromHundredths(2457));
+        EXPECT_EQ(r.MALIYET, db::Decimal::fromHundredths(2457));
+        EXPECT_EQ(r.KAR, db::Decimal());
+    }
+    for (const stock::AbcRow& r :
+         stock::abcRows(stock::stockListEntries(db.tr()), stock::salesByStock(db.tr(), from, to),
+                        stock::costSumsByStock(lines), 2)) {
+        if (r.STOK == QStringLiteral("CAM")) {
+            EXPECT_EQ(r.AOSY, db::Decimal::fromScaled(12285, 3));
+        }
+    }
 }
 
 } // namespace
