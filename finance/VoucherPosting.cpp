@@ -7,6 +7,7 @@
 #include "core/Rounding.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "finance/ExpenseChoice.h"
 #include "finance/LedgerDocKind.h"
 #include "finance/LedgerKinds.h"
 #include "finance/LedgerWriter.h"
@@ -94,6 +95,11 @@ std::optional<core::Refusal> VoucherPosting::check(const Voucher& v)
     if (v.toExpense()) {
         if (v.CARIREFNO == 0)
             return core::Refusal{QStringLiteral("CARİ SEÇİLMEDEN KAYIT YAPILAMAZ"), dikkat};
+        // Each line becomes a debit of its expense item (GIDBORC), which needs both keys.
+        for (const VoucherLine& l : realLines(v.lines))
+            if (std::optional<core::Refusal> refused =
+                    expenseChoiceRefusal(l.GIDGRPREFNO, l.GIDKALREFNO))
+                return refused;
         return std::nullopt;
     }
     for (const VoucherLine& l : v.lines)
