@@ -552,10 +552,8 @@ TEST_F(ExpenseWindowsTest, AnAccrualWithoutItsItemIsRefusedInTurkish)
     ASSERT_NE(save, nullptr);
     box.clear();
     QTest::mouseClick(save, Qt::LeftButton);
-    ASSERT_EQ(box.texts().size(), 1);
-    EXPECT_TRUE(box.last().Msg.contains(QStringLiteral("GİDER KALEMİ SEÇİLMEDEN KAYIT YAPILAMAZ")))
-        << box.last().Msg.toStdString();
-    EXPECT_FALSE(box.last().Msg.contains(QStringLiteral("GIDERREFNO")));
+    ASSERT_EQ(box.texts(), QStringList{QStringLiteral("GİDER KALEMİ SEÇİLMEDEN KAYIT YAPILAMAZ")});
+    EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
     EXPECT_EQ(count(QStringLiteral("select count(*) from GIDERHRK")), 0);
 
     groups->setCurrentIndex(groups->findData(g));
