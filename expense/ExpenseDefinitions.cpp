@@ -1,8 +1,10 @@
 #include "expense/ExpenseDefinitions.h"
 
+#include "core/Refusal.h"
 #include "core/Session.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "finance/ExpenseChoice.h"
 
 namespace expense {
 
@@ -107,6 +109,8 @@ int ExpenseDefinitions::saveGroup(ExpenseGroup& g)
 
 int ExpenseDefinitions::saveItem(ExpenseItem& i)
 {
+    if (i.GREFNO <= 0) // an item belongs to a group (a required column)
+        throw core::RefusalError(finance::expenseGroupMissingMessage(), QStringLiteral("DİKKAT"));
     db::TransactionScope scope(tr_);
     const bool isNew = i.REFNO <= 0;
     const int key =

@@ -47,7 +47,8 @@ public:
 
     // Inserts (a new key from GIRDERGRP_REFGEN) or updates; returns the key.
     int saveGroup(ExpenseGroup& g);
-    // Inserts (a new key from GIDERKALEM_REFGEN) or updates; returns the key.
+    // Inserts (a new key from GIDERKALEM_REFGEN) or updates; returns the key. An item without
+    // its group is refused (finance::expenseGroupMissingMessage(), core::RefusalError).
     int saveItem(ExpenseItem& i);
 
     // Accruals, payments or debits of the group.

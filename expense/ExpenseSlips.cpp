@@ -5,6 +5,7 @@
 #include "core/Rounding.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "finance/ExpenseChoice.h"
 
 #include <stdexcept>
 
@@ -46,6 +47,14 @@ ExpenseMove moveFrom(const QVariantMap& r, const QString& dateColumn)
     m.TUTAR = db::Decimal::fromVariant(r.value(QStringLiteral("ODTUTAR")));
     m.SANOKREFNO = r.value(QStringLiteral("SANOKREFNO")).toInt();
     return m;
+}
+
+// A row without its expense group or item is refused before anything is written.
+void refuseWithoutChoice(int groupRefNo, int itemRefNo)
+{
+    if (const std::optional<core::Refusal> refused =
+            finance::expenseChoiceRefusal(groupRefNo, itemRefNo))
+        throw core::RefusalError(*refused);
 }
 
 } // namespace
@@ -92,6 +101,7 @@ Accrual ExpenseSlips::loadAccrual(int refNo)
 
 int ExpenseSlips::saveAccrual(Accrual& a)
 {
+    refuseWithoutChoice(a.GIDERGRPREFNO, a.GIDERREFNO);
     db::TransactionScope scope(tr_);
     const bool isNew = a.REFNO <= 0;
     const int key =
@@ -177,6 +187,7 @@ int ExpenseSlips::savePayment(ExpenseMove& p)
 {
     if (core::RoundedMoney(p.TUTAR).isZero())
         throw core::RefusalError(zeroPaymentMessage(), QStringLiteral("DİKKAT"));
+    refuseWithoutChoice(p.GRUPREFNO, p.GIDREFNO);
     db::TransactionScope scope(tr_);
     refuseDayTotalOverflow(payments(p.TARIH, 0), p);
     const bool isNew = p.REFNO <= 0;
@@ -225,6 +236,7 @@ QList<ExpenseMove> ExpenseSlips::debits(const QDate& day)
 
 int ExpenseSlips::saveDebit(ExpenseMove& d)
 {
+    refuseWithoutChoice(d.GRUPREFNO, d.GIDREFNO);
     db::TransactionScope scope(tr_);
     refuseDayTotalOverflow(debits(d.TARIH), d);
     const bool isNew = d.REFNO <= 0;

@@ -65,7 +65,8 @@ class ExpenseSlips
 public:
     explicit ExpenseSlips(db::Transaction& tr);
 
-    // Accruals. A slip without item or group is refused by the database (required column).
+    // Accruals. A slip, payment or debit without its item or group is refused with
+    // finance::expenseChoiceRefusal (core::RefusalError) before anything is written.
     Accrual loadAccrual(int refNo); // REFNO 0 when there is none
     int saveAccrual(Accrual& a);
     void removeAccrual(int refNo);

@@ -364,10 +364,20 @@ bool BordereauEditor::sequential(int row)
     return keepingTotal([&] { appendFollowing(base, base.VADTARIHI.addMonths(1)); });
 }
 
+QString seriesCountTooLargeMessage()
+{
+    return QStringLiteral("BİR SERİDE EN FAZLA %1 SENET OLUŞTURULABİLİR")
+        .arg(BordereauEditor::maxSeriesCount);
+}
+
 int BordereauEditor::addSeries(int row, int count, SeriesSpacing spacing, int days)
 {
     if (count <= 0 || row < 0 || row >= doc_.lines.size())
         return 0;
+    if (count > maxSeriesCount) {
+        tell(seriesCountTooLargeMessage(), Dikkat);
+        return 0;
+    }
     const QDate baseDue = doc_.lines[row].data.VADTARIHI;
     Instrument previous = doc_.lines[row].data;
     const bool took = keepingTotal([&] {

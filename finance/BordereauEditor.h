@@ -25,6 +25,10 @@ class Transaction;
 
 namespace finance {
 
+// "BİR SERİDE EN FAZLA 999 SENET OLUŞTURULABİLİR": a series of notes has 999 at most (some 83
+// years of monthly notes), which keeps a mistyped count from filling the bordereau.
+QString seriesCountTooLargeMessage();
+
 class BordereauEditor
 {
 public:
@@ -84,8 +88,11 @@ public:
     bool canSequence(int row) const;
     // "Sıralı Senet Oluştur": count lines after the last, each numbered one higher than the one
     // before and with its amount, type and debtor; due the row's day count months on, or days
-    // after the one before. Returns the lines added (0 when count is not above 0).
+    // after the one before. Returns the lines added (0 when count is not above 0). A count
+    // above maxSeriesCount is refused (seriesCountTooLargeMessage(), kept to be told): no line
+    // is added.
     enum class SeriesSpacing { DayInterval, SameDayEachMonth };
+    static constexpr int maxSeriesCount = 999;
     int addSeries(int row, int count, SeriesSpacing spacing, int days);
 
     // The summary under the grid. A line change whose total would not fit an amount is

@@ -8,6 +8,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "finance/DateRefusal.h"
+#include "finance/ExpenseChoice.h"
 #include "finance/LedgerDocKind.h"
 #include "finance/LedgerKinds.h"
 #include "finance/LedgerWriter.h"
@@ -92,8 +93,15 @@ std::optional<core::Refusal> VoucherPosting::check(const Voucher& v)
         return core::Refusal{QStringLiteral("BOŞ DEKONT KAYIT EDİLEMEZ"), dikkat};
     if (!v.TARIH.isValid())
         return core::Refusal{noDateMessage(), dikkat};
-    if (v.toExpense() && v.CARIREFNO == 0)
-        return core::Refusal{QStringLiteral("CARİ SEÇİLMEDEN KAYIT YAPILAMAZ"), dikkat};
+    if (v.toExpense()) {
+        if (v.CARIREFNO == 0)
+            return core::Refusal{QStringLiteral("CARİ SEÇİLMEDEN KAYIT YAPILAMAZ"), dikkat};
+        // Each line becomes a debit of its expense item (GIDBORC), which needs both keys.
+        for (const VoucherLine& l : realLines(v.lines))
+            if (std::optional<core::Refusal> refused =
+                    expenseChoiceRefusal(l.GIDGRPREFNO, l.GIDKALREFNO))
+                return refused;
+    }
     // A transfer to expenses refuses the three above first, in that order; its window takes
     // no minus sign in "Borç", so a negative line only comes from elsewhere and is refused
     // as every voucher's.

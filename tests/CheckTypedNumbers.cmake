@@ -1,7 +1,10 @@
 # A number typed into a window is taken as typed or refused where it was typed (core/TypedNumber,
 # core/ui/TypedNumberBox): no window reads a typed number and falls back to a value when the text
 # does not read or does not fit (`parseTypedDecimal(text).value_or(0)`, or the same through a
-# variable that holds the reading). Scans the window folders so a window added later is covered.
+# variable that holds the reading). Nor does a window build a number box on Qt's own validators
+# (QDoubleValidator, QIntValidator): they pass a half-typed text ("12,") on to a reading of its
+# own, where the box's number input and guard (setNumberInput, guardTypedNumber) refuse it. Scans
+# the window folders so a window added later is covered.
 set(readers "parseTypedNumber|parseTypedDecimal|parseTypedRate|typedAmount|typedPercent5|typedExact")
 set(space "[ \t\r\n]*")
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}"
@@ -16,6 +19,11 @@ foreach(source IN LISTS sources)
   file(READ "${SOURCE_DIR}/${source}" text)
   # Comments aside: a comment may name the form it forbids.
   string(REGEX REPLACE "//[^\n]*" "" text "${text}")
+  # A number box on Qt's own validators.
+  string(REGEX MATCHALL "Q(Double|Int)Validator" validators "${text}")
+  if(validators)
+    list(APPEND offenders "${source}: a number box on QDoubleValidator/QIntValidator")
+  endif()
   # The reading's value_or in the same expression.
   string(REGEX MATCHALL "(${readers})${space}\\([^;]*\\)${space}\\.${space}value_or${space}\\("
          direct "${text}")

@@ -183,6 +183,22 @@ bool typedTextTaken(const QString& text, const NumberField& field, TypedKind kin
     return !refused;
 }
 
+namespace {
+
+// The cell's editor, opened again, shows the text as typed; the number input's check is not
+// asked again for it.
+void showTypedInEditor(QAbstractItemView* grid, const QString& text)
+{
+    if (auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()))) {
+        const QValidator* validator = editor->validator();
+        editor->setValidator(nullptr);
+        editor->setText(text);
+        editor->setValidator(validator);
+    }
+}
+
+} // namespace
+
 void reopenForCorrection(QTableWidget* grid, int row, int column, const QString& text)
 {
     QPointer<QTableWidget> guarded = grid;
@@ -197,14 +213,23 @@ void reopenForCorrection(QTableWidget* grid, int row, int column, const QString&
             guarded->setItem(row, column, item);
         }
         guarded->editItem(item);
-        if (auto* editor =
-                qobject_cast<QLineEdit*>(guarded->indexWidget(guarded->currentIndex()))) {
-            // The text as typed; the number input's check is not asked again for it.
-            const QValidator* validator = editor->validator();
-            editor->setValidator(nullptr);
-            editor->setText(text);
-            editor->setValidator(validator);
-        }
+        showTypedInEditor(guarded, text);
+    });
+}
+
+void reopenForCorrection(QAbstractItemView* grid, int row, int column, const QString& text)
+{
+    QPointer<QAbstractItemView> guarded = grid;
+    QTimer::singleShot(0, grid, [guarded, row, column, text] {
+        if (!guarded || !guarded->model())
+            return;
+        const QModelIndex index = guarded->model()->index(row, column);
+        if (!index.isValid())
+            return;
+        guarded->setFocus();
+        guarded->setCurrentIndex(index);
+        guarded->edit(index);
+        showTypedInEditor(guarded, text);
     });
 }
 

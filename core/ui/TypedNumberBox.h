@@ -6,6 +6,7 @@
 // the box's maximum or as any other value.
 #include "core/TypedNumber.h"
 
+class QAbstractItemView;
 class QTableWidget;
 class QTableWidgetItem;
 class QWidget;
@@ -41,5 +42,7 @@ bool typedTextTaken(const QString& text, const NumberField& field,
 // After a cell refused its text: the cursor goes back to the cell, whose editor opens again on
 // the text as typed, for correction (once the grid has closed the editor it had).
 void reopenForCorrection(QTableWidget* grid, int row, int column, const QString& text);
+// The same for a grid over a model (the cell of row and column of its model).
+void reopenForCorrection(QAbstractItemView* grid, int row, int column, const QString& text);
 
 } // namespace core

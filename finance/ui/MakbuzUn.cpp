@@ -307,9 +307,17 @@ void TMakbuzFrm::numberLeft()
 
 bool TMakbuzFrm::hasUnsavedWork() const
 {
-    const finance::LedgerRow typed = typedReceipt();
-    return typed.CARIREFNO != receipt_.CARIREFNO || typed.ALACAK != receipt_.ALACAK ||
-           typed.BORC != receipt_.BORC || typed.ACK != receipt_.ACK;
+    db::Decimal typedAmount;
+    try {
+        typedAmount = amount();
+    } catch (const std::overflow_error&) {
+        return true; // a text the box does not take is typed work all the same
+    }
+    const bool collection = finance::Receipts::isCollection(DocKind);
+    return account() != receipt_.CARIREFNO ||
+           (collection ? typedAmount : db::Decimal()) != receipt_.ALACAK ||
+           (collection ? db::Decimal() : typedAmount) != receipt_.BORC ||
+           note_->text() != receipt_.ACK;
 }
 
 void TMakbuzFrm::loadReceipt(int refNo)
@@ -451,11 +459,8 @@ QString TMakbuzFrm::numberText() const
 
 db::Decimal TMakbuzFrm::amount() const
 {
-    try {
-        return amount_->decimalValue();
-    } catch (const std::overflow_error&) {
-        return amountTaken_; // a typed value beyond the range is refused when the box is left
-    }
+    // A text beyond the box throws std::overflow_error: a save takes the box first.
+    return amount_->decimalValue();
 }
 
 int TMakbuzFrm::currency() const

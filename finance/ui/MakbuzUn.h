@@ -71,6 +71,7 @@ public:
     int refNo() const { return receipt_.REFNO; }
     QString series() const;
     QString numberText() const;
+    // The amount as the box holds it; throws std::overflow_error for a text beyond the box.
     db::Decimal amount() const;
     int currency() const;
     int account() const;

@@ -25,12 +25,15 @@ TSenetSirali::TSenetSirali(finance::BordereauEditor& editor, int baseRow, QWidge
     count_ = new QLineEdit(this);
     count_->setObjectName(QStringLiteral("CountEdit"));
     setNumberInput(count_, platform::NumberRule::whole());
+    // The box takes the digits of the series' largest count; a longer count is refused where
+    // it is typed, and the bordereau refuses one above it.
+    const int countDigits =
+        static_cast<int>(QString::number(finance::BordereauEditor::maxSeriesCount).size());
     core::guardTypedNumber(count_,
                            {QStringLiteral("Seçilen Senetten Sonra Oluşturulacak Senet Sayısı"),
-                            platform::NumberRule::whole()},
+                            platform::NumberRule::whole(), countDigits},
                            core::TypedKind::Whole);
-    // Four digits keep a mistyped count from filling memory with notes (and the int in range).
-    count_->setMaxLength(4);
+    count_->setMaxLength(countDigits + 1);
     spacing_ = new QComboBox(this);
     spacing_->setObjectName(QStringLiteral("SpacingBox"));
     spacing_->addItems({DayInterval, SameDay});

@@ -3,13 +3,14 @@
 #include "core/ui/DocumentHeadBoxes.h"
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/ModuleWindow.h"
+#include "core/ui/TypedNumberBox.h"
 #include "platform/ui/DateBox.h"
 #include "platform/ui/EnterEdits.h"
 #include "platform/ui/EnterMovesOn.h"
+#include "platform/ui/NumberEditing.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleValidator>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +18,12 @@
 #include <QPushButton>
 
 namespace stock {
+
+core::NumberField slipNumberField()
+{
+    return {QStringLiteral("Evrak Seri -Sıra No"), platform::NumberRule{false, 1},
+            core::numericWholeDigits(18, 1)};
+}
 
 SlipHeaderBoxes SlipHeaderBoxes::build(QWidget* window)
 {
@@ -27,7 +34,8 @@ SlipHeaderBoxes SlipHeaderBoxes::build(QWidget* window)
     h.series = core::makeSeriesBox(window);
     h.number = new QLineEdit(window);
     h.number->setObjectName(QStringLiteral("NumberEdit"));
-    h.number->setValidator(new QDoubleValidator(0, 1e17, 1, h.number));
+    setNumberInput(h.number, slipNumberField().rule);
+    core::guardTypedNumber(h.number, slipNumberField());
     h.reason = new QComboBox(window);
     h.reason->setObjectName(QStringLiteral("ReasonBox"));
     h.source = new QComboBox(window);

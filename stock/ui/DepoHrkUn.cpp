@@ -80,16 +80,6 @@ QString moneyText(const db::Decimal& value)
     return groupedText(value, 2);
 }
 
-// A document number as typed the Turkish way (grouping dots, decimal comma); unreadable is 0.
-double typedNumber(const QString& text)
-{
-    bool good = false;
-    double v = trLocale().toDouble(text.trimmed(), &good);
-    if (!good)
-        v = QLocale::c().toDouble(text.trimmed(), &good);
-    return good ? v : 0;
-}
-
 // A number as typed the Turkish way (grouping dots, decimal comma: "1.000" is a thousand) in its
 // plain form; any other text as it is, for the check to read or refuse.
 QString plainTyped(const QString& text)
@@ -338,9 +328,13 @@ void TDepoHrkFrm::readHeader()
     stock::DepoHrkHeader& h = editor_->header();
     h.EVRAKTARIHI = head_.date->date();
     h.EVRAKSERI = head_.series->text().trimmed();
-    h.EVRAKNO = head_.number->text().trimmed().isEmpty()
-                    ? QVariant()
-                    : QVariant(typedNumber(head_.number->text()));
+    // A number the box refuses is not read: the header keeps what it had, and a save first
+    // asks the box, which tells the clerk and keeps the text for correction.
+    const QString number = head_.number->text();
+    if (number.trimmed().isEmpty())
+        h.EVRAKNO = QVariant();
+    else if (!core::typedCheck(number, stock::slipNumberField(), core::TypedKind::Number))
+        h.EVRAKNO = core::typedNumber(number, stock::slipNumberField()).toDouble();
     h.HRKNEDENI =
         editor_->kind() == depohrk::Kind::Transfer ? 0 : head_.reason->currentData().toInt();
     h.KAYNAKDEPO = head_.source->isVisible() || editor_->kind() != depohrk::Kind::Entry
@@ -578,6 +572,8 @@ void TDepoHrkFrm::setTargetDepot(int refNo)
 
 bool TDepoHrkFrm::save()
 {
+    if (!core::typedNumbersTaken(this))
+        return false;
     readHeader();
     const bool saved = editor_->save();
     core::showRefusals(editor_->takeTold());
@@ -668,6 +664,8 @@ void TDepoHrkFrm::logVolumes()
     const int row = currentLine();
     if (row < 0 || lines_->currentColumn() != Column::Quantity ||
         editor_->lines()[row].line.STOKREFNO <= 0)
+        return;
+    if (!core::typedNumbersTaken(this))
         return;
     readHeader();
     const bool keyed = editor_->ensureSavedForLogVolumes(core::ask);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 using namespace finance::portfolio;
 
@@ -564,6 +565,42 @@ TEST_F(BordereauEditorTest, ALineWhoseTotalDoesNotFitIsRefused)
         for (const finance::BordereauLine& l : e.lines())
             EXPECT_TRUE(l.data.TUTAR == half || l.data.TUTAR.isZero());
     }
+}
+
+// A series of notes has maxSeriesCount notes at most: a larger count is refused in Turkish and
+// adds no line; the largest count is taken whole.
+TEST_F(BordereauEditorTest, ASeriesAboveTheLargestCountIsRefused)
+{
+    const int largest = finance::BordereauEditor::maxSeriesCount;
+    for (const int count : {largest + 1, 1000000, std::numeric_limits<int>::max(), largest}) {
+        SCOPED_TRACE(count);
+        finance::BordereauEditor e(t.tr(), Family::Note, 1);
+        e.newDocument(Day);
+        ASSERT_EQ(e.appendLine(), 0);
+        finance::Instrument first = e.lines()[0].data;
+        first.TUTAR = 10;
+        first.NUMBER = QStringLiteral("1");
+        first.VADTARIHI = Day.addMonths(1);
+        ASSERT_TRUE(e.editLine(0, first));
+        box.clear();
+        const int added =
+            e.addSeries(0, count, finance::BordereauEditor::SeriesSpacing::SameDayEachMonth, 0);
+        shown(e);
+        if (count > largest) {
+            EXPECT_EQ(added, 0);
+            EXPECT_EQ(box.texts(), QStringList{finance::seriesCountTooLargeMessage()});
+            EXPECT_EQ(e.count(), 1);
+            EXPECT_EQ(e.total(), 10);
+        } else {
+            EXPECT_EQ(added, largest);
+            EXPECT_TRUE(box.texts().isEmpty());
+            EXPECT_EQ(e.count(), largest + 1);
+            EXPECT_EQ(e.lines().last().data.NUMBER, QString::number(largest + 1));
+            EXPECT_EQ(e.lines().last().data.VADTARIHI, Day.addMonths(largest + 1));
+        }
+    }
+    EXPECT_EQ(finance::seriesCountTooLargeMessage(),
+              QStringLiteral("BİR SERİDE EN FAZLA 999 SENET OLUŞTURULABİLİR"));
 }
 
 } // namespace

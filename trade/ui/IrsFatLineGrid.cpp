@@ -1,11 +1,13 @@
 #include "trade/ui/IrsFatLineGrid.h"
 
+#include "core/ui/TypedNumberBox.h"
 #include "platform/MemTableModel.h"
 #include "platform/ui/EnterGrid.h"
 #include "trade/DocumentLines.h"
 #include "trade/ui/KalemModel.h"
 
 #include <QHeaderView>
+#include <QPointer>
 
 namespace trade {
 
@@ -52,8 +54,15 @@ IrsFatLineGrid::IrsFatLineGrid(DocumentLines& lines, const LineLookups& lookups,
 {
     grid_ = new EnterGrid(owner);
     grid_->setObjectName(QStringLiteral("KalemGrid"));
-    model_ = new KalemModel(lines, lookups, owner);
+    auto* model = new KalemModel(lines, lookups, owner);
+    model_ = model;
     grid_->setModel(model_);
+    // A number cell that refused its text opens again on it, for correction.
+    model->onNumberRefused(
+        [grid = QPointer<EnterGrid>(grid_)](const QModelIndex& cell, const QString& typed) {
+            if (grid)
+                core::reopenForCorrection(grid.data(), cell.row(), cell.column(), typed);
+        });
     grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->setUpperCase(true);
     controller_ = new Controller(columns(), grid_, model_);

@@ -49,8 +49,11 @@ bool KalemModel::setData(const QModelIndex& index, const QVariant& value, int ro
     db::Decimal number;
     if (rule) {
         const core::NumberField field{headerData(index.column(), Qt::Horizontal).toString(), *rule};
-        if (!core::typedTextTaken(text, field))
+        if (!core::typedTextTaken(text, field)) {
+            if (numberRefused_)
+                numberRefused_(index, value.toString());
             return false;
+        }
         number = core::typedNumber(text, field);
     }
     if (column) {

@@ -4,6 +4,8 @@
 // text) instead of straight into the table.
 #include "platform/MemTableModel.h"
 
+#include <functional>
+
 namespace trade {
 class DocumentLines;
 class LineLookups;
@@ -18,6 +20,13 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
+    // Called with the cell and the text as typed when a number cell refused its text (told
+    // already), for the grid to open the cell again on it.
+    void onNumberRefused(std::function<void(const QModelIndex&, const QString&)> refused)
+    {
+        numberRefused_ = std::move(refused);
+    }
+
 private:
     QString fieldName(const QModelIndex& index) const;
     // The drop-down of all stocks: the first name that starts with the typed text; false when
@@ -26,4 +35,5 @@ private:
 
     trade::DocumentLines& lines_;
     const trade::LineLookups& lookups_;
+    std::function<void(const QModelIndex&, const QString&)> numberRefused_;
 };

@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -526,6 +527,44 @@ TEST_F(ExpenseWindowsTest, AccrualListHandsTheChosenSlipBackToItsWindow)
     pick(Qt::Key_Escape);
     EXPECT_EQ(w->slip().REFNO, stored);
     EXPECT_TRUE(box.texts().isEmpty());
+}
+
+// An accrual typed without an expense item is refused in Turkish before anything is written;
+// with the item chosen the same slip is saved.
+TEST_F(ExpenseWindowsTest, AnAccrualWithoutItsItemIsRefusedInTurkish)
+{
+    const int empty = gx::group(t.tr(), QStringLiteral("BOŞ GRUP")); // a group with no items
+    auto w = make<TGiderAlacakFrm>();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    auto* groups = w->findChild<QComboBox*>(QStringLiteral("GIDERGRPREFNO"));
+    auto* items = w->findChild<QComboBox*>(QStringLiteral("GIDERREFNO"));
+    groups->setCurrentIndex(groups->findData(empty));
+    ASSERT_EQ(items->currentData().toInt(), 0);
+    auto* amount = w->findChild<QLineEdit*>(QStringLiteral("TUTAR"));
+    amount->setFocus();
+    QTest::keyClicks(amount, QStringLiteral("40"));
+    QPushButton* save = nullptr;
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("&Kaydet"))
+            save = b;
+    ASSERT_NE(save, nullptr);
+    box.clear();
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_EQ(box.texts(), QStringList{QStringLiteral("GİDER KALEMİ SEÇİLMEDEN KAYIT YAPILAMAZ")});
+    EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from GIDERHRK")), 0);
+
+    groups->setCurrentIndex(groups->findData(g));
+    items->setCurrentIndex(items->findData(rent));
+    box.clear();
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(box.texts(), QStringList{Saved});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from GIDERHRK where GIDERREFNO = :I and "
+                                   "TUTAR = 40"),
+                    {{QStringLiteral("I"), rent}}),
+              1);
 }
 
 TEST_F(ExpenseWindowsTest, VoucherListOffersTheFilterRowAndTheGroupingBox)

@@ -5,6 +5,7 @@
 #include "core/AmountToWords.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/TypedNumber.h"
 #include "finance/PortfolioBuilders.h"
 #include "finance/ui/CekBrdListUn.h"
 #include "finance/ui/CekSecUn.h"
@@ -20,9 +21,11 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -142,6 +145,33 @@ TEST_F(NoteWindowsTest, SeriesAddsNotesByMonthOrByDaysNumberedOneHigher)
                   3 * (saved + 1));
         ++saved;
     }
+}
+
+// A count above the largest series typed into the dialog is refused where it is typed: the
+// clerk reads which box did not take it, and no note is added.
+TEST_F(NoteWindowsTest, SeriesCountAboveTheLargestIsRefusedWhereTyped)
+{
+    const auto w = window(1);
+    w->setAccount(customer);
+    typeNote(*w, 0, QStringLiteral("31/01/2027"), QStringLiteral("7"), QStringLiteral("100"));
+    ASSERT_EQ(w->editor().count(), 1);
+    TSenetSirali dialog(w->editor(), 0, w.get());
+    dialog.show();
+    QLineEdit* count = dialog.countBox();
+    count->setFocus();
+    QTest::keyClicks(count, QStringLiteral("1000"));
+    box.clear();
+    QPushButton* ok = nullptr;
+    for (QPushButton* b : dialog.findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("Tamam"))
+            ok = b;
+    ASSERT_NE(ok, nullptr);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(box.texts(), QStringList{core::typedNumberTooLargeMessage(QStringLiteral(
+                               "Seçilen Senetten Sonra Oluşturulacak Senet Sayısı"))});
+    EXPECT_EQ(count->text(), QStringLiteral("1000"));
+    EXPECT_EQ(dialog.result(), 0);
+    EXPECT_EQ(w->editor().count(), 1);
 }
 
 TEST_F(NoteWindowsTest, SeriesWithoutANumberWarnsOnEveryNoteAndLeavesTheNumbersEmpty)

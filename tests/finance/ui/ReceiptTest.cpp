@@ -405,4 +405,30 @@ TEST_F(ReceiptTest, AnAmountBeyondTheRangeIsRefusedWhereTyped)
     EXPECT_EQ(db::Query::scalar(t.tr(), "select count(*) from CARIHAREKET").toInt(), 0);
 }
 
+// An amount beyond the box is typed work all the same: a stored receipt's number typed after it
+// asks before the typed text is thrown away, and kept, the text stays as typed.
+TEST_F(ReceiptTest, AnAmountBeyondTheBoxCountsAsUnsavedWork)
+{
+    stored(Collection, QStringLiteral("A"), 5, 10);
+    auto w = window(Collection);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QLineEdit* box_ = w->amountEdit()->findChild<QLineEdit*>();
+    ASSERT_TRUE(box_);
+    w->amountEdit()->setFocus();
+    QTest::keyClick(box_, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box_, QStringLiteral("99999999999999999"));
+    w->setSeries(QStringLiteral("A"));
+    w->setNumber(5);
+    box.clear();
+    box.answer(core::mrNo);
+    w->numberLeft();
+    ASSERT_EQ(box.calls().size(), 1);
+    EXPECT_TRUE(
+        box.last().Msg.startsWith(QStringLiteral("BU SERİ VE NUMARA İLE KAYITLI BİR MAKBUZ")));
+    EXPECT_EQ(w->refNo(), 0);
+    EXPECT_EQ(box_->text(), QStringLiteral("99999999999999999"));
+}
+
 } // namespace

@@ -168,6 +168,58 @@ TEST_F(DepoHrkWindowTest, ASaveTypedIntoTheWindowTellsItsOutcome)
     EXPECT_EQ(w->grid()->item(1, 6)->text(), QStringLiteral("0,96"));
 }
 
+// The slip number is read as typed: a trailing decimal mark is the number before it (once read
+// as 0), a text that is no number or goes beyond NUMERIC(18,1) is told in Turkish at the save and
+// nothing is stored; the text stays for correction, and the corrected number is stored as typed.
+TEST_F(DepoHrkWindowTest, TheHeaderNumberIsReadAsTypedOrRefused)
+{
+    const QString caption = QStringLiteral("Evrak Seri -Sıra No");
+    const struct
+    {
+        QString typed;
+        QString told; // empty: taken
+        double stored;
+    } cases[] = {
+        {QStringLiteral("12,"), QString(), 12},
+        {QStringLiteral(","), core::typedNumberNotReadMessage(caption), 13},
+        {QStringLiteral("123456789012345678"), core::typedNumberTooLargeMessage(caption), 14}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        auto w = window(QStringLiteral("Depo Giriş Fişi"));
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        w->setTargetDepot(s.a);
+        w->setSeries(QStringLiteral("a"));
+        w->typeCell(0, TDepoHrkFrm::Column::Barcode, QStringLiteral("8690001"));
+        w->typeCell(0, TDepoHrkFrm::Column::Quantity, QStringLiteral("3"));
+        auto* number = w->findChild<QLineEdit*>(QStringLiteral("NumberEdit"));
+        number->setFocus();
+        number->selectAll();
+        QTest::keyClicks(number, c.typed);
+        ASSERT_EQ(number->text(), c.typed);
+        box.clear();
+        if (!c.told.isEmpty()) {
+            EXPECT_FALSE(w->save());
+            EXPECT_EQ(box.texts(), QStringList{c.told});
+            EXPECT_EQ(number->text(), c.typed);
+            EXPECT_EQ(
+                db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM DEPOHRK")).toInt(),
+                0);
+            number->selectAll();
+            QTest::keyClicks(number, QString::number(c.stored));
+            box.clear();
+        }
+        EXPECT_TRUE(w->save()) << box.texts().join(u'\n').toStdString();
+        EXPECT_EQ(
+            db::Query::scalar(db.tr(), QStringLiteral("SELECT EVRAKNO FROM DEPOHRK")).toDouble(),
+            c.stored);
+        db::Query::run(db.tr(), QStringLiteral("DELETE FROM STKHAREKET"));
+        db::Query::run(db.tr(), QStringLiteral("DELETE FROM DEPOHRK"));
+        w->close();
+    }
+}
+
 // The keys of the invoice grid: after a barcode, Enter or Tab moves to the quantity, and the
 // quantity typed there stays the quantity.
 TEST_F(DepoHrkWindowTest, AfterABarcodeEnterOrTabMovesToTheQuantity)

@@ -474,6 +474,41 @@ TEST_F(IrsFatWindowTest, LettersInAQuantityCellAreRefusedNotReadAsZero)
     setRefusedInputHandler({});
 }
 
+// A number cell that cannot take what was typed says why in Turkish and opens again on the text
+// as typed, for correction; the line keeps its quantity.
+TEST_F(IrsFatWindowTest, ARefusedQuantityCellOpensAgainOnTheTypedText)
+{
+    auto w = window(stockkind::satisFaturasi());
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->lines().chooseStock(0, stock);
+    w->lines().setQuantity(0, 2);
+    auto* grid = w->findChild<QAbstractItemView*>(QStringLiteral("KalemGrid"));
+    auto* model = static_cast<platform::MemTableModel*>(grid->model());
+    const QModelIndex quantity = model->index(0, model->columnOfField(QStringLiteral("MIKTAR")));
+    const QString caption = model->headerData(quantity.column(), Qt::Horizontal).toString();
+    const QString typed = QStringLiteral("99999999999999999");
+    grid->setFocus();
+    grid->setCurrentIndex(quantity);
+    grid->edit(quantity);
+    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(quantity));
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, typed);
+    box.clear();
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(50); // the delegate commits, and the cell opens again, on later turns
+
+    EXPECT_EQ(box.texts(), QStringList{core::typedNumberTooLargeMessage(caption)});
+    platform::MemTable* t = w->lines().table();
+    EXPECT_EQ(t->valueAt(0, t->fieldIndex(QStringLiteral("MIKTAR"))).toDouble(), 2);
+    EXPECT_EQ(grid->currentIndex(), quantity);
+    auto* reopened = qobject_cast<QLineEdit*>(grid->indexWidget(quantity));
+    ASSERT_NE(reopened, nullptr) << "the cell's editor is open again";
+    EXPECT_EQ(reopened->text(), typed);
+}
+
 TEST_F(IrsFatWindowTest, TypedNumberOfAStoredInvoiceAsksBeforeReplacingUnsavedLines)
 {
     const int doc = storedInvoice(QStringLiteral("A"), 7, 0);
