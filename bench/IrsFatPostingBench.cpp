@@ -66,7 +66,7 @@ Seed seed(db::Transaction& tr)
 trade::IrsFatDocument invoice(const Seed& s, double number)
 {
     trade::IrsFatDocument d;
-    d.windowKind = stockkind::satisFaturasi();
+    d.windowKind = stock::DocKind::SatisFaturasi;
     d.header.CARIREFNO = s.account;
     d.header.DEPOREFNO = s.depot;
     d.header.FATTARIHI = kDay;

@@ -1,8 +1,11 @@
-# Document kinds are compared as values (trade::DocKind, stock::DocKind, finance::LedgerDocKind),
-# never as their stored Turkish texts: no program file compares a kind text with == or != (a
-# stockkind:: or finance::LedgerKind:: kind, a kind's literal text, or a docKindText), nor looks
-# a text up in stockkind::tradeKinds(). The places that read a stored text into a value
-# (docKindOf in trade/TradeKinds.cpp and stock/StockDocKind.cpp, ledgerDocKindOf in
+# Document kinds are compared as values (stock::DocKind, whose six waybill and invoice kinds are
+# trade's, and finance::LedgerDocKind), never as their stored Turkish texts: no program file
+# compares a kind text with == or != (a stockkind:: or finance::LedgerKind:: kind, a kind's
+# literal text, or a docKindText / windowKindText), nor looks a text up in
+# stockkind::tradeKinds(). A waybill or invoice window's kind is handed on as a
+# trade::WindowKind, never as text: no declaration takes a windowKind, openerKind or
+# invoiceKind as a QString. The places that read a stored text into a value (windowKindOf in
+# trade/TradeKinds.cpp, docKindOf in stock/StockDocKind.cpp, ledgerDocKindOf in
 # finance/LedgerDocKind.cpp) and the table of the ledger's kinds (finance/LedgerKinds.cpp) are
 # the exceptions. The movement codes stockkind::in/out/transfer are no document kinds.
 set(kinds "(depoGiris|depoCikis|depoSevk|alisIrsaliyesi|alisFaturasi|faturalasmisAlisIrsaliyesi|satisIrsaliyesi|satisFaturasi|faturalasmisSatisIrsaliyesi|konsinyeCikis|konsinyeGiris|uretimSonuc|standartDisiUretim|standartDisiUretimHm)")
@@ -14,8 +17,9 @@ set(patterns
     "stockkind::${kinds}\\(\\)[ \t]*(==|!=)"
     "stockkind::tradeKinds\\(\\)\\.contains"
     "(==|!=)[ \t]*(QStringLiteral|QLatin1String|QString::fromUtf8)\\(\"${texts}"
-    "(==|!=)[ \t]*(trade::|stock::)?docKindText\\("
-    "docKindText\\([^)]*\\)[ \t]*(==|!=)"
+    "(==|!=)[ \t]*(trade::|stock::)?(docKindText|windowKindText)\\("
+    "(docKindText|windowKindText)\\([^)]*\\)[ \t]*(==|!=)"
+    "(const[ \t]+QString&|QString)[ \t]+(windowKind|openerKind|invoiceKind)[ \t]*[,;)=]"
     "(==|!=)[ \t]*(finance::)?LedgerKind::[A-Za-z]+"
     "LedgerKind::[A-Za-z]+[ \t]*(==|!=)"
     "(==|!=)[ \t]*(QStringLiteral|QLatin1String|QString::fromUtf8)\\(\"${ledger_texts}"

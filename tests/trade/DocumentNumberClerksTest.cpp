@@ -104,7 +104,7 @@ const KindCase kCases[] = {
     {"SalesInvoice", core::duplicateNumberMessage(core::NumberedDocument::SalesInvoice),
      saveInvoice,
      [](db::Transaction& tr, int refNo) {
-         trade::IrsFatPosting(tr).remove(refNo, stockkind::satisFaturasi());
+         trade::IrsFatPosting(tr).remove(refNo, stock::DocKind::SatisFaturasi);
      },
      QStringLiteral("SELECT COUNT(*) FROM IRSFAT WHERE FATSERI = 'A' AND FATNO = :NO")},
     {"CollectionReceipt",

@@ -67,7 +67,7 @@ std::vector<WindowCase> windowCases()
     cases.push_back({"SalesInvoice", stockkind::satisFaturasi(),
                      [](db::Transaction& tr) -> std::unique_ptr<QWidget> {
                          auto w = plain<TIrsFatFrm>(
-                             tr, TIrsFatFrm::Options{trade::DocKind::SatisFaturasi});
+                             tr, TIrsFatFrm::Options{stock::DocKind::SatisFaturasi});
                          w->prepare();
                          return w;
                      },
@@ -75,7 +75,7 @@ std::vector<WindowCase> windowCases()
     cases.push_back({"SalesWaybill", stockkind::satisIrsaliyesi(),
                      [](db::Transaction& tr) -> std::unique_ptr<QWidget> {
                          auto w = plain<TIrsFatFrm>(
-                             tr, TIrsFatFrm::Options{trade::DocKind::SatisIrsaliyesi});
+                             tr, TIrsFatFrm::Options{stock::DocKind::SatisIrsaliyesi});
                          w->prepare();
                          return w;
                      },
