@@ -4,10 +4,11 @@
 # literal text, or a docKindText / windowKindText), nor looks a text up in
 # stockkind::tradeKinds(). A waybill or invoice window's kind is handed on as a
 # trade::WindowKind, never as text: no declaration takes a windowKind, openerKind or
-# invoiceKind as a QString. The places that read a stored text into a value (windowKindOf in
-# trade/TradeKinds.cpp, docKindOf in stock/StockDocKind.cpp, ledgerDocKindOf in
-# finance/LedgerDocKind.cpp) and the table of the ledger's kinds (finance/LedgerKinds.cpp) are
-# the exceptions. The movement codes stockkind::in/out/transfer are no document kinds.
+# invoiceKind as a QString, and the receipts take their kind as a finance::LedgerDocKind. The
+# places that read a stored text into a value (windowKindOf in trade/TradeKinds.cpp, docKindOf
+# in stock/StockDocKind.cpp, ledgerDocKindOf in finance/LedgerDocKind.cpp) and the table of the
+# ledger's kinds (finance/LedgerKinds.cpp) are the exceptions. The movement codes
+# stockkind::in/out/transfer are no document kinds.
 set(kinds "(depoGiris|depoCikis|depoSevk|alisIrsaliyesi|alisFaturasi|faturalasmisAlisIrsaliyesi|satisIrsaliyesi|satisFaturasi|faturalasmisSatisIrsaliyesi|konsinyeCikis|konsinyeGiris|uretimSonuc|standartDisiUretim|standartDisiUretimHm)")
 set(texts "(Depo Giriş Fişi|Depo Çıkış Fişi|Depolar Arası Sevk|Alış İrsaliyesi|Alış Faturası|Faturalaşmış Alış İrsaliyesi|Satış İrsaliyesi|Satış Faturası|Faturalaşmış Satış İrsaliyesi|Konsinye Stok Çıkış Fişi|Konsinye Stok Giriş Fişi|Üretim Sonuç Fişi|Standart Dışı Üretim)")
 set(ledger_texts "(Tahsilat Makbuzu|Ödeme Makbuzu|Borç Dekontu|Alacak Dekontu|Virman Dekontu|Gidere Virman Dek\\.|Açılış Fişi|K\\.K\\. ile Tahsilat|Taksit Tahsilatı|Taksitli Satış|Çek Tahsilatı|Senet Tahsilatı|Çek Ödemesi|Senet Ödemesi)")
@@ -20,6 +21,7 @@ set(patterns
     "(==|!=)[ \t]*(trade::|stock::)?(docKindText|windowKindText)\\("
     "(docKindText|windowKindText)\\([^)]*\\)[ \t]*(==|!=)"
     "(const[ \t]+QString&|QString)[ \t]+(windowKind|openerKind|invoiceKind)[ \t]*[,;)=]"
+    "isCollection\\([ \t]*const[ \t]+QString&"
     "(==|!=)[ \t]*(finance::)?LedgerKind::[A-Za-z]+"
     "LedgerKind::[A-Za-z]+[ \t]*(==|!=)"
     "(==|!=)[ \t]*(QStringLiteral|QLatin1String|QString::fromUtf8)\\(\"${ledger_texts}"

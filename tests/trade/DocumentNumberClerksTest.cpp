@@ -73,7 +73,7 @@ Outcome saveReceipt(db::Transaction& tr, const Seed& s, int refNo, double number
     row.EVRAKNO = number;
     row.ALACAK = 25;
     try {
-        finance::Receipts::save(tr, finance::LedgerKind::TahsilatMakbuzu, row);
+        finance::Receipts::save(tr, finance::LedgerDocKind::TahsilatMakbuzu, row);
         return {row.REFNO, std::nullopt};
     } catch (const core::DocumentNumberTaken& e) {
         return {0, e.message()};

@@ -35,7 +35,7 @@ std::vector<WindowCase> windowCases()
     cases.push_back({"CollectionReceipt", QStringLiteral("Tahsilat Makbuzu"),
                      [](db::Transaction& tr) -> std::unique_ptr<QWidget> {
                          TMakbuzFrm::Options receipt;
-                         receipt.docKind = QStringLiteral("Tahsilat Makbuzu");
+                         receipt.docKind = finance::LedgerDocKind::TahsilatMakbuzu;
                          auto w = plain<TMakbuzFrm>(tr, receipt);
                          w->prepare();
                          return w;
