@@ -123,7 +123,7 @@ public:
 
     void save(const Seed& s, const trade::IrsFatDocument& d)
     {
-        const QString kind = d.windowKind;
+        const QString kind = trade::windowKindText(d.windowKind);
         header_.bind({{QStringLiteral("TIPI"), kind},
                       {QStringLiteral("CARI"), s.account},
                       {QStringLiteral("TARIH"), kDay},

@@ -160,7 +160,7 @@ Attempt saveReceipt(db::Transaction& tr, int account, const QString& marker)
     a.marker = marker;
     QElapsedTimer t;
     t.start();
-    a.number = finance::Receipts::nextNumber(tr, finance::LedgerKind::TahsilatMakbuzu, kSeries);
+    a.number = finance::Receipts::nextNumber(tr, finance::LedgerDocKind::TahsilatMakbuzu, kSeries);
     finance::LedgerRow row;
     row.CARIREFNO = account;
     row.EVRAKTARIHI = kDay;
@@ -169,7 +169,7 @@ Attempt saveReceipt(db::Transaction& tr, int account, const QString& marker)
     row.ALACAK = 25;
     row.ACK = marker;
     try {
-        finance::Receipts::save(tr, finance::LedgerKind::TahsilatMakbuzu, row);
+        finance::Receipts::save(tr, finance::LedgerDocKind::TahsilatMakbuzu, row);
         a.outcome = QStringLiteral("committed");
     } catch (const core::DocumentNumberTaken& e) {
         a.outcome = QStringLiteral("refused");
