@@ -51,7 +51,7 @@ std::vector<WindowCase> windowCases()
                      box("NumberEdit"), QStringLiteral("1")});
     cases.push_back({"ConsignmentEntry", trade::Consignment::entryKind(),
                      [](db::Transaction& tr) -> std::unique_ptr<QWidget> {
-                         auto w = plain<TKonsinyeFrm>(tr, trade::Consignment::entryKind());
+                         auto w = plain<TKonsinyeFrm>(tr, stock::DocKind::KonsinyeGiris);
                          w->prepare();
                          return w;
                      },
