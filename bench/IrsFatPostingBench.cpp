@@ -66,7 +66,7 @@ Seed seed(db::Transaction& tr)
 trade::IrsFatDocument invoice(const Seed& s, double number)
 {
     trade::IrsFatDocument d;
-    d.windowKind = stockkind::satisFaturasi();
+    d.windowKind = stock::DocKind::SatisFaturasi;
     d.header.CARIREFNO = s.account;
     d.header.DEPOREFNO = s.depot;
     d.header.FATTARIHI = kDay;
@@ -123,7 +123,7 @@ public:
 
     void save(const Seed& s, const trade::IrsFatDocument& d)
     {
-        const QString kind = d.windowKind;
+        const QString kind = trade::windowKindText(d.windowKind);
         header_.bind({{QStringLiteral("TIPI"), kind},
                       {QStringLiteral("CARI"), s.account},
                       {QStringLiteral("TARIH"), kDay},

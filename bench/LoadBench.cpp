@@ -101,7 +101,7 @@ struct Attempt
 trade::IrsFatDocument invoice(double number, int account, const QString& marker)
 {
     trade::IrsFatDocument d;
-    d.windowKind = stockkind::satisFaturasi();
+    d.windowKind = stock::DocKind::SatisFaturasi;
     d.header.CARIREFNO = account;
     d.header.DEPOREFNO = 1;
     d.header.FATTARIHI = kDay;
@@ -131,7 +131,7 @@ Attempt saveInvoice(db::Transaction& tr, trade::IrsFatPosting& posting, int acco
     QElapsedTimer t;
     t.start();
     a.number = static_cast<double>(
-        trade::IrsFatStore::nextNumber(tr, stockkind::satisFaturasi(), kSeries).value_or(1));
+        trade::IrsFatStore::nextNumber(tr, stock::DocKind::SatisFaturasi, kSeries).value_or(1));
     const trade::IrsFatDocument doc = invoice(a.number, account, marker);
     if (const auto refused = posting.duplicateNumber(doc)) {
         a.outcome = QStringLiteral("refused");
@@ -160,7 +160,7 @@ Attempt saveReceipt(db::Transaction& tr, int account, const QString& marker)
     a.marker = marker;
     QElapsedTimer t;
     t.start();
-    a.number = finance::Receipts::nextNumber(tr, finance::LedgerKind::TahsilatMakbuzu, kSeries);
+    a.number = finance::Receipts::nextNumber(tr, finance::LedgerDocKind::TahsilatMakbuzu, kSeries);
     finance::LedgerRow row;
     row.CARIREFNO = account;
     row.EVRAKTARIHI = kDay;
@@ -169,7 +169,7 @@ Attempt saveReceipt(db::Transaction& tr, int account, const QString& marker)
     row.ALACAK = 25;
     row.ACK = marker;
     try {
-        finance::Receipts::save(tr, finance::LedgerKind::TahsilatMakbuzu, row);
+        finance::Receipts::save(tr, finance::LedgerDocKind::TahsilatMakbuzu, row);
         a.outcome = QStringLiteral("committed");
     } catch (const core::DocumentNumberTaken& e) {
         a.outcome = QStringLiteral("refused");

@@ -11,7 +11,7 @@ QString receiptTemplateName()
     return QStringLiteral(".\\FRF\\Makbuz.FRF");
 }
 
-QList<core::Refusal> fillReceiptReport(ReportData& d, db::Transaction& tr, const QString& kind,
+QList<core::Refusal> fillReceiptReport(ReportData& d, db::Transaction& tr, LedgerDocKind kind,
                                        int receiptRefNo)
 {
     db::Query q(tr,

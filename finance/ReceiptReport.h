@@ -2,6 +2,7 @@
 // The printed receipt: Makbuz.FRF with the receipt row (dataset "Makbuz") and the account's
 // closing balance from the statement calculation (variables btipi, MakbuzTipi, sonbakiye).
 #include "core/Refusal.h"
+#include "finance/LedgerDocKind.h"
 #include "platform/report/ReportData.h"
 
 #include <QList>
@@ -18,7 +19,7 @@ QString receiptTemplateName();
 
 // Fills the report's data for the stored receipt. Returns what the window tells before the
 // preview: the balance's warnings of rows without a rate.
-QList<core::Refusal> fillReceiptReport(ReportData& d, db::Transaction& tr, const QString& kind,
+QList<core::Refusal> fillReceiptReport(ReportData& d, db::Transaction& tr, LedgerDocKind kind,
                                        int receiptRefNo);
 
 } // namespace finance

@@ -15,7 +15,7 @@ namespace {
 
 // Collections match their kind exactly, payments by pattern (older rows carry other
 // spellings of the first letter).
-QString kindCondition(const QString& kind)
+QString kindCondition(LedgerDocKind kind)
 {
     return isCollection(kind) ? QStringLiteral("EVRAKTIPI = 'Tahsilat Makbuzu'")
                               : QStringLiteral("EVRAKTIPI like '%deme Makbuzu'");
@@ -37,12 +37,12 @@ QVariantMap seriesParam(const QString& series)
 
 } // namespace
 
-bool isCollection(const QString& kind)
+bool isCollection(LedgerDocKind kind)
 {
-    return ledgerDocKindOf(kind) == LedgerDocKind::TahsilatMakbuzu;
+    return kind == LedgerDocKind::TahsilatMakbuzu;
 }
 
-double nextNumber(db::Transaction& tr, const QString& kind, const QString& series)
+double nextNumber(db::Transaction& tr, LedgerDocKind kind, const QString& series)
 {
     const QVariant highest = db::Query::scalar(
         tr,
@@ -52,7 +52,7 @@ double nextNumber(db::Transaction& tr, const QString& kind, const QString& serie
     return highest.isNull() ? 1 : highest.toDouble() + 1;
 }
 
-std::optional<int> find(db::Transaction& tr, const QString& kind, const QString& series,
+std::optional<int> find(db::Transaction& tr, LedgerDocKind kind, const QString& series,
                         double number)
 {
     QVariantMap p = seriesParam(series);
@@ -73,7 +73,7 @@ LedgerRow load(db::Transaction& tr, int refNo)
     return LedgerWriter(tr).load(refNo);
 }
 
-void save(db::Transaction& tr, const QString& kind, LedgerRow& receipt)
+void save(db::Transaction& tr, LedgerDocKind kind, LedgerRow& receipt)
 {
     if (receipt.BORC.sign() < 0 || receipt.ALACAK.sign() < 0)
         throw core::RefusalError(QStringLiteral("MAKBUZ TUTARI EKSİ OLAMAZ"),
@@ -84,7 +84,7 @@ void save(db::Transaction& tr, const QString& kind, LedgerRow& receipt)
     if (receipt.CARIREFNO == 0)
         throw std::runtime_error("CARİ SEÇİLMEDEN MAKBUZ KAYDEDİLEMEZ");
     LedgerRow row = receipt;
-    row.EVRAKTIPI = kind;
+    row.EVRAKTIPI = ledgerDocKindText(kind);
     row.EVRAKREFNO = 0;
     if (isCollection(kind)) {
         row.TIPI = QStringLiteral("A");

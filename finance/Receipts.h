@@ -4,6 +4,7 @@
 // update) and deleting, each write one unit of work through the LedgerWriter, and the receipt
 // list of a date range.
 #include "core/Refusal.h"
+#include "finance/LedgerDocKind.h"
 #include "finance/LedgerWriter.h"
 
 #include <QDate>
@@ -20,15 +21,16 @@ namespace finance {
 
 namespace Receipts {
 
-// "Tahsilat Makbuzu" or else a payment receipt ("Ödeme Makbuzu").
-bool isCollection(const QString& kind);
+// The receipt kind of a window: a collection ("Tahsilat Makbuzu") or else a payment receipt
+// ("Ödeme Makbuzu").
+bool isCollection(LedgerDocKind kind);
 
 // The highest number of the receipts of the kind in the series, plus 1 (1 when there is none).
 // An empty series selects the receipts without a series.
-double nextNumber(db::Transaction& tr, const QString& kind, const QString& series);
+double nextNumber(db::Transaction& tr, LedgerDocKind kind, const QString& series);
 
 // The receipt of the kind with that series (or none) and number.
-std::optional<int> find(db::Transaction& tr, const QString& kind, const QString& series,
+std::optional<int> find(db::Transaction& tr, LedgerDocKind kind, const QString& series,
                         double number);
 
 // The receipt as stored; REFNO 0 when there is none.
@@ -39,7 +41,7 @@ LedgerRow load(db::Transaction& tr, int refNo);
 // Saves the receipt of the kind: TIPI "A" for a collection (amount in ALACAK), "B" for a
 // payment (BORC); EVRAKREFNO 0; the clerk's point of sale stamped. A new receipt gets its
 // REFNO. One unit of work committed retaining; on failure rolled back and rethrown.
-void save(db::Transaction& tr, const QString& kind, LedgerRow& receipt);
+void save(db::Transaction& tr, LedgerDocKind kind, LedgerRow& receipt);
 void remove(db::Transaction& tr, int refNo);
 
 struct ListRow

@@ -1,10 +1,14 @@
-# Document kinds are compared as values (trade::DocKind, stock::DocKind, finance::LedgerDocKind),
-# never as their stored Turkish texts: no program file compares a kind text with == or != (a
-# stockkind:: or finance::LedgerKind:: kind, a kind's literal text, or a docKindText), nor looks
-# a text up in stockkind::tradeKinds(). The places that read a stored text into a value
-# (docKindOf in trade/TradeKinds.cpp and stock/StockDocKind.cpp, ledgerDocKindOf in
-# finance/LedgerDocKind.cpp) and the table of the ledger's kinds (finance/LedgerKinds.cpp) are
-# the exceptions. The movement codes stockkind::in/out/transfer are no document kinds.
+# Document kinds are compared as values (stock::DocKind, whose six waybill and invoice kinds are
+# trade's, and finance::LedgerDocKind), never as their stored Turkish texts: no program file
+# compares a kind text with == or != (a stockkind:: or finance::LedgerKind:: kind, a kind's
+# literal text, or a docKindText / windowKindText), nor looks a text up in
+# stockkind::tradeKinds(). A waybill or invoice window's kind is handed on as a
+# trade::WindowKind, never as text: no declaration takes a windowKind, openerKind or
+# invoiceKind as a QString, and the receipts take their kind as a finance::LedgerDocKind. The
+# places that read a stored text into a value (windowKindOf in trade/TradeKinds.cpp, docKindOf
+# in stock/StockDocKind.cpp, ledgerDocKindOf in finance/LedgerDocKind.cpp) and the table of the
+# ledger's kinds (finance/LedgerKinds.cpp) are the exceptions. The movement codes
+# stockkind::in/out/transfer are no document kinds.
 set(kinds "(depoGiris|depoCikis|depoSevk|alisIrsaliyesi|alisFaturasi|faturalasmisAlisIrsaliyesi|satisIrsaliyesi|satisFaturasi|faturalasmisSatisIrsaliyesi|konsinyeCikis|konsinyeGiris|uretimSonuc|standartDisiUretim|standartDisiUretimHm)")
 set(texts "(Depo Giriş Fişi|Depo Çıkış Fişi|Depolar Arası Sevk|Alış İrsaliyesi|Alış Faturası|Faturalaşmış Alış İrsaliyesi|Satış İrsaliyesi|Satış Faturası|Faturalaşmış Satış İrsaliyesi|Konsinye Stok Çıkış Fişi|Konsinye Stok Giriş Fişi|Üretim Sonuç Fişi|Standart Dışı Üretim)")
 set(ledger_texts "(Tahsilat Makbuzu|Ödeme Makbuzu|Borç Dekontu|Alacak Dekontu|Virman Dekontu|Gidere Virman Dek\\.|Açılış Fişi|K\\.K\\. ile Tahsilat|Taksit Tahsilatı|Taksitli Satış|Çek Tahsilatı|Senet Tahsilatı|Çek Ödemesi|Senet Ödemesi)")
@@ -14,8 +18,10 @@ set(patterns
     "stockkind::${kinds}\\(\\)[ \t]*(==|!=)"
     "stockkind::tradeKinds\\(\\)\\.contains"
     "(==|!=)[ \t]*(QStringLiteral|QLatin1String|QString::fromUtf8)\\(\"${texts}"
-    "(==|!=)[ \t]*(trade::|stock::)?docKindText\\("
-    "docKindText\\([^)]*\\)[ \t]*(==|!=)"
+    "(==|!=)[ \t]*(trade::|stock::)?(docKindText|windowKindText)\\("
+    "(docKindText|windowKindText)\\([^)]*\\)[ \t]*(==|!=)"
+    "(const[ \t]+QString&|QString)[ \t]+(windowKind|openerKind|invoiceKind)[ \t]*[,;)=]"
+    "isCollection\\([ \t]*const[ \t]+QString&"
     "(==|!=)[ \t]*(finance::)?LedgerKind::[A-Za-z]+"
     "LedgerKind::[A-Za-z]+[ \t]*(==|!=)"
     "(==|!=)[ \t]*(QStringLiteral|QLatin1String|QString::fromUtf8)\\(\"${ledger_texts}"

@@ -52,9 +52,15 @@ QString entryKind()
     return stockkind::konsinyeGiris();
 }
 
-QString tipiOf(const QString& docKind)
+stock::DocKind slipKindOf(const QString& text)
 {
-    return docKind == entryKind() ? stockkind::in() : stockkind::out();
+    return stock::docKindOf(text) == stock::DocKind::KonsinyeGiris ? stock::DocKind::KonsinyeGiris
+                                                                   : stock::DocKind::KonsinyeCikis;
+}
+
+QString tipiOf(stock::DocKind docKind)
+{
+    return docKind == stock::DocKind::KonsinyeGiris ? stockkind::in() : stockkind::out();
 }
 
 QString kindOf(const QString& tipi)

@@ -3,6 +3,7 @@
 // ("Ç") and comes back on an entry slip ("G"); the lines are STKHAREKET rows of the slip's kind
 // with price 0, so stock on hand follows them. Save and delete are one unit of work each on the
 // transaction given: written and committed retaining, or rolled back retaining and thrown on.
+#include "stock/StockDocKind.h"
 #include "trade/IrsFatPosting.h"
 
 #include "db/Decimal.h"
@@ -64,7 +65,10 @@ struct ConsignmentBalance
 namespace Consignment {
 QString exitKind();                     // "Konsinye Stok Çıkış Fişi"
 QString entryKind();                    // "Konsinye Stok Giriş Fişi"
-QString tipiOf(const QString& docKind); // "Ç" or "G"
+QString tipiOf(stock::DocKind docKind); // "G" for the entry slip, else "Ç"
+// The slip kind of a text handed in (a menu command's argument): the entry slip for its text,
+// else the exit slip.
+stock::DocKind slipKindOf(const QString& text);
 QString kindOf(const QString& tipi);
 
 // The largest number of the series among slips of that kind, plus 1 (1 for the first).

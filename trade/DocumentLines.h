@@ -30,7 +30,7 @@ namespace trade {
 // The document around the lines.
 struct LineContext
 {
-    QString kind; // the window's kind
+    WindowKind kind; // the window's kind; none for a window opened without one
     bool quickSale = false;
     bool newDocument = true;
     QString tope = QStringLiteral("P");

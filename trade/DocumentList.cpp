@@ -4,7 +4,7 @@
 
 namespace trade {
 
-std::optional<DocumentListKind> documentListKind(trade::DocKind docKind)
+std::optional<DocumentListKind> documentListKind(trade::WindowKind docKind)
 {
     const QStringList invoiceDate{QStringLiteral("Fat.Tarihi"), QStringLiteral("Fat.Seri"),
                                   QStringLiteral("Fat.No")};
@@ -14,19 +14,19 @@ std::optional<DocumentListKind> documentListKind(trade::DocKind docKind)
                                 QStringLiteral("IRNO")};
     const QStringList byInvoice{QStringLiteral("FATTARIHI"), QStringLiteral("FATSERI"),
                                 QStringLiteral("FATNO")};
-    if (docKind == trade::DocKind::AlisIrsaliyesi)
+    if (docKind == stock::DocKind::AlisIrsaliyesi)
         return DocumentListKind{
             {QStringLiteral("%Al%rsaliyesi")}, QStringLiteral("IRTARIHI"), byWaybill, invoiceDate};
-    if (docKind == trade::DocKind::AlisFaturasi)
+    if (docKind == stock::DocKind::AlisFaturasi)
         return DocumentListKind{
             {QStringLiteral("Al%Fatura%"), QStringLiteral("Faturala%Al%rsaliyesi")},
             QStringLiteral("FATTARIHI"),
             byInvoice,
             waybillDate};
-    if (docKind == trade::DocKind::SatisIrsaliyesi)
+    if (docKind == stock::DocKind::SatisIrsaliyesi)
         return DocumentListKind{
             {QStringLiteral("%Sat%rsaliyesi")}, QStringLiteral("IRTARIHI"), byWaybill, invoiceDate};
-    if (docKind == trade::DocKind::SatisFaturasi)
+    if (docKind == stock::DocKind::SatisFaturasi)
         return DocumentListKind{
             {QStringLiteral("Sat%Faturas%"), QStringLiteral("Faturala%Sat%rsaliyesi")},
             QStringLiteral("FATTARIHI"),
@@ -35,8 +35,9 @@ std::optional<DocumentListKind> documentListKind(trade::DocKind docKind)
     return std::nullopt;
 }
 
-QList<DocumentListRow> listDocuments(db::Transaction& tr, trade::DocKind docKind, const QDate& from,
-                                     const QDate& to, int cariRefNo, int salesPointRefNo)
+QList<DocumentListRow> listDocuments(db::Transaction& tr, trade::WindowKind docKind,
+                                     const QDate& from, const QDate& to, int cariRefNo,
+                                     int salesPointRefNo)
 {
     QList<DocumentListRow> list;
     const auto kind = documentListKind(docKind);

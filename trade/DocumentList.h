@@ -29,7 +29,7 @@ struct DocumentListKind
 };
 
 // The list's rules of the window kind; nullopt for a kind without a list.
-std::optional<DocumentListKind> documentListKind(trade::DocKind docKind);
+std::optional<DocumentListKind> documentListKind(trade::WindowKind docKind);
 
 struct DocumentListRow
 {
@@ -50,7 +50,8 @@ struct DocumentListRow
 
 // The documents of the kind dated from..to (inclusive), of one account when cariRefNo is
 // above 0, and of the point of sale when salesPointRefNo is above 0.
-QList<DocumentListRow> listDocuments(db::Transaction& tr, trade::DocKind docKind, const QDate& from,
-                                     const QDate& to, int cariRefNo, int salesPointRefNo);
+QList<DocumentListRow> listDocuments(db::Transaction& tr, trade::WindowKind docKind,
+                                     const QDate& from, const QDate& to, int cariRefNo,
+                                     int salesPointRefNo);
 
 } // namespace trade

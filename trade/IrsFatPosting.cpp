@@ -55,7 +55,7 @@ QVariant key(int refNo)
     return refNo > 0 ? QVariant(refNo) : QVariant();
 }
 
-QString waybillKindOf(const QString& windowKind)
+QString waybillKindOf(trade::WindowKind windowKind)
 {
     return tradekind::isPurchase(windowKind) ? stockkind::alisIrsaliyesi()
                                              : stockkind::satisIrsaliyesi();
@@ -69,18 +69,17 @@ QString numberText(const QVariant& number)
 }
 
 // The invoice window of the same direction, whose kind the ledger row carries.
-QString invoiceKindOf(const QString& windowKind)
+stock::DocKind invoiceKindOf(trade::WindowKind windowKind)
 {
-    return tradekind::isPurchase(windowKind) ? stockkind::alisFaturasi()
-                                             : stockkind::satisFaturasi();
+    return tradekind::isPurchase(windowKind) ? stock::DocKind::AlisFaturasi
+                                             : stock::DocKind::SatisFaturasi;
 }
 
-std::optional<core::NumberedDocument> numberedDocument(const QString& windowKind)
+std::optional<core::NumberedDocument> numberedDocument(trade::WindowKind windowKind)
 {
-    const auto kind = trade::docKindOf(windowKind);
-    if (kind == trade::DocKind::SatisFaturasi)
+    if (windowKind == stock::DocKind::SatisFaturasi)
         return core::NumberedDocument::SalesInvoice;
-    if (kind == trade::DocKind::SatisIrsaliyesi)
+    if (windowKind == stock::DocKind::SatisIrsaliyesi)
         return core::NumberedDocument::SalesWaybill;
     return std::nullopt;
 }
@@ -109,7 +108,7 @@ db::Query& IrsFatPosting::statement(std::unique_ptr<db::Query>& slot, const QStr
     return *slot;
 }
 
-bool IrsFatPosting::invoiceNumbered(const QString& windowKind)
+bool IrsFatPosting::invoiceNumbered(trade::WindowKind windowKind)
 {
     return tradekind::isInvoiceWindowKind(windowKind);
 }
@@ -190,7 +189,7 @@ std::optional<core::Refusal> IrsFatPosting::duplicateNumber(const IrsFatDocument
 }
 
 std::optional<core::Refusal> IrsFatPosting::duplicateNumberError(const db::DbError& error,
-                                                                 const QString& windowKind)
+                                                                 trade::WindowKind windowKind)
 {
     // The table of taken numbers refused the number: a committed document holds it, or a
     // clerk whose save is still open does.
@@ -220,7 +219,8 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
         throw core::RefusalError(*refused);
     IrsFatHeader h = doc.header;
     const bool storedBefore = h.REFNO > 0;
-    h.TIPI = tradekind::kindToStore(doc.windowKind, h.IRTARIHI.isValid(), h.FATTARIHI.isValid());
+    h.TIPI = trade::windowKindText(
+        tradekind::kindToStore(doc.windowKind, h.IRTARIHI.isValid(), h.FATTARIHI.isValid()));
     // The document and its ledger row belong to the point of sale that created it, whoever
     // edits or invoices it later.
     if (storedBefore)
@@ -249,10 +249,10 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
                 serial::cutBelowIssuedRefusal(tr_, kPurchaseSerials, h.REFNO, documentKinds()))
             throw core::RefusalError(*refusal);
     if (tradekind::isInvoiceWindowKind(doc.windowKind)) {
-        writeLedger(doc.windowKind, doc.grandTotal, h, storedBefore);
+        writeLedger(*doc.windowKind, doc.grandTotal, h, storedBefore);
         if (settings_.DVZKULLANIM == 1 && doc.alternateRate > db::Rate())
             EvrakKuru::storeInvoiceRate(tr_, h.REFNO, settings_.ALTERDVZ, doc.alternateRate);
-    } else if (storedBefore && tradekind::isInvoicedWaybill(h.TIPI)) {
+    } else if (storedBefore && tradekind::isInvoicedWaybill(stock::docKindOf(h.TIPI))) {
         // An invoiced waybill re-saved from its waybill window is still the invoice: its
         // ledger row follows the new lines, or the account would owe the old total.
         writeLedger(invoiceKindOf(doc.windowKind), doc.grandTotal, h, true);
@@ -409,7 +409,7 @@ void IrsFatPosting::writeLines(const IrsFatDocument& doc, const IrsFatHeader& h,
     }
 }
 
-void IrsFatPosting::writeLedger(const QString& invoiceKind, const db::Decimal& grandTotal,
+void IrsFatPosting::writeLedger(stock::DocKind invoiceKind, const db::Decimal& grandTotal,
                                 const IrsFatHeader& h, bool storedBefore)
 {
     finance::LedgerRow row;
@@ -418,7 +418,7 @@ void IrsFatPosting::writeLedger(const QString& invoiceKind, const db::Decimal& g
     row.TIPI = sales ? QStringLiteral("B") : QStringLiteral("A");
     const db::Decimal amount = grandTotal > db::Decimal() ? grandTotal : db::Decimal();
     (sales ? row.BORC : row.ALACAK) = amount;
-    row.EVRAKTIPI = invoiceKind;
+    row.EVRAKTIPI = stock::docKindText(invoiceKind);
     row.EVRAKTARIHI = h.FATTARIHI;
     row.EVRAKSERI = h.FATSERI;
     row.EVRAKNO = h.FATNO.toDouble();
@@ -426,7 +426,7 @@ void IrsFatPosting::writeLedger(const QString& invoiceKind, const db::Decimal& g
     row.ACK = ledgerText(h.FATSERI, h.FATNO);
     row.EVRAKREFNO = h.REFNO;
     if (storedBefore)
-        ledger_.rewriteForSalesPoint(h.REFNO, invoiceKind, {row}, h.SANOKREFNO);
+        ledger_.rewriteForSalesPoint(h.REFNO, row.EVRAKTIPI, {row}, h.SANOKREFNO);
     else
         ledger_.insertForSalesPoint(row, h.SANOKREFNO);
 }
@@ -447,7 +447,7 @@ bool IrsFatPosting::hasSerialTable()
     return *serialTable_;
 }
 
-int IrsFatPosting::serialCount(int refNo, const QString& windowKind)
+int IrsFatPosting::serialCount(int refNo, trade::WindowKind windowKind)
 {
     if (refNo <= 0 || !hasSerialTable())
         return 0;
@@ -463,7 +463,7 @@ int IrsFatPosting::serialCount(int refNo, const QString& windowKind)
 }
 
 std::optional<core::Refusal> IrsFatPosting::instalmentSaleRefusal(int refNo,
-                                                                  const QString& windowKind)
+                                                                  trade::WindowKind windowKind)
 {
     if (!tradekind::isSales(windowKind) || refNo <= 0)
         return std::nullopt;
@@ -475,7 +475,7 @@ std::optional<core::Refusal> IrsFatPosting::instalmentSaleRefusal(int refNo,
 }
 
 std::optional<core::Refusal> IrsFatPosting::invoicedWaybillRefusal(int refNo,
-                                                                   const QString& windowKind)
+                                                                   trade::WindowKind windowKind)
 {
     if (tradekind::isInvoiceWindowKind(windowKind) || refNo <= 0)
         return std::nullopt;
@@ -483,7 +483,7 @@ std::optional<core::Refusal> IrsFatPosting::invoicedWaybillRefusal(int refNo,
         db::Query::scalar(tr_, QStringLiteral("SELECT TIPI FROM IRSFAT WHERE REFNO = :R"),
                           {{QStringLiteral("R"), refNo}})
             .toString();
-    if (!tradekind::isInvoicedWaybill(stored))
+    if (!tradekind::isInvoicedWaybill(stock::docKindOf(stored)))
         return std::nullopt;
     return core::Refusal{QStringLiteral("BU İRSALİYE FATURALAŞTIRILMIŞTIR.\r  FATURA SİLİNMEDEN "
                                         "SİLİNEMEZ !"),
@@ -533,7 +533,7 @@ QString IrsFatPosting::mergedWaybillMessage()
                           "GERİ ALINIZ. SİLİNEMEZ!");
 }
 
-void IrsFatPosting::remove(int refNo, const QString& windowKind)
+void IrsFatPosting::remove(int refNo, trade::WindowKind windowKind)
 {
     db::TransactionScope scope(tr_);
     // The sale's instalments and down payment would be left spreading an invoice that is gone.
@@ -569,7 +569,7 @@ void IrsFatPosting::remove(int refNo, const QString& windowKind)
             tr_, QStringLiteral("DELETE FROM TOMRUK WHERE EVRAKREFNO = :R AND EVRAKTIPI = :K"),
             {{QStringLiteral("R"), refNo}, {QStringLiteral("K"), kind.left(20)}});
     if (tradekind::isInvoiceWindowKind(windowKind))
-        ledger_.removeDocument(refNo, windowKind);
+        ledger_.removeDocument(refNo, trade::windowKindText(windowKind));
     db::Query::run(tr_, QStringLiteral("DELETE FROM IRSFAT WHERE REFNO = :R"),
                    {{QStringLiteral("R"), refNo}});
     numbers_.sync(QStringLiteral("IRSFAT"), refNo);
@@ -589,7 +589,7 @@ void IrsFatPosting::remove(int refNo, const QString& windowKind)
 }
 
 std::optional<core::Refusal> IrsFatPosting::backToWaybillRefusal(int refNo,
-                                                                 const QString& windowKind)
+                                                                 trade::WindowKind windowKind)
 {
     // Purchase numbers are the supplier's and may repeat.
     if (tradekind::isPurchase(windowKind))
@@ -620,7 +620,7 @@ std::optional<core::Refusal> IrsFatPosting::backToWaybillRefusal(int refNo,
     return core::Refusal{core::TrUpperCase(message), QStringLiteral("DİKKAT")};
 }
 
-void IrsFatPosting::backToWaybill(int refNo, const QString& windowKind)
+void IrsFatPosting::backToWaybill(int refNo, trade::WindowKind windowKind)
 {
     db::TransactionScope scope(tr_);
     // Checked before anything changes, so the unique index never answers in its own words.
@@ -644,7 +644,7 @@ void IrsFatPosting::backToWaybill(int refNo, const QString& windowKind)
                    {{QStringLiteral("K"), waybill},
                     {QStringLiteral("R"), refNo},
                     {QStringLiteral("OLD"), oldKind}});
-    ledger_.removeDocument(refNo, windowKind);
+    ledger_.removeDocument(refNo, trade::windowKindText(windowKind));
     scope.commit();
 }
 

@@ -10,6 +10,7 @@
 #include "finance/LedgerWriter.h"
 #include "stock/StockMovement.h"
 #include "trade/IrsFatStore.h"
+#include "trade/TradeKinds.h"
 
 #include <QList>
 #include <QString>
@@ -27,8 +28,8 @@ namespace trade {
 // What a window hands over to be saved.
 struct IrsFatDocument
 {
-    QString windowKind;      // "Alış İrsaliyesi", "Alış Faturası", "Satış İrsaliyesi", ...
-    IrsFatHeader header;     // REFNO 0 for a document not saved yet
+    trade::WindowKind windowKind; // the window's kind; none for a window opened without one
+    IrsFatHeader header;          // REFNO 0 for a document not saved yet
     QList<StoredLine> lines; // grid order; lines without a stock or with quantity 0 are skipped
     db::Decimal grandTotal;  // as the grand-total box shows it (two decimals)
     db::Rate alternateRate;  // the document's alternate-currency rate; 0 = none
@@ -50,7 +51,7 @@ public:
 
     // Whether the window's series and number are the invoice's (FATSERI, FATNO) rather than
     // the waybill's.
-    static bool invoiceNumbered(const QString& windowKind);
+    static bool invoiceNumbered(trade::WindowKind windowKind);
     static QString seriesOf(const IrsFatDocument& doc);
     static QVariant numberOf(const IrsFatDocument& doc);
 
@@ -68,7 +69,7 @@ public:
     // The refusal of a number the save found held by another document of its kind (also one
     // that raced with another clerk's save); nullopt for any other error.
     static std::optional<core::Refusal> duplicateNumberError(const db::DbError& error,
-                                                             const QString& windowKind);
+                                                             trade::WindowKind windowKind);
 
     // Writes the document; returns the header as stored (its key and kind). An invoiced
     // waybill re-saved from the waybill window rewrites its invoice's ledger row as well.
@@ -84,21 +85,21 @@ public:
     // purchase one of whose serial-numbered units has left stock is refused (core::RefusalError
     // with serialsLeftNotice()), nothing deleted; so is what instalmentSaleRefusal and
     // invoicedWaybillRefusal refuse.
-    void remove(int refNo, const QString& windowKind);
+    void remove(int refNo, trade::WindowKind windowKind);
     // An invoiced waybill turned back into its waybill: the invoice part of the header and
     // the ledger row go, the lines stay under the waybill kind. Throws the refusal
     // (core::RefusalError), changing nothing, while backToWaybillRefusal refuses.
-    void backToWaybill(int refNo, const QString& windowKind);
+    void backToWaybill(int refNo, trade::WindowKind windowKind);
     // A sales waybill saved meanwhile under the waybill's series and number keeps it: the
     // invoice cannot become that waybill again. The message names the waybill.
-    std::optional<core::Refusal> backToWaybillRefusal(int refNo, const QString& windowKind);
+    std::optional<core::Refusal> backToWaybillRefusal(int refNo, trade::WindowKind windowKind);
 
     // A sales invoice spread by an instalment sale stays while the sale exists: its delete
     // (and its turning back into a waybill) is refused with this.
-    std::optional<core::Refusal> instalmentSaleRefusal(int refNo, const QString& windowKind);
+    std::optional<core::Refusal> instalmentSaleRefusal(int refNo, trade::WindowKind windowKind);
     // A waybill that was invoiced goes with its invoice only: deleted from a waybill window it
     // is refused with "BU İRSALİYE FATURALAŞTIRILMIŞTIR.\r  FATURA SİLİNMEDEN SİLİNEMEZ !".
-    std::optional<core::Refusal> invoicedWaybillRefusal(int refNo, const QString& windowKind);
+    std::optional<core::Refusal> invoicedWaybillRefusal(int refNo, trade::WindowKind windowKind);
     static QString instalmentSaleExistsMessage();
     // A stored sales invoice spread by an instalment sale keeps the total and the account the
     // sale spreads: another grand total or account is refused with a message naming the sale
@@ -111,7 +112,7 @@ public:
     static QString mergedWaybillMessage();
 
     // Serial rows the document has recorded (0 while the company keeps no serial numbers).
-    int serialCount(int refNo, const QString& windowKind);
+    int serialCount(int refNo, trade::WindowKind windowKind);
 
     // "<series>-<number> Numaralı Fatura".
     static QString ledgerText(const QString& series, const QVariant& number);
@@ -119,7 +120,7 @@ public:
 private:
     int writeHeader(IrsFatHeader& h);
     void writeLines(const IrsFatDocument& doc, const IrsFatHeader& h, bool storedBefore);
-    void writeLedger(const QString& invoiceKind, const db::Decimal& grandTotal,
+    void writeLedger(stock::DocKind invoiceKind, const db::Decimal& grandTotal,
                      const IrsFatHeader& h, bool storedBefore);
     // The point of sale the stored header carries (0: none).
     int storedSalesPoint(int refNo);

@@ -111,25 +111,24 @@ QList<StoredLine> loadLines(db::Transaction& tr, int refNo, const QString& kind,
     return lines;
 }
 
-std::optional<int> find(db::Transaction& tr, const QString& windowKind, const QString& series,
-                        double number, int cariRefNo)
+std::optional<int> find(db::Transaction& tr, WindowKind kind, const QString& series, double number,
+                        int cariRefNo)
 {
     // Fixed statements per kind; the typed values are bound.
     QString sql;
     QVariantMap params{{QStringLiteral("SERI"), series}, {QStringLiteral("NO"), number}};
-    const auto kind = trade::docKindOf(windowKind);
-    if (kind == trade::DocKind::SatisIrsaliyesi) {
+    if (kind == stock::DocKind::SatisIrsaliyesi) {
         sql = QStringLiteral("SELECT FIRST 1 REFNO FROM IRSFAT WHERE IRSERI = :SERI AND IRNO = :NO "
                              "AND TIPI LIKE '%Satış İrsaliyesi' ORDER BY REFNO");
-    } else if (kind == trade::DocKind::SatisFaturasi) {
+    } else if (kind == stock::DocKind::SatisFaturasi) {
         sql = QStringLiteral("SELECT FIRST 1 REFNO FROM IRSFAT WHERE FATSERI = :SERI AND "
                              "FATNO = :NO AND TIPI LIKE '%Satış%' ORDER BY REFNO");
-    } else if (kind == trade::DocKind::AlisIrsaliyesi) {
+    } else if (kind == stock::DocKind::AlisIrsaliyesi) {
         sql = QStringLiteral("SELECT FIRST 1 REFNO FROM IRSFAT WHERE IRSERI = :SERI AND IRNO = :NO "
                              "AND TIPI LIKE '%Alış İrsaliyesi' AND CARIREFNO = :CARI "
                              "ORDER BY REFNO");
         params.insert(QStringLiteral("CARI"), cariRefNo);
-    } else if (kind == trade::DocKind::AlisFaturasi) {
+    } else if (kind == stock::DocKind::AlisFaturasi) {
         sql = QStringLiteral("SELECT FIRST 1 REFNO FROM IRSFAT WHERE FATSERI = :SERI AND "
                              "FATNO = :NO AND TIPI LIKE '%Alış%' AND CARIREFNO = :CARI "
                              "ORDER BY REFNO");
@@ -145,14 +144,12 @@ std::optional<int> find(db::Transaction& tr, const QString& windowKind, const QS
     return key.toInt();
 }
 
-std::optional<qint64> nextNumber(db::Transaction& tr, const QString& windowKind,
-                                 const QString& series)
+std::optional<qint64> nextNumber(db::Transaction& tr, WindowKind kind, const QString& series)
 {
     std::optional<qint64> next;
-    const auto kind = trade::docKindOf(windowKind);
-    if (kind == trade::DocKind::SatisIrsaliyesi)
+    if (kind == stock::DocKind::SatisIrsaliyesi)
         next = core::nextDocumentNumber(tr, core::NumberedDocument::SalesWaybill, series);
-    else if (kind == trade::DocKind::SatisFaturasi)
+    else if (kind == stock::DocKind::SatisFaturasi)
         next = core::nextDocumentNumber(tr, core::NumberedDocument::SalesInvoice, series);
     else
         return std::nullopt;

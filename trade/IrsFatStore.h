@@ -3,6 +3,7 @@
 // number of a new sales document, and the stored lines with their side rows (STKHAREKET,
 // SATIRISKONTO, FTDETAY, RENBEDHRK).
 #include "db/Decimal.h"
+#include "trade/TradeKinds.h"
 
 #include <QDate>
 #include <QList>
@@ -78,12 +79,11 @@ QList<StoredLine> loadLines(db::Transaction& tr, int refNo, const QString& kind,
                             bool colourSize);
 // The document a window of that kind opens for a typed series and number (for the purchase
 // kinds only of that account); nullopt when there is none.
-std::optional<int> find(db::Transaction& tr, const QString& windowKind, const QString& series,
-                        double number, int cariRefNo);
+std::optional<int> find(db::Transaction& tr, WindowKind kind, const QString& series, double number,
+                        int cariRefNo);
 // The number proposed for a new sales document of the series (1 for the first of a series);
 // nullopt for the purchase kinds, which take the supplier's number.
-std::optional<qint64> nextNumber(db::Transaction& tr, const QString& windowKind,
-                                 const QString& series);
+std::optional<qint64> nextNumber(db::Transaction& tr, WindowKind kind, const QString& series);
 } // namespace IrsFatStore
 
 } // namespace trade

@@ -11,9 +11,10 @@ namespace trade {
 
 namespace OrderInvoicing {
 
-QString invoiceKind(int orderType)
+stock::DocKind invoiceKind(int orderType)
 {
-    return orderType == order::kPurchase ? stockkind::alisFaturasi() : stockkind::satisFaturasi();
+    return orderType == order::kPurchase ? stock::DocKind::AlisFaturasi
+                                         : stock::DocKind::SatisFaturasi;
 }
 
 QString invoiceNote(const QString& series, const QVariant& number)

@@ -14,7 +14,7 @@ namespace trade {
 namespace OrderInvoicing {
 
 // The invoice kind of an order type.
-QString invoiceKind(int orderType);
+stock::DocKind invoiceKind(int orderType);
 // "<series>-<number> Nolu Sipariş".
 QString invoiceNote(const QString& series, const QVariant& number);
 

@@ -4,103 +4,60 @@
 
 namespace trade {
 
-QString docKindText(DocKind kind)
+QString windowKindText(WindowKind kind)
 {
-    switch (kind) {
-    case DocKind::None:
-        return QString();
-    case DocKind::AlisIrsaliyesi:
-        return stockkind::alisIrsaliyesi();
-    case DocKind::AlisFaturasi:
-        return stockkind::alisFaturasi();
-    case DocKind::SatisIrsaliyesi:
-        return stockkind::satisIrsaliyesi();
-    case DocKind::SatisFaturasi:
-        return stockkind::satisFaturasi();
-    case DocKind::FaturalasmisAlisIrsaliyesi:
-        return stockkind::faturalasmisAlisIrsaliyesi();
-    case DocKind::FaturalasmisSatisIrsaliyesi:
-        return stockkind::faturalasmisSatisIrsaliyesi();
-    }
-    return QString();
+    return kind ? stock::docKindText(*kind) : QString();
 }
 
-std::optional<DocKind> docKindOf(const QString& text)
+WindowKind windowKindOf(const QString& text)
 {
-    if (text.isEmpty())
-        return DocKind::None;
-    for (const DocKind kind : kDocKinds) {
-        if (docKindText(kind) == text)
-            return kind;
-    }
-    return std::nullopt;
-}
-
-DocKind docKindOrNone(const QString& text)
-{
-    return docKindOf(text).value_or(DocKind::None);
+    const auto kind = stock::docKindOf(text);
+    if (!kind || !stock::isTradeKind(*kind))
+        return std::nullopt;
+    return kind;
 }
 
 } // namespace trade
 
 namespace tradekind {
 
-using trade::DocKind;
+using stock::DocKind;
 
-bool isSales(DocKind kind)
+bool isSales(trade::WindowKind kind)
 {
     return kind == DocKind::SatisIrsaliyesi || kind == DocKind::SatisFaturasi ||
            kind == DocKind::FaturalasmisSatisIrsaliyesi;
 }
 
-bool isPurchase(DocKind kind)
+bool isPurchase(trade::WindowKind kind)
 {
     return kind == DocKind::AlisIrsaliyesi || kind == DocKind::AlisFaturasi ||
            kind == DocKind::FaturalasmisAlisIrsaliyesi;
 }
 
-bool isInvoiceWindowKind(DocKind kind)
+bool isInvoiceWindowKind(trade::WindowKind kind)
 {
     return kind == DocKind::AlisFaturasi || kind == DocKind::SatisFaturasi;
 }
 
-bool isInvoicedWaybill(DocKind kind)
+bool isInvoicedWaybill(trade::WindowKind kind)
 {
     return kind == DocKind::FaturalasmisAlisIrsaliyesi ||
            kind == DocKind::FaturalasmisSatisIrsaliyesi;
 }
 
-bool isSales(const QString& kind)
-{
-    return isSales(trade::docKindOrNone(kind));
-}
-
-bool isPurchase(const QString& kind)
-{
-    return isPurchase(trade::docKindOrNone(kind));
-}
-
-bool isInvoiceWindowKind(const QString& kind)
-{
-    return isInvoiceWindowKind(trade::docKindOrNone(kind));
-}
-
-bool isInvoicedWaybill(const QString& kind)
-{
-    return isInvoicedWaybill(trade::docKindOrNone(kind));
-}
-
-QString movementCode(const QString& windowKind)
+QString movementCode(trade::WindowKind windowKind)
 {
     return isPurchase(windowKind) ? stockkind::in() : stockkind::out();
 }
 
-QString kindToStore(const QString& windowKind, bool waybillDateFilled, bool invoiceDateFilled)
+trade::WindowKind kindToStore(trade::WindowKind windowKind, bool waybillDateFilled,
+                              bool invoiceDateFilled)
 {
     if (!waybillDateFilled || !invoiceDateFilled)
         return windowKind;
-    return isPurchase(windowKind) ? stockkind::faturalasmisAlisIrsaliyesi()
-                                  : stockkind::faturalasmisSatisIrsaliyesi();
+    return isPurchase(windowKind) ? DocKind::FaturalasmisAlisIrsaliyesi
+                                  : DocKind::FaturalasmisSatisIrsaliyesi;
 }
 
 } // namespace tradekind

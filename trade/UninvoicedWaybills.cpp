@@ -10,15 +10,15 @@ namespace trade {
 
 namespace UninvoicedWaybills {
 
-QList<UninvoicedWaybill> list(db::Transaction& tr, int cariRefNo, const QString& kind)
+QList<UninvoicedWaybill> list(db::Transaction& tr, int cariRefNo, stock::DocKind kind)
 {
     QList<UninvoicedWaybill> rows;
-    for (const QVariantMap& r :
-         db::Query::rows(tr,
-                         QStringLiteral("SELECT REFNO, IRTARIHI, IRSERI, IRNO, ISKONTO FROM IRSFAT "
-                                        "WHERE CARIREFNO = :C AND TIPI = :K "
-                                        "ORDER BY IRTARIHI, IRSERI, IRNO, REFNO"),
-                         {{QStringLiteral("C"), cariRefNo}, {QStringLiteral("K"), kind}})) {
+    for (const QVariantMap& r : db::Query::rows(
+             tr,
+             QStringLiteral("SELECT REFNO, IRTARIHI, IRSERI, IRNO, ISKONTO FROM IRSFAT "
+                            "WHERE CARIREFNO = :C AND TIPI = :K "
+                            "ORDER BY IRTARIHI, IRSERI, IRNO, REFNO"),
+             {{QStringLiteral("C"), cariRefNo}, {QStringLiteral("K"), stock::docKindText(kind)}})) {
         UninvoicedWaybill w;
         w.REFNO = r.value(QStringLiteral("REFNO")).toInt();
         w.IRTARIHI = r.value(QStringLiteral("IRTARIHI")).toDate();
@@ -34,11 +34,12 @@ QList<UninvoicedWaybill> list(db::Transaction& tr, int cariRefNo, const QString&
     return rows;
 }
 
-db::Decimal grandTotal(db::Transaction& tr, int refNo, const QString& kind,
+db::Decimal grandTotal(db::Transaction& tr, int refNo, stock::DocKind kind,
                        core::Percent5 discountPercent)
 {
     QList<TotalsLine> lines;
-    for (const StoredLine& l : IrsFatStore::loadLines(tr, refNo, kind, false, false)) {
+    for (const StoredLine& l :
+         IrsFatStore::loadLines(tr, refNo, stock::docKindText(kind), false, false)) {
         if (l.STOKREFNO <= 0)
             continue;
         TotalsLine t;

@@ -4,6 +4,7 @@
 // discount through the one totals calculator.
 #include "core/DocumentSums.h"
 #include "db/Decimal.h"
+#include "stock/StockDocKind.h"
 
 #include <QDate>
 #include <QList>
@@ -28,9 +29,9 @@ struct UninvoicedWaybill
 namespace UninvoicedWaybills {
 // The account's waybills of that kind ("Satış İrsaliyesi" or "Alış İrsaliyesi"), by date,
 // series and number; an invoiced waybill carries another kind and is left out.
-QList<UninvoicedWaybill> list(db::Transaction& tr, int cariRefNo, const QString& kind);
+QList<UninvoicedWaybill> list(db::Transaction& tr, int cariRefNo, stock::DocKind kind);
 // The grand total of one stored document under its own general discount percent.
-db::Decimal grandTotal(db::Transaction& tr, int refNo, const QString& kind,
+db::Decimal grandTotal(db::Transaction& tr, int refNo, stock::DocKind kind,
                        core::Percent5 discountPercent);
 db::Decimal sum(const QList<UninvoicedWaybill>& rows);
 } // namespace UninvoicedWaybills

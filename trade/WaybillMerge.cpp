@@ -83,9 +83,9 @@ bool sameGoods(const MergeLine& a, const MergeLine& b)
            same(a.EN, b.EN) && same(a.BOY, b.BOY) && same(a.ADET, b.ADET);
 }
 
-bool purchaseWaybill(const QString& kind)
+bool purchaseWaybill(const QString& storedKind)
 {
-    return trade::docKindOf(kind) == trade::DocKind::AlisIrsaliyesi;
+    return stock::docKindOf(storedKind) == stock::DocKind::AlisIrsaliyesi;
 }
 
 stock::StockMovementLine movementLine(const MergeLine& l, const QString& kind, int depot)
@@ -127,7 +127,7 @@ QString WaybillMerge::mergeQuestion()
                           "MİSİNİZ?");
 }
 
-QList<WaybillRow> WaybillMerge::uninvoiced(const QString& openerKind)
+QList<WaybillRow> WaybillMerge::uninvoiced(WindowKind openerKind)
 {
     const QString pattern = tradekind::isPurchase(openerKind) ? QStringLiteral("Al%rsaliyesi")
                                                               : QStringLiteral("Sat%rsaliyesi");
@@ -210,7 +210,7 @@ std::optional<core::Refusal> WaybillMerge::mergeRefusal(const QList<WaybillRow>&
                                "H.EVRAKTIPI = :K"),
                 {{QStringLiteral("R"), w.REFNO}, {QStringLiteral("K"), w.TIPI}})
                 .toInt();
-        if (splits > 0 || posting.serialCount(w.REFNO, w.TIPI) > 0)
+        if (splits > 0 || posting.serialCount(w.REFNO, windowKindOf(w.TIPI)) > 0)
             return core::Refusal{QStringLiteral("RENK/BEDEN DAĞILIMI VEYA SERİ NUMARASI OLAN "
                                                 "İRSALİYELER BİRLEŞTİRİLEMEZ !"),
                                  kHataliSecim};

@@ -41,7 +41,7 @@ public:
 
     // The uninvoiced waybills of the opener's direction ("Alış Faturası" lists purchase
     // waybills, "Satış Faturası" sales waybills), every account, by date, series and number.
-    QList<WaybillRow> uninvoiced(const QString& openerKind);
+    QList<WaybillRow> uninvoiced(WindowKind openerKind);
     // Whether the waybill is the result of a merge (archive rows point at it).
     bool isMerged(int refNo);
 

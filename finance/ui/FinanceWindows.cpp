@@ -28,7 +28,11 @@ template <class Window> void tieToRegistry(Window* w)
 TMakbuzFrm* openReceiptWindow(db::Transaction& tr, const core::MainCommand& c)
 {
     TMakbuzFrm::Options options;
-    options.docKind = c.docKind.isEmpty() ? c.title : c.docKind;
+    // A command for anything but a collection opens the payment receipt.
+    const QString kind = c.docKind.isEmpty() ? c.title : c.docKind;
+    options.docKind = finance::ledgerDocKindOf(kind) == finance::LedgerDocKind::TahsilatMakbuzu
+                          ? finance::LedgerDocKind::TahsilatMakbuzu
+                          : finance::LedgerDocKind::OdemeMakbuzu;
     if (c.variant > 0)
         options.presetCariRefNo = c.variant;
     options.presetCurrencyRefNo = c.presetCurrency;

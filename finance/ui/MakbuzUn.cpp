@@ -197,13 +197,13 @@ void TMakbuzFrm::prepare()
     if (prepared_)
         return;
     prepared_ = true;
-    kindLabel_->setText(DocKind);
+    kindLabel_->setText(finance::ledgerDocKindText(DocKind));
     const bool collection = finance::Receipts::isCollection(DocKind);
     amountLabel_->setText(collection ? QStringLiteral("Tahsilat Tutarı")
                                      : QStringLiteral("Ödeme Tutarı"));
     core::guardTypedNumber(amount_, {amountLabel_->text()});
     if (numbering_->DefaultSeries.isEmpty())
-        numbering_->loadDefaultSeries(DocKind);
+        numbering_->loadDefaultSeries(finance::ledgerDocKindText(DocKind));
     if (PresetCariRefNo > 0) {
         account_->setCurrentIndex(qMax(0, account_->findData(PresetCariRefNo)));
         setCurrency(PresetCurrencyRefNo);

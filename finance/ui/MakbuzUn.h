@@ -4,6 +4,7 @@
 // receipt list (TMakbuzListFrm), printed with the account's balance (finance/ReceiptReport).
 // The opener sets the kind; the collection at sale drives an instance that is never shown.
 #include "core/EditGuard.h"
+#include "finance/LedgerDocKind.h"
 #include "finance/LedgerWriter.h"
 
 #include <QDialog>
@@ -26,7 +27,7 @@ public:
     // What the window is opened for, handed over by its opener.
     struct Options
     {
-        QString docKind = QStringLiteral("Tahsilat Makbuzu");
+        finance::LedgerDocKind docKind = finance::LedgerDocKind::TahsilatMakbuzu;
         int presetCariRefNo = 0;     // the account of a new receipt on the first show; 0 for none
         int presetCurrencyRefNo = 0; // its currency, with the account
         QString registryKey{}; // "TahMakFrm" or "OdeMakFrm" for a module window; empty otherwise
@@ -36,7 +37,7 @@ public:
     TMakbuzFrm(const TMakbuzFrm&) = delete;
     TMakbuzFrm& operator=(const TMakbuzFrm&) = delete;
 
-    const QString& docKind() const { return DocKind; }
+    finance::LedgerDocKind docKind() const { return DocKind; }
 
     bool Quiet = false;
     // The formtmp key of a module window; empty otherwise.
@@ -100,7 +101,7 @@ private:
     bool takeAmount();
 
     db::Transaction& tr_;
-    const QString DocKind;
+    const finance::LedgerDocKind DocKind;
     int PresetCariRefNo; // cleared once applied
     const int PresetCurrencyRefNo;
     finance::LedgerRow receipt_;

@@ -234,7 +234,7 @@ TEST_F(ChosenNumbersTest, ANumberTypedPastTheLastHandedOutIsSteppedOver)
     typed.EVRAKSERI = QStringLiteral("HS");
     typed.EVRAKNO = 7;
     typed.ALACAK = 25;
-    finance::Receipts::save(t.tr(), finance::LedgerKind::TahsilatMakbuzu, typed);
+    finance::Receipts::save(t.tr(), finance::LedgerDocKind::TahsilatMakbuzu, typed);
     saveChosen(t.tr(), tried);
     EXPECT_EQ(tried, (QList<qint64>{1, 8}));
     EXPECT_EQ(numbers(kReceipt, QStringLiteral("HS")), (QList<double>{1, 7, 8}));
@@ -251,7 +251,7 @@ TEST_F(ChosenNumbersTest, AReceiptNumberTheClerkTypedIsStillRefused)
     row.EVRAKNO = 1;
     row.ALACAK = 25;
     try {
-        finance::Receipts::save(t.tr(), finance::LedgerKind::TahsilatMakbuzu, row);
+        finance::Receipts::save(t.tr(), finance::LedgerDocKind::TahsilatMakbuzu, row);
         FAIL() << "a typed number another terminal holds was taken";
     } catch (const core::DocumentNumberTaken& e) {
         EXPECT_EQ(e.message(),

@@ -200,7 +200,7 @@ TEST_F(InstalmentPayersTest, EditsBelowWhatADocumentPaidOpenTheRest)
     finance::LedgerRow receipt =
         finance::Receipts::load(t.tr(), ledgerKeys(finance::LedgerKind::TahsilatMakbuzu).value(0));
     receipt.ALACAK = db::Decimal::fromHundredths(10000);
-    finance::Receipts::save(t.tr(), finance::LedgerKind::TahsilatMakbuzu, receipt);
+    finance::Receipts::save(t.tr(), finance::LedgerDocKind::TahsilatMakbuzu, receipt);
 
     finance::CardCollectionPosting cards(t.tr());
     const int cardKey =
@@ -240,7 +240,7 @@ TEST_F(InstalmentPayersTest, AReceiptMovedToAnotherAccountReleasesEverythingItPa
     finance::LedgerRow receipt =
         finance::Receipts::load(t.tr(), ledgerKeys(finance::LedgerKind::TahsilatMakbuzu).value(0));
     receipt.CARIREFNO = other;
-    finance::Receipts::save(t.tr(), finance::LedgerKind::TahsilatMakbuzu, receipt);
+    finance::Receipts::save(t.tr(), finance::LedgerDocKind::TahsilatMakbuzu, receipt);
     for (const Row& r : instalments()) {
         EXPECT_FALSE(r.paid);
         EXPECT_EQ(r.payer, 0);
@@ -265,7 +265,7 @@ TEST_F(InstalmentPayersTest, AReceiptInAnotherCurrencyPaysWhatItIsWorthInLira)
         finance::LedgerRow receipt = finance::Receipts::load(t.tr(), key);
         receipt.DVZREFNO = usd;
         receipt.ALACAK = amount;
-        finance::Receipts::save(t.tr(), finance::LedgerKind::TahsilatMakbuzu, receipt);
+        finance::Receipts::save(t.tr(), finance::LedgerDocKind::TahsilatMakbuzu, receipt);
         return key;
     };
     const auto paidOf = [&](int account) {
@@ -296,7 +296,7 @@ TEST_F(InstalmentPayersTest, AReceiptInAnotherCurrencyPaysWhatItIsWorthInLira)
     finance::LedgerRow unrated = finance::Receipts::load(t.tr(), key);
     unrated.DVZREFNO = eur;
     try {
-        finance::Receipts::save(t.tr(), finance::LedgerKind::TahsilatMakbuzu, unrated);
+        finance::Receipts::save(t.tr(), finance::LedgerDocKind::TahsilatMakbuzu, unrated);
         FAIL() << "saved without a rate";
     } catch (const core::RefusalError& r) {
         EXPECT_EQ(r.message(), finance::LedgerWriter::missingPayerRateMessage());
@@ -445,7 +445,7 @@ TEST_P(InstalmentHistoryTest, PaidInstalmentsFollowTheirPayersThroughEdits)
             if (rng.bounded(3) == 0)
                 r.CARIREFNO = r.CARIREFNO == customer ? other : customer;
             r.ALACAK = db::Decimal::fromHundredths(rng.bounded(0, 800) * 100 + rng.bounded(100));
-            finance::Receipts::save(t.tr(), finance::LedgerKind::TahsilatMakbuzu, r);
+            finance::Receipts::save(t.tr(), finance::LedgerDocKind::TahsilatMakbuzu, r);
             books.edit({CashReceipt, key}, r.CARIREFNO, r.ALACAK.scaled(2));
         } else if (!bordereaux.isEmpty()) {
             // A cheque line edited to a smaller amount, or removed.

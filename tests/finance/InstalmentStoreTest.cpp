@@ -487,7 +487,7 @@ TEST_F(InstalmentStoreTest, DocumentsThatPaidInstalmentsResetThemOnDeleteAndKeep
     receipt.CARIREFNO = customer;
     receipt.EVRAKTARIHI = SaleDay;
     receipt.ALACAK = 100;
-    finance::Receipts::save(t.tr(), finance::LedgerKind::TahsilatMakbuzu, receipt);
+    finance::Receipts::save(t.tr(), finance::LedgerDocKind::TahsilatMakbuzu, receipt);
     payBy(rows[0].REFNO, receipt.REFNO);
     finance::Receipts::remove(t.tr(), receipt.REFNO);
     auto r0 = store.loadInstalment(rows[0].REFNO);

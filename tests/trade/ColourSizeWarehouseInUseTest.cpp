@@ -33,7 +33,7 @@ protected:
         cs.BEDENVAR = 1;
         trade::IrsFatPosting posting(db.tr(), cs, 0);
         trade::IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), 7);
-        doc.windowKind = stockkind::alisFaturasi();
+        doc.windowKind = stock::DocKind::AlisFaturasi;
         trade::StoredLine shirt = line(s.tracked, 5, 10);
         shirt.colourSize = {{red, xl, D("5")}};
         doc.lines = {shirt};

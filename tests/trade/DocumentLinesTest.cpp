@@ -40,7 +40,7 @@ protected:
         lookups.refresh(tr);
         lines = std::make_unique<trade::DocumentLines>(tr, lookups, core::boxTeller());
         trade::LineContext& c = lines->context();
-        c.kind = stockkind::satisFaturasi();
+        c.kind = stock::DocKind::SatisFaturasi;
         c.cariRefNo = customer;
         c.documentDate = kDay;
         c.workDate = kDay;

@@ -73,7 +73,7 @@ Outcome saveReceipt(db::Transaction& tr, const Seed& s, int refNo, double number
     row.EVRAKNO = number;
     row.ALACAK = 25;
     try {
-        finance::Receipts::save(tr, finance::LedgerKind::TahsilatMakbuzu, row);
+        finance::Receipts::save(tr, finance::LedgerDocKind::TahsilatMakbuzu, row);
         return {row.REFNO, std::nullopt};
     } catch (const core::DocumentNumberTaken& e) {
         return {0, e.message()};
@@ -104,7 +104,7 @@ const KindCase kCases[] = {
     {"SalesInvoice", core::duplicateNumberMessage(core::NumberedDocument::SalesInvoice),
      saveInvoice,
      [](db::Transaction& tr, int refNo) {
-         trade::IrsFatPosting(tr).remove(refNo, stockkind::satisFaturasi());
+         trade::IrsFatPosting(tr).remove(refNo, stock::DocKind::SatisFaturasi);
      },
      QStringLiteral("SELECT COUNT(*) FROM IRSFAT WHERE FATSERI = 'A' AND FATNO = :NO")},
     {"CollectionReceipt",

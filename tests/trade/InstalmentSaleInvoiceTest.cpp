@@ -92,7 +92,7 @@ TEST_F(InstalmentSaleInvoiceTest, AnEditKeepingTheTotalAndAccountIsSaved)
               edited.header.FATACK);
     // A purchase invoice has no instalment sale whatever its total.
     trade::IrsFatDocument purchase = invoice;
-    purchase.windowKind = stockkind::alisFaturasi();
+    purchase.windowKind = stock::DocKind::AlisFaturasi;
     purchase.grandTotal = D("1");
     EXPECT_FALSE(posting.instalmentTotalRefusal(purchase).has_value());
 }

@@ -104,8 +104,8 @@ TEST(IrsFatClerks, SameSeriesAtOnceNoNumberKeptTwiceAndTheLoserIsTold)
             while (result.saved.size() < kRounds) {
                 // Both read the committed state before either writes: same number proposed.
                 rendezvous.meet();
-                const double number = trade::IrsFatStore::nextNumber(tr, stockkind::satisFaturasi(),
-                                                                     QStringLiteral("A"))
+                const double number = trade::IrsFatStore::nextNumber(
+                                          tr, stock::DocKind::SatisFaturasi, QStringLiteral("A"))
                                           .value_or(1);
                 trade::IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), number);
                 doc.lines = {line(s.plain, 1, 10), line(s.tracked, 2, 5)};

@@ -244,7 +244,7 @@ TEST_F(IrsFatPostingTest, TheDocumentAndItsLedgerRowKeepThePointThatCreatedIt)
     waybill.lines = {line(s.plain, 1, 100)};
     waybill.grandTotal = 118;
     waybill.header = atThree.save(waybill);
-    waybill.windowKind = stockkind::satisFaturasi();
+    waybill.windowKind = stock::DocKind::SatisFaturasi;
     waybill.header.FATTARIHI = kDay;
     waybill.header.FATSERI = QStringLiteral("P");
     waybill.header.FATNO = 2.0;
@@ -273,7 +273,7 @@ TEST_F(IrsFatPostingTest, DirectionOfEachKind)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind.toStdString());
         trade::IrsFatDocument doc;
-        doc.windowKind = c.kind;
+        doc.windowKind = trade::windowKindOf(c.kind);
         doc.header.CARIREFNO = c.code == stockkind::in() ? s.supplier : s.customer;
         doc.header.DEPOREFNO = s.depot;
         (c.invoice ? doc.header.FATTARIHI : doc.header.IRTARIHI) = kDay;
@@ -301,7 +301,7 @@ TEST_F(IrsFatPostingTest, InvoicedPurchaseWaybillKeepsItsKindFromEitherWindow)
 {
     trade::IrsFatPosting posting(db.tr(), {}, 0);
     trade::IrsFatDocument doc;
-    doc.windowKind = stockkind::alisFaturasi();
+    doc.windowKind = stock::DocKind::AlisFaturasi;
     doc.header.CARIREFNO = s.supplier;
     doc.header.DEPOREFNO = s.depot;
     doc.header.IRTARIHI = kDay.addDays(-3);
@@ -327,7 +327,7 @@ TEST_F(IrsFatPostingTest, InvoicedPurchaseWaybillKeepsItsKindFromEitherWindow)
     EXPECT_EQ(ledgerRows[0].value("EVRAKTIPI").toString(), stockkind::alisFaturasi());
     EXPECT_EQ(ledgerRows[0].value("EVRAKSERI").toString(), QStringLiteral("F"));
 
-    doc.windowKind = stockkind::alisIrsaliyesi();
+    doc.windowKind = stock::DocKind::AlisIrsaliyesi;
     doc.lines = {line(s.plain, 4, 10)};
     doc.grandTotal = db::Decimal::fromDouble(47.2);
     EXPECT_EQ(posting.save(doc).TIPI, invoiced);
@@ -347,7 +347,7 @@ TEST_F(IrsFatPostingTest, WaybillWindowRewritesTheLedgerRowOnlyOfAnInvoicedWaybi
 {
     trade::IrsFatPosting posting(db.tr(), {}, 0);
     trade::IrsFatDocument doc = salesWaybill(s, QStringLiteral("W"), 3);
-    doc.windowKind = stockkind::satisFaturasi();
+    doc.windowKind = stock::DocKind::SatisFaturasi;
     doc.header.FATTARIHI = kDay;
     doc.header.FATSERI = QStringLiteral("F");
     doc.header.FATNO = 4.0;
@@ -356,7 +356,7 @@ TEST_F(IrsFatPostingTest, WaybillWindowRewritesTheLedgerRowOnlyOfAnInvoicedWaybi
     doc.header = posting.save(doc);
     ASSERT_EQ(doc.header.TIPI, stockkind::faturalasmisSatisIrsaliyesi());
 
-    doc.windowKind = stockkind::satisIrsaliyesi();
+    doc.windowKind = stock::DocKind::SatisIrsaliyesi;
     doc.lines = {line(s.plain, 3, 100)};
     doc.grandTotal = 354;
     posting.save(doc);
@@ -472,7 +472,7 @@ TEST_F(IrsFatPostingTest, DuplicateSalesNumbers)
               core::duplicateNumberMessage(core::NumberedDocument::SalesWaybill));
     // Purchase numbers are the supplier's and may repeat.
     trade::IrsFatDocument purchase = invoice;
-    purchase.windowKind = stockkind::alisFaturasi();
+    purchase.windowKind = stock::DocKind::AlisFaturasi;
     purchase.header.REFNO = 0;
     purchase.header.CARIREFNO = s.supplier;
     EXPECT_FALSE(posting.duplicateNumber(purchase));
@@ -519,7 +519,7 @@ TEST_F(IrsFatPostingTest, DeleteTakesTheLogDetailAlongAndKeepsAMergeResult)
     doc.lines = {line(s.plain, 1, 9)};
     const int refNo = posting.save(doc).REFNO;
     stock::TomrukList list;
-    list.EVRAKTIPI = doc.windowKind.left(20);
+    list.EVRAKTIPI = trade::windowKindText(doc.windowKind).left(20);
     list.EVRAKREFNO = refNo;
     list.pieces = {{db::Decimal(1), db::Decimal(30), db::Decimal(2)}};
     TomrukStore::save(db.tr(), list);
@@ -578,7 +578,7 @@ TEST_F(IrsFatPostingTest, BackToWaybillKeepsTheMovementsUnderTheWaybillKind)
 {
     trade::IrsFatPosting posting(db.tr(), {}, 0);
     trade::IrsFatDocument doc = salesWaybill(s, QStringLiteral("W"), 3);
-    doc.windowKind = stockkind::satisFaturasi();
+    doc.windowKind = stock::DocKind::SatisFaturasi;
     doc.header.FATTARIHI = kDay;
     doc.header.FATSERI = QStringLiteral("F");
     doc.header.FATNO = 4.0;
@@ -604,7 +604,7 @@ TEST_F(IrsFatPostingTest, BackToWaybillIsRefusedWhileANewWaybillHoldsItsNumber)
 {
     trade::IrsFatPosting posting(db.tr(), {}, 0);
     trade::IrsFatDocument doc = salesWaybill(s, QStringLiteral("W"), 3);
-    doc.windowKind = stockkind::satisFaturasi();
+    doc.windowKind = stock::DocKind::SatisFaturasi;
     doc.header.FATTARIHI = kDay;
     doc.header.FATSERI = QStringLiteral("F");
     doc.header.FATNO = 4.0;
@@ -639,7 +639,7 @@ TEST_F(IrsFatPostingTest, BackToWaybillIsRefusedWhileANewWaybillHoldsItsNumber)
 
     // Purchase numbers may repeat: a purchase invoice always goes back.
     trade::IrsFatDocument purchase = doc;
-    purchase.windowKind = stockkind::alisFaturasi();
+    purchase.windowKind = stock::DocKind::AlisFaturasi;
     purchase.header.CARIREFNO = s.supplier;
     const int purchaseRef = posting.save(purchase).REFNO;
     EXPECT_FALSE(posting.backToWaybillRefusal(purchaseRef, purchase.windowKind));
@@ -649,7 +649,7 @@ TEST_F(IrsFatPostingTest, DeletingReleasesOrRemovesSerialNumbers)
 {
     trade::IrsFatPosting posting(db.tr(), {}, 0);
     trade::IrsFatDocument bought;
-    bought.windowKind = stockkind::alisFaturasi();
+    bought.windowKind = stock::DocKind::AlisFaturasi;
     bought.header = salesInvoice(s, QStringLiteral("P"), 1).header;
     bought.header.CARIREFNO = s.supplier;
     bought.lines = {line(s.plain, 2, 10)};
@@ -689,7 +689,7 @@ TEST_F(IrsFatPostingTest, APurchaseWhoseUnitWasSoldIsNotDeleted)
 {
     trade::IrsFatPosting posting(db.tr(), {}, 0);
     trade::IrsFatDocument bought;
-    bought.windowKind = stockkind::alisFaturasi();
+    bought.windowKind = stock::DocKind::AlisFaturasi;
     bought.header = salesInvoice(s, QStringLiteral("P"), 1).header;
     bought.header.CARIREFNO = s.supplier;
     bought.lines = {line(s.plain, 2, 10)};

@@ -14,8 +14,8 @@ TEST(IrsFatStore, NumberingOfNewSalesDocuments)
 {
     TempDatabase db;
     db::Transaction& tr = db.tr();
-    const QString invoice = stockkind::satisFaturasi();
-    const QString waybill = stockkind::satisIrsaliyesi();
+    const stock::DocKind invoice = stock::DocKind::SatisFaturasi;
+    const stock::DocKind waybill = stock::DocKind::SatisIrsaliyesi;
     // The first document of a series is number 1, the invoice and the waybill alike.
     EXPECT_EQ(trade::IrsFatStore::nextNumber(tr, waybill, QStringLiteral("A")),
               std::optional<qint64>(1));
@@ -30,7 +30,7 @@ TEST(IrsFatStore, NumberingOfNewSalesDocuments)
               std::optional<qint64>(5));
     EXPECT_EQ(trade::IrsFatStore::nextNumber(tr, invoice, QStringLiteral("F")),
               std::optional<qint64>(10));
-    EXPECT_EQ(trade::IrsFatStore::nextNumber(tr, stockkind::alisFaturasi(), QStringLiteral("F")),
+    EXPECT_EQ(trade::IrsFatStore::nextNumber(tr, stock::DocKind::AlisFaturasi, QStringLiteral("F")),
               std::nullopt);
 }
 
@@ -42,12 +42,15 @@ TEST(IrsFatStore, WaybillWindowFindsTheInvoicedWaybill)
         trade_build::header(tr, {{QStringLiteral("TIPI"), stockkind::faturalasmisSatisIrsaliyesi()},
                                  {QStringLiteral("IRSERI"), QStringLiteral("A")},
                                  {QStringLiteral("IRNO"), 4.0}});
-    EXPECT_EQ(trade::IrsFatStore::find(tr, stockkind::satisIrsaliyesi(), QStringLiteral("A"), 4, 0),
-              std::optional<int>(doc));
-    EXPECT_EQ(trade::IrsFatStore::find(tr, stockkind::satisIrsaliyesi(), QStringLiteral("A"), 5, 0),
-              std::nullopt);
-    EXPECT_EQ(trade::IrsFatStore::find(tr, stockkind::alisIrsaliyesi(), QStringLiteral("A"), 4, 0),
-              std::nullopt);
+    EXPECT_EQ(
+        trade::IrsFatStore::find(tr, stock::DocKind::SatisIrsaliyesi, QStringLiteral("A"), 4, 0),
+        std::optional<int>(doc));
+    EXPECT_EQ(
+        trade::IrsFatStore::find(tr, stock::DocKind::SatisIrsaliyesi, QStringLiteral("A"), 5, 0),
+        std::nullopt);
+    EXPECT_EQ(
+        trade::IrsFatStore::find(tr, stock::DocKind::AlisIrsaliyesi, QStringLiteral("A"), 4, 0),
+        std::nullopt);
 }
 
 TEST(IrsFatStore, StoredLinesWithTheirTextsAndColourSizeRows)

@@ -176,7 +176,7 @@ TEST_F(OrderEditorTest, OnlyAnApprovedSavedOrderBecomesAnInvoice)
     e.header().ONAY = 1;
     const auto doc = e.invoice(s.depot, kDay);
     ASSERT_TRUE(doc.has_value());
-    EXPECT_EQ(doc->windowKind, stockkind::alisFaturasi());
+    EXPECT_EQ(doc->windowKind, stock::DocKind::AlisFaturasi);
     ASSERT_EQ(doc->lines.size(), 1);
     EXPECT_EQ(doc->lines[0].MIKTAR, db::Decimal(2));
 }

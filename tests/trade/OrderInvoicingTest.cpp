@@ -97,7 +97,7 @@ TEST_P(OrderToInvoice, InvoicesWhatIsNotClosedYet)
 
     auto doc = trade::OrderInvoicing::invoiceFromStoredOrder(tr, order, s.depot, kDay);
     ASSERT_TRUE(doc.has_value());
-    EXPECT_EQ(doc->windowKind, stockkind::satisFaturasi());
+    EXPECT_EQ(doc->windowKind, stock::DocKind::SatisFaturasi);
     EXPECT_EQ(doc->header.CARIREFNO, s.customer);
     EXPECT_EQ(doc->header.DEPOREFNO, s.depot);
     EXPECT_EQ(doc->header.FATACK, QStringLiteral("S-7 Nolu Sipariş"));
@@ -156,8 +156,9 @@ TEST(OrderInvoicingNote, NamesTheOrderBySeriesAndNumber)
     EXPECT_EQ(trade::OrderInvoicing::invoiceNote(QStringLiteral("A"), 12),
               QStringLiteral("A-12 Nolu Sipariş"));
     EXPECT_EQ(trade::OrderInvoicing::invoiceKind(trade::order::kPurchase),
-              stockkind::alisFaturasi());
-    EXPECT_EQ(trade::OrderInvoicing::invoiceKind(trade::order::kSales), stockkind::satisFaturasi());
+              stock::DocKind::AlisFaturasi);
+    EXPECT_EQ(trade::OrderInvoicing::invoiceKind(trade::order::kSales),
+              stock::DocKind::SatisFaturasi);
 }
 
 } // namespace

@@ -70,7 +70,7 @@ inline trade::StoredLine discounted(trade::StoredLine l, double before, const QS
 inline trade::IrsFatDocument salesInvoice(const Seed& s, const QString& series, double number)
 {
     trade::IrsFatDocument d;
-    d.windowKind = stockkind::satisFaturasi();
+    d.windowKind = stock::DocKind::SatisFaturasi;
     d.header.CARIREFNO = s.customer;
     d.header.DEPOREFNO = s.depot;
     d.header.FATTARIHI = kDay;
@@ -83,7 +83,7 @@ inline trade::IrsFatDocument salesInvoice(const Seed& s, const QString& series, 
 inline trade::IrsFatDocument salesWaybill(const Seed& s, const QString& series, double number)
 {
     trade::IrsFatDocument d;
-    d.windowKind = stockkind::satisIrsaliyesi();
+    d.windowKind = stock::DocKind::SatisIrsaliyesi;
     d.header.CARIREFNO = s.customer;
     d.header.DEPOREFNO = s.depot;
     d.header.IRTARIHI = kDay;

@@ -149,7 +149,7 @@ const std::map<QString, Target>& targets()
           },
           {},
           [](db::Transaction& tr, int key) {
-              trade::IrsFatPosting(tr).remove(key, stockkind::satisFaturasi());
+              trade::IrsFatPosting(tr).remove(key, stock::DocKind::SatisFaturasi);
           }}},
         {"STKHAREKET",
          {[](db::Transaction& tr) {

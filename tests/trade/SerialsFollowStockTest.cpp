@@ -93,7 +93,7 @@ protected:
     trade::IrsFatDocument sale(int depot, int quantity)
     {
         trade::IrsFatDocument d;
-        d.windowKind = stockkind::satisFaturasi();
+        d.windowKind = stock::DocKind::SatisFaturasi;
         d.header.CARIREFNO = customer;
         d.header.DEPOREFNO = depot;
         d.header.FATTARIHI = kDay;
@@ -107,7 +107,7 @@ protected:
     trade::IrsFatDocument purchase(int depot, int quantity)
     {
         trade::IrsFatDocument d = sale(depot, quantity);
-        d.windowKind = stockkind::alisFaturasi();
+        d.windowKind = stock::DocKind::AlisFaturasi;
         d.header.FATSERI = QStringLiteral("A");
         return d;
     }

@@ -1,7 +1,8 @@
-// The waybill and invoice kinds: each kind's text is what IRSFAT.TIPI stores and the window
-// shows, byte for byte; the text reads back to the same kind; and what the code asks of a kind
-// (direction, invoice window, invoiced waybill, movement code, the kind a save writes) is the
-// answer the comparisons of the texts gave.
+// The waybill and invoice kinds (six of the stock movements' kinds, or none for a window opened
+// without one): each kind's text is what IRSFAT.TIPI stores and the window shows, byte for byte;
+// the text reads back to the same kind; and what the code asks of a kind (direction, invoice
+// window, invoiced waybill, movement code, the kind a save writes) is the answer the comparisons
+// of the texts gave.
 #include "trade/TradeKinds.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +11,13 @@
 
 namespace {
 
-using trade::DocKind;
+using stock::DocKind;
+using trade::WindowKind;
 
 struct KindCase
 {
     const char* name;
-    DocKind kind;
+    WindowKind kind;
     const char* text; // the stored text, UTF-8
     bool sales;
     bool purchase;
@@ -61,12 +63,10 @@ TEST_P(TradeKindTest, TextRoundTripsAndTheQuestionsAnswerAsTheTextsDid)
 {
     const KindCase& c = GetParam();
     const QString text = QString::fromUtf8(c.text);
-    EXPECT_EQ(trade::docKindText(c.kind), text);
-    EXPECT_EQ(trade::docKindText(c.kind).toUtf8(), QByteArray(c.text));
-    ASSERT_TRUE(trade::docKindOf(text).has_value());
-    EXPECT_EQ(*trade::docKindOf(text), c.kind);
-    EXPECT_EQ(trade::docKindOrNone(text), c.kind);
-    EXPECT_EQ(trade::docKindText(*trade::docKindOf(text)), text);
+    EXPECT_EQ(trade::windowKindText(c.kind), text);
+    EXPECT_EQ(trade::windowKindText(c.kind).toUtf8(), QByteArray(c.text));
+    EXPECT_EQ(trade::windowKindOf(text), c.kind);
+    EXPECT_EQ(trade::windowKindText(trade::windowKindOf(text)), text);
 
     EXPECT_EQ(tradekind::isSales(c.kind), c.sales);
     EXPECT_EQ(tradekind::isPurchase(c.kind), c.purchase);
@@ -77,23 +77,21 @@ TEST_P(TradeKindTest, TextRoundTripsAndTheQuestionsAnswerAsTheTextsDid)
     EXPECT_EQ(tradekind::isPurchase(c.kind), textPurchase(text));
     EXPECT_EQ(tradekind::isInvoiceWindowKind(c.kind), textInvoiceWindow(text));
     EXPECT_EQ(tradekind::isInvoicedWaybill(c.kind), textInvoicedWaybill(text));
-    EXPECT_EQ(tradekind::isSales(text), textSales(text));
-    EXPECT_EQ(tradekind::isPurchase(text), textPurchase(text));
-    EXPECT_EQ(tradekind::isInvoiceWindowKind(text), textInvoiceWindow(text));
-    EXPECT_EQ(tradekind::isInvoicedWaybill(text), textInvoicedWaybill(text));
 
-    EXPECT_EQ(tradekind::movementCode(text),
+    EXPECT_EQ(tradekind::movementCode(c.kind),
               textPurchase(text) ? QStringLiteral("G") : QStringLiteral("Ç"));
     // A save writes the window's kind until both dates are filled, then the invoiced waybill
     // of the window's direction.
     for (const bool waybillDate : {false, true}) {
         for (const bool invoiceDate : {false, true}) {
-            const QString stored = tradekind::kindToStore(text, waybillDate, invoiceDate);
+            const QString stored =
+                trade::windowKindText(tradekind::kindToStore(c.kind, waybillDate, invoiceDate));
             if (!waybillDate || !invoiceDate)
                 EXPECT_EQ(stored, text);
             else
                 EXPECT_EQ(stored, textPurchase(text) ? kFAI : kFSI);
-            EXPECT_TRUE(trade::docKindOf(stored).has_value()) << stored.toStdString();
+            EXPECT_EQ(trade::windowKindOf(stored).has_value(), !stored.isEmpty())
+                << stored.toStdString();
         }
     }
 }
@@ -112,19 +110,21 @@ INSTANTIATE_TEST_SUITE_P(
                                "Faturalaşmış Alış İrsaliyesi", false, true, false, true},
                       KindCase{"FaturalasmisSatisIrsaliyesi", DocKind::FaturalasmisSatisIrsaliyesi,
                                "Faturalaşmış Satış İrsaliyesi", true, false, false, true},
-                      KindCase{"None", DocKind::None, "", false, false, false, false}),
+                      KindCase{"None", std::nullopt, "", false, false, false, false}),
     [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
 
-TEST(TradeKinds, EveryKindHasItsOwnText)
+TEST(TradeKinds, TheWindowKindsAreTheSixTradeKindsOfTheStockMovements)
 {
     QStringList texts;
-    for (const DocKind kind : trade::kDocKinds) {
-        const QString text = trade::docKindText(kind);
-        EXPECT_FALSE(text.isEmpty());
-        EXPECT_FALSE(texts.contains(text)) << text.toStdString();
-        texts << text;
+    for (const DocKind kind : stock::kDocKinds) {
+        const QString text = stock::docKindText(kind);
+        EXPECT_EQ(trade::windowKindOf(text).has_value(), stock::isTradeKind(kind))
+            << text.toStdString();
+        if (trade::windowKindOf(text))
+            texts << trade::windowKindText(kind);
     }
     EXPECT_EQ(texts.size(), 6);
+    EXPECT_EQ(QStringList({kAI, kAF, kFAI, kSI, kSF, kFSI}), texts);
 }
 
 TEST(TradeKinds, ATextThatIsNoKindIsNoneOfThem)
@@ -134,13 +134,13 @@ TEST(TradeKinds, ATextThatIsNoKindIsNoneOfThem)
          {QStringLiteral("satış faturası"), QStringLiteral("Satış Faturası "),
           QStringLiteral("Satış İrs./Fat."), QStringLiteral("Depo Giriş Fişi"),
           QStringLiteral("Satis Faturasi")}) {
-        EXPECT_FALSE(trade::docKindOf(text).has_value()) << text.toStdString();
-        EXPECT_EQ(trade::docKindOrNone(text), DocKind::None) << text.toStdString();
-        EXPECT_EQ(tradekind::isSales(text), textSales(text));
-        EXPECT_EQ(tradekind::isPurchase(text), textPurchase(text));
-        EXPECT_EQ(tradekind::isInvoiceWindowKind(text), textInvoiceWindow(text));
-        EXPECT_EQ(tradekind::isInvoicedWaybill(text), textInvoicedWaybill(text));
-        EXPECT_EQ(tradekind::movementCode(text), QStringLiteral("Ç"));
+        const WindowKind kind = trade::windowKindOf(text);
+        EXPECT_FALSE(kind.has_value()) << text.toStdString();
+        EXPECT_FALSE(tradekind::isSales(kind));
+        EXPECT_FALSE(tradekind::isPurchase(kind));
+        EXPECT_FALSE(tradekind::isInvoiceWindowKind(kind));
+        EXPECT_FALSE(tradekind::isInvoicedWaybill(kind));
+        EXPECT_EQ(tradekind::movementCode(kind), QStringLiteral("Ç"));
     }
 }
 

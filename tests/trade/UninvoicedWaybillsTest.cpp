@@ -51,7 +51,7 @@ TEST_F(UninvoicedWaybillsTest, EachWaybillIsTotalledWithItsOwnDiscount)
     // 3 x 12.5 at 18 % and 1 x 7 at 8 %: 37.50 + 7 + 6.75 + 0.56 = 51.81.
     waybill(3, {line(s.plain, 3, 12.5), line(s.plain, 1, 7, 8)}, 0, kDay.addDays(1));
     const QList<trade::UninvoicedWaybill> rows =
-        trade::UninvoicedWaybills::list(db.tr(), s.customer, stockkind::satisIrsaliyesi());
+        trade::UninvoicedWaybills::list(db.tr(), s.customer, stock::DocKind::SatisIrsaliyesi);
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0].IRNO.toInt(), 1); // by date
     EXPECT_EQ(rows[0].TUTAR, D("106.2"));
@@ -70,18 +70,18 @@ TEST_F(UninvoicedWaybillsTest, OnlyTheAccountsWaybillsOfTheKindThatAreNotInvoice
                                   "FATSERI = 'F', FATNO = 1, FATTARIHI = :D WHERE REFNO = :R"),
                    {{QStringLiteral("D"), kDay}, {QStringLiteral("R"), invoiced}});
     trade::IrsFatDocument purchase = salesWaybill(s, QStringLiteral("A"), 3);
-    purchase.windowKind = stockkind::alisIrsaliyesi();
+    purchase.windowKind = stock::DocKind::AlisIrsaliyesi;
     purchase.lines = {line(s.plain, 1, 1000)};
     save(purchase);
     const QList<trade::UninvoicedWaybill> sales =
-        trade::UninvoicedWaybills::list(db.tr(), s.customer, stockkind::satisIrsaliyesi());
+        trade::UninvoicedWaybills::list(db.tr(), s.customer, stock::DocKind::SatisIrsaliyesi);
     ASSERT_EQ(sales.size(), 1);
     EXPECT_EQ(sales[0].TUTAR, D("11.8"));
     EXPECT_EQ(
-        trade::UninvoicedWaybills::list(db.tr(), s.customer, stockkind::alisIrsaliyesi()).size(),
+        trade::UninvoicedWaybills::list(db.tr(), s.customer, stock::DocKind::AlisIrsaliyesi).size(),
         1);
     const auto none =
-        trade::UninvoicedWaybills::list(db.tr(), s.supplier, stockkind::satisIrsaliyesi());
+        trade::UninvoicedWaybills::list(db.tr(), s.supplier, stock::DocKind::SatisIrsaliyesi);
     EXPECT_TRUE(none.isEmpty());
     EXPECT_EQ(trade::UninvoicedWaybills::sum(none), db::Decimal());
 }

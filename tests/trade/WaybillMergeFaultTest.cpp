@@ -112,7 +112,7 @@ protected:
     QList<trade::WaybillRow> selection()
     {
         QList<trade::WaybillRow> rows =
-            trade::WaybillMerge(db.tr()).uninvoiced(stockkind::satisFaturasi());
+            trade::WaybillMerge(db.tr()).uninvoiced(stock::DocKind::SatisFaturasi);
         return rows;
     }
 

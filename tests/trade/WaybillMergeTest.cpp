@@ -38,7 +38,7 @@ QStringList waybillText(db::Transaction& tr, int refNo)
 
 QList<trade::WaybillRow> rowsOf(trade::WaybillMerge& merge, const QList<int>& keys)
 {
-    const QList<trade::WaybillRow> all = merge.uninvoiced(stockkind::satisFaturasi());
+    const QList<trade::WaybillRow> all = merge.uninvoiced(stock::DocKind::SatisFaturasi);
     QList<trade::WaybillRow> chosen;
     for (int key : keys)
         for (const trade::WaybillRow& w : all)
@@ -164,17 +164,17 @@ TEST_F(WaybillMergeTest, InvoicedAndPurchaseWaybillsAreNotListedForASalesInvoice
     db::Query::run(db.tr(), QStringLiteral("UPDATE IRSFAT SET FATNO = 5 WHERE REFNO = :R"),
                    {{QStringLiteral("R"), invoiced}});
     trade::IrsFatDocument purchase = salesWaybill(s, QStringLiteral("X"), 1);
-    purchase.windowKind = stockkind::alisIrsaliyesi();
+    purchase.windowKind = stock::DocKind::AlisIrsaliyesi;
     purchase.header.CARIREFNO = s.supplier;
     purchase.lines = {line(s.plain, 1, 10)};
     const int bought =
         trade::IrsFatPosting(db.tr(), core::CompanySettingsRecord(), 0).save(purchase).REFNO;
     trade::WaybillMerge merge(db.tr());
-    const QList<trade::WaybillRow> sales = merge.uninvoiced(stockkind::satisFaturasi());
+    const QList<trade::WaybillRow> sales = merge.uninvoiced(stock::DocKind::SatisFaturasi);
     ASSERT_EQ(sales.size(), 1);
     EXPECT_EQ(sales[0].REFNO, open);
     EXPECT_EQ(sales[0].UNVANI, QStringLiteral("ALICI"));
-    const QList<trade::WaybillRow> purchases = merge.uninvoiced(stockkind::alisFaturasi());
+    const QList<trade::WaybillRow> purchases = merge.uninvoiced(stock::DocKind::AlisFaturasi);
     ASSERT_EQ(purchases.size(), 1);
     EXPECT_EQ(purchases[0].REFNO, bought);
 }

@@ -11,7 +11,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/report/Report.h"
-#include "stock/StockKinds.h"
+#include "stock/StockDocKind.h"
 #include "trade/UninvoicedWaybills.h"
 
 #include <QAction>
@@ -62,7 +62,9 @@ TIrsBakiye::TIrsBakiye(db::Transaction& tr, int cariRefNo, QWidget* parent)
     auto* head = new QHBoxLayout;
     kind_ = new QComboBox(this);
     kind_->setObjectName(QStringLiteral("KindCombo"));
-    kind_->addItems({stockkind::satisIrsaliyesi(), stockkind::alisIrsaliyesi()});
+    for (const stock::DocKind kind :
+         {stock::DocKind::SatisIrsaliyesi, stock::DocKind::AlisIrsaliyesi})
+        kind_->addItem(stock::docKindText(kind), static_cast<int>(kind));
     head->addWidget(new QLabel(QStringLiteral("İrsaliye Tipi"), this));
     head->addWidget(kind_);
     head->addStretch();
@@ -100,19 +102,19 @@ void TIrsBakiye::showEvent(QShowEvent* event)
 {
     if (!shownOnce_) {
         shownOnce_ = true;
-        setKind(stockkind::satisIrsaliyesi());
+        setKind(stock::DocKind::SatisIrsaliyesi);
     }
     QDialog::showEvent(event);
 }
 
-QString TIrsBakiye::kind() const
+stock::DocKind TIrsBakiye::kind() const
 {
-    return kind_->currentText();
+    return static_cast<stock::DocKind>(kind_->currentData().toInt());
 }
 
-void TIrsBakiye::setKind(const QString& kind)
+void TIrsBakiye::setKind(stock::DocKind kind)
 {
-    kind_->setCurrentIndex(qMax(0, kind_->findText(kind)));
+    kind_->setCurrentIndex(qMax(0, kind_->findData(static_cast<int>(kind))));
     rebuild();
 }
 
@@ -146,7 +148,7 @@ bool TIrsBakiye::buildReport(Report& report, QString* error) const
         return false;
     }
     report.data().setVariable(QStringLiteral("Cari"), lookups::accountName(tr_, cariRefNo_));
-    report.data().setVariable(QStringLiteral("IrsaliyeTipi"), kind());
+    report.data().setVariable(QStringLiteral("IrsaliyeTipi"), stock::docKindText(kind()));
     report.data().setVariable(QStringLiteral("Toplam"), total_.toVariant());
     report.data().setDataset(QStringLiteral("frxDBDataset1"),
                              ReportDataset::fromMemTable(IrsBakiyeTmp));

@@ -5,6 +5,7 @@
 #include "platform/MemTable.h"
 
 #include "db/Decimal.h"
+#include "stock/StockDocKind.h"
 
 #include <QDialog>
 
@@ -26,8 +27,8 @@ public:
     int cariRefNo() const { return cariRefNo_; }
 
     // "İrsaliye Tipi": "Satış İrsaliyesi" or "Alış İrsaliyesi"; the rows are read again.
-    void setKind(const QString& kind);
-    QString kind() const;
+    void setKind(stock::DocKind kind);
+    stock::DocKind kind() const;
     db::Decimal total() const { return total_; }
     platform::MemTable& rows() { return IrsBakiyeTmp; }
     QLabel* totalLabel() const { return totalLabel_; }

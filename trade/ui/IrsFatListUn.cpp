@@ -68,7 +68,7 @@ QString numberText(const QVariant& v)
 
 } // namespace
 
-TIrsFatListFrm::TIrsFatListFrm(Transaction& tr, TIrsFatFrm* opener, trade::DocKind docKind,
+TIrsFatListFrm::TIrsFatListFrm(Transaction& tr, TIrsFatFrm* opener, trade::WindowKind docKind,
                                QWidget* parent)
     : QDialog(parent ? parent : opener), tr_(tr), opener_(opener), docKind_(docKind)
 {

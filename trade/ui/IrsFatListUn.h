@@ -25,7 +25,7 @@ class TIrsFatListFrm : public QDialog
 public:
     // The list opens in front of its parent (the opener unless given), and the opener receives
     // the chosen document; docKind is the opener's kind of document.
-    TIrsFatListFrm(db::Transaction& tr, TIrsFatFrm* opener, trade::DocKind docKind,
+    TIrsFatListFrm(db::Transaction& tr, TIrsFatFrm* opener, trade::WindowKind docKind,
                    QWidget* parent = nullptr);
 
     // The window's defaults (dates of "IrsFatListFrm", the accounts) and the first reading.
@@ -44,7 +44,7 @@ public:
 private:
     db::Transaction& tr_;
     TIrsFatFrm* opener_;
-    const trade::DocKind docKind_;
+    const trade::WindowKind docKind_;
     QDateEdit* start_ = nullptr;
     QDateEdit* end_ = nullptr;
     QComboBox* account_ = nullptr;

@@ -26,7 +26,7 @@ void TIrsFatFrm::documentList()
 void TIrsFatFrm::instalmentSale()
 {
     // Only a saved sales invoice is spread; elsewhere the key does nothing.
-    if (DocKind != trade::DocKind::SatisFaturasi || QuickSale || header_.REFNO <= 0)
+    if (DocKind != stock::DocKind::SatisFaturasi || QuickSale || header_.REFNO <= 0)
         return;
     const MainCommand* command = findCommand(QStringLiteral("TakSatisFrm"));
     if (!command || !hasWindowOpener(command->windowClass)) {

@@ -105,9 +105,9 @@ void setSaleCollectionHandler(std::function<void(const SaleCollection&)> handler
 IrsFatDocument TIrsFatFrm::postingDocument() const
 {
     IrsFatDocument doc;
-    doc.windowKind = trade::docKindText(DocKind);
+    doc.windowKind = DocKind;
     IrsFatHeader h = header_;
-    if (IrsFatPosting::invoiceNumbered(trade::docKindText(DocKind))) {
+    if (IrsFatPosting::invoiceNumbered(DocKind)) {
         h.FATTARIHI = dateEdit_->date();
         h.VADTAR = date2Edit_->date();
         h.FATSERI = seriesText();
@@ -248,8 +248,7 @@ void TIrsFatFrm::save()
                 try {
                     header_ = posting.save(doc);
                 } catch (const DbError& e) {
-                    const auto duplicate =
-                        IrsFatPosting::duplicateNumberError(e, trade::docKindText(DocKind));
+                    const auto duplicate = IrsFatPosting::duplicateNumberError(e, DocKind);
                     if (!duplicate)
                         throw;
                     refuse(*duplicate);
@@ -295,35 +294,32 @@ void TIrsFatFrm::deleteDocument()
     if (!allowDeleteRecord(header_.REFNO > 0))
         return;
     IrsFatPosting posting(tr_);
-    if (isSalesKind() && posting.serialCount(header_.REFNO, trade::docKindText(DocKind)) > 0)
+    if (isSalesKind() && posting.serialCount(header_.REFNO, DocKind) > 0)
         ShowMsgBox(
             QStringLiteral("Bu  evrak  ile  çıkışı yapılmış Seri  Numaralı  Ürünler mevcut,\r"
                            "aynı Seri Numaralı Ürünler, bu evraktan sonra stoğa tekrar\r"
                            "girmişse  ve  çıkışı  yapılmamış  ise  aynı  Seri Numaralı Ürün\r"
                            "stokta birden fazla görünür.                              "),
             QStringLiteral("DİKKAT"));
-    if (const auto refusal =
-            posting.instalmentSaleRefusal(header_.REFNO, trade::docKindText(DocKind))) {
+    if (const auto refusal = posting.instalmentSaleRefusal(header_.REFNO, DocKind)) {
         core::showRefusal(*refusal);
         return;
     }
     if (tradekind::isInvoiceWindowKind(DocKind)) {
         if (!ask(QStringLiteral("BU FATURA SİLİNECEK EMİN MİSİNİZ ?")))
             return;
-        if (tradekind::isInvoicedWaybill(header_.TIPI)) {
+        if (tradekind::isInvoicedWaybill(stock::docKindOf(header_.TIPI))) {
             const int answer =
                 ShowMsgBox(QStringLiteral("BU FATURAYA BAĞLI İRSALİYEDE SİLİNSİNMİ ?"), kDikkat, 0,
                            0, MsgDlgType::Confirmation, MsgDlgButton::Yes | MsgDlgButton::No);
             if (answer == mrNo) {
-                if (const auto refusal =
-                        posting.backToWaybillRefusal(header_.REFNO, trade::docKindText(DocKind))) {
+                if (const auto refusal = posting.backToWaybillRefusal(header_.REFNO, DocKind)) {
                     core::showRefusal(*refusal);
                     return;
                 }
                 // Protected like the delete: a failure leaves nothing half changed.
-                if (!runDelete(
-                        [&] { posting.backToWaybill(header_.REFNO, trade::docKindText(DocKind)); },
-                        DoneMessage::Skip))
+                if (!runDelete([&] { posting.backToWaybill(header_.REFNO, DocKind); },
+                               DoneMessage::Skip))
                     return;
                 newDocument();
                 showDeleteDone();
@@ -333,8 +329,7 @@ void TIrsFatFrm::deleteDocument()
                 return;
         }
     } else {
-        if (const auto refusal =
-                posting.invoicedWaybillRefusal(header_.REFNO, trade::docKindText(DocKind))) {
+        if (const auto refusal = posting.invoicedWaybillRefusal(header_.REFNO, DocKind)) {
             core::showRefusal(*refusal);
             return;
         }
@@ -346,8 +341,7 @@ void TIrsFatFrm::deleteDocument()
 
 void TIrsFatFrm::fullDelete()
 {
-    if (!runDelete([&] { IrsFatPosting(tr_).remove(header_.REFNO, trade::docKindText(DocKind)); },
-                   DoneMessage::Skip))
+    if (!runDelete([&] { IrsFatPosting(tr_).remove(header_.REFNO, DocKind); }, DoneMessage::Skip))
         return;
     emptyAfterDelete();
     showDeleteDone();

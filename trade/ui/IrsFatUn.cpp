@@ -327,11 +327,12 @@ QDate TIrsFatFrm::documentDate() const
 void TIrsFatFrm::applyKindLayout()
 {
     const bool invoice = tradekind::isInvoiceWindowKind(DocKind);
-    titleLabel_->setText(trade::docKindText(QuickSale ? trade::DocKind::SatisFaturasi : DocKind));
+    titleLabel_->setText(
+        trade::windowKindText(QuickSale ? stock::DocKind::SatisFaturasi : DocKind));
     if (QuickSale)
         setWindowTitle(QStringLiteral("Hızlı Satış"));
-    else if (DocKind != trade::DocKind::None)
-        setWindowTitle(trade::docKindText(DocKind));
+    else if (DocKind.has_value())
+        setWindowTitle(trade::windowKindText(DocKind));
     if (invoice || QuickSale)
         date2Label_->setText(QStringLiteral("Vade Tarihi"));
     else if (isSalesKind())
@@ -356,12 +357,12 @@ void TIrsFatFrm::applyKindLayout()
     personLabel_->setVisible(isSalesKind());
     personCombo_->setVisible(isSalesKind());
     const bool dispatch =
-        DocKind == trade::DocKind::SatisFaturasi && !QuickSale && cs.FSEVKGOS == 1;
+        DocKind == stock::DocKind::SatisFaturasi && !QuickSale && cs.FSEVKGOS == 1;
     dispatchLabel_->setVisible(dispatch);
     dispatchEdit_->setVisible(dispatch);
     printButton_->setEnabled(isSalesKind());
     waybillHint_->setVisible(invoice || QuickSale);
-    priceHint_->setEnabled(DocKind != trade::DocKind::AlisIrsaliyesi);
+    priceHint_->setEnabled(DocKind != stock::DocKind::AlisIrsaliyesi);
     hideButton_->setVisible(!registryKey().isEmpty()); // viewers cannot be hidden away
     resize(designedWidth(DocKind, QuickSale, cs), 640);
     lineGrid_->fitColumns();
@@ -374,7 +375,8 @@ TIrsFatFrm::~TIrsFatFrm()
     disconnect(lineGrid_->model(), nullptr, this, nullptr);
 }
 
-int TIrsFatFrm::designedWidth(trade::DocKind kind, bool quickSale, const CompanySettingsRecord& cs)
+int TIrsFatFrm::designedWidth(trade::WindowKind kind, bool quickSale,
+                              const CompanySettingsRecord& cs)
 {
     // Wide enough for the default columns and the totals at 1600x1000; each optional column
     // widens the window by its own width.
@@ -401,7 +403,7 @@ void TIrsFatFrm::prepare()
         return;
     prepared_ = true;
     LineContext& c = lines_->context();
-    c.kind = trade::docKindText(DocKind);
+    c.kind = DocKind;
     c.quickSale = QuickSale;
     c.settings = session().CompanySettings;
     c.workDate = session().WorkDate;
@@ -444,8 +446,7 @@ void TIrsFatFrm::newDocument()
     lines_->context().tope = header_.TOPE;
     totals_.clearDiscount();
     Rate rate;
-    if (cs.DVZKULLANIM == 1 &&
-        (tradekind::isInvoiceWindowKind(DocKind) || DocKind == trade::DocKind::None) &&
+    if (cs.DVZKULLANIM == 1 && (tradekind::isInvoiceWindowKind(DocKind) || !DocKind.has_value()) &&
         cs.ALTERDVZ > 0) {
         rate = CurrencyRates(tr_).dailyRate(today, cs.ALTERDVZ).value_or(Rate());
         totalsBar_->setCurrencyName(lookups::currencyAbbreviation(tr_, cs.ALTERDVZ));
@@ -468,7 +469,7 @@ void TIrsFatFrm::newDocument()
 void TIrsFatFrm::showHeader()
 {
     const bool invoice = tradekind::isInvoiceWindowKind(DocKind) ||
-                         (QuickSale && DocKind == trade::DocKind::SatisFaturasi);
+                         (QuickSale && DocKind == stock::DocKind::SatisFaturasi);
     const QDate docDate = invoice ? header_.FATTARIHI : header_.IRTARIHI;
     dateEdit_->setDate(docDate.isValid() ? docDate : session().WorkDate);
     const QDate second = invoice ? header_.VADTAR : header_.IRHRKTAR;
@@ -545,7 +546,7 @@ void TIrsFatFrm::numberAndFind()
     // changes, unless the clerk typed a number of his own.
     if (header_.REFNO == 0 && isSalesKind() && !series.isEmpty() &&
         numbering_->Proposal.proposesFor(series, numberEdit_->text())) {
-        const auto next = IrsFatStore::nextNumber(tr_, trade::docKindText(DocKind), series);
+        const auto next = IrsFatStore::nextNumber(tr_, DocKind, series);
         if (next) {
             numberEdit_->setText(QString::number(*next));
             numbering_->Proposal.remember(series, *next);
@@ -555,8 +556,7 @@ void TIrsFatFrm::numberAndFind()
     const QVariant number = numberValue();
     if (series.isEmpty() || number.isNull())
         return;
-    const auto found =
-        IrsFatStore::find(tr_, trade::docKindText(DocKind), series, number.toDouble(), account);
+    const auto found = IrsFatStore::find(tr_, DocKind, series, number.toDouble(), account);
     if (!found || *found == header_.REFNO)
         return;
     // Typed lines are not thrown away without asking; kept, the number is given up instead.
@@ -607,7 +607,7 @@ void TIrsFatFrm::refreshSerialState()
 {
     bool locked = false;
     bool incomplete = false;
-    if (header_.REFNO > 0 && DocKind != trade::DocKind::None) {
+    if (header_.REFNO > 0 && DocKind.has_value()) {
         try {
             const bool purchase = tradekind::isPurchase(DocKind);
             const QString kind = purchase ? serial::purchaseKind() : serial::salesKind();
@@ -636,7 +636,7 @@ void TIrsFatFrm::refreshSerialState()
 
 void TIrsFatFrm::serialNumbers()
 {
-    if (header_.REFNO <= 0 || DocKind == trade::DocKind::None)
+    if (header_.REFNO <= 0 || !DocKind.has_value())
         return;
     const bool purchase = tradekind::isPurchase(DocKind);
     QVector<SerialSourceLine> source;
@@ -655,9 +655,9 @@ void TIrsFatFrm::serialNumbers()
     document.docRefNo = header_.REFNO;
     document.depotRefNo = header_.DEPOREFNO;
     document.docTypeCode = registryKey().isEmpty()                      ? 9
-                           : DocKind == trade::DocKind::AlisIrsaliyesi  ? 5
-                           : DocKind == trade::DocKind::AlisFaturasi    ? 6
-                           : DocKind == trade::DocKind::SatisIrsaliyesi ? 7
+                           : DocKind == stock::DocKind::AlisIrsaliyesi  ? 5
+                           : DocKind == stock::DocKind::AlisFaturasi    ? 6
+                           : DocKind == stock::DocKind::SatisIrsaliyesi ? 7
                                                                         : 8;
     TSeriNoFrm w(tr_.database(), source, document, this);
     if (w.load())
@@ -726,7 +726,7 @@ void TIrsFatFrm::logVolumes(int row)
         return;
     }
     const auto values =
-        TTomrukFrm::run(this, tr_, trade::docKindText(DocKind).left(20), header_.REFNO);
+        TTomrukFrm::run(this, tr_, trade::windowKindText(DocKind).left(20), header_.REFNO);
     if (!values)
         return;
     lines_->setQuantity(row, values->MIKTAR);
@@ -895,7 +895,7 @@ void TIrsFatFrm::laterCommand(const QString& command)
     if (command == QStringLiteral("İrsaliye Seçimi")) {
         if (!invoiceWindow)
             return; // the waybill windows do not offer it
-        if (tradekind::isInvoicedWaybill(header_.TIPI)) {
+        if (tradekind::isInvoicedWaybill(stock::docKindOf(header_.TIPI))) {
             ShowMsgBox(QStringLiteral("Bu fatura'nın irsaliyesi zaten mevcut"),
                        QStringLiteral("Dikkat"));
             return;
@@ -911,7 +911,7 @@ void TIrsFatFrm::laterCommand(const QString& command)
 
 void TIrsFatFrm::missingDeliveries()
 {
-    if (DocKind != trade::DocKind::SatisFaturasi || lines_->totalsLines().isEmpty())
+    if (DocKind != stock::DocKind::SatisFaturasi || lines_->totalsLines().isEmpty())
         return;
     lineGrid_->placeOver(missingPanel_);
     missingPanel_->open();

@@ -44,10 +44,10 @@ public:
     // What the window is opened for, handed over by its opener.
     struct Options
     {
-        trade::DocKind docKind = trade::DocKind::None; // the kind of document
-        bool quickSale = false;  // the quick sale ("Hızlı Satış") of sales invoices
-        int presetCariRefNo = 0; // the account of a new document on the first show; 0 none
-        QString registryKey{};   // the formtmp key of a module window; empty for a viewer
+        trade::WindowKind docKind; // the kind of document
+        bool quickSale = false;    // the quick sale ("Hızlı Satış") of sales invoices
+        int presetCariRefNo = 0;   // the account of a new document on the first show; 0 none
+        QString registryKey{};     // the formtmp key of a module window; empty for a viewer
     };
 
     TIrsFatFrm(db::Transaction& tr, const Options& options, QWidget* parent = nullptr);
@@ -57,10 +57,10 @@ public:
 
     // The width the window opens at for a kind under the company's settings: the designed
     // width plus the width of each optional line column the settings bring.
-    static int designedWidth(trade::DocKind kind, bool quickSale,
+    static int designedWidth(trade::WindowKind kind, bool quickSale,
                              const core::CompanySettingsRecord& cs);
 
-    trade::DocKind docKind() const { return DocKind; }
+    trade::WindowKind docKind() const { return DocKind; }
     bool quickSale() const { return QuickSale; }
 
     // The first-showing steps (quick-sale start, optional columns, default series, preset
@@ -179,7 +179,7 @@ private:
     // From the opener's options; the preset account is cleared once applied, the quick sale
     // when the window closes.
     bool QuickSale;
-    const trade::DocKind DocKind;
+    const trade::WindowKind DocKind;
     int PresetCariRefNo;
     trade::LineLookups lookups_;
     trade::DocumentLines* lines_ = nullptr;

@@ -22,7 +22,7 @@ QVariant dateValue(const QDate& d)
 
 } // namespace
 
-TIrsSecFrm::TIrsSecFrm(db::Transaction& tr, trade::DocKind docKind, QWidget* parent)
+TIrsSecFrm::TIrsSecFrm(db::Transaction& tr, trade::WindowKind docKind, QWidget* parent)
     : QDialog(parent), tr_(tr), docKind_(docKind)
 {
     setObjectName(QStringLiteral("IrsSecFrm"));
@@ -91,7 +91,7 @@ void TIrsSecFrm::refresh(int currentRefNo)
     reloading_ = true;
     QList<trade::WaybillRow> rows;
     try {
-        rows = trade::WaybillMerge(tr_).uninvoiced(trade::docKindText(docKind_));
+        rows = trade::WaybillMerge(tr_).uninvoiced(docKind_);
     } catch (const db::DbError& e) {
         reloading_ = false;
         core::showError(e);

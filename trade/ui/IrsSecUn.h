@@ -21,7 +21,7 @@ class TIrsSecFrm : public QDialog
     Q_OBJECT
 public:
     // docKind, handed over by the opener: the purchase or the sales invoice.
-    TIrsSecFrm(db::Transaction& tr, trade::DocKind docKind, QWidget* parent = nullptr);
+    TIrsSecFrm(db::Transaction& tr, trade::WindowKind docKind, QWidget* parent = nullptr);
 
     // The waybill chosen with a double-click, read by the opener once the selection has
     // closed; 0 while none.
@@ -53,7 +53,7 @@ private:
     void currentMoved(int row);
 
     db::Transaction& tr_;
-    const trade::DocKind docKind_;
+    const trade::WindowKind docKind_;
     int chosenRefNo_ = 0;
     platform::MemTable IrsSec;
     DataGrid* grid_ = nullptr;

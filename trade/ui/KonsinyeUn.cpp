@@ -94,7 +94,7 @@ QTableWidgetItem* readOnlyItem(const QString& text)
 
 } // namespace
 
-TKonsinyeFrm::TKonsinyeFrm(db::Transaction& tr, const QString& docKind, QWidget* parent,
+TKonsinyeFrm::TKonsinyeFrm(db::Transaction& tr, stock::DocKind docKind, QWidget* parent,
                            const QString& registryKey)
     : ModuleWindow(parent, registryKey), tr_(tr), docKind_(docKind)
 {
@@ -250,7 +250,7 @@ void TKonsinyeFrm::prepare()
     if (prepared_)
         return;
     prepared_ = true;
-    setWindowTitle(docKind_);
+    setWindowTitle(stock::docKindText(docKind_));
     const bool exit = tipi() == QStringLiteral("Ç");
     depotLabel_->setText(exit ? QStringLiteral("Kaynak Depo") : QStringLiteral("Hedef Depo"));
     account_->clear();
@@ -262,7 +262,7 @@ void TKonsinyeFrm::prepare()
     for (const core::NamedKey& d : lookups::depotsByName(tr_))
         depot_->addItem(d.name, d.refNo);
     if (numbering_->DefaultSeries.isEmpty())
-        numbering_->loadDefaultSeries(docKind_);
+        numbering_->loadDefaultSeries(stock::docKindText(docKind_));
     newSlip();
 }
 
@@ -569,7 +569,8 @@ bool TKonsinyeFrm::buildReport(Report& report, QString* error) const
     }
     const bool entry = tipi() == QStringLiteral("G");
     report.data().setVariable(QStringLiteral("tip"), entry ? 1 : 0);
-    report.data().setVariable(QStringLiteral("Baslik"), core::TrUpperCase(docKind_));
+    report.data().setVariable(QStringLiteral("Baslik"),
+                              core::TrUpperCase(stock::docKindText(docKind_)));
     report.data().setVariable(QStringLiteral("Tarih"),
                               date_->date().toString(QStringLiteral("dd.MM.yyyy")));
     report.data().setVariable(QStringLiteral("SeriNo"),
@@ -599,7 +600,7 @@ bool TKonsinyeFrm::buildReport(Report& report, QString* error) const
 
 void TKonsinyeFrm::print()
 {
-    previewBuiltReport(this, docKind_, [this](Report& report, QString* error) {
+    previewBuiltReport(this, stock::docKindText(docKind_), [this](Report& report, QString* error) {
         return buildReport(report, error);
     });
 }

@@ -28,8 +28,8 @@ class TKonsinyeFrm : public ModuleWindow
 {
     Q_OBJECT
 public:
-    // docKind, handed over by the opener: Consignment::exitKind() or entryKind().
-    TKonsinyeFrm(db::Transaction& tr, const QString& docKind, QWidget* parent = nullptr,
+    // docKind, handed over by the opener: KonsinyeCikis or KonsinyeGiris.
+    TKonsinyeFrm(db::Transaction& tr, stock::DocKind docKind, QWidget* parent = nullptr,
                  const QString& registryKey = QString());
 
     // The first-showing steps: caption, warehouse box, a new slip, the default series.
@@ -85,7 +85,7 @@ private:
     void changed();
 
     db::Transaction& tr_;
-    const QString docKind_;
+    const stock::DocKind docKind_;
     trade::ConsignmentSlip slip_;
     core::EditGuard guard_;
     bool prepared_ = false;

@@ -786,9 +786,9 @@ TIrsFatFrm* TSatSipFrm::invoice()
     if (!doc)
         return nullptr;
     // Owned by this window, so it can be worked in while the order window is up.
-    auto* w = new TIrsFatFrm(tr_, TIrsFatFrm::Options{trade::docKindOrNone(doc->windowKind)}, this);
+    auto* w = new TIrsFatFrm(tr_, TIrsFatFrm::Options{doc->windowKind}, this);
     ownBy(w, this);
-    w->setWindowTitle(doc->windowKind);
+    w->setWindowTitle(trade::windowKindText(doc->windowKind));
     w->prepare();
     w->showPreparedDocument(*doc);
     invoices_.append(w);

@@ -513,7 +513,7 @@ void TTakSatisFrm::pickInvoice()
     }
     // A calculator instance of the sales invoice, never shown nor registered: the module
     // window of sales invoices is not touched.
-    TIrsFatFrm calc(tr_, TIrsFatFrm::Options{trade::DocKind::SatisFaturasi});
+    TIrsFatFrm calc(tr_, TIrsFatFrm::Options{stock::DocKind::SatisFaturasi});
     calc.setAttribute(Qt::WA_DontShowOnScreen);
     calc.prepare();
     {

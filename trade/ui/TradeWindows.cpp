@@ -21,7 +21,7 @@ TIrsFatFrm* storedDocumentWindow(const core::MainCommand& c)
     if (!header)
         return nullptr;
     const QString kind = c.docKind.isEmpty() ? header->TIPI : c.docKind;
-    auto* w = new TIrsFatFrm(core::dm->KondTR, TIrsFatFrm::Options{trade::docKindOrNone(kind)});
+    auto* w = new TIrsFatFrm(core::dm->KondTR, TIrsFatFrm::Options{trade::windowKindOf(kind)});
     w->prepare();
     w->openDocument(c.variant);
     return w;
@@ -35,7 +35,7 @@ void registerTradeWindows()
         if (!core::dm)
             return nullptr;
         TIrsFatFrm::Options options;
-        options.docKind = trade::docKindOrNone(c.docKind);
+        options.docKind = trade::windowKindOf(c.docKind);
         options.quickSale = c.id == QLatin1String("HSatFrm");
         // The account statement's "Satış Faturası" hands its account over in the variant.
         if (c.variant > 0)

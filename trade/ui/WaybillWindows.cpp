@@ -37,15 +37,16 @@ void registerWaybillWindows()
         connectModule(w);
         return w;
     });
-    registerWindowOpener(QStringLiteral("TKonsinyeFrm"),
-                         [](const core::MainCommand& c) -> QWidget* {
-                             if (!core::dm)
-                                 return nullptr;
-                             auto* w = new TKonsinyeFrm(core::dm->KondTR, c.docKind, nullptr, c.id);
-                             w->prepare();
-                             connectModule(w);
-                             return w;
-                         });
+    registerWindowOpener(
+        QStringLiteral("TKonsinyeFrm"), [](const core::MainCommand& c) -> QWidget* {
+            if (!core::dm)
+                return nullptr;
+            auto* w = new TKonsinyeFrm(core::dm->KondTR, trade::Consignment::slipKindOf(c.docKind),
+                                       nullptr, c.id);
+            w->prepare();
+            connectModule(w);
+            return w;
+        });
     registerWindowOpener(QStringLiteral("TKonAnalizFrm"), [](const core::MainCommand&) -> QWidget* {
         if (!core::dm)
             return nullptr;

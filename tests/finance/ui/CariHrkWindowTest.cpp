@@ -253,7 +253,7 @@ TEST_F(CariHrkWindowTest, NewDocumentsNeedTheRightOfTheirMenuCommandAndPresetThe
     w->newDocument(QStringLiteral("TahMakFrm"));
     auto* receipt = qobject_cast<TMakbuzFrm*>(formtmp().window(QStringLiteral("TahMakFrm")));
     ASSERT_TRUE(receipt);
-    EXPECT_EQ(receipt->docKind(), QStringLiteral("Tahsilat Makbuzu"));
+    EXPECT_EQ(receipt->docKind(), finance::LedgerDocKind::TahsilatMakbuzu);
     EXPECT_EQ(receipt->account(), dollar);
     EXPECT_EQ(receipt->currency(), usd);
     EXPECT_EQ(receipt->amountLabel()->text(), QStringLiteral("Tahsilat Tutarı"));

@@ -29,8 +29,8 @@
 namespace {
 
 const QDate Day(2026, 3, 5);
-const QString Collection = finance::LedgerKind::TahsilatMakbuzu;
-const QString Payment = finance::LedgerKind::OdemeMakbuzu;
+constexpr finance::LedgerDocKind Collection = finance::LedgerDocKind::TahsilatMakbuzu;
+constexpr finance::LedgerDocKind Payment = finance::LedgerDocKind::OdemeMakbuzu;
 
 class ReceiptTest : public ::testing::Test
 {
@@ -49,8 +49,8 @@ protected:
         core::resetSession();
     }
 
-    int stored(const QString& kind, const QString& series, double number, const db::Decimal& amount,
-               int salesPoint = 0)
+    int stored(finance::LedgerDocKind kind, const QString& series, double number,
+               const db::Decimal& amount, int salesPoint = 0)
     {
         core::session().SalesPointRefNo = salesPoint;
         finance::LedgerRow r;
@@ -64,7 +64,7 @@ protected:
         return r.REFNO;
     }
 
-    std::unique_ptr<TMakbuzFrm> window(const QString& kind)
+    std::unique_ptr<TMakbuzFrm> window(finance::LedgerDocKind kind)
     {
         TMakbuzFrm::Options options;
         options.docKind = kind;
@@ -101,7 +101,7 @@ TEST_F(ReceiptTest, SaveWritesOneLedgerRowAndDeleteRemovesIt)
     struct Case
     {
         const char* name;
-        QString kind;
+        finance::LedgerDocKind kind;
         const char* tipi;
         double alacak, borc;
     };
@@ -125,7 +125,7 @@ TEST_F(ReceiptTest, SaveWritesOneLedgerRowAndDeleteRemovesIt)
             db::Query::rows(t.tr(), "select * from CARIHAREKET where REFNO = :R", {{"R", key}});
         ASSERT_EQ(rows.size(), 1);
         const QVariantMap& r = rows[0];
-        EXPECT_EQ(r.value("EVRAKTIPI").toString(), c.kind);
+        EXPECT_EQ(r.value("EVRAKTIPI").toString(), finance::ledgerDocKindText(c.kind));
         EXPECT_EQ(r.value("TIPI").toString(), QLatin1String(c.tipi));
         EXPECT_DOUBLE_EQ(r.value("ALACAK").toDouble(), c.alacak);
         EXPECT_DOUBLE_EQ(r.value("BORC").toDouble(), c.borc);
@@ -138,7 +138,7 @@ TEST_F(ReceiptTest, SaveWritesOneLedgerRowAndDeleteRemovesIt)
         w->setAmount(99);
         w->save();
         EXPECT_EQ(db::Query::scalar(t.tr(), "select count(*) from CARIHAREKET where EVRAKTIPI = :K",
-                                    {{"K", c.kind}})
+                                    {{"K", finance::ledgerDocKindText(c.kind)}})
                       .toInt(),
                   1);
 

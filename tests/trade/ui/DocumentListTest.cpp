@@ -75,8 +75,8 @@ protected:
     {
         QStringList kinds;
         for (const trade::DocumentListRow& r :
-             trade::listDocuments(db.tr(), trade::docKindOf(windowKind).value(), kDay.addDays(-1),
-                                  kDay, account, salesPoint))
+             trade::listDocuments(db.tr(), trade::windowKindOf(windowKind).value(),
+                                  kDay.addDays(-1), kDay, account, salesPoint))
             kinds << r.TIPI;
         return kinds;
     }
@@ -93,7 +93,7 @@ TEST_P(KindPatternTest, ListsTheKindsOfTheWindowInNumberOrder)
 {
     const KindCase& c = GetParam();
     EXPECT_EQ(kindsListed(c.windowKind), c.listed);
-    EXPECT_EQ(trade::documentListKind(trade::docKindOf(c.windowKind).value())->hiddenColumns,
+    EXPECT_EQ(trade::documentListKind(trade::windowKindOf(c.windowKind).value())->hiddenColumns,
               c.hidden);
 }
 
@@ -143,12 +143,12 @@ TEST_F(DocumentListTest, ClerkAtAPointOfSaleSeesOnlyThatPointsDocuments)
     const int mine = document(stockkind::satisFaturasi(), customer, 30, 4);
     document(stockkind::satisFaturasi(), customer, 31, 5);
     const auto rows =
-        trade::listDocuments(db.tr(), trade::DocKind::SatisFaturasi, kDay, kDay, 0, 4);
+        trade::listDocuments(db.tr(), stock::DocKind::SatisFaturasi, kDay, kDay, 0, 4);
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].REFNO, mine);
 
     ScriptedMessageBox box;
-    TIrsFatFrm opener(db.tr(), TIrsFatFrm::Options{trade::DocKind::SatisFaturasi});
+    TIrsFatFrm opener(db.tr(), TIrsFatFrm::Options{stock::DocKind::SatisFaturasi});
     opener.setAttribute(Qt::WA_DeleteOnClose, false);
     opener.prepare();
     TIrsFatListFrm list(db.tr(), &opener, opener.docKind());
@@ -173,7 +173,7 @@ TEST_F(DocumentListTest, ClerkAtAPointOfSaleSeesOnlyThatPointsDocuments)
 TEST_F(DocumentListTest, RightClickOffersTheFilterRowAndTheGroupingBox)
 {
     ScriptedMessageBox box;
-    TIrsFatFrm opener(db.tr(), TIrsFatFrm::Options{trade::DocKind::SatisFaturasi});
+    TIrsFatFrm opener(db.tr(), TIrsFatFrm::Options{stock::DocKind::SatisFaturasi});
     opener.setAttribute(Qt::WA_DeleteOnClose, false);
     opener.prepare();
     TIrsFatListFrm list(db.tr(), &opener, opener.docKind());
@@ -222,7 +222,7 @@ TEST_F(DocumentListTest, DocumentsWithoutTheOtherDateOpenInTheWindow)
     for (const Case& c : {Case{stockkind::satisFaturasi(), invoice, "IRTARIHI"},
                           Case{stockkind::satisIrsaliyesi(), waybill, "FATTARIHI"}}) {
         ScriptedMessageBox box;
-        TIrsFatFrm opener(db.tr(), TIrsFatFrm::Options{trade::docKindOf(c.kind).value()});
+        TIrsFatFrm opener(db.tr(), TIrsFatFrm::Options{trade::windowKindOf(c.kind).value()});
         opener.setAttribute(Qt::WA_DeleteOnClose, false);
         opener.prepare();
         TIrsFatListFrm list(db.tr(), &opener, opener.docKind());

@@ -102,7 +102,7 @@ protected:
 
 TEST_F(InstalmentSaleWindowTest, F12OfASavedSalesInvoiceOpensTheSaleFilledWithTheInvoice)
 {
-    TIrsFatFrm w(db.tr(), TIrsFatFrm::Options{trade::DocKind::SatisFaturasi});
+    TIrsFatFrm w(db.tr(), TIrsFatFrm::Options{stock::DocKind::SatisFaturasi});
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.prepare();
     w.instalmentSale(); // a new document: nothing happens
@@ -243,11 +243,11 @@ TEST_F(InstalmentSaleWindowTest, SalesInvoiceWithAnInstalmentSaleCannotBeDeleted
     s.TUTAR = 1000;
     const int key = finance::InstalmentStore(db.tr()).saveSale(s, {});
     trade::IrsFatPosting posting(db.tr());
-    ASSERT_TRUE(posting.instalmentSaleRefusal(invoice, stockkind::satisFaturasi()).has_value());
-    EXPECT_THROW(posting.remove(invoice, stockkind::satisFaturasi()), core::RefusalError);
+    ASSERT_TRUE(posting.instalmentSaleRefusal(invoice, stock::DocKind::SatisFaturasi).has_value());
+    EXPECT_THROW(posting.remove(invoice, stock::DocKind::SatisFaturasi), core::RefusalError);
     EXPECT_EQ(count(QStringLiteral("IRSFAT")), 1);
 
-    TIrsFatFrm w(db.tr(), TIrsFatFrm::Options{trade::DocKind::SatisFaturasi});
+    TIrsFatFrm w(db.tr(), TIrsFatFrm::Options{stock::DocKind::SatisFaturasi});
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.prepare();
     w.openDocument(invoice);
@@ -256,7 +256,7 @@ TEST_F(InstalmentSaleWindowTest, SalesInvoiceWithAnInstalmentSaleCannotBeDeleted
     EXPECT_EQ(count(QStringLiteral("IRSFAT")), 1);
 
     finance::InstalmentStore(db.tr()).removeSale(key);
-    EXPECT_FALSE(posting.instalmentSaleRefusal(invoice, stockkind::satisFaturasi()).has_value());
+    EXPECT_FALSE(posting.instalmentSaleRefusal(invoice, stock::DocKind::SatisFaturasi).has_value());
 }
 
 } // namespace

@@ -125,7 +125,7 @@ protected:
     std::unique_ptr<TIrsFatFrm> invoice(bool quick = false)
     {
         auto w = std::make_unique<TIrsFatFrm>(
-            db.tr(), TIrsFatFrm::Options{trade::DocKind::SatisFaturasi, quick});
+            db.tr(), TIrsFatFrm::Options{stock::DocKind::SatisFaturasi, quick});
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->prepare();
         w->setAccount(customer);

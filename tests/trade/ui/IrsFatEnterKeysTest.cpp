@@ -29,7 +29,7 @@ TEST(IrsFatEnterKeysTest, EnterStepsThroughTheHeaderInOrder)
     s.CompanySettings.FSEVKGOS = 1; // brings the dispatch date as the last header field
     trade_build::account(db.tr(), QStringLiteral("ALICI"), 1);
 
-    TIrsFatFrm w(db.tr(), TIrsFatFrm::Options{trade::DocKind::SatisFaturasi});
+    TIrsFatFrm w(db.tr(), TIrsFatFrm::Options{stock::DocKind::SatisFaturasi});
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.show();
     w.activateWindow();

@@ -222,7 +222,7 @@ TEST_F(IrsFatFaultTest, TheWindowReportsTheErrorAndKeepsTheTypedDocument)
     core::Session& ss = core::session();
     ss.WorkDate = kDay;
     ss.CompanySettings.DEFDEPO = s.depot;
-    TIrsFatFrm w(db.tr(), TIrsFatFrm::Options{trade::DocKind::SatisFaturasi});
+    TIrsFatFrm w(db.tr(), TIrsFatFrm::Options{stock::DocKind::SatisFaturasi});
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.prepare();
     w.setSeries(QStringLiteral("A"));

@@ -52,7 +52,7 @@ protected:
     std::unique_ptr<TIrsFatFrm> window(const QString& kind, bool quick = false)
     {
         auto w = std::make_unique<TIrsFatFrm>(
-            db.tr(), TIrsFatFrm::Options{trade::docKindOf(kind).value(), quick});
+            db.tr(), TIrsFatFrm::Options{trade::windowKindOf(kind).value(), quick});
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->prepare();
         return w;
@@ -401,7 +401,7 @@ TEST_F(IrsFatSaveWindowTest, AResavedSaleKeepsItsDeliveriesOnItsLines)
 TEST_F(IrsFatSaveWindowTest, InvoiceDeleteCanKeepTheWaybill)
 {
     trade::IrsFatDocument doc = salesWaybill(s, QStringLiteral("W"), 3);
-    doc.windowKind = stockkind::satisFaturasi();
+    doc.windowKind = stock::DocKind::SatisFaturasi;
     doc.header.FATTARIHI = kDay;
     doc.header.FATSERI = QStringLiteral("F");
     doc.header.FATNO = 4.0;
@@ -444,7 +444,7 @@ TEST_F(IrsFatSaveWindowTest, InvoiceDeleteCanKeepTheWaybill)
 TEST_F(IrsFatSaveWindowTest, KeepingTheWaybillIsRefusedWhileANewWaybillHoldsItsNumber)
 {
     trade::IrsFatDocument doc = salesWaybill(s, QStringLiteral("W"), 3);
-    doc.windowKind = stockkind::satisFaturasi();
+    doc.windowKind = stock::DocKind::SatisFaturasi;
     doc.header.FATTARIHI = kDay;
     doc.header.FATSERI = QStringLiteral("F");
     doc.header.FATNO = 4.0;

@@ -38,8 +38,8 @@ protected:
 
     std::unique_ptr<TIrsFatFrm> window(const QString& kind)
     {
-        auto w = std::make_unique<TIrsFatFrm>(db.tr(),
-                                              TIrsFatFrm::Options{trade::docKindOf(kind).value()});
+        auto w = std::make_unique<TIrsFatFrm>(
+            db.tr(), TIrsFatFrm::Options{trade::windowKindOf(kind).value()});
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->prepare();
         return w;
@@ -60,7 +60,7 @@ protected:
 TEST_F(IrsFatSerialTest, F11RecordsTheSerialsOfASavedPurchaseAndASaleLocksIt)
 {
     trade::IrsFatDocument bought = salesInvoice(s, QStringLiteral("P"), 1);
-    bought.windowKind = stockkind::alisFaturasi();
+    bought.windowKind = stock::DocKind::AlisFaturasi;
     bought.header.CARIREFNO = s.supplier;
     bought.lines = {line(s.plain, 2, 10)};
     const int purchase = stored(bought);
@@ -111,7 +111,7 @@ TEST_F(IrsFatSerialTest, F11RecordsTheSerialsOfASavedPurchaseAndASaleLocksIt)
 TEST_F(IrsFatSerialTest, APurchaseMovedToAnotherWarehouseTakesItsSerialsWithIt)
 {
     trade::IrsFatDocument bought = salesInvoice(s, QStringLiteral("P"), 1);
-    bought.windowKind = stockkind::alisFaturasi();
+    bought.windowKind = stock::DocKind::AlisFaturasi;
     bought.header.CARIREFNO = s.supplier;
     bought.lines = {line(s.plain, 2, 10)};
     bought.header.REFNO = stored(bought);

@@ -76,7 +76,7 @@ protected:
     std::unique_ptr<TIrsFatFrm> window(const QString& kind, bool quick = false)
     {
         auto w = std::make_unique<TIrsFatFrm>(
-            db.tr(), TIrsFatFrm::Options{trade::docKindOf(kind).value(), quick});
+            db.tr(), TIrsFatFrm::Options{trade::windowKindOf(kind).value(), quick});
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->prepare();
         return w;
@@ -296,7 +296,7 @@ TEST(TradeWindows, OpenersAreRegistered)
 
 TEST_F(IrsFatWindowTest, ClosingAViewerLeavesTheRegisteredWindowAlone)
 {
-    TIrsFatFrm::Options options{trade::DocKind::SatisFaturasi};
+    TIrsFatFrm::Options options{stock::DocKind::SatisFaturasi};
     options.registryKey = QStringLiteral("SatFatFrm");
     auto module = std::make_unique<TIrsFatFrm>(db.tr(), options);
     module->setAttribute(Qt::WA_DeleteOnClose, false);

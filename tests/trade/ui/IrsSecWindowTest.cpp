@@ -48,7 +48,7 @@ protected:
     std::unique_ptr<TIrsFatFrm> invoiceWindow()
     {
         auto w = std::make_unique<TIrsFatFrm>(db.tr(),
-                                              TIrsFatFrm::Options{trade::DocKind::SatisFaturasi});
+                                              TIrsFatFrm::Options{stock::DocKind::SatisFaturasi});
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->prepare();
         return w;
@@ -61,7 +61,7 @@ protected:
     }
     std::unique_ptr<TIrsSecFrm> selection()
     {
-        auto w = std::make_unique<TIrsSecFrm>(db.tr(), trade::DocKind::SatisFaturasi);
+        auto w = std::make_unique<TIrsSecFrm>(db.tr(), stock::DocKind::SatisFaturasi);
         w->refresh();
         return w;
     }
@@ -200,7 +200,7 @@ TEST_F(IrsSecWindowTest, UndoNamesTheWaybillThatTookAMergedAwayNumber)
     const int target = waybill(2, 0, 2);
     trade::WaybillMerge merge(db.tr());
     QList<trade::WaybillRow> chosen;
-    for (const trade::WaybillRow& r : merge.uninvoiced(stockkind::satisFaturasi()))
+    for (const trade::WaybillRow& r : merge.uninvoiced(stock::DocKind::SatisFaturasi))
         if (r.REFNO == first || r.REFNO == target)
             chosen.append(r);
     ASSERT_EQ(merge.merge(chosen), target);

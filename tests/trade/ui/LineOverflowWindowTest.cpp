@@ -136,7 +136,7 @@ TEST_P(LineOverflowWindowTest, ValueIsRefusedWhereTypedAndNeverStored)
     const OverflowCase& c = GetParam();
     auto w = std::make_unique<TIrsFatFrm>(
         db.tr(),
-        TIrsFatFrm::Options{trade::docKindOf(QString::fromUtf8(c.kind)).value(), c.quickSale});
+        TIrsFatFrm::Options{trade::windowKindOf(QString::fromUtf8(c.kind)).value(), c.quickSale});
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     w->prepare();
     w->resize(1200, 600);

@@ -152,7 +152,7 @@ TEST_F(OrderEditorTest, TheOrderWindowSavesAndOpensItsInvoiceWithTheLabelCommand
     w->setDepot(s.depot);
     TIrsFatFrm* invoice = w->invoice();
     ASSERT_NE(invoice, nullptr);
-    EXPECT_EQ(trade::docKindText(invoice->docKind()), stockkind::satisFaturasi());
+    EXPECT_EQ(trade::windowKindText(invoice->docKind()), stockkind::satisFaturasi());
     const trade::IrsFatDocument doc = invoice->postingDocument();
     EXPECT_EQ(doc.header.CARIREFNO, s.customer);
     EXPECT_EQ(doc.header.DEPOREFNO, s.depot);

@@ -54,7 +54,7 @@ TEST(ProductionSaleInvoice, OpensTheRemaindersAndRecordsTheSourceOnceSaved)
     auto* w = qobject_cast<TIrsFatFrm*>(stock::productionSaleInvoiceOpener()(nullptr, request));
     ASSERT_NE(w, nullptr) << box.texts().join(u'\n').toStdString();
     w->setAttribute(Qt::WA_DeleteOnClose, false);
-    EXPECT_EQ(trade::docKindText(w->docKind()), QStringLiteral("Satış Faturası"));
+    EXPECT_EQ(trade::windowKindText(w->docKind()), QStringLiteral("Satış Faturası"));
     const trade::IrsFatDocument typed = w->postingDocument();
     EXPECT_EQ(typed.header.DEPOREFNO, s.depot);
     ASSERT_EQ(typed.lines.size(), 1);

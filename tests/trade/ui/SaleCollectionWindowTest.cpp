@@ -50,7 +50,7 @@ protected:
     std::unique_ptr<TIrsFatFrm> window(const QString& kind, bool quick)
     {
         auto w = std::make_unique<TIrsFatFrm>(
-            db.tr(), TIrsFatFrm::Options{trade::docKindOf(kind).value(), quick});
+            db.tr(), TIrsFatFrm::Options{trade::windowKindOf(kind).value(), quick});
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->prepare();
         return w;

@@ -35,7 +35,7 @@ std::vector<WindowCase> windowCases()
     cases.push_back({"CollectionReceipt", QStringLiteral("Tahsilat Makbuzu"),
                      [](db::Transaction& tr) -> std::unique_ptr<QWidget> {
                          TMakbuzFrm::Options receipt;
-                         receipt.docKind = QStringLiteral("Tahsilat Makbuzu");
+                         receipt.docKind = finance::LedgerDocKind::TahsilatMakbuzu;
                          auto w = plain<TMakbuzFrm>(tr, receipt);
                          w->prepare();
                          return w;
@@ -51,7 +51,7 @@ std::vector<WindowCase> windowCases()
                      box("NumberEdit"), QStringLiteral("1")});
     cases.push_back({"ConsignmentEntry", trade::Consignment::entryKind(),
                      [](db::Transaction& tr) -> std::unique_ptr<QWidget> {
-                         auto w = plain<TKonsinyeFrm>(tr, trade::Consignment::entryKind());
+                         auto w = plain<TKonsinyeFrm>(tr, stock::DocKind::KonsinyeGiris);
                          w->prepare();
                          return w;
                      },
@@ -67,7 +67,7 @@ std::vector<WindowCase> windowCases()
     cases.push_back({"SalesInvoice", stockkind::satisFaturasi(),
                      [](db::Transaction& tr) -> std::unique_ptr<QWidget> {
                          auto w = plain<TIrsFatFrm>(
-                             tr, TIrsFatFrm::Options{trade::DocKind::SatisFaturasi});
+                             tr, TIrsFatFrm::Options{stock::DocKind::SatisFaturasi});
                          w->prepare();
                          return w;
                      },
@@ -75,7 +75,7 @@ std::vector<WindowCase> windowCases()
     cases.push_back({"SalesWaybill", stockkind::satisIrsaliyesi(),
                      [](db::Transaction& tr) -> std::unique_ptr<QWidget> {
                          auto w = plain<TIrsFatFrm>(
-                             tr, TIrsFatFrm::Options{trade::DocKind::SatisIrsaliyesi});
+                             tr, TIrsFatFrm::Options{stock::DocKind::SatisIrsaliyesi});
                          w->prepare();
                          return w;
                      },

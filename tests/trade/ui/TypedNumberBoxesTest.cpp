@@ -297,7 +297,7 @@ TEST_F(TypedNumberBoxesTest, AnAccrualWhoseNumbersFitIsStoredAsTyped)
 TEST_F(TypedNumberBoxesTest, AnInvoiceRefusesAVatRateAndADiscountItCannotHold)
 {
     core::session().CompanySettings.DEFDEPO = depot;
-    TIrsFatFrm w(db.tr(), TIrsFatFrm::Options{trade::DocKind::SatisFaturasi});
+    TIrsFatFrm w(db.tr(), TIrsFatFrm::Options{stock::DocKind::SatisFaturasi});
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.prepare();
     w.resize(1200, 600);

@@ -91,7 +91,7 @@ protected:
     void purchase(int stock, double quantity)
     {
         trade::IrsFatDocument d = salesWaybill(s, QStringLiteral("AL"), 1);
-        d.windowKind = stockkind::alisIrsaliyesi();
+        d.windowKind = stock::DocKind::AlisIrsaliyesi;
         d.header.CARIREFNO = s.supplier;
         d.header.IRTARIHI = kDay.addDays(-30);
         d.lines = {line(stock, quantity, 1)};
@@ -117,14 +117,14 @@ TEST_F(WaybillWindowsTest, TheStatementsWaybillListShowsTheAccountsTotalsAndPrin
     auto w = open<TIrsBakiye>(QStringLiteral("TIrsBakiye"), s.customer);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->cariRefNo(), s.customer);
-    w->setKind(stockkind::satisIrsaliyesi());
+    w->setKind(stock::DocKind::SatisIrsaliyesi);
     ASSERT_EQ(w->rows().recordCount(), 2);
     // 106.20 with its 10 % off, 118.00 without.
     EXPECT_EQ(w->totalLabel()->text(), QStringLiteral("224,20"));
-    w->setKind(stockkind::alisIrsaliyesi());
+    w->setKind(stock::DocKind::AlisIrsaliyesi);
     EXPECT_EQ(w->rows().recordCount(), 0);
     EXPECT_EQ(w->totalLabel()->text(), QStringLiteral("0,00"));
-    w->setKind(stockkind::satisIrsaliyesi());
+    w->setKind(stock::DocKind::SatisIrsaliyesi);
     screenshot(w.get(), QStringLiteral("irsbakiye"));
 
     core::setProgramFolder(builtProgramDir());

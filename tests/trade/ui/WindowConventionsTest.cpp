@@ -357,7 +357,7 @@ TEST_P(DocumentWindowWidth, GrowsByTheOptionalColumnsAndFitsTheScreen)
     cs.EBA = c.eba;
     cs.FTDETAYACK = c.ftDetayAck;
     cs.KDVORANGOSTER = c.kdvOranGoster;
-    const trade::DocKind kind = trade::docKindOf(QString::fromUtf8(c.kind)).value();
+    const trade::WindowKind kind = trade::windowKindOf(QString::fromUtf8(c.kind)).value();
     const int plain = TIrsFatFrm::designedWidth(kind, c.quickSale, core::CompanySettingsRecord());
     EXPECT_EQ(TIrsFatFrm::designedWidth(kind, c.quickSale, cs), plain + c.extra);
     // Every option at once still fits a 1600 pixel wide screen.
