@@ -49,7 +49,7 @@ TEST_P(ReceiptRefusalTest, IsRefusedInTurkishAndStoresNothing)
     row.ALACAK = c.amount;
     row.BORC = c.amount;
     try {
-        finance::Receipts::save(t.tr(), c.kind, row);
+        finance::Receipts::save(t.tr(), *finance::ledgerDocKindOf(c.kind), row);
         ADD_FAILURE() << "saved";
     } catch (const core::RefusalError& r) {
         EXPECT_EQ(r.message(), c.message);

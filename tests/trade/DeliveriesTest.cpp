@@ -143,9 +143,10 @@ TEST_F(DeliveriesTest, AReSavedDocumentCarriesItsDeliveriesAlongToItsLines)
     trade::IrsFatPosting posting(db.tr(), core::CompanySettingsRecord(), 0);
     const auto loaded = [&] {
         trade::IrsFatDocument doc;
-        doc.windowKind = stockkind::satisFaturasi();
+        doc.windowKind = stock::DocKind::SatisFaturasi;
         doc.header = *trade::IrsFatStore::load(db.tr(), invoice);
-        doc.lines = trade::IrsFatStore::loadLines(db.tr(), invoice, doc.windowKind, false, false);
+        doc.lines = trade::IrsFatStore::loadLines(
+            db.tr(), invoice, trade::windowKindText(doc.windowKind), false, false);
         return doc;
     };
     const auto delivery = [&] {
@@ -177,7 +178,7 @@ TEST_F(DeliveriesTest, AReSavedDocumentCarriesItsDeliveriesAlongToItsLines)
     EXPECT_EQ(refusalOf([&] { posting.save(swapped); }), gone);
     EXPECT_EQ(refusalOf([&] { posting.save(lowered); }),
               trade::Deliveries::belowDeliveredMessage(kalem, 2));
-    EXPECT_EQ(refusalOf([&] { posting.remove(invoice, stockkind::satisFaturasi()); }),
+    EXPECT_EQ(refusalOf([&] { posting.remove(invoice, stock::DocKind::SatisFaturasi); }),
               trade::Deliveries::deletedMessage(kDay));
     EXPECT_EQ(dump(db.tr(), invoice), before);
     EXPECT_EQ(delivery(), stored);
@@ -202,7 +203,8 @@ TEST_F(DeliveriesTest, AReSavedDocumentCarriesItsDeliveriesAlongToItsLines)
             << column;
     trade::Deliveries::cancel(db.tr(), d);
     EXPECT_EQ(owedLine().EKSIK, 5);
-    EXPECT_EQ(refusalOf([&] { posting.remove(invoice, stockkind::satisFaturasi()); }), QString());
+    EXPECT_EQ(refusalOf([&] { posting.remove(invoice, stock::DocKind::SatisFaturasi); }),
+              QString());
 }
 
 TEST_F(DeliveriesTest, CarriedOverRowsAreCompletedAndCancelledTheSameWay)

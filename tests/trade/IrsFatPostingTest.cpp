@@ -549,7 +549,7 @@ TEST_F(IrsFatPostingTest, AnInvoicedWaybillIsNotDeletedAsAWaybill)
 {
     trade::IrsFatPosting posting(db.tr(), {}, 0);
     trade::IrsFatDocument doc = salesWaybill(s, QStringLiteral("W"), 3);
-    doc.windowKind = stockkind::satisFaturasi();
+    doc.windowKind = stock::DocKind::SatisFaturasi;
     doc.header.FATTARIHI = kDay;
     doc.header.FATSERI = QStringLiteral("F");
     doc.header.FATNO = 4.0;
@@ -558,7 +558,7 @@ TEST_F(IrsFatPostingTest, AnInvoicedWaybillIsNotDeletedAsAWaybill)
     doc.header = posting.save(doc);
     const QString refused =
         QStringLiteral("BU İRSALİYE FATURALAŞTIRILMIŞTIR.\r  FATURA SİLİNMEDEN SİLİNEMEZ !");
-    const QString waybillWindow = stockkind::satisIrsaliyesi();
+    const trade::WindowKind waybillWindow = stock::DocKind::SatisIrsaliyesi;
     ASSERT_TRUE(posting.invoicedWaybillRefusal(doc.header.REFNO, waybillWindow));
     EXPECT_EQ(posting.invoicedWaybillRefusal(doc.header.REFNO, waybillWindow)->message, refused);
     try {

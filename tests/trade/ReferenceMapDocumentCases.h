@@ -211,7 +211,7 @@ struct SerialStock
     trade::IrsFatDocument invoice(const QString& kind, int depot, int quantity)
     {
         trade::IrsFatDocument d = posting_test::salesInvoice(s, QStringLiteral("S"), ++number);
-        d.windowKind = kind;
+        d.windowKind = trade::windowKindOf(kind);
         d.header.DEPOREFNO = depot;
         d.lines = {posting_test::line(s.plain, quantity, 100)};
         return d;
@@ -360,8 +360,8 @@ inline void deliveredWaybillLine(TempDatabase& db)
     ASSERT_TRUE(before.value(0).contains(QStringLiteral("DOC=%1;").arg(waybill.header.REFNO)));
 
     trade::IrsFatDocument again = waybill;
-    again.lines =
-        trade::IrsFatStore::loadLines(tr, waybill.header.REFNO, waybill.windowKind, false, false);
+    again.lines = trade::IrsFatStore::loadLines(
+        tr, waybill.header.REFNO, trade::windowKindText(waybill.windowKind), false, false);
     again.header.IRSACK = QStringLiteral("DÜZELTME");
     posting.save(again);
     EXPECT_EQ(delivery(), before);
@@ -492,7 +492,7 @@ inline void archivedWaybillLines(TempDatabase& db)
     const auto rowsOf = [&](const QList<int>& keys) {
         QList<trade::WaybillRow> chosen;
         for (int key : keys)
-            for (const trade::WaybillRow& w : merge.uninvoiced(stockkind::satisFaturasi()))
+            for (const trade::WaybillRow& w : merge.uninvoiced(stock::DocKind::SatisFaturasi))
                 if (w.REFNO == key)
                     chosen.append(w);
         return chosen;
