@@ -42,6 +42,11 @@ const ChoiceCase kCases[] = {
     {"TransferVoucherLineWithoutGroup", Slip::TransferVoucher, Missing::Group},
 };
 
+void PrintTo(const ChoiceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ExpenseChoiceTest : public ::testing::TestWithParam<ChoiceCase>
 {
 protected:
