@@ -239,7 +239,11 @@ TEST_F(EnterEditsTest, ANumberBeyondTheBoxIsNeverTakenAsItsRangesEnd)
     EXPECT_EQ(money->decimalValue(), db::Decimal::fromHundredths(1250));
 
     spin->setRange(1, 200);
-    spin->setValue(3);
+    spin->setFocus();
+    spin->selectAll();
+    type(spin, QStringLiteral("3"));
+    QTest::keyClick(spin, Qt::Key_Tab);
+    EXPECT_EQ(spin->value(), 3) << "a count that fits is taken as typed";
     spin->setFocus();
     spin->selectAll();
     type(spin, QStringLiteral("9999"));
