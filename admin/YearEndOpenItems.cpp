@@ -5,7 +5,7 @@
 #include "db/Transaction.h"
 #include "finance/CarryOverBordereau.h"
 #include "finance/PortfolioKinds.h"
-#include "stock/StockKinds.h"
+#include "stock/SerialKind.h"
 
 #include <memory>
 
@@ -231,7 +231,7 @@ void carrySerials(YearEndContext& ctx)
         // another warehouse's document.
         const auto doc =
             ctx.carryOverDocuments.constFind(row.value(QStringLiteral("DEPO")).toInt());
-        row.insert(QStringLiteral("GEVRTIPI"), stockkind::depoGiris());
+        row.insert(QStringLiteral("GEVRTIPI"), serial::kindText(serial::Kind::Entry));
         row.insert(QStringLiteral("GEVRREFNO"),
                    doc == ctx.carryOverDocuments.constEnd() ? QVariant() : QVariant(*doc));
         write.bind(row);

@@ -6,9 +6,14 @@
 
 namespace depohrk {
 
-std::optional<Kind> kindOf(const QString& docKind)
+std::optional<Kind> kindOf(const QString& text)
 {
-    const std::optional<stock::DocKind> kind = stock::docKindOf(docKind);
+    const std::optional<stock::DocKind> kind = stock::docKindOf(text);
+    return kind ? kindOf(*kind) : std::nullopt;
+}
+
+std::optional<Kind> kindOf(stock::DocKind kind)
+{
     if (kind == stock::DocKind::DepoGiris)
         return Kind::Entry;
     if (kind == stock::DocKind::DepoCikis)
@@ -20,14 +25,24 @@ std::optional<Kind> kindOf(const QString& docKind)
 
 QString kindText(Kind kind)
 {
+    return stock::docKindText(stockKind(kind));
+}
+
+stock::DocKind stockKind(Kind kind)
+{
     switch (kind) {
     case Kind::Exit:
-        return stockkind::depoCikis();
+        return stock::DocKind::DepoCikis;
     case Kind::Transfer:
-        return stockkind::depoSevk();
+        return stock::DocKind::DepoSevk;
     default:
-        return stockkind::depoGiris();
+        return stock::DocKind::DepoGiris;
     }
+}
+
+serial::Kind serialKind(Kind kind)
+{
+    return kind == Kind::Exit ? serial::Kind::Exit : serial::Kind::Entry;
 }
 
 QString tipiOf(Kind kind)

@@ -4,6 +4,7 @@
 // quantity of a line from its formula or measures.
 #include "core/Refusal.h"
 #include "db/Decimal.h"
+#include "stock/SerialKind.h"
 #include "stock/StockMovement.h"
 
 #include <QDate>
@@ -18,10 +19,16 @@ namespace depohrk {
 // The three kinds (the window's DocKind).
 enum class Kind { Entry = 0, Exit = 1, Transfer = 2 };
 
-std::optional<Kind> kindOf(const QString& docKind);
-QString kindText(Kind kind);        // "Depo Giriş Fişi", ...
-QString tipiOf(Kind kind);          // DEPOHRK.TIPI and STKHAREKET.TIPI: "G", "Ç", "S"
-QStringList reasonTexts(Kind kind); // codes 1, 2, 3; empty for a transfer
+std::optional<Kind> kindOf(const QString& text);
+// The window's kind of a stock kind; nullopt for one that is no warehouse slip.
+std::optional<Kind> kindOf(stock::DocKind kind);
+QString kindText(Kind kind);         // "Depo Giriş Fişi", ...
+stock::DocKind stockKind(Kind kind); // DepoGiris, DepoCikis, DepoSevk
+QString tipiOf(Kind kind);           // DEPOHRK.TIPI and STKHAREKET.TIPI: "G", "Ç", "S"
+QStringList reasonTexts(Kind kind);  // codes 1, 2, 3; empty for a transfer
+// The kind SERI keeps an exit's units under, else an entry's (a transfer's units follow what
+// is on hand, under no kind of their own).
+serial::Kind serialKind(Kind kind);
 
 // The refusal of a save for its warehouses, nullopt when they do: none chosen at all; a
 // transfer missing one side or moving within one warehouse (it would create or destroy stock

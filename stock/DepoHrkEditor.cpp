@@ -275,9 +275,9 @@ db::Decimal DepoHrkEditor::total() const
     return sum;
 }
 
-QString DepoHrkEditor::serialKind() const
+serial::Kind DepoHrkEditor::serialKind() const
 {
-    return kind_ == depohrk::Kind::Exit ? serial::exitKind() : serial::entryKind();
+    return depohrk::serialKind(kind_);
 }
 
 int DepoHrkEditor::serialDepot() const

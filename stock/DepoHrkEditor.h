@@ -101,7 +101,7 @@ public:
     // The serial window's source lines and the warehouse its units enter or leave.
     QVector<SerialSourceLine> serialLines() const;
     int serialDepot() const;
-    QString serialKind() const;
+    serial::Kind serialKind() const;
 
     // "&Kaydet": checks, writes in one unit of work, says the outcome. True when saved. A
     // refusal of the checks is kept to be told (takeTold).

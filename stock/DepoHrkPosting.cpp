@@ -233,11 +233,12 @@ int DepoHrkPosting::save(const DepoHrkDocument& doc)
     StockMovementWriter(tr_).rewriteDocument(sd, lines, options);
     // The serial numbers the entry brought in are where the entry now says they went.
     if (doc.kind == depohrk::Kind::Entry && doc.header.REFNO > 0)
-        serial::moveEntered(tr_, depohrk::kindText(doc.kind), refNo, enteredBefore,
+        serial::moveEntered(tr_, depohrk::serialKind(doc.kind), refNo, enteredBefore,
                             doc.header.HEDEFDEPO);
     // The units an exit issued are units of the warehouse it now takes from.
     if (doc.kind == depohrk::Kind::Exit && doc.header.REFNO > 0)
-        serial::followExitWarehouse(tr_, depohrk::kindText(doc.kind), refNo, doc.header.KAYNAKDEPO);
+        serial::followExitWarehouse(tr_, depohrk::serialKind(doc.kind), refNo,
+                                    doc.header.KAYNAKDEPO);
     if (doc.kind == depohrk::Kind::Transfer) {
         serial::followOnHand(tr_, movedStocks, movedDepots);
         // The units an exit or sale issued from the target came with the transfer: it cannot
@@ -249,8 +250,8 @@ int DepoHrkPosting::save(const DepoHrkDocument& doc)
     }
     // An entry keeps bringing in at least the units of it that have left stock.
     if (doc.kind == depohrk::Kind::Entry && doc.header.REFNO > 0)
-        if (const auto refusal = serial::cutBelowIssuedRefusal(
-                tr_, depohrk::kindText(doc.kind), refNo, {depohrk::kindText(doc.kind)}))
+        if (const auto refusal = serial::cutBelowIssuedRefusal(tr_, depohrk::serialKind(doc.kind),
+                                                               refNo, {stock::DocKind::DepoGiris}))
             throw core::RefusalError(*refusal);
     scope.commit();
     return refNo;
@@ -261,14 +262,14 @@ void DepoHrkPosting::remove(int refNo, depohrk::Kind kind)
     db::TransactionScope scope(tr_);
     // An entry whose serial-numbered units have partly left stock stays: deleting it would
     // leave those exits without the entry that brought the units in.
-    if (kind == depohrk::Kind::Entry && serial::anyLeftStock(tr_, depohrk::kindText(kind), refNo))
+    if (kind == depohrk::Kind::Entry && serial::anyLeftStock(tr_, depohrk::serialKind(kind), refNo))
         throw core::RefusalError(serialsLeftNotice(), QStringLiteral("DİKKAT"));
     QVector<int> movedStocks, movedDepots;
     if (kind == depohrk::Kind::Transfer)
         collectTransfer(tr_, refNo, movedStocks, movedDepots);
     const serial::IssuedExcess issuedBefore =
         serial::issuedBeyondReceipts(tr_, movedStocks, movedDepots);
-    StockMovementWriter(tr_).deleteDocument(refNo, depohrk::kindText(kind));
+    StockMovementWriter(tr_).deleteDocument(refNo, depohrk::stockKind(kind));
     // A transfer that goes gives its units back to the warehouse they came from; one whose
     // units were issued from its target cannot.
     if (kind == depohrk::Kind::Transfer) {
@@ -281,11 +282,11 @@ void DepoHrkPosting::remove(int refNo, depohrk::Kind kind)
     if (kind == depohrk::Kind::Exit) {
         // A unit whose number came back in stock since cannot come back twice.
         if (const auto refusal =
-                serial::cameBackRefusal(tr_, depohrk::kindText(kind), refNo, 0, {}, true))
+                serial::cameBackRefusal(tr_, depohrk::serialKind(kind), refNo, 0, {}, true))
             throw core::RefusalError(*refusal);
-        serial::returnToStock(tr_, depohrk::kindText(kind), refNo);
+        serial::returnToStock(tr_, depohrk::serialKind(kind), refNo);
     } else if (kind == depohrk::Kind::Entry)
-        serial::deleteEntered(tr_, depohrk::kindText(kind), refNo);
+        serial::deleteEntered(tr_, depohrk::serialKind(kind), refNo);
     // The document's log detail is its own (its rows go by cascade).
     db::Query::run(
         tr_, QStringLiteral("DELETE FROM TOMRUK WHERE EVRAKREFNO = :R AND EVRAKTIPI = :K"),

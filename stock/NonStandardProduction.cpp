@@ -21,9 +21,9 @@ QVariant keyValue(int key)
     return key > 0 ? QVariant(key) : QVariant();
 }
 
-QStringList documentKinds()
+QVector<stock::DocKind> documentKinds()
 {
-    return {stockkind::standartDisiUretim(), stockkind::standartDisiUretimHm()};
+    return {stock::DocKind::StandartDisiUretim, stock::DocKind::StandartDisiUretimHm};
 }
 
 } // namespace

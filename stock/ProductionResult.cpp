@@ -126,7 +126,7 @@ stock::ResultLineCosting costResultLine(db::Transaction& tr, const ResultLine& l
 
 void checkResultLineAmounts(db::Transaction& tr, const ResultHeader& header, const ResultLine& line)
 {
-    const LeftOutDocument own{header.REFNO, {stockkind::uretimSonuc()}};
+    const LeftOutDocument own{header.REFNO, {DocKind::UretimSonuc}};
     try {
         costResultLine(tr, line, header.EVRTARIHI, own);
     } catch (const core::RefusalError&) {
@@ -284,7 +284,7 @@ int ProductionResultStore::save(const ProductionResultDoc& doc)
     sd.EVRAKTARIHI = h.EVRTARIHI;
     StockMovementWriter writer(tr_);
     const StockMovementWriter::Options options = StockMovementWriter::defaultOptions(false);
-    writer.deleteDocument(refNo, sd.EVRAKTIPI);
+    writer.deleteDocument(refNo, stock::DocKind::UretimSonuc);
 
     db::Query update(tr_);
     update.prepare(QStringLiteral("UPDATE STKHAREKET SET BFIYAT = :BFIYAT, EN = :EN, BOY = :BOY, "
@@ -328,7 +328,7 @@ int ProductionResultStore::save(const ProductionResultDoc& doc)
 void ProductionResultStore::remove(int refNo)
 {
     db::TransactionScope scope(tr_);
-    StockMovementWriter(tr_).deleteDocument(refNo, stockkind::uretimSonuc());
+    StockMovementWriter(tr_).deleteDocument(refNo, stock::DocKind::UretimSonuc);
     db::Query::run(tr_, QStringLiteral("DELETE FROM URSONUC WHERE REFNO = :R"),
                    {{QStringLiteral("R"), refNo}});
     numbers_.sync(QStringLiteral("URSONUC"), refNo);

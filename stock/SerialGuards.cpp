@@ -10,12 +10,25 @@
 
 namespace serial {
 
-QString issuerName(db::Transaction& tr, const QString& kind, int docRefNo)
+namespace {
+
+// The issuer of a SERI row read with its kind and key columns. A row keeps one of the six kinds;
+// a text that is none names a warehouse exit, as the warehouse documents are the rest.
+QString storedIssuerName(db::Transaction& tr, const QVariantMap& row, const QString& kindColumn,
+                         const QString& refColumn)
+{
+    return issuerName(tr, kindOf(row.value(kindColumn).toString()).value_or(Kind::Exit),
+                      row.value(refColumn).toInt());
+}
+
+} // namespace
+
+QString issuerName(db::Transaction& tr, Kind kind, int docRefNo)
 {
     const QVariantMap key{{QStringLiteral("R"), docRefNo}};
     QString series, title;
     QVariant number;
-    if (kind == salesKind() || kind == purchaseKind()) {
+    if (kind == Kind::Sales || kind == Kind::Purchase) {
         const QVariantMap f = db::Query::rows(tr,
                                               QStringLiteral("SELECT IRSERI, IRNO, FATSERI, FATNO "
                                                              "FROM IRSFAT WHERE REFNO = :R"),
@@ -25,13 +38,12 @@ QString issuerName(db::Transaction& tr, const QString& kind, int docRefNo)
         series =
             f.value(invoiced ? QStringLiteral("FATSERI") : QStringLiteral("IRSERI")).toString();
         number = f.value(invoiced ? QStringLiteral("FATNO") : QStringLiteral("IRNO"));
-        const bool sale = kind == salesKind();
+        const bool sale = kind == Kind::Sales;
         title =
             invoiced
                 ? (sale ? QStringLiteral("SATIŞ FATURASI") : QStringLiteral("ALIŞ FATURASI"))
                 : (sale ? QStringLiteral("SATIŞ İRSALİYESİ") : QStringLiteral("ALIŞ İRSALİYESİ"));
-    } else if (const auto docKind = stock::docKindOf(kind);
-               docKind && stock::isConsignmentKind(*docKind)) {
+    } else if (kind == Kind::ConsignmentExit || kind == Kind::ConsignmentEntry) {
         const QVariantMap k = db::Query::rows(tr,
                                               QStringLiteral("SELECT EVRSERI, EVRNO FROM KONSINYE "
                                                              "WHERE REFNO = :R"),
@@ -39,8 +51,8 @@ QString issuerName(db::Transaction& tr, const QString& kind, int docRefNo)
                                   .value(0);
         series = k.value(QStringLiteral("EVRSERI")).toString();
         number = k.value(QStringLiteral("EVRNO"));
-        title = *docKind == stock::DocKind::KonsinyeCikis ? QStringLiteral("KONSİNYE ÇIKIŞ FİŞİ")
-                                                          : QStringLiteral("KONSİNYE GİRİŞ FİŞİ");
+        title = kind == Kind::ConsignmentExit ? QStringLiteral("KONSİNYE ÇIKIŞ FİŞİ")
+                                              : QStringLiteral("KONSİNYE GİRİŞ FİŞİ");
     } else {
         const QVariantMap h = db::Query::rows(tr,
                                               QStringLiteral("SELECT EVRAKSERI, EVRAKNO FROM "
@@ -49,8 +61,8 @@ QString issuerName(db::Transaction& tr, const QString& kind, int docRefNo)
                                   .value(0);
         series = h.value(QStringLiteral("EVRAKSERI")).toString();
         number = h.value(QStringLiteral("EVRAKNO"));
-        title = docKind == stock::DocKind::DepoGiris ? QStringLiteral("DEPO GİRİŞ FİŞİ")
-                                                     : QStringLiteral("DEPO ÇIKIŞ FİŞİ");
+        title = kind == Kind::Entry ? QStringLiteral("DEPO GİRİŞ FİŞİ")
+                                    : QStringLiteral("DEPO ÇIKIŞ FİŞİ");
     }
     return (stock::documentName(series, number) + QStringLiteral(" NOLU ") + title).trimmed();
 }
@@ -64,14 +76,15 @@ QString cutBelowIssuedMessage(const QString& serialNo, const QString& issuer,
         .arg(issued);
 }
 
-std::optional<core::Refusal> cutBelowIssuedRefusal(db::Transaction& tr, const QString& entryKind,
-                                                   int docRefNo, const QStringList& rowKinds)
+std::optional<core::Refusal> cutBelowIssuedRefusal(db::Transaction& tr, Kind entryKind,
+                                                   int docRefNo,
+                                                   const QVector<stock::DocKind>& rowKinds)
 {
     QStringList markers;
-    QVariantMap params{{QStringLiteral("K"), entryKind}, {QStringLiteral("R"), docRefNo}};
+    QVariantMap params{{QStringLiteral("K"), kindText(entryKind)}, {QStringLiteral("R"), docRefNo}};
     for (int i = 0; i < rowKinds.size(); ++i) {
         markers << QStringLiteral(":E%1").arg(i);
-        params.insert(QStringLiteral("E%1").arg(i), rowKinds[i]);
+        params.insert(QStringLiteral("E%1").arg(i), stock::docKindText(rowKinds[i]));
     }
     // Each stock's units of the document that have left, with what its rows now bring in.
     const QList<QVariantMap> stocks = db::Query::rows(
@@ -95,10 +108,10 @@ std::optional<core::Refusal> cutBelowIssuedRefusal(db::Transaction& tr, const QS
                             {{QStringLiteral("U"), s.value(QStringLiteral("FIRSTUNIT"))}})
                 .value(0);
         return core::Refusal{
-            cutBelowIssuedMessage(unit.value(QStringLiteral("SERINO")).toString(),
-                                  issuerName(tr, unit.value(QStringLiteral("CEVRTIPI")).toString(),
-                                             unit.value(QStringLiteral("CEVRREFNO")).toInt()),
-                                  unit.value(QStringLiteral("STOKADI")).toString(), issued),
+            cutBelowIssuedMessage(
+                unit.value(QStringLiteral("SERINO")).toString(),
+                storedIssuerName(tr, unit, QStringLiteral("CEVRTIPI"), QStringLiteral("CEVRREFNO")),
+                unit.value(QStringLiteral("STOKADI")).toString(), issued),
             QStringLiteral("DİKKAT")};
     }
     return std::nullopt;
@@ -111,9 +124,8 @@ QString cameBackMessage(const QString& serialNo, const QString& entry, bool dele
              deleting ? QStringLiteral("SİLİNEMEZ") : QStringLiteral("DEĞİŞTİRİLEMEZ"));
 }
 
-std::optional<core::Refusal> cameBackRefusal(db::Transaction& tr, const QString& exitKind,
-                                             int docRefNo, int depot,
-                                             const QMap<int, db::Decimal>& quantities,
+std::optional<core::Refusal> cameBackRefusal(db::Transaction& tr, Kind exitKind, int docRefNo,
+                                             int depot, const QMap<int, db::Decimal>& quantities,
                                              bool deleting)
 {
     const QList<QVariantMap> units = db::Query::rows(
@@ -124,7 +136,7 @@ std::optional<core::Refusal> cameBackRefusal(db::Transaction& tr, const QString&
                        "U.STOKREFNO AND L.SERINO = U.SERINO AND L.REFNO > U.REFNO ORDER BY "
                        "L.REFNO DESC) AS LATER FROM SERI U WHERE U.CEVRTIPI = :K AND U.CEVRREFNO "
                        "= :R ORDER BY U.REFNO"),
-        {{QStringLiteral("K"), exitKind}, {QStringLiteral("R"), docRefNo}});
+        {{QStringLiteral("K"), kindText(exitKind)}, {QStringLiteral("R"), docRefNo}});
     for (const QVariantMap& u : units) {
         if (u.value(QStringLiteral("LATER")).isNull())
             continue;
@@ -139,12 +151,11 @@ std::optional<core::Refusal> cameBackRefusal(db::Transaction& tr, const QString&
                             QStringLiteral("SELECT GEVRTIPI, GEVRREFNO FROM SERI WHERE REFNO = :L"),
                             {{QStringLiteral("L"), u.value(QStringLiteral("LATER"))}})
                 .value(0);
-        return core::Refusal{
-            cameBackMessage(u.value(QStringLiteral("SERINO")).toString(),
-                            issuerName(tr, later.value(QStringLiteral("GEVRTIPI")).toString(),
-                                       later.value(QStringLiteral("GEVRREFNO")).toInt()),
-                            deleting),
-            QStringLiteral("DİKKAT")};
+        return core::Refusal{cameBackMessage(u.value(QStringLiteral("SERINO")).toString(),
+                                             storedIssuerName(tr, later, QStringLiteral("GEVRTIPI"),
+                                                              QStringLiteral("GEVRREFNO")),
+                                             deleting),
+                             QStringLiteral("DİKKAT")};
     }
     return std::nullopt;
 }
@@ -203,11 +214,11 @@ std::optional<core::Refusal> transferIssuedRefusal(db::Transaction& tr, const Is
                 {{QStringLiteral("S"), it.key().first}, {QStringLiteral("D"), it.key().second}})
                 .value(0);
         return core::Refusal{
-            transferIssuedMessage(unit.value(QStringLiteral("SERINO")).toString(),
-                                  unit.value(QStringLiteral("DEPOADI")).toString(),
-                                  issuerName(tr, unit.value(QStringLiteral("CEVRTIPI")).toString(),
-                                             unit.value(QStringLiteral("CEVRREFNO")).toInt()),
-                                  deleting),
+            transferIssuedMessage(
+                unit.value(QStringLiteral("SERINO")).toString(),
+                unit.value(QStringLiteral("DEPOADI")).toString(),
+                storedIssuerName(tr, unit, QStringLiteral("CEVRTIPI"), QStringLiteral("CEVRREFNO")),
+                deleting),
             QStringLiteral("DİKKAT")};
     }
     return std::nullopt;

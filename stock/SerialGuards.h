@@ -5,6 +5,8 @@
 // document that issued it, or nullopt.
 #include "core/Refusal.h"
 #include "db/Decimal.h"
+#include "stock/SerialKind.h"
+#include "stock/StockDocKind.h"
 
 #include <QMap>
 #include <QPair>
@@ -21,12 +23,13 @@ namespace serial {
 
 // "<series> <number> NOLU <document>": the document of a unit's entry or exit (its kind as
 // SERI.GEVRTIPI or CEVRTIPI keeps it).
-QString issuerName(db::Transaction& tr, const QString& kind, int docRefNo);
+QString issuerName(db::Transaction& tr, Kind kind, int docRefNo);
 
 // An entry document (its SERI kind, key and the STKHAREKET kinds of its rows) that now brings
 // in fewer units of a stock than have left stock of the units it brought.
-std::optional<core::Refusal> cutBelowIssuedRefusal(db::Transaction& tr, const QString& entryKind,
-                                                   int docRefNo, const QStringList& rowKinds);
+std::optional<core::Refusal> cutBelowIssuedRefusal(db::Transaction& tr, Kind entryKind,
+                                                   int docRefNo,
+                                                   const QVector<stock::DocKind>& rowKinds);
 QString cutBelowIssuedMessage(const QString& serialNo, const QString& issuer,
                               const QString& stockName, int issued);
 
@@ -35,9 +38,8 @@ QString cutBelowIssuedMessage(const QString& serialNo, const QString& issuer,
 // whose number has come back in stock since must stay issued by it (giving it back would put
 // the number in stock twice). Refused when the save would give back any of that stock's units
 // or the warehouse changes.
-std::optional<core::Refusal> cameBackRefusal(db::Transaction& tr, const QString& exitKind,
-                                             int docRefNo, int depot,
-                                             const QMap<int, db::Decimal>& quantities,
+std::optional<core::Refusal> cameBackRefusal(db::Transaction& tr, Kind exitKind, int docRefNo,
+                                             int depot, const QMap<int, db::Decimal>& quantities,
                                              bool deleting);
 QString cameBackMessage(const QString& serialNo, const QString& entry, bool deleting);
 

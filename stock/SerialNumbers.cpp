@@ -16,63 +16,42 @@
 
 namespace serial {
 
-QString purchaseKind()
-{
-    return QStringLiteral("Alış İrs./Fat.");
-}
-QString salesKind()
-{
-    return QStringLiteral("Satış İrs./Fat.");
-}
-QString entryKind()
-{
-    return stockkind::depoGiris();
-}
-QString exitKind()
-{
-    return stockkind::depoCikis();
-}
-bool isEntryKind(const QString& kind)
-{
-    return kind == purchaseKind() || kind == entryKind();
-}
-
-int documentSerialCount(db::Transaction& tr, const QString& kind, int docRefNo)
+int documentSerialCount(db::Transaction& tr, Kind kind, int docRefNo)
 {
     const QString sql =
         isEntryKind(kind)
             ? QStringLiteral("SELECT COUNT(*) FROM SERI WHERE GEVRTIPI = :K AND GEVRREFNO = :R")
             : QStringLiteral("SELECT COUNT(*) FROM SERI WHERE CEVRTIPI = :K AND CEVRREFNO = :R");
-    return db::Query::scalar(tr, sql,
-                             {{QStringLiteral("K"), kind}, {QStringLiteral("R"), docRefNo}})
+    return db::Query::scalar(
+               tr, sql, {{QStringLiteral("K"), kindText(kind)}, {QStringLiteral("R"), docRefNo}})
         .toInt();
 }
 
-bool anyLeftStock(db::Transaction& tr, const QString& entryKind, int docRefNo)
+bool anyLeftStock(db::Transaction& tr, Kind entryKind, int docRefNo)
 {
-    return db::Query::scalar(tr,
-                             QStringLiteral("SELECT COUNT(*) FROM SERI WHERE GEVRTIPI = :K AND "
-                                            "GEVRREFNO = :R AND CEVRREFNO IS NOT NULL"),
-                             {{QStringLiteral("K"), entryKind}, {QStringLiteral("R"), docRefNo}})
+    return db::Query::scalar(
+               tr,
+               QStringLiteral("SELECT COUNT(*) FROM SERI WHERE GEVRTIPI = :K AND "
+                              "GEVRREFNO = :R AND CEVRREFNO IS NOT NULL"),
+               {{QStringLiteral("K"), kindText(entryKind)}, {QStringLiteral("R"), docRefNo}})
                .toInt() > 0;
 }
 
-void returnToStock(db::Transaction& tr, const QString& exitKind, int docRefNo)
+void returnToStock(db::Transaction& tr, Kind exitKind, int docRefNo)
 {
     db::Query::run(tr,
                    QStringLiteral("UPDATE SERI SET CEVRTIPI = NULL, CEVRREFNO = NULL WHERE "
                                   "CEVRTIPI = :K AND CEVRREFNO = :R"),
-                   {{QStringLiteral("K"), exitKind}, {QStringLiteral("R"), docRefNo}});
+                   {{QStringLiteral("K"), kindText(exitKind)}, {QStringLiteral("R"), docRefNo}});
 }
 
-void deleteEntered(db::Transaction& tr, const QString& entryKind, int docRefNo)
+void deleteEntered(db::Transaction& tr, Kind entryKind, int docRefNo)
 {
     db::Query::run(tr, QStringLiteral("DELETE FROM SERI WHERE GEVRTIPI = :K AND GEVRREFNO = :R"),
-                   {{QStringLiteral("K"), entryKind}, {QStringLiteral("R"), docRefNo}});
+                   {{QStringLiteral("K"), kindText(entryKind)}, {QStringLiteral("R"), docRefNo}});
 }
 
-void moveEntered(db::Transaction& tr, const QString& entryKind, int docRefNo, int fromDepot,
-                 int toDepot)
+void moveEntered(db::Transaction& tr, Kind entryKind, int docRefNo, int fromDepot, int toDepot)
 {
     if (fromDepot == toDepot)
         return;
@@ -82,18 +61,18 @@ void moveEntered(db::Transaction& tr, const QString& entryKind, int docRefNo, in
                        "AND CEVRREFNO IS NULL AND DEPO IS NOT DISTINCT FROM :F"),
         {{QStringLiteral("D"), toDepot > 0 ? QVariant(toDepot) : QVariant()},
          {QStringLiteral("F"), fromDepot > 0 ? QVariant(fromDepot) : QVariant()},
-         {QStringLiteral("K"), entryKind},
+         {QStringLiteral("K"), kindText(entryKind)},
          {QStringLiteral("R"), docRefNo}});
 }
 
-void followExitWarehouse(db::Transaction& tr, const QString& exitKind, int docRefNo, int depot)
+void followExitWarehouse(db::Transaction& tr, Kind exitKind, int docRefNo, int depot)
 {
     const QVariant depotKey = depot > 0 ? QVariant(depot) : QVariant();
     const QList<QVariantMap> strays = db::Query::rows(
         tr,
         QStringLiteral("SELECT REFNO, STOKREFNO FROM SERI WHERE CEVRTIPI = :K AND CEVRREFNO = :R "
                        "AND DEPO IS DISTINCT FROM :D ORDER BY REFNO"),
-        {{QStringLiteral("K"), exitKind},
+        {{QStringLiteral("K"), kindText(exitKind)},
          {QStringLiteral("R"), docRefNo},
          {QStringLiteral("D"), depotKey}});
     for (const QVariantMap& unit : strays) {
@@ -111,23 +90,23 @@ void followExitWarehouse(db::Transaction& tr, const QString& exitKind, int docRe
             continue;
         db::Query::run(
             tr, QStringLiteral("UPDATE SERI SET CEVRTIPI = :K, CEVRREFNO = :R WHERE REFNO = :U"),
-            {{QStringLiteral("K"), exitKind},
+            {{QStringLiteral("K"), kindText(exitKind)},
              {QStringLiteral("R"), docRefNo},
              {QStringLiteral("U"), replacement}});
     }
 }
 
-void issueByQuantity(db::Transaction& tr, const QString& exitKind, int docRefNo, int depot,
+void issueByQuantity(db::Transaction& tr, Kind exitKind, int docRefNo, int depot,
                      const QMap<int, db::Decimal>& quantities)
 {
     followExitWarehouse(tr, exitKind, docRefNo, depot);
     const QVariant depotKey = depot > 0 ? QVariant(depot) : QVariant();
     QMap<int, QVector<int>> issued; // stock -> its units this document issued, oldest first
-    for (const QVariantMap& u :
-         db::Query::rows(tr,
-                         QStringLiteral("SELECT REFNO, STOKREFNO FROM SERI WHERE CEVRTIPI = :K AND "
-                                        "CEVRREFNO = :R ORDER BY REFNO"),
-                         {{QStringLiteral("K"), exitKind}, {QStringLiteral("R"), docRefNo}}))
+    for (const QVariantMap& u : db::Query::rows(
+             tr,
+             QStringLiteral("SELECT REFNO, STOKREFNO FROM SERI WHERE CEVRTIPI = :K AND "
+                            "CEVRREFNO = :R ORDER BY REFNO"),
+             {{QStringLiteral("K"), kindText(exitKind)}, {QStringLiteral("R"), docRefNo}}))
         issued[u.value(QStringLiteral("STOKREFNO")).toInt()].append(
             u.value(QStringLiteral("REFNO")).toInt());
     QVector<int> stocks = issued.keys().toVector();
@@ -154,14 +133,14 @@ void issueByQuantity(db::Transaction& tr, const QString& exitKind, int docRefNo,
             db::Query::run(
                 tr,
                 QStringLiteral("UPDATE SERI SET CEVRTIPI = :K, CEVRREFNO = :R WHERE REFNO = :U"),
-                {{QStringLiteral("K"), exitKind},
+                {{QStringLiteral("K"), kindText(exitKind)},
                  {QStringLiteral("R"), docRefNo},
                  {QStringLiteral("U"), free.value(QStringLiteral("REFNO"))}});
     }
 }
 
-void enterByQuantity(db::Transaction& tr, const QString& entryKind, int docRefNo, int depot,
-                     const QMap<int, db::Decimal>& quantities, const QString& issuedKind,
+void enterByQuantity(db::Transaction& tr, Kind entryKind, int docRefNo, int depot,
+                     const QMap<int, db::Decimal>& quantities, Kind issuedKind,
                      const QString& accountSql, int account)
 {
     const QVariant depotKey = depot > 0 ? QVariant(depot) : QVariant();
@@ -170,14 +149,14 @@ void enterByQuantity(db::Transaction& tr, const QString& entryKind, int docRefNo
                    QStringLiteral("UPDATE SERI SET DEPO = :D WHERE GEVRTIPI = :K AND GEVRREFNO = "
                                   ":R AND CEVRREFNO IS NULL"),
                    {{QStringLiteral("D"), depotKey},
-                    {QStringLiteral("K"), entryKind},
+                    {QStringLiteral("K"), kindText(entryKind)},
                     {QStringLiteral("R"), docRefNo}});
     QMap<int, QVector<QPair<int, bool>>> entered; // stock -> (unit, still in stock), oldest first
     for (const QVariantMap& u : db::Query::rows(
              tr,
              QStringLiteral("SELECT REFNO, STOKREFNO, CEVRREFNO FROM SERI WHERE GEVRTIPI = :K AND "
                             "GEVRREFNO = :R ORDER BY REFNO"),
-             {{QStringLiteral("K"), entryKind}, {QStringLiteral("R"), docRefNo}}))
+             {{QStringLiteral("K"), kindText(entryKind)}, {QStringLiteral("R"), docRefNo}}))
         entered[u.value(QStringLiteral("STOKREFNO")).toInt()].append(
             {u.value(QStringLiteral("REFNO")).toInt(),
              u.value(QStringLiteral("CEVRREFNO")).isNull()});
@@ -203,7 +182,8 @@ void enterByQuantity(db::Transaction& tr, const QString& entryKind, int docRefNo
             "SELECT FIRST %1 U.SERINO FROM SERI U WHERE U.STOKREFNO = :S AND U.CEVRTIPI = :I AND "
             "NOT EXISTS (SELECT 1 FROM SERI L WHERE L.STOKREFNO = U.STOKREFNO AND L.SERINO = "
             "U.SERINO AND L.REFNO > U.REFNO)");
-        QVariantMap params{{QStringLiteral("S"), stock}, {QStringLiteral("I"), issuedKind}};
+        QVariantMap params{{QStringLiteral("S"), stock},
+                           {QStringLiteral("I"), kindText(issuedKind)}};
         if (!accountSql.isEmpty() && account > 0) {
             sql += QStringLiteral(" AND U.CEVRREFNO IN (%1)").arg(accountSql);
             params.insert(QStringLiteral("ACCOUNT"), account);
@@ -217,7 +197,7 @@ void enterByQuantity(db::Transaction& tr, const QString& entryKind, int docRefNo
                 {{QStringLiteral("REFNO"), db::nextKey(tr, QStringLiteral("SERI"))},
                  {QStringLiteral("S"), stock},
                  {QStringLiteral("N"), out.value(QStringLiteral("SERINO"))},
-                 {QStringLiteral("K"), entryKind},
+                 {QStringLiteral("K"), kindText(entryKind)},
                  {QStringLiteral("R"), docRefNo},
                  {QStringLiteral("D"), depotKey}});
     }
@@ -304,7 +284,7 @@ QString alreadyIssuedMessage()
 
 namespace stock {
 
-SerialEntry::SerialEntry(db::Database& db, const QString& kind, int docRefNo, int depot)
+SerialEntry::SerialEntry(db::Database& db, serial::Kind kind, int docRefNo, int depot)
     : tr_(std::make_unique<db::Transaction>(db)), kind_(kind), doc_(docRefNo), depot_(depot),
       entry_(serial::isEntryKind(kind))
 {
@@ -338,8 +318,9 @@ void SerialEntry::open(const QVector<SerialSourceLine>& lines)
                                 "ORDER BY REFNO")
                : QStringLiteral("SELECT * FROM SERI WHERE CEVRTIPI = :K AND CEVRREFNO = :R "
                                 "ORDER BY REFNO");
-    for (const QVariantMap& s :
-         db::Query::rows(*tr_, sql, {{QStringLiteral("K"), kind_}, {QStringLiteral("R"), doc_}})) {
+    for (const QVariantMap& s : db::Query::rows(
+             *tr_, sql,
+             {{QStringLiteral("K"), serial::kindText(kind_)}, {QStringLiteral("R"), doc_}})) {
         const int stock = s.value(QStringLiteral("STOKREFNO")).toInt();
         openedRefNos_.append(s.value(QStringLiteral("REFNO")).toInt());
         auto free = std::find_if(rows_.begin(), rows_.end(), [&](const SerialWorkRow& r) {
@@ -402,7 +383,7 @@ std::optional<core::Refusal> SerialEntry::check(int row, const QString& number)
         {{QStringLiteral("S"), number},
          {QStringLiteral("K"), r.STOKREFNO},
          {QStringLiteral("D"), depot_},
-         {QStringLiteral("T"), kind_},
+         {QStringLiteral("T"), serial::kindText(kind_)},
          {QStringLiteral("R"), doc_}});
     if (unit.isNull())
         return core::Refusal{serial::notInStockMessage(), QStringLiteral("DİKKAT")};
@@ -448,7 +429,7 @@ void SerialEntry::save()
                     {{QStringLiteral("REFNO"), r.REFNO},
                      {QStringLiteral("STOK"), r.STOKREFNO},
                      {QStringLiteral("SERINO"), r.SERINO},
-                     {QStringLiteral("K"), kind_},
+                     {QStringLiteral("K"), serial::kindText(kind_)},
                      {QStringLiteral("DOC"), doc_},
                      {QStringLiteral("DEPO"), depot_ > 0 ? QVariant(depot_) : QVariant()}});
             } else if (r.REFNO != 0 && r.SERINO.isEmpty()) {
@@ -470,7 +451,7 @@ void SerialEntry::save()
                                  "CEVRREFNO = :DOC WHERE REFNO = :R AND CEVRREFNO IS NULL"));
         q.bind({{QStringLiteral("STOK"), r.STOKREFNO},
                 {QStringLiteral("S"), r.SERINO},
-                {QStringLiteral("K"), kind_},
+                {QStringLiteral("K"), serial::kindText(kind_)},
                 {QStringLiteral("DOC"), doc_},
                 {QStringLiteral("R"), r.REFNO}});
         q.exec();
@@ -492,13 +473,15 @@ QVector<SerialHistoryLine> serialHistory(db::Transaction& tr, const QString& num
         QStringLiteral("SELECT S.*, K.STOKADI FROM SERI S LEFT JOIN STOK K ON K.REFNO = "
                        "S.STOKREFNO WHERE S.SERINO = :S ORDER BY S.STOKREFNO, S.REFNO"),
         {{QStringLiteral("S"), number}});
-    auto documentLine = [&](const QVariantMap& unit, const QString& kind, int docRefNo) {
+    auto documentLine = [&](const QVariantMap& unit, const QString& storedKind, int docRefNo) {
         SerialHistoryLine l;
         l.STOKREFNO = unit.value(QStringLiteral("STOKREFNO")).toInt();
         l.STOK = unit.value(QStringLiteral("STOKADI")).toString();
         const QVariantMap key{{QStringLiteral("R"), docRefNo}};
-        if (kind == serial::entryKind() || kind == serial::exitKind()) {
-            l.EVRAKTIPI = kind;
+        // The row's kind text is shown as stored; the value picks the document's table.
+        const std::optional<serial::Kind> kind = serial::kindOf(storedKind);
+        if (kind == serial::Kind::Entry || kind == serial::Kind::Exit) {
+            l.EVRAKTIPI = storedKind;
             const QList<QVariantMap> h = db::Query::rows(
                 tr,
                 QStringLiteral(
@@ -511,9 +494,8 @@ QVector<SerialHistoryLine> serialHistory(db::Transaction& tr, const QString& num
             }
             return l;
         }
-        if (const auto docKind = stock::docKindOf(kind);
-            docKind && stock::isConsignmentKind(*docKind)) {
-            l.EVRAKTIPI = kind;
+        if (kind == serial::Kind::ConsignmentExit || kind == serial::Kind::ConsignmentEntry) {
+            l.EVRAKTIPI = storedKind;
             const QList<QVariantMap> k = db::Query::rows(
                 tr,
                 QStringLiteral("SELECT K.TARIH, K.EVRSERI, K.EVRNO, C.UNVANI FROM KONSINYE K "

@@ -4,6 +4,7 @@
 // while CEVRREFNO is empty; an in-stock number is unique per stock and is issued at most once.
 #include "core/Refusal.h"
 #include "db/Decimal.h"
+#include "stock/SerialKind.h"
 
 #include <QDate>
 #include <QMap>
@@ -21,38 +22,30 @@ class Transaction;
 
 namespace serial {
 
-// The kinds SERI records (GEVRTIPI / CEVRTIPI).
-QString purchaseKind(); // "Alış İrs./Fat."
-QString salesKind();    // "Satış İrs./Fat."
-QString entryKind();    // "Depo Giriş Fişi"
-QString exitKind();     // "Depo Çıkış Fişi"
-bool isEntryKind(const QString& kind);
-
 // The number of SERI rows the document recorded.
-int documentSerialCount(db::Transaction& tr, const QString& kind, int docRefNo);
+int documentSerialCount(db::Transaction& tr, Kind kind, int docRefNo);
 // Whether any unit an entry document brought in has since left stock.
-bool anyLeftStock(db::Transaction& tr, const QString& entryKind, int docRefNo);
+bool anyLeftStock(db::Transaction& tr, Kind entryKind, int docRefNo);
 // An exit document's units go back to stock; an entry document's rows are deleted. They
 // join the caller's unit of work.
-void returnToStock(db::Transaction& tr, const QString& exitKind, int docRefNo);
-void deleteEntered(db::Transaction& tr, const QString& entryKind, int docRefNo);
+void returnToStock(db::Transaction& tr, Kind exitKind, int docRefNo);
+void deleteEntered(db::Transaction& tr, Kind entryKind, int docRefNo);
 // An entry document whose warehouse changed from `fromDepot` to `toDepot`: its units still in
 // stock at `fromDepot` move along (a unit that has left keeps the warehouse it left from, one a
 // transfer took elsewhere stays there). Joins the caller's unit of work.
-void moveEntered(db::Transaction& tr, const QString& entryKind, int docRefNo, int fromDepot,
-                 int toDepot);
+void moveEntered(db::Transaction& tr, Kind entryKind, int docRefNo, int fromDepot, int toDepot);
 
 // An exit document (a warehouse exit or a sale) now takes its units from `depot`: each unit it
 // had issued from another warehouse goes back to stock there, and a unit of the same stock in
 // stock at `depot` (the oldest first) is issued in its place while the warehouse has one.
 // Joins the caller's unit of work.
-void followExitWarehouse(db::Transaction& tr, const QString& exitKind, int docRefNo, int depot);
+void followExitWarehouse(db::Transaction& tr, Kind exitKind, int docRefNo, int depot);
 // A document that takes units out of `depot` with no serial window of its own (a consignment
 // exit): the units it issued follow its quantities per stock (a quantity's unit count). First
 // its units follow the warehouse as followExitWarehouse has them; then a stock with more units
 // issued than its quantity gives its newest back to stock, and one with fewer issues the
 // oldest units in stock at `depot` while there are any. Joins the caller's unit of work.
-void issueByQuantity(db::Transaction& tr, const QString& exitKind, int docRefNo, int depot,
+void issueByQuantity(db::Transaction& tr, Kind exitKind, int docRefNo, int depot,
                      const QMap<int, db::Decimal>& quantities);
 // A document that brings units back into `depot` with no serial window of its own (a
 // consignment entry): per stock its units follow its quantities. A unit coming back is one a
@@ -60,8 +53,8 @@ void issueByQuantity(db::Transaction& tr, const QString& exitKind, int docRefNo,
 // query of the keys of those documents with the parameter :ACCOUNT) that has not come back
 // since; it comes back as a row of its own entered by this document. A stock with more units
 // than its quantity loses its newest ones still in stock. Joins the caller's unit of work.
-void enterByQuantity(db::Transaction& tr, const QString& entryKind, int docRefNo, int depot,
-                     const QMap<int, db::Decimal>& quantities, const QString& issuedKind,
+void enterByQuantity(db::Transaction& tr, Kind entryKind, int docRefNo, int depot,
+                     const QMap<int, db::Decimal>& quantities, Kind issuedKind,
                      const QString& accountSql, int account);
 // The in-stock units of serial-tracked stocks follow what is on hand in the given warehouses
 // (a transfer's source and target, before and after its change): a warehouse holding more
@@ -108,9 +101,9 @@ struct SerialWorkRow
 class SerialEntry
 {
 public:
-    // kind: one of the four SERI kinds; depot: the document's warehouse (exit: the one the
-    // units must be in; entry: the one they enter).
-    SerialEntry(db::Database& db, const QString& kind, int docRefNo, int depot);
+    // kind: a purchase, sale, warehouse entry or exit; depot: the document's warehouse (exit: the
+    // one the units must be in; entry: the one they enter).
+    SerialEntry(db::Database& db, serial::Kind kind, int docRefNo, int depot);
     ~SerialEntry();
 
     // Reads the document's numbers and builds the work table: one row per unit of each
@@ -136,7 +129,7 @@ private:
     QString stockName(int stockRefNo);
 
     std::unique_ptr<db::Transaction> tr_; // the window's own unit of work
-    QString kind_;
+    serial::Kind kind_;
     int doc_;
     int depot_;
     bool entry_;

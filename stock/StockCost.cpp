@@ -356,7 +356,7 @@ stock::StockCostRow averageCostWithout(db::Transaction& tr, int stockRefNo, cons
     QStringList markers;
     for (int i = 0; i < leftOut.kinds.size(); ++i) {
         markers << QStringLiteral(":K%1").arg(i);
-        params.insert(QStringLiteral("K%1").arg(i), leftOut.kinds[i]);
+        params.insert(QStringLiteral("K%1").arg(i), stock::docKindText(leftOut.kinds[i]));
     }
     const QString notOwn = QStringLiteral(" AND NOT (H.EVRAKREFNO = :DOC AND H.EVRAKTIPI IN (%1))")
                                .arg(markers.join(QLatin1Char(',')));

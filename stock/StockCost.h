@@ -6,6 +6,7 @@
 #include "core/CostMethod.h"
 #include "db/Decimal.h"
 #include "db/IntCount.h"
+#include "stock/StockDocKind.h"
 
 #include <QDate>
 #include <QHash>
@@ -117,7 +118,7 @@ std::optional<db::Decimal> averageUnitCost(db::Transaction& tr, int stockRefNo, 
 struct LeftOutDocument
 {
     int EVRAKREFNO = 0;
-    QStringList kinds;
+    QVector<DocKind> kinds;
 };
 // The unit cost a production document gives a material (a production result and a
 // non-standard production alike): the average unit cost, and when nothing remains (or less

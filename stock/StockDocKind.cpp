@@ -39,6 +39,15 @@ QString docKindText(DocKind kind)
     return QString();
 }
 
+QStringList docKindTexts(const QVector<DocKind>& kinds)
+{
+    QStringList texts;
+    texts.reserve(kinds.size());
+    for (const DocKind kind : kinds)
+        texts.append(docKindText(kind));
+    return texts;
+}
+
 std::optional<DocKind> docKindOf(const QString& text)
 {
     // The one place a stored kind text is compared: it is read into a value here.

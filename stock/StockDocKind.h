@@ -3,6 +3,8 @@
 // stock code compares kinds as `stock::DocKind`, reading a stored text once where it comes in.
 // The texts themselves stay those of stock/StockKinds.h, which every writer stores.
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 #include <array>
 #include <optional>
@@ -48,6 +50,8 @@ inline constexpr std::array<DocKind, 14> kDocKinds{
 QString docKindText(DocKind kind);
 // The kind of a stored text; nullopt for a text that is no kind (an empty one included).
 std::optional<DocKind> docKindOf(const QString& text);
+// The stored texts of the kinds, in their order (the parameters of an EVRAKTIPI IN (...)).
+QStringList docKindTexts(const QVector<DocKind>& kinds);
 
 // The six kinds of waybills and invoices (stockkind::tradeKinds()).
 bool isTradeKind(DocKind kind);

@@ -35,9 +35,8 @@ class AccountNames
 public:
     explicit AccountNames(Transaction& tr) : tr_(tr) {}
 
-    QString of(const QString& kind, int documentRefNo)
+    QString of(std::optional<DocKind> k, int documentRefNo)
     {
-        const std::optional<DocKind> k = docKindOf(kind);
         QString table;
         if (k && isTradeKind(*k))
             table = kIrsFat;
@@ -85,12 +84,9 @@ QVariant shownFigure(const std::optional<Decimal>& value)
     return value ? shownFigure(*value) : QVariant();
 }
 
-bool ledgerUsesDocumentRate(const QString& evrakTipi)
+bool ledgerUsesDocumentRate(DocKind kind)
 {
-    const std::optional<DocKind> kind = docKindOf(evrakTipi);
-    if (!kind)
-        return false;
-    switch (*kind) {
+    switch (kind) {
     case DocKind::AlisFaturasi:
     case DocKind::SatisFaturasi:
     case DocKind::FaturalasmisAlisIrsaliyesi:
@@ -138,13 +134,14 @@ StockLedger listStockLedger(Transaction& tr, const StockLedgerQuery& q)
             r.CIKAN = miktar;
             r.CADET = adet;
         }
-        const QString kind = m.value(QStringLiteral("EVRAKTIPI")).toString();
+        const std::optional<DocKind> kind =
+            docKindOf(m.value(QStringLiteral("EVRAKTIPI")).toString());
         const int documentRefNo = m.value(QStringLiteral("EVRAKREFNO")).toInt();
         r.CARI = accounts.of(kind, documentRefNo);
 
         if (q.alternateCurrency > 0) {
             std::optional<Rate> rate;
-            if (ledgerUsesDocumentRate(kind))
+            if (kind && ledgerUsesDocumentRate(*kind))
                 rate = rates.documentRate(kIrsFat, documentRefNo, q.alternateCurrency);
             if (!rate)
                 rate = rates.dailyRate(m.value(QStringLiteral("EVRAKTARIHI")).toDate(),

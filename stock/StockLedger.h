@@ -6,6 +6,7 @@
 // warehouse, an exit only at its issuing one), in the carried balance and in the rows alike,
 // so carried + in - out is the on-hand quantity at the end date.
 #include "db/Decimal.h"
+#include "stock/StockDocKind.h"
 
 #include <QDate>
 #include <QList>
@@ -74,6 +75,6 @@ QVariant shownFigure(const db::Decimal& value);
 QVariant shownFigure(const std::optional<db::Decimal>& value);
 
 // The kinds whose document carries its own rate in EVRAKKURU under "IRSFAT".
-bool ledgerUsesDocumentRate(const QString& evrakTipi);
+bool ledgerUsesDocumentRate(DocKind kind);
 
 } // namespace stock

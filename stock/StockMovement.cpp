@@ -37,25 +37,30 @@ bool StockMovementWriter::isStorable(const StockMovementLine& line)
     return line.STOKREFNO > 0 && !line.MIKTAR.isZero();
 }
 
-void StockMovementWriter::deleteDocument(int evrakRefNo, const QStringList& kinds)
+void StockMovementWriter::deleteDocument(int evrakRefNo, const QVector<DocKind>& kinds)
 {
-    if (kinds.isEmpty())
+    deleteRows(evrakRefNo, docKindTexts(kinds));
+}
+
+void StockMovementWriter::deleteRows(int evrakRefNo, const QStringList& storedKinds)
+{
+    if (storedKinds.isEmpty())
         return;
     db::TransactionScope scope(tr_);
     // One statement for every kind the document may have had.
-    if (!delete_ || deleteKinds_ != kinds.size()) {
+    if (!delete_ || deleteKinds_ != storedKinds.size()) {
         QStringList markers;
-        for (int i = 0; i < kinds.size(); ++i)
+        for (int i = 0; i < storedKinds.size(); ++i)
             markers << QStringLiteral(":TIPI%1").arg(i);
         delete_ = std::make_unique<db::Query>(tr_);
         delete_->prepare(QStringLiteral("DELETE FROM STKHAREKET WHERE EVRAKREFNO = :REFNO "
                                         "AND EVRAKTIPI IN (%1)")
                              .arg(markers.join(QStringLiteral(", "))));
-        deleteKinds_ = counts::asInt(kinds.size());
+        deleteKinds_ = counts::asInt(storedKinds.size());
     }
     delete_->bind(QStringLiteral("REFNO"), evrakRefNo);
-    for (int i = 0; i < kinds.size(); ++i)
-        delete_->bind(QStringLiteral("TIPI%1").arg(i), kinds[i]);
+    for (int i = 0; i < storedKinds.size(); ++i)
+        delete_->bind(QStringLiteral("TIPI%1").arg(i), storedKinds[i]);
     delete_->exec();
     scope.commit();
 }
@@ -121,7 +126,8 @@ QVector<int> StockMovementWriter::rewriteDocument(const StockDocument& doc,
                                                   const Options& options)
 {
     db::TransactionScope scope(tr_);
-    deleteDocument(doc.EVRAKREFNO, doc.EVRAKTIPI);
+    // The rows go under the very text the document's new rows are stored with.
+    deleteRows(doc.EVRAKREFNO, {doc.EVRAKTIPI});
     QVector<int> keys = insertLines(doc, lines, options);
     scope.commit();
     return keys;

@@ -3,6 +3,7 @@
 // lines through here: the document's old rows (named by header key and kind) are deleted
 // and the current lines inserted, with their colour/size splits, in one unit of work.
 #include "db/Decimal.h"
+#include "stock/StockDocKind.h"
 
 #include <QDate>
 #include <QString>
@@ -85,10 +86,10 @@ public:
 
     // Deletes the rows of the document with this header key and any of the kinds; their
     // colour/size splits go with them.
-    void deleteDocument(int evrakRefNo, const QStringList& kinds);
-    void deleteDocument(int evrakRefNo, const QString& kind)
+    void deleteDocument(int evrakRefNo, const QVector<DocKind>& kinds);
+    void deleteDocument(int evrakRefNo, DocKind kind)
     {
-        deleteDocument(evrakRefNo, QStringList{kind});
+        deleteDocument(evrakRefNo, QVector<DocKind>{kind});
     }
 
     // Inserts one row per line (see Options) and returns the keys of the stored rows.
@@ -103,6 +104,8 @@ public:
     static bool isStorable(const StockMovementLine& line);
 
 private:
+    // The rows of the document stored under any of these EVRAKTIPI texts.
+    void deleteRows(int evrakRefNo, const QStringList& storedKinds);
     void insertSplits(int movementRefNo, const StockMovementLine& line);
 
     db::Transaction& tr_;

@@ -81,9 +81,8 @@ Decimal TomrukList::piecesVolume() const
     return sum;
 }
 
-bool tomrukPiecesOnly(const QString& docKind)
+bool tomrukPiecesOnly(DocKind kind)
 {
-    const std::optional<stock::DocKind> kind = stock::docKindOf(docKind);
     return kind == stock::DocKind::DepoCikis || kind == stock::DocKind::DepoSevk ||
            kind == stock::DocKind::SatisIrsaliyesi || kind == stock::DocKind::SatisFaturasi;
 }

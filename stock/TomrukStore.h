@@ -3,6 +3,7 @@
 // and the volume rule of a piece. Saves and deletes are each one unit of work on the
 // transaction given (the log window hands in a transaction of its own).
 #include "db/Decimal.h"
+#include "stock/StockDocKind.h"
 
 #include <QDate>
 #include <QList>
@@ -76,6 +77,6 @@ void remove(db::Transaction& tr, int refNo);
 namespace stock {
 
 // The kinds whose log window edits only the pieces (goods going out).
-bool tomrukPiecesOnly(const QString& docKind);
+bool tomrukPiecesOnly(DocKind docKind);
 
 } // namespace stock

@@ -42,16 +42,6 @@ ConsignmentSlip slipFrom(const QVariantMap& r)
 
 namespace Consignment {
 
-QString exitKind()
-{
-    return stockkind::konsinyeCikis();
-}
-
-QString entryKind()
-{
-    return stockkind::konsinyeGiris();
-}
-
 stock::DocKind slipKindOf(const QString& text)
 {
     return stock::docKindOf(text) == stock::DocKind::KonsinyeGiris ? stock::DocKind::KonsinyeGiris
@@ -63,9 +53,9 @@ QString tipiOf(stock::DocKind docKind)
     return docKind == stock::DocKind::KonsinyeGiris ? stockkind::in() : stockkind::out();
 }
 
-QString kindOf(const QString& tipi)
+stock::DocKind kindOf(const QString& tipi)
 {
-    return tipi == stockkind::in() ? entryKind() : exitKind();
+    return tipi == stockkind::in() ? stock::DocKind::KonsinyeGiris : stock::DocKind::KonsinyeCikis;
 }
 
 qint64 nextNumber(db::Transaction& tr, const QString& series, const QString& tipi)
@@ -105,7 +95,8 @@ QList<ConsignmentLine> loadLines(db::Transaction& tr, int refNo, const QString& 
          db::Query::rows(tr,
                          QStringLiteral("SELECT STOKREFNO, MIKTAR FROM STKHAREKET WHERE "
                                         "EVRAKTIPI LIKE :K AND EVRAKREFNO = :R ORDER BY REFNO"),
-                         {{QStringLiteral("K"), kindOf(tipi)}, {QStringLiteral("R"), refNo}}))
+                         {{QStringLiteral("K"), stock::docKindText(kindOf(tipi))},
+                          {QStringLiteral("R"), refNo}}))
         lines.append({r.value(QStringLiteral("STOKREFNO")).toInt(),
                       db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")))});
     return lines;
@@ -155,8 +146,8 @@ void followSerials(db::Transaction& tr, const ConsignmentSlip& slip,
     QMap<int, db::Decimal> quantities;
     for (const ConsignmentLine& l : lines)
         quantities[l.STKREFNO] += l.MIKTAR;
-    const QString kind = kindOf(slip.TIPI);
-    if (slip.TIPI == stockkind::out()) {
+    if (kindOf(slip.TIPI) == stock::DocKind::KonsinyeCikis) {
+        const serial::Kind kind = serial::Kind::ConsignmentExit;
         // A unit whose number came back in stock since stays issued by the slip.
         if (const auto refusal = serial::cameBackRefusal(tr, kind, slip.REFNO, slip.KAYNAKDEPO,
                                                          quantities, deleting))
@@ -164,12 +155,14 @@ void followSerials(db::Transaction& tr, const ConsignmentSlip& slip,
         serial::issueByQuantity(tr, kind, slip.REFNO, slip.KAYNAKDEPO, quantities);
         return;
     }
+    const serial::Kind kind = serial::Kind::ConsignmentEntry;
     serial::enterByQuantity(
-        tr, kind, slip.REFNO, slip.HEDEFDEPO, quantities, exitKind(),
+        tr, kind, slip.REFNO, slip.HEDEFDEPO, quantities, serial::Kind::ConsignmentExit,
         QStringLiteral("SELECT REFNO FROM KONSINYE WHERE TIPI = 'Ç' AND CARIREFNO = :ACCOUNT"),
         slip.CARIREFNO);
     // What it brought back and has left stock again stays brought back.
-    if (const auto refusal = serial::cutBelowIssuedRefusal(tr, kind, slip.REFNO, {kind}))
+    if (const auto refusal =
+            serial::cutBelowIssuedRefusal(tr, kind, slip.REFNO, {stock::DocKind::KonsinyeGiris}))
         throw core::RefusalError(*refusal);
 }
 
@@ -208,7 +201,7 @@ int save(db::Transaction& tr, ConsignmentSlip slip, const QList<ConsignmentLine>
     stock::StockDocument doc;
     core::syncDocumentNumbers(tr, QStringLiteral("KONSINYE"), slip.REFNO);
     doc.EVRAKREFNO = slip.REFNO;
-    doc.EVRAKTIPI = kindOf(slip.TIPI);
+    doc.EVRAKTIPI = stock::docKindText(kindOf(slip.TIPI));
     doc.EVRAKSERI = slip.EVRSERI.left(4);
     doc.EVRAKNO = slip.EVRNO.toDouble();
     doc.EVRAKTARIHI = slip.TARIH;
@@ -235,7 +228,8 @@ void remove(db::Transaction& tr, int refNo)
     db::TransactionScope scope(tr);
     const std::optional<ConsignmentSlip> stored = load(tr, refNo);
     // The lines go with the slip: left behind they would still count in stock on hand.
-    stock::StockMovementWriter(tr).deleteDocument(refNo, QStringList{exitKind(), entryKind()});
+    stock::StockMovementWriter(tr).deleteDocument(
+        refNo, {stock::DocKind::KonsinyeCikis, stock::DocKind::KonsinyeGiris});
     // Its serial-numbered units go back as the slip goes: what an exit issued returns to stock,
     // what an entry brought back leaves it again.
     if (stored)

@@ -63,13 +63,12 @@ struct ConsignmentBalance
 };
 
 namespace Consignment {
-QString exitKind();                     // "Konsinye Stok Çıkış Fişi"
-QString entryKind();                    // "Konsinye Stok Giriş Fişi"
 QString tipiOf(stock::DocKind docKind); // "G" for the entry slip, else "Ç"
 // The slip kind of a text handed in (a menu command's argument): the entry slip for its text,
 // else the exit slip.
 stock::DocKind slipKindOf(const QString& text);
-QString kindOf(const QString& tipi);
+// The slip kind of a stored KONSINYE.TIPI: the entry slip for "G", else the exit slip.
+stock::DocKind kindOf(const QString& tipi);
 
 // The largest number of the series among slips of that kind, plus 1 (1 for the first).
 qint64 nextNumber(db::Transaction& tr, const QString& series, const QString& tipi);

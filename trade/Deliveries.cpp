@@ -211,13 +211,16 @@ void setNote(db::Transaction& tr, int deliveryRefNo, const QString& note)
     scope.commit();
 }
 
-QList<DeliveredLine> deliveredLines(db::Transaction& tr, int docRefNo, const QStringList& kinds)
+QList<DeliveredLine> deliveredLines(db::Transaction& tr, int docRefNo,
+                                    const QVector<stock::DocKind>& kinds)
 {
+    if (kinds.isEmpty())
+        return {};
     QStringList markers;
     QVariantMap params{{QStringLiteral("R"), docRefNo}};
     for (int i = 0; i < kinds.size(); ++i) {
         markers << QStringLiteral(":K%1").arg(i);
-        params.insert(QStringLiteral("K%1").arg(i), kinds[i]);
+        params.insert(QStringLiteral("K%1").arg(i), stock::docKindText(kinds[i]));
     }
     // Carried-over deliveries (TIP 1) point at DEVIREKSIKTESLIM, never at a line.
     QList<DeliveredLine> lines;
@@ -254,7 +257,8 @@ QString deletedMessage(const QDate& date)
 }
 
 std::optional<core::Refusal> linesInUseRefusal(db::Transaction& tr, int docRefNo,
-                                               const QStringList& kinds, const QString& refused)
+                                               const QVector<stock::DocKind>& kinds,
+                                               const QString& refused)
 {
     const QList<DeliveredLine> lines = deliveredLines(tr, docRefNo, kinds);
     if (lines.isEmpty())

@@ -7,6 +7,7 @@
 // No stock movement is written: the goods left with the sales document itself.
 #include "core/Refusal.h"
 #include "db/Decimal.h"
+#include "stock/StockDocKind.h"
 
 #include <QDate>
 #include <QHash>
@@ -90,14 +91,16 @@ struct DeliveredLine
     QDate TARIH; // of the first delivery
     db::Decimal delivered;
 };
-QList<DeliveredLine> deliveredLines(db::Transaction& tr, int docRefNo, const QStringList& kinds);
+QList<DeliveredLine> deliveredLines(db::Transaction& tr, int docRefNo,
+                                    const QVector<stock::DocKind>& kinds);
 // The refusal of deleting the document while any of its lines was delivered against.
 std::optional<core::Refusal> deleteRefusal(const QList<DeliveredLine>& lines);
 QString deletedMessage(const QDate& date);
 // "BU EVRAĞIN SATIRLARI <date> TARİHLİ TESLİMATTA KULLANILIYOR, <refused>!": the refusal of
 // whatever would take the delivered lines away (a waybill merge or its undoing).
 std::optional<core::Refusal> linesInUseRefusal(db::Transaction& tr, int docRefNo,
-                                               const QStringList& kinds, const QString& refused);
+                                               const QVector<stock::DocKind>& kinds,
+                                               const QString& refused);
 QString linesInUseMessage(const QDate& date, const QString& refused);
 // A line as a re-save wrote it: the new key, stock and quantity of the line that was stored
 // under the old key.

@@ -31,18 +31,16 @@ namespace trade {
 namespace {
 
 const QString kDikkat = QStringLiteral("Dikkat");
-const QString kPurchaseSerials = QStringLiteral("Alış İrs./Fat.");
-const QString kSalesSerials = QStringLiteral("Satış İrs./Fat.");
 
 // Every kind a waybill or invoice has had: a save removes the lines under any of them.
-QStringList documentKinds()
+QVector<stock::DocKind> documentKinds()
 {
-    return {stockkind::alisIrsaliyesi(),
-            stockkind::satisIrsaliyesi(),
-            stockkind::alisFaturasi(),
-            stockkind::satisFaturasi(),
-            stockkind::faturalasmisAlisIrsaliyesi(),
-            stockkind::faturalasmisSatisIrsaliyesi()};
+    return {stock::DocKind::AlisIrsaliyesi,
+            stock::DocKind::SatisIrsaliyesi,
+            stock::DocKind::AlisFaturasi,
+            stock::DocKind::SatisFaturasi,
+            stock::DocKind::FaturalasmisAlisIrsaliyesi,
+            stock::DocKind::FaturalasmisSatisIrsaliyesi};
 }
 
 QVariant date(const QDate& d)
@@ -240,13 +238,13 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
     // The serial numbers a purchase brought in are where the document now says they went; the
     // ones a sale issued are units of the warehouse it now sells from.
     if (serials && tradekind::isPurchase(doc.windowKind))
-        serial::moveEntered(tr_, kPurchaseSerials, h.REFNO, depotBefore, h.DEPOREFNO);
+        serial::moveEntered(tr_, serial::Kind::Purchase, h.REFNO, depotBefore, h.DEPOREFNO);
     else if (serials)
-        serial::followExitWarehouse(tr_, kSalesSerials, h.REFNO, h.DEPOREFNO);
+        serial::followExitWarehouse(tr_, serial::Kind::Sales, h.REFNO, h.DEPOREFNO);
     // A purchase keeps bringing in at least the units of it that have been sold.
     if (serials && tradekind::isPurchase(doc.windowKind))
-        if (const auto refusal =
-                serial::cutBelowIssuedRefusal(tr_, kPurchaseSerials, h.REFNO, documentKinds()))
+        if (const auto refusal = serial::cutBelowIssuedRefusal(tr_, serial::Kind::Purchase, h.REFNO,
+                                                               documentKinds()))
             throw core::RefusalError(*refusal);
     if (tradekind::isInvoiceWindowKind(doc.windowKind)) {
         writeLedger(*doc.windowKind, doc.grandTotal, h, storedBefore);
@@ -451,15 +449,9 @@ int IrsFatPosting::serialCount(int refNo, trade::WindowKind windowKind)
 {
     if (refNo <= 0 || !hasSerialTable())
         return 0;
-    const bool purchase = tradekind::isPurchase(windowKind);
-    const QString sql =
-        purchase
-            ? QStringLiteral("SELECT COUNT(*) FROM SERI WHERE GEVRTIPI = :K AND GEVRREFNO = :R")
-            : QStringLiteral("SELECT COUNT(*) FROM SERI WHERE CEVRTIPI = :K AND CEVRREFNO = :R");
-    return db::Query::scalar(tr_, sql,
-                             {{QStringLiteral("K"), purchase ? kPurchaseSerials : kSalesSerials},
-                              {QStringLiteral("R"), refNo}})
-        .toInt();
+    return serial::documentSerialCount(
+        tr_, tradekind::isPurchase(windowKind) ? serial::Kind::Purchase : serial::Kind::Sales,
+        refNo);
 }
 
 std::optional<core::Refusal> IrsFatPosting::instalmentSaleRefusal(int refNo,
@@ -544,11 +536,12 @@ void IrsFatPosting::remove(int refNo, trade::WindowKind windowKind)
     // A purchase whose serial-numbered units have partly been sold stays: deleting it would
     // leave those sales without the purchase that brought the units in.
     if (tradekind::isPurchase(windowKind) && hasSerialTable() &&
-        serial::anyLeftStock(tr_, kPurchaseSerials, refNo))
+        serial::anyLeftStock(tr_, serial::Kind::Purchase, refNo))
         throw core::RefusalError(stock::serialsLeftNotice(), QStringLiteral("DİKKAT"));
     // A sold unit whose number came back in stock since cannot come back twice.
     if (!tradekind::isPurchase(windowKind) && hasSerialTable())
-        if (const auto refusal = serial::cameBackRefusal(tr_, kSalesSerials, refNo, 0, {}, true))
+        if (const auto refusal =
+                serial::cameBackRefusal(tr_, serial::Kind::Sales, refNo, 0, {}, true))
             throw core::RefusalError(*refusal);
     // The deliveries made against its lines would point at nothing and could not be cancelled.
     if (const auto refusal =
@@ -564,10 +557,11 @@ void IrsFatPosting::remove(int refNo, trade::WindowKind windowKind)
     movements_.deleteDocument(refNo, documentKinds());
     // The log detail of the document is its own (its rows go by cascade); its kind is kept cut
     // to the column.
-    for (const QString& kind : documentKinds())
+    for (const stock::DocKind kind : documentKinds())
         db::Query::run(
             tr_, QStringLiteral("DELETE FROM TOMRUK WHERE EVRAKREFNO = :R AND EVRAKTIPI = :K"),
-            {{QStringLiteral("R"), refNo}, {QStringLiteral("K"), kind.left(20)}});
+            {{QStringLiteral("R"), refNo},
+             {QStringLiteral("K"), stock::docKindText(kind).left(20)}});
     if (tradekind::isInvoiceWindowKind(windowKind))
         ledger_.removeDocument(refNo, trade::windowKindText(windowKind));
     db::Query::run(tr_, QStringLiteral("DELETE FROM IRSFAT WHERE REFNO = :R"),
@@ -576,14 +570,9 @@ void IrsFatPosting::remove(int refNo, trade::WindowKind windowKind)
     // The serial numbers follow in the same unit, so a failure leaves none pointing nowhere.
     if (hasSerialTable()) {
         if (tradekind::isPurchase(windowKind))
-            db::Query::run(
-                tr_, QStringLiteral("DELETE FROM SERI WHERE GEVRTIPI = :K AND GEVRREFNO = :R"),
-                {{QStringLiteral("K"), kPurchaseSerials}, {QStringLiteral("R"), refNo}});
+            serial::deleteEntered(tr_, serial::Kind::Purchase, refNo);
         else
-            db::Query::run(tr_,
-                           QStringLiteral("UPDATE SERI SET CEVRTIPI = NULL, CEVRREFNO = NULL "
-                                          "WHERE CEVRTIPI = :K AND CEVRREFNO = :R"),
-                           {{QStringLiteral("K"), kSalesSerials}, {QStringLiteral("R"), refNo}});
+            serial::returnToStock(tr_, serial::Kind::Sales, refNo);
     }
     scope.commit();
 }

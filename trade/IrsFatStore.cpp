@@ -50,7 +50,7 @@ std::optional<IrsFatHeader> load(db::Transaction& tr, int refNo)
     return h;
 }
 
-QList<StoredLine> loadLines(db::Transaction& tr, int refNo, const QString& kind, bool lineTexts,
+QList<StoredLine> loadLines(db::Transaction& tr, int refNo, stock::DocKind kind, bool lineTexts,
                             bool colourSize)
 {
     QList<StoredLine> lines;
@@ -58,7 +58,7 @@ QList<StoredLine> loadLines(db::Transaction& tr, int refNo, const QString& kind,
         tr,
         QStringLiteral("SELECT * FROM STKHAREKET WHERE EVRAKREFNO = :REFNO AND EVRAKTIPI = :KIND "
                        "ORDER BY REFNO"),
-        {{QStringLiteral("REFNO"), refNo}, {QStringLiteral("KIND"), kind}});
+        {{QStringLiteral("REFNO"), refNo}, {QStringLiteral("KIND"), stock::docKindText(kind)}});
     for (const QVariantMap& r : rows) {
         StoredLine l;
         l.REFNO = r.value(QStringLiteral("REFNO")).toInt();

@@ -75,7 +75,7 @@ std::optional<IrsFatHeader> load(db::Transaction& tr, int refNo);
 // The stored lines of the document (EVRAKREFNO = key, EVRAKTIPI = its kind) in the order they
 // were written (by line key), so a reopened or printed document keeps its line order; line
 // texts only with lineTexts, colour/size rows only with colourSize.
-QList<StoredLine> loadLines(db::Transaction& tr, int refNo, const QString& kind, bool lineTexts,
+QList<StoredLine> loadLines(db::Transaction& tr, int refNo, stock::DocKind kind, bool lineTexts,
                             bool colourSize);
 // The document a window of that kind opens for a typed series and number (for the purchase
 // kinds only of that account); nullopt when there is none.

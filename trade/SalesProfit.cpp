@@ -5,6 +5,7 @@
 #include "db/Decimal.h"
 #include "db/IntCount.h"
 #include "db/Query.h"
+#include "stock/StockDocKind.h"
 #include "stock/StockKinds.h"
 #include "trade/SalesReports.h"
 
@@ -21,15 +22,9 @@ const QString kIrsFat = QStringLiteral("IRSFAT");
 
 // Stock kinds whose document key is an IRSFAT key: only those can have a rate of their own
 // there. A warehouse or production document's key would name an unrelated invoice.
-bool isIrsFatKind(const QString& evrakTipi)
+bool isIrsFatKind(std::optional<stock::DocKind> kind)
 {
-    static const QStringList kinds{stockkind::alisIrsaliyesi(),
-                                   stockkind::alisFaturasi(),
-                                   stockkind::faturalasmisAlisIrsaliyesi(),
-                                   stockkind::satisIrsaliyesi(),
-                                   stockkind::satisFaturasi(),
-                                   stockkind::faturalasmisSatisIrsaliyesi()};
-    return kinds.contains(evrakTipi);
+    return kind && stock::isTradeKind(*kind);
 }
 
 struct Line
@@ -53,7 +48,7 @@ struct ReceiptDocument
 {
     QDate date;
     int key = 0;
-    QString kind;
+    std::optional<stock::DocKind> kind; // none for a stored text that is no kind
     QString series;
     double number = 0;
 };
@@ -136,12 +131,10 @@ public:
 private:
     QVariantMap rangeParams() const
     {
-        const QStringList lines = salesreports::lineKinds(salesreports::Side::Sales);
-        return {{QStringLiteral("KIND"), salesreports::invoiceKind(salesreports::Side::Sales)},
-                {QStringLiteral("LINE1"), lines.value(0)},
-                {QStringLiteral("LINE2"), lines.value(1)},
-                {QStringLiteral("B"), request_.start},
-                {QStringLiteral("S"), request_.end}};
+        QVariantMap params = salesreports::kindParams(salesreports::Side::Sales);
+        params.insert(QStringLiteral("B"), request_.start);
+        params.insert(QStringLiteral("S"), request_.end);
+        return params;
     }
 
     // The invoices of the range in date order, then their lines in one statement.
@@ -235,8 +228,9 @@ private:
             h.valueUpTo.append((h.valueUpTo.isEmpty() ? 0 : h.valueUpTo.last()) +
                                partCost(quantity, receipt));
             if (keepDocuments)
-                h.documents.append({date, q.value(2).toInt(), q.value(3).toString(),
-                                    q.value(4).toString(), q.value(5).toDouble()});
+                h.documents.append({date, q.value(2).toInt(),
+                                    stock::docKindOf(q.value(3).toString()), q.value(4).toString(),
+                                    q.value(5).toDouble()});
         }
     }
 
@@ -271,7 +265,7 @@ private:
 
     // The stored rate of the report currency for a document: its own rate (when it is an
     // IRSFAT document), else the day's selling rate; none when neither is stored.
-    std::optional<db::Rate> rateOf(const QDate& date, const QString& kind, int key)
+    std::optional<db::Rate> rateOf(const QDate& date, std::optional<stock::DocKind> kind, int key)
     {
         const bool own = isIrsFatKind(kind);
         return rates_.storedRate(request_.currency, date, own ? kIrsFat : QString(), own ? key : 0);
@@ -324,7 +318,7 @@ private:
         db::Decimal amount = net;
         if (request_.converts()) {
             const std::optional<db::Rate> d =
-                rateOf(invoice.row.TARIH, stockkind::satisFaturasi(), invoice.key);
+                rateOf(invoice.row.TARIH, stock::DocKind::SatisFaturasi, invoice.key);
             if (d && *d > db::Rate())
                 amount = db::Decimal::mulDiv(net, db::Decimal(1), *d);
             else if (!d)

@@ -14,17 +14,25 @@ namespace trade {
 
 namespace salesreports {
 
-QString invoiceKind(Side side)
+finance::LedgerDocKind invoiceKind(Side side)
 {
-    return side == Side::Sales ? finance::LedgerKind::SatisFaturasi
-                               : finance::LedgerKind::AlisFaturasi;
+    return side == Side::Sales ? finance::LedgerDocKind::SatisFaturasi
+                               : finance::LedgerDocKind::AlisFaturasi;
 }
 
-QStringList lineKinds(Side side)
+QVector<stock::DocKind> lineKinds(Side side)
 {
     if (side == Side::Sales)
-        return {stockkind::satisFaturasi(), stockkind::faturalasmisSatisIrsaliyesi()};
-    return {stockkind::alisFaturasi(), stockkind::faturalasmisAlisIrsaliyesi()};
+        return {stock::DocKind::SatisFaturasi, stock::DocKind::FaturalasmisSatisIrsaliyesi};
+    return {stock::DocKind::AlisFaturasi, stock::DocKind::FaturalasmisAlisIrsaliyesi};
+}
+
+QVariantMap kindParams(Side side)
+{
+    const QStringList lines = stock::docKindTexts(lineKinds(side));
+    return {{QStringLiteral("KIND"), finance::ledgerDocKindText(invoiceKind(side))},
+            {QStringLiteral("LINE1"), lines.value(0)},
+            {QStringLiteral("LINE2"), lines.value(1)}};
 }
 
 void InvoiceVat::add(const db::Decimal& miktar, const db::Decimal& bfiyat, const db::Rate& iskonto,
@@ -65,12 +73,10 @@ QString amountColumn(Side side)
 
 QVariantMap rangeParams(Side side, const QDate& start, const QDate& end)
 {
-    const QStringList lines = lineKinds(side);
-    return {{QStringLiteral("KIND"), invoiceKind(side)},
-            {QStringLiteral("LINE1"), lines.value(0)},
-            {QStringLiteral("LINE2"), lines.value(1)},
-            {QStringLiteral("B"), start},
-            {QStringLiteral("S"), end}};
+    QVariantMap params = kindParams(side);
+    params.insert(QStringLiteral("B"), start);
+    params.insert(QStringLiteral("S"), end);
+    return params;
 }
 
 } // namespace
@@ -157,7 +163,7 @@ QVector<MonthAmount> monthlyDistribution(db::Transaction& tr, Side side, int yea
                                       "FROM CARIHAREKET WHERE EVRAKTIPI = :KIND "
                                       "AND EVRAKTARIHI BETWEEN :B AND :S GROUP BY 1")
                            .arg(amountColumn(side)));
-    sums.bind({{QStringLiteral("KIND"), invoiceKind(side)},
+    sums.bind({{QStringLiteral("KIND"), finance::ledgerDocKindText(invoiceKind(side))},
                {QStringLiteral("B"), QDate(year, 1, 1)},
                {QStringLiteral("S"), QDate(year, 12, 31)}});
     sums.exec();

@@ -3,11 +3,14 @@
 // without a window: the invoices of a period with their net amount and VAT, and the invoice
 // amounts of a year by month. Nothing is written.
 #include "db/Decimal.h"
+#include "finance/LedgerDocKind.h"
+#include "stock/StockDocKind.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <QVector>
 
 namespace db {
@@ -21,9 +24,12 @@ namespace salesreports {
 enum class Side { Sales, Purchase };
 
 // The ledger kind of the side's invoices ("Satış Faturası" / "Alış Faturası").
-QString invoiceKind(Side side);
+finance::LedgerDocKind invoiceKind(Side side);
 // The stock kinds of an invoice's lines: the invoice's own and those of its invoiced waybills.
-QStringList lineKinds(Side side);
+QVector<stock::DocKind> lineKinds(Side side);
+// The query parameters of the side's invoices and their lines: KIND (the ledger rows' EVRAKTIPI),
+// LINE1 and LINE2 (the line rows').
+QVariantMap kindParams(Side side);
 
 // One invoice of the period list.
 struct InvoiceRow

@@ -38,8 +38,7 @@ db::Decimal grandTotal(db::Transaction& tr, int refNo, stock::DocKind kind,
                        core::Percent5 discountPercent)
 {
     QList<TotalsLine> lines;
-    for (const StoredLine& l :
-         IrsFatStore::loadLines(tr, refNo, stock::docKindText(kind), false, false)) {
+    for (const StoredLine& l : IrsFatStore::loadLines(tr, refNo, kind, false, false)) {
         if (l.STOKREFNO <= 0)
             continue;
         TotalsLine t;

@@ -38,14 +38,14 @@ struct MergeLine
     QString MIKTARHESAP;
 };
 
-QList<MergeLine> linesOf(db::Transaction& tr, int refNo, const QString& kind)
+QList<MergeLine> linesOf(db::Transaction& tr, int refNo, const QString& storedKind)
 {
     QList<MergeLine> lines;
     for (const QVariantMap& r :
          db::Query::rows(tr,
                          QStringLiteral("SELECT * FROM STKHAREKET WHERE EVRAKREFNO = :R AND "
                                         "EVRAKTIPI = :K ORDER BY REFNO"),
-                         {{QStringLiteral("R"), refNo}, {QStringLiteral("K"), kind}})) {
+                         {{QStringLiteral("R"), refNo}, {QStringLiteral("K"), storedKind}})) {
         MergeLine l;
         l.REFNO = r.value(QStringLiteral("REFNO")).toInt();
         l.TIPI = r.value(QStringLiteral("TIPI")).toString();
@@ -83,17 +83,26 @@ bool sameGoods(const MergeLine& a, const MergeLine& b)
            same(a.EN, b.EN) && same(a.BOY, b.BOY) && same(a.ADET, b.ADET);
 }
 
+// The kind of a stored IRSFAT.TIPI as the stock rows' kinds to look at: none for a text that
+// is no kind (no stock row is stored under one).
+QVector<stock::DocKind> storedKinds(const QString& storedKind)
+{
+    if (const std::optional<stock::DocKind> kind = stock::docKindOf(storedKind))
+        return {*kind};
+    return {};
+}
+
 bool purchaseWaybill(const QString& storedKind)
 {
     return stock::docKindOf(storedKind) == stock::DocKind::AlisIrsaliyesi;
 }
 
-stock::StockMovementLine movementLine(const MergeLine& l, const QString& kind, int depot)
+stock::StockMovementLine movementLine(const MergeLine& l, const QString& storedKind, int depot)
 {
     stock::StockMovementLine m;
-    m.TIPI =
-        l.TIPI.isEmpty() ? (purchaseWaybill(kind) ? stockkind::in() : stockkind::out()) : l.TIPI;
-    if (purchaseWaybill(kind))
+    m.TIPI = l.TIPI.isEmpty() ? (purchaseWaybill(storedKind) ? stockkind::in() : stockkind::out())
+                              : l.TIPI;
+    if (purchaseWaybill(storedKind))
         m.KABULDEPO = depot;
     else
         m.VERENDEPO = depot;
@@ -196,8 +205,8 @@ std::optional<core::Refusal> WaybillMerge::mergeRefusal(const QList<WaybillRow>&
                                             "BİRLEŞTİRİLEMEZ !"),
                              kHataliSecim};
     for (const WaybillRow& w : selected)
-        if (const auto refusal =
-                Deliveries::linesInUseRefusal(tr_, w.REFNO, {w.TIPI}, mergeDeliveredText()))
+        if (const auto refusal = Deliveries::linesInUseRefusal(tr_, w.REFNO, storedKinds(w.TIPI),
+                                                               mergeDeliveredText()))
             return refusal;
     // The archive keeps neither colour/size splits nor serial numbers: a merge would lose them.
     IrsFatPosting posting(tr_);
@@ -227,8 +236,8 @@ int WaybillMerge::merge(const QList<WaybillRow>& selected)
     // The archive keeps no missing quantities and the lines go: deliveries made against them
     // would point at nothing.
     for (const WaybillRow& w : selected)
-        if (const auto refusal =
-                Deliveries::linesInUseRefusal(tr_, w.REFNO, {w.TIPI}, mergeDeliveredText()))
+        if (const auto refusal = Deliveries::linesInUseRefusal(tr_, w.REFNO, storedKinds(w.TIPI),
+                                                               mergeDeliveredText()))
             throw core::RefusalError(*refusal);
     db::Query archive(tr_);
     archive.prepare(QStringLiteral(
@@ -297,7 +306,7 @@ int WaybillMerge::merge(const QList<WaybillRow>& selected)
             added.REFNO = keys.value(0);
             targetLines.append(added);
         }
-        writer.deleteDocument(source.REFNO, source.TIPI);
+        writer.deleteDocument(source.REFNO, storedKinds(source.TIPI));
         deleteHeader.bind(QStringLiteral("REFNO"), source.REFNO);
         deleteHeader.exec();
         numbers_.sync(QStringLiteral("IRSFAT"), source.REFNO);
@@ -313,8 +322,8 @@ std::optional<core::Refusal> WaybillMerge::undoRefusal(int mergedRefNo)
         db::Query::scalar(tr_, QStringLiteral("SELECT TIPI FROM IRSFAT WHERE REFNO = :R"),
                           param("R", mergedRefNo))
             .toString();
-    if (auto refusal =
-            Deliveries::linesInUseRefusal(tr_, mergedRefNo, {mergedKind}, undoDeliveredText()))
+    if (auto refusal = Deliveries::linesInUseRefusal(tr_, mergedRefNo, storedKinds(mergedKind),
+                                                     undoDeliveredText()))
         return refusal;
     // A sales waybill number is held once per series; the merged waybill's own number goes
     // back to its target, so only other waybills can stand in the way.
@@ -366,7 +375,7 @@ QList<int> WaybillMerge::undo(int mergedRefNo)
                                                  param("R", mergedRefNo))
                                    .toString();
     stock::StockMovementWriter writer(tr_);
-    writer.deleteDocument(mergedRefNo, mergedKind);
+    writer.deleteDocument(mergedRefNo, storedKinds(mergedKind));
     // The merged header goes first: the restored target takes its series and number again,
     // which a sales waybill may hold only once.
     db::Query::run(tr_, QStringLiteral("DELETE FROM IRSFAT WHERE REFNO = :R"),

@@ -256,10 +256,10 @@ void TDepoHrkFrm::prepare()
     editor_ = std::make_unique<stock::DepoHrkEditor>(tr_, kind.value_or(depohrk::Kind::Entry),
                                                      core::session().CompanySettings);
     if (!viewer_)
-        setWindowTitle(docKind_);
+        setWindowTitle(stock::docKindText(docKind_));
     else
         hideButton_->hide();
-    title_->setText(docKind_);
+    title_->setText(stock::docKindText(docKind_));
     const core::CompanySettingsRecord& cs = core::session().CompanySettings;
     if (cs.MIKTARHESABI == 1) {
         lines_->setHidden(Column::Formula, false);
@@ -675,7 +675,7 @@ void TDepoHrkFrm::logVolumes()
         return;
     }
     showHeader();
-    const auto values = TTomrukFrm::run(this, tr_, docKind_.left(20), editor_->header().REFNO);
+    const auto values = TTomrukFrm::run(this, tr_, docKind_, editor_->header().REFNO);
     if (!values)
         return;
     warn(editor_->setQuantity(row, values->MIKTAR));
@@ -719,7 +719,7 @@ bool TDepoHrkFrm::buildReport(Report& report, QString* error) const
 
 void TDepoHrkFrm::print()
 {
-    previewBuiltReport(this, docKind_, [this](Report& report, QString* error) {
+    previewBuiltReport(this, stock::docKindText(docKind_), [this](Report& report, QString* error) {
         return buildReport(report, error);
     });
 }

@@ -32,7 +32,7 @@ public:
     // the opener's caption), handed over by the opener.
     struct Options
     {
-        QString docKind;
+        stock::DocKind docKind = stock::DocKind::DepoGiris;
         bool viewer = false;
         QString registryKey{}; // the formtmp key of a module window; empty for a viewer
     };
@@ -109,7 +109,7 @@ private:
     void splitsConfirmed(const QVector<stock::ColourSizeSplit>& splits);
 
     db::Transaction& tr_;
-    const QString docKind_;
+    const stock::DocKind docKind_;
     const bool viewer_;
     std::unique_ptr<stock::DepoHrkEditor> editor_;
     bool prepared_ = false;

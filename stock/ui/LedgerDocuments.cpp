@@ -5,35 +5,45 @@
 #include "core/Session.h"
 #include "core/ui/MainUn.h"
 #include "core/ui/ModuleOpeners.h"
-#include "stock/StockKinds.h"
 
 #include <QWidget>
 
-std::optional<LedgerDocumentTarget> ledgerDocumentTarget(const QString& kind)
+std::optional<LedgerDocumentTarget> ledgerDocumentTarget(stock::DocKind kind)
 {
-    using namespace stockkind;
+    using stock::DocKind;
     const QString depot = QStringLiteral("DepoHrkViewFrm");
     const QString trade = QStringLiteral("IrsFatViewFrm");
-    if (kind == depoGiris())
+    switch (kind) {
+    case DocKind::DepoGiris:
         return LedgerDocumentTarget{QStringLiteral("DepoGirisFrm"), depot, kind};
-    if (kind == depoCikis())
+    case DocKind::DepoCikis:
         return LedgerDocumentTarget{QStringLiteral("DepoCikisFrm"), depot, kind};
-    if (kind == depoSevk())
+    case DocKind::DepoSevk:
         return LedgerDocumentTarget{QStringLiteral("DepoSevkFrm"), depot, kind};
-    if (kind == alisIrsaliyesi())
+    case DocKind::AlisIrsaliyesi:
         return LedgerDocumentTarget{QStringLiteral("AlIrsFrm"), trade, kind};
-    if (kind == satisIrsaliyesi())
+    case DocKind::SatisIrsaliyesi:
         return LedgerDocumentTarget{QStringLiteral("SatIrsFrm"), trade, kind};
-    if (kind == alisFaturasi() || kind == faturalasmisAlisIrsaliyesi())
-        return LedgerDocumentTarget{QStringLiteral("AlFatFrm"), trade, alisFaturasi()};
-    if (kind == satisFaturasi() || kind == faturalasmisSatisIrsaliyesi())
-        return LedgerDocumentTarget{QStringLiteral("SatFatFrm"), trade, satisFaturasi()};
+    case DocKind::AlisFaturasi:
+    case DocKind::FaturalasmisAlisIrsaliyesi:
+        return LedgerDocumentTarget{QStringLiteral("AlFatFrm"), trade, DocKind::AlisFaturasi};
+    case DocKind::SatisFaturasi:
+    case DocKind::FaturalasmisSatisIrsaliyesi:
+        return LedgerDocumentTarget{QStringLiteral("SatFatFrm"), trade, DocKind::SatisFaturasi};
+    case DocKind::KonsinyeCikis:
+    case DocKind::KonsinyeGiris:
+    case DocKind::UretimSonuc:
+    case DocKind::StandartDisiUretim:
+    case DocKind::StandartDisiUretimHm:
+        break;
+    }
     return std::nullopt;
 }
 
 void openLedgerDocument(QWidget* parent, const QString& evrakTipi, int evrakRefNo)
 {
-    const auto target = ledgerDocumentTarget(evrakTipi);
+    const std::optional<stock::DocKind> kind = stock::docKindOf(evrakTipi);
+    const auto target = kind ? ledgerDocumentTarget(*kind) : std::nullopt;
     if (!target || evrakRefNo <= 0)
         return;
     const core::MainCommand* menu = core::findCommand(target->commandId);
@@ -51,7 +61,8 @@ void openLedgerDocument(QWidget* parent, const QString& evrakTipi, int evrakRefN
     c.id = target->windowClass;
     c.kind = core::CommandKind::Modal;
     c.windowClass = target->windowClass;
-    c.docKind = target->viewerKind;
+    // The command carries its kind as text (core knows no stock kinds); the opener reads it.
+    c.docKind = stock::docKindText(target->viewerKind);
     c.variant = evrakRefNo;
     QWidget* viewer = opener(c);
     if (!viewer)

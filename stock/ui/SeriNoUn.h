@@ -20,7 +20,7 @@ public:
     // The document whose numbers are typed, handed over by the opener.
     struct Options
     {
-        QString docKind;
+        serial::Kind docKind = serial::Kind::Entry;
         int docRefNo = 0;
         int mode = 1;        // 1 waybill or invoice, 2 warehouse exit, 3 warehouse entry
         int depotRefNo = 0;  // the document's warehouse the units enter or leave

@@ -7,13 +7,25 @@
 #include "stock/ui/DepoHrkUn.h"
 #include "stock/ui/UrunTakipUn.h"
 
+namespace {
+
+// The command table keeps each command's kind as its text (core knows no stock kinds): read
+// once here. A text that is no warehouse slip opens an entry, as the window always has.
+stock::DocKind slipKindOf(const QString& text)
+{
+    const std::optional<depohrk::Kind> kind = depohrk::kindOf(text);
+    return depohrk::stockKind(kind.value_or(depohrk::Kind::Entry));
+}
+
+} // namespace
+
 void registerStockDocumentWindows()
 {
     registerWindowOpener(QStringLiteral("TDepoHrkFrm"), [](const core::MainCommand& c) -> QWidget* {
         if (!core::dm)
             return nullptr;
         TDepoHrkFrm::Options options;
-        options.docKind = c.docKind;
+        options.docKind = slipKindOf(c.docKind);
         options.registryKey = c.id;
         auto* w = new TDepoHrkFrm(core::dm->KondTR, options);
         w->prepare();
@@ -29,7 +41,8 @@ void registerStockDocumentWindows()
         QStringLiteral("DepoHrkViewFrm"), [](const core::MainCommand& c) -> QWidget* {
             if (!core::dm)
                 return nullptr;
-            auto* w = new TDepoHrkFrm(core::dm->KondTR, TDepoHrkFrm::Options{c.docKind, true});
+            auto* w = new TDepoHrkFrm(core::dm->KondTR,
+                                      TDepoHrkFrm::Options{slipKindOf(c.docKind), true});
             w->prepare();
             if (!w->openDocument(c.variant)) {
                 delete w;

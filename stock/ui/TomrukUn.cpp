@@ -46,7 +46,7 @@ QString logVolumesNeedSavedDocumentMessage()
     return QStringLiteral("ORMAN EMVALİ İŞLEMLERİ İÇİN LÜTFEN ÖNCE EVRAKI KAYDEDİNİZ.");
 }
 
-TTomrukFrm::TTomrukFrm(db::Transaction& companyTr, const QString& docKind, int docRefNo,
+TTomrukFrm::TTomrukFrm(db::Transaction& companyTr, stock::DocKind docKind, int docRefNo,
                        QWidget* parent)
     : QDialog(parent), work_(companyTr.database()), docKind_(docKind), docRefNo_(docRefNo)
 {
@@ -57,6 +57,11 @@ TTomrukFrm::TTomrukFrm(db::Transaction& companyTr, const QString& docKind, int d
 }
 
 TTomrukFrm::~TTomrukFrm() = default;
+
+QString TTomrukFrm::storedKind() const
+{
+    return stock::docKindText(docKind_).left(20);
+}
 
 void TTomrukFrm::buildUi()
 {
@@ -209,7 +214,7 @@ void TTomrukFrm::load()
     for (const core::NamedKey& a : work_.accounts())
         account_->addItem(a.name, a.refNo);
     filling_ = false;
-    const QString kind = docKind_.left(20);
+    const QString kind = storedKind();
     if (auto stored = work_.load(kind, docRefNo_)) {
         list_ = *stored;
         showList();
@@ -285,7 +290,7 @@ void TTomrukFrm::readList()
     list_.TARTIFISNO = weighNo_->text();
     list_.AGIRLIK = weight_->decimalValue();
     list_.TOPMT3 = total_->decimalValue();
-    list_.EVRAKTIPI = docKind_.left(20);
+    list_.EVRAKTIPI = storedKind();
     list_.EVRAKREFNO = docRefNo_;
     list_.pieces.clear();
     const int adet = pieces_.fieldIndex(QStringLiteral("ADET"));
@@ -373,7 +378,7 @@ void TTomrukFrm::remove()
         return;
     // The window shows a new, empty list for the document.
     list_ = stock::TomrukList{};
-    list_.EVRAKTIPI = docKind_.left(20);
+    list_.EVRAKTIPI = storedKind();
     list_.EVRAKREFNO = docRefNo_;
     showList();
     setEditing(true);
@@ -394,7 +399,7 @@ void TTomrukFrm::done(int result)
 }
 
 std::optional<TomrukLineValues> TTomrukFrm::run(QWidget* parent, db::Transaction& companyTr,
-                                                const QString& docKind, int docRefNo)
+                                                stock::DocKind docKind, int docRefNo)
 {
     if (docRefNo <= 0)
         return std::nullopt; // never a list for a header that is not saved

@@ -6,6 +6,7 @@
 // a line without one leaves the line alone. Saves and deletes run on a transaction of the window's
 // own, never in the shared company transaction.
 #include "platform/MemTable.h"
+#include "stock/StockDocKind.h"
 #include "stock/TomrukWork.h"
 
 #include <QDialog>
@@ -35,8 +36,8 @@ class TTomrukFrm : public QDialog
 {
     Q_OBJECT
 public:
-    // docKind: up to 20 characters are kept.
-    TTomrukFrm(db::Transaction& companyTr, const QString& docKind, int docRefNo,
+    // docKind: the opener's document; its text is kept cut to TOMRUK.EVRAKTIPI's 20 characters.
+    TTomrukFrm(db::Transaction& companyTr, stock::DocKind docKind, int docRefNo,
                QWidget* parent = nullptr);
     ~TTomrukFrm() override;
 
@@ -58,13 +59,14 @@ public:
     // The opener's step: shows the window for the document and returns what goes into its
     // line (nullopt: leave the line alone).
     static std::optional<TomrukLineValues> run(QWidget* parent, db::Transaction& companyTr,
-                                               const QString& docKind, int docRefNo);
+                                               stock::DocKind docKind, int docRefNo);
 
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
 
 private:
+    QString storedKind() const; // TOMRUK.EVRAKTIPI of the document
     void buildUi();
     void load();
     void showList();
@@ -74,7 +76,7 @@ private:
     void setEditing(bool editing);
 
     stock::TomrukWork work_;
-    const QString docKind_;
+    const stock::DocKind docKind_;
     const int docRefNo_;
     stock::TomrukList list_;
     platform::MemTable pieces_;

@@ -158,17 +158,17 @@ TEST_F(DepoHrkPostingTest, DeleteReturnsAnExitsSerialsAndRemovesAnEntrys)
 {
     stock::DepoHrkPosting posting(db.tr(), false);
     const int entry = posting.save(document(Kind::Entry, 0, s.a, {line(s.phone, 2, 100)}));
-    stock::SerialEntry in(db.db(), serial::entryKind(), entry, s.a);
+    stock::SerialEntry in(db.db(), serial::Kind::Entry, entry, s.a);
     in.open({{s.phone, QStringLiteral("TELEFON"), 2, true}});
     ASSERT_FALSE(in.setSerial(0, QStringLiteral("SN1")));
     ASSERT_FALSE(in.setSerial(1, QStringLiteral("SN2")));
     in.save();
     const int exit = posting.save(document(Kind::Exit, s.a, 0, {line(s.phone, 1, 100)}));
-    stock::SerialEntry out(db.db(), serial::exitKind(), exit, s.a);
+    stock::SerialEntry out(db.db(), serial::Kind::Exit, exit, s.a);
     out.open({{s.phone, QStringLiteral("TELEFON"), 1, true}});
     ASSERT_FALSE(out.setSerial(0, QStringLiteral("SN1")));
     out.save();
-    EXPECT_TRUE(serial::anyLeftStock(db.tr(), serial::entryKind(), entry));
+    EXPECT_TRUE(serial::anyLeftStock(db.tr(), serial::Kind::Entry, entry));
 
     posting.remove(exit, Kind::Exit);
     EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM SERI WHERE "
@@ -305,13 +305,13 @@ TEST_P(DepoHrkFaultTest, AFailedWriteStepLeavesTheWholeOldDocument)
                  {line(s.plain, 2, 1), line(s.shirt, 5, 20, {{s.red, 0, 2}, {s.blue, 0, 3}})});
     transfer.header.REFNO = posting.save(transfer);
     const int entry = posting.save(document(Kind::Entry, 0, s.a, {line(s.phone, 2, 100)}));
-    stock::SerialEntry in(db.db(), serial::entryKind(), entry, s.a);
+    stock::SerialEntry in(db.db(), serial::Kind::Entry, entry, s.a);
     in.open({{s.phone, QStringLiteral("TELEFON"), 2, true}});
     in.setSerial(0, QStringLiteral("SN1"));
     in.setSerial(1, QStringLiteral("SN2"));
     in.save();
     const int exit = posting.save(document(Kind::Exit, s.a, 0, {line(s.phone, 2, 100)}));
-    stock::SerialEntry out(db.db(), serial::exitKind(), exit, s.a);
+    stock::SerialEntry out(db.db(), serial::Kind::Exit, exit, s.a);
     out.open({{s.phone, QStringLiteral("TELEFON"), 2, true}});
     out.setSerial(0, QStringLiteral("SN1"));
     out.setSerial(1, QStringLiteral("SN2"));

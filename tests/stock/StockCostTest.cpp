@@ -806,9 +806,9 @@ TEST_F(StockCostDbTest, AnAverageCostOfFormulaQuantitiesIsExact)
     // A document opened again is costed without its own rows, by the same quotients: without
     // the sale, and without another document (the sale counts).
     for (int leftOut : {9, 10})
-        EXPECT_EQ(
-            stock::productionUnitCost(db.tr(), w, kDay1, {leftOut, {stockkind::satisFaturasi()}}),
-            dec("1000.0487"))
+        EXPECT_EQ(stock::productionUnitCost(db.tr(), w, kDay1,
+                                            {leftOut, {stock::DocKind::SatisFaturasi}}),
+                  dec("1000.0487"))
             << leftOut;
 }
 

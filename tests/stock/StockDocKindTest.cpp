@@ -53,12 +53,14 @@ TEST_P(StockKindTest, TextRoundTripsAndTheQuestionsAnswerAsTheTextsDid)
     EXPECT_EQ(isTradeKind(c.kind), c.trade);
     EXPECT_EQ(isTradeKind(c.kind), stockkind::tradeKinds().contains(text));
     EXPECT_EQ(isConsignmentKind(c.kind), c.consignment);
-    EXPECT_EQ(ledgerUsesDocumentRate(text), c.documentRate);
-    EXPECT_EQ(tomrukPiecesOnly(text), c.logPiecesOnly);
+    EXPECT_EQ(ledgerUsesDocumentRate(c.kind), c.documentRate);
+    EXPECT_EQ(tomrukPiecesOnly(c.kind), c.logPiecesOnly);
     const std::optional<depohrk::Kind> slip = depohrk::kindOf(text);
     EXPECT_EQ(slip ? static_cast<int>(*slip) : -1, c.depotSlip);
+    EXPECT_EQ(depohrk::kindOf(c.kind), slip);
     if (slip) {
         EXPECT_EQ(depohrk::kindText(*slip), text);
+        EXPECT_EQ(depohrk::stockKind(*slip), c.kind);
     }
     // A consignment slip's goods never count for the cost.
     EXPECT_EQ(stockcost::countsAsReceipt(stockkind::in(), text), !c.consignment);
@@ -119,8 +121,6 @@ TEST(StockKinds, ATextThatIsNoKindIsNoneOfThem)
                              "Standart Dışı Üretim(Hm)", "G"}) {
         const QString t = QString::fromUtf8(text);
         EXPECT_FALSE(docKindOf(t).has_value()) << text;
-        EXPECT_FALSE(ledgerUsesDocumentRate(t)) << text;
-        EXPECT_FALSE(tomrukPiecesOnly(t)) << text;
         EXPECT_FALSE(depohrk::kindOf(t).has_value()) << text;
     }
 }

@@ -196,14 +196,14 @@ TEST_F(StockMovementTest, DeletedDocumentLosesItsRowsAndSplitsWithTheHeaderInOne
 
     {
         db::TransactionScope scope(t.tr());
-        w.deleteDocument(9, stockkind::depoSevk());
+        w.deleteDocument(9, stock::DocKind::DepoSevk);
         // Leaving the scope without commit takes the delete back.
     }
     EXPECT_EQ(rowCount(9, stockkind::depoSevk()), 1);
 
     {
         db::TransactionScope scope(t.tr());
-        w.deleteDocument(9, stockkind::depoSevk());
+        w.deleteDocument(9, stock::DocKind::DepoSevk);
         scope.commit();
     }
     EXPECT_EQ(rowCount(9, stockkind::depoSevk()), 0);

@@ -22,12 +22,12 @@ TEST(LogVolume, PieceVolumeRoundsToThreeDecimalsTimesCount)
 
 TEST(LogVolume, OutgoingKindsEditOnlyThePieces)
 {
-    for (const QString& k : {stockkind::depoCikis(), stockkind::depoSevk(),
-                             stockkind::satisIrsaliyesi(), stockkind::satisFaturasi()})
-        EXPECT_TRUE(stock::tomrukPiecesOnly(k)) << k.toStdString();
-    for (const QString& k :
-         {stockkind::depoGiris(), stockkind::alisFaturasi(), stockkind::alisIrsaliyesi()})
-        EXPECT_FALSE(stock::tomrukPiecesOnly(k)) << k.toStdString();
+    using stock::DocKind;
+    for (const DocKind k :
+         {DocKind::DepoCikis, DocKind::DepoSevk, DocKind::SatisIrsaliyesi, DocKind::SatisFaturasi})
+        EXPECT_TRUE(stock::tomrukPiecesOnly(k)) << stock::docKindText(k).toStdString();
+    for (const DocKind k : {DocKind::DepoGiris, DocKind::AlisFaturasi, DocKind::AlisIrsaliyesi})
+        EXPECT_FALSE(stock::tomrukPiecesOnly(k)) << stock::docKindText(k).toStdString();
 }
 
 class TomrukStoreTest : public ::testing::Test

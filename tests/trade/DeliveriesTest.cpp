@@ -145,8 +145,8 @@ TEST_F(DeliveriesTest, AReSavedDocumentCarriesItsDeliveriesAlongToItsLines)
         trade::IrsFatDocument doc;
         doc.windowKind = stock::DocKind::SatisFaturasi;
         doc.header = *trade::IrsFatStore::load(db.tr(), invoice);
-        doc.lines = trade::IrsFatStore::loadLines(
-            db.tr(), invoice, trade::windowKindText(doc.windowKind), false, false);
+        doc.lines = trade::IrsFatStore::loadLines(db.tr(), invoice, stock::DocKind::SatisFaturasi,
+                                                  false, false);
         return doc;
     };
     const auto delivery = [&] {

@@ -82,12 +82,14 @@ TEST(IrsFatStore, StoredLinesWithTheirTextsAndColourSizeRows)
 
     EXPECT_EQ(trade::IrsFatStore::load(tr, doc)->ISKONTO,
               db::Rate()); // not above 0 reads as none
-    const auto lines = trade::IrsFatStore::loadLines(tr, doc, kind, true, true);
+    const auto lines =
+        trade::IrsFatStore::loadLines(tr, doc, stock::DocKind::SatisFaturasi, true, true);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines.first().ACK, QStringLiteral("UZUN KOL"));
     ASSERT_EQ(lines.first().colourSize.size(), 1); // GC 4 rows are left out
     EXPECT_EQ(lines.first().colourSize.first().BEDENREFNO, 2);
-    const auto plain = trade::IrsFatStore::loadLines(tr, doc, kind, false, false);
+    const auto plain =
+        trade::IrsFatStore::loadLines(tr, doc, stock::DocKind::SatisFaturasi, false, false);
     EXPECT_TRUE(plain.first().ACK.isEmpty());
     EXPECT_TRUE(plain.first().colourSize.isEmpty());
 }
@@ -116,7 +118,8 @@ TEST(IrsFatStore, StoredLinesComeBackInTheirKeyOrder)
              {QStringLiteral("S"), stock},
              {QStringLiteral("Q"), double(key - 9000)}});
     QList<db::Decimal> quantities;
-    for (const trade::StoredLine& l : trade::IrsFatStore::loadLines(tr, doc, kind, true, true))
+    for (const trade::StoredLine& l :
+         trade::IrsFatStore::loadLines(tr, doc, stock::DocKind::SatisFaturasi, true, true))
         quantities << l.MIKTAR;
     EXPECT_EQ(quantities, (QList<db::Decimal>{1, 2, 3}));
 }

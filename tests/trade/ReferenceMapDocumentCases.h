@@ -200,7 +200,7 @@ struct SerialStock
                        {{QStringLiteral("R"), s.plain}});
         db.tr().commitRetaining();
     }
-    void typeSerials(const QString& kind, int doc, int depot, const QStringList& numbers)
+    void typeSerials(serial::Kind kind, int doc, int depot, const QStringList& numbers)
     {
         stock::SerialEntry e(db.db(), kind, doc, depot);
         e.open({{s.plain, QStringLiteral("KALEM"), static_cast<int>(numbers.size()), true}});
@@ -253,12 +253,12 @@ inline void unitsEntryStays(TempDatabase& db)
     trade::IrsFatPosting posting(tr, {}, 0);
     trade::IrsFatDocument bought = x.invoice(stockkind::alisFaturasi(), x.s.depot, 2);
     bought.header = posting.save(bought);
-    x.typeSerials(serial::purchaseKind(), bought.header.REFNO, x.s.depot,
+    x.typeSerials(serial::Kind::Purchase, bought.header.REFNO, x.s.depot,
                   {QStringLiteral("SN1"), QStringLiteral("SN2")});
     trade::IrsFatDocument sold = x.invoice(stockkind::satisFaturasi(), x.s.depot, 1);
     sold.header = posting.save(sold);
-    x.typeSerials(serial::salesKind(), sold.header.REFNO, x.s.depot, {QStringLiteral("SN1")});
-    const QString saleName = serial::issuerName(tr, serial::salesKind(), sold.header.REFNO);
+    x.typeSerials(serial::Kind::Sales, sold.header.REFNO, x.s.depot, {QStringLiteral("SN1")});
+    const QString saleName = serial::issuerName(tr, serial::Kind::Sales, sold.header.REFNO);
     const QStringList before = units(tr);
 
     trade::IrsFatDocument none = bought;
@@ -278,13 +278,13 @@ inline void unitsEntryStays(TempDatabase& db)
     const int moved = x.transfer(x.s.depot, branch, 1);
     trade::IrsFatDocument soldThere = x.invoice(stockkind::satisFaturasi(), branch, 1);
     soldThere.header = posting.save(soldThere);
-    x.typeSerials(serial::salesKind(), soldThere.header.REFNO, branch, {QStringLiteral("SN2")});
+    x.typeSerials(serial::Kind::Sales, soldThere.header.REFNO, branch, {QStringLiteral("SN2")});
     const QStringList issued = units(tr);
     EXPECT_EQ(
         refusalOf([&] { stock::DepoHrkPosting(tr, false).remove(moved, depohrk::Kind::Transfer); }),
         serial::transferIssuedMessage(
             QStringLiteral("SN2"), QStringLiteral("ŞUBE"),
-            serial::issuerName(tr, serial::salesKind(), soldThere.header.REFNO), true));
+            serial::issuerName(tr, serial::Kind::Sales, soldThere.header.REFNO), true));
     EXPECT_EQ(units(tr), issued);
 }
 
@@ -298,12 +298,12 @@ inline void unitsExitGivesThemBack(TempDatabase& db)
     trade::IrsFatPosting posting(tr, {}, 0);
     trade::IrsFatDocument bought = x.invoice(stockkind::alisFaturasi(), x.s.depot, 3);
     bought.header = posting.save(bought);
-    x.typeSerials(serial::purchaseKind(), bought.header.REFNO, x.s.depot,
+    x.typeSerials(serial::Kind::Purchase, bought.header.REFNO, x.s.depot,
                   {QStringLiteral("SN1"), QStringLiteral("SN2"), QStringLiteral("SN3")});
     const QStringList inStock = units(tr);
     trade::IrsFatDocument sold = x.invoice(stockkind::satisFaturasi(), x.s.depot, 1);
     sold.header = posting.save(sold);
-    x.typeSerials(serial::salesKind(), sold.header.REFNO, x.s.depot, {QStringLiteral("SN1")});
+    x.typeSerials(serial::Kind::Sales, sold.header.REFNO, x.s.depot, {QStringLiteral("SN1")});
     trade::ConsignmentSlip slip;
     slip.TARIH = kDay;
     slip.EVRSERI = QStringLiteral("K");
@@ -320,15 +320,15 @@ inline void unitsExitGivesThemBack(TempDatabase& db)
 
     trade::IrsFatDocument again = x.invoice(stockkind::satisFaturasi(), x.s.depot, 1);
     again.header = posting.save(again);
-    x.typeSerials(serial::salesKind(), again.header.REFNO, x.s.depot, {QStringLiteral("SN3")});
+    x.typeSerials(serial::Kind::Sales, again.header.REFNO, x.s.depot, {QStringLiteral("SN3")});
     trade::IrsFatDocument back = x.invoice(stockkind::alisFaturasi(), x.s.depot, 1);
     back.header = posting.save(back);
-    x.typeSerials(serial::purchaseKind(), back.header.REFNO, x.s.depot, {QStringLiteral("SN3")});
+    x.typeSerials(serial::Kind::Purchase, back.header.REFNO, x.s.depot, {QStringLiteral("SN3")});
     const QStringList cameBack = units(tr);
     EXPECT_EQ(refusalOf([&] { posting.remove(again.header.REFNO, again.windowKind); }),
               serial::cameBackMessage(
                   QStringLiteral("SN3"),
-                  serial::issuerName(tr, serial::purchaseKind(), back.header.REFNO), true));
+                  serial::issuerName(tr, serial::Kind::Purchase, back.header.REFNO), true));
     EXPECT_EQ(units(tr), cameBack);
 }
 
@@ -360,8 +360,8 @@ inline void deliveredWaybillLine(TempDatabase& db)
     ASSERT_TRUE(before.value(0).contains(QStringLiteral("DOC=%1;").arg(waybill.header.REFNO)));
 
     trade::IrsFatDocument again = waybill;
-    again.lines = trade::IrsFatStore::loadLines(
-        tr, waybill.header.REFNO, trade::windowKindText(waybill.windowKind), false, false);
+    again.lines =
+        trade::IrsFatStore::loadLines(tr, waybill.header.REFNO, *waybill.windowKind, false, false);
     again.header.IRSACK = QStringLiteral("DÜZELTME");
     posting.save(again);
     EXPECT_EQ(delivery(), before);

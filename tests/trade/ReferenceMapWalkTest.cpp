@@ -162,7 +162,7 @@ const std::map<QString, Target>& targets()
           {},
           // A movement row goes only with its document.
           [](db::Transaction& tr, int) {
-              stock::StockMovementWriter(tr).deleteDocument(70100, stockkind::depoGiris());
+              stock::StockMovementWriter(tr).deleteDocument(70100, stock::DocKind::DepoGiris);
           }}},
         {"URSEVK",
          {[](db::Transaction& tr) {

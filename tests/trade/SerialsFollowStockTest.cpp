@@ -61,7 +61,7 @@ protected:
     }
 
     // The clerk's serial window on a document: every number must be accepted.
-    void typeSerials(const QString& kind, int doc, int depot, const QStringList& numbers)
+    void typeSerials(serial::Kind kind, int doc, int depot, const QStringList& numbers)
     {
         stock::SerialEntry e(db.db(), kind, doc, depot);
         e.open({{phone, QStringLiteral("TELEFON"), static_cast<int>(numbers.size()), true}});
@@ -75,7 +75,7 @@ protected:
     {
         stock::DepoHrkPosting posting(db.tr(), false);
         const int probe = posting.save(slip(Kind::Exit, depot, 0, 1));
-        stock::SerialEntry e(db.db(), serial::exitKind(), probe, depot);
+        stock::SerialEntry e(db.db(), serial::Kind::Exit, probe, depot);
         e.open({{phone, QStringLiteral("TELEFON"), 1, true}});
         const bool taken = !e.setSerial(0, number).has_value();
         posting.remove(probe, Kind::Exit);
@@ -86,7 +86,7 @@ protected:
     {
         const int doc = stock::DepoHrkPosting(db.tr(), false)
                             .save(slip(Kind::Entry, 0, depot, static_cast<int>(numbers.size())));
-        typeSerials(serial::entryKind(), doc, depot, numbers);
+        typeSerials(serial::Kind::Entry, doc, depot, numbers);
         return doc;
     }
 
@@ -196,7 +196,7 @@ TEST_F(SerialsFollowStockTest, AnExitOrASaleWhoseWarehouseChangesIssuesUnitsOfTh
     stock::DepoHrkPosting posting(db.tr(), false);
     stock::DepoHrkDocument exit = slip(Kind::Exit, a, 0, 1);
     exit.header.REFNO = posting.save(exit);
-    typeSerials(serial::exitKind(), exit.header.REFNO, a, {QStringLiteral("SNA")});
+    typeSerials(serial::Kind::Exit, exit.header.REFNO, a, {QStringLiteral("SNA")});
 
     exit.header.KAYNAKDEPO = b;
     posting.save(exit);
@@ -211,7 +211,7 @@ TEST_F(SerialsFollowStockTest, AnExitOrASaleWhoseWarehouseChangesIssuesUnitsOfTh
     trade::IrsFatPosting trade(db.tr(), {}, 0);
     trade::IrsFatDocument sold = sale(a, 1);
     sold.header = trade.save(sold);
-    typeSerials(serial::salesKind(), sold.header.REFNO, a, {QStringLiteral("SNA")});
+    typeSerials(serial::Kind::Sales, sold.header.REFNO, a, {QStringLiteral("SNA")});
     sold.header.DEPOREFNO = b;
     sold.header = trade.save(sold);
     EXPECT_TRUE(unit(QStringLiteral("SNA")).value(QStringLiteral("CEVRREFNO")).isNull());
@@ -220,7 +220,7 @@ TEST_F(SerialsFollowStockTest, AnExitOrASaleWhoseWarehouseChangesIssuesUnitsOfTh
     // Back to A it holds nothing to move: the clerk types its number again.
     sold.header.DEPOREFNO = a;
     trade.save(sold);
-    EXPECT_EQ(serial::documentSerialCount(db.tr(), serial::salesKind(), sold.header.REFNO), 0);
+    EXPECT_EQ(serial::documentSerialCount(db.tr(), serial::Kind::Sales, sold.header.REFNO), 0);
     EXPECT_TRUE(unit(QStringLiteral("SNA")).value(QStringLiteral("CEVRREFNO")).isNull());
 }
 
@@ -262,8 +262,8 @@ TEST_F(SerialsFollowStockTest, ATransferWhoseUnitWasSoldFromItsTargetStays)
     trade::IrsFatPosting trade(db.tr(), {}, 0);
     trade::IrsFatDocument sold = sale(b, 1);
     sold.header = trade.save(sold);
-    typeSerials(serial::salesKind(), sold.header.REFNO, b, {QStringLiteral("SN1")});
-    const QString issuer = serial::issuerName(db.tr(), serial::salesKind(), sold.header.REFNO);
+    typeSerials(serial::Kind::Sales, sold.header.REFNO, b, {QStringLiteral("SN1")});
+    const QString issuer = serial::issuerName(db.tr(), serial::Kind::Sales, sold.header.REFNO);
     EXPECT_EQ(issuer, QStringLiteral("S %1 NOLU SATIŞ FATURASI").arg(sold.header.FATNO.toInt()));
 
     EXPECT_EQ(
@@ -300,12 +300,12 @@ TEST_F(SerialsFollowStockTest, AnEntryKeepsBringingInTheUnitsThatLeftStock)
     trade::IrsFatPosting trade(db.tr(), {}, 0);
     trade::IrsFatDocument bought = purchase(a, 2);
     bought.header = trade.save(bought);
-    typeSerials(serial::purchaseKind(), bought.header.REFNO, a,
+    typeSerials(serial::Kind::Purchase, bought.header.REFNO, a,
                 {QStringLiteral("SN1"), QStringLiteral("SN2")});
     trade::IrsFatDocument sold = sale(a, 1);
     sold.header = trade.save(sold);
-    typeSerials(serial::salesKind(), sold.header.REFNO, a, {QStringLiteral("SN1")});
-    const QString saleName = serial::issuerName(db.tr(), serial::salesKind(), sold.header.REFNO);
+    typeSerials(serial::Kind::Sales, sold.header.REFNO, a, {QStringLiteral("SN1")});
+    const QString saleName = serial::issuerName(db.tr(), serial::Kind::Sales, sold.header.REFNO);
 
     trade::IrsFatDocument none = bought;
     none.lines[0].MIKTAR = 0;
@@ -321,12 +321,12 @@ TEST_F(SerialsFollowStockTest, AnEntryKeepsBringingInTheUnitsThatLeftStock)
     const int entry = enter(b, {QStringLiteral("SN3")});
     stock::DepoHrkPosting posting(db.tr(), false);
     const int exit = posting.save(slip(Kind::Exit, b, 0, 1));
-    typeSerials(serial::exitKind(), exit, b, {QStringLiteral("SN3")});
+    typeSerials(serial::Kind::Exit, exit, b, {QStringLiteral("SN3")});
     stock::DepoHrkDocument emptied = *posting.load(entry);
     emptied.lines[0].MIKTAR = 0;
     EXPECT_EQ(refusalOf([&] { posting.save(emptied); }),
               serial::cutBelowIssuedMessage(QStringLiteral("SN3"),
-                                            serial::issuerName(db.tr(), serial::exitKind(), exit),
+                                            serial::issuerName(db.tr(), serial::Kind::Exit, exit),
                                             QStringLiteral("TELEFON"), 1));
     EXPECT_DOUBLE_EQ(onHand(b), 0);
 }
@@ -346,14 +346,14 @@ TEST_F(SerialsFollowStockTest, AnExitWhoseUnitCameBackInStockStays)
         if (sold) {
             invoice.header = trade.save(invoice);
             issuer = invoice.header.REFNO;
-            typeSerials(serial::salesKind(), issuer, a, {number});
+            typeSerials(serial::Kind::Sales, issuer, a, {number});
         } else {
             issuer = posting.save(slip(Kind::Exit, a, 0, 1));
-            typeSerials(serial::exitKind(), issuer, a, {number});
+            typeSerials(serial::Kind::Exit, issuer, a, {number});
         }
         const int back = enter(b, {number});
         const QString refused = serial::cameBackMessage(
-            number, serial::issuerName(db.tr(), serial::entryKind(), back), true);
+            number, serial::issuerName(db.tr(), serial::Kind::Entry, back), true);
         EXPECT_TRUE(refused.contains(QStringLiteral("DEPO GİRİŞ FİŞİ"))) << refused.toStdString();
         EXPECT_EQ(refusalOf([&] {
                       if (sold)
@@ -527,8 +527,8 @@ protected:
             const Exit& e = exits.value(it->heldBy);
             EXPECT_EQ(r.value(QStringLiteral("CEVRREFNO")).toInt(), e.refNo)
                 << step << " " << number.toStdString();
-            EXPECT_EQ(r.value(QStringLiteral("CEVRTIPI")).toString(),
-                      e.sale ? serial::salesKind() : serial::exitKind())
+            EXPECT_EQ(serial::kindOf(r.value(QStringLiteral("CEVRTIPI")).toString()),
+                      e.sale ? serial::Kind::Sales : serial::Kind::Exit)
                 << step;
         }
         // Each warehouse holds as many units in stock as it has on hand.
@@ -607,10 +607,10 @@ TEST_P(SerialHistoryTest, EveryUnitIsWhereTheHistorySaysItIs)
                 e.invoice = sale(depot, count);
                 e.invoice.header = trade.save(e.invoice);
                 e.refNo = e.invoice.header.REFNO;
-                typeSerials(serial::salesKind(), e.refNo, depot, numbers);
+                typeSerials(serial::Kind::Sales, e.refNo, depot, numbers);
             } else {
                 e.refNo = posting.save(slip(Kind::Exit, depot, 0, count));
-                typeSerials(serial::exitKind(), e.refNo, depot, numbers);
+                typeSerials(serial::Kind::Exit, e.refNo, depot, numbers);
             }
             exits.insert(e.key, e);
             m.onHand[depot] -= count;

@@ -592,8 +592,12 @@ void TIrsFatFrm::openDocument(int refNo)
     c.alternateRate = rate;
     totalsBar_->setRate(rate);
     totals_.setAlternateRate(rate, cs.DVZKULLANIM == 1);
-    lines_->loadStored(IrsFatStore::loadLines(tr_, refNo, header_.TIPI, cs.FTDETAYACK == 1,
-                                              cs.RENKVAR == 1 || cs.BEDENVAR == 1));
+    // The lines are those of the kind the header is stored as (an invoiced waybill's own).
+    const std::optional<stock::DocKind> storedKind = stock::docKindOf(header_.TIPI);
+    lines_->loadStored(storedKind
+                           ? IrsFatStore::loadLines(tr_, refNo, *storedKind, cs.FTDETAYACK == 1,
+                                                    cs.RENKVAR == 1 || cs.BEDENVAR == 1)
+                           : QList<trade::StoredLine>{});
     totals_.setLines(lines_->totalsLines());
     // Every load takes its own stored discount; nothing carries over from the last document.
     totals_.setDiscountPercent(Percent5::roundedFrom(header_.ISKONTO));
@@ -610,7 +614,7 @@ void TIrsFatFrm::refreshSerialState()
     if (header_.REFNO > 0 && DocKind.has_value()) {
         try {
             const bool purchase = tradekind::isPurchase(DocKind);
-            const QString kind = purchase ? serial::purchaseKind() : serial::salesKind();
+            const serial::Kind kind = purchase ? serial::Kind::Purchase : serial::Kind::Sales;
             locked = purchase && serial::anyLeftStock(tr_, kind, header_.REFNO);
             if (session().CompanySettings.SERIKONTROL == 1) {
                 QVector<Decimal> tracked;
@@ -651,7 +655,7 @@ void TIrsFatFrm::serialNumbers()
                        t->valueAt(row, flag).toInt() == 1});
     TSeriNoFrm::Options document;
     document.mode = 1;
-    document.docKind = purchase ? serial::purchaseKind() : serial::salesKind();
+    document.docKind = purchase ? serial::Kind::Purchase : serial::Kind::Sales;
     document.docRefNo = header_.REFNO;
     document.depotRefNo = header_.DEPOREFNO;
     document.docTypeCode = registryKey().isEmpty()                      ? 9
@@ -725,8 +729,9 @@ void TIrsFatFrm::logVolumes(int row)
         ShowMsgBox(logVolumesNeedSavedDocumentMessage(), QStringLiteral("Dikkat"));
         return;
     }
-    const auto values =
-        TTomrukFrm::run(this, tr_, trade::windowKindText(DocKind).left(20), header_.REFNO);
+    if (!DocKind)
+        return; // a stored document always has its kind
+    const auto values = TTomrukFrm::run(this, tr_, *DocKind, header_.REFNO);
     if (!values)
         return;
     lines_->setQuantity(row, values->MIKTAR);

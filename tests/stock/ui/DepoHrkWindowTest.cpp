@@ -64,7 +64,7 @@ protected:
         core::resetSession();
     }
 
-    std::unique_ptr<TDepoHrkFrm> window(const QString& kind)
+    std::unique_ptr<TDepoHrkFrm> window(stock::DocKind kind)
     {
         auto w = std::make_unique<TDepoHrkFrm>(db.tr(), TDepoHrkFrm::Options{kind});
         w->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -83,7 +83,7 @@ protected:
 // replaces it ("5", not "15").
 TEST_F(DepoHrkWindowTest, EnteringTheNumberBoxSelectsTheProposedNumber)
 {
-    auto w = window(QStringLiteral("Depo Giriş Fişi"));
+    auto w = window(stock::DocKind::DepoGiris);
     w->show();
     auto* number = w->findChild<QLineEdit*>(QStringLiteral("NumberEdit"));
     number->setText(QStringLiteral("1"));
@@ -98,9 +98,9 @@ TEST_F(DepoHrkWindowTest, EnteringTheNumberBoxSelectsTheProposedNumber)
 
 TEST_F(DepoHrkWindowTest, EachKindShowsItsWarehousesAndReasons)
 {
-    auto entry = window(QStringLiteral("Depo Giriş Fişi"));
-    auto exit = window(QStringLiteral("Depo Çıkış Fişi"));
-    auto transfer = window(QStringLiteral("Depolar Arası Sevk"));
+    auto entry = window(stock::DocKind::DepoGiris);
+    auto exit = window(stock::DocKind::DepoCikis);
+    auto transfer = window(stock::DocKind::DepoSevk);
     for (TDepoHrkFrm* w : {entry.get(), exit.get(), transfer.get()})
         w->show();
     auto box_ = [](TDepoHrkFrm* w, const char* name) {
@@ -121,7 +121,7 @@ TEST_F(DepoHrkWindowTest, EachKindShowsItsWarehousesAndReasons)
 
 TEST_F(DepoHrkWindowTest, ASaveTypedIntoTheWindowTellsItsOutcome)
 {
-    auto w = window(QStringLiteral("Depolar Arası Sevk"));
+    auto w = window(stock::DocKind::DepoSevk);
     w->show();
     w->setSourceDepot(s.a);
     w->setTargetDepot(s.a);
@@ -185,7 +185,7 @@ TEST_F(DepoHrkWindowTest, TheHeaderNumberIsReadAsTypedOrRefused)
         {QStringLiteral("123456789012345678"), core::typedNumberTooLargeMessage(caption), 14}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        auto w = window(QStringLiteral("Depo Giriş Fişi"));
+        auto w = window(stock::DocKind::DepoGiris);
         w->show();
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
@@ -225,7 +225,7 @@ TEST_F(DepoHrkWindowTest, TheHeaderNumberIsReadAsTypedOrRefused)
 TEST_F(DepoHrkWindowTest, AfterABarcodeEnterOrTabMovesToTheQuantity)
 {
     for (Qt::Key moveOn : {Qt::Key_Return, Qt::Key_Tab}) {
-        auto w = window(QStringLiteral("Depo Giriş"));
+        auto w = window(stock::DocKind::DepoGiris);
         w->show();
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
@@ -268,7 +268,7 @@ TEST_F(DepoHrkWindowTest, AfterABarcodeEnterOrTabMovesToTheQuantity)
 TEST_F(DepoHrkWindowTest, F11OpensTheSerialWindowOnTheSavedDocument)
 {
     core::session().CompanySettings.SERIKONTROL = 1;
-    auto w = window(QStringLiteral("Depo Giriş Fişi"));
+    auto w = window(stock::DocKind::DepoGiris);
     w->show();
     w->setTargetDepot(s.a);
     w->editor().chooseStock(w->editor().appendLine(), s.phone);
@@ -276,7 +276,7 @@ TEST_F(DepoHrkWindowTest, F11OpensTheSerialWindowOnTheSavedDocument)
     int opened = 0;
     TSeriNoFrm::runner() = [&](TSeriNoFrm& sw) {
         ++opened;
-        EXPECT_EQ(sw.options().docKind, QStringLiteral("Depo Giriş Fişi"));
+        EXPECT_EQ(sw.options().docKind, serial::Kind::Entry);
         EXPECT_EQ(sw.options().mode, 3);
         EXPECT_EQ(sw.options().depotRefNo, s.a);
         ASSERT_EQ(sw.grid()->rowCount(), 2);
@@ -318,7 +318,7 @@ TEST_F(DepoHrkWindowTest, F6ListsTheKindsDocumentsAndOpensTheChosenOne)
         document(depohrk::Kind::Exit, s.a, 0, {line(s.plain, 1, 1)}, QStringLiteral("A"), 1));
     posting.save(document(depohrk::Kind::Exit, s.b, 0, {}, QStringLiteral("A"), 2));
     posting.save(document(depohrk::Kind::Entry, 0, s.a, {}, QStringLiteral("A"), 1));
-    auto w = window(QStringLiteral("Depo Çıkış Fişi"));
+    auto w = window(stock::DocKind::DepoCikis);
     w->show();
     w->openList();
     auto* list = w->findChild<TDepoEvrkFrm*>();
@@ -337,7 +337,7 @@ TEST_F(DepoHrkWindowTest, F6ListsTheKindsDocumentsAndOpensTheChosenOne)
 // metre go into the line.
 TEST_F(DepoHrkWindowTest, CtrlOBringsTheLogListsTotalIntoTheLine)
 {
-    auto w = window(QStringLiteral("Depo Giriş Fişi"));
+    auto w = window(stock::DocKind::DepoGiris);
     w->show();
     w->setTargetDepot(s.a);
     w->typeCell(0, TDepoHrkFrm::Column::Barcode, QStringLiteral("8690001"));
@@ -384,7 +384,7 @@ void typeSplit(ColourSizeEntry* panel, int row, const QString& quantity, int col
 TEST_F(DepoHrkWindowTest, ColourSizePanelSplitsTheQuantityAndTheSplitsComeBack)
 {
     core::session().CompanySettings.RENKVAR = 1;
-    auto w = window(QStringLiteral("Depo Giriş Fişi"));
+    auto w = window(stock::DocKind::DepoGiris);
     w->show();
     w->activateWindow();
     QApplication::processEvents();
@@ -432,7 +432,7 @@ TEST_F(DepoHrkWindowTest, ColourSizePanelSplitsTheQuantityAndTheSplitsComeBack)
     EXPECT_EQ(splits[1].value(QStringLiteral("GC")).toInt(), 0);
 
     // Reloaded in a fresh window: the splits are there, and one more is offered.
-    auto again = window(QStringLiteral("Depo Giriş Fişi"));
+    auto again = window(stock::DocKind::DepoGiris);
     again->show();
     again->activateWindow();
     QApplication::processEvents();
@@ -499,7 +499,7 @@ class DepoHrkTypedLineTest : public DepoHrkWindowTest,
 TEST_P(DepoHrkTypedLineTest, ShowsTheExactAmount)
 {
     const TypedLineCase& c = GetParam();
-    auto w = window(QStringLiteral("Depo Giriş Fişi"));
+    auto w = window(stock::DocKind::DepoGiris);
     w->typeCell(0, TDepoHrkFrm::Column::Barcode, QStringLiteral("8690001"));
     w->typeCell(0, TDepoHrkFrm::Column::Quantity, QString::fromUtf8(c.quantity));
     w->typeCell(0, TDepoHrkFrm::Column::Price, QString::fromUtf8(c.price));
@@ -551,7 +551,7 @@ class DepoHrkTypedMeasureTest : public DepoHrkWindowTest,
 TEST_P(DepoHrkTypedMeasureTest, GivesTheExactQuantity)
 {
     const TypedMeasureCase& c = GetParam();
-    auto w = window(QStringLiteral("Depo Giriş Fişi"));
+    auto w = window(stock::DocKind::DepoGiris);
     w->typeCell(0, TDepoHrkFrm::Column::Barcode, QStringLiteral("8690001"));
     w->typeCell(0, TDepoHrkFrm::Column::Width, QString::fromUtf8(c.en));
     w->typeCell(0, TDepoHrkFrm::Column::Length, QString::fromUtf8(c.boy));
@@ -629,7 +629,7 @@ class DepoHrkRefusedCellTest : public DepoHrkWindowTest,
 TEST_P(DepoHrkRefusedCellTest, ACellThatCannotTakeItsTextSaysWhyAndKeepsIt)
 {
     const RefusedCellCase& c = GetParam();
-    auto w = window(QStringLiteral("Depo Giriş"));
+    auto w = window(stock::DocKind::DepoGiris);
     w->show();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));

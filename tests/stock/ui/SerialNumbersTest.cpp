@@ -39,7 +39,7 @@ protected:
 
     void enter(int doc, int depot, const QStringList& numbers)
     {
-        stock::SerialEntry e(db.db(), serial::entryKind(), doc, depot);
+        stock::SerialEntry e(db.db(), serial::Kind::Entry, doc, depot);
         e.open({{s.phone, QStringLiteral("TELEFON"), static_cast<int>(numbers.size()), true}});
         for (int i = 0; i < numbers.size(); ++i)
             ASSERT_FALSE(e.setSerial(i, numbers[i]));
@@ -64,7 +64,7 @@ protected:
 
 TEST_F(SerialNumbersTest, TheWorkTableHasOneRowPerUnitOfTheTrackedLines)
 {
-    stock::SerialEntry e(db.db(), serial::exitKind(), exitA, s.a);
+    stock::SerialEntry e(db.db(), serial::Kind::Exit, exitA, s.a);
     e.open({{s.phone, QStringLiteral("TELEFON"), 3, true},
             {s.plain, QStringLiteral("KALEM"), 5, false},
             {s.tablet, QStringLiteral("TABLET"), db::Decimal::fromHundredths(250), true},
@@ -80,7 +80,7 @@ TEST_F(SerialNumbersTest, TheWorkTableHasOneRowPerUnitOfTheTrackedLines)
 TEST_F(SerialNumbersTest, ANumberLongerThanItsColumnIsNoUnit)
 {
     const QString tooLong = QStringLiteral("SN1") + QString(300, QLatin1Char('9'));
-    stock::SerialEntry e(db.db(), serial::exitKind(), exitA, s.a);
+    stock::SerialEntry e(db.db(), serial::Kind::Exit, exitA, s.a);
     e.open({{s.phone, QStringLiteral("TELEFON"), 1, true}});
     const std::optional<core::Refusal> refused = e.setSerial(0, tooLong);
     ASSERT_TRUE(refused);
@@ -93,7 +93,7 @@ TEST_F(SerialNumbersTest, StoredNumbersStayListedWhenTheQuantityWasLowered)
 {
     // The entry of three units is now a line of one: the other two stay listed (and in
     // stock) until the user empties them.
-    stock::SerialEntry e(db.db(), serial::entryKind(), entryA, s.a);
+    stock::SerialEntry e(db.db(), serial::Kind::Entry, entryA, s.a);
     e.open({{s.phone, QStringLiteral("TELEFON"), 1, true}});
     ASSERT_EQ(e.rows().size(), 3);
     EXPECT_EQ(e.rows()[0].SERINO, QStringLiteral("SN1"));
@@ -133,7 +133,7 @@ TEST_P(SerialCheckTest, ATypedNumberIsCheckedBeforeTheRowIsKept)
     stock::DepoHrkPosting posting(db.tr(), false);
     const int doc =
         c.entry ? posting.save(document(Kind::Entry, 0, s.a, {}, QStringLiteral("C"))) : exitA;
-    stock::SerialEntry e(db.db(), c.entry ? serial::entryKind() : serial::exitKind(), doc, s.a);
+    stock::SerialEntry e(db.db(), c.entry ? serial::Kind::Entry : serial::Kind::Exit, doc, s.a);
     e.open({{s.phone, QStringLiteral("TELEFON"), 1, true},
             {c.otherStock ? s.tablet : s.phone, QStringLiteral("X"), 1, true}});
     // Row 0 holds a number already: NEW1 on an entry, SN1 (in stock at A) on an exit.
@@ -167,17 +167,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SerialNumbersTest, AnExitIssuesOnceAndAResaveReturnsWhatWasRemoved)
 {
-    stock::SerialEntry e(db.db(), serial::exitKind(), exitA, s.a);
+    stock::SerialEntry e(db.db(), serial::Kind::Exit, exitA, s.a);
     e.open({{s.phone, QStringLiteral("TELEFON"), 2, true}});
     ASSERT_FALSE(e.setSerial(0, QStringLiteral("SN1")));
     ASSERT_FALSE(e.setSerial(1, QStringLiteral("SN2")));
     e.save();
     EXPECT_EQ(inStock(), (QStringList{QStringLiteral("SN3"), QStringLiteral("SNB")}));
-    EXPECT_EQ(serial::documentSerialCount(db.tr(), serial::exitKind(), exitA), 2);
-    EXPECT_TRUE(serial::anyLeftStock(db.tr(), serial::entryKind(), entryA));
+    EXPECT_EQ(serial::documentSerialCount(db.tr(), serial::Kind::Exit, exitA), 2);
+    EXPECT_TRUE(serial::anyLeftStock(db.tr(), serial::Kind::Entry, entryA));
 
     // Reopened: its own units may be typed again; removing one puts it back in stock.
-    stock::SerialEntry again(db.db(), serial::exitKind(), exitA, s.a);
+    stock::SerialEntry again(db.db(), serial::Kind::Exit, exitA, s.a);
     again.open({{s.phone, QStringLiteral("TELEFON"), 2, true}});
     EXPECT_EQ(again.rows()[1].SERINO, QStringLiteral("SN2"));
     ASSERT_FALSE(again.setSerial(0, QStringLiteral("SN1")));
@@ -193,8 +193,8 @@ TEST_F(SerialNumbersTest, AnExitIssuesOnceAndAResaveReturnsWhatWasRemoved)
         posting.save(document(Kind::Exit, s.a, 0, {line(s.phone, 1, 1)}, QStringLiteral("A"), 2));
     const int exit3 =
         posting.save(document(Kind::Exit, s.a, 0, {line(s.phone, 1, 1)}, QStringLiteral("A"), 3));
-    stock::SerialEntry first(db.db(), serial::exitKind(), exit2, s.a);
-    stock::SerialEntry late(db.db(), serial::exitKind(), exit3, s.a);
+    stock::SerialEntry first(db.db(), serial::Kind::Exit, exit2, s.a);
+    stock::SerialEntry late(db.db(), serial::Kind::Exit, exit3, s.a);
     first.open({{s.phone, QStringLiteral("TELEFON"), 1, true}});
     late.open({{s.phone, QStringLiteral("TELEFON"), 1, true}});
     ASSERT_FALSE(first.setSerial(0, QStringLiteral("SN3")));
@@ -207,17 +207,17 @@ TEST_F(SerialNumbersTest, AnExitIssuesOnceAndAResaveReturnsWhatWasRemoved)
         EXPECT_EQ(r.message(), QStringLiteral("SN3 : ") + serial::notInStockMessage());
         EXPECT_EQ(r.caption(), QStringLiteral("DİKKAT"));
     }
-    EXPECT_EQ(serial::documentSerialCount(db.tr(), serial::exitKind(), exit3), 0);
-    EXPECT_EQ(serial::documentSerialCount(db.tr(), serial::exitKind(), exit2), 1);
+    EXPECT_EQ(serial::documentSerialCount(db.tr(), serial::Kind::Exit, exit3), 0);
+    EXPECT_EQ(serial::documentSerialCount(db.tr(), serial::Kind::Exit, exit2), 1);
 }
 
 TEST_F(SerialNumbersTest, AnEntryUnitThatLeftCannotBeEditedAndTwoEntriesOfOneUnitFail)
 {
-    stock::SerialEntry out(db.db(), serial::exitKind(), exitA, s.a);
+    stock::SerialEntry out(db.db(), serial::Kind::Exit, exitA, s.a);
     out.open({{s.phone, QStringLiteral("TELEFON"), 1, true}});
     ASSERT_FALSE(out.setSerial(0, QStringLiteral("SN1")));
     out.save();
-    stock::SerialEntry e(db.db(), serial::entryKind(), entryA, s.a);
+    stock::SerialEntry e(db.db(), serial::Kind::Entry, entryA, s.a);
     e.open({{s.phone, QStringLiteral("TELEFON"), 3, true}});
     EXPECT_EQ(refusalText(e.editRefusal(0)), serial::alreadyIssuedMessage());
     EXPECT_EQ(refusalText(e.setSerial(0, QStringLiteral("X"))), serial::alreadyIssuedMessage());
@@ -227,15 +227,15 @@ TEST_F(SerialNumbersTest, AnEntryUnitThatLeftCannotBeEditedAndTwoEntriesOfOneUni
     stock::DepoHrkPosting posting(db.tr(), false);
     const int e2 = posting.save(document(Kind::Entry, 0, s.a, {}, QStringLiteral("E"), 1));
     const int e3 = posting.save(document(Kind::Entry, 0, s.a, {}, QStringLiteral("E"), 2));
-    stock::SerialEntry one(db.db(), serial::entryKind(), e2, s.a);
-    stock::SerialEntry two(db.db(), serial::entryKind(), e3, s.a);
+    stock::SerialEntry one(db.db(), serial::Kind::Entry, e2, s.a);
+    stock::SerialEntry two(db.db(), serial::Kind::Entry, e3, s.a);
     one.open({{s.phone, QStringLiteral("TELEFON"), 1, true}});
     two.open({{s.phone, QStringLiteral("TELEFON"), 1, true}});
     ASSERT_FALSE(one.setSerial(0, QStringLiteral("SN7")));
     ASSERT_FALSE(two.setSerial(0, QStringLiteral("SN7")));
     one.save();
     EXPECT_THROW(two.save(), db::DbError);
-    EXPECT_EQ(serial::documentSerialCount(db.tr(), serial::entryKind(), e3), 0);
+    EXPECT_EQ(serial::documentSerialCount(db.tr(), serial::Kind::Entry, e3), 0);
 }
 
 // A stored entry moved to another warehouse takes its serial numbers with it: an exit from
@@ -251,7 +251,7 @@ TEST_F(SerialNumbersTest, AnEntryMovedToAnotherWarehouseTakesItsSerialsWithIt)
         stock::DepoHrkPosting p(db.tr(), false);
         const int exit = p.save(
             document(Kind::Exit, depot, 0, {line(s.phone, 1, 1)}, QStringLiteral("X"), depot));
-        stock::SerialEntry e(db.db(), serial::exitKind(), exit, depot);
+        stock::SerialEntry e(db.db(), serial::Kind::Exit, exit, depot);
         e.open({{s.phone, QStringLiteral("TELEFON"), 1, true}});
         return !e.setSerial(0, QStringLiteral("SNB")).has_value();
     };
@@ -259,17 +259,17 @@ TEST_F(SerialNumbersTest, AnEntryMovedToAnotherWarehouseTakesItsSerialsWithIt)
     EXPECT_FALSE(exitFinds(s.b));
 
     // A purchase's serial numbers move the same way, a unit that left keeps its warehouse.
-    const QString purchase = serial::purchaseKind();
+    const serial::Kind purchase = serial::Kind::Purchase;
     for (const auto& [number, left] : {std::pair{"P1", false}, std::pair{"P2", true}})
-        testrows::row(
-            db.tr(), QStringLiteral("SERI"),
-            {{QStringLiteral("STOKREFNO"), s.phone},
-             {QStringLiteral("SERINO"), QString::fromLatin1(number)},
-             {QStringLiteral("DEPO"), s.a},
-             {QStringLiteral("GEVRTIPI"), purchase},
-             {QStringLiteral("GEVRREFNO"), 77},
-             {QStringLiteral("CEVRTIPI"), left ? QVariant(serial::salesKind()) : QVariant()},
-             {QStringLiteral("CEVRREFNO"), left ? QVariant(78) : QVariant()}});
+        testrows::row(db.tr(), QStringLiteral("SERI"),
+                      {{QStringLiteral("STOKREFNO"), s.phone},
+                       {QStringLiteral("SERINO"), QString::fromLatin1(number)},
+                       {QStringLiteral("DEPO"), s.a},
+                       {QStringLiteral("GEVRTIPI"), serial::kindText(purchase)},
+                       {QStringLiteral("GEVRREFNO"), 77},
+                       {QStringLiteral("CEVRTIPI"),
+                        left ? QVariant(serial::kindText(serial::Kind::Sales)) : QVariant()},
+                       {QStringLiteral("CEVRREFNO"), left ? QVariant(78) : QVariant()}});
     serial::moveEntered(db.tr(), purchase, 77, s.a, s.b);
     const auto depotOf = [&](const QString& number) {
         return db::Query::scalar(db.tr(), QStringLiteral("SELECT DEPO FROM SERI WHERE SERINO = :S"),
@@ -284,7 +284,7 @@ TEST_F(SerialNumbersTest, AnEntryMovedToAnotherWarehouseTakesItsSerialsWithIt)
 // entry, its lines and its serial rows stay.
 TEST_F(SerialNumbersTest, AnEntryWhoseUnitLeftIsNotDeleted)
 {
-    stock::SerialEntry out(db.db(), serial::exitKind(), exitA, s.a);
+    stock::SerialEntry out(db.db(), serial::Kind::Exit, exitA, s.a);
     out.open({{s.phone, QStringLiteral("TELEFON"), 1, true}});
     ASSERT_FALSE(out.setSerial(0, QStringLiteral("SN1")));
     out.save();
@@ -297,18 +297,18 @@ TEST_F(SerialNumbersTest, AnEntryWhoseUnitLeftIsNotDeleted)
         EXPECT_EQ(e.message(), stock::serialsLeftNotice());
     }
     EXPECT_TRUE(posting.load(entryA).has_value());
-    EXPECT_EQ(serial::documentSerialCount(db.tr(), serial::entryKind(), entryA), 3);
+    EXPECT_EQ(serial::documentSerialCount(db.tr(), serial::Kind::Entry, entryA), 3);
 
     // An entry none of whose units left is deleted with its serial rows.
     posting.remove(entryB, Kind::Entry);
     EXPECT_FALSE(posting.load(entryB).has_value());
-    EXPECT_EQ(serial::documentSerialCount(db.tr(), serial::entryKind(), entryB), 0);
+    EXPECT_EQ(serial::documentSerialCount(db.tr(), serial::Kind::Entry, entryB), 0);
 }
 
 TEST_F(SerialNumbersTest, HistoryShowsEntryAndExitLinesInStockOrder)
 {
     // SN1 entered at A, left, and entered again by a purchase; the tablet has an SN1 too.
-    stock::SerialEntry out(db.db(), serial::exitKind(), exitA, s.a);
+    stock::SerialEntry out(db.db(), serial::Kind::Exit, exitA, s.a);
     out.open({{s.phone, QStringLiteral("TELEFON"), 1, true}});
     ASSERT_FALSE(out.setSerial(0, QStringLiteral("SN1")));
     out.save();
@@ -329,13 +329,13 @@ TEST_F(SerialNumbersTest, HistoryShowsEntryAndExitLinesInStockOrder)
     testrows::row(db.tr(), QStringLiteral("SERI"),
                   {{QStringLiteral("STOKREFNO"), s.phone},
                    {QStringLiteral("SERINO"), QStringLiteral("SN1")},
-                   {QStringLiteral("GEVRTIPI"), serial::purchaseKind()},
+                   {QStringLiteral("GEVRTIPI"), serial::kindText(serial::Kind::Purchase)},
                    {QStringLiteral("GEVRREFNO"), purchase},
                    {QStringLiteral("DEPO"), s.a}});
     const int tabletEntry =
         stock::DepoHrkPosting(db.tr(), false)
             .save(document(Kind::Entry, 0, s.b, {line(s.tablet, 1, 1)}, QStringLiteral("T"), 9));
-    stock::SerialEntry t(db.db(), serial::entryKind(), tabletEntry, s.b);
+    stock::SerialEntry t(db.db(), serial::Kind::Entry, tabletEntry, s.b);
     t.open({{s.tablet, QStringLiteral("TABLET"), 1, true}});
     ASSERT_FALSE(t.setSerial(0, QStringLiteral("SN1")));
     t.save();

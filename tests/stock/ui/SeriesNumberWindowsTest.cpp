@@ -21,7 +21,7 @@ std::vector<WindowCase> windowCases()
     cases.push_back({"WarehouseEntry", depohrk::kindText(depohrk::Kind::Entry),
                      [](db::Transaction& tr) -> std::unique_ptr<QWidget> {
                          auto w = plain<TDepoHrkFrm>(
-                             tr, TDepoHrkFrm::Options{depohrk::kindText(depohrk::Kind::Entry)});
+                             tr, TDepoHrkFrm::Options{stock::DocKind::DepoGiris});
                          w->prepare();
                          return w;
                      },

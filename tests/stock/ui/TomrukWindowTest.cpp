@@ -29,7 +29,7 @@ protected:
 
 TEST_F(TomrukWindowTest, TotalFollowsThePiecesAsTheyAreTyped)
 {
-    TTomrukFrm w(t.tr(), stockkind::alisFaturasi(), 5);
+    TTomrukFrm w(t.tr(), stock::DocKind::AlisFaturasi, 5);
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Tomruk İşlemleri"));
     EXPECT_TRUE(w.editing()); // a new list
@@ -45,7 +45,7 @@ TEST_F(TomrukWindowTest, TotalFollowsThePiecesAsTheyAreTyped)
 // leaves the line's quantity and price alone.
 TEST_F(TomrukWindowTest, ClosingAnUnsavedNewListWritesNothingBack)
 {
-    TTomrukFrm w(t.tr(), stockkind::alisFaturasi(), 5);
+    TTomrukFrm w(t.tr(), stock::DocKind::AlisFaturasi, 5);
     w.show();
     w.setPiece(0, 3, 40, 5);
     w.accept();
@@ -56,7 +56,7 @@ TEST_F(TomrukWindowTest, ClosingAnUnsavedNewListWritesNothingBack)
 TEST_F(TomrukWindowTest, SavedListWritesItsTotalAndPriceAndReloadsRounded)
 {
     {
-        TTomrukFrm w(t.tr(), stockkind::alisFaturasi(), 5);
+        TTomrukFrm w(t.tr(), stock::DocKind::AlisFaturasi, 5);
         w.show();
         w.setPiece(0, 3, 40, 5);
         w.setPrice(db::Decimal::fromScaled(12505, 1));
@@ -69,7 +69,7 @@ TEST_F(TomrukWindowTest, SavedListWritesItsTotalAndPriceAndReloadsRounded)
         EXPECT_EQ(w.lineValues()->BFIYAT, db::Decimal::fromScaled(12505, 1));
     }
     // Opened again and closed without a change: the stored two-decimal total goes in.
-    TTomrukFrm again(t.tr(), stockkind::alisFaturasi(), 5);
+    TTomrukFrm again(t.tr(), stock::DocKind::AlisFaturasi, 5);
     again.show();
     EXPECT_FALSE(again.editing());
     EXPECT_EQ(again.pieces().recordCount(), 2); // the piece and the empty row to type into
@@ -84,7 +84,7 @@ TEST_F(TomrukWindowTest, SavedListWritesItsTotalAndPriceAndReloadsRounded)
 TEST_F(TomrukWindowTest, SaveCommitsOnItsOwnTransactionOnly)
 {
     build::depot(t.tr(), QStringLiteral("BEKLEYEN")); // pending in the company transaction
-    TTomrukFrm w(t.tr(), stockkind::depoGiris(), 9);
+    TTomrukFrm w(t.tr(), stock::DocKind::DepoGiris, 9);
     w.show();
     w.setPiece(0, 1, 30, 4);
     w.save();
@@ -100,7 +100,7 @@ TEST_F(TomrukWindowTest, DeletedListNoLongerWritesBack)
     l.EVRAKREFNO = 5;
     l.pieces << stock::TomrukPiece{1, 40, 5};
     TomrukStore::save(t.tr(), l);
-    TTomrukFrm w(t.tr(), stockkind::alisFaturasi(), 5);
+    TTomrukFrm w(t.tr(), stock::DocKind::AlisFaturasi, 5);
     w.show();
     w.remove();
     EXPECT_EQ(box.texts(), QStringList{QStringLiteral("SİLME İŞLEMİ BAŞARIYLA TAMAMLANDI")});
@@ -111,18 +111,19 @@ TEST_F(TomrukWindowTest, DeletedListNoLongerWritesBack)
 
 TEST_F(TomrukWindowTest, OutgoingDocumentEditsOnlyThePieces)
 {
-    for (const QString& kind : {stockkind::satisFaturasi(), stockkind::alisFaturasi()}) {
+    for (const stock::DocKind kind :
+         {stock::DocKind::SatisFaturasi, stock::DocKind::AlisFaturasi}) {
         TTomrukFrm w(t.tr(), kind, 5);
         w.show();
-        EXPECT_EQ(w.headerPart()->isEnabled(), kind == stockkind::alisFaturasi())
-            << kind.toStdString();
+        EXPECT_EQ(w.headerPart()->isEnabled(), kind == stock::DocKind::AlisFaturasi)
+            << stock::docKindText(kind).toStdString();
     }
 }
 
 TEST_F(TomrukWindowTest, UnsavedDocumentGetsNoLogWindow)
 {
-    EXPECT_FALSE(TTomrukFrm::run(nullptr, t.tr(), stockkind::alisFaturasi(), 0).has_value());
-    TTomrukFrm w(t.tr(), stockkind::alisFaturasi(), 0);
+    EXPECT_FALSE(TTomrukFrm::run(nullptr, t.tr(), stock::DocKind::AlisFaturasi, 0).has_value());
+    TTomrukFrm w(t.tr(), stock::DocKind::AlisFaturasi, 0);
     w.show();
     w.setPiece(0, 1, 40, 5);
     w.save();

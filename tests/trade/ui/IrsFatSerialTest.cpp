@@ -72,7 +72,7 @@ TEST_F(IrsFatSerialTest, F11RecordsTheSerialsOfASavedPurchaseAndASaleLocksIt)
     TSeriNoFrm::runner() = [&](TSeriNoFrm& sw) {
         ++opened;
         EXPECT_EQ(sw.options().mode, 1);
-        EXPECT_EQ(sw.options().docKind, QStringLiteral("Alış İrs./Fat."));
+        EXPECT_EQ(sw.options().docKind, serial::Kind::Purchase);
         EXPECT_EQ(sw.options().docRefNo, purchase);
         EXPECT_EQ(sw.options().depotRefNo, s.depot);
         EXPECT_EQ(sw.grid()->rowCount(), 2);
@@ -91,7 +91,7 @@ TEST_F(IrsFatSerialTest, F11RecordsTheSerialsOfASavedPurchaseAndASaleLocksIt)
     auto seller = window(stockkind::satisFaturasi());
     seller->openDocument(sale);
     TSeriNoFrm::runner() = [&](TSeriNoFrm& sw) {
-        EXPECT_EQ(sw.options().docKind, QStringLiteral("Satış İrs./Fat."));
+        EXPECT_EQ(sw.options().docKind, serial::Kind::Sales);
         sw.typeSerial(0, QStringLiteral("SN1"));
         EXPECT_TRUE(sw.saveAndClose());
     };

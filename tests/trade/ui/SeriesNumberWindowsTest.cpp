@@ -49,7 +49,7 @@ std::vector<WindowCase> windowCases()
                          return w;
                      },
                      box("NumberEdit"), QStringLiteral("1")});
-    cases.push_back({"ConsignmentEntry", trade::Consignment::entryKind(),
+    cases.push_back({"ConsignmentEntry", stockkind::konsinyeGiris(),
                      [](db::Transaction& tr) -> std::unique_ptr<QWidget> {
                          auto w = plain<TKonsinyeFrm>(tr, stock::DocKind::KonsinyeGiris);
                          w->prepare();
