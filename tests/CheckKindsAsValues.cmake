@@ -1,39 +1,65 @@
 # Document kinds are compared as values (stock::DocKind, whose six waybill and invoice kinds are
 # trade's, and finance::LedgerDocKind), never as their stored Turkish texts: no program file
-# compares a kind text with == or != (a stockkind:: or finance::LedgerKind:: kind, a kind's
-# literal text, or a docKindText / windowKindText), nor looks a text up in
-# stockkind::tradeKinds(). A waybill or invoice window's kind is handed on as a
-# trade::WindowKind, never as text: no declaration takes a windowKind, openerKind or
-# invoiceKind as a QString, and the receipts take their kind as a finance::LedgerDocKind. The
-# places that read a stored text into a value (windowKindOf in trade/TradeKinds.cpp, docKindOf
-# in stock/StockDocKind.cpp, ledgerDocKindOf in finance/LedgerDocKind.cpp) and the table of the
-# ledger's kinds (finance/LedgerKinds.cpp) are the exceptions. The movement codes
-# stockkind::in/out/transfer are no document kinds.
+# compares a kind text with == or != (a stock kind's text, stockkind:: or not, a kind's literal
+# text, or a docKindText / windowKindText), nor looks a text up in stockkind::tradeKinds(). A
+# waybill or invoice window's kind is handed on as a trade::WindowKind, never as text: no
+# declaration takes a windowKind, openerKind or invoiceKind as a QString, and the receipts take
+# their kind as a finance::LedgerDocKind. The places that read a stored text into a value
+# (windowKindOf in trade/TradeKinds.cpp, docKindOf in stock/StockDocKind.cpp, ledgerDocKindOf in
+# finance/LedgerDocKind.cpp) and the table of the ledger's kinds (finance/LedgerKinds.cpp) are the
+# exceptions. The movement codes stockkind::in/out/transfer are no document kinds.
+#
+# The serial numbers' kinds (SERI.GEVRTIPI / CEVRTIPI: "Alış İrs./Fat.", ...) are serial::Kind
+# values the same way: no file compares a serial kind text (serial::kindText, or the two texts of
+# their own), the reader serial::kindOf in stock/SerialKind.cpp excepted.
+#
+# In stock/ and trade/ (their windows included) a kind travels as a value: no parameter or field
+# named kind, docKind, entryKind, exitKind, viewerKind, issuedKind, serialKind, slipKind or
+# rowKind(s) is a QString or QStringList. A stored text that goes on to a column as it came is
+# named for what it is (storedKind, evrakTipi, tipi), so the name says it is no kind value.
 set(kinds "(depoGiris|depoCikis|depoSevk|alisIrsaliyesi|alisFaturasi|faturalasmisAlisIrsaliyesi|satisIrsaliyesi|satisFaturasi|faturalasmisSatisIrsaliyesi|konsinyeCikis|konsinyeGiris|uretimSonuc|standartDisiUretim|standartDisiUretimHm)")
 set(texts "(Depo Giriş Fişi|Depo Çıkış Fişi|Depolar Arası Sevk|Alış İrsaliyesi|Alış Faturası|Faturalaşmış Alış İrsaliyesi|Satış İrsaliyesi|Satış Faturası|Faturalaşmış Satış İrsaliyesi|Konsinye Stok Çıkış Fişi|Konsinye Stok Giriş Fişi|Üretim Sonuç Fişi|Standart Dışı Üretim)")
 set(ledger_texts "(Tahsilat Makbuzu|Ödeme Makbuzu|Borç Dekontu|Alacak Dekontu|Virman Dekontu|Gidere Virman Dek\\.|Açılış Fişi|K\\.K\\. ile Tahsilat|Taksit Tahsilatı|Taksitli Satış|Çek Tahsilatı|Senet Tahsilatı|Çek Ödemesi|Senet Ödemesi)")
+set(serial_texts "(Alış|Satış) İrs\\./Fat\\.")
+# The end of a declared name: a parameter's comma or parenthesis, a field's semicolon, or the end
+# of the line; not a function's parenthesis nor a local's initialiser. (No semicolon can be
+# written in a pattern: it would split the list of patterns.)
+set(declared "[ \t]*([^A-Za-z0-9_ \t(=]|$)")
+set(kind_names "(kind|docKind|entryKind|exitKind|viewerKind|issuedKind|serialKind|slipKind|rowKind)")
 # One pattern at a time: the regular expressions of CMake take few groups.
 set(patterns
-    "(==|!=)[ \t]*stockkind::${kinds}\\(\\)"
-    "stockkind::${kinds}\\(\\)[ \t]*(==|!=)"
+    "(==|!=)[ \t]*(stockkind::)?${kinds}\\(\\)"
+    "(^|[^A-Za-z_])${kinds}\\(\\)[ \t]*(==|!=)"
     "stockkind::tradeKinds\\(\\)\\.contains"
     "(==|!=)[ \t]*(QStringLiteral|QLatin1String|QString::fromUtf8)\\(\"${texts}"
     "(==|!=)[ \t]*(trade::|stock::)?(docKindText|windowKindText)\\("
     "(docKindText|windowKindText)\\([^)]*\\)[ \t]*(==|!=)"
-    "(const[ \t]+QString&|QString)[ \t]+(windowKind|openerKind|invoiceKind)[ \t]*[,;)=]"
+    "(const[ \t]+QString&|QString)[ \t]+(windowKind|openerKind|invoiceKind)${declared}"
     "isCollection\\([ \t]*const[ \t]+QString&"
     "(==|!=)[ \t]*(finance::)?LedgerKind::[A-Za-z]+"
     "LedgerKind::[A-Za-z]+[ \t]*(==|!=)"
     "(==|!=)[ \t]*(QStringLiteral|QLatin1String|QString::fromUtf8)\\(\"${ledger_texts}"
-    "(==|!=)[ \t]*(finance::)?ledgerDocKindText\\(")
+    "(==|!=)[ \t]*(finance::)?ledgerDocKindText\\("
+    "(==|!=)[ \t]*(serial::|depohrk::)?kindText\\("
+    "(serial::|depohrk::)?kindText\\([^)]*\\)[ \t]*(==|!=)"
+    "(==|!=)[ \t]*(QStringLiteral|QLatin1String|QString::fromUtf8)\\(\"${serial_texts}")
+# The declarations of stock/ and trade/ that would take a kind as text.
+set(declaration_patterns
+    "(const[ \t]+QString&|QString)[ \t]+${kind_names}${declared}"
+    "const[ \t]+QString&[ \t]+${kind_names}[ \t]*="
+    "(const[ \t]+QStringList&|QStringList)[ \t]+${kind_names}s${declared}")
 set(offenders "")
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/*.h")
 foreach(source IN LISTS sources)
   if(source MATCHES "^(build[^/]*|tests|bench)/"
-     OR source MATCHES "^(trade/TradeKinds|stock/StockDocKind|finance/LedgerDocKind|finance/LedgerKinds)\\.cpp$")
+     OR source MATCHES "^(trade/TradeKinds|stock/StockDocKind|stock/SerialKind|finance/LedgerDocKind|finance/LedgerKinds)\\.cpp$")
     continue()
   endif()
-  foreach(pattern IN LISTS patterns)
+  set(source_patterns ${patterns})
+  if(source MATCHES "^(stock|trade)/")
+    list(APPEND source_patterns ${declaration_patterns})
+  endif()
+  foreach(pattern IN LISTS source_patterns)
     file(STRINGS "${SOURCE_DIR}/${source}" hits ENCODING UTF-8 REGEX "${pattern}")
     if(hits)
       list(APPEND offenders "${source}: ${hits}")
@@ -42,5 +68,5 @@ foreach(source IN LISTS sources)
 endforeach()
 if(offenders)
   string(REPLACE ";" "\n" offenders "${offenders}")
-  message(FATAL_ERROR "document kinds compared as text:\n${offenders}")
+  message(FATAL_ERROR "document kinds compared or handed on as text:\n${offenders}")
 endif()
