@@ -17,10 +17,9 @@ class Transaction;
 
 namespace finance {
 
-// How the statement is used (TCariHrk.UsageMode): 0 module window, 1 hidden calculator of the
-// account analysis (a missing rate stops it), 2 unregistered instance (modal view or hidden
-// calculator of a print: the currency stays the base currency).
-enum StatementUsage { StatementModule = 0, StatementAnalysis = 1, StatementUnregistered = 2 };
+// How the statement is used: the module window, or an unregistered instance (the account list's
+// modal view, or the calculation behind a print: the currency stays the base currency).
+enum StatementUsage { StatementModule = 0, StatementUnregistered = 2 };
 
 struct StatementPeriod
 {

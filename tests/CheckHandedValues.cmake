@@ -1,6 +1,8 @@
 # Windows hand values to one another through constructors, options and return values: none
-# writes a field of the session for another window to read, and no window class keeps a static
-# value field for that purpose. A window may still set the session state it owns (the working
+# writes a field of the session for another window to read, no window class keeps a static
+# value field for that purpose, and no window class of the business folders has a public value
+# field an opener or a test could set (such fields had been left unset by every opener, or set
+# only by tests). A window may still set the session state it owns (the working
 # date at start, the stock list's width, the connection settings, the company settings it edits).
 # Scans the program sources so a window added anywhere later is covered.
 cmake_policy(SET CMP0057 NEW)
@@ -22,6 +24,29 @@ foreach(source IN LISTS sources)
       endif()
     endforeach()
   endforeach()
+  if(source MATCHES "\\.h$" AND NOT source MATCHES "^platform/")
+    file(READ "${SOURCE_DIR}/${source}" text)
+    string(REPLACE ";" "<semicolon>" text "${text}")
+    string(REPLACE "[" "<open>" text "${text}")
+    string(REPLACE "]" "<close>" text "${text}")
+    string(REPLACE "\n" ";" lines "${text}")
+    set(in_public FALSE)
+    foreach(line IN LISTS lines)
+      if(line MATCHES "^(public|private|protected|signals|Q_SIGNALS)[a-zA-Z ]*:")
+        if(line MATCHES "^public")
+          set(in_public TRUE)
+        else()
+          set(in_public FALSE)
+        endif()
+      elseif(line MATCHES "^}<semicolon>")
+        set(in_public FALSE)
+      elseif(in_public AND line MATCHES "^    (int|bool|double|QString|QStringList|QDate|QDateTime|qint64|(db::)?Decimal|QVariant)[ \t]+[A-Za-z_][A-Za-z_0-9]*[ \t]*(=[^<]*|{[^}]*})?<semicolon>")
+        string(REGEX REPLACE "<semicolon>.*" "" shown "${line}")
+        string(STRIP "${shown}" shown)
+        list(APPEND offenders "${source}: public ${shown}")
+      endif()
+    endforeach()
+  endif()
   if(source MATCHES "\\.h$")
     file(STRINGS "${SOURCE_DIR}/${source}" statics
          REGEX "^[ \t]*static[ \t]+(int|bool|double|QString|QDate|(db::)?Decimal|qint16|qint32|qint64)[ \t]+[A-Za-z_]+[ \t]*(=[^;]*)?;")
@@ -35,5 +60,6 @@ foreach(source IN LISTS sources)
 endforeach()
 if(offenders)
   string(REPLACE ";" "\n  " listed "${offenders}")
-  message(FATAL_ERROR "values handed between windows through the session or a static field:\n  ${listed}")
+  message(FATAL_ERROR "values handed between windows through the session, a static field or a "
+                      "public field:\n  ${listed}")
 endif()

@@ -6,6 +6,7 @@
 #include "db/Query.h"
 #include "stock/SalePrices.h"
 #include "stock/StockOnHand.h"
+#include "trade/LineFields.h"
 #include "trade/LinePricing.h"
 #include "trade/TradeKinds.h"
 
@@ -30,9 +31,6 @@ namespace trade {
 namespace {
 
 const QString kStock = QStringLiteral("STOKREFNO");
-const QString kQty = QStringLiteral("MIKTAR");
-const QString kPrice = QStringLiteral("BFIYAT");
-const QString kVat = QStringLiteral("KDVORAN");
 // The exact quantity of a formula (six decimals, as text) while the quantity is its rounding.
 const QString kExactQty = QStringLiteral("KESINMIKTAR");
 
@@ -67,25 +65,22 @@ DocumentLines::DocumentLines(Transaction& tr, const LineLookups& lookups, core::
         return lk->stock(r.value(QStringLiteral("STOKREFNO")).toInt());
     };
     KalemTmp.setObjectName(QStringLiteral("KalemTmp"));
-    KalemTmp.addField(QStringLiteral("BARKODU"), MemFieldType::Text, 30).label =
-        QStringLiteral("Barkodu");
+    KalemTmp.addField(linefield::Barcode, MemFieldType::Text, 30).label = QStringLiteral("Barkodu");
     KalemTmp.addField(kStock, MemFieldType::Integer).visible = false;
     KalemTmp
-        .addCalculatedField(QStringLiteral("STOKADILOOK"), MemFieldType::Text,
+        .addCalculatedField(linefield::StockName, MemFieldType::Text,
                             [stockOf](const MemRecord& r) {
                                 const LineStock* s = stockOf(r);
                                 return s ? QVariant(s->STOKADI) : QVariant();
                             })
         .label = QStringLiteral("Stok Adı");
-    KalemTmp.addField(QStringLiteral("ACK"), MemFieldType::Text, 30).label =
-        QStringLiteral("Açıklama");
-    KalemTmp.addField(QStringLiteral("MIKTARHESABI"), MemFieldType::Text, 25).label =
+    KalemTmp.addField(linefield::Note, MemFieldType::Text, 30).label = QStringLiteral("Açıklama");
+    KalemTmp.addField(linefield::QuantityFormula, MemFieldType::Text, 25).label =
         QStringLiteral("Miktar Hesabı");
-    KalemTmp.addField(QStringLiteral("EN"), MemFieldType::Float).label = QStringLiteral("En (cm)");
-    KalemTmp.addField(QStringLiteral("BOY"), MemFieldType::Float).label =
-        QStringLiteral("Boy (cm)");
-    KalemTmp.addField(QStringLiteral("ADET"), MemFieldType::Float).label = QStringLiteral("Adet");
-    MemField& qty = KalemTmp.addField(kQty, MemFieldType::Float);
+    KalemTmp.addField(linefield::Width, MemFieldType::Float).label = QStringLiteral("En (cm)");
+    KalemTmp.addField(linefield::Length, MemFieldType::Float).label = QStringLiteral("Boy (cm)");
+    KalemTmp.addField(linefield::Count, MemFieldType::Float).label = QStringLiteral("Adet");
+    MemField& qty = KalemTmp.addField(linefield::Quantity, MemFieldType::Float);
     qty.label = QStringLiteral("Miktar");
     qty.displayFormat = QStringLiteral(",0.##");
     KalemTmp
@@ -96,30 +91,29 @@ DocumentLines::DocumentLines(Transaction& tr, const LineLookups& lookups, core::
                             })
         .visible = false;
     KalemTmp
-        .addCalculatedField(QStringLiteral("BIRIM"), MemFieldType::Text,
+        .addCalculatedField(linefield::Unit, MemFieldType::Text,
                             [stockOf](const MemRecord& r) {
                                 const LineStock* s = stockOf(r);
                                 return s ? QVariant(s->BIRIM) : QVariant();
                             })
         .label = QStringLiteral("Birim");
-    MemField& dvz = KalemTmp.addField(QStringLiteral("DVZTUTAR"), MemFieldType::Float);
+    MemField& dvz = KalemTmp.addField(linefield::CurrencyPrice, MemFieldType::Float);
     dvz.label = QStringLiteral("Döviz B.Fiyat");
     dvz.displayFormat = QStringLiteral(",0.00##");
-    MemField& price = KalemTmp.addField(kPrice, MemFieldType::Float);
+    MemField& price = KalemTmp.addField(linefield::Price, MemFieldType::Float);
     price.label = QStringLiteral("B. Fiyat");
     price.displayFormat = QStringLiteral(",0.00##");
-    MemField& amount = KalemTmp.addField(QStringLiteral("BTUTAR"), MemFieldType::Float);
+    MemField& amount = KalemTmp.addField(linefield::Amount, MemFieldType::Float);
     amount.label = QStringLiteral("Tutar");
     amount.displayFormat = QStringLiteral(",0.00");
-    KalemTmp.addField(QStringLiteral("SISKONTO"), MemFieldType::Text, 14).label =
+    KalemTmp.addField(linefield::LineDiscount, MemFieldType::Text, 14).label =
         QStringLiteral("S.İskontosu");
-    MemField& vat = KalemTmp.addField(kVat, MemFieldType::Float);
+    MemField& vat = KalemTmp.addField(linefield::VatRate, MemFieldType::Float);
     vat.label = QStringLiteral("KDV Oran");
     MemField& tutar = KalemTmp.addCalculatedField(
         QStringLiteral("TUTAR"), MemFieldType::Float, [](const MemRecord& r) {
             // Held like the stored number fields: the double of the exact four-decimal amount.
-            return QVariant(amountOf(r.value(QStringLiteral("BFIYAT")),
-                                     r.value(QStringLiteral("MIKTAR")),
+            return QVariant(amountOf(r.value(linefield::Price), r.value(linefield::Quantity),
                                      r.value(QStringLiteral("KESINMIKTAR")).toString())
                                 .toDouble());
         });
@@ -151,7 +145,8 @@ DocumentLines::DocumentLines(Transaction& tr, const LineLookups& lookups, core::
 
 Decimal DocumentLines::lineAmountAt(int row) const
 {
-    return amountOf(get(row, kPrice), get(row, kQty), get(row, kExactQty).toString());
+    return amountOf(get(row, linefield::Price), get(row, linefield::Quantity),
+                    get(row, kExactQty).toString());
 }
 
 QVariant DocumentLines::get(int row, const QString& field) const
@@ -192,8 +187,8 @@ void DocumentLines::clear()
 int DocumentLines::appendLine()
 {
     KalemTmp.append();
-    KalemTmp.setValue(kPrice, Decimal().toVariant());
-    KalemTmp.setValue(kQty, Decimal().toVariant());
+    KalemTmp.setValue(linefield::Price, Decimal().toVariant());
+    KalemTmp.setValue(linefield::Quantity, Decimal().toVariant());
     KalemTmp.setValue(QStringLiteral("SATIRNO"), nextSatirNo_++);
     KalemTmp.post();
     return KalemTmp.recNo();
@@ -209,21 +204,21 @@ void DocumentLines::loadStored(const QList<StoredLine>& lines)
         KalemTmp.moveTo(row);
         KalemTmp.edit();
         KalemTmp.setValue(kStock, l.STOKREFNO);
-        KalemTmp.setValue(QStringLiteral("BARKODU"), s ? s->BARKOD : QString());
-        KalemTmp.setValue(kQty, l.MIKTAR.toVariant());
-        KalemTmp.setValue(kPrice, l.BFIYAT.toVariant());
-        KalemTmp.setValue(kVat, l.KDVORAN);
+        KalemTmp.setValue(linefield::Barcode, s ? s->BARKOD : QString());
+        KalemTmp.setValue(linefield::Quantity, l.MIKTAR.toVariant());
+        KalemTmp.setValue(linefield::Price, l.BFIYAT.toVariant());
+        KalemTmp.setValue(linefield::VatRate, l.KDVORAN);
         KalemTmp.setValue(QStringLiteral("GARANTI"), l.GS);
-        KalemTmp.setValue(QStringLiteral("MIKTARHESABI"), l.MIKTARHESAP);
+        KalemTmp.setValue(linefield::QuantityFormula, l.MIKTARHESAP);
         if (!l.MIKTARHESAP.isEmpty()) {
             // The stored quantity is the formula's at four decimals; the amount takes it whole.
             const Rate exact = exactFormulaQuantity(l.MIKTARHESAP);
             if (Decimal::roundedFrom(exact) == l.MIKTAR)
                 KalemTmp.setValue(kExactQty, exact.toCText());
         }
-        KalemTmp.setValue(QStringLiteral("EN"), l.EN);
-        KalemTmp.setValue(QStringLiteral("BOY"), l.BOY);
-        KalemTmp.setValue(QStringLiteral("ADET"), l.ADET);
+        KalemTmp.setValue(linefield::Width, l.EN);
+        KalemTmp.setValue(linefield::Length, l.BOY);
+        KalemTmp.setValue(linefield::Count, l.ADET);
         KalemTmp.setValue(QStringLiteral("GEO"), l.GEOMETRI);
         KalemTmp.setValue(QStringLiteral("YATCAP"), l.YATCAP);
         KalemTmp.setValue(QStringLiteral("DIKCAP"), l.DIKCAP);
@@ -231,10 +226,10 @@ void DocumentLines::loadStored(const QList<StoredLine>& lines)
         KalemTmp.setValue(QStringLiteral("EMIKTAR"), l.EMIKTAR);
         KalemTmp.setValue(QStringLiteral("STKHRKREFNO"), l.REFNO);
         if (ctx_.settings.FTDETAYACK == 1)
-            KalemTmp.setValue(QStringLiteral("ACK"), l.ACK);
+            KalemTmp.setValue(linefield::Note, l.ACK);
         if (l.hasDiscount) {
             SiskontoMem.insert(no, {l.GBFIYAT, l.ORANTEXT, l.ORAN});
-            KalemTmp.setValue(QStringLiteral("SISKONTO"), l.ORANTEXT);
+            KalemTmp.setValue(linefield::LineDiscount, l.ORANTEXT);
         }
         KalemTmp.post();
         if ((ctx_.settings.RENKVAR == 1 || ctx_.settings.BEDENVAR == 1) && !l.colourSize.isEmpty())
@@ -248,20 +243,20 @@ void DocumentLines::loadStored(const QList<StoredLine>& lines)
 bool DocumentLines::enterBarcode(int row, const QString& barcode)
 {
     bool result = true;
-    const bool taken = guarded(label(QStringLiteral("BARKODU")), [&] {
+    const bool taken = guarded(label(linefield::Barcode), [&] {
         if (barcode.isEmpty())
             return;
         const LineStock* s = lookups_.stockByBarcode(barcode);
         if (!s) {
             teller_.tell({QStringLiteral("Bu Barkodlu Ürün Bulunamadı"), QStringLiteral("DİKKAT")});
-            set(row, QStringLiteral("BARKODU"), QVariant());
+            set(row, linefield::Barcode, QVariant());
             {
                 result = false;
                 return;
             }
         }
         const int previous = get(row, kStock).toInt();
-        set(row, QStringLiteral("BARKODU"), barcode);
+        set(row, linefield::Barcode, barcode);
         if (s->REFNO != previous)
             set(row, kStock, s->REFNO);
         afterStockChosen(row, previous);
@@ -272,14 +267,14 @@ bool DocumentLines::enterBarcode(int row, const QString& barcode)
 
 bool DocumentLines::chooseStock(int row, int stockRefNo)
 {
-    return guarded(label(QStringLiteral("STOKADILOOK")), [&] {
+    return guarded(label(linefield::StockName), [&] {
         const LineStock* s = lookups_.stock(stockRefNo);
         if (!s)
             return;
         const int previous = get(row, kStock).toInt();
         set(row, kStock, stockRefNo);
-        if (get(row, QStringLiteral("BARKODU")).toString() != s->BARKOD)
-            set(row, QStringLiteral("BARKODU"), s->BARKOD);
+        if (get(row, linefield::Barcode).toString() != s->BARKOD)
+            set(row, linefield::Barcode, s->BARKOD);
         afterStockChosen(row, previous);
     });
 }
@@ -288,12 +283,12 @@ void DocumentLines::afterStockChosen(int row, int previousStock)
 {
     const int stock = get(row, kStock).toInt();
     if (!loading_ && stock != previousStock) {
-        set(row, kVat, QVariant());
+        set(row, linefield::VatRate, QVariant());
         checkAvailability(row);
     }
     applyLastPrice(row);
-    if (ctx_.quickSale && num(row, kQty).isZero())
-        set(row, kQty, Decimal(1).toVariant());
+    if (ctx_.quickSale && num(row, linefield::Quantity).isZero())
+        set(row, linefield::Quantity, Decimal(1).toVariant());
     postLine(row);
     if (!loading_)
         emit stockEntered(row);
@@ -303,7 +298,7 @@ void DocumentLines::applyLastPrice(int row)
 {
     const bool wanted = salesKind() ? (!ctx_.quickSale && ctx_.settings.SATFATSONFIYAT == 1)
                                     : ctx_.settings.ALFATSONFIYAT == 1;
-    if (!wanted || !num(row, kPrice).isZero())
+    if (!wanted || !num(row, linefield::Price).isZero())
         return;
     const QVariant last = Query::scalar(
         tr_,
@@ -315,7 +310,7 @@ void DocumentLines::applyLastPrice(int row)
           salesKind() ? QStringLiteral("%Satış%") : QStringLiteral("%Alış%")}});
     if (last.isNull())
         return;
-    set(row, kPrice, Decimal::fromVariant(last).toVariant());
+    set(row, linefield::Price, Decimal::fromVariant(last).toVariant());
     if (!ctx_.quickSale)
         priceTyped_ = true;
 }
@@ -341,8 +336,8 @@ void DocumentLines::checkAvailability(int row)
 
 bool DocumentLines::setQuantity(int row, const Decimal& quantity)
 {
-    return guarded(label(kQty), [&] {
-        set(row, kQty, quantity.toVariant());
+    return guarded(label(linefield::Quantity), [&] {
+        set(row, linefield::Quantity, quantity.toVariant());
         if (!loading_ && salesKind() && ctx_.newDocument && ctx_.settings.STKMIKKONTROL != 0 &&
             ctx_.depoRefNo > 0 && availableStock_ > 0 &&
             get(row, kStock).toInt() == availableStock_ && quantity > available_)
@@ -354,24 +349,24 @@ bool DocumentLines::setQuantity(int row, const Decimal& quantity)
 
 bool DocumentLines::typePrice(int row, const Decimal& price)
 {
-    return guarded(label(kPrice), [&] {
+    return guarded(label(linefield::Price), [&] {
         priceTyped_ = true;
-        if ((vatInclusive() || ctx_.quickSale) && !num(row, kQty).isZero()) {
+        if ((vatInclusive() || ctx_.quickSale) && !num(row, linefield::Quantity).isZero()) {
             // The typed price includes VAT: it goes in as the line amount.
-            set(row, kPrice, Decimal().toVariant());
+            set(row, linefield::Price, Decimal().toVariant());
             priceTyped_ = false;
-            typeAmount(row, linepricing::lineAmount(price, num(row, kQty)));
+            typeAmount(row, linepricing::lineAmount(price, num(row, linefield::Quantity)));
             return;
         }
-        if (vatInclusive() && num(row, kQty).isZero()) {
+        if (vatInclusive() && num(row, linefield::Quantity).isZero()) {
             // Without a quantity the amount would be 0 and the typed price lost: the price itself
             // is taken as including VAT.
-            set(row, kPrice, price.toVariant());
+            set(row, linefield::Price, price.toVariant());
             priceTyped_ = false;
             separateVat(row);
             return;
         }
-        set(row, kPrice, price.toVariant());
+        set(row, linefield::Price, price.toVariant());
         priceTyped_ = false;
         postLine(row);
     });
@@ -379,16 +374,16 @@ bool DocumentLines::typePrice(int row, const Decimal& price)
 
 bool DocumentLines::enterPriceCell(int row)
 {
-    return guarded(label(kPrice), [&] {
+    return guarded(label(linefield::Price), [&] {
         const int stock = get(row, kStock).toInt();
-        if (!salesKind() || num(row, kPrice) > Decimal() || stock <= 0)
+        if (!salesKind() || num(row, linefield::Price) > Decimal() || stock <= 0)
             return;
         const auto prices = SalePrices::forStock(tr_, stock);
         if (!prices)
             return;
         Rate factor = SalePrices::dayRate(tr_, prices->DVZREFNO, ctx_.workDate);
         if (ctx_.settings.DVZKULLANIM != 0 && prices->DVZREFNO == ctx_.settings.ALTERDVZ) {
-            if (!num(row, QStringLiteral("DVZTUTAR")).isZero())
+            if (!num(row, linefield::CurrencyPrice).isZero())
                 return;
             if (ctx_.alternateRate > Rate())
                 factor = ctx_.alternateRate;
@@ -401,7 +396,7 @@ bool DocumentLines::enterPriceCell(int row)
             linepricing::listPrice(listPrices, account ? account->SFGRUBU : 0, factor);
         if (!price)
             return;
-        set(row, kPrice, price->toVariant());
+        set(row, linefield::Price, price->toVariant());
         if (ctx_.settings.SFKDVDAHIL == 1 && *price > Decimal())
             separateVat(row);
         else
@@ -411,14 +406,14 @@ bool DocumentLines::enterPriceCell(int row)
 
 bool DocumentLines::separateVat(int row)
 {
-    return guarded(label(kPrice), [&] {
-        const Decimal p = num(row, kPrice);
+    return guarded(label(linefield::Price), [&] {
+        const Decimal p = num(row, linefield::Price);
         if (p > Decimal()) {
-            const QVariant own = get(row, kVat);
+            const QVariant own = get(row, linefield::VatRate);
             const LineStock* s = lookups_.stock(get(row, kStock).toInt());
             const Decimal rate =
                 !own.isNull() ? Decimal::fromVariant(own) : (s ? s->vatRate(ctx_.tope) : Decimal());
-            set(row, kPrice, linepricing::vatExclusive(p, rate).toVariant());
+            set(row, linefield::Price, linepricing::vatExclusive(p, rate).toVariant());
         }
         postLine(row);
     });
@@ -426,30 +421,30 @@ bool DocumentLines::separateVat(int row)
 
 bool DocumentLines::typeAmount(int row, const Decimal& amount)
 {
-    return guarded(label(QStringLiteral("BTUTAR")), [&] {
+    return guarded(label(linefield::Amount), [&] {
         const Decimal tutar = lineAmountAt(row);
         if (amount.isZero() || amount == tutar) {
             syncAmount(row);
             return;
         }
         const LineStock* s = lookups_.stock(get(row, kStock).toInt());
-        const auto r = linepricing::amountTyped(amount, num(row, kQty), num(row, kPrice),
-                                                vatInclusive(), ctx_.settings.SFKDVDAHIL == 1,
-                                                s ? s->vatRate(ctx_.tope) : Decimal());
+        const auto r = linepricing::amountTyped(
+            amount, num(row, linefield::Quantity), num(row, linefield::Price), vatInclusive(),
+            ctx_.settings.SFKDVDAHIL == 1, s ? s->vatRate(ctx_.tope) : Decimal());
         switch (r.kind) {
         case linepricing::AmountResult::Refused:
             teller_.tell({linepricing::amountRefusedMessage(), QString()});
-            set(row, QStringLiteral("BTUTAR"), Decimal().toVariant());
+            set(row, linefield::Amount, Decimal().toVariant());
             return;
         case linepricing::AmountResult::PriceSet:
-            set(row, kPrice, r.price.toVariant());
+            set(row, linefield::Price, r.price.toVariant());
             if (r.separateVat) {
                 separateVat(row);
                 return;
             }
             break;
         case linepricing::AmountResult::QuantitySet:
-            set(row, kQty, r.quantity.toVariant());
+            set(row, linefield::Quantity, r.quantity.toVariant());
             break;
         case linepricing::AmountResult::Unchanged:
             break;
@@ -460,13 +455,13 @@ bool DocumentLines::typeAmount(int row, const Decimal& amount)
 
 bool DocumentLines::setCurrencyPrice(int row, const Decimal& currencyPrice)
 {
-    return guarded(label(QStringLiteral("DVZTUTAR")), [&] {
-        set(row, QStringLiteral("DVZTUTAR"), currencyPrice.toVariant());
+    return guarded(label(linefield::CurrencyPrice), [&] {
+        set(row, linefield::CurrencyPrice, currencyPrice.toVariant());
         currencySource_.remove(satirNo(row)); // a typed currency price is exact as it is
         if (ctx_.settings.DVZKULLANIM != 0 && ctx_.alternateRate > Rate()) {
             const Decimal v = linepricing::priceFromCurrency(ctx_.alternateRate, currencyPrice);
-            if (num(row, kPrice) != v)
-                set(row, kPrice, v.toVariant());
+            if (num(row, linefield::Price) != v)
+                set(row, linefield::Price, v.toVariant());
         }
         postLine(row);
     });
@@ -474,12 +469,12 @@ bool DocumentLines::setCurrencyPrice(int row, const Decimal& currencyPrice)
 
 bool DocumentLines::setFormula(int row, const QString& formula)
 {
-    return guarded(label(QStringLiteral("MIKTARHESABI")), [&] {
-        set(row, QStringLiteral("MIKTARHESABI"), formula);
+    return guarded(label(linefield::QuantityFormula), [&] {
+        set(row, linefield::QuantityFormula, formula);
         if (!formula.isEmpty()) {
             const Rate exact = exactFormulaQuantity(formula);
             set(row, kExactQty, exact.toCText());
-            set(row, kQty, Decimal::roundedFrom(exact).toVariant());
+            set(row, linefield::Quantity, Decimal::roundedFrom(exact).toVariant());
         } else {
             set(row, kExactQty, QVariant());
         }
@@ -491,11 +486,11 @@ bool DocumentLines::setMeasure(int row, const QString& field, const Decimal& val
 {
     return guarded(label(field), [&] {
         set(row, field, value.toVariant());
-        const Decimal adet = num(row, QStringLiteral("ADET"));
-        if ((ctx_.newDocument || num(row, kQty).isZero()) && adet > Decimal())
-            set(row, kQty,
-                linepricing::measuredQuantity(num(row, QStringLiteral("EN")),
-                                              num(row, QStringLiteral("BOY")), adet)
+        const Decimal adet = num(row, linefield::Count);
+        if ((ctx_.newDocument || num(row, linefield::Quantity).isZero()) && adet > Decimal())
+            set(row, linefield::Quantity,
+                linepricing::measuredQuantity(num(row, linefield::Width),
+                                              num(row, linefield::Length), adet)
                     .toVariant());
         postLine(row);
     });
@@ -503,15 +498,15 @@ bool DocumentLines::setMeasure(int row, const QString& field, const Decimal& val
 
 bool DocumentLines::setVatRate(int row, const Decimal& rate)
 {
-    return guarded(label(kVat), [&] {
-        set(row, kVat, rate.toVariant());
+    return guarded(label(linefield::VatRate), [&] {
+        set(row, linefield::VatRate, rate.toVariant());
         postLine(row);
     });
 }
 
 void DocumentLines::setText(int row, const QString& text)
 {
-    set(row, QStringLiteral("ACK"), text);
+    set(row, linefield::Note, text);
 }
 
 bool DocumentLines::applyDialogQuantity(int row, const Decimal& dialogQuantity)
@@ -525,7 +520,7 @@ bool DocumentLines::applyGeometry(int row, int kind, int shape, const Decimal& d
                                   const Decimal& dim2, const Decimal& area,
                                   const Decimal& perimeter)
 {
-    return guarded(label(kQty), [&] {
+    return guarded(label(linefield::Quantity), [&] {
         if (kind == -1)
             return;
         set(row, QStringLiteral("ALCEV"), kind);
@@ -536,32 +531,32 @@ bool DocumentLines::applyGeometry(int row, int kind, int shape, const Decimal& d
             set(row, QStringLiteral("YATCAP"), dim1.toVariant());
             set(row, QStringLiteral("DIKCAP"), dim2.toVariant());
         } else {
-            set(row, QStringLiteral("EN"), dim1.toVariant());
-            set(row, QStringLiteral("BOY"), dim2.toVariant());
-            if (get(row, QStringLiteral("ADET")).isNull())
-                set(row, QStringLiteral("ADET"), Decimal(1).toVariant());
+            set(row, linefield::Width, dim1.toVariant());
+            set(row, linefield::Length, dim2.toVariant());
+            if (get(row, linefield::Count).isNull())
+                set(row, linefield::Count, Decimal(1).toVariant());
         }
         const Decimal value = kind == 1 ? perimeter : area;
-        const Decimal adet = num(row, QStringLiteral("ADET"));
-        set(row, kQty, (adet > Decimal() ? adet * value : value).toVariant());
+        const Decimal adet = num(row, linefield::Count);
+        set(row, linefield::Quantity, (adet > Decimal() ? adet * value : value).toVariant());
         postLine(row);
     });
 }
 
 bool DocumentLines::setLinePrice(int row, const Decimal& price)
 {
-    return guarded(label(kPrice), [&] {
-        set(row, kPrice, price.toVariant());
+    return guarded(label(linefield::Price), [&] {
+        set(row, linefield::Price, price.toVariant());
         postLine(row);
     });
 }
 
 bool DocumentLines::applyViewerPrice(int row, const Decimal& price)
 {
-    return guarded(label(kPrice), [&] {
+    return guarded(label(linefield::Price), [&] {
         if (!(price > Decimal()))
             return;
-        set(row, kPrice, price.toVariant());
+        set(row, linefield::Price, price.toVariant());
         if (ctx_.settings.SFKDVDAHIL == 1)
             separateVat(row);
         else
@@ -595,19 +590,20 @@ bool DocumentLines::setDiscountText(int row, const QString& text,
         const int no = satirNo(row);
         const Decimal d1 = linepricing::discountTerms(text)[0];
         if (d1 > Decimal()) {
-            LineDiscount entry = SiskontoMem.value(no, LineDiscount{num(row, kPrice), {}, {}});
+            LineDiscount entry =
+                SiskontoMem.value(no, LineDiscount{num(row, linefield::Price), {}, {}});
             if (priceBeforeDiscount)
                 entry.BFIYAT = *priceBeforeDiscount;
             entry.ISKONTO = text;
             entry.ORAN = linepricing::discountChainRate(text);
             SiskontoMem.insert(no, entry);
             if (entry.IBFIYAT() > Decimal())
-                set(row, kPrice, entry.IBFIYAT().toVariant());
-            set(row, QStringLiteral("SISKONTO"), text);
+                set(row, linefield::Price, entry.IBFIYAT().toVariant());
+            set(row, linefield::LineDiscount, text);
         } else if (SiskontoMem.contains(no)) {
-            set(row, kPrice, SiskontoMem.value(no).BFIYAT.toVariant());
+            set(row, linefield::Price, SiskontoMem.value(no).BFIYAT.toVariant());
             SiskontoMem.remove(no);
-            set(row, QStringLiteral("SISKONTO"), QVariant());
+            set(row, linefield::LineDiscount, QVariant());
         }
         postLine(row);
         return;
@@ -623,12 +619,12 @@ const LineDiscount* DocumentLines::discount(int row) const
 
 bool DocumentLines::setColourSize(int row, const QList<StoredColourSize>& rows)
 {
-    return guarded(label(kQty), [&] {
+    return guarded(label(linefield::Quantity), [&] {
         RBTmp.insert(satirNo(row), rows);
         Decimal sum;
         for (const StoredColourSize& r : rows)
             sum += r.MIKTAR;
-        if (num(row, kQty) != sum)
+        if (num(row, linefield::Quantity) != sum)
             setQuantity(row, sum);
     });
 }
@@ -647,9 +643,9 @@ bool DocumentLines::changeAlternateRate(const Rate& rate, bool adjustPrices)
         for (int row = 0; row < KalemTmp.recordCount(); ++row) {
             if (adjustPrices) {
                 // From the exact currency price, never from the one shown at four decimals.
-                set(row, kPrice, priceAtRate(row, rate).toVariant());
+                set(row, linefield::Price, priceAtRate(row, rate).toVariant());
             } else {
-                deriveCurrencyPrice(row, num(row, kPrice), rate);
+                deriveCurrencyPrice(row, num(row, linefield::Price), rate);
             }
             postLine(row);
         }
@@ -677,21 +673,21 @@ Decimal DocumentLines::priceAtRate(int row, const Rate& rate) const
     const auto it = currencySource_.constFind(satirNo(row));
     if (it != currencySource_.constEnd())
         return linepricing::priceFromExactCurrency(it->price, it->rate, rate);
-    return linepricing::priceFromCurrency(rate, num(row, QStringLiteral("DVZTUTAR")));
+    return linepricing::priceFromCurrency(rate, num(row, linefield::CurrencyPrice));
 }
 
 void DocumentLines::deriveCurrencyPrice(int row, const Decimal& price, const Rate& rate)
 {
-    set(row, QStringLiteral("DVZTUTAR"), linepricing::currencyPrice(price, rate).toVariant());
+    set(row, linefield::CurrencyPrice, linepricing::currencyPrice(price, rate).toVariant());
     currencySource_.insert(satirNo(row), {price, rate});
 }
 
 void DocumentLines::syncAmount(int row)
 {
     const Decimal tutar = lineAmountAt(row);
-    const QVariant shown = get(row, QStringLiteral("BTUTAR"));
+    const QVariant shown = get(row, linefield::Amount);
     if (shown.isNull() || Decimal::fromVariant(shown) != tutar)
-        set(row, QStringLiteral("BTUTAR"), tutar.toVariant());
+        set(row, linefield::Amount, tutar.toVariant());
 }
 
 void DocumentLines::postLine(int row)
@@ -703,13 +699,14 @@ void DocumentLines::postLine(int row)
         return; // a line without a stock waits; discardEmptyLine() drops it when left
     if (get(row, QStringLiteral("GARANTI")).toDouble() == 0)
         set(row, QStringLiteral("GARANTI"), s->GARANTI);
-    if (get(row, kVat).isNull())
-        set(row, kVat, s->vatRate(ctx_.tope).toVariant());
+    if (get(row, linefield::VatRate).isNull())
+        set(row, linefield::VatRate, s->vatRate(ctx_.tope).toVariant());
     const Decimal tutar = lineAmountAt(row);
-    set(row, QStringLiteral("KDVTUTAR"), linepricing::lineVat(num(row, kVat), tutar).toVariant());
+    set(row, QStringLiteral("KDVTUTAR"),
+        linepricing::lineVat(num(row, linefield::VatRate), tutar).toVariant());
     if (tradekind::isInvoiceWindowKind(ctx_.kind) && ctx_.settings.DVZKULLANIM != 0 &&
         ctx_.alternateRate > Rate()) {
-        const Decimal price = num(row, kPrice);
+        const Decimal price = num(row, linefield::Price);
         if (price != priceAtRate(row, ctx_.alternateRate))
             deriveCurrencyPrice(row, price, ctx_.alternateRate);
     }
@@ -738,7 +735,8 @@ QList<TotalsLine> DocumentLines::totalsLines() const
     for (int row = 0; row < KalemTmp.recordCount(); ++row) {
         if (get(row, kStock).toInt() <= 0)
             continue;
-        lines.append({lineAmountAt(row), num(row, kVat), num(row, QStringLiteral("KDVTUTAR"))});
+        lines.append({lineAmountAt(row), num(row, linefield::VatRate),
+                      num(row, QStringLiteral("KDVTUTAR"))});
     }
     return lines;
 }
@@ -750,7 +748,7 @@ void DocumentLines::computeTotals() const
         if (get(row, kStock).toInt() <= 0)
             continue;
         const Decimal amount = lineAmountAt(row);
-        const Decimal rate = num(row, kVat);
+        const Decimal rate = num(row, linefield::VatRate);
         linepricing::lineVat(rate, amount);
         sums.add(amount, rate);
     }

@@ -19,7 +19,7 @@ int main(int argc, char* argv[])
     // its long steps let the window repaint.
     comparer::setShowTextHandler([](const QString& text) { core::ShowMsgBox(text, QString()); });
     comparer::setKeepResponsiveHandler([] { QCoreApplication::processEvents(); });
-    ComparerStructureUpdate structures;
+    updater::ComparerStructureUpdate structures;
     TUpdateFrm form(structures);
     form.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, form.size(),
                                          QGuiApplication::primaryScreen()->availableGeometry()));

@@ -83,3 +83,12 @@ private:
 
 // The program-wide registry of the main window.
 ModuleRegistry& formtmp();
+
+// A module window the registry follows: its row goes when the window closes, and it hides into
+// the main window's list when it asks to.
+template <class Window> void tieWindowToRegistry(Window* w)
+{
+    QObject::connect(w, &Window::moduleClosed, &formtmp(),
+                     [](const QString& key) { formtmp().unregister(key); });
+    QObject::connect(w, &Window::hideRequested, &formtmp(), [w] { formtmp().hideWindow(w); });
+}

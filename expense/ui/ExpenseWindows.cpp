@@ -25,9 +25,7 @@ template <class Window> void registerExpenseWindow(const QString& windowClass)
         if (!core::dm)
             return nullptr;
         auto* w = new Window(core::dm->KondTR, nullptr, c.id);
-        QObject::connect(w, &Window::moduleClosed, &formtmp(),
-                         [](const QString& key) { formtmp().unregister(key); });
-        QObject::connect(w, &Window::hideRequested, &formtmp(), [w] { formtmp().hideWindow(w); });
+        tieWindowToRegistry(w);
         return w;
     });
 }

@@ -13,10 +13,7 @@ void registerAccountAnalysisWindows()
         if (!core::dm)
             return nullptr;
         auto* w = new TCariRapFrm(core::dm->KondTR, nullptr, c.id);
-        QObject::connect(w, &TCariRapFrm::moduleClosed, &formtmp(),
-                         [](const QString& key) { formtmp().unregister(key); });
-        QObject::connect(w, &TCariRapFrm::hideRequested, &formtmp(),
-                         [w] { formtmp().hideWindow(w); });
+        tieWindowToRegistry(w);
         return w;
     });
     registerWindowOpener(

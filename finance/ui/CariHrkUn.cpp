@@ -143,8 +143,8 @@ TCariHrk::TCariHrk(db::Transaction& tr, QWidget* parent) : QDialog(parent), tr_(
     reloadAccounts();
     const finance::StatementPeriod p = finance::defaultStatementPeriod();
     setRange(p.start, p.end);
-    BaseCurrencyRefNo = currency_->count() > 0 ? currency_->itemData(0).toInt() : 0;
-    setCurrency(BaseCurrencyRefNo);
+    baseCurrency_ = currency_->count() > 0 ? currency_->itemData(0).toInt() : 0;
+    setCurrency(baseCurrency_);
     resize(900, 600);
 }
 
@@ -321,7 +321,7 @@ void TCariHrk::buildUi()
 
 void TCariHrk::setUnregisteredInstance()
 {
-    UsageMode = finance::StatementUnregistered;
+    usage_ = finance::StatementUnregistered;
     hideButton_->hide();
 }
 
@@ -344,7 +344,7 @@ void TCariHrk::setAccount(int cariRefNo)
 {
     account_->setCurrentIndex(qMax(0, account_->findData(cariRefNo)));
     // The currency follows the account, unless this instance is unregistered.
-    setCurrency(finance::statementCurrency(tr_, account(), UsageMode));
+    setCurrency(finance::statementCurrency(tr_, account(), usage_));
 }
 
 int TCariHrk::account() const
@@ -359,7 +359,7 @@ void TCariHrk::setCurrency(int currencyRefNo)
 
 int TCariHrk::currency() const
 {
-    return currency_->currentIndex() < 0 ? BaseCurrencyRefNo : currency_->currentData().toInt();
+    return currency_->currentIndex() < 0 ? baseCurrency_ : currency_->currentData().toInt();
 }
 
 void TCariHrk::setRange(const QDate& start, const QDate& end)
@@ -370,12 +370,11 @@ void TCariHrk::setRange(const QDate& start, const QDate& end)
 
 void TCariHrk::CalcCariStatement()
 {
-    // A row without a rate is told as it is met; the module window goes on with rate 1, the
-    // account analysis's hidden calculator stops.
-    const bool goOn = UsageMode != finance::StatementAnalysis;
-    const finance::CariStatement::MissingRateHandler onMissing = [goOn](const QDate& date) {
+    // A row without a rate is told as it is met, and counts with rate 1. (The account analysis
+    // calculates without this window, and stops there.)
+    const finance::CariStatement::MissingRateHandler onMissing = [](const QDate& date) {
         core::showRefusal(finance::missingRateWarning(date));
-        return goOn;
+        return true;
     };
     result_ = finance::CariStatement(tr_).CalcCariStatement(account(), start_->date(), end_->date(),
                                                             currency(), onMissing);
@@ -431,7 +430,8 @@ void TCariHrk::removeZeroRows()
     }
 }
 
-bool TCariHrk::buildReport(Report& report, bool detailed, QString* error) const
+bool TCariHrk::buildReport(Report& report, bool detailed, QString* error,
+                           const QString& language) const
 {
     finance::StatementPrint p;
     p.start = start_->date();
@@ -439,7 +439,7 @@ bool TCariHrk::buildReport(Report& report, bool detailed, QString* error) const
     p.result = result_;
     p.accountTitle = listedTitle_;
     p.currency = currency();
-    p.language = ReportLanguage;
+    p.language = language;
     p.detailed = detailed;
     const QString name = finance::statementTemplateName(core::programFolder(), detailed);
     if (!report.load(core::programFolder(), name)) {
@@ -451,30 +451,27 @@ bool TCariHrk::buildReport(Report& report, bool detailed, QString* error) const
     return true;
 }
 
-void TCariHrk::print(bool detailed)
+void TCariHrk::print(bool detailed, const QString& language)
 {
-    DetailPrinting = detailed;
-    previewBuiltReport(this, QString(), [this, detailed](Report& report, QString* error) {
-        return buildReport(report, detailed, error);
-    });
-    DetailPrinting = false;
-    ReportLanguage = QStringLiteral("Turkish");
+    previewBuiltReport(this, QString(),
+                       [this, detailed, &language](Report& report, QString* error) {
+                           return buildReport(report, detailed, error, language);
+                       });
 }
 
 void TCariHrk::printStatement()
 {
-    print(false);
+    print(false, QStringLiteral("Turkish"));
 }
 
 void TCariHrk::printDetailedStatement()
 {
-    print(true);
+    print(true, QStringLiteral("Turkish"));
 }
 
 void TCariHrk::printEnglish()
 {
-    ReportLanguage = QStringLiteral("English");
-    print(false);
+    print(false, QStringLiteral("English"));
 }
 
 void TCariHrk::designStatement()
@@ -590,7 +587,7 @@ void TCariHrk::changeEvent(QEvent* event)
 
 void TCariHrk::done(int result)
 {
-    if (UsageMode == finance::StatementModule && !closedOnce_) {
+    if (usage_ == finance::StatementModule && !closedOnce_) {
         closedOnce_ = true;
         emit moduleClosed(QLatin1String(ModuleKey));
     }

@@ -31,11 +31,6 @@ public:
     TCariHrk(const TCariHrk&) = delete;
     TCariHrk& operator=(const TCariHrk&) = delete;
 
-    int UsageMode = finance::StatementModule;
-    int BaseCurrencyRefNo = 0;
-    QString ReportLanguage = QStringLiteral("Turkish");
-    bool DetailPrinting = false;
-
     // The account list's modal view: unregistered, no "Pencereyi Gizle".
     void setUnregisteredInstance();
 
@@ -64,7 +59,8 @@ public:
     DataGrid* grid() const { return grid_; }
     QString resultText(const QString& control) const; // "CurrencyEdit1".."4", "Label7", "Label8"
     // The report as "Ekstre Yazdır" would fill it (tests read its pages).
-    bool buildReport(class Report& report, bool detailed, QString* error) const;
+    bool buildReport(class Report& report, bool detailed, QString* error,
+                     const QString& language = QStringLiteral("Turkish")) const;
 
 signals:
     void moduleClosed(const QString& key);
@@ -78,9 +74,13 @@ private:
     void buildUi();
     void reloadAccounts();
     void showResults();
-    void print(bool detailed);
+    // language: the template's "Turkish" or "English".
+    void print(bool detailed, const QString& language);
 
     db::Transaction& tr_;
+    // A module window, or the account list's unregistered view (its currency stays the base).
+    finance::StatementUsage usage_ = finance::StatementModule;
+    int baseCurrency_ = 0; // the first of the currency list, taken when the window is made
     platform::MemTable tmp_;
     finance::StatementResult result_;
     QString listedTitle_; // the account the rows were listed for

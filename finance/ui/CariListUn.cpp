@@ -1,6 +1,7 @@
 #include "finance/ui/CariListUn.h"
 
 #include "core/MsgBox.h"
+#include "core/ProgramFolder.h"
 #include "core/XlsExport.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/ModuleOpeners.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/DataGrid.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -188,9 +188,8 @@ void TCariListFrm::addNewCari()
 
 void TCariListFrm::exportToSpreadsheet()
 {
-    const QString folder =
-        ExportFolder.isEmpty() ? QCoreApplication::applicationDirPath() : ExportFolder;
-    const QString base = QDir(folder).filePath(QStringLiteral("CariListesi"));
+    // Into the program folder, as the other lists' exports.
+    const QString base = QDir(core::programFolder()).filePath(QStringLiteral("CariListesi"));
     try {
         core::ExportDataSetToXls(*cari_, base);
         // The export names the file ".XLS"; the list's file is announced as ".xls".

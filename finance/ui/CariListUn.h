@@ -36,9 +36,6 @@ public:
     static std::function<bool()> StatementAllowed;
     static std::function<void(db::Transaction&, int cariRefNo, QWidget* parent)> OpenStatement;
 
-    // Where "Excel'e Gönder" writes; the program's folder unless set.
-    QString ExportFolder;
-
     platform::MemTable* table() const { return cari_; }
     DataGrid* dataGrid() const { return grid_; }
     QTableView* grid() const;

@@ -256,8 +256,7 @@ void TCariRapFrm::fillLookups()
         fillKeyChoices(type_, keyChoicesOf(finance::FinanceLookups::accountTypes(tr_)), true);
         fillKeyChoices(group_, keyChoicesOf(finance::FinanceLookups::accountGroups(tr_)), true);
         fillKeyChoices(currency_, keyChoicesOf(lookups::activeCurrenciesByKey(tr_)), false);
-        BaseCurrencyRefNo = core::baseCurrency(tr_);
-        chooseKey(currency_, BaseCurrencyRefNo);
+        chooseKey(currency_, core::baseCurrency(tr_));
     } catch (const std::exception& e) {
         core::showError(e);
     }

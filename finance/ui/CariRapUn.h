@@ -30,7 +30,6 @@ public:
                          const QString& registryKey = QLatin1String(ModuleKey));
 
     const QString& registryKey() const { return registryKey_; }
-    int BaseCurrencyRefNo = 0;
 
     // The criteria as the controls hold them.
     finance::AccountAnalysisCriteria criteria() const;

@@ -114,8 +114,8 @@ QVector<platform::LineColumn> lineColumns(Family family)
 } // namespace
 
 TCekGirisFrm::TCekGirisFrm(db::Transaction& tr, QWidget* parent, const QString& registryKey,
-                           Family family)
-    : ModuleWindow(parent, registryKey), tr_(tr), family_(family)
+                           Family family, int presetCariRefNo)
+    : ModuleWindow(parent, registryKey), tr_(tr), family_(family), presetCariRefNo_(presetCariRefNo)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     if (family_ == Family::Note) {
@@ -680,9 +680,9 @@ void TCekGirisFrm::showEvent(QShowEvent* event)
     fillAccounts(); // each activation rereads the accounts
     if (numbering_->DefaultSeries.isEmpty())
         numbering_->loadDefaultSeries(editor_->ledgerKind());
-    if (PresetCariRefNo > 0) {
-        setAccount(PresetCariRefNo);
-        PresetCariRefNo = 0;
+    if (presetCariRefNo_ > 0) {
+        setAccount(presetCariRefNo_);
+        presetCariRefNo_ = 0;
         if (numbering_->takesDefaultSeries(head_.series->text()))
             setSeries(numbering_->DefaultSeries);
         QTimer::singleShot(0, grid_, [this] {

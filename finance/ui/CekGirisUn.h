@@ -1,7 +1,7 @@
 #pragma once
 // TCekGirisFrm: the one window behind the eight cheque bordereau kinds. Its caption is the kind
-// title and decides the kind; the opener sets it (and PresetCariRefNo) before the first show
-// and hands the registry key to the constructor. The rules live in BordereauEditor, which this
+// title and decides the kind; the opener sets it before the first show and hands the registry
+// key and the account to preset to the constructor. The rules live in BordereauEditor, which this
 // window shows and feeds. The note family's window (TSenetGirisFrm) is this one on the note tables
 // and texts.
 #include "core/ui/ModuleWindow.h"
@@ -42,12 +42,13 @@ public:
     };
 
     // registryKey: the formtmp key of the kind's module window; empty for one opened otherwise.
+    // presetCariRefNo: the account the first show chooses (the statement's new-document item
+    // hands its account); 0 for none.
     explicit TCekGirisFrm(db::Transaction& tr, QWidget* parent = nullptr,
                           const QString& registryKey = QString(),
-                          finance::portfolio::Family family = finance::portfolio::Family::Cheque);
+                          finance::portfolio::Family family = finance::portfolio::Family::Cheque,
+                          int presetCariRefNo = 0);
     ~TCekGirisFrm() override;
-
-    int PresetCariRefNo = 0; // applied and cleared by the next show
 
     // Takes the kind from the caption and starts a new bordereau (the first show does it).
     void prepare();
@@ -100,6 +101,7 @@ private:
 
     db::Transaction& tr_;
     finance::portfolio::Family family_;
+    int presetCariRefNo_; // applied and cleared by the next show
     std::unique_ptr<finance::BordereauEditor> editor_;
     bool filling_ = false;
 

@@ -11,21 +11,22 @@
 namespace {
 
 // One class per family for its eight kinds: the command's title is the kind title, its key the
-// registry key of that kind's window.
-template <class Window> void registerBordereauWindow(const QString& className)
+// registry key of that kind's window; a command from the statement carries the account to
+// preset in its variant.
+void registerBordereauWindow(const QString& className, finance::portfolio::Family family)
 {
-    registerWindowOpener(className, [](const core::MainCommand& c) -> QWidget* {
+    registerWindowOpener(className, [family](const core::MainCommand& c) -> QWidget* {
         if (!core::dm)
             return nullptr;
-        auto* w = new Window(core::dm->KondTR, nullptr, c.id);
+        const int preset = c.variant > 0 ? c.variant : 0;
+        TCekGirisFrm* w = family == finance::portfolio::Family::Note
+                              ? new TSenetGirisFrm(core::dm->KondTR, nullptr, c.id, preset)
+                              : new TCekGirisFrm(core::dm->KondTR, nullptr, c.id, family, preset);
         w->setWindowTitle(c.title);
         if (c.helpContext != 0)
             setHelpContext(w, c.helpContext);
         w->prepare();
-        QObject::connect(w, &TCekGirisFrm::moduleClosed, &formtmp(),
-                         [](const QString& key) { formtmp().unregister(key); });
-        QObject::connect(w, &TCekGirisFrm::hideRequested, &formtmp(),
-                         [w] { formtmp().hideWindow(w); });
+        tieWindowToRegistry(w);
         return w;
     });
 }
@@ -34,6 +35,6 @@ template <class Window> void registerBordereauWindow(const QString& className)
 
 void registerChequeWindows()
 {
-    registerBordereauWindow<TCekGirisFrm>(QStringLiteral("TCekGirisFrm"));
-    registerBordereauWindow<TSenetGirisFrm>(QStringLiteral("TSenetGirisFrm"));
+    registerBordereauWindow(QStringLiteral("TCekGirisFrm"), finance::portfolio::Family::Cheque);
+    registerBordereauWindow(QStringLiteral("TSenetGirisFrm"), finance::portfolio::Family::Note);
 }

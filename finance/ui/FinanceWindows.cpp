@@ -12,18 +12,7 @@
 #include "finance/ui/KKTahsilatUn.h"
 #include "finance/ui/MakbuzUn.h"
 #include "finance/ui/PosMakUn.h"
-
-namespace {
-
-// The registry drops the window's row when it closes and hides it on request.
-template <class Window> void tieToRegistry(Window* w)
-{
-    QObject::connect(w, &Window::moduleClosed, &formtmp(),
-                     [](const QString& key) { formtmp().unregister(key); });
-    QObject::connect(w, &Window::hideRequested, &formtmp(), [w] { formtmp().hideWindow(w); });
-}
-
-} // namespace
+#include "finance/ui/TakTahUn.h"
 
 TMakbuzFrm* openReceiptWindow(db::Transaction& tr, const core::MainCommand& c)
 {
@@ -38,7 +27,7 @@ TMakbuzFrm* openReceiptWindow(db::Transaction& tr, const core::MainCommand& c)
     options.presetCurrencyRefNo = c.presetCurrency;
     options.registryKey = c.id;
     auto* w = new TMakbuzFrm(tr, options);
-    tieToRegistry(w);
+    tieWindowToRegistry(w);
     return w;
 }
 
@@ -58,7 +47,7 @@ void registerFinanceDocumentWindows()
         if (!core::dm)
             return nullptr;
         auto* w = new TCariHrk(core::dm->KondTR);
-        tieToRegistry(w);
+        tieWindowToRegistry(w);
         return w;
     });
     // Menu commands and the statement's new-document items; a command from the statement
@@ -78,21 +67,31 @@ void registerFinanceDocumentWindows()
             return nullptr;
         TDekontFrm::Options options;
         options.docKind = c.docKind;
+        if (c.variant > 0)
+            options.presetCariRefNo = c.variant;
         options.registryKey = c.id;
         auto* w = new TDekontFrm(core::dm->KondTR, options);
         w->prepare();
-        tieToRegistry(w);
+        tieWindowToRegistry(w);
         return w;
     });
-    registerWindowOpener(QStringLiteral("TKKTahsilatFrm"),
-                         [](const core::MainCommand&) -> QWidget* {
-                             if (!core::dm)
-                                 return nullptr;
-                             auto* w = new TKKTahsilatFrm(core::dm->KondTR);
-                             w->prepare();
-                             tieToRegistry(w);
-                             return w;
-                         });
+    registerWindowOpener(
+        QStringLiteral("TKKTahsilatFrm"), [](const core::MainCommand& c) -> QWidget* {
+            if (!core::dm)
+                return nullptr;
+            auto* w = new TKKTahsilatFrm(core::dm->KondTR, c.variant > 0 ? c.variant : 0);
+            w->prepare();
+            tieWindowToRegistry(w);
+            return w;
+        });
+    registerWindowOpener(QStringLiteral("TTakTahFrm"), [](const core::MainCommand& c) -> QWidget* {
+        if (!core::dm)
+            return nullptr;
+        auto* w = new TTakTahFrm(core::dm->KondTR, nullptr, c.variant > 0 ? c.variant : 0,
+                                 c.id.isEmpty() ? QStringLiteral("TakTahFrm") : c.id);
+        tieWindowToRegistry(w);
+        return w;
+    });
     registerWindowOpener(QStringLiteral("TPosMakFrm"), [](const core::MainCommand&) -> QWidget* {
         if (!core::dm)
             return nullptr;
@@ -101,7 +100,7 @@ void registerFinanceDocumentWindows()
             delete w;
             return nullptr;
         }
-        tieToRegistry(w);
+        tieWindowToRegistry(w);
         return w;
     });
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Registers the openers of the statement ("TCariHrk"), the receipts ("TMakbuzFrm"), the
-// vouchers, the credit-card collections and the POS terminals with the core's window openers,
-// and ties the account list's F10 to the statement; called once by the program's registration.
+// vouchers, the credit-card and instalment collections and the POS terminals with the core's
+// window openers, and ties the account list's F10 to the statement; called once by the
+// program's registration. A command from the statement's new-document items carries the
+// account to preset in its variant, and each of these openers hands it to its window.
 void registerFinanceDocumentWindows();
 
 namespace core {

@@ -179,7 +179,7 @@ THesAcilisFrm::THesAcilisFrm(db::Transaction& tr, QWidget* parent) : QDialog(par
             return;
         }
         reloadRows();
-        Changed = false;
+        changed_ = false;
     });
 }
 
@@ -188,7 +188,7 @@ void THesAcilisFrm::setSlipDate(const QDate& date)
     const QSignalBlocker block(date_);
     date_->setDate(date.isValid() ? date : EmptyDate);
     reloadRows();
-    Changed = false;
+    changed_ = false;
 }
 
 QDate THesAcilisFrm::slipDate() const
@@ -291,7 +291,7 @@ void THesAcilisFrm::cellChanged(QTableWidgetItem* item)
         filling_ = false;
     }
     row.changed = true;
-    Changed = true;
+    changed_ = true;
     refreshTotals();
 }
 
@@ -334,12 +334,12 @@ void THesAcilisFrm::saveClicked()
     // A refused row is told in its own words under its caption.
     if (!core::runSave([&] { finance::openingslip::save(tr_, slipDate(), rows_); }))
         return;
-    Changed = false;
+    changed_ = false;
 }
 
 bool THesAcilisFrm::mayDiscard()
 {
-    if (!Changed)
+    if (!changed_)
         return true;
     return core::ShowMsgBox(QStringLiteral("Kayıt yapmadan devam etmek istediğinize eminmisiniz ?"),
                             QStringLiteral("DİKKAT"), 0, 0, core::MsgDlgType::Confirmation,
@@ -358,7 +358,7 @@ void THesAcilisFrm::done(int result)
 {
     if (!mayDiscard())
         return;
-    Changed = false;
+    changed_ = false;
     QDialog::done(result);
 }
 

@@ -21,7 +21,8 @@ class THesAcilisFrm : public QDialog
 public:
     explicit THesAcilisFrm(db::Transaction& tr, QWidget* parent = nullptr);
 
-    bool Changed = false; // a row was typed since the last save or discard
+    // A row was typed since the last save or discard.
+    bool changed() const { return changed_; }
 
     // "Tarih": an invalid date empties the box and closes the grid.
     void setSlipDate(const QDate& date);
@@ -64,4 +65,5 @@ private:
     QDate shownDate_;            // the date whose rows the grid shows
     QHash<int, QString> titles_; // account key -> title
     bool filling_ = false;
+    bool changed_ = false;
 };

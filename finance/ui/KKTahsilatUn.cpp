@@ -41,8 +41,8 @@ KeyChoices machineChoices(const QList<finance::PosMachine>& machines)
 
 } // namespace
 
-TKKTahsilatFrm::TKKTahsilatFrm(db::Transaction& tr, QWidget* parent)
-    : ModuleWindow(parent, QLatin1String(ModuleKey)), tr_(tr)
+TKKTahsilatFrm::TKKTahsilatFrm(db::Transaction& tr, int presetCariRefNo, QWidget* parent)
+    : ModuleWindow(parent, QLatin1String(ModuleKey)), tr_(tr), presetCariRefNo_(presetCariRefNo)
 {
     setObjectName(QStringLiteral("KKTahsilatFrm"));
     setWindowTitle(QStringLiteral("Kredi Kartlı Tahsilat"));
@@ -132,9 +132,9 @@ void TKKTahsilatFrm::prepare()
 {
     loadChoices();
     newCollection();
-    if (PresetCariRefNo > 0) {
-        setAccount(PresetCariRefNo);
-        PresetCariRefNo = 0;
+    if (presetCariRefNo_ > 0) {
+        setAccount(presetCariRefNo_);
+        presetCariRefNo_ = 0;
         machine_->setFocus();
     }
 }

@@ -21,11 +21,12 @@ class TKKTahsilatFrm : public ModuleWindow
 {
     Q_OBJECT
 public:
-    explicit TKKTahsilatFrm(db::Transaction& tr, QWidget* parent = nullptr);
+    // presetCariRefNo: the account prepare() chooses (the statement's new-document item hands
+    // its account); 0 for none.
+    explicit TKKTahsilatFrm(db::Transaction& tr, int presetCariRefNo = 0,
+                            QWidget* parent = nullptr);
 
     static constexpr const char* ModuleKey = "KKTahsilatFrm";
-
-    int PresetCariRefNo = 0; // the account to choose; cleared once applied
 
     void prepare();
     void newCollection();           // "&Yeni"
@@ -60,6 +61,7 @@ private:
     void readFields();
 
     db::Transaction& tr_;
+    int presetCariRefNo_; // cleared once applied
     finance::CardCollection c_;
     core::EditGuard guard_;
     QList<finance::PosMachine> machines_;

@@ -340,8 +340,7 @@ void TMakbuzFrm::save()
         return;
     receipt_ = r;
     guard_.disarm();
-    if (!Quiet)
-        core::showSaveDone();
+    core::showSaveDone();
 }
 
 void TMakbuzFrm::remove()
@@ -361,14 +360,14 @@ void TMakbuzFrm::remove()
 
 void TMakbuzFrm::showList()
 {
-    ListedRefNo = 0;
+    int chosen = 0;
     {
         TMakbuzListFrm list(tr_, !finance::Receipts::isCollection(DocKind), this);
         list.exec();
-        ListedRefNo = list.chosenRefNo();
+        chosen = list.chosenRefNo();
     }
-    if (ListedRefNo > 0)
-        loadReceipt(ListedRefNo);
+    if (chosen > 0)
+        loadReceipt(chosen);
 }
 
 void TMakbuzFrm::documentRates()

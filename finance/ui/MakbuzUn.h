@@ -39,11 +39,8 @@ public:
 
     finance::LedgerDocKind docKind() const { return DocKind; }
 
-    bool Quiet = false;
     // The formtmp key of a module window; empty otherwise.
     const QString& registryKey() const { return registryKey_; }
-
-    int ListedRefNo = 0;
 
     // The showing steps (header, default series, presets); run once, also by show.
     void prepare();

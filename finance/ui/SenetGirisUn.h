@@ -6,8 +6,8 @@ class TSenetGirisFrm : public TCekGirisFrm
 {
 public:
     explicit TSenetGirisFrm(db::Transaction& tr, QWidget* parent = nullptr,
-                            const QString& registryKey = QString())
-        : TCekGirisFrm(tr, parent, registryKey, finance::portfolio::Family::Note)
+                            const QString& registryKey = QString(), int presetCariRefNo = 0)
+        : TCekGirisFrm(tr, parent, registryKey, finance::portfolio::Family::Note, presetCariRefNo)
     {
     }
 };

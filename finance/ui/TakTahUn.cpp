@@ -556,12 +556,11 @@ void TTakTahFrm::print()
     const auto t = selected();
     if (!t || !t->isPaid() || !core::typedNumbersTaken(this))
         return;
-    // The dialog hands its choice back; the window keeps it.
-    PrintChoice = printChoiceRunner()(*this).value_or(-2);
-    if (PrintChoice == -2)
+    // The dialog hands its choice back.
+    const std::optional<int> choice = printChoiceRunner()(*this);
+    if (!choice)
         return; // closed without "Tamam"
-    const QList<finance::Instalment> receipts =
-        finance::receiptsToPrint(rows_, selected_, PrintChoice);
+    const QList<finance::Instalment> receipts = finance::receiptsToPrint(rows_, selected_, *choice);
     previewFilledTemplate(this, QString(), finance::instalmentReceiptTemplateName(),
                           [&](Report& report) {
                               finance::fillInstalmentReceiptReport(report.data(), tr_, account(),

@@ -35,8 +35,6 @@ public:
                         const QString& registryKey = QString());
     ~TTakTahFrm() override;
 
-    int PrintChoice = -2;
-
     void setAccount(int cariRefNo);
     int account() const;
     // "Tamamı" (false) or "Ödenmemişler" (true).
@@ -68,8 +66,8 @@ public:
     // Runs the detailed collection modally; tests replace it.
     static std::function<void(TTakTahFrm& opener, db::Transaction& tr, int cariRefNo)>&
     detailedRunner();
-    // The print-choice dialog, returning the choice PrintChoice takes (nullopt when closed
-    // without one); tests replace it.
+    // The print-choice dialog, returning the choice (nullopt when closed without one); tests
+    // replace it.
     static std::function<std::optional<int>(TTakTahFrm& opener)>& printChoiceRunner();
 
 protected:

@@ -419,10 +419,7 @@ void registerStockLedgerWindows()
         // The currency columns need the room (the stock list asks for it the same way).
         if (core::session().CompanySettings.DVZKULLANIM == 1)
             w->resize(w->width() + kCurrencyExtra, w->height());
-        QObject::connect(w, &TStkHrkFrm::moduleClosed, &formtmp(),
-                         [](const QString& key) { formtmp().unregister(key); });
-        QObject::connect(w, &TStkHrkFrm::hideRequested, &formtmp(),
-                         [w] { formtmp().hideWindow(w); });
+        tieWindowToRegistry(w);
         return w;
     });
     stock::stockOpeners().stockLedger = [](QWidget* parent, db::Transaction& tr, int stockRefNo,

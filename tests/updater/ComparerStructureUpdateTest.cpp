@@ -3,6 +3,10 @@
 #include "support/TempDatabase.h"
 #include "updater/update/ComparerStructureUpdate.h"
 
+using updater::ComparerStructureUpdate;
+using updater::StructureKind;
+using updater::StructureUpdateResult;
+
 class ComparerStructureUpdateTest : public ::testing::Test
 {
 protected:

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+using updater::correctExpenseDebits;
+using updater::correctOrderTypes;
+using updater::ExpenseDebitFix;
+
 class DataCorrectionsTest : public ::testing::Test
 {
 protected:

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+using updater::packageVersion;
+using updater::ShippedFile;
+using updater::UpdatePaths;
+using updater::versionAnswerProblem;
+
 namespace {
 
 // What a program of the suite prints when started with "--version" alone.

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+using updater::readTemplateVersion;
+using updater::refillRightsObjectsWhole;
+using updater::writeTemplateVersion;
+
 class SystemDatabaseStepsTest : public ::testing::Test
 {
 protected:

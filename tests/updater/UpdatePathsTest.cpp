@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using updater::UpdatePaths;
+
 namespace {
 
 void touch(const QString& path)

@@ -11,6 +11,16 @@
 #include <QDirIterator>
 #include <QStandardPaths>
 
+using updater::ComparerStructureUpdate;
+using updater::ProgramReplacement;
+using updater::readTemplateVersion;
+using updater::ShippedFile;
+using updater::StructureKind;
+using updater::UpdateOutcome;
+using updater::UpdatePaths;
+using updater::UpdateProcedure;
+using updater::writeTemplateVersion;
+
 namespace {
 
 QStringList backupsBeside(const QString& databasePath)

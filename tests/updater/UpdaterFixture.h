@@ -42,18 +42,18 @@ inline QByteArray testProgramFor(const QString& packageName)
     return testProgram(RAVO_TEST_PROGRAM);
 }
 
-class FakeStructureUpdate : public StructureUpdate
+class FakeStructureUpdate : public updater::StructureUpdate
 {
 public:
     QStringList updated; // database paths in the order they were asked for
-    QList<StructureKind> kinds;
+    QList<updater::StructureKind> kinds;
     QHash<QString, QString> refuse; // database path -> why it did not reach the template
     QStringList throwFor;
     std::function<void()> during;
 
-    StructureUpdateResult update(const QString& templatePath, const QString& databasePath,
-                                 StructureKind kind, const core::DbCredentials&,
-                                 const UpdateSink& sink) override
+    updater::StructureUpdateResult update(const QString& templatePath, const QString& databasePath,
+                                          updater::StructureKind kind, const core::DbCredentials&,
+                                          const updater::UpdateSink& sink) override
     {
         updated << databasePath;
         kinds << kind;
@@ -75,7 +75,7 @@ struct RecordingSink
     QStringList script;
     QStringList messages;
     QStringList captions;
-    UpdateSink sink;
+    updater::UpdateSink sink;
 
     RecordingSink()
     {
@@ -107,7 +107,7 @@ protected:
     static QString period() { return QStringLiteral("2011"); }
     QString root() const { return QDir(dir_.path()).filePath(QStringLiteral("RAVO")); }
     QString package() const { return QDir(dir_.path()).filePath(QStringLiteral("PAKET")); }
-    UpdatePaths paths() const { return UpdatePaths(root(), package()); }
+    updater::UpdatePaths paths() const { return updater::UpdatePaths(root(), package()); }
     QString systemDatabase() const { return paths().liveSystemDatabase(); }
     int demoCompany() const { return demo_.companyRefNo; }
 

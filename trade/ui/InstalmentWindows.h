@@ -1,4 +1,4 @@
 #pragma once
-// Openers of the instalment windows: "TTakSatisFrm" (instalment sale) and "TTakTahFrm"
-// (instalment collection; a command from the statement carries the account in its variant).
+// The opener of the instalment sale window "TTakSatisFrm"; the instalment collection's
+// ("TTakTahFrm") is finance's (registerFinanceDocumentWindows).
 void registerInstalmentWindows();

@@ -4,6 +4,7 @@
 #include "platform/MemTableModel.h"
 #include "platform/ui/EnterGrid.h"
 #include "trade/DocumentLines.h"
+#include "trade/LineFields.h"
 #include "trade/ui/KalemModel.h"
 
 #include <QHeaderView>
@@ -23,20 +24,20 @@ const QVector<platform::LineColumn>& IrsFatLineGrid::columns()
     using C = IrsFatColumn;
     using platform::LineColumn;
     static const QVector<LineColumn> all{
-        LineColumn::showing(C::Barcode, QStringLiteral("BARKODU")).wide(120),
-        LineColumn::showing(C::StockName, QStringLiteral("STOKADILOOK")).wide(280),
-        LineColumn::showing(C::Note, QStringLiteral("ACK")).wide(170),
-        LineColumn::showing(C::QuantityFormula, QStringLiteral("MIKTARHESABI")).wide(100),
-        LineColumn::showing(C::Width, QStringLiteral("EN")).wide(60),
-        LineColumn::showing(C::Length, QStringLiteral("BOY")).wide(60),
-        LineColumn::showing(C::Count, QStringLiteral("ADET")).wide(60),
-        LineColumn::showing(C::Quantity, QStringLiteral("MIKTAR")).wide(90),
-        LineColumn::showing(C::Unit, QStringLiteral("BIRIM")).wide(70),
-        LineColumn::showing(C::CurrencyPrice, QStringLiteral("DVZTUTAR")).wide(98),
-        LineColumn::showing(C::Price, QStringLiteral("BFIYAT")).wide(110),
-        LineColumn::showing(C::Amount, QStringLiteral("BTUTAR")),
-        LineColumn::showing(C::LineDiscount, QStringLiteral("SISKONTO")).wide(60),
-        LineColumn::showing(C::VatRate, QStringLiteral("KDVORAN")).wide(53),
+        LineColumn::showing(C::Barcode, linefield::Barcode).wide(120),
+        LineColumn::showing(C::StockName, linefield::StockName).wide(280),
+        LineColumn::showing(C::Note, linefield::Note).wide(170),
+        LineColumn::showing(C::QuantityFormula, linefield::QuantityFormula).wide(100),
+        LineColumn::showing(C::Width, linefield::Width).wide(60),
+        LineColumn::showing(C::Length, linefield::Length).wide(60),
+        LineColumn::showing(C::Count, linefield::Count).wide(60),
+        LineColumn::showing(C::Quantity, linefield::Quantity).wide(90),
+        LineColumn::showing(C::Unit, linefield::Unit).wide(70),
+        LineColumn::showing(C::CurrencyPrice, linefield::CurrencyPrice).wide(98),
+        LineColumn::showing(C::Price, linefield::Price).wide(110),
+        LineColumn::showing(C::Amount, linefield::Amount),
+        LineColumn::showing(C::LineDiscount, linefield::LineDiscount).wide(60),
+        LineColumn::showing(C::VatRate, linefield::VatRate).wide(53),
     };
     return all;
 }

@@ -490,15 +490,15 @@ void TSatisRapFrm::loadCurrencies()
     const QSignalBlocker block(currency_);
     currency_->clear();
     try {
-        if (CurrencyRefNo == 0)
-            CurrencyRefNo = core::baseCurrency(tr_);
+        if (baseCurrency_ == 0)
+            baseCurrency_ = core::baseCurrency(tr_);
         for (const core::NamedKey& c : lookups::currenciesByKey(tr_))
             currency_->addItem(c.name, c.refNo);
     } catch (const db::DbError& e) {
         core::showError(e);
     }
-    currency_->setCurrentIndex(std::max(0, currency_->findData(CurrencyRefNo)));
-    method_->setEnabled(currency() == CurrencyRefNo || currency() == 0);
+    currency_->setCurrentIndex(std::max(0, currency_->findData(baseCurrency_)));
+    method_->setEnabled(currency() == baseCurrency_ || currency() == 0);
 }
 
 void TSatisRapFrm::setProfitRange(const QDate& start, const QDate& end)
@@ -550,7 +550,7 @@ int TSatisRapFrm::currency() const
 
 void TSatisRapFrm::currencyChanged()
 {
-    const bool base = currency() == CurrencyRefNo;
+    const bool base = currency() == baseCurrency_;
     if (!base) {
         const QSignalBlocker block(method_);
         method_->setCurrentIndex(static_cast<int>(core::CostMethod::Fifo));
@@ -569,7 +569,7 @@ void TSatisRapFrm::calculateProfit()
     request.start = profitStart_->date();
     request.end = profitEnd_->date();
     request.method = method();
-    request.baseCurrency = CurrencyRefNo;
+    request.baseCurrency = baseCurrency_;
     request.currency = currency();
     trade::SalesProfitHooks hooks;
     hooks.warn = [](const QString& text, const QString& caption) {

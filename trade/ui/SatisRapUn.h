@@ -92,10 +92,6 @@ class TSatisRapFrm : public TTradeRapFrm
 public:
     explicit TSatisRapFrm(db::Transaction& tr, QWidget* parent = nullptr);
 
-    // The base currency of the profit page (the first active currency), set when the page is
-    // first shown unless a caller set it before.
-    int CurrencyRefNo = 0;
-
     // Page 3.
     void setProfitRange(const QDate& start, const QDate& end);
     void setMethod(core::CostMethod method);
@@ -122,6 +118,9 @@ private:
     EnterDateEdit* profitEnd_ = nullptr;
     QComboBox* method_ = nullptr;
     QComboBox* currency_ = nullptr;
+    // The base currency of the profit page (the first active currency), read when the page is
+    // first shown.
+    int baseCurrency_ = 0;
     platform::MemTable* karTmp_ = nullptr;
     DataGrid* profitGrid_ = nullptr;
     bool profitShown_ = false;

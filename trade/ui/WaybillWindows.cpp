@@ -9,17 +9,6 @@
 #include "trade/ui/KonsinyeUn.h"
 #include "trade/ui/TeslimatUn.h"
 
-namespace {
-
-template <class Window> void connectModule(Window* w)
-{
-    QObject::connect(w, &Window::moduleClosed, &formtmp(),
-                     [](const QString& key) { formtmp().unregister(key); });
-    QObject::connect(w, &Window::hideRequested, &formtmp(), [w] { formtmp().hideWindow(w); });
-}
-
-} // namespace
-
 void registerWaybillWindows()
 {
     // The account statement hands the account over in the variant.
@@ -34,7 +23,7 @@ void registerWaybillWindows()
         if (!core::dm)
             return nullptr;
         auto* w = new TTeslimatFrm(core::dm->KondTR);
-        connectModule(w);
+        tieWindowToRegistry(w);
         return w;
     });
     registerWindowOpener(
@@ -44,14 +33,14 @@ void registerWaybillWindows()
             auto* w = new TKonsinyeFrm(core::dm->KondTR, trade::Consignment::slipKindOf(c.docKind),
                                        nullptr, c.id);
             w->prepare();
-            connectModule(w);
+            tieWindowToRegistry(w);
             return w;
         });
     registerWindowOpener(QStringLiteral("TKonAnalizFrm"), [](const core::MainCommand&) -> QWidget* {
         if (!core::dm)
             return nullptr;
         auto* w = new TKonAnalizFrm(core::dm->KondTR);
-        connectModule(w);
+        tieWindowToRegistry(w);
         return w;
     });
 }

@@ -35,7 +35,7 @@ QPlainTextEdit* readOnlyNote(QWidget* parent, const QStringList& lines)
 
 } // namespace
 
-TUpdateFrm::TUpdateFrm(StructureUpdate& structures, QWidget* parent)
+TUpdateFrm::TUpdateFrm(updater::StructureUpdate& structures, QWidget* parent)
     : QWidget(parent), structures_(structures)
 {
     setObjectName(QStringLiteral("UpdateFrm"));
@@ -139,7 +139,7 @@ void TUpdateFrm::ToolbarButton974Click()
     ProgressBar1->setRange(0, 1);
     ProgressBar1->setValue(0);
 
-    UpdateSink sink;
+    updater::UpdateSink sink;
     sink.log = [this](const QString& line) { Memo1->appendPlainText(line); };
     sink.clearScript = [this] { Memo2->clear(); };
     sink.script = [this](const QString& text) { Memo2->appendPlainText(text); };
@@ -154,7 +154,7 @@ void TUpdateFrm::ToolbarButton974Click()
     sink.keepResponsive = [] { QCoreApplication::processEvents(); };
 
     try {
-        UpdateProcedure(structures_, sink)
+        updater::UpdateProcedure(structures_, sink)
             .run(JvDirectoryEdit1->text().trimmed(), PaketKlasoru->text().trimmed());
     } catch (...) {
         running_ = false;

@@ -12,13 +12,15 @@ class QProgressBar;
 class QPushButton;
 class QStatusBar;
 class QToolButton;
+namespace updater {
 class StructureUpdate;
+}
 
 class TUpdateFrm : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TUpdateFrm(StructureUpdate& structures, QWidget* parent = nullptr);
+    explicit TUpdateFrm(updater::StructureUpdate& structures, QWidget* parent = nullptr);
 
     QLineEdit* JvDirectoryEdit1; // the installation folder
     QToolButton* KlasorSec;      // its browse button
@@ -41,6 +43,6 @@ protected:
 private:
     void chooseFolder(QLineEdit* edit, const QString& caption);
 
-    StructureUpdate& structures_;
+    updater::StructureUpdate& structures_;
     bool running_ = false;
 };

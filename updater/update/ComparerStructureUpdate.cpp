@@ -10,6 +10,8 @@
 
 #include <stdexcept>
 
+namespace updater {
+
 using namespace comparer;
 
 namespace {
@@ -129,3 +131,5 @@ StructureUpdateResult ComparerStructureUpdate::update(const QString& templatePat
     }
     return {};
 }
+
+} // namespace updater

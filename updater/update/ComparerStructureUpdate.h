@@ -6,6 +6,8 @@
 // updated.
 #include "updater/update/StructureUpdate.h"
 
+namespace updater {
+
 class ComparerStructureUpdate : public StructureUpdate
 {
 public:
@@ -13,3 +15,5 @@ public:
                                  StructureKind kind, const core::DbCredentials& credentials,
                                  const UpdateSink& sink) override;
 };
+
+} // namespace updater

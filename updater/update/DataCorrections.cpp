@@ -2,6 +2,8 @@
 
 #include "db/Query.h"
 
+namespace updater {
+
 ExpenseDebitFix correctExpenseDebits(db::Transaction& tr)
 {
     ExpenseDebitFix fix;
@@ -30,3 +32,5 @@ int correctOrderTypes(db::Transaction& tr)
     update.exec();
     return static_cast<int>(update.rowsAffected());
 }
+
+} // namespace updater

@@ -7,6 +7,8 @@ namespace db {
 class Transaction;
 }
 
+namespace updater {
+
 struct ExpenseDebitFix
 {
     int corrected = 0;
@@ -20,3 +22,5 @@ ExpenseDebitFix correctExpenseDebits(db::Transaction& tr);
 // Orders without a type (SIPARIS.TIP NULL) become sales orders (0); a typed order keeps its
 // type. Returns the number of orders set.
 int correctOrderTypes(db::Transaction& tr);
+
+} // namespace updater

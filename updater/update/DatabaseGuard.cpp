@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+namespace updater {
+
 db::ConnectParams updateConnection(const QString& path, const core::DbCredentials& credentials)
 {
     db::ConnectParams params;
@@ -35,3 +37,5 @@ QString makeBackupCopy(const QString& databasePath, QString* error)
         return QString();
     return path;
 }
+
+} // namespace updater

@@ -10,6 +10,8 @@ namespace db {
 class Transaction;
 }
 
+namespace updater {
+
 // The database with the installation's credentials, dialect 3 and WIN1254.
 db::ConnectParams updateConnection(const QString& path, const core::DbCredentials& credentials);
 
@@ -20,3 +22,5 @@ int otherAttachments(db::Transaction& tr);
 // beside it (owner-only, never over an existing file) and returns the copy's path; empty
 // with *error when no complete copy could be made.
 QString makeBackupCopy(const QString& databasePath, QString* error);
+
+} // namespace updater

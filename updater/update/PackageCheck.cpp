@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <ibase.h>
 
+namespace updater {
+
 namespace {
 
 // A program that prints its version takes well under a second; a busy machine gets more.
@@ -207,3 +209,5 @@ std::optional<PackageProblem> checkPackage(const UpdatePaths& paths,
     }
     return std::nullopt;
 }
+
+} // namespace updater

@@ -11,6 +11,8 @@
 #include <QString>
 #include <optional>
 
+namespace updater {
+
 class UpdatePaths;
 
 struct PackageProblem
@@ -26,3 +28,5 @@ struct PackageProblem
 // The first package file that is present and not sound; nullopt when every one is.
 std::optional<PackageProblem> checkPackage(const UpdatePaths& paths,
                                            const core::DbCredentials& credentials);
+
+} // namespace updater

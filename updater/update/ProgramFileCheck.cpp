@@ -5,6 +5,8 @@
 #include <elf.h>
 #include <link.h>
 
+namespace updater {
+
 namespace {
 
 // The ELF class and machine of the programs built for this computer.
@@ -139,3 +141,5 @@ std::optional<QString> startProblem(const QString& path, const QString& programN
     return versionAnswerProblem(QString::fromLocal8Bit(process.readAll()), programName,
                                 packageVersion());
 }
+
+} // namespace updater

@@ -9,6 +9,8 @@
 #include <QString>
 #include <optional>
 
+namespace updater {
+
 // The file's bytes as a program of this machine: class, byte order, machine and the extents
 // of every header and section.
 std::optional<QString> elfProblem(const QByteArray& bytes);
@@ -29,3 +31,5 @@ std::optional<QString> versionAnswerProblem(const QString& answer, const QString
 // Runs the program with "--version" alone; it must end well within timeoutMs, having answered
 // as the program programName of this package does.
 std::optional<QString> startProblem(const QString& path, const QString& programName, int timeoutMs);
+
+} // namespace updater

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace updater {
+
 QString ProgramReplacement::previousOf(const QString& target)
 {
     return target + QStringLiteral(".bak");
@@ -40,3 +42,5 @@ QStringList ProgramReplacement::putBack()
     replaced_.clear();
     return lines;
 }
+
+} // namespace updater

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <vector>
 
+namespace updater {
+
 class ProgramReplacement
 {
 public:
@@ -26,3 +28,5 @@ private:
     };
     std::vector<Replaced> replaced_;
 };
+
+} // namespace updater

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <unistd.h>
 
+namespace updater {
+
 namespace {
 
 QString native(const QString& path)
@@ -97,3 +99,5 @@ QFileDevice::Permissions programPermissions()
            QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
            QFileDevice::ExeOther;
 }
+
+} // namespace updater

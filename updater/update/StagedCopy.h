@@ -8,6 +8,8 @@
 
 class QTemporaryFile;
 
+namespace updater {
+
 class StagedCopy
 {
 public:
@@ -37,3 +39,5 @@ bool replaceByCopy(const QString& source, const QString& target,
 QFileDevice::Permissions databasePermissions();
 // Owner read, write and execute, others read and execute: a program.
 QFileDevice::Permissions programPermissions();
+
+} // namespace updater

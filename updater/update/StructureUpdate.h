@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace updater {
+
 struct UpdateSink;
 
 // The system database compares every object kind; a period database no role or grant kind.
@@ -30,3 +32,5 @@ public:
                                          StructureKind kind, const core::DbCredentials& credentials,
                                          const UpdateSink& sink) = 0;
 };
+
+} // namespace updater

@@ -5,6 +5,8 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 
+namespace updater {
+
 AdminOutcome ensureAdminUser(db::Transaction& tr, const QString& programFolder)
 {
     const QString admin = QStringLiteral("ADMIN");
@@ -57,3 +59,5 @@ void writeTemplateVersion(db::Transaction& tr, qint64 version)
         {{QStringLiteral("STEP"), version - current}});
     scope.commit();
 }
+
+} // namespace updater

@@ -7,6 +7,8 @@ namespace db {
 class Transaction;
 }
 
+namespace updater {
+
 enum class AdminOutcome { Existed, Created, NoFirstPassword };
 
 // Adds ADMIN when PRGUSER has none, with the installation's first password (the stored hash
@@ -21,3 +23,5 @@ void refillRightsObjectsWhole(db::Transaction& tr);
 qint64 readTemplateVersion(db::Transaction& tr);
 // Sets the generator to the version.
 void writeTemplateVersion(db::Transaction& tr, qint64 version);
+
+} // namespace updater

@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+namespace updater {
+
 namespace {
 
 // The data folder a local LINK.CFG of the program folder names; empty when there is none (a
@@ -105,3 +107,5 @@ QString UpdatePaths::installedFile(const ShippedFile& file) const
 {
     return under(root_, file.targetName);
 }
+
+} // namespace updater

@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 
+namespace updater {
+
 struct ShippedFile
 {
     QString packageName; // in the package folder
@@ -51,3 +53,5 @@ private:
     QString dataRoot_;
     QString packageDir_;
 };
+
+} // namespace updater

@@ -24,6 +24,8 @@
 #include <QFileInfo>
 #include <optional>
 
+namespace updater {
+
 namespace {
 
 const QString kWarning = QStringLiteral("DİKKAT");
@@ -513,3 +515,5 @@ QString UpdateProcedure::failedText(const UpdateOutcome& outcome)
     lines << QStringLiteral("AYRINTILAR İŞLEM SONUÇLARI PENCERESİNDEDİR.");
     return lines.join(QLatin1Char('\r'));
 }
+
+} // namespace updater

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace updater {
+
 class StructureUpdate;
 struct UpdateSink;
 class UpdatePaths;
@@ -46,3 +48,5 @@ private:
     StructureUpdate& structures_;
     const UpdateSink& sink_;
 };
+
+} // namespace updater

@@ -1,5 +1,7 @@
 #include "updater/update/UpdateSink.h"
 
+namespace updater {
+
 void UpdateSink::addLog(const QString& line) const
 {
     if (log)
@@ -35,3 +37,5 @@ void UpdateSink::breathe() const
     if (keepResponsive)
         keepResponsive();
 }
+
+} // namespace updater

@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+namespace updater {
+
 struct UpdateSink
 {
     std::function<void(const QString& line)> log;
@@ -21,3 +23,5 @@ struct UpdateSink
     void show(const QString& text, const QString& caption) const;
     void breathe() const;
 };
+
+} // namespace updater

@@ -160,7 +160,6 @@ TEST_F(CariHrkWindowTest, PrintSetsTheSideLettersAndTheEnglishPrintIsOneOff)
     EXPECT_EQ(letters(shown[0]), (QStringList{QStringLiteral("B"), QStringLiteral("A")}));
     EXPECT_EQ(letters(shown[1]), (QStringList{QStringLiteral("D"), QStringLiteral("C")}));
     EXPECT_EQ(letters(shown[2]), (QStringList{QStringLiteral("B"), QStringLiteral("A")}));
-    EXPECT_EQ(w->ReportLanguage, QStringLiteral("Turkish"));
     const QStringList texts = shown[0][0].texts();
     EXPECT_TRUE(texts.contains(QStringLiteral("ALICI")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Para Birimi : TL")));
@@ -224,7 +223,6 @@ TEST_F(CariHrkWindowTest, TheDetailedPrintShowsTheLinesOfEveryInvoiceRow)
     EXPECT_TRUE(details.contains(
         QStringLiteral("Tutar : 100,00   İskonto : 10,00   KDV : 16,20   Genel Toplam : 106,20")))
         << details.join(QLatin1Char('|')).toStdString();
-    EXPECT_FALSE(w->DetailPrinting);
 }
 
 TEST_F(CariHrkWindowTest, NewDocumentsNeedTheRightOfTheirMenuCommandAndPresetTheAccount)

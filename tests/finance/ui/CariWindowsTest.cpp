@@ -1,5 +1,6 @@
 // The account windows where their wiring matters: what the picker hands back, which
 // messages the card shows, and which registry row a closing card gives up.
+#include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "db/Cp1254.h"
 #include "finance/FinanceBuilders.h"
@@ -161,10 +162,12 @@ TEST_F(CariWindows, SpreadsheetExportCarriesTheListButNoWebShopPassword)
     db::Query::run(t.tr(), "update CARI set NETPAROLA = 'GIZLI123' where REFNO = :R",
                    {{"R", inci}});
     t.tr().commitRetaining();
+    // The list writes into the program folder.
     QTemporaryDir dir;
+    core::setProgramFolder(dir.path());
     TCariListFrm list(t.tr());
-    list.ExportFolder = dir.path();
     list.exportToSpreadsheet();
+    core::setProgramFolder(QString());
     const QString base = dir.filePath("CariListesi");
     EXPECT_EQ(box.last().Msg, QStringLiteral("EXCEL'E GÖNDERME TAMAMLANDI : ") + base + ".xls");
     QFile file(base + ".xls");

@@ -462,10 +462,11 @@ TEST_F(FinanceDocumentWindowsTest, CardCollectionWindowFollowsTheTerminalAndSave
     QList<finance::PosRate> few{{0, 0, 1, 2}};
     const int second = finance::PosStore(t.tr()).save(
         finance::PosMachine{0, QStringLiteral("B POS"), bank, 1, 0}, few);
-    auto w = make<TKKTahsilatFrm>();
-    w->PresetCariRefNo = a;
+    // Opened from the statement, as its new-document item does: the account handed over.
+    auto w = std::make_unique<TKKTahsilatFrm>(t.tr(), a);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
     w->prepare();
-    EXPECT_EQ(w->PresetCariRefNo, 0);
+    EXPECT_EQ(w->collection().CARIREFNO, a);
     EXPECT_EQ(w->collection().POSREFNO, first); // the first terminal by name
     EXPECT_EQ(w->instalmentBox()->count(), 12);
     EXPECT_EQ(w->commissionLabel()->text(), QStringLiteral("Komisyon Oranı : %2,50"));

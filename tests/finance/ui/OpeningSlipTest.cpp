@@ -139,7 +139,7 @@ TEST_F(OpeningSlipTest, TheWindowWritesOnSaveAndADiscardLeavesNothing)
 
     w.appendRow();
     w.setRow(1, ayse, QStringLiteral("AÇILIŞ"), 0, db::Decimal::fromHundredths(25050));
-    EXPECT_TRUE(w.Changed);
+    EXPECT_TRUE(w.changed());
     EXPECT_EQ(w.grid()->item(1, 3)->text(), QStringLiteral("250,50"));
     EXPECT_EQ(w.totalBorc(), 100);
     EXPECT_EQ(w.totalAlacak(), db::Decimal::fromHundredths(25050));
@@ -158,7 +158,7 @@ TEST_F(OpeningSlipTest, TheWindowWritesOnSaveAndADiscardLeavesNothing)
     EXPECT_FALSE(w.slipDate().isValid());
     EXPECT_FALSE(w.grid()->isEnabled());
     EXPECT_EQ(w.grid()->rowCount(), 0);
-    EXPECT_FALSE(w.Changed);
+    EXPECT_FALSE(w.changed());
     EXPECT_EQ(ledger().size(), 1);
 
     // A new date, rows typed and saved.
@@ -168,7 +168,7 @@ TEST_F(OpeningSlipTest, TheWindowWritesOnSaveAndADiscardLeavesNothing)
     w.appendRow(); // an empty last row is never stored
     w.saveClicked();
     EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
-    EXPECT_FALSE(w.Changed);
+    EXPECT_FALSE(w.changed());
     const auto stored = ledger();
     ASSERT_EQ(stored.size(), 2);
     EXPECT_EQ(stored[1].value("CARIREFNO").toInt(), ayse);
@@ -224,7 +224,7 @@ TEST_F(OpeningSlipTest, ChoosingAnotherDateWithTypedRowsAsksFirst)
     w.dateBox()->setDate(day.addDays(1));
     EXPECT_EQ(w.slipDate(), day.addDays(1));
     EXPECT_EQ(w.totalAlacak(), 9);
-    EXPECT_FALSE(w.Changed);
+    EXPECT_FALSE(w.changed());
     EXPECT_EQ(box.unusedAnswers(), 0);
 }
 
@@ -244,7 +244,7 @@ TEST_F(OpeningSlipTest, TheWindowTellsEachSaveOutcomeOnce)
     EXPECT_TRUE(box.last().Msg.startsWith(QStringLiteral("KAYIT İŞLEMİNDE HATA :")));
     EXPECT_TRUE(box.last().Msg.contains(QStringLiteral("slip refused")));
     EXPECT_EQ(box.last().Caption, QStringLiteral("Dikkat"));
-    EXPECT_TRUE(w.Changed);
+    EXPECT_TRUE(w.changed());
     EXPECT_TRUE(ledger().isEmpty());
 
     db::Query::run(t.tr(), QStringLiteral("DROP TRIGGER CARIHAREKET_REFUSED"));
@@ -253,7 +253,7 @@ TEST_F(OpeningSlipTest, TheWindowTellsEachSaveOutcomeOnce)
     w.saveClicked();
     EXPECT_EQ(box.texts(), QStringList{QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI")});
     EXPECT_EQ(box.last().Caption, QStringLiteral("Tebrikler"));
-    EXPECT_FALSE(w.Changed);
+    EXPECT_FALSE(w.changed());
     EXPECT_EQ(ledger().size(), 1);
 }
 
@@ -273,7 +273,7 @@ TEST_F(OpeningSlipTest, TheWindowSaysWhyARowIsRefused)
     ASSERT_EQ(box.calls().size(), 1);
     EXPECT_EQ(box.last().Msg, QStringLiteral("1. satırda cari seçilmemiş"));
     EXPECT_EQ(box.last().Caption, QStringLiteral("Dikkat"));
-    EXPECT_TRUE(w.Changed);
+    EXPECT_TRUE(w.changed());
     EXPECT_TRUE(ledger().isEmpty());
 }
 

@@ -399,7 +399,6 @@ TEST_F(ReceiptTest, AnAmountBeyondTheRangeIsRefusedWhereTyped)
     EXPECT_EQ(box_->text(), QStringLiteral("999999999999999"));
     EXPECT_TRUE(w->amountEdit()->hasFocus());
     box.clear();
-    w->Quiet = true;
     w->save();
     EXPECT_EQ(box.texts(), QStringList{told});
     EXPECT_EQ(db::Query::scalar(t.tr(), "select count(*) from CARIHAREKET").toInt(), 0);

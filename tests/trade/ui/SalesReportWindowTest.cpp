@@ -153,7 +153,6 @@ TEST_F(SalesReportWindowTest, ProfitPageFollowsMethodAndCurrency)
 {
     TSatisRapFrm w(db.tr());
     w.setProfitRange(sales_fixture::jan(15), sales_fixture::jan(31));
-    EXPECT_EQ(w.CurrencyRefNo, co.tl);
     EXPECT_EQ(w.currency(), co.tl);
     EXPECT_TRUE(w.methodEnabled());
     DataGrid* grid = w.profitGrid();
