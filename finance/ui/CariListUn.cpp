@@ -1,6 +1,7 @@
 #include "finance/ui/CariListUn.h"
 
 #include "core/MsgBox.h"
+#include "core/StandardMessages.h"
 #include "core/XlsExport.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/ModuleOpeners.h"
@@ -197,7 +198,7 @@ void TCariListFrm::exportToSpreadsheet()
         QFile::remove(base + QStringLiteral(".xls"));
         QFile::rename(base + QStringLiteral(".XLS"), base + QStringLiteral(".xls"));
     } catch (const std::exception& e) {
-        core::ShowMsgBox(db::errorText(e), QStringLiteral("Dikkat"));
+        core::showError(e);
         return;
     }
     core::ShowMsgBox(QStringLiteral("EXCEL'E GÖNDERME TAMAMLANDI : ") +
