@@ -2,9 +2,10 @@
 # name; only platform/report/ReportFiles spells the template folder (a literal "FRF" as a folder:
 # "FRF", ".\FRF\", "./FRF/", "FRF/", any letter case). No window loads a template itself: the
 # template is found, loaded and filled by buildFilledTemplate or previewFilledTemplate
-# (core/ui/ReportPreviewing), which tell a missing one. No message box is handed an exception's
-# text as its whole message (e.what(), e.message(), errorText(e)): core::showError(e) tells it
-# under the standard caption with "Hata :", a refusal under its own. Comments and tests aside.
+# (core/ui/ReportPreviewing), which tell a missing one; no window looks for one with
+# findReportTemplate either. No message box is handed an exception's text as its whole message
+# (e.what(), e.message(), errorText(e)): core::showError(e) tells it under the standard caption
+# with "Hata :", a refusal under its own. Comments and tests aside.
 #
 # An exception that carries the clerk's own words, shown as they are, is listed here with its
 # reason; each source listed may have one such box.
@@ -13,6 +14,8 @@ set(own_words
     admin/ui/dmUn.cpp)
 cmake_policy(SET CMP0057 NEW) # if(... IN_LIST ...)
 cmake_policy(SET CMP0009 NEW) # GLOB_RECURSE does not follow links
+# The report itself and the one way windows print through are where a template is loaded.
+set(loaders core/ui/ReportPreviewing.cpp platform/ui/report/Report.cpp)
 set(offenders "")
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/*.h")
 foreach(source IN LISTS sources)
@@ -37,8 +40,8 @@ foreach(source IN LISTS sources)
       string(STRIP "${line}" shown)
       string(APPEND offenders "\n  ${source}:${number}: template folder spelled: ${shown}")
     endif()
-    if(source MATCHES "(^|/)ui/" AND NOT source STREQUAL "core/ui/ReportPreviewing.cpp"
-       AND code MATCHES "(\\.|->)load\\([^)]*[Pp]rogramFolder")
+    if(source MATCHES "(^|/)ui/" AND NOT source IN_LIST loaders
+       AND code MATCHES "((\\.|->)load\\([^)]*[Pp]rogramFolder|findReportTemplate\\()")
       string(STRIP "${line}" shown)
       string(APPEND offenders "\n  ${source}:${number}: template loaded by hand: ${shown}")
     endif()
