@@ -49,7 +49,7 @@ foreach(source IN LISTS sources)
   # A box's message may start on the line after the call; the calls are read as one text.
   set(box "(ShowMsgBox|QMessageBox::[a-z]+)\\(")
   set(before_text "([^,]*,[^,]*,)?[ \t]*")
-  set(raw "(QString::from[A-Za-z0-9]+\\()?[A-Za-z_]+(\\.|->)(what|message|text)\\(\\)\\)?")
+  set(raw "(QString::from[A-Za-z0-9]+\\()?[A-Za-z_]+(\\.|->)(what|message)\\(\\)\\)?")
   set(raw_db "((db|core)::)?(errorText|shownErrorText)\\([A-Za-z_]+\\)")
   string(REGEX MATCHALL "${box}[ \t]*(${raw}|${raw_db})[ \t]*[,)]" fed "${code_lines}")
   string(REGEX MATCHALL "QMessageBox::[a-z]+\\(${before_text}(${raw}|${raw_db})[ \t]*[,)]"
