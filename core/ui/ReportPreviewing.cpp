@@ -2,6 +2,7 @@
 
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
+#include "core/Refusal.h"
 #include "core/StandardMessages.h"
 #include "platform/ui/report/Report.h"
 
@@ -71,4 +72,13 @@ bool previewFilledTemplate(QWidget* window, const QString& caption, const QStrin
             return buildFilledTemplate(report, templateName, fill, error);
         },
         output);
+}
+
+void tellWhileBuilding(const QList<core::Refusal>& told)
+{
+    if (told.isEmpty())
+        return;
+    QApplication::restoreOverrideCursor();
+    core::showRefusals(told);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
 }

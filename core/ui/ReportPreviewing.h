@@ -3,11 +3,15 @@
 // cannot be built is told under "Dikkat" (a missing template as "RAPOR DOSYASI BULUNAMADI :" and
 // its path, a database error while building as "Hata :" and its text, a refusal under its own
 // caption), else its preview opens over the window, or it goes straight to the printer.
+#include <QList>
 #include <QString>
 #include <functional>
 
 class QWidget;
 class Report;
+namespace core {
+struct Refusal;
+}
 
 // Where a built report goes.
 enum class ReportOutput {
@@ -34,3 +38,7 @@ bool buildFilledTemplate(Report& report, const QString& programFolder, const QSt
 bool previewFilledTemplate(QWidget* window, const QString& caption, const QString& templateName,
                            const std::function<void(Report& report)>& fill,
                            ReportOutput output = ReportOutput::Preview);
+
+// Tells, from inside a build, what it met that does not stop the print (a rate missing for the
+// invoice): each in turn, with the normal cursor, before the report is shown.
+void tellWhileBuilding(const QList<core::Refusal>& told);

@@ -55,7 +55,7 @@ bool TIrsFatFrm::printInvoice(bool direct)
     return previewFilledTemplate(
         this, QString(), name,
         [&](Report& report) {
-            core::showRefusals(
+            tellWhileBuilding(
                 fillInvoiceReport(report.reportTemplate(), report.data(), tr_, p, name));
         },
         direct && newer ? ReportOutput::DirectPrint : ReportOutput::Preview);

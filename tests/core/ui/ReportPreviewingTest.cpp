@@ -4,6 +4,7 @@
 // refusal under its own caption, and nothing is previewed.
 #include "core/ui/ReportPreviewing.h"
 
+#include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "core/Refusal.h"
 #include "db/DbError.h"
@@ -112,6 +113,33 @@ TEST_F(FilledTemplatePreview, ADatabaseErrorWhileFillingIsToldAndNothingIsPrevie
     ASSERT_EQ(box.calls().size(), 1);
     EXPECT_EQ(box.last().Msg, QStringLiteral("Hata :bağlantı koptu"));
     EXPECT_EQ(box.last().Caption, QStringLiteral("Dikkat"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(FilledTemplatePreview, WhatAFillTellsIsShownWithTheNormalCursorBeforeThePreview)
+{
+    struct Told
+    {
+        QString text;
+        bool waitCursor;
+        int previewsBefore;
+    };
+    QList<Told> told;
+    const core::MsgBoxHandler previous = core::setMsgBoxHandler([&](const core::MsgBoxRequest& r) {
+        told.append({r.Msg, QApplication::overrideCursor() != nullptr, int(shown.size())});
+        return core::mrOk;
+    });
+    const bool previewed = previewFilledTemplate(&owner, QString(), kReceipt, [](Report&) {
+        tellWhileBuilding(
+            {core::Refusal{QStringLiteral("KUR BULUNAMADI"), QStringLiteral("Dikkat")}});
+    });
+    core::setMsgBoxHandler(previous);
+    EXPECT_TRUE(previewed);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0].text, QStringLiteral("KUR BULUNAMADI"));
+    EXPECT_FALSE(told[0].waitCursor);
+    EXPECT_EQ(told[0].previewsBefore, 0);
+    EXPECT_EQ(shown.size(), 1);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
