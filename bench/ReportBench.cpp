@@ -66,7 +66,7 @@ int main(int argc, char** argv)
     const QDir out(keep.isEmpty() ? temp.path() : keep);
 
     Report document;
-    if (!document.load(QStringLiteral(RAVO_PROGRAM_DIR), QStringLiteral(".\\FRF\\DepoHrk.FRF"))) {
+    if (!document.load(QStringLiteral(RAVO_PROGRAM_DIR), QStringLiteral("DepoHrk.FRF"))) {
         std::fprintf(stderr, "%s\n", qPrintable(document.error()));
         return 1;
     }

@@ -9,6 +9,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "platform/report/ReportFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -120,8 +121,9 @@ void Installation::layOutProgramFolder(const QString& builtDir, const QString& p
     if (QFileInfo(built.filePath(QStringLiteral("firebird"))).isDir())
         copyFolderWithLinks(built.filePath(QStringLiteral("firebird")),
                             program.filePath(QStringLiteral("firebird")));
-    if (QFileInfo(built.filePath(QStringLiteral("FRF"))).isDir())
-        copyTree(built.filePath(QStringLiteral("FRF")), program.filePath(QStringLiteral("FRF")));
+    const QString templates = reportTemplateFolderName();
+    if (QFileInfo(built.filePath(templates)).isDir())
+        copyTree(built.filePath(templates), program.filePath(templates));
 
     const QString linkPath = program.filePath(QStringLiteral("CFG/LINK.CFG"));
     if (!QFileInfo::exists(linkPath)) {

@@ -104,6 +104,11 @@ void showError(const QString& text)
 
 void showError(const std::exception& e)
 {
+    // A refusal says what the data does not allow, in its own words under its own caption.
+    if (const auto* refused = dynamic_cast<const RefusalError*>(&e)) {
+        showRefusal(refused->refusal());
+        return;
+    }
     showError(shownErrorText(e));
 }
 

@@ -32,7 +32,9 @@ void showError(const QString& text);
 // "TUTARLAR HESAPLANAMAYACAK KADAR BÜYÜK."; otherwise errorText (the engine's message of a
 // database error, else what the exception says).
 QString shownErrorText(const std::exception& e);
-// "Hata :" and the error's text as shownErrorText gives it, under "Dikkat".
+// "Hata :" and the error's text as shownErrorText gives it, under "Dikkat"; a refusal
+// (core::RefusalError) is told as showRefusal tells it. Every error box of a window that tells a
+// caught exception goes through here.
 void showError(const std::exception& e);
 // Closing with changes not saved: "    Kaydetmek istermisiniz ?   " under "Değişiklikler
 // kaydedilmedi", Yes and No. True when the clerk wants them saved.

@@ -32,13 +32,13 @@ void setHeader(ReportData& d, db::Transaction& tr, const Bordereau& b)
 
 QString bordereauTemplateName(portfolio::Family family)
 {
-    return family == portfolio::Family::Note ? QStringLiteral(".\\FRF\\SenetBordro.fr3")
-                                             : QStringLiteral(".\\FRF\\CekBordro.fr3");
+    return family == portfolio::Family::Note ? QStringLiteral("SenetBordro.fr3")
+                                             : QStringLiteral("CekBordro.fr3");
 }
 
 QString noteFormTemplateName()
 {
-    return QStringLiteral(".\\FRF\\senet.frf");
+    return QStringLiteral("senet.frf");
 }
 
 void fillBordereauReport(ReportData& d, db::Transaction& tr, const Bordereau& b)

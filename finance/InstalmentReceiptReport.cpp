@@ -6,7 +6,7 @@ namespace finance {
 
 QString instalmentReceiptTemplateName()
 {
-    return QStringLiteral(".\\FRF\\TakTah.FRF");
+    return QStringLiteral("TakTah.FRF");
 }
 
 QList<Instalment> receiptsToPrint(const QList<Instalment>& rows, int selected, int choice)

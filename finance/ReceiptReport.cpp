@@ -8,7 +8,7 @@ namespace finance {
 
 QString receiptTemplateName()
 {
-    return QStringLiteral(".\\FRF\\Makbuz.FRF");
+    return QStringLiteral("Makbuz.FRF");
 }
 
 QList<core::Refusal> fillReceiptReport(ReportData& d, db::Transaction& tr, LedgerDocKind kind,

@@ -65,12 +65,12 @@ QString markLetter(const QString& mark, bool english)
 
 QString statementTemplateName(const QString& programFolder, bool detailed)
 {
-    const QString newer = detailed ? QStringLiteral(".\\FRF\\CariEkstreFD.fr3")
-                                   : QStringLiteral(".\\FRF\\CariEkstre.fr3");
+    const QString newer =
+        detailed ? QStringLiteral("CariEkstreFD.fr3") : QStringLiteral("CariEkstre.fr3");
     const QString found = findReportTemplate(programFolder, newer);
     if (found.endsWith(QStringLiteral(".fr3"), Qt::CaseInsensitive))
         return newer;
-    return detailed ? QStringLiteral(".\\FRF\\CEXTFD.FRF") : QStringLiteral(".\\FRF\\CEXT.FRF");
+    return detailed ? QStringLiteral("CEXTFD.FRF") : QStringLiteral("CEXT.FRF");
 }
 
 bool isNewerStatementTemplate(const QString& name)

@@ -171,10 +171,10 @@ QString invoiceVatDetail(const QList<InvoiceVatRow>& rows)
 
 QString invoiceTemplateName(const QString& programFolder)
 {
-    const QString found = findReportTemplate(programFolder, QStringLiteral(".\\FRF\\Fatura.fr3"));
+    const QString found = findReportTemplate(programFolder, QStringLiteral("Fatura.fr3"));
     if (found.endsWith(QStringLiteral(".fr3"), Qt::CaseInsensitive))
-        return QStringLiteral(".\\FRF\\FATURA.FR3");
-    return QStringLiteral(".\\FRF\\FAT.FRF");
+        return QStringLiteral("FATURA.FR3");
+    return QStringLiteral("FAT.FRF");
 }
 
 QList<core::Refusal> fillInvoiceReport(ReportTemplate& reportTemplate, ReportData& d,

@@ -91,7 +91,7 @@ TDonemFrm::TDonemFrm(db::Transaction& tr, QWidget* parent) : QDialog(parent), tr
     try {
         companies_ = SirketStore(tr_).list();
     } catch (const db::DbError& e) {
-        core::ShowMsgBox(e.message(), QString(), 0, 0, core::MsgDlgType::Error);
+        core::showError(e);
     }
     filling_ = true;
     for (const SirketRow& company : companies_)
@@ -157,7 +157,7 @@ void TDonemFrm::reloadPeriods(const QString& keepCode)
         try {
             periods_ = store_.periodsOf(companyRefNo());
         } catch (const db::DbError& e) {
-            core::ShowMsgBox(e.message(), QString(), 0, 0, core::MsgDlgType::Error);
+            core::showError(e);
         }
     }
     filling_ = true;

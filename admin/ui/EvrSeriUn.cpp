@@ -160,7 +160,7 @@ TEvrSeriFrm::TEvrSeriFrm(db::Database& db, QWidget* parent) : QDialog(parent), w
     try {
         companies_ = work_.companies();
     } catch (const db::DbError& e) {
-        core::ShowMsgBox(e.message(), QString(), 0, 0, core::MsgDlgType::Error);
+        core::showError(e);
     }
     filling_ = true;
     for (const SirketRow& company : companies_)
@@ -203,7 +203,7 @@ void TEvrSeriFrm::reload()
             rows_ = work_.seriesOf(companyRefNo());
             points_ = work_.pointsOf(companyRefNo());
         } catch (const db::DbError& e) {
-            core::ShowMsgBox(e.message(), QString(), 0, 0, core::MsgDlgType::Error);
+            core::showError(e);
         }
     }
     // Without points of sale every row is a company-wide default.
@@ -327,7 +327,7 @@ bool TEvrSeriFrm::post()
             core::ShowMsgBox(kDuplicate, QStringLiteral("DİKKAT"));
             focusKind(row);
         } else {
-            core::ShowMsgBox(e.message(), QString(), 0, 0, core::MsgDlgType::Error);
+            core::showError(e);
         }
         return false;
     }
@@ -380,7 +380,7 @@ void TEvrSeriFrm::deleteRow()
     try {
         work_.remove(rows_[row].REFNO);
     } catch (const db::DbError& e) {
-        core::ShowMsgBox(e.message(), QString(), 0, 0, core::MsgDlgType::Error);
+        core::showError(e);
         return;
     }
     if (pending_ == row) {

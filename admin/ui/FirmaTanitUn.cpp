@@ -156,7 +156,7 @@ void TFirmaTanitFrm::reload(int keepRefNo)
         rows_ = store_.list();
     } catch (const db::DbError& e) {
         rows_.clear();
-        core::ShowMsgBox(e.message(), QString(), 0, 0, core::MsgDlgType::Error);
+        core::showError(e);
     }
     current_ = rows_.isEmpty() ? -1 : 0;
     for (int i = 0; i < rows_.size(); ++i)

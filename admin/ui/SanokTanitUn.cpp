@@ -167,7 +167,7 @@ TSanokTanitFrm::TSanokTanitFrm(db::Database& db, QWidget* parent) : QDialog(pare
         companies_ = work_.companies();
         users_ = work_.allUsers();
     } catch (const db::DbError& e) {
-        core::ShowMsgBox(e.message(), QString(), 0, 0, core::MsgDlgType::Error);
+        core::showError(e);
     }
     filling_ = true;
     for (const SirketRow& company : companies_)
@@ -230,7 +230,7 @@ void TSanokTanitFrm::reloadPoints(int keepRefNo)
         try {
             points_ = work_.pointsOf(companyRefNo());
         } catch (const db::DbError& e) {
-            core::ShowMsgBox(e.message(), QString(), 0, 0, core::MsgDlgType::Error);
+            core::showError(e);
         }
     }
     current_ = points_.isEmpty() ? -1 : 0;
@@ -248,7 +248,7 @@ void TSanokTanitFrm::reloadPointUsers()
         try {
             pointUsers_ = work_.usersOf(pointRefNo());
         } catch (const db::DbError& e) {
-            core::ShowMsgBox(e.message(), QString(), 0, 0, core::MsgDlgType::Error);
+            core::showError(e);
         }
     }
     SnKullanicilar->clear();
@@ -383,7 +383,7 @@ void TSanokTanitFrm::TumKullanicilarDblClick(int row)
     try {
         outcome = work_.assign(pointRefNo(), users_[row].REFNO);
     } catch (const db::DbError& e) {
-        core::ShowMsgBox(e.message(), QString(), 0, 0, core::MsgDlgType::Error);
+        core::showError(e);
         return;
     }
     switch (outcome) {
@@ -408,7 +408,7 @@ void TSanokTanitFrm::SnKullanicilarDblClick(int row)
     try {
         work_.unassign(pointUsers_[row].REFNO);
     } catch (const db::DbError& e) {
-        core::ShowMsgBox(e.message(), QString(), 0, 0, core::MsgDlgType::Error);
+        core::showError(e);
         return;
     }
     assignmentsPending_ = true;

@@ -57,7 +57,7 @@ bool Tdm::DataModuleCreate()
         ConnectSystemDB();
         return true;
     } catch (const db::DbError& e) {
-        core::ShowMsgBox(e.message(), QString(), 0, 0, core::MsgDlgType::Error);
+        core::showError(e);
         return false;
     }
 }

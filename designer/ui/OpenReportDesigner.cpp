@@ -9,12 +9,7 @@
 
 QString designerPathFor(const QString& programFolder, const QString& templateName)
 {
-    const QString found = findReportTemplate(programFolder, templateName);
-    if (!found.isEmpty())
-        return found;
-    QString relative = templateName.trimmed();
-    relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QDir::cleanPath(QDir(programFolder).filePath(relative));
+    return reportTemplatePath(programFolder, templateName);
 }
 
 namespace {

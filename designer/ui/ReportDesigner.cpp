@@ -3,6 +3,7 @@
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "designer/SampleReportData.h"
+#include "platform/report/ReportFiles.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/ui/EnterTableWidget.h"
 #include "platform/ui/report/ReportRenderer.h"
@@ -121,7 +122,7 @@ std::function<QString(QWidget*)>& ReportDesigner::askSavePath()
 {
     static std::function<QString(QWidget*)> ask = [](QWidget* parent) {
         return QFileDialog::getSaveFileName(parent, QStringLiteral("Şablonu Kaydet"),
-                                            core::programPath(QStringLiteral("FRF")),
+                                            core::programPath(reportTemplateFolderName()),
                                             QStringLiteral("Rapor şablonu (*.fr3 *.frf)"));
     };
     return ask;

@@ -418,38 +418,39 @@ void TGidAnalizFrm::computeItem()
 
 bool TGidAnalizFrm::buildReport(Printout which, Report& report, QString* error)
 {
-    static const char* const files[] = {".\\FRF\\gidkumilatif.frf", ".\\FRF\\gidgrup.frf",
-                                        ".\\FRF\\gidkalem.frf"};
-    if (!report.load(core::programFolder(), QString::fromLatin1(files[which]))) {
-        if (error)
-            *error = report.error();
-        return false;
-    }
-    ReportData& d = report.data();
-    switch (which) {
-    case CumulativePrint:
-        computeMonthly();
-        d.setVariable(QStringLiteral("BasTarih"), from_->date());
-        d.setVariable(QStringLiteral("SonTarih"), to_->date());
-        d.setDataset(QStringLiteral("GiderTmp"), ReportDataset::fromMemTable(*giderTmp_));
-        d.setDataset(QStringLiteral("AylikGider"), ReportDataset::fromMemTable(*aylikGider_));
-        d.setChartSeries(QStringLiteral("AylikGrafik"),
-                         pointsOf(aylikGider_, QStringLiteral("AY"), QStringLiteral("AYTUTARI")));
-        break;
-    case GroupPrint:
-        // Names reach the template as data, never as a piece of an expression.
-        d.setVariable(QStringLiteral("GRUP"), group_->currentText());
-        d.setVariable(QStringLiteral("BasTarih"), from_->date());
-        d.setVariable(QStringLiteral("SonTarih"), to_->date());
-        d.setDataset(QStringLiteral("GrupGiderTmp"), ReportDataset::fromMemTable(*grupGiderTmp_));
-        break;
-    case ItemPrint:
-        d.setVariable(QStringLiteral("GRUP"), itemGroup_->currentText());
-        d.setVariable(QStringLiteral("KALEM"), item_->currentText());
-        d.setDataset(QStringLiteral("AlacakTmp"), ReportDataset::fromMemTable(*alacakTmp_));
-        break;
-    }
-    return true;
+    static const char* const files[] = {"gidkumilatif.frf", "gidgrup.frf", "gidkalem.frf"};
+    return buildFilledTemplate(
+        report, QString::fromLatin1(files[which]),
+        [&](Report& report) {
+            ReportData& d = report.data();
+            switch (which) {
+            case CumulativePrint:
+                computeMonthly();
+                d.setVariable(QStringLiteral("BasTarih"), from_->date());
+                d.setVariable(QStringLiteral("SonTarih"), to_->date());
+                d.setDataset(QStringLiteral("GiderTmp"), ReportDataset::fromMemTable(*giderTmp_));
+                d.setDataset(QStringLiteral("AylikGider"),
+                             ReportDataset::fromMemTable(*aylikGider_));
+                d.setChartSeries(
+                    QStringLiteral("AylikGrafik"),
+                    pointsOf(aylikGider_, QStringLiteral("AY"), QStringLiteral("AYTUTARI")));
+                break;
+            case GroupPrint:
+                // Names reach the template as data, never as a piece of an expression.
+                d.setVariable(QStringLiteral("GRUP"), group_->currentText());
+                d.setVariable(QStringLiteral("BasTarih"), from_->date());
+                d.setVariable(QStringLiteral("SonTarih"), to_->date());
+                d.setDataset(QStringLiteral("GrupGiderTmp"),
+                             ReportDataset::fromMemTable(*grupGiderTmp_));
+                break;
+            case ItemPrint:
+                d.setVariable(QStringLiteral("GRUP"), itemGroup_->currentText());
+                d.setVariable(QStringLiteral("KALEM"), item_->currentText());
+                d.setDataset(QStringLiteral("AlacakTmp"), ReportDataset::fromMemTable(*alacakTmp_));
+                break;
+            }
+        },
+        error);
 }
 
 void TGidAnalizFrm::print(Printout which)

@@ -188,30 +188,29 @@ void TGiderHrkFrm::showResult()
 
 bool TGiderHrkFrm::buildReport(Report& report, QString* error) const
 {
-    if (!report.load(core::programFolder(), QStringLiteral(".\\FRF\\GEXT.FRF"))) {
-        if (error)
-            *error = report.error();
-        return false;
-    }
-    ReportData& d = report.data();
-    d.setVariable(QStringLiteral("BasTarih"), from_->date());
-    d.setVariable(QStringLiteral("SonTarih"), to_->date());
-    d.setVariable(QStringLiteral("Devir"), result_.opening.shown().toVariant());
-    d.setVariable(QStringLiteral("Borc"), result_.debitTotal.toVariant());
-    d.setVariable(QStringLiteral("Alacak"), result_.creditTotal.toVariant());
-    d.setVariable(QStringLiteral("Bakiye"), result_.closing.shown().toVariant());
-    d.setVariable(QStringLiteral("DevirTipi"), result_.opening.printType());
-    d.setVariable(QStringLiteral("BakiyeTipi"), result_.closing.printType());
-    d.setVariable(QStringLiteral("DevirIsareti"), result_.opening.mark());
-    d.setVariable(QStringLiteral("BakiyeIsareti"), result_.closing.mark());
-    ReportDataset rows({QStringLiteral("TARIH"), QStringLiteral("KALEMREFNO"),
-                        QStringLiteral("KALEM"), QStringLiteral("ACK"), QStringLiteral("BORC"),
-                        QStringLiteral("ALACAK")});
-    for (const expense::ExpenseStatementRow& r : result_.rows)
-        rows.appendRow(
-            {r.TARIH, r.KALEMREFNO, r.KALEM, r.ACK, r.BORC.toVariant(), r.ALACAK.toVariant()});
-    d.setDataset(QStringLiteral("GiderHrkTmp"), rows);
-    return true;
+    return buildFilledTemplate(
+        report, QStringLiteral("GEXT.FRF"),
+        [&](Report& report) {
+            ReportData& d = report.data();
+            d.setVariable(QStringLiteral("BasTarih"), from_->date());
+            d.setVariable(QStringLiteral("SonTarih"), to_->date());
+            d.setVariable(QStringLiteral("Devir"), result_.opening.shown().toVariant());
+            d.setVariable(QStringLiteral("Borc"), result_.debitTotal.toVariant());
+            d.setVariable(QStringLiteral("Alacak"), result_.creditTotal.toVariant());
+            d.setVariable(QStringLiteral("Bakiye"), result_.closing.shown().toVariant());
+            d.setVariable(QStringLiteral("DevirTipi"), result_.opening.printType());
+            d.setVariable(QStringLiteral("BakiyeTipi"), result_.closing.printType());
+            d.setVariable(QStringLiteral("DevirIsareti"), result_.opening.mark());
+            d.setVariable(QStringLiteral("BakiyeIsareti"), result_.closing.mark());
+            ReportDataset rows({QStringLiteral("TARIH"), QStringLiteral("KALEMREFNO"),
+                                QStringLiteral("KALEM"), QStringLiteral("ACK"),
+                                QStringLiteral("BORC"), QStringLiteral("ALACAK")});
+            for (const expense::ExpenseStatementRow& r : result_.rows)
+                rows.appendRow({r.TARIH, r.KALEMREFNO, r.KALEM, r.ACK, r.BORC.toVariant(),
+                                r.ALACAK.toVariant()});
+            d.setDataset(QStringLiteral("GiderHrkTmp"), rows);
+        },
+        error);
 }
 
 void TGiderHrkFrm::print()

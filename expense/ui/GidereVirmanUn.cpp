@@ -133,7 +133,7 @@ TGidereVirmanFrm::TGidereVirmanFrm(db::Transaction& tr, QWidget* parent, const Q
     addWindowAction(QStringLiteral("Dekont Listesi"), Qt::Key_F6, [this] { openList(); });
     addWindowAction(QStringLiteral("Yazdır"), Qt::Key_F8, [this] { print(); });
     addWindowAction(QStringLiteral("Form Tasarımı"), QKeySequence(Qt::CTRL | Qt::Key_D), [this] {
-        openReportDesigner(this, core::programFolder(), QStringLiteral(".\\FRF\\GidereVirman.fr3"));
+        openReportDesigner(this, core::programFolder(), QStringLiteral("GidereVirman.fr3"));
     });
 
     auto* head = new QHBoxLayout;
@@ -390,7 +390,7 @@ void TGidereVirmanFrm::autoText()
 
 void TGidereVirmanFrm::print()
 {
-    const QString name = QStringLiteral(".\\FRF\\GidereVirman.fr3");
+    const QString name = QStringLiteral("GidereVirman.fr3");
     previewFilledTemplate(this, windowTitle(), name, [this](Report& report) {
         ReportDataset head({QStringLiteral("TARIH"), QStringLiteral("EVRAKSERI"),
                             QStringLiteral("EVRAKNO"), QStringLiteral("CARILOOK")});

@@ -230,34 +230,34 @@ void TKasaRapFrm::showResult()
 
 bool TKasaRapFrm::buildReport(Report& report, QString* error) const
 {
-    if (!report.load(core::programFolder(), QStringLiteral(".\\FRF\\KASAEXT.FRF"))) {
-        if (error)
-            *error = report.error();
-        return false;
-    }
-    ReportData& d = report.data();
-    d.setVariable(QStringLiteral("BasTarih"), from_->date());
-    d.setVariable(QStringLiteral("SonTarih"), to_->date());
-    d.setVariable(QStringLiteral("Devir"), result_.opening.shown().toVariant());
-    d.setVariable(QStringLiteral("Borc"), result_.debitTotal.toVariant());
-    d.setVariable(QStringLiteral("Alacak"), result_.creditTotal.toVariant());
-    d.setVariable(QStringLiteral("Sonuc"), result_.result.toVariant());
-    d.setVariable(QStringLiteral("KurFarki"), result_.exchangeDifference.toVariant());
-    d.setVariable(QStringLiteral("SonDurum"), result_.position.left(100));
-    ReportDataset rows({QStringLiteral("TARIH"), QStringLiteral("EVRAKTIPI"),
-                        QStringLiteral("CARI"), QStringLiteral("ACK"), QStringLiteral("BORC"),
-                        QStringLiteral("ALACAK")});
-    for (const expense::CashReportRow& r : result_.rows)
-        rows.appendRow(
-            {r.TARIH, r.EVRAKTIPI, r.CARI, r.ACK, r.BORC.toVariant(), r.ALACAK.toVariant()});
-    d.setDataset(QStringLiteral("TmpSon"), rows);
-    ReportDataset one({QStringLiteral("SONDURUM"), QStringLiteral("DEVIRTIPI"),
-                       QStringLiteral("BAKIYETIPI"), QStringLiteral("SANOK")});
-    one.appendRow(
-        {result_.position.left(100), result_.opening.mark(), result_.balance.mark(),
-         core::session().SalesPointsExist == 1 ? salesPoint_->currentText().left(30) : QString()});
-    d.setDataset(QStringLiteral("RaporTmp"), one);
-    return true;
+    return buildFilledTemplate(
+        report, QStringLiteral("KASAEXT.FRF"),
+        [&](Report& report) {
+            ReportData& d = report.data();
+            d.setVariable(QStringLiteral("BasTarih"), from_->date());
+            d.setVariable(QStringLiteral("SonTarih"), to_->date());
+            d.setVariable(QStringLiteral("Devir"), result_.opening.shown().toVariant());
+            d.setVariable(QStringLiteral("Borc"), result_.debitTotal.toVariant());
+            d.setVariable(QStringLiteral("Alacak"), result_.creditTotal.toVariant());
+            d.setVariable(QStringLiteral("Sonuc"), result_.result.toVariant());
+            d.setVariable(QStringLiteral("KurFarki"), result_.exchangeDifference.toVariant());
+            d.setVariable(QStringLiteral("SonDurum"), result_.position.left(100));
+            ReportDataset rows({QStringLiteral("TARIH"), QStringLiteral("EVRAKTIPI"),
+                                QStringLiteral("CARI"), QStringLiteral("ACK"),
+                                QStringLiteral("BORC"), QStringLiteral("ALACAK")});
+            for (const expense::CashReportRow& r : result_.rows)
+                rows.appendRow({r.TARIH, r.EVRAKTIPI, r.CARI, r.ACK, r.BORC.toVariant(),
+                                r.ALACAK.toVariant()});
+            d.setDataset(QStringLiteral("TmpSon"), rows);
+            ReportDataset one({QStringLiteral("SONDURUM"), QStringLiteral("DEVIRTIPI"),
+                               QStringLiteral("BAKIYETIPI"), QStringLiteral("SANOK")});
+            one.appendRow(
+                {result_.position.left(100), result_.opening.mark(), result_.balance.mark(),
+                 core::session().SalesPointsExist == 1 ? salesPoint_->currentText().left(30)
+                                                       : QString()});
+            d.setDataset(QStringLiteral("RaporTmp"), one);
+        },
+        error);
 }
 
 void TKasaRapFrm::print()

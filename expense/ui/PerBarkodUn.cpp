@@ -204,23 +204,23 @@ void TPerBarkodFrm::saveAll()
 
 bool TPerBarkodFrm::buildReport(Report& report, QString* error) const
 {
-    if (!report.load(core::programFolder(), QStringLiteral(".\\FRF\\PERBARKOD.FRF"))) {
-        if (error)
-            *error = report.error();
-        return false;
-    }
-    ReportDataset rows(
-        {QStringLiteral("KALEMADI"), QStringLiteral("BARKOD"), QStringLiteral("NBARKOD")});
-    for (int r = 0; r < grid_->rowCount(); ++r) {
-        const QString barcode = cellText(grid_, r, ColBarcode);
-        if (cellText(grid_, r, ColName).isEmpty() && barcode.isEmpty())
-            continue;
-        bool number = false;
-        const qlonglong n = barcode.toLongLong(&number);
-        rows.appendRow({cellText(grid_, r, ColName), barcode, number ? QVariant(n) : QVariant()});
-    }
-    report.data().setDataset(QStringLiteral("Personel"), rows);
-    return true;
+    return buildFilledTemplate(
+        report, QStringLiteral("PERBARKOD.FRF"),
+        [&](Report& report) {
+            ReportDataset rows(
+                {QStringLiteral("KALEMADI"), QStringLiteral("BARKOD"), QStringLiteral("NBARKOD")});
+            for (int r = 0; r < grid_->rowCount(); ++r) {
+                const QString barcode = cellText(grid_, r, ColBarcode);
+                if (cellText(grid_, r, ColName).isEmpty() && barcode.isEmpty())
+                    continue;
+                bool number = false;
+                const qlonglong n = barcode.toLongLong(&number);
+                rows.appendRow(
+                    {cellText(grid_, r, ColName), barcode, number ? QVariant(n) : QVariant()});
+            }
+            report.data().setDataset(QStringLiteral("Personel"), rows);
+        },
+        error);
 }
 
 void TPerBarkodFrm::print()

@@ -182,29 +182,29 @@ void TBeklenenFrm::refresh()
 
 bool TBeklenenFrm::buildReport(Report& report, QString* error) const
 {
-    if (!report.load(core::programFolder(), QStringLiteral(".\\FRF\\Beklenen.FRF"))) {
-        if (error)
-            *error = report.error();
-        return false;
-    }
-    ReportData& d = report.data();
-    d.setVariable(QStringLiteral("Tip"), PaymentMode);
-    d.setVariable(QStringLiteral("BasTarih"), from_->date());
-    d.setVariable(QStringLiteral("SonTarih"), to_->date());
-    d.setVariable(QStringLiteral("CariSec"), chosenKey(account_) > 0 ? 1 : 0);
-    d.setVariable(QStringLiteral("Toplam"), total_.toVariant());
-    // The template's heading follows the mode; it cannot choose between texts itself.
-    d.setObjectText(QStringLiteral("Baslik"), PaymentMode == finance::ExpectedPayments
-                                                  ? QStringLiteral("YAPILACAK ÖDEMELER RAPORU")
-                                                  : QStringLiteral("YAPILACAK TAHSİLATLAR RAPORU"));
-    ReportDataset rows({QStringLiteral("TARIH"), QStringLiteral("EVRAKTIPI"),
-                        QStringLiteral("CARIREFNO"), QStringLiteral("CARI"),
-                        QStringLiteral("TUTAR")});
-    for (const finance::ExpectedItem& i : items_)
-        rows.appendRow(
-            {i.TARIH, i.EVRAKTIPI, i.CARIREFNO, titles_.value(i.CARIREFNO), i.TUTAR.toDouble()});
-    d.setDataset(QStringLiteral("Beklenen"), rows);
-    return true;
+    return buildFilledTemplate(
+        report, QStringLiteral("Beklenen.FRF"),
+        [&](Report& report) {
+            ReportData& d = report.data();
+            d.setVariable(QStringLiteral("Tip"), PaymentMode);
+            d.setVariable(QStringLiteral("BasTarih"), from_->date());
+            d.setVariable(QStringLiteral("SonTarih"), to_->date());
+            d.setVariable(QStringLiteral("CariSec"), chosenKey(account_) > 0 ? 1 : 0);
+            d.setVariable(QStringLiteral("Toplam"), total_.toVariant());
+            // The template's heading follows the mode; it cannot choose between texts itself.
+            d.setObjectText(QStringLiteral("Baslik"),
+                            PaymentMode == finance::ExpectedPayments
+                                ? QStringLiteral("YAPILACAK ÖDEMELER RAPORU")
+                                : QStringLiteral("YAPILACAK TAHSİLATLAR RAPORU"));
+            ReportDataset rows({QStringLiteral("TARIH"), QStringLiteral("EVRAKTIPI"),
+                                QStringLiteral("CARIREFNO"), QStringLiteral("CARI"),
+                                QStringLiteral("TUTAR")});
+            for (const finance::ExpectedItem& i : items_)
+                rows.appendRow({i.TARIH, i.EVRAKTIPI, i.CARIREFNO, titles_.value(i.CARIREFNO),
+                                i.TUTAR.toDouble()});
+            d.setDataset(QStringLiteral("Beklenen"), rows);
+        },
+        error);
 }
 
 void TBeklenenFrm::print()

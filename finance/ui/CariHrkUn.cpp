@@ -442,13 +442,9 @@ bool TCariHrk::buildReport(Report& report, bool detailed, QString* error,
     p.language = language;
     p.detailed = detailed;
     const QString name = finance::statementTemplateName(core::programFolder(), detailed);
-    if (!report.load(core::programFolder(), name)) {
-        if (error)
-            *error = report.error();
-        return false;
-    }
-    finance::fillStatementReport(report.data(), tr_, p, name);
-    return true;
+    return buildFilledTemplate(
+        report, name,
+        [&](Report& report) { finance::fillStatementReport(report.data(), tr_, p, name); }, error);
 }
 
 void TCariHrk::print(bool detailed, const QString& language)

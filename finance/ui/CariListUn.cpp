@@ -2,6 +2,7 @@
 
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
+#include "core/StandardMessages.h"
 #include "core/XlsExport.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/ModuleOpeners.h"
@@ -196,7 +197,7 @@ void TCariListFrm::exportToSpreadsheet()
         QFile::remove(base + QStringLiteral(".xls"));
         QFile::rename(base + QStringLiteral(".XLS"), base + QStringLiteral(".xls"));
     } catch (const std::exception& e) {
-        core::ShowMsgBox(db::errorText(e), QStringLiteral("Dikkat"));
+        core::showError(e);
         return;
     }
     core::ShowMsgBox(QStringLiteral("EXCEL'E GÖNDERME TAMAMLANDI : ") +

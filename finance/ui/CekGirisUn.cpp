@@ -580,19 +580,9 @@ bool TCekGirisFrm::buildNoteReport(Report& report, QString* error) const
 bool TCekGirisFrm::buildPrint(Report& report, const QString& templateName, PrintFill fill,
                               QString* error) const
 {
-    if (!report.load(core::programFolder(), templateName)) {
-        if (error)
-            *error = report.error();
-        return false;
-    }
-    try {
-        fill(report.data(), tr_, editor_->document());
-    } catch (const db::DbError& e) {
-        if (error)
-            *error = e.message();
-        return false;
-    }
-    return true;
+    return buildFilledTemplate(
+        report, templateName,
+        [&](Report& report) { fill(report.data(), tr_, editor_->document()); }, error);
 }
 
 void TCekGirisFrm::notePrint()
@@ -637,8 +627,8 @@ void TCekGirisFrm::documentRates()
 void TCekGirisFrm::formDesign()
 {
     openReportDesigner(this, core::programFolder(),
-                       family_ == Family::Note ? QStringLiteral(".\\FRF\\SenetBordro.fr3")
-                                               : QStringLiteral(".\\FRF\\CekBordro.fr3"));
+                       family_ == Family::Note ? QStringLiteral("SenetBordro.fr3")
+                                               : QStringLiteral("CekBordro.fr3"));
 }
 
 bool TCekGirisFrm::eventFilter(QObject* watched, QEvent* event)

@@ -94,7 +94,7 @@ private:
     void showLines();
     void showSummary();
     // The template loaded and filled with the bordereau as shown; false with the reason when
-    // the template is missing or the account cannot be read.
+    // the template is missing (an account that cannot be read throws, and the print tells it).
     using PrintFill = void (*)(ReportData&, db::Transaction&, const finance::Bordereau&);
     bool buildPrint(Report& report, const QString& templateName, PrintFill fill,
                     QString* error) const;

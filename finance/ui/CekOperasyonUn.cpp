@@ -475,5 +475,5 @@ void TCekOperasyonFrm::formDesign()
 {
     // Only the cheque list has a designable form.
     if (family_ == Family::Cheque)
-        openReportDesigner(this, core::programFolder(), QStringLiteral(".\\FRF\\CekList.fr3"));
+        openReportDesigner(this, core::programFolder(), QStringLiteral("CekList.fr3"));
 }

@@ -204,7 +204,7 @@ void THesAcilisFrm::reloadRows()
         try {
             rows_ = finance::openingslip::load(tr_, slipDate());
         } catch (const db::DbError& e) {
-            core::ShowMsgBox(e.message(), QStringLiteral("Dikkat"));
+            core::showError(e);
         }
     }
     grid_->setEnabled(slipDate().isValid());

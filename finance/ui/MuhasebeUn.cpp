@@ -369,34 +369,33 @@ bool TMuhasebeFrm::buildReport(Page page, Report& report, QString* error)
     const bool expenses = page == ExpensePage;
     if (page == VatPage)
         return false;
-    if (!report.load(core::programFolder(), expenses ? QStringLiteral(".\\FRF\\MOBGIFAT.FRF")
-                                                     : QStringLiteral(".\\FRF\\MOBSAFAT.FRF"))) {
-        if (error)
-            *error = report.error();
-        return false;
-    }
-    ReportData& d = report.data();
-    d.setVariable(QStringLiteral("BasTarih"), from_->date());
-    d.setVariable(QStringLiteral("SonTarih"), to_->date());
-    if (expenses) {
-        d.setVariable(QStringLiteral("AraTop"), expenseRows_.araToplam.toVariant());
-        d.setVariable(QStringLiteral("KDV"), expenseRows_.kdv.toVariant());
-        d.setVariable(QStringLiteral("GToplam"), expenseRows_.gToplam.toVariant());
-        d.setDataset(QStringLiteral("GiderFatTmp"), ReportDataset::fromMemTable(*expenses_));
-        return true;
-    }
-    const Side& s = sides_[page];
-    d.setVariable(QStringLiteral("ListeTipi"), int(page));
-    d.setObjectText(QStringLiteral("Baslik"), page == SalesPage
-                                                  ? QStringLiteral("SATIŞ FATURALARI")
-                                                  : QStringLiteral("ALIŞ FATURALARI"));
-    d.setVariable(QStringLiteral("AraTop"), s.loaded.araToplam.toVariant());
-    d.setVariable(QStringLiteral("Iskonto"), s.loaded.iskonto.toVariant());
-    d.setVariable(QStringLiteral("Tutar"), s.loaded.tutar.toVariant());
-    d.setVariable(QStringLiteral("KDV"), s.loaded.kdv.toVariant());
-    d.setVariable(QStringLiteral("GToplam"), s.loaded.gToplam.toVariant());
-    d.setDataset(QStringLiteral("FaturaTmp"), ReportDataset::fromMemTable(*s.table));
-    return true;
+    return buildFilledTemplate(
+        report, expenses ? QStringLiteral("MOBGIFAT.FRF") : QStringLiteral("MOBSAFAT.FRF"),
+        [&](Report& report) {
+            ReportData& d = report.data();
+            d.setVariable(QStringLiteral("BasTarih"), from_->date());
+            d.setVariable(QStringLiteral("SonTarih"), to_->date());
+            if (expenses) {
+                d.setVariable(QStringLiteral("AraTop"), expenseRows_.araToplam.toVariant());
+                d.setVariable(QStringLiteral("KDV"), expenseRows_.kdv.toVariant());
+                d.setVariable(QStringLiteral("GToplam"), expenseRows_.gToplam.toVariant());
+                d.setDataset(QStringLiteral("GiderFatTmp"),
+                             ReportDataset::fromMemTable(*expenses_));
+                return;
+            }
+            const Side& s = sides_[page];
+            d.setVariable(QStringLiteral("ListeTipi"), int(page));
+            d.setObjectText(QStringLiteral("Baslik"), page == SalesPage
+                                                          ? QStringLiteral("SATIŞ FATURALARI")
+                                                          : QStringLiteral("ALIŞ FATURALARI"));
+            d.setVariable(QStringLiteral("AraTop"), s.loaded.araToplam.toVariant());
+            d.setVariable(QStringLiteral("Iskonto"), s.loaded.iskonto.toVariant());
+            d.setVariable(QStringLiteral("Tutar"), s.loaded.tutar.toVariant());
+            d.setVariable(QStringLiteral("KDV"), s.loaded.kdv.toVariant());
+            d.setVariable(QStringLiteral("GToplam"), s.loaded.gToplam.toVariant());
+            d.setDataset(QStringLiteral("FaturaTmp"), ReportDataset::fromMemTable(*s.table));
+        },
+        error);
 }
 
 void TMuhasebeFrm::print(Page page)

@@ -20,28 +20,33 @@ QString entryIgnoringCase(const QString& folder, const QString& name, bool wantD
     return QString();
 }
 
+// A template is named by its file alone: a name with a folder in it names no template.
+bool isFileName(const QString& file)
+{
+    return !file.isEmpty() && !file.contains(QLatin1Char('/')) &&
+           !file.contains(QLatin1Char('\\')) && file != QLatin1String(".") &&
+           file != QLatin1String("..");
+}
+
 } // namespace
 
-QString findReportTemplate(const QString& programFolder, const QString& name)
+QString reportTemplateFolderName()
 {
-    QString relative = name.trimmed();
-    relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    QStringList parts = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (parts.isEmpty())
+    return QStringLiteral("FRF");
+}
+
+QString reportTemplateShownPath(const QString& file)
+{
+    return QStringLiteral(".\\") + reportTemplateFolderName() + QLatin1Char('\\') + file;
+}
+
+QString findReportTemplate(const QString& programFolder, const QString& file)
+{
+    if (!isFileName(file))
         return QString();
-    QString folder = relative.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : programFolder;
-    const QString file = parts.takeLast();
-    for (const QString& part : parts) {
-        if (part == QLatin1String("."))
-            continue;
-        if (part == QLatin1String("..")) {
-            folder = QFileInfo(folder).path();
-            continue;
-        }
-        folder = entryIgnoringCase(folder, part, true);
-        if (folder.isEmpty())
-            return QString();
-    }
+    const QString folder = entryIgnoringCase(programFolder, reportTemplateFolderName(), true);
+    if (folder.isEmpty())
+        return QString();
     const QString suffix = QFileInfo(file).suffix();
     if (suffix.compare(QLatin1String("fr3"), Qt::CaseInsensitive) == 0 ||
         suffix.compare(QLatin1String("frf"), Qt::CaseInsensitive) == 0) {
@@ -52,4 +57,15 @@ QString findReportTemplate(const QString& programFolder, const QString& name)
         return entryIgnoringCase(folder, base + QStringLiteral("frf"), false);
     }
     return entryIgnoringCase(folder, file, false);
+}
+
+QString reportTemplatePath(const QString& programFolder, const QString& file)
+{
+    const QString found = findReportTemplate(programFolder, file);
+    if (!found.isEmpty())
+        return found;
+    QString folder = entryIgnoringCase(programFolder, reportTemplateFolderName(), true);
+    if (folder.isEmpty())
+        folder = QDir(programFolder).filePath(reportTemplateFolderName());
+    return QDir::cleanPath(QDir(folder).filePath(file));
 }

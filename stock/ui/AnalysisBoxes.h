@@ -33,6 +33,6 @@ QImage chartPicture(QChartView* view, int width = 1600, int height = 900);
 // Previews the picture under the title lines on a landscape page (AnalizGrafik.FRF), or tells
 // why it cannot.
 void previewPicture(QWidget* owner, const QStringList& titleLines, const QImage& picture,
-                    const QString& templateName = QStringLiteral(".\\FRF\\AnalizGrafik.FRF"));
+                    const QString& templateName = QStringLiteral("AnalizGrafik.FRF"));
 
 } // namespace analysis

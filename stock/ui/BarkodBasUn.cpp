@@ -325,14 +325,14 @@ void TBarkodBasFrm::printOnLabelPrinter()
 
 bool TBarkodBasFrm::buildSheetReport(Report& report, QString* error) const
 {
-    if (!report.load(core::programFolder(), QStringLiteral(".\\FRF\\BarkodA4.Frf"))) {
-        if (error)
-            *error = report.error();
-        return false;
-    }
-    const int start = int(typedNumber(startNo_, 1));
-    report.data().setDataset(QStringLiteral("TmpA4"), BarcodeLabels::sheetLabels(stocks(), start));
-    return true;
+    return buildFilledTemplate(
+        report, QStringLiteral("BarkodA4.Frf"),
+        [&](Report& report) {
+            const int start = int(typedNumber(startNo_, 1));
+            report.data().setDataset(QStringLiteral("TmpA4"),
+                                     BarcodeLabels::sheetLabels(stocks(), start));
+        },
+        error);
 }
 
 void TBarkodBasFrm::printOnSheets()
@@ -350,5 +350,5 @@ void TBarkodBasFrm::printOnSheets()
 
 void TBarkodBasFrm::design()
 {
-    openReportDesigner(this, core::programFolder(), QStringLiteral(".\\FRF\\BarkodA4.Frf"));
+    openReportDesigner(this, core::programFolder(), QStringLiteral("BarkodA4.Frf"));
 }

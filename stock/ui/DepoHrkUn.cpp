@@ -699,22 +699,22 @@ void TDepoHrkFrm::alternativeUnits()
 
 bool TDepoHrkFrm::buildReport(Report& report, QString* error) const
 {
-    if (!report.load(core::programFolder(), QStringLiteral(".\\FRF\\DepoHrk.FRF"))) {
-        if (error)
-            *error = report.error();
-        return false;
-    }
-    report.data().setVariable(QStringLiteral("HareketTipi"), static_cast<int>(editor_->kind()));
-    report.data().setVariable(QStringLiteral("Toplam"), editor_->total().toVariant());
-    ReportDataset lines({QStringLiteral("SATIRNO"), QStringLiteral("STOKADILOOK"),
-                         QStringLiteral("MIKTAR"), QStringLiteral("BIRIM"),
-                         QStringLiteral("BFIYAT"), QStringLiteral("TUTAR"),
-                         QStringLiteral("BARKOD")});
-    for (const stock::DepoHrkGridLine& l : editor_->lines())
-        lines.appendRow({l.line.SATIRNO, l.STOKADILOOK, l.line.MIKTAR.toDouble(), l.BIRIM,
-                         l.line.BFIYAT.toDouble(), l.TUTAR().toDouble(), l.BARKOD});
-    report.data().setDataset(QStringLiteral("Kalemler"), lines);
-    return true;
+    return buildFilledTemplate(
+        report, QStringLiteral("DepoHrk.FRF"),
+        [&](Report& report) {
+            report.data().setVariable(QStringLiteral("HareketTipi"),
+                                      static_cast<int>(editor_->kind()));
+            report.data().setVariable(QStringLiteral("Toplam"), editor_->total().toVariant());
+            ReportDataset lines({QStringLiteral("SATIRNO"), QStringLiteral("STOKADILOOK"),
+                                 QStringLiteral("MIKTAR"), QStringLiteral("BIRIM"),
+                                 QStringLiteral("BFIYAT"), QStringLiteral("TUTAR"),
+                                 QStringLiteral("BARKOD")});
+            for (const stock::DepoHrkGridLine& l : editor_->lines())
+                lines.appendRow({l.line.SATIRNO, l.STOKADILOOK, l.line.MIKTAR.toDouble(), l.BIRIM,
+                                 l.line.BFIYAT.toDouble(), l.TUTAR().toDouble(), l.BARKOD});
+            report.data().setDataset(QStringLiteral("Kalemler"), lines);
+        },
+        error);
 }
 
 void TDepoHrkFrm::print()

@@ -116,7 +116,7 @@ THStokFrm::THStokFrm(db::Transaction& tr, QWidget* parent) : QDialog(parent), tr
         units_ = namesOf(unitList);
         rows_ = quickstock::load(tr_);
     } catch (const db::DbError& e) {
-        core::ShowMsgBox(e.message(), QStringLiteral("Dikkat"));
+        core::showError(e);
     }
 
     grid_ = new EnterTableWidget(0, 6, this);
@@ -258,7 +258,7 @@ void THStokFrm::generateBarcode()
         grid_->item(row, ColBarcode)
             ->setText(stock::StockCardStore(tr_).uniqueBarcode(random_, rows_.at(row).REFNO));
     } catch (const db::DbError& e) {
-        core::ShowMsgBox(e.message(), QStringLiteral("Dikkat"));
+        core::showError(e);
     }
 }
 
@@ -285,7 +285,7 @@ void THStokFrm::restoreStoredRows()
     try {
         stored = quickstock::load(tr_);
     } catch (const db::DbError& e) {
-        core::ShowMsgBox(e.message(), QStringLiteral("Dikkat"));
+        core::showError(e);
         return;
     }
     // The stored rows as they are; the new rows typed and not written yet stay.

@@ -68,7 +68,7 @@ TOtoStok::TOtoStok(db::Transaction& tr, QWidget* parent) : QDialog(parent), tr_(
         fill(example_, StockLookups::stocks(tr_));
         fill(unit_, StockLookups::units(tr_));
     } catch (const db::DbError& e) {
-        core::ShowMsgBox(e.message(), QStringLiteral("Dikkat"));
+        core::showError(e);
     }
     start_ = new EnterLineEdit(this);
     start_->setObjectName(QStringLiteral("AdBaslangic"));

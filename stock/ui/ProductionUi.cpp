@@ -111,15 +111,6 @@ std::optional<db::Decimal> convertedQuantity(db::Transaction& tr, QWidget* paren
     return dialog.run();
 }
 
-bool loadReport(Report& report, const QString& file, QString* error)
-{
-    if (report.load(core::programFolder(), file))
-        return true;
-    if (error)
-        *error = report.error();
-    return false;
-}
-
 QAction* addKey(QWidget* window, QWidget* on, const QString& text, const QKeySequence& key,
                 const std::function<void()>& fn)
 {

@@ -20,7 +20,6 @@ class DbError;
 class QAction;
 class QComboBox;
 class QKeySequence;
-class Report;
 class QTableWidget;
 class QDateEdit;
 namespace db {
@@ -51,9 +50,6 @@ int pickStock(db::Transaction& tr, QWidget* parent);
 // cancelled.
 std::optional<db::Decimal> convertedQuantity(db::Transaction& tr, QWidget* parent, int stockRefNo,
                                              const QString& stockName);
-
-// Loads the print layout of a document; false with the reason when it cannot.
-bool loadReport(Report& report, const QString& file, QString* error);
 
 // A shortcut on a widget of the window (also its context menu item where the widget shows
 // its actions); fn runs in the window.

@@ -102,7 +102,7 @@ void ReferenceList::storeRow(int row)
             storing_ = false;
         }
     } catch (const db::DbError& e) {
-        core::ShowMsgBox(e.message(), QStringLiteral("Hata"));
+        core::showError(e);
     }
 }
 
@@ -152,7 +152,7 @@ bool ReferenceList::removeCurrent()
         if (refNo > 0 && !core::tellIfRefused([&] { store_.remove(refNo); }))
             return false;
     } catch (const db::DbError& e) {
-        core::ShowMsgBox(e.message(), QStringLiteral("Hata"));
+        core::showError(e);
         return false;
     }
     rows_.remove();

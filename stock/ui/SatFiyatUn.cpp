@@ -290,7 +290,7 @@ void TSatFiyatFrm::changeCurrency(int currency)
     } catch (const db::DbError& e) {
         QApplication::restoreOverrideCursor();
         banner_->hide();
-        core::ShowMsgBox(e.message(), QStringLiteral("DİKKAT"));
+        core::showError(e);
         showCurrency(currency_);
         return;
     }

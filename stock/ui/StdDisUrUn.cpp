@@ -5,6 +5,7 @@
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/ui/RefusalBoxes.h"
+#include "core/ui/ReportPreviewing.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
@@ -604,29 +605,33 @@ void TStdDisUrFrm::alternativeUnits(bool productGrid)
 
 bool TStdDisUrFrm::buildReport(Report& report, QString* error) const
 {
-    if (!production::loadReport(report, QStringLiteral(".\\FRF\\stddisi.frf"), error))
-        return false;
-    ReportDataset products({QStringLiteral("STKREFNO"), QStringLiteral("STOK"),
-                            QStringLiteral("BIRIM"), QStringLiteral("MIKTAR"),
-                            QStringLiteral("MALIYET")});
-    for (const stock::DuretimProduct& p : doc_.products)
-        products.appendRow({p.STKREFNO, production::stockName(stocks_, p.STKREFNO),
-                            production::stockUnit(stocks_, p.STKREFNO), p.MIKTAR.toVariant(),
-                            doc_.materialCost(p.STKREFNO).toVariant()});
-    ReportDataset materials({QStringLiteral("URREFNO"), QStringLiteral("STOK"),
-                             QStringLiteral("BIRIM"), QStringLiteral("MIKTAR")});
-    for (const stock::DuretimMaterial& m : doc_.materials)
-        materials.appendRow({m.URREFNO, production::stockName(stocks_, m.STKREFNO),
-                             production::stockUnit(stocks_, m.STKREFNO), m.MIKTAR.toVariant()});
-    report.data().setVariable(QStringLiteral("Tarih"), date_->date());
-    report.data().setVariable(QStringLiteral("Seri"), series_->text());
-    report.data().setVariable(QStringLiteral("No"), number_->text());
-    report.data().setVariable(QStringLiteral("Aciklama"), ack_->text());
-    report.data().setDataset(QStringLiteral("UrunTmp"), products);
-    report.data().setDataset(QStringLiteral("Tmp"), materials);
-    report.data().setDetailKey(QStringLiteral("Tmp"), QStringLiteral("STKREFNO"),
-                               QStringLiteral("URREFNO"));
-    return true;
+    return buildFilledTemplate(
+        report, QStringLiteral("stddisi.frf"),
+        [&](Report& report) {
+            ReportDataset products({QStringLiteral("STKREFNO"), QStringLiteral("STOK"),
+                                    QStringLiteral("BIRIM"), QStringLiteral("MIKTAR"),
+                                    QStringLiteral("MALIYET")});
+            for (const stock::DuretimProduct& p : doc_.products)
+                products.appendRow({p.STKREFNO, production::stockName(stocks_, p.STKREFNO),
+                                    production::stockUnit(stocks_, p.STKREFNO),
+                                    p.MIKTAR.toVariant(),
+                                    doc_.materialCost(p.STKREFNO).toVariant()});
+            ReportDataset materials({QStringLiteral("URREFNO"), QStringLiteral("STOK"),
+                                     QStringLiteral("BIRIM"), QStringLiteral("MIKTAR")});
+            for (const stock::DuretimMaterial& m : doc_.materials)
+                materials.appendRow({m.URREFNO, production::stockName(stocks_, m.STKREFNO),
+                                     production::stockUnit(stocks_, m.STKREFNO),
+                                     m.MIKTAR.toVariant()});
+            report.data().setVariable(QStringLiteral("Tarih"), date_->date());
+            report.data().setVariable(QStringLiteral("Seri"), series_->text());
+            report.data().setVariable(QStringLiteral("No"), number_->text());
+            report.data().setVariable(QStringLiteral("Aciklama"), ack_->text());
+            report.data().setDataset(QStringLiteral("UrunTmp"), products);
+            report.data().setDataset(QStringLiteral("Tmp"), materials);
+            report.data().setDetailKey(QStringLiteral("Tmp"), QStringLiteral("STKREFNO"),
+                                       QStringLiteral("URREFNO"));
+        },
+        error);
 }
 
 TStdDisiListFrm::TStdDisiListFrm(db::Transaction& tr, QWidget* parent)

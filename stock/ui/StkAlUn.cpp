@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
+#include "core/StandardMessages.h"
 #include "core/ui/ImportFileBox.h"
 #include "db/DbError.h"
 #include "platform/NumberFormat.h"
@@ -43,7 +44,7 @@ TStkAlFrm::TStkAlFrm(db::Transaction& tr, QWidget* parent) : QDialog(parent), tr
         for (const core::NamedKey& d : lookups::depotsByName(tr_))
             warehouse_->addItem(d.name, d.refNo);
     } catch (const db::DbError& e) {
-        core::ShowMsgBox(e.message(), QStringLiteral("Dikkat"));
+        core::showError(e);
     }
 
     create_ = new QPushButton(QStringLiteral("&Stokları Oluştur"), this);

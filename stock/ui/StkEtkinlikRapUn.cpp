@@ -633,5 +633,5 @@ void TStkEtkinlikRapFrm::printMonthly()
 void TStkEtkinlikRapFrm::printSplit()
 {
     analysis::previewPicture(this, {splitChartTitle()}, analysis::chartPicture(pieView_),
-                             QStringLiteral(".\\FRF\\stokcirogrf.fr3"));
+                             QStringLiteral("stokcirogrf.fr3"));
 }

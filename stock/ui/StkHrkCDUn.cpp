@@ -135,47 +135,48 @@ int TStkHrkCDFrm::brand() const
 
 bool TStkHrkCDFrm::buildReport(Report& report, QString* error)
 {
-    if (!report.load(core::programFolder(), QStringLiteral(".\\FRF\\STKHRKCD.FRF"))) {
-        *error = report.error();
-        return false;
-    }
-    stock::StockChoiceFilter choice;
-    choice.stockRefNo = stock();
-    choice.groupRefNo = group();
-    choice.brandRefNo = brand();
-    const QList<stock::StockAccountMovements> stocks = stock::stockMovementsByAccount(
-        tr_, from_->date(), to_->date(), choice, analysis::boxKey(account_));
-    // The three levels are linked by keys: each account group gets a number of its own, so two
-    // accounts of one title stay apart.
-    ReportDataset stockRows({QStringLiteral("REFNO"), QStringLiteral("STOKADI")});
-    ReportDataset accountRows(
-        {QStringLiteral("STOKREFNO"), QStringLiteral("GRUPNO"), QStringLiteral("CARI")});
-    ReportDataset movementRows({QStringLiteral("GRUPNO"), QStringLiteral("CARI"),
-                                QStringLiteral("EVRAKTARIHI"), QStringLiteral("EVRAKSERI"),
-                                QStringLiteral("EVRAKNO"), QStringLiteral("GMIKTAR"),
-                                QStringLiteral("CMIKTAR"), QStringLiteral("GS")});
-    int groupNo = 0;
-    for (const stock::StockAccountMovements& s : stocks) {
-        stockRows.appendRow({s.REFNO, s.STOKADI});
-        for (const stock::AccountGroup& g : s.accounts) {
-            ++groupNo;
-            accountRows.appendRow({s.REFNO, groupNo, g.CARI});
-            for (const stock::AccountMovement& m : g.movements)
-                movementRows.appendRow({groupNo, g.CARI, m.EVRAKTARIHI, m.EVRAKSERI, m.EVRAKNO,
-                                        m.GMIKTAR.toDouble(), m.CMIKTAR.toDouble(), m.GS});
-        }
-    }
-    ReportData& data = report.data();
-    data.setDataset(QStringLiteral("Stoklar"), stockRows);
-    data.setDataset(QStringLiteral("DokTmp"), accountRows);
-    data.setDataset(QStringLiteral("DokDetTmp"), movementRows);
-    data.setDetailKey(QStringLiteral("DokTmp"), QStringLiteral("REFNO"),
-                      QStringLiteral("STOKREFNO"));
-    data.setDetailKey(QStringLiteral("DokDetTmp"), QStringLiteral("GRUPNO"),
-                      QStringLiteral("GRUPNO"));
-    data.setVariable(QStringLiteral("BTarih"), from_->date());
-    data.setVariable(QStringLiteral("STarih"), to_->date());
-    return true;
+    return buildFilledTemplate(
+        report, QStringLiteral("STKHRKCD.FRF"),
+        [&](Report& report) {
+            stock::StockChoiceFilter choice;
+            choice.stockRefNo = stock();
+            choice.groupRefNo = group();
+            choice.brandRefNo = brand();
+            const QList<stock::StockAccountMovements> stocks = stock::stockMovementsByAccount(
+                tr_, from_->date(), to_->date(), choice, analysis::boxKey(account_));
+            // The three levels are linked by keys: each account group gets a number of its own, so
+            // two accounts of one title stay apart.
+            ReportDataset stockRows({QStringLiteral("REFNO"), QStringLiteral("STOKADI")});
+            ReportDataset accountRows(
+                {QStringLiteral("STOKREFNO"), QStringLiteral("GRUPNO"), QStringLiteral("CARI")});
+            ReportDataset movementRows({QStringLiteral("GRUPNO"), QStringLiteral("CARI"),
+                                        QStringLiteral("EVRAKTARIHI"), QStringLiteral("EVRAKSERI"),
+                                        QStringLiteral("EVRAKNO"), QStringLiteral("GMIKTAR"),
+                                        QStringLiteral("CMIKTAR"), QStringLiteral("GS")});
+            int groupNo = 0;
+            for (const stock::StockAccountMovements& s : stocks) {
+                stockRows.appendRow({s.REFNO, s.STOKADI});
+                for (const stock::AccountGroup& g : s.accounts) {
+                    ++groupNo;
+                    accountRows.appendRow({s.REFNO, groupNo, g.CARI});
+                    for (const stock::AccountMovement& m : g.movements)
+                        movementRows.appendRow({groupNo, g.CARI, m.EVRAKTARIHI, m.EVRAKSERI,
+                                                m.EVRAKNO, m.GMIKTAR.toDouble(),
+                                                m.CMIKTAR.toDouble(), m.GS});
+                }
+            }
+            ReportData& data = report.data();
+            data.setDataset(QStringLiteral("Stoklar"), stockRows);
+            data.setDataset(QStringLiteral("DokTmp"), accountRows);
+            data.setDataset(QStringLiteral("DokDetTmp"), movementRows);
+            data.setDetailKey(QStringLiteral("DokTmp"), QStringLiteral("REFNO"),
+                              QStringLiteral("STOKREFNO"));
+            data.setDetailKey(QStringLiteral("DokDetTmp"), QStringLiteral("GRUPNO"),
+                              QStringLiteral("GRUPNO"));
+            data.setVariable(QStringLiteral("BTarih"), from_->date());
+            data.setVariable(QStringLiteral("STarih"), to_->date());
+        },
+        error);
 }
 
 void TStkHrkCDFrm::list()

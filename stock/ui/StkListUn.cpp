@@ -6,6 +6,7 @@
 #include "core/ProgramFolder.h"
 #include "core/Refusal.h"
 #include "core/Session.h"
+#include "core/StandardMessages.h"
 #include "core/XlsExport.h"
 #include "core/ui/ModuleOpeners.h"
 #include "db/DbError.h"
@@ -272,7 +273,7 @@ void TStkListFrm::loadList()
     } catch (const db::DbError& e) {
         // No exception may leave an event handler: the error box stands in for the
         // application's own.
-        core::ShowMsgBox(e.message(), QStringLiteral("Hata"), 0, 0, core::MsgDlgType::Error);
+        core::showError(e);
     }
 }
 
@@ -343,7 +344,7 @@ void TStkListFrm::exportToExcel()
         QFile::remove(base + QStringLiteral(".xls"));
         QFile::rename(base + QStringLiteral(".XLS"), base + QStringLiteral(".xls"));
     } catch (const std::exception& e) {
-        core::ShowMsgBox(db::errorText(e), QStringLiteral("Dikkat"));
+        core::showError(e);
         return;
     }
     core::ShowMsgBox(QStringLiteral("EXCEL'E GÖNDERME TAMAMLANDI : ") + base +

@@ -234,27 +234,27 @@ void TStkMalRapFrm::toggleFilter()
 
 bool TStkMalRapFrm::buildReport(Report& report, QString* error) const
 {
-    if (!report.load(core::programFolder(), QStringLiteral(".\\FRF\\StkMaliyet.FRF"))) {
-        if (error)
-            *error = report.error();
-        return false;
-    }
-    const stock::StockCostTotals t = totals();
-    report.data().setVariable(QStringLiteral("MalTipi"), method_->currentIndex());
-    report.data().setVariable(QStringLiteral("Tarih"), date_->date());
-    report.data().setVariable(QStringLiteral("GirMal"), t.received.toVariant());
-    report.data().setVariable(QStringLiteral("CikMal"), t.issued.toVariant());
-    report.data().setVariable(QStringLiteral("KalMal"), t.remaining().toVariant());
-    ReportDataset tmp(
-        {QStringLiteral("STOK"), QStringLiteral("TOPGIRMIK"), QStringLiteral("TOPGIRMAL"),
-         QStringLiteral("TOPCIKMIK"), QStringLiteral("TOPCIKMAL"), QStringLiteral("TOPKALMIK"),
-         QStringLiteral("TOPKALMAL"), QStringLiteral("GRUP"), QStringLiteral("MARKA")});
-    for (const stock::StockCostRow& r : visibleRows())
-        tmp.appendRow({r.STOK, r.TOPGIRMIK.toDouble(), r.TOPGIRMAL.toDouble(),
-                       r.TOPCIKMIK.toDouble(), r.TOPCIKMAL.toDouble(), r.TOPKALMIK.toDouble(),
-                       r.TOPKALMAL.toDouble(), r.GRUP, r.MARKA});
-    report.data().setDataset(QStringLiteral("Tmp"), tmp);
-    return true;
+    return buildFilledTemplate(
+        report, QStringLiteral("StkMaliyet.FRF"),
+        [&](Report& report) {
+            const stock::StockCostTotals t = totals();
+            report.data().setVariable(QStringLiteral("MalTipi"), method_->currentIndex());
+            report.data().setVariable(QStringLiteral("Tarih"), date_->date());
+            report.data().setVariable(QStringLiteral("GirMal"), t.received.toVariant());
+            report.data().setVariable(QStringLiteral("CikMal"), t.issued.toVariant());
+            report.data().setVariable(QStringLiteral("KalMal"), t.remaining().toVariant());
+            ReportDataset tmp({QStringLiteral("STOK"), QStringLiteral("TOPGIRMIK"),
+                               QStringLiteral("TOPGIRMAL"), QStringLiteral("TOPCIKMIK"),
+                               QStringLiteral("TOPCIKMAL"), QStringLiteral("TOPKALMIK"),
+                               QStringLiteral("TOPKALMAL"), QStringLiteral("GRUP"),
+                               QStringLiteral("MARKA")});
+            for (const stock::StockCostRow& r : visibleRows())
+                tmp.appendRow({r.STOK, r.TOPGIRMIK.toDouble(), r.TOPGIRMAL.toDouble(),
+                               r.TOPCIKMIK.toDouble(), r.TOPCIKMAL.toDouble(),
+                               r.TOPKALMIK.toDouble(), r.TOPKALMAL.toDouble(), r.GRUP, r.MARKA});
+            report.data().setDataset(QStringLiteral("Tmp"), tmp);
+        },
+        error);
 }
 
 void TStkMalRapFrm::print()

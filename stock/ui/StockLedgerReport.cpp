@@ -1,5 +1,7 @@
 #include "stock/ui/StockLedgerReport.h"
 
+#include "core/ui/ReportPreviewing.h"
+
 namespace {
 
 ReportDataset ledgerDataset(const stock::StockLedger& ledger, const StockLedgerPrint& print)
@@ -31,33 +33,32 @@ ReportDataset ledgerDataset(const stock::StockLedger& ledger, const StockLedgerP
 
 QString stockLedgerTemplateName(bool counts)
 {
-    return counts ? QStringLiteral(".\\FRF\\STKEXTEBA.FRF") : QStringLiteral(".\\FRF\\STKEXT.FRF");
+    return counts ? QStringLiteral("STKEXTEBA.FRF") : QStringLiteral("STKEXT.FRF");
 }
 
 bool buildStockLedgerReport(Report& report, const QString& programFolder,
                             const stock::StockLedger& ledger, const StockLedgerPrint& print,
                             QString* error)
 {
-    if (!report.load(programFolder, stockLedgerTemplateName(print.counts))) {
-        if (error)
-            *error = report.error();
-        return false;
-    }
-    ReportData& d = report.data();
-    const stock::StockLedgerTotals& t = ledger.totals;
-    d.setVariable(QStringLiteral("BasTarih"), print.from);
-    d.setVariable(QStringLiteral("SonTarih"), print.to);
-    d.setVariable(QStringLiteral("Devir"), stock::shownFigure(t.Devir));
-    d.setVariable(QStringLiteral("Borc"), stock::shownFigure(t.Giren));
-    d.setVariable(QStringLiteral("Alacak"), stock::shownFigure(t.Cikan));
-    d.setVariable(QStringLiteral("Bakiye"), stock::shownFigure(t.Kalan()));
-    d.setVariable(QStringLiteral("Depo"), print.depotName.isEmpty() ? 0 : 1);
-    if (print.counts) {
-        d.setVariable(QStringLiteral("DevirAdet"), stock::shownFigure(t.DevirAdet));
-        d.setVariable(QStringLiteral("BorcAdet"), stock::shownFigure(t.GirenAdet));
-        d.setVariable(QStringLiteral("AlacakAdet"), stock::shownFigure(t.CikanAdet));
-        d.setVariable(QStringLiteral("BakiyeAdet"), stock::shownFigure(t.KalanAdet()));
-    }
-    d.setDataset(QStringLiteral("Hareketler"), ledgerDataset(ledger, print));
-    return true;
+    return buildFilledTemplate(
+        report, programFolder, stockLedgerTemplateName(print.counts),
+        [&](Report& report) {
+            ReportData& d = report.data();
+            const stock::StockLedgerTotals& t = ledger.totals;
+            d.setVariable(QStringLiteral("BasTarih"), print.from);
+            d.setVariable(QStringLiteral("SonTarih"), print.to);
+            d.setVariable(QStringLiteral("Devir"), stock::shownFigure(t.Devir));
+            d.setVariable(QStringLiteral("Borc"), stock::shownFigure(t.Giren));
+            d.setVariable(QStringLiteral("Alacak"), stock::shownFigure(t.Cikan));
+            d.setVariable(QStringLiteral("Bakiye"), stock::shownFigure(t.Kalan()));
+            d.setVariable(QStringLiteral("Depo"), print.depotName.isEmpty() ? 0 : 1);
+            if (print.counts) {
+                d.setVariable(QStringLiteral("DevirAdet"), stock::shownFigure(t.DevirAdet));
+                d.setVariable(QStringLiteral("BorcAdet"), stock::shownFigure(t.GirenAdet));
+                d.setVariable(QStringLiteral("AlacakAdet"), stock::shownFigure(t.CikanAdet));
+                d.setVariable(QStringLiteral("BakiyeAdet"), stock::shownFigure(t.KalanAdet()));
+            }
+            d.setDataset(QStringLiteral("Hareketler"), ledgerDataset(ledger, print));
+        },
+        error);
 }

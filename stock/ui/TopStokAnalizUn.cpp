@@ -81,25 +81,25 @@ void TTopStokAnalizBase::setBrand(int brandRefNo)
 
 bool TTopStokAnalizBase::buildReport(Report& report, QString* error)
 {
-    const QString name = side_ == stock::TradeSide::Sales
-                             ? QStringLiteral(".\\frf\\topstokan.frf")
-                             : QStringLiteral(".\\frf\\topstkalis.frf");
-    if (!report.load(core::programFolder(), name)) {
-        *error = report.error();
-        return false;
-    }
-    const QList<stock::BulkStockRow> rows = stock::bulkStockAnalysis(
-        tr_, side_, from_->date(), to_->date(), analysis::boxKey(group_), analysis::boxKey(brand_));
-    ReportDataset list({QStringLiteral("STOKREFNO"), QStringLiteral("STOKLOOK"),
-                        QStringLiteral("MIKTAR"), QStringLiteral("BFIYAT"),
-                        QStringLiteral("TUTAR")});
-    for (const stock::BulkStockRow& r : rows)
-        list.appendRow(
-            {r.STOKREFNO, r.STOKLOOK, r.MIKTAR.toVariant(), r.BFIYAT, r.TUTAR.toVariant()});
-    report.data().setDataset(QStringLiteral("StkList"), list);
-    report.data().setVariable(QStringLiteral("BTarih"), from_->date());
-    report.data().setVariable(QStringLiteral("STarih"), to_->date());
-    return true;
+    const QString name = side_ == stock::TradeSide::Sales ? QStringLiteral("topstokan.frf")
+                                                          : QStringLiteral("topstkalis.frf");
+    return buildFilledTemplate(
+        report, name,
+        [&](Report& report) {
+            const QList<stock::BulkStockRow> rows =
+                stock::bulkStockAnalysis(tr_, side_, from_->date(), to_->date(),
+                                         analysis::boxKey(group_), analysis::boxKey(brand_));
+            ReportDataset list({QStringLiteral("STOKREFNO"), QStringLiteral("STOKLOOK"),
+                                QStringLiteral("MIKTAR"), QStringLiteral("BFIYAT"),
+                                QStringLiteral("TUTAR")});
+            for (const stock::BulkStockRow& r : rows)
+                list.appendRow(
+                    {r.STOKREFNO, r.STOKLOOK, r.MIKTAR.toVariant(), r.BFIYAT, r.TUTAR.toVariant()});
+            report.data().setDataset(QStringLiteral("StkList"), list);
+            report.data().setVariable(QStringLiteral("BTarih"), from_->date());
+            report.data().setVariable(QStringLiteral("STarih"), to_->date());
+        },
+        error);
 }
 
 void TTopStokAnalizBase::list()

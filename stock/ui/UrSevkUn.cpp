@@ -6,6 +6,7 @@
 #include "core/StandardMessages.h"
 #include "core/TurkishText.h"
 #include "core/ui/RefusalBoxes.h"
+#include "core/ui/ReportPreviewing.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
 #include "platform/ui/report/Report.h"
@@ -313,24 +314,27 @@ void TUrSevkFrm::areaQuantity()
 
 bool TUrSevkFrm::buildReport(Report& report, QString* error) const
 {
-    if (!production::loadReport(report, QStringLiteral(".\\FRF\\URSEVK.FRF"), error))
-        return false;
-    const stock::ProductionOrderDoc d = currentOrder();
-    ReportDataset head({QStringLiteral("EVRAKSERI"), QStringLiteral("EVRAKNO"),
-                        QStringLiteral("TARIH"), QStringLiteral("ACK")});
-    head.appendRow({d.EVRAKSERI, production::documentNumberText(d.EVRAKNO), d.TARIH, d.ACK});
-    ReportDataset lines(
-        {QStringLiteral("URADI"), QStringLiteral("MIKTAR"), QStringLiteral("BIRIM")});
-    for (const stock::OrderLine& l : d.lines) {
-        const RecipeChoice* rc = recipeOf(l.URREFNO);
-        lines.appendRow(
-            {rc ? rc->STOKADI : QString(), l.MIKTAR.toVariant(), rc ? rc->BIRIM : QString()});
-    }
-    report.data().setDataset(QStringLiteral("Sevk"), head);
-    report.data().setDataset(QStringLiteral("Tmp"), lines);
-    report.data().setDetailFill(QStringLiteral("Tmp"),
-                                [lines](const ReportMasterRow&) { return lines; });
-    return true;
+    return buildFilledTemplate(
+        report, QStringLiteral("URSEVK.FRF"),
+        [&](Report& report) {
+            const stock::ProductionOrderDoc d = currentOrder();
+            ReportDataset head({QStringLiteral("EVRAKSERI"), QStringLiteral("EVRAKNO"),
+                                QStringLiteral("TARIH"), QStringLiteral("ACK")});
+            head.appendRow(
+                {d.EVRAKSERI, production::documentNumberText(d.EVRAKNO), d.TARIH, d.ACK});
+            ReportDataset lines(
+                {QStringLiteral("URADI"), QStringLiteral("MIKTAR"), QStringLiteral("BIRIM")});
+            for (const stock::OrderLine& l : d.lines) {
+                const RecipeChoice* rc = recipeOf(l.URREFNO);
+                lines.appendRow({rc ? rc->STOKADI : QString(), l.MIKTAR.toVariant(),
+                                 rc ? rc->BIRIM : QString()});
+            }
+            report.data().setDataset(QStringLiteral("Sevk"), head);
+            report.data().setDataset(QStringLiteral("Tmp"), lines);
+            report.data().setDetailFill(QStringLiteral("Tmp"),
+                                        [lines](const ReportMasterRow&) { return lines; });
+        },
+        error);
 }
 
 TSevkListFrm::TSevkListFrm(db::Transaction& tr, QWidget* parent)

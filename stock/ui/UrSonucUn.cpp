@@ -5,6 +5,7 @@
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/ui/RefusalBoxes.h"
+#include "core/ui/ReportPreviewing.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
 #include "platform/ui/report/Report.h"
@@ -348,26 +349,28 @@ void TUrSonucFrm::barcodeEntry()
 
 bool TUrSonucFrm::buildReport(Report& report, QString* error) const
 {
-    if (!production::loadReport(report, QStringLiteral(".\\FRF\\URSONUC.FRF"), error))
-        return false;
-    const stock::ProductionResultDoc d = currentResult();
-    ReportDataset head({QStringLiteral("EVRTARIHI"), QStringLiteral("EVRSERI"),
-                        QStringLiteral("EVRNO"), QStringLiteral("ACIKLAMA"),
-                        QStringLiteral("SEVKNO"), QStringLiteral("KAYNAKDEPO"),
-                        QStringLiteral("HEDEFDEPO")});
-    head.appendRow({d.header.EVRTARIHI, d.header.EVRSERI,
-                    production::documentNumberText(d.header.EVRNO), d.header.ACIKLAMA,
-                    orderNumber_->text(), source_->currentText(), target_->currentText()});
-    ReportDataset lines({QStringLiteral("BARKOD"), QStringLiteral("STOK"),
-                         QStringLiteral("SEVKMIKTAR"), QStringLiteral("SONUCMIKTAR")});
-    for (const stock::ResultLine& l : d.lines)
-        lines.appendRow({l.BARKOD, production::stockName(stocks_, l.STKREFNO),
-                         l.SEVKMIKTAR.toVariant(), l.SONUCMIKTAR.toVariant()});
-    report.data().setDataset(QStringLiteral("UrSonuc"), head);
-    report.data().setDataset(QStringLiteral("DonusTmp"), lines);
-    report.data().setDetailFill(QStringLiteral("DonusTmp"),
-                                [lines](const ReportMasterRow&) { return lines; });
-    return true;
+    return buildFilledTemplate(
+        report, QStringLiteral("URSONUC.FRF"),
+        [&](Report& report) {
+            const stock::ProductionResultDoc d = currentResult();
+            ReportDataset head({QStringLiteral("EVRTARIHI"), QStringLiteral("EVRSERI"),
+                                QStringLiteral("EVRNO"), QStringLiteral("ACIKLAMA"),
+                                QStringLiteral("SEVKNO"), QStringLiteral("KAYNAKDEPO"),
+                                QStringLiteral("HEDEFDEPO")});
+            head.appendRow({d.header.EVRTARIHI, d.header.EVRSERI,
+                            production::documentNumberText(d.header.EVRNO), d.header.ACIKLAMA,
+                            orderNumber_->text(), source_->currentText(), target_->currentText()});
+            ReportDataset lines({QStringLiteral("BARKOD"), QStringLiteral("STOK"),
+                                 QStringLiteral("SEVKMIKTAR"), QStringLiteral("SONUCMIKTAR")});
+            for (const stock::ResultLine& l : d.lines)
+                lines.appendRow({l.BARKOD, production::stockName(stocks_, l.STKREFNO),
+                                 l.SEVKMIKTAR.toVariant(), l.SONUCMIKTAR.toVariant()});
+            report.data().setDataset(QStringLiteral("UrSonuc"), head);
+            report.data().setDataset(QStringLiteral("DonusTmp"), lines);
+            report.data().setDetailFill(QStringLiteral("DonusTmp"),
+                                        [lines](const ReportMasterRow&) { return lines; });
+        },
+        error);
 }
 
 TBarkodGirFrm::TBarkodGirFrm(TUrSonucFrm* result, QWidget* parent)

@@ -410,26 +410,30 @@ void TUrunFrm::recipeList()
 
 bool TUrunFrm::buildReport(Report& report, QString* error) const
 {
-    if (!production::loadReport(report, QStringLiteral(".\\FRF\\URUN.FRF"), error))
-        return false;
-    const stock::Recipe r = currentRecipe();
-    ReportDataset head({QStringLiteral("STOKADI"), QStringLiteral("BIRIM"),
-                        QStringLiteral("URETIMMIKTARI"), QStringLiteral("EN"),
-                        QStringLiteral("BOY"), QStringLiteral("ADET")});
-    head.appendRow({production::stockName(stocks_, r.STOKREFNO),
-                    production::stockUnit(stocks_, r.STOKREFNO), r.URETIMMIKTARI.toVariant(), r.EN,
-                    r.BOY, r.ADET});
-    ReportDataset lines({QStringLiteral("SIRANO"), QStringLiteral("STOK"), QStringLiteral("MIKTAR"),
-                         QStringLiteral("BIRIM"), QStringLiteral("EN"), QStringLiteral("BOY"),
-                         QStringLiteral("ADET")});
-    for (const stock::RecipeLine& l : r.lines)
-        lines.appendRow({l.SIRANO, production::stockName(stocks_, l.STKREFNO), l.MIKTAR.toVariant(),
-                         production::stockUnit(stocks_, l.STKREFNO), l.EN, l.BOY, l.ADET});
-    report.data().setDataset(QStringLiteral("Urun"), head);
-    report.data().setDataset(QStringLiteral("HamTmp"), lines);
-    report.data().setDetailFill(QStringLiteral("HamTmp"),
-                                [lines](const ReportMasterRow&) { return lines; });
-    return true;
+    return buildFilledTemplate(
+        report, QStringLiteral("URUN.FRF"),
+        [&](Report& report) {
+            const stock::Recipe r = currentRecipe();
+            ReportDataset head({QStringLiteral("STOKADI"), QStringLiteral("BIRIM"),
+                                QStringLiteral("URETIMMIKTARI"), QStringLiteral("EN"),
+                                QStringLiteral("BOY"), QStringLiteral("ADET")});
+            head.appendRow({production::stockName(stocks_, r.STOKREFNO),
+                            production::stockUnit(stocks_, r.STOKREFNO),
+                            r.URETIMMIKTARI.toVariant(), r.EN, r.BOY, r.ADET});
+            ReportDataset lines({QStringLiteral("SIRANO"), QStringLiteral("STOK"),
+                                 QStringLiteral("MIKTAR"), QStringLiteral("BIRIM"),
+                                 QStringLiteral("EN"), QStringLiteral("BOY"),
+                                 QStringLiteral("ADET")});
+            for (const stock::RecipeLine& l : r.lines)
+                lines.appendRow({l.SIRANO, production::stockName(stocks_, l.STKREFNO),
+                                 l.MIKTAR.toVariant(), production::stockUnit(stocks_, l.STKREFNO),
+                                 l.EN, l.BOY, l.ADET});
+            report.data().setDataset(QStringLiteral("Urun"), head);
+            report.data().setDataset(QStringLiteral("HamTmp"), lines);
+            report.data().setDetailFill(QStringLiteral("HamTmp"),
+                                        [lines](const ReportMasterRow&) { return lines; });
+        },
+        error);
 }
 
 void TUrunFrm::print()

@@ -84,8 +84,7 @@ TEST_P(BordereauReportTest, EveryLineIsARowOfItsFamilysDataset)
                   QStringLiteral("İSTANBUL"));
     }
     EXPECT_EQ(finance::bordereauTemplateName(GetParam()),
-              notes ? QStringLiteral(".\\FRF\\SenetBordro.fr3")
-                    : QStringLiteral(".\\FRF\\CekBordro.fr3"));
+              notes ? QStringLiteral("SenetBordro.fr3") : QStringLiteral("CekBordro.fr3"));
 }
 
 TEST_P(BordereauReportTest, AnEmptyNumberAndAnAccountNotFoundPrintEmpty)
@@ -134,7 +133,7 @@ TEST(NoteFormReport, EveryNoteCarriesItsAmountInWordsAndTheHeader)
     EXPECT_EQ(lines->value(0, QStringLiteral("YAZKR")).toString(), QStringLiteral("YETMİŞBEŞ"));
     EXPECT_EQ(lines->value(1, QStringLiteral("YAZKR")).toString(), QStringLiteral("SIFIR"));
     EXPECT_EQ(b.lines[0].data.TUTAR, fin::dec("1250.75")); // print fields only
-    EXPECT_EQ(finance::noteFormTemplateName(), QStringLiteral(".\\FRF\\senet.frf"));
+    EXPECT_EQ(finance::noteFormTemplateName(), QStringLiteral("senet.frf"));
 }
 
 // The amounts go to the report engine exactly: a double would give a wrong kuruş to an amount

@@ -118,6 +118,6 @@ TEST(InstalmentReceiptReport, TheReceiptsTheRateTheAccountAndWhatIsLeftToPay)
     EXPECT_EQ(plan->value(0, QStringLiteral("TARIH")).toDate(), rows[1].TARIH);
     EXPECT_EQ(plan->value(1, QStringLiteral("TARIH")).toDate(), rows[2].TARIH);
     EXPECT_EQ(db::Decimal::fromVariant(plan->value(1, QStringLiteral("TUTAR"))), db::Decimal(100));
-    EXPECT_EQ(finance::instalmentReceiptTemplateName(), QStringLiteral(".\\FRF\\TakTah.FRF"));
+    EXPECT_EQ(finance::instalmentReceiptTemplateName(), QStringLiteral("TakTah.FRF"));
     core::resetSession();
 }

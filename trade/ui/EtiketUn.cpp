@@ -89,19 +89,18 @@ void TEtiketFrm::sortByTitle(const QString& field)
 
 bool TEtiketFrm::buildReport(Report& report, QString* error) const
 {
-    if (!report.load(core::programFolder(), QStringLiteral("./FRF/Etiket.fr3"))) {
-        if (error)
-            *error = report.error();
-        return false;
-    }
-    ReportDataset rows({QStringLiteral("STOK"), QStringLiteral("EN"), QStringLiteral("BOY"),
-                        QStringLiteral("CARI"), QStringLiteral("SIPSERI"), QStringLiteral("SIPNO"),
-                        QStringLiteral("ACK")});
-    for (const trade::OrderLabel& l : labels_)
-        rows.appendRow(
-            {l.STOK, l.EN.toDouble(), l.BOY.toDouble(), l.CARI, l.SIPSERI, l.SIPNO, l.ACK});
-    report.data().setDataset(QStringLiteral("frxDBDataset1"), rows);
-    return true;
+    return buildFilledTemplate(
+        report, QStringLiteral("Etiket.fr3"),
+        [&](Report& report) {
+            ReportDataset rows({QStringLiteral("STOK"), QStringLiteral("EN"), QStringLiteral("BOY"),
+                                QStringLiteral("CARI"), QStringLiteral("SIPSERI"),
+                                QStringLiteral("SIPNO"), QStringLiteral("ACK")});
+            for (const trade::OrderLabel& l : labels_)
+                rows.appendRow(
+                    {l.STOK, l.EN.toDouble(), l.BOY.toDouble(), l.CARI, l.SIPSERI, l.SIPNO, l.ACK});
+            report.data().setDataset(QStringLiteral("frxDBDataset1"), rows);
+        },
+        error);
 }
 
 void TEtiketFrm::print()
@@ -113,5 +112,5 @@ void TEtiketFrm::print()
 
 void TEtiketFrm::design()
 {
-    openReportDesigner(this, core::programFolder(), QStringLiteral("./FRF/Etiket.fr3"));
+    openReportDesigner(this, core::programFolder(), QStringLiteral("Etiket.fr3"));
 }

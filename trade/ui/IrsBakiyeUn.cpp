@@ -142,17 +142,17 @@ void TIrsBakiye::rebuild()
 
 bool TIrsBakiye::buildReport(Report& report, QString* error) const
 {
-    if (!report.load(core::programFolder(), QStringLiteral("./FRF/irsbakiye.fr3"))) {
-        if (error)
-            *error = report.error();
-        return false;
-    }
-    report.data().setVariable(QStringLiteral("Cari"), lookups::accountName(tr_, cariRefNo_));
-    report.data().setVariable(QStringLiteral("IrsaliyeTipi"), stock::docKindText(kind()));
-    report.data().setVariable(QStringLiteral("Toplam"), total_.toVariant());
-    report.data().setDataset(QStringLiteral("frxDBDataset1"),
-                             ReportDataset::fromMemTable(IrsBakiyeTmp));
-    return true;
+    return buildFilledTemplate(
+        report, QStringLiteral("irsbakiye.fr3"),
+        [&](Report& report) {
+            report.data().setVariable(QStringLiteral("Cari"),
+                                      lookups::accountName(tr_, cariRefNo_));
+            report.data().setVariable(QStringLiteral("IrsaliyeTipi"), stock::docKindText(kind()));
+            report.data().setVariable(QStringLiteral("Toplam"), total_.toVariant());
+            report.data().setDataset(QStringLiteral("frxDBDataset1"),
+                                     ReportDataset::fromMemTable(IrsBakiyeTmp));
+        },
+        error);
 }
 
 void TIrsBakiye::print()

@@ -4,6 +4,7 @@
 #include "core/ProgramFolder.h"
 #include "core/Refusal.h"
 #include "core/Session.h"
+#include "core/ui/ReportPreviewing.h"
 #include "platform/ui/report/Report.h"
 #include "trade/InvoicePrint.h"
 #include "trade/ui/IrsFatPanels.h"
@@ -49,16 +50,13 @@ bool TIrsFatFrm::printInvoice(bool direct)
     p.lines = lines_;
     p.totals = &totals_;
     const QString name = invoiceTemplateName(programFolder());
-    Report report;
-    if (!report.load(programFolder(), name)) {
-        ShowMsgBox(report.error(), QStringLiteral("Dikkat"));
-        return false;
-    }
-    core::showRefusals(fillInvoiceReport(report.reportTemplate(), report.data(), tr_, p, name));
     // The quick sale prints straight to the printer; the older template only previews.
     const bool newer = name.endsWith(QStringLiteral(".FR3"));
-    if (direct && newer)
-        return report.print(this, false);
-    report.preview(this);
-    return true;
+    return previewFilledTemplate(
+        this, QString(), name,
+        [&](Report& report) {
+            tellWhileBuilding(
+                fillInvoiceReport(report.reportTemplate(), report.data(), tr_, p, name));
+        },
+        direct && newer ? ReportOutput::DirectPrint : ReportOutput::Preview);
 }

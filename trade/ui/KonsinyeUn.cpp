@@ -562,22 +562,6 @@ void TKonsinyeFrm::slipList()
 
 bool TKonsinyeFrm::buildReport(Report& report, QString* error) const
 {
-    if (!report.load(core::programFolder(), QStringLiteral(".\\FRF\\konsinye.frf"))) {
-        if (error)
-            *error = report.error();
-        return false;
-    }
-    const bool entry = tipi() == QStringLiteral("G");
-    report.data().setVariable(QStringLiteral("tip"), entry ? 1 : 0);
-    report.data().setVariable(QStringLiteral("Baslik"),
-                              core::TrUpperCase(stock::docKindText(docKind_)));
-    report.data().setVariable(QStringLiteral("Tarih"),
-                              date_->date().toString(QStringLiteral("dd.MM.yyyy")));
-    report.data().setVariable(QStringLiteral("SeriNo"),
-                              series_->text() + QStringLiteral(" - ") + number_->text());
-    report.data().setVariable(QStringLiteral("Cari"), account_->currentText());
-    report.data().setVariable(QStringLiteral("Depo"), depot_->currentText());
-    report.data().setVariable(QStringLiteral("Aciklama"), note_->text());
     ReportDataset lines({QStringLiteral("BARKOD"), QStringLiteral("STOKADI"),
                          QStringLiteral("BIRIM"), QStringLiteral("MIKTAR")});
     const auto refused = core::refusalOf([&] {
@@ -594,8 +578,23 @@ bool TKonsinyeFrm::buildReport(Report& report, QString* error) const
             *error = refused->message; // nothing is printed from a quantity that is refused
         return false;
     }
-    report.data().setDataset(QStringLiteral("StkHrkTmp"), lines);
-    return true;
+    return buildFilledTemplate(
+        report, QStringLiteral("konsinye.frf"),
+        [&](Report& report) {
+            const bool entry = tipi() == QStringLiteral("G");
+            report.data().setVariable(QStringLiteral("tip"), entry ? 1 : 0);
+            report.data().setVariable(QStringLiteral("Baslik"),
+                                      core::TrUpperCase(stock::docKindText(docKind_)));
+            report.data().setVariable(QStringLiteral("Tarih"),
+                                      date_->date().toString(QStringLiteral("dd.MM.yyyy")));
+            report.data().setVariable(QStringLiteral("SeriNo"),
+                                      series_->text() + QStringLiteral(" - ") + number_->text());
+            report.data().setVariable(QStringLiteral("Cari"), account_->currentText());
+            report.data().setVariable(QStringLiteral("Depo"), depot_->currentText());
+            report.data().setVariable(QStringLiteral("Aciklama"), note_->text());
+            report.data().setDataset(QStringLiteral("StkHrkTmp"), lines);
+        },
+        error);
 }
 
 void TKonsinyeFrm::print()

@@ -372,23 +372,22 @@ QString TTradeRapFrm::chartPrintTitle() const
 
 bool TTradeRapFrm::buildChartReport(Report& report, QString* error) const
 {
-    if (!report.load(core::programFolder(), QStringLiteral(".\\FRF\\AyDagilim.FRF"))) {
-        if (error)
-            *error = report.error();
-        return false;
-    }
-    report.data().setVariable(QStringLiteral("Baslik"), chartPrintTitle());
-    report.data().setVariable(QStringLiteral("Toplam"),
-                              trade::salesreports::yearTotal(months_).toDouble());
-    ReportDataset tmp({QStringLiteral("AY"), QStringLiteral("AYTUTARI")});
-    QVector<QPair<QString, double>> series;
-    for (const trade::salesreports::MonthAmount& m : months_) {
-        tmp.appendRow({m.AY, m.AYTUTARI.toDouble()});
-        series.append({m.AY, m.AYTUTARI.toDouble()});
-    }
-    report.data().setDataset(QStringLiteral("tmp"), tmp);
-    report.data().setChartSeries(QStringLiteral("Grafik"), series);
-    return true;
+    return buildFilledTemplate(
+        report, QStringLiteral("AyDagilim.FRF"),
+        [&](Report& report) {
+            report.data().setVariable(QStringLiteral("Baslik"), chartPrintTitle());
+            report.data().setVariable(QStringLiteral("Toplam"),
+                                      trade::salesreports::yearTotal(months_).toDouble());
+            ReportDataset tmp({QStringLiteral("AY"), QStringLiteral("AYTUTARI")});
+            QVector<QPair<QString, double>> series;
+            for (const trade::salesreports::MonthAmount& m : months_) {
+                tmp.appendRow({m.AY, m.AYTUTARI.toDouble()});
+                series.append({m.AY, m.AYTUTARI.toDouble()});
+            }
+            report.data().setDataset(QStringLiteral("tmp"), tmp);
+            report.data().setChartSeries(QStringLiteral("Grafik"), series);
+        },
+        error);
 }
 
 void TTradeRapFrm::printChart()

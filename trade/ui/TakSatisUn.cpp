@@ -652,7 +652,7 @@ void TTakSatisFrm::deletePlanRow()
 
 void TTakSatisFrm::print()
 {
-    const QString name = QStringLiteral(".\\FRF\\TakSat.Frf");
+    const QString name = QStringLiteral("TakSat.Frf");
     previewFilledTemplate(this, QString(), name, [this](Report& report) {
         const finance::InstalmentSale s = saleFromScreen();
         platform::MemTable header;

@@ -2,6 +2,7 @@
 
 #include "admin/DonemStore.h"
 #include "core/LinkCfg.h"
+#include "platform/report/ReportFiles.h"
 
 #include <QDir>
 
@@ -91,7 +92,8 @@ QList<ShippedFile> UpdatePaths::shippedFiles()
          QStringLiteral("Velunta.Exe Dosyası Değiştirildi"),
          QStringLiteral("Velunta.Exe Dosyası Değiştirilemedi"),
          QStringLiteral("VELUNTA.EXE DOSYASI DEĞİŞTİRİLEMEDİ")},
-        {QStringLiteral("irsbakiye.fr_"), QStringLiteral("FRF/irsbakiye.fr3"),
+        {QStringLiteral("irsbakiye.fr_"),
+         reportTemplateFolderName() + QStringLiteral("/irsbakiye.fr3"),
          QStringLiteral("irsbakiye.FR3 Dosyası Değiştirildi"),
          QStringLiteral("irsbakiye.FR3 Dosyası Değiştirilemedi"),
          QStringLiteral("irsbakiye.FR3 DOSYASI KOPYALANAMADI"), true},

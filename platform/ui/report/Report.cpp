@@ -8,7 +8,7 @@ bool Report::load(const QString& programFolder, const QString& name)
 {
     const QString path = findReportTemplate(programFolder, name);
     if (path.isEmpty()) {
-        error_ = QStringLiteral("RAPOR DOSYASI BULUNAMADI : ") + name;
+        error_ = QStringLiteral("RAPOR DOSYASI BULUNAMADI : ") + reportTemplateShownPath(name);
         return false;
     }
     QString why;

@@ -15,8 +15,10 @@ public:
     Report() = default;
     explicit Report(const ReportTemplate& t) : template_(t) {}
 
-    // Finds the template under the program folder (see findReportTemplate) and reads it;
-    // false with error() set when it is missing or malformed.
+    // Finds the template of this file name in the program's template folder (see
+    // findReportTemplate) and reads it; false with error() set when it is missing ("RAPOR
+    // DOSYASI BULUNAMADI : " and reportTemplateShownPath) or malformed. Windows load through
+    // core/ui/ReportPreviewing, which tells these.
     bool load(const QString& programFolder, const QString& name);
     QString error() const { return error_; }
 

@@ -197,7 +197,10 @@ TEST_F(AdminSettings, SecondFailureIsReportedAndStartUpGoesOn)
     box.answer(core::mrYes);
     EXPECT_FALSE(data.DataModuleCreate());
     ASSERT_EQ(box.calls().size(), 2);
-    EXPECT_EQ(box.calls()[1].DlgType, core::MsgDlgType::Error);
+    // Told in the standard error box: "Hata :" and the engine's text under "Dikkat".
+    EXPECT_EQ(box.calls()[1].Caption, QStringLiteral("Dikkat"));
+    EXPECT_TRUE(box.calls()[1].Msg.startsWith(QStringLiteral("Hata :")))
+        << box.calls()[1].Msg.toStdString();
     EXPECT_FALSE(data.RavonDB.isConnected());
 }
 

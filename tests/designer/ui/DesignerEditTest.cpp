@@ -66,8 +66,7 @@ const ReportItem* totalItem(const ReportPages& pages, const QString& text)
 ReportPages printWarehouseSlip(const QString& programFolder)
 {
     Report r;
-    EXPECT_TRUE(r.load(programFolder, QStringLiteral(".\\FRF\\DepoHrk.FRF")))
-        << r.error().toStdString();
+    EXPECT_TRUE(r.load(programFolder, QStringLiteral("DepoHrk.FRF"))) << r.error().toStdString();
     r.data().setVariable(QStringLiteral("Toplam"), 1234.5);
     r.data().setDataset(QStringLiteral("Kalemler"), ReportDataset({QStringLiteral("SATIRNO")}));
     return r.layout(QDate(2026, 12, 14));
@@ -336,13 +335,13 @@ TEST(DesignCommand, OpensTheTemplateTheProgramPrintsWith)
 {
     QTemporaryDir program;
     writeAll(program.filePath(QStringLiteral("FRF/Fat.frf")), "<report/>");
-    EXPECT_EQ(designerPathFor(program.path(), QStringLiteral(".\\FRF\\FAT.FRF")),
+    EXPECT_EQ(designerPathFor(program.path(), QStringLiteral("FAT.FRF")),
               program.filePath(QStringLiteral("FRF/Fat.frf")));
     writeAll(program.filePath(QStringLiteral("FRF/fat.FR3")), "<report/>");
-    EXPECT_EQ(designerPathFor(program.path(), QStringLiteral(".\\FRF\\FAT.FRF")),
+    EXPECT_EQ(designerPathFor(program.path(), QStringLiteral("FAT.FRF")),
               program.filePath(QStringLiteral("FRF/fat.FR3")));
     // No such template yet: a new one is made under the name the program uses.
-    EXPECT_EQ(designerPathFor(program.path(), QStringLiteral(".\\FRF\\Yeni.fr3")),
+    EXPECT_EQ(designerPathFor(program.path(), QStringLiteral("Yeni.fr3")),
               program.filePath(QStringLiteral("FRF/Yeni.fr3")));
 }
 

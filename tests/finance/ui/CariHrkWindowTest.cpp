@@ -176,10 +176,9 @@ TEST_F(CariHrkWindowTest, WithoutTheNewerTemplateTheOlderOneGetsTheTotalsAndSide
             QDir(builtProgramDir()).filePath(QStringLiteral("FRF/") + QLatin1String(file)),
             program.filePath(QStringLiteral("FRF/") + QLatin1String(file))));
     core::setProgramFolder(program.path());
-    EXPECT_EQ(finance::statementTemplateName(program.path(), false),
-              QStringLiteral(".\\FRF\\CEXT.FRF"));
+    EXPECT_EQ(finance::statementTemplateName(program.path(), false), QStringLiteral("CEXT.FRF"));
     EXPECT_EQ(finance::statementTemplateName(builtProgramDir(), true),
-              QStringLiteral(".\\FRF\\CariEkstreFD.fr3"));
+              QStringLiteral("CariEkstreFD.fr3"));
     auto w = listed(account);
     w->printStatement();
     ASSERT_EQ(shown.size(), 1);

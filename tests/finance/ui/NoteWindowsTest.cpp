@@ -12,6 +12,7 @@
 #include "finance/ui/SenetGirisUn.h"
 #include "finance/ui/SenetSiraliUn.h"
 #include "platform/ui/report/Report.h"
+#include "platform/ui/report/ReportRenderer.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 #include "support/TestPaths.h"
@@ -194,6 +195,55 @@ TEST_F(NoteWindowsTest, SeriesWithoutANumberWarnsOnEveryNoteAndLeavesTheNumbersE
     EXPECT_EQ(box.last().Msg,
               QStringLiteral("BULUNDUĞUNUZ SATIRA AİT BİLGİLER DOLDURULMADAN SIRALI SENET "
                              "OLUŞTURULAMAZ"));
+}
+
+// "Bordro Yazdır" (F8) that cannot build its report tells why in the standard box under
+// "Dikkat": a missing template in the clerk's words with its path, a database error as "Hata :"
+// and the engine's words (never the bare text); nothing is previewed.
+TEST_F(NoteWindowsTest, APrintThatFailsIsToldInTheStandardBox)
+{
+    struct Case
+    {
+        const char* name;
+        bool templates;    // the program folder holds the shipped templates
+        bool databaseGone; // the connection is lost before the print
+        QString told;
+    };
+    const QList<Case> cases{
+        {"MissingTemplate", false, false,
+         QStringLiteral("RAPOR DOSYASI BULUNAMADI : .\\FRF\\SenetBordro.fr3")},
+        {"DatabaseError", true, true, QStringLiteral("Hata :Veritabanı bağlı değil")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto w = window(1);
+        w->setAccount(customer);
+        typeNote(*w, 0, QStringLiteral("31/03/2027"), QStringLiteral("1"), QStringLiteral("100"));
+        QTemporaryDir empty;
+        core::setProgramFolder(c.templates ? builtProgramDir() : empty.path());
+        int previews = 0;
+        ReportPrompts prompts;
+        prompts.preview = [&](const ReportPages&, QWidget*, const QString&) { ++previews; };
+        const ReportPrompts previous = setReportPrompts(prompts);
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        box.clear();
+        if (c.databaseGone) {
+            t.tr().commit();
+            t.db().detach();
+        }
+        QTest::keyClick(w->grid(), Qt::Key_F8);
+        if (c.databaseGone)
+            t.db().reattach();
+        setReportPrompts(previous);
+        core::setProgramFolder(QString());
+        EXPECT_EQ(previews, 0);
+        ASSERT_EQ(box.calls().size(), 1);
+        EXPECT_EQ(box.last().Msg, c.told);
+        EXPECT_EQ(box.last().Caption, QStringLiteral("Dikkat"));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
 }
 
 TEST_F(NoteWindowsTest, PrintedNoteCarriesTheAmountInWordsAndExportsToPdf)

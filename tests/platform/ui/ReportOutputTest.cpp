@@ -50,42 +50,42 @@ TEST_P(ReportLookup, FindsTheTemplateUnderTheProgramFolder)
     EXPECT_EQ(found, expected.isEmpty() ? QString() : program.filePath(expected));
 }
 
+// A template is named by its file alone; the template folder is found by the finder.
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReportLookup,
     ::testing::Values(
-        LookupCase{"BackslashesAndCaseIgnored",
-                   {QStringLiteral("FRF/DepoHrk.FRF")},
-                   ".\\frf\\DEPOHRK.frf",
-                   "FRF/DepoHrk.FRF"},
-        LookupCase{"SlashesToo",
-                   {QStringLiteral("FRF/irsbakiye.fr3")},
-                   "FRF/IrsBakiye.FR3",
-                   "FRF/irsbakiye.fr3"},
+        LookupCase{
+            "CaseIgnored", {QStringLiteral("FRF/DepoHrk.FRF")}, "DEPOHRK.frf", "FRF/DepoHrk.FRF"},
+        LookupCase{"FolderCaseIgnored",
+                   {QStringLiteral("frf/irsbakiye.fr3")},
+                   "IrsBakiye.FR3",
+                   "frf/irsbakiye.fr3"},
         LookupCase{"Fr3PreferredOverFrf",
                    {QStringLiteral("FRF/FATURA.FRF"), QStringLiteral("FRF/fatura.fr3")},
-                   "FRF\\FATURA.FRF",
+                   "FATURA.FRF",
                    "FRF/fatura.fr3"},
-        LookupCase{"FrfWhenNoFr3",
-                   {QStringLiteral("FRF/FATURA.FRF")},
-                   "FRF\\FATURA.FR3",
-                   "FRF/FATURA.FRF"},
+        LookupCase{
+            "FrfWhenNoFr3", {QStringLiteral("FRF/FATURA.FRF")}, "FATURA.FR3", "FRF/FATURA.FRF"},
         LookupCase{"ExactSpellingFirst",
                    {QStringLiteral("FRF/a.frf"), QStringLiteral("FRF/A.frf")},
-                   "FRF\\A.frf",
+                   "A.frf",
                    "FRF/A.frf"},
         LookupCase{"OtherFilesAsNamed",
                    {QStringLiteral("FRF/stkciro.BMP")},
-                   "FRF\\STKCIRO.bmp",
+                   "STKCIRO.bmp",
                    "FRF/stkciro.BMP"},
-        LookupCase{"MissingFile", {QStringLiteral("FRF/X.FRF")}, "FRF\\Y.FRF", ""},
-        LookupCase{"MissingFolder", {QStringLiteral("FRF/X.FRF")}, "RAPOR\\X.FRF", ""},
-        LookupCase{"AFolderIsNoTemplate", {QStringLiteral("FRF/X.FRF/Z")}, "FRF\\X.FRF", ""}),
+        LookupCase{"MissingFile", {QStringLiteral("FRF/X.FRF")}, "Y.FRF", ""},
+        LookupCase{"MissingFolder", {QStringLiteral("RAPOR/X.FRF")}, "X.FRF", ""},
+        LookupCase{"NotInTheProgramFolderItself", {QStringLiteral("X.FRF")}, "X.FRF", ""},
+        LookupCase{"ANameWithAFolderIsNoTemplate", {QStringLiteral("FRF/X.FRF")}, "FRF\\X.FRF", ""},
+        LookupCase{"NoWayOutOfTheFolder", {QStringLiteral("X.FRF")}, "../X.FRF", ""},
+        LookupCase{"AFolderIsNoTemplate", {QStringLiteral("FRF/X.FRF/Z")}, "X.FRF", ""}),
     [](const ::testing::TestParamInfo<LookupCase>& info) { return std::string(info.param.name); });
 
 TEST(ShippedReports, TheWarehouseDocumentPrintsItsLinesAndTotal)
 {
     Report report;
-    ASSERT_TRUE(report.load(builtProgramDir(), QStringLiteral(".\\FRF\\DepoHrk.FRF")))
+    ASSERT_TRUE(report.load(builtProgramDir(), QStringLiteral("DepoHrk.FRF")))
         << report.error().toStdString();
     ReportDataset lines({QStringLiteral("SATIRNO"), QStringLiteral("STOKADILOOK"),
                          QStringLiteral("MIKTAR"), QStringLiteral("BIRIM"),
@@ -106,8 +106,8 @@ TEST(ShippedReports, TheWarehouseDocumentPrintsItsLinesAndTotal)
     EXPECT_TRUE(pages[2].findText(QStringLiteral("300.000,00")));
     EXPECT_TRUE(pages[2].findText(QStringLiteral("Sayfa 3 / 3")));
 
-    EXPECT_FALSE(report.load(builtProgramDir(), QStringLiteral("FRF\\YOK.FRF")));
-    EXPECT_EQ(report.error(), QStringLiteral("RAPOR DOSYASI BULUNAMADI : FRF\\YOK.FRF"));
+    EXPECT_FALSE(report.load(builtProgramDir(), QStringLiteral("YOK.FRF")));
+    EXPECT_EQ(report.error(), QStringLiteral("RAPOR DOSYASI BULUNAMADI : .\\FRF\\YOK.FRF"));
 }
 
 ReportPages twoPages()

@@ -321,7 +321,7 @@ TEST_P(BarcodeLabelSheetStart, StartNumberCountsPlacesAcrossThenDown)
 {
     const SheetStartCase c = GetParam();
     Report report;
-    ASSERT_TRUE(report.load(builtProgramDir(), QStringLiteral(".\\FRF\\BarkodA4.Frf")))
+    ASSERT_TRUE(report.load(builtProgramDir(), QStringLiteral("BarkodA4.Frf")))
         << report.error().toStdString();
     stock::BarcodeLabelStock a = stockOf(1, QStringLiteral("ELMA"), QStringLiteral("869"), 5);
     a.BASIMADET = 2;
