@@ -9,7 +9,8 @@
 // balances are the transfer's; what the floor leaves out is listed in docs/performance.md.
 // Measured with both databases on disk and on a memory file system.
 //
-// The transfer's time per step is printed under its ratio, the largest first.
+// The transfer's time per step is printed under its ratio, the largest first (the run's end,
+// from the last step's last row to the completion text, apart).
 //
 //   yearend_bench [--movements N] [--disk DIR] [--memory DIR]
 //     defaults: 1000000 movements (and a fifth as many ledger rows), /var/tmp and /dev/shm
