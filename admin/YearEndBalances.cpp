@@ -227,6 +227,11 @@ void carryAccountBalances(YearEndContext& ctx)
     const QHash<int, qint64> balances = ctx.accountBalances.value_or(QHash<int, qint64>());
     const bool alternate = ctx.options.accountOption == 2;
     finance::LedgerWriter ledger(ctx.target);
+    // The rows go to the ledger many to a statement (tens of thousands in a large period); their
+    // keys are still drawn in account order. A few hundred are written at a time, so the
+    // progress follows the writing.
+    const qsizetype rowsPerWrite = 256;
+    QList<finance::LedgerRow> rows;
     ctx.startTable(ctx.count(QStringLiteral("from CARI")));
     db::Query accounts(ctx.source, QStringLiteral("select REFNO from CARI order by REFNO"));
     accounts.exec();
@@ -249,10 +254,15 @@ void carryAccountBalances(YearEndContext& ctx)
             row.ACK = kDevir;
             row.EVRAKREFNO = -2;
             ctx.drawsKey(QStringLiteral("CARIHAREKET_REFGEN"));
-            ledger.insert(row);
+            rows.append(row);
+            if (rows.size() == rowsPerWrite) {
+                ledger.insertAll(rows);
+                rows.clear();
+            }
         }
         ctx.tick();
     }
+    ledger.insertAll(rows);
 }
 
 } // namespace ravon::yearend

@@ -9,7 +9,8 @@
 // balances are the transfer's; what the floor leaves out is listed in docs/performance.md.
 // Measured with both databases on disk and on a memory file system.
 //
-// The transfer's time per step is printed under its ratio, the largest first.
+// The transfer's time per step is printed under its ratio, the largest first (the run's end,
+// from the last step's last row to the completion text, apart).
 //
 //   yearend_bench [--movements N] [--disk DIR] [--memory DIR]
 //     defaults: 1000000 movements (and a fifth as many ledger rows), /var/tmp and /dev/shm
@@ -274,6 +275,9 @@ void floorRun(db::Transaction& source, db::Transaction& target,
 
 // The time from the start of the run to its first status text.
 const char* const kBeforeFirstStep = "(the check before the first step: the account balances)";
+// The time from the last step's last progress report to the completion text: the run's end
+// (number claims, generators, the commit), which belongs to no step of its own.
+const char* const kAfterLastStep = "(after the last step: number claims, generators, commit)";
 
 struct Figures
 {
@@ -372,13 +376,28 @@ Figures measure(const QString& folder)
             QElapsedTimer stepTimer;
             stepTimer.start();
             f.steps.append({QString::fromUtf8(kBeforeFirstStep), 0.0});
+            // Seconds into each step at its last progress report (its last row).
+            QList<double> lastProgress{0.0};
             ravon::YearEndProgress progress;
             progress.status = [&](const QString& status) {
                 f.steps.last().second = stepTimer.nsecsElapsed() / 1e9;
                 f.steps.append({status, 0.0});
+                lastProgress.append(0.0);
                 stepTimer.start();
             };
+            progress.progress = [&](qint64, qint64) {
+                lastProgress.last() = stepTimer.nsecsElapsed() / 1e9;
+            };
             ravon::YearEndTransfer(sourceTr, targetTr, o, progress).run();
+            // The last step before the completion text ends at its last row; the rest is the
+            // run's end, set beside the floor's commit.
+            if (f.steps.size() >= 2) {
+                const qsizetype last = f.steps.size() - 2;
+                const double rows = lastProgress.at(last);
+                const double end = f.steps.at(last).second - rows;
+                f.steps[last].second = rows;
+                f.steps.insert(last + 1, {QString::fromUtf8(kAfterLastStep), end});
+            }
             f.transfer = timer.elapsed() / 1000.0;
         }
         sourceTr.commit();
@@ -440,7 +459,8 @@ int main(int argc, char** argv)
             std::printf("    %7.2f s  %s\n", seconds, qPrintable(text));
         // Each part of the floor beside the steps of the transfer that do that work: the
         // stock balances (figured, then written as the carry-over entry slips), the account
-        // balances, and the copies (every other step; the commit with the last step).
+        // balances, and the copies (every other step, and the run's end with its commit beside
+        // the floor's commit).
         const auto stepTime = [&](const QStringList& texts, bool others) {
             double sum = 0;
             for (const auto& [text, seconds] : f.steps)

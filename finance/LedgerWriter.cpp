@@ -9,6 +9,8 @@
 #include "finance/LedgerKinds.h"
 #include "finance/LedgerRates.h"
 
+#include <algorithm>
+
 namespace finance {
 
 namespace {
@@ -16,6 +18,65 @@ namespace {
 const QString Columns = QStringLiteral(
     "REFNO, CARIREFNO, TIPI, EVRAKTIPI, EVRAKTARIHI, EVRAKSERI, EVRAKNO, BORC, ALACAK, ACK, "
     "EVRAKREFNO, DVZREFNO, SANOKREFNO");
+
+// The columns a new row is given values for (REFNO is drawn by the insert itself).
+const QStringList ValueColumns{
+    QStringLiteral("CARIREFNO"),   QStringLiteral("TIPI"),      QStringLiteral("EVRAKTIPI"),
+    QStringLiteral("EVRAKTARIHI"), QStringLiteral("EVRAKSERI"), QStringLiteral("EVRAKNO"),
+    QStringLiteral("BORC"),        QStringLiteral("ALACAK"),    QStringLiteral("ACK"),
+    QStringLiteral("EVRAKREFNO"),  QStringLiteral("DVZREFNO"),  QStringLiteral("SANOKREFNO")};
+
+// Rows per statement of insertAll: a statement text stays well under the server's 64 KB.
+constexpr int RowsPerBlock = 32;
+
+// The name of a column's parameter for the row at this place of an insertAll statement.
+QString blockParameter(const QString& column, int row)
+{
+    return column + QLatin1Char('_') + QString::number(row);
+}
+
+// One statement that inserts `rows` rows as insert's statement does, each parameter of its
+// column's own type so that every value reaches its column as it would there. A column in
+// `shared` has one parameter for every row (named as the column), the others one per row.
+QString insertManySql(int rows, const QStringList& shared)
+{
+    QStringList parameters;
+    for (const QString& column : shared)
+        parameters << column + QStringLiteral(" type of column CARIHAREKET.") + column +
+                          QStringLiteral(" = :") + column;
+    QStringList inserts;
+    for (int i = 0; i < rows; ++i) {
+        QStringList values;
+        for (const QString& column : ValueColumns) {
+            const QString name = shared.contains(column) ? column : blockParameter(column, i);
+            if (name != column)
+                parameters << name + QStringLiteral(" type of column CARIHAREKET.") + column +
+                                  QStringLiteral(" = :") + name;
+            values << QStringLiteral("::") + name; // "::" leaves a colon of the server's own
+        }
+        inserts << QStringLiteral("insert into CARIHAREKET (") + Columns +
+                       QStringLiteral(") values (gen_id(CARIHAREKET_REFGEN, 1), ") +
+                       values.join(QStringLiteral(", ")) + QStringLiteral(");");
+    }
+    return QStringLiteral("execute block (") + parameters.join(QStringLiteral(", ")) +
+           QStringLiteral(") as begin ") + inserts.join(QLatin1Char(' ')) + QStringLiteral(" end");
+}
+
+// The columns whose value is the same in every row: sent once for all of them.
+QStringList sharedColumns(const QList<QVariantMap>& rows)
+{
+    QStringList shared;
+    for (const QString& column : ValueColumns) {
+        const QVariant first = rows.first().value(column);
+        const bool same = std::all_of(rows.cbegin(), rows.cend(), [&](const QVariantMap& row) {
+            const QVariant v = row.value(column);
+            return v.isNull() == first.isNull() && v.metaType() == first.metaType() && v == first;
+        });
+        if (same)
+            shared << column;
+    }
+    return shared;
+}
 
 QVariant nullIfZero(int v)
 {
@@ -127,6 +188,38 @@ QVariantMap LedgerWriter::params(const LedgerRow& row, const QVariant& stamp) co
 int LedgerWriter::insert(const LedgerRow& row)
 {
     return insertStamped(row, sessionStamp(row.EVRAKTIPI));
+}
+
+void LedgerWriter::insertAll(const QList<LedgerRow>& rows)
+{
+    // Rows that take over the instalments of removed ones need their keys: one at a time.
+    if (!removedPayers_.isEmpty()) {
+        for (const LedgerRow& row : rows)
+            insert(row);
+        return;
+    }
+    for (qsizetype start = 0; start < rows.size(); start += RowsPerBlock) {
+        const int count = static_cast<int>(std::min<qsizetype>(RowsPerBlock, rows.size() - start));
+        QList<QVariantMap> values;
+        for (int i = 0; i < count; ++i) {
+            const LedgerRow& row = rows.at(start + i);
+            values.append(params(row, sessionStamp(row.EVRAKTIPI)));
+        }
+        const QStringList shared = sharedColumns(values);
+        std::unique_ptr<db::Query>& q =
+            insertMany_[QString::number(count) + QLatin1Char(' ') + shared.join(QLatin1Char(' '))];
+        if (!q) {
+            q = std::make_unique<db::Query>(tr_);
+            q->prepare(insertManySql(count, shared));
+        }
+        for (const QString& column : shared)
+            q->bind(column, values.first().value(column));
+        for (int i = 0; i < count; ++i)
+            for (auto it = values.at(i).cbegin(); it != values.at(i).cend(); ++it)
+                if (!shared.contains(it.key()))
+                    q->bind(blockParameter(it.key(), i), it.value());
+        q->exec();
+    }
 }
 
 int LedgerWriter::insertLine(const LedgerRow& row, int lineKey)

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <map>
 #include <memory>
 
 namespace db {
@@ -50,6 +51,9 @@ public:
 
     // Appends the row, stamped with the session's point of sale, and returns its new REFNO.
     int insert(const LedgerRow& row);
+    // Appends the rows as insert does, in their order, many rows to one statement; their
+    // REFNOs are not handed back. For writers of many rows at once (the year-end transfer).
+    void insertAll(const QList<LedgerRow>& rows);
     // Appends a row that stands for one line of its document (a bordereau's instrument): the
     // instalments the removed row of the same line paid follow it (see rewrite).
     int insertLine(const LedgerRow& row, int lineKey);
@@ -146,6 +150,8 @@ private:
 
     db::Transaction& tr_;
     std::unique_ptr<db::Query> insert_;
+    // insertAll's statements by the number of rows they insert and the columns they share.
+    std::map<QString, std::unique_ptr<db::Query>> insertMany_;
     std::unique_ptr<db::Query> removeDocument_;
     std::unique_ptr<db::Query> documentStamp_;
 };

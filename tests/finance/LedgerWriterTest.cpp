@@ -174,4 +174,109 @@ TEST_F(LedgerWriterTest, WritesJoinTheCallersUnitOfWork)
     EXPECT_EQ(db::Query::scalar(t.tr(), "select count(*) from CARIHAREKET").toInt(), 0);
 }
 
+// insertAll stores what insert stores, row for row and column for column (the key included),
+// whatever the number of rows against its statements of many rows.
+struct InsertAllCase
+{
+    const char* name;
+    int rows;
+    bool alike; // rows that differ only in account, direction and amount (opening balances)
+};
+
+void PrintTo(const InsertAllCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LedgerWriterInsertAllTest : public ::testing::TestWithParam<InsertAllCase>
+{
+protected:
+    void SetUp() override
+    {
+        core::resetSession();
+        core::session().SalesPointRefNo = 4;
+    }
+    void TearDown() override { core::resetSession(); }
+
+    // Rows of every kind, both directions, zero and unrounded amounts, texts too long for their
+    // columns, with and without series, number and currency.
+    static QList<finance::LedgerRow> generated(int count, bool alike)
+    {
+        const QStringList& kinds = finance::LedgerKind::all();
+        QList<finance::LedgerRow> rows;
+        for (int i = 0; i < count; ++i) {
+            finance::LedgerRow r;
+            r.CARIREFNO = i % 7 == 0 ? finance::CashBoxRefNo : 1 + i % 5;
+            r.TIPI = i % 3 == 0 ? QStringLiteral("A") : QStringLiteral("B");
+            r.EVRAKTIPI = kinds.at(i % kinds.size());
+            r.EVRAKTARIHI = Day.addDays(i % 11);
+            r.EVRAKSERI = i % 4 == 0 ? QString() : QStringLiteral("ABCDE").left(1 + i % 5);
+            r.EVRAKNO = i % 6 == 0 ? 0 : i + 0.5;
+            const db::Decimal amount =
+                db::Decimal::fromHundredths(i * 1237 % 100003) + db::Decimal::fromScaled(5, 3);
+            (r.TIPI == QLatin1String("A") ? r.ALACAK : r.BORC) =
+                i % 9 == 0 ? db::Decimal() : amount;
+            if (i % 8 == 0)
+                (r.TIPI == QLatin1String("A") ? r.BORC : r.ALACAK) = amount;
+            r.ACK = QString(i % 45, QChar(u'Ş'));
+            r.EVRAKREFNO = i % 13 == 0 ? -2 : i;
+            r.DVZREFNO = i % 4 == 1 ? 2 : 0;
+            if (alike) {
+                r.EVRAKTIPI = finance::LedgerKind::AcilisFisi;
+                r.EVRAKTARIHI = Day;
+                r.EVRAKSERI.clear();
+                r.EVRAKNO = 0;
+                r.ACK = QStringLiteral("DEVİR");
+                r.EVRAKREFNO = -2;
+                r.DVZREFNO = 0;
+            }
+            rows.append(r);
+        }
+        return rows;
+    }
+
+    // Every column of every row, in key order; null shown apart from an empty text or 0.
+    static QStringList stored(db::Transaction& tr)
+    {
+        QStringList out;
+        db::Query q(tr, QStringLiteral("select * from CARIHAREKET order by REFNO"));
+        q.exec();
+        while (q.next()) {
+            QStringList cells;
+            for (int c = 0; c < q.columnCount(); ++c)
+                cells << (q.value(c).isNull() ? QStringLiteral("<null>") : q.value(c).toString());
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+};
+
+TEST_P(LedgerWriterInsertAllTest, StoresWhatInsertStores)
+{
+    const QList<finance::LedgerRow> rows = generated(GetParam().rows, GetParam().alike);
+    TempDatabase one;
+    TempDatabase all;
+    {
+        finance::LedgerWriter writer(one.tr());
+        for (const finance::LedgerRow& r : rows)
+            writer.insert(r);
+    }
+    finance::LedgerWriter(all.tr()).insertAll(rows);
+    const QStringList expected = stored(one.tr());
+    ASSERT_EQ(expected.size(), rows.size());
+    EXPECT_EQ(stored(all.tr()), expected);
+}
+
+// A statement sends a value every one of its rows shares once: rows alike and rows that differ.
+INSTANTIATE_TEST_SUITE_P(
+    RowCounts, LedgerWriterInsertAllTest,
+    ::testing::Values(InsertAllCase{"None", 0, false}, InsertAllCase{"One", 1, false},
+                      InsertAllCase{"OneShortOfAStatement", 31, false},
+                      InsertAllCase{"OneStatement", 32, false},
+                      InsertAllCase{"OneStatementAndOne", 33, false},
+                      InsertAllCase{"SeveralStatementsAndARest", 100, false},
+                      InsertAllCase{"AlikeOne", 1, true},
+                      InsertAllCase{"AlikeSeveralStatementsAndARest", 70, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -6,6 +6,8 @@
 #include "admin/ui/DevirUn.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "finance/LedgerKinds.h"
+#include "support/ExactRational.h"
 #include "support/TempDatabase.h"
 
 #include <QButtonGroup>
@@ -584,6 +586,111 @@ INSTANTIATE_TEST_SUITE_P(
                                   false,
                                   {QStringLiteral("Alternatif döviz tanımlı ve aktif değil")}}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+// The opening rows of the account balances keep every column as the ledger writer stores a
+// row (their keys drawn in account order, the transfer date, no series, number, currency or
+// point of sale, the unused amount 0): 60 accounts and 40 rows to write, more than one
+// statement of many rows; in debt and in credit, in lira, dollars and euros at rates of four
+// decimals, closed ones, ones without rows, and the cash box's rows (no account card: not
+// carried). The balances are recomputed here exactly, each foreign row rounded once.
+TEST_F(YearEndTransferTest, AccountBalanceRowsKeepEveryColumn)
+{
+    const QDate usdDay(2011, 6, 1);
+    const QDate eurDay(2011, 7, 1);
+    const mpq_class usdRate = exact::scaled(301234, 4);
+    const mpq_class eurRate = exact::scaled(335051, 4);
+    db::Query::run(src(), "insert into DOVIZKUR (TARIH, DOVIZREFNO, SATIS) values (:T, :D, :S)",
+                   {{"T", usdDay}, {"D", Usd}, {"S", 30.1234}});
+    db::Query::run(src(), "insert into DOVIZKUR (TARIH, DOVIZREFNO, SATIS) values (:T, :D, :S)",
+                   {{"T", eurDay}, {"D", Eur}, {"S", 33.5051}});
+    ledger(finance::CashBoxRefNo, Feb1, 5, 0);
+
+    QList<std::pair<int, qint64>> balances; // account, credit - debit in hundredths
+    for (int i = 0; i < 60; ++i) {
+        const int account = add("CARI", {{"UNVANI", QStringLiteral("CARİ %1").arg(i)}});
+        qint64 balance = 0;
+        const auto post = [&](qint64 debit, qint64 credit, int currency, const QDate& day,
+                              const mpq_class& rate) {
+            ledger(account, day, double(debit) / 100, double(credit) / 100, currency);
+            balance += exact::roundHalfUp(exact::scaled(credit, 2) * rate, 2) -
+                       exact::roundHalfUp(exact::scaled(debit, 2) * rate, 2);
+        };
+        const qint64 a = i * 7919 % 100000 + 1;
+        const qint64 b = i * 104729 % 50000 + 1;
+        switch (i % 6) {
+        case 0:
+            post(a, 0, 0, Feb1, 1);
+            break;
+        case 1:
+            post(0, a, 0, Mar1, 1);
+            break;
+        case 2:
+            post(a, 0, Usd, usdDay, usdRate);
+            post(0, b, 0, Feb1, 1);
+            break;
+        case 3: // closed
+            post(a, 0, 0, Feb1, 1);
+            post(0, a, 0, Dec31, 1);
+            break;
+        case 4: // no rows
+            break;
+        default:
+            post(0, a, Eur, eurDay, eurRate);
+            post(0, b, Usd, usdDay, usdRate);
+            post(a + b, 0, 0, Apr1, 1);
+        }
+        balances.append({account, balance});
+    }
+    const qint64 firstKey = [this] {
+        DirectDatabase target(newPeriodPath());
+        return db::Query::scalar(target.tr,
+                                 "select gen_id(CARIHAREKET_REFGEN, 0) from RDB$DATABASE")
+            .toLongLong();
+    }();
+    transfer(defaults());
+
+    const auto money = [](qint64 hundredths) {
+        return QStringLiteral("%1.%2")
+            .arg(hundredths / 100)
+            .arg(hundredths % 100, 2, 10, QLatin1Char('0'));
+    };
+    QStringList expected;
+    qint64 key = firstKey;
+    for (const auto& [account, balance] : balances) {
+        if (balance == 0)
+            continue;
+        const qint64 amount = std::llabs(balance);
+        expected << QStringList{QString::number(++key),
+                                QString::number(account),
+                                balance < 0 ? QStringLiteral("B") : QStringLiteral("A"),
+                                QStringLiteral("Açılış Fişi"),
+                                QStringLiteral("2012-01-01"),
+                                QStringLiteral("<null>"),
+                                QStringLiteral("<null>"),
+                                money(balance < 0 ? amount : 0),
+                                money(balance < 0 ? 0 : amount),
+                                QStringLiteral("DEVİR"),
+                                QStringLiteral("-2"),
+                                QStringLiteral("<null>"),
+                                QStringLiteral("<null>")}
+                        .join(QLatin1Char('|'));
+    }
+    ASSERT_GT(expected.size(), 32);
+    DirectDatabase target(newPeriodPath());
+    QStringList stored;
+    db::Query q(target.tr,
+                "select REFNO, CARIREFNO, TIPI, EVRAKTIPI, EVRAKTARIHI, EVRAKSERI, EVRAKNO, "
+                "cast(BORC as varchar(24)), cast(ALACAK as varchar(24)), ACK, EVRAKREFNO, "
+                "DVZREFNO, SANOKREFNO from CARIHAREKET order by REFNO");
+    q.exec();
+    while (q.next()) {
+        QStringList cells;
+        for (int c = 0; c < q.columnCount(); ++c)
+            cells << (q.value(c).isNull() ? QStringLiteral("<null>") : q.value(c).toString());
+        stored << cells.join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(stored, expected);
+}
 
 // In the alternative currency the closing balance is multiplied by the typed rate and
 // rounded to hundredths: 100,00 "[A]" at 32,50 gives a credit of 3250,00.
