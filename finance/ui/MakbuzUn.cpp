@@ -86,10 +86,8 @@ void TMakbuzFrm::buildUi()
     number_ = new EnterLineEdit(this);
     number_->setObjectName(QStringLiteral("EvrakNo"));
     setNumberInput(number_);
-    // EVRAKNO is NUMERIC(18,1).
-    core::guardTypedNumber(number_,
-                           {QStringLiteral("Evrak Seri -Sıra No"), platform::NumberRule::decimal(),
-                            core::numericWholeDigits(18, 1)});
+    core::guardTypedNumber(number_, core::documentNumberField(QStringLiteral("Evrak Seri -Sıra No"),
+                                                              platform::NumberRule::decimal()));
     numberRow->addWidget(series_);
     numberRow->addWidget(new QLabel(QStringLiteral("-"), this));
     numberRow->addWidget(number_, 1);

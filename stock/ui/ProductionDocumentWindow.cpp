@@ -9,6 +9,7 @@
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/ReportPreviewing.h"
 #include "core/ui/SeriesNumberEdits.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
 #include "platform/NumberInput.h"
 #include "platform/ui/DateBox.h"
@@ -39,8 +40,12 @@ ProductionDocumentWindow::ProductionDocumentWindow(QWidget* parent, const char* 
     number_ = new QLineEdit(this);
     number_->setObjectName(QStringLiteral("NumberEdit"));
     // The number is read as production::typedDocumentNumber reads it; anything else is refused
-    // as it is typed, so a document never goes out without the number the clerk saw.
-    setNumberInput(number_, platform::NumberRule::decimal());
+    // as it is typed, so a document never goes out without the number the clerk saw, and a
+    // number beyond what the document stores is refused when the box is left or saved.
+    const core::NumberField numberField = core::documentNumberField(
+        QStringLiteral("Evrak Seri -Sıra No"), platform::NumberRule::decimal());
+    setNumberInput(number_, numberField.rule);
+    core::guardTypedNumber(number_, numberField);
     connect(date_, &QDateEdit::dateChanged, this, [this] {
         if (!loading_)
             modified_ = true;

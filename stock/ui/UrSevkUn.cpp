@@ -6,6 +6,7 @@
 #include "core/StandardMessages.h"
 #include "core/TurkishText.h"
 #include "core/ui/RefusalBoxes.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
 #include "platform/ui/report/Report.h"
@@ -268,7 +269,7 @@ void TUrSevkFrm::save()
 {
     if (!modified_)
         return;
-    if (!core::allowSave(guard_, refNo_ > 0))
+    if (!core::allowSave(guard_, refNo_ > 0) || !core::typedNumbersTaken(this))
         return;
     if (!core::runSave([&] { refNo_ = stock::ProductionOrderStore(tr_).save(currentOrder()); },
                        core::DoneMessage::Skip))
