@@ -2,6 +2,7 @@
 
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
+#include "core/Refusal.h"
 #include "core/StandardMessages.h"
 #include "platform/ui/report/Report.h"
 
@@ -15,13 +16,19 @@ void previewBuiltReport(QWidget* window, const QString& caption,
     Report report;
     QString error;
     bool built = false;
+    std::optional<core::Refusal> refused;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        built = build(report, &error);
+        // A figure the data does not allow (one too large to compute) is told as a refusal.
+        refused = core::refusalOf([&] { built = build(report, &error); });
     } catch (const std::exception& e) {
         error = core::errorMessage(core::shownErrorText(e));
     }
     QApplication::restoreOverrideCursor();
+    if (refused) {
+        core::showRefusal(*refused);
+        return;
+    }
     if (!built) {
         if (!error.isEmpty())
             core::ShowMsgBox(error, QStringLiteral("Dikkat"));
