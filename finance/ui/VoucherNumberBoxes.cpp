@@ -8,8 +8,7 @@
 
 core::NumberField voucherNumberField()
 {
-    return core::documentNumberField(QStringLiteral("Evrak Seri -Sıra No"),
-                                     platform::NumberRule::decimal());
+    return core::documentNumberField();
 }
 
 void takeVoucherSeries(finance::Voucher& voucher, SeriesNumberEdits& numbering,
