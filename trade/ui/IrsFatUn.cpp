@@ -90,7 +90,7 @@ using trade::LineStock;
 namespace {
 
 // The document's number as typed into "Seri / No": a whole number.
-core::NumberField documentNumberField()
+core::NumberField invoiceNumberField()
 {
     return core::documentNumberField(QStringLiteral("Seri / No"), platform::NumberRule::whole());
 }
@@ -200,7 +200,7 @@ void TIrsFatFrm::buildUi()
         seriesEdit_->setText(core::seriesAsStored(seriesEdit_->text()));
         numberAndFind();
     });
-    core::guardTypedNumber(numberEdit_, documentNumberField());
+    core::guardTypedNumber(numberEdit_, invoiceNumberField());
     connect(numberEdit_, &QLineEdit::editingFinished, this, &TIrsFatFrm::numberAndFind);
     connect(accountCombo_, QOverload<int>::of(&QComboBox::activated), this, [this] {
         lines_->context().cariRefNo = accountCombo_->currentData().toInt();
@@ -509,7 +509,7 @@ QVariant TIrsFatFrm::numberValue() const
 {
     // A number the box refuses is not read: the document keeps the number it had, and a save
     // first asks the box, which tells the clerk and keeps the text for correction.
-    if (const auto typed = core::typedDocumentNumber(numberEdit_->text(), documentNumberField()))
+    if (const auto typed = core::typedDocumentNumber(numberEdit_->text(), invoiceNumberField()))
         return *typed;
     return trade::IrsFatPosting::invoiceNumbered(DocKind) ? header_.FATNO : header_.IRNO;
 }
