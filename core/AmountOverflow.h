@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 namespace core {
 
@@ -47,5 +48,18 @@ typedAmountOrZero(const QString& text, const QString& caption,
 
 // Whether computing the totals throws std::overflow_error: false when they do not fit.
 bool totalsComputable(const std::function<void()>& computeTotals);
+
+// Runs a calculation whose figures may leave the exact type: such a figure (std::overflow_error)
+// is refused as core::RefusalError with amountOutOfRangeText under "DİKKAT", never with the
+// decimal type's English text, so whoever asked for it (a save, a report) tells the refusal and
+// keeps nothing of it.
+template <class Work> auto refusingOverflow(Work&& work) -> decltype(work())
+{
+    try {
+        return work();
+    } catch (const std::overflow_error&) {
+        throw RefusalError(amountOutOfRangeText(), QStringLiteral("DİKKAT"));
+    }
+}
 
 } // namespace core

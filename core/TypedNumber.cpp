@@ -45,6 +45,20 @@ std::optional<core::Refusal> check(const QString& text, const NumberField& field
 
 } // namespace
 
+NumberField documentNumberField(const QString& caption, const platform::NumberRule& rule)
+{
+    return {caption, rule, numericWholeDigits(18, 1)};
+}
+
+std::optional<QVariant> typedDocumentNumber(const QString& text, const NumberField& field)
+{
+    if (text.trimmed().isEmpty())
+        return QVariant();
+    if (typedNumberCheck(text, field))
+        return std::nullopt;
+    return QVariant(typedNumber(text, field).toDouble());
+}
+
 QString typedNumberNotReadMessage(const QString& caption)
 {
     return QStringLiteral("\"%1\" ALANINA GİRİLEN DEĞER SAYI OLARAK OKUNAMADI.\r"

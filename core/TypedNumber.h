@@ -8,6 +8,7 @@
 #include "platform/NumberInput.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -30,6 +31,16 @@ constexpr int numericWholeDigits(int precision, int scale)
 {
     return precision - scale;
 }
+
+// A document's number as the clerk types it beside its series: every document table stores it
+// as NUMERIC(18,1). An empty box is no number yet, so the program picks the next one.
+NumberField documentNumberField(const QString& caption = QStringLiteral("Evrak Seri -Sıra No"),
+                                const platform::NumberRule& rule = platform::NumberRule{false, 1});
+
+// What a document number box holds, read as its field reads it: a null number for an empty box
+// (the program picks one), the number typed, or nullopt for a text the field refuses (the box
+// tells the clerk; the document keeps the number it had).
+std::optional<QVariant> typedDocumentNumber(const QString& text, const NumberField& field);
 
 // What a refused text is told.
 QString typedNumberNotReadMessage(const QString& caption);

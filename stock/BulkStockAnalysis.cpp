@@ -1,5 +1,6 @@
 #include "stock/BulkStockAnalysis.h"
 
+#include "core/AmountOverflow.h"
 #include "core/FormulaQuantity.h"
 #include "db/Query.h"
 #include "stock/SalesFigures.h"
@@ -23,8 +24,10 @@ db::Decimal discountedAmount(const db::Decimal& quantity, const db::Decimal& pri
                                   db::Decimal(100));
 }
 
-QList<BulkStockRow> bulkStockAnalysis(db::Transaction& tr, TradeSide side, const QDate& from,
-                                      const QDate& to, int groupRefNo, int brandRefNo)
+namespace {
+
+QList<BulkStockRow> analysisRows(db::Transaction& tr, TradeSide side, const QDate& from,
+                                 const QDate& to, int groupRefNo, int brandRefNo)
 {
     QString sql = QStringLiteral("SELECT S.REFNO, S.STOKADI, H.MIKTAR, H.BFIYAT, H.ISKONTO, "
                                  "H.MIKTARHESAP "
@@ -68,6 +71,17 @@ QList<BulkStockRow> bulkStockAnalysis(db::Transaction& tr, TradeSide side, const
         if (r.MIKTAR > 0)
             r.BFIYAT = (r.TUTAR / r.MIKTAR).toVariant();
     return rows;
+}
+
+} // namespace
+
+QList<BulkStockRow> bulkStockAnalysis(db::Transaction& tr, TradeSide side, const QDate& from,
+                                      const QDate& to, int groupRefNo, int brandRefNo)
+{
+    // A sum or an average price too large for the exact type (a large amount over a tiny
+    // quantity) is refused in Turkish.
+    return core::refusingOverflow(
+        [&] { return analysisRows(tr, side, from, to, groupRefNo, brandRefNo); });
 }
 
 } // namespace stock

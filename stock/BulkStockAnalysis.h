@@ -27,7 +27,8 @@ struct BulkStockRow
     db::Decimal TUTAR; // the exact line amounts, each added at four decimals
 };
 
-// groupRefNo, brandRefNo: 0 when not chosen. Stocks without movements get no row; by name.
+// groupRefNo, brandRefNo: 0 when not chosen. Stocks without movements get no row; by name. A
+// figure too large for the exact type is refused (core::RefusalError).
 QList<BulkStockRow> bulkStockAnalysis(db::Transaction& tr, TradeSide side, const QDate& from,
                                       const QDate& to, int groupRefNo, int brandRefNo);
 

@@ -39,6 +39,11 @@ db::Decimal DuretimDoc::materialCost(int productStock) const
     return sum;
 }
 
+db::Decimal DuretimDoc::unitCost(const DuretimProduct& product) const
+{
+    return product.MIKTAR > 0 ? materialCost(product.STKREFNO) / product.MIKTAR : db::Decimal();
+}
+
 bool DuretimDoc::hasDuplicateProduct() const
 {
     QSet<int> seen;
@@ -98,7 +103,7 @@ void costMaterial(db::Transaction& tr, stock::DuretimMaterial& line, const QDate
 {
     if (const auto unit = stock::productionUnitCost(
             tr, line.STKREFNO, date, stock::LeftOutDocument{documentRefNo, documentKinds()}))
-        line.MALFIYAT = line.MIKTAR * *unit;
+        line.MALFIYAT = core::refusingOverflow([&] { return line.MIKTAR * *unit; });
 }
 
 void costMaterials(db::Transaction& tr, stock::DuretimDoc& doc)
@@ -198,7 +203,7 @@ int NonStandardProductionStore::save(const DuretimDoc& doc)
         throw core::RefusalError(duretim::duplicateProductMessage(), QStringLiteral("DİKKAT"));
     if (!core::totalsComputable([&doc] {
             for (const DuretimProduct& p : doc.products)
-                doc.materialCost(p.STKREFNO);
+                doc.unitCost(p);
         }))
         throw core::RefusalError(core::totalsOverflowMessage(), QStringLiteral("DİKKAT"));
 
@@ -248,7 +253,7 @@ int NonStandardProductionStore::save(const DuretimDoc& doc)
         l.KABULDEPO = h.HEDEFDEPO;
         l.STOKREFNO = p.STKREFNO;
         l.MIKTAR = p.MIKTAR;
-        l.BFIYAT = p.MIKTAR > 0 ? doc.materialCost(p.STKREFNO) / p.MIKTAR : db::Decimal();
+        l.BFIYAT = doc.unitCost(p);
         l.EN = p.EN;
         l.BOY = p.BOY;
         l.ADET = p.ADET;

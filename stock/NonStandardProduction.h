@@ -62,6 +62,9 @@ struct DuretimDoc
 
     // Total cost of the materials of a product stock.
     db::Decimal materialCost(int productStock) const;
+    // The unit cost of a product line: its materials' cost over its quantity, to four decimals;
+    // 0 for a line without a quantity above 0, which takes no cost.
+    db::Decimal unitCost(const DuretimProduct& product) const;
     // Whether a second product line has the stock of an earlier one.
     bool hasDuplicateProduct() const;
 };

@@ -1,5 +1,6 @@
 #include "stock/StockCost.h"
 
+#include "core/AmountOverflow.h"
 #include "core/FormulaQuantity.h"
 #include "db/Decimal.h"
 #include "db/Query.h"
@@ -209,14 +210,18 @@ db::Decimal unitValue(const db::Decimal& value, const db::Decimal& quantity, con
 
 std::optional<db::Decimal> StockCostRow::unitCost() const
 {
-    if (TOPKALMIK.isZero())
-        return std::nullopt;
-    return unitValue(TOPKALMAL, TOPKALMIK, exactRemaining);
+    return core::refusingOverflow([&]() -> std::optional<db::Decimal> {
+        if (TOPKALMIK.isZero())
+            return std::nullopt;
+        return unitValue(TOPKALMAL, TOPKALMIK, exactRemaining);
+    });
 }
 
 db::Decimal StockCostRow::averageReceiptPrice() const
 {
-    return TOPGIRMIK.isZero() ? db::Decimal() : unitValue(TOPGIRMAL, TOPGIRMIK, exactReceived);
+    return core::refusingOverflow([&]() -> db::Decimal {
+        return TOPGIRMIK.isZero() ? db::Decimal() : unitValue(TOPGIRMAL, TOPGIRMIK, exactReceived);
+    });
 }
 
 StockCostRow computeCost(const QVector<CostReceipt>& receipts, const db::Decimal& issued,
@@ -228,100 +233,105 @@ StockCostRow computeCost(const QVector<CostReceipt>& receipts, const db::Decimal
 StockCostRow computeCost(const QVector<CostReceipt>& receipts, const db::Decimal& issued,
                          const db::Rate& exactIssued, core::CostMethod method)
 {
-    // The sums are fixed point with four (six) decimals; adding such values is exact, so the
-    // rounding after each addition never changes them.
-    StockCostRow row;
-    db::Decimal q;
-    db::Rate exactQ;
-    db::Decimal v;
-    for (const CostReceipt& r : receipts) {
-        q += r.MIKTAR;
-        exactQ += exactReceiptQuantity(r);
-        v += receiptValue(r);
-    }
-    db::Decimal c;
-    if (method == core::CostMethod::Average) {
-        // The values of formula lines are their exact results x price: the quantities that
-        // share them out are those results too, one quotient rounded once.
-        c = exactQ.isZero() ? db::Decimal() : db::Decimal::mulDiv(exactIssued, v, exactQ);
-    } else {
-        db::Decimal consumed;
+    return core::refusingOverflow([&]() -> StockCostRow {
+        // The sums are fixed point with four (six) decimals; adding such values is exact, so the
+        // rounding after each addition never changes them.
+        StockCostRow row;
+        db::Decimal q;
+        db::Rate exactQ;
+        db::Decimal v;
         for (const CostReceipt& r : receipts) {
-            if (!(issued > consumed))
-                break;
-            if (consumed + r.MIKTAR <= issued)
-                c += receiptValue(r);
-            else
-                c += partValue(r, issued - consumed);
-            consumed += r.MIKTAR;
+            q += r.MIKTAR;
+            exactQ += exactReceiptQuantity(r);
+            v += receiptValue(r);
         }
-    }
-    row.TOPGIRMIK = q;
-    row.TOPGIRMAL = v;
-    row.TOPCIKMIK = issued;
-    row.TOPCIKMAL = c;
-    row.TOPKALMIK = q - issued;
-    row.TOPKALMAL = v - c;
-    row.exactReceived = exactQ;
-    row.exactRemaining = exactQ - exactIssued;
-    return row;
+        db::Decimal c;
+        if (method == core::CostMethod::Average) {
+            // The values of formula lines are their exact results x price: the quantities that
+            // share them out are those results too, one quotient rounded once.
+            c = exactQ.isZero() ? db::Decimal() : db::Decimal::mulDiv(exactIssued, v, exactQ);
+        } else {
+            db::Decimal consumed;
+            for (const CostReceipt& r : receipts) {
+                if (!(issued > consumed))
+                    break;
+                if (consumed + r.MIKTAR <= issued)
+                    c += receiptValue(r);
+                else
+                    c += partValue(r, issued - consumed);
+                consumed += r.MIKTAR;
+            }
+        }
+        row.TOPGIRMIK = q;
+        row.TOPGIRMAL = v;
+        row.TOPCIKMIK = issued;
+        row.TOPCIKMAL = c;
+        row.TOPKALMIK = q - issued;
+        row.TOPKALMAL = v - c;
+        row.exactReceived = exactQ;
+        row.exactRemaining = exactQ - exactIssued;
+        return row;
+    });
 }
 
 QList<StockCostRow> stockCosts(db::Transaction& tr, int stockRefNo, const QDate& date,
                                core::CostMethod method)
 {
-    // Three statements for the whole run rather than a pair per stock: the cards, every
-    // receipt in the order FIFO consumes them, and the issued sums.
-    const QString oneStock =
-        stockRefNo > 0 ? QStringLiteral(" AND H.STOKREFNO = :REFNO") : QString();
-    QVariantMap params{{QStringLiteral("TARIH"), date}};
-    if (stockRefNo > 0)
-        params.insert(QStringLiteral("REFNO"), stockRefNo);
+    return core::refusingOverflow([&]() -> QList<StockCostRow> {
+        // Three statements for the whole run rather than a pair per stock: the cards, every
+        // receipt in the order FIFO consumes them, and the issued sums.
+        const QString oneStock =
+            stockRefNo > 0 ? QStringLiteral(" AND H.STOKREFNO = :REFNO") : QString();
+        QVariantMap params{{QStringLiteral("TARIH"), date}};
+        if (stockRefNo > 0)
+            params.insert(QStringLiteral("REFNO"), stockRefNo);
 
-    QHash<int, QVector<CostReceipt>> receipts;
-    for (const QVariantMap& r : db::Query::rows(
-             tr,
-             QStringLiteral("SELECT H.STOKREFNO, H.MIKTAR, H.BFIYAT, H.ISKONTO, H.MIKTARHESAP "
-                            "FROM STKHAREKET H "
-                            "WHERE %1 AND H.EVRAKTARIHI <= :TARIH%2 "
-                            "ORDER BY H.STOKREFNO, H.EVRAKTARIHI, H.EVRAKREFNO, H.REFNO")
-                 .arg(stockcost::receiptCondition(QStringLiteral("H")), oneStock),
-             params)) {
-        receipts[r.value(QStringLiteral("STOKREFNO")).toInt()].append(receiptOf(r));
-    }
-    // Every stock's issued sum reads the whole table: one pass in storage order with a sort
-    // (left to itself the optimizer walks the rows in index order, a page read per row); one
-    // stock's rows are found through its index.
-    const QString issuedPlan =
-        stockRefNo > 0 ? QString() : QStringLiteral(" PLAN SORT (H NATURAL)");
-    const QHash<int, Issued> issued =
-        issuedByStock(tr,
-                      QStringLiteral("%1 AND H.EVRAKTARIHI <= :TARIH%2")
-                          .arg(stockcost::issueCondition(QStringLiteral("H")), oneStock),
-                      issuedPlan, params);
+        QHash<int, QVector<CostReceipt>> receipts;
+        for (const QVariantMap& r : db::Query::rows(
+                 tr,
+                 QStringLiteral("SELECT H.STOKREFNO, H.MIKTAR, H.BFIYAT, H.ISKONTO, H.MIKTARHESAP "
+                                "FROM STKHAREKET H "
+                                "WHERE %1 AND H.EVRAKTARIHI <= :TARIH%2 "
+                                "ORDER BY H.STOKREFNO, H.EVRAKTARIHI, H.EVRAKREFNO, H.REFNO")
+                     .arg(stockcost::receiptCondition(QStringLiteral("H")), oneStock),
+                 params)) {
+            receipts[r.value(QStringLiteral("STOKREFNO")).toInt()].append(receiptOf(r));
+        }
+        // Every stock's issued sum reads the whole table: one pass in storage order with a sort
+        // (left to itself the optimizer walks the rows in index order, a page read per row); one
+        // stock's rows are found through its index.
+        const QString issuedPlan =
+            stockRefNo > 0 ? QString() : QStringLiteral(" PLAN SORT (H NATURAL)");
+        const QHash<int, Issued> issued =
+            issuedByStock(tr,
+                          QStringLiteral("%1 AND H.EVRAKTARIHI <= :TARIH%2")
+                              .arg(stockcost::issueCondition(QStringLiteral("H")), oneStock),
+                          issuedPlan, params);
 
-    QList<StockCostRow> rows;
-    QVariantMap cardParams;
-    if (stockRefNo > 0)
-        cardParams.insert(QStringLiteral("REFNO"), stockRefNo);
-    for (const QVariantMap& s : db::Query::rows(
-             tr,
-             QStringLiteral("SELECT STOK.REFNO, STOK.STOKADI, STKGRP.GRUPADI, STKMRK.MARKAADI "
-                            "FROM STOK LEFT OUTER JOIN STKGRP ON STKGRP.REFNO = STOK.GRUPREFNO "
-                            "LEFT OUTER JOIN STKMRK ON STKMRK.REFNO = STOK.MARKAREFNO%1 "
-                            "ORDER BY STOK.STOKADI, STOK.REFNO")
-                 .arg(stockRefNo > 0 ? QStringLiteral(" WHERE STOK.REFNO = :REFNO") : QString()),
-             cardParams)) {
-        const int key = s.value(QStringLiteral("REFNO")).toInt();
-        const Issued out = issued.value(key);
-        StockCostRow row = computeCost(receipts.value(key), out.stored, out.exact, method);
-        row.STOKREFNO = key;
-        row.STOK = s.value(QStringLiteral("STOKADI")).toString();
-        row.GRUP = s.value(QStringLiteral("GRUPADI")).toString();
-        row.MARKA = s.value(QStringLiteral("MARKAADI")).toString();
-        rows.append(row);
-    }
-    return rows;
+        QList<StockCostRow> rows;
+        QVariantMap cardParams;
+        if (stockRefNo > 0)
+            cardParams.insert(QStringLiteral("REFNO"), stockRefNo);
+        for (const QVariantMap& s : db::Query::rows(
+                 tr,
+                 QStringLiteral("SELECT STOK.REFNO, STOK.STOKADI, STKGRP.GRUPADI, STKMRK.MARKAADI "
+                                "FROM STOK LEFT OUTER JOIN STKGRP ON STKGRP.REFNO = STOK.GRUPREFNO "
+                                "LEFT OUTER JOIN STKMRK ON STKMRK.REFNO = STOK.MARKAREFNO%1 "
+                                "ORDER BY STOK.STOKADI, STOK.REFNO")
+                     .arg(stockRefNo > 0 ? QStringLiteral(" WHERE STOK.REFNO = :REFNO")
+                                         : QString()),
+                 cardParams)) {
+            const int key = s.value(QStringLiteral("REFNO")).toInt();
+            const Issued out = issued.value(key);
+            StockCostRow row = computeCost(receipts.value(key), out.stored, out.exact, method);
+            row.STOKREFNO = key;
+            row.STOK = s.value(QStringLiteral("STOKADI")).toString();
+            row.GRUP = s.value(QStringLiteral("GRUPADI")).toString();
+            row.MARKA = s.value(QStringLiteral("MARKAADI")).toString();
+            rows.append(row);
+        }
+        return rows;
+    });
 }
 
 StockCostRow stockCost(db::Transaction& tr, int stockRefNo, const QDate& date,
@@ -386,16 +396,18 @@ namespace stock {
 std::optional<db::Decimal> productionUnitCost(db::Transaction& tr, int stockRefNo,
                                               const QDate& date, const LeftOutDocument& leftOut)
 {
-    if (stockRefNo <= 0)
+    return core::refusingOverflow([&]() -> std::optional<db::Decimal> {
+        if (stockRefNo <= 0)
+            return std::nullopt;
+        const StockCostRow row = leftOut.EVRAKREFNO <= 0 || leftOut.kinds.isEmpty()
+                                     ? stockCost(tr, stockRefNo, date, core::CostMethod::Average)
+                                     : averageCostWithout(tr, stockRefNo, date, leftOut);
+        if (row.TOPKALMIK > 0)
+            return row.unitCost();
+        if (row.TOPGIRMIK > 0)
+            return row.averageReceiptPrice();
         return std::nullopt;
-    const StockCostRow row = leftOut.EVRAKREFNO <= 0 || leftOut.kinds.isEmpty()
-                                 ? stockCost(tr, stockRefNo, date, core::CostMethod::Average)
-                                 : averageCostWithout(tr, stockRefNo, date, leftOut);
-    if (row.TOPKALMIK > 0)
-        return row.unitCost();
-    if (row.TOPGIRMIK > 0)
-        return row.averageReceiptPrice();
-    return std::nullopt;
+    });
 }
 
 QHash<int, db::Decimal> lastReceiptPrices(db::Transaction& tr, const QDate& date)
@@ -435,12 +447,14 @@ StockCostTotals costTotals(const QList<StockCostRow>& rows, const StockCostFilte
 
 void ReceiptHistory::append(const QDate& date, const CostReceipt& receipt)
 {
-    const db::Decimal q = quantityUpTo_.isEmpty() ? db::Decimal() : quantityUpTo_.last();
-    const Fine v = valueUpTo_.isEmpty() ? 0 : valueUpTo_.last();
-    dates_.append(date);
-    receipts_.append(receipt);
-    quantityUpTo_.append(q + receipt.MIKTAR);
-    valueUpTo_.append(v + fineValue(receipt, receipt.MIKTAR));
+    return core::refusingOverflow([&]() -> void {
+        const db::Decimal q = quantityUpTo_.isEmpty() ? db::Decimal() : quantityUpTo_.last();
+        const Fine v = valueUpTo_.isEmpty() ? 0 : valueUpTo_.last();
+        dates_.append(date);
+        receipts_.append(receipt);
+        quantityUpTo_.append(q + receipt.MIKTAR);
+        valueUpTo_.append(v + fineValue(receipt, receipt.MIKTAR));
+    });
 }
 
 int ReceiptHistory::countUpTo(const QDate& date) const
@@ -479,29 +493,34 @@ QVector<ReceiptHistory::Part> ReceiptHistory::fifoParts(int count, const db::Dec
 db::Decimal ReceiptHistory::fifoCost(int count, const db::Decimal& issuedBefore,
                                      const db::Decimal& quantity) const
 {
-    Fine cost = 0;
-    for (const Part& p : fifoParts(count, issuedBefore, quantity))
-        cost += fineValue(receipts_[p.receipt], p.quantity);
-    return roundedFine(cost, db::Decimal::Places);
+    return core::refusingOverflow([&]() -> db::Decimal {
+        Fine cost = 0;
+        for (const Part& p : fifoParts(count, issuedBefore, quantity))
+            cost += fineValue(receipts_[p.receipt], p.quantity);
+        return roundedFine(cost, db::Decimal::Places);
+    });
 }
 
 db::Decimal ReceiptHistory::averageCost(int count, const db::Decimal& quantity) const
 {
-    count = std::min(count, static_cast<int>(receipts_.size()));
-    if (count <= 0)
-        return db::Decimal();
-    const db::Decimal q = quantityUpTo_[count - 1];
-    if (q.isZero())
-        return db::Decimal();
-    // value (10^-16) x quantity (10^-4) / q (10^-4), in one division straight to 10^-4.
-    Fine numerator = checkedProduct(valueUpTo_[count - 1], quantity.units());
-    Fine denominator = static_cast<Fine>(q.units()) * pow10Fine(kFinePlaces - db::Decimal::Places);
-    if (denominator < 0) {
-        numerator = -numerator;
-        denominator = -denominator;
-    }
-    return db::Decimal::fromUnits(
-        decimalmath::narrow(decimalmath::divideHalfUp(numerator, denominator)));
+    return core::refusingOverflow([&]() -> db::Decimal {
+        count = std::min(count, static_cast<int>(receipts_.size()));
+        if (count <= 0)
+            return db::Decimal();
+        const db::Decimal q = quantityUpTo_[count - 1];
+        if (q.isZero())
+            return db::Decimal();
+        // value (10^-16) x quantity (10^-4) / q (10^-4), in one division straight to 10^-4.
+        Fine numerator = checkedProduct(valueUpTo_[count - 1], quantity.units());
+        Fine denominator =
+            static_cast<Fine>(q.units()) * pow10Fine(kFinePlaces - db::Decimal::Places);
+        if (denominator < 0) {
+            numerator = -numerator;
+            denominator = -denominator;
+        }
+        return db::Decimal::fromUnits(
+            decimalmath::narrow(decimalmath::divideHalfUp(numerator, denominator)));
+    });
 }
 
 void IssueHistory::append(const QDate& date, int documentKey, const db::Decimal& quantity)

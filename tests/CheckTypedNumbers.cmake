@@ -1,7 +1,7 @@
 # A number typed into a window is taken as typed or refused where it was typed (core/TypedNumber,
 # core/ui/TypedNumberBox): no window reads a typed number and falls back to a value when the text
 # does not read or does not fit (`parseTypedDecimal(text).value_or(0)`, or the same through a
-# variable that holds the reading). Nor does a window build a number box on Qt's own validators
+# variable that holds the reading, or that variable's `n ? QVariant(*n) : QVariant()`). Nor does a window build a number box on Qt's own validators
 # (QDoubleValidator, QIntValidator): they pass a half-typed text ("12,") on to a reading of its
 # own, where the box's number input and guard (setNumberInput, guardTypedNumber) refuse it. Scans
 # the window folders so a window added later is covered.
@@ -38,6 +38,11 @@ foreach(source IN LISTS sources)
     string(REGEX REPLACE "^([A-Za-z_][A-Za-z0-9_]*).*" "\\1" name "${assignment}")
     if(text MATCHES "[^A-Za-z0-9_.>]${name}${space}\\.${space}value_or${space}\\(")
       list(APPEND offenders "${source}: ${name} (read by ${assignment}...) .value_or(")
+    endif()
+    # The same fallback written out: `n ? QVariant(*n) : QVariant()` takes a text that does not
+    # read or does not fit as "no number" (a document number box then picks a number of its own).
+    if(text MATCHES "[^A-Za-z0-9_.>!]${name}${space}\\?[^;:]*:${space}(QVariant${space}(\\(${space}\\)|{${space}})|{${space}})")
+      list(APPEND offenders "${source}: ${name} (read by ${assignment}...) ? ... : fallback")
     endif()
   endforeach()
 endforeach()

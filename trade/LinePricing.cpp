@@ -205,6 +205,9 @@ db::Decimal priceFromCurrency(const db::Rate& rate, const db::Decimal& currencyP
 db::Decimal priceFromExactCurrency(const db::Decimal& sourcePrice, const db::Rate& sourceRate,
                                    const db::Rate& rate)
 {
+    // Without a rate the currency price was 0 (currencyPrice), and so is its price at any rate.
+    if (sourceRate.isZero())
+        return db::Decimal();
     return db::Decimal::mulDiv(sourcePrice, rate, sourceRate, 2);
 }
 

@@ -70,7 +70,8 @@ db::Decimal measuredQuantity(const db::Decimal& en, const db::Decimal& boy,
 // RoundToHundredths(rate x currency price) / 100, the exact product rounded once.
 db::Decimal priceFromCurrency(const db::Rate& rate, const db::Decimal& currencyPrice);
 // The price at a new rate from a currency price that is exactly sourcePrice / sourceRate:
-// RoundToHundredths(rate x sourcePrice / sourceRate) / 100, the exact value rounded once.
+// RoundToHundredths(rate x sourcePrice / sourceRate) / 100, the exact value rounded once (0 for
+// a source rate of 0: the currency price it gave was 0).
 db::Decimal priceFromExactCurrency(const db::Decimal& sourcePrice, const db::Rate& sourceRate,
                                    const db::Rate& rate);
 // The alternate-currency price of a price: price / rate, exact until its one rounding to four

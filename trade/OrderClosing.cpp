@@ -1,5 +1,6 @@
 #include "trade/OrderClosing.h"
 
+#include "core/AmountOverflow.h"
 #include "core/FormulaQuantity.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -17,17 +18,20 @@ db::Decimal TrackingRow::KALTUT() const
 {
     if (MIKTAR.isZero())
         return db::Decimal();
-    // amount (10^-8) x KALAN (10^-4) / MIKTAR (10^-4) is in 10^-8; four decimals are 10^4 of it.
-    __int128 numerator = 0;
-    if (__builtin_mul_overflow(amount, static_cast<__int128>(KALAN().units()), &numerator))
-        throw std::overflow_error("Decimal value out of range");
-    __int128 denominator = static_cast<__int128>(MIKTAR.units()) * 10000;
-    if (denominator < 0) {
-        numerator = -numerator;
-        denominator = -denominator;
-    }
-    return db::Decimal::fromUnits(
-        decimalmath::narrow(decimalmath::divideHalfUp(numerator, denominator)));
+    return core::refusingOverflow([&] {
+        // amount (10^-8) x KALAN (10^-4) / MIKTAR (10^-4) is in 10^-8; four decimals are 10^4
+        // of it.
+        __int128 numerator = 0;
+        if (__builtin_mul_overflow(amount, static_cast<__int128>(KALAN().units()), &numerator))
+            throw std::overflow_error("Decimal value out of range");
+        __int128 denominator = static_cast<__int128>(MIKTAR.units()) * 10000;
+        if (denominator < 0) {
+            numerator = -numerator;
+            denominator = -denominator;
+        }
+        return db::Decimal::fromUnits(
+            decimalmath::narrow(decimalmath::divideHalfUp(numerator, denominator)));
+    });
 }
 
 namespace OrderClosing {
@@ -188,7 +192,9 @@ void removeClosing(db::Transaction& tr, int closingRefNo)
     scope.commit();
 }
 
-QList<TrackingRow> tracking(db::Transaction& tr, const QDate& from)
+namespace {
+
+QList<TrackingRow> trackingRows(db::Transaction& tr, const QDate& from)
 {
     // Lines are summed per order and stock before the closings join, and the closings come
     // summed per order and stock too: a stock on two lines is neither split nor closed twice.
@@ -210,7 +216,10 @@ QList<TrackingRow> tracking(db::Transaction& tr, const QDate& from)
         auto& sum = sums[{r.value(QStringLiteral("SIPREFNO")).toInt(),
                           r.value(QStringLiteral("STOKREFNO")).toInt()}];
         sum.first += quantity;
-        sum.second += static_cast<__int128>(line.quantity.units()) * line.price.units();
+        if (__builtin_add_overflow(
+                sum.second, static_cast<__int128>(line.quantity.units()) * line.price.units(),
+                &sum.second))
+            throw std::overflow_error("Decimal value out of range");
     }
     const auto rows = db::Query::rows(
         tr,
@@ -248,6 +257,20 @@ QList<TrackingRow> tracking(db::Transaction& tr, const QDate& from)
         out.append(t);
     }
     return out;
+}
+
+} // namespace
+
+// A figure of a row too large for the exact type (a large amount over a tiny quantity) is
+// refused in Turkish before any row is shown: each row's remaining amount is computed here once.
+QList<TrackingRow> tracking(db::Transaction& tr, const QDate& from)
+{
+    return core::refusingOverflow([&] {
+        const QList<TrackingRow> rows = trackingRows(tr, from);
+        for (const TrackingRow& row : rows)
+            row.KALTUT();
+        return rows;
+    });
 }
 
 } // namespace OrderClosing

@@ -2,6 +2,7 @@
 
 #include "core/MsgBox.h"
 #include "core/StandardMessages.h"
+#include "core/ui/TypedNumberBox.h"
 #include "platform/ui/EnterMovesOn.h"
 
 #include <QEvent>
@@ -78,7 +79,9 @@ void SeriesNumberEdits::followBoxes(QLineEdit* number,
             });
     connect(number, &QLineEdit::editingFinished, this,
             [number, byClerk, left = std::move(numberLeft)] {
-                if (byClerk())
+                // A number its box refuses is neither looked for nor replaced: the box tells
+                // the clerk and keeps the text for correction.
+                if (byClerk() && !core::holdsRefusedNumber(number))
                     left(number->text());
             });
 }

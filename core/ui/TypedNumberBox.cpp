@@ -115,10 +115,19 @@ bool typedNumbersTaken(QWidget* window)
     const QList<QObject*> found = window->findChildren<QObject*>(kGuardName);
     for (QObject* object : found) {
         const auto* guard = dynamic_cast<const Guard*>(object);
-        if (guard && guard->box()->isEnabled() && !guard->tell())
+        // A window this one owns (an invoice opened from an order) asks its own boxes.
+        if (guard && guard->box()->isEnabled() && guard->box()->window() == window->window() &&
+            !guard->tell())
             return false;
     }
     return true;
+}
+
+bool holdsRefusedNumber(const QWidget* box)
+{
+    const auto* guard = dynamic_cast<const Guard*>(
+        box ? box->findChild<QObject*>(kGuardName, Qt::FindDirectChildrenOnly) : nullptr);
+    return guard && guard->check().has_value();
 }
 
 db::Decimal typedNumberOf(const QWidget* box)

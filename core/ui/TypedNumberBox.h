@@ -16,10 +16,14 @@ namespace core {
 // Watches box (a line edit or a spin box) as a number box of field.
 void guardTypedNumber(QWidget* box, const NumberField& field, TypedKind kind = TypedKind::Number);
 
-// Before a save or an operation: every watched box under window that is enabled is checked, in
-// tab order; the first one refused is told, takes the focus, keeps its text, and false is
-// returned.
+// Before a save or an operation: every watched box of window (not of a window it owns) that is
+// enabled is checked, in tab order; the first one refused is told, takes the focus, keeps its
+// text, and false is returned.
 bool typedNumbersTaken(QWidget* window);
+
+// Whether box is watched and holds a text its field refuses; nothing is told. A window's step on
+// leaving the box leaves such a text alone: the box tells the clerk and keeps it for correction.
+bool holdsRefusedNumber(const QWidget* box);
 
 // The value of a watched box (an empty box that may be empty is 0). A refused text throws
 // core::RefusalError; after typedNumbersTaken none does.

@@ -14,6 +14,7 @@
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/ReportPreviewing.h"
 #include "core/ui/SeriesNumberEdits.h"
+#include "core/ui/TypedNumberBox.h"
 #include "designer/ui/OpenReportDesigner.h"
 #include "expense/ExpenseDefinitions.h"
 #include "finance/LedgerKinds.h"
@@ -61,7 +62,8 @@ TGidereVirmanFrm::TGidereVirmanFrm(db::Transaction& tr, QWidget* parent, const Q
     series_ = core::makeSeriesBox(this, QStringLiteral("EVRAKSERI"));
     number_ = new QLineEdit(this);
     number_->setObjectName(QStringLiteral("EVRAKNO"));
-    setNumberInput(number_, platform::NumberRule::decimal());
+    setNumberInput(number_, voucherNumberField().rule);
+    core::guardTypedNumber(number_, voucherNumberField());
     numbering_ = new SeriesNumberEdits(series_, this);
     numbering_->followBoxes(
         number_, [this](const QString& series) { setSeries(series); },
@@ -314,7 +316,7 @@ void TGidereVirmanFrm::setNumber(const QString& number)
 
 bool TGidereVirmanFrm::save()
 {
-    if (!editing_ || !core::allowSave(guard_, voucher_.REFNO > 0))
+    if (!editing_ || !core::allowSave(guard_, voucher_.REFNO > 0) || !core::typedNumbersTaken(this))
         return false;
     if (!core::totalsComputable([this] { readLines(); })) {
         core::ShowMsgBox(core::totalsOverflowMessage(), QStringLiteral("DİKKAT"));
@@ -322,8 +324,9 @@ bool TGidereVirmanFrm::save()
     }
     voucher_.TARIH = date_->date();
     voucher_.EVRAKSERI = core::seriesAsStored(series_->text());
-    const auto typed = platform::parseTypedNumber(number_->text(), platform::NumberRule::decimal());
-    voucher_.EVRAKNO = typed ? QVariant(*typed) : QVariant();
+    // Asked above: the box holds a number it takes, or nothing (the next number is picked).
+    if (const auto typed = core::typedDocumentNumber(number_->text(), voucherNumberField()))
+        voucher_.EVRAKNO = *typed;
     voucher_.CARIREFNO = chosenKey(account_);
     voucher_.KREFNO = core::session().UserRefNo;
     if (const auto refusal = finance::VoucherPosting::check(voucher_)) {

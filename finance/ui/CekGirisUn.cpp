@@ -59,6 +59,13 @@ using namespace portfolio;
 
 namespace {
 
+// The bordereau's number as typed into "Evrak Seri -Sıra No": a whole number.
+core::NumberField bordereauNumberField()
+{
+    return core::documentNumberField(QStringLiteral("Evrak Seri -Sıra No"),
+                                     platform::NumberRule::whole());
+}
+
 // The "Tipi" column offers the family's two types.
 class TypeDelegate : public QStyledItemDelegate
 {
@@ -180,6 +187,7 @@ void TCekGirisFrm::buildUi()
     connect(buttons.remove, &QPushButton::clicked, this, &TCekGirisFrm::deleteDocument);
     connect(buttons.save, &QPushButton::clicked, this, &TCekGirisFrm::save);
     connect(buttons.ok, &QPushButton::clicked, this, &QWidget::close);
+    core::guardTypedNumber(head_.number, bordereauNumberField());
     numbering_ = new SeriesNumberEdits(head_.series, this);
     numbering_->followBoxes(
         head_.number, [this](const QString& series) { setSeries(series); },
@@ -435,9 +443,11 @@ void TCekGirisFrm::setSeries(const QString& series)
 
 void TCekGirisFrm::setNumber(const QString& number)
 {
-    const std::optional<double> n =
-        platform::parseTypedNumber(number, platform::NumberRule::whole());
-    editor_->setNumber(n ? QVariant(*n) : QVariant());
+    // A number the box refuses is told by the box; the bordereau keeps the number it had.
+    const std::optional<QVariant> n = core::typedDocumentNumber(number, bordereauNumberField());
+    if (!n)
+        return;
+    editor_->setNumber(*n);
     numbering_->lookUp([this] {
         if (editor_->numberEntered(core::ask))
             showLines();
@@ -461,6 +471,8 @@ void TCekGirisFrm::newDocument()
 
 bool TCekGirisFrm::save()
 {
+    if (!core::typedNumbersTaken(this))
+        return false;
     prepare();
     const bool saved = editor_->save();
     core::showRefusals(editor_->takeTold());

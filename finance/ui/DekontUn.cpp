@@ -11,6 +11,7 @@
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/SeriesNumberEdits.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
 #include "finance/LedgerDocKind.h"
@@ -79,7 +80,8 @@ void TDekontFrm::buildUi()
     series_ = core::makeSeriesBox(this, QStringLiteral("EVRAKSERI"));
     number_ = new QLineEdit(this);
     number_->setObjectName(QStringLiteral("EVRAKNO"));
-    setNumberInput(number_, platform::NumberRule::decimal());
+    setNumberInput(number_, voucherNumberField().rule);
+    core::guardTypedNumber(number_, voucherNumberField());
     numbering_ = new SeriesNumberEdits(series_, this);
     numbering_->followBoxes(
         number_, [this](const QString& series) { setSeries(series); },
@@ -355,7 +357,7 @@ void TDekontFrm::setNumber(const QString& number)
 
 bool TDekontFrm::save()
 {
-    if (!core::allowSave(guard_, voucher_.REFNO > 0))
+    if (!core::allowSave(guard_, voucher_.REFNO > 0) || !core::typedNumbersTaken(this))
         return false;
     if (!core::totalsComputable([this] { readLines(); })) {
         core::ShowMsgBox(core::totalsOverflowMessage(), QStringLiteral("DİKKAT"));
@@ -365,8 +367,9 @@ bool TDekontFrm::save()
     voucher_.TARIH = date_->date();
     voucher_.EVRACK = note_->toPlainText();
     voucher_.EVRAKSERI = core::seriesAsStored(series_->text());
-    const auto typed = platform::parseTypedNumber(number_->text(), platform::NumberRule::decimal());
-    voucher_.EVRAKNO = typed ? QVariant(*typed) : QVariant();
+    // Asked above: the box holds a number it takes, or nothing (the next number is picked).
+    if (const auto typed = core::typedDocumentNumber(number_->text(), voucherNumberField()))
+        voucher_.EVRAKNO = *typed;
     if (const auto refusal = finance::VoucherPosting::check(voucher_)) {
         core::showRefusal(*refusal);
         return false;

@@ -85,11 +85,8 @@ void TMakbuzFrm::buildUi()
     series_ = core::makeSeriesBox(this, QStringLiteral("EvrakSeri"));
     number_ = new EnterLineEdit(this);
     number_->setObjectName(QStringLiteral("EvrakNo"));
-    setNumberInput(number_);
-    // EVRAKNO is NUMERIC(18,1).
-    core::guardTypedNumber(number_,
-                           {QStringLiteral("Evrak Seri -Sıra No"), platform::NumberRule::decimal(),
-                            core::numericWholeDigits(18, 1)});
+    setNumberInput(number_, core::documentNumberField().rule);
+    core::guardTypedNumber(number_, core::documentNumberField());
     numberRow->addWidget(series_);
     numberRow->addWidget(new QLabel(QStringLiteral("-"), this));
     numberRow->addWidget(number_, 1);
@@ -283,12 +280,11 @@ void TMakbuzFrm::numberLeft()
     if (series().isEmpty() && number_->text().isEmpty())
         return;
     // A number the box refuses is told by the box and looked for nowhere.
-    if (core::typedCheck(number_->text(), {QString()}, core::TypedKind::Number))
+    const std::optional<QVariant> number =
+        core::typedDocumentNumber(number_->text(), core::documentNumberField());
+    if (!number || number->isNull())
         return;
-    const std::optional<double> number = platform::parseTypedNumber(number_->text());
-    if (!number)
-        return;
-    const auto found = finance::Receipts::find(tr_, DocKind, series(), *number);
+    const auto found = finance::Receipts::find(tr_, DocKind, series(), number->toDouble());
     if (!found || *found == receipt_.REFNO)
         return;
     // Typed work is not thrown away without asking; kept, the number is given up instead.

@@ -3,9 +3,13 @@
 #include "core/DocumentSeries.h"
 #include "core/ui/SeriesNumberEdits.h"
 #include "finance/VoucherPosting.h"
-#include "platform/DecimalText.h"
 
 #include <QLineEdit>
+
+core::NumberField voucherNumberField()
+{
+    return core::documentNumberField();
+}
 
 void takeVoucherSeries(finance::Voucher& voucher, SeriesNumberEdits& numbering,
                        QLineEdit* numberBox, const QString& typed)
@@ -26,9 +30,12 @@ std::optional<int> takeVoucherNumber(finance::Voucher& voucher, SeriesNumberEdit
 {
     if (numberBox->text() != typed)
         numberBox->setText(typed);
-    const auto number = platform::parseTypedNumber(typed, platform::NumberRule::decimal());
-    voucher.EVRAKNO = number ? QVariant(*number) : QVariant();
+    // A number the box refuses is told by the box; the voucher keeps the number it had.
+    const std::optional<QVariant> number = core::typedDocumentNumber(typed, voucherNumberField());
     if (!number)
         return std::nullopt;
-    return numbering.storedDocument(voucher.EVRAKSERI, *number);
+    voucher.EVRAKNO = *number;
+    if (number->isNull())
+        return std::nullopt;
+    return numbering.storedDocument(voucher.EVRAKSERI, number->toDouble());
 }

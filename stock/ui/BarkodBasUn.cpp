@@ -51,11 +51,12 @@ std::unique_ptr<platform::LabelPrinter> makePrinter()
     return std::make_unique<platform::PplaLabelPrinter>(labelPrinterDestination());
 }
 
-double typedNumber(const QLineEdit* edit, double fallback)
-{
-    const auto v = platform::parseTypedNumber(edit->text());
-    return v ? *v : fallback;
-}
+// The copies per stock and the first label's number: counts a run takes as whole numbers, so
+// what is typed must fit one.
+const core::NumberField kCopiesField{QStringLiteral("Her Stok İçin Basım Miktarı"),
+                                     platform::NumberRule::decimal(), 9};
+const core::NumberField kStartField{QStringLiteral("Başlangıç Etiket No"),
+                                    platform::NumberRule::whole(), 9};
 
 } // namespace
 
@@ -134,7 +135,8 @@ TBarkodBasFrm::TBarkodBasFrm(db::Transaction& tr, QWidget* parent) : QDialog(par
     copies_ = new QLineEdit(QStringLiteral("1"), labelGroup);
     copies_->setObjectName(QStringLiteral("BasimMiktari"));
     // A fraction is taken (and rounded up), so the box takes decimals.
-    setNumberInput(copies_, platform::NumberRule::decimal());
+    setNumberInput(copies_, kCopiesField.rule);
+    core::guardTypedNumber(copies_, kCopiesField);
     lgRow->addWidget(copies_);
     lgRow->addWidget(new QLabel(QStringLiteral("Satır"), labelGroup));
     auto* labelPrint = new QPushButton(QStringLiteral("Yazdır"), labelGroup);
@@ -151,7 +153,8 @@ TBarkodBasFrm::TBarkodBasFrm(db::Transaction& tr, QWidget* parent) : QDialog(par
     sgRow->addWidget(new QLabel(QStringLiteral("Başlangıç Etiket No :"), sheetGroup));
     startNo_ = new QLineEdit(QStringLiteral("1"), sheetGroup);
     startNo_->setObjectName(QStringLiteral("BaslangicEtiketNo"));
-    setNumberInput(startNo_, platform::NumberRule::whole());
+    setNumberInput(startNo_, kStartField.rule);
+    core::guardTypedNumber(startNo_, kStartField, core::TypedKind::Whole);
     sgRow->addWidget(startNo_);
     auto* designButton = new QPushButton(QStringLiteral("Tasarım"), sheetGroup);
     auto* sheetPrint = new QPushButton(QStringLiteral("Yazdır"), sheetGroup);
@@ -309,6 +312,8 @@ void TBarkodBasFrm::openSettings()
 
 void TBarkodBasFrm::printOnLabelPrinter()
 {
+    if (!core::typedNumbersTaken(this))
+        return;
     stock::BarcodeLabelLayout layout;
     try {
         layout = BarcodeLabels::readLayout(tr_).value_or(stock::BarcodeLabelLayout{});
@@ -317,8 +322,8 @@ void TBarkodBasFrm::printOnLabelPrinter()
         return;
     }
     std::unique_ptr<platform::LabelPrinter> printer = makePrinter();
-    const stock::LabelRunResult r =
-        BarcodeLabels::printOnLabelPrinter(*printer, layout, stocks(), typedNumber(copies_, 0));
+    const stock::LabelRunResult r = BarcodeLabels::printOnLabelPrinter(
+        *printer, layout, stocks(), core::typedNumberOf(copies_).toDouble());
     if (!r.message.isEmpty())
         core::ShowMsgBox(r.message, QStringLiteral("Dikkat"));
 }
@@ -328,7 +333,8 @@ bool TBarkodBasFrm::buildSheetReport(Report& report, QString* error) const
     return buildFilledTemplate(
         report, QStringLiteral("BarkodA4.Frf"),
         [&](Report& report) {
-            const int start = int(typedNumber(startNo_, 1));
+            // An empty box starts at the first label, as 1 does.
+            const int start = core::typedWholeOf(startNo_);
             report.data().setDataset(QStringLiteral("TmpA4"),
                                      BarcodeLabels::sheetLabels(stocks(), start));
         },
@@ -337,6 +343,8 @@ bool TBarkodBasFrm::buildSheetReport(Report& report, QString* error) const
 
 void TBarkodBasFrm::printOnSheets()
 {
+    if (!core::typedNumbersTaken(this))
+        return;
     try {
         BarcodeLabels::readLayout(tr_); // read as the sheet run always did; its values are unused
     } catch (const db::DbError& e) {

@@ -19,12 +19,6 @@
 
 namespace stock {
 
-core::NumberField slipNumberField()
-{
-    return {QStringLiteral("Evrak Seri -Sıra No"), platform::NumberRule{false, 1},
-            core::numericWholeDigits(18, 1)};
-}
-
 SlipHeaderBoxes SlipHeaderBoxes::build(QWidget* window)
 {
     SlipHeaderBoxes h;
@@ -34,8 +28,8 @@ SlipHeaderBoxes SlipHeaderBoxes::build(QWidget* window)
     h.series = core::makeSeriesBox(window);
     h.number = new QLineEdit(window);
     h.number->setObjectName(QStringLiteral("NumberEdit"));
-    setNumberInput(h.number, slipNumberField().rule);
-    core::guardTypedNumber(h.number, slipNumberField());
+    setNumberInput(h.number, core::documentNumberField().rule);
+    core::guardTypedNumber(h.number, core::documentNumberField());
     h.reason = new QComboBox(window);
     h.reason->setObjectName(QStringLiteral("ReasonBox"));
     h.source = new QComboBox(window);

@@ -3,7 +3,6 @@
 // the button row and the key hints. Each builds its widgets in the window, in the order the
 // keyboard walks them, and hands them back; the window connects them and shows or hides them
 // by the kind of slip.
-#include "core/TypedNumber.h"
 
 class ModuleWindow;
 class EnterLineEdit;
@@ -17,9 +16,6 @@ class QPushButton;
 class QWidget;
 
 namespace stock {
-
-// The slip's number as the clerk types it into "Evrak Seri -Sıra No": EVRAKNO is NUMERIC(18,1).
-core::NumberField slipNumberField();
 
 // "Evrak Tarihi", "Evrak Seri -Sıra No", "Hareket Nedeni", "Kaynak Depo", "Hedef Depo",
 // "Açıklama".

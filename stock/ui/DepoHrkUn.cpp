@@ -330,11 +330,9 @@ void TDepoHrkFrm::readHeader()
     h.EVRAKSERI = head_.series->text().trimmed();
     // A number the box refuses is not read: the header keeps what it had, and a save first
     // asks the box, which tells the clerk and keeps the text for correction.
-    const QString number = head_.number->text();
-    if (number.trimmed().isEmpty())
-        h.EVRAKNO = QVariant();
-    else if (!core::typedCheck(number, stock::slipNumberField(), core::TypedKind::Number))
-        h.EVRAKNO = core::typedNumber(number, stock::slipNumberField()).toDouble();
+    if (const auto number =
+            core::typedDocumentNumber(head_.number->text(), core::documentNumberField()))
+        h.EVRAKNO = *number;
     h.HRKNEDENI =
         editor_->kind() == depohrk::Kind::Transfer ? 0 : head_.reason->currentData().toInt();
     h.KAYNAKDEPO = head_.source->isVisible() || editor_->kind() != depohrk::Kind::Entry

@@ -9,6 +9,7 @@
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/ReportPreviewing.h"
 #include "core/ui/SeriesNumberEdits.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
 #include "platform/NumberInput.h"
 #include "platform/ui/DateBox.h"
@@ -38,9 +39,11 @@ ProductionDocumentWindow::ProductionDocumentWindow(QWidget* parent, const char* 
     series_ = core::makeSeriesBox(this);
     number_ = new QLineEdit(this);
     number_->setObjectName(QStringLiteral("NumberEdit"));
-    // The number is read as production::typedDocumentNumber reads it; anything else is refused
-    // as it is typed, so a document never goes out without the number the clerk saw.
-    setNumberInput(number_, platform::NumberRule::decimal());
+    // The number is typed as the document stores it (one decimal at most); anything else is
+    // refused as it is typed, so a document never goes out without the number the clerk saw,
+    // and a number beyond what the document stores is refused when the box is left or saved.
+    setNumberInput(number_, core::documentNumberField().rule);
+    core::guardTypedNumber(number_, core::documentNumberField());
     connect(date_, &QDateEdit::dateChanged, this, [this] {
         if (!loading_)
             modified_ = true;

@@ -2,10 +2,12 @@
 
 #include "core/AmountOverflow.h"
 #include "core/MsgBox.h"
+#include "core/Refusal.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/ReportPreviewing.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
@@ -281,7 +283,9 @@ void TStdDisUrFrm::showDocument()
 void TStdDisUrFrm::costMaterial(stock::DuretimMaterial& m)
 {
     try {
-        duretim::costMaterial(tr_, m, date_->date(), doc_.header.REFNO);
+        // A cost too large to compute is told; the line keeps the cost it had.
+        core::tellIfRefused(
+            [&] { duretim::costMaterial(tr_, m, date_->date(), doc_.header.REFNO); });
     } catch (const db::DbError& e) {
         production::showDbError(e);
     }
@@ -307,7 +311,7 @@ bool TStdDisUrFrm::openDocument(int refNo)
             return false;
         doc_ = *d;
         // Every loaded material line is costed again on the document date.
-        duretim::costMaterials(tr_, doc_);
+        core::tellIfRefused([&] { duretim::costMaterials(tr_, doc_); });
     } catch (const db::DbError& e) {
         production::showDbError(e);
         return false;
@@ -516,7 +520,7 @@ void TStdDisUrFrm::save()
         core::ShowMsgBox(duretim::missingNumberMessage(), QStringLiteral("DİKKAT"));
         return;
     }
-    if (!core::allowSave(guard_, doc_.header.REFNO > 0))
+    if (!core::allowSave(guard_, doc_.header.REFNO > 0) || !core::typedNumbersTaken(this))
         return;
     readHeader();
     if (!core::runSave(

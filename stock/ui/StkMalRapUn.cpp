@@ -4,6 +4,7 @@
 
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
+#include "core/Refusal.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/XlsExport.h"
@@ -160,9 +161,13 @@ void TStkMalRapFrm::calculate()
     if (!dateSet_)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<core::Refusal> refused;
     try {
-        rows_ = stock::stockCosts(tr_, production::comboKey(stock_), date_->date(),
-                                  static_cast<core::CostMethod>(method_->currentIndex()));
+        // A cost too large to compute is refused in Turkish; the report then shows no rows.
+        refused = core::refusalOf([&] {
+            rows_ = stock::stockCosts(tr_, production::comboKey(stock_), date_->date(),
+                                      static_cast<core::CostMethod>(method_->currentIndex()));
+        });
     } catch (const db::DbError& e) {
         rows_.clear();
         QApplication::restoreOverrideCursor();
@@ -171,6 +176,10 @@ void TStkMalRapFrm::calculate()
         return;
     }
     QApplication::restoreOverrideCursor();
+    if (refused) {
+        rows_.clear();
+        core::showRefusal(*refused);
+    }
     showRows();
 }
 

@@ -7,6 +7,7 @@
 #include "core/TurkishText.h"
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/ReportPreviewing.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
 #include "platform/ui/report/Report.h"
@@ -269,7 +270,7 @@ void TUrSevkFrm::save()
 {
     if (!modified_)
         return;
-    if (!core::allowSave(guard_, refNo_ > 0))
+    if (!core::allowSave(guard_, refNo_ > 0) || !core::typedNumbersTaken(this))
         return;
     if (!core::runSave([&] { refNo_ = stock::ProductionOrderStore(tr_).save(currentOrder()); },
                        core::DoneMessage::Skip))

@@ -6,6 +6,7 @@
 #include "core/StandardMessages.h"
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/ReportPreviewing.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
 #include "platform/ui/report/Report.h"
@@ -296,7 +297,7 @@ void TUrSonucFrm::save()
 {
     if (!modified_)
         return;
-    if (!core::allowSave(guard_, header_.REFNO > 0))
+    if (!core::allowSave(guard_, header_.REFNO > 0) || !core::typedNumbersTaken(this))
         return;
     const stock::ProductionResultDoc d = currentResult();
     int key = 0;

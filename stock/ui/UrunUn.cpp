@@ -1,12 +1,14 @@
 #include "stock/ui/UrunUn.h"
 
 #include "core/MsgBox.h"
+#include "core/Refusal.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/ReportPreviewing.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
 #include "platform/ui/NumberEditing.h"
@@ -25,16 +27,21 @@
 
 namespace {
 
-// A typed number read exactly from its text; null when empty or not a number.
-QVariant typedValue(const QString& text)
+// A measure typed into a cell of the column captioned so, read exactly; null when empty. A text
+// that does not read or does not fit throws core::RefusalError, never read as no measure.
+QVariant typedValue(const QString& text, const QString& caption)
 {
-    const auto v = platform::parseTypedDecimal(text, platform::NumberRule::decimal());
-    return v ? v->toVariant() : QVariant();
+    if (text.trimmed().isEmpty())
+        return {};
+    return core::typedNumber(text, {caption}).toVariant();
 }
 
+// The same for a watched box (core::guardTypedNumber).
 QVariant editValue(const QLineEdit* e)
 {
-    return typedValue(e->text());
+    if (e->text().trimmed().isEmpty())
+        return {};
+    return core::typedNumberOf(e).toVariant();
 }
 
 QString valueText(const QVariant& v)
@@ -72,6 +79,10 @@ TUrunFrm::TUrunFrm(db::Transaction& tr, QWidget* parent)
     adet_ = new QLineEdit(this);
     for (QLineEdit* e : {batch_, en_, boy_, adet_})
         setNumberInput(e, platform::NumberRule::decimal());
+    core::guardTypedNumber(batch_, {QStringLiteral("Tek Seferde Üretilen Miktar")});
+    core::guardTypedNumber(en_, {QStringLiteral("Ürün En(cm)")});
+    core::guardTypedNumber(boy_, {QStringLiteral("Boy(cm)")});
+    core::guardTypedNumber(adet_, {QStringLiteral("Adet")});
     auto* form = new QGridLayout;
     form->addWidget(new QLabel(QStringLiteral("Ürün"), this), 0, 0);
     form->addWidget(product_, 0, 1);
@@ -270,6 +281,10 @@ void TUrunFrm::lineChanged(int row, int column)
 void TUrunFrm::productMeasuresChanged()
 {
     modified_ = true;
+    // A measure its box refuses is told by the box; the quantity waits for the correction.
+    for (const QLineEdit* e : {en_, boy_, adet_})
+        if (core::holdsRefusedNumber(e))
+            return;
     if (refNo_ <= 0 || batch_->text().trimmed().isEmpty()) {
         const db::Decimal en = db::Decimal::fromVariant(editValue(en_));
         const db::Decimal boy = db::Decimal::fromVariant(editValue(boy_));
@@ -348,7 +363,9 @@ stock::Recipe TUrunFrm::currentRecipe() const
         l.STKREFNO = stock;
         l.MIKTAR = production::cellNumber(grid_, row, ColMiktar);
         auto cell = [&](int c) {
-            return typedValue(grid_->item(row, c) ? grid_->item(row, c)->text() : QString());
+            const QTableWidgetItem* header = grid_->horizontalHeaderItem(c);
+            return typedValue(grid_->item(row, c) ? grid_->item(row, c)->text() : QString(),
+                              header ? header->text() : QString());
         };
         l.EN = cell(ColEn);
         l.BOY = cell(ColBoy);
@@ -360,7 +377,10 @@ stock::Recipe TUrunFrm::currentRecipe() const
 
 void TUrunFrm::save()
 {
-    const stock::Recipe r = currentRecipe();
+    // A number a box or a cell refuses is told, and nothing is saved.
+    stock::Recipe r;
+    if (!core::typedNumbersTaken(this) || !core::tellIfRefused([&] { r = currentRecipe(); }))
+        return;
     if (const auto refusal = recipe::saveRefusal(r)) {
         core::showRefusal(*refusal);
         return;

@@ -7,6 +7,8 @@
 #include "stock/ProductionResult.h"
 
 #include "StockBuilders.h"
+#include "core/AmountOverflow.h"
+#include "core/Refusal.h"
 #include "db/DbError.h"
 #include "stock/StockCost.h"
 #include "stock/StockKinds.h"
@@ -675,6 +677,28 @@ TEST_F(NonStandardProductionTest, NumberingWithAnEmptySeriesFollowsTheDocumentsW
     EXPECT_EQ(store.nextNumber(QStringLiteral("A")), 10);
     EXPECT_EQ(store.nextNumber(QStringLiteral("B")), 1);
     EXPECT_FALSE(store.findByNumber(QString(), 9).has_value());
+}
+
+// A product's unit cost is its materials' cost over its quantity: a product made in a quantity
+// of 0 takes no cost, and one whose unit cost leaves the exact type (900.000.000.000.000 of
+// material over 0,0001) is refused in Turkish before anything is written.
+TEST_F(NonStandardProductionTest, AUnitCostBeyondTheRangeIsRefusedAndNoQuantityTakesNoCost)
+{
+    stock::NonStandardProductionStore store(db.tr());
+    stock::DuretimDoc d = document(QStringLiteral("SD"), 1);
+    EXPECT_EQ(d.unitCost(d.products[1]), db::Decimal()); // quantity 0
+    EXPECT_EQ(d.unitCost(d.products[0]), *db::Decimal::fromCText(QStringLiteral("1.4")));
+    d.products[0].MIKTAR = *db::Decimal::fromCText(QStringLiteral("0.0001"));
+    d.materials[0].MALFIYAT = *db::Decimal::fromCText(QStringLiteral("900000000000000"));
+    d.materials[1].MALFIYAT = db::Decimal();
+    try {
+        store.save(d);
+        FAIL() << "saved a unit cost beyond the range";
+    } catch (const core::RefusalError& e) {
+        EXPECT_EQ(e.message(), core::totalsOverflowMessage());
+    }
+    EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM DURETIM")).toInt(),
+              0);
 }
 
 TEST_F(NonStandardProductionTest, RefusesAMissingNumberAndASecondLineOfOneProduct)

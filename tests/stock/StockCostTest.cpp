@@ -4,6 +4,8 @@
 #include "stock/StockCost.h"
 
 #include "StockBuilders.h"
+#include "core/AmountOverflow.h"
+#include "core/Refusal.h"
 #include "stock/StockKinds.h"
 #include "stock/StockOnHand.h"
 #include "support/ExactRational.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -421,6 +424,82 @@ TEST(ReceiptHistoryCost, AgreesWithExactArithmeticOverGeneratedHistories)
                   q == 0 ? db::Decimal() : exact::roundedDecimal(v / q * exact::of(quantity), 4))
             << "history " << i;
     }
+}
+
+// A cost or an average too large for the exact type is refused in Turkish, never with the
+// decimal type's English text: an issue far beyond a tiny receipt at a large price, receipts
+// whose value or quantity sums leave the range, and the same through the sales profit's
+// history. Each throws core::RefusalError (amountOutOfRangeText under "DİKKAT").
+struct OverflowCase
+{
+    const char* name;
+    QVector<stock::CostReceipt> receipts;
+    const char* issued;
+    core::CostMethod method;
+};
+
+void PrintTo(const OverflowCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CostOverflowTest : public ::testing::TestWithParam<OverflowCase>
+{
+};
+
+// The refusal a calculation threw, or nullopt.
+std::optional<core::Refusal> refusalOfCost(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const core::RefusalError& e) {
+        return e.refusal();
+    }
+    return std::nullopt;
+}
+
+TEST_P(CostOverflowTest, IsRefusedInTurkish)
+{
+    const OverflowCase& c = GetParam();
+    const std::optional<core::Refusal> refused =
+        refusalOfCost([&] { stock::computeCost(c.receipts, dec(c.issued), c.method); });
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->message, core::amountOutOfRangeText());
+    EXPECT_EQ(refused->caption, QStringLiteral("DİKKAT"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CostOverflowTest,
+    ::testing::Values(
+        // 100 issued at the average of 0,0001 received at 900.000.000.000.000: 9 x 10^16.
+        OverflowCase{"AnAverageFarBeyondATinyReceipt",
+                     {rc("0.0001", "900000000000000")},
+                     "100",
+                     core::CostMethod::Average},
+        OverflowCase{"ReceiptValuesBeyondTheRangeByAverage",
+                     {rc("1", "900000000000000"), rc("1", "900000000000000")},
+                     "1",
+                     core::CostMethod::Average},
+        OverflowCase{"ReceiptValuesBeyondTheRangeByFifo",
+                     {rc("1", "900000000000000"), rc("1", "900000000000000")},
+                     "1",
+                     core::CostMethod::Fifo},
+        OverflowCase{"ReceivedQuantitiesBeyondTheRange",
+                     {rc("900000000000000", "0"), rc("900000000000000", "0")},
+                     "1",
+                     core::CostMethod::Average}),
+    [](const ::testing::TestParamInfo<OverflowCase>& info) {
+        return std::string(info.param.name);
+    });
+
+TEST(ReceiptHistoryCost, AnAverageTooLargeIsRefusedInTurkish)
+{
+    stock::ReceiptHistory h;
+    h.append(QDate(2026, 1, 1), rc("0.0001", "900000000000000"));
+    const std::optional<core::Refusal> refused =
+        refusalOfCost([&] { h.averageCost(h.size(), dec("100")); });
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->message, core::amountOutOfRangeText());
 }
 
 TEST(StockCostRuleTest, TransfersAndConsignmentNeverCount)

@@ -10,6 +10,8 @@
 #include "stock/StockMovementsByAccount.h"
 
 #include "StockBuilders.h"
+#include "core/AmountOverflow.h"
+#include "core/Refusal.h"
 #include "stock/StockKinds.h"
 #include "support/TempDatabase.h"
 
@@ -161,6 +163,33 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  {{"PUL", 4, 4, 1}, {"VİDA", 10, 50, 5}}}),
     [](const ::testing::TestParamInfo<BulkCase>& info) { return std::string(info.param.name); });
+
+// The average price divides a stock's amount by its summed quantity: purchases of 1 at
+// 900.000.000.000.000 and a return of 0,9999 leave 0,0001 worth 9 x 10^14, an average of
+// 9 x 10^18 that the exact type cannot hold; and two such purchases sum beyond it. Either is
+// refused in Turkish, never listed with the decimal type's English text.
+TEST_F(StockTradeAnalysesTest, AnAverageOrSumTooLargeIsRefusedInTurkish)
+{
+    const int big = build::stock(db.tr(), QStringLiteral("ÇAPA"));
+    const auto purchase = [&](double qty, double price) {
+        stock::StockMovementLine l = move(stockkind::in(), depot, 0, big, 1, 0);
+        l.MIKTAR = db::Decimal::fromDouble(qty);
+        l.BFIYAT = db::Decimal::fromDouble(price);
+        return l;
+    };
+    document(stockkind::alisFaturasi(), supplier, 10, {purchase(1, 9e14), purchase(-0.9999, 0)});
+    const auto refusal = [&] {
+        try {
+            stock::bulkStockAnalysis(db.tr(), stock::TradeSide::Purchases, from, to, 0, 0);
+        } catch (const core::RefusalError& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    EXPECT_EQ(refusal(), core::amountOutOfRangeText());
+    document(stockkind::alisFaturasi(), supplier, 11, {purchase(1, 9e14)});
+    EXPECT_EQ(refusal(), core::amountOutOfRangeText());
+}
 
 TEST(BulkStockPrice, DiscountLowersThePrice)
 {

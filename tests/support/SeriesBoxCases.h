@@ -4,6 +4,7 @@
 // kind and proposes the next number of that series.
 #include "core/DocumentSeries.h"
 #include "core/Session.h"
+#include "core/TypedNumber.h"
 #include "core/ui/SeriesNumberEdits.h"
 #include "db/Query.h"
 #include "support/ScriptedMessageBox.h"
@@ -29,6 +30,9 @@ struct WindowCase
     std::function<QString(QWidget*)> number;
     QString proposed;                     // the number shown after the default series went in
     const char* numberBox = "NumberEdit"; // the object name of the number box
+    // The window's "Kaydet", and the caption its number box's refusals name.
+    std::function<void(QWidget*)> save;
+    QString numberCaption = QStringLiteral("Evrak Seri -Sıra No");
 };
 
 inline void PrintTo(const WindowCase& c, std::ostream* os)
@@ -41,6 +45,12 @@ template <class W, class... Args> std::unique_ptr<W> plain(db::Transaction& tr, 
     auto w = std::make_unique<W>(tr, std::forward<Args>(args)...);
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     return w;
+}
+
+// The window's own "Kaydet".
+template <class W> std::function<void(QWidget*)> saving()
+{
+    return [](QWidget* w) { static_cast<W*>(w)->save(); };
 }
 
 inline std::function<QString(QWidget*)> box(const char* objectName)
@@ -103,6 +113,53 @@ protected:
         QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(number, QStringLiteral("1a2"));
         EXPECT_EQ(number->text(), QStringLiteral("12"));
+    }
+
+    // A number typed with keys that the document cannot hold (more whole digits than NUMERIC(18,1)
+    // keeps) or that does not read is refused where it was typed: leaving the box tells the clerk
+    // and keeps the text, the save tells it again and stores nothing; the program never picks a
+    // number of its own in its place. A key the box refuses ("," in a whole number) types nothing.
+    void refuseANumberTheDocumentCannotHold()
+    {
+        const WindowCase& c = GetParam();
+        ASSERT_TRUE(c.save) << c.name;
+        std::unique_ptr<QWidget> w = c.make(db.tr());
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        auto* number = w->findChild<QLineEdit*>(QString::fromLatin1(c.numberBox));
+        ASSERT_NE(number, nullptr) << c.numberBox;
+        const struct
+        {
+            QString typed;
+            QString told;
+        } cases[] = {{QStringLiteral("123456789012345678"),
+                      core::typedNumberTooLargeMessage(c.numberCaption)},
+                     {QStringLiteral(","), core::typedNumberNotReadMessage(c.numberCaption)}};
+        for (const auto& typed : cases) {
+            SCOPED_TRACE(typed.typed.toStdString());
+            number->setFocus();
+            QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(number, Qt::Key_Backspace);
+            QTest::keyClicks(number, typed.typed);
+            if (typed.typed == QStringLiteral(",") && number->text().isEmpty())
+                continue; // a whole-number box refuses the key itself
+            ASSERT_EQ(number->text(), typed.typed);
+            messages.clear();
+            QTest::keyClick(number, Qt::Key_Tab);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.calls().isEmpty(); }, 2000));
+            EXPECT_EQ(messages.texts(), QStringList{typed.told});
+            EXPECT_EQ(number->text(), typed.typed);
+            EXPECT_TRUE(number->hasFocus());
+            messages.clear();
+            c.save(w.get());
+            EXPECT_EQ(messages.texts(), QStringList{typed.told});
+            EXPECT_EQ(number->text(), typed.typed);
+            EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM EVRAKNUMARA"))
+                          .toInt(),
+                      0);
+        }
+        w->close();
     }
 
     TempDatabase db;

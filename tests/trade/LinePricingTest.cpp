@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <stdexcept>
 
 using namespace trade::linepricing;
 
@@ -180,6 +181,21 @@ TEST(LinePricing, ConversionsUseTheWholeRate)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.result, c.exact) << c.name;
+}
+
+// The divisions by a stored quantity, price or rate: a currency price derived without a rate
+// was 0, so is its price at any rate (no division by zero); an amount typed over a tiny
+// quantity or price that gives a price or quantity beyond the exact type throws
+// std::overflow_error, which the document grid refuses where the amount was typed (its change
+// undone, amountOverflowMessage told), never a value nearby.
+TEST(LinePricing, DivisionsByAStoredFigureAreSound)
+{
+    EXPECT_EQ(priceFromExactCurrency(D("10"), 0, R("32.5")), db::Decimal());
+    EXPECT_EQ(priceFromExactCurrency(D("10"), R("2"), R("3")), D("15"));
+    EXPECT_THROW(amountTyped(D("900000000000000"), D("0.0001"), 0, false, false, 18),
+                 std::overflow_error);
+    EXPECT_THROW(amountTyped(D("900000000000000"), 0, D("0.0001"), false, false, 18),
+                 std::overflow_error);
 }
 
 TEST(LinePricing, LineAmountAndVat)

@@ -2,6 +2,8 @@
 // document lines offered to close an order's stock, the refusals of a closing, and the
 // tracking rows of every order line.
 #include "OrderBuilders.h"
+#include "core/AmountOverflow.h"
+#include "core/Refusal.h"
 #include "core/Session.h"
 #include "support/ExactRational.h"
 #include "support/FormulaLines.h"
@@ -214,6 +216,38 @@ TEST_F(OrderClosingTest, TrackingCountsEachOrderStockOnceWithItsClosings)
     EXPECT_EQ(text(rows[0]), QStringLiteral("ALICI S-7 0 KALEM 10 7 3 48"));
     EXPECT_EQ(text(rows[1]), QStringLiteral("ALICI S-7 0 SİLGİ 3 0 3 15"));
     EXPECT_EQ(text(rows[2]), QStringLiteral("SATICI A P-1 1 DEFTER 2 0 2 16"));
+}
+
+// The tracking divides each order stock's amount by its stored quantity: a stock whose lines
+// sum to no quantity is listed at a price and a remaining value of 0, and one whose remaining
+// value leaves the exact type (a large amount over the quantity) is refused in Turkish, never
+// with the decimal type's English text.
+TEST_F(OrderClosingTest, TrackingDividesByTheStoredQuantitySoundly)
+{
+    db::Transaction& tr = db.tr();
+    const int order = storeOrder(tr, s.customer, {orderLine(s.kalem, 1, 1)});
+    const auto storeLine = [&](double quantity, double price) {
+        db::Query::run(tr,
+                       QStringLiteral("UPDATE SIPKALEM SET MIKTAR = :M, BFIYAT = :F "
+                                      "WHERE SIPREFNO = :R"),
+                       {{QStringLiteral("M"), quantity},
+                        {QStringLiteral("F"), price},
+                        {QStringLiteral("R"), order}});
+    };
+    storeLine(0, 250);
+    auto rows = trade::OrderClosing::tracking(tr, kDay);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].BFIYAT, db::Decimal());
+    EXPECT_EQ(rows[0].KALTUT(), db::Decimal());
+
+    // 1.000.000 at 900.000.000.000.000 remain worth 9 x 10^20.
+    storeLine(1e6, 9e14);
+    try {
+        rows = trade::OrderClosing::tracking(tr, kDay);
+        FAIL() << "a remaining value beyond the range was listed";
+    } catch (const core::RefusalError& e) {
+        EXPECT_EQ(e.message(), core::amountOutOfRangeText());
+    }
 }
 
 // The remaining value of each order stock is computed from its lines exactly and rounded once:

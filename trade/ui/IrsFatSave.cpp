@@ -5,6 +5,7 @@
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/ui/RefusalBoxes.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
 #include "stock/StockKinds.h"
@@ -203,7 +204,7 @@ void TIrsFatFrm::saveAndCollect()
 void TIrsFatFrm::save()
 {
     missingPanel_->hide();
-    if (!core::allowSave(editGuard_, header_.REFNO > 0))
+    if (!core::allowSave(editGuard_, header_.REFNO > 0) || !core::typedNumbersTaken(this))
         return;
     IrsFatDocument doc = postingDocument();
     IrsFatPosting posting(tr_);

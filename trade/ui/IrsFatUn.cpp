@@ -12,6 +12,7 @@
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/SeriesNumberEdits.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
 #include "designer/ui/OpenReportDesigner.h"
@@ -72,8 +73,6 @@ using db::Transaction;
 using expense::ExpenseDefinitions;
 using finance::CariMemo;
 using platform::MemTable;
-using platform::NumberRule;
-using platform::parseTypedNumber;
 using stock::SerialSourceLine;
 namespace CrmStore = finance::CrmStore;
 namespace EvrakKuru = trade::EvrakKuru;
@@ -87,6 +86,16 @@ using trade::LineAccount;
 using trade::LineContext;
 using trade::LineDepot;
 using trade::LineStock;
+
+namespace {
+
+// The document's number as typed into "Seri / No": a whole number.
+core::NumberField invoiceNumberField()
+{
+    return core::documentNumberField(QStringLiteral("Seri / No"), platform::NumberRule::whole());
+}
+
+} // namespace
 
 TIrsFatFrm::TIrsFatFrm(Transaction& tr, const Options& options, QWidget* parent)
     : ModuleWindow(parent, options.registryKey), tr_(tr), QuickSale(options.quickSale),
@@ -191,6 +200,7 @@ void TIrsFatFrm::buildUi()
         seriesEdit_->setText(core::seriesAsStored(seriesEdit_->text()));
         numberAndFind();
     });
+    core::guardTypedNumber(numberEdit_, invoiceNumberField());
     connect(numberEdit_, &QLineEdit::editingFinished, this, &TIrsFatFrm::numberAndFind);
     connect(accountCombo_, QOverload<int>::of(&QComboBox::activated), this, [this] {
         lines_->context().cariRefNo = accountCombo_->currentData().toInt();
@@ -497,8 +507,11 @@ QString TIrsFatFrm::seriesText() const
 
 QVariant TIrsFatFrm::numberValue() const
 {
-    const auto n = parseTypedNumber(numberEdit_->text(), NumberRule::whole());
-    return n ? QVariant(*n) : QVariant();
+    // A number the box refuses is not read: the document keeps the number it had, and a save
+    // first asks the box, which tells the clerk and keeps the text for correction.
+    if (const auto typed = core::typedDocumentNumber(numberEdit_->text(), invoiceNumberField()))
+        return *typed;
+    return trade::IrsFatPosting::invoiceNumbered(DocKind) ? header_.FATNO : header_.IRNO;
 }
 
 void TIrsFatFrm::setSeries(const QString& series)
@@ -553,6 +566,9 @@ void TIrsFatFrm::numberAndFind()
         }
         return;
     }
+    // A number the box refuses is looked for nowhere: the box tells the clerk.
+    if (core::holdsRefusedNumber(numberEdit_))
+        return;
     const QVariant number = numberValue();
     if (series.isEmpty() || number.isNull())
         return;

@@ -45,6 +45,13 @@
 
 namespace {
 
+// The slip's number as typed into "Evrak Seri -Sıra No": a whole number.
+core::NumberField slipNumberField()
+{
+    return core::documentNumberField(QStringLiteral("Evrak Seri -Sıra No"),
+                                     platform::NumberRule::whole());
+}
+
 enum Column { kBarcode = 0, kStock = 1, kUnit = 2, kQuantity = 3 };
 
 // The "Stok" column offers the stock list by name; the chosen name goes into the cell and the
@@ -121,7 +128,8 @@ TKonsinyeFrm::TKonsinyeFrm(db::Transaction& tr, stock::DocKind docKind, QWidget*
     series_ = core::makeSeriesBox(this);
     number_ = new EnterLineEdit(this);
     number_->setObjectName(QStringLiteral("NumberEdit"));
-    setNumberInput(number_, platform::NumberRule::whole());
+    setNumberInput(number_, slipNumberField().rule);
+    core::guardTypedNumber(number_, slipNumberField());
     account_ = new EnterComboBox(this);
     account_->setObjectName(QStringLiteral("AccountCombo"));
     account_->setMinimumWidth(260);
@@ -216,8 +224,9 @@ TKonsinyeFrm::TKonsinyeFrm(db::Transaction& tr, stock::DocKind docKind, QWidget*
     });
     connect(series_, &QLineEdit::editingFinished, this, [this] { setSeries(series_->text()); });
     connect(number_, &QLineEdit::editingFinished, this, [this] {
-        const auto n = platform::parseTypedNumber(number_->text(), platform::NumberRule::whole());
-        setNumber(n ? QVariant(*n) : QVariant());
+        // A number the box refuses is told by the box and kept there for correction.
+        if (const auto n = core::typedDocumentNumber(number_->text(), slipNumberField()))
+            setNumber(*n);
     });
     for (QComboBox* box : {account_, depot_})
         connect(box, QOverload<int>::of(&QComboBox::activated), this, [this] { changed(); });
@@ -360,8 +369,9 @@ void TKonsinyeFrm::readHeader()
 {
     slip_.TARIH = date_->date();
     slip_.EVRSERI = core::seriesAsStored(series_->text());
-    const auto n = platform::parseTypedNumber(number_->text(), platform::NumberRule::whole());
-    slip_.EVRNO = n ? QVariant(*n) : QVariant();
+    // A number the box refuses is not read: a save first asks the box.
+    if (const auto n = core::typedDocumentNumber(number_->text(), slipNumberField()))
+        slip_.EVRNO = *n;
     slip_.CARIREFNO = account_->currentData().toInt();
     const int depot = depot_->currentData().toInt();
     slip_.KAYNAKDEPO = slip_.TIPI == QStringLiteral("Ç") ? depot : 0;
@@ -519,6 +529,8 @@ void TKonsinyeFrm::setDepot(int depoRefNo)
 
 void TKonsinyeFrm::save()
 {
+    if (!core::typedNumbersTaken(this))
+        return;
     readHeader();
     QList<trade::ConsignmentLine> current;
     // A refused cell is told and keeps the text for correction.

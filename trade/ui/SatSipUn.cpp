@@ -66,6 +66,13 @@ using trade::OrderTotals;
 
 namespace {
 
+// The order's number as typed into "Sipariş Seri -Sıra No": a whole number.
+core::NumberField orderNumberField()
+{
+    return core::documentNumberField(QStringLiteral("Sipariş Seri -Sıra No"),
+                                     platform::NumberRule::whole());
+}
+
 const QString kDikkat = QStringLiteral("Dikkat");
 
 // Prices and measures: ",0.00###"; quantities as in every document grid (formatQuantity).
@@ -86,12 +93,12 @@ QString rateBoxText(const db::Rate& rate)
                              : QString();
 }
 
-QVariant typedOptional(const QString& text)
+// A measure cell's text the cell has taken (core::typedTextTaken): null when empty.
+QVariant typedOptional(const QString& text, const core::NumberField& field)
 {
     if (text.trimmed().isEmpty())
         return {};
-    const auto v = platform::parseTypedNumber(text);
-    return v ? QVariant(*v) : QVariant();
+    return core::typedNumber(text, field).toDouble();
 }
 
 QVector<platform::LineColumn> lineColumns()
@@ -225,6 +232,7 @@ void TSatSipFrm::buildUi()
         }
     });
     grid_->installEventFilter(this);
+    core::guardTypedNumber(head_.number, orderNumberField());
     numbering_ = new SeriesNumberEdits(head_.series, this);
     numbering_->followBoxes(
         head_.number, [this](const QString& series) { setSeries(series); },
@@ -350,8 +358,10 @@ void TSatSipFrm::readHeader()
     OrderHeader& h = editor_->header();
     h.TARIH = head_.date->date();
     h.EVRAKSERI = core::seriesAsStored(head_.series->text());
-    const auto n = platform::parseTypedNumber(head_.number->text(), platform::NumberRule::whole());
-    h.EVRAKNO = n ? QVariant(*n) : QVariant();
+    // A number the box refuses is not read: the header keeps what it had, and a save first
+    // asks the box, which tells the clerk and keeps the text for correction.
+    if (const auto number = core::typedDocumentNumber(head_.number->text(), orderNumberField()))
+        h.EVRAKNO = *number;
     h.CARIREFNO = head_.account->currentData().toInt();
     h.ONAY = head_.approved->isChecked() ? 1 : 0;
     h.TOPE = head_.tope->currentData().toString();
@@ -611,13 +621,13 @@ void TSatSipFrm::typeCell(int row, Column c, const QString& text)
             editor_->setFormula(row, text.trimmed());
             break;
         case Column::Width:
-            editor_->setMeasure(row, QStringLiteral("EN"), typedOptional(text));
+            editor_->setMeasure(row, QStringLiteral("EN"), typedOptional(text, field));
             break;
         case Column::Length:
-            editor_->setMeasure(row, QStringLiteral("BOY"), typedOptional(text));
+            editor_->setMeasure(row, QStringLiteral("BOY"), typedOptional(text, field));
             break;
         case Column::Count:
-            editor_->setMeasure(row, QStringLiteral("ADET"), typedOptional(text));
+            editor_->setMeasure(row, QStringLiteral("ADET"), typedOptional(text, field));
             break;
         case Column::Quantity:
             editor_->setQuantity(row, core::typedNumber(text, field));
@@ -740,6 +750,8 @@ bool TSatSipFrm::eventFilter(QObject* watched, QEvent* event)
 bool TSatSipFrm::save()
 {
     discount_.box->hide();
+    if (!core::typedNumbersTaken(this))
+        return false;
     readHeader();
     const bool saved = editor_->save();
     core::showRefusals(editor_->takeTold());

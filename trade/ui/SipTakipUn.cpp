@@ -2,6 +2,7 @@
 
 #include "core/DateRange.h"
 #include "core/MsgBox.h"
+#include "core/Refusal.h"
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "platform/ui/DataGrid.h"
@@ -122,11 +123,18 @@ void TSipTakipFrm::refresh()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QList<trade::TrackingRow> rows;
+    std::optional<core::Refusal> refused;
     try {
-        rows = trade::OrderClosing::tracking(tr_, date_->date());
+        refused =
+            core::refusalOf([&] { rows = trade::OrderClosing::tracking(tr_, date_->date()); });
     } catch (const db::DbError& e) {
         QApplication::restoreOverrideCursor();
         core::showError(e);
+        return;
+    }
+    if (refused) {
+        QApplication::restoreOverrideCursor();
+        core::showRefusal(*refused);
         return;
     }
     QVector<QVariantList> values;

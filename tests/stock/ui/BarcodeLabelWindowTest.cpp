@@ -3,6 +3,7 @@
 
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/TypedNumber.h"
 #include "db/Query.h"
 #include "platform/RecordingLabelPrinter.h"
 #include "platform/ui/report/Report.h"
@@ -21,6 +22,7 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -242,6 +244,43 @@ TEST_F(BarcodeLabelWindowTest, SheetLabelsStartLaterInColumnsAndTheirBarcodesDec
         EXPECT_EQ(QString::fromUtf8(zbar.readAllStandardOutput()).trimmed().toStdString(),
                   expected[i].toStdString());
     }
+}
+
+// A count typed with keys that a run cannot take (more digits than a whole count holds) is
+// refused where it was typed: the print tells which box did not take it and nothing is printed
+// or previewed; the text stays for correction.
+TEST_F(BarcodeLabelWindowTest, ACountThatDoesNotFitIsRefusedAndNothingIsPrinted)
+{
+    stock::BarcodeLabelLayout l;
+    l.ETIKETEN = 40;
+    l.ETIKETADET = 1;
+    BarcodeLabels::saveLayout(db.tr(), l);
+    int previews = 0;
+    ReportPrompts prompts;
+    prompts.preview = [&](const ReportPages&, QWidget*, const QString&) { ++previews; };
+    setReportPrompts(prompts);
+    TBarkodBasFrm w(db.tr());
+    w.copiesFromStock()->setChecked(false);
+    typeBarcode(w, QStringLiteral("ARM-42"));
+    const QString tooLarge = QStringLiteral("99999999999999999999");
+    for (QLineEdit* count : {w.copiesPerStock(), w.startLabelNo()}) {
+        count->setFocus();
+        QTest::keyClick(count, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(count, tooLarge);
+        ASSERT_EQ(count->text(), tooLarge);
+    }
+    w.printOnLabelPrinter();
+    EXPECT_EQ(box.texts(), QStringList{core::typedNumberTooLargeMessage(
+                               QStringLiteral("Her Stok İçin Basım Miktarı"))});
+    EXPECT_TRUE(printer.calls.isEmpty());
+    QTest::keyClick(w.copiesPerStock(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w.copiesPerStock(), QStringLiteral("1"));
+    box.clear();
+    w.printOnSheets();
+    EXPECT_EQ(box.texts(),
+              QStringList{core::typedNumberTooLargeMessage(QStringLiteral("Başlangıç Etiket No"))});
+    EXPECT_EQ(w.startLabelNo()->text(), tooLarge);
+    EXPECT_EQ(previews, 0);
 }
 
 TEST_F(BarcodeLabelWindowTest, SheetPrintPreviewsTheTemplate)

@@ -25,22 +25,22 @@ std::vector<WindowCase> windowCases()
                          w->prepare();
                          return w;
                      },
-                     box("NumberEdit"), QStringLiteral("1")});
+                     box("NumberEdit"), QStringLiteral("1"), "NumberEdit", saving<TDepoHrkFrm>()});
     cases.push_back(
         {"ProductionOrder", QStringLiteral("Üretime Sevk"),
          [](db::Transaction& tr) -> std::unique_ptr<QWidget> { return plain<TUrSevkFrm>(tr); },
-         box("NumberEdit"), QStringLiteral("1")});
+         box("NumberEdit"), QStringLiteral("1"), "NumberEdit", saving<TUrSevkFrm>()});
     cases.push_back(
         {"ProductionResult", QStringLiteral("Üretim Sonuç Fişi"),
          [](db::Transaction& tr) -> std::unique_ptr<QWidget> { return plain<TUrSonucFrm>(tr); },
          [](QWidget* w) {
              return static_cast<TUrSonucFrm*>(w)->currentResult().header.EVRNO.toString();
          },
-         QStringLiteral("1")});
+         QStringLiteral("1"), "NumberEdit", saving<TUrSonucFrm>()});
     cases.push_back(
         {"NonStandardProduction", QStringLiteral("Standart Dışı Üretim"),
          [](db::Transaction& tr) -> std::unique_ptr<QWidget> { return plain<TStdDisUrFrm>(tr); },
-         box("NumberEdit"), QStringLiteral("1")});
+         box("NumberEdit"), QStringLiteral("1"), "NumberEdit", saving<TStdDisUrFrm>()});
     return cases;
 }
 
@@ -54,6 +54,11 @@ TEST_P(StockSeriesNumberWindowsTest, EnteringTheEmptySeriesOfANewDocumentTakesTh
 TEST_P(StockSeriesNumberWindowsTest, TheSeriesTakesTurkishCapitalsAndTheNumberOnlyANumber)
 {
     typeIntoTheBoxes();
+}
+
+TEST_P(StockSeriesNumberWindowsTest, ANumberTheDocumentCannotHoldIsRefusedWhereTyped)
+{
+    refuseANumberTheDocumentCannotHold();
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, StockSeriesNumberWindowsTest, ::testing::ValuesIn(windowCases()),

@@ -31,7 +31,7 @@ std::vector<WindowCase> windowCases()
                          w->prepare();
                          return w;
                      },
-                     box("EVRAKNO"), QStringLiteral("1"), "EVRAKNO"});
+                     box("EVRAKNO"), QStringLiteral("1"), "EVRAKNO", saving<TDekontFrm>()});
     cases.push_back({"CollectionReceipt", QStringLiteral("Tahsilat Makbuzu"),
                      [](db::Transaction& tr) -> std::unique_ptr<QWidget> {
                          TMakbuzFrm::Options receipt;
@@ -40,7 +40,7 @@ std::vector<WindowCase> windowCases()
                          w->prepare();
                          return w;
                      },
-                     box("EvrakNo"), QStringLiteral("1"), "EvrakNo"});
+                     box("EvrakNo"), QStringLiteral("1"), "EvrakNo", saving<TMakbuzFrm>()});
     cases.push_back({"ChequeBordereau", finance::portfolio::ledgerKind(Family::Cheque, 1),
                      [](db::Transaction& tr) -> std::unique_ptr<QWidget> {
                          auto w = plain<TCekGirisFrm>(tr);
@@ -48,21 +48,22 @@ std::vector<WindowCase> windowCases()
                          w->show(); // the default series is read when the window shows
                          return w;
                      },
-                     box("NumberEdit"), QStringLiteral("1")});
+                     box("NumberEdit"), QStringLiteral("1"), "NumberEdit", saving<TCekGirisFrm>()});
     cases.push_back({"ConsignmentEntry", stockkind::konsinyeGiris(),
                      [](db::Transaction& tr) -> std::unique_ptr<QWidget> {
                          auto w = plain<TKonsinyeFrm>(tr, stock::DocKind::KonsinyeGiris);
                          w->prepare();
                          return w;
                      },
-                     box("NumberEdit"), QStringLiteral("1")});
+                     box("NumberEdit"), QStringLiteral("1"), "NumberEdit", saving<TKonsinyeFrm>()});
     cases.push_back({"SalesOrder", QStringLiteral("Satış Sipariş İşlemleri"),
                      [](db::Transaction& tr) -> std::unique_ptr<QWidget> {
                          auto w = plain<TSatSipFrm>(tr, trade::order::kSales);
                          w->prepare(); // a sales order
                          return w;
                      },
-                     box("NumberEdit"), QStringLiteral("1")});
+                     box("NumberEdit"), QStringLiteral("1"), "NumberEdit", saving<TSatSipFrm>(),
+                     QStringLiteral("Sipariş Seri -Sıra No")});
     // The first sales invoice and waybill of a series are number 1, as every document is.
     cases.push_back({"SalesInvoice", stockkind::satisFaturasi(),
                      [](db::Transaction& tr) -> std::unique_ptr<QWidget> {
@@ -71,7 +72,8 @@ std::vector<WindowCase> windowCases()
                          w->prepare();
                          return w;
                      },
-                     box("NumberEdit"), QStringLiteral("1")});
+                     box("NumberEdit"), QStringLiteral("1"), "NumberEdit", saving<TIrsFatFrm>(),
+                     QStringLiteral("Seri / No")});
     cases.push_back({"SalesWaybill", stockkind::satisIrsaliyesi(),
                      [](db::Transaction& tr) -> std::unique_ptr<QWidget> {
                          auto w = plain<TIrsFatFrm>(
@@ -79,7 +81,8 @@ std::vector<WindowCase> windowCases()
                          w->prepare();
                          return w;
                      },
-                     box("NumberEdit"), QStringLiteral("1")});
+                     box("NumberEdit"), QStringLiteral("1"), "NumberEdit", saving<TIrsFatFrm>(),
+                     QStringLiteral("Seri / No")});
     return cases;
 }
 
@@ -93,6 +96,11 @@ TEST_P(SeriesNumberWindowsTest, EnteringTheEmptySeriesOfANewDocumentTakesTheDefa
 TEST_P(SeriesNumberWindowsTest, TheSeriesTakesTurkishCapitalsAndTheNumberOnlyANumber)
 {
     typeIntoTheBoxes();
+}
+
+TEST_P(SeriesNumberWindowsTest, ANumberTheDocumentCannotHoldIsRefusedWhereTyped)
+{
+    refuseANumberTheDocumentCannotHold();
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, SeriesNumberWindowsTest, ::testing::ValuesIn(windowCases()),
