@@ -6,6 +6,7 @@
 #include "core/ui/MainUn.h"
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/ModuleRegistry.h"
+#include "finance/LedgerDocKind.h"
 #include "finance/ui/CariHrkUn.h"
 #include "finance/ui/CariListUn.h"
 #include "finance/ui/DekontUn.h"
@@ -42,6 +43,21 @@ TMakbuzFrm* openReceiptWindow(db::Transaction& tr, const core::MainCommand& c)
     return w;
 }
 
+TDekontFrm* openVoucherWindow(db::Transaction& tr, const core::MainCommand& c)
+{
+    using K = finance::LedgerDocKind;
+    const std::optional<K> kind = finance::ledgerDocKindOf(c.docKind);
+    if (kind != K::BorcDekontu && kind != K::AlacakDekontu && kind != K::VirmanDekontu)
+        return nullptr;
+    TDekontFrm::Options options;
+    options.docKind = *kind;
+    options.registryKey = c.id;
+    auto* w = new TDekontFrm(tr, options);
+    w->prepare();
+    tieToRegistry(w);
+    return w;
+}
+
 void showAccountStatement(db::Transaction& tr, int cariRefNo, QWidget* parent)
 {
     // The account's own currency is chosen before the instance becomes unregistered.
@@ -74,15 +90,7 @@ void registerFinanceDocumentWindows()
     TCariListFrm::OpenStatement = showAccountStatement;
 
     registerWindowOpener(QStringLiteral("TDekontFrm"), [](const core::MainCommand& c) -> QWidget* {
-        if (!core::dm)
-            return nullptr;
-        TDekontFrm::Options options;
-        options.docKind = c.docKind;
-        options.registryKey = c.id;
-        auto* w = new TDekontFrm(core::dm->KondTR, options);
-        w->prepare();
-        tieToRegistry(w);
-        return w;
+        return core::dm ? openVoucherWindow(core::dm->KondTR, c) : nullptr;
     });
     registerWindowOpener(QStringLiteral("TKKTahsilatFrm"),
                          [](const core::MainCommand&) -> QWidget* {

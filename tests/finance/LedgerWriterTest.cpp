@@ -129,11 +129,11 @@ TEST_F(LedgerWriterTest, RewriteReplacesOnlyTheRowsOfThatKeyAndKind)
     const int otherInvoice =
         writer.insert(fin::row(account, Day, 50, 0, finance::LedgerKind::SatisFaturasi, 0, 10));
 
-    const QList<int> keys = writer.rewrite(9, finance::LedgerKind::SatisFaturasi,
+    const QList<int> keys = writer.rewrite(9, finance::LedgerDocKind::SatisFaturasi,
                                            {fin::row(account, Day, 120, 0, QString(), 0, 0)});
     ASSERT_EQ(keys.size(), 1);
     const QList<finance::LedgerRow> rows =
-        writer.documentRows(9, finance::LedgerKind::SatisFaturasi);
+        writer.documentRows(9, finance::LedgerDocKind::SatisFaturasi);
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.first().BORC, db::Decimal(120));
     EXPECT_EQ(rows.first().EVRAKREFNO, 9);
@@ -146,8 +146,8 @@ TEST_F(LedgerWriterTest, BordereauRemovalMatchesTheKindStart)
     writer.insert(fin::row(account, Day, 0, 10, finance::LedgerKind::CekGirisBrd, 0, 3));
     const int returned =
         writer.insert(fin::row(account, Day, 0, 10, finance::LedgerKind::IadeCekGirisBrd, 0, 3));
-    writer.removeDocumentKindsStartingWith(3, QStringLiteral("Çek Giriş"));
-    EXPECT_TRUE(writer.documentRows(3, finance::LedgerKind::CekGirisBrd).isEmpty());
+    writer.removeDocumentKindsStartingWith(3, finance::LedgerDocKind::CekGirisBrd);
+    EXPECT_TRUE(writer.documentRows(3, finance::LedgerDocKind::CekGirisBrd).isEmpty());
     EXPECT_EQ(writer.load(returned).REFNO, returned);
 }
 
