@@ -76,6 +76,8 @@ TEST_F(LedgerWriterTest, TheUnusedColumnsOfARowStayEmpty)
          false},
         {"opening slip keeps both", finance::LedgerKind::AcilisFisi, 0, 50, "", 0, false, false,
          true, true},
+        {"a text that is no kind keeps its number", QStringLiteral("Eski Kayıt"), 0, 50, "EK", 6,
+         true, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,7 +113,7 @@ TEST_F(LedgerWriterTest, StampsTheSalesPointOnlyOnKindsThatCarryIt)
     const Case cases[] = {
         {4, finance::LedgerKind::TahsilatMakbuzu, 4}, {4, finance::LedgerKind::SatisFaturasi, 4},
         {4, finance::LedgerKind::BorcDekontu, 0},     {4, finance::LedgerKind::CekGirisBrd, 0},
-        {0, finance::LedgerKind::TahsilatMakbuzu, 0},
+        {0, finance::LedgerKind::TahsilatMakbuzu, 0}, {4, QStringLiteral("Eski Kayıt"), 0},
     };
     for (const Case& c : cases) {
         core::session().SalesPointRefNo = c.salesPoint;
