@@ -217,9 +217,10 @@ QList<AgedDocument> AccountAnalysis::age(const AnalysedAccount& account, const Q
         // missing one counts as 1.
         LedgerConversion conversion;
         if (!sameCurrency)
-            conversion = ledgerConversion(rates, d.EVRTIPI, d.EVRTARIHI, q.value(7).toInt(),
-                                          q.value(0).toInt(), rowCurrency, currency)
-                             .value_or(LedgerConversion{});
+            conversion =
+                ledgerConversion(rates, ledgerDocKindOf(d.EVRTIPI), d.EVRTARIHI, q.value(7).toInt(),
+                                 q.value(0).toInt(), rowCurrency, currency)
+                    .value_or(LedgerConversion{});
         const qint64 amount =
             conversion.convertToHundredths(db::Decimal::fromVariant(q.value(debitSide ? 5 : 6)));
         d.TUTAR = db::Decimal::fromHundredths(amount);

@@ -86,7 +86,7 @@ QString BordereauEditor::title() const
     return kindTitle(doc_.family, doc_.kind);
 }
 
-QString BordereauEditor::ledgerKind() const
+LedgerDocKind BordereauEditor::ledgerKind() const
 {
     return portfolio::ledgerKind(doc_.family, doc_.kind);
 }

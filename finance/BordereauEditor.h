@@ -37,7 +37,7 @@ public:
     portfolio::Family family() const { return doc_.family; }
     int kind() const { return doc_.kind; }
     QString title() const;
-    QString ledgerKind() const;
+    LedgerDocKind ledgerKind() const;
     const Bordereau& document() const { return doc_; }
     const BordereauHeader& header() const { return doc_.header; }
     const QVector<BordereauLine>& lines() const { return doc_.lines; }

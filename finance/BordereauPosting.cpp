@@ -171,7 +171,7 @@ LedgerRow BordereauPosting::ledgerRow(Family family, int kind, const BordereauHe
         r.TIPI = QStringLiteral("B");
         r.BORC = line.TUTAR;
     }
-    r.EVRAKTIPI = ledgerKind(family, kind);
+    r.EVRAKTIPI = ledgerDocKindText(ledgerKind(family, kind));
     r.EVRAKTARIHI = h.TARIH;
     r.EVRAKSERI = h.EVRAKSERI;
     r.EVRAKNO = h.EVRAKNO.toDouble();
@@ -389,7 +389,8 @@ QHash<int, int> BordereauPosting::instrumentsOfLedgerRows(int refNo, int kind)
         tr_,
         QStringLiteral("select REFNO from CARIHAREKET where EVRAKREFNO = :R and EVRAKTIPI "
                        "starting with :K order by REFNO"),
-        {{QStringLiteral("R"), refNo}, {QStringLiteral("K"), ledgerKind(family_, kind).left(20)}});
+        {{QStringLiteral("R"), refNo},
+         {QStringLiteral("K"), ledgerDocKindText(ledgerKind(family_, kind))}});
     const QList<QVariantMap> movements = db::Query::rows(
         tr_,
         QStringLiteral("select ") + t.instrumentKey + QStringLiteral(" as I from ") + t.movement +

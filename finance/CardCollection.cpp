@@ -161,7 +161,7 @@ int CardCollectionPosting::save(const CardCollection& input)
     bank.BORC = netOfCommission(c.TUTAR, c.KOMORANI);
     bank.ACK = titleOf(tr_, c.CARIREFNO) + QStringLiteral("/") + c.TAHTIPI;
     bank.DVZREFNO = currency;
-    LedgerWriter(tr_).rewriteForSalesPoint(c.REFNO, LedgerKind::KKIleTahsilat, {customer, bank},
+    LedgerWriter(tr_).rewriteForSalesPoint(c.REFNO, LedgerDocKind::KKIleTahsilat, {customer, bank},
                                            c.SANOKREFNO);
     scope.commit();
     return c.REFNO;
@@ -170,7 +170,7 @@ int CardCollectionPosting::save(const CardCollection& input)
 void CardCollectionPosting::remove(int refNo)
 {
     db::TransactionScope scope(tr_);
-    LedgerWriter(tr_).removeDocument(refNo, LedgerKind::KKIleTahsilat);
+    LedgerWriter(tr_).removeDocument(refNo, LedgerDocKind::KKIleTahsilat);
     db::Query::run(tr_, QStringLiteral("delete from KKTAHSILAT where REFNO = :REFNO"),
                    {{QStringLiteral("REFNO"), refNo}});
     scope.commit();

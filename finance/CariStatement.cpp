@@ -75,8 +75,8 @@ StatementResult CariStatement::calculate(int cariRefNo, const QDate& start, cons
 
     // A row's factor: the first row that needs rates brings every document rate in one read.
     // A missing rate counts as 1 after the handler was told; false stops the run.
-    auto factorOf = [&](const QString& kind, const QDate& date, int sourceKey, int refNo,
-                        int rowCurrency, LedgerConversion& conversion) {
+    auto factorOf = [&](std::optional<LedgerDocKind> kind, const QDate& date, int sourceKey,
+                        int refNo, int rowCurrency, LedgerConversion& conversion) {
         if (!(rates.isBase(rowCurrency) && baseTarget))
             rates.loadAllDocumentRates();
         const std::optional<LedgerConversion> found =
@@ -135,8 +135,8 @@ StatementResult CariStatement::calculate(int cariRefNo, const QDate& start, cons
         q.exec();
         while (q.next()) {
             LedgerConversion conversion;
-            if (!factorOf(q.value(0).toString(), q.value(1).toDate(), q.value(5).toInt(),
-                          q.value(4).toInt(), q.value(6).toInt(), conversion))
+            if (!factorOf(ledgerDocKindOf(q.value(0).toString()), q.value(1).toDate(),
+                          q.value(5).toInt(), q.value(4).toInt(), q.value(6).toInt(), conversion))
                 return stoppedWith(result.rows);
             addChecked(carriedDebit,
                        conversion.convertToHundredths(db::Decimal::fromVariant(q.value(2))));
@@ -175,7 +175,7 @@ StatementResult CariStatement::calculate(int cariRefNo, const QDate& start, cons
         row.EVRAKTARIHI = q.value(cEVRAKTARIHI).toDate();
         row.EVRAKREFNO = q.value(cEVRAKREFNO).toInt();
         LedgerConversion conversion;
-        if (!factorOf(row.EVRAKTIPI, row.EVRAKTARIHI, row.EVRAKREFNO, row.REFNO,
+        if (!factorOf(ledgerDocKindOf(row.EVRAKTIPI), row.EVRAKTARIHI, row.EVRAKREFNO, row.REFNO,
                       q.value(cDVZREFNO).toInt(), conversion))
             return stoppedWith(result.rows);
         row.CARIREFNO = q.value(cCARIREFNO).toInt();
@@ -258,8 +258,8 @@ CariStatement::closingBalances(const QDate& upTo, int targetCurrency,
         }
         const QDate date = q.value(2).toDate();
         const std::optional<LedgerConversion> found =
-            ledgerConversion(rates, q.value(1).toString(), date, q.value(6).toInt(),
-                             q.value(5).toInt(), rowCurrency, targetCurrency);
+            ledgerConversion(rates, ledgerDocKindOf(q.value(1).toString()), date,
+                             q.value(6).toInt(), q.value(5).toInt(), rowCurrency, targetCurrency);
         if (!found && onMissingRate && !onMissingRate(date))
             return std::nullopt;
         const LedgerConversion conversion = found.value_or(LedgerConversion{});

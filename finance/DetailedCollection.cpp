@@ -120,7 +120,7 @@ void DetailedCollectionPosting::post(const DetailedCollection& c)
         kk.TAHTIPI = card.TAHTIPI.isEmpty() ? singlePaymentText() : card.TAHTIPI;
         kk.TUTAR = card.TUTAR;
         const int key = CardCollectionPosting(tr_).save(kk);
-        for (const LedgerRow& r : ledger.documentRows(key, LedgerKind::KKIleTahsilat))
+        for (const LedgerRow& r : ledger.documentRows(key, LedgerDocKind::KKIleTahsilat))
             if (r.TIPI == QStringLiteral("A"))
                 allocate(c, r.REFNO, r.ALACAK, QStringLiteral("Kredi Kartı"));
         partDone(QStringLiteral("Kredi Kartı"));
@@ -162,7 +162,7 @@ void DetailedCollectionPosting::post(const DetailedCollection& c)
     if (!c.voucher.isEmpty()) {
         VoucherPosting posting(tr_);
         Voucher v;
-        v.EVRAKTIPI = LedgerKind::VirmanDekontu;
+        v.kind = LedgerDocKind::VirmanDekontu;
         v.TARIH = c.workDate;
         v.EVRAKSERI = detailedSeries();
         qint64 sum = 0;
@@ -174,15 +174,15 @@ void DetailedCollectionPosting::post(const DetailedCollection& c)
             v.lines.append({l.KCREFNO, l.ACK, l.TUTAR, db::Decimal()});
         if (const auto refused = VoucherPosting::check(v))
             throw core::RefusalError(*refused);
-        const core::ChosenNumberSeries chosen{QStringLiteral("DEKONT"), v.EVRAKTIPI,
+        const core::ChosenNumberSeries chosen{QStringLiteral("DEKONT"), ledgerDocKindText(v.kind),
                                               detailedSeries()};
         const int key = core::saveWithFreeNumber(
-            tr_, chosen, [&] { return posting.nextNumber(v.EVRAKTIPI, detailedSeries()); },
+            tr_, chosen, [&] { return posting.nextNumber(v.kind, detailedSeries()); },
             [&](qint64 number) {
                 v.EVRAKNO = static_cast<double>(number);
                 return posting.save(v);
             });
-        for (const LedgerRow& r : ledger.documentRows(key, v.EVRAKTIPI))
+        for (const LedgerRow& r : ledger.documentRows(key, v.kind))
             if (r.CARIREFNO == c.cariRefNo && r.TIPI == QStringLiteral("A")) {
                 allocate(c, r.REFNO, r.ALACAK, QStringLiteral("Virman"));
                 break;

@@ -9,17 +9,17 @@ namespace finance {
 
 namespace {
 
-// One family of instruments: its kind and position for the mode, the row's account column,
-// limited to the chosen account in the query itself.
+// One family of instruments: its instrument type ("Müşteri Çeki", ...) and position for the
+// mode, the row's account column, limited to the chosen account in the query itself.
 void appendInstruments(db::Transaction& tr, QList<ExpectedItem>& items, const QString& table,
-                       const QString& kindColumn, const QString& kind, const QString& position,
+                       const QString& typeColumn, const QString& type, const QString& position,
                        const QString& accountColumn, const QString& shownAs, const QDate& from,
                        const QDate& to, int account)
 {
     QString sql = QStringLiteral("select VADTARIHI, %1, TUTAR from %2 where %3 = :TIP and "
                                  "VADTARIHI between :BAS and :SON and POZISYON = :POZ")
-                      .arg(accountColumn, table, kindColumn);
-    QVariantMap params{{QStringLiteral("TIP"), kind},
+                      .arg(accountColumn, table, typeColumn);
+    QVariantMap params{{QStringLiteral("TIP"), type},
                        {QStringLiteral("BAS"), from},
                        {QStringLiteral("SON"), to},
                        {QStringLiteral("POZ"), position}};

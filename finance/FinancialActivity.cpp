@@ -13,30 +13,31 @@ const QString Payments = QStringLiteral("Ödemeler");
 const QString Collections = QStringLiteral("Tahsilatlar");
 
 // The kinds whose settlement does not depend on the row's side or account.
-QString fixedSettlement(const QString& kind)
+QString fixedSettlement(LedgerDocKind kind)
 {
-    using namespace LedgerKind;
+    using K = LedgerDocKind;
     struct Entry
     {
-        QStringList kinds;
+        QList<LedgerDocKind> kinds;
         QString settlement;
     };
     static const QList<Entry> table{
-        {{AlisFaturasi}, QStringLiteral("Alış Faturaları")},
-        {{SatisFaturasi}, QStringLiteral("Satış Faturaları")},
-        {{TahsilatMakbuzu, TaksitliSatis, TaksitTahsilati, CekTahsilati, SenetTahsilati},
+        {{K::AlisFaturasi}, QStringLiteral("Alış Faturaları")},
+        {{K::SatisFaturasi}, QStringLiteral("Satış Faturaları")},
+        {{K::TahsilatMakbuzu, K::TaksitliSatis, K::TaksitTahsilati, K::CekTahsilati,
+          K::SenetTahsilati},
          QStringLiteral("Nakit Tah.")},
-        {{CekGirisBrd, IadeCekGirisBrd, TahsildenIadeCek, TeminattanIadeCek},
+        {{K::CekGirisBrd, K::IadeCekGirisBrd, K::TahsildenIadeCek, K::TeminattanIadeCek},
          QStringLiteral("Çek Giriş")},
-        {{SenetGirisBrd, IadeSenetGirisBr, TahsildenIadeSenet, TeminattanIaSenet},
+        {{K::SenetGirisBrd, K::IadeSenetGirisBr, K::TahsildenIadeSenet, K::TeminattanIaSenet},
          QStringLiteral("Senet Giriş")},
-        {{AlacakDekontu, VirmanDekontu, BorcDekontu}, QStringLiteral("Dekont")},
-        {{OdemeMakbuzu}, QStringLiteral("Nakit Ödeme")},
-        {{CekCikisBrd, IadeCekCikisBrd, TahsileCekCikisi, TeminataCekCikisi},
+        {{K::AlacakDekontu, K::VirmanDekontu, K::BorcDekontu}, QStringLiteral("Dekont")},
+        {{K::OdemeMakbuzu}, QStringLiteral("Nakit Ödeme")},
+        {{K::CekCikisBrd, K::IadeCekCikisBrd, K::TahsileCekCikisi, K::TeminataCekCikisi},
          QStringLiteral("Çek Çıkış")},
-        {{SenetCikisBrd, IadeSenetCikBrd, TahsileSenetCikisi, TeminataSenetCikis},
+        {{K::SenetCikisBrd, K::IadeSenetCikBrd, K::TahsileSenetCikisi, K::TeminataSenetCikis},
          QStringLiteral("Senet Çıkış")},
-        {{GidereVirmanDek}, QStringLiteral("Gidere Virman")},
+        {{K::GidereVirmanDek}, QStringLiteral("Gidere Virman")},
     };
     for (const Entry& e : table)
         if (e.kinds.contains(kind))
@@ -46,30 +47,31 @@ QString fixedSettlement(const QString& kind)
 
 } // namespace
 
-ActivityClass classifyActivity(const QString& kind, const db::Decimal& debit, int account)
+ActivityClass classifyActivity(std::optional<LedgerDocKind> kind, const db::Decimal& debit,
+                               int account)
 {
-    using namespace LedgerKind;
+    using K = LedgerDocKind;
     ActivityClass c;
-    if (kind == AlisFaturasi)
+    if (kind == K::AlisFaturasi)
         c.GRUP = Purchases;
-    else if (kind == SatisFaturasi)
+    else if (kind == K::SatisFaturasi)
         c.GRUP = Sales;
     else
         c.GRUP = !debit.isZero() ? Payments : Collections;
 
-    if (kind == KKIleTahsilat) {
+    if (kind == K::KKIleTahsilat) {
         // The customer's row is the collection; the bank's debit row is what the bank holds.
         c.ALTGRP = c.GRUP == Payments ? QStringLiteral("K.K. Banka Karşılığı")
                                       : QStringLiteral("Kredi Kartı");
-    } else if (kind == CekTahsilatiAlacak || kind == SenetTahsilatiAlac) {
+    } else if (kind == K::CekTahsilatiAlacak || kind == K::SenetTahsilatiAlac) {
         c.GRUP = Collections;
         c.ALTGRP = QStringLiteral("Banka Tah.(Çek/Sen. Kar.)");
-    } else if (kind == CekOdemesi || kind == SenetOdemesi) {
+    } else if (kind == K::CekOdemesi || kind == K::SenetOdemesi) {
         c.GRUP = Payments;
         c.ALTGRP = account == CashBoxRefNo ? QStringLiteral("Nakit Ödeme")
                                            : QStringLiteral("Banka Öd.(Çek/Sen. Kar.)");
-    } else {
-        c.ALTGRP = fixedSettlement(kind);
+    } else if (kind) {
+        c.ALTGRP = fixedSettlement(*kind);
     }
     return c;
 }
@@ -107,7 +109,7 @@ QList<ActivityRow> FinancialActivity::ledgerRows(const QDate& from, const QDate&
         a.SANOKREFNO = r.value(QStringLiteral("SANOKREFNO")).toInt();
         a.CARIREFNO = r.value(QStringLiteral("CARIREFNO")).toInt();
         a.UNVANI = r.value(QStringLiteral("UNVANI")).toString();
-        const ActivityClass c = classifyActivity(a.EVRAKTIPI, a.BORC, a.CARIREFNO);
+        const ActivityClass c = classifyActivity(ledgerDocKindOf(a.EVRAKTIPI), a.BORC, a.CARIREFNO);
         a.GRUP = c.GRUP;
         a.ALTGRP = c.ALTGRP;
         out << a;

@@ -4,6 +4,7 @@
 // into kinds of settlement, and the expense payments of the range by group and item.
 // Nothing is written.
 #include "db/Decimal.h"
+#include "finance/LedgerDocKind.h"
 
 #include <QDate>
 #include <QList>
@@ -23,8 +24,10 @@ struct ActivityClass
 };
 
 // The row's group by its kind and side, and its kind of settlement (empty for the kinds that
-// have none, an opening slip among them). account: CARIREFNO, -1 for the cash box.
-ActivityClass classifyActivity(const QString& kind, const db::Decimal& debit, int account);
+// have none, an opening slip among them, and for a stored kind that is no ledger kind: none).
+// account: CARIREFNO, -1 for the cash box.
+ActivityClass classifyActivity(std::optional<LedgerDocKind> kind, const db::Decimal& debit,
+                               int account);
 
 struct ActivityRow
 {

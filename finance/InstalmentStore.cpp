@@ -312,7 +312,7 @@ int InstalmentStore::saveSale(const InstalmentSale& input, const QList<PlanRow>&
         r.DVZREFNO = core::baseCurrency(tr_);
         down.append(r);
     }
-    LedgerWriter(tr_).rewrite(s.REFNO, LedgerKind::TaksitliSatis, down);
+    LedgerWriter(tr_).rewrite(s.REFNO, LedgerDocKind::TaksitliSatis, down);
     scope.commit();
     return s.REFNO;
 }
@@ -324,7 +324,7 @@ void InstalmentStore::removeSale(int refNo)
         throw core::RefusalError(paidInstalmentsMessage(), QStringLiteral("DİKKAT"));
     db::Query::run(tr_, QStringLiteral("delete from TAKSITLER where TAKSATREFNO = :S"),
                    {{"S", refNo}});
-    LedgerWriter(tr_).removeDocument(refNo, LedgerKind::TaksitliSatis);
+    LedgerWriter(tr_).removeDocument(refNo, LedgerDocKind::TaksitliSatis);
     db::Query::run(tr_, QStringLiteral("delete from TAKSAT where REFNO = :S"), {{"S", refNo}});
     scope.commit();
 }
@@ -429,7 +429,7 @@ void InstalmentStore::cancelCollection(int instalmentRefNo)
             QStringLiteral(
                 "Bu tahsilat, karşılığı girilen evrağın silinmesi ile iptal edilebilir."),
             QString());
-    LedgerWriter(tr_).removeDocument(instalmentRefNo, LedgerKind::TaksitTahsilati);
+    LedgerWriter(tr_).removeDocument(instalmentRefNo, LedgerDocKind::TaksitTahsilati);
     db::Query::run(tr_,
                    QStringLiteral("update TAKSITLER set TAHTARIHI = null, TAHTIPI = null, DURUMU = "
                                   ":UNPAID, TAHTUTARI = 0 where REFNO = :REFNO"),

@@ -20,54 +20,61 @@ const QStringList& all()
     return kinds;
 }
 
-const QStringList& chequeBordereauKinds()
+const QList<LedgerDocKind>& chequeBordereauKinds()
 {
-    static const QStringList kinds{CekGirisBrd,       IadeCekGirisBrd,  TahsildenIadeCek,
-                                   TeminattanIadeCek, CekCikisBrd,      IadeCekCikisBrd,
-                                   TahsileCekCikisi,  TeminataCekCikisi};
+    using K = LedgerDocKind;
+    static const QList<K> kinds{K::CekGirisBrd,       K::IadeCekGirisBrd,  K::TahsildenIadeCek,
+                                K::TeminattanIadeCek, K::CekCikisBrd,      K::IadeCekCikisBrd,
+                                K::TahsileCekCikisi,  K::TeminataCekCikisi};
     return kinds;
 }
 
-const QStringList& noteBordereauKinds()
+const QList<LedgerDocKind>& noteBordereauKinds()
 {
-    static const QStringList kinds{SenetGirisBrd,      IadeSenetGirisBr,  TahsildenIadeSenet,
-                                   TeminattanIaSenet,  SenetCikisBrd,     IadeSenetCikBrd,
-                                   TahsileSenetCikisi, TeminataSenetCikis};
+    using K = LedgerDocKind;
+    static const QList<K> kinds{K::SenetGirisBrd,      K::IadeSenetGirisBr,  K::TahsildenIadeSenet,
+                                K::TeminattanIaSenet,  K::SenetCikisBrd,     K::IadeSenetCikBrd,
+                                K::TahsileSenetCikisi, K::TeminataSenetCikis};
     return kinds;
 }
 
-QString rateTable(const QString& kind)
+QString rateTable(LedgerDocKind kind)
 {
-    if (kind == AlisFaturasi || kind == SatisFaturasi)
+    using K = LedgerDocKind;
+    if (kind == K::AlisFaturasi || kind == K::SatisFaturasi)
         return QStringLiteral("IRSFAT");
     if (chequeBordereauKinds().contains(kind))
         return QStringLiteral("CEK");
     if (noteBordereauKinds().contains(kind))
         return QStringLiteral("SENET");
-    if (kind == BorcDekontu || kind == AlacakDekontu || kind == VirmanDekontu)
+    if (kind == K::BorcDekontu || kind == K::AlacakDekontu || kind == K::VirmanDekontu)
         return QStringLiteral("DEKONT");
     return QStringLiteral("CARIHAREKET");
 }
 
-bool stampsSalesPoint(const QString& kind)
+bool stampsSalesPoint(LedgerDocKind kind)
 {
-    static const QStringList stamped{TahsilatMakbuzu, OdemeMakbuzu, KKIleTahsilat, TaksitTahsilati,
-                                     TaksitliSatis,   AlisFaturasi, SatisFaturasi};
+    using K = LedgerDocKind;
+    static const QList<K> stamped{K::TahsilatMakbuzu, K::OdemeMakbuzu,  K::KKIleTahsilat,
+                                  K::TaksitTahsilati, K::TaksitliSatis, K::AlisFaturasi,
+                                  K::SatisFaturasi};
     return stamped.contains(kind);
 }
 
-bool carriesBothAmounts(const QString& kind)
+bool carriesBothAmounts(LedgerDocKind kind)
 {
-    static const QStringList both{BorcDekontu, AlacakDekontu, VirmanDekontu, AcilisFisi};
+    using K = LedgerDocKind;
+    static const QList<K> both{K::BorcDekontu, K::AlacakDekontu, K::VirmanDekontu, K::AcilisFisi};
     return both.contains(kind);
 }
 
-bool carriesDocumentNumber(const QString& kind)
+bool carriesDocumentNumber(LedgerDocKind kind)
 {
-    static const QStringList unnumbered{KKIleTahsilat,      TaksitTahsilati,    TaksitliSatis,
-                                        AcilisFisi,         CekTahsilati,       CekTahsilatiAlacak,
-                                        CekTahsilatiBorc,   CekOdemesi,         SenetTahsilati,
-                                        SenetTahsilatiAlac, SenetTahsilatiBorc, SenetOdemesi};
+    using K = LedgerDocKind;
+    static const QList<K> unnumbered{
+        K::KKIleTahsilat,  K::TaksitTahsilati,    K::TaksitliSatis,      K::AcilisFisi,
+        K::CekTahsilati,   K::CekTahsilatiAlacak, K::CekTahsilatiBorc,   K::CekOdemesi,
+        K::SenetTahsilati, K::SenetTahsilatiAlac, K::SenetTahsilatiBorc, K::SenetOdemesi};
     return !unnumbered.contains(kind);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The document kind texts of CARIHAREKET.EVRAKTIPI. They are part of the stored data:
 // statements and reports select rows by exact value or by their leading words.
+#include "finance/LedgerDocKind.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -47,24 +49,25 @@ inline const QString SatisFaturasi = QStringLiteral("Satış Faturası");
 
 // All 36 kinds in the order above.
 const QStringList& all();
-const QStringList& chequeBordereauKinds(); // the eight "Çek ..." bordereau kinds
-const QStringList& noteBordereauKinds();   // the eight "Senet ..." bordereau kinds
+// The eight "Çek ..." and the eight "Senet ..." bordereau kinds, in the bordereaux' order.
+const QList<LedgerDocKind>& chequeBordereauKinds();
+const QList<LedgerDocKind>& noteBordereauKinds();
 
 // Where the document rates of a row of this kind live in EVRAKKURU.EVRTABLO: "IRSFAT",
 // "CEK", "SENET", "DEKONT", or "CARIHAREKET" (keyed by the ledger row's own REFNO).
-QString rateTable(const QString& kind);
+QString rateTable(LedgerDocKind kind);
 
 // Whether writers of this kind stamp the clerk's point of sale on the row.
-bool stampsSalesPoint(const QString& kind);
+bool stampsSalesPoint(LedgerDocKind kind);
 
 // Whether rows of this kind keep both amount columns as their lines hold them (vouchers and
 // opening slips, whose lines have a debit and a credit column). Every other writer fills only
 // the column of the row's direction and leaves the other empty.
-bool carriesBothAmounts(const QString& kind);
+bool carriesBothAmounts(LedgerDocKind kind);
 
 // Whether rows of this kind carry the series and number of a document. Card collections,
 // instalment rows, cheque and note collections and opening rows leave both empty.
-bool carriesDocumentNumber(const QString& kind);
+bool carriesDocumentNumber(LedgerDocKind kind);
 
 } // namespace LedgerKind
 

@@ -5,8 +5,9 @@
 
 namespace finance {
 
-db::Rate GetRateFactor(core::CurrencyRates& rates, const QString& kind, const QDate& rowDate,
-                       int sourceKey, int rowRefNo, int rowCurrency, int targetCurrency)
+db::Rate GetRateFactor(core::CurrencyRates& rates, std::optional<LedgerDocKind> kind,
+                       const QDate& rowDate, int sourceKey, int rowRefNo, int rowCurrency,
+                       int targetCurrency)
 {
     const std::optional<LedgerConversion> conversion =
         ledgerConversion(rates, kind, rowDate, sourceKey, rowRefNo, rowCurrency, targetCurrency);
@@ -18,11 +19,12 @@ qint64 LedgerConversion::convertToHundredths(const db::Decimal& amount) const
     return db::Decimal::mulDiv(amount, rowRate, targetRate, 2).scaled(2);
 }
 
-std::optional<LedgerConversion> ledgerConversion(core::CurrencyRates& rates, const QString& kind,
+std::optional<LedgerConversion> ledgerConversion(core::CurrencyRates& rates,
+                                                 std::optional<LedgerDocKind> kind,
                                                  const QDate& rowDate, int sourceKey, int rowRefNo,
                                                  int rowCurrency, int targetCurrency)
 {
-    const QString table = LedgerKind::rateTable(kind);
+    const QString table = kind ? LedgerKind::rateTable(*kind) : QStringLiteral("CARIHAREKET");
     const int key = table == QLatin1String("CARIHAREKET") ? rowRefNo : sourceKey;
     LedgerConversion conversion;
     if (!rates.isBase(rowCurrency))

@@ -2,6 +2,7 @@
 // Converting a ledger row with the core's rate lookup: where each kind keeps its document
 // rates is the ledger's own knowledge (LedgerKind::rateTable).
 #include "db/Decimal.h"
+#include "finance/LedgerDocKind.h"
 
 #include <QDate>
 #include <QString>
@@ -17,9 +18,10 @@ namespace finance {
 // The factor that converts an amount of a ledger row into the target currency: row rate /
 // target rate, both looked up where the row's kind keeps its document rates (kinds without a
 // document of their own use the row's REFNO), rounded once to six decimals. 0 when either rate
-// is missing.
-db::Rate GetRateFactor(core::CurrencyRates& rates, const QString& kind, const QDate& rowDate,
-                       int sourceKey, int rowRefNo, int rowCurrency, int targetCurrency);
+// is missing. A row whose stored kind is no ledger kind (none) has no document either.
+db::Rate GetRateFactor(core::CurrencyRates& rates, std::optional<LedgerDocKind> kind,
+                       const QDate& rowDate, int sourceKey, int rowRefNo, int rowCurrency,
+                       int targetCurrency);
 
 // The two rates of a row's conversion as exact decimals (a stored rate enters at its six
 // decimals).
@@ -39,7 +41,8 @@ struct LedgerConversion
 
 // The conversion of a ledger row, looked up as GetRateFactor does; nullopt when either rate is
 // missing or zero.
-std::optional<LedgerConversion> ledgerConversion(core::CurrencyRates& rates, const QString& kind,
+std::optional<LedgerConversion> ledgerConversion(core::CurrencyRates& rates,
+                                                 std::optional<LedgerDocKind> kind,
                                                  const QDate& rowDate, int sourceKey, int rowRefNo,
                                                  int rowCurrency, int targetCurrency);
 

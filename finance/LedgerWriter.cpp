@@ -102,16 +102,15 @@ LedgerRow fromQuery(const db::Query& q)
     return r;
 }
 
-// The kinds whose rows the detailed collection spreads over instalments.
-bool mayPayInstalments(const QString& kind, bool kindIsPrefix)
+// The kinds whose rows the detailed collection spreads over instalments. No other kind's text
+// begins the text of one of them, so a bordereau, whose rows are selected by the leading words
+// of its kind, has paying rows exactly when its kind is one of these.
+bool mayPayInstalments(LedgerDocKind kind)
 {
-    static const QStringList payers{LedgerKind::TahsilatMakbuzu, LedgerKind::KKIleTahsilat,
-                                    LedgerKind::CekGirisBrd, LedgerKind::SenetGirisBrd,
-                                    LedgerKind::VirmanDekontu};
-    for (const QString& p : payers)
-        if (kindIsPrefix ? p.startsWith(kind) : p == kind)
-            return true;
-    return false;
+    using K = LedgerDocKind;
+    static const QList<K> payers{K::TahsilatMakbuzu, K::KKIleTahsilat, K::CekGirisBrd,
+                                 K::SenetGirisBrd, K::VirmanDekontu};
+    return payers.contains(kind);
 }
 
 } // namespace
@@ -147,15 +146,20 @@ LedgerRow LedgerWriter::fitted(const LedgerRow& row)
     return r;
 }
 
-QVariant LedgerWriter::sessionStamp(const QString& kind)
+QVariant LedgerWriter::sessionStamp(std::optional<LedgerDocKind> kind)
 {
     return salesPointStamp(kind, core::session().SalesPointRefNo);
 }
 
-QVariant LedgerWriter::salesPointStamp(const QString& kind, int salesPoint)
+QVariant LedgerWriter::salesPointStamp(std::optional<LedgerDocKind> kind, int salesPoint)
 {
-    const bool stamp = salesPoint > 0 && LedgerKind::stampsSalesPoint(kind.left(20));
+    const bool stamp = salesPoint > 0 && kind && LedgerKind::stampsSalesPoint(*kind);
     return stamp ? QVariant(salesPoint) : QVariant();
+}
+
+std::optional<LedgerDocKind> LedgerWriter::storedKindOf(const LedgerRow& row)
+{
+    return ledgerDocKindOf(fitted(row).EVRAKTIPI);
 }
 
 QVariantMap LedgerWriter::params(const LedgerRow& row, const QVariant& stamp) const
@@ -163,12 +167,13 @@ QVariantMap LedgerWriter::params(const LedgerRow& row, const QVariant& stamp) co
     const LedgerRow r = fitted(row);
     // The column of the other direction stays empty unless the kind keeps both; so do the
     // series and number of kinds that have none.
-    const bool both = LedgerKind::carriesBothAmounts(r.EVRAKTIPI);
+    const std::optional<LedgerDocKind> kind = ledgerDocKindOf(r.EVRAKTIPI);
+    const bool both = kind && LedgerKind::carriesBothAmounts(*kind);
     const auto amount = [&](const db::Decimal& value, const char* direction) {
         const bool unused = !both && value.isZero() && r.TIPI != QLatin1String(direction);
         return unused ? QVariant() : value.toVariant();
     };
-    const bool numbered = LedgerKind::carriesDocumentNumber(r.EVRAKTIPI);
+    const bool numbered = !kind || LedgerKind::carriesDocumentNumber(*kind);
     return {
         {"CARIREFNO", r.CARIREFNO},
         {"TIPI", r.TIPI},
@@ -187,7 +192,7 @@ QVariantMap LedgerWriter::params(const LedgerRow& row, const QVariant& stamp) co
 
 int LedgerWriter::insert(const LedgerRow& row)
 {
-    return insertStamped(row, sessionStamp(row.EVRAKTIPI));
+    return insertStamped(row, sessionStamp(storedKindOf(row)));
 }
 
 void LedgerWriter::insertAll(const QList<LedgerRow>& rows)
@@ -224,7 +229,7 @@ void LedgerWriter::insertAll(const QList<LedgerRow>& rows)
 
 int LedgerWriter::insertLine(const LedgerRow& row, int lineKey)
 {
-    return insertStamped(row, sessionStamp(row.EVRAKTIPI), lineKey);
+    return insertStamped(row, sessionStamp(storedKindOf(row)), lineKey);
 }
 
 int LedgerWriter::insertStamped(const LedgerRow& row, const QVariant& stamp, int lineKey)
@@ -259,10 +264,10 @@ QList<LedgerWriter::PaidInstalment> LedgerWriter::paidBy(int payerRefNo)
     return list;
 }
 
-void LedgerWriter::keepInstalmentsPaidBy(int evrakRefNo, const QString& kind, bool kindIsPrefix,
+void LedgerWriter::keepInstalmentsPaidBy(int evrakRefNo, LedgerDocKind kind, bool byLine,
                                          const QHash<int, int>& lineOfRow)
 {
-    if (!mayPayInstalments(kind, kindIsPrefix))
+    if (!mayPayInstalments(kind))
         return;
     const auto rows = db::Query::rows(
         tr_,
@@ -270,10 +275,10 @@ void LedgerWriter::keepInstalmentsPaidBy(int evrakRefNo, const QString& kind, bo
                        "T.TAKSATREFNO, T.TARIH, T.CARREFNO, T.TAHTUTARI, T.TAHTARIHI, T.TAHTIPI "
                        "from CARIHAREKET H join TAKSITLER T on T.EVRAKREFNO = H.REFNO where "
                        "H.EVRAKREFNO = :EVRAKREFNO and ") +
-            (kindIsPrefix ? QStringLiteral("H.EVRAKTIPI starting with :EVRAKTIPI")
-                          : QStringLiteral("H.EVRAKTIPI = :EVRAKTIPI")) +
+            (byLine ? QStringLiteral("H.EVRAKTIPI starting with :EVRAKTIPI")
+                    : QStringLiteral("H.EVRAKTIPI = :EVRAKTIPI")) +
             QStringLiteral(" order by H.REFNO, T.TARIH, T.REFNO"),
-        {{"EVRAKREFNO", evrakRefNo}, {"EVRAKTIPI", kind.left(20)}});
+        {{"EVRAKREFNO", evrakRefNo}, {"EVRAKTIPI", ledgerDocKindText(kind)}});
     int payer = 0;
     for (const QVariantMap& r : rows) {
         if (r.value("PAYER").toInt() != payer) {
@@ -283,7 +288,7 @@ void LedgerWriter::keepInstalmentsPaidBy(int evrakRefNo, const QString& kind, bo
             p.EVRAKTIPI = r.value("EVRAKTIPI").toString();
             p.CARIREFNO = r.value("CARIREFNO").toInt();
             p.TIPI = r.value("TIPI").toString();
-            p.byLine = kindIsPrefix;
+            p.byLine = byLine;
             p.lineKey = lineOfRow.value(payer);
             removedPayers_.append(p);
         }
@@ -362,8 +367,9 @@ qint64 LedgerWriter::liraHundredths(const LedgerRow& row, int rowRefNo)
         return core::RoundToHundredths(row.ALACAK);
     // Instalments are lira: a row in another currency pays what it is worth in lira, by the
     // rate its statement converts it with.
-    const auto conversion = ledgerConversion(rates, row.EVRAKTIPI, row.EVRAKTARIHI, row.EVRAKREFNO,
-                                             rowRefNo, row.DVZREFNO, rates.baseCurrency());
+    const auto conversion =
+        ledgerConversion(rates, storedKindOf(row), row.EVRAKTARIHI, row.EVRAKREFNO, rowRefNo,
+                         row.DVZREFNO, rates.baseCurrency());
     if (!conversion)
         throw core::RefusalError(missingPayerRateMessage(), QStringLiteral("DİKKAT"));
     return conversion->convertToHundredths(row.ALACAK);
@@ -399,7 +405,7 @@ void LedgerWriter::remove(int refNo)
                    {{"REFNO", refNo}});
 }
 
-void LedgerWriter::removeDocument(int evrakRefNo, const QString& kind)
+void LedgerWriter::removeDocument(int evrakRefNo, LedgerDocKind kind)
 {
     keepInstalmentsPaidBy(evrakRefNo, kind, false);
     if (!removeDocument_) {
@@ -407,21 +413,21 @@ void LedgerWriter::removeDocument(int evrakRefNo, const QString& kind)
         removeDocument_->prepare(QStringLiteral("delete from CARIHAREKET where EVRAKREFNO = "
                                                 ":EVRAKREFNO and EVRAKTIPI = :EVRAKTIPI"));
     }
-    removeDocument_->bind({{"EVRAKREFNO", evrakRefNo}, {"EVRAKTIPI", kind.left(20)}});
+    removeDocument_->bind({{"EVRAKREFNO", evrakRefNo}, {"EVRAKTIPI", ledgerDocKindText(kind)}});
     removeDocument_->exec();
 }
 
-void LedgerWriter::removeDocumentKindsStartingWith(int evrakRefNo, const QString& kindStart,
+void LedgerWriter::removeDocumentKindsStartingWith(int evrakRefNo, LedgerDocKind kindStart,
                                                    const QHash<int, int>& lineOfRow)
 {
     keepInstalmentsPaidBy(evrakRefNo, kindStart, true, lineOfRow);
     db::Query::run(tr_,
                    QStringLiteral("delete from CARIHAREKET where EVRAKREFNO = :EVRAKREFNO and "
                                   "EVRAKTIPI starting with :EVRAKTIPI"),
-                   {{"EVRAKREFNO", evrakRefNo}, {"EVRAKTIPI", kindStart.left(20)}});
+                   {{"EVRAKREFNO", evrakRefNo}, {"EVRAKTIPI", ledgerDocKindText(kindStart)}});
 }
 
-QList<int> LedgerWriter::rewrite(int evrakRefNo, const QString& kind, const QList<LedgerRow>& rows)
+QList<int> LedgerWriter::rewrite(int evrakRefNo, LedgerDocKind kind, const QList<LedgerRow>& rows)
 {
     // The rows written again belong to the document that is already posted: they keep its
     // point of sale, whoever edits it. Only a document posted for the first time takes the
@@ -432,7 +438,7 @@ QList<int> LedgerWriter::rewrite(int evrakRefNo, const QString& kind, const QLis
             QStringLiteral("select first 1 SANOKREFNO from CARIHAREKET where EVRAKREFNO = "
                            ":EVRAKREFNO and EVRAKTIPI = :EVRAKTIPI order by REFNO"));
     }
-    documentStamp_->bind({{"EVRAKREFNO", evrakRefNo}, {"EVRAKTIPI", kind.left(20)}});
+    documentStamp_->bind({{"EVRAKREFNO", evrakRefNo}, {"EVRAKTIPI", ledgerDocKindText(kind)}});
     documentStamp_->exec();
     const QVariant stamp = documentStamp_->next() ? documentStamp_->value(0) : sessionStamp(kind);
     return rewriteStamped(evrakRefNo, kind, rows, stamp);
@@ -440,23 +446,23 @@ QList<int> LedgerWriter::rewrite(int evrakRefNo, const QString& kind, const QLis
 
 int LedgerWriter::insertForSalesPoint(const LedgerRow& row, int salesPoint)
 {
-    return insertStamped(row, salesPointStamp(row.EVRAKTIPI, salesPoint));
+    return insertStamped(row, salesPointStamp(storedKindOf(row), salesPoint));
 }
 
-QList<int> LedgerWriter::rewriteForSalesPoint(int evrakRefNo, const QString& kind,
+QList<int> LedgerWriter::rewriteForSalesPoint(int evrakRefNo, LedgerDocKind kind,
                                               const QList<LedgerRow>& rows, int salesPoint)
 {
     return rewriteStamped(evrakRefNo, kind, rows, salesPointStamp(kind, salesPoint));
 }
 
-QList<int> LedgerWriter::rewriteStamped(int evrakRefNo, const QString& kind,
+QList<int> LedgerWriter::rewriteStamped(int evrakRefNo, LedgerDocKind kind,
                                         const QList<LedgerRow>& rows, const QVariant& stamp)
 {
     removeDocument(evrakRefNo, kind);
     QList<int> keys;
     for (LedgerRow row : rows) {
         row.EVRAKREFNO = evrakRefNo;
-        row.EVRAKTIPI = kind;
+        row.EVRAKTIPI = ledgerDocKindText(kind);
         keys.append(insertStamped(row, stamp));
     }
     return keys;
@@ -485,12 +491,12 @@ LedgerRow LedgerWriter::load(int refNo)
     return q.next() ? fromQuery(q) : LedgerRow();
 }
 
-QList<LedgerRow> LedgerWriter::documentRows(int evrakRefNo, const QString& kind)
+QList<LedgerRow> LedgerWriter::documentRows(int evrakRefNo, LedgerDocKind kind)
 {
     db::Query q(tr_, QStringLiteral("select ") + Columns +
                          QStringLiteral(" from CARIHAREKET where EVRAKREFNO = :EVRAKREFNO and "
                                         "EVRAKTIPI = :EVRAKTIPI order by REFNO"));
-    q.bind("EVRAKREFNO", evrakRefNo).bind("EVRAKTIPI", kind.left(20));
+    q.bind("EVRAKREFNO", evrakRefNo).bind("EVRAKTIPI", ledgerDocKindText(kind));
     q.exec();
     QList<LedgerRow> rows;
     while (q.next())

@@ -4,6 +4,7 @@
 // it and rewrites a document's rows by (document key, kind). It runs inside the caller's
 // unit of work (a TransactionScope) and never commits.
 #include "db/Decimal.h"
+#include "finance/LedgerDocKind.h"
 
 #include <QDate>
 #include <QHash>
@@ -12,6 +13,7 @@
 #include <QVariant>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace db {
 class Query;
@@ -64,12 +66,13 @@ public:
 
     // Every row of the document: (EVRAKREFNO, EVRAKTIPI), since keys of different
     // tables overlap and only the kind tells them apart.
-    void removeDocument(int evrakRefNo, const QString& kind);
-    // Every row of the document whose kind starts with the text (bordereaux). lineOfRow gives
+    void removeDocument(int evrakRefNo, LedgerDocKind kind);
+    // Every row of the document whose stored kind starts with the kind's text (bordereaux, whose
+    // rows are selected by the leading words of their kind). lineOfRow gives
     // the line (instrument) each row stood for, by the row's REFNO: the row insertLine writes
     // for the same line takes over what the removed one paid; the payments of a row without a
     // line, or of a line not written again, are released.
-    void removeDocumentKindsStartingWith(int evrakRefNo, const QString& kindStart,
+    void removeDocumentKindsStartingWith(int evrakRefNo, LedgerDocKind kindStart,
                                          const QHash<int, int>& lineOfRow = {});
     // Deletes the document's rows of this kind, then inserts the rows; returns their REFNOs.
     // The rows keep the point of sale of the rows they replace.
@@ -78,12 +81,12 @@ public:
     // due: a smaller amount leaves the later ones unpaid (the one it reaches in part is split),
     // a credit on another account or a debit pays none. A row not written again leaves them
     // unpaid, as a delete does (the database resets them when their row goes).
-    QList<int> rewrite(int evrakRefNo, const QString& kind, const QList<LedgerRow>& rows);
+    QList<int> rewrite(int evrakRefNo, LedgerDocKind kind, const QList<LedgerRow>& rows);
     // The same for a document that carries its own point of sale (an invoice, a card
     // collection): every row is stamped with the document's (0: none) where the kind carries
     // one, whoever writes it, so the document and its rows never disagree.
     int insertForSalesPoint(const LedgerRow& row, int salesPoint);
-    QList<int> rewriteForSalesPoint(int evrakRefNo, const QString& kind,
+    QList<int> rewriteForSalesPoint(int evrakRefNo, LedgerDocKind kind,
                                     const QList<LedgerRow>& rows, int salesPoint);
     // Edits the row of (account, document key, kind) or appends one when there is none;
     // returns its REFNO.
@@ -91,7 +94,7 @@ public:
 
     // Reads one row back; REFNO 0 when there is none.
     LedgerRow load(int refNo);
-    QList<LedgerRow> documentRows(int evrakRefNo, const QString& kind);
+    QList<LedgerRow> documentRows(int evrakRefNo, LedgerDocKind kind);
 
     // The row as it is stored: texts cut to the column widths (EVRAKTIPI 20, EVRAKSERI 4,
     // ACK 30, TIPI 1), amounts rounded to hundredths.
@@ -102,10 +105,14 @@ public:
 
 private:
     // The session's point of sale for a new row of this kind, or null.
-    static QVariant sessionStamp(const QString& kind);
-    // The document's point of sale for a row of this kind, or null.
-    static QVariant salesPointStamp(const QString& kind, int salesPoint);
-    QList<int> rewriteStamped(int evrakRefNo, const QString& kind, const QList<LedgerRow>& rows,
+    static QVariant sessionStamp(std::optional<LedgerDocKind> kind);
+    // The document's point of sale for a row of this kind, or null. A row whose kind is no
+    // ledger kind (none) carries none.
+    static QVariant salesPointStamp(std::optional<LedgerDocKind> kind, int salesPoint);
+    // The kind of a row as it will be stored (cut to the column); none for a text that is no
+    // ledger kind.
+    static std::optional<LedgerDocKind> storedKindOf(const LedgerRow& row);
+    QList<int> rewriteStamped(int evrakRefNo, LedgerDocKind kind, const QList<LedgerRow>& rows,
                               const QVariant& stamp);
     QVariantMap params(const LedgerRow& row, const QVariant& stamp) const;
     int insertStamped(const LedgerRow& row, const QVariant& stamp, int lineKey = 0);
@@ -124,8 +131,9 @@ private:
     // The instalments the row paid, in the order they are due.
     QList<PaidInstalment> paidBy(int payerRefNo);
     // Instalments paid by the rows about to be removed, kept so that the rows the document
-    // writes again take them over (repointInstalments).
-    void keepInstalmentsPaidBy(int evrakRefNo, const QString& kind, bool kindIsPrefix,
+    // writes again take them over (repointInstalments). byLine: the rows are a bordereau's,
+    // selected by the leading words of their kind and taken over line by line.
+    void keepInstalmentsPaidBy(int evrakRefNo, LedgerDocKind kind, bool byLine,
                                const QHash<int, int>& lineOfRow = {});
     void repointInstalments(const LedgerRow& row, int newRefNo, int lineKey);
     // Pays the instalments again from the row: in due order while its credit reaches, the one

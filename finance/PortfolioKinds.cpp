@@ -3,6 +3,8 @@
 #include "db/IntCount.h"
 #include "finance/LedgerKinds.h"
 
+#include <stdexcept>
+
 namespace finance {
 
 namespace portfolio {
@@ -50,12 +52,15 @@ QString kindTitle(Family family, int kind)
     return isKind(kind) ? titles(family).at(kind - 1) : QString();
 }
 
-QString ledgerKind(Family family, int kind)
+LedgerDocKind ledgerKind(Family family, int kind)
 {
+    // A kind outside 1-8 has no rows: a text made up for it would select or delete those of
+    // every kind.
     if (!isKind(kind))
-        return {};
-    const QStringList& kinds = family == Family::Cheque ? LedgerKind::chequeBordereauKinds()
-                                                        : LedgerKind::noteBordereauKinds();
+        throw std::out_of_range("no bordereau kind");
+    const QList<LedgerDocKind>& kinds = family == Family::Cheque
+                                            ? LedgerKind::chequeBordereauKinds()
+                                            : LedgerKind::noteBordereauKinds();
     return kinds.at(kind - 1);
 }
 

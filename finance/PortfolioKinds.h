@@ -4,6 +4,8 @@
 // can be in, the position each kind writes, and which instruments a kind may take. Cheques
 // and notes follow the same rules; only the tables, columns and texts differ, so everything
 // here takes the family.
+#include "finance/LedgerDocKind.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -39,8 +41,9 @@ struct Tables
 };
 const Tables& tables(Family family);
 
-QString kindTitle(Family family, int kind);  // "Çek Giriş Bordrosu", ...; empty outside 1-8
-QString ledgerKind(Family family, int kind); // "Çek Giriş Brd.", ...
+QString kindTitle(Family family, int kind); // "Çek Giriş Bordrosu", ...; empty outside 1-8
+// The ledger kind of the bordereau kind ("Çek Giriş Brd.", ...); std::out_of_range outside 1-8.
+LedgerDocKind ledgerKind(Family family, int kind);
 // The kind whose title is exactly the text; 0 when none.
 int kindOfTitle(Family family, const QString& title);
 

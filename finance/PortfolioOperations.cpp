@@ -168,31 +168,31 @@ namespace {
 
 struct OperationKinds
 {
-    QString cash;       // cash collection
-    QString bankCredit; // bank collection, first row
-    QString bankDebit;  // bank collection, second row
-    QString payment;    // both payments
-    QString collected;  // suffix "No.Çek Tahsili"
-    QString handedOut;  // suffix "No.Çek Çıkış"
-    QString paid;       // suffix "No.Çek Ödemesi"
+    LedgerDocKind cash;       // cash collection
+    LedgerDocKind bankCredit; // bank collection, first row
+    LedgerDocKind bankDebit;  // bank collection, second row
+    LedgerDocKind payment;    // both payments
+    QString collected;        // suffix "No.Çek Tahsili"
+    QString handedOut;        // suffix "No.Çek Çıkış"
+    QString paid;             // suffix "No.Çek Ödemesi"
 };
 
 const OperationKinds& operationKinds(Family family)
 {
     static const OperationKinds cheque{
-        LedgerKind::CekTahsilati,         LedgerKind::CekTahsilatiAlacak,
-        LedgerKind::CekTahsilatiBorc,     LedgerKind::CekOdemesi,
+        LedgerDocKind::CekTahsilati,      LedgerDocKind::CekTahsilatiAlacak,
+        LedgerDocKind::CekTahsilatiBorc,  LedgerDocKind::CekOdemesi,
         QStringLiteral("No.Çek Tahsili"), QStringLiteral("No.Çek Çıkış"),
         QStringLiteral("No.Çek Ödemesi")};
     static const OperationKinds note{
-        LedgerKind::SenetTahsilati,         LedgerKind::SenetTahsilatiAlac,
-        LedgerKind::SenetTahsilatiBorc,     LedgerKind::SenetOdemesi,
+        LedgerDocKind::SenetTahsilati,      LedgerDocKind::SenetTahsilatiAlac,
+        LedgerDocKind::SenetTahsilatiBorc,  LedgerDocKind::SenetOdemesi,
         QStringLiteral("No.Senet Tahsili"), QStringLiteral("No.Senet Çıkış"),
         QStringLiteral("No.Senet Ödemesi")};
     return family == Family::Cheque ? cheque : note;
 }
 
-LedgerRow operationRow(const Instrument& i, int account, const QString& tipi, const QString& kind,
+LedgerRow operationRow(const Instrument& i, int account, const QString& tipi, LedgerDocKind kind,
                        const QString& suffix, const QDate& date, const db::Decimal& amount)
 {
     LedgerRow r;
@@ -202,7 +202,7 @@ LedgerRow operationRow(const Instrument& i, int account, const QString& tipi, co
         r.ALACAK = amount;
     else
         r.BORC = amount;
-    r.EVRAKTIPI = kind;
+    r.EVRAKTIPI = ledgerDocKindText(kind);
     r.EVRAKTARIHI = date;
     r.EVRAKREFNO = i.REFNO;
     r.ACK = operationLedgerText(i, suffix);
@@ -460,10 +460,10 @@ void PortfolioOperations::undo(int refNo, const QString& position)
                            ":C and EVRAKTIPI in (:K1, :K2, :K3, :K4)"),
             {{QStringLiteral("R"), refNo},
              {QStringLiteral("C"), account},
-             {QStringLiteral("K1"), k.cash},
-             {QStringLiteral("K2"), k.bankCredit},
-             {QStringLiteral("K3"), k.bankDebit},
-             {QStringLiteral("K4"), k.payment}});
+             {QStringLiteral("K1"), ledgerDocKindText(k.cash)},
+             {QStringLiteral("K2"), ledgerDocKindText(k.bankCredit)},
+             {QStringLiteral("K3"), ledgerDocKindText(k.bankDebit)},
+             {QStringLiteral("K4"), ledgerDocKindText(k.payment)}});
     }
     scope.commit();
 }

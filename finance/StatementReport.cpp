@@ -13,10 +13,9 @@ namespace finance {
 
 namespace {
 
-bool isInvoiceKind(const QString& kind)
+bool isInvoiceKind(std::optional<LedgerDocKind> kind)
 {
-    const auto k = ledgerDocKindOf(kind);
-    return k == LedgerDocKind::AlisFaturasi || k == LedgerDocKind::SatisFaturasi;
+    return kind == LedgerDocKind::AlisFaturasi || kind == LedgerDocKind::SatisFaturasi;
 }
 
 // An amount in hundredths as the report engine takes it exactly: a double would print a wrong
@@ -167,7 +166,7 @@ void fillStatementReport(ReportData& d, db::Transaction& tr, const StatementPrin
     // Each row the detailed print moves to brings its invoice's lines (none for other kinds)
     // and their totals; the plain print has them empty.
     auto linesOf = [&tr, detailed = p.detailed](const ReportMasterRow& m) {
-        const QString kind = m.value(QStringLiteral("EVRAKTIPI")).toString();
+        const auto kind = ledgerDocKindOf(m.value(QStringLiteral("EVRAKTIPI")).toString());
         const int key = m.value(QStringLiteral("EVRAKREFNO")).toInt();
         if (!detailed || !isInvoiceKind(kind))
             return statementInvoiceLines(tr, -1000, 1);
@@ -183,7 +182,7 @@ void fillStatementReport(ReportData& d, db::Transaction& tr, const StatementPrin
                                 QStringLiteral("KDV"), QStringLiteral("GENTOPLAM")}));
     d.setDetailFill(QStringLiteral("ToplamTmp"), [&tr, linesOf,
                                                   detailed = p.detailed](const ReportMasterRow& m) {
-        const QString kind = m.value(QStringLiteral("EVRAKTIPI")).toString();
+        const auto kind = ledgerDocKindOf(m.value(QStringLiteral("EVRAKTIPI")).toString());
         if (!detailed || !isInvoiceKind(kind))
             return ReportDataset({QStringLiteral("TUTAR"), QStringLiteral("ISKONTO"),
                                   QStringLiteral("KDV"), QStringLiteral("GENTOPLAM")});

@@ -20,20 +20,20 @@ namespace finance {
 
 namespace {
 
-bool isExpenseKind(const QString& kind)
+bool isExpenseKind(LedgerDocKind kind)
 {
-    return ledgerDocKindOf(kind) == LedgerDocKind::GidereVirmanDek;
+    return kind == LedgerDocKind::GidereVirmanDek;
 }
 
 // Debit, credit and transfer vouchers live in DEKONT, told apart by EVRAKTIPI; the
 // account-to-expense voucher has a table of its own.
-core::NumberedDocument numberingOf(const QString& kind)
+core::NumberedDocument numberingOf(LedgerDocKind kind)
 {
     return isExpenseKind(kind) ? core::NumberedDocument::CashToExpense
                                : core::NumberedDocument::Voucher;
 }
 
-QString tableOf(const QString& kind)
+QString tableOf(LedgerDocKind kind)
 {
     return core::numberingRule(numberingOf(kind)).table;
 }
@@ -60,7 +60,7 @@ qint64 sumOfHundredths(const QList<VoucherLine>& lines, db::Decimal VoucherLine:
 
 bool Voucher::toExpense() const
 {
-    return isExpenseKind(EVRAKTIPI);
+    return isExpenseKind(kind);
 }
 
 qint64 Voucher::debitTotal() const
@@ -85,8 +85,7 @@ std::optional<core::Refusal> VoucherPosting::check(const Voucher& v)
             v.creditTotal();
         }))
         return core::Refusal{core::totalsOverflowMessage(), dikkat};
-    if (ledgerDocKindOf(v.EVRAKTIPI) == LedgerDocKind::VirmanDekontu &&
-        v.debitTotal() != v.creditTotal())
+    if (v.kind == LedgerDocKind::VirmanDekontu && v.debitTotal() != v.creditTotal())
         return core::Refusal{
             QStringLiteral("Virman Dekontunda Borç ve Alacak Eşit Olmak Zorundadır"), {}};
     if (realLines(v.lines).isEmpty())
@@ -125,13 +124,14 @@ QString VoucherPosting::expenseLedgerText(const QList<VoucherLine>& lines)
     return text + QStringLiteral(" vs.Gid.Ö.");
 }
 
-qint64 VoucherPosting::nextNumber(const QString& kind, const QString& series)
+qint64 VoucherPosting::nextNumber(LedgerDocKind kind, const QString& series)
 {
-    const QVariant kindValue = isExpenseKind(kind) ? QVariant() : QVariant(kind);
+    // The numbering selects DEKONT's rows by their stored kind.
+    const QVariant kindValue = isExpenseKind(kind) ? QVariant() : QVariant(ledgerDocKindText(kind));
     return core::nextDocumentNumber(tr_, numberingOf(kind), series, kindValue).value_or(1);
 }
 
-std::optional<int> VoucherPosting::findByNumber(const QString& kind, const QString& series,
+std::optional<int> VoucherPosting::findByNumber(LedgerDocKind kind, const QString& series,
                                                 double number)
 {
     // The series is compared as it is; an empty one selects the vouchers stored without one
@@ -141,7 +141,7 @@ std::optional<int> VoucherPosting::findByNumber(const QString& kind, const QStri
     QVariantMap params{{QStringLiteral("NO"), number}};
     if (!rule.kindCondition.isEmpty()) {
         sql += rule.kindCondition + QStringLiteral(" and ");
-        params.insert(QStringLiteral("KIND"), kind);
+        params.insert(QStringLiteral("KIND"), ledgerDocKindText(kind));
     }
     if (series.isEmpty()) {
         sql += QStringLiteral("EVRAKSERI is null");
@@ -156,7 +156,7 @@ std::optional<int> VoucherPosting::findByNumber(const QString& kind, const QStri
     return key.toInt();
 }
 
-std::optional<Voucher> VoucherPosting::load(const QString& kind, int refNo)
+std::optional<Voucher> VoucherPosting::load(LedgerDocKind kind, int refNo)
 {
     const QList<QVariantMap> heads = db::Query::rows(
         tr_, QStringLiteral("select * from %1 where REFNO=:REFNO").arg(tableOf(kind)),
@@ -170,7 +170,7 @@ std::optional<Voucher> VoucherPosting::load(const QString& kind, int refNo)
     v.EVRAKSERI = h.value(QStringLiteral("EVRAKSERI")).toString();
     v.EVRAKNO = h.value(QStringLiteral("EVRAKNO"));
     if (isExpenseKind(kind)) {
-        v.EVRAKTIPI = kind;
+        v.kind = kind;
         v.CARIREFNO = h.value(QStringLiteral("CARIREFNO")).toInt();
         v.KREFNO = h.value(QStringLiteral("KREFNO")).toInt();
         for (const QVariantMap& r : db::Query::rows(
@@ -189,9 +189,13 @@ std::optional<Voucher> VoucherPosting::load(const QString& kind, int refNo)
         }
         return v;
     }
-    v.EVRAKTIPI = h.value(QStringLiteral("EVRAKTIPI")).toString();
+    const std::optional<LedgerDocKind> stored =
+        ledgerDocKindOf(h.value(QStringLiteral("EVRAKTIPI")).toString());
+    if (!stored)
+        return std::nullopt;
+    v.kind = *stored;
     v.EVRACK = h.value(QStringLiteral("EVRACK")).toString();
-    for (const LedgerRow& r : LedgerWriter(tr_).documentRows(refNo, v.EVRAKTIPI))
+    for (const LedgerRow& r : LedgerWriter(tr_).documentRows(refNo, v.kind))
         v.lines << VoucherLine{r.CARIREFNO, r.ACK, r.BORC, r.ALACAK};
     return v;
 }
@@ -208,7 +212,7 @@ int VoucherPosting::save(const Voucher& v)
                     QStringLiteral("CARİ HESABI SEÇİLMEMİŞ SATIR VAR").toStdString());
 
     db::TransactionScope scope(tr_);
-    const QString table = tableOf(v.EVRAKTIPI);
+    const QString table = tableOf(v.kind);
     const bool isNew = v.REFNO <= 0;
     const int refNo = isNew ? static_cast<int>(db::nextKey(tr_, table)) : v.REFNO;
     // The ledger rows carry the series as the header keeps it.
@@ -232,7 +236,7 @@ int VoucherPosting::save(const Voucher& v)
                                             "EVRAKNO = :EVRAKNO where REFNO = :REFNO"),
                        values);
     } else {
-        values.insert(QStringLiteral("EVRAKTIPI"), v.EVRAKTIPI);
+        values.insert(QStringLiteral("EVRAKTIPI"), ledgerDocKindText(v.kind));
         values.insert(QStringLiteral("EVRACK"), db::textOrNull(v.EVRACK));
         db::Query::run(
             tr_,
@@ -278,7 +282,7 @@ int VoucherPosting::save(const Voucher& v)
             rows << r;
         }
     }
-    LedgerWriter(tr_).rewrite(refNo, v.EVRAKTIPI, rows);
+    LedgerWriter(tr_).rewrite(refNo, v.kind, rows);
 
     if (v.toExpense()) {
         db::Query::run(tr_, QStringLiteral("delete from GIDBORC where CRVIRMAN = :REFNO"),
@@ -304,7 +308,7 @@ int VoucherPosting::save(const Voucher& v)
     return refNo;
 }
 
-void VoucherPosting::remove(const QString& kind, int refNo)
+void VoucherPosting::remove(LedgerDocKind kind, int refNo)
 {
     const QString table = tableOf(kind);
     db::TransactionScope scope(tr_);
@@ -314,7 +318,7 @@ void VoucherPosting::remove(const QString& kind, int refNo)
     scope.commit();
 }
 
-QList<VoucherListRow> VoucherPosting::list(const QString& kind, const QDate& from, const QDate& to)
+QList<VoucherListRow> VoucherPosting::list(LedgerDocKind kind, const QDate& from, const QDate& to)
 {
     QList<VoucherListRow> out;
     QDate previous;
@@ -324,7 +328,7 @@ QList<VoucherListRow> VoucherPosting::list(const QString& kind, const QDate& fro
                          QStringLiteral("select * from CARIHAREKET where EVRAKTIPI=:TIP and "
                                         "EVRAKTARIHI between :BASTARIH and :SONTARIH order by "
                                         "EVRAKTARIHI, REFNO"),
-                         {{QStringLiteral("TIP"), kind},
+                         {{QStringLiteral("TIP"), ledgerDocKindText(kind)},
                           {QStringLiteral("BASTARIH"), from},
                           {QStringLiteral("SONTARIH"), to}})) {
         VoucherListRow row;

@@ -8,6 +8,7 @@
 #include "core/DocumentNumberClaims.h"
 #include "core/Refusal.h"
 #include "db/Decimal.h"
+#include "finance/LedgerDocKind.h"
 
 #include <QDate>
 #include <QList>
@@ -42,8 +43,9 @@ struct VoucherLine
 
 struct Voucher
 {
-    int REFNO = 0;     // 0 until saved
-    QString EVRAKTIPI; // "Borç Dekontu", "Alacak Dekontu", "Virman Dekontu", "Gidere Virman Dek."
+    int REFNO = 0; // 0 until saved
+    // BorcDekontu, AlacakDekontu, VirmanDekontu (stored in DEKONT.EVRAKTIPI) or GidereVirmanDek.
+    LedgerDocKind kind = LedgerDocKind::BorcDekontu;
     QDate TARIH;       // required by the save
     QString EVRAKSERI; // may be empty
     QVariant EVRAKNO;  // null when not numbered
@@ -100,24 +102,25 @@ public:
     static QString expenseLedgerText(const QList<VoucherLine>& lines);
 
     // The number proposed for a new voucher of the kind and series (1 for the first).
-    qint64 nextNumber(const QString& kind, const QString& series);
+    qint64 nextNumber(LedgerDocKind kind, const QString& series);
     // The voucher of the kind with that series (an empty series: those without one) and
     // number, if there is one.
-    std::optional<int> findByNumber(const QString& kind, const QString& series, double number);
+    std::optional<int> findByNumber(LedgerDocKind kind, const QString& series, double number);
 
     // The voucher of the kind with its lines; nullopt when there is none. Debit, credit and
-    // transfer vouchers share one table: their kind comes from the header.
-    std::optional<Voucher> load(const QString& kind, int refNo);
+    // transfer vouchers share one table: their kind comes from the header (nullopt too when
+    // the header's is no ledger kind).
+    std::optional<Voucher> load(LedgerDocKind kind, int refNo);
     // Writes the header (a new key for a new one), replaces its ledger rows (and the debit rows
     // of an account-to-expense voucher) and returns the key. Blank lines are left out. Throws
     // on a refusal of check().
     int save(const Voucher& v);
     // Deletes the header; the database removes its ledger rows and debit rows.
-    void remove(const QString& kind, int refNo);
+    void remove(LedgerDocKind kind, int refNo);
 
     // The ledger rows of a debit, credit or transfer kind dated in the range, by date, with
     // their day numbers.
-    QList<VoucherListRow> list(const QString& kind, const QDate& from, const QDate& to);
+    QList<VoucherListRow> list(LedgerDocKind kind, const QDate& from, const QDate& to);
     // The account-to-expense vouchers dated in the range, by date.
     QList<ExpenseVoucherListRow> expenseList(const QDate& from, const QDate& to);
     // "Dekont İçerik Özeti" of an account-to-expense voucher: item name, two blanks and the

@@ -70,3 +70,57 @@ if(offenders)
   string(REPLACE ";" "\n" offenders "${offenders}")
   message(FATAL_ERROR "document kinds compared or handed on as text:\n${offenders}")
 endif()
+
+# A ledger kind is handed on as a finance::LedgerDocKind, never as text: no declaration in
+# finance/ or expense/, nor in a header of trade/ or admin/ (the callers that post to the
+# ledger), takes a parameter or keeps a member named kind, docKind, DocKind, ledgerKind,
+# kindStart or evrakTipi as a QString, and nothing answers a ledgerKind or docKind as a QString. Only the
+# readers of a stored text, listed below with their reasons, take one.
+set(text_kind_names "(kind|docKind|DocKind|ledgerKind|kindStart|evrakTipi)")
+set(text_kind_patterns
+    # a parameter after "(" or ","
+    "[(,][ \t]*(const[ \t]+)?QString[ \t]*&?[ \t]+${text_kind_names}[ \t]*[,)=]"
+    # a parameter on a line of its own
+    "^[ \t]*(const[ \t]+)?QString[ \t]*&?[ \t]+${text_kind_names}[ \t]*[,)]"
+    # a member
+    "^[ \t]*(const[ \t]+)?QString[ \t]+${text_kind_names}[ \t]*([^ \t=(,)A-Za-z0-9_]|$)"
+    # an answer
+    "QString[ \t]+([A-Za-z_]+::)?(ledgerKind|docKind)[ \t]*\\(")
+# "path|text of the line": the readers of a stored text.
+set(text_kind_allowed
+    # Selects STKHAREKET rows by the stock kind its header stores (IRSFAT.TIPI); no ledger kind.
+    "trade/IrsFatStore.h|loadLines(db::Transaction& tr, int refNo, const QString& kind"
+    "trade/IrsFatStore.cpp|loadLines(db::Transaction& tr, int refNo, const QString& kind")
+set(text_kind_offenders "")
+foreach(source IN LISTS sources)
+  if(NOT (source MATCHES "^(finance|expense)/" OR source MATCHES "^(trade|admin)/.*\\.h$"))
+    continue()
+  endif()
+  foreach(pattern IN LISTS text_kind_patterns)
+    file(STRINGS "${SOURCE_DIR}/${source}" hits ENCODING UTF-8 REGEX "${pattern}")
+    foreach(hit IN LISTS hits)
+      if(hit STREQUAL "")
+        continue()
+      endif()
+      set(allowed FALSE)
+      foreach(entry IN LISTS text_kind_allowed)
+        string(FIND "${entry}" "|" bar)
+        string(SUBSTRING "${entry}" 0 ${bar} allowed_path)
+        math(EXPR after "${bar} + 1")
+        string(SUBSTRING "${entry}" ${after} -1 allowed_text)
+        string(FIND "${hit}" "${allowed_text}" at)
+        if(source STREQUAL allowed_path AND NOT at EQUAL -1)
+          set(allowed TRUE)
+        endif()
+      endforeach()
+      if(NOT allowed)
+        list(APPEND text_kind_offenders "${source}: ${hit}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(text_kind_offenders)
+  list(REMOVE_DUPLICATES text_kind_offenders)
+  string(REPLACE ";" "\n" text_kind_offenders "${text_kind_offenders}")
+  message(FATAL_ERROR "ledger kinds taken as text:\n${text_kind_offenders}")
+endif()

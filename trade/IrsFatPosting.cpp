@@ -73,6 +73,13 @@ stock::DocKind invoiceKindOf(trade::WindowKind windowKind)
                                              : stock::DocKind::SatisFaturasi;
 }
 
+// The ledger kind of an invoice kind: its rows carry the invoice's own text.
+finance::LedgerDocKind ledgerKindOf(stock::DocKind invoiceKind)
+{
+    return tradekind::isPurchase(invoiceKind) ? finance::LedgerDocKind::AlisFaturasi
+                                              : finance::LedgerDocKind::SatisFaturasi;
+}
+
 std::optional<core::NumberedDocument> numberedDocument(trade::WindowKind windowKind)
 {
     if (windowKind == stock::DocKind::SatisFaturasi)
@@ -416,7 +423,8 @@ void IrsFatPosting::writeLedger(stock::DocKind invoiceKind, const db::Decimal& g
     row.TIPI = sales ? QStringLiteral("B") : QStringLiteral("A");
     const db::Decimal amount = grandTotal > db::Decimal() ? grandTotal : db::Decimal();
     (sales ? row.BORC : row.ALACAK) = amount;
-    row.EVRAKTIPI = stock::docKindText(invoiceKind);
+    const finance::LedgerDocKind kind = ledgerKindOf(invoiceKind);
+    row.EVRAKTIPI = finance::ledgerDocKindText(kind);
     row.EVRAKTARIHI = h.FATTARIHI;
     row.EVRAKSERI = h.FATSERI;
     row.EVRAKNO = h.FATNO.toDouble();
@@ -424,7 +432,7 @@ void IrsFatPosting::writeLedger(stock::DocKind invoiceKind, const db::Decimal& g
     row.ACK = ledgerText(h.FATSERI, h.FATNO);
     row.EVRAKREFNO = h.REFNO;
     if (storedBefore)
-        ledger_.rewriteForSalesPoint(h.REFNO, row.EVRAKTIPI, {row}, h.SANOKREFNO);
+        ledger_.rewriteForSalesPoint(h.REFNO, kind, {row}, h.SANOKREFNO);
     else
         ledger_.insertForSalesPoint(row, h.SANOKREFNO);
 }
@@ -563,7 +571,7 @@ void IrsFatPosting::remove(int refNo, trade::WindowKind windowKind)
             {{QStringLiteral("R"), refNo},
              {QStringLiteral("K"), stock::docKindText(kind).left(20)}});
     if (tradekind::isInvoiceWindowKind(windowKind))
-        ledger_.removeDocument(refNo, trade::windowKindText(windowKind));
+        ledger_.removeDocument(refNo, ledgerKindOf(*windowKind));
     db::Query::run(tr_, QStringLiteral("DELETE FROM IRSFAT WHERE REFNO = :R"),
                    {{QStringLiteral("R"), refNo}});
     numbers_.sync(QStringLiteral("IRSFAT"), refNo);
@@ -633,7 +641,9 @@ void IrsFatPosting::backToWaybill(int refNo, trade::WindowKind windowKind)
                    {{QStringLiteral("K"), waybill},
                     {QStringLiteral("R"), refNo},
                     {QStringLiteral("OLD"), oldKind}});
-    ledger_.removeDocument(refNo, trade::windowKindText(windowKind));
+    // Only an invoice has ledger rows.
+    if (tradekind::isInvoiceWindowKind(windowKind))
+        ledger_.removeDocument(refNo, ledgerKindOf(*windowKind));
     scope.commit();
 }
 

@@ -17,7 +17,7 @@
 #include "core/ui/TypedNumberBox.h"
 #include "designer/ui/OpenReportDesigner.h"
 #include "expense/ExpenseDefinitions.h"
-#include "finance/LedgerKinds.h"
+#include "finance/LedgerDocKind.h"
 #include "finance/ui/FormParts.h"
 #include "finance/ui/VoucherNumberBoxes.h"
 #include "platform/DecimalText.h"
@@ -72,11 +72,11 @@ TGidereVirmanFrm::TGidereVirmanFrm(db::Transaction& tr, QWidget* parent, const Q
     numbering_->isNew = [this] { return voucher_.REFNO == 0 && editing_; };
     numbering_->shownKey = [this] { return voucher_.REFNO; };
     numbering_->nextNumber = [this](const QString& series) {
-        return finance::VoucherPosting(tr_).nextNumber(finance::LedgerKind::GidereVirmanDek,
+        return finance::VoucherPosting(tr_).nextNumber(finance::LedgerDocKind::GidereVirmanDek,
                                                        series);
     };
     numbering_->findByNumber = [this](const QString& series, double number) {
-        return finance::VoucherPosting(tr_).findByNumber(finance::LedgerKind::GidereVirmanDek,
+        return finance::VoucherPosting(tr_).findByNumber(finance::LedgerDocKind::GidereVirmanDek,
                                                          series, number);
     };
     account_ = new QComboBox(this);
@@ -189,7 +189,7 @@ void TGidereVirmanFrm::reloadChoices()
 void TGidereVirmanFrm::newVoucher()
 {
     voucher_ = finance::Voucher();
-    voucher_.EVRAKTIPI = finance::LedgerKind::GidereVirmanDek;
+    voucher_.kind = finance::LedgerDocKind::GidereVirmanDek;
     voucher_.TARIH =
         core::session().WorkDate.isValid() ? core::session().WorkDate : QDate::currentDate();
     editing_ = true;
@@ -202,7 +202,7 @@ bool TGidereVirmanFrm::openVoucher(int refNo)
 {
     std::optional<finance::Voucher> loaded;
     try {
-        loaded = finance::VoucherPosting(tr_).load(finance::LedgerKind::GidereVirmanDek, refNo);
+        loaded = finance::VoucherPosting(tr_).load(finance::LedgerDocKind::GidereVirmanDek, refNo);
     } catch (const std::exception& e) {
         core::showError(e);
         return false;
@@ -352,7 +352,7 @@ bool TGidereVirmanFrm::deleteVoucher()
                          core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
         return false;
     if (!core::runDelete([&] {
-            finance::VoucherPosting(tr_).remove(finance::LedgerKind::GidereVirmanDek,
+            finance::VoucherPosting(tr_).remove(finance::LedgerDocKind::GidereVirmanDek,
                                                 voucher_.REFNO);
         }))
         return false;

@@ -123,12 +123,11 @@ QString amountText(qint64 hundredths)
 }
 
 // The invoice behind a row opens through the menu's invoice command of its kind.
-QString invoiceCommandOf(const QString& kind)
+QString invoiceCommandOf(std::optional<finance::LedgerDocKind> kind)
 {
-    const auto k = finance::ledgerDocKindOf(kind);
-    if (k == finance::LedgerDocKind::SatisFaturasi)
+    if (kind == finance::LedgerDocKind::SatisFaturasi)
         return QStringLiteral("SatFatFrm");
-    if (k == finance::LedgerDocKind::AlisFaturasi)
+    if (kind == finance::LedgerDocKind::AlisFaturasi)
         return QStringLiteral("AlFatFrm");
     return {};
 }
@@ -512,7 +511,7 @@ void TCariHrk::openRow(int row)
     if (row < 0 || row >= tmp_.recordCount())
         return;
     const QString kind = tmp_.valueAt(row, tmp_.fieldIndex(QStringLiteral("EVRAKTIPI"))).toString();
-    const QString commandId = invoiceCommandOf(kind);
+    const QString commandId = invoiceCommandOf(finance::ledgerDocKindOf(kind));
     if (commandId.isEmpty())
         return;
     const WindowOpener opener = windowOpener(QStringLiteral("IrsFatViewFrm"));

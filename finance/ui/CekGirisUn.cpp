@@ -17,6 +17,7 @@
 #include "db/Query.h"
 #include "designer/ui/OpenReportDesigner.h"
 #include "finance/BordereauReport.h"
+#include "finance/LedgerDocKind.h"
 #include "finance/ui/CekBrdListUn.h"
 #include "finance/ui/CekSecUn.h"
 #include "finance/ui/DocumentRatesOpener.h"
@@ -681,7 +682,7 @@ void TCekGirisFrm::showEvent(QShowEvent* event)
     prepare();
     fillAccounts(); // each activation rereads the accounts
     if (numbering_->DefaultSeries.isEmpty())
-        numbering_->loadDefaultSeries(editor_->ledgerKind());
+        numbering_->loadDefaultSeries(finance::ledgerDocKindText(editor_->ledgerKind()));
     if (presetCariRefNo_ > 0) {
         setAccount(presetCariRefNo_);
         presetCariRefNo_ = 0;

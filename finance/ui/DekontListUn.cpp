@@ -18,7 +18,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TDekontListFrm::TDekontListFrm(db::Transaction& tr, const QString& docKind, QWidget* parent)
+TDekontListFrm::TDekontListFrm(db::Transaction& tr, finance::LedgerDocKind docKind, QWidget* parent)
     : QDialog(parent), tr_(tr), kind_(docKind)
 {
     setObjectName(QStringLiteral("DekontListFrm"));

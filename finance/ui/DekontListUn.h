@@ -15,7 +15,7 @@ class TDekontListFrm : public QDialog
 {
     Q_OBJECT
 public:
-    TDekontListFrm(db::Transaction& tr, const QString& docKind, QWidget* parent);
+    TDekontListFrm(db::Transaction& tr, finance::LedgerDocKind docKind, QWidget* parent);
 
     void setRange(const QDate& start, const QDate& end);
     void reload();
@@ -26,7 +26,7 @@ public:
 
 private:
     db::Transaction& tr_;
-    QString kind_;
+    finance::LedgerDocKind kind_;
     QDateEdit* start_ = nullptr;
     QDateEdit* end_ = nullptr;
     QTableWidget* grid_ = nullptr;

@@ -179,12 +179,12 @@ void TDekontFrm::buildUi()
 
 void TDekontFrm::prepare()
 {
-    setWindowTitle(DocKind);
+    const QString kindText = finance::ledgerDocKindText(DocKind);
+    setWindowTitle(kindText);
     if (title_)
-        title_->setText(DocKind);
-    const auto kind = finance::ledgerDocKindOf(DocKind);
-    const bool debit = kind == finance::LedgerDocKind::BorcDekontu;
-    const bool credit = kind == finance::LedgerDocKind::AlacakDekontu;
+        title_->setText(kindText);
+    const bool debit = DocKind == finance::LedgerDocKind::BorcDekontu;
+    const bool credit = DocKind == finance::LedgerDocKind::AlacakDekontu;
     grid_->setColumnHidden(ColAlacak, debit);
     grid_->setColumnHidden(ColBorc, credit);
     // A credit voucher shows its credit total where the debit total stands.
@@ -192,7 +192,7 @@ void TDekontFrm::prepare()
     creditTotal_->setVisible(!debit);
     accounts_ = accountChoices(tr_);
     if (numbering_->DefaultSeries.isEmpty())
-        numbering_->loadDefaultSeries(DocKind);
+        numbering_->loadDefaultSeries(kindText);
     newDocument();
     if (PresetCariRefNo > 0) {
         enterSeries();
@@ -205,7 +205,7 @@ void TDekontFrm::newDocument()
 {
     guard_.arm();
     voucher_ = finance::Voucher();
-    voucher_.EVRAKTIPI = DocKind;
+    voucher_.kind = DocKind;
     voucher_.TARIH = core::Clock::today();
     showVoucher();
     date_->setFocus();
@@ -220,7 +220,7 @@ bool TDekontFrm::openDocument(int refNo)
         core::showError(e);
         return false;
     }
-    if (!loaded || finance::ledgerDocKindOf(loaded->EVRAKTIPI) != finance::ledgerDocKindOf(DocKind))
+    if (!loaded || loaded->kind != DocKind)
         return false;
     voucher_ = *loaded;
     guard_.arm();
@@ -363,7 +363,7 @@ bool TDekontFrm::save()
         core::ShowMsgBox(core::totalsOverflowMessage(), QStringLiteral("DİKKAT"));
         return false;
     }
-    voucher_.EVRAKTIPI = DocKind;
+    voucher_.kind = DocKind;
     voucher_.TARIH = date_->date();
     voucher_.EVRACK = note_->toPlainText();
     voucher_.EVRAKSERI = core::seriesAsStored(series_->text());

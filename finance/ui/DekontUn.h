@@ -27,7 +27,8 @@ public:
     // What the window is opened for, handed over by its opener.
     struct Options
     {
-        QString docKind;
+        // BorcDekontu, AlacakDekontu or VirmanDekontu.
+        finance::LedgerDocKind docKind = finance::LedgerDocKind::BorcDekontu;
         int presetCariRefNo = 0; // the account of a first line; 0 for none
         QString registryKey{};   // the formtmp key of a module window; empty for a viewer
     };
@@ -76,7 +77,7 @@ private:
     QComboBox* accountBox(int row) const;
 
     db::Transaction& tr_;
-    const QString DocKind;
+    const finance::LedgerDocKind DocKind;
     int PresetCariRefNo; // cleared once applied
     finance::Voucher voucher_;
     core::EditGuard guard_;

@@ -6,6 +6,7 @@
 #include "core/ui/MainUn.h"
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/ModuleRegistry.h"
+#include "finance/LedgerDocKind.h"
 #include "finance/ui/CariHrkUn.h"
 #include "finance/ui/CariListUn.h"
 #include "finance/ui/DekontUn.h"
@@ -27,6 +28,23 @@ TMakbuzFrm* openReceiptWindow(db::Transaction& tr, const core::MainCommand& c)
     options.presetCurrencyRefNo = c.presetCurrency;
     options.registryKey = c.id;
     auto* w = new TMakbuzFrm(tr, options);
+    tieWindowToRegistry(w);
+    return w;
+}
+
+TDekontFrm* openVoucherWindow(db::Transaction& tr, const core::MainCommand& c)
+{
+    using K = finance::LedgerDocKind;
+    const std::optional<K> kind = finance::ledgerDocKindOf(c.docKind);
+    if (kind != K::BorcDekontu && kind != K::AlacakDekontu && kind != K::VirmanDekontu)
+        return nullptr;
+    TDekontFrm::Options options;
+    options.docKind = *kind;
+    if (c.variant > 0)
+        options.presetCariRefNo = c.variant;
+    options.registryKey = c.id;
+    auto* w = new TDekontFrm(tr, options);
+    w->prepare();
     tieWindowToRegistry(w);
     return w;
 }
@@ -63,17 +81,7 @@ void registerFinanceDocumentWindows()
     TCariListFrm::OpenStatement = showAccountStatement;
 
     registerWindowOpener(QStringLiteral("TDekontFrm"), [](const core::MainCommand& c) -> QWidget* {
-        if (!core::dm)
-            return nullptr;
-        TDekontFrm::Options options;
-        options.docKind = c.docKind;
-        if (c.variant > 0)
-            options.presetCariRefNo = c.variant;
-        options.registryKey = c.id;
-        auto* w = new TDekontFrm(core::dm->KondTR, options);
-        w->prepare();
-        tieWindowToRegistry(w);
-        return w;
+        return core::dm ? openVoucherWindow(core::dm->KondTR, c) : nullptr;
     });
     registerWindowOpener(
         QStringLiteral("TKKTahsilatFrm"), [](const core::MainCommand& c) -> QWidget* {

@@ -14,9 +14,13 @@ namespace db {
 class Transaction;
 }
 class TMakbuzFrm;
+class TDekontFrm;
 
 // The receipt window a menu command (or a statement's new-document item, which carries the
 // account to preset in its variant) opens on that transaction.
 TMakbuzFrm* openReceiptWindow(db::Transaction& tr, const core::MainCommand& command);
+// The voucher window of the kind the command names ("Borç Dekontu", "Alacak Dekontu" or
+// "Virman Dekontu"), prepared; none for a command that names another kind or none.
+TDekontFrm* openVoucherWindow(db::Transaction& tr, const core::MainCommand& command);
 // The statement of an account as the account list shows it: modal, unregistered.
 void showAccountStatement(db::Transaction& tr, int cariRefNo, QWidget* parent);

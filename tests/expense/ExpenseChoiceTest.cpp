@@ -10,7 +10,7 @@
 #include "core/Refusal.h"
 #include "core/Session.h"
 #include "finance/FinanceBuilders.h"
-#include "finance/LedgerKinds.h"
+#include "finance/LedgerDocKind.h"
 #include "support/TempDatabase.h"
 
 #include <functional>
@@ -106,7 +106,7 @@ TEST_P(ExpenseChoiceTest, ARowWithoutItsGroupOrItemIsRefusedAndNothingIsWritten)
     }
     case Slip::TransferVoucher: {
         finance::Voucher v;
-        v.EVRAKTIPI = finance::LedgerKind::GidereVirmanDek;
+        v.kind = finance::LedgerDocKind::GidereVirmanDek;
         v.CARIREFNO = fin::cari(t.tr(), QStringLiteral("CARİ"));
         v.TARIH = Day;
         finance::VoucherLine named;

@@ -10,7 +10,7 @@
 #include "core/Refusal.h"
 #include "core/Session.h"
 #include "finance/FinanceBuilders.h"
-#include "finance/LedgerKinds.h"
+#include "finance/LedgerDocKind.h"
 #include "support/ExactRational.h"
 #include "support/FormulaLines.h"
 #include "support/TableRows.h"
@@ -249,7 +249,7 @@ TEST_F(ExpenseDefinitionsTest, DebitListLeavesOutTheRowsOfTransferVouchers)
     const int i = gx::item(t.tr(), g, QStringLiteral("I"));
     gx::debit(t.tr(), g, i, Day, 15, QStringLiteral("çek"));
     finance::Voucher v;
-    v.EVRAKTIPI = finance::LedgerKind::GidereVirmanDek;
+    v.kind = finance::LedgerDocKind::GidereVirmanDek;
     v.CARIREFNO = fin::cari(t.tr(), QStringLiteral("CARİ"));
     v.TARIH = Day;
     finance::VoucherLine line;

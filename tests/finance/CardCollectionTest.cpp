@@ -99,7 +99,8 @@ protected:
     }
     QList<finance::LedgerRow> rows(int key)
     {
-        return finance::LedgerWriter(t.tr()).documentRows(key, finance::LedgerKind::KKIleTahsilat);
+        return finance::LedgerWriter(t.tr()).documentRows(key,
+                                                          finance::LedgerDocKind::KKIleTahsilat);
     }
 
     TempDatabase t;

@@ -97,27 +97,29 @@ TEST_F(RateLookup, FactorIsRowRateOverTargetRateLookedUpWhereTheKindKeepsIt)
     core::CurrencyRates rates(t.tr());
 
     auto rate = [](const char* text) { return db::Rate::fromCText(QLatin1String(text)).value(); };
-    EXPECT_EQ(finance::GetRateFactor(rates, finance::LedgerKind::SatisFaturasi, Day, 7, 1, usd, tl),
-              db::Rate(33));
     EXPECT_EQ(
-        finance::GetRateFactor(rates, finance::LedgerKind::TahsilatMakbuzu, Day, 7, 55, usd, tl),
+        finance::GetRateFactor(rates, finance::LedgerDocKind::SatisFaturasi, Day, 7, 1, usd, tl),
+        db::Rate(33));
+    EXPECT_EQ(
+        finance::GetRateFactor(rates, finance::LedgerDocKind::TahsilatMakbuzu, Day, 7, 55, usd, tl),
         db::Rate(34));
-    EXPECT_EQ(
-        finance::GetRateFactor(rates, finance::LedgerKind::TahsilatMakbuzu, Day, 0, 56, usd, eur),
-        rate("0.9375"));
+    EXPECT_EQ(finance::GetRateFactor(rates, finance::LedgerDocKind::TahsilatMakbuzu, Day, 0, 56,
+                                     usd, eur),
+              rate("0.9375"));
     // A quotient that does not end is rounded once to six decimals.
-    EXPECT_EQ(finance::GetRateFactor(rates, finance::LedgerKind::AcilisFisi, Day, -2, 1, 0, usd),
+    EXPECT_EQ(finance::GetRateFactor(rates, finance::LedgerDocKind::AcilisFisi, Day, -2, 1, 0, usd),
               rate("0.033333"));
-    EXPECT_EQ(finance::GetRateFactor(rates, finance::LedgerKind::AcilisFisi, Day, -2, 1, eur, usd),
-              rate("1.066667"));
-    EXPECT_EQ(finance::GetRateFactor(rates, finance::LedgerKind::AcilisFisi, Day, -2, 1, tl, tl),
+    EXPECT_EQ(
+        finance::GetRateFactor(rates, finance::LedgerDocKind::AcilisFisi, Day, -2, 1, eur, usd),
+        rate("1.066667"));
+    EXPECT_EQ(finance::GetRateFactor(rates, finance::LedgerDocKind::AcilisFisi, Day, -2, 1, tl, tl),
               db::Rate(1));
     // Missing rates give 0, the caller's cue to warn.
-    EXPECT_TRUE(finance::GetRateFactor(rates, finance::LedgerKind::AcilisFisi, Day.addDays(1), -2,
-                                       1, usd, tl)
+    EXPECT_TRUE(finance::GetRateFactor(rates, finance::LedgerDocKind::AcilisFisi, Day.addDays(1),
+                                       -2, 1, usd, tl)
                     .isZero());
-    EXPECT_TRUE(finance::GetRateFactor(rates, finance::LedgerKind::AcilisFisi, Day.addDays(1), -2,
-                                       1, tl, eur)
+    EXPECT_TRUE(finance::GetRateFactor(rates, finance::LedgerDocKind::AcilisFisi, Day.addDays(1),
+                                       -2, 1, tl, eur)
                     .isZero());
 }
 
@@ -133,18 +135,16 @@ TEST(LedgerKinds, ThirtySixDistinctTextsThatFitTheColumn)
 
 TEST(LedgerKinds, RateTableByKind)
 {
-    const std::pair<QString, const char*> cases[] = {
-        {finance::LedgerKind::AlisFaturasi, "IRSFAT"},
-        {finance::LedgerKind::SatisFaturasi, "IRSFAT"},
-        {finance::LedgerKind::TeminataCekCikisi, "CEK"},
-        {finance::LedgerKind::IadeSenetGirisBr, "SENET"},
-        {finance::LedgerKind::VirmanDekontu, "DEKONT"},
-        {finance::LedgerKind::TahsilatMakbuzu, "CARIHAREKET"},
-        {finance::LedgerKind::CekTahsilati, "CARIHAREKET"},
-        {finance::LedgerKind::KKIleTahsilat, "CARIHAREKET"},
+    using K = finance::LedgerDocKind;
+    const std::pair<K, const char*> cases[] = {
+        {K::AlisFaturasi, "IRSFAT"},      {K::SatisFaturasi, "IRSFAT"},
+        {K::TeminataCekCikisi, "CEK"},    {K::IadeSenetGirisBr, "SENET"},
+        {K::VirmanDekontu, "DEKONT"},     {K::TahsilatMakbuzu, "CARIHAREKET"},
+        {K::CekTahsilati, "CARIHAREKET"}, {K::KKIleTahsilat, "CARIHAREKET"},
     };
     for (const auto& [kind, table] : cases)
-        EXPECT_EQ(finance::LedgerKind::rateTable(kind), QLatin1String(table)) << kind.toStdString();
+        EXPECT_EQ(finance::LedgerKind::rateTable(kind), QLatin1String(table))
+            << finance::ledgerDocKindText(kind).toStdString();
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "core/Rounding.h"
 #include "finance/AccountAnalysis.h"
 #include "finance/IncomeStatement.h"
-#include "finance/LedgerKinds.h"
+#include "finance/LedgerDocKind.h"
 #include "finance/LedgerRates.h"
 #include "finance/VoucherPosting.h"
 #include "support/ExactRational.h"
@@ -147,7 +147,7 @@ TEST(VoucherTotalsExact, BalancedGeneratedVouchersTotalExactlyAndPass)
     QRandomGenerator rng(4405);
     for (int i = 0; i < 10000; ++i) {
         finance::Voucher v;
-        v.EVRAKTIPI = finance::LedgerKind::VirmanDekontu;
+        v.kind = finance::LedgerDocKind::VirmanDekontu;
         v.TARIH = QDate(2026, 5, 4);
         mpq_class debit = 0, credit = 0;
         const auto typed = [](const db::Decimal& d) {

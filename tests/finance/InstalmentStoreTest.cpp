@@ -61,7 +61,7 @@ protected:
     QList<finance::LedgerRow> downPayment(int saleRefNo)
     {
         return finance::LedgerWriter(t.tr()).documentRows(saleRefNo,
-                                                          finance::LedgerKind::TaksitliSatis);
+                                                          finance::LedgerDocKind::TaksitliSatis);
     }
     int count(const QString& sql, const QVariantMap& p = {})
     {
@@ -313,7 +313,7 @@ TEST_P(InstalmentCollectTest, CollectsSplitsOrRefuses)
         EXPECT_EQ(rows[1].TARIH, c.restDate);
     }
     const auto ledger =
-        finance::LedgerWriter(t.tr()).documentRows(first, finance::LedgerKind::TaksitTahsilati);
+        finance::LedgerWriter(t.tr()).documentRows(first, finance::LedgerDocKind::TaksitTahsilati);
     if (c.refused) {
         EXPECT_TRUE(ledger.isEmpty());
         return;
@@ -408,7 +408,7 @@ TEST_F(InstalmentStoreTest, CollectionRefusesAnInstalmentWhileAnEarlierOneIsUnpa
     for (const finance::Instalment& i : after)
         EXPECT_EQ(i.DURUMU, unpaid());
     EXPECT_TRUE(finance::LedgerWriter(t.tr())
-                    .documentRows(before[1].REFNO, finance::LedgerKind::TaksitTahsilati)
+                    .documentRows(before[1].REFNO, finance::LedgerDocKind::TaksitTahsilati)
                     .isEmpty());
 
     // In order, both are collected.
@@ -451,7 +451,7 @@ TEST_F(InstalmentStoreTest, CancelLeavesTheCollectedAmountUnpaidAndRefusesADocum
     EXPECT_FALSE(t1->TAHTARIHI.isValid());
     EXPECT_TRUE(t1->TAHTIPI.isEmpty());
     EXPECT_TRUE(finance::LedgerWriter(t.tr())
-                    .documentRows(first, finance::LedgerKind::TaksitTahsilati)
+                    .documentRows(first, finance::LedgerDocKind::TaksitTahsilati)
                     .isEmpty());
 
     payBy(first, 999);
@@ -512,7 +512,7 @@ TEST_F(InstalmentStoreTest, DocumentsThatPaidInstalmentsResetThemOnDeleteAndKeep
     c.REFNO = cards.save(c);
     const auto customerRow = [&] {
         for (const finance::LedgerRow& r : finance::LedgerWriter(t.tr()).documentRows(
-                 c.REFNO, finance::LedgerKind::KKIleTahsilat))
+                 c.REFNO, finance::LedgerDocKind::KKIleTahsilat))
             if (r.TIPI == QStringLiteral("A"))
                 return r.REFNO;
         return 0;

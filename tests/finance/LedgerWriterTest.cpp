@@ -76,6 +76,8 @@ TEST_F(LedgerWriterTest, TheUnusedColumnsOfARowStayEmpty)
          false},
         {"opening slip keeps both", finance::LedgerKind::AcilisFisi, 0, 50, "", 0, false, false,
          true, true},
+        {"a text that is no kind keeps its number", QStringLiteral("Eski Kayıt"), 0, 50, "EK", 6,
+         true, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,7 +113,7 @@ TEST_F(LedgerWriterTest, StampsTheSalesPointOnlyOnKindsThatCarryIt)
     const Case cases[] = {
         {4, finance::LedgerKind::TahsilatMakbuzu, 4}, {4, finance::LedgerKind::SatisFaturasi, 4},
         {4, finance::LedgerKind::BorcDekontu, 0},     {4, finance::LedgerKind::CekGirisBrd, 0},
-        {0, finance::LedgerKind::TahsilatMakbuzu, 0},
+        {0, finance::LedgerKind::TahsilatMakbuzu, 0}, {4, QStringLiteral("Eski Kayıt"), 0},
     };
     for (const Case& c : cases) {
         core::session().SalesPointRefNo = c.salesPoint;
@@ -129,11 +131,11 @@ TEST_F(LedgerWriterTest, RewriteReplacesOnlyTheRowsOfThatKeyAndKind)
     const int otherInvoice =
         writer.insert(fin::row(account, Day, 50, 0, finance::LedgerKind::SatisFaturasi, 0, 10));
 
-    const QList<int> keys = writer.rewrite(9, finance::LedgerKind::SatisFaturasi,
+    const QList<int> keys = writer.rewrite(9, finance::LedgerDocKind::SatisFaturasi,
                                            {fin::row(account, Day, 120, 0, QString(), 0, 0)});
     ASSERT_EQ(keys.size(), 1);
     const QList<finance::LedgerRow> rows =
-        writer.documentRows(9, finance::LedgerKind::SatisFaturasi);
+        writer.documentRows(9, finance::LedgerDocKind::SatisFaturasi);
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.first().BORC, db::Decimal(120));
     EXPECT_EQ(rows.first().EVRAKREFNO, 9);
@@ -146,8 +148,8 @@ TEST_F(LedgerWriterTest, BordereauRemovalMatchesTheKindStart)
     writer.insert(fin::row(account, Day, 0, 10, finance::LedgerKind::CekGirisBrd, 0, 3));
     const int returned =
         writer.insert(fin::row(account, Day, 0, 10, finance::LedgerKind::IadeCekGirisBrd, 0, 3));
-    writer.removeDocumentKindsStartingWith(3, QStringLiteral("Çek Giriş"));
-    EXPECT_TRUE(writer.documentRows(3, finance::LedgerKind::CekGirisBrd).isEmpty());
+    writer.removeDocumentKindsStartingWith(3, finance::LedgerDocKind::CekGirisBrd);
+    EXPECT_TRUE(writer.documentRows(3, finance::LedgerDocKind::CekGirisBrd).isEmpty());
     EXPECT_EQ(writer.load(returned).REFNO, returned);
 }
 

@@ -98,15 +98,13 @@ QList<finance::LedgerRow> operationRows(db::Transaction& tr, Family family, int 
 {
     QList<finance::LedgerRow> rows;
     finance::LedgerWriter w(tr);
-    const QStringList kinds =
+    using K = finance::LedgerDocKind;
+    const QList<K> kinds =
         family == Family::Cheque
-            ? QStringList{finance::LedgerKind::CekTahsilati,
-                          finance::LedgerKind::CekTahsilatiAlacak,
-                          finance::LedgerKind::CekTahsilatiBorc, finance::LedgerKind::CekOdemesi}
-            : QStringList{
-                  finance::LedgerKind::SenetTahsilati, finance::LedgerKind::SenetTahsilatiAlac,
-                  finance::LedgerKind::SenetTahsilatiBorc, finance::LedgerKind::SenetOdemesi};
-    for (const QString& k : kinds)
+            ? QList<K>{K::CekTahsilati, K::CekTahsilatiAlacak, K::CekTahsilatiBorc, K::CekOdemesi}
+            : QList<K>{K::SenetTahsilati, K::SenetTahsilatiAlac, K::SenetTahsilatiBorc,
+                       K::SenetOdemesi};
+    for (const K k : kinds)
         rows += w.documentRows(instrument, k);
     std::sort(
         rows.begin(), rows.end(),

@@ -637,7 +637,7 @@ TEST_F(PortfolioPostingTest, ResaveLeavesMovedInstrumentsButRewritesMovementAndL
     const QList<int> ledgerBefore = [&] {
         QList<int> keys;
         for (const finance::LedgerRow& r :
-             finance::LedgerWriter(t.tr()).documentRows(b5, finance::LedgerKind::CekCikisBrd))
+             finance::LedgerWriter(t.tr()).documentRows(b5, finance::LedgerDocKind::CekCikisBrd))
             keys << r.REFNO;
         return keys;
     }();
@@ -655,7 +655,7 @@ TEST_F(PortfolioPostingTest, ResaveLeavesMovedInstrumentsButRewritesMovementAndL
     EXPECT_EQ(cheque(c3).POZISYON, Position::CiroEdildi);
     EXPECT_EQ(cheque(c3).CARIREFNO, acc.party);
     const QList<finance::LedgerRow> ledger =
-        finance::LedgerWriter(t.tr()).documentRows(b5, finance::LedgerKind::CekCikisBrd);
+        finance::LedgerWriter(t.tr()).documentRows(b5, finance::LedgerDocKind::CekCikisBrd);
     ASSERT_EQ(ledger.size(), 3);
     for (const finance::LedgerRow& r : ledger) {
         EXPECT_FALSE(ledgerBefore.contains(r.REFNO));
@@ -715,7 +715,7 @@ TEST_F(PortfolioPostingTest, ResaveWithAnotherAccountMovesTheHolderWithTheLedger
     EXPECT_EQ(cheque(c).CARIREFNO, acc.other);
     EXPECT_EQ(cheque(c).GIRISCARI, acc.other);
     const QList<finance::LedgerRow> ledger =
-        finance::LedgerWriter(t.tr()).documentRows(b1, finance::LedgerKind::CekGirisBrd);
+        finance::LedgerWriter(t.tr()).documentRows(b1, finance::LedgerDocKind::CekGirisBrd);
     ASSERT_EQ(ledger.size(), 1);
     EXPECT_EQ(ledger.first().CARIREFNO, acc.other);
 }
@@ -746,7 +746,8 @@ TEST_F(PortfolioPostingTest, ARemovedLineIsRevertedBySavingInTheSameUnit)
     EXPECT_EQ(cheque(c2).POZISYON, Position::CiroEdildi);
     EXPECT_EQ(pf::instrumentsOf(t.tr(), Family::Cheque, b5), QList<int>{c2});
     EXPECT_EQ(
-        finance::LedgerWriter(t.tr()).documentRows(b5, finance::LedgerKind::CekCikisBrd).size(), 1);
+        finance::LedgerWriter(t.tr()).documentRows(b5, finance::LedgerDocKind::CekCikisBrd).size(),
+        1);
 }
 
 TEST_F(PortfolioPostingTest, AnErrorHalfwayLeavesNothingWritten)

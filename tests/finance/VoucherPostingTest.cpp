@@ -7,7 +7,7 @@
 
 #include "FinanceBuilders.h"
 #include "core/Session.h"
-#include "finance/LedgerKinds.h"
+#include "finance/LedgerDocKind.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +56,7 @@ struct StoredRow
 struct VoucherKind
 {
     const char* name; // the test's name
-    QString kind;
+    finance::LedgerDocKind kind;
 };
 
 void PrintTo(const VoucherKind& k, std::ostream* os)
@@ -70,8 +70,8 @@ protected:
     void SetUp() override { core::resetSession(); }
     void TearDown() override { core::resetSession(); }
 
-    QString kind() const { return GetParam().kind; }
-    bool expense() const { return kind() == finance::LedgerKind::GidereVirmanDek; }
+    finance::LedgerDocKind kind() const { return GetParam().kind; }
+    bool expense() const { return kind() == finance::LedgerDocKind::GidereVirmanDek; }
     QString table() const
     {
         return expense() ? QStringLiteral("GIDEREVIRMAN") : QStringLiteral("DEKONT");
@@ -92,12 +92,12 @@ protected:
                 l.BORC = amounts[i];
             } else {
                 l.CARIREFNO = i % 2 ? b : a;
-                (kind() == finance::LedgerKind::AlacakDekontu ? l.ALACAK : l.BORC) = amounts[i];
+                (kind() == finance::LedgerDocKind::AlacakDekontu ? l.ALACAK : l.BORC) = amounts[i];
             }
             total += amounts[i];
             out << l;
         }
-        if (kind() == finance::LedgerKind::VirmanDekontu && !amounts.isEmpty())
+        if (kind() == finance::LedgerDocKind::VirmanDekontu && !amounts.isEmpty())
             out << finance::VoucherLine{b, QStringLiteral("karşılık"), 0, total};
         return out;
     }
@@ -130,7 +130,7 @@ protected:
         finance::VoucherLine l;
         l.ACK = QStringLiteral("eksik");
         l.BORC = 5;
-        if (kind() == finance::LedgerKind::AlacakDekontu)
+        if (kind() == finance::LedgerDocKind::AlacakDekontu)
             std::swap(l.BORC, l.ALACAK);
         if (expense())
             l.GIDGRPREFNO = g;
@@ -139,7 +139,7 @@ protected:
     finance::Voucher voucher(const QList<int>& amounts, const QString& series = QStringLiteral("D"))
     {
         finance::Voucher v;
-        v.EVRAKTIPI = kind();
+        v.kind = kind();
         v.TARIH = Day;
         v.EVRAKSERI = series;
         v.EVRAKNO = static_cast<double>(posting.nextNumber(kind(), series));
@@ -148,14 +148,14 @@ protected:
         return v;
     }
 
-    QList<StoredRow> rows(int key, const QString& rowKind = {})
+    QList<StoredRow> rows(int key, std::optional<finance::LedgerDocKind> rowKind = {})
     {
         QList<StoredRow> out;
-        for (const QVariantMap& r :
-             db::Query::rows(t.tr(),
-                             "select * from CARIHAREKET where EVRAKREFNO = :K and EVRAKTIPI = :T "
-                             "order by REFNO",
-                             {{"K", key}, {"T", rowKind.isEmpty() ? kind() : rowKind}}))
+        for (const QVariantMap& r : db::Query::rows(
+                 t.tr(),
+                 "select * from CARIHAREKET where EVRAKREFNO = :K and EVRAKTIPI = :T "
+                 "order by REFNO",
+                 {{"K", key}, {"T", finance::ledgerDocKindText(rowKind.value_or(kind()))}}))
             out << StoredRow{r.value("TIPI").toString(),
                              r.value("CARIREFNO").toInt(),
                              db::Decimal::fromVariant(r.value("BORC")),
@@ -223,7 +223,7 @@ TEST_P(VoucherKindTest, SavingAgainReplacesItsRowsAndLoadReadsThemBack)
 
     const auto loaded = posting.load(kind(), v.REFNO);
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->EVRAKTIPI, kind());
+    EXPECT_EQ(loaded->kind, kind());
     EXPECT_EQ(loaded->TARIH, Day);
     EXPECT_EQ(loaded->EVRAKSERI, QStringLiteral("D"));
     EXPECT_EQ(loaded->EVRAKNO.toDouble(), 1);
@@ -262,7 +262,9 @@ TEST_P(VoucherKindTest, DeletingTheHeaderRemovesExactlyItsRows)
     const int gone = posting.save(voucher({10}));
     const int kept = posting.save(voucher({20}));
     // Another document's row under the same key must stay.
-    fin::post(t.tr(), fin::row(a, Day, 5, 0, finance::LedgerKind::SatisFaturasi, 0, gone));
+    fin::post(t.tr(),
+              fin::row(a, Day, 5, 0,
+                       finance::ledgerDocKindText(finance::LedgerDocKind::SatisFaturasi), 0, gone));
     const int before = ledgerCount();
     const int goneRows = rows(gone).size();
     ASSERT_GT(goneRows, 0);
@@ -271,7 +273,7 @@ TEST_P(VoucherKindTest, DeletingTheHeaderRemovesExactlyItsRows)
     EXPECT_FALSE(posting.load(kind(), gone));
     EXPECT_TRUE(rows(gone).isEmpty());
     EXPECT_EQ(debitRows(gone), 0);
-    EXPECT_EQ(rows(gone, finance::LedgerKind::SatisFaturasi).size(), 1);
+    EXPECT_EQ(rows(gone, finance::LedgerDocKind::SatisFaturasi).size(), 1);
     EXPECT_TRUE(posting.load(kind(), kept));
     EXPECT_FALSE(rows(kept).isEmpty());
     EXPECT_EQ(debitRows(kept), expense() ? 1 : 0);
@@ -282,7 +284,7 @@ TEST_P(VoucherKindTest, ARefusedOrFailingSaveLeavesNothingOfIt)
 {
     finance::Voucher empty = voucher({});
     EXPECT_THROW(posting.save(empty), core::RefusalError);
-    if (kind() == finance::LedgerKind::VirmanDekontu) {
+    if (kind() == finance::LedgerDocKind::VirmanDekontu) {
         finance::Voucher unbalanced = voucher({100});
         unbalanced.lines.last().ALACAK = 99;
         EXPECT_THROW(posting.save(unbalanced), core::RefusalError);
@@ -295,7 +297,7 @@ TEST_P(VoucherKindTest, ARefusedOrFailingSaveLeavesNothingOfIt)
     // A line the database or the poster refuses: the stored voucher stays as it was.
     v.lines = lines({70});
     v.lines << failingLine();
-    if (kind() == finance::LedgerKind::VirmanDekontu)
+    if (kind() == finance::LedgerDocKind::VirmanDekontu)
         v.lines << finance::VoucherLine{b, {}, 0, 5};
     EXPECT_ANY_THROW(posting.save(v));
     expectRows(v.REFNO, stored);
@@ -322,16 +324,16 @@ TEST_P(VoucherKindTest, NumbersPerKindAndSeriesAndFindsByNumber)
     // The series is matched as typed; its wildcards match only themselves.
     EXPECT_EQ(posting.nextNumber(kind(), "D%"), 1);
     // Another kind's vouchers of the series are numbered apart.
-    const QString other = kind() == finance::LedgerKind::BorcDekontu
-                              ? finance::LedgerKind::AlacakDekontu
-                              : finance::LedgerKind::BorcDekontu;
+    const finance::LedgerDocKind other = kind() == finance::LedgerDocKind::BorcDekontu
+                                             ? finance::LedgerDocKind::AlacakDekontu
+                                             : finance::LedgerDocKind::BorcDekontu;
     finance::Voucher o;
-    o.EVRAKTIPI = other;
+    o.kind = other;
     o.TARIH = Day;
     o.EVRAKSERI = "D";
     o.EVRAKNO = 7.0;
     o.lines = {{a, {}, 0, 3}};
-    if (other == finance::LedgerKind::BorcDekontu)
+    if (other == finance::LedgerDocKind::BorcDekontu)
         std::swap(o.lines[0].BORC, o.lines[0].ALACAK);
     const int otherKey = posting.save(o);
     EXPECT_EQ(posting.nextNumber(kind(), "D"), 3);
@@ -358,10 +360,10 @@ TEST_P(VoucherKindTest, NumbersPerKindAndSeriesAndFindsByNumber)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, VoucherKindTest,
-    ::testing::Values(VoucherKind{"Debit", finance::LedgerKind::BorcDekontu},
-                      VoucherKind{"Credit", finance::LedgerKind::AlacakDekontu},
-                      VoucherKind{"Transfer", finance::LedgerKind::VirmanDekontu},
-                      VoucherKind{"ToExpense", finance::LedgerKind::GidereVirmanDek}),
+    ::testing::Values(VoucherKind{"Debit", finance::LedgerDocKind::BorcDekontu},
+                      VoucherKind{"Credit", finance::LedgerDocKind::AlacakDekontu},
+                      VoucherKind{"Transfer", finance::LedgerDocKind::VirmanDekontu},
+                      VoucherKind{"ToExpense", finance::LedgerDocKind::GidereVirmanDek}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class VoucherPostingTest : public ::testing::Test
@@ -370,11 +372,11 @@ protected:
     void SetUp() override { core::resetSession(); }
     void TearDown() override { core::resetSession(); }
 
-    finance::Voucher voucher(const QString& kind, QList<finance::VoucherLine> lines,
+    finance::Voucher voucher(finance::LedgerDocKind kind, QList<finance::VoucherLine> lines,
                              const QString& series = "D")
     {
         finance::Voucher v;
-        v.EVRAKTIPI = kind;
+        v.kind = kind;
         v.TARIH = Day;
         v.EVRAKSERI = series;
         v.EVRAKNO = static_cast<double>(posting.nextNumber(kind, series));
@@ -393,7 +395,7 @@ TEST_F(VoucherPostingTest, ChecksRefuseInTheirOrder)
     struct Case
     {
         const char* name;
-        QString kind;
+        finance::LedgerDocKind kind;
         QList<finance::VoucherLine> lines;
         bool dated;
         int account;     // the account credited by an account-to-expense voucher
@@ -409,42 +411,42 @@ TEST_F(VoucherPostingTest, ChecksRefuseInTheirOrder)
     negativeExpenseLine.BORC = db::Decimal::fromHundredths(-1);
     const QList<Case> cases{
         {"unbalanced transfer",
-         finance::LedgerKind::VirmanDekontu,
+         finance::LedgerDocKind::VirmanDekontu,
          {{1, {}, 100, 0}, {2, {}, 0, db::Decimal::fromHundredths(9999)}},
          true,
          0,
          QStringLiteral("Virman Dekontunda Borç ve Alacak Eşit Olmak Zorundadır"),
          {}},
         {"balanced transfer",
-         finance::LedgerKind::VirmanDekontu,
+         finance::LedgerDocKind::VirmanDekontu,
          {{1, {}, 100, 0}, {2, {}, 0, 100}},
          true,
          0,
          {},
          {}},
         {"empty voucher",
-         finance::LedgerKind::BorcDekontu,
+         finance::LedgerDocKind::BorcDekontu,
          {},
          true,
          0,
          QStringLiteral("BOŞ DEKONT KAYIT EDİLEMEZ"),
          dikkat},
         {"only blank grid rows",
-         finance::LedgerKind::BorcDekontu,
+         finance::LedgerDocKind::BorcDekontu,
          {finance::VoucherLine{}},
          true,
          0,
          QStringLiteral("BOŞ DEKONT KAYIT EDİLEMEZ"),
          dikkat},
         {"no date",
-         finance::LedgerKind::AlacakDekontu,
+         finance::LedgerDocKind::AlacakDekontu,
          {{1, {}, 0, 5}},
          false,
          0,
          QStringLiteral("TARİH OLMADAN KAYIT YAPILAMAZ"),
          dikkat},
         {"negative amount",
-         finance::LedgerKind::BorcDekontu,
+         finance::LedgerDocKind::BorcDekontu,
          {{1, {}, -5, 0}},
          true,
          0,
@@ -452,35 +454,35 @@ TEST_F(VoucherPostingTest, ChecksRefuseInTheirOrder)
          dikkat},
         // An unbalanced transfer is told before the other checks, even when empty of dates.
         {"unbalanced before undated",
-         finance::LedgerKind::VirmanDekontu,
+         finance::LedgerDocKind::VirmanDekontu,
          {{1, {}, 1, 0}},
          false,
          0,
          QStringLiteral("Virman Dekontunda Borç ve Alacak Eşit Olmak Zorundadır"),
          {}},
         {"to expense: no lines",
-         finance::LedgerKind::GidereVirmanDek,
+         finance::LedgerDocKind::GidereVirmanDek,
          {finance::VoucherLine{}},
          false,
          0,
          QStringLiteral("BOŞ DEKONT KAYIT EDİLEMEZ"),
          dikkat},
         {"to expense: no date",
-         finance::LedgerKind::GidereVirmanDek,
+         finance::LedgerDocKind::GidereVirmanDek,
          {expenseLine, finance::VoucherLine{}},
          false,
          0,
          QStringLiteral("TARİH OLMADAN KAYIT YAPILAMAZ"),
          dikkat},
         {"to expense: no account",
-         finance::LedgerKind::GidereVirmanDek,
+         finance::LedgerDocKind::GidereVirmanDek,
          {expenseLine, finance::VoucherLine{}},
          true,
          0,
          QStringLiteral("CARİ SEÇİLMEDEN KAYIT YAPILAMAZ"),
          dikkat},
         {"to expense: complete",
-         finance::LedgerKind::GidereVirmanDek,
+         finance::LedgerDocKind::GidereVirmanDek,
          {expenseLine, finance::VoucherLine{}},
          true,
          7,
@@ -489,14 +491,14 @@ TEST_F(VoucherPostingTest, ChecksRefuseInTheirOrder)
         // Its window takes no minus sign; a negative line from elsewhere is refused as every
         // voucher's, after its own three checks.
         {"to expense: negative line",
-         finance::LedgerKind::GidereVirmanDek,
+         finance::LedgerDocKind::GidereVirmanDek,
          {expenseLine, negativeExpenseLine},
          true,
          7,
          QStringLiteral("DEKONT TUTARLARI EKSİ OLAMAZ"),
          dikkat},
         {"to expense: negative line, no account",
-         finance::LedgerKind::GidereVirmanDek,
+         finance::LedgerDocKind::GidereVirmanDek,
          {negativeExpenseLine},
          true,
          0,
@@ -506,7 +508,7 @@ TEST_F(VoucherPostingTest, ChecksRefuseInTheirOrder)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         finance::Voucher v;
-        v.EVRAKTIPI = c.kind;
+        v.kind = c.kind;
         v.lines = c.lines;
         v.CARIREFNO = c.account;
         if (c.dated)
@@ -523,9 +525,9 @@ TEST_F(VoucherPostingTest, ChecksRefuseInTheirOrder)
 TEST_F(VoucherPostingTest, ALineWithBothAmountsEmptyIsACreditRowOfZero)
 {
     finance::Voucher v =
-        voucher(finance::LedgerKind::BorcDekontu, {{a, QStringLiteral("not"), 0, 0}});
+        voucher(finance::LedgerDocKind::BorcDekontu, {{a, QStringLiteral("not"), 0, 0}});
     const auto stored = finance::LedgerWriter(t.tr()).documentRows(
-        posting.save(v), finance::LedgerKind::BorcDekontu);
+        posting.save(v), finance::LedgerDocKind::BorcDekontu);
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0].TIPI, QStringLiteral("A"));
     EXPECT_EQ(stored[0].ALACAK, db::Decimal(0));
@@ -534,23 +536,23 @@ TEST_F(VoucherPostingTest, ALineWithBothAmountsEmptyIsACreditRowOfZero)
 TEST_F(VoucherPostingTest, ListNumbersTheDaysSoTheyAlternate)
 {
     finance::Voucher v =
-        voucher(finance::LedgerKind::AlacakDekontu, {{a, {}, 0, 1}, {b, {}, 0, 2}});
+        voucher(finance::LedgerDocKind::AlacakDekontu, {{a, {}, 0, 1}, {b, {}, 0, 2}});
     posting.save(v);
-    v = voucher(finance::LedgerKind::AlacakDekontu, {{a, {}, 0, 3}});
+    v = voucher(finance::LedgerDocKind::AlacakDekontu, {{a, {}, 0, 3}});
     v.TARIH = Day.addDays(1);
     posting.save(v);
-    v = voucher(finance::LedgerKind::AlacakDekontu, {{a, {}, 0, 4}});
+    v = voucher(finance::LedgerDocKind::AlacakDekontu, {{a, {}, 0, 4}});
     v.TARIH = Day.addDays(3);
     posting.save(v);
-    posting.save(voucher(finance::LedgerKind::BorcDekontu, {{a, {}, 9, 0}}));
+    posting.save(voucher(finance::LedgerDocKind::BorcDekontu, {{a, {}, 9, 0}}));
 
-    const auto list = posting.list(finance::LedgerKind::AlacakDekontu, Day, Day.addDays(10));
+    const auto list = posting.list(finance::LedgerDocKind::AlacakDekontu, Day, Day.addDays(10));
     QList<int> days;
     for (const auto& r : list)
         days << r.NUMARA;
     EXPECT_EQ(days, (QList<int>{1, 1, 2, 3}));
-    EXPECT_TRUE(
-        posting.list(finance::LedgerKind::AlacakDekontu, Day.addDays(4), Day.addDays(9)).isEmpty());
+    EXPECT_TRUE(posting.list(finance::LedgerDocKind::AlacakDekontu, Day.addDays(4), Day.addDays(9))
+                    .isEmpty());
 }
 
 TEST_F(VoucherPostingTest, ExpenseLedgerTextJoinsItemNamesUpToTwentyCharacters)
@@ -596,11 +598,11 @@ TEST_F(VoucherPostingTest, ExpenseListShowsTheAccountAndTheSummaryTheItems)
     rent.GIDKALREFNO = expenseItem(t.tr(), g, QStringLiteral("KİRA"));
     rent.BORC = 1;
     finance::Voucher v =
-        voucher(finance::LedgerKind::GidereVirmanDek, {rent}, QStringLiteral("GV"));
+        voucher(finance::LedgerDocKind::GidereVirmanDek, {rent}, QStringLiteral("GV"));
     v.CARIREFNO = supplier;
     const int key = posting.save(v);
 
-    const auto loaded = posting.load(finance::LedgerKind::GidereVirmanDek, key);
+    const auto loaded = posting.load(finance::LedgerDocKind::GidereVirmanDek, key);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->lines.value(0).GIDLOOK, QStringLiteral("KİRA"));
     const auto listed = posting.expenseList(Day, Day);

@@ -8,7 +8,7 @@
 #include "expense/ExpenseSlips.h"
 #include "finance/BordereauPosting.h"
 #include "finance/FinanceBuilders.h"
-#include "finance/LedgerKinds.h"
+#include "finance/LedgerDocKind.h"
 #include "finance/PortfolioBuilders.h"
 #include "finance/VoucherPosting.h"
 #include "stock/DepoHrkPosting.h"
@@ -57,23 +57,23 @@ void PrintTo(const Kind& k, std::ostream* os)
     *os << k.name;
 }
 
-finance::Voucher voucher(db::Transaction& tr, const QString& kind)
+finance::Voucher voucher(db::Transaction& tr, finance::LedgerDocKind kind)
 {
     const int a = fin::cari(tr, QStringLiteral("ALICI A.Ş."));
     finance::Voucher v;
-    v.EVRAKTIPI = kind;
+    v.kind = kind;
     v.TARIH = Day;
     v.EVRAKNO = 1.0;
     for (int i = 0; i < 2; ++i) {
         finance::VoucherLine l;
         l.CARIREFNO = a;
         l.ACK = QStringLiteral("satır");
-        (kind == finance::LedgerKind::AlacakDekontu ? l.ALACAK : l.BORC) = half();
+        (kind == finance::LedgerDocKind::AlacakDekontu ? l.ALACAK : l.BORC) = half();
         v.lines << l;
     }
-    if (kind == finance::LedgerKind::VirmanDekontu)
+    if (kind == finance::LedgerDocKind::VirmanDekontu)
         v.lines << finance::VoucherLine{a, QStringLiteral("karşılık"), 0, half()};
-    if (kind == finance::LedgerKind::GidereVirmanDek) {
+    if (kind == finance::LedgerDocKind::GidereVirmanDek) {
         v.CARIREFNO = a;
         for (finance::VoucherLine& l : v.lines) {
             l.CARIREFNO = 0;
@@ -84,7 +84,7 @@ finance::Voucher voucher(db::Transaction& tr, const QString& kind)
     return v;
 }
 
-std::function<void(db::Transaction&)> voucherSave(const QString& kind)
+std::function<void(db::Transaction&)> voucherSave(finance::LedgerDocKind kind)
 {
     return [kind](db::Transaction& tr) { finance::VoucherPosting(tr).save(voucher(tr, kind)); };
 }
@@ -252,19 +252,19 @@ INSTANTIATE_TEST_SUITE_P(
         Kind{"debit voucher",
              {"DEKONT", "CARIHAREKET"},
              0,
-             voucherSave(finance::LedgerKind::BorcDekontu)},
+             voucherSave(finance::LedgerDocKind::BorcDekontu)},
         Kind{"credit voucher",
              {"DEKONT", "CARIHAREKET"},
              0,
-             voucherSave(finance::LedgerKind::AlacakDekontu)},
+             voucherSave(finance::LedgerDocKind::AlacakDekontu)},
         Kind{"transfer voucher",
              {"DEKONT", "CARIHAREKET"},
              0,
-             voucherSave(finance::LedgerKind::VirmanDekontu)},
+             voucherSave(finance::LedgerDocKind::VirmanDekontu)},
         Kind{"account to expense voucher",
              {"GIDEREVIRMAN", "GIDBORC", "CARIHAREKET"},
              0,
-             voucherSave(finance::LedgerKind::GidereVirmanDek)},
+             voucherSave(finance::LedgerDocKind::GidereVirmanDek)},
         Kind{"cheque bordereau",
              {"CEKBORDRO", "CEKV2", "CEKHRK", "CARIHAREKET"},
              0,

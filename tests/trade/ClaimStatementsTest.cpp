@@ -5,7 +5,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
-#include "finance/LedgerKinds.h"
+#include "finance/LedgerDocKind.h"
 #include "finance/SaleCollectionPosting.h"
 #include "finance/VoucherPosting.h"
 #include "stock/DepoHrkPosting.h"
@@ -92,7 +92,7 @@ const PostingCase kCases[] = {
          finance::VoucherPosting posting(db.tr());
          for (int number = 1; number <= 3; ++number) {
              finance::Voucher v;
-             v.EVRAKTIPI = finance::LedgerKind::VirmanDekontu;
+             v.kind = finance::LedgerDocKind::VirmanDekontu;
              v.TARIH = kDay;
              v.EVRAKSERI = QStringLiteral("A");
              v.EVRAKNO = number;

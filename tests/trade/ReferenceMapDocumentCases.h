@@ -445,7 +445,7 @@ inline void expenseVoucherRows(TempDatabase& db)
     rent.GIDKALREFNO = gx::item(tr, group, QStringLiteral("KİRA"));
     rent.BORC = 40;
     finance::Voucher v;
-    v.EVRAKTIPI = finance::LedgerKind::GidereVirmanDek;
+    v.kind = finance::LedgerDocKind::GidereVirmanDek;
     v.TARIH = kDay;
     v.EVRAKSERI = QStringLiteral("GV");
     v.EVRAKNO = 1;
@@ -466,7 +466,7 @@ inline void expenseVoucherRows(TempDatabase& db)
     const QStringList resaved = debts();
     ASSERT_EQ(resaved.size(), 1);
     EXPECT_TRUE(resaved[0].contains(QStringLiteral("ODTUTAR=60"))) << resaved[0].toStdString();
-    posting.remove(v.EVRAKTIPI, v.REFNO);
+    posting.remove(v.kind, v.REFNO);
     EXPECT_TRUE(debts().isEmpty());
 }
 

@@ -1,12 +1,14 @@
 // The voucher, POS terminal and card collection windows: what the clerk types reaches the
 // tables through them, with their refusals, questions and messages.
 #include "core/AmountOverflow.h"
+#include "core/MainCommands.h"
 #include "core/Session.h"
 #include "finance/FinanceBuilders.h"
 #include "finance/LedgerKinds.h"
 #include "finance/ui/DekontListUn.h"
 #include "finance/ui/DekontUn.h"
 #include "finance/ui/DocumentRatesOpener.h"
+#include "finance/ui/FinanceWindows.h"
 #include "finance/ui/KKTahListUn.h"
 #include "finance/ui/KKTahsilatUn.h"
 #include "finance/ui/PosMakUn.h"
@@ -45,7 +47,7 @@ protected:
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         return w;
     }
-    std::unique_ptr<TDekontFrm> voucher(const QString& kind)
+    std::unique_ptr<TDekontFrm> voucher(finance::LedgerDocKind kind)
     {
         auto w = std::make_unique<TDekontFrm>(t.tr(), TDekontFrm::Options{kind});
         w->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -71,7 +73,7 @@ protected:
 
 TEST_F(FinanceDocumentWindowsTest, DebitVoucherIsTypedSavedChangedAndDeleted)
 {
-    auto w = voucher(finance::LedgerKind::BorcDekontu);
+    auto w = voucher(finance::LedgerDocKind::BorcDekontu);
     EXPECT_EQ(w->windowTitle(), finance::LedgerKind::BorcDekontu);
     EXPECT_TRUE(w->grid()->isColumnHidden(3)); // no credit column on a debit voucher
     EXPECT_FALSE(w->grid()->isColumnHidden(2));
@@ -103,9 +105,38 @@ TEST_F(FinanceDocumentWindowsTest, DebitVoucherIsTypedSavedChangedAndDeleted)
     EXPECT_EQ(w->voucher().REFNO, 0);
 }
 
+TEST_F(FinanceDocumentWindowsTest, AVoucherCommandOpensTheWindowOfItsKindOnly)
+{
+    using K = finance::LedgerDocKind;
+    const std::pair<const char*, K> menus[] = {{"BorcDekontFrm", K::BorcDekontu},
+                                               {"AlacakDekontFrm", K::AlacakDekontu},
+                                               {"VirmanDekontFrm", K::VirmanDekontu}};
+    for (const auto& [id, kind] : menus) {
+        SCOPED_TRACE(id);
+        const core::MainCommand* menu = core::findCommand(QString::fromUtf8(id));
+        ASSERT_TRUE(menu);
+        core::MainCommand c = *menu;
+        c.id.clear(); // a viewer: no registry row
+        std::unique_ptr<TDekontFrm> w(openVoucherWindow(t.tr(), c));
+        ASSERT_TRUE(w);
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        EXPECT_EQ(w->voucher().kind, kind);
+        EXPECT_EQ(w->windowTitle(), finance::ledgerDocKindText(kind));
+        EXPECT_EQ(w->grid()->isColumnHidden(3), kind == K::BorcDekontu);
+        EXPECT_EQ(w->grid()->isColumnHidden(2), kind == K::AlacakDekontu);
+    }
+    // A command naming another kind, or none, opens no voucher window.
+    for (const char* text : {"", "Tahsilat Makbuzu", "Gidere Virman Dek.", "Borç"}) {
+        SCOPED_TRACE(text);
+        core::MainCommand c;
+        c.docKind = QString::fromUtf8(text);
+        EXPECT_EQ(openVoucherWindow(t.tr(), c), nullptr);
+    }
+}
+
 TEST_F(FinanceDocumentWindowsTest, VoucherRefusalsAndTheEditRestriction)
 {
-    auto w = voucher(finance::LedgerKind::VirmanDekontu);
+    auto w = voucher(finance::LedgerDocKind::VirmanDekontu);
     EXPECT_FALSE(w->grid()->isColumnHidden(2));
     EXPECT_FALSE(w->grid()->isColumnHidden(3));
     EXPECT_FALSE(w->save());
@@ -123,26 +154,26 @@ TEST_F(FinanceDocumentWindowsTest, VoucherRefusalsAndTheEditRestriction)
     // Saved by this clerk: may be corrected at once; loaded again: refused.
     core::session().EditRestricted = 1;
     EXPECT_TRUE(w->save());
-    auto other = voucher(finance::LedgerKind::VirmanDekontu);
+    auto other = voucher(finance::LedgerDocKind::VirmanDekontu);
     ASSERT_TRUE(other->openDocument(key));
     EXPECT_FALSE(other->save());
     EXPECT_EQ(box.last().Msg,
               QStringLiteral("YETKİ SINIRLAMASI, LÜTFEN YÖNETİCİNİZ İLE GÖRÜŞÜNÜZ"));
     // A voucher of another kind is not opened in this window.
-    auto credit = voucher(finance::LedgerKind::AlacakDekontu);
+    auto credit = voucher(finance::LedgerDocKind::AlacakDekontu);
     EXPECT_FALSE(credit->openDocument(key));
 }
 
 TEST_F(FinanceDocumentWindowsTest, VoucherNumberTypedLoadsThatVoucherAndPresetFillsALine)
 {
-    auto w = voucher(finance::LedgerKind::AlacakDekontu);
+    auto w = voucher(finance::LedgerDocKind::AlacakDekontu);
     w->setSeries(QStringLiteral("K"));
     w->setLine(0, a, {}, 0, 5);
     ASSERT_TRUE(w->save());
     const int key = w->voucher().REFNO;
 
     auto preset = std::make_unique<TDekontFrm>(
-        t.tr(), TDekontFrm::Options{finance::LedgerKind::AlacakDekontu, b});
+        t.tr(), TDekontFrm::Options{finance::LedgerDocKind::AlacakDekontu, b});
     preset->setAttribute(Qt::WA_DeleteOnClose, false);
     preset->prepare();
     EXPECT_EQ(preset->presetCariRefNo(), 0);
@@ -168,7 +199,7 @@ TEST_F(FinanceDocumentWindowsTest, VoucherRatesOpenForTheStoredVoucher)
                                 int refNo) {
         opened << QStringLiteral("%1 %2 %3").arg(table).arg(refNo).arg(opener->objectName());
     };
-    auto w = voucher(finance::LedgerKind::BorcDekontu);
+    auto w = voucher(finance::LedgerDocKind::BorcDekontu);
     w->setSeries(QStringLiteral("D"));
     w->documentRates();
     EXPECT_EQ(box.texts(),
@@ -186,7 +217,7 @@ TEST_F(FinanceDocumentWindowsTest, VoucherRatesOpenForTheStoredVoucher)
 
 TEST_F(FinanceDocumentWindowsTest, GivingUpAnEditShowsTheStoredDocumentAgain)
 {
-    auto w = voucher(finance::LedgerKind::BorcDekontu);
+    auto w = voucher(finance::LedgerDocKind::BorcDekontu);
     w->setLine(0, a, {}, 10, 0);
     ASSERT_TRUE(w->save());
     w->setLine(1, b, {}, 20, 0);
@@ -541,13 +572,13 @@ TEST_F(FinanceDocumentWindowsTest, ListsShowTheirRowsAndHandTheChosenDocumentBac
 
     finance::VoucherPosting vouchers(t.tr());
     finance::Voucher v;
-    v.EVRAKTIPI = finance::LedgerKind::BorcDekontu;
+    v.kind = finance::LedgerDocKind::BorcDekontu;
     v.TARIH = Day;
     v.lines = {{a, {}, 1, 0}, {b, {}, 2, 0}};
     const int first = vouchers.save(v);
     v.TARIH = Day.addDays(1);
     vouchers.save(v);
-    TDekontListFrm dekontList(t.tr(), finance::LedgerKind::BorcDekontu, nullptr);
+    TDekontListFrm dekontList(t.tr(), finance::LedgerDocKind::BorcDekontu, nullptr);
     dekontList.setRange(Day, Day.addDays(1));
     ASSERT_EQ(dekontList.grid()->rowCount(), 4);
     EXPECT_EQ(dekontList.grid()->item(0, 0)->foreground().color(), QColor(Qt::red));
@@ -637,7 +668,7 @@ namespace {
 // "Kaydet" stores what was taken.
 TEST_F(FinanceDocumentWindowsTest, VoucherAmountsBeyondTheRangeAreRefusedWhereTyped)
 {
-    auto w = voucher(finance::LedgerKind::BorcDekontu);
+    auto w = voucher(finance::LedgerDocKind::BorcDekontu);
     w->show();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));

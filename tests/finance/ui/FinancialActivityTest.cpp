@@ -20,38 +20,42 @@ const QDate Day(2026, 5, 10);
 
 TEST(FinancialActivityClass, EachKindFallsIntoItsGroupAndSettlement)
 {
-    using namespace finance::LedgerKind;
+    using K = finance::LedgerDocKind;
     struct Case
     {
-        QString kind;
+        std::optional<K> kind; // none: a stored kind that is no ledger kind
         db::Decimal debit;
         int account;
         const char* grup;
         const char* altgrp;
     };
     const QList<Case> cases{
-        {AlisFaturasi, 0, 5, "Alışlar", "Alış Faturaları"},
-        {SatisFaturasi, 100, 5, "Satışlar", "Satış Faturaları"},
-        {TahsilatMakbuzu, 0, 5, "Tahsilatlar", "Nakit Tah."},
-        {SenetTahsilati, 0, 5, "Tahsilatlar", "Nakit Tah."},
-        {OdemeMakbuzu, 100, 5, "Ödemeler", "Nakit Ödeme"},
-        {KKIleTahsilat, 0, 5, "Tahsilatlar", "Kredi Kartı"},
-        {KKIleTahsilat, 97, 9, "Ödemeler", "K.K. Banka Karşılığı"},
-        {CekTahsilatiAlacak, 0, 5, "Tahsilatlar", "Banka Tah.(Çek/Sen. Kar.)"},
-        {SenetTahsilatiAlac, 0, 5, "Tahsilatlar", "Banka Tah.(Çek/Sen. Kar.)"},
-        {CekOdemesi, 100, finance::CashBoxRefNo, "Ödemeler", "Nakit Ödeme"},
-        {SenetOdemesi, 100, 9, "Ödemeler", "Banka Öd.(Çek/Sen. Kar.)"},
-        {CekGirisBrd, 0, 5, "Tahsilatlar", "Çek Giriş"},
-        {TeminattanIaSenet, 100, 5, "Ödemeler", "Senet Giriş"},
-        {VirmanDekontu, 100, 5, "Ödemeler", "Dekont"},
-        {TeminataCekCikisi, 100, 5, "Ödemeler", "Çek Çıkış"},
-        {IadeSenetCikBrd, 100, 5, "Ödemeler", "Senet Çıkış"},
-        {GidereVirmanDek, 0, 5, "Tahsilatlar", "Gidere Virman"},
-        {AcilisFisi, 100, 5, "Ödemeler", ""},
-        {AcilisFisi, 0, 5, "Tahsilatlar", ""},
+        {K::AlisFaturasi, 0, 5, "Alışlar", "Alış Faturaları"},
+        {K::SatisFaturasi, 100, 5, "Satışlar", "Satış Faturaları"},
+        {K::TahsilatMakbuzu, 0, 5, "Tahsilatlar", "Nakit Tah."},
+        {K::SenetTahsilati, 0, 5, "Tahsilatlar", "Nakit Tah."},
+        {K::OdemeMakbuzu, 100, 5, "Ödemeler", "Nakit Ödeme"},
+        {K::KKIleTahsilat, 0, 5, "Tahsilatlar", "Kredi Kartı"},
+        {K::KKIleTahsilat, 97, 9, "Ödemeler", "K.K. Banka Karşılığı"},
+        {K::CekTahsilatiAlacak, 0, 5, "Tahsilatlar", "Banka Tah.(Çek/Sen. Kar.)"},
+        {K::SenetTahsilatiAlac, 0, 5, "Tahsilatlar", "Banka Tah.(Çek/Sen. Kar.)"},
+        {K::CekOdemesi, 100, finance::CashBoxRefNo, "Ödemeler", "Nakit Ödeme"},
+        {K::SenetOdemesi, 100, 9, "Ödemeler", "Banka Öd.(Çek/Sen. Kar.)"},
+        {K::CekGirisBrd, 0, 5, "Tahsilatlar", "Çek Giriş"},
+        {K::TeminattanIaSenet, 100, 5, "Ödemeler", "Senet Giriş"},
+        {K::VirmanDekontu, 100, 5, "Ödemeler", "Dekont"},
+        {K::TeminataCekCikisi, 100, 5, "Ödemeler", "Çek Çıkış"},
+        {K::IadeSenetCikBrd, 100, 5, "Ödemeler", "Senet Çıkış"},
+        {K::GidereVirmanDek, 0, 5, "Tahsilatlar", "Gidere Virman"},
+        {K::AcilisFisi, 100, 5, "Ödemeler", ""},
+        {K::AcilisFisi, 0, 5, "Tahsilatlar", ""},
+        {std::nullopt, 100, 5, "Ödemeler", ""},
+        {std::nullopt, 0, finance::CashBoxRefNo, "Tahsilatlar", ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.kind.toStdString() + " debit " + c.debit.toCText().toStdString());
+        SCOPED_TRACE(
+            (c.kind ? finance::ledgerDocKindText(*c.kind) : QStringLiteral("-")).toStdString() +
+            " debit " + c.debit.toCText().toStdString());
         const finance::ActivityClass got = finance::classifyActivity(c.kind, c.debit, c.account);
         EXPECT_EQ(got.GRUP, QString::fromUtf8(c.grup));
         EXPECT_EQ(got.ALTGRP, QString::fromUtf8(c.altgrp));

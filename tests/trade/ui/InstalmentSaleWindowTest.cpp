@@ -229,7 +229,7 @@ TEST_F(InstalmentSaleWindowTest, EditRestrictedClerkSavesANewSaleButNotAChangeOf
     EXPECT_EQ(box.texts().last(), QStringLiteral("YETKİ SINIRLAMASI, LÜTFEN YÖNETİCİNİZ İLE "
                                                  "GÖRÜŞÜNÜZ"));
     EXPECT_TRUE(finance::LedgerWriter(db.tr())
-                    .documentRows(w->sale().REFNO, finance::LedgerKind::TaksitliSatis)
+                    .documentRows(w->sale().REFNO, finance::LedgerDocKind::TaksitliSatis)
                     .isEmpty());
 }
 

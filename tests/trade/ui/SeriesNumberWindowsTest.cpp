@@ -27,7 +27,7 @@ std::vector<WindowCase> windowCases()
     cases.push_back({"DebitVoucher", finance::LedgerKind::BorcDekontu,
                      [](db::Transaction& tr) -> std::unique_ptr<QWidget> {
                          auto w = plain<TDekontFrm>(
-                             tr, TDekontFrm::Options{finance::LedgerKind::BorcDekontu});
+                             tr, TDekontFrm::Options{finance::LedgerDocKind::BorcDekontu});
                          w->prepare();
                          return w;
                      },
@@ -41,7 +41,8 @@ std::vector<WindowCase> windowCases()
                          return w;
                      },
                      box("EvrakNo"), QStringLiteral("1"), "EvrakNo", saving<TMakbuzFrm>()});
-    cases.push_back({"ChequeBordereau", finance::portfolio::ledgerKind(Family::Cheque, 1),
+    cases.push_back({"ChequeBordereau",
+                     finance::ledgerDocKindText(finance::portfolio::ledgerKind(Family::Cheque, 1)),
                      [](db::Transaction& tr) -> std::unique_ptr<QWidget> {
                          auto w = plain<TCekGirisFrm>(tr);
                          w->setWindowTitle(finance::portfolio::kindTitle(Family::Cheque, 1));
