@@ -208,7 +208,7 @@ void LedgerWriter::insertAll(const QList<LedgerRow>& rows)
         QList<QVariantMap> values;
         for (int i = 0; i < count; ++i) {
             const LedgerRow& row = rows.at(start + i);
-            values.append(params(row, sessionStamp(row.EVRAKTIPI)));
+            values.append(params(row, sessionStamp(storedKindOf(row))));
         }
         const QStringList shared = sharedColumns(values);
         std::unique_ptr<db::Query>& q =
