@@ -25,7 +25,12 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
+
+// The text a number cell last took, which a refused value gives back.
+constexpr int kTakenRole = Qt::UserRole;
 
 // A measure typed into a cell of the column captioned so, read exactly; null when empty. A text
 // that does not read or does not fit throws core::RefusalError, never read as no measure.
@@ -223,6 +228,8 @@ void TUrunFrm::showRecipe(const stock::Recipe& r)
         production::setCell(grid_, i, ColBirim, production::stockUnit(stocks_, l.STKREFNO));
         for (auto [col, v] : {std::pair{ColEn, l.EN}, {ColBoy, l.BOY}, {ColAdet, l.ADET}})
             production::setCell(grid_, i, col, valueText(v), true);
+        for (const int col : {ColMiktar, ColEn, ColBoy, ColAdet})
+            grid_->item(i, col)->setData(kTakenRole, grid_->item(i, col)->text());
     }
     ensureTrailingLine();
     loading_ = false;
@@ -263,19 +270,45 @@ void TUrunFrm::lineChanged(int row, int column)
         production::setCell(
             grid_, row, ColBirim,
             production::stockUnit(stocks_, production::comboKey(lineStockBox(row))));
-    if ((column == ColEn || column == ColBoy || column == ColAdet)) {
-        // Square metres from the measures, while the recipe is new or the quantity empty.
+    if (column == ColMiktar || column == ColEn || column == ColBoy || column == ColAdet)
+        takeNumberCell(row, column);
+    loading_ = false;
+    ensureTrailingLine();
+}
+
+void TUrunFrm::takeNumberCell(int row, int column)
+{
+    QTableWidgetItem* item = grid_->item(row, column);
+    if (!item)
+        return;
+    const QTableWidgetItem* header = grid_->horizontalHeaderItem(column);
+    const QString caption = header ? header->text() : QString();
+    // Square metres from the measures, while the recipe is new or the quantity empty.
+    std::optional<db::Decimal> area;
+    const auto read = [&] {
+        production::cellNumber(grid_, row, column);
+        if (column == ColMiktar)
+            return;
         const db::Decimal adet = production::cellNumber(grid_, row, ColAdet);
         const bool emptyQty = grid_->item(row, ColMiktar)->text().trimmed().isEmpty();
         if ((refNo_ <= 0 || emptyQty) && adet > 0)
-            production::setNumberCell(
-                grid_, row, ColMiktar,
-                recipe::areaQuantity(production::cellNumber(grid_, row, ColEn),
-                                     production::cellNumber(grid_, row, ColBoy), adet),
-                true);
+            area = recipe::areaQuantity(production::cellNumber(grid_, row, ColEn),
+                                        production::cellNumber(grid_, row, ColBoy), adet);
+    };
+    // A value that does not fit, or whose area does not, is refused where it was typed and the
+    // cell goes back to what it last took; so is a text that does not read.
+    bool readable = true;
+    const bool fits = core::refuseAmountOverflow(
+        caption, [&] { readable = core::tellIfRefused(read); }, [] {});
+    if (fits && readable) {
+        item->setData(kTakenRole, item->text());
+        if (area) {
+            production::setNumberCell(grid_, row, ColMiktar, *area, true);
+            grid_->item(row, ColMiktar)->setData(kTakenRole, grid_->item(row, ColMiktar)->text());
+        }
+    } else {
+        item->setText(item->data(kTakenRole).toString());
     }
-    loading_ = false;
-    ensureTrailingLine();
 }
 
 void TUrunFrm::productMeasuresChanged()

@@ -51,6 +51,8 @@ private:
     void showRecipe(const stock::Recipe& r);
     void ensureTrailingLine();
     void lineChanged(int row, int column);
+    // Checks a number cell just typed into and, for a measure, fills the area quantity.
+    void takeNumberCell(int row, int column);
     void productMeasuresChanged();
     QComboBox* lineStockBox(int row) const;
 

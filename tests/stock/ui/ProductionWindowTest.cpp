@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -354,6 +355,50 @@ TEST_F(ProductionWindowTest, AQuantityWhoseAmountsDoNotFitIsRefusedWhereTyped)
     EXPECT_EQ(db::Decimal::fromVariant(rows[0].value(QStringLiteral("MIKTAR"))),
               db::Decimal(qint64{50000000000}));
     EXPECT_EQ(db::Decimal::fromVariant(rows[0].value(QStringLiteral("BFIYAT"))), db::Decimal(6));
+}
+
+TEST_F(ProductionWindowTest, ARecipeCellThatDoesNotFitIsRefusedWhereTypedAndNotSaved)
+{
+    // The measure columns show for a company that works with width, length and count.
+    const int eba = core::session().CompanySettings.EBA;
+    core::session().CompanySettings.EBA = 1;
+    const auto restore = qScopeGuard([eba] { core::session().CompanySettings.EBA = eba; });
+    auto w = window<TUrunFrm>();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->chooseProduct(product);
+    w->setBatchQuantity(50);
+    w->setLine(0, wood, 2);
+    auto* grid = w->findChild<QTableWidget*>();
+    ASSERT_NE(grid, nullptr);
+    const auto type = [&](int column, const QString& text) {
+        box.clear();
+        gridtyping::typeIntoCell(grid, grid->model()->index(0, column), text);
+    };
+    // A quantity beyond the range, and measures whose area is: told in Turkish, the cell given
+    // back what it held.
+    type(TUrunFrm::ColMiktar, QStringLiteral("100000000000000000000"));
+    ASSERT_EQ(box.texts().size(), 1);
+    EXPECT_EQ(box.texts().value(0), core::amountOverflowMessage(QStringLiteral("Miktar")));
+    EXPECT_EQ(grid->item(0, TUrunFrm::ColMiktar)->text(), QStringLiteral("2"));
+    type(TUrunFrm::ColAdet, QStringLiteral("1"));
+    type(TUrunFrm::ColEn, QStringLiteral("900000000000000"));
+    EXPECT_TRUE(box.texts().isEmpty()) << box.last().Msg.toStdString();
+    type(TUrunFrm::ColBoy, QStringLiteral("900000000000000"));
+    ASSERT_EQ(box.texts().size(), 1);
+    EXPECT_EQ(box.texts().value(0), core::amountOverflowMessage(QStringLiteral("Boy")));
+    EXPECT_EQ(grid->item(0, TUrunFrm::ColBoy)->text(), QString());
+
+    type(TUrunFrm::ColMiktar, QStringLiteral("3"));
+    EXPECT_TRUE(box.texts().isEmpty()) << box.last().Msg.toStdString();
+    w->save();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+    EXPECT_EQ(db::Decimal::fromVariant(db::Query::scalar(
+                  db.tr(),
+                  QStringLiteral("SELECT KALEMTUKMIKTARI FROM HAMMADDE WHERE KALEMSTKREFNO = :S"),
+                  {{QStringLiteral("S"), wood}})),
+              db::Decimal(3));
 }
 
 TEST_F(ProductionWindowTest, ResultOfAProductWithoutRecipeSaysSoAndStoresNothing)
