@@ -18,6 +18,7 @@
 #include "core/ui/HelpHook.h"
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/ModuleRegistry.h"
+#include "core/ui/ModuleWindow.h"
 #include "core/ui/SaNokAnaUn.h"
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -658,7 +659,7 @@ void TMainFrm::endSession(bool quietly)
         modules << row.window;
     formtmp().clear();
     for (const QPointer<QWidget>& w : modules)
-        delete w.data();
+        core::discardWindow(w.data());
     if (db_.disconnectAll) {
         db_.disconnectAll();
     } else {

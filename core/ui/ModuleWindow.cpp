@@ -25,3 +25,18 @@ void ModuleWindow::showEvent(QShowEvent* event)
     }
     QWidget::showEvent(event);
 }
+
+namespace core {
+
+void discardWindow(QWidget* window)
+{
+    if (!window)
+        return;
+    // Its boxes, grids and their models tell nobody what leaving them would say (a commit, a
+    // finished edit): the window goes with them.
+    for (QObject* part : window->findChildren<QObject*>())
+        part->blockSignals(true);
+    delete window;
+}
+
+} // namespace core

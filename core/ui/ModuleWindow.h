@@ -33,3 +33,13 @@ private:
     bool closedOnce_ = false;
     bool shownOnce_ = false;
 };
+
+namespace core {
+
+// Deletes a window without its own close steps (the session ends under it). What is still being
+// typed into a cell or box is dropped with it: deleting a shown window moves the focus out of
+// the editor while the window's own part is already gone, and the commit or finished edit that
+// would follow must reach no window.
+void discardWindow(QWidget* window);
+
+} // namespace core

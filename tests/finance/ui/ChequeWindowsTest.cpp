@@ -4,6 +4,7 @@
 #include "core/AmountOverflow.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/ui/ModuleWindow.h"
 #include "designer/ui/OpenReportDesigner.h"
 #include "finance/LedgerKinds.h"
 #include "finance/PortfolioBuilders.h"
@@ -122,7 +123,7 @@ TEST_F(ChequeWindowsTest, LinesTypedIntoTheGridAreSavedAndContinuedInSequence)
 // editor opens again on the text as typed; the line keeps its amount.
 TEST_F(ChequeWindowsTest, AnAmountTheBordereauCannotHoldIsToldAndKeptForCorrection)
 {
-    const auto w = window(1);
+    auto w = window(1);
     w->setAccount(customer);
     w->show();
     w->activateWindow();
@@ -146,6 +147,12 @@ TEST_F(ChequeWindowsTest, AnAmountTheBordereauCannotHoldIsToldAndKeptForCorrecti
     ASSERT_NE(editor, nullptr) << "the cell's editor is open again";
     EXPECT_EQ(editor->text(), huge);
     EXPECT_EQ(g->currentColumn(), amount);
+
+    // The session ends with the editor open: the window goes without a word and the refused
+    // text is dropped with it.
+    box.clear();
+    core::discardWindow(w.release());
+    EXPECT_TRUE(box.texts().isEmpty());
 }
 
 // Enter moves on from "Vade" and "Banka" as from every typed cell: the clerk types a line
