@@ -192,9 +192,9 @@ Attempt saveWarehouseSlip(stock::DepoHrkPosting& posting, const QString& marker)
     a.marker = marker;
     QElapsedTimer t;
     t.start();
-    a.number = static_cast<double>(posting.nextNumber(depohrk::Kind::Entry, kSeries));
+    a.number = static_cast<double>(posting.nextNumber(stock::DocKind::DepoGiris, kSeries));
     stock::DepoHrkDocument doc;
-    doc.kind = depohrk::Kind::Entry;
+    doc.kind = stock::DocKind::DepoGiris;
     doc.header.EVRAKSERI = kSeries;
     doc.header.EVRAKNO = a.number;
     doc.header.EVRAKTARIHI = kDay;

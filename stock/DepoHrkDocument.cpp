@@ -4,79 +4,75 @@
 #include "stock/StockDocKind.h"
 #include "stock/StockKinds.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace depohrk {
 
-std::optional<Kind> kindOf(const QString& text)
+bool isSlipKind(stock::DocKind kind)
 {
-    const std::optional<stock::DocKind> kind = stock::docKindOf(text);
-    return kind ? kindOf(*kind) : std::nullopt;
+    return std::find(kSlipKinds.begin(), kSlipKinds.end(), kind) != kSlipKinds.end();
 }
 
-std::optional<Kind> kindOf(stock::DocKind kind)
+void requireSlipKind(stock::DocKind kind)
 {
-    if (kind == stock::DocKind::DepoGiris)
-        return Kind::Entry;
-    if (kind == stock::DocKind::DepoCikis)
-        return Kind::Exit;
-    if (kind == stock::DocKind::DepoSevk)
-        return Kind::Transfer;
-    return std::nullopt;
+    if (!isSlipKind(kind))
+        throw std::invalid_argument("no warehouse slip kind: " +
+                                    stock::docKindText(kind).toStdString());
 }
 
-QString kindText(Kind kind)
-{
-    return stock::docKindText(stockKind(kind));
-}
-
-stock::DocKind stockKind(Kind kind)
+QString tipiOf(stock::DocKind kind)
 {
     switch (kind) {
-    case Kind::Exit:
-        return stock::DocKind::DepoCikis;
-    case Kind::Transfer:
-        return stock::DocKind::DepoSevk;
-    default:
-        return stock::DocKind::DepoGiris;
-    }
-}
-
-serial::Kind serialKind(Kind kind)
-{
-    return kind == Kind::Exit ? serial::Kind::Exit : serial::Kind::Entry;
-}
-
-QString tipiOf(Kind kind)
-{
-    switch (kind) {
-    case Kind::Exit:
+    case stock::DocKind::DepoGiris:
+        return stockkind::in();
+    case stock::DocKind::DepoCikis:
         return stockkind::out();
-    case Kind::Transfer:
+    case stock::DocKind::DepoSevk:
         return stockkind::transfer();
     default:
-        return stockkind::in();
-    }
-}
-
-QStringList reasonTexts(Kind kind)
-{
-    switch (kind) {
-    case Kind::Entry:
-        return {QStringLiteral("Depo Açılış"), QStringLiteral("Sayım Neticesi Çıkan Fazla"),
-                QStringLiteral("Diğer")};
-    case Kind::Exit:
-        return {QStringLiteral("Zayi Olan Malın Çıkışı"),
-                QStringLiteral("Sayım Neticesi Çıkan Eksik"), QStringLiteral("Diğer")};
-    default:
+        requireSlipKind(kind);
         return {};
     }
 }
 
-std::optional<core::Refusal> warehouseRefusal(Kind kind, int sourceDepot, int targetDepot)
+QStringList reasonTexts(stock::DocKind kind)
 {
+    switch (kind) {
+    case stock::DocKind::DepoGiris:
+        return {QStringLiteral("Depo Açılış"), QStringLiteral("Sayım Neticesi Çıkan Fazla"),
+                QStringLiteral("Diğer")};
+    case stock::DocKind::DepoCikis:
+        return {QStringLiteral("Zayi Olan Malın Çıkışı"),
+                QStringLiteral("Sayım Neticesi Çıkan Eksik"), QStringLiteral("Diğer")};
+    case stock::DocKind::DepoSevk:
+        return {};
+    default:
+        requireSlipKind(kind);
+        return {};
+    }
+}
+
+int movementTypeNumber(stock::DocKind kind)
+{
+    requireSlipKind(kind);
+    return static_cast<int>(std::find(kSlipKinds.begin(), kSlipKinds.end(), kind) -
+                            kSlipKinds.begin());
+}
+
+serial::Kind serialKind(stock::DocKind kind)
+{
+    requireSlipKind(kind);
+    return kind == stock::DocKind::DepoCikis ? serial::Kind::Exit : serial::Kind::Entry;
+}
+
+std::optional<core::Refusal> warehouseRefusal(stock::DocKind kind, int sourceDepot, int targetDepot)
+{
+    requireSlipKind(kind);
     if (sourceDepot <= 0 && targetDepot <= 0)
         return core::Refusal{QStringLiteral("DEPO SEÇMEDEN KAYIT YAPAMAZSINIZ !!"),
                              QStringLiteral("DİKKAT")};
-    if (kind != Kind::Transfer)
+    if (kind != stock::DocKind::DepoSevk)
         return std::nullopt;
     if (sourceDepot <= 0 || targetDepot <= 0)
         return core::Refusal{

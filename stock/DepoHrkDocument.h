@@ -5,6 +5,7 @@
 #include "core/Refusal.h"
 #include "db/Decimal.h"
 #include "stock/SerialKind.h"
+#include "stock/StockDocKind.h"
 #include "stock/StockMovement.h"
 
 #include <QDate>
@@ -12,28 +13,32 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <array>
 #include <optional>
 
 namespace depohrk {
 
-// The three kinds (the window's DocKind).
-enum class Kind { Entry = 0, Exit = 1, Transfer = 2 };
+// A warehouse slip's kind is its stock::DocKind: DepoGiris, DepoCikis or DepoSevk, in the
+// order of their movement numbers. The functions below that take a kind take only these: any
+// other is a caller's fault and throws std::invalid_argument.
+inline constexpr std::array<stock::DocKind, 3> kSlipKinds{
+    stock::DocKind::DepoGiris, stock::DocKind::DepoCikis, stock::DocKind::DepoSevk};
 
-std::optional<Kind> kindOf(const QString& text);
-// The window's kind of a stock kind; nullopt for one that is no warehouse slip.
-std::optional<Kind> kindOf(stock::DocKind kind);
-QString kindText(Kind kind);         // "Depo Giriş Fişi", ...
-stock::DocKind stockKind(Kind kind); // DepoGiris, DepoCikis, DepoSevk
-QString tipiOf(Kind kind);           // DEPOHRK.TIPI and STKHAREKET.TIPI: "G", "Ç", "S"
-QStringList reasonTexts(Kind kind);  // codes 1, 2, 3; empty for a transfer
+bool isSlipKind(stock::DocKind kind);
+// Throws std::invalid_argument when kind is no warehouse slip's.
+void requireSlipKind(stock::DocKind kind);
+QString tipiOf(stock::DocKind kind);          // DEPOHRK.TIPI and STKHAREKET.TIPI: "G", "Ç", "S"
+QStringList reasonTexts(stock::DocKind kind); // codes 1, 2, 3; empty for a transfer
+int movementTypeNumber(stock::DocKind kind);  // the print's HareketTipi: 0, 1, 2
 // The kind SERI keeps an exit's units under, else an entry's (a transfer's units follow what
 // is on hand, under no kind of their own).
-serial::Kind serialKind(Kind kind);
+serial::Kind serialKind(stock::DocKind kind);
 
 // The refusal of a save for its warehouses, nullopt when they do: none chosen at all; a
 // transfer missing one side or moving within one warehouse (it would create or destroy stock
 // in the all-warehouse total).
-std::optional<core::Refusal> warehouseRefusal(Kind kind, int sourceDepot, int targetDepot);
+std::optional<core::Refusal> warehouseRefusal(stock::DocKind kind, int sourceDepot,
+                                              int targetDepot);
 
 // MIKTAR from EN x BOY x ADET, when ADET changed: only on a new document or on a line whose
 // quantity is still empty or 0; otherwise nullopt (the quantity is kept).
@@ -74,7 +79,7 @@ struct DepoHrkLine
 
 struct DepoHrkDocument
 {
-    depohrk::Kind kind = depohrk::Kind::Entry;
+    stock::DocKind kind = stock::DocKind::DepoGiris;
     DepoHrkHeader header;
     QVector<DepoHrkLine> lines;
 };

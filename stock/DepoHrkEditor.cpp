@@ -31,21 +31,22 @@ QString serialsMissingText()
     return QStringLiteral("Ürün Kalemlerine Ait Seri Numaraları Henüz Tamamlanmadı !");
 }
 
-DepoHrkEditor::DepoHrkEditor(db::Transaction& tr, depohrk::Kind kind,
+DepoHrkEditor::DepoHrkEditor(db::Transaction& tr, stock::DocKind kind,
                              const core::CompanySettingsRecord& settings)
     : tr_(tr), kind_(kind), settings_(settings)
 {
+    depohrk::requireSlipKind(kind);
 }
 
 void DepoHrkEditor::newDocument(const QDate& workDate)
 {
     header_ = DepoHrkHeader{};
     header_.EVRAKTARIHI = workDate;
-    header_.HRKNEDENI = kind_ == depohrk::Kind::Transfer ? 0 : 1;
+    header_.HRKNEDENI = kind_ == stock::DocKind::DepoSevk ? 0 : 1;
     if (settings_.DEFDEPO > 0) {
-        if (kind_ == depohrk::Kind::Entry)
+        if (kind_ == stock::DocKind::DepoGiris)
             header_.HEDEFDEPO = settings_.DEFDEPO;
-        else if (kind_ == depohrk::Kind::Exit)
+        else if (kind_ == stock::DocKind::DepoCikis)
             header_.KAYNAKDEPO = settings_.DEFDEPO;
     }
     lines_.clear();
@@ -76,7 +77,7 @@ bool DepoHrkEditor::open(int refNo)
     notice_.clear();
     editable_ = true;
     guard_.arm();
-    if (kind_ == depohrk::Kind::Entry && serial::anyLeftStock(tr_, serialKind(), refNo)) {
+    if (kind_ == stock::DocKind::DepoGiris && serial::anyLeftStock(tr_, serialKind(), refNo)) {
         notice_ = serialsLeftNotice();
         editable_ = false;
     }
@@ -132,7 +133,7 @@ void DepoHrkEditor::fillStock(DepoHrkGridLine& l)
 
 bool DepoHrkEditor::checksAvailability() const
 {
-    return settings_.STKMIKKONTROL != 0 && !saved() && kind_ != depohrk::Kind::Entry;
+    return settings_.STKMIKKONTROL != 0 && !saved() && kind_ != stock::DocKind::DepoGiris;
 }
 
 db::Decimal DepoHrkEditor::available(int stockRefNo) const
@@ -282,7 +283,7 @@ serial::Kind DepoHrkEditor::serialKind() const
 
 int DepoHrkEditor::serialDepot() const
 {
-    return kind_ == depohrk::Kind::Exit ? header_.KAYNAKDEPO : header_.HEDEFDEPO;
+    return kind_ == stock::DocKind::DepoCikis ? header_.KAYNAKDEPO : header_.HEDEFDEPO;
 }
 
 QVector<SerialSourceLine> DepoHrkEditor::serialLines() const
@@ -296,13 +297,13 @@ QVector<SerialSourceLine> DepoHrkEditor::serialLines() const
 void DepoHrkEditor::rereadSerials()
 {
     serialCount_ = 0;
-    if (saved() && kind_ != depohrk::Kind::Transfer)
+    if (saved() && kind_ != stock::DocKind::DepoSevk)
         serialCount_ = serial::documentSerialCount(tr_, serialKind(), header_.REFNO);
 }
 
 bool DepoHrkEditor::serialWarning() const
 {
-    if (settings_.SERIKONTROL != 1 || kind_ == depohrk::Kind::Transfer)
+    if (settings_.SERIKONTROL != 1 || kind_ == stock::DocKind::DepoSevk)
         return false;
     QVector<db::Decimal> tracked;
     for (const DepoHrkGridLine& l : lines_)
@@ -353,7 +354,7 @@ bool DepoHrkEditor::confirmRemove(const std::function<bool(const core::Question&
 {
     if (!core::deleteAllowed(saved(), told_))
         return false;
-    if (kind_ == depohrk::Kind::Exit &&
+    if (kind_ == stock::DocKind::DepoCikis &&
         serial::documentSerialCount(tr_, serialKind(), header_.REFNO) > 0)
         told_.append(core::Refusal{
             QStringLiteral("Bu  evrak  ile  çıkışı yapılmış Seri  Numaralı  Ürünler "

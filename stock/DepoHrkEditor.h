@@ -45,11 +45,11 @@ struct DepoHrkGridLine
 class DepoHrkEditor
 {
 public:
-    DepoHrkEditor(db::Transaction& tr, depohrk::Kind kind,
+    DepoHrkEditor(db::Transaction& tr, stock::DocKind kind,
                   const core::CompanySettingsRecord& settings);
 
-    depohrk::Kind kind() const { return kind_; }
-    QString kindText() const { return depohrk::kindText(kind_); }
+    stock::DocKind kind() const { return kind_; }
+    QString kindText() const { return stock::docKindText(kind_); }
     DepoHrkHeader& header() { return header_; }
     const DepoHrkHeader& header() const { return header_; }
     QVector<DepoHrkGridLine>& lines() { return lines_; }
@@ -127,7 +127,7 @@ private:
 
     db::Transaction& tr_;
     core::ProposedNumber proposal_;
-    depohrk::Kind kind_;
+    stock::DocKind kind_;
     core::CompanySettingsRecord settings_;
     DepoHrkHeader header_;
     QVector<DepoHrkGridLine> lines_;

@@ -49,14 +49,14 @@ DepoHrkPosting::DepoHrkPosting(db::Transaction& tr, bool colourSizeDetail)
 {
 }
 
-qint64 DepoHrkPosting::nextNumber(depohrk::Kind kind, const QString& series)
+qint64 DepoHrkPosting::nextNumber(stock::DocKind kind, const QString& series)
 {
     return core::nextDocumentNumber(tr_, core::NumberedDocument::WarehouseSlip, series,
                                     depohrk::tipiOf(kind))
         .value_or(1);
 }
 
-std::optional<int> DepoHrkPosting::findByNumber(depohrk::Kind kind, const QString& series,
+std::optional<int> DepoHrkPosting::findByNumber(stock::DocKind kind, const QString& series,
                                                 double number)
 {
     const QString sql =
@@ -85,7 +85,7 @@ std::optional<DepoHrkDocument> DepoHrkPosting::load(int refNo)
     const QVariantMap& h = heads.first();
     DepoHrkDocument doc;
     const QString tipi = h.value(QStringLiteral("TIPI")).toString();
-    for (depohrk::Kind k : {depohrk::Kind::Entry, depohrk::Kind::Exit, depohrk::Kind::Transfer})
+    for (const stock::DocKind k : depohrk::kSlipKinds)
         if (depohrk::tipiOf(k) == tipi)
             doc.kind = k;
     doc.header.REFNO = refNo;
@@ -102,7 +102,7 @@ std::optional<DepoHrkDocument> DepoHrkPosting::load(int refNo)
              tr_,
              QStringLiteral("SELECT * FROM STKHAREKET WHERE EVRAKREFNO = :R AND EVRAKTIPI = :K "
                             "ORDER BY REFNO"),
-             {{QStringLiteral("R"), refNo}, {QStringLiteral("K"), depohrk::kindText(doc.kind)}})) {
+             {{QStringLiteral("R"), refNo}, {QStringLiteral("K"), stock::docKindText(doc.kind)}})) {
         DepoHrkLine l;
         l.STOKREFNO = r.value(QStringLiteral("STOKREFNO")).toInt();
         l.MIKTAR = db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
@@ -140,7 +140,7 @@ int DepoHrkPosting::writeHeader(const DepoHrkDocument& doc)
         {QStringLiteral("EVRAKTARIHI"), h.EVRAKTARIHI},
         {QStringLiteral("TIPI"), depohrk::tipiOf(doc.kind)},
         {QStringLiteral("HRKNEDENI"),
-         doc.kind == depohrk::Kind::Transfer ? QVariant() : QVariant(h.HRKNEDENI)},
+         doc.kind == stock::DocKind::DepoSevk ? QVariant() : QVariant(h.HRKNEDENI)},
         {QStringLiteral("KAYNAKDEPO"), depotValue(h.KAYNAKDEPO)},
         {QStringLiteral("HEDEFDEPO"), depotValue(h.HEDEFDEPO)},
         {QStringLiteral("ACK"), db::textOrNull(h.ACK.left(50))},
@@ -181,7 +181,7 @@ void collectTransfer(db::Transaction& tr, int refNo, QVector<int>& stocks, QVect
              QStringLiteral("SELECT DISTINCT STOKREFNO FROM STKHAREKET WHERE EVRAKREFNO = :R AND "
                             "EVRAKTIPI = :K"),
              {{QStringLiteral("R"), refNo},
-              {QStringLiteral("K"), depohrk::kindText(depohrk::Kind::Transfer)}}))
+              {QStringLiteral("K"), stock::docKindText(stock::DocKind::DepoSevk)}}))
         stocks << l.value(QStringLiteral("STOKREFNO")).toInt();
 }
 
@@ -191,6 +191,7 @@ namespace stock {
 
 int DepoHrkPosting::save(const DepoHrkDocument& doc)
 {
+    depohrk::requireSlipKind(doc.kind);
     // A document whose total cannot be computed is refused before anything is written.
     if (!core::totalsComputable([&doc] {
             db::Decimal total;
@@ -202,7 +203,7 @@ int DepoHrkPosting::save(const DepoHrkDocument& doc)
     // A transfer moves serial-numbered units as it moves their stock: what it moved before a
     // change counts as much as what it moves now.
     QVector<int> movedStocks, movedDepots;
-    if (doc.kind == depohrk::Kind::Transfer) {
+    if (doc.kind == stock::DocKind::DepoSevk) {
         if (doc.header.REFNO > 0)
             collectTransfer(tr_, doc.header.REFNO, movedStocks, movedDepots);
         movedDepots << doc.header.KAYNAKDEPO << doc.header.HEDEFDEPO;
@@ -212,7 +213,7 @@ int DepoHrkPosting::save(const DepoHrkDocument& doc)
     const serial::IssuedExcess issuedBefore =
         serial::issuedBeyondReceipts(tr_, movedStocks, movedDepots);
     int enteredBefore = 0;
-    if (doc.kind == depohrk::Kind::Entry && doc.header.REFNO > 0)
+    if (doc.kind == stock::DocKind::DepoGiris && doc.header.REFNO > 0)
         enteredBefore =
             db::Query::scalar(tr_, QStringLiteral("SELECT HEDEFDEPO FROM DEPOHRK WHERE REFNO = :R"),
                               {{QStringLiteral("R"), doc.header.REFNO}})
@@ -221,7 +222,7 @@ int DepoHrkPosting::save(const DepoHrkDocument& doc)
     numbers_.sync(QStringLiteral("DEPOHRK"), refNo);
     StockDocument sd;
     sd.EVRAKREFNO = refNo;
-    sd.EVRAKTIPI = depohrk::kindText(doc.kind);
+    sd.EVRAKTIPI = stock::docKindText(doc.kind);
     sd.EVRAKSERI = doc.header.EVRAKSERI;
     sd.EVRAKNO = doc.header.EVRAKNO.toDouble();
     sd.EVRAKTARIHI = doc.header.EVRAKTARIHI;
@@ -232,14 +233,14 @@ int DepoHrkPosting::save(const DepoHrkDocument& doc)
     options.colourSizeDetail = colourSize_;
     StockMovementWriter(tr_).rewriteDocument(sd, lines, options);
     // The serial numbers the entry brought in are where the entry now says they went.
-    if (doc.kind == depohrk::Kind::Entry && doc.header.REFNO > 0)
+    if (doc.kind == stock::DocKind::DepoGiris && doc.header.REFNO > 0)
         serial::moveEntered(tr_, depohrk::serialKind(doc.kind), refNo, enteredBefore,
                             doc.header.HEDEFDEPO);
     // The units an exit issued are units of the warehouse it now takes from.
-    if (doc.kind == depohrk::Kind::Exit && doc.header.REFNO > 0)
+    if (doc.kind == stock::DocKind::DepoCikis && doc.header.REFNO > 0)
         serial::followExitWarehouse(tr_, depohrk::serialKind(doc.kind), refNo,
                                     doc.header.KAYNAKDEPO);
-    if (doc.kind == depohrk::Kind::Transfer) {
+    if (doc.kind == stock::DocKind::DepoSevk) {
         serial::followOnHand(tr_, movedStocks, movedDepots);
         // The units an exit or sale issued from the target came with the transfer: it cannot
         // take them back.
@@ -249,7 +250,7 @@ int DepoHrkPosting::save(const DepoHrkDocument& doc)
             throw core::RefusalError(*refusal);
     }
     // An entry keeps bringing in at least the units of it that have left stock.
-    if (doc.kind == depohrk::Kind::Entry && doc.header.REFNO > 0)
+    if (doc.kind == stock::DocKind::DepoGiris && doc.header.REFNO > 0)
         if (const auto refusal = serial::cutBelowIssuedRefusal(tr_, depohrk::serialKind(doc.kind),
                                                                refNo, {stock::DocKind::DepoGiris}))
             throw core::RefusalError(*refusal);
@@ -257,40 +258,43 @@ int DepoHrkPosting::save(const DepoHrkDocument& doc)
     return refNo;
 }
 
-void DepoHrkPosting::remove(int refNo, depohrk::Kind kind)
+void DepoHrkPosting::remove(int refNo, stock::DocKind kind)
 {
+    // Another kind's key would delete that document's stock rows.
+    depohrk::requireSlipKind(kind);
     db::TransactionScope scope(tr_);
     // An entry whose serial-numbered units have partly left stock stays: deleting it would
     // leave those exits without the entry that brought the units in.
-    if (kind == depohrk::Kind::Entry && serial::anyLeftStock(tr_, depohrk::serialKind(kind), refNo))
+    if (kind == stock::DocKind::DepoGiris &&
+        serial::anyLeftStock(tr_, depohrk::serialKind(kind), refNo))
         throw core::RefusalError(serialsLeftNotice(), QStringLiteral("DİKKAT"));
     QVector<int> movedStocks, movedDepots;
-    if (kind == depohrk::Kind::Transfer)
+    if (kind == stock::DocKind::DepoSevk)
         collectTransfer(tr_, refNo, movedStocks, movedDepots);
     const serial::IssuedExcess issuedBefore =
         serial::issuedBeyondReceipts(tr_, movedStocks, movedDepots);
-    StockMovementWriter(tr_).deleteDocument(refNo, depohrk::stockKind(kind));
+    StockMovementWriter(tr_).deleteDocument(refNo, kind);
     // A transfer that goes gives its units back to the warehouse they came from; one whose
     // units were issued from its target cannot.
-    if (kind == depohrk::Kind::Transfer) {
+    if (kind == stock::DocKind::DepoSevk) {
         serial::followOnHand(tr_, movedStocks, movedDepots);
         if (const auto refusal = serial::transferIssuedRefusal(
                 tr_, issuedBefore, serial::issuedBeyondReceipts(tr_, movedStocks, movedDepots),
                 true))
             throw core::RefusalError(*refusal);
     }
-    if (kind == depohrk::Kind::Exit) {
+    if (kind == stock::DocKind::DepoCikis) {
         // A unit whose number came back in stock since cannot come back twice.
         if (const auto refusal =
                 serial::cameBackRefusal(tr_, depohrk::serialKind(kind), refNo, 0, {}, true))
             throw core::RefusalError(*refusal);
         serial::returnToStock(tr_, depohrk::serialKind(kind), refNo);
-    } else if (kind == depohrk::Kind::Entry)
+    } else if (kind == stock::DocKind::DepoGiris)
         serial::deleteEntered(tr_, depohrk::serialKind(kind), refNo);
     // The document's log detail is its own (its rows go by cascade).
     db::Query::run(
         tr_, QStringLiteral("DELETE FROM TOMRUK WHERE EVRAKREFNO = :R AND EVRAKTIPI = :K"),
-        {{QStringLiteral("R"), refNo}, {QStringLiteral("K"), depohrk::kindText(kind).left(20)}});
+        {{QStringLiteral("R"), refNo}, {QStringLiteral("K"), stock::docKindText(kind).left(20)}});
     db::Query::run(tr_, QStringLiteral("DELETE FROM DEPOHRK WHERE REFNO = :R"),
                    {{QStringLiteral("R"), refNo}});
     numbers_.sync(QStringLiteral("DEPOHRK"), refNo);

@@ -14,6 +14,8 @@ class Transaction;
 
 namespace stock {
 
+// Every kind it takes is a warehouse slip's (depohrk::kSlipKinds); any other throws
+// std::invalid_argument before anything is read or written.
 class DepoHrkPosting
 {
 public:
@@ -21,9 +23,9 @@ public:
     DepoHrkPosting(db::Transaction& tr, bool colourSizeDetail);
 
     // The number proposed for a new document of the series and kind (1 for the first).
-    qint64 nextNumber(depohrk::Kind kind, const QString& series);
+    qint64 nextNumber(stock::DocKind kind, const QString& series);
     // The key of the document of this series, number and kind, if there is one.
-    std::optional<int> findByNumber(depohrk::Kind kind, const QString& series, double number);
+    std::optional<int> findByNumber(stock::DocKind kind, const QString& series, double number);
 
     // The stored document: header, lines in row order with their colour/size splits (the
     // issuing side of a transfer left out). nullopt when there is no such header.
@@ -44,7 +46,7 @@ public:
     // serial-numbered units have partly left stock is refused (core::RefusalError with
     // serialsLeftNotice()), and a transfer whose units were issued from its target
     // (core::RefusalError), nothing deleted.
-    void remove(int refNo, depohrk::Kind kind);
+    void remove(int refNo, stock::DocKind kind);
 
 private:
     int writeHeader(const DepoHrkDocument& doc);

@@ -188,7 +188,7 @@ Outcome run(db::Transaction& tr, const QVector<stock::StockImportRow>& rows, int
                                  ":D)"));
 
     stock::DepoHrkDocument entry;
-    entry.kind = depohrk::Kind::Entry;
+    entry.kind = stock::DocKind::DepoGiris;
     Outcome outcome;
     for (const stock::StockImportRow& typed : rows) {
         const stock::StockImportRow row = core::withTrimmedTexts(typed, textFields());
@@ -253,9 +253,10 @@ Outcome run(db::Transaction& tr, const QVector<stock::StockImportRow>& rows, int
         // The import numbers its slip itself: one another terminal took meanwhile is passed
         // over for the next, never refused to the clerk who never typed it.
         const core::ChosenNumberSeries chosen{
-            QStringLiteral("DEPOHRK"), depohrk::tipiOf(depohrk::Kind::Entry), DocumentSeries};
+            QStringLiteral("DEPOHRK"), depohrk::tipiOf(stock::DocKind::DepoGiris), DocumentSeries};
         outcome.depotDocument = core::saveWithFreeNumber(
-            tr, chosen, [&] { return posting.nextNumber(depohrk::Kind::Entry, DocumentSeries); },
+            tr, chosen,
+            [&] { return posting.nextNumber(stock::DocKind::DepoGiris, DocumentSeries); },
             [&](qint64 number) {
                 entry.header.EVRAKNO = static_cast<double>(number);
                 return posting.save(entry);

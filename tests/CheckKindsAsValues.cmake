@@ -40,8 +40,8 @@ set(patterns
     "LedgerKind::[A-Za-z]+[ \t]*(==|!=)"
     "(==|!=)[ \t]*(QStringLiteral|QLatin1String|QString::fromUtf8)\\(\"${ledger_texts}"
     "(==|!=)[ \t]*(finance::)?ledgerDocKindText\\("
-    "(==|!=)[ \t]*(serial::|depohrk::)?kindText\\("
-    "(serial::|depohrk::)?kindText\\([^)]*\\)[ \t]*(==|!=)"
+    "(==|!=)[ \t]*(serial::)?kindText\\("
+    "(serial::)?kindText\\([^)]*\\)[ \t]*(==|!=)"
     "(==|!=)[ \t]*(QStringLiteral|QLatin1String|QString::fromUtf8)\\(\"${serial_texts}")
 # The declarations of stock/ and trade/ that would take a kind as text.
 set(declaration_patterns
@@ -123,4 +123,61 @@ if(text_kind_offenders)
   list(REMOVE_DUPLICATES text_kind_offenders)
   string(REPLACE ";" "\n" text_kind_offenders "${text_kind_offenders}")
   message(FATAL_ERROR "ledger kinds taken as text:\n${text_kind_offenders}")
+endif()
+
+# One enum for the document kinds of stock and trade: stock::DocKind (stock/StockDocKind.h). A
+# warehouse slip's kind is one of its values too (depohrk::isSlipKind), so no file of stock/ or
+# trade/ (their windows included) declares another enum named for a kind (Kind, SlipKind,
+# DepoKind, ...), nor an enumerator spelled as one of stock::DocKind's values, outside
+# stock/StockDocKind.h. The enums of another meaning are listed below with their reasons.
+set(doc_kind_values "(DepoGiris|DepoCikis|DepoSevk|AlisIrsaliyesi|AlisFaturasi|FaturalasmisAlisIrsaliyesi|SatisIrsaliyesi|SatisFaturasi|FaturalasmisSatisIrsaliyesi|KonsinyeCikis|KonsinyeGiris|UretimSonuc|StandartDisiUretim|StandartDisiUretimHm)")
+set(kind_enum_patterns
+    # an enum named for a kind
+    "enum([ \t]+(class|struct))?[ \t]+[A-Za-z_]*Kinds?([^A-Za-z0-9_]|$)"
+    # a kind's value as an enumerator on a line of its own
+    "^[ \t]*${doc_kind_values}[ \t]*(=[^,]*)?,?[ \t]*(//.*)?$"
+    # a kind's value among the enumerators of a one-line enum
+    "enum[^{]*{[^}]*[{, \t]${doc_kind_values}([^A-Za-z0-9_]|$)")
+# "path|text of the line": the enums of another meaning.
+set(kind_enum_allowed
+    # The one enum of the document kinds, and its values (each on a line of its own).
+    "stock/StockDocKind.h|enum class DocKind {"
+    "stock/StockDocKind.h|    "
+    # The serial table's own kinds (SERI.GEVRTIPI / CEVRTIPI): a waybill or invoice is stored as
+    # its side, so these are no stock::DocKind.
+    "stock/SerialKind.h|enum class Kind {"
+    # What typing an amount into a line did (refused, price or quantity set): no document kind.
+    "trade/LinePricing.h|enum Kind { Refused, PriceSet, QuantitySet, Unchanged }")
+set(kind_enum_offenders "")
+foreach(source IN LISTS sources)
+  if(NOT source MATCHES "^(stock|trade)/")
+    continue()
+  endif()
+  foreach(pattern IN LISTS kind_enum_patterns)
+    file(STRINGS "${SOURCE_DIR}/${source}" hits ENCODING UTF-8 REGEX "${pattern}")
+    foreach(hit IN LISTS hits)
+      if(hit STREQUAL "")
+        continue()
+      endif()
+      set(allowed FALSE)
+      foreach(entry IN LISTS kind_enum_allowed)
+        string(FIND "${entry}" "|" bar)
+        string(SUBSTRING "${entry}" 0 ${bar} allowed_path)
+        math(EXPR after "${bar} + 1")
+        string(SUBSTRING "${entry}" ${after} -1 allowed_text)
+        string(FIND "${hit}" "${allowed_text}" at)
+        if(source STREQUAL allowed_path AND NOT at EQUAL -1)
+          set(allowed TRUE)
+        endif()
+      endforeach()
+      if(NOT allowed)
+        list(APPEND kind_enum_offenders "${source}: ${hit}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(kind_enum_offenders)
+  list(REMOVE_DUPLICATES kind_enum_offenders)
+  string(REPLACE ";" "\n" kind_enum_offenders "${kind_enum_offenders}")
+  message(FATAL_ERROR "a second enum of document kinds (stock::DocKind is the one):\n${kind_enum_offenders}")
 endif()

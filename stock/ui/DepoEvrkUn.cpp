@@ -16,7 +16,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TDepoEvrkFrm::TDepoEvrkFrm(db::Transaction& tr, depohrk::Kind kind, QWidget* opener)
+TDepoEvrkFrm::TDepoEvrkFrm(db::Transaction& tr, stock::DocKind kind, QWidget* opener)
     : QWidget(opener, Qt::Tool), tr_(tr), kind_(kind)
 {
     setWindowTitle(QStringLiteral("Depo Evrak Listesi"));

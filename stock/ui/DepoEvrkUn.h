@@ -17,7 +17,7 @@ class TDepoEvrkFrm : public QWidget
     Q_OBJECT
 public:
     // A tool window owned by the opener, so it stays in front of it.
-    TDepoEvrkFrm(db::Transaction& tr, depohrk::Kind kind, QWidget* opener);
+    TDepoEvrkFrm(db::Transaction& tr, stock::DocKind kind, QWidget* opener);
 
     std::function<void(int refNo)> OpenDocument;
 
@@ -30,7 +30,7 @@ public:
 
 private:
     db::Transaction& tr_;
-    depohrk::Kind kind_;
+    stock::DocKind kind_;
     QDateEdit* start_ = nullptr;
     QDateEdit* end_ = nullptr;
     QTableWidget* grid_ = nullptr;

@@ -201,7 +201,7 @@ void TDepoHrkFrm::buildUi()
     numbering_->isNew = [this] { return editor_ && !editor_->saved(); };
     numbering_->takeSeries = [this](const QString& series) { setSeries(series); };
     numbering_->afterDefault = [this] {
-        QWidget* next = editor_->kind() == depohrk::Kind::Transfer ? head_.source : head_.reason;
+        QWidget* next = editor_->kind() == stock::DocKind::DepoSevk ? head_.source : head_.reason;
         QTimer::singleShot(0, next, [next] { next->setFocus(); });
     };
     lines_->onTyped([this](int row, Column c, const QString& text) { typeCell(row, c, text); });
@@ -252,9 +252,8 @@ void TDepoHrkFrm::prepare()
     if (prepared_)
         return;
     prepared_ = true;
-    const std::optional<depohrk::Kind> kind = depohrk::kindOf(docKind_);
-    editor_ = std::make_unique<stock::DepoHrkEditor>(tr_, kind.value_or(depohrk::Kind::Entry),
-                                                     core::session().CompanySettings);
+    editor_ =
+        std::make_unique<stock::DepoHrkEditor>(tr_, docKind_, core::session().CompanySettings);
     if (!viewer_)
         setWindowTitle(stock::docKindText(docKind_));
     else
@@ -270,13 +269,13 @@ void TDepoHrkFrm::prepare()
             lines_->setHidden(c, false);
         resize(width() + 183, height());
     }
-    const depohrk::Kind k = editor_->kind();
-    head_.sourceLabel->setVisible(k != depohrk::Kind::Entry);
-    head_.source->setVisible(k != depohrk::Kind::Entry);
-    head_.targetLabel->setVisible(k != depohrk::Kind::Exit);
-    head_.target->setVisible(k != depohrk::Kind::Exit);
-    head_.reasonLabel->setVisible(k != depohrk::Kind::Transfer);
-    head_.reason->setVisible(k != depohrk::Kind::Transfer);
+    const stock::DocKind k = editor_->kind();
+    head_.sourceLabel->setVisible(k != stock::DocKind::DepoGiris);
+    head_.source->setVisible(k != stock::DocKind::DepoGiris);
+    head_.targetLabel->setVisible(k != stock::DocKind::DepoCikis);
+    head_.target->setVisible(k != stock::DocKind::DepoCikis);
+    head_.reasonLabel->setVisible(k != stock::DocKind::DepoSevk);
+    head_.reason->setVisible(k != stock::DocKind::DepoSevk);
     const QStringList reasons = depohrk::reasonTexts(k);
     for (int i = 0; i < reasons.size(); ++i)
         head_.reason->addItem(reasons[i], i + 1);
@@ -334,11 +333,11 @@ void TDepoHrkFrm::readHeader()
             core::typedDocumentNumber(head_.number->text(), core::documentNumberField()))
         h.EVRAKNO = *number;
     h.HRKNEDENI =
-        editor_->kind() == depohrk::Kind::Transfer ? 0 : head_.reason->currentData().toInt();
-    h.KAYNAKDEPO = head_.source->isVisible() || editor_->kind() != depohrk::Kind::Entry
+        editor_->kind() == stock::DocKind::DepoSevk ? 0 : head_.reason->currentData().toInt();
+    h.KAYNAKDEPO = head_.source->isVisible() || editor_->kind() != stock::DocKind::DepoGiris
                        ? head_.source->currentData().toInt()
                        : 0;
-    h.HEDEFDEPO = head_.target->isVisible() || editor_->kind() != depohrk::Kind::Exit
+    h.HEDEFDEPO = head_.target->isVisible() || editor_->kind() != stock::DocKind::DepoCikis
                       ? head_.target->currentData().toInt()
                       : 0;
     h.ACK = head_.note->text();
@@ -609,7 +608,7 @@ void TDepoHrkFrm::serialNumbers()
 {
     if (!editor_->saved())
         return;
-    if (editor_->kind() == depohrk::Kind::Transfer) {
+    if (editor_->kind() == stock::DocKind::DepoSevk) {
         core::ShowMsgBox(
             QStringLiteral("      Seri Numaralı Ürünlerin Depolar Arası Sevkini           "
                            "\rDepo Çıkış Fişi ve Depo Giriş Fişini Kullanarak "
@@ -619,7 +618,7 @@ void TDepoHrkFrm::serialNumbers()
     }
     TSeriNoFrm::Options document;
     document.docKind = editor_->serialKind();
-    document.mode = editor_->kind() == depohrk::Kind::Entry ? 3 : 2;
+    document.mode = editor_->kind() == stock::DocKind::DepoGiris ? 3 : 2;
     document.docRefNo = editor_->header().REFNO;
     document.depotRefNo = editor_->serialDepot();
     TSeriNoFrm w(tr_.database(), editor_->serialLines(), document, this);
@@ -701,7 +700,7 @@ bool TDepoHrkFrm::buildReport(Report& report, QString* error) const
         report, QStringLiteral("DepoHrk.FRF"),
         [&](Report& report) {
             report.data().setVariable(QStringLiteral("HareketTipi"),
-                                      static_cast<int>(editor_->kind()));
+                                      depohrk::movementTypeNumber(editor_->kind()));
             report.data().setVariable(QStringLiteral("Toplam"), editor_->total().toVariant());
             ReportDataset lines({QStringLiteral("SATIRNO"), QStringLiteral("STOKADILOOK"),
                                  QStringLiteral("MIKTAR"), QStringLiteral("BIRIM"),

@@ -13,8 +13,8 @@ namespace {
 // once here. A text that is no warehouse slip opens an entry, as the window always has.
 stock::DocKind slipKindOf(const QString& text)
 {
-    const std::optional<depohrk::Kind> kind = depohrk::kindOf(text);
-    return depohrk::stockKind(kind.value_or(depohrk::Kind::Entry));
+    const std::optional<stock::DocKind> kind = stock::docKindOf(text);
+    return kind && depohrk::isSlipKind(*kind) ? *kind : stock::DocKind::DepoGiris;
 }
 
 } // namespace

@@ -15,14 +15,14 @@
 #include <gtest/gtest.h>
 
 using namespace depohrk_test;
-using depohrk::Kind;
+using stock::DocKind;
 
 namespace {
 
 struct WarehouseCase
 {
     const char* name;
-    Kind kind;
+    DocKind kind;
     bool source, target, same;
     const char* refusal; // nullptr: accepted
 };
@@ -52,20 +52,20 @@ TEST_P(WarehouseRuleTest, ASaveNeedsItsWarehouses)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WarehouseRuleTest,
-    ::testing::Values(WarehouseCase{"EntryWithNone", Kind::Entry, false, false, false,
-                                    "DEPO SEÇMEDEN KAYIT YAPAMAZSINIZ !!"},
-                      WarehouseCase{"EntryWithTarget", Kind::Entry, false, true, false, nullptr},
-                      WarehouseCase{"ExitWithSource", Kind::Exit, true, false, false, nullptr},
-                      WarehouseCase{"TransferWithNone", Kind::Transfer, false, false, false,
-                                    "DEPO SEÇMEDEN KAYIT YAPAMAZSINIZ !!"},
-                      WarehouseCase{"TransferWithSourceOnly", Kind::Transfer, true, false, false,
-                                    "DEPOLAR ARASI SEVKTE KAYNAK VE HEDEF DEPOYU SEÇMELİSİNİZ !!"},
-                      WarehouseCase{"TransferWithTargetOnly", Kind::Transfer, false, true, false,
-                                    "DEPOLAR ARASI SEVKTE KAYNAK VE HEDEF DEPOYU SEÇMELİSİNİZ !!"},
-                      WarehouseCase{"TransferWithinOneWarehouse", Kind::Transfer, true, true, true,
-                                    "KAYNAK DEPO VE HEDEF DEPO AYNI OLAMAZ !!"},
-                      WarehouseCase{"TransferBetweenTwo", Kind::Transfer, true, true, false,
-                                    nullptr}),
+    ::testing::Values(
+        WarehouseCase{"EntryWithNone", DocKind::DepoGiris, false, false, false,
+                      "DEPO SEÇMEDEN KAYIT YAPAMAZSINIZ !!"},
+        WarehouseCase{"EntryWithTarget", DocKind::DepoGiris, false, true, false, nullptr},
+        WarehouseCase{"ExitWithSource", DocKind::DepoCikis, true, false, false, nullptr},
+        WarehouseCase{"TransferWithNone", DocKind::DepoSevk, false, false, false,
+                      "DEPO SEÇMEDEN KAYIT YAPAMAZSINIZ !!"},
+        WarehouseCase{"TransferWithSourceOnly", DocKind::DepoSevk, true, false, false,
+                      "DEPOLAR ARASI SEVKTE KAYNAK VE HEDEF DEPOYU SEÇMELİSİNİZ !!"},
+        WarehouseCase{"TransferWithTargetOnly", DocKind::DepoSevk, false, true, false,
+                      "DEPOLAR ARASI SEVKTE KAYNAK VE HEDEF DEPOYU SEÇMELİSİNİZ !!"},
+        WarehouseCase{"TransferWithinOneWarehouse", DocKind::DepoSevk, true, true, true,
+                      "KAYNAK DEPO VE HEDEF DEPO AYNI OLAMAZ !!"},
+        WarehouseCase{"TransferBetweenTwo", DocKind::DepoSevk, true, true, false, nullptr}),
     [](const ::testing::TestParamInfo<WarehouseCase>& info) {
         return std::string(info.param.name);
     });
@@ -83,7 +83,7 @@ protected:
     }
     void TearDown() override { core::resetSession(); }
 
-    stock::DepoHrkEditor editor(Kind kind, core::CompanySettingsRecord cs = {})
+    stock::DepoHrkEditor editor(DocKind kind, core::CompanySettingsRecord cs = {})
     {
         stock::DepoHrkEditor e(db.tr(), kind, cs);
         e.newDocument(kDay);
@@ -99,7 +99,7 @@ protected:
 
 TEST_F(DepoHrkEditorTest, LineQuantitiesFromFormulasAndMeasures)
 {
-    stock::DepoHrkEditor e = editor(Kind::Entry);
+    stock::DepoHrkEditor e = editor(DocKind::DepoGiris);
     const int row = e.appendLine();
     e.setFormula(row, QStringLiteral("120*80"));
     EXPECT_EQ(e.lines()[row].line.MIKTAR, db::Decimal::fromCText(QStringLiteral("0.96")).value());
@@ -122,7 +122,7 @@ TEST_F(DepoHrkEditorTest, AChosenStockFillsTheLineAndTheBarcodeFindsIt)
 {
     core::CompanySettingsRecord cs;
     cs.STKMIKKONTROL = 1;
-    stock::DepoHrkEditor e = editor(Kind::Exit, cs);
+    stock::DepoHrkEditor e = editor(DocKind::DepoCikis, cs);
     e.header().KAYNAKDEPO = s.a;
     const int row = e.appendLine();
     EXPECT_TRUE(e.barcodeEntered(row, QStringLiteral("8690001")));
@@ -141,7 +141,7 @@ TEST_F(DepoHrkEditorTest, AChosenStockFillsTheLineAndTheBarcodeFindsIt)
 // overflow.
 TEST_F(DepoHrkEditorTest, ABarcodeLongerThanItsColumnFindsNoStock)
 {
-    stock::DepoHrkEditor e = editor(Kind::Entry);
+    stock::DepoHrkEditor e = editor(DocKind::DepoGiris);
     const int row = e.appendLine();
     EXPECT_FALSE(e.barcodeEntered(row, QStringLiteral("8690001") + QString(24, QLatin1Char('0'))));
     EXPECT_EQ(e.lines()[row].line.STOKREFNO, 0);
@@ -151,7 +151,7 @@ TEST_F(DepoHrkEditorTest, ABarcodeLongerThanItsColumnFindsNoStock)
 
 TEST_F(DepoHrkEditorTest, NumberingAndOpeningByNumber)
 {
-    stock::DepoHrkEditor first = editor(Kind::Entry);
+    stock::DepoHrkEditor first = editor(DocKind::DepoGiris);
     first.header().EVRAKSERI = QStringLiteral("A");
     first.numberDocument();
     EXPECT_EQ(first.header().EVRAKNO.toDouble(), 1) << "the first of a series gets 1";
@@ -163,7 +163,7 @@ TEST_F(DepoHrkEditorTest, NumberingAndOpeningByNumber)
     ASSERT_TRUE(first.save());
     EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
 
-    stock::DepoHrkEditor second = editor(Kind::Entry);
+    stock::DepoHrkEditor second = editor(DocKind::DepoGiris);
     second.header().EVRAKSERI = QStringLiteral("A");
     second.numberDocument();
     EXPECT_EQ(second.header().EVRAKNO.toDouble(), 2);
@@ -177,7 +177,7 @@ TEST_F(DepoHrkEditorTest, NumberingAndOpeningByNumber)
     EXPECT_EQ(second.total(), 0);
 
     // The same number of another kind is not that document.
-    stock::DepoHrkEditor exit = editor(Kind::Exit);
+    stock::DepoHrkEditor exit = editor(DocKind::DepoCikis);
     exit.header().EVRAKSERI = QStringLiteral("A");
     exit.header().EVRAKNO = 1.0;
     EXPECT_FALSE(exit.numberEntered());
@@ -186,7 +186,7 @@ TEST_F(DepoHrkEditorTest, NumberingAndOpeningByNumber)
 
 TEST_F(DepoHrkEditorTest, SaveAndDeleteSayTheirOutcome)
 {
-    stock::DepoHrkEditor e = editor(Kind::Transfer);
+    stock::DepoHrkEditor e = editor(DocKind::DepoSevk);
     e.header().KAYNAKDEPO = s.a;
     e.header().HEDEFDEPO = s.a;
     EXPECT_FALSE(e.save());
@@ -222,7 +222,7 @@ TEST_F(DepoHrkEditorTest, SerialsDecideTheWarningAndTheEntryLock)
 {
     core::CompanySettingsRecord cs;
     cs.SERIKONTROL = 1;
-    stock::DepoHrkEditor e = editor(Kind::Entry, cs);
+    stock::DepoHrkEditor e = editor(DocKind::DepoGiris, cs);
     e.header().HEDEFDEPO = s.a;
     e.chooseStock(e.appendLine(), s.phone);
     e.setQuantity(0, 2);
@@ -236,7 +236,7 @@ TEST_F(DepoHrkEditorTest, SerialsDecideTheWarningAndTheEntryLock)
     e.rereadSerials();
     EXPECT_FALSE(e.serialWarning());
 
-    stock::DepoHrkEditor x = editor(Kind::Exit, cs);
+    stock::DepoHrkEditor x = editor(DocKind::DepoCikis, cs);
     x.header().KAYNAKDEPO = s.a;
     x.chooseStock(x.appendLine(), s.phone);
     x.setQuantity(0, 1);
@@ -246,7 +246,7 @@ TEST_F(DepoHrkEditorTest, SerialsDecideTheWarningAndTheEntryLock)
     ASSERT_FALSE(out.setSerial(0, QStringLiteral("SN2")));
     out.save();
 
-    stock::DepoHrkEditor reopened = editor(Kind::Entry, cs);
+    stock::DepoHrkEditor reopened = editor(DocKind::DepoGiris, cs);
     ASSERT_TRUE(reopened.open(e.header().REFNO));
     EXPECT_FALSE(reopened.editable());
     EXPECT_EQ(reopened.notice(), stock::serialsLeftNotice());
@@ -256,7 +256,7 @@ TEST_F(DepoHrkEditorTest, SerialsDecideTheWarningAndTheEntryLock)
 
 TEST_F(DepoHrkEditorTest, LogVolumesAskToSaveADocumentWithoutAKey)
 {
-    stock::DepoHrkEditor e = editor(Kind::Entry);
+    stock::DepoHrkEditor e = editor(DocKind::DepoGiris);
     e.header().HEDEFDEPO = s.a;
     box.answer(core::mrNo);
     EXPECT_FALSE(e.ensureSavedForLogVolumes(core::ask));
@@ -295,7 +295,7 @@ TEST_F(DepoHrkEditorTest, ColourSizeSplitsFollowTheCompanyAndTheStock)
         core::CompanySettingsRecord cs;
         cs.RENKVAR = c.renkvar;
         cs.BEDENVAR = c.bedenvar;
-        stock::DepoHrkEditor e = editor(Kind::Entry, cs);
+        stock::DepoHrkEditor e = editor(DocKind::DepoGiris, cs);
         const int row = e.appendLine();
         EXPECT_FALSE(e.splitColumns(row)) << c.name << ": a line without a stock";
         e.chooseStock(row, c.stock);
@@ -310,7 +310,7 @@ TEST_F(DepoHrkEditorTest, ColourSizeSplitsFollowTheCompanyAndTheStock)
     core::CompanySettingsRecord cs;
     cs.RENKVAR = 1;
     cs.STKMIKKONTROL = 1;
-    stock::DepoHrkEditor e = editor(Kind::Exit, cs);
+    stock::DepoHrkEditor e = editor(DocKind::DepoCikis, cs);
     e.header().KAYNAKDEPO = s.a;
     const int row = e.appendLine();
     e.chooseStock(row, s.shirt);
@@ -360,7 +360,7 @@ class DepoHrkExactLineTest : public DepoHrkEditorTest,
 TEST_P(DepoHrkExactLineTest, KeepsTheTypedDecimals)
 {
     const ExactLineCase& c = GetParam();
-    stock::DepoHrkEditor e = editor(Kind::Entry);
+    stock::DepoHrkEditor e = editor(DocKind::DepoGiris);
     const int row = e.appendLine();
     e.chooseStock(row, s.plain);
     e.setQuantity(row, dec(c.quantity));
@@ -393,7 +393,7 @@ INSTANTIATE_TEST_SUITE_P(
 // generated formula lines against the exact recomputation, the slip's total their exact sum.
 TEST_F(DepoHrkEditorTest, AFormulaQuantityCarriesItsExactResultToTheAmount)
 {
-    stock::DepoHrkEditor e = editor(Kind::Entry);
+    stock::DepoHrkEditor e = editor(DocKind::DepoGiris);
     const int row = e.appendLine();
     e.chooseStock(row, s.plain);
     e.setFormula(row, QStringLiteral("10,5*11,7"));
@@ -405,7 +405,7 @@ TEST_F(DepoHrkEditorTest, AFormulaQuantityCarriesItsExactResultToTheAmount)
 
     QRandomGenerator rng(5814);
     for (int slip = 0; slip < 200; ++slip) {
-        stock::DepoHrkEditor g(db.tr(), Kind::Entry, {});
+        stock::DepoHrkEditor g(db.tr(), DocKind::DepoGiris, {});
         mpq_class total = 0;
         const int lines = static_cast<int>(rng.bounded(4)) + 1;
         for (int i = 0; i < lines; ++i) {
@@ -427,7 +427,7 @@ TEST_F(DepoHrkEditorTest, AFormulaQuantityCarriesItsExactResultToTheAmount)
 TEST_F(DepoHrkEditorTest, AnExitOfWhatTheEntriesBroughtIsNotTooMuch)
 {
     for (const char* q : {"0.1", "0.2"}) {
-        stock::DepoHrkEditor in = editor(Kind::Entry);
+        stock::DepoHrkEditor in = editor(DocKind::DepoGiris);
         in.header().HEDEFDEPO = s.a;
         in.chooseStock(in.appendLine(), s.plain);
         in.setQuantity(0, dec(q));
@@ -435,7 +435,7 @@ TEST_F(DepoHrkEditorTest, AnExitOfWhatTheEntriesBroughtIsNotTooMuch)
     }
     core::CompanySettingsRecord cs;
     cs.STKMIKKONTROL = 1;
-    stock::DepoHrkEditor out = editor(Kind::Exit, cs);
+    stock::DepoHrkEditor out = editor(DocKind::DepoCikis, cs);
     out.header().KAYNAKDEPO = s.a;
     const int row = out.appendLine();
     EXPECT_FALSE(out.chooseStock(row, s.plain));
@@ -449,7 +449,7 @@ TEST_F(DepoHrkEditorTest, AmountsAgreeWithExactArithmeticOverGeneratedSlips)
 {
     QRandomGenerator rng(4433);
     for (int slip = 0; slip < 4000; ++slip) {
-        stock::DepoHrkEditor e(db.tr(), Kind::Entry, {});
+        stock::DepoHrkEditor e(db.tr(), DocKind::DepoGiris, {});
         mpq_class total = 0;
         const int lines = static_cast<int>(rng.bounded(5)) + 1;
         for (int i = 0; i < lines; ++i) {

@@ -5,6 +5,7 @@
 
 #include "DepoHrkTestData.h"
 #include "db/DbError.h"
+#include "stock/DepoHrkEditor.h"
 #include "stock/SerialNumbers.h"
 #include "stock/StockKinds.h"
 #include "stock/StockOnHand.h"
@@ -13,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace depohrk_test;
-using depohrk::Kind;
+using stock::DocKind;
 
 namespace {
 
@@ -80,7 +83,7 @@ TEST_F(DepoHrkPostingTest, EntryExitAndTransferPostTheirRowsAndMoveOnHand)
 {
     stock::DepoHrkPosting posting(db.tr(), true);
     const int entry = posting.save(
-        document(Kind::Entry, 0, s.a,
+        document(DocKind::DepoGiris, 0, s.a,
                  {line(s.plain, 10, 2.5), line(s.shirt, 5, 20, {{s.red, 0, 2}, {s.blue, 0, 3}}),
                   line(0, 4, 1), line(s.plain, 0, 1)}));
     EXPECT_EQ(
@@ -92,14 +95,14 @@ TEST_F(DepoHrkPostingTest, EntryExitAndTransferPostTheirRowsAndMoveOnHand)
                                              QStringLiteral("0 %1 %2 3").arg(s.a).arg(s.blue)}));
     EXPECT_EQ(onHand(s.plain, s.a), 10);
 
-    const int exit = posting.save(document(Kind::Exit, s.a, 0, {line(s.plain, 4, 2.5)}));
+    const int exit = posting.save(document(DocKind::DepoCikis, s.a, 0, {line(s.plain, 4, 2.5)}));
     EXPECT_EQ(
         movementRows(exit),
         QStringList{QStringLiteral("Ç|Depo Çıkış Fişi|A|1||%1|%2|4|2.5").arg(s.a).arg(s.plain)});
     EXPECT_EQ(onHand(s.plain, s.a), 6);
 
     const int transfer = posting.save(
-        document(Kind::Transfer, s.a, s.b,
+        document(DocKind::DepoSevk, s.a, s.b,
                  {line(s.plain, 1, 0), line(s.shirt, 5, 20, {{s.red, 0, 2}, {s.blue, 0, 3}})}));
     EXPECT_EQ(
         movementRows(transfer).first(),
@@ -115,7 +118,7 @@ TEST_F(DepoHrkPostingTest, EntryExitAndTransferPostTheirRowsAndMoveOnHand)
 
     const std::optional<stock::DepoHrkDocument> back = posting.load(transfer);
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->kind, Kind::Transfer);
+    EXPECT_EQ(back->kind, DocKind::DepoSevk);
     EXPECT_EQ(back->header.KAYNAKDEPO, s.a);
     EXPECT_EQ(back->header.HEDEFDEPO, s.b);
     ASSERT_EQ(back->lines.size(), 2);
@@ -130,7 +133,7 @@ TEST_F(DepoHrkPostingTest, EntryExitAndTransferPostTheirRowsAndMoveOnHand)
     posting.save(again);
     EXPECT_EQ(onHand(s.plain, s.b), 2);
     EXPECT_TRUE(splitRows(transfer).isEmpty());
-    posting.remove(transfer, Kind::Transfer);
+    posting.remove(transfer, DocKind::DepoSevk);
     EXPECT_TRUE(movementRows(transfer).isEmpty());
     EXPECT_FALSE(posting.load(transfer));
     EXPECT_EQ(onHand(s.plain, s.b), 0);
@@ -139,43 +142,68 @@ TEST_F(DepoHrkPostingTest, EntryExitAndTransferPostTheirRowsAndMoveOnHand)
 TEST_F(DepoHrkPostingTest, NumberingAndFindingFollowSeriesAndKind)
 {
     stock::DepoHrkPosting posting(db.tr(), false);
-    EXPECT_EQ(posting.nextNumber(Kind::Entry, QStringLiteral("A")), 1);
-    EXPECT_EQ(posting.nextNumber(Kind::Entry, QString()), 1);
-    const int a7 = posting.save(document(Kind::Entry, 0, s.a, {}, QStringLiteral("A"), 7));
-    const int e3 = posting.save(document(Kind::Entry, 0, s.a, {}, QString(), 3));
-    posting.save(document(Kind::Exit, s.a, 0, {}, QStringLiteral("A"), 40));
-    EXPECT_EQ(posting.nextNumber(Kind::Entry, QStringLiteral("A")), 8);
-    EXPECT_EQ(posting.nextNumber(Kind::Entry, QString()), 4) << "empty series counts alone";
-    EXPECT_EQ(posting.nextNumber(Kind::Exit, QStringLiteral("A")), 41);
-    EXPECT_EQ(posting.nextNumber(Kind::Transfer, QStringLiteral("A")), 1);
-    EXPECT_EQ(posting.findByNumber(Kind::Entry, QStringLiteral("A"), 7), a7);
-    EXPECT_EQ(posting.findByNumber(Kind::Entry, QString(), 3), e3);
-    EXPECT_FALSE(posting.findByNumber(Kind::Exit, QStringLiteral("A"), 7));
-    EXPECT_FALSE(posting.findByNumber(Kind::Entry, QStringLiteral("A'--"), 7));
+    EXPECT_EQ(posting.nextNumber(DocKind::DepoGiris, QStringLiteral("A")), 1);
+    EXPECT_EQ(posting.nextNumber(DocKind::DepoGiris, QString()), 1);
+    const int a7 = posting.save(document(DocKind::DepoGiris, 0, s.a, {}, QStringLiteral("A"), 7));
+    const int e3 = posting.save(document(DocKind::DepoGiris, 0, s.a, {}, QString(), 3));
+    posting.save(document(DocKind::DepoCikis, s.a, 0, {}, QStringLiteral("A"), 40));
+    EXPECT_EQ(posting.nextNumber(DocKind::DepoGiris, QStringLiteral("A")), 8);
+    EXPECT_EQ(posting.nextNumber(DocKind::DepoGiris, QString()), 4) << "empty series counts alone";
+    EXPECT_EQ(posting.nextNumber(DocKind::DepoCikis, QStringLiteral("A")), 41);
+    EXPECT_EQ(posting.nextNumber(DocKind::DepoSevk, QStringLiteral("A")), 1);
+    EXPECT_EQ(posting.findByNumber(DocKind::DepoGiris, QStringLiteral("A"), 7), a7);
+    EXPECT_EQ(posting.findByNumber(DocKind::DepoGiris, QString(), 3), e3);
+    EXPECT_FALSE(posting.findByNumber(DocKind::DepoCikis, QStringLiteral("A"), 7));
+    EXPECT_FALSE(posting.findByNumber(DocKind::DepoGiris, QStringLiteral("A'--"), 7));
+}
+
+// A slip's kind is one of the three warehouse kinds: another one (a caller's fault) is refused
+// before anything is read or written, so a delete under it never takes the slip's header nor
+// the rows of a document of that kind with the same key.
+TEST_F(DepoHrkPostingTest, AKindThatIsNoWarehouseSlipsIsRefusedBeforeAnyWrite)
+{
+    stock::DepoHrkPosting posting(db.tr(), false);
+    const int entry = posting.save(document(DocKind::DepoGiris, 0, s.a, {line(s.plain, 3, 2)}));
+    const QStringList rows = movementRows(entry);
+    for (const DocKind kind : stock::kDocKinds) {
+        if (depohrk::isSlipKind(kind))
+            continue;
+        SCOPED_TRACE(stock::docKindText(kind).toStdString());
+        EXPECT_THROW(posting.remove(entry, kind), std::invalid_argument);
+        EXPECT_TRUE(posting.load(entry));
+        EXPECT_EQ(movementRows(entry), rows);
+        stock::DepoHrkDocument other = document(kind, 0, s.a, {line(s.plain, 1, 1)});
+        EXPECT_THROW(posting.save(other), std::invalid_argument);
+        EXPECT_THROW(posting.nextNumber(kind, QString()), std::invalid_argument);
+        EXPECT_THROW(stock::DepoHrkEditor(db.tr(), kind, {}), std::invalid_argument);
+    }
+    EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM DEPOHRK")).toInt(),
+              1);
+    EXPECT_EQ(onHand(s.plain, s.a), 3);
 }
 
 TEST_F(DepoHrkPostingTest, DeleteReturnsAnExitsSerialsAndRemovesAnEntrys)
 {
     stock::DepoHrkPosting posting(db.tr(), false);
-    const int entry = posting.save(document(Kind::Entry, 0, s.a, {line(s.phone, 2, 100)}));
+    const int entry = posting.save(document(DocKind::DepoGiris, 0, s.a, {line(s.phone, 2, 100)}));
     stock::SerialEntry in(db.db(), serial::Kind::Entry, entry, s.a);
     in.open({{s.phone, QStringLiteral("TELEFON"), 2, true}});
     ASSERT_FALSE(in.setSerial(0, QStringLiteral("SN1")));
     ASSERT_FALSE(in.setSerial(1, QStringLiteral("SN2")));
     in.save();
-    const int exit = posting.save(document(Kind::Exit, s.a, 0, {line(s.phone, 1, 100)}));
+    const int exit = posting.save(document(DocKind::DepoCikis, s.a, 0, {line(s.phone, 1, 100)}));
     stock::SerialEntry out(db.db(), serial::Kind::Exit, exit, s.a);
     out.open({{s.phone, QStringLiteral("TELEFON"), 1, true}});
     ASSERT_FALSE(out.setSerial(0, QStringLiteral("SN1")));
     out.save();
     EXPECT_TRUE(serial::anyLeftStock(db.tr(), serial::Kind::Entry, entry));
 
-    posting.remove(exit, Kind::Exit);
+    posting.remove(exit, DocKind::DepoCikis);
     EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM SERI WHERE "
                                                         "CEVRREFNO IS NULL"))
                   .toInt(),
               2);
-    posting.remove(entry, Kind::Entry);
+    posting.remove(entry, DocKind::DepoGiris);
     EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM SERI")).toInt(), 0);
 }
 
@@ -184,19 +212,20 @@ TEST_F(DepoHrkPostingTest, DeleteReturnsAnExitsSerialsAndRemovesAnEntrys)
 TEST_F(DepoHrkPostingTest, DeleteTakesTheDocumentsLogDetailAlong)
 {
     stock::DepoHrkPosting posting(db.tr(), false);
-    const int entry = posting.save(document(Kind::Entry, 0, s.a, {line(s.phone, 2, 100)}));
+    const int entry = posting.save(document(DocKind::DepoGiris, 0, s.a, {line(s.phone, 2, 100)}));
     const int other = posting.save(
-        document(Kind::Entry, 0, s.a, {line(s.phone, 1, 100)}, QStringLiteral("A"), 2));
+        document(DocKind::DepoGiris, 0, s.a, {line(s.phone, 1, 100)}, QStringLiteral("A"), 2));
     for (const int doc : {entry, other}) {
         stock::TomrukList list;
-        list.EVRAKTIPI = depohrk::kindText(Kind::Entry).left(20);
+        list.EVRAKTIPI = stock::docKindText(DocKind::DepoGiris).left(20);
         list.EVRAKREFNO = doc;
         list.pieces = {{db::Decimal(1), db::Decimal(30), db::Decimal(2)}};
         TomrukStore::save(db.tr(), list);
     }
-    posting.remove(entry, Kind::Entry);
-    EXPECT_FALSE(TomrukStore::load(db.tr(), depohrk::kindText(Kind::Entry).left(20), entry));
-    EXPECT_TRUE(TomrukStore::load(db.tr(), depohrk::kindText(Kind::Entry).left(20), other));
+    posting.remove(entry, DocKind::DepoGiris);
+    EXPECT_FALSE(
+        TomrukStore::load(db.tr(), stock::docKindText(DocKind::DepoGiris).left(20), entry));
+    EXPECT_TRUE(TomrukStore::load(db.tr(), stock::docKindText(DocKind::DepoGiris).left(20), other));
     EXPECT_EQ(
         db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM TOMRUKKALEM")).toInt(), 1);
 }
@@ -301,16 +330,16 @@ TEST_P(DepoHrkFaultTest, AFailedWriteStepLeavesTheWholeOldDocument)
     stock::DepoHrkPosting posting(db.tr(), true);
     // The old state: a transfer with colours, an entry of two serial units and an exit of one.
     stock::DepoHrkDocument transfer =
-        document(Kind::Transfer, s.a, s.b,
+        document(DocKind::DepoSevk, s.a, s.b,
                  {line(s.plain, 2, 1), line(s.shirt, 5, 20, {{s.red, 0, 2}, {s.blue, 0, 3}})});
     transfer.header.REFNO = posting.save(transfer);
-    const int entry = posting.save(document(Kind::Entry, 0, s.a, {line(s.phone, 2, 100)}));
+    const int entry = posting.save(document(DocKind::DepoGiris, 0, s.a, {line(s.phone, 2, 100)}));
     stock::SerialEntry in(db.db(), serial::Kind::Entry, entry, s.a);
     in.open({{s.phone, QStringLiteral("TELEFON"), 2, true}});
     in.setSerial(0, QStringLiteral("SN1"));
     in.setSerial(1, QStringLiteral("SN2"));
     in.save();
-    const int exit = posting.save(document(Kind::Exit, s.a, 0, {line(s.phone, 2, 100)}));
+    const int exit = posting.save(document(DocKind::DepoCikis, s.a, 0, {line(s.phone, 2, 100)}));
     stock::SerialEntry out(db.db(), serial::Kind::Exit, exit, s.a);
     out.open({{s.phone, QStringLiteral("TELEFON"), 2, true}});
     out.setSerial(0, QStringLiteral("SN1"));
@@ -320,7 +349,7 @@ TEST_P(DepoHrkFaultTest, AFailedWriteStepLeavesTheWholeOldDocument)
     // the fault once the exit has given the units back.
     const bool deletesEntry = op == QLatin1String("delete entry");
     if (deletesEntry)
-        posting.remove(exit, Kind::Exit);
+        posting.remove(exit, DocKind::DepoCikis);
     const QStringList before = committed();
 
     failAt(QString::fromLatin1(f.step), f.nth);
@@ -332,13 +361,13 @@ TEST_P(DepoHrkFaultTest, AFailedWriteStepLeavesTheWholeOldDocument)
                              line(s.shirt, 1, 5, {{s.red, 0, 1}})};
             posting.save(changed);
         } else if (op == QLatin1String("first save")) {
-            posting.save(document(Kind::Transfer, s.a, s.b,
+            posting.save(document(DocKind::DepoSevk, s.a, s.b,
                                   {line(s.plain, 1, 1), line(s.shirt, 2, 5, {{s.red, 0, 2}})},
                                   QStringLiteral("B")));
         } else if (op == QLatin1String("delete entry")) {
-            posting.remove(entry, Kind::Entry);
+            posting.remove(entry, DocKind::DepoGiris);
         } else {
-            posting.remove(exit, Kind::Exit);
+            posting.remove(exit, DocKind::DepoCikis);
         }
         ADD_FAILURE() << "the write did not meet the fault";
     } catch (const db::DbError& e) {

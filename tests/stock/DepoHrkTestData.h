@@ -50,7 +50,7 @@ inline stock::DepoHrkLine line(int stock, double qty, double price,
     return l;
 }
 
-inline stock::DepoHrkDocument document(depohrk::Kind kind, int source, int target,
+inline stock::DepoHrkDocument document(stock::DocKind kind, int source, int target,
                                        QVector<stock::DepoHrkLine> lines,
                                        const QString& series = QStringLiteral("A"),
                                        double number = 1)

@@ -14,6 +14,8 @@
 
 #include <QStringList>
 
+#include <stdexcept>
+
 // Inside the folder's namespace, so the stock functions are found whether or not they are in it.
 namespace stock {
 namespace {
@@ -27,7 +29,7 @@ struct StockKindCase
     bool consignment;
     bool documentRate;  // the ledger takes the document's own rate
     bool logPiecesOnly; // goods going out: the log window edits only the pieces
-    int depotSlip;      // depohrk::Kind, -1 for none
+    int depotSlip;      // a warehouse slip's printed movement number (HareketTipi), -1 for none
 };
 
 void PrintTo(const StockKindCase& c, std::ostream* os)
@@ -55,12 +57,19 @@ TEST_P(StockKindTest, TextRoundTripsAndTheQuestionsAnswerAsTheTextsDid)
     EXPECT_EQ(isConsignmentKind(c.kind), c.consignment);
     EXPECT_EQ(ledgerUsesDocumentRate(c.kind), c.documentRate);
     EXPECT_EQ(tomrukPiecesOnly(c.kind), c.logPiecesOnly);
-    const std::optional<depohrk::Kind> slip = depohrk::kindOf(text);
-    EXPECT_EQ(slip ? static_cast<int>(*slip) : -1, c.depotSlip);
-    EXPECT_EQ(depohrk::kindOf(c.kind), slip);
-    if (slip) {
-        EXPECT_EQ(depohrk::kindText(*slip), text);
-        EXPECT_EQ(depohrk::stockKind(*slip), c.kind);
+    EXPECT_EQ(depohrk::isSlipKind(c.kind), c.depotSlip >= 0);
+    if (c.depotSlip >= 0) {
+        EXPECT_EQ(depohrk::movementTypeNumber(c.kind), c.depotSlip);
+        EXPECT_EQ(depohrk::tipiOf(c.kind),
+                  QStringList({stockkind::in(), stockkind::out(), stockkind::transfer()})
+                      .at(c.depotSlip));
+    } else {
+        // A warehouse slip's rules refuse another kind outright rather than treat it as one.
+        EXPECT_THROW(depohrk::movementTypeNumber(c.kind), std::invalid_argument);
+        EXPECT_THROW(depohrk::tipiOf(c.kind), std::invalid_argument);
+        EXPECT_THROW(depohrk::reasonTexts(c.kind), std::invalid_argument);
+        EXPECT_THROW(depohrk::serialKind(c.kind), std::invalid_argument);
+        EXPECT_THROW(depohrk::warehouseRefusal(c.kind, 1, 2), std::invalid_argument);
     }
     // A consignment slip's goods never count for the cost.
     EXPECT_EQ(stockcost::countsAsReceipt(stockkind::in(), text), !c.consignment);
@@ -121,7 +130,6 @@ TEST(StockKinds, ATextThatIsNoKindIsNoneOfThem)
                              "Standart Dışı Üretim(Hm)", "G"}) {
         const QString t = QString::fromUtf8(text);
         EXPECT_FALSE(docKindOf(t).has_value()) << text;
-        EXPECT_FALSE(depohrk::kindOf(t).has_value()) << text;
     }
 }
 

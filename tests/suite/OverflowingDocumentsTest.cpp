@@ -204,7 +204,7 @@ void saveProductionResult(db::Transaction& tr)
 void saveWarehouseEntry(db::Transaction& tr)
 {
     stock::DepoHrkDocument doc;
-    doc.kind = depohrk::Kind::Entry;
+    doc.kind = stock::DocKind::DepoGiris;
     doc.header.EVRAKTARIHI = Day;
     doc.header.EVRAKNO = 1.0;
     doc.header.HEDEFDEPO = 1;

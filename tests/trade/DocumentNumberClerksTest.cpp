@@ -83,7 +83,7 @@ Outcome saveReceipt(db::Transaction& tr, const Seed& s, int refNo, double number
 Outcome saveWarehouseSlip(db::Transaction& tr, const Seed& s, int refNo, double number)
 {
     stock::DepoHrkDocument doc;
-    doc.kind = depohrk::Kind::Entry;
+    doc.kind = stock::DocKind::DepoGiris;
     doc.header.REFNO = refNo;
     doc.header.EVRAKSERI = QStringLiteral("A");
     doc.header.EVRAKNO = number;
@@ -116,7 +116,7 @@ const KindCase kCases[] = {
      QStringLiteral("A-7 NOLU EVRAK VAR... LÜTFEN EVRAK NUMARASINI DEĞİŞTİRİNİZ"),
      saveWarehouseSlip,
      [](db::Transaction& tr, int refNo) {
-         stock::DepoHrkPosting(tr, false).remove(refNo, depohrk::Kind::Entry);
+         stock::DepoHrkPosting(tr, false).remove(refNo, stock::DocKind::DepoGiris);
      },
      QStringLiteral("SELECT COUNT(*) FROM DEPOHRK WHERE TIPI = 'G' AND EVRAKSERI = 'A' AND "
                     "EVRAKNO = :NO")},

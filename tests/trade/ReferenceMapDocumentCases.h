@@ -219,7 +219,7 @@ struct SerialStock
     int transfer(int from, int to, int quantity)
     {
         stock::DepoHrkDocument d;
-        d.kind = depohrk::Kind::Transfer;
+        d.kind = stock::DocKind::DepoSevk;
         d.header.EVRAKSERI = QStringLiteral("T");
         d.header.EVRAKNO = ++number;
         d.header.EVRAKTARIHI = kDay;
@@ -280,11 +280,12 @@ inline void unitsEntryStays(TempDatabase& db)
     soldThere.header = posting.save(soldThere);
     x.typeSerials(serial::Kind::Sales, soldThere.header.REFNO, branch, {QStringLiteral("SN2")});
     const QStringList issued = units(tr);
-    EXPECT_EQ(
-        refusalOf([&] { stock::DepoHrkPosting(tr, false).remove(moved, depohrk::Kind::Transfer); }),
-        serial::transferIssuedMessage(
-            QStringLiteral("SN2"), QStringLiteral("ŞUBE"),
-            serial::issuerName(tr, serial::Kind::Sales, soldThere.header.REFNO), true));
+    EXPECT_EQ(refusalOf([&] {
+                  stock::DepoHrkPosting(tr, false).remove(moved, stock::DocKind::DepoSevk);
+              }),
+              serial::transferIssuedMessage(
+                  QStringLiteral("SN2"), QStringLiteral("ŞUBE"),
+                  serial::issuerName(tr, serial::Kind::Sales, soldThere.header.REFNO), true));
     EXPECT_EQ(units(tr), issued);
 }
 

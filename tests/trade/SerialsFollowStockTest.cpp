@@ -22,7 +22,7 @@
 
 namespace {
 
-using depohrk::Kind;
+using stock::DocKind;
 
 const QDate kDay(2026, 12, 14);
 
@@ -43,7 +43,7 @@ protected:
         tr.commit();
     }
 
-    stock::DepoHrkDocument slip(Kind kind, int source, int target, int quantity)
+    stock::DepoHrkDocument slip(DocKind kind, int source, int target, int quantity)
     {
         stock::DepoHrkDocument d;
         d.kind = kind;
@@ -74,18 +74,19 @@ protected:
     bool exitMayTake(int depot, const QString& number)
     {
         stock::DepoHrkPosting posting(db.tr(), false);
-        const int probe = posting.save(slip(Kind::Exit, depot, 0, 1));
+        const int probe = posting.save(slip(DocKind::DepoCikis, depot, 0, 1));
         stock::SerialEntry e(db.db(), serial::Kind::Exit, probe, depot);
         e.open({{phone, QStringLiteral("TELEFON"), 1, true}});
         const bool taken = !e.setSerial(0, number).has_value();
-        posting.remove(probe, Kind::Exit);
+        posting.remove(probe, DocKind::DepoCikis);
         return taken;
     }
 
     int enter(int depot, const QStringList& numbers)
     {
-        const int doc = stock::DepoHrkPosting(db.tr(), false)
-                            .save(slip(Kind::Entry, 0, depot, static_cast<int>(numbers.size())));
+        const int doc =
+            stock::DepoHrkPosting(db.tr(), false)
+                .save(slip(DocKind::DepoGiris, 0, depot, static_cast<int>(numbers.size())));
         typeSerials(serial::Kind::Entry, doc, depot, numbers);
         return doc;
     }
@@ -166,7 +167,7 @@ TEST_F(SerialsFollowStockTest, ATransferMovesAUnitAndItsDeleteBringsItBack)
 {
     enter(a, {QStringLiteral("SN1"), QStringLiteral("SN2")});
     stock::DepoHrkPosting posting(db.tr(), false);
-    const int transfer = posting.save(slip(Kind::Transfer, a, b, 1));
+    const int transfer = posting.save(slip(DocKind::DepoSevk, a, b, 1));
     EXPECT_EQ(depotOf(QStringLiteral("SN1")), b);
     EXPECT_EQ(depotOf(QStringLiteral("SN2")), a);
     EXPECT_TRUE(exitMayTake(b, QStringLiteral("SN1")));
@@ -181,7 +182,7 @@ TEST_F(SerialsFollowStockTest, ATransferMovesAUnitAndItsDeleteBringsItBack)
     posting.save(stored);
     EXPECT_EQ(depotOf(QStringLiteral("SN2")), b);
 
-    posting.remove(transfer, Kind::Transfer);
+    posting.remove(transfer, DocKind::DepoSevk);
     EXPECT_EQ(depotOf(QStringLiteral("SN1")), a);
     EXPECT_EQ(depotOf(QStringLiteral("SN2")), a);
 }
@@ -194,7 +195,7 @@ TEST_F(SerialsFollowStockTest, AnExitOrASaleWhoseWarehouseChangesIssuesUnitsOfTh
     enter(a, {QStringLiteral("SNA")});
     enter(b, {QStringLiteral("SNB")});
     stock::DepoHrkPosting posting(db.tr(), false);
-    stock::DepoHrkDocument exit = slip(Kind::Exit, a, 0, 1);
+    stock::DepoHrkDocument exit = slip(DocKind::DepoCikis, a, 0, 1);
     exit.header.REFNO = posting.save(exit);
     typeSerials(serial::Kind::Exit, exit.header.REFNO, a, {QStringLiteral("SNA")});
 
@@ -230,7 +231,7 @@ TEST_F(SerialsFollowStockTest, AnEntryWhoseWarehouseChangesLeavesTransferredUnit
 {
     const int entry = enter(a, {QStringLiteral("SN1"), QStringLiteral("SN2")});
     stock::DepoHrkPosting posting(db.tr(), false);
-    posting.save(slip(Kind::Transfer, a, b, 1));
+    posting.save(slip(DocKind::DepoSevk, a, b, 1));
     stock::DepoHrkDocument stored = *posting.load(entry);
     posting.save(stored); // unchanged: nothing moves back
     EXPECT_EQ(depotOf(QStringLiteral("SN1")), b);
@@ -258,7 +259,7 @@ TEST_F(SerialsFollowStockTest, ATransferWhoseUnitWasSoldFromItsTargetStays)
 {
     enter(a, {QStringLiteral("SN1"), QStringLiteral("SN2")});
     stock::DepoHrkPosting posting(db.tr(), false);
-    const int transfer = posting.save(slip(Kind::Transfer, a, b, 1));
+    const int transfer = posting.save(slip(DocKind::DepoSevk, a, b, 1));
     trade::IrsFatPosting trade(db.tr(), {}, 0);
     trade::IrsFatDocument sold = sale(b, 1);
     sold.header = trade.save(sold);
@@ -267,7 +268,7 @@ TEST_F(SerialsFollowStockTest, ATransferWhoseUnitWasSoldFromItsTargetStays)
     EXPECT_EQ(issuer, QStringLiteral("S %1 NOLU SATIŞ FATURASI").arg(sold.header.FATNO.toInt()));
 
     EXPECT_EQ(
-        refusalOf([&] { posting.remove(transfer, Kind::Transfer); }),
+        refusalOf([&] { posting.remove(transfer, DocKind::DepoSevk); }),
         serial::transferIssuedMessage(QStringLiteral("SN1"), QStringLiteral("ŞUBE"), issuer, true));
     stock::DepoHrkDocument elsewhere = *posting.load(transfer);
     elsewhere.header.HEDEFDEPO = c;
@@ -289,7 +290,7 @@ TEST_F(SerialsFollowStockTest, ATransferWhoseUnitWasSoldFromItsTargetStays)
     EXPECT_EQ(inStock(b), QStringList{QStringLiteral("SN2")});
 
     trade.remove(sold.header.REFNO, sold.windowKind);
-    EXPECT_EQ(refusalOf([&] { posting.remove(transfer, Kind::Transfer); }), QString());
+    EXPECT_EQ(refusalOf([&] { posting.remove(transfer, DocKind::DepoSevk); }), QString());
     EXPECT_EQ(inStock(a), (QStringList{QStringLiteral("SN1"), QStringLiteral("SN2")}));
 }
 
@@ -320,7 +321,7 @@ TEST_F(SerialsFollowStockTest, AnEntryKeepsBringingInTheUnitsThatLeftStock)
 
     const int entry = enter(b, {QStringLiteral("SN3")});
     stock::DepoHrkPosting posting(db.tr(), false);
-    const int exit = posting.save(slip(Kind::Exit, b, 0, 1));
+    const int exit = posting.save(slip(DocKind::DepoCikis, b, 0, 1));
     typeSerials(serial::Kind::Exit, exit, b, {QStringLiteral("SN3")});
     stock::DepoHrkDocument emptied = *posting.load(entry);
     emptied.lines[0].MIKTAR = 0;
@@ -348,7 +349,7 @@ TEST_F(SerialsFollowStockTest, AnExitWhoseUnitCameBackInStockStays)
             issuer = invoice.header.REFNO;
             typeSerials(serial::Kind::Sales, issuer, a, {number});
         } else {
-            issuer = posting.save(slip(Kind::Exit, a, 0, 1));
+            issuer = posting.save(slip(DocKind::DepoCikis, a, 0, 1));
             typeSerials(serial::Kind::Exit, issuer, a, {number});
         }
         const int back = enter(b, {number});
@@ -359,7 +360,7 @@ TEST_F(SerialsFollowStockTest, AnExitWhoseUnitCameBackInStockStays)
                       if (sold)
                           trade.remove(issuer, invoice.windowKind);
                       else
-                          posting.remove(issuer, Kind::Exit);
+                          posting.remove(issuer, DocKind::DepoCikis);
                   }),
                   refused)
             << sold;
@@ -578,7 +579,7 @@ TEST_P(SerialHistoryTest, EveryUnitIsWhereTheHistorySaysItIs)
             if (held == 0)
                 continue;
             const int count = 1 + static_cast<int>(random.bounded(static_cast<quint32>(held)));
-            Transfer t{posting.save(slip(Kind::Transfer, from, to, count)), from, to, count};
+            Transfer t{posting.save(slip(DocKind::DepoSevk, from, to, count)), from, to, count};
             transfers.append(t);
             m.onHand[from] -= count;
             m.onHand[to] += count;
@@ -609,7 +610,7 @@ TEST_P(SerialHistoryTest, EveryUnitIsWhereTheHistorySaysItIs)
                 e.refNo = e.invoice.header.REFNO;
                 typeSerials(serial::Kind::Sales, e.refNo, depot, numbers);
             } else {
-                e.refNo = posting.save(slip(Kind::Exit, depot, 0, count));
+                e.refNo = posting.save(slip(DocKind::DepoCikis, depot, 0, count));
                 typeSerials(serial::Kind::Exit, e.refNo, depot, numbers);
             }
             exits.insert(e.key, e);
@@ -645,7 +646,7 @@ TEST_P(SerialHistoryTest, EveryUnitIsWhereTheHistorySaysItIs)
                 transfers.insert(i, t);
                 continue;
             }
-            posting.remove(t.refNo, Kind::Transfer);
+            posting.remove(t.refNo, DocKind::DepoSevk);
             m.onHand[t.to] -= t.quantity;
             m.onHand[t.from] += t.quantity;
             m.follow({t.from, t.to});
@@ -656,7 +657,7 @@ TEST_P(SerialHistoryTest, EveryUnitIsWhereTheHistorySaysItIs)
             if (e.sale)
                 trade.remove(e.refNo, e.invoice.windowKind);
             else
-                posting.remove(e.refNo, Kind::Exit);
+                posting.remove(e.refNo, DocKind::DepoCikis);
             for (Model::Unit& u : m.units)
                 if (u.heldBy == key)
                     u.heldBy = 0;

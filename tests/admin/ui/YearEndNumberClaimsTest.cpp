@@ -98,7 +98,7 @@ void PrintTo(const CarriedNumber& c, std::ostream* os)
 void saveWarehouseEntry(db::Transaction& tr, int depot, int stock)
 {
     stock::DepoHrkDocument doc;
-    doc.kind = depohrk::Kind::Entry;
+    doc.kind = stock::DocKind::DepoGiris;
     doc.header.EVRAKSERI = QStringLiteral("D");
     doc.header.EVRAKNO = depot;
     doc.header.EVRAKTARIHI = kNewDay;

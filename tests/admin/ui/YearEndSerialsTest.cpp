@@ -22,7 +22,7 @@ TEST_F(YearEndSerialsTest, UnitsOnConsignmentAreNotCarried)
     const int customer = add(QStringLiteral("CARI"), {{"UNVANI", QStringLiteral("ALICI")}});
 
     stock::DepoHrkDocument entry;
-    entry.kind = depohrk::Kind::Entry;
+    entry.kind = stock::DocKind::DepoGiris;
     entry.header.EVRAKSERI = QStringLiteral("A");
     entry.header.EVRAKNO = 1;
     entry.header.EVRAKTARIHI = QDate(2011, 1, 10);

@@ -315,9 +315,9 @@ TEST_F(DepoHrkWindowTest, F6ListsTheKindsDocumentsAndOpensTheChosenOne)
 {
     stock::DepoHrkPosting posting(db.tr(), false);
     const int first = posting.save(
-        document(depohrk::Kind::Exit, s.a, 0, {line(s.plain, 1, 1)}, QStringLiteral("A"), 1));
-    posting.save(document(depohrk::Kind::Exit, s.b, 0, {}, QStringLiteral("A"), 2));
-    posting.save(document(depohrk::Kind::Entry, 0, s.a, {}, QStringLiteral("A"), 1));
+        document(stock::DocKind::DepoCikis, s.a, 0, {line(s.plain, 1, 1)}, QStringLiteral("A"), 1));
+    posting.save(document(stock::DocKind::DepoCikis, s.b, 0, {}, QStringLiteral("A"), 2));
+    posting.save(document(stock::DocKind::DepoGiris, 0, s.a, {}, QStringLiteral("A"), 1));
     auto w = window(stock::DocKind::DepoCikis);
     w->show();
     w->openList();

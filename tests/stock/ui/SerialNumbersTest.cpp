@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 
 using namespace depohrk_test;
-using depohrk::Kind;
+using stock::DocKind;
 
 namespace {
 
@@ -29,10 +29,10 @@ protected:
         s = seed(db.tr());
         db.tr().commit();
         stock::DepoHrkPosting posting(db.tr(), false);
-        entryA = posting.save(document(Kind::Entry, 0, s.a, {line(s.phone, 3, 100)}));
+        entryA = posting.save(document(DocKind::DepoGiris, 0, s.a, {line(s.phone, 3, 100)}));
         entryB = posting.save(
-            document(Kind::Entry, 0, s.b, {line(s.phone, 1, 100)}, QStringLiteral("A"), 2));
-        exitA = posting.save(document(Kind::Exit, s.a, 0, {line(s.phone, 2, 100)}));
+            document(DocKind::DepoGiris, 0, s.b, {line(s.phone, 1, 100)}, QStringLiteral("A"), 2));
+        exitA = posting.save(document(DocKind::DepoCikis, s.a, 0, {line(s.phone, 2, 100)}));
         enter(entryA, s.a, {QStringLiteral("SN1"), QStringLiteral("SN2"), QStringLiteral("SN3")});
         enter(entryB, s.b, {QStringLiteral("SNB")});
     }
@@ -132,7 +132,8 @@ TEST_P(SerialCheckTest, ATypedNumberIsCheckedBeforeTheRowIsKept)
     const CheckCase c = GetParam();
     stock::DepoHrkPosting posting(db.tr(), false);
     const int doc =
-        c.entry ? posting.save(document(Kind::Entry, 0, s.a, {}, QStringLiteral("C"))) : exitA;
+        c.entry ? posting.save(document(DocKind::DepoGiris, 0, s.a, {}, QStringLiteral("C")))
+                : exitA;
     stock::SerialEntry e(db.db(), c.entry ? serial::Kind::Entry : serial::Kind::Exit, doc, s.a);
     e.open({{s.phone, QStringLiteral("TELEFON"), 1, true},
             {c.otherStock ? s.tablet : s.phone, QStringLiteral("X"), 1, true}});
@@ -189,10 +190,10 @@ TEST_F(SerialNumbersTest, AnExitIssuesOnceAndAResaveReturnsWhatWasRemoved)
     // Another exit that checked SN3 while it was in stock loses the race to this one: the
     // unit leaves stock once, and the late save keeps nothing.
     stock::DepoHrkPosting posting(db.tr(), false);
-    const int exit2 =
-        posting.save(document(Kind::Exit, s.a, 0, {line(s.phone, 1, 1)}, QStringLiteral("A"), 2));
-    const int exit3 =
-        posting.save(document(Kind::Exit, s.a, 0, {line(s.phone, 1, 1)}, QStringLiteral("A"), 3));
+    const int exit2 = posting.save(
+        document(DocKind::DepoCikis, s.a, 0, {line(s.phone, 1, 1)}, QStringLiteral("A"), 2));
+    const int exit3 = posting.save(
+        document(DocKind::DepoCikis, s.a, 0, {line(s.phone, 1, 1)}, QStringLiteral("A"), 3));
     stock::SerialEntry first(db.db(), serial::Kind::Exit, exit2, s.a);
     stock::SerialEntry late(db.db(), serial::Kind::Exit, exit3, s.a);
     first.open({{s.phone, QStringLiteral("TELEFON"), 1, true}});
@@ -225,8 +226,8 @@ TEST_F(SerialNumbersTest, AnEntryUnitThatLeftCannotBeEditedAndTwoEntriesOfOneUni
 
     // Two entry windows typing one new number: the database keeps one in-stock unit.
     stock::DepoHrkPosting posting(db.tr(), false);
-    const int e2 = posting.save(document(Kind::Entry, 0, s.a, {}, QStringLiteral("E"), 1));
-    const int e3 = posting.save(document(Kind::Entry, 0, s.a, {}, QStringLiteral("E"), 2));
+    const int e2 = posting.save(document(DocKind::DepoGiris, 0, s.a, {}, QStringLiteral("E"), 1));
+    const int e3 = posting.save(document(DocKind::DepoGiris, 0, s.a, {}, QStringLiteral("E"), 2));
     stock::SerialEntry one(db.db(), serial::Kind::Entry, e2, s.a);
     stock::SerialEntry two(db.db(), serial::Kind::Entry, e3, s.a);
     one.open({{s.phone, QStringLiteral("TELEFON"), 1, true}});
@@ -249,8 +250,8 @@ TEST_F(SerialNumbersTest, AnEntryMovedToAnotherWarehouseTakesItsSerialsWithIt)
 
     const auto exitFinds = [&](int depot) {
         stock::DepoHrkPosting p(db.tr(), false);
-        const int exit = p.save(
-            document(Kind::Exit, depot, 0, {line(s.phone, 1, 1)}, QStringLiteral("X"), depot));
+        const int exit = p.save(document(DocKind::DepoCikis, depot, 0, {line(s.phone, 1, 1)},
+                                         QStringLiteral("X"), depot));
         stock::SerialEntry e(db.db(), serial::Kind::Exit, exit, depot);
         e.open({{s.phone, QStringLiteral("TELEFON"), 1, true}});
         return !e.setSerial(0, QStringLiteral("SNB")).has_value();
@@ -291,7 +292,7 @@ TEST_F(SerialNumbersTest, AnEntryWhoseUnitLeftIsNotDeleted)
 
     stock::DepoHrkPosting posting(db.tr(), false);
     try {
-        posting.remove(entryA, Kind::Entry);
+        posting.remove(entryA, DocKind::DepoGiris);
         FAIL() << "deleted";
     } catch (const core::RefusalError& e) {
         EXPECT_EQ(e.message(), stock::serialsLeftNotice());
@@ -300,7 +301,7 @@ TEST_F(SerialNumbersTest, AnEntryWhoseUnitLeftIsNotDeleted)
     EXPECT_EQ(serial::documentSerialCount(db.tr(), serial::Kind::Entry, entryA), 3);
 
     // An entry none of whose units left is deleted with its serial rows.
-    posting.remove(entryB, Kind::Entry);
+    posting.remove(entryB, DocKind::DepoGiris);
     EXPECT_FALSE(posting.load(entryB).has_value());
     EXPECT_EQ(serial::documentSerialCount(db.tr(), serial::Kind::Entry, entryB), 0);
 }
@@ -332,9 +333,9 @@ TEST_F(SerialNumbersTest, HistoryShowsEntryAndExitLinesInStockOrder)
                    {QStringLiteral("GEVRTIPI"), serial::kindText(serial::Kind::Purchase)},
                    {QStringLiteral("GEVRREFNO"), purchase},
                    {QStringLiteral("DEPO"), s.a}});
-    const int tabletEntry =
-        stock::DepoHrkPosting(db.tr(), false)
-            .save(document(Kind::Entry, 0, s.b, {line(s.tablet, 1, 1)}, QStringLiteral("T"), 9));
+    const int tabletEntry = stock::DepoHrkPosting(db.tr(), false)
+                                .save(document(DocKind::DepoGiris, 0, s.b, {line(s.tablet, 1, 1)},
+                                               QStringLiteral("T"), 9));
     stock::SerialEntry t(db.db(), serial::Kind::Entry, tabletEntry, s.b);
     t.open({{s.tablet, QStringLiteral("TABLET"), 1, true}});
     ASSERT_FALSE(t.setSerial(0, QStringLiteral("SN1")));

@@ -18,7 +18,7 @@ class StockSeriesNumberWindowsTest : public WindowTest
 std::vector<WindowCase> windowCases()
 {
     std::vector<WindowCase> cases;
-    cases.push_back({"WarehouseEntry", depohrk::kindText(depohrk::Kind::Entry),
+    cases.push_back({"WarehouseEntry", stock::docKindText(stock::DocKind::DepoGiris),
                      [](db::Transaction& tr) -> std::unique_ptr<QWidget> {
                          auto w = plain<TDepoHrkFrm>(
                              tr, TDepoHrkFrm::Options{stock::DocKind::DepoGiris});

@@ -169,7 +169,7 @@ TEST_F(StockImportTest, AnEntrySlipNumberAnotherTerminalHoldsIsPassedOver)
     other.attach(t.params());
     db::Transaction otherTr(other);
     stock::DepoHrkDocument held;
-    held.kind = depohrk::Kind::Entry;
+    held.kind = stock::DocKind::DepoGiris;
     held.header.EVRAKSERI = stockimport::DocumentSeries;
     held.header.EVRAKNO = 1;
     held.header.EVRAKTARIHI = QDate(2026, 1, 5);

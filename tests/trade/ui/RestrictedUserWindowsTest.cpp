@@ -109,9 +109,9 @@ int bank(db::Transaction& tr)
     return finance::CariStore::save(tr, c, std::nullopt);
 }
 
-depohrk::Kind entry()
+stock::DocKind entry()
 {
-    return depohrk::Kind::Entry;
+    return stock::DocKind::DepoGiris;
 }
 
 const WindowCase kCases[] = {
