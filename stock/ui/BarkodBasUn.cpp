@@ -55,8 +55,10 @@ std::unique_ptr<platform::LabelPrinter> makePrinter()
 // what is typed must fit one.
 const core::NumberField kCopiesField{QStringLiteral("Her Stok İçin Basım Miktarı"),
                                      platform::NumberRule::decimal(), 9};
+// A position on one sheet: no A4 label sheet holds a thousand labels, and every position before
+// it becomes a blank label, so a mistyped large number would build millions of them.
 const core::NumberField kStartField{QStringLiteral("Başlangıç Etiket No"),
-                                    platform::NumberRule::whole(), 9};
+                                    platform::NumberRule::whole(), 3};
 
 } // namespace
 

@@ -280,6 +280,13 @@ TEST_F(BarcodeLabelWindowTest, ACountThatDoesNotFitIsRefusedAndNothingIsPrinted)
     EXPECT_EQ(box.texts(),
               QStringList{core::typedNumberTooLargeMessage(QStringLiteral("Başlangıç Etiket No"))});
     EXPECT_EQ(w.startLabelNo()->text(), tooLarge);
+    // A position past any sheet is refused too: each position before it is a blank label.
+    QTest::keyClick(w.startLabelNo(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w.startLabelNo(), QStringLiteral("1000"));
+    box.clear();
+    w.printOnSheets();
+    EXPECT_EQ(box.texts(),
+              QStringList{core::typedNumberTooLargeMessage(QStringLiteral("Başlangıç Etiket No"))});
     EXPECT_EQ(previews, 0);
 }
 
