@@ -142,8 +142,10 @@ TEST_P(ViewRingUpdateTest, UpdateNamesTheRingAndNeverEndsAsDone)
     EXPECT_FALSE(first.failure.contains(QStringLiteral("request depth"), Qt::CaseInsensitive))
         << first.failure.toStdString();
     EXPECT_FALSE(script_.contains(QStringLiteral("Error:"))) << script_.toStdString();
-    for (const QString& name : c.named)
+    for (const QString& name : c.named) {
         EXPECT_TRUE(script_.contains(name)) << name.toStdString() << "\n" << script_.toStdString();
+        EXPECT_TRUE(first.failure.contains(name)) << first.failure.toStdString();
+    }
     EXPECT_EQ(views(), QString::fromLatin1(c.views));
     EXPECT_EQ(count(databasePath(), QStringLiteral("select count(*) from ROOT")), 1);
 

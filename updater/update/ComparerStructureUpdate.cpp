@@ -16,6 +16,9 @@ using namespace comparer;
 
 namespace {
 
+// How many of the differences left after the run the failure names.
+constexpr qsizetype kNamedDifferences = 3;
+
 // One database and the template it is brought up to, with the components of one comparison.
 struct ComparisonSet
 {
@@ -133,8 +136,14 @@ StructureUpdateResult ComparerStructureUpdate::update(const QString& templatePat
     const QStringList left = check.exec.RemainingDifferences();
     if (!left.isEmpty()) {
         sink.addScript(scriptText(check.exec));
-        return failed(
-            QStringLiteral("şablonla %1 fark kaldı: %2").arg(left.size()).arg(left.first()));
+        // The first few are named in the closing message by their first line; the script log
+        // holds them whole.
+        QStringList named;
+        for (const QString& difference : left.mid(0, kNamedDifferences))
+            named << difference.section(QLatin1Char('\n'), 0, 0).trimmed();
+        return failed(QStringLiteral("şablonla %1 fark kaldı: %2")
+                          .arg(left.size())
+                          .arg(named.join(QLatin1Char(' '))));
     }
     return {};
 }
