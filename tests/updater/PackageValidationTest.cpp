@@ -1,6 +1,7 @@
-// A template of the package whose pages are damaged where no table of its own is read (a system
-// table's pages, a user table's index root) or in its header is refused before anything of the
-// installation changes: the engine's full validation visits every page of the file.
+// A template of the package whose pages are damaged (a system table's pages, a user table's index
+// root or its list of data pages, the header) is refused before anything of the installation
+// changes: the engine's full validation visits every page of the file, also where no program
+// reads while a template is looked into.
 #include "UpdaterFixture.h"
 
 #include "updater/update/UpdateProcedure.h"
@@ -78,7 +79,7 @@ void scramble(const QString& database, const QList<int>& pages)
     }
 }
 
-enum class Damage { SystemPages, UserPages, Header };
+enum class Damage { SystemPages, UserIndexRoot, UserPointerPage, Header };
 
 struct ValidationCase
 {
@@ -112,9 +113,13 @@ TEST_P(PackageValidationTest, DamagedDatabaseIsRefusedWithTheInstallationUnchang
         pages = pagesOf(shipped, "RDB$USER_PRIVILEGES", {kPointerPage, kIndexRootPage}) +
                 pagesOf(shipped, "RDB$TRANSACTIONS", {kPointerPage});
         break;
-    case Damage::UserPages:
+    case Damage::UserIndexRoot:
         // Read only when an index of the table is, never by counting its rows.
         pages = pagesOf(shipped, c.userTable, {kIndexRootPage});
+        break;
+    case Damage::UserPointerPage:
+        // The list of the table's data pages.
+        pages = pagesOf(shipped, c.userTable, {kPointerPage});
         break;
     case Damage::Header:
         pages = {0};
@@ -146,14 +151,18 @@ INSTANTIATE_TEST_SUITE_P(
     Pages, PackageValidationTest,
     ::testing::Values(ValidationCase{"CompanyTemplateSystemPages", "SABLON.GD_", "STOK",
                                      Damage::SystemPages, "veritabanı bozuk: tam doğrulama"},
-                      ValidationCase{"CompanyTemplateUserPages", "SABLON.GD_", "STOK",
-                                     Damage::UserPages, "veritabanı bozuk: tam doğrulama"},
+                      ValidationCase{"CompanyTemplateUserIndexRoot", "SABLON.GD_", "STOK",
+                                     Damage::UserIndexRoot, "veritabanı bozuk: tam doğrulama"},
+                      ValidationCase{"CompanyTemplateUserPointerPage", "SABLON.GD_", "STOK",
+                                     Damage::UserPointerPage, "veritabanı bozuk: tam doğrulama"},
                       ValidationCase{"CompanyTemplateHeader", "SABLON.GD_", "STOK", Damage::Header,
                                      "veritabanı olarak açılamadı"},
                       ValidationCase{"SystemTemplateSystemPages", "RAVOSYS.GD_", "PRGUSER",
                                      Damage::SystemPages, "veritabanı bozuk: tam doğrulama"},
-                      ValidationCase{"SystemTemplateUserPages", "RAVOSYS.GD_", "PRGUSER",
-                                     Damage::UserPages, "veritabanı bozuk: tam doğrulama"},
+                      ValidationCase{"SystemTemplateUserIndexRoot", "RAVOSYS.GD_", "PRGUSER",
+                                     Damage::UserIndexRoot, "veritabanı bozuk: tam doğrulama"},
+                      ValidationCase{"SystemTemplateUserPointerPage", "RAVOSYS.GD_", "PRGUSER",
+                                     Damage::UserPointerPage, "veritabanı bozuk: tam doğrulama"},
                       ValidationCase{"SystemTemplateHeader", "RAVOSYS.GD_", "PRGUSER",
                                      Damage::Header, "veritabanı olarak açılamadı"}),
     [](const ::testing::TestParamInfo<ValidationCase>& info) {
