@@ -3,11 +3,11 @@
 #include "db/Database.h"
 #include "db/DatabaseFacts.h"
 #include "db/DbError.h"
+#include "db/FullValidation.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "platform/report/ReportTemplate.h"
 #include "updater/update/DatabaseGuard.h"
-#include "updater/update/DatabaseValidation.h"
 #include "updater/update/ProgramFileCheck.h"
 #include "updater/update/StagedCopy.h"
 #include "updater/update/UpdatePaths.h"
@@ -104,7 +104,9 @@ std::optional<TemplateProblem> templateProblem(const QString& shipped, const QSt
         return TemplateProblem{QStringLiteral("firma şablonu değil")};
     // A file that opens may still be damaged where nothing has read it yet.
     try {
-        if (const int errors = validationErrors(copy, credentials); errors > 0)
+        if (const int errors =
+                db::fullValidationErrors(copy, credentials.user, credentials.password);
+            errors > 0)
             return TemplateProblem{
                 QStringLiteral("veritabanı bozuk: tam doğrulamada %1 hata bulundu").arg(errors)};
     } catch (const db::DbError& e) {

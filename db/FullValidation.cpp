@@ -1,14 +1,14 @@
-#include "updater/update/DatabaseValidation.h"
+#include "db/FullValidation.h"
 
-#include "db/DbError.h"
 #include "db/EngineSettings.h"
+#include "db/FbApi.h"
 #include "db/TerminationSignal.h"
 
 #include <QVector>
 #include <firebird/Interface.h>
 #include <ibase.h>
 
-namespace updater {
+namespace db {
 
 namespace {
 
@@ -21,27 +21,6 @@ constexpr unsigned char kErrorCounts[] = {
 // not used.
 constexpr int kFullValidation =
     isc_dpb_pages | isc_dpb_records | isc_dpb_indices | isc_dpb_no_update;
-
-// The engine's error with its status codes, the password masked.
-db::DbError toDbError(Firebird::IMaster* master, const Firebird::FbException& e,
-                      const QString& secret)
-{
-    char buffer[2048];
-    master->getUtilInterface()->formatStatus(buffer, sizeof buffer, e.getStatus());
-    QString text = QString::fromLocal8Bit(buffer).trimmed();
-    if (!secret.isEmpty())
-        text.replace(secret, QStringLiteral("***"));
-    QVector<qint64> codes;
-    for (const intptr_t* v = e.getStatus()->getErrors(); v && *v != isc_arg_end;) {
-        const intptr_t kind = *v++;
-        ++v; // the code or argument
-        if (kind == isc_arg_gds)
-            codes << static_cast<qint64>(v[-1]);
-        else if (kind == isc_arg_cstring)
-            ++v; // a counted string: its text is one slot more
-    }
-    return db::DbError(text, codes);
-}
 
 // The sum of the counts of an information answer.
 int sumOfCounts(const unsigned char* answer, int size)
@@ -94,21 +73,19 @@ struct ValidationCall
 
 } // namespace
 
-int validationErrors(const QString& path, const core::DbCredentials& credentials)
+int fullValidationErrors(const QString& path, const QString& user, const QString& password)
 {
     // The installation's engine settings, as for every other database this program opens.
     engine_settings::prepareEngine();
-    Firebird::IMaster* master = Firebird::fb_get_master_interface();
+    Firebird::IMaster* master = fbapi::master();
     ValidationCall call(master);
     try {
         call.dpb = master->getUtilInterface()->getXpbBuilder(&call.st, Firebird::IXpbBuilder::DPB,
                                                              nullptr, 0);
-        if (!credentials.user.isEmpty())
-            call.dpb->insertString(&call.st, isc_dpb_user_name,
-                                   credentials.user.toUtf8().constData());
-        if (!credentials.password.isEmpty())
-            call.dpb->insertString(&call.st, isc_dpb_password,
-                                   credentials.password.toUtf8().constData());
+        if (!user.isEmpty())
+            call.dpb->insertString(&call.st, isc_dpb_user_name, user.toUtf8().constData());
+        if (!password.isEmpty())
+            call.dpb->insertString(&call.st, isc_dpb_password, password.toUtf8().constData());
         call.dpb->insertInt(&call.st, isc_dpb_verify, kFullValidation);
         // The validation runs while the file is opened.
         call.attachment = call.provider->attachDatabase(&call.st, path.toLocal8Bit().constData(),
@@ -123,8 +100,8 @@ int validationErrors(const QString& path, const core::DbCredentials& credentials
         call.attachment = nullptr;
         return sumOfCounts(answer, static_cast<int>(sizeof answer));
     } catch (const Firebird::FbException& e) {
-        throw toDbError(master, e, credentials.password);
+        throw fbapi::toDbError(e, password);
     }
 }
 
-} // namespace updater
+} // namespace db

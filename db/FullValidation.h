@@ -6,15 +6,13 @@
 // only so.
 //
 // The engine writes to the file it opens: give it a copy.
-#include "core/DbCredentials.h"
-
 #include <QString>
 
-namespace updater {
+namespace db {
 
 // The number of errors the validation found in the file, 0 for a sound one. Throws
 // db::DbError when the engine could not open the file to validate it (a header it cannot
 // read, or a page it cannot reach, stops the validation there).
-int validationErrors(const QString& path, const core::DbCredentials& credentials);
+int fullValidationErrors(const QString& path, const QString& user, const QString& password);
 
-} // namespace updater
+} // namespace db
