@@ -170,8 +170,9 @@ void keepTrue(db::Transaction& tr, const QList<LineName>& heldBefore, int docume
                                QStringLiteral("UPDATE SIPKAPAT K SET EVRTARIH = :D WHERE "
                                               "K.EVRSERI IS NOT DISTINCT FROM :SERI AND K.EVRNO = "
                                               ":NO AND K.STKREFNO = :STK AND K.ACK = :KIND AND "
-                                              "EXISTS (SELECT 1 FROM SIPARIS S WHERE S.REFNO = "
-                                              "K.SIPREFNO AND S.CARIREFNO = :C)"),
+                                              "EVRTARIH IS DISTINCT FROM :D AND EXISTS (SELECT 1 "
+                                              "FROM SIPARIS S WHERE S.REFNO = K.SIPREFNO AND "
+                                              "S.CARIREFNO = :C)"),
                                [&] {
                                    QVariantMap p = paramsOf(n);
                                    p.insert(QStringLiteral("D"), now->date);
