@@ -21,7 +21,7 @@ QVariantMap paramsOf(const LineName& n)
 {
     return {{QStringLiteral("SERI"), n.series},
             {QStringLiteral("NO"), n.number},
-            {QStringLiteral("KIND"), n.kind},
+            {QStringLiteral("KIND"), n.storedKind},
             {QStringLiteral("C"), n.account},
             {QStringLiteral("STK"), n.stock}};
 }
@@ -79,7 +79,7 @@ std::optional<DocumentName> documentName(db::Transaction& tr, int documentRefNo)
     DocumentName d;
     d.name.series = r.value(QStringLiteral("EVRAKSERI"));
     d.name.number = r.value(QStringLiteral("EVRAKNO"));
-    d.name.kind = r.value(QStringLiteral("EVRAKTIPI")).toString();
+    d.name.storedKind = r.value(QStringLiteral("EVRAKTIPI")).toString();
     d.name.account = r.value(QStringLiteral("CARIREFNO")).toInt();
     d.date = r.value(QStringLiteral("EVRAKTARIHI"));
     return d;
@@ -88,7 +88,8 @@ std::optional<DocumentName> documentName(db::Transaction& tr, int documentRefNo)
 bool sameName(const LineName& a, const LineName& b)
 {
     return a.series.toString() == b.series.toString() &&
-           a.number.toDouble() == b.number.toDouble() && a.kind == b.kind && a.account == b.account;
+           a.number.toDouble() == b.number.toDouble() && a.storedKind == b.storedKind &&
+           a.account == b.account;
 }
 
 bool documentExists(db::Transaction& tr, int documentRefNo)
@@ -148,7 +149,7 @@ QList<LineName> heldBy(db::Transaction& tr, int documentRefNo)
         LineName n;
         n.series = r.value(QStringLiteral("EVRAKSERI"));
         n.number = r.value(QStringLiteral("EVRAKNO"));
-        n.kind = r.value(QStringLiteral("EVRAKTIPI")).toString();
+        n.storedKind = r.value(QStringLiteral("EVRAKTIPI")).toString();
         n.account = r.value(QStringLiteral("CARIREFNO")).toInt();
         n.stock = r.value(QStringLiteral("STOKREFNO")).toInt();
         names.append(n);
@@ -186,7 +187,7 @@ void keepTrue(db::Transaction& tr, const QList<LineName>& heldBefore, int docume
             QVariantMap p = paramsOf(n);
             p.insert(QStringLiteral("NSERI"), now->name.series);
             p.insert(QStringLiteral("NNO"), now->name.number);
-            p.insert(QStringLiteral("NKIND"), now->name.kind.left(30));
+            p.insert(QStringLiteral("NKIND"), now->name.storedKind.left(30));
             p.insert(QStringLiteral("D"), now->date);
             db::Query::run(tr,
                            QStringLiteral("UPDATE SIPKAPAT K SET EVRSERI = :NSERI, EVRNO = :NNO, "

@@ -24,7 +24,7 @@ struct LineName
 {
     QVariant series;
     QVariant number;
-    QString kind;
+    QString storedKind; // the line's EVRAKTIPI as stored
     int account = 0;
     int stock = 0;
 };
