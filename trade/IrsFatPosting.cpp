@@ -18,6 +18,7 @@
 #include "stock/SerialNumbers.h"
 #include "stock/StockKinds.h"
 #include "stock/StockMovement.h"
+#include "trade/ClosingRefs.h"
 #include "trade/Deliveries.h"
 #include "trade/DocumentTotals.h"
 #include "trade/EvrakKuru.h"
@@ -239,9 +240,13 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
                                     {{QStringLiteral("R"), h.REFNO}})
                       .toInt()
                 : 0;
+    // The order closings its lines fulfil follow a new number or kind, or keep what they closed.
+    const QList<ClosingRefs::LineName> closed =
+        storedBefore ? ClosingRefs::heldBy(tr_, h.REFNO) : QList<ClosingRefs::LineName>();
     writeHeader(h);
     numbers_.sync(QStringLiteral("IRSFAT"), h.REFNO);
     writeLines(doc, h, storedBefore);
+    ClosingRefs::keepTrue(tr_, closed, h.REFNO, deletedByOrderText());
     // The serial numbers a purchase brought in are where the document now says they went; the
     // ones a sale issued are units of the warehouse it now sells from.
     if (serials && tradekind::isPurchase(doc.windowKind))
@@ -527,6 +532,11 @@ QString IrsFatPosting::instalmentTotalMessage(const QDate& saleDate, const db::D
         .arg(saleDate.toString(QStringLiteral("dd.MM.yyyy")), platform::formatFixed(amount, 2));
 }
 
+QString IrsFatPosting::deletedByOrderText()
+{
+    return QStringLiteral("EVRAK SİLİNEMEZ, ÖNCE SİPARİŞ KAPATMA KAYDINI SİLİNİZ!");
+}
+
 QString IrsFatPosting::mergedWaybillMessage()
 {
     return QStringLiteral("BU İRSALİYE BİRLEŞTİRİLMİŞ İRSALİYELERİN SONUCUDUR, ÖNCE BİRLEŞTİRMEYİ "
@@ -562,6 +572,7 @@ void IrsFatPosting::remove(int refNo, trade::WindowKind windowKind)
                           {{QStringLiteral("R"), refNo}})
             .toInt() > 0)
         throw core::RefusalError(mergedWaybillMessage(), QStringLiteral("DİKKAT"));
+    const QList<ClosingRefs::LineName> closed = ClosingRefs::heldBy(tr_, refNo);
     movements_.deleteDocument(refNo, documentKinds());
     // The log detail of the document is its own (its rows go by cascade); its kind is kept cut
     // to the column.
@@ -575,6 +586,8 @@ void IrsFatPosting::remove(int refNo, trade::WindowKind windowKind)
     db::Query::run(tr_, QStringLiteral("DELETE FROM IRSFAT WHERE REFNO = :R"),
                    {{QStringLiteral("R"), refNo}});
     numbers_.sync(QStringLiteral("IRSFAT"), refNo);
+    // An order closed by its lines would stay closed by a document that is gone.
+    ClosingRefs::keepTrue(tr_, closed, refNo, deletedByOrderText());
     // The serial numbers follow in the same unit, so a failure leaves none pointing nowhere.
     if (hasSerialTable()) {
         if (tradekind::isPurchase(windowKind))
@@ -630,6 +643,7 @@ void IrsFatPosting::backToWaybill(int refNo, trade::WindowKind windowKind)
                           {{QStringLiteral("R"), refNo}})
             .toString();
     const QString waybill = waybillKindOf(windowKind);
+    const QList<ClosingRefs::LineName> closed = ClosingRefs::heldBy(tr_, refNo);
     db::Query::run(tr_,
                    QStringLiteral("UPDATE IRSFAT SET TIPI = :K, FATTARIHI = NULL, FATSERI = NULL, "
                                   "FATNO = NULL, FATACK = NULL WHERE REFNO = :R"),
@@ -641,6 +655,8 @@ void IrsFatPosting::backToWaybill(int refNo, trade::WindowKind windowKind)
                    {{QStringLiteral("K"), waybill},
                     {QStringLiteral("R"), refNo},
                     {QStringLiteral("OLD"), oldKind}});
+    // The closings made by its lines follow them under the waybill kind.
+    ClosingRefs::keepTrue(tr_, closed, refNo, deletedByOrderText());
     // Only an invoice has ledger rows.
     if (tradekind::isInvoiceWindowKind(windowKind))
         ledger_.removeDocument(refNo, ledgerKindOf(*windowKind));

@@ -78,17 +78,20 @@ public:
     // the warehouse it now sells from. Throws DbError after rolling back; throws the refusal of
     // totalsRefusal or amountRefusal (core::RefusalError), writing nothing, while either refuses.
     // A stored purchase whose serial-tracked line now brings in fewer units than have been sold
-    // of it throws core::RefusalError (serial::cutBelowIssuedRefusal), nothing written.
+    // of it throws core::RefusalError (serial::cutBelowIssuedRefusal), nothing written. The
+    // order closings its lines fulfil follow a new number or kind; a quantity below what they
+    // closed or another account throws core::RefusalError naming the order (ClosingRefs).
     IrsFatHeader save(const IrsFatDocument& doc);
     // Deletes the document with its lines, its log detail (TOMRUK), the invoice window's ledger
     // row and its serial numbers (purchase serials are deleted, sales serials go back to stock). A
     // purchase one of whose serial-numbered units has left stock is refused (core::RefusalError
     // with serialsLeftNotice()), nothing deleted; so is what instalmentSaleRefusal and
-    // invoicedWaybillRefusal refuse.
+    // invoicedWaybillRefusal refuse, and a document whose lines close an order.
     void remove(int refNo, trade::WindowKind windowKind);
     // An invoiced waybill turned back into its waybill: the invoice part of the header and
-    // the ledger row go, the lines stay under the waybill kind. Throws the refusal
-    // (core::RefusalError), changing nothing, while backToWaybillRefusal refuses.
+    // the ledger row go, the lines stay under the waybill kind, and so do the order closings
+    // they fulfil. Throws the refusal (core::RefusalError), changing nothing, while
+    // backToWaybillRefusal refuses.
     void backToWaybill(int refNo, trade::WindowKind windowKind);
     // A sales waybill saved meanwhile under the waybill's series and number keeps it: the
     // invoice cannot become that waybill again. The message names the waybill.
@@ -110,6 +113,9 @@ public:
     // A merge result (its waybills kept in IRSARSIV) is not deleted: remove() refuses it with
     // this (core::RefusalError); the merge is undone first.
     static QString mergedWaybillMessage();
+    // The end of the refusal of deleting a document whose lines close an order: the order's
+    // closing rows would name a document that is gone (trade::ClosingRefs).
+    static QString deletedByOrderText();
 
     // Serial rows the document has recorded (0 while the company keeps no serial numbers).
     int serialCount(int refNo, trade::WindowKind windowKind);

@@ -10,6 +10,7 @@
 #include "db/Transaction.h"
 #include "stock/StockKinds.h"
 #include "stock/StockMovement.h"
+#include "trade/ClosingRefs.h"
 #include "trade/Deliveries.h"
 #include "trade/TradeKinds.h"
 
@@ -173,6 +174,21 @@ bool WaybillMerge::isMerged(int refNo)
                .toInt() > 0;
 }
 
+namespace {
+
+// The ends of the refusals of a merge and its undo that would leave an order closed by less.
+QString mergeClosedText()
+{
+    return WaybillMerge::mergeDeliveredText() + QLatin1Char('!');
+}
+
+QString undoClosedText()
+{
+    return WaybillMerge::undoDeliveredText() + QLatin1Char('!');
+}
+
+} // namespace
+
 QString WaybillMerge::mergeDeliveredText()
 {
     return QStringLiteral("İRSALİYE BİRLEŞTİRİLEMEZ");
@@ -239,6 +255,10 @@ int WaybillMerge::merge(const QList<WaybillRow>& selected)
         if (const auto refusal = Deliveries::linesInUseRefusal(tr_, w.REFNO, storedKinds(w.TIPI),
                                                                mergeDeliveredText()))
             throw core::RefusalError(*refusal);
+    // The orders closed by the lines of a waybill merged away would be closed by nothing.
+    QList<QList<ClosingRefs::LineName>> closed;
+    for (const WaybillRow& w : selected)
+        closed.append(ClosingRefs::heldBy(tr_, w.REFNO));
     db::Query archive(tr_);
     archive.prepare(QStringLiteral(
         "INSERT INTO IRSARSIV (REFNO, TIPI, IRTARIHI, IRSERI, IRNO, IRHRKTAR, DEPOREFNO, TOPE, "
@@ -311,6 +331,8 @@ int WaybillMerge::merge(const QList<WaybillRow>& selected)
         deleteHeader.exec();
         numbers_.sync(QStringLiteral("IRSFAT"), source.REFNO);
     }
+    for (int i = 0; i < selected.size(); ++i)
+        ClosingRefs::keepTrue(tr_, closed[i], selected[i].REFNO, mergeClosedText());
     scope.commit();
     return target.REFNO;
 }
@@ -374,6 +396,9 @@ QList<int> WaybillMerge::undo(int mergedRefNo)
                                                                 "REFNO = :R"),
                                                  param("R", mergedRefNo))
                                    .toString();
+    // The merged waybill's closings stay with the waybill that takes its number back, as far
+    // as its own lines hold them.
+    const QList<ClosingRefs::LineName> closed = ClosingRefs::heldBy(tr_, mergedRefNo);
     stock::StockMovementWriter writer(tr_);
     writer.deleteDocument(mergedRefNo, storedKinds(mergedKind));
     // The merged header goes first: the restored target takes its series and number again,
@@ -428,6 +453,7 @@ QList<int> WaybillMerge::undo(int mergedRefNo)
         }
         writer.insertLines(doc, lines, options);
     }
+    ClosingRefs::keepTrue(tr_, closed, mergedRefNo, undoClosedText());
     scope.commit();
     return restored;
 }
