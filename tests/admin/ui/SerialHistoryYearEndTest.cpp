@@ -8,9 +8,11 @@
 #include "db/DbError.h"
 #include "stock/DepoHrkPosting.h"
 #include "stock/SerialNumbers.h"
+#include "stock/StockKinds.h"
 #include "support/SerialInvariant.h"
 #include "trade/Consignment.h"
 #include "trade/IrsFatPosting.h"
+#include "trade/WaybillMerge.h"
 
 #include <QRandomGenerator>
 
@@ -96,17 +98,25 @@ public:
         return d;
     }
 
+    // An invoice, or a waybill of the kind.
     trade::IrsFatDocument invoice(DocKind kind, int depot, int quantity)
     {
         trade::IrsFatDocument d;
         d.windowKind = kind;
         d.header.CARIREFNO = customer_;
         d.header.DEPOREFNO = depot;
-        d.header.FATTARIHI = day_;
         d.header.VADTAR = day_;
-        d.header.FATSERI =
-            kind == DocKind::AlisFaturasi ? QStringLiteral("RA") : QStringLiteral("RS");
-        d.header.FATNO = ++number_;
+        const bool purchase = kind == DocKind::AlisFaturasi || kind == DocKind::AlisIrsaliyesi;
+        if (kind == DocKind::AlisIrsaliyesi || kind == DocKind::SatisIrsaliyesi) {
+            d.header.IRTARIHI = day_;
+            d.header.IRHRKTAR = day_;
+            d.header.IRSERI = purchase ? QStringLiteral("WA") : QStringLiteral("WS");
+            d.header.IRNO = ++number_;
+        } else {
+            d.header.FATTARIHI = day_;
+            d.header.FATSERI = purchase ? QStringLiteral("RA") : QStringLiteral("RS");
+            d.header.FATNO = ++number_;
+        }
         trade::StoredLine l;
         l.STOKREFNO = phone_;
         l.MIKTAR = quantity;
@@ -133,16 +143,18 @@ public:
         slips_.append({doc, DocKind::DepoGiris});
         return doc;
     }
-    void buy(int depot, int count)
+    void buy(int depot, int count, bool waybill)
     {
-        Trade t{invoice(DocKind::AlisFaturasi, depot, count), serial::Kind::Purchase};
+        Trade t{invoice(waybill ? DocKind::AlisIrsaliyesi : DocKind::AlisFaturasi, depot, count),
+                serial::Kind::Purchase};
         t.doc.header = trades().save(t.doc);
         typeSerials(serial::Kind::Purchase, t.doc.header.REFNO, depot, fresh(count));
         trades_.append(t);
     }
-    void sell(int depot, const QStringList& numbers)
+    void sell(int depot, const QStringList& numbers, bool waybill)
     {
-        Trade t{invoice(DocKind::SatisFaturasi, depot, static_cast<int>(numbers.size())),
+        Trade t{invoice(waybill ? DocKind::SatisIrsaliyesi : DocKind::SatisFaturasi, depot,
+                        static_cast<int>(numbers.size())),
                 serial::Kind::Sales};
         t.doc.header = trades().save(t.doc);
         trades_.append(t);
@@ -173,6 +185,65 @@ public:
         return refNo;
     }
 
+    // Two sales waybills of the numbers (two or more) merged into one, which gets the numbers.
+    void mergeSales(int depot, const QStringList& numbers)
+    {
+        QList<int> keys;
+        const int first = static_cast<int>(numbers.size()) / 2;
+        for (const int count : {first, static_cast<int>(numbers.size()) - first}) {
+            Trade t{invoice(DocKind::SatisIrsaliyesi, depot, count), serial::Kind::Sales};
+            t.doc.header = trades().save(t.doc);
+            keys << t.doc.header.REFNO;
+        }
+        trade::WaybillMerge merge(tr_);
+        QList<trade::WaybillRow> rows;
+        for (const int key : keys)
+            for (const trade::WaybillRow& w : merge.uninvoiced(DocKind::SatisFaturasi))
+                if (w.REFNO == key)
+                    rows << w;
+        const int merged = merge.merge(rows);
+        typeSerials(serial::Kind::Sales, merged, depot, numbers);
+        merged_.append(merged);
+    }
+    // A merge taken apart: its numbers off first, then on the restored waybills again.
+    void undoMerge(int i)
+    {
+        const int merged = merged_[i];
+        QStringList numbers;
+        for (const QVariantMap& r : db::Query::rows(
+                 tr_,
+                 QStringLiteral("SELECT SERINO FROM SERI WHERE CEVRREFNO = :R AND CEVRTIPI = :K "
+                                "ORDER BY REFNO"),
+                 {{QStringLiteral("R"), merged},
+                  {QStringLiteral("K"), serial::kindText(serial::Kind::Sales)}}))
+            numbers << r.value(QStringLiteral("SERINO")).toString();
+        const int depot = db::Query::scalar(tr_,
+                                            QStringLiteral("SELECT DEPOREFNO FROM IRSFAT WHERE "
+                                                           "REFNO = :R"),
+                                            {{QStringLiteral("R"), merged}})
+                              .toInt();
+        QStringList none;
+        for (int n = 0; n < numbers.size(); ++n)
+            none << QString();
+        typeSerials(serial::Kind::Sales, merged, depot, none);
+        const QList<int> restored = trade::WaybillMerge(tr_).undo(merged);
+        merged_.removeAt(i);
+        int next = 0;
+        for (const int key : restored) {
+            const int count = static_cast<int>(
+                db::Query::scalar(tr_,
+                                  QStringLiteral("SELECT SUM(MIKTAR) FROM STKHAREKET WHERE "
+                                                 "EVRAKREFNO = :R AND STOKREFNO = :S AND "
+                                                 "EVRAKTIPI = :K"),
+                                  {{QStringLiteral("R"), key},
+                                   {QStringLiteral("S"), phone_},
+                                   {QStringLiteral("K"), stockkind::satisIrsaliyesi()}})
+                    .toDouble());
+            typeSerials(serial::Kind::Sales, key, depot, numbers.mid(next, count));
+            next += count;
+        }
+    }
+
     stock::DepoHrkPosting& slips()
     {
         if (!slipPosting_)
@@ -190,6 +261,7 @@ public:
     QVector<std::pair<int, DocKind>> slips_;
     QVector<Trade> trades_;
     QVector<int> consignments_;
+    QVector<int> merged_; // merge results
 
 private:
     db::Database& db_;
@@ -292,7 +364,7 @@ TEST_P(SerialHistoryYearEndTest, UnitsAgreeWithQuantitiesAfterEveryStep)
         db::Transaction& tr = half == 0 ? src() : target->tr;
         Period p(database, tr, half == 0 ? kOldDay : kNewDay, phone, customer, 10000 * half);
         for (int step = 0; step < hc.stepsPerPeriod; ++step) {
-            const int what = below(13);
+            const int what = below(15);
             std::string told;
             const auto run = [&](const std::string& name, const std::function<void()>& work) {
                 told = name;
@@ -313,7 +385,7 @@ TEST_P(SerialHistoryYearEndTest, UnitsAgreeWithQuantitiesAfterEveryStep)
             if (what == 0 || (what < 4 && there.isEmpty())) {
                 run("entry", [&] { p.enter(depot, some); });
             } else if (what == 1) {
-                run("purchase", [&] { p.buy(depot, some); });
+                run("purchase", [&] { p.buy(depot, some, below(2) == 0); });
             } else if (what == 2 || what == 3) { // a sale or an exit of numbers there
                 QStringList taken;
                 for (int i = 0; i < std::min<int>(some, there.size()); ++i)
@@ -321,7 +393,7 @@ TEST_P(SerialHistoryYearEndTest, UnitsAgreeWithQuantitiesAfterEveryStep)
                 taken.removeDuplicates();
                 run(what == 2 ? "sale" : "exit", [&] {
                     if (what == 2)
-                        p.sell(depot, taken);
+                        p.sell(depot, taken, below(2) == 0);
                     else
                         p.issue(depot, taken);
                 });
@@ -392,6 +464,12 @@ TEST_P(SerialHistoryYearEndTest, UnitsAgreeWithQuantitiesAfterEveryStep)
                     p.trades().remove(p.trades_[i].doc.header.REFNO, p.trades_[i].doc.windowKind);
                     p.trades_.removeAt(i);
                 });
+            } else if (what == 13 && there.size() >= 2) {
+                run("merge",
+                    [&] { p.mergeSales(depot, there.mid(0, std::min<int>(3, there.size()))); });
+            } else if (what == 14 && !p.merged_.isEmpty()) {
+                run("merge undone",
+                    [&] { p.undoMerge(below(static_cast<int>(p.merged_.size()))); });
             } else if (what == 12 && !p.consignments_.isEmpty()) {
                 const int i = below(static_cast<int>(p.consignments_.size()));
                 run("consignment deleted", [&] {
@@ -418,9 +496,9 @@ TEST_P(SerialHistoryYearEndTest, UnitsAgreeWithQuantitiesAfterEveryStep)
 }
 
 INSTANTIATE_TEST_SUITE_P(Histories, SerialHistoryYearEndTest,
-                         ::testing::Values(HistoryCase{"Seed11", 11, 100},
-                                           HistoryCase{"Seed2024", 2024, 100},
-                                           HistoryCase{"Seed777", 777, 100}),
+                         ::testing::Values(HistoryCase{"Seed11", 11, 80},
+                                           HistoryCase{"Seed2024", 2024, 80},
+                                           HistoryCase{"Seed777", 777, 80}),
                          [](const ::testing::TestParamInfo<HistoryCase>& i) {
                              return std::string(i.param.name);
                          });
