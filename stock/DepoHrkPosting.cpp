@@ -262,15 +262,15 @@ int DepoHrkPosting::save(const DepoHrkDocument& doc)
         serial::moveEntered(tr_, depohrk::serialKind(doc.kind), refNo, enteredBefore,
                             doc.header.HEDEFDEPO);
     // The units an exit issued are units of the warehouse it now takes from.
+    // Lowered, it gives its newest units back. A unit given back (or left in another warehouse)
+    // whose number is in stock again is refused first: it would be in stock twice.
     if (doc.kind == stock::DocKind::DepoCikis && doc.header.REFNO > 0) {
+        if (const auto refusal = serial::cameBackRefusal(
+                tr_, serial::Kind::Exit, refNo, doc.header.KAYNAKDEPO,
+                serial::documentQuantities(tr_, serial::Kind::Exit, refNo), false))
+            throw core::RefusalError(*refusal);
         serial::followExitWarehouse(tr_, depohrk::serialKind(doc.kind), refNo,
                                     doc.header.KAYNAKDEPO);
-        // Lowered, it gives its newest units back, unless one's number is in stock again.
-        const QMap<int, db::Decimal> quantities =
-            serial::documentQuantities(tr_, serial::Kind::Exit, refNo);
-        if (const auto refusal = serial::cameBackRefusal(tr_, serial::Kind::Exit, refNo,
-                                                         doc.header.KAYNAKDEPO, quantities, false))
-            throw core::RefusalError(*refusal);
         serial::fitToQuantities(tr_, serial::Kind::Exit, refNo, doc.header.KAYNAKDEPO);
     }
     if (doc.kind == stock::DocKind::DepoSevk) {

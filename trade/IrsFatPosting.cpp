@@ -256,6 +256,13 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
         tradekind::isPurchase(doc.windowKind) ? serial::Kind::Purchase : serial::Kind::Sales;
     // The serial numbers a purchase brought in are where the document now says they went; the
     // ones a sale issued are units of the warehouse it now sells from.
+    // A unit a sale gives back (another warehouse, a lowered quantity) whose number is in stock
+    // again is refused first: it would be in stock twice.
+    if (serials && serialKind == serial::Kind::Sales)
+        if (const auto refusal = serial::cameBackRefusal(
+                tr_, serial::Kind::Sales, h.REFNO, h.DEPOREFNO,
+                serial::documentQuantities(tr_, serial::Kind::Sales, h.REFNO), false))
+            throw core::RefusalError(*refusal);
     if (serials && serialKind == serial::Kind::Purchase)
         serial::moveEntered(tr_, serial::Kind::Purchase, h.REFNO, depotBefore, h.DEPOREFNO);
     else if (serials)
@@ -265,13 +272,8 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
         if (const auto refusal = serial::cutBelowIssuedRefusal(tr_, serial::Kind::Purchase, h.REFNO,
                                                                documentKinds()))
             throw core::RefusalError(*refusal);
-    // Lowered, a sale gives its newest units back (unless one's number is in stock again) and
-    // a purchase drops its newest units still in stock.
-    if (serials && serialKind == serial::Kind::Sales)
-        if (const auto refusal = serial::cameBackRefusal(
-                tr_, serial::Kind::Sales, h.REFNO, h.DEPOREFNO,
-                serial::documentQuantities(tr_, serial::Kind::Sales, h.REFNO), false))
-            throw core::RefusalError(*refusal);
+    // Lowered, a sale gives its newest units back and a purchase drops its newest units still
+    // in stock.
     if (serials)
         serial::fitToQuantities(tr_, serialKind, h.REFNO, h.DEPOREFNO);
     // What the invoice sells of a non-standard production's products stays within what it made.

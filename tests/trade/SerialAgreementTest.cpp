@@ -371,3 +371,40 @@ TEST_F(SerialAgreementTest, AProductionsInvoiceSellsNoMoreThanWasMade)
     EXPECT_EQ(refusalOf([&] { trade.save(fewer); }), QString());
     EXPECT_EQ(productionsale::products(db.tr(), made.header.REFNO)[0].remainder(), db::Decimal(1));
 }
+
+// A sale issued SN1 and SN1 came in again at B: the sale can neither be lowered nor move to
+// another warehouse, as SN1 would be in stock twice; it is refused naming the entry, never
+// answered in the engine's words.
+TEST_F(SerialAgreementTest, ASaleWhoseUnitCameBackKeepsIt)
+{
+    enter(a, {QStringLiteral("SN1"), QStringLiteral("SN2")});
+    trade::IrsFatPosting trade(db.tr(), {}, 0);
+    trade::IrsFatDocument sold = invoice(DocKind::SatisFaturasi, a, 1);
+    sold.header = trade.save(sold);
+    typeSerials(serial::Kind::Sales, sold.header.REFNO, a, {QStringLiteral("SN1")});
+    const int back = enter(b, {QStringLiteral("SN1")});
+    const QString refused = serial::cameBackMessage(
+        QStringLiteral("SN1"), serial::issuerName(db.tr(), serial::Kind::Entry, back), false);
+
+    trade::IrsFatDocument lowered = sold;
+    lowered.lines[0].MIKTAR = 0;
+    trade::IrsFatDocument moved = sold;
+    moved.header.DEPOREFNO = b;
+    for (const trade::IrsFatDocument& changed : {lowered, moved})
+        EXPECT_EQ(refusalOf([&] { trade.save(changed); }), refused);
+    EXPECT_EQ(inStock(a), QStringList{QStringLiteral("SN2")});
+    EXPECT_EQ(violations(), QStringList());
+
+    // A warehouse exit of SN2 likewise, once SN2 came in at C.
+    stock::DepoHrkPosting posting(db.tr(), false);
+    stock::DepoHrkDocument exit = slip(DocKind::DepoCikis, a, 0, 1);
+    exit.header.REFNO = posting.save(exit);
+    typeSerials(serial::Kind::Exit, exit.header.REFNO, a, {QStringLiteral("SN2")});
+    const int again = enter(c, {QStringLiteral("SN2")});
+    exit.header.KAYNAKDEPO = b;
+    EXPECT_EQ(refusalOf([&] { posting.save(exit); }),
+              serial::cameBackMessage(QStringLiteral("SN2"),
+                                      serial::issuerName(db.tr(), serial::Kind::Entry, again),
+                                      false));
+    EXPECT_EQ(violations(), QStringList());
+}
