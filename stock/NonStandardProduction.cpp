@@ -394,6 +394,38 @@ QVector<InvoiceLine> invoiceLines(const QList<stock::ProductionSaleProduct>& mar
     return lines;
 }
 
+QString oversoldMessage(const QString& invoice, const QString& production, const QString& product,
+                        const db::Decimal& made, const db::Decimal& sold)
+{
+    return QStringLiteral("%1 KAYDEDİLEMEZ: %2 NOLU STANDART DIŞI ÜRETİMDE \"%3\" ÜRÜNÜNDEN "
+                          "ÜRETİLEN MİKTAR (%4) SATILAN MİKTARIN (%5) ALTINDA KALIRDI")
+        .arg(invoice, production, product, production::numberText(made),
+             production::numberText(sold));
+}
+
+std::optional<core::Refusal> oversoldRefusal(db::Transaction& tr, int docRefNo,
+                                             const QString& invoice)
+{
+    if (docRefNo <= 0)
+        return std::nullopt;
+    for (const stock::ProductionSaleProduct& p : products(tr, docRefNo)) {
+        if (p.sold <= p.MIKTAR)
+            continue;
+        const QVariantMap h =
+            db::Query::rows(tr,
+                            QStringLiteral("SELECT EVRSERI, EVRNO FROM DURETIM WHERE REFNO = :R"),
+                            {{QStringLiteral("R"), docRefNo}})
+                .value(0);
+        return core::Refusal{
+            oversoldMessage(invoice,
+                            stock::documentName(h.value(QStringLiteral("EVRSERI")).toString(),
+                                                h.value(QStringLiteral("EVRNO"))),
+                            p.STOKADI, p.MIKTAR, p.sold),
+            QStringLiteral("DİKKAT")};
+    }
+    return std::nullopt;
+}
+
 QString skippedMessage(const QStringList& names)
 {
     return QStringLiteral("ÜRETİLEN MİKTARIN TAMAMI FATURALANMIŞ OLAN ÜRÜNLER FATURAYA "

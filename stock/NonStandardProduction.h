@@ -164,4 +164,11 @@ QVector<InvoiceLine> invoiceLines(const QList<stock::ProductionSaleProduct>& mar
 // The notice that names the skipped products.
 QString skippedMessage(const QStringList& names);
 
+// A sales invoice (named) saved from the document: refused when the invoices sold from it now
+// sell more of a product than it made. nullopt when they do not, or for no document (0).
+std::optional<core::Refusal> oversoldRefusal(db::Transaction& tr, int docRefNo,
+                                             const QString& invoice);
+QString oversoldMessage(const QString& invoice, const QString& production, const QString& product,
+                        const db::Decimal& made, const db::Decimal& sold);
+
 } // namespace productionsale

@@ -14,6 +14,8 @@
 #include "finance/LedgerWriter.h"
 #include "platform/DecimalText.h"
 #include "stock/DepoHrkEditor.h"
+#include "stock/NonStandardProduction.h"
+#include "stock/SerialAgreement.h"
 #include "stock/SerialGuards.h"
 #include "stock/SerialNumbers.h"
 #include "stock/StockKinds.h"
@@ -243,21 +245,49 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
     // The order closings its lines fulfil follow a new number or kind, or keep what they closed.
     const QList<ClosingRefs::LineName> closed =
         storedBefore ? ClosingRefs::heldBy(tr_, h.REFNO) : QList<ClosingRefs::LineName>();
+    // The agreement of units and quantities of every stock the document moved or moves.
+    std::optional<serial::AgreementWatch> agreement;
+    if (hasSerialTable()) {
+        QVector<int> stocks = serial::documentStocks(tr_, h.REFNO, documentKinds());
+        for (const StoredLine& l : doc.lines)
+            stocks << l.STOKREFNO;
+        agreement.emplace(tr_, stocks);
+    }
     writeHeader(h);
     numbers_.sync(QStringLiteral("IRSFAT"), h.REFNO);
     writeLines(doc, h, storedBefore);
     ClosingRefs::keepTrue(tr_, closed, h.REFNO, deletedByOrderText());
+    const serial::Kind serialKind =
+        tradekind::isPurchase(doc.windowKind) ? serial::Kind::Purchase : serial::Kind::Sales;
     // The serial numbers a purchase brought in are where the document now says they went; the
     // ones a sale issued are units of the warehouse it now sells from.
-    if (serials && tradekind::isPurchase(doc.windowKind))
+    // A unit a sale gives back (another warehouse, a lowered quantity) whose number is in stock
+    // again is refused first: it would be in stock twice.
+    if (serials && serialKind == serial::Kind::Sales)
+        if (const auto refusal = serial::cameBackRefusal(
+                tr_, serial::Kind::Sales, h.REFNO, h.DEPOREFNO,
+                serial::documentQuantities(tr_, serial::Kind::Sales, h.REFNO), false))
+            throw core::RefusalError(*refusal);
+    if (serials && serialKind == serial::Kind::Purchase)
         serial::moveEntered(tr_, serial::Kind::Purchase, h.REFNO, depotBefore, h.DEPOREFNO);
     else if (serials)
         serial::followExitWarehouse(tr_, serial::Kind::Sales, h.REFNO, h.DEPOREFNO);
     // A purchase keeps bringing in at least the units of it that have been sold.
-    if (serials && tradekind::isPurchase(doc.windowKind))
+    if (serials && serialKind == serial::Kind::Purchase)
         if (const auto refusal = serial::cutBelowIssuedRefusal(tr_, serial::Kind::Purchase, h.REFNO,
                                                                documentKinds()))
             throw core::RefusalError(*refusal);
+    // Lowered, a sale gives its newest units back and a purchase drops its newest units still
+    // in stock.
+    if (serials)
+        serial::fitToQuantities(tr_, serialKind, h.REFNO, h.DEPOREFNO);
+    // What the invoice sells of a non-standard production's products stays within what it made.
+    if (serialKind == serial::Kind::Sales)
+        if (const auto refusal = productionsale::oversoldRefusal(
+                tr_, h.KAYNAKEVRREFNO, serial::issuerName(tr_, serial::Kind::Sales, h.REFNO)))
+            throw core::RefusalError(*refusal);
+    if (agreement)
+        agreement->require(serial::issuerName(tr_, serialKind, h.REFNO), false);
     if (tradekind::isInvoiceWindowKind(doc.windowKind)) {
         writeLedger(*doc.windowKind, doc.grandTotal, h, storedBefore);
         if (settings_.DVZKULLANIM == 1 && doc.alternateRate > db::Rate())
@@ -573,6 +603,14 @@ void IrsFatPosting::remove(int refNo, trade::WindowKind windowKind)
             .toInt() > 0)
         throw core::RefusalError(mergedWaybillMessage(), QStringLiteral("DİKKAT"));
     const QList<ClosingRefs::LineName> closed = ClosingRefs::heldBy(tr_, refNo);
+    std::optional<serial::AgreementWatch> agreement;
+    QString name;
+    const serial::Kind serialKind =
+        tradekind::isPurchase(windowKind) ? serial::Kind::Purchase : serial::Kind::Sales;
+    if (hasSerialTable()) {
+        agreement.emplace(tr_, serial::documentStocks(tr_, refNo, documentKinds()));
+        name = serial::issuerName(tr_, serialKind, refNo);
+    }
     movements_.deleteDocument(refNo, documentKinds());
     // The log detail of the document is its own (its rows go by cascade); its kind is kept cut
     // to the column.
@@ -595,6 +633,8 @@ void IrsFatPosting::remove(int refNo, trade::WindowKind windowKind)
         else
             serial::returnToStock(tr_, serial::Kind::Sales, refNo);
     }
+    if (agreement)
+        agreement->require(name, true);
     scope.commit();
 }
 
