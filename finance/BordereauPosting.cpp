@@ -55,6 +55,13 @@ std::optional<core::Refusal> bordereauRefusal(portfolio::Family family, const Bo
     for (const BordereauLine& l : b.lines)
         if (l.data.TUTAR.sign() < 0)
             return core::Refusal{portfolio::texts(family).negativeAmount, dikkat};
+    // An instrument the bordereau writes is followed by its due date (expected items, ageing,
+    // the ledger's text): one typed without it is refused here, not by the engine in its own
+    // words.
+    if (portfolio::typesLines(b.kind))
+        for (const BordereauLine& l : b.lines)
+            if (!l.data.VADTARIHI.isValid())
+                return core::Refusal{portfolio::texts(family).noDueDate, dikkat};
     return std::nullopt;
 }
 
