@@ -273,6 +273,27 @@ void receiptAverage(TempDatabase&, const QList<Figure>& figures)
     }
 }
 
+// The stock cost's average receipt price and unit cost, nothing issued: the receipts' values,
+// each rounded to hundredths, over their exact quantities.
+void stockCost(TempDatabase&, const QList<Figure>& figures)
+{
+    for (const Figure& f : figures) {
+        QVector<stock::CostReceipt> receipts;
+        mpq_class value;
+        for (const Line& l : f) {
+            receipts.append(
+                stock::storedReceipt(l.formula.stored, l.price, db::Rate(), l.formula.text));
+            value += exact::of(exact::roundedDecimal(exact::of(l.amount()), 2));
+        }
+        const stock::StockCostRow row =
+            stock::computeCost(receipts, db::Decimal(), db::Rate(), core::CostMethod::Average);
+        const db::Decimal expected = quotient(value, exactQuantitySum(f));
+        EXPECT_EQ(row.averageReceiptPrice(), expected) << f.first().formula.text.toStdString();
+        EXPECT_EQ(row.unitCost(), std::optional<db::Decimal>(expected))
+            << f.first().formula.text.toStdString();
+    }
+}
+
 struct Division
 {
     const char* name;
@@ -290,10 +311,9 @@ void PrintTo(Kind k, std::ostream* os)
 }
 
 const Division kDivisions[] = {
-    {"OrderTracking", orderTracking},
-    {"BulkStockAnalysis", bulkStockAnalysis},
-    {"TypedAmount", typedAmount},
-    {"ReceiptAverage", receiptAverage},
+    {"OrderTracking", orderTracking}, {"BulkStockAnalysis", bulkStockAnalysis},
+    {"TypedAmount", typedAmount},     {"ReceiptAverage", receiptAverage},
+    {"StockCost", stockCost},
 };
 
 const Kind kKinds[] = {Kind::Fractions, Kind::Halves, Kind::Limits, Kind::Issue};
