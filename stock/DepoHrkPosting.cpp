@@ -1,6 +1,7 @@
 #include "stock/DepoHrkPosting.h"
 
 #include "core/AmountOverflow.h"
+#include "core/DateRefusal.h"
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
 #include "core/Refusal.h"
@@ -212,6 +213,10 @@ namespace stock {
 int DepoHrkPosting::save(const DepoHrkDocument& doc)
 {
     depohrk::requireSlipKind(doc.kind);
+    // The slip's movements are dated by it: a slip without its date is refused in words the
+    // clerk reads, before anything is written.
+    if (!doc.header.EVRAKTARIHI.isValid())
+        throw core::RefusalError(core::noDateMessage(), QStringLiteral("DİKKAT"));
     // A document whose total cannot be computed is refused before anything is written.
     if (!core::totalsComputable([&doc] {
             db::Decimal total;

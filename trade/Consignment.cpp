@@ -1,5 +1,6 @@
 #include "trade/Consignment.h"
 
+#include "core/DateRefusal.h"
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
 #include "db/ColumnFit.h"
@@ -184,6 +185,10 @@ serial::Kind serialKindOf(const ConsignmentSlip& slip)
 
 int save(db::Transaction& tr, ConsignmentSlip slip, const QList<ConsignmentLine>& lines)
 {
+    // The slip's movements are dated by it: a slip without its date is refused in words the
+    // clerk reads, before anything is written.
+    if (!slip.TARIH.isValid())
+        throw core::RefusalError(core::noDateMessage(), kDikkat);
     db::TransactionScope scope(tr);
     // The agreement of units and quantities of every stock the slip moved or moves.
     QVector<int> stocks = serial::documentStocks(tr, slip.REFNO, kSlipKinds);

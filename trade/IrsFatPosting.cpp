@@ -1,6 +1,7 @@
 #include "trade/IrsFatPosting.h"
 
 #include "core/AmountOverflow.h"
+#include "core/DateRefusal.h"
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
 #include "core/DocumentSums.h"
@@ -150,6 +151,15 @@ std::optional<core::Refusal> IrsFatPosting::missingEntry(const IrsFatDocument& d
     return std::nullopt;
 }
 
+std::optional<core::Refusal> IrsFatPosting::dateRefusal(const IrsFatDocument& doc)
+{
+    const QDate& date =
+        invoiceNumbered(doc.windowKind) ? doc.header.FATTARIHI : doc.header.IRTARIHI;
+    if (!date.isValid())
+        return core::Refusal{core::noDateMessage(), kDikkat};
+    return std::nullopt;
+}
+
 std::optional<core::Refusal> IrsFatPosting::totalsRefusal(const IrsFatDocument& doc)
 {
     try {
@@ -216,6 +226,8 @@ QString IrsFatPosting::ledgerText(const QString& series, const QVariant& number)
 
 IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
 {
+    if (const auto refused = dateRefusal(doc))
+        throw core::RefusalError(*refused);
     if (const auto refusal = totalsRefusal(doc))
         throw core::RefusalError(*refusal);
     if (const auto refused = amountRefusal(doc))

@@ -57,6 +57,9 @@ public:
 
     // The first missing required entry (series, number, account, warehouse, lines).
     static std::optional<core::Refusal> missingEntry(const IrsFatDocument& doc);
+    // A document without the date of its kind (an invoice's, a waybill's): its ledger row and
+    // stock movements are dated by it. save() refuses it before anything is written.
+    static std::optional<core::Refusal> dateRefusal(const IrsFatDocument& doc);
     // A document whose line amounts or totals cannot be computed (a value too large for them):
     // its save would post a total that is not the lines'. save() refuses it too.
     static std::optional<core::Refusal> totalsRefusal(const IrsFatDocument& doc);
@@ -76,7 +79,8 @@ public:
     // Serial numbers follow a changed warehouse in the same unit of work: a purchase's units
     // still in stock at its old warehouse move along, a sale's issued units become units of
     // the warehouse it now sells from. Throws DbError after rolling back; throws the refusal of
-    // totalsRefusal or amountRefusal (core::RefusalError), writing nothing, while either refuses.
+    // dateRefusal, totalsRefusal or amountRefusal (core::RefusalError), writing nothing, while one
+    // of them refuses.
     // A stored purchase whose serial-tracked line now brings in fewer units than have been sold
     // of it throws core::RefusalError (serial::cutBelowIssuedRefusal), nothing written. The
     // order closings its lines fulfil follow a new number or kind; a quantity below what they

@@ -63,15 +63,19 @@ struct TrackingRow
     QDate TARIH;
     int TIP = 0;
     QString STOKADI;
-    db::Decimal BFIYAT; // the lines' amount over their quantity, to four decimals
+    db::Decimal BFIYAT; // the lines' amount over their exact quantity, to four decimals
     db::Decimal MIKTAR;
+    // MIKTAR as exactly as it is known (a formula line's exact result, six decimals): the
+    // amounts of formula lines were computed from those results, so the price and the
+    // remaining value divide by them, not by the rounded MIKTAR.
+    db::Rate exactQuantity{};
     db::Decimal KAPANAN;
     // The lines' quantity x price (a formula quantity's line: its amount) summed exactly, in
     // 10^-8.
     __int128 amount = 0;
     db::Decimal KALAN() const { return MIKTAR - KAPANAN; }
-    // The remaining quantity at the lines' average price: amount x KALAN / MIKTAR from the
-    // exact amount, rounded once to four decimals (0 without a quantity).
+    // The remaining quantity at the lines' average price: amount x KALAN / exactQuantity from
+    // the exact amount, rounded once to four decimals (0 without a quantity).
     db::Decimal KALTUT() const;
 };
 

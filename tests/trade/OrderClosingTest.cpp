@@ -218,7 +218,7 @@ TEST_F(OrderClosingTest, TrackingCountsEachOrderStockOnceWithItsClosings)
     EXPECT_EQ(text(rows[2]), QStringLiteral("SATICI A P-1 1 DEFTER 2 0 2 16"));
 }
 
-// The tracking divides each order stock's amount by its stored quantity: a stock whose lines
+// The tracking divides each order stock's amount by its quantity: a stock whose lines
 // sum to no quantity is listed at a price and a remaining value of 0, and one whose remaining
 // value leaves the exact type (a large amount over the quantity) is refused in Turkish, never
 // with the decimal type's English text.
@@ -254,14 +254,16 @@ TEST_F(OrderClosingTest, TrackingDividesByTheStoredQuantitySoundly)
 // generated orders of one to three lines of four-decimal quantities and prices, part closed,
 // against the exact amount x remaining / ordered (and the average price to four decimals). Half
 // of the lines take their quantity from a formula ("Miktar Hesabı"): such a line counts with the
-// amount the order gave it, the formula's exact result x price rounded once.
+// amount the order gave it, the formula's exact result x price rounded once, and its quantity
+// divides the amounts as that exact result (the amounts were computed from it), never as the
+// four-decimal quantity it stores.
 TEST_F(OrderClosingTest, TrackingRemainingValueAgreesWithExactArithmetic)
 {
     db::Transaction& tr = db.tr();
     QRandomGenerator rng(5806);
     struct Expected
     {
-        mpq_class quantity, amount, closed;
+        mpq_class quantity, exactQuantity, amount, closed;
     };
     QVector<Expected> expected;
     for (int o = 0; o < 40; ++o) {
@@ -278,6 +280,9 @@ TEST_F(OrderClosingTest, TrackingRemainingValueAgreesWithExactArithmetic)
                 l.MIKTAR = f.stored;
                 l.MIKTARHESAP = f.text;
                 amount = exact::of(f.amount(l.BFIYAT));
+                e.exactQuantity += f.area;
+            } else {
+                e.exactQuantity += exact::of(l.MIKTAR);
             }
             e.quantity += exact::of(l.MIKTAR);
             e.amount += amount;
@@ -297,9 +302,10 @@ TEST_F(OrderClosingTest, TrackingRemainingValueAgreesWithExactArithmetic)
     for (int i = 0; i < rows.size(); ++i) {
         const Expected& e = expected[i];
         EXPECT_EQ(rows[i].MIKTAR, exact::roundedDecimal(e.quantity, 4)) << "order " << i;
-        EXPECT_EQ(rows[i].BFIYAT, exact::roundedDecimal(e.amount / e.quantity, 4)) << "order " << i;
+        EXPECT_EQ(rows[i].BFIYAT, exact::roundedDecimal(e.amount / e.exactQuantity, 4))
+            << "order " << i;
         EXPECT_EQ(rows[i].KALTUT(),
-                  exact::roundedDecimal(e.amount * (e.quantity - e.closed) / e.quantity, 4))
+                  exact::roundedDecimal(e.amount * (e.quantity - e.closed) / e.exactQuantity, 4))
             << "order " << i;
     }
 }
