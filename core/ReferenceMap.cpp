@@ -278,8 +278,9 @@ const QList<Reference>& referenceMap()
          "a unit that left stock keeps its entry: the entry's delete and a re-save bringing in "
          "fewer units than left are refused (\"BU EVRAKLA GİREN ... ALTINA İNDİRİLEMEZ\"); a "
          "transfer whose target issued the units it moved is neither deleted nor changed (\"BU "
-         "SEVKLE ... SEVK SİLİNEMEZ\"); a re-save keeping the units, or a changed warehouse, "
-         "carries them along"},
+         "SEVKLE ... SEVK SİLİNEMEZ\"); a re-save keeping the units carries them along, and so "
+         "does a changed warehouse unless a unit it brought in has moved on (refused by "
+         "serial::AgreementWatch, naming the document)"},
         {"SERI", "CEVRREFNO", "IRSFAT,DEPOHRK,URSONUC,KONSINYE", "SERİ NUMARASINDA",
          E::CarriedAlong, E::CarriedAlong, G::Store,
          "serial release of the issuing documents (trade::IrsFatPosting, stock::DepoHrkPosting, "
