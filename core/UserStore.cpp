@@ -15,6 +15,9 @@ const QString kBadName = QStringLiteral("KULLANICI ADINI DÜZELTİNİZ.. ");
 const QString kAdminPassword =
     QStringLiteral("YÖNETİCİ ŞİFRESİNİ YALNIZCA YÖNETİCİ DEĞİŞTİREBİLİR");
 const QString kAdminDelete = QStringLiteral("YÖNETİCİ KULLANICI SİLİNEMEZ");
+// PRGUSER.KADI holds 15 characters, as the user edit takes.
+constexpr int kNameLength = 15;
+const QString kNameTooLong = QStringLiteral("KULLANICI ADI EN FAZLA 15 KARAKTER OLABİLİR");
 
 } // namespace
 
@@ -50,6 +53,8 @@ QString UserStore::saveProblem(const UserRecord& user, bool passwordGiven, const
         return kPasswordsDiffer;
     if (user.KADI.trimmed().isEmpty())
         return kBadName;
+    if (TrUpperCase(user.KADI.trimmed()).size() > kNameLength)
+        return kNameTooLong;
     if (passwordGiven && user.REFNO > 0 && user.KADI == adminName() && actingUser != adminName())
         return kAdminPassword;
     return {};

@@ -11,6 +11,7 @@
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/ReportPreviewing.h"
 #include "core/ui/TypedNumberBox.h"
+#include "core/ui/WindowGate.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
@@ -584,16 +585,12 @@ void TTakTahFrm::showSaleInvoice()
             kDikkat);
         return;
     }
-    const WindowOpener opener = windowOpener(QStringLiteral("IrsFatViewFrm"));
-    if (!opener) {
-        core::ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
-        return;
-    }
     core::MainCommand c;
     c.windowClass = QStringLiteral("IrsFatViewFrm");
     c.docKind = QStringLiteral("Satış Faturası");
     c.variant = sale->FATURAREFNO;
-    QWidget* w = opener(c);
+    // The invoice is shown to those who may use the sales invoices.
+    QWidget* w = core::openThroughGate(QStringLiteral("SatFatFrm"), c);
     if (!w)
         return;
     w->setAttribute(Qt::WA_DeleteOnClose);

@@ -145,6 +145,31 @@ TEST(UserStoreChecks, RefusalsBeforeAnythingIsWritten)
     }
 }
 
+// A name longer than the column is refused in Turkish before anything is written, whoever calls:
+// the engine's own refusal is English.
+TEST_F(UserStoreTest, ANameLongerThanTheColumnIsRefusedAndNothingIsWritten)
+{
+    const QString tooLong = QStringLiteral("KULLANICI ADI EN FAZLA 15 KARAKTER OLABİLİR");
+    struct Case
+    {
+        const char* name;
+        QString expected;
+    };
+    for (const Case& c :
+         {Case{"onbeş-karakterl", QString()}, Case{"onaltı-karakterl", tooLong},
+          Case{"yirmi yedi karakterlik isim", tooLong}, Case{"  onbeş-karakterl  ", QString()}}) {
+        SCOPED_TRACE(c.name);
+        const int before = seed.count("select count(*) from PRGUSER");
+        core::UserRecord u;
+        u.KADI = QString::fromUtf8(c.name);
+        EXPECT_EQ(store.save(u, QStringLiteral("gizli"), QStringLiteral("ADMIN")), c.expected);
+        EXPECT_EQ(seed.count("select count(*) from PRGUSER"),
+                  before + (c.expected.isEmpty() ? 1 : 0));
+        if (c.expected.isEmpty())
+            seed.run("delete from PRGUSER where REFNO = :R", {{"R", u.REFNO}});
+    }
+}
+
 TEST_F(UserStoreTest, OnlyAdminChangesTheAdminPassword)
 {
     core::UserRecord admin = store.users().first();

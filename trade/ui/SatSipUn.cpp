@@ -1,8 +1,10 @@
 #include "trade/ui/SatSipUn.h"
+#include "stock/ui/LedgerDocuments.h"
 
 #include "core/DocumentSeries.h"
 #include "core/ui/ReportPreviewing.h"
 #include "core/ui/TypedNumberBox.h"
+#include "core/ui/WindowGate.h"
 #include "platform/ui/ColumnFit.h"
 #include "platform/ui/DocumentNavigator.h"
 
@@ -796,6 +798,10 @@ TIrsFatFrm* TSatSipFrm::invoice()
     }
     core::showRefusals(editor_->takeTold());
     if (!doc)
+        return nullptr;
+    // The waybill or invoice is written by those who may use its menu command.
+    const auto target = doc->windowKind ? ledgerDocumentTarget(*doc->windowKind) : std::nullopt;
+    if (!core::passGate(target ? target->commandId : QString()))
         return nullptr;
     // Owned by this window, so it can be worked in while the order window is up.
     auto* w = new TIrsFatFrm(tr_, TIrsFatFrm::Options{doc->windowKind}, this);

@@ -8,6 +8,7 @@
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/ReportPreviewing.h"
 #include "core/ui/TypedNumberBox.h"
+#include "core/ui/WindowGate.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
 #include "db/Query.h"
@@ -512,7 +513,10 @@ void TTakSatisFrm::pickInvoice()
         return;
     }
     // A calculator instance of the sales invoice, never shown nor registered: the module
-    // window of sales invoices is not touched.
+    // window of sales invoices is not touched. It serves the instalment sale, whose right it
+    // asks.
+    if (!core::passGate(QStringLiteral("TakSatisFrm")))
+        return;
     TIrsFatFrm calc(tr_, TIrsFatFrm::Options{stock::DocKind::SatisFaturasi});
     calc.setAttribute(Qt::WA_DontShowOnScreen);
     calc.prepare();

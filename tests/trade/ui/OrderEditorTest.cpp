@@ -123,6 +123,7 @@ TEST_F(OrderEditorTest, TheOrderWindowSavesAndOpensItsInvoiceWithTheLabelCommand
 {
     db::Transaction& tr = db.tr();
     core::session().CompanySettings.DEFDEPO = s.depot;
+    core::session().UserName = QStringLiteral("ADMIN"); // who may write the sales invoice
     tr.commitRetaining();
     auto* w = new TSatSipFrm(tr, trade::order::kSales);
     w->show();
