@@ -8,6 +8,7 @@
 #include "core/Refusal.h"
 #include "core/Session.h"
 #include "core/TurkishText.h"
+#include "core/UnfinishedLine.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -139,11 +140,23 @@ std::optional<core::Refusal> IrsFatPosting::missingEntry(const IrsFatDocument& d
         return core::Refusal{QStringLiteral("Cari Seçmeden Kayıt Yapılamaz !!"), kDikkat};
     if (doc.header.DEPOREFNO <= 0)
         return core::Refusal{QStringLiteral("Depo Seçmeden Kayıt Yapılamaz !!"), kDikkat};
+    if (const auto unfinished = unfinishedLine(doc))
+        return unfinished;
     const bool anyLine = std::any_of(doc.lines.begin(), doc.lines.end(),
                                      [](const StoredLine& l) { return l.STOKREFNO > 0; });
     if (!anyLine)
         return core::Refusal{QStringLiteral("Mal Kalemleri Girilmeden Kayıt Yapılamaz !!"),
                              kDikkat};
+    return std::nullopt;
+}
+
+std::optional<core::Refusal> IrsFatPosting::unfinishedLine(const IrsFatDocument& doc)
+{
+    for (int row = 0; row < doc.lines.size(); ++row) {
+        const StoredLine& l = doc.lines[row];
+        if (l.STOKREFNO <= 0 && (!l.MIKTAR.isZero() || !l.BFIYAT.isZero()))
+            return core::unfinishedLineRefusal(row, QStringLiteral("STOK"));
+    }
     return std::nullopt;
 }
 
@@ -213,6 +226,8 @@ QString IrsFatPosting::ledgerText(const QString& series, const QVariant& number)
 
 IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
 {
+    if (const auto unfinished = unfinishedLine(doc))
+        throw core::RefusalError(*unfinished);
     if (const auto refusal = totalsRefusal(doc))
         throw core::RefusalError(*refusal);
     if (const auto refused = amountRefusal(doc))
