@@ -112,9 +112,6 @@ QStringList enterWalkFaults(QWidget* window, const ScriptedMessageBox& messages,
     QStringList faults;
     const QPointer<QWidget> alive(window);
     const QList<QPointer<QWidget>> inputs = inputsInTabOrder(window);
-    int walkedInputs = 0;
-    for (const QPointer<QWidget>& i : inputs)
-        walkedInputs += i && !leftOutInput(i) ? 1 : 0;
     for (const QPointer<QWidget>& box : inputs) {
         if (!alive || !window->isVisible())
             break;
@@ -139,7 +136,7 @@ QStringList enterWalkFaults(QWidget* window, const ScriptedMessageBox& messages,
         if (!alive || !window->isVisible() || messages.calls().size() != told)
             continue;
         QWidget* now = boxOf(QApplication::focusWidget());
-        if (now == box && walkedInputs == 1) {
+        if (now == box && inputs.size() == 1) {
             *leftOut << name + QStringLiteral(": the window's only input: Enter runs its command "
                                               "and the cursor has nowhere else to go");
             continue;
