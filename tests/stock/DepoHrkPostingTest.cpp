@@ -83,10 +83,10 @@ protected:
 TEST_F(DepoHrkPostingTest, EntryExitAndTransferPostTheirRowsAndMoveOnHand)
 {
     stock::DepoHrkPosting posting(db.tr(), true);
-    auto typed = document(DocKind::DepoGiris, 0, s.a,
-                          {line(s.plain, 10, 2.5),
-                           line(s.shirt, 5, 20, {{s.red, 0, 2}, {s.blue, 0, 3}}), line(0, 4, 1),
-                           line(s.plain, 0, 1)});
+    auto typed =
+        document(DocKind::DepoGiris, 0, s.a,
+                 {line(s.plain, 10, 2.5), line(s.shirt, 5, 20, {{s.red, 0, 2}, {s.blue, 0, 3}}),
+                  line(0, 4, 1), line(s.plain, 0, 1)});
     // A line with a quantity but no stock is refused naming its row, nothing written (it had
     // been left out without a word).
     try {
