@@ -40,6 +40,8 @@ public:
     // warehouses as far as their on-hand quantities ask. A stored transfer changed so that its
     // target has issued more serial-numbered units than came into it, or a stored entry
     // cut below its units that have left stock, throws core::RefusalError, nothing written.
+    // A line holding a quantity or a price without a stock throws core::RefusalError naming
+    // its row (core/UnfinishedLine), nothing written.
     int save(const DepoHrkDocument& doc);
     // Deletes the document and its lines; an exit's serial numbers go back to stock, an
     // entry's are deleted, a transfer's units go back where they were on hand. An entry whose

@@ -3,6 +3,7 @@
 #include "core/AmountOverflow.h"
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
+#include "core/UnfinishedLine.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "stock/DocumentNames.h"
@@ -201,6 +202,22 @@ int NonStandardProductionStore::save(const DuretimDoc& doc)
         throw core::RefusalError(duretim::missingNumberMessage(), QStringLiteral("DİKKAT"));
     if (doc.hasDuplicateProduct())
         throw core::RefusalError(duretim::duplicateProductMessage(), QStringLiteral("DİKKAT"));
+    // A line holding what was typed without its stock is refused naming its row: a product by
+    // its row among the products, a material by its row among its product's materials.
+    for (int row = 0; row < doc.products.size(); ++row)
+        if (doc.products[row].STKREFNO <= 0)
+            throw core::RefusalError(core::unfinishedLineRefusal(row, QStringLiteral("ÜRÜN")));
+    for (const DuretimProduct& p : doc.products) {
+        int row = 0;
+        for (const DuretimMaterial& m : doc.materials) {
+            if (m.URREFNO != p.STKREFNO)
+                continue;
+            if (m.STKREFNO <= 0)
+                throw core::RefusalError(
+                    core::unfinishedLineRefusal(row, QStringLiteral("HAMMADDE")));
+            ++row;
+        }
+    }
     if (!core::totalsComputable([&doc] {
             for (const DuretimProduct& p : doc.products)
                 doc.unitCost(p);

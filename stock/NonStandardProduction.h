@@ -110,7 +110,8 @@ public:
     // Header and rows in one unit of work; old rows found by key and kinds. Throws
     // core::RefusalError (nothing written) or DbError (rolled back). Returns the key. What
     // sales invoices sold from a stored document (soldRefusal) stays made: a save that makes
-    // less of a sold product, or moves the products to another warehouse, is refused.
+    // less of a sold product, or moves the products to another warehouse, is refused; so is a
+    // product or material line without its stock, named by its row (core/UnfinishedLine).
     int save(const DuretimDoc& doc);
     // Deletes the document with its stock rows; refused (core::RefusalError, nothing deleted)
     // while a sales invoice sold from it.

@@ -265,6 +265,16 @@ bool DocumentLines::enterBarcode(int row, const QString& barcode)
     return taken && result;
 }
 
+bool DocumentLines::enterStockName(int row, const QString& typed)
+{
+    if (typed.trimmed().isEmpty())
+        return true;
+    if (const LineStock* s = lookups_.stockByNameOrBarcode(typed))
+        return chooseStock(row, s->REFNO);
+    teller_.tell({stockNotFoundMessage(typed), QStringLiteral("DİKKAT")});
+    return false;
+}
+
 bool DocumentLines::chooseStock(int row, int stockRefNo)
 {
     return guarded(label(linefield::StockName), [&] {

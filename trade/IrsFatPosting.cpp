@@ -9,6 +9,7 @@
 #include "core/Refusal.h"
 #include "core/Session.h"
 #include "core/TurkishText.h"
+#include "core/UnfinishedLine.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -143,6 +144,8 @@ std::optional<core::Refusal> IrsFatPosting::missingEntry(const IrsFatDocument& d
         return core::Refusal{QStringLiteral("Cari Seçmeden Kayıt Yapılamaz !!"), kDikkat};
     if (doc.header.DEPOREFNO <= 0)
         return core::Refusal{QStringLiteral("Depo Seçmeden Kayıt Yapılamaz !!"), kDikkat};
+    if (const auto unfinished = unfinishedLine(doc))
+        return unfinished;
     const bool anyLine = std::any_of(doc.lines.begin(), doc.lines.end(),
                                      [](const StoredLine& l) { return l.STOKREFNO > 0; });
     if (!anyLine)
@@ -157,6 +160,16 @@ std::optional<core::Refusal> IrsFatPosting::dateRefusal(const IrsFatDocument& do
         invoiceNumbered(doc.windowKind) ? doc.header.FATTARIHI : doc.header.IRTARIHI;
     if (!date.isValid())
         return core::Refusal{core::noDateMessage(), kDikkat};
+    return std::nullopt;
+}
+
+std::optional<core::Refusal> IrsFatPosting::unfinishedLine(const IrsFatDocument& doc)
+{
+    for (int row = 0; row < doc.lines.size(); ++row) {
+        const StoredLine& l = doc.lines[row];
+        if (l.STOKREFNO <= 0 && (!l.MIKTAR.isZero() || !l.BFIYAT.isZero()))
+            return core::unfinishedLineRefusal(row, QStringLiteral("STOK"));
+    }
     return std::nullopt;
 }
 
@@ -228,6 +241,8 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
 {
     if (const auto refused = dateRefusal(doc))
         throw core::RefusalError(*refused);
+    if (const auto unfinished = unfinishedLine(doc))
+        throw core::RefusalError(*unfinished);
     if (const auto refusal = totalsRefusal(doc))
         throw core::RefusalError(*refusal);
     if (const auto refused = amountRefusal(doc))

@@ -23,8 +23,7 @@
 #include "core/ui/WindowGate.h"
 #include "db/Database.h"
 #include "db/DbError.h"
-#include "platform/ui/EnterButtons.h"
-#include "platform/ui/FirstBoxFocus.h"
+#include "platform/ui/WindowKeys.h"
 #include "platform/ui/WindowOwnership.h"
 
 #include <QAction>
@@ -115,8 +114,7 @@ MainFrmDatabases MainFrmDatabases::of(core::Tdm& dm)
 void showModal(QWidget* window)
 {
     ownBy(window, ownerWindow());
-    focusFirstBox(window);
-    keepEnterForConfirmButtons(window);
+    setUpWindowKeys(window);
     QPointer<QWidget> guard(window);
     if (auto* dialog = qobject_cast<QDialog*>(window)) {
         dialog->exec();

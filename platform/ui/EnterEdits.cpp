@@ -2,6 +2,7 @@
 
 #include "platform/DecimalText.h"
 #include "platform/TurkishText.h"
+#include "platform/ui/EnterMovesOn.h"
 #include "platform/ui/NumberEditing.h"
 
 #include <QKeyEvent>
@@ -42,8 +43,8 @@ void EnterLineEdit::keyPressEvent(QKeyEvent* event)
     if (isEnterKey(event) && pressesDefault_)
         return; // the line edit left the event unhandled, so the dialog takes it
     if (isEnterKey(event)) {
-        event->accept(); // not on to the dialog's default button
-        focusNextChild();
+        event->accept();    // not on to the dialog's default button
+        focusNextBox(this); // the next box Enter stops on
     }
 }
 
@@ -85,7 +86,7 @@ void EnterComboBox::keyPressEvent(QKeyEvent* event)
     // Not passed on: an editable box would add the typed text to its items.
     if (isEnterKey(event)) {
         event->accept();
-        focusNextChild();
+        focusNextBox(this); // the next box Enter stops on
         return;
     }
     QComboBox::keyPressEvent(event);
@@ -105,7 +106,7 @@ void EnterCheckBox::keyPressEvent(QKeyEvent* event)
 {
     if (isEnterKey(event)) {
         event->accept();
-        focusNextChild();
+        focusNextBox(this); // the next box Enter stops on
         return;
     }
     QCheckBox::keyPressEvent(event);
@@ -164,7 +165,7 @@ void EnterSpinBox::keyPressEvent(QKeyEvent* event)
         if (!holdsUnfitNumber())
             interpretText();
         event->accept();
-        focusNextChild();
+        focusNextBox(this); // the next box Enter stops on
         return;
     }
     QSpinBox::keyPressEvent(event);
@@ -186,7 +187,7 @@ void EnterDoubleEdit::keyPressEvent(QKeyEvent* event)
         if (!holdsUnfitNumber())
             interpretText(); // an unfit number is not taken as the range's end
         event->accept();
-        focusNextChild();
+        focusNextBox(this); // the next box Enter stops on
         return;
     }
     QDoubleSpinBox::keyPressEvent(event);
@@ -264,7 +265,7 @@ void EnterDateEdit::keyPressEvent(QKeyEvent* event)
         interpretText();
         event->accept();
         // The date box's own focusNextPrevChild steps through day, month and year.
-        QWidget::focusNextPrevChild(true);
+        focusNextBox(this); // the next box Enter stops on
         return;
     }
     QDateEdit::keyPressEvent(event);

@@ -9,6 +9,7 @@
 #include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
+#include "platform/ui/EnterMovesOn.h"
 #include "platform/ui/report/Report.h"
 #include "stock/ProductionLists.h"
 #include "stock/ui/UrSevkUn.h"
@@ -389,6 +390,7 @@ TBarkodGirFrm::TBarkodGirFrm(TUrSonucFrm* result, QWidget* parent)
     form->addWidget(new QLabel(QStringLiteral("Artırım Miktarı"), this), 1, 0);
     form->addWidget(increment_, 1, 1);
     connect(barcode_, &QLineEdit::returnPressed, this, [this] { scan(barcode_->text()); });
+    keepEnterInBox(barcode_); // the next barcode is scanned into the same box
 }
 
 void TBarkodGirFrm::scan(const QString& barcode)

@@ -389,7 +389,12 @@ stock::Recipe TUrunFrm::currentRecipe() const
     r.ADET = editValue(adet_);
     for (int row = 0; row < grid_->rowCount(); ++row) {
         const int stock = production::comboKey(lineStockBox(row));
-        if (stock <= 0)
+        // A row with nothing typed is no line; one with a quantity but no stock goes to the
+        // save's checks, which refuse it naming its row.
+        const auto typed = [&](int c) {
+            return grid_->item(row, c) && !grid_->item(row, c)->text().trimmed().isEmpty();
+        };
+        if (stock <= 0 && !typed(ColMiktar) && !typed(ColEn) && !typed(ColBoy) && !typed(ColAdet))
             continue;
         stock::RecipeLine l;
         l.SIRANO = r.lines.size() + 1;

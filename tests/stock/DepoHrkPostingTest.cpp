@@ -4,6 +4,7 @@
 #include "stock/DepoHrkPosting.h"
 
 #include "DepoHrkTestData.h"
+#include "core/UnfinishedLine.h"
 #include "db/DbError.h"
 #include "stock/DepoHrkEditor.h"
 #include "stock/SerialNumbers.h"
@@ -82,15 +83,25 @@ protected:
 TEST_F(DepoHrkPostingTest, EntryExitAndTransferPostTheirRowsAndMoveOnHand)
 {
     stock::DepoHrkPosting posting(db.tr(), true);
-    const int entry = posting.save(
+    auto typed =
         document(DocKind::DepoGiris, 0, s.a,
                  {line(s.plain, 10, 2.5), line(s.shirt, 5, 20, {{s.red, 0, 2}, {s.blue, 0, 3}}),
-                  line(0, 4, 1), line(s.plain, 0, 1)}));
+                  line(0, 4, 1), line(s.plain, 0, 1)});
+    // A line with a quantity but no stock is refused naming its row, nothing written (it had
+    // been left out without a word).
+    try {
+        posting.save(typed);
+        ADD_FAILURE() << "a line without its stock was saved";
+    } catch (const core::RefusalError& e) {
+        EXPECT_EQ(e.message(), core::unfinishedLineRefusal(2, QStringLiteral("STOK")).message);
+    }
+    typed.lines.removeAt(2);
+    const int entry = posting.save(typed);
     EXPECT_EQ(
         movementRows(entry),
         (QStringList{QStringLiteral("G|Depo Giriş Fişi|A|1|%1||%2|10|2.5").arg(s.a).arg(s.plain),
                      QStringLiteral("G|Depo Giriş Fişi|A|1|%1||%2|5|20").arg(s.a).arg(s.shirt)}))
-        << "lines without a stock or quantity are not stored";
+        << "lines without a quantity are not stored";
     EXPECT_EQ(splitRows(entry), (QStringList{QStringLiteral("0 %1 %2 2").arg(s.a).arg(s.red),
                                              QStringLiteral("0 %1 %2 3").arg(s.a).arg(s.blue)}));
     EXPECT_EQ(onHand(s.plain, s.a), 10);

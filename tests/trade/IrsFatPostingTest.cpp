@@ -5,6 +5,7 @@
 #include "core/AmountOverflow.h"
 #include "core/DocumentNumbering.h"
 #include "core/Refusal.h"
+#include "core/UnfinishedLine.h"
 #include "db/DbError.h"
 #include "stock/DepoHrkEditor.h"
 #include "stock/TomrukStore.h"
@@ -67,6 +68,16 @@ TEST_F(IrsFatPostingTest, SalesInvoiceWritesHeaderLinesSideRowsLedgerAndRate)
                  line(s.plain, 0, 5), line(0, 4, 5)};
     doc.grandTotal = db::Decimal::fromDouble(256.5);
     doc.alternateRate = D("31.25");
+    // A line with a quantity and a price but no stock is refused naming its row, nothing
+    // written (it had been left out of the stored invoice without a word).
+    try {
+        posting.save(doc);
+        ADD_FAILURE() << "a line without its stock was saved";
+    } catch (const core::RefusalError& e) {
+        EXPECT_EQ(e.message(), core::unfinishedLineRefusal(3, QStringLiteral("STOK")).message);
+    }
+    EXPECT_EQ(count(QStringLiteral("IRSFAT")), 0);
+    doc.lines.removeLast();
     const trade::IrsFatHeader h = posting.save(doc);
 
     ASSERT_GT(h.REFNO, 0);
@@ -80,7 +91,7 @@ TEST_F(IrsFatPostingTest, SalesInvoiceWritesHeaderLinesSideRowsLedgerAndRate)
     EXPECT_EQ(head.value("SANOKREFNO").toInt(), 3);
     EXPECT_EQ(head.value("ISKONTO").toDouble(), 5);
 
-    // Lines with quantity 0 or without a stock are not stored.
+    // A line with quantity 0 is not stored.
     const auto rows = lines(h.REFNO);
     ASSERT_EQ(rows.size(), 2);
     for (const QVariantMap& r : rows) {
@@ -410,7 +421,7 @@ TEST_F(IrsFatPostingTest, RequiredEntriesInOrder)
              d.lines.clear();
          },
          QStringLiteral("Depo Seçmeden Kayıt Yapılamaz !!")},
-        {[](trade::IrsFatDocument& d) { d.lines = {line(0, 3, 10)}; },
+        {[](trade::IrsFatDocument& d) { d.lines.clear(); },
          QStringLiteral("Mal Kalemleri Girilmeden Kayıt Yapılamaz !!")},
     };
     for (const Case& c : cases) {
@@ -421,6 +432,13 @@ TEST_F(IrsFatPostingTest, RequiredEntriesInOrder)
         EXPECT_EQ(refusal->message, c.message);
         EXPECT_EQ(refusal->caption, QStringLiteral("Dikkat"));
     }
+    // A line with a quantity and a price but no stock is no missing line: it is refused by its
+    // row, not left out.
+    trade::IrsFatDocument unfinished = complete;
+    unfinished.lines = {line(0, 3, 10)};
+    const auto refusal = trade::IrsFatPosting::missingEntry(unfinished);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->message, core::unfinishedLineRefusal(0, QStringLiteral("STOK")).message);
     // A waybill window asks for the waybill's series and number.
     trade::IrsFatDocument waybill = salesWaybill(s, QStringLiteral("İR"), 3);
     waybill.lines = complete.lines;

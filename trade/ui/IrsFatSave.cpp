@@ -138,10 +138,12 @@ IrsFatDocument TIrsFatFrm::postingDocument() const
     for (int row = 0; row < t->recordCount(); ++row) {
         StoredLine l;
         l.STOKREFNO = value(row, "STOKREFNO").toInt();
-        if (l.STOKREFNO <= 0)
-            continue;
         l.MIKTAR = Decimal::fromVariant(value(row, "MIKTAR"));
         l.BFIYAT = Decimal::fromVariant(value(row, "BFIYAT"));
+        // A row with nothing typed is no line; one with a quantity or a price but no stock
+        // goes to the posting, which refuses it naming its row.
+        if (l.STOKREFNO <= 0 && l.MIKTAR.isZero() && l.BFIYAT.isZero())
+            continue;
         l.KDVORAN = value(row, "KDVORAN");
         l.GS = value(row, "GARANTI");
         l.MIKTARHESAP = value(row, "MIKTARHESABI").toString();

@@ -13,6 +13,7 @@
 #include "finance/ui/DetTahUn.h"
 #include "platform/MemTable.h"
 #include "platform/ui/report/ReportRenderer.h"
+#include "support/InputWalk.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 #include "support/TestPaths.h"
@@ -20,6 +21,8 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -199,6 +202,32 @@ TEST_F(InstalmentCollectionWindowTest, ReceiptsOfTheSelectedAndTheRowsBeforeIt)
         EXPECT_EQ(lines, c.printed);
     }
     setReportPrompts(previous);
+}
+
+// The detailed collection with the keys alone: it opens in its first box and Enter moves on from
+// every input to another, what is typed next landing there (support/InputWalk); its plain boxes
+// had kept the cursor.
+TEST_F(InstalmentCollectionWindowTest, DetailedCollectionMovesOnWithEnterFromEveryInput)
+{
+    sale({500});
+    TDetTahFrm::Options collection;
+    collection.cariRefNo = customer;
+    TDetTahFrm w(t.tr(), collection, nullptr);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QStringList walked, leftOut;
+    QSet<QWidget*> done;
+    QStringList faults = inputwalk::firstInputFaults(&w);
+    for (QTabWidget* tabs : w.findChildren<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i) {
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                              tabs->tabBar()->tabRect(i).center()); // a click on its tab
+            faults << inputwalk::enterWalkFaults(&w, box, &walked, &leftOut, &done);
+        }
+    faults << inputwalk::enterWalkFaults(&w, box, &walked, &leftOut, &done);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    EXPECT_FALSE(walked.isEmpty());
 }
 
 TEST_F(InstalmentCollectionWindowTest, DetailedCollectionWritesNothingUntilItSucceeds)

@@ -15,6 +15,7 @@
 #include "core/MainCommands.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/UnfinishedLine.h"
 #include "core/ui/ModuleOpeners.h"
 #include "db/Query.h"
 #include "platform/DecimalText.h"
@@ -355,6 +356,61 @@ TEST_F(ProductionWindowTest, AQuantityWhoseAmountsDoNotFitIsRefusedWhereTyped)
     EXPECT_EQ(db::Decimal::fromVariant(rows[0].value(QStringLiteral("MIKTAR"))),
               db::Decimal(qint64{50000000000}));
     EXPECT_EQ(db::Decimal::fromVariant(rows[0].value(QStringLiteral("BFIYAT"))), db::Decimal(6));
+}
+
+// A recipe typed with the keyboard alone from the product box the window opens in: Enter moves
+// from "Ürün" to "Tek Seferde Üretilen Miktar" and on into the first line's "Stok", whose list
+// box takes the keys (Enter had stayed in both boxes, and the first line's stock took no keys
+// while the cursor stood on its row number). A line with a quantity but no stock is refused at
+// the save naming its row, never left out of the saved recipe.
+TEST_F(ProductionWindowTest, ARecipeTypedWithEnterFromBoxToBoxIntoItsFirstLine)
+{
+    auto w = window<TUrunFrm>();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    auto* grid = w->findChild<QTableWidget*>(QStringLiteral("LineGrid"));
+    ASSERT_NE(grid, nullptr);
+    const auto typeAndEnter = [](const QString& text) {
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::qWait(20);
+    };
+    EXPECT_EQ(QApplication::focusWidget(), w->findChild<QComboBox*>(QStringLiteral("ProductBox")));
+    typeAndEnter(QStringLiteral("M")); // MASA
+    EXPECT_EQ(QApplication::focusWidget(), w->findChild<QLineEdit*>(QStringLiteral("BatchEdit")));
+    typeAndEnter(QStringLiteral("1"));
+    EXPECT_EQ(QApplication::focusWidget(), grid->cellWidget(0, TUrunFrm::ColStok));
+    typeAndEnter(QStringLiteral("K")); // KERESTE
+    typeAndEnter(QStringLiteral("4"));
+    box.clear();
+    w->save();
+    EXPECT_EQ(box.texts(), QStringList{QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI")});
+    const auto stored = [&] {
+        QStringList lines;
+        for (const QVariantMap& r : db::Query::rows(
+                 db.tr(), QStringLiteral("SELECT U.STOKREFNO, U.URETIMMIKTARI, "
+                                         "H.KALEMSTKREFNO, H.KALEMTUKMIKTARI FROM URUN U JOIN "
+                                         "HAMMADDE H ON H.URUNREFNO = U.REFNO")))
+            lines << QStringLiteral("%1 %2 %3 %4")
+                         .arg(r.value(QStringLiteral("STOKREFNO")).toInt())
+                         .arg(db::Decimal::fromVariant(r.value(QStringLiteral("URETIMMIKTARI")))
+                                  .toDouble())
+                         .arg(r.value(QStringLiteral("KALEMSTKREFNO")).toInt())
+                         .arg(db::Decimal::fromVariant(r.value(QStringLiteral("KALEMTUKMIKTARI")))
+                                  .toDouble());
+        return lines;
+    };
+    const QStringList saved{QStringLiteral("%1 1 %2 4").arg(product).arg(wood)};
+    EXPECT_EQ(stored(), saved);
+
+    gridtyping::typeIntoCell(grid, grid->model()->index(1, TUrunFrm::ColMiktar),
+                             QStringLiteral("2"));
+    box.clear();
+    w->save();
+    EXPECT_EQ(box.texts(),
+              QStringList{core::unfinishedLineRefusal(1, QStringLiteral("STOK")).message});
+    EXPECT_EQ(stored(), saved);
 }
 
 TEST_F(ProductionWindowTest, ARecipeCellThatDoesNotFitIsRefusedWhereTypedAndNotSaved)
