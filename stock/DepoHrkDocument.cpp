@@ -3,6 +3,7 @@
 #include "stock/MeasureCalc.h"
 #include "stock/StockDocKind.h"
 #include "stock/StockKinds.h"
+#include "stock/StockMovement.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -97,3 +98,18 @@ std::optional<db::Decimal> quantityFromMeasures(bool documentSaved,
 }
 
 } // namespace depohrk
+
+namespace stock {
+
+std::optional<core::Refusal> saveRefusal(const DepoHrkDocument& doc)
+{
+    if (auto refused =
+            depohrk::warehouseRefusal(doc.kind, doc.header.KAYNAKDEPO, doc.header.HEDEFDEPO))
+        return refused;
+    for (const DepoHrkLine& l : doc.lines)
+        if (l.MIKTAR.sign() < 0)
+            return core::Refusal{negativeQuantityMessage(), QStringLiteral("DİKKAT")};
+    return std::nullopt;
+}
+
+} // namespace stock

@@ -192,6 +192,8 @@ namespace stock {
 int DepoHrkPosting::save(const DepoHrkDocument& doc)
 {
     depohrk::requireSlipKind(doc.kind);
+    if (const auto refused = saveRefusal(doc))
+        throw core::RefusalError(*refused);
     // A document whose total cannot be computed is refused before anything is written.
     if (!core::totalsComputable([&doc] {
             db::Decimal total;

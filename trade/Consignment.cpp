@@ -131,7 +131,7 @@ std::optional<core::Refusal> refusal(const ConsignmentSlip& slip,
                              kDikkat};
     for (const ConsignmentLine& l : lines)
         if (l.MIKTAR < db::Decimal())
-            return core::Refusal{QStringLiteral("MİKTAR SIFIRDAN KÜÇÜK OLAMAZ !!"), kDikkat};
+            return core::Refusal{stock::negativeQuantityMessage(), kDikkat};
     return std::nullopt;
 }
 
@@ -170,6 +170,8 @@ void followSerials(db::Transaction& tr, const ConsignmentSlip& slip,
 
 int save(db::Transaction& tr, ConsignmentSlip slip, const QList<ConsignmentLine>& lines)
 {
+    if (const auto refused = refusal(slip, lines))
+        throw core::RefusalError(*refused);
     db::TransactionScope scope(tr);
     const QVariantMap values{{QStringLiteral("TARIH"), slip.TARIH},
                              {QStringLiteral("EVRSERI"), slip.EVRSERI.left(4)},

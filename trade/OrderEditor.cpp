@@ -22,21 +22,6 @@ const QString kDIKKAT = QStringLiteral("DİKKAT");
 
 } // namespace
 
-QString orderNoAccountMessage()
-{
-    return QStringLiteral("CARİ SEÇMEDEN KAYIT YAPAMAZSINIZ");
-}
-
-QString orderNoLinesMessage()
-{
-    return QStringLiteral("SİPARİŞ KALEMLERİ GİRİLMEDEN KAYIT YAPILAMAZ");
-}
-
-QString orderNoNumberMessage()
-{
-    return QStringLiteral("EVRAK NUMARASI GİRİLMEDEN KAYIT YAPILAMAZ");
-}
-
 QString orderNotApprovedMessage()
 {
     return QStringLiteral("ONAYLANMAMIŞ SİPARİŞ FATURALAŞTIRILAMAZ");
@@ -497,20 +482,12 @@ void OrderEditor::postLine(int row)
 
 bool OrderEditor::save()
 {
-    if (header_.CARIREFNO <= 0) {
-        told_.append(core::Refusal{orderNoAccountMessage(), kDIKKAT});
-        return false;
-    }
     QList<trade::OrderLine> lines;
     for (const OrderGridLine& l : lines_)
         if (l.line.STOKREFNO > 0)
             lines.append(l.line);
-    if (lines.isEmpty()) {
-        told_.append(core::Refusal{orderNoLinesMessage(), kDIKKAT});
-        return false;
-    }
-    if (header_.EVRAKNO.isNull()) {
-        told_.append(core::Refusal{orderNoNumberMessage(), kDIKKAT});
+    if (const auto refused = OrderStore::saveRefusal(header_, lines)) {
+        told_.append(*refused);
         return false;
     }
     if (!allowEdit())

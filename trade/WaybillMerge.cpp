@@ -231,14 +231,10 @@ int WaybillMerge::merge(const QList<WaybillRow>& selected)
 {
     if (selected.isEmpty())
         return 0;
+    if (const auto refusal = mergeRefusal(selected))
+        throw core::RefusalError(*refusal);
     const WaybillRow& target = selected.last();
     db::TransactionScope scope(tr_);
-    // The archive keeps no missing quantities and the lines go: deliveries made against them
-    // would point at nothing.
-    for (const WaybillRow& w : selected)
-        if (const auto refusal = Deliveries::linesInUseRefusal(tr_, w.REFNO, storedKinds(w.TIPI),
-                                                               mergeDeliveredText()))
-            throw core::RefusalError(*refusal);
     db::Query archive(tr_);
     archive.prepare(QStringLiteral(
         "INSERT INTO IRSARSIV (REFNO, TIPI, IRTARIHI, IRSERI, IRNO, IRHRKTAR, DEPOREFNO, TOPE, "

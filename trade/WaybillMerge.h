@@ -51,6 +51,7 @@ public:
     std::optional<core::Refusal> mergeRefusal(const QList<WaybillRow>& selected);
     // Archives every selected waybill and moves the lines of all but the last into the last;
     // lines of the same stock, price, VAT rate and measures add up. Returns the target's key.
+    // What mergeRefusal refuses is refused (core::RefusalError), nothing written.
     int merge(const QList<WaybillRow>& selected);
     // Takes a merged waybill apart: the archived waybills come back under new keys and the
     // merged one goes. Returns the new keys. Refused (core::RefusalError with undoRefusal's

@@ -54,7 +54,7 @@ protected:
         s.CARIREFNO = customer;
         s.TUTAR = 3000;
         s.VADEORANI = rate;
-        return store.saveSale(s, plan);
+        return store.saveSale(s, plan, finance::PlanTotal::ClerkAccepted); // of another total
     }
     std::unique_ptr<TTakTahFrm> window()
     {
