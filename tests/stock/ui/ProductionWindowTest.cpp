@@ -818,3 +818,50 @@ TEST_F(ProductionWindowTest, AStockListAWindowCannotReadAgainIsTold)
         w->close();
     }
 }
+
+// The result window reads its order list again after an order was picked from the order list:
+// a list it cannot read is told as the error it is.
+TEST_F(ProductionWindowTest, AnOrderListTheResultWindowCannotReadAgainIsTold)
+{
+    auto order = window<TUrSevkFrm>();
+    order->setSeries(QStringLiteral("US"));
+    order->setLine(0, productRecipe(50, 2), 100);
+    order->save();
+    ASSERT_GT(order->refNo(), 0);
+
+    auto result = window<TUrSonucFrm>();
+    result->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(result.get()));
+    auto* orderBox = result->findChild<QComboBox*>(QStringLiteral("OrderBox"));
+    ASSERT_TRUE(orderBox);
+    orderBox->setFocus();
+    QTimer poll;
+    int tries = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* list = qobject_cast<ProductionListDialog*>(QApplication::activeModalWidget());
+        if (!list) {
+            if (++tries > 500) {
+                poll.stop();
+                ADD_FAILURE() << "no order list shown";
+            }
+            return;
+        }
+        poll.stop();
+        // While the list is open a column the window's order box reads goes away.
+        db::Query::run(db.tr(),
+                       QStringLiteral("ALTER TABLE URSEVK ALTER COLUMN EVRAKSERI TO EVRAKSERIX"));
+        db.tr().commitRetaining();
+        list->grid()->setCurrentCell(0, 0);
+        QTest::keyClick(list->grid(), Qt::Key_Return);
+        if (list->isVisible())
+            list->close();
+    });
+    poll.start(10);
+    box.clear();
+    QTest::keyClick(orderBox, Qt::Key_F10);
+    ASSERT_FALSE(box.calls().isEmpty());
+    EXPECT_TRUE(box.texts().first().startsWith(QStringLiteral("Hata :")))
+        << box.texts().first().toStdString();
+    EXPECT_TRUE(box.texts().first().contains(QStringLiteral("EVRAKSERI")))
+        << box.texts().first().toStdString();
+}
