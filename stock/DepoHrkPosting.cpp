@@ -1,11 +1,9 @@
 #include "stock/DepoHrkPosting.h"
 
 #include "core/AmountOverflow.h"
-#include "core/DateRefusal.h"
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
 #include "core/Refusal.h"
-#include "core/UnfinishedLine.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -214,16 +212,8 @@ namespace stock {
 int DepoHrkPosting::save(const DepoHrkDocument& doc)
 {
     depohrk::requireSlipKind(doc.kind);
-    // The slip's movements are dated by it: a slip without its date is refused in words the
-    // clerk reads, before anything is written.
-    if (!doc.header.EVRAKTARIHI.isValid())
-        throw core::RefusalError(core::noDateMessage(), QStringLiteral("DİKKAT"));
-    // A line with a quantity or a price but no stock is refused, never left out unsaid.
-    for (int row = 0; row < doc.lines.size(); ++row) {
-        const DepoHrkLine& l = doc.lines[row];
-        if (l.STOKREFNO <= 0 && (!l.MIKTAR.isZero() || !l.BFIYAT.isZero()))
-            throw core::RefusalError(core::unfinishedLineRefusal(row, QStringLiteral("STOK")));
-    }
+    if (const auto refused = saveRefusal(doc))
+        throw core::RefusalError(*refused);
     // A document whose total cannot be computed is refused before anything is written.
     if (!core::totalsComputable([&doc] {
             db::Decimal total;

@@ -133,7 +133,7 @@ std::optional<core::Refusal> refusal(const ConsignmentSlip& slip,
                              kDikkat};
     for (const ConsignmentLine& l : lines)
         if (l.MIKTAR < db::Decimal())
-            return core::Refusal{QStringLiteral("MİKTAR SIFIRDAN KÜÇÜK OLAMAZ !!"), kDikkat};
+            return core::Refusal{stock::negativeQuantityMessage(), kDikkat};
     return std::nullopt;
 }
 
@@ -189,6 +189,8 @@ int save(db::Transaction& tr, ConsignmentSlip slip, const QList<ConsignmentLine>
     // clerk reads, before anything is written.
     if (!slip.TARIH.isValid())
         throw core::RefusalError(core::noDateMessage(), kDikkat);
+    if (const auto refused = refusal(slip, lines))
+        throw core::RefusalError(*refused);
     db::TransactionScope scope(tr);
     // The agreement of units and quantities of every stock the slip moved or moves.
     QVector<int> stocks = serial::documentStocks(tr, slip.REFNO, kSlipKinds);

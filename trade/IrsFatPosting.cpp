@@ -26,6 +26,7 @@
 #include "trade/Deliveries.h"
 #include "trade/DocumentTotals.h"
 #include "trade/EvrakKuru.h"
+#include "trade/LineChecks.h"
 #include "trade/TradeKinds.h"
 
 #include <algorithm>
@@ -237,21 +238,33 @@ QString IrsFatPosting::ledgerText(const QString& series, const QVariant& number)
     return series + QLatin1Char('-') + numberText(number) + QStringLiteral(" Numaralı Fatura");
 }
 
-IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
+std::optional<core::Refusal> IrsFatPosting::saveRefusal(const IrsFatDocument& doc)
 {
-    if (const auto refused = dateRefusal(doc))
-        throw core::RefusalError(*refused);
-    if (const auto unfinished = unfinishedLine(doc))
-        throw core::RefusalError(*unfinished);
-    if (const auto refusal = totalsRefusal(doc))
-        throw core::RefusalError(*refusal);
-    if (const auto refused = amountRefusal(doc))
-        throw core::RefusalError(*refused);
-    db::TransactionScope scope(tr_);
+    if (auto refused = missingEntry(doc))
+        return refused;
+    if (auto refused = dateRefusal(doc))
+        return refused;
+    if (auto refused = unfinishedLine(doc))
+        return refused;
+    if (auto refused = totalsRefusal(doc))
+        return refused;
+    if (auto refused = amountRefusal(doc))
+        return refused;
+    if (auto refused = colourSizeMismatch(doc))
+        return refused;
+    if (auto refused = duplicateNumber(doc))
+        return refused;
     // The instalment sale spreads the total the account owes; a new one would leave its plan
     // and down payment adding up to another figure.
-    if (const auto refused = instalmentTotalRefusal(doc))
+    return instalmentTotalRefusal(doc);
+}
+
+IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
+{
+    // Refused before the unit of work starts: a refusal rolls back nothing the caller holds.
+    if (const auto refused = saveRefusal(doc))
         throw core::RefusalError(*refused);
+    db::TransactionScope scope(tr_);
     IrsFatHeader h = doc.header;
     const bool storedBefore = h.REFNO > 0;
     h.TIPI = trade::windowKindText(

@@ -77,13 +77,17 @@ public:
     static std::optional<core::Refusal> duplicateNumberError(const db::DbError& error,
                                                              trade::WindowKind windowKind);
 
+    // Every refusal of a save, in the order the window tells them: missingEntry, totalsRefusal,
+    // amountRefusal, colourSizeMismatch, duplicateNumber, instalmentTotalRefusal. nullopt when
+    // the document may be written. save() refuses the same, writing nothing.
+    std::optional<core::Refusal> saveRefusal(const IrsFatDocument& doc);
+
     // Writes the document; returns the header as stored (its key and kind). An invoiced
     // waybill re-saved from the waybill window rewrites its invoice's ledger row as well.
     // Serial numbers follow a changed warehouse in the same unit of work: a purchase's units
     // still in stock at its old warehouse move along, a sale's issued units become units of
     // the warehouse it now sells from. Throws DbError after rolling back; throws the refusal of
-    // dateRefusal, totalsRefusal or amountRefusal (core::RefusalError), writing nothing, while one
-    // of them refuses.
+    // saveRefusal (core::RefusalError), writing nothing, while it refuses.
     // A stored purchase whose serial-tracked line now brings in fewer units than have been sold
     // of it throws core::RefusalError (serial::cutBelowIssuedRefusal), nothing written. The
     // order closings its lines fulfil follow a new number or kind; a quantity below what they

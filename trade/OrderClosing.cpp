@@ -163,8 +163,10 @@ std::optional<core::Refusal> transferRefusal(const db::Decimal& amount,
 }
 
 int addClosing(db::Transaction& tr, int orderRefNo, int stockRefNo, const ClosingCandidate& c,
-               const db::Decimal& amount)
+               const db::Decimal& amount, const db::Decimal& remainder)
 {
+    if (const auto refusal = transferRefusal(amount, c.available, remainder))
+        throw core::RefusalError(*refusal);
     db::TransactionScope scope(tr);
     db::Query q(tr);
     q.prepare(QStringLiteral(

@@ -102,9 +102,11 @@ QList<ClosingCandidate> candidates(db::Transaction& tr, int cariRefNo, int stock
 std::optional<core::Refusal> transferRefusal(const db::Decimal& amount,
                                              const db::Decimal& available,
                                              const db::Decimal& remainder);
-// Writes a closing row of the order's stock; returns its key.
+// Writes a closing row of the order's stock; returns its key. An amount transferRefusal refuses
+// for the candidate's available quantity and the order stock's remainder is refused
+// (core::RefusalError), nothing written.
 int addClosing(db::Transaction& tr, int orderRefNo, int stockRefNo, const ClosingCandidate& c,
-               const db::Decimal& amount);
+               const db::Decimal& amount, const db::Decimal& remainder);
 void removeClosing(db::Transaction& tr, int closingRefNo);
 
 // Every order line from the date, its stock's lines summed and its closings counted once.

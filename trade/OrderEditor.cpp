@@ -23,21 +23,6 @@ const QString kDIKKAT = QStringLiteral("DİKKAT");
 
 } // namespace
 
-QString orderNoAccountMessage()
-{
-    return QStringLiteral("CARİ SEÇMEDEN KAYIT YAPAMAZSINIZ");
-}
-
-QString orderNoLinesMessage()
-{
-    return QStringLiteral("SİPARİŞ KALEMLERİ GİRİLMEDEN KAYIT YAPILAMAZ");
-}
-
-QString orderNoNumberMessage()
-{
-    return QStringLiteral("EVRAK NUMARASI GİRİLMEDEN KAYIT YAPILAMAZ");
-}
-
 QString orderNotApprovedMessage()
 {
     return QStringLiteral("ONAYLANMAMIŞ SİPARİŞ FATURALAŞTIRILAMAZ");
@@ -538,10 +523,6 @@ void OrderEditor::postLine(int row)
 
 bool OrderEditor::save()
 {
-    if (header_.CARIREFNO <= 0) {
-        told_.append(core::Refusal{orderNoAccountMessage(), kDIKKAT});
-        return false;
-    }
     QList<trade::OrderLine> lines;
     for (int row = 0; row < lines_.size(); ++row) {
         const trade::OrderLine& l = lines_[row].line;
@@ -552,12 +533,8 @@ bool OrderEditor::save()
             return false;
         }
     }
-    if (lines.isEmpty()) {
-        told_.append(core::Refusal{orderNoLinesMessage(), kDIKKAT});
-        return false;
-    }
-    if (header_.EVRAKNO.isNull()) {
-        told_.append(core::Refusal{orderNoNumberMessage(), kDIKKAT});
+    if (const auto refused = OrderStore::saveRefusal(header_, lines)) {
+        told_.append(*refused);
         return false;
     }
     if (!allowEdit())

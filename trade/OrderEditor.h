@@ -189,10 +189,7 @@ private:
     mutable core::Told told_; // a const check keeps its refusal too
 };
 
-// The refusals of the save and of "Faturalaştır".
-QString orderNoAccountMessage();   // "CARİ SEÇMEDEN KAYIT YAPAMAZSINIZ"
-QString orderNoLinesMessage();     // "SİPARİŞ KALEMLERİ GİRİLMEDEN KAYIT YAPILAMAZ"
-QString orderNoNumberMessage();    // "EVRAK NUMARASI GİRİLMEDEN KAYIT YAPILAMAZ"
+// The refusal of "Faturalaştır" (the save's are OrderStore's).
 QString orderNotApprovedMessage(); // "ONAYLANMAMIŞ SİPARİŞ FATURALAŞTIRILAMAZ"
 
 } // namespace trade

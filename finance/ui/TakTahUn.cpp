@@ -417,12 +417,14 @@ void TTakTahFrm::selectRow(int row)
     const auto t = selected();
     saleTotal_ = 0;
     if (t) {
-        // The late fee follows the sale's own rate; a carried-over instalment has none.
+        // The late fee follows the sale's own rate; a carried-over instalment has none. A sale
+        // that cannot be read is told: the fee shown without its rate would be a wrong figure.
         std::optional<finance::InstalmentSale> sale;
         try {
             if (t->TAKSATREFNO > 0)
                 sale = finance::InstalmentStore(tr_).loadSale(t->TAKSATREFNO);
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& e) {
+            core::showError(e);
         }
         saleTotal_ = sale ? sale->TUTAR : db::Decimal();
         const QSignalBlocker block(rate_);

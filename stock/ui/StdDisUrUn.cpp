@@ -584,9 +584,11 @@ void TStdDisUrFrm::stockList(bool productGrid)
         return;
     const int row = g->currentRow();
     const int stock = production::pickStock(tr_, this);
+    // The list picked from may have gained a card: a list that cannot be read again is told.
     try {
         stocks_ = ProductionLists::stocks(tr_);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        production::showDbError(e);
     }
     if (stock <= 0)
         return;

@@ -335,9 +335,12 @@ void TUrSonucFrm::orderList()
         return;
     TSevkListFrm list(tr_, this);
     if (const std::optional<int> order = list.pickKey()) {
+        // The list picked from may have gained an order: a list that cannot be read again is
+        // told.
         try {
             loadOrders();
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& e) {
+            production::showDbError(e);
         }
         chooseOrder(*order);
     }

@@ -366,9 +366,11 @@ void TUrunFrm::chooseProduct(int stockRefNo)
 void TUrunFrm::productFromStockList()
 {
     const int stock = production::pickStock(tr_, this);
+    // The list picked from may have gained a card: a list that cannot be read again is told.
     try {
         stocks_ = ProductionLists::stocks(tr_);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        production::showDbError(e);
     }
     production::fillStockCombo(product_, stocks_, true);
     if (stock != 0) {

@@ -4,11 +4,13 @@
 #include "stock/DepoHrkPosting.h"
 
 #include "DepoHrkTestData.h"
+#include "core/Refusal.h"
 #include "core/UnfinishedLine.h"
 #include "db/DbError.h"
 #include "stock/DepoHrkEditor.h"
 #include "stock/SerialNumbers.h"
 #include "stock/StockKinds.h"
+#include "stock/StockMovement.h"
 #include "stock/StockOnHand.h"
 #include "stock/TomrukStore.h"
 #include "support/TempDatabase.h"
@@ -191,6 +193,54 @@ TEST_F(DepoHrkPostingTest, AKindThatIsNoWarehouseSlipsIsRefusedBeforeAnyWrite)
     EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM DEPOHRK")).toInt(),
               1);
     EXPECT_EQ(onHand(s.plain, s.a), 3);
+}
+
+// The posting refuses what the slip window refuses, and a quantity below 0, writing nothing: a
+// slip without its warehouses, a transfer within one warehouse, a line moving less than
+// nothing.
+TEST_F(DepoHrkPostingTest, TheSaveRefusesWhatTheWindowRefuses)
+{
+    stock::DepoHrkPosting posting(db.tr(), false);
+    struct Case
+    {
+        const char* name;
+        stock::DepoHrkDocument doc;
+        QString message;
+    };
+    const Case cases[] = {
+        {"entry without a warehouse", document(DocKind::DepoGiris, 0, 0, {line(s.plain, 1, 1)}),
+         QStringLiteral("DEPO SEÇMEDEN KAYIT YAPAMAZSINIZ !!")},
+        {"exit without a warehouse", document(DocKind::DepoCikis, 0, 0, {line(s.plain, 1, 1)}),
+         QStringLiteral("DEPO SEÇMEDEN KAYIT YAPAMAZSINIZ !!")},
+        {"transfer without its target", document(DocKind::DepoSevk, s.a, 0, {line(s.plain, 1, 1)}),
+         QStringLiteral("DEPOLAR ARASI SEVKTE KAYNAK VE HEDEF DEPOYU SEÇMELİSİNİZ !!")},
+        {"transfer within one warehouse",
+         document(DocKind::DepoSevk, s.a, s.a, {line(s.plain, 1, 1)}),
+         QStringLiteral("KAYNAK DEPO VE HEDEF DEPO AYNI OLAMAZ !!")},
+        {"entry of a quantity below 0",
+         document(DocKind::DepoGiris, 0, s.a, {line(s.plain, 2, 1), line(s.plain, -0.001, 1)}),
+         stock::negativeQuantityMessage()},
+        {"exit of a quantity below 0", document(DocKind::DepoCikis, s.a, 0, {line(s.plain, -3, 1)}),
+         stock::negativeQuantityMessage()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto refused = stock::saveRefusal(c.doc);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->message, c.message);
+        EXPECT_EQ(refused->caption, QStringLiteral("DİKKAT"));
+        try {
+            posting.save(c.doc);
+            ADD_FAILURE() << "saved";
+        } catch (const core::RefusalError& e) {
+            EXPECT_EQ(e.message(), c.message);
+        }
+        EXPECT_EQ(
+            db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM DEPOHRK")).toInt(), 0);
+        EXPECT_EQ(
+            db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM STKHAREKET")).toInt(),
+            0);
+    }
 }
 
 TEST_F(DepoHrkPostingTest, DeleteReturnsAnExitsSerialsAndRemovesAnEntrys)

@@ -111,6 +111,20 @@ TEST_F(OrderClosingTest, ADocumentLineOffersWhatOtherClosingsLeftOfIt)
               QStringLiteral("Siparişte kapanacak miktar bu miktardan az. Lütfen miktarı "
                              "düşürünüz"));
     EXPECT_FALSE(trade::OrderClosing::transferRefusal(3, 4, 3).has_value());
+    // The closing refuses them by itself, writing nothing.
+    const auto closings = [&tr] {
+        return db::Query::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM SIPKAPAT")).toInt();
+    };
+    const int before = closings();
+    const int later = storeOrder(tr, s.customer, {orderLine(s.kalem, 3, 1)}, trade::order::kSales,
+                                 kDay, QStringLiteral("S"), 2);
+    EXPECT_THROW(trade::OrderClosing::addClosing(tr, later, s.kalem, offered[0], 5, 10),
+                 core::RefusalError);
+    EXPECT_THROW(trade::OrderClosing::addClosing(tr, later, s.kalem, offered[0], 4, 3),
+                 core::RefusalError);
+    EXPECT_EQ(closings(), before);
+    EXPECT_GT(trade::OrderClosing::addClosing(tr, later, s.kalem, offered[0], 3, 3), 0);
+    EXPECT_EQ(closings(), before + 1);
 }
 
 TEST_F(OrderClosingTest, OnlyDocumentsOfTheCustomerKindAndDateAreOffered)

@@ -9,7 +9,6 @@
 #include "db/DbError.h"
 #include "db/ErrorText.h"
 #include "stock/StockKinds.h"
-#include "trade/LineChecks.h"
 #include "trade/TradeKinds.h"
 #include "trade/ui/IrsFatPanels.h"
 #include "trade/ui/IrsFatUn.h"
@@ -35,7 +34,6 @@ using db::DbError;
 using db::Decimal;
 using db::Rate;
 using platform::MemTable;
-using trade::colourSizeMismatch;
 using trade::IrsFatDocument;
 using trade::IrsFatHeader;
 using trade::IrsFatPosting;
@@ -224,20 +222,8 @@ void TIrsFatFrm::save()
         ShowMsgBox(totalsOverflowMessage(), QStringLiteral("DİKKAT"));
         return;
     }
-    if (const auto amounts = IrsFatPosting::amountRefusal(doc)) {
-        refuse(*amounts);
-        return;
-    }
-    if (const auto mismatch = colourSizeMismatch(doc)) {
-        refuse(*mismatch);
-        return;
-    }
-    if (const auto duplicate = posting.duplicateNumber(doc)) {
-        refuse(*duplicate);
-        return;
-    }
-    if (const auto spread = posting.instalmentTotalRefusal(doc)) {
-        refuse(*spread);
+    if (const auto refused = posting.saveRefusal(doc)) {
+        refuse(*refused);
         return;
     }
     if (QuickSale)

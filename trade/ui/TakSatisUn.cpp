@@ -596,15 +596,19 @@ void TTakSatisFrm::save()
 {
     if (!core::allowSaveRecord(sale_.REFNO > 0) || !core::typedNumbersTaken(this))
         return;
-    if (!finance::instalment::planAddsUp(amount_, down_->decimalValue(), planTotal()) &&
-        !askYesNo(finance::instalment::planTotalQuestion(), kDikkat))
+    const bool addsUp =
+        finance::instalment::planAddsUp(amount_, down_->decimalValue(), planTotal());
+    if (!addsUp && !askYesNo(finance::instalment::planTotalQuestion(), kDikkat))
         return;
+    // The clerk's Yes is what lets a plan of another total be saved.
+    const finance::PlanTotal total =
+        addsUp ? finance::PlanTotal::MustAddUp : finance::PlanTotal::ClerkAccepted;
     if (!editing_)
         return;
     const finance::InstalmentSale s = saleFromScreen();
     if (!core::runSave(
             [&] {
-                const int refNo = finance::InstalmentStore(tr_).saveSale(s, planRows());
+                const int refNo = finance::InstalmentStore(tr_).saveSale(s, planRows(), total);
                 sale_ = s;
                 sale_.REFNO = refNo;
             },

@@ -8,6 +8,7 @@
 
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "db/Query.h"
 #include "finance/FinanceBuilders.h"
 #include "finance/PosMachines.h"
 #include "finance/ui/DetTahUn.h"
@@ -57,7 +58,7 @@ protected:
         s.CARIREFNO = customer;
         s.TUTAR = 3000;
         s.VADEORANI = rate;
-        return store.saveSale(s, plan);
+        return store.saveSale(s, plan, finance::PlanTotal::ClerkAccepted); // of another total
     }
     std::unique_ptr<TTakTahFrm> window()
     {
@@ -109,6 +110,23 @@ TEST_F(InstalmentCollectionWindowTest, CollectsInDueOrderWithTheLateFeeAndSplits
     EXPECT_EQ(all[2].DURUMU, unpaid());
     EXPECT_FALSE(w->collectButton()->isEnabled()); // the paid one stays selected
     EXPECT_TRUE(w->cancelButton()->isEnabled());
+}
+
+// The late fee follows the sale's rate: a sale that cannot be read is told as the error it is,
+// never taken silently for a rate of 0 and a late fee of 0.
+TEST_F(InstalmentCollectionWindowTest, ASaleThatCannotBeReadIsToldNotTakenForARateOfNothing)
+{
+    sale({1000, 1000});
+    db::Query::run(t.tr(), QStringLiteral("ALTER TABLE TAKSAT DROP VADEORANI"));
+    t.tr().commitRetaining();
+    auto w = window();
+    ASSERT_EQ(w->list()->recordCount(), 2);
+    ASSERT_FALSE(box.calls().isEmpty());
+    EXPECT_TRUE(box.texts().first().startsWith(QStringLiteral("Hata :")))
+        << box.texts().first().toStdString();
+    EXPECT_TRUE(box.texts().first().contains(QStringLiteral("VADEORANI")))
+        << box.texts().first().toStdString();
+    EXPECT_EQ(box.calls().first().Caption, QStringLiteral("Dikkat"));
 }
 
 TEST_F(InstalmentCollectionWindowTest, PaymentOfADocumentIsCancelledOnlyWithItsDocument)

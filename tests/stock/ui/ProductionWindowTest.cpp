@@ -5,6 +5,7 @@
 #include "stock/ui/DUrunSatisUn.h"
 #include "stock/ui/ProductionWindows.h"
 #include "stock/ui/StdDisUrUn.h"
+#include "stock/ui/StkListUn.h"
 #include "stock/ui/StkMalRapUn.h"
 #include "stock/ui/UrSevkUn.h"
 #include "stock/ui/UrSonucUn.h"
@@ -19,6 +20,7 @@
 #include "core/ui/ModuleOpeners.h"
 #include "db/Query.h"
 #include "platform/DecimalText.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/DocumentNavigator.h"
 #include "platform/ui/report/Report.h"
 #include "stock/StockBuilders.h"
@@ -803,4 +805,119 @@ TEST_F(ProductionWindowTest, DocumentWindowsShareTheirRowsAndListsShowTheListedR
         l.list->choose(0);
         EXPECT_EQ(l.list->chosenKey(), l.key);
     }
+}
+
+// The recipe and non-standard production windows read their stock list again after the stock
+// list was open (a card may have been added there): a list they cannot read is told as the
+// error it is, not left as it was without a word.
+TEST_F(ProductionWindowTest, AStockListAWindowCannotReadAgainIsTold)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<QWidget*(std::unique_ptr<QWidget>&)> open; // the widget F10 is pressed on
+    };
+    const Case cases[] = {
+        {"recipe",
+         [this](std::unique_ptr<QWidget>& w) -> QWidget* {
+             w = window<TUrunFrm>();
+             return w->findChild<QComboBox*>(QStringLiteral("ProductBox"));
+         }},
+        {"non-standard production",
+         [this](std::unique_ptr<QWidget>& w) -> QWidget* {
+             w = window<TStdDisUrFrm>();
+             auto* grid = w->findChild<QTableWidget*>(QStringLiteral("ProductGrid"));
+             if (grid && grid->rowCount() > 0)
+                 grid->setCurrentCell(0, TStdDisUrFrm::ColStok);
+             return grid;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWidget> w;
+        QWidget* target = c.open(w);
+        ASSERT_TRUE(target);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        target->setFocus();
+        QTimer poll;
+        int tries = 0;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* list = qobject_cast<TStkListFrm*>(QApplication::activeModalWidget());
+            if (!list) {
+                if (++tries > 500) {
+                    poll.stop();
+                    ADD_FAILURE() << "no stock list shown";
+                }
+                return;
+            }
+            poll.stop();
+            // While the list is open the unit column the window reads goes away.
+            db::Query::run(db.tr(),
+                           QStringLiteral("ALTER TABLE STKBIRIM ALTER COLUMN BIRIM TO BIRIMX"));
+            db.tr().commitRetaining();
+            QTest::keyClick(list->grid()->view(), Qt::Key_Escape);
+            if (list->isVisible())
+                list->close();
+        });
+        poll.start(10);
+        box.clear();
+        QTest::keyClick(target, Qt::Key_F10);
+        ASSERT_FALSE(box.calls().isEmpty());
+        EXPECT_TRUE(box.texts().last().startsWith(QStringLiteral("Hata :")))
+            << box.texts().last().toStdString();
+        EXPECT_TRUE(box.texts().last().contains(QStringLiteral("BIRIM")))
+            << box.texts().last().toStdString();
+        db::Query::run(db.tr(),
+                       QStringLiteral("ALTER TABLE STKBIRIM ALTER COLUMN BIRIMX TO BIRIM"));
+        db.tr().commitRetaining();
+        w->close();
+    }
+}
+
+// The result window reads its order list again after an order was picked from the order list:
+// a list it cannot read is told as the error it is.
+TEST_F(ProductionWindowTest, AnOrderListTheResultWindowCannotReadAgainIsTold)
+{
+    auto order = window<TUrSevkFrm>();
+    order->setSeries(QStringLiteral("US"));
+    order->setLine(0, productRecipe(50, 2), 100);
+    order->save();
+    ASSERT_GT(order->refNo(), 0);
+
+    auto result = window<TUrSonucFrm>();
+    result->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(result.get()));
+    auto* orderBox = result->findChild<QComboBox*>(QStringLiteral("OrderBox"));
+    ASSERT_TRUE(orderBox);
+    orderBox->setFocus();
+    QTimer poll;
+    int tries = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* list = qobject_cast<ProductionListDialog*>(QApplication::activeModalWidget());
+        if (!list) {
+            if (++tries > 500) {
+                poll.stop();
+                ADD_FAILURE() << "no order list shown";
+            }
+            return;
+        }
+        poll.stop();
+        // While the list is open a column the window's order box reads goes away.
+        db::Query::run(db.tr(),
+                       QStringLiteral("ALTER TABLE URSEVK ALTER COLUMN EVRAKSERI TO EVRAKSERIX"));
+        db.tr().commitRetaining();
+        list->grid()->setCurrentCell(0, 0);
+        QTest::keyClick(list->grid(), Qt::Key_Return);
+        if (list->isVisible())
+            list->close();
+    });
+    poll.start(10);
+    box.clear();
+    QTest::keyClick(orderBox, Qt::Key_F10);
+    ASSERT_FALSE(box.calls().isEmpty());
+    EXPECT_TRUE(box.texts().first().startsWith(QStringLiteral("Hata :")))
+        << box.texts().first().toStdString();
+    EXPECT_TRUE(box.texts().first().contains(QStringLiteral("EVRAKSERI")))
+        << box.texts().first().toStdString();
 }
