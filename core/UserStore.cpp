@@ -54,10 +54,9 @@ std::optional<Refusal> UserStore::saveRefusal(const UserRecord& user, bool passw
     if (password != repeated)
         return Refusal{kPasswordsDiffer, kDikkat};
     if (user.KADI.trimmed().isEmpty())
-        return kBadName;
+        return Refusal{kBadName, kDikkat};
     if (TrUpperCase(user.KADI.trimmed()).size() > kNameLength)
-        return kNameTooLong;
-    return Refusal{kBadName, kDikkat};
+        return Refusal{kNameTooLong, kDikkat};
     if (passwordGiven && user.REFNO > 0 && user.KADI == adminName() && actingUser != adminName())
         return Refusal{kAdminPassword, kDikkat};
     return std::nullopt;

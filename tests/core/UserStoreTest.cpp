@@ -143,8 +143,9 @@ TEST(UserStoreChecks, RefusalsBeforeAnythingIsWritten)
             core::UserStore::saveRefusal(c.user, c.given, c.password, c.repeated, c.actor);
         EXPECT_EQ(refused ? refused->message : QString(), c.expected)
             << c.user.KADI.toStdString() << " by " << c.actor.toStdString();
-        if (refused)
+        if (refused) {
             EXPECT_EQ(refused->caption, QStringLiteral("DİKKAT"));
+        }
     }
 }
 
@@ -165,7 +166,13 @@ TEST_F(UserStoreTest, ANameLongerThanTheColumnIsRefusedAndNothingIsWritten)
         const int before = seed.count("select count(*) from PRGUSER");
         core::UserRecord u;
         u.KADI = QString::fromUtf8(c.name);
-        EXPECT_EQ(store.save(u, QStringLiteral("gizli"), QStringLiteral("ADMIN")), c.expected);
+        QString refused;
+        try {
+            store.save(u, QStringLiteral("gizli"), QStringLiteral("ADMIN"));
+        } catch (const core::RefusalError& e) {
+            refused = e.refusal().message;
+        }
+        EXPECT_EQ(refused, c.expected);
         EXPECT_EQ(seed.count("select count(*) from PRGUSER"),
                   before + (c.expected.isEmpty() ? 1 : 0));
         if (c.expected.isEmpty())

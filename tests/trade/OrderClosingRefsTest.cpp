@@ -76,8 +76,8 @@ protected:
     {
         for (const trade::ClosingCandidate& c : offered())
             if (series.isEmpty() || c.EVRAKSERI == series) {
-                trade::OrderClosing::addClosing(db.tr(), orderRefNo, s.plain, c,
-                                                db::Decimal::fromDouble(qty));
+                const db::Decimal amount = db::Decimal::fromDouble(qty);
+                trade::OrderClosing::addClosing(db.tr(), orderRefNo, s.plain, c, amount, amount);
                 return;
             }
         FAIL() << "no line offered";

@@ -583,7 +583,8 @@ inline void closedOrder(TempDatabase& db)
         return trade::OrderClosing::candidates(tr, s.customer, s.plain, kDay, trade::order::kSales);
     };
     ASSERT_EQ(offered().size(), 1);
-    trade::OrderClosing::addClosing(tr, order, s.plain, offered()[0], db::Decimal(5));
+    trade::OrderClosing::addClosing(tr, order, s.plain, offered()[0], db::Decimal(5),
+                                    db::Decimal(5));
     const QString closingSql = QStringLiteral("SELECT EVRSERI, EVRNO, ACK, MIKTAR FROM SIPKAPAT");
 
     trade::IrsFatDocument renumbered = sale;
