@@ -70,7 +70,7 @@ set(window_only
 # only shrinks.
 set(window_checks
     "duplicateNumberError|reads the posting's own error into its refusal after the save failed"
-    "menuRightRefusal|whether the user's rights open the window"
+    "commandRightRefusal|the gate every opener passes: whether the user's rights open the window"
     "noBankAccountRefusal|whether the terminal window has a bank account to offer"
     "planRequestRefusal|the plan is built in the window: nothing is written"
     "setSerial|takes a number typed into a row of the serial table, whose save writes the rows"

@@ -244,8 +244,6 @@ std::optional<core::Refusal> IrsFatPosting::saveRefusal(const IrsFatDocument& do
         return refused;
     if (auto refused = dateRefusal(doc))
         return refused;
-    if (auto refused = unfinishedLine(doc))
-        return refused;
     if (auto refused = totalsRefusal(doc))
         return refused;
     if (auto refused = amountRefusal(doc))

@@ -478,10 +478,12 @@ TEST_F(IrsFatPostingTest, TheSaveRefusesWhatTheWindowRefuses)
          QStringLiteral("Depo Seçmeden Kayıt Yapılamaz !!")},
         {"no series", [](trade::IrsFatDocument& d) { d.header.FATSERI = QStringLiteral(" "); },
          QStringLiteral("Evrak Serisi Girilmeden Kayıt Yapılamaz !!")},
-        {"only lines without a stock",
+        {"lines typed without a stock",
          [](trade::IrsFatDocument& d) {
              d.lines = {line(0, 3, 10), line(0, 1, 1)};
          },
+         QStringLiteral("1. SATIRDA STOK SEÇİLMEMİŞ, SATIRI TAMAMLAYINIZ YA DA SİLİNİZ")},
+        {"no lines", [](trade::IrsFatDocument& d) { d.lines.clear(); },
          QStringLiteral("Mal Kalemleri Girilmeden Kayıt Yapılamaz !!")},
         {"colour/size quantities short of the line's",
          [this](trade::IrsFatDocument& d) {

@@ -879,11 +879,13 @@ TEST_F(ProductionWindowTest, AStockListAWindowCannotReadAgainIsTold)
 // a list it cannot read is told as the error it is.
 TEST_F(ProductionWindowTest, AnOrderListTheResultWindowCannotReadAgainIsTold)
 {
+    // The recipe is there before the window reads its list of recipes.
+    const int recipeKey = productRecipe(50, 2);
     auto order = window<TUrSevkFrm>();
     order->setSeries(QStringLiteral("US"));
-    order->setLine(0, productRecipe(50, 2), 100);
+    order->setLine(0, recipeKey, 100);
     order->save();
-    ASSERT_GT(order->refNo(), 0);
+    ASSERT_GT(order->refNo(), 0) << box.last().Msg.toStdString();
 
     auto result = window<TUrSonucFrm>();
     result->show();
