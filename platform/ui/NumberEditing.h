@@ -27,19 +27,20 @@ private:
     platform::NumberRule rule_;
 };
 
-// Makes a line edit a number box (replaces its validator).
+// Makes a line edit a number box (replaces its validator); its numeric keypad's decimal key types
+// the decimal comma.
 void setNumberInput(QLineEdit* edit, const platform::NumberRule& rule = {});
 
 // The editing part shared by the grids' delegates: a number cell's editor takes only a number,
-// opens on the value in its editable form and hands the model the typed value in the locale's
-// plain form ("12,5"), which every reader of the cell understands.
+// opens on the value in its editable form ("1234,5") and hands the model the text as typed, which
+// the model reads by the number input's one reading (or refuses, naming the column).
 namespace numbercell {
 // Adds the validator when the cell is a number cell; true when it did.
 bool prepareEditor(QWidget* editor, const platform::NumberRule& rule);
 void setEditorData(QWidget* editor, const QModelIndex& index);
 // False (after the beep) when the editor holds no complete number, or is empty because each key
-// typed was refused; the cell keeps its value then. A number beyond the exact type goes on as
-// typed, for the reader of the cell to refuse.
+// typed was refused; the cell keeps its value then. A number beyond the exact type, or a text with
+// a stray point, goes on as typed, for the reader of the cell to refuse with its message.
 bool setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index);
 } // namespace numbercell
 

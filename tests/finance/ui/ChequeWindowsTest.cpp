@@ -4,6 +4,7 @@
 #include "core/AmountOverflow.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/TypedNumber.h"
 #include "core/ui/ModuleWindow.h"
 #include "designer/ui/OpenReportDesigner.h"
 #include "finance/LedgerKinds.h"
@@ -205,9 +206,9 @@ TEST_F(ChequeWindowsTest, EnterMovesOnFromTheDateThroughTheHeadToTheGrid)
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("SeriesEdit"))->text(), QStringLiteral("AL"));
 }
 
-// A typed amount with a third decimal is the amount the line shows: each line, the total and
-// the ledger rows agree over many cheques (1,005 typed three times is 3,03, not 3,015 shown as
-// 3,02 beside rows of 1,01).
+// A typed amount is the amount the line shows: each line, the total and the ledger rows agree
+// over many cheques. A third decimal, which the instrument cannot hold, is refused where it is
+// typed, never rounded.
 TEST_F(ChequeWindowsTest, TypedFractionsAreTheShownAmountsInLinesTotalAndLedger)
 {
     struct Case
@@ -219,10 +220,10 @@ TEST_F(ChequeWindowsTest, TypedFractionsAreTheShownAmountsInLinesTotalAndLedger)
         qint64 ledgerHundredths;
     };
     const QList<Case> cases{
-        {"three halves of a kurus", {"1,005", "1,005", "1,005"}, "1,01", "3,03", 303},
-        {"mixed fractions", {"0,125", "2,675", "10,1", "0,004"}, "0,13", "12,91", 1291},
+        {"three kurus", {"1,01", "1,01", "1,01"}, "1,01", "3,03", 303},
+        {"mixed fractions", {"0,13", "2,68", "10,1", "0,01"}, "0,13", "12,92", 1292},
         {"beyond the binary digits",
-         {"6958357388210,555"},
+         {"6958357388210,56"},
          "6.958.357.388.210,56",
          "6.958.357.388.210,56",
          695835738821056},
@@ -251,6 +252,19 @@ TEST_F(ChequeWindowsTest, TypedFractionsAreTheShownAmountsInLinesTotalAndLedger)
                 .toString();
         EXPECT_EQ(sum, QString::number(c.ledgerHundredths));
     }
+
+    const auto w = window(1);
+    w->setAccount(customer);
+    w->typeCell(0, TCekGirisFrm::Column::Due, QStringLiteral("31/01/2027"));
+    w->typeCell(0, TCekGirisFrm::Column::Bank, QStringLiteral("ZİRAAT"));
+    w->typeCell(0, TCekGirisFrm::Column::Number, QStringLiteral("100"));
+    w->typeCell(0, TCekGirisFrm::Column::Amount, QStringLiteral("2"));
+    box.clear();
+    w->typeCell(0, TCekGirisFrm::Column::Amount, QStringLiteral("1,005"));
+    EXPECT_EQ(box.texts(),
+              QStringList{core::typedNumberDecimalsMessage(QStringLiteral("Tutar"), 2)});
+    EXPECT_EQ(w->editor().lines().value(0).data.TUTAR, db::Decimal(2))
+        << "the line keeps its amount";
 }
 
 TEST_F(ChequeWindowsTest, RatesNeedASavedBordereauAndTheDesignerOpensTheBordereauForm)

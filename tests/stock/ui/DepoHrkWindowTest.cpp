@@ -583,14 +583,14 @@ TEST_P(DepoHrkTypedMeasureTest, GivesTheExactQuantity)
 INSTANTIATE_TEST_SUITE_P(
     Cases, DepoHrkTypedMeasureTest,
     ::testing::Values(
-        TypedMeasureCase{"HalfInTheWidth", "150,00005", "10000", "1", "150,0001", "10.000,00",
-                         "1,00", "150.0001"},
-        TypedMeasureCase{"HalfInTheLength", "10000", "2,00005", "1", "10.000,00", "2,0001", "1,00",
-                         "2.0001"},
-        TypedMeasureCase{"HalfInTheCount", "100", "100", "12,34565", "100,00", "100,00", "12,3457",
-                         "12.3457"},
+        TypedMeasureCase{"FourDecimalsInTheWidth", "150,0001", "10000", "1", "150,0001",
+                         "10.000,00", "1,00", "150.0001"},
+        TypedMeasureCase{"FourDecimalsInTheLength", "10000", "2,0001", "1", "10.000,00", "2,0001",
+                         "1,00", "2.0001"},
+        TypedMeasureCase{"FourDecimalsInTheCount", "100", "100", "12,3457", "100,00", "100,00",
+                         "12,3457", "12.3457"},
         TypedMeasureCase{"GroupedThousands", "1.000", "50", "2", "1.000,00", "50,00", "2,00", "10"},
-        TypedMeasureCase{"PlainPoint", "0.5", "100", "2", "0,50", "100,00", "2,00", "0.01"}),
+        TypedMeasureCase{"DecimalComma", "0,5", "100", "2", "0,50", "100,00", "2,00", "0.01"}),
     [](const ::testing::TestParamInfo<TypedMeasureCase>& info) {
         return std::string(info.param.name);
     });
