@@ -267,6 +267,54 @@ TEST_F(ChequeWindowsTest, TypedFractionsAreTheShownAmountsInLinesTotalAndLedger)
         << "the line keeps its amount";
 }
 
+// A cheque's amount typed key by key into the bordereau's cell is stored with all its digits,
+// never through a binary value (900000000000000,37 is not 900000000000000,40); "1.250" is the
+// thousand and a quarter the grid shows as "1.250,00".
+TEST_F(ChequeWindowsTest, AnAmountTypedIntoTheCellIsStoredWithAllItsDigits)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* stored;
+    };
+    for (const Case& c : {Case{"900000000000000,37", "900000000000000.37"},
+                          Case{"1.250", "1250.00"}, Case{"1.250,5", "1250.50"}}) {
+        SCOPED_TRACE(c.typed);
+        box.clear();
+        const auto w = window(1);
+        w->resize(1200, 600);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        w->setAccount(customer);
+        w->typeCell(0, TCekGirisFrm::Column::Due, QStringLiteral("31/01/2027"));
+        w->typeCell(0, TCekGirisFrm::Column::Bank, QStringLiteral("ZİRAAT"));
+        w->typeCell(0, TCekGirisFrm::Column::Number, QStringLiteral("100"));
+        QTableWidget* grid = w->grid();
+        int amount = -1;
+        for (int column = 0; column < grid->columnCount(); ++column)
+            if (grid->horizontalHeaderItem(column)->text() == QStringLiteral("Tutar"))
+                amount = column;
+        ASSERT_GE(amount, 0);
+        gridtyping::clickCell(grid, grid->model()->index(0, amount));
+        gridtyping::typeKeys(grid, QString::fromLatin1(c.typed));
+        gridtyping::pressKey(grid, Qt::Key_Return);
+        EXPECT_TRUE(box.texts().isEmpty()) << box.texts().join(u'|').toStdString();
+        ASSERT_TRUE(w->save());
+        const QVariantMap ref{{"R", w->editor().header().REFNO}};
+        EXPECT_EQ(db::Query::scalar(t.tr(), "select first 1 cast(TUTAR as varchar(30)) from CEKV2 "
+                                            "order by REFNO desc")
+                      .toString(),
+                  QLatin1String(c.stored));
+        EXPECT_EQ(db::Query::scalar(t.tr(),
+                                    "select cast(sum(ALACAK) as varchar(30)) from CARIHAREKET "
+                                    "where EVRAKREFNO = :R",
+                                    ref)
+                      .toString(),
+                  QLatin1String(c.stored));
+        w->close();
+    }
+}
+
 TEST_F(ChequeWindowsTest, RatesNeedASavedBordereauAndTheDesignerOpensTheBordereauForm)
 {
     const auto w = window(1);

@@ -565,3 +565,75 @@ TEST_F(TypedNumberBoxesTest, EveryNumberBoxReadsEachTextOneWay)
     }
     EXPECT_GE(boxesTried, 9);
 }
+
+// The card collection's amount box, after a number it refused, cleared or holding a bare comma:
+// it never brings back a number it had. The comma is refused where it was typed and at the save;
+// nothing is stored. A point typed between thousands is the thousand the box shows afterwards.
+TEST_F(TypedNumberBoxesTest, ACardCollectionStoresOnlyTheAmountTyped)
+{
+    const std::unique_ptr<QWidget> w = open(Window::CardCollection);
+    QWidget* amount = w->findChild<QWidget*>(QStringLiteral("TUTAR"));
+    const QString caption = QStringLiteral("Tahsilat Tutarı");
+    typeInto(amount, QStringLiteral("99999999999999999"));
+    EXPECT_EQ(box.texts(), QStringList{core::typedNumberTooLargeMessage(caption)});
+
+    box.clear();
+    typeInto(amount, QStringLiteral(","));
+    EXPECT_EQ(box.texts(), QStringList{core::typedNumberNotReadMessage(caption)});
+    EXPECT_EQ(textOf(amount), QStringLiteral(","));
+    box.clear();
+    press(w.get(), QStringLiteral("&Kaydet"));
+    EXPECT_EQ(box.texts(), QStringList{core::typedNumberNotReadMessage(caption)});
+    EXPECT_EQ(stored("KKTAHSILAT"), 0);
+
+    box.clear();
+    amount->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(amount, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(amount, Qt::Key_Backspace);
+    QTest::keyClick(amount, Qt::Key_Tab);
+    QTest::qWait(20);
+    EXPECT_EQ(textOf(amount), QString()) << "no number of the box's own comes back";
+    press(w.get(), QStringLiteral("&Kaydet"));
+    EXPECT_EQ(stored("KKTAHSILAT"), 0) << box.texts().join(u'|').toStdString();
+
+    box.clear();
+    typeInto(amount, QStringLiteral("1.250"));
+    EXPECT_EQ(textOf(amount), QStringLiteral("1.250,00"));
+    press(w.get(), QStringLiteral("&Kaydet"));
+    EXPECT_EQ(box.texts(), QStringList{kSaved});
+    EXPECT_EQ(db::Query::scalar(db.tr(),
+                                QStringLiteral("select cast(TUTAR as varchar(30)) from KKTAHSILAT"))
+                  .toString(),
+              QStringLiteral("1250.00"));
+}
+
+// The expense accrual's boxes read "1.250" as the thousand the program shows and refuse the key
+// of a third decimal, which no column of theirs holds (never stored rounded).
+TEST_F(TypedNumberBoxesTest, AnAccrualReadsAPointAsThousandsAndRefusesAThirdDecimal)
+{
+    int refusedKeys = 0;
+    setRefusedInputHandler([&] { ++refusedKeys; });
+    const std::unique_ptr<QWidget> w = open(Window::ExpenseAccrual);
+    QWidget* quantity = w->findChild<QWidget*>(QStringLiteral("MIKTAR"));
+    QWidget* vat = w->findChild<QWidget*>(QStringLiteral("KDV"));
+    typeInto(quantity, QStringLiteral("0,005"));
+    EXPECT_EQ(textOf(quantity), QStringLiteral("0,00"));
+    EXPECT_EQ(refusedKeys, 1);
+    typeInto(vat, QStringLiteral("0,005"));
+    EXPECT_EQ(textOf(vat), QStringLiteral("0,00"));
+    EXPECT_EQ(refusedKeys, 2);
+    typeInto(quantity, QStringLiteral("2"));
+    typeInto(w->findChild<QWidget*>(QStringLiteral("TUTAR")), QStringLiteral("1.250"));
+    EXPECT_TRUE(box.texts().isEmpty()) << box.texts().join(u'|').toStdString();
+    press(w.get(), QStringLiteral("&Kaydet"));
+    EXPECT_EQ(box.texts(), QStringList{kSaved});
+    const QList<QVariantMap> rows = db::Query::rows(
+        db.tr(), QStringLiteral("select cast(MIKTAR as varchar(30)) as MIKTAR, cast(TUTAR as "
+                                "varchar(30)) as TUTAR, cast(KDV as varchar(30)) as KDV "
+                                "from GIDERHRK"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value(QStringLiteral("MIKTAR")).toString(), QStringLiteral("2.00"));
+    EXPECT_EQ(rows[0].value(QStringLiteral("TUTAR")).toString(), QStringLiteral("1250.00"));
+    EXPECT_EQ(rows[0].value(QStringLiteral("KDV")).toString(), QStringLiteral("0.00"));
+    setRefusedInputHandler({});
+}
