@@ -348,3 +348,53 @@ TEST(NumberBoxes, EnterInTheLastFieldPressesTheDefaultButton)
     QTest::keyClick(password, Qt::Key_Return);
     EXPECT_EQ(clicked.count(), 1);
 }
+
+// What the program shows reads back as the same number, over generated values: amounts with two
+// decimals, quantities with as many as they have, rates with their six.
+TEST(NumberInput, WhatTheProgramShowsReadsBackAsTheSameNumber)
+{
+    TurkishLocale turkish;
+    quint64 seed = 0x9E3779B97F4A7C15ULL;
+    const auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const int digits = static_cast<int>(next() % 15) + 1;
+        qint64 units = static_cast<qint64>(next() % 1000000000000000ULL);
+        for (int d = digits; d < 15; ++d)
+            units /= 10;
+        const bool negative = next() % 4 == 0;
+        const db::Decimal amount = db::Decimal::fromScaled(negative ? -units : units, 2);
+        const QString shown = platform::formatFixed(amount, 2);
+        ASSERT_EQ(platform::parseTypedDecimal(shown), amount) << shown.toStdString();
+        const db::Decimal quantity = db::Decimal::fromUnits(units);
+        const QString shownQuantity = platform::formatQuantity(quantity);
+        ASSERT_EQ(platform::parseTypedDecimal(shownQuantity), quantity)
+            << shownQuantity.toStdString();
+        const db::Rate rate = db::Rate::fromUnits(units / 1000);
+        const QString shownRate = platform::formatRate(rate);
+        ASSERT_EQ(platform::parseTypedRate(shownRate), rate) << shownRate.toStdString();
+    }
+}
+
+// The numeric keypad's decimal key types the decimal comma, whatever the layout gives it: a
+// point there would be a thousands separator.
+TEST(NumberInput, TheKeypadDecimalKeyTypesTheComma)
+{
+    TurkishLocale turkish;
+    QLineEdit edit;
+    setNumberInput(&edit, platform::NumberRule{false, 2});
+    edit.show();
+    QTest::keyClicks(&edit, QStringLiteral("12"));
+    QTest::keyClick(&edit, Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClicks(&edit, QStringLiteral("5"));
+    EXPECT_EQ(edit.text(), QStringLiteral("12,5"));
+    EXPECT_EQ(platform::parseTypedDecimal(edit.text()), db::Decimal::fromHundredths(1250));
+    // The point of the main keyboard stays a thousands separator.
+    edit.clear();
+    QTest::keyClicks(&edit, QStringLiteral("1.250"));
+    EXPECT_EQ(platform::parseTypedDecimal(edit.text()), db::Decimal(1250));
+}

@@ -465,6 +465,14 @@ TEST_F(IrsFatWindowTest, LettersInAQuantityCellAreRefusedNotReadAsZero)
     // A point separates thousands, as the grid shows them.
     typeInto(QStringLiteral("1.250"));
     EXPECT_EQ(shownQuantity(), 1250);
+    // More decimals than the column holds are refused where they were typed, never rounded.
+    box.clear();
+    typeInto(QStringLiteral("0,00625"));
+    QTest::qWait(20);
+    EXPECT_EQ(shownQuantity(), 1250);
+    EXPECT_EQ(box.texts(),
+              QStringList{core::typedNumberDecimalsMessage(
+                  model->headerData(quantity.column(), Qt::Horizontal).toString(), 4)});
     // What reaches the model another way is judged the same, and told in Turkish.
     box.clear();
     EXPECT_FALSE(model->setData(quantity, QStringLiteral("iki")));
