@@ -103,7 +103,7 @@ QVector<platform::LineColumn> lineColumns(Family family)
     using platform::LineColumn;
     const LineColumn due(C::Due, QStringLiteral("Vade"));
     const LineColumn amount =
-        LineColumn(C::Amount, QStringLiteral("Tutar")).typedAs(platform::NumberRule::decimal());
+        LineColumn(C::Amount, QStringLiteral("Tutar")).typedAs(platform::NumberRule{false, 2});
     const LineColumn type(C::Type, QStringLiteral("Tipi"));
     const LineColumn debtor = LineColumn(C::Debtor, QStringLiteral("Asıl Borçlu")).stretched();
     if (family == Family::Note)

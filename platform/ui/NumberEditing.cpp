@@ -33,8 +33,9 @@ void refuseInput()
         QApplication::beep();
 }
 
-NumberValidator::NumberValidator(const platform::NumberRule& rule, QObject* parent)
-    : QValidator(parent), rule_(rule)
+NumberValidator::NumberValidator(const platform::NumberRule& rule, QObject* parent,
+                                 Finishes finishes)
+    : QValidator(parent), rule_(rule), finishes_(finishes)
 {
 }
 
@@ -47,6 +48,8 @@ QValidator::State NumberValidator::validate(QString& input, int&) const
             parent()->setProperty(kRefusedKeys, true);
         return Invalid;
     }
+    if (finishes_ == Finishes::AnyTypedText)
+        return Acceptable;
     return platform::typedNumberCText(input, rule_) || input.isEmpty() ? Acceptable : Intermediate;
 }
 
@@ -77,9 +80,10 @@ const char* const kKeypadComma = "numberInputKeypadComma";
 
 } // namespace
 
-void setNumberInput(QLineEdit* edit, const platform::NumberRule& rule)
+void setNumberInput(QLineEdit* edit, const platform::NumberRule& rule,
+                    NumberValidator::Finishes finishes)
 {
-    edit->setValidator(new NumberValidator(rule, edit));
+    edit->setValidator(new NumberValidator(rule, edit, finishes));
     if (!edit->findChild<QObject*>(QLatin1String(kKeypadComma), Qt::FindDirectChildrenOnly)) {
         auto* keypad = new KeypadComma(edit);
         keypad->setObjectName(QLatin1String(kKeypadComma));
@@ -94,7 +98,7 @@ bool prepareEditor(QWidget* editor, const platform::NumberRule& rule)
     auto* edit = qobject_cast<QLineEdit*>(editor);
     if (!edit)
         return false;
-    setNumberInput(edit, rule);
+    setNumberInput(edit, rule, NumberValidator::Finishes::AnyTypedText);
     return true;
 }
 
@@ -127,20 +131,13 @@ bool setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex&
     auto* edit = qobject_cast<QLineEdit*>(editor);
     if (!edit)
         return false;
-    const auto* validator = qobject_cast<const NumberValidator*>(edit->validator());
-    const platform::NumberRule rule =
-        validator ? validator->rule() : platform::NumberRule::signedDecimal();
     const QString typed = edit->text().trimmed();
     if (typed.isEmpty() && edit->property(kRefusedKeys).toBool())
         return false; // what was typed was refused key by key: the cell keeps its value
     if (typed.isEmpty())
         return model->setData(index, QString(), Qt::EditRole);
-    if (!platform::typedNumberCText(typed, rule) && !platform::hasStrayPoint(typed, rule)) {
-        refuseInput();
-        return false;
-    }
-    // The text goes on as typed, never through a binary value: the window that reads the cell
-    // takes its number exactly, or refuses what the clerk typed (a number beyond its field, a
+    // The text goes on as typed, never through a binary value: the reader of the cell takes its
+    // number exactly, or refuses what the clerk typed (no number, a number beyond its field, a
     // point that is no thousands separator) and shows it for correction.
     return model->setData(index, typed, Qt::EditRole);
 }

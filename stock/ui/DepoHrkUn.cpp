@@ -400,7 +400,8 @@ void TDepoHrkFrm::typeCell(int row, Column c, const QString& text)
     const core::NumberField field{lines_->caption(c), platform::NumberRule::signedDecimal()};
     const QString& number = text;
     if (numberCell && !core::typedTextTaken(number, field)) {
-        showLines();
+        // The lines are shown again once the cell's editor has handed its text over.
+        QTimer::singleShot(0, this, [this] { showLines(); });
         core::reopenForCorrection(grid_, row, lines_->index(c), text);
         return;
     }

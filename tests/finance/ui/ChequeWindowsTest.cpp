@@ -13,6 +13,7 @@
 #include "finance/ui/CekGirisUn.h"
 #include "finance/ui/CekSecUn.h"
 #include "finance/ui/DocumentRatesOpener.h"
+#include "platform/ui/NumberEditing.h"
 #include "platform/ui/report/Report.h"
 #include "support/DesktopTabFocus.h"
 #include "support/GridTyping.h"
@@ -313,6 +314,78 @@ TEST_F(ChequeWindowsTest, AnAmountTypedIntoTheCellIsStoredWithAllItsDigits)
                   QLatin1String(c.stored));
         w->close();
     }
+}
+
+// The bordereau's amount cell takes each awkward text one way, typed key by key: refused in
+// Turkish where it was typed (the line keeps its amount), or read as exactly this number; a
+// cleared cell or a bare comma never brings back an amount it had.
+TEST_F(ChequeWindowsTest, TheAmountCellReadsEachTextOneWay)
+{
+    int refusedKeys = 0;
+    setRefusedInputHandler([&] { ++refusedKeys; });
+    const auto w = window(1);
+    w->resize(1200, 600);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    w->setAccount(customer);
+    w->typeCell(0, TCekGirisFrm::Column::Due, QStringLiteral("31/01/2027"));
+    w->typeCell(0, TCekGirisFrm::Column::Bank, QStringLiteral("ZİRAAT"));
+    w->typeCell(0, TCekGirisFrm::Column::Number, QStringLiteral("100"));
+    QTableWidget* grid = w->grid();
+    int column = -1;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (grid->horizontalHeaderItem(c)->text() == QStringLiteral("Tutar"))
+            column = c;
+    ASSERT_GE(column, 0);
+    const QString caption = QStringLiteral("Tutar");
+    struct Step
+    {
+        const char* typed;
+        QString refusal;     // told, the amount kept; empty: taken
+        const char* amount;  // the line's amount afterwards
+        int refusedKeys = 0; // keys refused with a beep
+    };
+    const QString tooLarge = core::amountOverflowMessage(caption);
+    const QString notRead = core::typedNumberNotReadMessage(caption);
+    const QString stray = core::typedNumberStrayPointMessage(caption);
+    const Step steps[] = {
+        {"7", QString(), "7"},
+        {"99999999999999999", tooLarge, "7"},
+        {"", QString(), "0"},
+        {"7", QString(), "7"},
+        {"99999999999999999", tooLarge, "7"},
+        {",", notRead, "7"},
+        {"12345678901234,56", QString(), "12345678901234.56"},
+        {"123456789012345,67", QString(), "123456789012345.67"},
+        {"1.250", QString(), "1250"},
+        {"1.250,5", QString(), "1250.5"},
+        {"12.34.56", stray, "1250.5"},
+        {"0,005", QString(), "0", 1},
+        {"-5", QString(), "5", 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.typed);
+        box.clear();
+        refusedKeys = 0;
+        // After a refusal the cell's editor is open again on the text, for correction.
+        if (!qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+            gridtyping::clickCell(grid, grid->model()->index(0, column));
+            gridtyping::pressKey(grid, Qt::Key_F2);
+        }
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        if (QByteArray(step.typed).isEmpty())
+            gridtyping::pressKey(grid, Qt::Key_Backspace);
+        gridtyping::typeKeys(grid, QString::fromLatin1(step.typed));
+        gridtyping::pressKey(grid, Qt::Key_Return);
+        QTest::qWait(20);
+        EXPECT_EQ(box.texts(), step.refusal.isEmpty() ? QStringList() : QStringList{step.refusal});
+        EXPECT_EQ(refusedKeys, step.refusedKeys);
+        EXPECT_EQ(w->editor().lines().value(0).data.TUTAR,
+                  *db::Decimal::fromCText(QString::fromLatin1(step.amount)));
+    }
+    setRefusedInputHandler({});
 }
 
 TEST_F(ChequeWindowsTest, RatesNeedASavedBordereauAndTheDesignerOpensTheBordereauForm)
