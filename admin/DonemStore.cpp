@@ -198,6 +198,13 @@ DonemStore::DropResult DonemStore::dropDatabase(const core::LinkCfgRecord& cfg, 
 void DonemStore::removeRow(int refNo) const
 {
     db::TransactionScope scope(tr_);
+    // The period's grants name it by its code: left behind they would come back unseen with
+    // the next period opened under that code.
+    db::Query::run(tr_,
+                   QStringLiteral("delete from FRMHAKLAR H where exists (select 1 from DONEM D "
+                                  "where D.REFNO = :REFNO and D.FIRMAREFNO = H.FREFNO and "
+                                  "D.DONEM = H.DONEM)"),
+                   {{QStringLiteral("REFNO"), refNo}});
     db::Query::run(tr_, QStringLiteral("delete from DONEM where REFNO = :REFNO"),
                    {{QStringLiteral("REFNO"), refNo}});
     scope.commit();

@@ -73,7 +73,8 @@ public:
     static DropResult dropDatabase(const core::LinkCfgRecord& cfg, int firmRefNo,
                                    const QString& code);
 
-    // Deletes the row and commits retaining. Throws DbError.
+    // Deletes the row with the company and period rights granted on it (FRMHAKLAR of its
+    // company and code) and commits retaining. Throws DbError.
     void removeRow(int refNo) const;
 
 private:

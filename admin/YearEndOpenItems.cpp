@@ -216,7 +216,17 @@ void carrySerials(YearEndContext& ctx)
 {
     ctx.step(QStringLiteral("Seriler Devrediliyor"));
     const QString where = QStringLiteral(" from SERI where CEVRREFNO is null");
-    ctx.startTable(ctx.count(where));
+    // A unit out on consignment (its number not back in stock since) goes on as issued by its
+    // slip, which the period carries under its own key: the customer's return brings it back.
+    const QString consigned = QStringLiteral(
+        " from SERI U where U.CEVRTIPI = :C and U.CEVRREFNO is not null and not exists (select 1 "
+        "from SERI L where L.STOKREFNO = U.STOKREFNO and L.SERINO = U.SERINO and L.REFNO > "
+        "U.REFNO)");
+    const QString consignmentExit = serial::kindText(serial::Kind::ConsignmentExit);
+    const qint64 out = db::Query::scalar(ctx.source, QStringLiteral("select count(*)") + consigned,
+                                         {{QStringLiteral("C"), consignmentExit}})
+                           .toLongLong();
+    ctx.startTable(ctx.count(where) + out);
     db::Query read(ctx.source, QStringLiteral("select STOKREFNO, SERINO, DEPO") + where +
                                    QStringLiteral(" order by REFNO"));
     db::Query write(ctx.target);
@@ -237,6 +247,21 @@ void carrySerials(YearEndContext& ctx)
         write.bind(row);
         ctx.drawsKey(QStringLiteral("SERI_REFGEN"));
         write.exec();
+        ctx.tick();
+    }
+    db::Query readOut(ctx.source, QStringLiteral("select U.STOKREFNO, U.SERINO, U.DEPO, "
+                                                 "U.CEVRTIPI, U.CEVRREFNO") +
+                                      consigned + QStringLiteral(" order by U.REFNO"));
+    readOut.bind(QStringLiteral("C"), consignmentExit);
+    db::Query writeOut(ctx.target);
+    writeOut.prepare(QStringLiteral("insert into SERI (REFNO, STOKREFNO, SERINO, DEPO, CEVRTIPI, "
+                                    "CEVRREFNO) values (GEN_ID(SERI_REFGEN, 1), :STOKREFNO, "
+                                    ":SERINO, :DEPO, :CEVRTIPI, :CEVRREFNO)"));
+    readOut.exec();
+    while (readOut.next()) {
+        writeOut.bind(readOut.row());
+        ctx.drawsKey(QStringLiteral("SERI_REFGEN"));
+        writeOut.exec();
         ctx.tick();
     }
 }

@@ -46,7 +46,52 @@ void setGenerator(db::Transaction& tr, const QString& name, qint64 value)
                            QString::number(value));
 }
 
+// The database file a connection works on, as the server names it: two connections to one
+// file name it alike, however each was opened.
+QString databaseFile(db::Transaction& tr)
+{
+    return db::Query::scalar(tr, QStringLiteral("select trim(MON$DATABASE_NAME) from MON$DATABASE"))
+        .toString();
+}
+
+// Tables a new period may hold rows in before its transfer: the settings row every period
+// starts with (the run updates it), and the account types and currencies the run replaces whole.
+bool keptOrReplacedByTheRun(const QString& table)
+{
+    return table == QLatin1String("AYARLAR") || table == QLatin1String("CRTIP") ||
+           table == QLatin1String("DOVIZTIP");
+}
+
+// The first table of the new period holding a row the run would not replace; empty when none.
+QString firstTableWithRows(db::Transaction& tr)
+{
+    const QList<QVariantMap> tables = db::Query::rows(
+        tr, QStringLiteral("select trim(RDB$RELATION_NAME) as N from RDB$RELATIONS "
+                           "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$VIEW_BLR is null "
+                           "order by RDB$RELATION_NAME"));
+    for (const QVariantMap& r : tables) {
+        const QString name = r.value(QStringLiteral("N")).toString();
+        if (keptOrReplacedByTheRun(name))
+            continue;
+        if (!db::Query::rows(tr, QStringLiteral("select first 1 1 from ") + quoted(name)).isEmpty())
+            return name;
+    }
+    return QString();
+}
+
 } // namespace
+
+QString samePeriodMessage()
+{
+    return QStringLiteral("DEVREDİLECEK DÖNEM İLE YENİ DÖNEM AYNI VERİTABANI, DEVİR YAPILAMAZ");
+}
+
+QString targetNotEmptyMessage(const QString& table)
+{
+    return QStringLiteral("YENİ DÖNEMDE KAYIT VAR (%1), BU DÖNEME DAHA ÖNCE DEVİR YAPILMIŞ VEYA "
+                          "KAYIT GİRİLMİŞ. DEVİR YALNIZCA BOŞ BİR DÖNEME YAPILABİLİR")
+        .arg(table);
+}
 
 YearEndFailure::YearEndFailure(const QString& step, const QString& message)
     : std::runtime_error((step + QStringLiteral(": ") + message).toStdString()), step_(step),
@@ -142,8 +187,21 @@ QStringList YearEndTransfer::missing()
     return d->missing;
 }
 
+std::optional<core::Refusal> YearEndTransfer::refusal()
+{
+    const QString caption = QStringLiteral("DİKKAT");
+    if (databaseFile(d->ctx.source) == databaseFile(d->ctx.target))
+        return core::Refusal{samePeriodMessage(), caption};
+    const QString table = firstTableWithRows(d->ctx.target);
+    if (!table.isEmpty())
+        return core::Refusal{targetNotEmptyMessage(table), caption};
+    return std::nullopt;
+}
+
 YearEndResult YearEndTransfer::run()
 {
+    if (const std::optional<core::Refusal> refused = refusal())
+        throw core::RefusalError(*refused);
     YearEndContext& ctx = d->ctx;
     const YearEndOptions& o = ctx.options;
     QMap<QString, qint64> before;

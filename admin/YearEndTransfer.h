@@ -5,6 +5,7 @@
 // every step went through, and on any error it is rolled back and the generators the run
 // moved are put back, so the new period is left exactly as it was; a generator another user
 // drew a key from meanwhile stays where it is, so no key is handed out twice.
+#include "core/Refusal.h"
 #include "db/Decimal.h"
 
 #include <QDate>
@@ -12,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace db {
@@ -93,7 +95,13 @@ public:
     // balances need but the old period lacks. Empty when the run may start. Reads only.
     QStringList missing();
 
-    // Runs every step and commits. Throws YearEndFailure after the rollback.
+    // What keeps the run from starting at all: the new period is the old period's database
+    // itself, or it holds rows already (a period transferred to before, or one worked in), whose
+    // keys the carried rows would collide with. nullopt when the run may start. Reads only.
+    std::optional<core::Refusal> refusal();
+
+    // Runs every step and commits. Throws core::RefusalError, nothing written, while refusal()
+    // refuses; YearEndFailure after the rollback for any failure of a step.
     YearEndResult run();
 
 private:
@@ -103,5 +111,8 @@ private:
 
 // The refusal listing what is missing.
 QString missingInformationMessage(const QStringList& missing);
+// The refusals of a run that may not start (YearEndTransfer::refusal).
+QString samePeriodMessage();
+QString targetNotEmptyMessage(const QString& table);
 
 } // namespace ravon

@@ -24,6 +24,24 @@ bool hasControlCharacter(const QString& text)
     return false;
 }
 
+// The first character the databases' code page (1254) has no byte for: a byte that code page
+// leaves undefined, or a character of a UTF-8 file that it lacks. Stored, it would be dropped
+// or replaced without a word.
+std::optional<QChar> firstForeignCharacter(const QString& line)
+{
+    for (const QChar c : line) {
+        if (!cp1254::holds(c))
+            return c;
+    }
+    return std::nullopt;
+}
+
+QString foreignCharacterMessage(QChar c)
+{
+    return QStringLiteral("1254 (Türkçe) kod sayfasında karşılığı olmayan karakter var (kod %1)")
+        .arg(QString::number(c.unicode(), 16).toUpper());
+}
+
 // Splits one line at ";" with quoted fields; nullopt when a quote is not closed or text
 // follows a closing quote.
 std::optional<QStringList> splitLine(const QString& line)
@@ -149,6 +167,10 @@ ImportTable splitImportText(const QString& text, int fieldCount)
         if (line.contains(QChar::ReplacementCharacter)) {
             table.errors.append(
                 {number, QStringLiteral("okunamayan karakter var (geçersiz UTF-8)")});
+            continue;
+        }
+        if (const std::optional<QChar> foreign = firstForeignCharacter(line)) {
+            table.errors.append({number, foreignCharacterMessage(*foreign)});
             continue;
         }
         table.lines.append({number, fields});

@@ -24,6 +24,8 @@
 // Anything else ("12 TL", "1e3", "1.2.3,4", "12.") is refused. A refused value rejects its line.
 //
 // A UTF-8 file's line with bytes that are no UTF-8 (read as U+FFFD) is an error of its line.
+// So is a line with a character code page 1254 has no byte for (a byte it leaves undefined,
+// such as 0x81, or a character of a UTF-8 file it lacks): the databases would drop it.
 #include "db/Decimal.h"
 
 #include <QByteArray>

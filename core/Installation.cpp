@@ -133,17 +133,19 @@ void Installation::layOutProgramFolder(const QString& builtDir, const QString& p
     }
 }
 
-QString Installation::firstPasswordProblem(const QString& password)
+std::optional<Refusal> Installation::firstPasswordRefusal(const QString& password)
 {
+    const QString caption = QStringLiteral("DİKKAT");
     const qsizetype length = TrUpperCase(password).size();
     if (length == 0)
-        return QStringLiteral("Yönetici şifresi boş olamaz");
+        return Refusal{QStringLiteral("Yönetici şifresi boş olamaz"), caption};
     if (length > PasswordHash::MaxLength)
-        return QStringLiteral("Yönetici şifresi en çok %1 karakter olabilir (verilen şifre %2 "
-                              "karakter)")
-            .arg(PasswordHash::MaxLength)
-            .arg(length);
-    return QString();
+        return Refusal{QStringLiteral("Yönetici şifresi en çok %1 karakter olabilir (verilen "
+                                      "şifre %2 karakter)")
+                           .arg(PasswordHash::MaxLength)
+                           .arg(length),
+                       caption};
+    return std::nullopt;
 }
 
 LinkCfgRecord Installation::localLink(const QString& dataDir, const QString& period)
@@ -162,9 +164,8 @@ Installation::DemoData Installation::createDataFolder(const QString& templatesDi
                                                       const QString& adminPassword,
                                                       const QString& period)
 {
-    const QString problem = firstPasswordProblem(adminPassword);
-    if (!problem.isEmpty())
-        fail(problem);
+    if (const auto refused = firstPasswordRefusal(adminPassword))
+        throw RefusalError(*refused);
     const QString password = TrUpperCase(adminPassword);
     if (period.isEmpty() || period.size() > 4)
         fail(QStringLiteral("Dönem 1 ile 4 karakter arasında olmalı"));

@@ -3,6 +3,7 @@
 // CFG/LINK.CFG) and a first data folder (the system database with the ADMIN user, one demo
 // company and its period database). The set-up tool and the tests both go through here.
 #include "core/LinkCfgRecord.h"
+#include "core/Refusal.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,14 +36,15 @@ public:
     };
 
     // Why the given first password of ADMIN cannot be used (empty, or longer than
-    // PasswordHash::MaxLength once upper-cased); empty when it can.
-    static QString firstPasswordProblem(const QString& password);
+    // PasswordHash::MaxLength once upper-cased); nullopt when it can.
+    static std::optional<Refusal> firstPasswordRefusal(const QString& password);
 
     // Creates CFG/RAVOSYS.GDB from the system template of templatesDir (a program folder's
     // CFG), the ADMIN user with the given first password (stored hashed), the company
     // "ÖRNEK FİRMA" and its period database DATA/QK<key>/<period>.GDB from the company
     // template, filled with the first-run reference rows (core/FirstRunData.h). Refuses a folder
-    // that already holds a system database. Throws std::runtime_error (DbError included); files it
+    // that already holds a system database, and a first password firstPasswordRefusal refuses
+    // (RefusalError). Throws std::runtime_error (DbError included); files it
     // made are removed again on failure.
     static DemoData createDataFolder(const QString& templatesDir, const QString& dataDir,
                                      const QString& adminPassword, const QString& period);

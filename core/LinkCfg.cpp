@@ -109,7 +109,7 @@ ReadStatus readFile(const QString& path, LinkCfgRecord& record, QString& error)
     return ReadStatus::Ok;
 }
 
-QString codePageProblem(const LinkCfgRecord& record)
+std::optional<core::Refusal> codePageRefusal(const LinkCfgRecord& record)
 {
     const struct
     {
@@ -122,19 +122,17 @@ QString codePageProblem(const LinkCfgRecord& record)
                  {record.Period, "DÖNEM"}};
     for (const auto& t : texts)
         if (cp1254::decode(cp1254::encode(t.text)) != t.text)
-            return QStringLiteral("%1 TÜRKÇE KOD SAYFASINDA (1254) OLMAYAN KARAKTERLER "
-                                  "İÇERİYOR : %2")
-                .arg(QString::fromUtf8(t.caption), t.text);
-    return QString();
+            return core::Refusal{QStringLiteral("%1 TÜRKÇE KOD SAYFASINDA (1254) OLMAYAN "
+                                                "KARAKTERLER İÇERİYOR : %2")
+                                     .arg(QString::fromUtf8(t.caption), t.text),
+                                 QStringLiteral("DİKKAT")};
+    return std::nullopt;
 }
 
 bool writeFile(const QString& path, const LinkCfgRecord& record, QString& error)
 {
-    const QString problem = codePageProblem(record);
-    if (!problem.isEmpty()) {
-        error = problem;
-        return false;
-    }
+    if (const auto refused = codePageRefusal(record))
+        throw core::RefusalError(*refused);
     QByteArray content = encode(record);
     QFile old(path);
     if (old.open(QIODevice::ReadOnly)) {
@@ -194,6 +192,10 @@ void ReadLinkCfg(core::Teller& teller)
 bool SaveLinkCfg(const LinkCfgRecord& values)
 {
     const LinkCfgRecord record = linkcfg::cutToFields(values);
+    if (const auto refused = linkcfg::codePageRefusal(record)) {
+        showRefusal(*refused);
+        return false;
+    }
     QString error;
     if (!linkcfg::writeFile(linkcfg::filePath(), record, error)) {
         showError(error);

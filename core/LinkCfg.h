@@ -2,6 +2,7 @@
 // CFG/LINK.CFG: the one 566-byte record of connection settings shared by the main program
 // and the administration program, and the routines that read and save it.
 #include "core/LinkCfgRecord.h"
+#include "core/Refusal.h"
 #include "core/Teller.h"
 
 #include <QByteArray>
@@ -27,12 +28,12 @@ enum class ReadStatus { Ok, Missing, CannotOpen, Short };
 ReadStatus readFile(const QString& path, core::LinkCfgRecord& record, QString& error);
 // Why the record cannot be stored as it is: a text holding a character code page 1254 has no
 // byte for (a folder named with an emoji), which the file would keep as "?" and so name
-// another folder. Empty when every text fits.
-QString codePageProblem(const core::LinkCfgRecord& record);
+// another folder. nullopt when every text fits.
+std::optional<core::Refusal> codePageRefusal(const core::LinkCfgRecord& record);
 
 // Replaces the first record, keeping any bytes after it, through a temporary file renamed
-// over the old one: a failed write leaves the old file as it was. A record with a
-// codePageProblem is refused and nothing is written.
+// over the old one: a failed write leaves the old file as it was (false, error says why). A
+// record codePageRefusal refuses throws its refusal (core::RefusalError), nothing written.
 bool writeFile(const QString& path, const core::LinkCfgRecord& record, QString& error);
 
 } // namespace linkcfg
@@ -44,8 +45,9 @@ namespace core {
 // window or login that reads it. Never throws.
 void ReadLinkCfg(core::Teller& teller);
 
-// Stores the values (cut to their fields) in the file and in session().LinkCfg. A failed
-// write is reported, and both the file and LinkCfg stay as they were.
+// Stores the values (cut to their fields) in the file and in session().LinkCfg. A refused
+// record (linkcfg::codePageRefusal) or a failed write is told, and both the file and LinkCfg
+// stay as they were.
 bool SaveLinkCfg(const LinkCfgRecord& values);
 
 } // namespace core

@@ -475,6 +475,21 @@ bool commandAllowed(const MainCommand& command, const QString& userName, const R
     return command.gate == 0 || menuItemEnabled(2, command.gate, userName, rights);
 }
 
+std::optional<Refusal> commandRightRefusal(const QString& commandId)
+{
+    const MainCommand* command = findCommand(commandId);
+    if (command && commandAllowed(*command, session().UserName, session().RightsList))
+        return std::nullopt;
+    return Refusal{rightsMessage(), rightsCaption()};
+}
+
+std::optional<Refusal> menuRightRefusal(int tag)
+{
+    if (menuItemEnabledForSession(tag))
+        return std::nullopt;
+    return Refusal{rightsMessage(), rightsCaption()};
+}
+
 const QList<MainCommand>& mainCommands()
 {
     static const QList<MainCommand> commands = buildCommands();

@@ -2,11 +2,14 @@
 // The main window's commands as data: one table from which the menu, the toolbar, the
 // navigation pane, the context menu and the sales-point launcher are built, and the one
 // rule that says which of them the user's rights enable.
+#include "core/Refusal.h"
+
 #include <QKeySequence>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 namespace core {
 
@@ -47,6 +50,14 @@ bool menuItemEnabledForSession(int tag);
 
 // Whether the command may run: its gate item is enabled (or it has no gate).
 bool commandAllowed(const MainCommand& command, const QString& userName, const RightsSlots& rights);
+
+// The one rights test of the program: whether the session's user may use what the command with
+// that id covers, from the main window or from any window that opens its window or writes what it
+// writes. nullopt when so; otherwise the rights message under its caption. An id no command
+// carries is refused: a right nobody can grant never opens.
+std::optional<Refusal> commandRightRefusal(const QString& commandId);
+// The same by the number of a main-menu item (menuItemEnabledForSession).
+std::optional<Refusal> menuRightRefusal(int tag);
 
 // Every command of the main window, in menu order, followed by those outside the menu.
 const QList<MainCommand>& mainCommands();

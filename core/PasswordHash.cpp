@@ -1,5 +1,7 @@
 #include "core/PasswordHash.h"
 
+#include <QRegularExpression>
+
 #include <sodium.h>
 #include <stdexcept>
 
@@ -15,6 +17,14 @@ void ensureInitialised()
 }
 
 const QString kPrefix = QStringLiteral(crypto_pwhash_argon2id_STRPREFIX);
+
+// A plain password as the older programs stored it: no longer than an edit took, and not the
+// "$<scheme>$" form every hash string of another kind begins with.
+bool isPlainPassword(const QString& stored)
+{
+    static const QRegularExpression otherHash(QStringLiteral("^\\$[A-Za-z0-9-]+\\$"));
+    return stored.size() <= MaxLength && !otherHash.match(stored).hasMatch();
+}
 
 } // namespace
 
@@ -49,6 +59,8 @@ Match verify(const QString& stored, const QString& upperPassword)
                    ? Match::Yes
                    : Match::No;
     }
+    if (!isPlainPassword(stored))
+        return Match::No;
     // A plain password: compared without an early exit on the first differing byte.
     const QByteArray plain = stored.toUtf8();
     if (plain.size() != typed.size())

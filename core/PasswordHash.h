@@ -18,10 +18,12 @@ bool isHash(const QString& stored);
 
 enum class Match { No, Yes, YesPlain };
 
-// Compares an upper-cased typed password with the stored value. A stored value that is not
-// a hash is a plain password left by an older program: YesPlain tells the caller to rehash.
-// An empty stored value (a NULL column reads as one) is no password at all and never
-// matches, whatever was typed: every program checks its logins here and nowhere else.
+// Compares an upper-cased typed password with the stored value, as the stored value's form
+// says. A plain password left by an older program (at most MaxLength characters, as the edits
+// took it) is still accepted: YesPlain tells the caller to store its hash now. A value in
+// another hash form ("$argon2i$...", "$6$...") or longer than any password is no plain password
+// and never matches, not even when typed verbatim; nor does an empty stored value (a NULL column
+// reads as one). Every program checks its logins here and nowhere else.
 Match verify(const QString& stored, const QString& upperPassword);
 
 } // namespace PasswordHash

@@ -94,6 +94,14 @@ const QList<Reference>& referenceMap()
          "STOK HAREKETİNDE", E::Owned, E::Owned, G::Store,
          "each document's posting (deleteDocument by key and kind)",
          "a document's lines are written, rewritten and deleted with it"},
+        {"STKHAREKET", "EVRAKSERI", "IRSFAT,URSONUC,DURETIM,DEPOHRK,KONSINYE,URSEVK,TOMRUK",
+         "STOK HAREKETİNDE", E::Owned, E::Owned, G::Store,
+         "each document's posting (its lines written again at every save)",
+         "the document's series copied on its lines: a renumbered document writes its lines again"},
+        {"STKHAREKET", "EVRAKNO", "IRSFAT,URSONUC,DURETIM,DEPOHRK,KONSINYE,URSEVK,TOMRUK",
+         "STOK HAREKETİNDE", E::Owned, E::Owned, G::Store,
+         "each document's posting (its lines written again at every save)",
+         "the document's number copied on its lines: a renumbered document writes its lines again"},
         {"STKHAREKET", "KABULDEPO", "DEPO", "STOK HAREKETİNDE", E::Refused, E::CarriedAlong,
          G::Database, "foreign key of the template",
          "the engine refuses the delete; its message is shown as SİLME İŞLEMİNDE HATA, as for "
@@ -154,6 +162,18 @@ const QList<Reference>& referenceMap()
          E::Owned, E::Owned, G::Store,
          "finance::LedgerWriter (rewrite/removeDocument by key and kind)",
          "a document's ledger rows are written, rewritten and deleted with it"},
+        {"CARIHAREKET", "EVRAKSERI",
+         "IRSFAT,DEKONT,CEKBORDRO,SENETBORDRO,KKTAHSILAT,TAKSAT,GIDEREVIRMAN", "CARİ HAREKETTE",
+         E::Owned, E::Owned, G::Store,
+         "finance::LedgerWriter (rewrite/removeDocument by key and kind)",
+         "the document's series copied on its ledger rows, written again at every save (a "
+         "receipt's own series where the row is the document)"},
+        {"CARIHAREKET", "EVRAKNO",
+         "IRSFAT,DEKONT,CEKBORDRO,SENETBORDRO,KKTAHSILAT,TAKSAT,GIDEREVIRMAN", "CARİ HAREKETTE",
+         E::Owned, E::Owned, G::Store,
+         "finance::LedgerWriter (rewrite/removeDocument by key and kind)",
+         "the document's number copied on its ledger rows, written again at every save (a "
+         "receipt's own number where the row is the document)"},
         {"CARIHAREKET", "DVZREFNO", "DOVIZTIP", "CARİ HAREKETTE", E::Refused, E::CarriedAlong,
          G::Map, "finance::CurrencyList::remove", "the row's amount is in this currency",
          kLedgerName},
@@ -258,8 +278,9 @@ const QList<Reference>& referenceMap()
          "a unit that left stock keeps its entry: the entry's delete and a re-save bringing in "
          "fewer units than left are refused (\"BU EVRAKLA GİREN ... ALTINA İNDİRİLEMEZ\"); a "
          "transfer whose target issued the units it moved is neither deleted nor changed (\"BU "
-         "SEVKLE ... SEVK SİLİNEMEZ\"); a re-save keeping the units, or a changed warehouse, "
-         "carries them along"},
+         "SEVKLE ... SEVK SİLİNEMEZ\"); a re-save keeping the units carries them along, and so "
+         "does a changed warehouse unless a unit it brought in has moved on (refused by "
+         "serial::AgreementWatch, naming the document)"},
         {"SERI", "CEVRREFNO", "IRSFAT,DEPOHRK,URSONUC,KONSINYE", "SERİ NUMARASINDA",
          E::CarriedAlong, E::CarriedAlong, G::Store,
          "serial release of the issuing documents (trade::IrsFatPosting, stock::DepoHrkPosting, "
@@ -295,6 +316,19 @@ const QList<Reference>& referenceMap()
          "trade::OrderStore", "the order's own closing rows"},
         {"SIPKAPAT", "STKREFNO", "STOK", "SİPARİŞ KAPATMADA", E::Refused, E::CarriedAlong, G::Store,
          "stock::StockCardStore::remove", "the closed line of the order holds the same card"},
+        {"SIPKAPAT", "EVRSERI", "IRSFAT", "SİPARİŞ KAPATMADA", E::Refused, E::CarriedAlong,
+         G::Store,
+         "trade::IrsFatPosting::save, ::remove, ::backToWaybill, trade::WaybillMerge::merge, "
+         "::undo (trade::ClosingRefs::keepTrue)",
+         "a closing names the line that fulfilled the order by series, number, kind (ACK) and "
+         "stock among the customer's documents: a renumbered document or one of another kind "
+         "(invoiced, back to its waybill) takes it along; a quantity below what it closed, another "
+         "account, the document's delete, a merge taking it away or an undo leaving less are "
+         "refused naming the order (\"BU EVRAKTAKİ ... NOLU SİPARİŞİ KAPATIYOR ...\")"},
+        {"SIPKAPAT", "EVRNO", "IRSFAT", "SİPARİŞ KAPATMADA", E::Refused, E::CarriedAlong, G::Store,
+         "trade::IrsFatPosting::save, ::remove, ::backToWaybill, trade::WaybillMerge::merge, "
+         "::undo (trade::ClosingRefs::keepTrue)",
+         "the number of the closing line, kept with its series (see EVRSERI)"},
         {"URUN", "STOKREFNO", "STOK", "REÇETEDE", E::Refused, E::CarriedAlong, G::Store,
          "stock::StockCardStore::remove", "\"... REÇETEDEN ÇIKARILMADAN SİLİNEMEZ!\""},
         {"HAMMADDE", "URUNREFNO", "URUN", "REÇETE HAMMADDESİNDE", E::Owned, E::Owned, G::Database,
@@ -329,9 +363,10 @@ const QList<Reference>& referenceMap()
          "trade::IrsFatPosting (instalmentSaleRefusal, instalmentTotalRefusal)",
          "the sale spreads the invoice's total: its delete and another total or account are "
          "refused"},
-        {"TAKSITLER", "TAKSATREFNO", "TAKSAT", "TAKSİTTE", E::Owned, E::Refused, G::Store,
+        {"TAKSITLER", "TAKSATREFNO", "TAKSAT", "TAKSİTTE", E::Owned, E::Owned, G::Store,
          "finance::InstalmentStore (saveSale, removeSale)",
-         "the sale's own rows; with a collection its plan, down payment and amount stay"},
+         "the sale's own rows, written again with its plan; with a collection its plan, down "
+         "payment and amount stay (another is refused) and its delete is refused"},
         {"TAKSITLER", "CARREFNO", "CARI", "TAKSİTTE", E::Refused, E::CarriedAlong, G::Map,
          "finance::CariStore::remove", "the instalments are the account's"},
         {"TAKSITLER", "EVRAKREFNO", "CARIHAREKET", "TAKSİTTE", E::CarriedAlong, E::CarriedAlong,
@@ -368,6 +403,13 @@ const QList<Reference>& referenceMap()
         {"DEVIREKSIKTESLIM", "CARIREFNO", "CARI", "DEVREDEN EKSİK TESLİMATTA", E::Refused,
          E::CarriedAlong, G::Map, "finance::CariStore::remove",
          "the quantity still owed is the account's"},
+        {"DEVIREKSIKTESLIM", "ESERI", "IRSFAT", "DEVREDEN EKSİK TESLİMATTA", E::NotApplicable,
+         E::NotApplicable, G::None, "",
+         "the series of the previous period's sale, in that period's database: a name shown "
+         "beside the quantity still owed, which is carried as a figure of its own"},
+        {"DEVIREKSIKTESLIM", "EVRAKNO", "IRSFAT", "DEVREDEN EKSİK TESLİMATTA", E::NotApplicable,
+         E::NotApplicable, G::None, "",
+         "the number of the previous period's sale, in that period's database (see ESERI)"},
         {"DEVIREKSIKTESLIM", "STKREFNO", "STOK", "DEVREDEN EKSİK TESLİMATTA", E::Refused,
          E::CarriedAlong, G::Store, "stock::StockCardStore::remove",
          "\"... DEVREDEN EKSİK TESLİMATTA KULLANILIYOR, SİLİNEMEZ!\""},
@@ -379,6 +421,10 @@ const QList<Reference>& referenceMap()
         {"GIDERHRK", "GIDERGRPREFNO", "GIDERGRP", "GİDER HAREKETİNDE", E::Refused, E::CarriedAlong,
          G::Store, "expense::ExpenseDefinitions::removeGroup",
          "the expense totals are sums per group"},
+        {"GIDERHRK", "FATNO", "IRSFAT", "GİDER HAREKETİNDE", E::CarriedAlong, E::CarriedAlong,
+         G::None, "",
+         "\"İlgili Fatura No\": a text the clerk types, often a supplier's invoice kept nowhere "
+         "here; no figure rests on it"},
         {"GIDODEME", "GIDREFNO", "GIDERKALEM", "GİDER ÖDEMESİNDE", E::Refused, E::CarriedAlong,
          G::Store, "expense::ExpenseDefinitions::removeItem", "payments per item"},
         {"GIDODEME", "GRUPREFNO", "GIDERGRP", "GİDER ÖDEMESİNDE", E::Refused, E::CarriedAlong,
@@ -432,6 +478,10 @@ const QList<Reference>& referenceMap()
          "core::UserStore::remove", "the user's own rights, by name"},
         {"FRMHAKLAR", "FREFNO", "SIRKET", "FİRMA HAKLARINDA", E::Owned, E::CarriedAlong, G::Store,
          "ravon::SirketStore::remove", "the company's own rights"},
+        {"FRMHAKLAR", "DONEM", "DONEM", "FİRMA HAKLARINDA", E::Owned, E::NotApplicable, G::Store,
+         "ravon::DonemStore::removeRow",
+         "the period's own grants, by its company and code: they go with the period, or they "
+         "would come back unseen when the code is opened again; a period is never renamed"},
         {"FRMHAKLAR", "PRGKUL", "PRGUSER", "FİRMA HAKLARINDA", E::Owned, E::CarriedAlong, G::Store,
          "core::UserStore::remove", "the user's own rights, by name"},
         {"KISITLAMA", "KULREFNO", "PRGUSER", "KISITLAMADA", E::Owned, E::CarriedAlong, G::Store,
@@ -450,8 +500,58 @@ const QList<ReferenceException>& referenceExceptions()
 {
     static const QList<ReferenceException> exceptions{
         {"AYARLAR", "DVZKULLANIM", "a switch: whether currencies are in use"},
+        {"AYARLAR", "HSFATSERI", "the series the quick sale proposes, a free text naming no row"},
+        {"SANOKAYAR", "HSFATSERI", "the series the point's quick sale proposes, a free text"},
+        {"CARI", "VERGINO", "the account's own tax number"},
+        {"CARI", "NETKULADI", "the account's own web-shop user name"},
+        {"CARI", "CARIWEB", "the account's own web-shop field"},
+        {"CARIEK", "VERGINO", "the invoice address's own tax number"},
+        {"CEKV2", "BANKA", "the cheque's drawee bank, a name typed from the cheque"},
+        {"CEKV2", "BANKHESNO", "the cheque's own account number at its bank"},
+        {"CEKV2", "CEKNO", "the cheque's own number"},
+        {"SENETV2", "SENETNO", "the note's own number"},
+        {"SERI", "SERINO", "the unit's own serial number"},
+        {"TOMRUK", "TARTIFISNO", "the log detail's own weighing slip number"},
+        {"GIDERHRK", "DONEMI", "the month the amount is for, a text typed or chosen"},
+        {"SIRKET", "VNO", "the company's own tax number"},
+        {"DONEM", "DONEM", "the period's own code"},
+        {"EVRSERI", "SERI", "the default series itself, proposed to new documents"},
+        {"EVRAKSAYAC", "SERI", "the series the counter counts"},
+        {"EVRAKSAYAC", "SONNO", "the last number the counter gave"},
+        {"EVRAKNUMARA", "SERI",
+         "the claimed series itself, written from its document (EVRAKREFNO) by "
+         "core::DocumentNumberSync"},
+        {"EVRAKNUMARA", "EVRAKNO",
+         "the claimed number itself, written from its document (EVRAKREFNO) by "
+         "core::DocumentNumberSync"},
         {"EVRSERI", "SANOKNO",
          "a copy of SANOKREFNO (0 for none) kept by a trigger for the unique constraint"},
+        {"DEKONT", "EVRAKSERI", "the document's own series"},
+        {"DEKONT", "EVRAKNO", "the document's own number"},
+        {"CEKBORDRO", "EVRAKSERI", "the document's own series"},
+        {"CEKBORDRO", "EVRAKNO", "the document's own number"},
+        {"SENETBORDRO", "EVRAKSERI", "the document's own series"},
+        {"SENETBORDRO", "EVRAKNO", "the document's own number"},
+        {"IRSFAT", "IRSERI", "the document's own series"},
+        {"IRSFAT", "IRNO", "the document's own number"},
+        {"IRSFAT", "FATSERI", "the document's own series"},
+        {"IRSFAT", "FATNO", "the document's own number"},
+        {"IRSARSIV", "IRSERI", "the document's own series"},
+        {"IRSARSIV", "IRNO", "the document's own number"},
+        {"DEPOHRK", "EVRAKSERI", "the document's own series"},
+        {"DEPOHRK", "EVRAKNO", "the document's own number"},
+        {"SIPARIS", "EVRAKSERI", "the document's own series"},
+        {"SIPARIS", "EVRAKNO", "the document's own number"},
+        {"URSEVK", "EVRAKSERI", "the document's own series"},
+        {"URSEVK", "EVRAKNO", "the document's own number"},
+        {"URSONUC", "EVRSERI", "the document's own series"},
+        {"URSONUC", "EVRNO", "the document's own number"},
+        {"DURETIM", "EVRSERI", "the document's own series"},
+        {"DURETIM", "EVRNO", "the document's own number"},
+        {"KONSINYE", "EVRSERI", "the document's own series"},
+        {"KONSINYE", "EVRNO", "the document's own number"},
+        {"GIDEREVIRMAN", "EVRAKSERI", "the document's own series"},
+        {"GIDEREVIRMAN", "EVRAKNO", "the document's own number"},
         {"HAMMADDE", "KALEMSIRANO", "the row's place in its recipe"},
         {"STKGRP", "NETSIRANO", "the group's place in the web shop's list"},
     };

@@ -3,6 +3,7 @@
 #include "core/AmountOverflow.h"
 #include "core/MsgBox.h"
 #include "core/ProgramEnd.h"
+#include "core/Refusal.h"
 #include "core/StandardMessages.h"
 #include "db/AllConnections.h"
 #include "db/DbError.h"
@@ -32,6 +33,9 @@ void reportEscapedError(std::exception_ptr error)
             tellLostConnection(e);
         else
             showEscapedError(e.message());
+    } catch (const RefusalError& e) {
+        // A refusal is no failure: its own words under its own caption, wherever it surfaced.
+        showRefusal(e.refusal());
     } catch (const std::overflow_error&) {
         showEscapedError(amountOutOfRangeText());
     } catch (const std::exception& e) {

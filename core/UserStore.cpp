@@ -15,6 +15,10 @@ const QString kBadName = QStringLiteral("KULLANICI ADINI DÜZELTİNİZ.. ");
 const QString kAdminPassword =
     QStringLiteral("YÖNETİCİ ŞİFRESİNİ YALNIZCA YÖNETİCİ DEĞİŞTİREBİLİR");
 const QString kAdminDelete = QStringLiteral("YÖNETİCİ KULLANICI SİLİNEMEZ");
+// PRGUSER.KADI holds 15 characters, as the user edit takes.
+constexpr int kNameLength = 15;
+const QString kNameTooLong = QStringLiteral("KULLANICI ADI EN FAZLA 15 KARAKTER OLABİLİR");
+const QString kDikkat = QStringLiteral("DİKKAT");
 
 } // namespace
 
@@ -43,27 +47,29 @@ QList<UserRecord> UserStore::users() const
     return list;
 }
 
-QString UserStore::saveProblem(const UserRecord& user, bool passwordGiven, const QString& password,
-                               const QString& repeated, const QString& actingUser)
+std::optional<Refusal> UserStore::saveRefusal(const UserRecord& user, bool passwordGiven,
+                                              const QString& password, const QString& repeated,
+                                              const QString& actingUser)
 {
     if (password != repeated)
-        return kPasswordsDiffer;
+        return Refusal{kPasswordsDiffer, kDikkat};
     if (user.KADI.trimmed().isEmpty())
-        return kBadName;
+        return Refusal{kBadName, kDikkat};
+    if (TrUpperCase(user.KADI.trimmed()).size() > kNameLength)
+        return Refusal{kNameTooLong, kDikkat};
     if (passwordGiven && user.REFNO > 0 && user.KADI == adminName() && actingUser != adminName())
-        return kAdminPassword;
-    return {};
+        return Refusal{kAdminPassword, kDikkat};
+    return std::nullopt;
 }
 
-QString UserStore::save(UserRecord& user, const std::optional<QString>& password,
-                        const QString& actingUser)
+void UserStore::save(UserRecord& user, const std::optional<QString>& password,
+                     const QString& actingUser)
 {
     UserRecord u = user;
     u.KADI = TrUpperCase(u.KADI.trimmed());
     const QString typed = password.value_or(QString());
-    const QString problem = saveProblem(u, password.has_value(), typed, typed, actingUser);
-    if (!problem.isEmpty())
-        return problem;
+    if (const auto refused = saveRefusal(u, password.has_value(), typed, typed, actingUser))
+        throw RefusalError(*refused);
 
     QVariantMap p{{QStringLiteral("TADI"), u.TADI}, {QStringLiteral("ACK"), u.ACK}};
     if (password)
@@ -102,13 +108,19 @@ QString UserStore::save(UserRecord& user, const std::optional<QString>& password
     }
     scope.commit();
     user = u;
-    return {};
 }
 
-QString UserStore::remove(const UserRecord& user)
+std::optional<Refusal> UserStore::removeRefusal(const UserRecord& user)
 {
     if (user.KADI == adminName())
-        return kAdminDelete;
+        return Refusal{kAdminDelete, kDikkat};
+    return std::nullopt;
+}
+
+void UserStore::remove(const UserRecord& user)
+{
+    if (const auto refused = removeRefusal(user))
+        throw RefusalError(*refused);
     db::TransactionScope scope(tr_);
     const QVariantMap byName{{QStringLiteral("KADI"), user.KADI}};
     db::Query::run(tr_, QStringLiteral("delete from HAKLAR where PRGKUL = :KADI"), byName);
@@ -123,7 +135,6 @@ QString UserStore::remove(const UserRecord& user)
     db::Query::run(tr_, QStringLiteral("delete from PRGUSER where REFNO = :REFNO"),
                    {{QStringLiteral("REFNO"), user.REFNO}});
     scope.commit();
-    return {};
 }
 
 } // namespace core

@@ -2,6 +2,8 @@
 // PRGUSER, the users of the programs, as the user editors keep it: the list by name, the
 // checks and the save of one user with its password hashed, and the delete of a user with
 // every row that names it. Stored passwords are never read here.
+#include "core/Refusal.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -31,22 +33,25 @@ public:
     // Every user ordered by name, without the password.
     QList<UserRecord> users() const;
 
-    // Why a save is refused, or an empty text: the two password edits differ, the name is
-    // empty, or a user other than "ADMIN" sets the password of "ADMIN".
-    static QString saveProblem(const UserRecord& user, bool passwordGiven, const QString& password,
-                               const QString& repeated, const QString& actingUser);
+    // Why a save is refused (under "DİKKAT"), nullopt when it may go on: the two password
+    // edits differ, the name is empty, or a user other than "ADMIN" sets the password of
+    // "ADMIN".
+    static std::optional<Refusal> saveRefusal(const UserRecord& user, bool passwordGiven,
+                                              const QString& password, const QString& repeated,
+                                              const QString& actingUser);
 
     // Inserts (REFNO from PRGUSER_REFGEN, filled in) or updates the user in one unit of work
     // and commits retaining. The password, when given, is stored as the hash of its Turkish
-    // upper case; without one a saved user keeps the stored password. Returns the refusal
-    // (see saveProblem) without writing, or an empty text; database errors throw DbError.
-    QString save(UserRecord& user, const std::optional<QString>& password,
-                 const QString& actingUser);
+    // upper case; without one a saved user keeps the stored password. Throws the refusal of
+    // saveRefusal (RefusalError) without writing; database errors throw DbError.
+    void save(UserRecord& user, const std::optional<QString>& password, const QString& actingUser);
 
+    // "ADMIN" is never deleted: its refusal, nullopt for any other user.
+    static std::optional<Refusal> removeRefusal(const UserRecord& user);
     // Deletes the user with its HAKLAR, FRMHAKLAR, KISITLAMA and SANOKUSER rows in one unit of work
-    // and commits retaining, so a later user of the same name starts without them. "ADMIN" is
-    // refused: the refusal text is returned. Database errors throw DbError.
-    QString remove(const UserRecord& user);
+    // and commits retaining, so a later user of the same name starts without them. Throws the
+    // refusal of removeRefusal (RefusalError) without deleting; database errors throw DbError.
+    void remove(const UserRecord& user);
 
     static QString adminName() { return QStringLiteral("ADMIN"); }
 

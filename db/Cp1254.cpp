@@ -68,6 +68,14 @@ char encodeChar(QChar c)
     return it == reverseTable().constEnd() ? '?' : static_cast<char>(*it);
 }
 
+bool holds(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return true;
+    return !(u >= 0x80 && u <= 0x9F) && reverseTable().contains(u);
+}
+
 QByteArray encode(const QString& text)
 {
     QByteArray out;

@@ -5,6 +5,7 @@
 #include "core/Rounding.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "finance/DateRefusal.h"
 #include "finance/ExpenseChoice.h"
 
 #include <stdexcept>
@@ -57,7 +58,22 @@ void refuseWithoutChoice(int groupRefNo, int itemRefNo)
         throw core::RefusalError(*refused);
 }
 
+// A slip's row is dated and its amount is no credit in disguise: a row without a date or with
+// an amount below 0 is refused before anything is written.
+void refuseUndatedOrNegative(const QDate& date, const db::Decimal& amount)
+{
+    if (!date.isValid())
+        throw core::RefusalError(finance::noDateMessage(), QStringLiteral("DİKKAT"));
+    if (amount.sign() < 0)
+        throw core::RefusalError(negativeAmountMessage(), QStringLiteral("DİKKAT"));
+}
+
 } // namespace
+
+QString negativeAmountMessage()
+{
+    return QStringLiteral("TUTAR SIFIRDAN KÜÇÜK OLAMAZ");
+}
 
 QStringList periodNames()
 {
@@ -101,6 +117,7 @@ Accrual ExpenseSlips::loadAccrual(int refNo)
 
 int ExpenseSlips::saveAccrual(Accrual& a)
 {
+    refuseUndatedOrNegative(a.TARIH, a.TUTAR);
     refuseWithoutChoice(a.GIDERGRPREFNO, a.GIDERREFNO);
     db::TransactionScope scope(tr_);
     const bool isNew = a.REFNO <= 0;
@@ -187,6 +204,7 @@ int ExpenseSlips::savePayment(ExpenseMove& p)
 {
     if (core::RoundedMoney(p.TUTAR).isZero())
         throw core::RefusalError(zeroPaymentMessage(), QStringLiteral("DİKKAT"));
+    refuseUndatedOrNegative(p.TARIH, p.TUTAR);
     refuseWithoutChoice(p.GRUPREFNO, p.GIDREFNO);
     db::TransactionScope scope(tr_);
     refuseDayTotalOverflow(payments(p.TARIH, 0), p);
@@ -236,6 +254,7 @@ QList<ExpenseMove> ExpenseSlips::debits(const QDate& day)
 
 int ExpenseSlips::saveDebit(ExpenseMove& d)
 {
+    refuseUndatedOrNegative(d.TARIH, d.TUTAR);
     refuseWithoutChoice(d.GRUPREFNO, d.GIDREFNO);
     db::TransactionScope scope(tr_);
     refuseDayTotalOverflow(debits(d.TARIH), d);

@@ -59,14 +59,18 @@ QStringList periodNames();
 
 // "ÖDEME TUTARI GİRİLMEDEN KAYIT YAPILAMAZ"
 QString zeroPaymentMessage();
+// "TUTAR SIFIRDAN KÜÇÜK OLAMAZ": an accrual, payment or debit below 0.
+QString negativeAmountMessage();
 
 class ExpenseSlips
 {
 public:
     explicit ExpenseSlips(db::Transaction& tr);
 
-    // Accruals. A slip, payment or debit without its item or group is refused with
-    // finance::expenseChoiceRefusal (core::RefusalError) before anything is written.
+    // Accruals. A slip, payment or debit without a date (finance::noDateMessage()), with an
+    // amount below 0 (negativeAmountMessage()) or without its item or group
+    // (finance::expenseChoiceRefusal) is refused (core::RefusalError) before anything is
+    // written.
     Accrual loadAccrual(int refNo); // REFNO 0 when there is none
     int saveAccrual(Accrual& a);
     void removeAccrual(int refNo);

@@ -58,6 +58,18 @@ std::optional<core::Refusal> bordereauRefusal(portfolio::Family family, const Bo
     return std::nullopt;
 }
 
+std::optional<core::Refusal> dueDateRefusal(portfolio::Family family, const Bordereau& b)
+{
+    // An instrument the bordereau writes is followed by its due date (expected items, ageing,
+    // the ledger's text): one typed without it is refused here, not by the engine in its own
+    // words.
+    if (portfolio::typesLines(b.kind))
+        for (const BordereauLine& l : b.lines)
+            if (!l.data.VADTARIHI.isValid())
+                return core::Refusal{portfolio::texts(family).noDueDate, QStringLiteral("DİKKAT")};
+    return std::nullopt;
+}
+
 BordereauPosting::BordereauPosting(db::Transaction& tr, Family family) : tr_(tr), family_(family)
 {
 }
@@ -424,6 +436,8 @@ int BordereauPosting::save(const Bordereau& b)
     db::TransactionScope scope(tr_);
     if (carryover::isCarryOverBordereau(tr_, family_, b.header.REFNO))
         throw core::RefusalError(carryover::carryOverRefusalMessage(), QStringLiteral("DİKKAT"));
+    if (const auto refused = dueDateRefusal(family_, b))
+        throw core::RefusalError(*refused);
     const bool wasNew = b.header.REFNO <= 0;
     refuseOutOfDateOrder(b);
     // Read before anything is written: the instruments of removed lines go below.

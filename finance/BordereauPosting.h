@@ -131,5 +131,8 @@ QString bordereauNoAccountMessage();
 // What a bordereau is refused for before anything is read: no date, no account, a line of a
 // negative amount; nullopt when it may be written.
 std::optional<core::Refusal> bordereauRefusal(portfolio::Family family, const Bordereau& b);
+// A line the bordereau writes (a kind that types its instruments) without its due date; save()
+// asks it once a carried bordereau is ruled out.
+std::optional<core::Refusal> dueDateRefusal(portfolio::Family family, const Bordereau& b);
 
 } // namespace finance

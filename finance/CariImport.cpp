@@ -85,6 +85,15 @@ std::optional<QString> rowProblem(const CariImportRow& row)
                 .arg(QLatin1String(f.name))
                 .arg(f.width);
     }
+    // A balance is the amount owed on its side: a negative one would stand for the other side
+    // or a typing error, and either guess could post a wrong opening; the line is refused.
+    const std::pair<const char*, const std::optional<db::Decimal>*> balances[] = {
+        {"BBAKIYE", &row.BBAKIYE}, {"ABAKIYE", &row.ABAKIYE}};
+    for (const auto& [name, balance] : balances) {
+        if (*balance && balance->value().sign() < 0)
+            return QStringLiteral("%1 eksi olamaz (%2)")
+                .arg(QLatin1String(name), balance->value().toCText());
+    }
     return std::nullopt;
 }
 
@@ -112,6 +121,8 @@ ParsedFile parse(const QByteArray& bytes)
             else if (amount.state == core::AmountState::Number)
                 *amounts[a] = amount.value;
         }
+        if (!problem)
+            problem = rowProblem(row);
         if (problem)
             parsed.errors.append({line.number, *problem});
         else

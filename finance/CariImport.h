@@ -61,7 +61,7 @@ struct ParsedFile
 // Reads the file's bytes: every data line becomes a row or an error of its line.
 ParsedFile parse(const QByteArray& bytes);
 
-// What is wrong with the row (a text longer than its column), or nullopt.
+// What is wrong with the row (a text longer than its column, a negative balance), or nullopt.
 std::optional<QString> rowProblem(const CariImportRow& row);
 
 struct Outcome

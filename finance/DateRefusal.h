@@ -1,10 +1,9 @@
 #pragma once
-// A document saved without its date is refused in words the clerk reads, before the engine
-// refuses the empty date in its own.
-#include <QString>
+// The finance documents refuse a missing date in the words every document uses.
+#include "core/DateRefusal.h"
 
 namespace finance {
 
-QString noDateMessage(); // "TARİH OLMADAN KAYIT YAPILAMAZ"
+using core::noDateMessage;
 
 } // namespace finance

@@ -215,7 +215,8 @@ void InstalmentStore::insertInstalment(const Instalment& t)
 }
 
 std::optional<core::Refusal> InstalmentStore::saleRefusal(const InstalmentSale& sale,
-                                                          const QList<PlanRow>& plan)
+                                                          const QList<PlanRow>& plan,
+                                                          PlanTotal total)
 {
     // A down payment above the amount would leave the instalments owing less than nothing,
     // and a negative one is no payment.
@@ -225,7 +226,20 @@ std::optional<core::Refusal> InstalmentStore::saleRefusal(const InstalmentSale& 
     for (const PlanRow& p : plan)
         if (p.TAKSIT < 0)
             return core::Refusal{negativeInstalmentMessage(), QStringLiteral("DİKKAT")};
+    // What the account owes after the down payment is what the instalments collect, unless the
+    // clerk chose to save another plan.
+    qint64 planCents = 0;
+    for (const PlanRow& p : plan)
+        planCents += p.TAKSIT;
+    if (total == PlanTotal::MustAddUp &&
+        !instalment::planAddsUp(sale.TUTAR, sale.PESTUTARI, db::Decimal::fromHundredths(planCents)))
+        return core::Refusal{planTotalMessage(), QStringLiteral("DİKKAT")};
     return std::nullopt;
+}
+
+QString planTotalMessage()
+{
+    return QStringLiteral("Taksitler Toplamı Olması Gereken Tutar Değil.");
 }
 
 QString negativeInstalmentMessage()
@@ -233,9 +247,10 @@ QString negativeInstalmentMessage()
     return QStringLiteral("Taksit Tutarı Sıfırdan Küçük Olamaz");
 }
 
-int InstalmentStore::saveSale(const InstalmentSale& input, const QList<PlanRow>& plan)
+int InstalmentStore::saveSale(const InstalmentSale& input, const QList<PlanRow>& plan,
+                              PlanTotal total)
 {
-    if (const auto refused = saleRefusal(input, plan))
+    if (const auto refused = saleRefusal(input, plan, total))
         throw core::RefusalError(*refused);
     db::TransactionScope scope(tr_);
     InstalmentSale s = input;

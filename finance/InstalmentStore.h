@@ -57,6 +57,13 @@ QString paidInstalmentsMessage();
 QString collectedSaleFiguresMessage();
 // "Taksit Tutarı Sıfırdan Küçük Olamaz": a plan row below 0.
 QString negativeInstalmentMessage();
+// "Taksitler Toplamı Olması Gereken Tutar Değil.": a plan that does not add up to the amount
+// less the down payment, saved without the clerk's word.
+QString planTotalMessage();
+
+// Whether a plan that does not add up to the amount less the down payment may be saved: only
+// when the clerk answered the window's question (instalment::planTotalQuestion()) with Yes.
+enum class PlanTotal { MustAddUp, ClerkAccepted };
 
 // One row of the sales list.
 struct InstalmentSaleListRow
@@ -85,15 +92,19 @@ public:
     // A sale no plan may hold: a down payment below 0 or above the amount
     // (nothingLeftToSpreadMessage()), or an instalment below 0 (negativeInstalmentMessage()).
     // nullopt when it may be saved.
+    // With PlanTotal::MustAddUp a plan whose rows do not add up to the amount less the down
+    // payment is refused too (planTotalMessage()).
     static std::optional<core::Refusal> saleRefusal(const InstalmentSale& sale,
-                                                    const QList<instalment::PlanRow>& plan);
+                                                    const QList<instalment::PlanRow>& plan,
+                                                    PlanTotal total = PlanTotal::MustAddUp);
     // Writes the sale (a new key for a new one), its plan and its down payment row; returns
     // the key; refused (core::RefusalError, nothing written) while saleRefusal refuses. The
     // plan replaces the stored instalments only while none of them is paid; a
     // sale with collections keeps its instalments as they are, and a plan that differs from
     // them is refused with paidInstalmentsMessage(); another down payment, amount, invoice or
     // account with collectedSaleFiguresMessage().
-    int saveSale(const InstalmentSale& sale, const QList<instalment::PlanRow>& plan);
+    int saveSale(const InstalmentSale& sale, const QList<instalment::PlanRow>& plan,
+                 PlanTotal total = PlanTotal::MustAddUp);
     // Deletes the instalments, the down payment row and the sale; refused while an
     // instalment is paid.
     void removeSale(int refNo);

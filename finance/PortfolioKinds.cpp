@@ -189,6 +189,7 @@ const Texts& texts(Family family)
         QStringLiteral("%1 NOLU ÇEKİN SON HAREKETİ %2 TARİHLİ, İŞLEM TARİHİ BU TARİHTEN ÖNCE "
                        "OLAMAZ"),
         QStringLiteral("ÇEK TUTARI EKSİ OLAMAZ"),
+        QStringLiteral("VADE TARİHİ OLMAYAN ÇEK VAR, VADE TARİHİ GİRMEDEN KAYIT YAPILAMAZ"),
         QStringLiteral("ÇEK")};
     static const Texts note{
         QStringLiteral("HAREKET GÖRMÜŞ SENET DEĞİŞTİRİLEMEZ"),
@@ -210,6 +211,7 @@ const Texts& texts(Family family)
         QStringLiteral("%1 NOLU SENEDİN SON HAREKETİ %2 TARİHLİ, İŞLEM TARİHİ BU TARİHTEN ÖNCE "
                        "OLAMAZ"),
         QStringLiteral("SENET TUTARI EKSİ OLAMAZ"),
+        QStringLiteral("VADE TARİHİ OLMAYAN SENET VAR, VADE TARİHİ GİRMEDEN KAYIT YAPILAMAZ"),
         QStringLiteral("SENET")};
     return family == Family::Cheque ? cheque : note;
 }

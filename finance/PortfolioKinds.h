@@ -109,6 +109,7 @@ struct Texts
     QString datedAfterMovement;   // a bordereau re-dated after an instrument's next movement
     QString operationBeforeMovement; // an operation dated before an instrument's last movement
     QString negativeAmount;          // "ÇEK TUTARI EKSİ OLAMAZ"
+    QString noDueDate;               // a line without its due date
     QString noun;                    // "ÇEK" / "SENET"
 };
 const Texts& texts(Family family);

@@ -82,7 +82,8 @@ void save(db::Transaction& tr, LedgerDocKind kind, LedgerRow& receipt)
         throw core::RefusalError(noDateMessage(), QStringLiteral("DİKKAT"));
     // The account is required: a receipt without one is refused before it is written.
     if (receipt.CARIREFNO == 0)
-        throw std::runtime_error("CARİ SEÇİLMEDEN MAKBUZ KAYDEDİLEMEZ");
+        throw core::RefusalError(QStringLiteral("CARİ SEÇİLMEDEN MAKBUZ KAYDEDİLEMEZ"),
+                                 QStringLiteral("DİKKAT"));
     LedgerRow row = receipt;
     row.EVRAKTIPI = ledgerDocKindText(kind);
     row.EVRAKREFNO = 0;

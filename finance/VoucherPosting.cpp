@@ -5,6 +5,7 @@
 #include "core/DocumentNumbering.h"
 #include "core/DocumentSeries.h"
 #include "core/Rounding.h"
+#include "core/UnfinishedLine.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "finance/DateRefusal.h"
@@ -101,6 +102,13 @@ std::optional<core::Refusal> VoucherPosting::check(const Voucher& v)
                     expenseChoiceRefusal(l.GIDGRPREFNO, l.GIDKALREFNO))
                 return refused;
     }
+    // A line typed without its account is refused naming its row, never posted to no account.
+    if (!v.toExpense())
+        for (int row = 0; row < v.lines.size(); ++row) {
+            const VoucherLine& l = v.lines[row];
+            if (!l.blank() && l.CARIREFNO <= 0 && l.CARIREFNO != CashBoxRefNo)
+                return core::unfinishedLineRefusal(row, QStringLiteral("CARİ"));
+        }
     // A transfer to expenses refuses the three above first, in that order; its window takes
     // no minus sign in "Borç", so a negative line only comes from elsewhere and is refused
     // as every voucher's.
@@ -205,11 +213,6 @@ int VoucherPosting::save(const Voucher& v)
     if (const auto refusal = check(v))
         throw core::RefusalError(*refusal);
     const QList<VoucherLine> lines = realLines(v.lines);
-    if (!v.toExpense())
-        for (const VoucherLine& l : lines)
-            if (l.CARIREFNO <= 0 && l.CARIREFNO != CashBoxRefNo)
-                throw std::invalid_argument(
-                    QStringLiteral("CARİ HESABI SEÇİLMEMİŞ SATIR VAR").toStdString());
 
     db::TransactionScope scope(tr_);
     const QString table = tableOf(v.kind);

@@ -93,7 +93,8 @@ public:
     explicit VoucherPosting(db::Transaction& tr);
 
     // The checks of "&Kaydet" in their order. Debit, credit and transfer: a transfer voucher
-    // must balance, a voucher needs lines and a date, and no amount may be negative. Account
+    // must balance, a voucher needs lines and a date, every line its account (named by its row,
+    // core/UnfinishedLine), and no amount may be negative. Account
     // to expense: lines, date, account. Before all of them, totals that do not fit an amount
     // refuse any kind.
     static std::optional<core::Refusal> check(const Voucher& v);

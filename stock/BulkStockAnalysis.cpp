@@ -61,15 +61,17 @@ QList<BulkStockRow> analysisRows(db::Transaction& tr, TradeSide side, const QDat
         }
         BulkStockRow& r = rows.last();
         const db::Decimal qty = db::Decimal::fromVariant(q.value(2));
+        const QString formula = q.value(5).toString();
         r.MIKTAR += qty;
+        r.exactQuantity += core::exactStoredQuantity(qty, formula);
         // A formula quantity's line counts with the amount the document gave it.
-        const core::LineFactors line = core::storedLineFactors(db::Decimal::fromVariant(q.value(3)),
-                                                               qty, q.value(5).toString());
+        const core::LineFactors line =
+            core::storedLineFactors(db::Decimal::fromVariant(q.value(3)), qty, formula);
         r.TUTAR += discountedAmount(line.quantity, line.price, db::Rate::fromVariant(q.value(4)));
     }
     for (BulkStockRow& r : rows)
-        if (r.MIKTAR > 0)
-            r.BFIYAT = (r.TUTAR / r.MIKTAR).toVariant();
+        if (r.MIKTAR > 0 && r.exactQuantity > db::Rate())
+            r.BFIYAT = db::Decimal::mulDiv(r.TUTAR, db::Decimal(1), r.exactQuantity).toVariant();
     return rows;
 }
 

@@ -23,7 +23,11 @@ struct BulkStockRow
     int STOKREFNO = 0;
     QString STOKLOOK;
     db::Decimal MIKTAR;
-    QVariant BFIYAT;   // TUTAR / MIKTAR (four decimals); empty while the quantity is not above 0
+    // MIKTAR as exactly as it is known (a formula line's exact result, six decimals): the
+    // amounts of formula lines were computed from those results.
+    db::Rate exactQuantity{};
+    // TUTAR / exactQuantity (four decimals); empty while the quantity is not above 0
+    QVariant BFIYAT;
     db::Decimal TUTAR; // the exact line amounts, each added at four decimals
 };
 

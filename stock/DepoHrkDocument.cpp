@@ -1,8 +1,11 @@
 #include "stock/DepoHrkDocument.h"
 
+#include "core/DateRefusal.h"
+#include "core/UnfinishedLine.h"
 #include "stock/MeasureCalc.h"
 #include "stock/StockDocKind.h"
 #include "stock/StockKinds.h"
+#include "stock/StockMovement.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -97,3 +100,28 @@ std::optional<db::Decimal> quantityFromMeasures(bool documentSaved,
 }
 
 } // namespace depohrk
+
+namespace stock {
+
+std::optional<core::Refusal> saveRefusal(const DepoHrkDocument& doc)
+{
+    // The slip's movements are dated by it: a slip without its date is refused in words the
+    // clerk reads.
+    if (!doc.header.EVRAKTARIHI.isValid())
+        return core::Refusal{core::noDateMessage(), QStringLiteral("DİKKAT")};
+    if (auto refused =
+            depohrk::warehouseRefusal(doc.kind, doc.header.KAYNAKDEPO, doc.header.HEDEFDEPO))
+        return refused;
+    // A line with a quantity or a price but no stock is refused, never left out unsaid.
+    for (int row = 0; row < doc.lines.size(); ++row) {
+        const DepoHrkLine& l = doc.lines[row];
+        if (l.STOKREFNO <= 0 && (!l.MIKTAR.isZero() || !l.BFIYAT.isZero()))
+            return core::unfinishedLineRefusal(row, QStringLiteral("STOK"));
+    }
+    for (const DepoHrkLine& l : doc.lines)
+        if (l.MIKTAR.sign() < 0)
+            return core::Refusal{negativeQuantityMessage(), QStringLiteral("DİKKAT")};
+    return std::nullopt;
+}
+
+} // namespace stock

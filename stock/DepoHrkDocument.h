@@ -84,4 +84,8 @@ struct DepoHrkDocument
     QVector<DepoHrkLine> lines;
 };
 
+// The first reason the slip cannot be saved: its warehouses (depohrk::warehouseRefusal), a
+// line's quantity below 0 (negativeQuantityMessage()). nullopt when it may be.
+std::optional<core::Refusal> saveRefusal(const DepoHrkDocument& doc);
+
 } // namespace stock

@@ -314,8 +314,12 @@ bool DepoHrkEditor::serialWarning() const
 
 bool DepoHrkEditor::save()
 {
-    if (const std::optional<core::Refusal> refusal =
-            depohrk::warehouseRefusal(kind_, header_.KAYNAKDEPO, header_.HEDEFDEPO)) {
+    DepoHrkDocument doc;
+    doc.kind = kind_;
+    doc.header = header_;
+    for (const DepoHrkGridLine& l : lines_)
+        doc.lines.append(l.line);
+    if (const std::optional<core::Refusal> refusal = saveRefusal(doc)) {
         told_.append(*refusal);
         return false;
     }
@@ -327,11 +331,6 @@ bool DepoHrkEditor::save()
         told_.append(core::Refusal{core::totalsOverflowMessage(), QStringLiteral("DİKKAT")});
         return false;
     }
-    DepoHrkDocument doc;
-    doc.kind = kind_;
-    doc.header = header_;
-    for (const DepoHrkGridLine& l : lines_)
-        doc.lines.append(l.line);
     if (!core::runSave(
             [&] {
                 header_.REFNO =

@@ -8,6 +8,8 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "stock/DepoHrkEditor.h"
+#include "stock/DocumentNames.h"
+#include "stock/SerialAgreement.h"
 #include "stock/SerialGuards.h"
 #include "stock/SerialNumbers.h"
 
@@ -185,6 +187,24 @@ void collectTransfer(db::Transaction& tr, int refNo, QVector<int>& stocks, QVect
         stocks << l.value(QStringLiteral("STOKREFNO")).toInt();
 }
 
+// "<series> <number> NOLU <kind>": how a refusal names the slip.
+QString slipName(db::Transaction& tr, int refNo, stock::DocKind kind)
+{
+    const QVariantMap h =
+        db::Query::rows(tr,
+                        QStringLiteral("SELECT EVRAKSERI, EVRAKNO FROM DEPOHRK WHERE REFNO = :R"),
+                        {{QStringLiteral("R"), refNo}})
+            .value(0);
+    const QString title = kind == stock::DocKind::DepoGiris ? QStringLiteral("DEPO GİRİŞ FİŞİ")
+                          : kind == stock::DocKind::DepoCikis
+                              ? QStringLiteral("DEPO ÇIKIŞ FİŞİ")
+                              : QStringLiteral("DEPOLAR ARASI SEVK");
+    return (stock::documentName(h.value(QStringLiteral("EVRAKSERI")).toString(),
+                                h.value(QStringLiteral("EVRAKNO"))) +
+            QStringLiteral(" NOLU ") + title)
+        .trimmed();
+}
+
 } // namespace
 
 namespace stock {
@@ -192,6 +212,8 @@ namespace stock {
 int DepoHrkPosting::save(const DepoHrkDocument& doc)
 {
     depohrk::requireSlipKind(doc.kind);
+    if (const auto refused = saveRefusal(doc))
+        throw core::RefusalError(*refused);
     // A document whose total cannot be computed is refused before anything is written.
     if (!core::totalsComputable([&doc] {
             db::Decimal total;
@@ -212,6 +234,11 @@ int DepoHrkPosting::save(const DepoHrkDocument& doc)
     }
     const serial::IssuedExcess issuedBefore =
         serial::issuedBeyondReceipts(tr_, movedStocks, movedDepots);
+    // The agreement of units and quantities of every stock the slip moved or moves.
+    QVector<int> stocks = serial::documentStocks(tr_, doc.header.REFNO, {doc.kind});
+    for (const DepoHrkLine& l : doc.lines)
+        stocks << l.STOKREFNO;
+    const serial::AgreementWatch agreement(tr_, stocks);
     int enteredBefore = 0;
     if (doc.kind == stock::DocKind::DepoGiris && doc.header.REFNO > 0)
         enteredBefore =
@@ -237,9 +264,17 @@ int DepoHrkPosting::save(const DepoHrkDocument& doc)
         serial::moveEntered(tr_, depohrk::serialKind(doc.kind), refNo, enteredBefore,
                             doc.header.HEDEFDEPO);
     // The units an exit issued are units of the warehouse it now takes from.
-    if (doc.kind == stock::DocKind::DepoCikis && doc.header.REFNO > 0)
+    // Lowered, it gives its newest units back. A unit given back (or left in another warehouse)
+    // whose number is in stock again is refused first: it would be in stock twice.
+    if (doc.kind == stock::DocKind::DepoCikis && doc.header.REFNO > 0) {
+        if (const auto refusal = serial::cameBackRefusal(
+                tr_, serial::Kind::Exit, refNo, doc.header.KAYNAKDEPO,
+                serial::documentQuantities(tr_, serial::Kind::Exit, refNo), false))
+            throw core::RefusalError(*refusal);
         serial::followExitWarehouse(tr_, depohrk::serialKind(doc.kind), refNo,
                                     doc.header.KAYNAKDEPO);
+        serial::fitToQuantities(tr_, serial::Kind::Exit, refNo, doc.header.KAYNAKDEPO);
+    }
     if (doc.kind == stock::DocKind::DepoSevk) {
         serial::followOnHand(tr_, movedStocks, movedDepots);
         // The units an exit or sale issued from the target came with the transfer: it cannot
@@ -254,6 +289,10 @@ int DepoHrkPosting::save(const DepoHrkDocument& doc)
         if (const auto refusal = serial::cutBelowIssuedRefusal(tr_, depohrk::serialKind(doc.kind),
                                                                refNo, {stock::DocKind::DepoGiris}))
             throw core::RefusalError(*refusal);
+    // Lowered, an entry drops its newest units still in stock.
+    if (doc.kind == stock::DocKind::DepoGiris && doc.header.REFNO > 0)
+        serial::fitToQuantities(tr_, serial::Kind::Entry, refNo, doc.header.HEDEFDEPO);
+    agreement.require(slipName(tr_, refNo, doc.kind), false);
     scope.commit();
     return refNo;
 }
@@ -273,6 +312,8 @@ void DepoHrkPosting::remove(int refNo, stock::DocKind kind)
         collectTransfer(tr_, refNo, movedStocks, movedDepots);
     const serial::IssuedExcess issuedBefore =
         serial::issuedBeyondReceipts(tr_, movedStocks, movedDepots);
+    const serial::AgreementWatch agreement(tr_, serial::documentStocks(tr_, refNo, {kind}));
+    const QString name = slipName(tr_, refNo, kind);
     StockMovementWriter(tr_).deleteDocument(refNo, kind);
     // A transfer that goes gives its units back to the warehouse they came from; one whose
     // units were issued from its target cannot.
@@ -298,6 +339,7 @@ void DepoHrkPosting::remove(int refNo, stock::DocKind kind)
     db::Query::run(tr_, QStringLiteral("DELETE FROM DEPOHRK WHERE REFNO = :R"),
                    {{QStringLiteral("R"), refNo}});
     numbers_.sync(QStringLiteral("DEPOHRK"), refNo);
+    agreement.require(name, true);
     scope.commit();
 }
 

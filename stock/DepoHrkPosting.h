@@ -31,15 +31,17 @@ public:
     // issuing side of a transfer left out). nullopt when there is no such header.
     std::optional<DepoHrkDocument> load(int refNo);
 
-    // Writes the header (a new key for a new one) and rewrites its lines; returns the key. A
-    // document whose total (quantity x price over its lines) does not fit an amount is
-    // refused (core::RefusalError, totalsOverflowMessage()) before anything is written.
-    // Serial numbers follow in the same unit of work: a stored entry's units still in stock
-    // move with it to its target warehouse, a stored exit's issued units are units of its
-    // (possibly changed) source warehouse, and a transfer moves in-stock units between its
-    // warehouses as far as their on-hand quantities ask. A stored transfer changed so that its
-    // target has issued more serial-numbered units than came into it, or a stored entry
-    // cut below its units that have left stock, throws core::RefusalError, nothing written.
+    // Writes the header (a new key for a new one) and rewrites its lines; returns the key. What
+    // saveRefusal refuses (no date, a line without its stock, a negative quantity, a missing
+    // warehouse) is refused (core::RefusalError), nothing written. A document whose total
+    // (quantity x price over its lines) does not fit an amount is refused (core::RefusalError,
+    // totalsOverflowMessage()) before anything is written. Serial numbers follow in the same unit
+    // of work: a stored entry's units still in stock move with it to its target warehouse, a stored
+    // exit's issued units are units of its (possibly changed) source warehouse, and a transfer
+    // moves in-stock units between its warehouses as far as their on-hand quantities ask. A stored
+    // transfer changed so that its target has issued more serial-numbered units than came into it,
+    // or a stored entry cut below its units that have left stock, throws core::RefusalError,
+    // nothing written.
     int save(const DepoHrkDocument& doc);
     // Deletes the document and its lines; an exit's serial numbers go back to stock, an
     // entry's are deleted, a transfer's units go back where they were on hand. An entry whose

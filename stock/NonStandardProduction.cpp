@@ -3,6 +3,7 @@
 #include "core/AmountOverflow.h"
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
+#include "core/UnfinishedLine.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "stock/DocumentNames.h"
@@ -201,6 +202,22 @@ int NonStandardProductionStore::save(const DuretimDoc& doc)
         throw core::RefusalError(duretim::missingNumberMessage(), QStringLiteral("DİKKAT"));
     if (doc.hasDuplicateProduct())
         throw core::RefusalError(duretim::duplicateProductMessage(), QStringLiteral("DİKKAT"));
+    // A line holding what was typed without its stock is refused naming its row: a product by
+    // its row among the products, a material by its row among its product's materials.
+    for (int row = 0; row < doc.products.size(); ++row)
+        if (doc.products[row].STKREFNO <= 0)
+            throw core::RefusalError(core::unfinishedLineRefusal(row, QStringLiteral("ÜRÜN")));
+    for (const DuretimProduct& p : doc.products) {
+        int row = 0;
+        for (const DuretimMaterial& m : doc.materials) {
+            if (m.URREFNO != p.STKREFNO)
+                continue;
+            if (m.STKREFNO <= 0)
+                throw core::RefusalError(
+                    core::unfinishedLineRefusal(row, QStringLiteral("HAMMADDE")));
+            ++row;
+        }
+    }
     if (!core::totalsComputable([&doc] {
             for (const DuretimProduct& p : doc.products)
                 doc.unitCost(p);
@@ -392,6 +409,38 @@ QVector<InvoiceLine> invoiceLines(const QList<stock::ProductionSaleProduct>& mar
             skipped->append(p.STOKADI);
     }
     return lines;
+}
+
+QString oversoldMessage(const QString& invoice, const QString& production, const QString& product,
+                        const db::Decimal& made, const db::Decimal& sold)
+{
+    return QStringLiteral("%1 KAYDEDİLEMEZ: %2 NOLU STANDART DIŞI ÜRETİMDE \"%3\" ÜRÜNÜNDEN "
+                          "ÜRETİLEN MİKTAR (%4) SATILAN MİKTARIN (%5) ALTINDA KALIRDI")
+        .arg(invoice, production, product, production::numberText(made),
+             production::numberText(sold));
+}
+
+std::optional<core::Refusal> oversoldRefusal(db::Transaction& tr, int docRefNo,
+                                             const QString& invoice)
+{
+    if (docRefNo <= 0)
+        return std::nullopt;
+    for (const stock::ProductionSaleProduct& p : products(tr, docRefNo)) {
+        if (p.sold <= p.MIKTAR)
+            continue;
+        const QVariantMap h =
+            db::Query::rows(tr,
+                            QStringLiteral("SELECT EVRSERI, EVRNO FROM DURETIM WHERE REFNO = :R"),
+                            {{QStringLiteral("R"), docRefNo}})
+                .value(0);
+        return core::Refusal{
+            oversoldMessage(invoice,
+                            stock::documentName(h.value(QStringLiteral("EVRSERI")).toString(),
+                                                h.value(QStringLiteral("EVRNO"))),
+                            p.STOKADI, p.MIKTAR, p.sold),
+            QStringLiteral("DİKKAT")};
+    }
+    return std::nullopt;
 }
 
 QString skippedMessage(const QStringList& names)

@@ -110,7 +110,8 @@ public:
     // Header and rows in one unit of work; old rows found by key and kinds. Throws
     // core::RefusalError (nothing written) or DbError (rolled back). Returns the key. What
     // sales invoices sold from a stored document (soldRefusal) stays made: a save that makes
-    // less of a sold product, or moves the products to another warehouse, is refused.
+    // less of a sold product, or moves the products to another warehouse, is refused; so is a
+    // product or material line without its stock, named by its row (core/UnfinishedLine).
     int save(const DuretimDoc& doc);
     // Deletes the document with its stock rows; refused (core::RefusalError, nothing deleted)
     // while a sales invoice sold from it.
@@ -163,5 +164,12 @@ QVector<InvoiceLine> invoiceLines(const QList<stock::ProductionSaleProduct>& mar
                                   QStringList* skipped);
 // The notice that names the skipped products.
 QString skippedMessage(const QStringList& names);
+
+// A sales invoice (named) saved from the document: refused when the invoices sold from it now
+// sell more of a product than it made. nullopt when they do not, or for no document (0).
+std::optional<core::Refusal> oversoldRefusal(db::Transaction& tr, int docRefNo,
+                                             const QString& invoice);
+QString oversoldMessage(const QString& invoice, const QString& production, const QString& product,
+                        const db::Decimal& made, const db::Decimal& sold);
 
 } // namespace productionsale

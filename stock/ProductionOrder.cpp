@@ -4,6 +4,7 @@
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
 #include "core/Refusal.h"
+#include "core/UnfinishedLine.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "stock/DocumentNames.h"
@@ -118,6 +119,10 @@ void checkOrderLineAmounts(db::Transaction& tr, const QDate& date, const stock::
 
 int ProductionOrderStore::save(const ProductionOrderDoc& d)
 {
+    // A quantity typed on a row without its product is refused, never left out unsaid.
+    for (int row = 0; row < d.lines.size(); ++row)
+        if (d.lines[row].STKREFNO <= 0)
+            throw core::RefusalError(core::unfinishedLineRefusal(row, QStringLiteral("ÜRÜN")));
     if (!core::totalsComputable([&] {
             for (const stock::OrderLine& l : d.lines)
                 checkOrderLineAmounts(tr_, d.TARIH, l);

@@ -57,7 +57,8 @@ public:
     // keeps its lines (product, recipe and quantity; their order may change): a save that changes
     // them throws core::RefusalError, nothing written. Its header may still change. An order whose
     // lines' amounts do not fit (checkOrderLineAmounts) throws core::RefusalError
-    // (totalsOverflowMessage()), nothing written.
+    // (totalsOverflowMessage()), nothing written; so does a line without its product, named by
+    // its row (core/UnfinishedLine).
     int save(const ProductionOrderDoc& doc);
     // Deletes the order with its lines; throws core::RefusalError when a result refers to it.
     void remove(int refNo);

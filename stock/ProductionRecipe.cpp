@@ -1,5 +1,6 @@
 #include "stock/ProductionRecipe.h"
 
+#include "core/UnfinishedLine.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "stock/DocumentNames.h"
@@ -17,6 +18,9 @@ std::optional<core::Refusal> saveRefusal(const stock::Recipe& r)
     if (r.URETIMMIKTARI.isZero())
         return core::Refusal{QStringLiteral("MİKTAR GİRMEDEN KAYIT YAPILAMAZ"),
                              QStringLiteral("DİKKAT")};
+    for (int row = 0; row < r.lines.size(); ++row)
+        if (r.lines[row].STKREFNO <= 0)
+            return core::unfinishedLineRefusal(row, QStringLiteral("STOK"));
     if (r.lines.isEmpty())
         return core::Refusal{QStringLiteral("ÜRÜNÜN HAMMADDELERİ OLMADAN KAYIT YAPILAMAZ"),
                              QStringLiteral("DİKKAT")};
@@ -179,6 +183,9 @@ int RecipeStore::findByProduct(int stockRefNo)
 
 int RecipeStore::save(const Recipe& r)
 {
+    for (int row = 0; row < r.lines.size(); ++row)
+        if (r.lines[row].STKREFNO <= 0)
+            throw core::RefusalError(core::unfinishedLineRefusal(row, QStringLiteral("STOK")));
     db::TransactionScope scope(tr_);
     // A result consumed by the recipe as it was and is re-posted from it on its next save; an
     // order names the product the recipe makes.

@@ -41,7 +41,9 @@ struct Recipe
 
 namespace recipe {
 
-// The save checks in their order: the first refusal (caption "DİKKAT"), or nullopt.
+// The save checks in their order: the first refusal (caption "DİKKAT"), or nullopt. A line
+// without a stock is refused naming its row (core/UnfinishedLine); the window hands every row
+// the clerk typed into.
 std::optional<core::Refusal> saveRefusal(const stock::Recipe& r);
 // Another recipe already kept for the product: its key, or 0.
 int otherRecipeOfProduct(db::Transaction& tr, const stock::Recipe& r);

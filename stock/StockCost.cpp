@@ -453,6 +453,8 @@ void ReceiptHistory::append(const QDate& date, const CostReceipt& receipt)
         dates_.append(date);
         receipts_.append(receipt);
         quantityUpTo_.append(q + receipt.MIKTAR);
+        exactUpTo_.append((exactUpTo_.isEmpty() ? db::Rate() : exactUpTo_.last()) +
+                          exactReceiptQuantity(receipt));
         valueUpTo_.append(v + fineValue(receipt, receipt.MIKTAR));
     });
 }
@@ -501,16 +503,16 @@ db::Decimal ReceiptHistory::fifoCost(int count, const db::Decimal& issuedBefore,
     });
 }
 
-db::Decimal ReceiptHistory::averageCost(int count, const db::Decimal& quantity) const
+db::Decimal ReceiptHistory::averageCost(int count, const db::Rate& quantity) const
 {
     return core::refusingOverflow([&]() -> db::Decimal {
         count = std::min(count, static_cast<int>(receipts_.size()));
-        if (count <= 0)
+        if (count <= 0 || quantityUpTo_[count - 1].isZero())
             return db::Decimal();
-        const db::Decimal q = quantityUpTo_[count - 1];
+        const db::Rate q = exactUpTo_[count - 1];
         if (q.isZero())
             return db::Decimal();
-        // value (10^-16) x quantity (10^-4) / q (10^-4), in one division straight to 10^-4.
+        // value (10^-16) x quantity (10^-6) / q (10^-6), in one division straight to 10^-4.
         Fine numerator = checkedProduct(valueUpTo_[count - 1], quantity.units());
         Fine denominator =
             static_cast<Fine>(q.units()) * pow10Fine(kFinePlaces - db::Decimal::Places);

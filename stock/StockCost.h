@@ -184,13 +184,16 @@ public:
                          const db::Decimal& quantity) const;
     // The quantity at the mean price of the first `count` receipts, whatever earlier issues
     // took: their unrounded values over their quantity, times the quantity, rounded once to
-    // four decimals; 0 when they hold no quantity.
-    db::Decimal averageCost(int count, const db::Decimal& quantity) const;
+    // four decimals; 0 when they hold no quantity. The quantities are as exactly as they are
+    // known (a formula line's exact result, from which its value was computed), and so may be
+    // the issued one.
+    db::Decimal averageCost(int count, const db::Rate& quantity) const;
 
 private:
     QVector<QDate> dates_;
     QVector<CostReceipt> receipts_;
     QVector<db::Decimal> quantityUpTo_; // received quantity up to and including each receipt
+    QVector<db::Rate> exactUpTo_;       // the same as exactly as it is known (exactReceiptQuantity)
     QVector<__int128> valueUpTo_;       // unrounded received value up to each receipt, in 10^-16
 };
 

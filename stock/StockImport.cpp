@@ -140,6 +140,21 @@ std::optional<QString> rowProblem(const stock::StockImportRow& row)
                 .arg(QLatin1String(f.name))
                 .arg(f.width);
     }
+    // A VAT rate is a percentage of the price, from 0 to 100; a rate outside would be created
+    // as a new rate every document of the stock then takes.
+    for (const NumberField& f : numberFields().mid(0, 2)) { // TKDV, PKDV
+        const std::optional<db::Decimal>& rate = row.*f.member;
+        if (rate && (rate->sign() < 0 || *rate > db::Decimal(100)))
+            return QStringLiteral("%1 %2 geçerli bir KDV oranı değil (0 ile 100 arası olmalı)")
+                .arg(QLatin1String(f.name), rate->toCText());
+    }
+    // Warranty months, prices and the opening quantity are never below 0.
+    for (const NumberField& f : numberFields().mid(2)) { // GS, SFIYAT, MIKTAR, MFIYAT
+        const std::optional<db::Decimal>& value = row.*f.member;
+        if (value && value->sign() < 0)
+            return QStringLiteral("%1 eksi olamaz (%2)")
+                .arg(QLatin1String(f.name), value->toCText());
+    }
     return std::nullopt;
 }
 
@@ -164,6 +179,8 @@ ParsedFile parse(const QByteArray& bytes)
             else if (amount.state == core::AmountState::Number)
                 row.*numberFields().at(i).member = amount.value;
         }
+        if (!problem)
+            problem = rowProblem(row);
         if (problem)
             parsed.errors.append({line.number, *problem});
         else

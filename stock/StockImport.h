@@ -67,7 +67,8 @@ ParsedFile parse(const QByteArray& bytes);
 // The error of a line with a price when no currency is active.
 QString noPriceCurrencyMessage();
 
-// What is wrong with the row (a text longer than its column), or nullopt.
+// What is wrong with the row (a text longer than its column, a VAT rate outside 0 to 100, a
+// negative warranty, price or quantity), or nullopt.
 std::optional<QString> rowProblem(const stock::StockImportRow& row);
 
 struct Outcome

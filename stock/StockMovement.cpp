@@ -17,6 +17,11 @@ QVariant depotValue(int refNo)
 
 namespace stock {
 
+QString negativeQuantityMessage()
+{
+    return QStringLiteral("MİKTAR SIFIRDAN KÜÇÜK OLAMAZ !!");
+}
+
 StockMovementWriter::StockMovementWriter(db::Transaction& tr) : tr_(tr)
 {
 }

@@ -62,6 +62,10 @@ struct StockMovementLine
     QVector<ColourSizeSplit> splits;
 };
 
+// A slip's line moves a quantity in the direction of its slip's kind: a quantity below 0 is
+// refused with this ("MİKTAR SIFIRDAN KÜÇÜK OLAMAZ !!").
+QString negativeQuantityMessage();
+
 class StockMovementWriter
 {
 public:

@@ -11,7 +11,7 @@ file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}"
      "${SOURCE_DIR}/*/ui/*.cpp" "${SOURCE_DIR}/*/ui/*.h")
 set(offenders "")
 foreach(source IN LISTS sources)
-  if(source MATCHES "^(build|tests|bench)/")
+  if(source MATCHES "^(build[^/]*|tests|bench)/")
     continue()
   endif()
   file(STRINGS "${SOURCE_DIR}/${source}" writes REGEX "session\\(\\)\\.[A-Za-z_]+[ \t]*=[^=]")

@@ -5,13 +5,13 @@
 set(offenders "")
 foreach(folder IN ITEMS db platform platform/report core designer stock finance expense trade
                         admin updater/update)
-  file(GLOB sources "${SOURCE_DIR}/${folder}/*.cpp" "${SOURCE_DIR}/${folder}/*.h")
+  file(GLOB sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${folder}/*.cpp"
+       "${SOURCE_DIR}/${folder}/*.h")
   foreach(source IN LISTS sources)
-    file(STRINGS "${source}" hits
+    file(STRINGS "${SOURCE_DIR}/${source}" hits
          REGEX "^[ \t]*#[ \t]*include[ \t]*(<Qt(Widgets|Charts|PrintSupport)[/>]|\"[a-z]+/ui/)")
     if(hits)
-      file(RELATIVE_PATH name "${SOURCE_DIR}" "${source}")
-      list(APPEND offenders "${name}: ${hits}")
+      list(APPEND offenders "${source}: ${hits}")
     endif()
   endforeach()
 endforeach()

@@ -6,7 +6,7 @@ file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}"
      "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/*.h")
 set(offenders "")
 foreach(source IN LISTS sources)
-  if(source MATCHES "^(build|tests|bench)/" OR source MATCHES "^core/(ui/)?MsgBox")
+  if(source MATCHES "^(build[^/]*|tests|bench)/" OR source MATCHES "^core/(ui/)?MsgBox")
     continue()
   endif()
   file(STRINGS "${SOURCE_DIR}/${source}" hits REGEX "StaysOnTop")

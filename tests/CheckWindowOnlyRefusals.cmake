@@ -62,6 +62,20 @@ set(window_only
     "SİLME YAPILAMADI|an error: the delete failed"
     "FİRMA İÇİN GEREKLİ VERİ DİZİNİ OLUŞTURULAMADI|an error: the folder could not be made")
 
+# A check a window makes before it calls the logic is the logic's own too: every function of a
+# logic header that answers a refusal (std::optional<core::Refusal>) and that a window calls is
+# also called by a logic source, so the save, delete or operation it guards refuses the same for
+# a caller that never went through the window. The checks a window makes about itself are
+# listed below with their reasons; a listed check no window calls any more fails, so the list
+# only shrinks.
+set(window_checks
+    "duplicateNumberError|reads the posting's own error into its refusal after the save failed"
+    "menuRightRefusal|whether the user's rights open the window"
+    "noBankAccountRefusal|whether the terminal window has a bank account to offer"
+    "planRequestRefusal|the plan is built in the window: nothing is written"
+    "setSerial|takes a number typed into a row of the serial table, whose save writes the rows"
+    "typedCheck|the reading of typed text")
+
 # Every logic source as one text, adjacent string literals joined, to find a window's text in.
 file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/*.h")
 set(logic "")
@@ -78,6 +92,83 @@ foreach(source IN LISTS sources)
     string(APPEND logic "${text}")
   endif()
 endforeach()
+
+# The refusal checks of the logic headers, the windows' code and the logic's code without
+# comments.
+set(refusal_checks "")
+set(window_code "")
+set(logic_code "")
+foreach(source IN LISTS sources)
+  if(source MATCHES "^(build[^/]*|tests|bench)/")
+    continue()
+  endif()
+  file(READ "${SOURCE_DIR}/${source}" text)
+  string(REGEX REPLACE "//[^\n]*" "" text "${text}")
+  string(REPLACE ";" "<semicolon>" text "${text}")
+  string(REPLACE "[" "<open>" text "${text}")
+  string(REPLACE "]" "<close>" text "${text}")
+  if(source MATCHES "/ui/")
+    string(APPEND window_code "${text}")
+  else()
+    string(APPEND logic_code "${text}")
+    if(source MATCHES "\\.h$")
+      string(REGEX MATCHALL
+             "std::optional<[ \t]*(core::)?Refusal[ \t]*>[ \t\r\n]+([A-Za-z_][A-Za-z0-9_]*::)*[A-Za-z_][A-Za-z0-9_]*[ \t]*\\("
+             declared "${text}")
+      foreach(declaration IN LISTS declared)
+        string(REGEX REPLACE ".*[^A-Za-z0-9_]([A-Za-z_][A-Za-z0-9_]*)[ \t]*\\($" "\\1" check
+               "${declaration}")
+        list(APPEND refusal_checks "${check}")
+        if(NOT DEFINED declared_in_${check})
+          set(declared_in_${check} "${source}")
+        endif()
+      endforeach()
+    endif()
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES refusal_checks)
+# A declaration or definition is no call.
+string(REGEX REPLACE
+       "std::optional<[ \t]*(core::)?Refusal[ \t]*>[ \t\r\n]+([A-Za-z_][A-Za-z0-9_]*::)*[A-Za-z_][A-Za-z0-9_]*[ \t]*\\("
+       "" logic_calls "${logic_code}")
+set(check_offenders "")
+set(checks_used "")
+foreach(check IN LISTS refusal_checks)
+  if(NOT window_code MATCHES "[^A-Za-z0-9_]${check}[ \t]*\\(")
+    continue()
+  endif()
+  set(listed FALSE)
+  foreach(allowed IN LISTS window_checks)
+    if(allowed MATCHES "^${check}\\|")
+      set(listed TRUE)
+      list(APPEND checks_used "${check}")
+    endif()
+  endforeach()
+  if(NOT listed AND NOT logic_calls MATCHES "[^A-Za-z0-9_]${check}[ \t]*\\(")
+    set(callers "")
+    foreach(source IN LISTS windows)
+      file(STRINGS "${SOURCE_DIR}/${source}" calls REGEX "(^|[^A-Za-z0-9_])${check}[ \t]*\\(")
+      if(calls)
+        list(APPEND callers "${source}")
+      endif()
+    endforeach()
+    string(REPLACE ";" ", " callers "${callers}")
+    list(APPEND check_offenders
+         "${check} (${declared_in_${check}}), called only by windows: ${callers}")
+  endif()
+endforeach()
+foreach(allowed IN LISTS window_checks)
+  string(REGEX REPLACE "\\|.*$" "" check "${allowed}")
+  if(NOT check IN_LIST checks_used)
+    list(APPEND check_offenders "listed but no window calls it: ${check}")
+  endif()
+endforeach()
+if(check_offenders)
+  string(REPLACE ";" "\n  " listed "${check_offenders}")
+  message(FATAL_ERROR "refusal checks only a window makes (call the check in the logic's save, "
+                      "delete or operation it guards, or list a check about the window itself "
+                      "with its reason):\n  ${listed}")
+endif()
 
 # The texts the windows show themselves, with the files that show them.
 set(shown "")

@@ -1,10 +1,12 @@
 #include "trade/Consignment.h"
 
+#include "core/DateRefusal.h"
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
 #include "db/ColumnFit.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "stock/SerialAgreement.h"
 #include "stock/SerialGuards.h"
 #include "stock/SerialNumbers.h"
 #include "stock/StockKinds.h"
@@ -131,7 +133,7 @@ std::optional<core::Refusal> refusal(const ConsignmentSlip& slip,
                              kDikkat};
     for (const ConsignmentLine& l : lines)
         if (l.MIKTAR < db::Decimal())
-            return core::Refusal{QStringLiteral("MİKTAR SIFIRDAN KÜÇÜK OLAMAZ !!"), kDikkat};
+            return core::Refusal{stock::negativeQuantityMessage(), kDikkat};
     return std::nullopt;
 }
 
@@ -168,9 +170,33 @@ void followSerials(db::Transaction& tr, const ConsignmentSlip& slip,
 
 } // namespace
 
+namespace {
+
+const QVector<stock::DocKind> kSlipKinds{stock::DocKind::KonsinyeCikis,
+                                         stock::DocKind::KonsinyeGiris};
+
+serial::Kind serialKindOf(const ConsignmentSlip& slip)
+{
+    return kindOf(slip.TIPI) == stock::DocKind::KonsinyeCikis ? serial::Kind::ConsignmentExit
+                                                              : serial::Kind::ConsignmentEntry;
+}
+
+} // namespace
+
 int save(db::Transaction& tr, ConsignmentSlip slip, const QList<ConsignmentLine>& lines)
 {
+    // The slip's movements are dated by it: a slip without its date is refused in words the
+    // clerk reads, before anything is written.
+    if (!slip.TARIH.isValid())
+        throw core::RefusalError(core::noDateMessage(), kDikkat);
+    if (const auto refused = refusal(slip, lines))
+        throw core::RefusalError(*refused);
     db::TransactionScope scope(tr);
+    // The agreement of units and quantities of every stock the slip moved or moves.
+    QVector<int> stocks = serial::documentStocks(tr, slip.REFNO, kSlipKinds);
+    for (const ConsignmentLine& l : lines)
+        stocks << l.STKREFNO;
+    const serial::AgreementWatch agreement(tr, stocks);
     const QVariantMap values{{QStringLiteral("TARIH"), slip.TARIH},
                              {QStringLiteral("EVRSERI"), slip.EVRSERI.left(4)},
                              {QStringLiteral("EVRNO"), slip.EVRNO},
@@ -219,6 +245,7 @@ int save(db::Transaction& tr, ConsignmentSlip slip, const QList<ConsignmentLine>
     stock::StockMovementWriter writer(tr);
     writer.rewriteDocument(doc, movements, stock::StockMovementWriter::defaultOptions(false));
     followSerials(tr, slip, lines);
+    agreement.require(serial::issuerName(tr, serialKindOf(slip), slip.REFNO), false);
     scope.commit();
     return slip.REFNO;
 }
@@ -227,9 +254,10 @@ void remove(db::Transaction& tr, int refNo)
 {
     db::TransactionScope scope(tr);
     const std::optional<ConsignmentSlip> stored = load(tr, refNo);
+    const serial::AgreementWatch agreement(tr, serial::documentStocks(tr, refNo, kSlipKinds));
+    const QString name = stored ? serial::issuerName(tr, serialKindOf(*stored), refNo) : QString();
     // The lines go with the slip: left behind they would still count in stock on hand.
-    stock::StockMovementWriter(tr).deleteDocument(
-        refNo, {stock::DocKind::KonsinyeCikis, stock::DocKind::KonsinyeGiris});
+    stock::StockMovementWriter(tr).deleteDocument(refNo, kSlipKinds);
     // Its serial-numbered units go back as the slip goes: what an exit issued returns to stock,
     // what an entry brought back leaves it again.
     if (stored)
@@ -237,6 +265,7 @@ void remove(db::Transaction& tr, int refNo)
     db::Query::run(tr, QStringLiteral("DELETE FROM KONSINYE WHERE REFNO = :R"),
                    {{QStringLiteral("R"), refNo}});
     core::syncDocumentNumbers(tr, QStringLiteral("KONSINYE"), refNo);
+    agreement.require(name, true);
     scope.commit();
 }
 

@@ -84,7 +84,8 @@ QList<ConsignmentSlip> list(db::Transaction& tr, const QString& tipi, const QDat
 // stock), a line below zero, series or number empty.
 std::optional<core::Refusal> refusal(const ConsignmentSlip& slip,
                                      const QList<ConsignmentLine>& lines);
-// Writes the header and replaces its lines; returns the key.
+// Writes the header and replaces its lines; returns the key. Throws the refusal of refusal()
+// (core::RefusalError), writing nothing, while it refuses.
 int save(db::Transaction& tr, ConsignmentSlip slip, const QList<ConsignmentLine>& lines);
 // Deletes the slip with its lines.
 void remove(db::Transaction& tr, int refNo);

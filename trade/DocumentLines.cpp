@@ -265,6 +265,16 @@ bool DocumentLines::enterBarcode(int row, const QString& barcode)
     return taken && result;
 }
 
+bool DocumentLines::enterStockName(int row, const QString& typed)
+{
+    if (typed.trimmed().isEmpty())
+        return true;
+    if (const LineStock* s = lookups_.stockByNameOrBarcode(typed))
+        return chooseStock(row, s->REFNO);
+    teller_.tell({stockNotFoundMessage(typed), QStringLiteral("DİKKAT")});
+    return false;
+}
+
 bool DocumentLines::chooseStock(int row, int stockRefNo)
 {
     return guarded(label(linefield::StockName), [&] {
@@ -428,9 +438,11 @@ bool DocumentLines::typeAmount(int row, const Decimal& amount)
             return;
         }
         const LineStock* s = lookups_.stock(get(row, kStock).toInt());
+        const std::optional<Rate> exact = Rate::fromCText(get(row, kExactQty).toString());
         const auto r = linepricing::amountTyped(
             amount, num(row, linefield::Quantity), num(row, linefield::Price), vatInclusive(),
-            ctx_.settings.SFKDVDAHIL == 1, s ? s->vatRate(ctx_.tope) : Decimal());
+            ctx_.settings.SFKDVDAHIL == 1, s ? s->vatRate(ctx_.tope) : Decimal(),
+            exact.value_or(Rate()));
         switch (r.kind) {
         case linepricing::AmountResult::Refused:
             teller_.tell({linepricing::amountRefusedMessage(), QString()});

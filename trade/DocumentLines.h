@@ -78,6 +78,9 @@ public:
     bool enterBarcode(int row, const QString& barcode);
     // A stock chosen by name or from the picker.
     bool chooseStock(int row, int stockRefNo);
+    // Text typed into "Stok Adı": the stock it names or whose barcode it is
+    // (LineLookups::stockByNameOrBarcode); told and false when there is none.
+    bool enterStockName(int row, const QString& typed);
     bool setQuantity(int row, const db::Decimal& quantity);
     // A price typed into "B. Fiyat" (the price-typed marker is set).
     bool typePrice(int row, const db::Decimal& price);

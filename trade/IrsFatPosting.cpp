@@ -1,6 +1,7 @@
 #include "trade/IrsFatPosting.h"
 
 #include "core/AmountOverflow.h"
+#include "core/DateRefusal.h"
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
 #include "core/DocumentSums.h"
@@ -8,19 +9,24 @@
 #include "core/Refusal.h"
 #include "core/Session.h"
 #include "core/TurkishText.h"
+#include "core/UnfinishedLine.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "finance/LedgerWriter.h"
 #include "platform/DecimalText.h"
 #include "stock/DepoHrkEditor.h"
+#include "stock/NonStandardProduction.h"
+#include "stock/SerialAgreement.h"
 #include "stock/SerialGuards.h"
 #include "stock/SerialNumbers.h"
 #include "stock/StockKinds.h"
 #include "stock/StockMovement.h"
+#include "trade/ClosingRefs.h"
 #include "trade/Deliveries.h"
 #include "trade/DocumentTotals.h"
 #include "trade/EvrakKuru.h"
+#include "trade/LineChecks.h"
 #include "trade/TradeKinds.h"
 
 #include <algorithm>
@@ -139,11 +145,32 @@ std::optional<core::Refusal> IrsFatPosting::missingEntry(const IrsFatDocument& d
         return core::Refusal{QStringLiteral("Cari Seçmeden Kayıt Yapılamaz !!"), kDikkat};
     if (doc.header.DEPOREFNO <= 0)
         return core::Refusal{QStringLiteral("Depo Seçmeden Kayıt Yapılamaz !!"), kDikkat};
+    if (const auto unfinished = unfinishedLine(doc))
+        return unfinished;
     const bool anyLine = std::any_of(doc.lines.begin(), doc.lines.end(),
                                      [](const StoredLine& l) { return l.STOKREFNO > 0; });
     if (!anyLine)
         return core::Refusal{QStringLiteral("Mal Kalemleri Girilmeden Kayıt Yapılamaz !!"),
                              kDikkat};
+    return std::nullopt;
+}
+
+std::optional<core::Refusal> IrsFatPosting::dateRefusal(const IrsFatDocument& doc)
+{
+    const QDate& date =
+        invoiceNumbered(doc.windowKind) ? doc.header.FATTARIHI : doc.header.IRTARIHI;
+    if (!date.isValid())
+        return core::Refusal{core::noDateMessage(), kDikkat};
+    return std::nullopt;
+}
+
+std::optional<core::Refusal> IrsFatPosting::unfinishedLine(const IrsFatDocument& doc)
+{
+    for (int row = 0; row < doc.lines.size(); ++row) {
+        const StoredLine& l = doc.lines[row];
+        if (l.STOKREFNO <= 0 && (!l.MIKTAR.isZero() || !l.BFIYAT.isZero()))
+            return core::unfinishedLineRefusal(row, QStringLiteral("STOK"));
+    }
     return std::nullopt;
 }
 
@@ -211,17 +238,33 @@ QString IrsFatPosting::ledgerText(const QString& series, const QVariant& number)
     return series + QLatin1Char('-') + numberText(number) + QStringLiteral(" Numaralı Fatura");
 }
 
-IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
+std::optional<core::Refusal> IrsFatPosting::saveRefusal(const IrsFatDocument& doc)
 {
-    if (const auto refusal = totalsRefusal(doc))
-        throw core::RefusalError(*refusal);
-    if (const auto refused = amountRefusal(doc))
-        throw core::RefusalError(*refused);
-    db::TransactionScope scope(tr_);
+    if (auto refused = missingEntry(doc))
+        return refused;
+    if (auto refused = dateRefusal(doc))
+        return refused;
+    if (auto refused = unfinishedLine(doc))
+        return refused;
+    if (auto refused = totalsRefusal(doc))
+        return refused;
+    if (auto refused = amountRefusal(doc))
+        return refused;
+    if (auto refused = colourSizeMismatch(doc))
+        return refused;
+    if (auto refused = duplicateNumber(doc))
+        return refused;
     // The instalment sale spreads the total the account owes; a new one would leave its plan
     // and down payment adding up to another figure.
-    if (const auto refused = instalmentTotalRefusal(doc))
+    return instalmentTotalRefusal(doc);
+}
+
+IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
+{
+    // Refused before the unit of work starts: a refusal rolls back nothing the caller holds.
+    if (const auto refused = saveRefusal(doc))
         throw core::RefusalError(*refused);
+    db::TransactionScope scope(tr_);
     IrsFatHeader h = doc.header;
     const bool storedBefore = h.REFNO > 0;
     h.TIPI = trade::windowKindText(
@@ -239,20 +282,52 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
                                     {{QStringLiteral("R"), h.REFNO}})
                       .toInt()
                 : 0;
+    // The order closings its lines fulfil follow a new number or kind, or keep what they closed.
+    const QList<ClosingRefs::LineName> closed =
+        storedBefore ? ClosingRefs::heldBy(tr_, h.REFNO) : QList<ClosingRefs::LineName>();
+    // The agreement of units and quantities of every stock the document moved or moves.
+    std::optional<serial::AgreementWatch> agreement;
+    if (hasSerialTable()) {
+        QVector<int> stocks = serial::documentStocks(tr_, h.REFNO, documentKinds());
+        for (const StoredLine& l : doc.lines)
+            stocks << l.STOKREFNO;
+        agreement.emplace(tr_, stocks);
+    }
     writeHeader(h);
     numbers_.sync(QStringLiteral("IRSFAT"), h.REFNO);
     writeLines(doc, h, storedBefore);
+    ClosingRefs::keepTrue(tr_, closed, h.REFNO, deletedByOrderText());
+    const serial::Kind serialKind =
+        tradekind::isPurchase(doc.windowKind) ? serial::Kind::Purchase : serial::Kind::Sales;
     // The serial numbers a purchase brought in are where the document now says they went; the
     // ones a sale issued are units of the warehouse it now sells from.
-    if (serials && tradekind::isPurchase(doc.windowKind))
+    // A unit a sale gives back (another warehouse, a lowered quantity) whose number is in stock
+    // again is refused first: it would be in stock twice.
+    if (serials && serialKind == serial::Kind::Sales)
+        if (const auto refusal = serial::cameBackRefusal(
+                tr_, serial::Kind::Sales, h.REFNO, h.DEPOREFNO,
+                serial::documentQuantities(tr_, serial::Kind::Sales, h.REFNO), false))
+            throw core::RefusalError(*refusal);
+    if (serials && serialKind == serial::Kind::Purchase)
         serial::moveEntered(tr_, serial::Kind::Purchase, h.REFNO, depotBefore, h.DEPOREFNO);
     else if (serials)
         serial::followExitWarehouse(tr_, serial::Kind::Sales, h.REFNO, h.DEPOREFNO);
     // A purchase keeps bringing in at least the units of it that have been sold.
-    if (serials && tradekind::isPurchase(doc.windowKind))
+    if (serials && serialKind == serial::Kind::Purchase)
         if (const auto refusal = serial::cutBelowIssuedRefusal(tr_, serial::Kind::Purchase, h.REFNO,
                                                                documentKinds()))
             throw core::RefusalError(*refusal);
+    // Lowered, a sale gives its newest units back and a purchase drops its newest units still
+    // in stock.
+    if (serials)
+        serial::fitToQuantities(tr_, serialKind, h.REFNO, h.DEPOREFNO);
+    // What the invoice sells of a non-standard production's products stays within what it made.
+    if (serialKind == serial::Kind::Sales)
+        if (const auto refusal = productionsale::oversoldRefusal(
+                tr_, h.KAYNAKEVRREFNO, serial::issuerName(tr_, serial::Kind::Sales, h.REFNO)))
+            throw core::RefusalError(*refusal);
+    if (agreement)
+        agreement->require(serial::issuerName(tr_, serialKind, h.REFNO), false);
     if (tradekind::isInvoiceWindowKind(doc.windowKind)) {
         writeLedger(*doc.windowKind, doc.grandTotal, h, storedBefore);
         if (settings_.DVZKULLANIM == 1 && doc.alternateRate > db::Rate())
@@ -527,6 +602,11 @@ QString IrsFatPosting::instalmentTotalMessage(const QDate& saleDate, const db::D
         .arg(saleDate.toString(QStringLiteral("dd.MM.yyyy")), platform::formatFixed(amount, 2));
 }
 
+QString IrsFatPosting::deletedByOrderText()
+{
+    return QStringLiteral("EVRAK SİLİNEMEZ, ÖNCE SİPARİŞ KAPATMA KAYDINI SİLİNİZ!");
+}
+
 QString IrsFatPosting::mergedWaybillMessage()
 {
     return QStringLiteral("BU İRSALİYE BİRLEŞTİRİLMİŞ İRSALİYELERİN SONUCUDUR, ÖNCE BİRLEŞTİRMEYİ "
@@ -562,6 +642,15 @@ void IrsFatPosting::remove(int refNo, trade::WindowKind windowKind)
                           {{QStringLiteral("R"), refNo}})
             .toInt() > 0)
         throw core::RefusalError(mergedWaybillMessage(), QStringLiteral("DİKKAT"));
+    const QList<ClosingRefs::LineName> closed = ClosingRefs::heldBy(tr_, refNo);
+    std::optional<serial::AgreementWatch> agreement;
+    QString name;
+    const serial::Kind serialKind =
+        tradekind::isPurchase(windowKind) ? serial::Kind::Purchase : serial::Kind::Sales;
+    if (hasSerialTable()) {
+        agreement.emplace(tr_, serial::documentStocks(tr_, refNo, documentKinds()));
+        name = serial::issuerName(tr_, serialKind, refNo);
+    }
     movements_.deleteDocument(refNo, documentKinds());
     // The log detail of the document is its own (its rows go by cascade); its kind is kept cut
     // to the column.
@@ -575,6 +664,8 @@ void IrsFatPosting::remove(int refNo, trade::WindowKind windowKind)
     db::Query::run(tr_, QStringLiteral("DELETE FROM IRSFAT WHERE REFNO = :R"),
                    {{QStringLiteral("R"), refNo}});
     numbers_.sync(QStringLiteral("IRSFAT"), refNo);
+    // An order closed by its lines would stay closed by a document that is gone.
+    ClosingRefs::keepTrue(tr_, closed, refNo, deletedByOrderText());
     // The serial numbers follow in the same unit, so a failure leaves none pointing nowhere.
     if (hasSerialTable()) {
         if (tradekind::isPurchase(windowKind))
@@ -582,6 +673,8 @@ void IrsFatPosting::remove(int refNo, trade::WindowKind windowKind)
         else
             serial::returnToStock(tr_, serial::Kind::Sales, refNo);
     }
+    if (agreement)
+        agreement->require(name, true);
     scope.commit();
 }
 
@@ -630,6 +723,7 @@ void IrsFatPosting::backToWaybill(int refNo, trade::WindowKind windowKind)
                           {{QStringLiteral("R"), refNo}})
             .toString();
     const QString waybill = waybillKindOf(windowKind);
+    const QList<ClosingRefs::LineName> closed = ClosingRefs::heldBy(tr_, refNo);
     db::Query::run(tr_,
                    QStringLiteral("UPDATE IRSFAT SET TIPI = :K, FATTARIHI = NULL, FATSERI = NULL, "
                                   "FATNO = NULL, FATACK = NULL WHERE REFNO = :R"),
@@ -641,6 +735,8 @@ void IrsFatPosting::backToWaybill(int refNo, trade::WindowKind windowKind)
                    {{QStringLiteral("K"), waybill},
                     {QStringLiteral("R"), refNo},
                     {QStringLiteral("OLD"), oldKind}});
+    // The closings made by its lines follow them under the waybill kind.
+    ClosingRefs::keepTrue(tr_, closed, refNo, deletedByOrderText());
     // Only an invoice has ledger rows.
     if (tradekind::isInvoiceWindowKind(windowKind))
         ledger_.removeDocument(refNo, ledgerKindOf(*windowKind));

@@ -57,6 +57,12 @@ public:
 
     // The first missing required entry (series, number, account, warehouse, lines).
     static std::optional<core::Refusal> missingEntry(const IrsFatDocument& doc);
+    // A document without the date of its kind (an invoice's, a waybill's): its ledger row and
+    // stock movements are dated by it. save() refuses it before anything is written.
+    static std::optional<core::Refusal> dateRefusal(const IrsFatDocument& doc);
+    // The first line holding a quantity or a price without a stock, named by its row (its
+    // place among the document's lines, 0 up); save() refuses it too.
+    static std::optional<core::Refusal> unfinishedLine(const IrsFatDocument& doc);
     // A document whose line amounts or totals cannot be computed (a value too large for them):
     // its save would post a total that is not the lines'. save() refuses it too.
     static std::optional<core::Refusal> totalsRefusal(const IrsFatDocument& doc);
@@ -71,24 +77,32 @@ public:
     static std::optional<core::Refusal> duplicateNumberError(const db::DbError& error,
                                                              trade::WindowKind windowKind);
 
+    // Every refusal of a save, in the order the window tells them: missingEntry, totalsRefusal,
+    // amountRefusal, colourSizeMismatch, duplicateNumber, instalmentTotalRefusal. nullopt when
+    // the document may be written. save() refuses the same, writing nothing.
+    std::optional<core::Refusal> saveRefusal(const IrsFatDocument& doc);
+
     // Writes the document; returns the header as stored (its key and kind). An invoiced
     // waybill re-saved from the waybill window rewrites its invoice's ledger row as well.
     // Serial numbers follow a changed warehouse in the same unit of work: a purchase's units
     // still in stock at its old warehouse move along, a sale's issued units become units of
     // the warehouse it now sells from. Throws DbError after rolling back; throws the refusal of
-    // totalsRefusal or amountRefusal (core::RefusalError), writing nothing, while either refuses.
+    // saveRefusal (core::RefusalError), writing nothing, while it refuses.
     // A stored purchase whose serial-tracked line now brings in fewer units than have been sold
-    // of it throws core::RefusalError (serial::cutBelowIssuedRefusal), nothing written.
+    // of it throws core::RefusalError (serial::cutBelowIssuedRefusal), nothing written. The
+    // order closings its lines fulfil follow a new number or kind; a quantity below what they
+    // closed or another account throws core::RefusalError naming the order (ClosingRefs).
     IrsFatHeader save(const IrsFatDocument& doc);
     // Deletes the document with its lines, its log detail (TOMRUK), the invoice window's ledger
     // row and its serial numbers (purchase serials are deleted, sales serials go back to stock). A
     // purchase one of whose serial-numbered units has left stock is refused (core::RefusalError
     // with serialsLeftNotice()), nothing deleted; so is what instalmentSaleRefusal and
-    // invoicedWaybillRefusal refuse.
+    // invoicedWaybillRefusal refuse, and a document whose lines close an order.
     void remove(int refNo, trade::WindowKind windowKind);
     // An invoiced waybill turned back into its waybill: the invoice part of the header and
-    // the ledger row go, the lines stay under the waybill kind. Throws the refusal
-    // (core::RefusalError), changing nothing, while backToWaybillRefusal refuses.
+    // the ledger row go, the lines stay under the waybill kind, and so do the order closings
+    // they fulfil. Throws the refusal (core::RefusalError), changing nothing, while
+    // backToWaybillRefusal refuses.
     void backToWaybill(int refNo, trade::WindowKind windowKind);
     // A sales waybill saved meanwhile under the waybill's series and number keeps it: the
     // invoice cannot become that waybill again. The message names the waybill.
@@ -110,6 +124,9 @@ public:
     // A merge result (its waybills kept in IRSARSIV) is not deleted: remove() refuses it with
     // this (core::RefusalError); the merge is undone first.
     static QString mergedWaybillMessage();
+    // The end of the refusal of deleting a document whose lines close an order: the order's
+    // closing rows would name a document that is gone (trade::ClosingRefs).
+    static QString deletedByOrderText();
 
     // Serial rows the document has recorded (0 while the company keeps no serial numbers).
     int serialCount(int refNo, trade::WindowKind windowKind);

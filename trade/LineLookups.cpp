@@ -66,6 +66,22 @@ const LineStock* LineLookups::stock(int refNo) const
     return it == stockIndex_.end() ? nullptr : &stocks_.at(*it);
 }
 
+const LineStock* LineLookups::stockByNameOrBarcode(const QString& typed) const
+{
+    const QString wanted = core::TrUpperCase(typed.trimmed());
+    if (wanted.isEmpty())
+        return nullptr;
+    for (const LineStock& s : stocks_)
+        if (core::TrUpperCase(s.STOKADI).startsWith(wanted))
+            return &s;
+    return stockByBarcode(typed.trimmed());
+}
+
+QString stockNotFoundMessage(const QString& typed)
+{
+    return QStringLiteral("\"%1\" ADLI YA DA BARKODLU STOK BULUNAMADI").arg(typed.trimmed());
+}
+
 const LineStock* LineLookups::stockByBarcode(const QString& barcode) const
 {
     auto it = barcodeIndex_.find(core::TrUpperCase(barcode));

@@ -59,6 +59,10 @@ public:
     const LineStock* stock(int refNo) const;
     // The stock whose barcode equals the text, both sides upper-cased the Turkish way.
     const LineStock* stockByBarcode(const QString& barcode) const;
+    // What a clerk types into a line's "Stok Adı": the first stock (by name) whose name starts
+    // with the text, else the stock whose barcode it is (a barcode typed into the name column);
+    // null for an empty text or when neither is found.
+    const LineStock* stockByNameOrBarcode(const QString& typed) const;
     const LineAccount* account(int refNo) const;
     QString depotName(int refNo) const;
 
@@ -70,5 +74,8 @@ private:
     QHash<QString, int> barcodeIndex_;
     QHash<int, int> accountIndex_;
 };
+
+// A text typed into "Stok Adı" that names no stock and is no stock's barcode.
+QString stockNotFoundMessage(const QString& typed);
 
 } // namespace trade

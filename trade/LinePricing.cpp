@@ -148,7 +148,7 @@ std::optional<db::Decimal> listPrice(const std::array<db::Decimal, 4>& prices, i
 
 AmountResult amountTyped(const db::Decimal& amount, const db::Decimal& quantity,
                          const db::Decimal& price, bool vatInclusive, bool salesVatInclusive,
-                         const db::Decimal& stockVatRate)
+                         const db::Decimal& stockVatRate, const db::Rate& exactQuantity)
 {
     AmountResult r;
     r.price = price;
@@ -161,7 +161,10 @@ AmountResult amountTyped(const db::Decimal& amount, const db::Decimal& quantity,
     }
     if (quantity > db::Decimal()) {
         r.kind = AmountResult::PriceSet;
-        r.price = amount / quantity;
+        const bool exact =
+            !exactQuantity.isZero() && db::Decimal::roundedFrom(exactQuantity) == quantity;
+        r.price =
+            exact ? db::Decimal::mulDiv(amount, db::Decimal(1), exactQuantity) : amount / quantity;
         r.separateVat = vatInclusive;
         return r;
     }

@@ -49,11 +49,13 @@ struct AmountResult
 };
 // amount typed into "Tutar" of a line with that quantity and price; vatInclusive: the
 // direction's prices include VAT; salesVatInclusive: SFKDVDAHIL (used for the quantity case);
-// stockVatRate: the stock card's rate by trade type. The new price or quantity is the exact
-// quotient to four decimals.
+// stockVatRate: the stock card's rate by trade type; exactQuantity: the line's formula's exact
+// result (0 for a typed quantity). The new price or quantity is the exact quotient to four
+// decimals; a price divides the amount by the exact result while the quantity is that result
+// rounded, as the line's amount is that result x price.
 AmountResult amountTyped(const db::Decimal& amount, const db::Decimal& quantity,
                          const db::Decimal& price, bool vatInclusive, bool salesVatInclusive,
-                         const db::Decimal& stockVatRate);
+                         const db::Decimal& stockVatRate, const db::Rate& exactQuantity = {});
 QString amountRefusedMessage();
 
 // "Miktar Hesabı": the formula's exact quantity (core/FormulaQuantity) at four decimals, what

@@ -16,15 +16,15 @@ namespace trade {
 
 db::Decimal TrackingRow::KALTUT() const
 {
-    if (MIKTAR.isZero())
+    if (MIKTAR.isZero() || exactQuantity.isZero())
         return db::Decimal();
     return core::refusingOverflow([&] {
-        // amount (10^-8) x KALAN (10^-4) / MIKTAR (10^-4) is in 10^-8; four decimals are 10^4
-        // of it.
+        // amount (10^-8) x KALAN (10^-4) / exactQuantity (10^-6) is in 10^-6; four decimals
+        // are 10^2 of it.
         __int128 numerator = 0;
         if (__builtin_mul_overflow(amount, static_cast<__int128>(KALAN().units()), &numerator))
             throw std::overflow_error("Decimal value out of range");
-        __int128 denominator = static_cast<__int128>(MIKTAR.units()) * 10000;
+        __int128 denominator = static_cast<__int128>(exactQuantity.units()) * 100;
         if (denominator < 0) {
             numerator = -numerator;
             denominator = -denominator;
@@ -163,8 +163,10 @@ std::optional<core::Refusal> transferRefusal(const db::Decimal& amount,
 }
 
 int addClosing(db::Transaction& tr, int orderRefNo, int stockRefNo, const ClosingCandidate& c,
-               const db::Decimal& amount)
+               const db::Decimal& amount, const db::Decimal& remainder)
 {
+    if (const auto refusal = transferRefusal(amount, c.available, remainder))
+        throw core::RefusalError(*refusal);
     db::TransactionScope scope(tr);
     db::Query q(tr);
     q.prepare(QStringLiteral(
@@ -201,7 +203,13 @@ QList<TrackingRow> trackingRows(db::Transaction& tr, const QDate& from)
     // The quantities and amounts are summed here from the lines, exactly: the server would
     // multiply and add the binary columns.
     const QVariantMap params{{QStringLiteral("BASTARIH"), from}};
-    QHash<QPair<int, int>, std::pair<db::Decimal, __int128>> sums; // quantity, amount in 10^-8
+    struct Sums
+    {
+        db::Decimal quantity;
+        db::Rate exactQuantity;
+        __int128 amount = 0; // in 10^-8
+    };
+    QHash<QPair<int, int>, Sums> sums;
     for (const QVariantMap& r : db::Query::rows(
              tr,
              QStringLiteral("SELECT L.SIPREFNO, L.STOKREFNO, L.MIKTAR, L.BFIYAT, L.MIKTARHESAP "
@@ -209,16 +217,17 @@ QList<TrackingRow> trackingRows(db::Transaction& tr, const QDate& from)
                             "WHERE S.TARIH >= :BASTARIH"),
              params)) {
         const db::Decimal quantity = db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
+        const QString formula = r.value(QStringLiteral("MIKTARHESAP")).toString();
         // A formula quantity's line counts with the amount the order gave it.
-        const core::LineFactors line =
-            core::storedLineFactors(db::Decimal::fromVariant(r.value(QStringLiteral("BFIYAT"))),
-                                    quantity, r.value(QStringLiteral("MIKTARHESAP")).toString());
-        auto& sum = sums[{r.value(QStringLiteral("SIPREFNO")).toInt(),
+        const core::LineFactors line = core::storedLineFactors(
+            db::Decimal::fromVariant(r.value(QStringLiteral("BFIYAT"))), quantity, formula);
+        Sums& sum = sums[{r.value(QStringLiteral("SIPREFNO")).toInt(),
                           r.value(QStringLiteral("STOKREFNO")).toInt()}];
-        sum.first += quantity;
+        sum.quantity += quantity;
+        sum.exactQuantity += core::exactStoredQuantity(quantity, formula);
         if (__builtin_add_overflow(
-                sum.second, static_cast<__int128>(line.quantity.units()) * line.price.units(),
-                &sum.second))
+                sum.amount, static_cast<__int128>(line.quantity.units()) * line.price.units(),
+                &sum.amount))
             throw std::overflow_error("Decimal value out of range");
     }
     const auto rows = db::Query::rows(
@@ -243,16 +252,19 @@ QList<TrackingRow> trackingRows(db::Transaction& tr, const QDate& from)
         t.TARIH = r.value(QStringLiteral("TARIH")).toDate();
         t.TIP = r.value(QStringLiteral("TIP")).toInt();
         t.STOKADI = r.value(QStringLiteral("STOKADI")).toString();
-        const auto sum = sums.value({r.value(QStringLiteral("SIPREFNO")).toInt(),
+        const Sums sum = sums.value({r.value(QStringLiteral("SIPREFNO")).toInt(),
                                      r.value(QStringLiteral("STOKREFNO")).toInt()});
-        t.MIKTAR = sum.first;
-        t.amount = sum.second;
-        // amount (10^-8) / MIKTAR (10^-4) is the price in 10^-4, rounded once.
-        t.BFIYAT =
-            t.MIKTAR.isZero()
-                ? db::Decimal()
-                : db::Decimal::fromUnits(decimalmath::narrow(decimalmath::divideHalfUp(
-                      t.MIKTAR.sign() * t.amount, static_cast<__int128>(t.MIKTAR.abs().units()))));
+        t.MIKTAR = sum.quantity;
+        t.exactQuantity = sum.exactQuantity;
+        t.amount = sum.amount;
+        // amount (10^-8) x 100 / exactQuantity (10^-6) is the price in 10^-4, rounded once.
+        if (!t.MIKTAR.isZero() && !t.exactQuantity.isZero()) {
+            __int128 numerator = 0;
+            if (__builtin_mul_overflow(t.exactQuantity.sign() * t.amount, 100, &numerator))
+                throw std::overflow_error("Decimal value out of range");
+            t.BFIYAT = db::Decimal::fromUnits(decimalmath::narrow(decimalmath::divideHalfUp(
+                numerator, static_cast<__int128>(t.exactQuantity.abs().units()))));
+        }
         t.KAPANAN = db::Decimal::fromVariant(r.value(QStringLiteral("KAPMIKTAR")));
         out.append(t);
     }

@@ -63,15 +63,19 @@ struct TrackingRow
     QDate TARIH;
     int TIP = 0;
     QString STOKADI;
-    db::Decimal BFIYAT; // the lines' amount over their quantity, to four decimals
+    db::Decimal BFIYAT; // the lines' amount over their exact quantity, to four decimals
     db::Decimal MIKTAR;
+    // MIKTAR as exactly as it is known (a formula line's exact result, six decimals): the
+    // amounts of formula lines were computed from those results, so the price and the
+    // remaining value divide by them, not by the rounded MIKTAR.
+    db::Rate exactQuantity{};
     db::Decimal KAPANAN;
     // The lines' quantity x price (a formula quantity's line: its amount) summed exactly, in
     // 10^-8.
     __int128 amount = 0;
     db::Decimal KALAN() const { return MIKTAR - KAPANAN; }
-    // The remaining quantity at the lines' average price: amount x KALAN / MIKTAR from the
-    // exact amount, rounded once to four decimals (0 without a quantity).
+    // The remaining quantity at the lines' average price: amount x KALAN / exactQuantity from
+    // the exact amount, rounded once to four decimals (0 without a quantity).
     db::Decimal KALTUT() const;
 };
 
@@ -98,9 +102,11 @@ QList<ClosingCandidate> candidates(db::Transaction& tr, int cariRefNo, int stock
 std::optional<core::Refusal> transferRefusal(const db::Decimal& amount,
                                              const db::Decimal& available,
                                              const db::Decimal& remainder);
-// Writes a closing row of the order's stock; returns its key.
+// Writes a closing row of the order's stock; returns its key. An amount transferRefusal refuses
+// for the candidate's available quantity and the order stock's remainder is refused
+// (core::RefusalError), nothing written.
 int addClosing(db::Transaction& tr, int orderRefNo, int stockRefNo, const ClosingCandidate& c,
-               const db::Decimal& amount);
+               const db::Decimal& amount, const db::Decimal& remainder);
 void removeClosing(db::Transaction& tr, int closingRefNo);
 
 // Every order line from the date, its stock's lines summed and its closings counted once.

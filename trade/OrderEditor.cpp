@@ -6,6 +6,7 @@
 #include "core/FormulaQuantity.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
+#include "core/UnfinishedLine.h"
 #include "db/DbError.h"
 #include "db/IntCount.h"
 #include "db/Transaction.h"
@@ -21,21 +22,6 @@ namespace {
 const QString kDIKKAT = QStringLiteral("DİKKAT");
 
 } // namespace
-
-QString orderNoAccountMessage()
-{
-    return QStringLiteral("CARİ SEÇMEDEN KAYIT YAPAMAZSINIZ");
-}
-
-QString orderNoLinesMessage()
-{
-    return QStringLiteral("SİPARİŞ KALEMLERİ GİRİLMEDEN KAYIT YAPILAMAZ");
-}
-
-QString orderNoNumberMessage()
-{
-    return QStringLiteral("EVRAK NUMARASI GİRİLMEDEN KAYIT YAPILAMAZ");
-}
 
 QString orderNotApprovedMessage()
 {
@@ -223,6 +209,46 @@ bool OrderEditor::chooseStock(int row, int stockRefNo)
                                                                        : QStringLiteral("P"));
         postLine(row);
     });
+}
+
+bool OrderEditor::stockNameEntered(int row, const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return true;
+    if (const LineStock* s = lookups_.stockByNameOrBarcode(text))
+        return chooseStock(row, s->REFNO);
+    told_.append(core::Refusal{stockNotFoundMessage(text), kDIKKAT});
+    return false;
+}
+
+bool OrderEditor::typeAmount(int row, const db::Decimal& amount)
+{
+    bool refused = false;
+    const bool taken = guarded(QStringLiteral("Tutar"), [&] {
+        OrderGridLine& l = lines_[row];
+        if (amount.isZero() || amount == l.TUTAR())
+            return;
+        // The order's prices are its lines' as typed: no VAT is taken out of the amount.
+        const auto r = linepricing::amountTyped(amount, l.line.MIKTAR, l.line.BFIYAT, false, false,
+                                                db::Decimal());
+        switch (r.kind) {
+        case linepricing::AmountResult::Refused:
+            refused = true;
+            return;
+        case linepricing::AmountResult::PriceSet:
+            l.line.BFIYAT = r.price;
+            break;
+        case linepricing::AmountResult::QuantitySet:
+            l.line.MIKTAR = r.quantity;
+            break;
+        case linepricing::AmountResult::Unchanged:
+            break;
+        }
+        postLine(row);
+    });
+    if (refused)
+        told_.append(core::Refusal{linepricing::amountRefusedMessage(), kDIKKAT});
+    return taken && !refused;
 }
 
 bool OrderEditor::setQuantity(int row, const db::Decimal& quantity)
@@ -497,20 +523,18 @@ void OrderEditor::postLine(int row)
 
 bool OrderEditor::save()
 {
-    if (header_.CARIREFNO <= 0) {
-        told_.append(core::Refusal{orderNoAccountMessage(), kDIKKAT});
-        return false;
-    }
     QList<trade::OrderLine> lines;
-    for (const OrderGridLine& l : lines_)
-        if (l.line.STOKREFNO > 0)
-            lines.append(l.line);
-    if (lines.isEmpty()) {
-        told_.append(core::Refusal{orderNoLinesMessage(), kDIKKAT});
-        return false;
+    for (int row = 0; row < lines_.size(); ++row) {
+        const trade::OrderLine& l = lines_[row].line;
+        if (l.STOKREFNO > 0) {
+            lines.append(l);
+        } else if (!l.MIKTAR.isZero() || !l.BFIYAT.isZero()) {
+            told_.append(core::unfinishedLineRefusal(row, QStringLiteral("STOK")));
+            return false;
+        }
     }
-    if (header_.EVRAKNO.isNull()) {
-        told_.append(core::Refusal{orderNoNumberMessage(), kDIKKAT});
+    if (const auto refused = OrderStore::saveRefusal(header_, lines)) {
+        told_.append(*refused);
         return false;
     }
     if (!allowEdit())

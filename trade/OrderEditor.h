@@ -121,6 +121,12 @@ public:
     // Typed barcode; false (the barcode cleared) when no stock has it.
     bool barcodeEntered(int row, const QString& barcode);
     bool chooseStock(int row, int stockRefNo);
+    // Text typed into "Stok Adı": the first stock whose name starts with it, else the stock
+    // whose barcode it is; false (told) when neither is found, the line as it was.
+    bool stockNameEntered(int row, const QString& text);
+    // An amount typed into "Tutar": the price follows it over the quantity, or the quantity
+    // over the price; refused (told) on a line with neither.
+    bool typeAmount(int row, const db::Decimal& amount);
     bool setQuantity(int row, const db::Decimal& quantity);
     bool setPrice(int row, const db::Decimal& price);
     // Entering "Birim Fiyat" on a line without a price: the stock's list price of the
@@ -151,7 +157,8 @@ public:
     bool discountShown() const;
 
     // "&Kaydet": checks, writes in one unit of work, says the outcome. True when saved; a
-    // refusal of the checks is kept to be told.
+    // refusal of the checks is kept to be told. A line with a quantity or a price but no stock
+    // is refused, naming its row (core/UnfinishedLine).
     bool save();
     // "&Sil": asks (`ask`), deletes the order with its lines and closing rows, says the
     // outcome, starts a new order. True when deleted.
@@ -182,10 +189,7 @@ private:
     mutable core::Told told_; // a const check keeps its refusal too
 };
 
-// The refusals of the save and of "Faturalaştır".
-QString orderNoAccountMessage();   // "CARİ SEÇMEDEN KAYIT YAPAMAZSINIZ"
-QString orderNoLinesMessage();     // "SİPARİŞ KALEMLERİ GİRİLMEDEN KAYIT YAPILAMAZ"
-QString orderNoNumberMessage();    // "EVRAK NUMARASI GİRİLMEDEN KAYIT YAPILAMAZ"
+// The refusal of "Faturalaştır" (the save's are OrderStore's).
 QString orderNotApprovedMessage(); // "ONAYLANMAMIŞ SİPARİŞ FATURALAŞTIRILAMAZ"
 
 } // namespace trade

@@ -6,6 +6,9 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "stock/StockMovement.h"
+
+#include <algorithm>
 
 namespace trade {
 
@@ -38,6 +41,21 @@ OrderHeader headerOf(const QVariantMap& r)
 }
 
 } // namespace
+
+QString orderNoAccountMessage()
+{
+    return QStringLiteral("CARİ SEÇMEDEN KAYIT YAPAMAZSINIZ");
+}
+
+QString orderNoLinesMessage()
+{
+    return QStringLiteral("SİPARİŞ KALEMLERİ GİRİLMEDEN KAYIT YAPILAMAZ");
+}
+
+QString orderNoNumberMessage()
+{
+    return QStringLiteral("EVRAK NUMARASI GİRİLMEDEN KAYIT YAPILAMAZ");
+}
 
 namespace OrderStore {
 
@@ -125,9 +143,28 @@ QList<OrderListRow> list(db::Transaction& tr, int type, const QDate& from, const
     return out;
 }
 
+std::optional<core::Refusal> saveRefusal(const OrderHeader& header,
+                                         const QList<trade::OrderLine>& lines)
+{
+    const QString dikkat = QStringLiteral("DİKKAT");
+    if (header.CARIREFNO <= 0)
+        return core::Refusal{orderNoAccountMessage(), dikkat};
+    if (std::none_of(lines.begin(), lines.end(),
+                     [](const trade::OrderLine& l) { return l.STOKREFNO > 0; }))
+        return core::Refusal{orderNoLinesMessage(), dikkat};
+    if (header.EVRAKNO.isNull())
+        return core::Refusal{orderNoNumberMessage(), dikkat};
+    for (const trade::OrderLine& l : lines)
+        if (l.MIKTAR.sign() < 0)
+            return core::Refusal{stock::negativeQuantityMessage(), dikkat};
+    return std::nullopt;
+}
+
 OrderHeader save(db::Transaction& tr, const OrderHeader& header,
                  const QList<trade::OrderLine>& lines)
 {
+    if (const auto refused = saveRefusal(header, lines))
+        throw core::RefusalError(*refused);
     db::TransactionScope scope(tr);
     OrderHeader h = header;
     const QVariantMap values{

@@ -3,6 +3,7 @@
 // the next number of a series, the order list, and the save and delete. Save and delete are
 // each one unit of work on the given transaction: everything is written and committed
 // retaining, or on any error rolled back retaining and the DbError thrown on to the caller.
+#include "core/Refusal.h"
 #include "db/Decimal.h"
 
 #include <QDate>
@@ -65,6 +66,11 @@ struct OrderListRow
     int ONAY = 0;
 };
 
+// The refusals of an order's save.
+QString orderNoAccountMessage(); // "CARİ SEÇMEDEN KAYIT YAPAMAZSINIZ"
+QString orderNoLinesMessage();   // "SİPARİŞ KALEMLERİ GİRİLMEDEN KAYIT YAPILAMAZ"
+QString orderNoNumberMessage();  // "EVRAK NUMARASI GİRİLMEDEN KAYIT YAPILAMAZ"
+
 namespace OrderStore {
 std::optional<OrderHeader> load(db::Transaction& tr, int refNo);
 // The stored lines in the order they were written.
@@ -78,9 +84,14 @@ qint64 nextNumber(db::Transaction& tr, int type, const QString& series);
 QList<OrderListRow> list(db::Transaction& tr, int type, const QDate& from, const QDate& to,
                          int cariRefNo, int salesPointRefNo);
 
+// The first reason the order cannot be saved: no account, no line with a stock, no number, a
+// line's quantity below 0. nullopt when it may be.
+std::optional<core::Refusal> saveRefusal(const OrderHeader& header,
+                                         const QList<trade::OrderLine>& lines);
 // Writes the header (a new order takes its key) and rewrites its lines: every line whose
 // quantity is not 0, in the given order, VAT rate kept to hundredths. KANAL is written as 0.
-// Returns the header as stored.
+// Returns the header as stored. Throws the refusal of saveRefusal (core::RefusalError),
+// writing nothing, while it refuses.
 OrderHeader save(db::Transaction& tr, const OrderHeader& header,
                  const QList<trade::OrderLine>& lines);
 // Deletes the order with its lines and its closing rows.

@@ -8,8 +8,12 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "stock/SerialAgreement.h"
+#include "stock/SerialGuards.h"
+#include "stock/SerialKind.h"
 #include "stock/StockKinds.h"
 #include "stock/StockMovement.h"
+#include "trade/ClosingRefs.h"
 #include "trade/Deliveries.h"
 #include "trade/TradeKinds.h"
 
@@ -97,6 +101,11 @@ bool purchaseWaybill(const QString& storedKind)
     return stock::docKindOf(storedKind) == stock::DocKind::AlisIrsaliyesi;
 }
 
+serial::Kind serialKindOf(const QString& storedKind)
+{
+    return purchaseWaybill(storedKind) ? serial::Kind::Purchase : serial::Kind::Sales;
+}
+
 stock::StockMovementLine movementLine(const MergeLine& l, const QString& storedKind, int depot)
 {
     stock::StockMovementLine m;
@@ -127,6 +136,13 @@ stock::StockMovementLine movementLine(const MergeLine& l, const QString& storedK
 
 WaybillMerge::WaybillMerge(db::Transaction& tr) : tr_(tr)
 {
+}
+
+QString WaybillMerge::serialsHeldMessage(const QString& waybill)
+{
+    return QStringLiteral("%1 SERİ NUMARALI ÜRÜNLER TUTUYOR, BİRLEŞTİRME GERİ ALINAMAZ ! ÖNCE "
+                          "SERİ NUMARALARINI SİLİNİZ")
+        .arg(waybill);
 }
 
 QString WaybillMerge::mergeQuestion()
@@ -173,6 +189,21 @@ bool WaybillMerge::isMerged(int refNo)
                .toInt() > 0;
 }
 
+namespace {
+
+// The ends of the refusals of a merge and its undo that would leave an order closed by less.
+QString mergeClosedText()
+{
+    return WaybillMerge::mergeDeliveredText() + QLatin1Char('!');
+}
+
+QString undoClosedText()
+{
+    return WaybillMerge::undoDeliveredText() + QLatin1Char('!');
+}
+
+} // namespace
+
 QString WaybillMerge::mergeDeliveredText()
 {
     return QStringLiteral("İRSALİYE BİRLEŞTİRİLEMEZ");
@@ -204,6 +235,8 @@ std::optional<core::Refusal> WaybillMerge::mergeRefusal(const QList<WaybillRow>&
                                             "SONUCUDUR, BAŞKA İRSALİYELER BUNA "
                                             "BİRLEŞTİRİLEMEZ !"),
                              kHataliSecim};
+    // The archive keeps no missing quantities and the lines go: deliveries made against them
+    // would point at nothing.
     for (const WaybillRow& w : selected)
         if (const auto refusal = Deliveries::linesInUseRefusal(tr_, w.REFNO, storedKinds(w.TIPI),
                                                                mergeDeliveredText()))
@@ -227,18 +260,44 @@ std::optional<core::Refusal> WaybillMerge::mergeRefusal(const QList<WaybillRow>&
     return std::nullopt;
 }
 
-int WaybillMerge::merge(const QList<WaybillRow>& selected)
+QList<WaybillRow> WaybillMerge::stored(const QList<WaybillRow>& selected)
 {
-    if (selected.isEmpty())
+    QList<WaybillRow> rows;
+    for (const WaybillRow& w : selected) {
+        const QVariantMap r =
+            db::Query::rows(tr_,
+                            QStringLiteral("SELECT TIPI, CARIREFNO, ISKONTO FROM IRSFAT WHERE "
+                                           "REFNO = :R"),
+                            param("R", w.REFNO))
+                .value(0);
+        WaybillRow s = w;
+        s.TIPI = r.value(QStringLiteral("TIPI")).toString();
+        s.CARIREFNO = r.value(QStringLiteral("CARIREFNO")).toInt();
+        s.ISKONTO = qMax(db::Rate(), db::Rate::fromVariant(r.value(QStringLiteral("ISKONTO"))));
+        rows.append(s);
+    }
+    return rows;
+}
+
+int WaybillMerge::merge(const QList<WaybillRow>& given)
+{
+    if (given.isEmpty())
         return 0;
-    const WaybillRow& target = selected.last();
     db::TransactionScope scope(tr_);
-    // The archive keeps no missing quantities and the lines go: deliveries made against them
-    // would point at nothing.
+    // What the selection refuses, the merge refuses, read from the waybills as stored rather
+    // than as the caller's rows say.
+    const QList<WaybillRow> selected = stored(given);
+    if (const auto refusal = mergeRefusal(selected))
+        throw core::RefusalError(*refusal);
+    const WaybillRow& target = selected.last();
+    QVector<int> stocks;
     for (const WaybillRow& w : selected)
-        if (const auto refusal = Deliveries::linesInUseRefusal(tr_, w.REFNO, storedKinds(w.TIPI),
-                                                               mergeDeliveredText()))
-            throw core::RefusalError(*refusal);
+        stocks += serial::documentStocks(tr_, w.REFNO, storedKinds(w.TIPI));
+    const serial::AgreementWatch agreement(tr_, stocks);
+    // The orders closed by the lines of a waybill merged away would be closed by nothing.
+    QList<QList<ClosingRefs::LineName>> closed;
+    for (const WaybillRow& w : selected)
+        closed.append(ClosingRefs::heldBy(tr_, w.REFNO));
     db::Query archive(tr_);
     archive.prepare(QStringLiteral(
         "INSERT INTO IRSARSIV (REFNO, TIPI, IRTARIHI, IRSERI, IRNO, IRHRKTAR, DEPOREFNO, TOPE, "
@@ -311,6 +370,9 @@ int WaybillMerge::merge(const QList<WaybillRow>& selected)
         deleteHeader.exec();
         numbers_.sync(QStringLiteral("IRSFAT"), source.REFNO);
     }
+    for (int i = 0; i < selected.size(); ++i)
+        ClosingRefs::keepTrue(tr_, closed[i], selected[i].REFNO, mergeClosedText());
+    agreement.require(serial::issuerName(tr_, serialKindOf(target.TIPI), target.REFNO), false);
     scope.commit();
     return target.REFNO;
 }
@@ -325,6 +387,12 @@ std::optional<core::Refusal> WaybillMerge::undoRefusal(int mergedRefNo)
     if (auto refusal = Deliveries::linesInUseRefusal(tr_, mergedRefNo, storedKinds(mergedKind),
                                                      undoDeliveredText()))
         return refusal;
+    // The archive keeps no serial numbers: units the merged waybill holds would be left held
+    // by a waybill that is gone.
+    const serial::Kind kind = serialKindOf(mergedKind);
+    if (IrsFatPosting(tr_).serialCount(mergedRefNo, windowKindOf(mergedKind)) > 0)
+        return core::Refusal{serialsHeldMessage(serial::issuerName(tr_, kind, mergedRefNo)),
+                             QStringLiteral("DİKKAT")};
     // A sales waybill number is held once per series; the merged waybill's own number goes
     // back to its target, so only other waybills can stand in the way.
     const auto holder = db::Query::rows(
@@ -374,6 +442,12 @@ QList<int> WaybillMerge::undo(int mergedRefNo)
                                                                 "REFNO = :R"),
                                                  param("R", mergedRefNo))
                                    .toString();
+    // The merged waybill's closings stay with the waybill that takes its number back, as far
+    // as its own lines hold them.
+    const QList<ClosingRefs::LineName> closed = ClosingRefs::heldBy(tr_, mergedRefNo);
+    const serial::AgreementWatch agreement(
+        tr_, serial::documentStocks(tr_, mergedRefNo, storedKinds(mergedKind)));
+    const QString name = serial::issuerName(tr_, serialKindOf(mergedKind), mergedRefNo);
     stock::StockMovementWriter writer(tr_);
     writer.deleteDocument(mergedRefNo, storedKinds(mergedKind));
     // The merged header goes first: the restored target takes its series and number again,
@@ -428,6 +502,8 @@ QList<int> WaybillMerge::undo(int mergedRefNo)
         }
         writer.insertLines(doc, lines, options);
     }
+    ClosingRefs::keepTrue(tr_, closed, mergedRefNo, undoClosedText());
+    agreement.require(name, true);
     scope.commit();
     return restored;
 }

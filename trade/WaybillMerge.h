@@ -51,14 +51,19 @@ public:
     std::optional<core::Refusal> mergeRefusal(const QList<WaybillRow>& selected);
     // Archives every selected waybill and moves the lines of all but the last into the last;
     // lines of the same stock, price, VAT rate and measures add up. Returns the target's key.
+    // Refused (core::RefusalError, nothing written) as mergeRefusal refuses the waybills as
+    // stored, and (naming the order) when a waybill merged away holds lines that close an order.
     int merge(const QList<WaybillRow>& selected);
     // Takes a merged waybill apart: the archived waybills come back under new keys and the
     // merged one goes. Returns the new keys. Refused (core::RefusalError with undoRefusal's
-    // refusal) when a restored number is taken meanwhile.
+    // refusal) when a restored number is taken meanwhile, and (naming the order) when the
+    // restored waybill would hold less than order closings took of the merged one.
     QList<int> undo(int mergedRefNo);
-    // Why the merge cannot be undone: another sales waybill took one of the numbers merged
-    // away (named with its date and account). nullopt when it can.
+    // Why the merge cannot be undone: a delivery against its lines, serial numbers the merged
+    // waybill holds (serialsHeldMessage), or another sales waybill took one of the numbers
+    // merged away (named with its date and account). nullopt when it can.
     std::optional<core::Refusal> undoRefusal(int mergedRefNo);
+    static QString serialsHeldMessage(const QString& waybill);
 
     static QString mergeQuestion();
     // What a delivery against a line refuses ("... TESLİMATTA KULLANILIYOR, <text>!").
@@ -66,6 +71,9 @@ public:
     static QString undoDeliveredText();
 
 private:
+    // The rows with their kind, account and discount as stored.
+    QList<WaybillRow> stored(const QList<WaybillRow>& selected);
+
     db::Transaction& tr_;
     core::DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
 };

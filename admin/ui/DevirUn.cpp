@@ -240,8 +240,11 @@ void TDevirFrm::BaslatClick()
             };
             YearEndTransfer transfer(connections.source(), connections.target(), options(),
                                      progress);
-            const QStringList missing = transfer.missing();
-            if (!missing.isEmpty()) {
+            const std::optional<core::Refusal> refused = transfer.refusal();
+            const QStringList missing = refused ? QStringList() : transfer.missing();
+            if (refused) {
+                core::showRefusal(*refused);
+            } else if (!missing.isEmpty()) {
                 core::ShowMsgBox(missingInformationMessage(missing), QStringLiteral("DİKKAT"));
             } else {
                 result_ = transfer.run();

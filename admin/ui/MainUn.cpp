@@ -3,6 +3,7 @@
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/ui/ModuleOpeners.h"
+#include "platform/ui/WindowKeys.h"
 #include "platform/ui/WindowOwnership.h"
 
 #include <QAction>
@@ -112,6 +113,7 @@ void TMainFrm::open(const AdminMenuItem& item)
     QWidget* window = opener(this);
     if (!window)
         return;
+    setUpWindowKeys(window);
     auto* dialog = qobject_cast<QDialog*>(window);
     if (item.modal && dialog) {
         QPointer<QDialog> guard(dialog);

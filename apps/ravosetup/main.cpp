@@ -81,10 +81,9 @@ int main(int argc, char* argv[])
         return failWith(QStringLiteral("no first password for ADMIN: give "
                                        "--admin-password-file or set RAVO_ADMIN_PASSWORD"));
     if (!password.isEmpty()) {
-        const QString problem = core::Installation::firstPasswordProblem(password);
-        if (!problem.isEmpty())
+        if (const auto refused = core::Installation::firstPasswordRefusal(password))
             return failWith(
-                QStringLiteral("the first password of ADMIN is refused: %1").arg(problem));
+                QStringLiteral("the first password of ADMIN is refused: %1").arg(refused->message));
     }
     try {
         core::Installation::layOutProgramFolder(QCoreApplication::applicationDirPath(), programDir,

@@ -70,7 +70,7 @@ void TFDDegistirFrm::build()
 
     TamamBtn = new QPushButton(QStringLiteral("Tamam"), this);
     TamamBtn->setObjectName(QStringLiteral("TamamBtn"));
-    TamamBtn->setAutoDefault(false);
+    // Enter on it confirms, as on the confirm button of every dialog.
     VazgecBtn = new QPushButton(QStringLiteral("Vazgeç"), this);
     VazgecBtn->setObjectName(QStringLiteral("VazgecBtn"));
     VazgecBtn->setAutoDefault(false);

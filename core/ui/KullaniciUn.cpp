@@ -302,19 +302,15 @@ void TKullaniciFrm::KaydetClick()
         user.ZEMRES = ZEMRES->isChecked() ? 1 : 0;
     // A new user always gets what the edits hold; a saved one only a password typed now.
     const bool given = state_ == State::Insert || passwordTyped_;
-    const QString problem =
-        core::UserStore::saveProblem(user, given, Sifre->text(), TekrarSifre->text(), actingUser());
-    if (!problem.isEmpty()) {
-        core::ShowMsgBox(problem, kDikkatUpper);
+    if (const auto refused = core::UserStore::saveRefusal(user, given, Sifre->text(),
+                                                          TekrarSifre->text(), actingUser())) {
+        core::showRefusal(*refused);
         return;
     }
     // A failing hashing library throws too: nothing was written then.
     if (!core::runSave([&] {
-            const QString refused = store_->save(
-                user, given ? std::optional<QString>(Sifre->text()) : std::nullopt, actingUser());
-            if (!refused.isEmpty())
-                core::ShowMsgBox(refused, kDikkatUpper);
-            return refused.isEmpty();
+            store_->save(user, given ? std::optional<QString>(Sifre->text()) : std::nullopt,
+                         actingUser());
         }))
         return;
     state_ = State::Browse;
@@ -327,20 +323,15 @@ void TKullaniciFrm::SilClick()
         setState(State::Browse);
     if (current_.REFNO <= 0)
         return;
-    if (current_.KADI == core::UserStore::adminName()) {
-        core::ShowMsgBox(QStringLiteral("YÖNETİCİ KULLANICI SİLİNEMEZ"), kDikkatUpper);
+    if (const auto refused = core::UserStore::removeRefusal(current_)) {
+        core::showRefusal(*refused);
         return;
     }
     if (core::ShowMsgBox(QStringLiteral("BU KULLANICI SİLİNECEK EMİN MİSİNİZ ?"),
                          QStringLiteral("Dikkat"), 0, 0, core::MsgDlgType::Confirmation,
                          core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
         return;
-    if (!core::runDelete([&] {
-            const QString refused = store_->remove(current_);
-            if (!refused.isEmpty())
-                core::ShowMsgBox(refused, kDikkatUpper);
-            return refused.isEmpty();
-        }))
+    if (!core::runDelete([&] { store_->remove(current_); }))
         return;
     reload(0);
 }

@@ -20,10 +20,10 @@
 #include "core/ui/ModuleRegistry.h"
 #include "core/ui/ModuleWindow.h"
 #include "core/ui/SaNokAnaUn.h"
+#include "core/ui/WindowGate.h"
 #include "db/Database.h"
 #include "db/DbError.h"
-#include "platform/ui/EnterButtons.h"
-#include "platform/ui/FirstBoxFocus.h"
+#include "platform/ui/WindowKeys.h"
 #include "platform/ui/WindowOwnership.h"
 
 #include <QAction>
@@ -114,8 +114,7 @@ MainFrmDatabases MainFrmDatabases::of(core::Tdm& dm)
 void showModal(QWidget* window)
 {
     ownBy(window, ownerWindow());
-    focusFirstBox(window);
-    keepEnterForConfirmButtons(window);
+    setUpWindowKeys(window);
     QPointer<QWidget> guard(window);
     if (auto* dialog = qobject_cast<QDialog*>(window)) {
         dialog->exec();
@@ -499,14 +498,12 @@ void TMainFrm::RunCommand(const QString& commandId)
         core::ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
         return;
     }
-    if (!gateOpen(*c)) {
-        core::ShowMsgBox(core::rightsMessage(), core::rightsCaption());
+    if (c->kind == core::CommandKind::Action) {
+        if (core::passGate(c->id))
+            runAction(*c);
         return;
     }
-    if (c->kind == core::CommandKind::Action)
-        runAction(*c);
-    else
-        runWindow(*c);
+    runWindow(*c);
 }
 
 bool TMainFrm::windowMissing(const core::MainCommand& command) const
@@ -520,35 +517,13 @@ bool TMainFrm::windowMissing(const core::MainCommand& command) const
 
 void TMainFrm::runWindow(const core::MainCommand& command)
 {
-    const WindowOpener opener = windowOpener(command.windowClass);
-    if (command.kind == core::CommandKind::Module && formtmp().isRegistered(command.id)) {
-        formtmp().openOrShow(command.id, command.title, {});
-        return;
-    }
-    if (!opener) {
-        core::ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
-        return;
-    }
-    auto create = [&command, &opener]() -> QWidget* {
-        QWidget* w = nullptr;
-        try {
-            w = opener(command);
-        } catch (const db::DbError& e) {
-            // A window that cannot read its tables does not open; the program goes on.
-            core::showError(e);
-            return nullptr;
-        }
-        if (w && command.helpContext != 0 && !w->property(kHelpContextProperty).isValid())
-            setHelpContext(w, command.helpContext);
-        return w;
-    };
     if (command.kind == core::CommandKind::Module) {
-        formtmp().openOrShow(command.id, command.title, create);
+        core::openModuleThroughGate(command.id, command);
         return;
     }
     if (command.id == QStringLiteral("TConnectionEditFrm"))
         ConnectionChanged = false;
-    if (QWidget* w = create())
+    if (QWidget* w = core::openThroughGate(command.id, command))
         showModal(w);
     if (command.id == QStringLiteral("TConnectionEditFrm") && ConnectionChanged) {
         core::ShowMsgBox(QStringLiteral("BAĞLANTI AYARLARINIZIN GEÇERLİ OLABİLMESİ İÇİN\r      "

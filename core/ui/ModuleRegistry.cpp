@@ -2,8 +2,7 @@
 
 #include "core/MsgBox.h"
 #include "core/TurkishText.h"
-#include "platform/ui/EnterButtons.h"
-#include "platform/ui/FirstBoxFocus.h"
+#include "platform/ui/WindowKeys.h"
 #include "platform/ui/WindowOwnership.h"
 
 #include <QAction>
@@ -76,8 +75,7 @@ QWidget* ModuleRegistry::openOrShow(const QString& key, const QString& title, co
     hide->setObjectName(QStringLiteral("HideWindowAction"));
     connect(hide, &QAction::triggered, this, [this, w] { hideWindow(w); });
     w->addAction(hide);
-    focusFirstBox(w);
-    keepEnterForConfirmButtons(w);
+    setUpWindowKeys(w);
     w->show();
     w->raise();
     w->activateWindow();

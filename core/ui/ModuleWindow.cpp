@@ -1,6 +1,6 @@
 #include "core/ui/ModuleWindow.h"
 
-#include "platform/ui/FirstBoxFocus.h"
+#include "platform/ui/WindowKeys.h"
 
 #include <QCloseEvent>
 
@@ -21,7 +21,7 @@ void ModuleWindow::showEvent(QShowEvent* event)
 {
     if (!shownOnce_) {
         shownOnce_ = true;
-        focusFirstBox(this);
+        setUpWindowKeys(this);
     }
     QWidget::showEvent(event);
 }

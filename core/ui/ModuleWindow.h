@@ -25,7 +25,8 @@ signals:
 protected:
     // Says moduleClosed once, for a window with a key, and lets the window close.
     void closeEvent(QCloseEvent* event) override;
-    // Shown the first time, the window opens with the cursor in its first box.
+    // Shown the first time, the window sets up its keys (platform/ui/WindowKeys): the cursor
+    // in its first box, Enter moving on from every box.
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -3,6 +3,7 @@
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
 #include "designer/ui/ReportDesigner.h"
+#include "platform/ui/WindowKeys.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QListWidget>
+#include <QShowEvent>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -107,6 +109,15 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        setUpWindowKeys(this);
+    }
+    QWidget::showEvent(event);
+}
 
 void TForm1::setFolder(const QString& folder)
 {

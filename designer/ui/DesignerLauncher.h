@@ -8,6 +8,7 @@
 class QComboBox;
 class QFileSystemModel;
 class QListWidget;
+class QShowEvent;
 class QTreeView;
 class ReportDesigner;
 
@@ -31,6 +32,11 @@ public:
     // Runs the designer; replaceable so tests do not block on its modal loop.
     static std::function<void(ReportDesigner*)>& runDesigner();
 
+protected:
+    // Shown the first time, the window sets up its keys (platform/ui/WindowKeys): the cursor
+    // in the drive list, Enter moving on from box to box.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void refreshFiles();
     void revealFolder();
@@ -40,6 +46,7 @@ private:
     QFileSystemModel* folderModel_ = nullptr;
     QListWidget* files_ = nullptr;
     QString folder_;
+    bool shownOnce_ = false;
     ReportDesigner* designer_ = nullptr;
 };
 

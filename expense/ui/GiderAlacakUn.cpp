@@ -51,6 +51,7 @@ TGiderAlacakFrm::TGiderAlacakFrm(db::Transaction& tr, QWidget* parent, const QSt
     item_->setObjectName(QStringLiteral("GIDERREFNO"));
     period_ = new QComboBox(fields_);
     period_->setEditable(true);
+    period_->setInsertPolicy(QComboBox::NoInsert); // what Enter takes is the period, no new item
     period_->addItems(expense::periodNames());
     period_->setCurrentText(QString());
     due_ = new EnterDateEdit(fields_);
@@ -113,22 +114,22 @@ TGiderAlacakFrm::TGiderAlacakFrm(db::Transaction& tr, QWidget* parent, const QSt
     body_->addLayout(buttons);
     addStatusPanels({QStringLiteral("F6 - Fiş Listesi")});
     resize(520, 460);
-    reloadChoices();
+    reloadChoices(slip_.GIDERGRPREFNO, slip_.GIDERREFNO);
     newSlip();
 }
 
-void TGiderAlacakFrm::reloadChoices()
+void TGiderAlacakFrm::reloadChoices(int group, int item)
 {
     const bool was = filling_;
     filling_ = true;
     try {
         fillKeyChoices(group_, expenseGroupChoices(tr_), true);
-        chooseKey(group_, slip_.GIDERGRPREFNO);
-        const int group = chosenKey(group_) > 0
+        chooseKey(group_, group);
+        const int shown = chosenKey(group_) > 0
                               ? chosenKey(group_)
                               : (group_->count() > 1 ? group_->itemData(1).toInt() : 0);
-        fillKeyChoices(item_, group > 0 ? expenseItemChoices(tr_, group) : KeyChoices(), true);
-        chooseKey(item_, slip_.GIDERREFNO);
+        fillKeyChoices(item_, shown > 0 ? expenseItemChoices(tr_, shown) : KeyChoices(), true);
+        chooseKey(item_, item);
     } catch (const std::exception& e) {
         core::showError(e);
     }
@@ -198,7 +199,7 @@ void TGiderAlacakFrm::cancel()
 void TGiderAlacakFrm::showFields()
 {
     filling_ = true;
-    reloadChoices();
+    reloadChoices(slip_.GIDERGRPREFNO, slip_.GIDERREFNO);
     chooseKey(group_, slip_.GIDERGRPREFNO);
     chooseGroup(slip_.GIDERGRPREFNO);
     chooseKey(item_, slip_.GIDERREFNO);
@@ -261,9 +262,11 @@ void TGiderAlacakFrm::openList()
 
 void TGiderAlacakFrm::changeEvent(QEvent* event)
 {
-    // Definitions changed meanwhile in the definitions window become choosable.
+    // Definitions changed meanwhile in the definitions window become choosable; the group and
+    // item the clerk chose stay chosen (a message box or a visit to another window had put the
+    // stored slip's back, and the save then refused for want of an item).
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !filling_)
-        reloadChoices();
+        reloadChoices(chosenKey(group_), chosenKey(item_));
     ExpenseWindow::changeEvent(event);
 }
 

@@ -42,7 +42,8 @@ protected:
 private:
     void showFields();
     void readFields();
-    void reloadChoices();
+    // The groups and the items of the group shown read again, the given ones chosen.
+    void reloadChoices(int group, int item);
     void setEditing(bool editing);
 
     expense::Accrual slip_;

@@ -15,6 +15,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/EnterEdits.h"
+#include "platform/ui/EnterMovesOn.h"
 #include "platform/ui/EnterTableWidget.h"
 #include "platform/ui/GridPrinter.h"
 #include "platform/ui/NumberEditing.h"
@@ -386,6 +387,7 @@ TPBarkodGirFrm::TPBarkodGirFrm(TPerTakipFrm* entry) : QDialog(entry), entry_(ent
     increment_->setRange(1, 999999);
     increment_->setValue(1);
     connect(code_, &QLineEdit::returnPressed, this, [this] { enter(code_->text()); });
+    keepEnterInBox(code_); // the next barcode is scanned into the same box
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("Ürün/Personel Barkodu"), code_);
     form->addRow(QStringLiteral("Artırım Miktarı"), increment_);

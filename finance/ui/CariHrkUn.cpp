@@ -13,6 +13,7 @@
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/ModuleRegistry.h"
 #include "core/ui/ReportPreviewing.h"
+#include "core/ui/WindowGate.h"
 #include "core/ui/WindowShortcuts.h"
 #include "db/Query.h"
 #include "designer/ui/OpenReportDesigner.h"
@@ -490,17 +491,13 @@ void TCariHrk::waybillList()
 {
     if (account() <= 0)
         return;
-    const WindowOpener opener = windowOpener(QStringLiteral("TIrsBakiye"));
-    if (!opener) {
-        core::ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
-        return;
-    }
     core::MainCommand c;
     c.id = QStringLiteral("TIrsBakiye");
     c.kind = core::CommandKind::Modal;
     c.windowClass = c.id;
     c.variant = account();
-    if (QWidget* w = opener(c)) {
+    // The account's open waybills belong to the statement: its right is the statement's.
+    if (QWidget* w = core::openThroughGate(QString::fromLatin1(ModuleKey), c)) {
         w->setParent(this, w->windowFlags() | Qt::Window);
         showModal(w);
     }
@@ -514,25 +511,14 @@ void TCariHrk::openRow(int row)
     const QString commandId = invoiceCommandOf(finance::ledgerDocKindOf(kind));
     if (commandId.isEmpty())
         return;
-    const WindowOpener opener = windowOpener(QStringLiteral("IrsFatViewFrm"));
-    if (!opener) {
-        core::ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
-        return;
-    }
-    // The invoice needs the right of its menu command, as anywhere else.
-    const core::MainCommand* menu = core::findCommand(commandId);
-    if (!menu ||
-        !core::commandAllowed(*menu, core::session().UserName, core::session().RightsList)) {
-        core::ShowMsgBox(core::rightsMessage(), core::rightsCaption());
-        return;
-    }
     core::MainCommand c;
     c.id = QStringLiteral("IrsFatViewFrm");
     c.kind = core::CommandKind::Modal;
     c.windowClass = c.id;
     c.docKind = kind;
     c.variant = tmp_.valueAt(row, tmp_.fieldIndex(QStringLiteral("EVRAKREFNO"))).toInt();
-    if (QWidget* viewer = opener(c)) {
+    // The invoice needs the right of its menu command, as anywhere else.
+    if (QWidget* viewer = core::openThroughGate(commandId, c)) {
         viewer->setParent(this, viewer->windowFlags() | Qt::Window);
         showModal(viewer);
     }
@@ -548,10 +534,11 @@ void TCariHrk::newDocument(const QString& key)
         core::ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
         return;
     }
-    if (!core::commandAllowed(*command, core::session().UserName, core::session().RightsList)) {
-        core::ShowMsgBox(QString::fromUtf8(item->refusal), QStringLiteral("GÜVENLİK UYARISI"));
+    const core::Refusal ownWords{QString::fromUtf8(item->refusal),
+                                 QStringLiteral("GÜVENLİK UYARISI")};
+    // The right is asked before the account: a user without it hears why nothing opens.
+    if (!core::passGate(command->id, ownWords))
         return;
-    }
     if (item->needsAccount && account() <= 0)
         return;
     // Without a chosen account the preset is the account the list stands on: the first.
@@ -561,16 +548,7 @@ void TCariHrk::newDocument(const QString& key)
     core::MainCommand c = *command;
     c.variant = preset;
     c.presetCurrency = currency();
-    const WindowOpener opener = windowOpener(c.windowClass);
-    formtmp().reopen(c.id, c.title, QString::fromUtf8(item->moduleName),
-                     [&c, &opener]() -> QWidget* {
-                         QWidget* w = opener(c);
-                         if (!w)
-                             return nullptr;
-                         if (c.helpContext != 0)
-                             setHelpContext(w, c.helpContext);
-                         return w;
-                     });
+    core::reopenThroughGate(c.id, c, QString::fromUtf8(item->moduleName), ownWords);
 }
 
 void TCariHrk::changeEvent(QEvent* event)

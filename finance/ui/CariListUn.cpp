@@ -6,6 +6,7 @@
 #include "core/XlsExport.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/ModuleOpeners.h"
+#include "core/ui/WindowGate.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
 #include "finance/CariStore.h"
@@ -26,7 +27,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-std::function<bool()> TCariListFrm::StatementAllowed;
 std::function<void(db::Transaction&, int, QWidget*)> TCariListFrm::OpenStatement;
 
 TCariListFrm::TCariListFrm(db::Transaction& tr, QWidget* parent)
@@ -167,20 +167,18 @@ void TCariListFrm::showStatement()
         core::ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
         return;
     }
-    if (StatementAllowed && !StatementAllowed()) {
-        core::ShowMsgBox(
-            QStringLiteral("BU MODÜLÜ KULLANMA YETKİNİZ YOKTUR ! LÜTFEN SİSTEM YÖNETİCİNİZ "
-                           "İLE GÖRÜŞÜNÜZ."),
-            QStringLiteral("GÜVENLİK UYARISI"));
+    if (!core::passGate(QStringLiteral("CariHrk")))
         return;
-    }
     const int refNo = currentRefNo();
-    if (refNo > 0 && OpenStatement)
+    if (refNo > 0)
         OpenStatement(tr_, refNo, this);
 }
 
 void TCariListFrm::addNewCari()
 {
+    // A new card is written by those who may use the account cards, whoever opened the list.
+    if (!core::passGate(QStringLiteral("CariTanitFrm")))
+        return;
     auto* card = new TCariTanitFrm(tr_, this, TCariTanitFrm::OpenedBy::Picker);
     card->exec();
     delete card;

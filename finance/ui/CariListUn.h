@@ -30,10 +30,9 @@ public:
     // The account chosen by Enter or a double click; none before a choice and after a cancel.
     std::optional<int> chosenCari() const { return chosen_; }
 
-    // Set by the main window: whether the statement menu item is enabled for the user, and
-    // how the statement of an account is shown. Without a way to show it the statement is not
-    // in this version (F10 says so); without the rights test it is not refused.
-    static std::function<bool()> StatementAllowed;
+    // Set by the statement's folder: how the statement of an account is shown, behind the
+    // statement's right (core/ui/WindowGate). Without it the statement is not in this version
+    // (F10 says so).
     static std::function<void(db::Transaction&, int cariRefNo, QWidget* parent)> OpenStatement;
 
     platform::MemTable* table() const { return cari_; }

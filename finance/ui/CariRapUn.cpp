@@ -9,6 +9,7 @@
 #include "core/ui/FormHeader.h"
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/TypedNumberBox.h"
+#include "core/ui/WindowGate.h"
 #include "db/Query.h"
 #include "finance/FinanceLookups.h"
 #include "finance/ui/FinanceWindows.h"
@@ -441,6 +442,8 @@ void TCariRapFrm::showStatement(int row)
         return;
     const int account =
         accounts_.valueAt(row, accounts_.fieldIndex(QStringLiteral("CREFNO"))).toInt();
+    if (!core::passGate(QStringLiteral("CariHrk")))
+        return;
     try {
         showAccountStatement(tr_, account, this);
     } catch (const std::exception& e) {

@@ -5,6 +5,7 @@
 #include "core/ui/FormHeader.h"
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/RefusalBoxes.h"
+#include "core/ui/WindowGate.h"
 #include "db/DbError.h"
 #include "finance/CariParams.h"
 #include "finance/CurrencyList.h"
@@ -118,7 +119,8 @@ TCariTanitFrm::TCariTanitFrm(db::Transaction& tr, QWidget* parent, OpenedBy open
     addAction(QStringLiteral("Cari Listesi"), QKeySequence(Qt::Key_F10),
               [this] { showCariList(); });
     addAction(QStringLiteral("Dış Veri Al ( Excel )"), QKeySequence(), [this] {
-        if (OpenTextImport)
+        // The import writes account cards: the cards' right, whoever opened this one.
+        if (OpenTextImport && core::passGate(QStringLiteral("CariTanitFrm")))
             OpenTextImport(tr_, this);
     });
     addAction(QStringLiteral("Cari Hafıza Kayıtları"), QKeySequence(Qt::Key_F12),

@@ -17,6 +17,7 @@
 #include "platform/ui/EnterEdits.h"
 #include "platform/ui/EnterTableWidget.h"
 #include "platform/ui/NumberEditing.h"
+#include "platform/ui/WindowKeys.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -194,6 +195,12 @@ TDetTahFrm::TDetTahFrm(db::Transaction& tr, const Options& collection, QWidget* 
 
 void TDetTahFrm::showEvent(QShowEvent* event)
 {
+    // Its opener shows it itself: the window sets up its keys (platform/ui/WindowKeys) the first
+    // time, so Enter moves on from its boxes.
+    if (!keysSetUp_) {
+        keysSetUp_ = true;
+        setUpWindowKeys(this);
+    }
     QDialog::showEvent(event);
     title_->setText(lookups::accountName(tr_, collection_.cariRefNo));
 }

@@ -48,6 +48,7 @@ private:
     QList<QPair<QString, db::Decimal>> summaryParts() const;
 
     db::Transaction& tr_;
+    bool keysSetUp_ = false;
     const Options collection_;
     QLabel* title_ = nullptr;
     EnterMoneyEdit* cash_ = nullptr;

@@ -73,11 +73,6 @@ void registerFinanceDocumentWindows()
     registerWindowOpener(QStringLiteral("TMakbuzFrm"), [](const core::MainCommand& c) -> QWidget* {
         return core::dm ? openReceiptWindow(core::dm->KondTR, c) : nullptr;
     });
-    TCariListFrm::StatementAllowed = [] {
-        const core::MainCommand* statement = core::findCommand(QStringLiteral("CariHrk"));
-        return statement && core::commandAllowed(*statement, core::session().UserName,
-                                                 core::session().RightsList);
-    };
     TCariListFrm::OpenStatement = showAccountStatement;
 
     registerWindowOpener(QStringLiteral("TDekontFrm"), [](const core::MainCommand& c) -> QWidget* {

@@ -11,6 +11,7 @@
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/ReportPreviewing.h"
 #include "core/ui/TypedNumberBox.h"
+#include "core/ui/WindowGate.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
@@ -416,12 +417,14 @@ void TTakTahFrm::selectRow(int row)
     const auto t = selected();
     saleTotal_ = 0;
     if (t) {
-        // The late fee follows the sale's own rate; a carried-over instalment has none.
+        // The late fee follows the sale's own rate; a carried-over instalment has none. A sale
+        // that cannot be read is told: the fee shown without its rate would be a wrong figure.
         std::optional<finance::InstalmentSale> sale;
         try {
             if (t->TAKSATREFNO > 0)
                 sale = finance::InstalmentStore(tr_).loadSale(t->TAKSATREFNO);
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& e) {
+            core::showError(e);
         }
         saleTotal_ = sale ? sale->TUTAR : db::Decimal();
         const QSignalBlocker block(rate_);
@@ -584,16 +587,12 @@ void TTakTahFrm::showSaleInvoice()
             kDikkat);
         return;
     }
-    const WindowOpener opener = windowOpener(QStringLiteral("IrsFatViewFrm"));
-    if (!opener) {
-        core::ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
-        return;
-    }
     core::MainCommand c;
     c.windowClass = QStringLiteral("IrsFatViewFrm");
     c.docKind = QStringLiteral("Satış Faturası");
     c.variant = sale->FATURAREFNO;
-    QWidget* w = opener(c);
+    // The invoice is shown to those who may use the sales invoices.
+    QWidget* w = core::openThroughGate(QStringLiteral("SatFatFrm"), c);
     if (!w)
         return;
     w->setAttribute(Qt::WA_DeleteOnClose);

@@ -3,6 +3,7 @@
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/TurkishText.h"
+#include "platform/ui/EnterMovesOn.h"
 #include "platform/ui/NumberEditing.h"
 
 #include <QKeyEvent>
@@ -49,8 +50,8 @@ void EnterLineEdit::keyPressEvent(QKeyEvent* event)
     if (isEnterKey(event) && pressesDefault_)
         return; // the line edit left the event unhandled, so the dialog takes it
     if (isEnterKey(event)) {
-        event->accept(); // not on to the dialog's default button
-        focusNextChild();
+        event->accept();    // not on to the dialog's default button
+        focusNextBox(this); // the next box Enter stops on
     }
 }
 
@@ -92,7 +93,7 @@ void EnterComboBox::keyPressEvent(QKeyEvent* event)
     // Not passed on: an editable box would add the typed text to its items.
     if (isEnterKey(event)) {
         event->accept();
-        focusNextChild();
+        focusNextBox(this); // the next box Enter stops on
         return;
     }
     QComboBox::keyPressEvent(event);
@@ -112,7 +113,7 @@ void EnterCheckBox::keyPressEvent(QKeyEvent* event)
 {
     if (isEnterKey(event)) {
         event->accept();
-        focusNextChild();
+        focusNextBox(this); // the next box Enter stops on
         return;
     }
     QCheckBox::keyPressEvent(event);
@@ -174,7 +175,7 @@ void EnterSpinBox::keyPressEvent(QKeyEvent* event)
         if (!keepsTextAsTyped())
             interpretText();
         event->accept();
-        focusNextChild();
+        focusNextBox(this); // the next box Enter stops on
         return;
     }
     QSpinBox::keyPressEvent(event);
@@ -280,7 +281,7 @@ void EnterDoubleEdit::keyPressEvent(QKeyEvent* event)
     if (isEnterKey(event)) {
         showTaken();
         event->accept();
-        focusNextChild();
+        focusNextBox(this); // the next box Enter stops on
         return;
     }
     QLineEdit::keyPressEvent(event);
@@ -327,7 +328,7 @@ void EnterDateEdit::keyPressEvent(QKeyEvent* event)
         interpretText();
         event->accept();
         // The date box's own focusNextPrevChild steps through day, month and year.
-        QWidget::focusNextPrevChild(true);
+        focusNextBox(this); // the next box Enter stops on
         return;
     }
     QDateEdit::keyPressEvent(event);

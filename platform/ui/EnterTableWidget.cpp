@@ -1,6 +1,7 @@
 #include "platform/ui/EnterTableWidget.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 
 #include <utility>
@@ -37,6 +38,19 @@ void EnterTableWidget::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEd
         moveOn();
     if (afterEditing_ && !isEditing())
         QMetaObject::invokeMethod(this, std::exchange(afterEditing_, {}), Qt::QueuedConnection);
+}
+
+void EnterTableWidget::focusInEvent(QFocusEvent* event)
+{
+    QTableWidget::focusInEvent(event);
+    if (event->reason() != Qt::TabFocusReason || isEditing())
+        return;
+    const QModelIndex current = currentIndex();
+    const bool typed = current.isValid() && (model()->flags(current) & Qt::ItemIsEditable) &&
+                       !isColumnHidden(current.column());
+    if (!typed && !gridkeys::moveToFirstEditableCell(this, current.isValid() ? current.row() : 0))
+        return;
+    focusCurrentCell();
 }
 
 void EnterTableWidget::runWhenNotEditing(std::function<void()> work)

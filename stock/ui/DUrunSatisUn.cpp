@@ -5,6 +5,7 @@
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/ui/ModuleOpeners.h"
+#include "core/ui/WindowGate.h"
 #include "db/DbError.h"
 #include "platform/NumberFormat.h"
 #include "platform/ui/WindowOwnership.h"
@@ -21,21 +22,6 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// Both invoice paths test the sales-invoice right first.
-bool salesInvoiceAllowed()
-{
-    const core::MainCommand* c = core::findCommand(QStringLiteral("SatFatFrm"));
-    if (c && !core::commandAllowed(*c, core::session().UserName, core::session().RightsList)) {
-        core::ShowMsgBox(core::rightsMessage(), QStringLiteral("GÜVENLİK UYARISI"));
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 TDUrunSatisFrm::TDUrunSatisFrm(db::Transaction& tr, int docRefNo, int depotRefNo, QWidget* parent)
     : QDialog(parent), tr_(tr), docRefNo_(docRefNo), depotRefNo_(depotRefNo)
@@ -160,7 +146,8 @@ void TDUrunSatisFrm::newSalesInvoice()
         core::ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
         return;
     }
-    if (!salesInvoiceAllowed())
+    // Both invoice paths need the sales-invoice right.
+    if (!core::passGate(QStringLiteral("SatFatFrm")))
         return;
     // The current row is marked as well; marks in the order they were made.
     QList<int> marked;
@@ -188,18 +175,11 @@ void TDUrunSatisFrm::viewSale(int row)
 {
     if (row < 0 || row >= sales_.size())
         return;
-    if (!salesInvoiceAllowed())
-        return;
-    const WindowOpener opener = windowOpener(QStringLiteral("IrsFatViewFrm"));
-    if (!opener) {
-        core::ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
-        return;
-    }
     core::MainCommand c;
     c.windowClass = QStringLiteral("IrsFatViewFrm");
     c.docKind = stockkind::satisFaturasi();
     c.variant = sales_[row].IRSFATREFNO;
-    QWidget* w = opener(c);
+    QWidget* w = core::openThroughGate(QStringLiteral("SatFatFrm"), c);
     if (!w)
         return;
     if (auto* hide = w->findChild<QToolButton*>(QStringLiteral("HideButton")))

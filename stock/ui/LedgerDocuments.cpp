@@ -1,10 +1,8 @@
 #include "stock/ui/LedgerDocuments.h"
 
 #include "core/MainCommands.h"
-#include "core/MsgBox.h"
-#include "core/Session.h"
 #include "core/ui/MainUn.h"
-#include "core/ui/ModuleOpeners.h"
+#include "core/ui/WindowGate.h"
 
 #include <QWidget>
 
@@ -46,17 +44,6 @@ void openLedgerDocument(QWidget* parent, const QString& evrakTipi, int evrakRefN
     const auto target = kind ? ledgerDocumentTarget(*kind) : std::nullopt;
     if (!target || evrakRefNo <= 0)
         return;
-    const core::MainCommand* menu = core::findCommand(target->commandId);
-    if (!menu ||
-        !core::commandAllowed(*menu, core::session().UserName, core::session().RightsList)) {
-        core::ShowMsgBox(core::rightsMessage(), core::rightsCaption());
-        return;
-    }
-    const WindowOpener opener = windowOpener(target->windowClass);
-    if (!opener) {
-        core::ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
-        return;
-    }
     core::MainCommand c;
     c.id = target->windowClass;
     c.kind = core::CommandKind::Modal;
@@ -64,7 +51,8 @@ void openLedgerDocument(QWidget* parent, const QString& evrakTipi, int evrakRefN
     // The command carries its kind as text (core knows no stock kinds); the opener reads it.
     c.docKind = stock::docKindText(target->viewerKind);
     c.variant = evrakRefNo;
-    QWidget* viewer = opener(c);
+    // The document needs the right of its menu command, as anywhere else.
+    QWidget* viewer = core::openThroughGate(target->commandId, c);
     if (!viewer)
         return;
     // In front of the ledger, which owns it.

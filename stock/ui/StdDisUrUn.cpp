@@ -215,7 +215,9 @@ void TStdDisUrFrm::showProducts()
         production::setCell(products_, i, ColBoy, measureText(p.BOY), true);
         production::setCell(products_, i, ColAdet, measureText(p.ADET), true);
         production::setCell(products_, i, ColMiktar,
-                            p.STKREFNO > 0 ? platform::editableNumberText(p.MIKTAR) : QString(),
+                            p.STKREFNO > 0 || !p.MIKTAR.isZero()
+                                ? platform::editableNumberText(p.MIKTAR)
+                                : QString(),
                             true);
         production::setCell(products_, i, ColBirim, production::stockUnit(stocks_, p.STKREFNO));
     }
@@ -242,7 +244,9 @@ void TStdDisUrFrm::showMaterials()
         production::setCell(materials_, r, ColBoy, measureText(m.BOY), true);
         production::setCell(materials_, r, ColAdet, measureText(m.ADET), true);
         production::setCell(materials_, r, ColMiktar,
-                            m.STKREFNO > 0 ? platform::editableNumberText(m.MIKTAR) : QString(),
+                            m.STKREFNO > 0 || !m.MIKTAR.isZero()
+                                ? platform::editableNumberText(m.MIKTAR)
+                                : QString(),
                             true);
         production::setCell(materials_, r, ColBirim, production::stockUnit(stocks_, m.STKREFNO));
     }
@@ -382,8 +386,15 @@ void TStdDisUrFrm::productCellChanged(int row, int column)
         showMaterials();
         return;
     }
-    if (row >= doc_.products.size())
-        return;
+    if (row >= doc_.products.size()) {
+        // A quantity or measure typed before the product stays with its row: the save refuses
+        // the row until it names its product.
+        const QTableWidgetItem* typed = products_->item(row, column);
+        if (!typed || typed->text().trimmed().isEmpty())
+            return;
+        doc_.products.append(stock::DuretimProduct{});
+        row = static_cast<int>(doc_.products.size()) - 1;
+    }
     stock::DuretimProduct& p = doc_.products[row];
     if (column == ColMiktar) {
         p.MIKTAR = production::cellNumber(products_, row, ColMiktar);
@@ -403,9 +414,17 @@ void TStdDisUrFrm::materialCellChanged(int row, int column)
 {
     if (row < 0 || currentProduct_ <= 0)
         return;
-    if (row >= shownMaterials_.size()) {
-        if (column != ColStok)
+    if (row >= shownMaterials_.size() && column != ColStok) {
+        // A quantity or measure typed before the stock stays with its row: the save refuses
+        // the row until it names its stock.
+        const QTableWidgetItem* typed = materials_->item(row, column);
+        if (!typed || typed->text().trimmed().isEmpty())
             return;
+        doc_.materials.append(stock::DuretimMaterial{currentProduct_, 0, {}, {}, {}, {}, {}});
+        shownMaterials_.append(static_cast<int>(doc_.materials.size()) - 1);
+        row = static_cast<int>(shownMaterials_.size()) - 1;
+    }
+    if (row >= shownMaterials_.size()) {
         const int stock = production::comboKey(stockBox(materials_, row));
         if (stock <= 0)
             return;
@@ -565,9 +584,11 @@ void TStdDisUrFrm::stockList(bool productGrid)
         return;
     const int row = g->currentRow();
     const int stock = production::pickStock(tr_, this);
+    // The list picked from may have gained a card: a list that cannot be read again is told.
     try {
         stocks_ = ProductionLists::stocks(tr_);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        production::showDbError(e);
     }
     if (stock <= 0)
         return;

@@ -9,13 +9,13 @@
 #include "core/StandardMessages.h"
 #include "core/XlsExport.h"
 #include "core/ui/ModuleOpeners.h"
+#include "core/ui/WindowGate.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
 #include "db/Query.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/EnterEdits.h"
 #include "platform/ui/GridPrinter.h"
-#include "stock/MenuGate.h"
 #include "stock/StockList.h"
 #include "stock/StockLookups.h"
 #include "stock/StockOnHand.h"
@@ -289,6 +289,9 @@ int TStkListFrm::currentStock() const
 
 std::optional<int> TStkListFrm::pickStock(db::Transaction& tr, QWidget* parent)
 {
+    // The list's command asks no right today; the picker follows it if it ever does.
+    if (!core::passGate(QStringLiteral("TStkListFrm")))
+        return std::nullopt;
     TStkListFrm picker(tr, parent);
     picker.exec();
     return picker.chosenStock();
@@ -369,10 +372,8 @@ void TStkListFrm::openStockLedger()
         core::ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
         return;
     }
-    if (const auto refused = stock::menuRightRefusal(menutag::StokHareketKarti)) {
-        core::showRefusal(*refused);
+    if (!core::passGate(QStringLiteral("StkHrkFrm")))
         return;
-    }
     const int stock = currentStock();
     if (stock <= 0)
         return;
@@ -401,10 +402,8 @@ void TStkListFrm::openColourSizeBalance()
 void TStkListFrm::addNewStock()
 {
     // A full stock card: only for users who may use the stock card.
-    if (const auto refused = stock::menuRightRefusal(menutag::StokTanitimKarti)) {
-        core::showRefusal(*refused);
+    if (!core::passGate(QStringLiteral("StokTanitFrm")))
         return;
-    }
     {
         TStokTanitFrm card(tr_, this, TStokTanitFrm::OpenedBy::Picker);
         card.exec();

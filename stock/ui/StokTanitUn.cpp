@@ -7,6 +7,7 @@
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/TypedNumberBox.h"
+#include "core/ui/WindowGate.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "platform/NumberFormat.h"
@@ -165,18 +166,19 @@ void TStokTanitFrm::buildUi()
     connect(addAction(QStringLiteral("OtomatikStok"), QStringLiteral("Otomatik Stok Oluştur"),
                       QKeySequence(Qt::CTRL | Qt::Key_O)),
             &QAction::triggered, this, [this] {
-                if (stock::stockOpeners().bulkVariants)
-                    stock::stockOpeners().bulkVariants(this, tr_);
-                else
+                // Both write stock cards: the cards' right, whoever opened this one.
+                if (!stock::stockOpeners().bulkVariants)
                     core::ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+                else if (core::passGate(QStringLiteral("StokTanitFrm")))
+                    stock::stockOpeners().bulkVariants(this, tr_);
             });
     connect(addAction(QStringLiteral("DisVeriAl"), QStringLiteral("Dış Veri Al ( Excel )"),
                       QKeySequence()),
             &QAction::triggered, this, [this] {
-                if (stock::stockOpeners().stockImport)
-                    stock::stockOpeners().stockImport(this, tr_);
-                else
+                if (!stock::stockOpeners().stockImport)
                     core::ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+                else if (core::passGate(QStringLiteral("StokTanitFrm")))
+                    stock::stockOpeners().stockImport(this, tr_);
             });
 
     auto* status = new QStatusBar;

@@ -259,9 +259,12 @@ stock::ProductionOrderDoc TUrSevkFrm::currentOrder() const
     d.ACK = ack_->text();
     for (int row = 0; row < grid_->rowCount(); ++row) {
         const RecipeChoice* rc = recipeOf(production::comboKey(lineBox(row)));
-        if (!rc)
+        const QTableWidgetItem* quantity = grid_->item(row, ColMiktar);
+        // A row with a quantity but no product goes to the save, which refuses it by its row.
+        if (!rc && (!quantity || quantity->text().trimmed().isEmpty()))
             continue;
-        d.lines.append({rc->URREFNO, rc->STOKREFNO, production::cellNumber(grid_, row, ColMiktar)});
+        d.lines.append({rc ? rc->URREFNO : 0, rc ? rc->STOKREFNO : 0,
+                        production::cellNumber(grid_, row, ColMiktar)});
     }
     return d;
 }

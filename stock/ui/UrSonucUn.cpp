@@ -9,6 +9,7 @@
 #include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
+#include "platform/ui/EnterMovesOn.h"
 #include "platform/ui/report/Report.h"
 #include "stock/ProductionLists.h"
 #include "stock/ui/UrSevkUn.h"
@@ -334,9 +335,12 @@ void TUrSonucFrm::orderList()
         return;
     TSevkListFrm list(tr_, this);
     if (const std::optional<int> order = list.pickKey()) {
+        // The list picked from may have gained an order: a list that cannot be read again is
+        // told.
         try {
             loadOrders();
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& e) {
+            production::showDbError(e);
         }
         chooseOrder(*order);
     }
@@ -389,6 +393,7 @@ TBarkodGirFrm::TBarkodGirFrm(TUrSonucFrm* result, QWidget* parent)
     form->addWidget(new QLabel(QStringLiteral("Artırım Miktarı"), this), 1, 0);
     form->addWidget(increment_, 1, 1);
     connect(barcode_, &QLineEdit::returnPressed, this, [this] { scan(barcode_->text()); });
+    keepEnterInBox(barcode_); // the next barcode is scanned into the same box
 }
 
 void TBarkodGirFrm::scan(const QString& barcode)

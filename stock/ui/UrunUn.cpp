@@ -366,9 +366,11 @@ void TUrunFrm::chooseProduct(int stockRefNo)
 void TUrunFrm::productFromStockList()
 {
     const int stock = production::pickStock(tr_, this);
+    // The list picked from may have gained a card: a list that cannot be read again is told.
     try {
         stocks_ = ProductionLists::stocks(tr_);
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        production::showDbError(e);
     }
     production::fillStockCombo(product_, stocks_, true);
     if (stock != 0) {
@@ -389,7 +391,12 @@ stock::Recipe TUrunFrm::currentRecipe() const
     r.ADET = editValue(adet_);
     for (int row = 0; row < grid_->rowCount(); ++row) {
         const int stock = production::comboKey(lineStockBox(row));
-        if (stock <= 0)
+        // A row with nothing typed is no line; one with a quantity but no stock goes to the
+        // save's checks, which refuse it naming its row.
+        const auto typed = [&](int c) {
+            return grid_->item(row, c) && !grid_->item(row, c)->text().trimmed().isEmpty();
+        };
+        if (stock <= 0 && !typed(ColMiktar) && !typed(ColEn) && !typed(ColBoy) && !typed(ColAdet))
             continue;
         stock::RecipeLine l;
         l.SIRANO = r.lines.size() + 1;

@@ -21,7 +21,8 @@ QProcessEnvironment withoutLeakCheck()
 } // namespace
 
 // An error that escapes a slot is shown and the program goes on: its window still takes clicks
-// and it ends normally.
+// and it ends normally. A refusal that escapes is told in its own words under its own caption,
+// not as an error.
 TEST(SafetyNet, AnErrorEscapingASlotIsShownAndTheProgramGoesOn)
 {
     Probe probe(QStringLiteral("bare"), {}, withoutLeakCheck());
@@ -29,14 +30,18 @@ TEST(SafetyNet, AnErrorEscapingASlotIsShownAndTheProgramGoesOn)
     const struct
     {
         const char* command;
+        const char* caption;
         const char* message;
     } cases[] = {
-        {"throw-db", "MSG|Hata :deneme hatası"},
-        {"throw-std", "MSG|Hata :std hatası"},
-        {"throw-other", "MSG|Hata :BEKLENMEYEN BİR HATA OLUŞTU"},
+        {"throw-db", "CAPTION|Dikkat", "MSG|Hata :deneme hatası"},
+        {"throw-std", "CAPTION|Dikkat", "MSG|Hata :std hatası"},
+        {"throw-other", "CAPTION|Dikkat", "MSG|Hata :BEKLENMEYEN BİR HATA OLUŞTU"},
+        {"throw-refusal", "CAPTION|UYARI", "MSG|BU İŞLEM YAPILAMAZ"},
     };
     for (const auto& c : cases) {
         probe.send(QString::fromUtf8(c.command));
+        EXPECT_EQ(probe.waitFor(QStringLiteral("CAPTION|")), QString::fromUtf8(c.caption))
+            << c.command;
         EXPECT_EQ(probe.waitFor(QStringLiteral("MSG|")), QString::fromUtf8(c.message)) << c.command;
         probe.send(QStringLiteral("answer ok"));
         probe.send(QStringLiteral("click"));

@@ -8,6 +8,9 @@
 
 namespace {
 
+// The bytes code page 1254 leaves undefined.
+const QByteArray kUndefinedBytes("\x81\x8D\x8E\x8F\x90\x9D\x9E");
+
 struct AmountCase
 {
     const char* name;
@@ -108,12 +111,42 @@ TEST(ImportFile, AUtf8LineWithInvalidBytesIsAnErrorOfItsLine)
         EXPECT_EQ(t.errors[i].line, 3 + i);
         EXPECT_EQ(t.errors[i].message, QStringLiteral("okunamayan karakter var (geçersiz UTF-8)"));
     }
-    // Every byte is a character of code page 1254: such a file has no unreadable line.
+    // Every byte code page 1254 defines is a character of it: a line of them all is read
+    // whole.
     QByteArray all("A;B\r\n");
     for (int b = 0x20; b < 0x100; ++b)
-        if (b != ';' && b != '"')
+        if (b != ';' && b != '"' && !kUndefinedBytes.contains(char(b)))
             all += char(b);
-    EXPECT_TRUE(core::splitImportText(core::decodeImportFile(all), 2).errors.isEmpty());
+    const core::ImportTable whole = core::splitImportText(core::decodeImportFile(all), 2);
+    EXPECT_TRUE(whole.errors.isEmpty());
+    ASSERT_EQ(whole.lines.size(), 1);
+    EXPECT_EQ(cp1254::encode(whole.lines[0].fields[0]), all.mid(5).trimmed());
+}
+
+// A byte code page 1254 leaves undefined is no character a database of that code page keeps
+// (it would be dropped: "AB\x81CD" stored as "ABCD"); nor is a character of a UTF-8 file that
+// the code page lacks. Either rejects its line, naming the code, instead of losing it.
+TEST(ImportFile, ACharacterTheCodePageLacksIsAnErrorOfItsLine)
+{
+    for (const char b : kUndefinedBytes) {
+        const QByteArray bytes = QByteArray("BAŞLIK;X\r\nAB") + b + "CD;1\r\nEF;2\r\n";
+        const core::ImportTable t = core::splitImportText(core::decodeImportFile(bytes), 2);
+        ASSERT_EQ(t.lines.size(), 1) << int(static_cast<unsigned char>(b));
+        EXPECT_EQ(t.lines[0].number, 3);
+        ASSERT_EQ(t.errors.size(), 1);
+        EXPECT_EQ(core::importErrorText(t.errors[0]),
+                  QStringLiteral("2. satır: 1254 (Türkçe) kod sayfasında karşılığı olmayan "
+                                 "karakter var (kod %1)")
+                      .arg(QString::number(static_cast<unsigned char>(b), 16).toUpper()));
+    }
+    const QByteArray utf8 =
+        QByteArray("\xEF\xBB\xBF") + "A;B\r\n" + QStringLiteral("ÇAY;1\r\nΩMEGA;2\r\n").toUtf8();
+    const core::ImportTable t = core::splitImportText(core::decodeImportFile(utf8), 2);
+    ASSERT_EQ(t.lines.size(), 1);
+    ASSERT_EQ(t.errors.size(), 1);
+    EXPECT_EQ(t.errors[0].line, 3);
+    EXPECT_TRUE(t.errors[0].message.endsWith(QStringLiteral("(kod 3A9)")))
+        << t.errors[0].message.toStdString();
 }
 
 TEST(ImportFile, SplitsLinesIntoFieldsWithTheirLineNumbers)

@@ -167,15 +167,19 @@ TEST(Installation, SetUpToolRefusesABadFirstPasswordBeforeLayingOutAnything)
     }
 }
 
-TEST(Installation, FirstPasswordProblemSaysWhy)
+TEST(Installation, FirstPasswordRefusalSaysWhy)
 {
-    EXPECT_TRUE(core::Installation::firstPasswordProblem(QStringLiteral("gizli-şifre")).isEmpty());
-    EXPECT_TRUE(core::Installation::firstPasswordProblem(QString(15, QLatin1Char('i'))).isEmpty());
-    EXPECT_EQ(core::Installation::firstPasswordProblem(QString()),
+    using core::Installation;
+    EXPECT_FALSE(Installation::firstPasswordRefusal(QStringLiteral("gizli-şifre")));
+    EXPECT_FALSE(Installation::firstPasswordRefusal(QString(15, QLatin1Char('i'))));
+    EXPECT_EQ(Installation::firstPasswordRefusal(QString()).value_or(core::Refusal{}).message,
               QStringLiteral("Yönetici şifresi boş olamaz"));
-    EXPECT_EQ(core::Installation::firstPasswordProblem(QString(16, QLatin1Char('i'))),
+    const auto tooLong = Installation::firstPasswordRefusal(QString(16, QLatin1Char('i')));
+    ASSERT_TRUE(tooLong);
+    EXPECT_EQ(tooLong->message,
               QStringLiteral("Yönetici şifresi en çok 15 karakter olabilir (verilen şifre 16 "
                              "karakter)"));
+    EXPECT_EQ(tooLong->caption, QStringLiteral("DİKKAT"));
 }
 
 TEST(Installation, RefusesAnExistingDataFolderAndBadPasswordsWithoutLeavingFiles)

@@ -2,6 +2,7 @@
 #include "core/Session.h"
 
 #include "MainCommandRights.h"
+#include "support/ScriptedMessageBox.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -223,5 +224,30 @@ TEST(MainCommands, SessionRightsOfOtherWindows)
     EXPECT_TRUE(core::menuItemEnabledForSession(-5));
     core::session().UserName = QStringLiteral("ADMIN");
     EXPECT_TRUE(core::menuItemEnabledForSession(41));
+    core::resetSession();
+}
+
+// The one rights test every opener asks: the refusal it returns for its window to tell (the rights
+// message under its caption), by command or by menu item, and nothing shown by itself.
+TEST(MainCommands, RightRefusalsByCommandAndByMenuItem)
+{
+    ScriptedMessageBox box;
+    core::resetSession();
+    core::session().UserName = kClerk;
+    core::session().RightsList = rightsOf({2, 21});
+    EXPECT_FALSE(core::commandRightRefusal(QStringLiteral("StokTanitFrm")).has_value());
+    EXPECT_FALSE(core::menuRightRefusal(21).has_value());
+    EXPECT_FALSE(core::commandRightRefusal(QStringLiteral("TStkListFrm")).has_value()); // no gate
+    for (const std::optional<core::Refusal>& refused :
+         {core::commandRightRefusal(QStringLiteral("StkHrkFrm")), core::menuRightRefusal(23),
+          core::commandRightRefusal(QStringLiteral("NoSuchCommand"))}) {
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_EQ(refused->message, QStringLiteral("BU MODÜLÜ KULLANMA YETKİNİZ YOKTUR ! LÜTFEN "
+                                                   "SİSTEM YÖNETİCİNİZ İLE GÖRÜŞÜNÜZ."));
+        EXPECT_EQ(refused->caption, QStringLiteral("GÜVENLİK UYARISI"));
+    }
+    EXPECT_TRUE(box.calls().isEmpty());
+    core::session().UserName = QStringLiteral("ADMIN");
+    EXPECT_FALSE(core::commandRightRefusal(QStringLiteral("StkHrkFrm")).has_value());
     core::resetSession();
 }

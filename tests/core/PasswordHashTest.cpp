@@ -29,3 +29,27 @@ TEST(PasswordHash, APlainStoredPasswordMatchesOnlyItselfAndAsksForARehash)
     EXPECT_EQ(PasswordHash::verify(QStringLiteral("ESKİ"), QStringLiteral("ESKI")), Match::No);
     EXPECT_EQ(PasswordHash::verify(QStringLiteral("ESKİ"), QStringLiteral("ESKİ1")), Match::No);
 }
+
+// Only an Argon2id string is checked as a hash and only what could have been typed as plain:
+// a hash of another form, or a value longer than any password, matches nothing.
+TEST(PasswordHash, AStoredValueIsComparedOnlyAsItsFormSays)
+{
+    struct Case
+    {
+        const char* stored;
+        Match typedVerbatim;
+    };
+    for (const Case& c : {
+             Case{"$argon2i$v=19$m=65536,t=2,p=1$c2FsdHNhbHQ$aGFzaGhhc2g", Match::No},
+             Case{"$argon2id$v=19$m=65536,t=2,p=1$bm90dmFsaWQ$", Match::No},
+             Case{"$2y$10$ABCDEFGHIJKLMNOPQRSTUV", Match::No},
+             Case{"$6$TUZ$ÖZET", Match::No},
+             Case{"ONALTI-KARAKTERL", Match::No}, // 16 characters: longer than an edit takes
+             Case{"ONBEŞ-KARAKTERL", Match::YesPlain},
+             Case{"$ESKİ", Match::YesPlain},
+             Case{"A$B$", Match::YesPlain},
+         }) {
+        const QString stored = QString::fromUtf8(c.stored);
+        EXPECT_EQ(PasswordHash::verify(stored, stored), c.typedVerbatim) << c.stored;
+    }
+}

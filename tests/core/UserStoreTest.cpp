@@ -46,7 +46,7 @@ TEST_F(UserStoreTest, NewUserIsStoredHashedAndLogsIn)
     core::UserRecord u;
     u.KADI = QStringLiteral("ayşe");
     u.TADI = QStringLiteral("Ayşe Yılmaz");
-    ASSERT_EQ(store.save(u, QStringLiteral("gizli"), QStringLiteral("ADMIN")), QString());
+    ASSERT_NO_THROW(store.save(u, QStringLiteral("gizli"), QStringLiteral("ADMIN")));
     EXPECT_GT(u.REFNO, 0);
     EXPECT_EQ(u.KADI, QStringLiteral("AYŞE"));
 
@@ -69,7 +69,7 @@ TEST_F(UserStoreTest, SavingWithoutAPasswordKeepsTheStoredOne)
     ASSERT_EQ(u.KADI, QStringLiteral("MEHMET"));
     u.TADI = QStringLiteral("Mehmet Kaya");
     u.ZEMRES = 0;
-    ASSERT_EQ(store.save(u, std::nullopt, QStringLiteral("ADMIN")), QString());
+    ASSERT_NO_THROW(store.save(u, std::nullopt, QStringLiteral("ADMIN")));
 
     EXPECT_TRUE(logsIn(QStringLiteral("MEHMET"), QStringLiteral("ESKİ")));
     EXPECT_FALSE(core::session().ShowBackground);
@@ -82,7 +82,7 @@ TEST_F(UserStoreTest, APasswordEqualToThePlaceholderIsStored)
 {
     core::UserRecord u;
     u.KADI = QStringLiteral("ALİ");
-    ASSERT_EQ(store.save(u, QStringLiteral("HEBELEPLUP"), QStringLiteral("ADMIN")), QString());
+    ASSERT_NO_THROW(store.save(u, QStringLiteral("HEBELEPLUP"), QStringLiteral("ADMIN")));
     seed.companyRight(QStringLiteral("ALİ"), inst.demo().companyRefNo, TestInstallation::period());
     EXPECT_TRUE(logsIn(QStringLiteral("ALİ"), QStringLiteral("hebeleplup")));
 }
@@ -92,7 +92,7 @@ TEST_F(UserStoreTest, TheNameOfASavedUserStays)
     const int refNo = seed.user(QStringLiteral("VELİ"));
     core::UserRecord u = store.users().last();
     u.KADI = QStringLiteral("DELİ");
-    ASSERT_EQ(store.save(u, std::nullopt, QStringLiteral("ADMIN")), QString());
+    ASSERT_NO_THROW(store.save(u, std::nullopt, QStringLiteral("ADMIN")));
     EXPECT_EQ(seed.rows("select KADI from PRGUSER where REFNO = :R", {{"R", refNo}})[0]
                   .value("KADI")
                   .toString(),
@@ -139,9 +139,44 @@ TEST(UserStoreChecks, RefusalsBeforeAnythingIsWritten)
         {admin, true, "A", "A", "ADMIN", {}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(core::UserStore::saveProblem(c.user, c.given, c.password, c.repeated, c.actor),
-                  c.expected)
+        const auto refused =
+            core::UserStore::saveRefusal(c.user, c.given, c.password, c.repeated, c.actor);
+        EXPECT_EQ(refused ? refused->message : QString(), c.expected)
             << c.user.KADI.toStdString() << " by " << c.actor.toStdString();
+        if (refused) {
+            EXPECT_EQ(refused->caption, QStringLiteral("DİKKAT"));
+        }
+    }
+}
+
+// A name longer than the column is refused in Turkish before anything is written, whoever calls:
+// the engine's own refusal is English.
+TEST_F(UserStoreTest, ANameLongerThanTheColumnIsRefusedAndNothingIsWritten)
+{
+    const QString tooLong = QStringLiteral("KULLANICI ADI EN FAZLA 15 KARAKTER OLABİLİR");
+    struct Case
+    {
+        const char* name;
+        QString expected;
+    };
+    for (const Case& c :
+         {Case{"onbeş-karakterl", QString()}, Case{"onaltı-karakterl", tooLong},
+          Case{"yirmi yedi karakterlik isim", tooLong}, Case{"  onbeş-karakterl  ", QString()}}) {
+        SCOPED_TRACE(c.name);
+        const int before = seed.count("select count(*) from PRGUSER");
+        core::UserRecord u;
+        u.KADI = QString::fromUtf8(c.name);
+        QString refused;
+        try {
+            store.save(u, QStringLiteral("gizli"), QStringLiteral("ADMIN"));
+        } catch (const core::RefusalError& e) {
+            refused = e.refusal().message;
+        }
+        EXPECT_EQ(refused, c.expected);
+        EXPECT_EQ(seed.count("select count(*) from PRGUSER"),
+                  before + (c.expected.isEmpty() ? 1 : 0));
+        if (c.expected.isEmpty())
+            seed.run("delete from PRGUSER where REFNO = :R", {{"R", u.REFNO}});
     }
 }
 
@@ -149,9 +184,10 @@ TEST_F(UserStoreTest, OnlyAdminChangesTheAdminPassword)
 {
     core::UserRecord admin = store.users().first();
     ASSERT_EQ(admin.KADI, QStringLiteral("ADMIN"));
-    EXPECT_FALSE(store.save(admin, QStringLiteral("YENİ"), QStringLiteral("MEHMET")).isEmpty());
+    EXPECT_THROW(store.save(admin, QStringLiteral("YENİ"), QStringLiteral("MEHMET")),
+                 core::RefusalError);
     EXPECT_TRUE(logsIn(QStringLiteral("ADMIN"), TestInstallation::adminPassword()));
-    EXPECT_TRUE(store.save(admin, QStringLiteral("YENİ"), QStringLiteral("ADMIN")).isEmpty());
+    EXPECT_NO_THROW(store.save(admin, QStringLiteral("YENİ"), QStringLiteral("ADMIN")));
     EXPECT_TRUE(logsIn(QStringLiteral("ADMIN"), QStringLiteral("YENİ")));
 }
 
@@ -180,7 +216,7 @@ TEST_F(UserStoreTest, DeletingAUserTakesItsRightsWithIt)
     core::UserRecord u;
     u.REFNO = refNo;
     u.KADI = QStringLiteral("AYŞE");
-    ASSERT_EQ(store.remove(u), QString());
+    ASSERT_NO_THROW(store.remove(u));
     // The place at the point goes with the user: left, it named nobody and kept the company.
     EXPECT_EQ(seed.count("select count(*) from SANOKUSER where USERREFNO = :R", {{"R", refNo}}), 0);
     EXPECT_EQ(seed.count("select count(*) from SANOKUSER where USERREFNO = :R", {{"R", other}}), 1);
@@ -197,14 +233,20 @@ TEST_F(UserStoreTest, DeletingAUserTakesItsRightsWithIt)
     // A new user of the same name starts without rights.
     core::UserRecord again;
     again.KADI = QStringLiteral("AYŞE");
-    ASSERT_EQ(store.save(again, QStringLiteral("1"), QStringLiteral("ADMIN")), QString());
+    ASSERT_NO_THROW(store.save(again, QStringLiteral("1"), QStringLiteral("ADMIN")));
     EXPECT_EQ(seed.count("select count(*) from HAKLAR where PRGKUL = 'AYŞE'"), 0);
 }
 
 TEST_F(UserStoreTest, TheAdministratorIsNeverDeleted)
 {
     const core::UserRecord admin = store.users().first();
-    EXPECT_EQ(store.remove(admin), QStringLiteral("YÖNETİCİ KULLANICI SİLİNEMEZ"));
+    try {
+        store.remove(admin);
+        ADD_FAILURE() << "ADMIN deleted";
+    } catch (const core::RefusalError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("YÖNETİCİ KULLANICI SİLİNEMEZ"));
+        EXPECT_EQ(e.caption(), QStringLiteral("DİKKAT"));
+    }
     EXPECT_EQ(seed.count("select count(*) from PRGUSER where KADI = 'ADMIN'"), 1);
 }
 
@@ -214,13 +256,13 @@ TEST_F(UserStoreTest, TheAdministrationProgramLeavesTheBackgroundColumnAlone)
     core::UserRecord u;
     u.KADI = QStringLiteral("AYŞE");
     u.ZEMRES = 0;
-    ASSERT_EQ(admin.save(u, QStringLiteral("1"), QStringLiteral("ADMIN")), QString());
+    ASSERT_NO_THROW(admin.save(u, QStringLiteral("1"), QStringLiteral("ADMIN")));
     EXPECT_TRUE(seed.rows("select ZEMRES from PRGUSER where REFNO = :R", {{"R", u.REFNO}})[0]
                     .value("ZEMRES")
                     .isNull());
     seed.run("update PRGUSER set ZEMRES = 0 where REFNO = :R", {{"R", u.REFNO}});
     u.TADI = QStringLiteral("X");
-    ASSERT_EQ(admin.save(u, std::nullopt, QStringLiteral("ADMIN")), QString());
+    ASSERT_NO_THROW(admin.save(u, std::nullopt, QStringLiteral("ADMIN")));
     EXPECT_EQ(seed.rows("select ZEMRES from PRGUSER where REFNO = :R", {{"R", u.REFNO}})[0]
                   .value("ZEMRES")
                   .toInt(),

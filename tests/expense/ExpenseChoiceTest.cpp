@@ -152,3 +152,74 @@ TEST(ExpenseItemChoiceTest, AnItemWithoutItsGroupIsRefusedAndNothingIsWritten)
     EXPECT_EQ(gx::count(t.tr(), QStringLiteral("select count(*) from GIDERKALEM")), 0);
     core::resetSession();
 }
+
+// An accrual, a payment and a typed debit are dated and never below 0: the slips refuse them in
+// Turkish before anything is written, whoever calls them. A payment of 0 is refused too; a
+// debit of 0 is kept, as its window keeps it.
+TEST(ExpenseSlipAmountTest, AnUndatedOrNegativeRowIsRefusedAndNothingIsWritten)
+{
+    core::resetSession();
+    TempDatabase t;
+    const int g = gx::group(t.tr(), QStringLiteral("GENEL"));
+    const int i = gx::item(t.tr(), g, QStringLiteral("KİRA"));
+    expense::ExpenseSlips slips(t.tr());
+    const QString noDate = QStringLiteral("TARİH OLMADAN KAYIT YAPILAMAZ");
+    const QString negative = expense::negativeAmountMessage();
+    struct Case
+    {
+        const char* name;
+        Slip slip;
+        QDate date;
+        const char* amount;
+        QString refusal; // empty: saved
+    };
+    const Case cases[] = {
+        {"accrual without a date", Slip::Accrual, QDate(), "40", noDate},
+        {"accrual below 0", Slip::Accrual, Day, "-0.01", negative},
+        {"payment without a date", Slip::Payment, QDate(), "40", noDate},
+        {"payment below 0", Slip::Payment, Day, "-40", negative},
+        {"payment of 0", Slip::Payment, Day, "0", expense::zeroPaymentMessage()},
+        {"debit without a date", Slip::Debit, QDate(), "40", noDate},
+        {"debit below 0", Slip::Debit, Day, "-0.01", negative},
+        {"debit of 0", Slip::Debit, Day, "0", QString()},
+        {"accrual of 40", Slip::Accrual, Day, "40", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto count = [&t](const char* table) {
+            return gx::count(t.tr(),
+                             QStringLiteral("select count(*) from %1").arg(QLatin1String(table)));
+        };
+        const char* table = c.slip == Slip::Accrual   ? "GIDERHRK"
+                            : c.slip == Slip::Payment ? "GIDODEME"
+                                                      : "GIDBORC";
+        const int before = count(table);
+        const db::Decimal amount = *db::Decimal::fromCText(QString::fromLatin1(c.amount));
+        const auto save = [&] {
+            if (c.slip == Slip::Accrual) {
+                expense::Accrual a;
+                a.GIDERGRPREFNO = g;
+                a.GIDERREFNO = i;
+                a.TARIH = c.date;
+                a.TUTAR = amount;
+                slips.saveAccrual(a);
+                return;
+            }
+            expense::ExpenseMove m{0, c.date, i, g, QStringLiteral("ÖDEME"), amount, 0};
+            c.slip == Slip::Payment ? slips.savePayment(m) : slips.saveDebit(m);
+        };
+        if (c.refusal.isEmpty()) {
+            EXPECT_NO_THROW(save());
+            EXPECT_EQ(count(table), before + 1);
+            continue;
+        }
+        try {
+            save();
+            ADD_FAILURE() << "saved";
+        } catch (const core::RefusalError& e) {
+            EXPECT_EQ(e.message(), c.refusal);
+            EXPECT_EQ(e.caption(), QStringLiteral("DİKKAT"));
+        }
+        EXPECT_EQ(count(table), before);
+    }
+}

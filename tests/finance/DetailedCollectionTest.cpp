@@ -69,7 +69,7 @@ protected:
         finance::InstalmentSale s;
         s.TARIH = QDate(2026, 3, 1);
         s.CARIREFNO = customer;
-        store.saveSale(s, plan);
+        store.saveSale(s, plan, finance::PlanTotal::ClerkAccepted); // open instalments alone
     }
     finance::DetailedCollection collection(const db::Decimal& cash,
                                            const QList<double>& cheques = {})

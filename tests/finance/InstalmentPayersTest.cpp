@@ -49,7 +49,7 @@ protected:
         finance::InstalmentSale s;
         s.TARIH = QDate(2026, 3, 1);
         s.CARIREFNO = account;
-        store.saveSale(s, plan);
+        store.saveSale(s, plan, finance::PlanTotal::ClerkAccepted); // open instalments alone
     }
     static finance::Instrument cheque(qint64 cents, const QString& bank, const QString& no)
     {

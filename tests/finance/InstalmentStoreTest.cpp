@@ -85,6 +85,55 @@ protected:
     int customer = fin::cari(t.tr(), QStringLiteral("ALICI A.Ş."));
 };
 
+// What the account owes after the down payment is what the plan collects: a plan of another
+// total is saved only when the clerk said Yes to the window's question, never by a caller that
+// asked nobody. 1.000 with 200 down and a plan of 100 is refused; the same with the clerk's word
+// is kept.
+TEST_F(InstalmentStoreTest, APlanThatDoesNotAddUpIsSavedOnlyWithTheClerksWord)
+{
+    struct Case
+    {
+        const char* name;
+        qint64 amount, down;
+        QList<qint64> plan; // hundredths
+        bool addsUp;
+    };
+    const Case cases[] = {
+        {"a plan of 100 for 800", 100000, 20000, {10000}, false},
+        {"no plan for 800", 100000, 20000, {}, false},
+        {"a plan a cent short", 100000, 20000, {40000, 39999}, false},
+        {"a plan a cent over", 100000, 0, {50000, 50001}, false},
+        {"a plan of 800 for 800", 100000, 20000, {40000, 40000}, true},
+        {"everything down, no plan", 100000, 100000, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<PlanRow> plan;
+        for (qint64 cents : c.plan)
+            plan.append({SaleDay.addMonths(plan.size() + 1), cents, unpaid()});
+        const finance::InstalmentSale s = sale(db::Decimal::fromHundredths(c.amount),
+                                               db::Decimal::fromHundredths(c.down), plan.size());
+        const int before = count(QStringLiteral("select count(*) from TAKSAT"));
+        if (c.addsUp) {
+            EXPECT_FALSE(finance::InstalmentStore::saleRefusal(s, plan));
+            EXPECT_GT(store.saveSale(s, plan), 0);
+            EXPECT_EQ(count(QStringLiteral("select count(*) from TAKSAT")), before + 1);
+            continue;
+        }
+        const auto refused = finance::InstalmentStore::saleRefusal(s, plan);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->message,
+                  QStringLiteral("Taksitler Toplamı Olması Gereken Tutar Değil."));
+        EXPECT_EQ(refused->caption, QStringLiteral("DİKKAT"));
+        EXPECT_THROW(store.saveSale(s, plan), core::RefusalError);
+        EXPECT_EQ(count(QStringLiteral("select count(*) from TAKSAT")), before);
+        // The clerk's Yes keeps it as it is.
+        const int key = store.saveSale(s, plan, finance::PlanTotal::ClerkAccepted);
+        EXPECT_GT(key, 0);
+        EXPECT_EQ(store.saleInstalments(key).size(), plan.size());
+    }
+}
+
 TEST_F(InstalmentStoreTest, SaleWritesThePlanAndOneDownPaymentRowInTheBaseCurrency)
 {
     fin::currency(t.tr(), QStringLiteral("USD")); // a later currency is not the base
@@ -238,7 +287,8 @@ TEST_F(InstalmentStoreTest, ASaleWithACollectionKeepsItsDownPaymentAmountInvoice
         changed.REFNO = key;
         c.apply(changed);
         try {
-            store.saveSale(changed, same);
+            // Even with the clerk's Yes to a plan of another total, the figures stay.
+            store.saveSale(changed, same, finance::PlanTotal::ClerkAccepted);
             FAIL() << "saved";
         } catch (const core::RefusalError& r) {
             EXPECT_EQ(r.message(), finance::collectedSaleFiguresMessage());

@@ -125,6 +125,41 @@ INSTANTIATE_TEST_SUITE_P(
                std::get<1>(i.param).name;
     });
 
+// An instrument typed without its due date is refused in the family's words before anything is
+// written, never by the engine in its English ("value exceeds the range for valid dates").
+class DueDateRefusalTest : public ::testing::TestWithParam<Family>
+{
+protected:
+    void SetUp() override { core::resetSession(); }
+    TempDatabase t;
+    Accounts acc{t.tr()};
+};
+
+TEST_P(DueDateRefusalTest, ATypedLineWithoutItsDueDateIsRefused)
+{
+    const Family family = GetParam();
+    finance::Bordereau b = pf::bordereau(family, 1, acc.customer, Day);
+    pf::typed(b, pf::instrument(QStringLiteral("1001"), 50, Due));
+    pf::typed(b, pf::instrument(QStringLiteral("1002"), 100, QDate()));
+    try {
+        finance::BordereauPosting(t.tr(), family).save(b);
+        ADD_FAILURE() << "saved";
+    } catch (const core::RefusalError& r) {
+        EXPECT_EQ(r.message(), texts(family).noDueDate);
+        EXPECT_EQ(r.caption(), QStringLiteral("DİKKAT"));
+    }
+    const Tables& tb = tables(family);
+    EXPECT_EQ(rows(t.tr(), QStringLiteral("select count(*) from ") + tb.header), 0);
+    EXPECT_EQ(rows(t.tr(), QStringLiteral("select count(*) from ") + tb.instrument), 0);
+    EXPECT_EQ(rows(t.tr(), QStringLiteral("select count(*) from CARIHAREKET")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, DueDateRefusalTest,
+                         ::testing::Values(Family::Cheque, Family::Note),
+                         [](const ::testing::TestParamInfo<Family>& i) {
+                             return std::string(i.param == Family::Cheque ? "Cheque" : "Note");
+                         });
+
 // ---- Transitions and ledger rows per kind -------------------------------------------------
 
 struct Step

@@ -58,6 +58,26 @@ TEST_P(ReceiptRefusalTest, IsRefusedInTurkishAndStoresNothing)
               0);
 }
 
+// A receipt without its account is a refusal in its own words under its own caption, not an
+// error.
+TEST(ReceiptAccountTest, AReceiptWithoutItsAccountIsRefusedAndStoresNothing)
+{
+    core::resetSession();
+    TempDatabase t;
+    finance::LedgerRow row;
+    row.EVRAKTARIHI = QDate(2026, 5, 4);
+    row.ALACAK = 25;
+    try {
+        finance::Receipts::save(t.tr(), finance::LedgerDocKind::TahsilatMakbuzu, row);
+        ADD_FAILURE() << "saved";
+    } catch (const core::RefusalError& r) {
+        EXPECT_EQ(r.message(), QStringLiteral("CARİ SEÇİLMEDEN MAKBUZ KAYDEDİLEMEZ"));
+        EXPECT_EQ(r.caption(), QStringLiteral("DİKKAT"));
+    }
+    EXPECT_EQ(db::Query::scalar(t.tr(), QStringLiteral("select count(*) from CARIHAREKET")).toInt(),
+              0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReceiptRefusalTest,
     ::testing::Values(ReceiptCase{"CollectionWithoutADate", finance::LedgerKind::TahsilatMakbuzu,

@@ -308,7 +308,8 @@ TEST_P(VoucherKindTest, ARefusedOrFailingSaveLeavesNothingOfIt)
     if (expense()) {
         EXPECT_ANY_THROW(posting.save(fresh)); // the database refuses a line without an item
     } else {
-        EXPECT_THROW(posting.save(fresh), std::invalid_argument); // the poster, before writing
+        // Refused naming the row that lacks its account, before anything is written.
+        EXPECT_THROW(posting.save(fresh), core::RefusalError);
     }
     EXPECT_EQ(headers(), 1);
     EXPECT_EQ(ledgerCount(), stored.size());

@@ -4,10 +4,13 @@
 #include "stock/DepoHrkPosting.h"
 
 #include "DepoHrkTestData.h"
+#include "core/Refusal.h"
+#include "core/UnfinishedLine.h"
 #include "db/DbError.h"
 #include "stock/DepoHrkEditor.h"
 #include "stock/SerialNumbers.h"
 #include "stock/StockKinds.h"
+#include "stock/StockMovement.h"
 #include "stock/StockOnHand.h"
 #include "stock/TomrukStore.h"
 #include "support/TempDatabase.h"
@@ -82,15 +85,25 @@ protected:
 TEST_F(DepoHrkPostingTest, EntryExitAndTransferPostTheirRowsAndMoveOnHand)
 {
     stock::DepoHrkPosting posting(db.tr(), true);
-    const int entry = posting.save(
+    auto typed =
         document(DocKind::DepoGiris, 0, s.a,
                  {line(s.plain, 10, 2.5), line(s.shirt, 5, 20, {{s.red, 0, 2}, {s.blue, 0, 3}}),
-                  line(0, 4, 1), line(s.plain, 0, 1)}));
+                  line(0, 4, 1), line(s.plain, 0, 1)});
+    // A line with a quantity but no stock is refused naming its row, nothing written (it had
+    // been left out without a word).
+    try {
+        posting.save(typed);
+        ADD_FAILURE() << "a line without its stock was saved";
+    } catch (const core::RefusalError& e) {
+        EXPECT_EQ(e.message(), core::unfinishedLineRefusal(2, QStringLiteral("STOK")).message);
+    }
+    typed.lines.removeAt(2);
+    const int entry = posting.save(typed);
     EXPECT_EQ(
         movementRows(entry),
         (QStringList{QStringLiteral("G|Depo Giriş Fişi|A|1|%1||%2|10|2.5").arg(s.a).arg(s.plain),
                      QStringLiteral("G|Depo Giriş Fişi|A|1|%1||%2|5|20").arg(s.a).arg(s.shirt)}))
-        << "lines without a stock or quantity are not stored";
+        << "lines without a quantity are not stored";
     EXPECT_EQ(splitRows(entry), (QStringList{QStringLiteral("0 %1 %2 2").arg(s.a).arg(s.red),
                                              QStringLiteral("0 %1 %2 3").arg(s.a).arg(s.blue)}));
     EXPECT_EQ(onHand(s.plain, s.a), 10);
@@ -180,6 +193,54 @@ TEST_F(DepoHrkPostingTest, AKindThatIsNoWarehouseSlipsIsRefusedBeforeAnyWrite)
     EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM DEPOHRK")).toInt(),
               1);
     EXPECT_EQ(onHand(s.plain, s.a), 3);
+}
+
+// The posting refuses what the slip window refuses, and a quantity below 0, writing nothing: a
+// slip without its warehouses, a transfer within one warehouse, a line moving less than
+// nothing.
+TEST_F(DepoHrkPostingTest, TheSaveRefusesWhatTheWindowRefuses)
+{
+    stock::DepoHrkPosting posting(db.tr(), false);
+    struct Case
+    {
+        const char* name;
+        stock::DepoHrkDocument doc;
+        QString message;
+    };
+    const Case cases[] = {
+        {"entry without a warehouse", document(DocKind::DepoGiris, 0, 0, {line(s.plain, 1, 1)}),
+         QStringLiteral("DEPO SEÇMEDEN KAYIT YAPAMAZSINIZ !!")},
+        {"exit without a warehouse", document(DocKind::DepoCikis, 0, 0, {line(s.plain, 1, 1)}),
+         QStringLiteral("DEPO SEÇMEDEN KAYIT YAPAMAZSINIZ !!")},
+        {"transfer without its target", document(DocKind::DepoSevk, s.a, 0, {line(s.plain, 1, 1)}),
+         QStringLiteral("DEPOLAR ARASI SEVKTE KAYNAK VE HEDEF DEPOYU SEÇMELİSİNİZ !!")},
+        {"transfer within one warehouse",
+         document(DocKind::DepoSevk, s.a, s.a, {line(s.plain, 1, 1)}),
+         QStringLiteral("KAYNAK DEPO VE HEDEF DEPO AYNI OLAMAZ !!")},
+        {"entry of a quantity below 0",
+         document(DocKind::DepoGiris, 0, s.a, {line(s.plain, 2, 1), line(s.plain, -0.001, 1)}),
+         stock::negativeQuantityMessage()},
+        {"exit of a quantity below 0", document(DocKind::DepoCikis, s.a, 0, {line(s.plain, -3, 1)}),
+         stock::negativeQuantityMessage()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto refused = stock::saveRefusal(c.doc);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->message, c.message);
+        EXPECT_EQ(refused->caption, QStringLiteral("DİKKAT"));
+        try {
+            posting.save(c.doc);
+            ADD_FAILURE() << "saved";
+        } catch (const core::RefusalError& e) {
+            EXPECT_EQ(e.message(), c.message);
+        }
+        EXPECT_EQ(
+            db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM DEPOHRK")).toInt(), 0);
+        EXPECT_EQ(
+            db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM STKHAREKET")).toInt(),
+            0);
+    }
 }
 
 TEST_F(DepoHrkPostingTest, DeleteReturnsAnExitsSerialsAndRemovesAnEntrys)

@@ -8,7 +8,7 @@
 #include <QVariant>
 #include <vector>
 
-enum class StoredForm { Null, Empty, Plain, Hashed };
+enum class StoredForm { Null, Empty, Plain, Hashed, OtherHash };
 
 struct StoredPasswordCase
 {
@@ -35,6 +35,8 @@ inline const std::vector<StoredPasswordCase>& storedPasswordCases()
         {"hashed, its password", StoredForm::Hashed, "gizli", true},
         {"hashed, another", StoredForm::Hashed, "yanlış", false},
         {"hashed, nothing typed", StoredForm::Hashed, "", false},
+        // A hash of another form is not a plain password, not even typed as it is stored.
+        {"another hash form, typed as stored", StoredForm::OtherHash, "$6$tuz$özet", false},
     };
     return cases;
 }
@@ -49,6 +51,8 @@ inline QVariant storedPasswordValue(StoredForm form)
         return QStringLiteral("");
     case StoredForm::Plain:
         return kPlainPassword;
+    case StoredForm::OtherHash:
+        return QStringLiteral("$6$TUZ$ÖZET");
     case StoredForm::Hashed: {
         static const QString hashed = PasswordHash::hash(kHashedPassword); // hashing is slow
         return hashed;

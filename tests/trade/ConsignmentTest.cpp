@@ -202,6 +202,15 @@ TEST_F(ConsignmentTest, IncompleteSlipsAreRefused)
         const auto refusal = trade::Consignment::refusal(k, lines);
         ASSERT_TRUE(refusal);
         EXPECT_EQ(refusal->message, QString::fromUtf8(c.message));
+        // The save refuses the same by itself, writing nothing.
+        try {
+            trade::Consignment::save(db.tr(), k, lines);
+            ADD_FAILURE() << "saved";
+        } catch (const core::RefusalError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+        }
+        EXPECT_EQ(
+            db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM KONSINYE")).toInt(), 0);
     }
 }
 

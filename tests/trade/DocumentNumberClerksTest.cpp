@@ -5,6 +5,7 @@
 #include "PostingFixture.h"
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
+#include "core/Refusal.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -55,7 +56,11 @@ Outcome saveInvoice(db::Transaction& tr, const Seed& s, int refNo, double number
     trade::IrsFatPosting posting(tr, core::CompanySettingsRecord(), 0);
     try {
         return {posting.save(doc).REFNO, std::nullopt};
+    } catch (const core::RefusalError& e) {
+        // A number a stored invoice holds: the posting's own check refuses it.
+        return {0, e.message()};
     } catch (const db::DbError& e) {
+        // A number another clerk's open save holds: the table of taken numbers refuses it.
         const auto refused = trade::IrsFatPosting::duplicateNumberError(e, doc.windowKind);
         if (!refused)
             throw;

@@ -5,6 +5,7 @@
 #include "core/AmountOverflow.h"
 #include "core/DocumentNumbering.h"
 #include "core/Refusal.h"
+#include "core/UnfinishedLine.h"
 #include "db/DbError.h"
 #include "stock/DepoHrkEditor.h"
 #include "stock/TomrukStore.h"
@@ -67,6 +68,16 @@ TEST_F(IrsFatPostingTest, SalesInvoiceWritesHeaderLinesSideRowsLedgerAndRate)
                  line(s.plain, 0, 5), line(0, 4, 5)};
     doc.grandTotal = db::Decimal::fromDouble(256.5);
     doc.alternateRate = D("31.25");
+    // A line with a quantity and a price but no stock is refused naming its row, nothing
+    // written (it had been left out of the stored invoice without a word).
+    try {
+        posting.save(doc);
+        ADD_FAILURE() << "a line without its stock was saved";
+    } catch (const core::RefusalError& e) {
+        EXPECT_EQ(e.message(), core::unfinishedLineRefusal(3, QStringLiteral("STOK")).message);
+    }
+    EXPECT_EQ(count(QStringLiteral("IRSFAT")), 0);
+    doc.lines.removeLast();
     const trade::IrsFatHeader h = posting.save(doc);
 
     ASSERT_GT(h.REFNO, 0);
@@ -80,7 +91,7 @@ TEST_F(IrsFatPostingTest, SalesInvoiceWritesHeaderLinesSideRowsLedgerAndRate)
     EXPECT_EQ(head.value("SANOKREFNO").toInt(), 3);
     EXPECT_EQ(head.value("ISKONTO").toDouble(), 5);
 
-    // Lines with quantity 0 or without a stock are not stored.
+    // A line with quantity 0 is not stored.
     const auto rows = lines(h.REFNO);
     ASSERT_EQ(rows.size(), 2);
     for (const QVariantMap& r : rows) {
@@ -410,7 +421,7 @@ TEST_F(IrsFatPostingTest, RequiredEntriesInOrder)
              d.lines.clear();
          },
          QStringLiteral("Depo Seçmeden Kayıt Yapılamaz !!")},
-        {[](trade::IrsFatDocument& d) { d.lines = {line(0, 3, 10)}; },
+        {[](trade::IrsFatDocument& d) { d.lines.clear(); },
          QStringLiteral("Mal Kalemleri Girilmeden Kayıt Yapılamaz !!")},
     };
     for (const Case& c : cases) {
@@ -421,6 +432,13 @@ TEST_F(IrsFatPostingTest, RequiredEntriesInOrder)
         EXPECT_EQ(refusal->message, c.message);
         EXPECT_EQ(refusal->caption, QStringLiteral("Dikkat"));
     }
+    // A line with a quantity and a price but no stock is no missing line: it is refused by its
+    // row, not left out.
+    trade::IrsFatDocument unfinished = complete;
+    unfinished.lines = {line(0, 3, 10)};
+    const auto refusal = trade::IrsFatPosting::missingEntry(unfinished);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->message, core::unfinishedLineRefusal(0, QStringLiteral("STOK")).message);
     // A waybill window asks for the waybill's series and number.
     trade::IrsFatDocument waybill = salesWaybill(s, QStringLiteral("İR"), 3);
     waybill.lines = complete.lines;
@@ -429,6 +447,76 @@ TEST_F(IrsFatPostingTest, RequiredEntriesInOrder)
     waybill.header.FATNO = 3.0;
     EXPECT_EQ(trade::IrsFatPosting::missingEntry(waybill)->message,
               QStringLiteral("Evrak Sıra No Girilmeden Kayıt Yapılamaz !!"));
+}
+
+// What the invoice window refuses, the posting refuses by itself, in the window's order and
+// words, with nothing written: a caller that never went through the window (a merge, an order's
+// invoice, a test) cannot store an invoice without its account, a document without a line of a
+// stock, or a line whose colour/size quantities are not its quantity.
+TEST_F(IrsFatPostingTest, TheSaveRefusesWhatTheWindowRefuses)
+{
+    trade::IrsFatPosting posting(db.tr(), fullSettings(s), 0);
+    struct Case
+    {
+        const char* name;
+        std::function<void(trade::IrsFatDocument&)> breakIt;
+        QString message;
+    };
+    const QList<Case> cases{
+        {"sales invoice without its account",
+         [](trade::IrsFatDocument& d) { d.header.CARIREFNO = 0; },
+         QStringLiteral("Cari Seçmeden Kayıt Yapılamaz !!")},
+        {"purchase waybill without its warehouse",
+         [this](trade::IrsFatDocument& d) {
+             d.windowKind = stock::DocKind::AlisIrsaliyesi;
+             d.header.CARIREFNO = s.supplier;
+             d.header.IRTARIHI = kDay;
+             d.header.IRSERI = QStringLiteral("A");
+             d.header.IRNO = 1.0;
+             d.header.DEPOREFNO = 0;
+         },
+         QStringLiteral("Depo Seçmeden Kayıt Yapılamaz !!")},
+        {"no series", [](trade::IrsFatDocument& d) { d.header.FATSERI = QStringLiteral(" "); },
+         QStringLiteral("Evrak Serisi Girilmeden Kayıt Yapılamaz !!")},
+        {"only lines without a stock",
+         [](trade::IrsFatDocument& d) {
+             d.lines = {line(0, 3, 10), line(0, 1, 1)};
+         },
+         QStringLiteral("Mal Kalemleri Girilmeden Kayıt Yapılamaz !!")},
+        {"colour/size quantities short of the line's",
+         [this](trade::IrsFatDocument& d) {
+             trade::StoredLine shirt = line(s.tracked, 3, 10);
+             shirt.colourSize = {{7, 0, 1}, {8, 0, 1}};
+             d.lines = {line(s.plain, 1, 1), shirt};
+         },
+         QStringLiteral("2. Satırın Renk/Beden Miktarları Toplamı (2) Satır Miktarına (3) Eşit "
+                        "Değil, Kayıt Yapılamaz !!")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        trade::IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), 1);
+        doc.lines = {line(s.plain, 1, 100)};
+        doc.grandTotal = 118;
+        c.breakIt(doc);
+        const auto refused = posting.saveRefusal(doc);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->message, c.message);
+        try {
+            posting.save(doc);
+            ADD_FAILURE() << "saved";
+        } catch (const core::RefusalError& e) {
+            EXPECT_EQ(e.message(), c.message);
+        }
+        EXPECT_EQ(count(QStringLiteral("IRSFAT")), 0);
+        EXPECT_EQ(count(QStringLiteral("CARIHAREKET")), 0);
+        EXPECT_EQ(count(QStringLiteral("STKHAREKET")), 0);
+    }
+    // The same document whole is saved.
+    trade::IrsFatDocument whole = salesInvoice(s, QStringLiteral("A"), 1);
+    whole.lines = {line(s.plain, 1, 100)};
+    whole.grandTotal = 118;
+    EXPECT_FALSE(posting.saveRefusal(whole));
+    EXPECT_GT(posting.save(whole).REFNO, 0);
 }
 
 TEST_F(IrsFatPostingTest, DuplicateSalesNumbers)
@@ -449,15 +537,17 @@ TEST_F(IrsFatPostingTest, DuplicateSalesNumbers)
     EXPECT_EQ(refusal->message, core::duplicateNumberMessage(core::NumberedDocument::SalesInvoice));
     EXPECT_EQ(refusal->caption, QStringLiteral("DİKKAT"));
     EXPECT_TRUE(refusal->clearNumber);
-    // The database refuses it too, for a save that got past the check.
+    // The save refuses it itself, writing nothing (a number another clerk's open save holds
+    // is the database's to refuse: IrsFatClerksTest).
+    const int before = count(QStringLiteral("IRSFAT"));
     try {
         posting.save(invoice);
         FAIL() << "a sales invoice number was kept twice";
-    } catch (const db::DbError& e) {
-        const auto fromDb = trade::IrsFatPosting::duplicateNumberError(e, invoice.windowKind);
-        ASSERT_TRUE(fromDb) << e.message().toStdString();
-        EXPECT_EQ(fromDb->message, refusal->message);
+    } catch (const core::RefusalError& e) {
+        EXPECT_EQ(e.message(), refusal->message);
+        EXPECT_TRUE(e.refusal().clearNumber);
     }
+    EXPECT_EQ(count(QStringLiteral("IRSFAT")), before);
     // A stored document is not checked against itself.
     invoice.header.REFNO = 999;
     EXPECT_FALSE(posting.duplicateNumber(invoice));

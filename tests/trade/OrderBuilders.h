@@ -74,7 +74,11 @@ inline void close(db::Transaction& tr, int order, int stock, double qty, double 
     c.EVRAKSERI = QStringLiteral("F");
     c.EVRAKNO = number;
     c.EVRAKTIPI = kind;
-    trade::OrderClosing::addClosing(tr, order, stock, c, db::Decimal::fromDouble(qty));
+    // A fixture's closing is taken as written: the line and the order hold what it closes.
+    const db::Decimal amount = db::Decimal::fromDouble(qty);
+    c.MIKTAR = amount;
+    c.available = amount;
+    trade::OrderClosing::addClosing(tr, order, stock, c, amount, amount);
 }
 
 // A saved document of the account dated `date` with one line per (stock, quantity).

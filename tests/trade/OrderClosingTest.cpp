@@ -111,6 +111,20 @@ TEST_F(OrderClosingTest, ADocumentLineOffersWhatOtherClosingsLeftOfIt)
               QStringLiteral("Siparişte kapanacak miktar bu miktardan az. Lütfen miktarı "
                              "düşürünüz"));
     EXPECT_FALSE(trade::OrderClosing::transferRefusal(3, 4, 3).has_value());
+    // The closing refuses them by itself, writing nothing.
+    const auto closings = [&tr] {
+        return db::Query::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM SIPKAPAT")).toInt();
+    };
+    const int before = closings();
+    const int later = storeOrder(tr, s.customer, {orderLine(s.kalem, 3, 1)}, trade::order::kSales,
+                                 kDay, QStringLiteral("S"), 2);
+    EXPECT_THROW(trade::OrderClosing::addClosing(tr, later, s.kalem, offered[0], 5, 10),
+                 core::RefusalError);
+    EXPECT_THROW(trade::OrderClosing::addClosing(tr, later, s.kalem, offered[0], 4, 3),
+                 core::RefusalError);
+    EXPECT_EQ(closings(), before);
+    EXPECT_GT(trade::OrderClosing::addClosing(tr, later, s.kalem, offered[0], 3, 3), 0);
+    EXPECT_EQ(closings(), before + 1);
 }
 
 TEST_F(OrderClosingTest, OnlyDocumentsOfTheCustomerKindAndDateAreOffered)
@@ -218,7 +232,7 @@ TEST_F(OrderClosingTest, TrackingCountsEachOrderStockOnceWithItsClosings)
     EXPECT_EQ(text(rows[2]), QStringLiteral("SATICI A P-1 1 DEFTER 2 0 2 16"));
 }
 
-// The tracking divides each order stock's amount by its stored quantity: a stock whose lines
+// The tracking divides each order stock's amount by its quantity: a stock whose lines
 // sum to no quantity is listed at a price and a remaining value of 0, and one whose remaining
 // value leaves the exact type (a large amount over the quantity) is refused in Turkish, never
 // with the decimal type's English text.
@@ -254,14 +268,16 @@ TEST_F(OrderClosingTest, TrackingDividesByTheStoredQuantitySoundly)
 // generated orders of one to three lines of four-decimal quantities and prices, part closed,
 // against the exact amount x remaining / ordered (and the average price to four decimals). Half
 // of the lines take their quantity from a formula ("Miktar Hesabı"): such a line counts with the
-// amount the order gave it, the formula's exact result x price rounded once.
+// amount the order gave it, the formula's exact result x price rounded once, and its quantity
+// divides the amounts as that exact result (the amounts were computed from it), never as the
+// four-decimal quantity it stores.
 TEST_F(OrderClosingTest, TrackingRemainingValueAgreesWithExactArithmetic)
 {
     db::Transaction& tr = db.tr();
     QRandomGenerator rng(5806);
     struct Expected
     {
-        mpq_class quantity, amount, closed;
+        mpq_class quantity, exactQuantity, amount, closed;
     };
     QVector<Expected> expected;
     for (int o = 0; o < 40; ++o) {
@@ -278,6 +294,9 @@ TEST_F(OrderClosingTest, TrackingRemainingValueAgreesWithExactArithmetic)
                 l.MIKTAR = f.stored;
                 l.MIKTARHESAP = f.text;
                 amount = exact::of(f.amount(l.BFIYAT));
+                e.exactQuantity += f.area;
+            } else {
+                e.exactQuantity += exact::of(l.MIKTAR);
             }
             e.quantity += exact::of(l.MIKTAR);
             e.amount += amount;
@@ -297,9 +316,10 @@ TEST_F(OrderClosingTest, TrackingRemainingValueAgreesWithExactArithmetic)
     for (int i = 0; i < rows.size(); ++i) {
         const Expected& e = expected[i];
         EXPECT_EQ(rows[i].MIKTAR, exact::roundedDecimal(e.quantity, 4)) << "order " << i;
-        EXPECT_EQ(rows[i].BFIYAT, exact::roundedDecimal(e.amount / e.quantity, 4)) << "order " << i;
+        EXPECT_EQ(rows[i].BFIYAT, exact::roundedDecimal(e.amount / e.exactQuantity, 4))
+            << "order " << i;
         EXPECT_EQ(rows[i].KALTUT(),
-                  exact::roundedDecimal(e.amount * (e.quantity - e.closed) / e.quantity, 4))
+                  exact::roundedDecimal(e.amount * (e.quantity - e.closed) / e.exactQuantity, 4))
             << "order " << i;
     }
 }

@@ -7,6 +7,7 @@
 #include "core/EditGuard.h"
 #include "core/Refusal.h"
 #include "db/Query.h"
+#include "stock/StockMovement.h"
 #include "support/ExactRational.h"
 #include "trade/DocumentTotals.h"
 #include "trade/OrderLabels.h"
@@ -111,6 +112,58 @@ TEST_F(OrderEditorTest, SaveRefusesAnOrderWithoutCustomerLinesOrNumber)
     }
     EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM SIPARIS")).toInt(),
               0);
+}
+
+// The store refuses what the editor refuses, and a quantity below 0 as well, writing nothing: a
+// caller that never went through the order window stores no order without its customer, its
+// lines or its number.
+TEST_F(OrderEditorTest, TheStoreRefusesWhatTheEditorRefuses)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(trade::OrderHeader&, QList<trade::OrderLine>&)> spoil;
+        QString message;
+    };
+    const Case cases[] = {
+        {"no customer", [](trade::OrderHeader& h, auto&) { h.CARIREFNO = 0; },
+         orderNoAccountMessage()},
+        {"no lines", [](trade::OrderHeader&, QList<trade::OrderLine>& l) { l.clear(); },
+         orderNoLinesMessage()},
+        {"only lines without a stock",
+         [](trade::OrderHeader&, QList<trade::OrderLine>& l) { l[0].STOKREFNO = 0; },
+         orderNoLinesMessage()},
+        {"no number", [](trade::OrderHeader& h, auto&) { h.EVRAKNO = QVariant(); },
+         orderNoNumberMessage()},
+        {"a quantity below 0",
+         [](trade::OrderHeader&, QList<trade::OrderLine>& l) {
+             l.append(l[0]);
+             l[1].MIKTAR = db::Decimal::fromDouble(-0.01);
+         },
+         stock::negativeQuantityMessage()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        trade::OrderHeader h;
+        h.CARIREFNO = s.customer;
+        h.EVRAKSERI = QStringLiteral("S");
+        h.EVRAKNO = 7;
+        h.TARIH = kDay;
+        QList<trade::OrderLine> lines{orderLine(s.kalem, 2, 100)};
+        c.spoil(h, lines);
+        const auto refused = OrderStore::saveRefusal(h, lines);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->message, c.message);
+        EXPECT_EQ(refused->caption, QStringLiteral("DİKKAT"));
+        try {
+            OrderStore::save(db.tr(), h, lines);
+            ADD_FAILURE() << "saved";
+        } catch (const core::RefusalError& e) {
+            EXPECT_EQ(e.message(), c.message);
+        }
+        EXPECT_EQ(
+            db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM SIPARIS")).toInt(), 0);
+    }
 }
 
 TEST_F(OrderEditorTest, ASavedOrderIsFoundAgainByItsNumberAndDeletedOnYes)

@@ -25,6 +25,8 @@
 #include "trade/Consignment.h"
 #include "trade/Deliveries.h"
 #include "trade/IrsFatStore.h"
+#include "trade/OrderClosing.h"
+#include "trade/OrderStore.h"
 #include "trade/WaybillMerge.h"
 
 #include <QRegularExpression>
@@ -557,6 +559,84 @@ inline void claimedNumber(TempDatabase& db)
     EXPECT_EQ(refusalOf([&] { posting.save(again); }), QString());
 }
 
+// SIPKAPAT.EVRSERI, EVRNO: invoice F-7 of 5 closes order SP-1 of 5. Renumbered, the closing
+// follows it (and the line offers nothing more); lowered or deleted it is refused naming the
+// order, the invoice and the closing as stored.
+inline void closedOrder(TempDatabase& db)
+{
+    db::Transaction& tr = db.tr();
+    const posting_test::Seed s = posting_test::seed(tr);
+    trade::IrsFatPosting posting(tr, {}, 0);
+    trade::IrsFatDocument sale = posting_test::salesInvoice(s, QStringLiteral("F"), 7);
+    sale.lines = {posting_test::line(s.plain, 5, 10)};
+    sale.header = posting.save(sale);
+    trade::OrderHeader h;
+    h.CARIREFNO = s.customer;
+    h.EVRAKSERI = QStringLiteral("SP");
+    h.EVRAKNO = 1;
+    h.TARIH = kDay;
+    trade::OrderLine ordered;
+    ordered.STOKREFNO = s.plain;
+    ordered.MIKTAR = db::Decimal(5);
+    const int order = trade::OrderStore::save(tr, h, {ordered}).REFNO;
+    const auto offered = [&] {
+        return trade::OrderClosing::candidates(tr, s.customer, s.plain, kDay, trade::order::kSales);
+    };
+    ASSERT_EQ(offered().size(), 1);
+    trade::OrderClosing::addClosing(tr, order, s.plain, offered()[0], db::Decimal(5),
+                                    db::Decimal(5));
+    const QString closingSql = QStringLiteral("SELECT EVRSERI, EVRNO, ACK, MIKTAR FROM SIPKAPAT");
+
+    trade::IrsFatDocument renumbered = sale;
+    renumbered.header.FATSERI = QStringLiteral("G");
+    renumbered.header.FATNO = 8;
+    posting.save(renumbered);
+    EXPECT_EQ(stored(tr, closingSql),
+              QStringList{QStringLiteral("ACK=Satış Faturası;EVRNO=8;EVRSERI=G;MIKTAR=5")});
+    EXPECT_TRUE(offered().isEmpty());
+
+    const QStringList closing = stored(tr, closingSql);
+    const QStringList invoice = posting_test::dump(tr, sale.header.REFNO);
+    trade::IrsFatDocument lowered = renumbered;
+    lowered.lines = {posting_test::line(s.plain, 2, 10)};
+    const QString closedBy =
+        QStringLiteral("BU EVRAKTAKİ KALEM, SP-1 NOLU SİPARİŞİ KAPATIYOR (KAPATILAN MİKTAR 5). ");
+    EXPECT_EQ(refusalOf([&] { posting.save(lowered); }),
+              closedBy + QStringLiteral("MİKTARI KAPATILANIN ALTINA İNDİRİLEMEZ!"));
+    EXPECT_EQ(refusalOf([&] { posting.remove(sale.header.REFNO, sale.windowKind); }),
+              closedBy + trade::IrsFatPosting::deletedByOrderText());
+    EXPECT_EQ(stored(tr, closingSql), closing);
+    EXPECT_EQ(posting_test::dump(tr, sale.header.REFNO), invoice);
+}
+
+// STKHAREKET.EVRAKSERI, EVRAKNO and CARIHAREKET.EVRAKSERI, EVRAKNO: a renumbered invoice's
+// lines and ledger row carry its new series and number; deleted, none is left.
+inline void renumberedDocumentRows(TempDatabase& db)
+{
+    db::Transaction& tr = db.tr();
+    const posting_test::Seed s = posting_test::seed(tr);
+    trade::IrsFatPosting posting(tr, {}, 0);
+    trade::IrsFatDocument sale = posting_test::salesInvoice(s, QStringLiteral("F"), 7);
+    sale.lines = {posting_test::line(s.plain, 5, 10), posting_test::line(s.tracked, 1, 10)};
+    sale.header = posting.save(sale);
+    const QVariantMap doc{{QStringLiteral("R"), sale.header.REFNO}};
+    const auto numbers = [&] {
+        return stored(tr,
+                      QStringLiteral("SELECT EVRAKSERI, EVRAKNO FROM STKHAREKET WHERE EVRAKREFNO "
+                                     "= :R UNION ALL SELECT EVRAKSERI, EVRAKNO FROM CARIHAREKET "
+                                     "WHERE EVRAKREFNO = :R"),
+                      doc);
+    };
+    trade::IrsFatDocument renumbered = sale;
+    renumbered.header.FATSERI = QStringLiteral("G");
+    renumbered.header.FATNO = 8;
+    posting.save(renumbered);
+    const QString moved = QStringLiteral("EVRAKNO=8;EVRAKSERI=G");
+    EXPECT_EQ(numbers(), (QStringList{moved, moved, moved}));
+    posting.remove(sale.header.REFNO, sale.windowKind);
+    EXPECT_TRUE(numbers().isEmpty());
+}
+
 } // namespace detail
 
 inline const std::map<QString, DocumentCase>& documentCases()
@@ -578,6 +658,12 @@ inline const std::map<QString, DocumentCase>& documentCases()
         {QStringLiteral("GIDBORC.CRVIRMAN"), detail::expenseVoucherRows},
         {QStringLiteral("IRSARKALEM.IRSARSIVREFNO"), detail::archivedWaybillLines},
         {QStringLiteral("EVRAKNUMARA.EVRAKREFNO"), detail::claimedNumber},
+        {QStringLiteral("SIPKAPAT.EVRSERI"), detail::closedOrder},
+        {QStringLiteral("SIPKAPAT.EVRNO"), detail::closedOrder},
+        {QStringLiteral("STKHAREKET.EVRAKSERI"), detail::renumberedDocumentRows},
+        {QStringLiteral("STKHAREKET.EVRAKNO"), detail::renumberedDocumentRows},
+        {QStringLiteral("CARIHAREKET.EVRAKSERI"), detail::renumberedDocumentRows},
+        {QStringLiteral("CARIHAREKET.EVRAKNO"), detail::renumberedDocumentRows},
     };
     return all;
 }

@@ -1,7 +1,9 @@
 // Walks every row of core::referenceMap(): a stored row points at a fresh target, the target
-// is changed and deleted through its logic, and what the map says is checked: a refused delete
-// leaves the target and the holder as stored, an owned holder goes with its target, a change
-// leaves the holder's stored figures as they were. Rows whose target lives in the system
+// is changed (renamed, recoded, renumbered, another figure) and deleted through its logic, and
+// what the map says is checked: a refused delete leaves the target and the holder as stored,
+// an owned holder goes with its target, a change is refused or leaves the holder's stored
+// figures as they were. A refusal is the logic's (core::RefusalError): an engine error fails
+// the row. Rows whose target lives in the system
 // database are walked by the administration and user tests; rows whose holder is a document
 // the logic writes in several tables are walked by storing it (ReferenceMapDocumentCases).
 #include "core/ReferenceMap.h"
@@ -9,6 +11,7 @@
 #include "ReferenceMapDocumentCases.h"
 #include "TradeBuilders.h"
 #include "core/Session.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "expense/ExpenseBuilders.h"
 #include "expense/ExpenseDefinitions.h"
@@ -26,6 +29,7 @@
 #include "stock/TomrukStore.h"
 #include "support/TempDatabase.h"
 #include "trade/IrsFatPosting.h"
+#include "trade/IrsFatStore.h"
 #include "trade/OrderStore.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +68,27 @@ Target referenceTable(const stock::ReferenceTable& table)
 void refusedIfFalse(bool removed)
 {
     if (!removed)
-        throw std::runtime_error("refused");
+        throw core::RefusalError(QStringLiteral("refused"), QString());
+}
+
+// Firebird's "violation of FOREIGN KEY constraint".
+constexpr qint64 kForeignKeyViolation = 335544466;
+
+// Whether the work was refused: by the logic (core::RefusalError), or by the foreign key of a
+// row the map says a constraint of the template keeps. Any other engine error is no refusal:
+// it escapes and fails the row.
+bool refused(const std::function<void()>& work, const core::Reference& r)
+{
+    try {
+        work();
+    } catch (const core::RefusalError&) {
+        return true;
+    } catch (const db::DbError& e) {
+        if (r.guard == core::ReferenceGuard::Database && e.hasCode(kForeignKeyViolation))
+            return true;
+        throw;
+    }
+    return false;
 }
 
 const std::map<QString, Target>& targets()
@@ -79,7 +103,18 @@ const std::map<QString, Target>& targets()
         {"DEPO", referenceTable(stock::ReferenceTable::warehouses())},
         {"CARI",
          {[](db::Transaction& tr) { return trade_build::account(tr, QStringLiteral("HEDEF"), 0); },
-          {},
+          // Renamed under a type of its own.
+          [](db::Transaction& tr, int key) {
+              finance::CariCard card = *finance::CariStore::load(tr, key);
+              card.UNVANI = QStringLiteral("YENİ");
+              if (card.TIPREFNO <= 0) {
+                  finance::CariType t;
+                  t.TIPI = QStringLiteral("YENİ TİP");
+                  finance::CariParams::saveType(tr, t);
+                  card.TIPREFNO = t.REFNO;
+              }
+              finance::CariStore::save(tr, card, std::nullopt);
+          },
           [](db::Transaction& tr, int key) { finance::CariStore::remove(tr, key); }}},
         {"DOVIZTIP",
          {[](db::Transaction& tr) {
@@ -130,24 +165,46 @@ const std::map<QString, Target>& targets()
               return testrows::row(tr, QStringLiteral("POSMAK"),
                                    {{QStringLiteral("ADI"), QStringLiteral("HEDEF")}});
           },
-          {},
+          [](db::Transaction& tr, int key) {
+              finance::PosMachine m;
+              m.REFNO = key;
+              m.ADI = QStringLiteral("YENİ");
+              finance::PosStore(tr).save(m, {});
+          },
           [](db::Transaction& tr, int key) { finance::PosStore(tr).remove(key); }}},
         {"STOK",
          {[](db::Transaction& tr) {
               return testrows::row(tr, QStringLiteral("STOK"),
                                    {{QStringLiteral("STOKADI"), QStringLiteral("HEDEF")}});
           },
-          {},
+          [](db::Transaction& tr, int key) {
+              stock::StockCardStore cards(tr);
+              stock::StockCardRecord card = *cards.load(key);
+              card.STOKADI = QStringLiteral("YENİ");
+              cards.save(card, std::nullopt);
+          },
           [](db::Transaction& tr, int key) { stock::StockCardStore(tr).remove(key); }}},
         {"IRSFAT",
          {[](db::Transaction& tr) {
-              return testrows::row(tr, QStringLiteral("IRSFAT"),
-                                   {{QStringLiteral("TIPI"), stockkind::satisFaturasi()},
-                                    {QStringLiteral("FATTARIHI"), kDay},
-                                    {QStringLiteral("FATSERI"), QStringLiteral("A")},
-                                    {QStringLiteral("FATNO"), 1}});
+              return testrows::row(
+                  tr, QStringLiteral("IRSFAT"),
+                  {{QStringLiteral("TIPI"), stockkind::satisFaturasi()},
+                   {QStringLiteral("FATTARIHI"), kDay},
+                   {QStringLiteral("FATSERI"), QStringLiteral("A")},
+                   {QStringLiteral("FATNO"), 1},
+                   {QStringLiteral("CARIREFNO"),
+                    trade_build::account(tr, QStringLiteral("FATURA CARİSİ"), 0)},
+                   {QStringLiteral("DEPOREFNO"), trade_build::depot(tr, QStringLiteral("DEPO"))}});
           },
-          {},
+          // Renumbered and saved again as the invoice window saves it.
+          [](db::Transaction& tr, int key) {
+              trade::IrsFatDocument doc;
+              doc.windowKind = stock::DocKind::SatisFaturasi;
+              doc.header = *trade::IrsFatStore::load(tr, key);
+              doc.header.FATSERI = QStringLiteral("B");
+              doc.header.FATNO = 2;
+              trade::IrsFatPosting(tr).save(doc);
+          },
           [](db::Transaction& tr, int key) {
               trade::IrsFatPosting(tr).remove(key, stock::DocKind::SatisFaturasi);
           }}},
@@ -159,7 +216,7 @@ const std::map<QString, Target>& targets()
                                     {QStringLiteral("EVRAKREFNO"), 70100},
                                     {QStringLiteral("EVRAKTARIHI"), kDay}});
           },
-          {},
+          {}, // changed only with its document: walked by the document cases
           // A movement row goes only with its document.
           [](db::Transaction& tr, int) {
               stock::StockMovementWriter(tr).deleteDocument(70100, stock::DocKind::DepoGiris);
@@ -168,7 +225,14 @@ const std::map<QString, Target>& targets()
          {[](db::Transaction& tr) {
               return testrows::row(tr, QStringLiteral("URSEVK"), {{QStringLiteral("TARIH"), kDay}});
           },
-          {},
+          // Renumbered.
+          [](db::Transaction& tr, int key) {
+              stock::ProductionOrderStore orders(tr);
+              stock::ProductionOrderDoc doc = *orders.load(key);
+              doc.EVRAKSERI = QStringLiteral("YN");
+              doc.EVRAKNO = 9;
+              orders.save(doc);
+          },
           [](db::Transaction& tr, int key) { stock::ProductionOrderStore(tr).remove(key); }}},
         {"URUN",
          {[](db::Transaction& tr) {
@@ -179,7 +243,13 @@ const std::map<QString, Target>& targets()
                                   {{QStringLiteral("STOKADI"), QStringLiteral("ÜRÜN")}})},
                    {QStringLiteral("URETIMMIKTARI"), 1}});
           },
-          {},
+          // Makes more at a time.
+          [](db::Transaction& tr, int key) {
+              stock::RecipeStore recipes(tr);
+              stock::Recipe r = *recipes.load(key);
+              r.URETIMMIKTARI = 2;
+              recipes.save(r);
+          },
           [](db::Transaction& tr, int key) { stock::RecipeStore(tr).remove(key); }}},
         {"SIPARIS",
          {[](db::Transaction& tr) {
@@ -187,7 +257,13 @@ const std::map<QString, Target>& targets()
                                    {{QStringLiteral("CARIREFNO"),
                                      trade_build::account(tr, QStringLiteral("SAHİBİ"), 0)}});
           },
-          {},
+          // Renumbered, its lines as stored.
+          [](db::Transaction& tr, int key) {
+              trade::OrderHeader h = *trade::OrderStore::load(tr, key);
+              h.EVRAKSERI = QStringLiteral("YN");
+              h.EVRAKNO = 9;
+              trade::OrderStore::save(tr, h, trade::OrderStore::loadLines(tr, key));
+          },
           [](db::Transaction& tr, int key) { trade::OrderStore::remove(tr, key); }}},
         {"TOMRUK",
          {[](db::Transaction& tr) {
@@ -195,17 +271,40 @@ const std::map<QString, Target>& targets()
                                    {{QStringLiteral("EVRAKTIPI"), stockkind::alisFaturasi()},
                                     {QStringLiteral("EVRAKREFNO"), 1}});
           },
-          {},
+          [](db::Transaction& tr, int key) {
+              const QVariantMap row =
+                  db::Query::rows(tr,
+                                  QStringLiteral("SELECT EVRAKTIPI, EVRAKREFNO FROM TOMRUK WHERE "
+                                                 "REFNO = :R"),
+                                  {{QStringLiteral("R"), key}})
+                      .value(0);
+              stock::TomrukList list =
+                  *TomrukStore::load(tr, row.value(QStringLiteral("EVRAKTIPI")).toString(),
+                                     row.value(QStringLiteral("EVRAKREFNO")).toInt());
+              list.SEFLIK = QStringLiteral("YENİ");
+              TomrukStore::save(tr, list);
+          },
           [](db::Transaction& tr, int key) { TomrukStore::remove(tr, key); }}},
         {"TAKSAT",
          {[](db::Transaction& tr) {
               return testrows::row(tr, QStringLiteral("TAKSAT"), {{QStringLiteral("TARIH"), kDay}});
           },
-          {},
+          // Another date, no plan.
+          [](db::Transaction& tr, int key) {
+              finance::InstalmentStore sales(tr);
+              finance::InstalmentSale sale = *sales.loadSale(key);
+              sale.TARIH = kDay.addDays(1);
+              sales.saveSale(sale, {});
+          },
           [](db::Transaction& tr, int key) { finance::InstalmentStore(tr).removeSale(key); }}},
         {"GIDERGRP",
          {[](db::Transaction& tr) { return gx::group(tr, QStringLiteral("HEDEF")); },
-          {},
+          [](db::Transaction& tr, int key) {
+              expense::ExpenseGroup g;
+              g.REFNO = key;
+              g.GRUPADI = QStringLiteral("YENİ");
+              expense::ExpenseDefinitions(tr).saveGroup(g);
+          },
           [](db::Transaction& tr, int key) {
               refusedIfFalse(expense::ExpenseDefinitions(tr).removeGroup(key));
           }}},
@@ -213,7 +312,17 @@ const std::map<QString, Target>& targets()
          {[](db::Transaction& tr) {
               return gx::item(tr, gx::group(tr, QStringLiteral("SAHİBİ")), QStringLiteral("HEDEF"));
           },
-          {},
+          [](db::Transaction& tr, int key) {
+              expense::ExpenseItem item;
+              item.REFNO = key;
+              item.GREFNO = db::Query::scalar(tr,
+                                              QStringLiteral("SELECT GREFNO FROM GIDERKALEM "
+                                                             "WHERE REFNO = :R"),
+                                              {{QStringLiteral("R"), key}})
+                                .toInt();
+              item.KALEMADI = QStringLiteral("YENİ");
+              expense::ExpenseDefinitions(tr).saveItem(item);
+          },
           [](db::Transaction& tr, int key) {
               refusedIfFalse(expense::ExpenseDefinitions(tr).removeItem(key));
           }}},
@@ -392,11 +501,12 @@ TEST_P(ReferenceMapWalk, ChangeAndDeleteOfTheTargetDoWhatTheMapSays)
     if (r.onDelete == core::TargetEffect::NotApplicable &&
         r.onChange == core::TargetEffect::NotApplicable)
         GTEST_SKIP() << "not applicable: " << r.note;
-    if (QStringList{QStringLiteral("SIRKET"), QStringLiteral("PRGUSER"), QStringLiteral("SANOK")}
+    if (QStringList{QStringLiteral("SIRKET"), QStringLiteral("PRGUSER"), QStringLiteral("SANOK"),
+                    QStringLiteral("DONEM")}
             .contains(target))
-        GTEST_SKIP()
-            << "system database, kept by " << r.where
-            << ": walked in tests/admin/ui/CompanyTest.cpp and tests/core/UserStoreTest.cpp";
+        GTEST_SKIP() << "system database, kept by " << r.where
+                     << ": walked in tests/admin/ui/CompanyTest.cpp, "
+                        "tests/admin/ui/PeriodTest.cpp and tests/core/UserStoreTest.cpp";
     // Rows whose target is a document of several kinds are walked by that document's tests.
     static const std::map<QString, const char*> walkedElsewhere{
         {"TOMRUK.EVRAKREFNO", "IrsFatPostingTest.DeleteTakesTheLogDetailAlongAndKeepsAMergeResult, "
@@ -422,14 +532,19 @@ TEST_P(ReferenceMapWalk, ChangeAndDeleteOfTheTargetDoWhatTheMapSays)
     const QList<QVariantMap> stored = rows(holderSql);
     ASSERT_EQ(stored.size(), 1);
 
-    if (t.change && r.onChange == core::TargetEffect::CarriedAlong) {
-        t.change(db.tr(), key);
-        EXPECT_EQ(rows(holderSql), stored) << "a change of the target moved the stored row";
+    // A change (renamed, recoded, renumbered, another figure) is refused or leaves the stored
+    // row as it was; a row the target owns is written again with it. Either way no engine
+    // error.
+    if (t.change && r.onChange != core::TargetEffect::NotApplicable) {
+        const bool changeRefused = refused([&] { t.change(db.tr(), key); }, r);
+        if (r.onChange != core::TargetEffect::Owned || changeRefused) {
+            EXPECT_EQ(rows(holderSql), stored) << "a change of the target moved the stored row";
+        }
     }
 
     switch (r.onDelete) {
     case core::TargetEffect::Refused:
-        EXPECT_ANY_THROW(t.remove(db.tr(), key)) << "the delete was not refused";
+        EXPECT_TRUE(refused([&] { t.remove(db.tr(), key); }, r)) << "the delete was not refused";
         EXPECT_TRUE(targetExists(target, key));
         EXPECT_EQ(rows(holderSql), stored);
         break;

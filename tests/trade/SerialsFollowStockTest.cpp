@@ -6,6 +6,7 @@
 #include "db/DbError.h"
 #include "stock/DepoHrkEditor.h"
 #include "stock/DepoHrkPosting.h"
+#include "stock/SerialAgreement.h"
 #include "stock/SerialGuards.h"
 #include "stock/SerialNumbers.h"
 #include "stock/StockOnHand.h"
@@ -225,22 +226,6 @@ TEST_F(SerialsFollowStockTest, AnExitOrASaleWhoseWarehouseChangesIssuesUnitsOfTh
     EXPECT_TRUE(unit(QStringLiteral("SNA")).value(QStringLiteral("CEVRREFNO")).isNull());
 }
 
-// A purchase whose warehouse changes takes its units still in stock there along; one a
-// transfer took to another warehouse stays where it is.
-TEST_F(SerialsFollowStockTest, AnEntryWhoseWarehouseChangesLeavesTransferredUnitsWhereTheyAre)
-{
-    const int entry = enter(a, {QStringLiteral("SN1"), QStringLiteral("SN2")});
-    stock::DepoHrkPosting posting(db.tr(), false);
-    posting.save(slip(DocKind::DepoSevk, a, b, 1));
-    stock::DepoHrkDocument stored = *posting.load(entry);
-    posting.save(stored); // unchanged: nothing moves back
-    EXPECT_EQ(depotOf(QStringLiteral("SN1")), b);
-    stored.header.HEDEFDEPO = c;
-    posting.save(stored);
-    EXPECT_EQ(depotOf(QStringLiteral("SN1")), b);
-    EXPECT_EQ(depotOf(QStringLiteral("SN2")), c);
-}
-
 // The refusal a posting throws for the work, or an empty text when it went through.
 template <typename Work> QString refusalOf(Work work)
 {
@@ -250,6 +235,35 @@ template <typename Work> QString refusalOf(Work work)
         return e.message();
     }
     return {};
+}
+
+// An entry whose warehouse changes takes its units along; once a transfer took one of them to
+// another warehouse it stays where it is: moved, it would leave the transfer sending B a unit A
+// no longer has (A at -1 with none in stock, C at 2 with one), so the move is refused naming
+// the entry and every unit stays where it was.
+TEST_F(SerialsFollowStockTest, AnEntryWhoseWarehouseChangesLeavesTransferredUnitsWhereTheyAre)
+{
+    const int entry = enter(a, {QStringLiteral("SN1"), QStringLiteral("SN2")});
+    stock::DepoHrkPosting posting(db.tr(), false);
+    const int transfer = posting.save(slip(DocKind::DepoSevk, a, b, 1));
+    stock::DepoHrkDocument stored = *posting.load(entry);
+    posting.save(stored); // unchanged: nothing moves back
+    EXPECT_EQ(depotOf(QStringLiteral("SN1")), b);
+    stored.header.HEDEFDEPO = c;
+    EXPECT_EQ(refusalOf([&] { posting.save(stored); }),
+              serial::agreementMessage(QStringLiteral("A 1 NOLU DEPO GİRİŞ FİŞİ"), false,
+                                       QStringLiteral("TELEFON"), QStringLiteral("MERKEZ"),
+                                       db::Decimal(-1), 0));
+    EXPECT_EQ(posting.load(entry)->header.HEDEFDEPO, a);
+    EXPECT_EQ(depotOf(QStringLiteral("SN1")), b);
+    EXPECT_EQ(depotOf(QStringLiteral("SN2")), a);
+    EXPECT_DOUBLE_EQ(onHand(a), 1);
+
+    // Without the transfer it moves with both units.
+    posting.remove(transfer, DocKind::DepoSevk);
+    posting.save(stored);
+    EXPECT_EQ(depotOf(QStringLiteral("SN1")), c);
+    EXPECT_EQ(depotOf(QStringLiteral("SN2")), c);
 }
 
 // A transfer took SN1 to B and a sale issued it from B: the transfer can neither go nor send

@@ -4,6 +4,7 @@
 #include "trade/WaybillMerge.h"
 
 #include "PostingFixture.h"
+#include "core/Refusal.h"
 #include "db/DbError.h"
 #include "stock/StockOnHand.h"
 #include "support/TempDatabase.h"
@@ -263,6 +264,17 @@ TEST_P(WaybillMergeRefusalTest, IsRefusedWithItsMessage)
     ASSERT_TRUE(refusal);
     EXPECT_EQ(refusal->message, c.first);
     EXPECT_EQ(refusal->caption, QStringLiteral("HATALI SEÇİM"));
+    // The merge refuses the same by itself: nothing archived, no waybill gone.
+    const int waybills =
+        db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM IRSFAT")).toInt();
+    try {
+        merge.merge(rowsOf(merge, keys));
+        ADD_FAILURE() << "merged";
+    } catch (const core::RefusalError& e) {
+        EXPECT_EQ(e.message(), c.first);
+    }
+    EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM IRSFAT")).toInt(),
+              waybills);
 }
 
 namespace {

@@ -1,19 +1,12 @@
 // The document list (F6) and the instalment sale (F12) of the waybill and invoice window.
 #include "core/MainCommands.h"
-#include "core/MsgBox.h"
-#include "core/Session.h"
-#include "core/ui/ModuleOpeners.h"
-#include "core/ui/ModuleRegistry.h"
+#include "core/ui/WindowGate.h"
 #include "trade/ui/IrsFatListUn.h"
 #include "trade/ui/IrsFatUn.h"
 #include "trade/ui/TakSatisUn.h"
 
-using core::commandAllowed;
 using core::findCommand;
 using core::MainCommand;
-using core::session;
-using core::ShowMsgBox;
-using db::Decimal;
 using trade::IrsFatHeader;
 
 void TIrsFatFrm::documentList()
@@ -29,31 +22,22 @@ void TIrsFatFrm::instalmentSale()
     if (DocKind != stock::DocKind::SatisFaturasi || QuickSale || header_.REFNO <= 0)
         return;
     const MainCommand* command = findCommand(QStringLiteral("TakSatisFrm"));
-    if (!command || !hasWindowOpener(command->windowClass)) {
-        ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
+    if (!command)
         return;
-    }
-    if (!commandAllowed(*command, session().UserName, session().RightsList)) {
-        ShowMsgBox(QStringLiteral("TAKSİTLİ SATIŞ MODÜLÜNÜ KULLANMA YETKİNİZ YOKTUR ! LÜTFEN "
-                                  "SİSTEM YÖNETİCİNİZ İLE GÖRÜŞÜNÜZ."),
-                   QStringLiteral("GÜVENLİK UYARISI"));
-        return;
-    }
-    const WindowOpener opener = windowOpener(command->windowClass);
-    const MainCommand c = *command;
-    const IrsFatHeader h = header_;
-    const Decimal total = grandTotal();
-    formtmp().reopen(c.id, c.title, QStringLiteral("TAKSİTLİ SATIŞ"), [&]() -> QWidget* {
-        QWidget* w = opener(c);
-        if (auto* sale = qobject_cast<TTakSatisFrm*>(w)) {
-            TTakSatisFrm::InvoicePreset invoice;
-            invoice.cariRefNo = h.CARIREFNO;
-            invoice.refNo = h.REFNO;
-            invoice.series = h.FATSERI;
-            invoice.number = h.FATNO.isNull() ? QString() : QString::number(h.FATNO.toLongLong());
-            invoice.amount = total;
-            sale->presetInvoice(invoice);
-        }
-        return w;
-    });
+    const IrsFatHeader& h = header_;
+    TTakSatisFrm::InvoicePreset invoice;
+    invoice.cariRefNo = h.CARIREFNO;
+    invoice.refNo = h.REFNO;
+    invoice.series = h.FATSERI;
+    invoice.number = h.FATNO.isNull() ? QString() : QString::number(h.FATNO.toLongLong());
+    invoice.amount = grandTotal();
+    const auto ownWords = core::Refusal{QStringLiteral("TAKSİTLİ SATIŞ MODÜLÜNÜ KULLANMA YETKİNİZ "
+                                                       "YOKTUR ! LÜTFEN SİSTEM YÖNETİCİNİZ İLE "
+                                                       "GÖRÜŞÜNÜZ."),
+                                        QStringLiteral("GÜVENLİK UYARISI")};
+    core::reopenThroughGate(command->id, *command, QStringLiteral("TAKSİTLİ SATIŞ"), ownWords,
+                            [&invoice](QWidget* w) {
+                                if (auto* sale = qobject_cast<TTakSatisFrm*>(w))
+                                    sale->presetInvoice(invoice);
+                            });
 }

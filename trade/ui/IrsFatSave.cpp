@@ -9,7 +9,6 @@
 #include "db/DbError.h"
 #include "db/ErrorText.h"
 #include "stock/StockKinds.h"
-#include "trade/LineChecks.h"
 #include "trade/TradeKinds.h"
 #include "trade/ui/IrsFatPanels.h"
 #include "trade/ui/IrsFatUn.h"
@@ -35,7 +34,6 @@ using db::DbError;
 using db::Decimal;
 using db::Rate;
 using platform::MemTable;
-using trade::colourSizeMismatch;
 using trade::IrsFatDocument;
 using trade::IrsFatHeader;
 using trade::IrsFatPosting;
@@ -138,10 +136,12 @@ IrsFatDocument TIrsFatFrm::postingDocument() const
     for (int row = 0; row < t->recordCount(); ++row) {
         StoredLine l;
         l.STOKREFNO = value(row, "STOKREFNO").toInt();
-        if (l.STOKREFNO <= 0)
-            continue;
         l.MIKTAR = Decimal::fromVariant(value(row, "MIKTAR"));
         l.BFIYAT = Decimal::fromVariant(value(row, "BFIYAT"));
+        // A row with nothing typed is no line; one with a quantity or a price but no stock
+        // goes to the posting, which refuses it naming its row.
+        if (l.STOKREFNO <= 0 && l.MIKTAR.isZero() && l.BFIYAT.isZero())
+            continue;
         l.KDVORAN = value(row, "KDVORAN");
         l.GS = value(row, "GARANTI");
         l.MIKTARHESAP = value(row, "MIKTARHESABI").toString();
@@ -222,20 +222,8 @@ void TIrsFatFrm::save()
         ShowMsgBox(totalsOverflowMessage(), QStringLiteral("DİKKAT"));
         return;
     }
-    if (const auto amounts = IrsFatPosting::amountRefusal(doc)) {
-        refuse(*amounts);
-        return;
-    }
-    if (const auto mismatch = colourSizeMismatch(doc)) {
-        refuse(*mismatch);
-        return;
-    }
-    if (const auto duplicate = posting.duplicateNumber(doc)) {
-        refuse(*duplicate);
-        return;
-    }
-    if (const auto spread = posting.instalmentTotalRefusal(doc)) {
-        refuse(*spread);
+    if (const auto refused = posting.saveRefusal(doc)) {
+        refuse(*refused);
         return;
     }
     if (QuickSale)

@@ -1,6 +1,5 @@
 #include "trade/ui/KalemModel.h"
 
-#include "core/TurkishText.h"
 #include "core/ui/TypedNumberBox.h"
 #include "platform/DecimalText.h"
 #include "platform/ui/NumberEditing.h"
@@ -61,7 +60,7 @@ bool KalemModel::setData(const QModelIndex& index, const QVariant& value, int ro
         case Column::Barcode:
             return lines_.enterBarcode(row, text);
         case Column::StockName:
-            return chooseByName(row, text);
+            return lines_.enterStockName(row, text);
         case Column::Quantity:
             return lines_.setQuantity(row, number);
         case Column::Price:
@@ -86,16 +85,4 @@ bool KalemModel::setData(const QModelIndex& index, const QVariant& value, int ro
         }
     }
     return platform::MemTableModel::setData(index, value, role);
-}
-
-bool KalemModel::chooseByName(int row, const QString& typed)
-{
-    const QString wanted = core::TrUpperCase(typed);
-    if (wanted.isEmpty())
-        return true;
-    for (const trade::LineStock& s : lookups_.stocks()) {
-        if (core::TrUpperCase(s.STOKADI).startsWith(wanted))
-            return lines_.chooseStock(row, s.REFNO);
-    }
-    return true;
 }

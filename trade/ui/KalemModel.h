@@ -29,10 +29,6 @@ public:
 
 private:
     QString fieldName(const QModelIndex& index) const;
-    // The drop-down of all stocks: the first name that starts with the typed text; false when
-    // the stock's amount was refused.
-    bool chooseByName(int row, const QString& typed);
-
     trade::DocumentLines& lines_;
     const trade::LineLookups& lookups_;
     std::function<void(const QModelIndex&, const QString&)> numberRefused_;

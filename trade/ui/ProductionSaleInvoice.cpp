@@ -1,9 +1,7 @@
 #include "trade/ui/ProductionSaleInvoice.h"
 
 #include "core/MainCommands.h"
-#include "core/MsgBox.h"
-#include "core/dmUn.h"
-#include "core/ui/ModuleOpeners.h"
+#include "core/ui/WindowGate.h"
 #include "platform/ui/WindowOwnership.h"
 #include "stock/ProductionSaleHook.h"
 #include "stock/StockKinds.h"
@@ -15,17 +13,13 @@ void registerProductionSaleInvoice()
 {
     stock::setProductionSaleInvoiceOpener(
         [](QWidget* parent, const stock::ProductionSaleInvoiceRequest& request) -> QWidget* {
-            const WindowOpener opener = windowOpener(QStringLiteral("TIrsFatFrm"));
-            if (!opener || !core::dm) {
-                core::ShowMsgBox(moduleNotAvailableMessage(), moduleNotAvailableCaption());
-                return nullptr;
-            }
             // No registry key: this instance leaves the menu's sales invoice window alone.
             core::MainCommand c;
             c.windowClass = QStringLiteral("TIrsFatFrm");
             c.docKind = stockkind::satisFaturasi();
             c.title = stockkind::satisFaturasi();
-            auto* invoice = qobject_cast<TIrsFatFrm*>(opener(c));
+            auto* invoice =
+                qobject_cast<TIrsFatFrm*>(core::openThroughGate(QStringLiteral("SatFatFrm"), c));
             if (!invoice)
                 return nullptr;
             invoice->setAttribute(Qt::WA_DeleteOnClose);

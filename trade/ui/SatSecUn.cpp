@@ -150,7 +150,7 @@ bool TSatSecFrm::transfer()
     if (!core::runSave(
             [&] {
                 trade::OrderClosing::addClosing(tr_, options_.orderRefNo, options_.stockRefNo, c,
-                                                amount);
+                                                amount, options_.remainder);
             },
             core::DoneMessage::Skip))
         return false;

@@ -1,8 +1,10 @@
 #include "trade/ui/SatSipUn.h"
+#include "stock/ui/LedgerDocuments.h"
 
 #include "core/DocumentSeries.h"
 #include "core/ui/ReportPreviewing.h"
 #include "core/ui/TypedNumberBox.h"
+#include "core/ui/WindowGate.h"
 #include "platform/ui/ColumnFit.h"
 #include "platform/ui/DocumentNavigator.h"
 
@@ -10,7 +12,6 @@
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
-#include "core/TurkishText.h"
 #include "core/ui/SeriesNumberEdits.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -115,7 +116,8 @@ QVector<platform::LineColumn> lineColumns()
             LineColumn(C::CurrencyPrice, QStringLiteral("Döviz B.Fiyat"))
                 .typedAs(platform::NumberRule{}),
             LineColumn(C::Price, QStringLiteral("Birim Fiyat")).typedAs(platform::NumberRule{}),
-            LineColumn(C::Amount, QStringLiteral("Tutar")).number().readOnly(),
+            // Typed as in the invoice: Enter in the price stops here before the next line.
+            LineColumn(C::Amount, QStringLiteral("Tutar")).typedAs(platform::NumberRule{}),
             LineColumn(C::Discount, QStringLiteral("S. İskontosu")).readOnly()};
 }
 
@@ -587,8 +589,8 @@ void TSatSipFrm::typeCell(int row, Column c, const QString& text)
     readHeader();
     // A number the cell cannot take is told, and its editor opens again on the text as typed.
     const bool numberCell = c == Column::Quantity || c == Column::CurrencyPrice ||
-                            c == Column::Price || c == Column::Width || c == Column::Length ||
-                            c == Column::Count;
+                            c == Column::Price || c == Column::Amount || c == Column::Width ||
+                            c == Column::Length || c == Column::Count;
     const core::NumberField field{lines_->caption(c)};
     if (numberCell && !core::typedTextTaken(text, field)) {
         showLines();
@@ -611,11 +613,7 @@ void TSatSipFrm::typeCell(int row, Column c, const QString& text)
                 });
             break;
         case Column::StockName:
-            for (const LineStock& s : editor_->lookups().stocks())
-                if (core::TrUpperCase(s.STOKADI).startsWith(core::TrUpperCase(text.trimmed()))) {
-                    editor_->chooseStock(row, s.REFNO);
-                    break;
-                }
+            editor_->stockNameEntered(row, text);
             break;
         case Column::Formula:
             editor_->setFormula(row, text.trimmed());
@@ -639,6 +637,8 @@ void TSatSipFrm::typeCell(int row, Column c, const QString& text)
             editor_->setPrice(row, core::typedNumber(text, field));
             break;
         case Column::Amount:
+            editor_->typeAmount(row, core::typedNumber(text, field));
+            break;
         case Column::Discount:
             break;
         }
@@ -794,6 +794,10 @@ TIrsFatFrm* TSatSipFrm::invoice()
     }
     core::showRefusals(editor_->takeTold());
     if (!doc)
+        return nullptr;
+    // The waybill or invoice is written by those who may use its menu command.
+    const auto target = doc->windowKind ? ledgerDocumentTarget(*doc->windowKind) : std::nullopt;
+    if (!core::passGate(target ? target->commandId : QString()))
         return nullptr;
     // Owned by this window, so it can be worked in while the order window is up.
     auto* w = new TIrsFatFrm(tr_, TIrsFatFrm::Options{doc->windowKind}, this);

@@ -8,6 +8,7 @@
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/ReportPreviewing.h"
 #include "core/ui/TypedNumberBox.h"
+#include "core/ui/WindowGate.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
 #include "db/Query.h"
@@ -512,7 +513,10 @@ void TTakSatisFrm::pickInvoice()
         return;
     }
     // A calculator instance of the sales invoice, never shown nor registered: the module
-    // window of sales invoices is not touched.
+    // window of sales invoices is not touched. It serves the instalment sale, whose right it
+    // asks.
+    if (!core::passGate(QStringLiteral("TakSatisFrm")))
+        return;
     TIrsFatFrm calc(tr_, TIrsFatFrm::Options{stock::DocKind::SatisFaturasi});
     calc.setAttribute(Qt::WA_DontShowOnScreen);
     calc.prepare();
@@ -592,15 +596,19 @@ void TTakSatisFrm::save()
 {
     if (!core::allowSaveRecord(sale_.REFNO > 0) || !core::typedNumbersTaken(this))
         return;
-    if (!finance::instalment::planAddsUp(amount_, down_->decimalValue(), planTotal()) &&
-        !askYesNo(finance::instalment::planTotalQuestion(), kDikkat))
+    const bool addsUp =
+        finance::instalment::planAddsUp(amount_, down_->decimalValue(), planTotal());
+    if (!addsUp && !askYesNo(finance::instalment::planTotalQuestion(), kDikkat))
         return;
+    // The clerk's Yes is what lets a plan of another total be saved.
+    const finance::PlanTotal total =
+        addsUp ? finance::PlanTotal::MustAddUp : finance::PlanTotal::ClerkAccepted;
     if (!editing_)
         return;
     const finance::InstalmentSale s = saleFromScreen();
     if (!core::runSave(
             [&] {
-                const int refNo = finance::InstalmentStore(tr_).saveSale(s, planRows());
+                const int refNo = finance::InstalmentStore(tr_).saveSale(s, planRows(), total);
                 sale_ = s;
                 sale_.REFNO = refNo;
             },

@@ -1,6 +1,7 @@
 #include "updater/ui/Update.h"
 
 #include "core/MsgBox.h"
+#include "platform/ui/WindowKeys.h"
 #include "updater/update/UpdateProcedure.h"
 #include "updater/update/UpdateSink.h"
 
@@ -15,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -121,6 +123,15 @@ TUpdateFrm::TUpdateFrm(updater::StructureUpdate& structures, QWidget* parent)
     connect(PaketSec, &QToolButton::clicked, this,
             [this] { chooseFolder(PaketKlasoru, QStringLiteral("Güncelleme Paketi Klasörü")); });
     resize(656, 588);
+}
+
+void TUpdateFrm::showEvent(QShowEvent* event)
+{
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        setUpWindowKeys(this);
+    }
+    QWidget::showEvent(event);
 }
 
 void TUpdateFrm::chooseFolder(QLineEdit* edit, const QString& caption)

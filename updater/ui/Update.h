@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QCloseEvent;
+class QShowEvent;
 class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
@@ -39,10 +40,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Shown the first time, the window sets up its keys (platform/ui/WindowKeys): the cursor
+    // in the installation folder's box, not in the note above it.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void chooseFolder(QLineEdit* edit, const QString& caption);
 
     updater::StructureUpdate& structures_;
     bool running_ = false;
+    bool shownOnce_ = false;
 };

@@ -16,6 +16,9 @@ using namespace comparer;
 
 namespace {
 
+// How many of the differences left after the run the failure names.
+constexpr qsizetype kNamedDifferences = 3;
+
 // One database and the template it is brought up to, with the components of one comparison.
 struct ComparisonSet
 {
@@ -115,19 +118,32 @@ StructureUpdateResult ComparerStructureUpdate::update(const QString& templatePat
     if (!ran || set.exec.ErrorCount > 0)
         return failed(QStringLiteral("%1 ifade çalıştırılamadı").arg(set.exec.ErrorCount));
 
-    // What the database holds now is compared again: only no difference at all is success.
-    if (!set.targetEx.ExtractDatabase())
+    // What the database holds now is compared again, over both structures extracted anew: the
+    // objects of a comparison keep what it found (views left in a ring, steps withheld), and a
+    // second comparison over them would pass over what the first one named.
+    ComparisonSet check(templatePath, databasePath, kind, credentials, errors);
+    if (!check.masterEx.ExtractDatabase())
+        return failed(QStringLiteral("şablon yeniden okunamadı"));
+    if (!check.targetEx.ExtractDatabase())
         return failed(QStringLiteral("güncellenen veritabanı yapısı okunamadı"));
     try {
-        set.comparer.Compare();
+        check.comparer.Compare();
     } catch (const std::exception& e) {
         return failed(QStringLiteral("ikinci karşılaştırma yapılamadı: ") + db::errorText(e));
     }
-    const QStringList left = set.exec.RemainingDifferences();
+    if (!errors.isEmpty())
+        return failed(QStringLiteral("ikinci karşılaştırma hatalı"));
+    const QStringList left = check.exec.RemainingDifferences();
     if (!left.isEmpty()) {
-        sink.addScript(scriptText(set.exec));
-        return failed(
-            QStringLiteral("şablonla %1 fark kaldı: %2").arg(left.size()).arg(left.first()));
+        sink.addScript(scriptText(check.exec));
+        // The first few are named in the closing message by their first line; the script log
+        // holds them whole.
+        QStringList named;
+        for (const QString& difference : left.mid(0, kNamedDifferences))
+            named << difference.section(QLatin1Char('\n'), 0, 0).trimmed();
+        return failed(QStringLiteral("şablonla %1 fark kaldı: %2")
+                          .arg(left.size())
+                          .arg(named.join(QLatin1Char(' '))));
     }
     return {};
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The structure update through the comparer: both databases are extracted, compared, the
-// difference is written as a script to the script log and run on the database, and the
-// database is extracted and compared again. Anything left over (a refused statement, a
+// difference is written as a script to the script log and run on the database, and both are
+// extracted anew and compared again. Anything left over (a refused statement, a
 // change the comparer can only name in a comment, a body left empty) marks the database as not
 // updated.
 #include "updater/update/StructureUpdate.h"

@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/DatabaseFacts.h"
 #include "db/DbError.h"
+#include "db/FullValidation.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "platform/report/ReportTemplate.h"
@@ -31,25 +32,6 @@ struct TemplateFacts
     bool hasStocks = false; // STOK: a company's stock cards
 };
 
-// Counts the rows of every table of the template's own, so each table's pages are read: a file
-// cut short or damaged in the middle fails here rather than when a period is made from it.
-// The engine's virtual tables are left alone: the security database's (SEC$) belongs to the
-// machine and may be held by a server or another program, and the monitoring tables (MON$)
-// describe the engine, not the file.
-void readEveryTable(db::Transaction& tr)
-{
-    const auto tables = db::Query::rows(tr, QStringLiteral("select trim(RDB$RELATION_NAME) as N "
-                                                           "from RDB$RELATIONS where "
-                                                           "RDB$VIEW_BLR is null and "
-                                                           "coalesce(RDB$SYSTEM_FLAG, 0) = 0 "
-                                                           "order by 1"));
-    for (const auto& table : tables) {
-        QString name = table.value(QStringLiteral("N")).toString();
-        name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        db::Query::scalar(tr, QStringLiteral("select count(*) from \"%1\"").arg(name));
-    }
-}
-
 // The engine could not open or read the file for a reason of its own or of this machine (a
 // lock, another process holding a file the engine needs, no access, the engine or its lock
 // manager unavailable): that says nothing about the package's file.
@@ -66,7 +48,7 @@ bool notTheFilesFault(const db::DbError& e)
 }
 
 // Opens the file and reads what tells its kind; throws DbError when it is no database.
-TemplateFacts factsOf(const QString& path, const core::DbCredentials& credentials, bool readAll)
+TemplateFacts factsOf(const QString& path, const core::DbCredentials& credentials)
 {
     db::Database db;
     db::Transaction tr(db);
@@ -84,8 +66,6 @@ TemplateFacts factsOf(const QString& path, const core::DbCredentials& credential
     };
     facts.hasUsers = relation("PRGUSER");
     facts.hasStocks = relation("STOK");
-    if (readAll)
-        readEveryTable(tr);
     tr.rollback();
     db.detach();
     return facts;
@@ -98,7 +78,8 @@ struct TemplateProblem
     bool fileAtFault = true;
 };
 
-// The shipped template checked on a copy of its own (opening a database writes to it).
+// The shipped template checked on a copy of its own (opening a database writes to it): it must
+// be a template of its kind that the engine's full validation finds sound.
 std::optional<TemplateProblem> templateProblem(const QString& shipped, const QString& installed,
                                                bool systemTemplate,
                                                const core::DbCredentials& credentials)
@@ -110,7 +91,7 @@ std::optional<TemplateProblem> templateProblem(const QString& shipped, const QSt
         return TemplateProblem{QStringLiteral("okunamadı: %1").arg(error)};
     TemplateFacts facts;
     try {
-        facts = factsOf(copy, credentials, true);
+        facts = factsOf(copy, credentials);
     } catch (const db::DbError& e) {
         if (notTheFilesFault(e))
             return TemplateProblem{
@@ -121,12 +102,29 @@ std::optional<TemplateProblem> templateProblem(const QString& shipped, const QSt
         return TemplateProblem{QStringLiteral("sistem şablonu değil")};
     if (!systemTemplate && (!facts.hasStocks || facts.hasUsers))
         return TemplateProblem{QStringLiteral("firma şablonu değil")};
+    // A file that opens may still be damaged where nothing has read it yet.
+    try {
+        if (const int errors =
+                db::fullValidationErrors(copy, credentials.user, credentials.password);
+            errors > 0)
+            return TemplateProblem{
+                QStringLiteral("veritabanı bozuk: tam doğrulamada %1 hata bulundu").arg(errors)};
+    } catch (const db::DbError& e) {
+        if (notTheFilesFault(e))
+            return TemplateProblem{
+                QStringLiteral("veritabanı motoru dosyayı doğrulayamadı: %1").arg(e.message()),
+                false};
+        // The engine stops at a page it cannot read at all.
+        return TemplateProblem{
+            QStringLiteral("veritabanı bozuk: tam doğrulama okunamayan bir sayfada durdu: %1")
+                .arg(e.message())};
+    }
     if (QFileInfo::exists(installed)) {
         const QString installedCopy = dir.filePath(QStringLiteral("kurulu.gdb"));
         if (!replaceByCopy(installed, installedCopy, databasePermissions(), &error))
             return std::nullopt; // nothing to compare with: the installed file is the update's
         try {
-            const TemplateFacts current = factsOf(installedCopy, credentials, false);
+            const TemplateFacts current = factsOf(installedCopy, credentials);
             if (current.odsMajor != facts.odsMajor || current.odsMinor != facts.odsMinor)
                 return TemplateProblem{
                     QStringLiteral("veritabanı sürümü %1.%2, kurulu şablonunki %3.%4")

@@ -2,6 +2,7 @@
 #include "admin/DonemStore.h"
 #include "admin/ui/DonemUn.h"
 #include "core/ProgramFolder.h"
+#include "core/RightsStore.h"
 #include "core/Session.h"
 #include "db/DbError.h"
 #include "platform/TurkishText.h"
@@ -318,3 +319,29 @@ TEST_F(PeriodTest, DeleteAnsweredNoOrWhileAddingKeepsEverything)
 }
 
 } // namespace
+
+TEST_F(PeriodTest, DeletingAPeriodTakesItsGrantsSoTheCodeOpenedAgainStartsWithNone)
+{
+    ravon::TDonemFrm window(tr());
+    add(window, QStringLiteral("2012"));
+    core::RightsStore rights(tr());
+    ASSERT_TRUE(rights.grantCompany(company(), QStringLiteral("2012"), QStringLiteral("AHMET")));
+    ASSERT_TRUE(rights.grantCompany(company(), QStringLiteral("2011"), QStringLiteral("AHMET")));
+    tr().commitRetaining();
+    const QString grantsOf = QStringLiteral("select PRGKUL from FRMHAKLAR where FREFNO = :F and "
+                                            "DONEM = :D");
+
+    ASSERT_TRUE(window.selectPeriod(QStringLiteral("2012")));
+    box.clear();
+    box.answer(core::mrYes);
+    window.SilClick();
+    EXPECT_EQ(box.texts(), (QStringList{kAsk, kDeleted}));
+    EXPECT_TRUE(committed(grantsOf, {{"F", company()}, {"D", QStringLiteral("2012")}}).isEmpty());
+    // Another period's grant stays.
+    EXPECT_EQ(committed(grantsOf, {{"F", company()}, {"D", QStringLiteral("2011")}}).size(), 1);
+
+    box.clear();
+    add(window, QStringLiteral("2012"));
+    EXPECT_EQ(box.texts(), QStringList{kSaved});
+    EXPECT_TRUE(rights.companyGrants(company(), QStringLiteral("2012")).isEmpty());
+}

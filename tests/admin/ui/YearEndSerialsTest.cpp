@@ -14,7 +14,9 @@ class YearEndSerialsTest : public YearEndFixture
 
 } // namespace
 
-TEST_F(YearEndSerialsTest, UnitsOnConsignmentAreNotCarried)
+// Two of three units are out on consignment: the new period has the one left in stock, and the
+// two out as issued by their slip (carried under its own key), not in stock.
+TEST_F(YearEndSerialsTest, UnitsOnConsignmentAreCarriedOutNotInStock)
 {
     const int depot = add(QStringLiteral("DEPO"), {{"DEPOADI", QStringLiteral("MERKEZ")}});
     const int phone =
@@ -47,7 +49,7 @@ TEST_F(YearEndSerialsTest, UnitsOnConsignmentAreNotCarried)
     lent.TIPI = QStringLiteral("Ç");
     lent.KAYNAKDEPO = depot;
     lent.CARIREFNO = customer;
-    trade::Consignment::save(src(), lent, {{phone, 2}});
+    const int slip = trade::Consignment::save(src(), lent, {{phone, 2}});
 
     transfer(defaults());
     DirectDatabase target(newPeriodPath());
@@ -58,11 +60,24 @@ TEST_F(YearEndSerialsTest, UnitsOnConsignmentAreNotCarried)
                          .toDouble(),
                      1);
     QStringList carried;
-    for (const QVariantMap& r :
-         db::Query::rows(target.tr,
-                         QStringLiteral("select SERINO from SERI where STOKREFNO = :S and DEPO = "
-                                        ":D order by SERINO"),
-                         {{QStringLiteral("S"), phone}, {QStringLiteral("D"), depot}}))
-        carried << r.value(QStringLiteral("SERINO")).toString();
-    EXPECT_EQ(carried, QStringList{QStringLiteral("SN3")});
+    for (const QVariantMap& r : db::Query::rows(
+             target.tr,
+             QStringLiteral("select SERINO, GEVRREFNO, CEVRTIPI, CEVRREFNO from SERI where "
+                            "STOKREFNO = :S and DEPO = :D order by SERINO"),
+             {{QStringLiteral("S"), phone}, {QStringLiteral("D"), depot}}))
+        carried << r.value(QStringLiteral("SERINO")).toString() +
+                       (r.value(QStringLiteral("CEVRREFNO")).isNull()
+                            ? QStringLiteral(" in stock")
+                            : QStringLiteral(" out by %1 %2, entered %3")
+                                  .arg(r.value(QStringLiteral("CEVRTIPI")).toString())
+                                  .arg(r.value(QStringLiteral("CEVRREFNO")).toInt() == slip
+                                           ? QStringLiteral("its slip")
+                                           : QStringLiteral("another"))
+                                  .arg(r.value(QStringLiteral("GEVRREFNO")).isNull()
+                                           ? QStringLiteral("nowhere")
+                                           : QStringLiteral("by a document")));
+    const QString out = QStringLiteral(" out by ") + stockkind::konsinyeCikis() +
+                        QStringLiteral(" its slip, entered nowhere");
+    EXPECT_EQ(carried, (QStringList{QStringLiteral("SN1") + out, QStringLiteral("SN2") + out,
+                                    QStringLiteral("SN3 in stock")}));
 }

@@ -903,6 +903,81 @@ TEST_F(YearEndTransferTest, WindowShowsItsOptionsAsChosen)
     EXPECT_EQ(window.options().alternateRate, *db::Rate::fromCText(QStringLiteral("32.123456")));
 }
 
+// A run that may not start is refused before anything is written, in Turkish: into the
+// period it transfers from (the same database, opened a second time), and into a period
+// transferred to before, whose carried keys the engine would otherwise refuse in its English
+// ("violation of PRIMARY or UNIQUE KEY constraint PK_STKMRK"). A fresh period holding the account
+// types and currencies the run replaces whole is no reason to refuse.
+TEST_F(YearEndTransferTest, ARunIntoItsOwnPeriodOrOneTransferredToIsRefused)
+{
+    seedEveryKind();
+    src().commit();
+    const auto refusalOfRun = [&](ravon::YearEndTransfer& run) -> QString {
+        try {
+            run.run();
+        } catch (const core::RefusalError& e) {
+            EXPECT_EQ(e.caption(), QStringLiteral("DİKKAT"));
+            return e.message();
+        }
+        return QString();
+    };
+    const qint64 oldBrands =
+        db::Query::scalar(src(), QStringLiteral("select count(*) from STKMRK")).toLongLong();
+    {
+        DirectDatabase same(installation->demo().companyDatabase);
+        ravon::YearEndTransfer run(src(), same.tr, defaults());
+        const std::optional<core::Refusal> refused = run.refusal();
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_EQ(refused->message, ravon::samePeriodMessage());
+        EXPECT_EQ(refusalOfRun(run), ravon::samePeriodMessage());
+    }
+    EXPECT_EQ(db::Query::scalar(src(), QStringLiteral("select count(*) from STKMRK")).toLongLong(),
+              oldBrands);
+
+    {
+        DirectDatabase target(newPeriodPath());
+        testrows::row(target.tr, QStringLiteral("CRTIP"), {{"TIPI", QStringLiteral("ESKİ TİP")}});
+        target.tr.commit();
+    }
+    transfer(defaults());
+    const QMap<QString, qint64> transferred = newPeriodState();
+    {
+        DirectDatabase target(newPeriodPath());
+        ravon::YearEndTransfer again(src(), target.tr, defaults());
+        const std::optional<core::Refusal> refused = again.refusal();
+        ASSERT_TRUE(refused.has_value());
+        EXPECT_TRUE(refused->message.startsWith(QStringLiteral("YENİ DÖNEMDE KAYIT VAR (")))
+            << refused->message.toStdString();
+        EXPECT_EQ(refusalOfRun(again), refused->message);
+    }
+    EXPECT_EQ(newPeriodState(), transferred);
+}
+
+// A new period a clerk has worked in (a VAT rate defined there) holds rows the run would put
+// its own beside: the run is refused naming the table, and the window says so under its
+// caption without starting.
+TEST_F(YearEndTransferTest, ARunIntoAPeriodWorkedInIsRefusedNamingTheTable)
+{
+    seedEveryKind();
+    src().commit();
+    {
+        DirectDatabase target(newPeriodPath());
+        testrows::row(target.tr, QStringLiteral("KDVORAN"),
+                      {{"VERGIADI", QStringLiteral("KDV 18")}, {"ORAN", 18}});
+        target.tr.commit();
+    }
+    const QMap<QString, qint64> before = newPeriodState();
+    ravon::TDevirFrm window(tr());
+    ASSERT_TRUE(window.selectCompany(company()));
+    window.EDonem->setCurrentText(oldPeriod());
+    window.YDonem->setCurrentText(newPeriod());
+    window.BaslatClick();
+    EXPECT_FALSE(window.succeeded());
+    EXPECT_EQ(box.last().Msg, ravon::targetNotEmptyMessage(QStringLiteral("KDVORAN")));
+    EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
+    EXPECT_EQ(newPeriodState(), before);
+}
+
 // The company template brings no rows of the tables the transfer copies with their keys, and
 // exactly one settings row for it to update.
 TEST(CompanyTemplate, HoldsOnlyTheSettingsRowOfWhatTheTransferCopies)

@@ -10,6 +10,7 @@
 #include "admin/ui/dmUn.h"
 #include "core/MsgBox.h"
 #include "core/ProgramFolder.h"
+#include "core/Refusal.h"
 #include "core/dmUn.h"
 #include "core/ui/LogonUnit.h"
 #include "core/ui/MainUn.h"
@@ -67,6 +68,8 @@ void throwOne()
         throw db::DbError(QStringLiteral("deneme hatası"));
     if (toThrow == QLatin1String("std"))
         throw std::runtime_error("std hatası");
+    if (toThrow == QLatin1String("refusal"))
+        throw core::RefusalError(QStringLiteral("BU İŞLEM YAPILAMAZ"), QStringLiteral("UYARI"));
     throw 42;
 }
 
@@ -179,6 +182,8 @@ int showMessage(const core::MsgBoxRequest& request)
 {
     QString text = request.Msg;
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    // The caption first: the message line stays the last one a test waits for.
+    say(QStringLiteral("CAPTION|") + request.Caption);
     say(QStringLiteral("MSG|") + text);
     // The box is modal: the program's events go on underneath while it is open.
     answer.clear();

@@ -187,6 +187,37 @@ TEST_F(CompanySwitchWindow, OpenModuleWindowsMustBeClosedFirst)
     EXPECT_EQ(frm->windowTitle(), QStringLiteral("R.A.V.O. Ravo <ÖRNEK FİRMA>"));
 }
 
+// The switch with the keys alone: the window opens in "Firma", Enter goes on to "Dönem" and
+// from it to "Tamam", and Return on "Tamam" presses it (only Space did). Pressed with a module
+// window open, it refuses with its message.
+TEST_F(CompanySwitchWindow, ReturnOnTheFocusedTamamPressesIt)
+{
+    formtmp().openOrShow(QStringLiteral("CariTanitFrm"), QStringLiteral("Cari Tanıtım Kartı"),
+                         [] { return new QWidget; });
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<TFDDegistirFrm*>(QApplication::activeModalWidget());
+        if (!w)
+            return;
+        seen = true;
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        EXPECT_EQ(QApplication::focusWidget(), w->Firma);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), w->Donem);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), w->TamamBtn);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (w->isVisible())
+            w->VazgecBtn->click();
+    });
+    frm->RunCommand(QStringLiteral("TFDDegistirFrm"));
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(box.texts(),
+              QStringList{QStringLiteral("AÇIK MODÜLLER VAR, FİRMA/DÖNEM DEĞİŞTİRMEDEN ÖNCE "
+                                         "LÜTFEN AÇIK MODÜLLERİ KAPATINIZ")});
+}
+
 TEST_F(CompanySwitchWindow, TheWindowOffersTheFirstCompanyAndTheCurrentPeriod)
 {
     std::unique_ptr<TFDDegistirFrm> w(

@@ -148,7 +148,9 @@ TEST_F(ConnectionEdit, AFolderOutsideTheTurkishCodePageIsRefusedWithAMessage)
         QTest::mouseClick(dlg.OkBtn, Qt::LeftButton);
         EXPECT_NE(dlg.result(), QDialog::Accepted) << c.name;
         ASSERT_EQ(box.calls().size(), 1) << c.name;
-        EXPECT_EQ(box.texts()[0], QStringLiteral("Hata :") + c.caption +
+        // A refusal, told under its own caption: no error happened.
+        EXPECT_EQ(box.calls()[0].Caption, QStringLiteral("DİKKAT")) << c.name;
+        EXPECT_EQ(box.texts()[0], c.caption +
                                       QStringLiteral(" TÜRKÇE KOD SAYFASINDA (1254) OLMAYAN "
                                                      "KARAKTERLER İÇERİYOR : ") +
                                       c.text)

@@ -139,6 +139,29 @@ TEST_F(UserWindows, AddingAUserThroughTheEditor)
     EXPECT_FALSE(w); // the window frees itself
 }
 
+// A name is typed into a box of the column's 15 characters, in both programs' editors: the
+// rest of a longer name is not taken, and the saved name is what the box shows.
+TEST_F(UserWindows, ANameLongerThanItsColumnIsCutWhereItIsTyped)
+{
+    for (const bool administration : {false, true}) {
+        SCOPED_TRACE(administration ? "administration" : "main");
+        std::unique_ptr<TKullaniciFrm> w(
+            administration ? TKullaniciFrm::open(UserEditorOptions::administration())
+                           : TKullaniciFrm::open());
+        w->EkleBtn->click();
+        typeText(w->KADI, administration ? QStringLiteral("yönetimde yirmi yedi karakte")
+                                         : QStringLiteral("programda yirmi yedi karakte"));
+        typeText(w->Sifre, QStringLiteral("gizli"));
+        typeText(w->TekrarSifre, QStringLiteral("gizli"));
+        const QString shown = w->KADI->text();
+        EXPECT_EQ(shown.size(), 15);
+        w->KaydetBtn->click();
+        EXPECT_EQ(box.texts(), QStringList{kSaved});
+        EXPECT_EQ(seed.count("select count(*) from PRGUSER where KADI = :K", {{"K", shown}}), 1);
+        box.clear();
+    }
+}
+
 TEST_F(UserWindows, EditingKeepsOrReplacesThePasswordByWhatWasTyped)
 {
     seed.user(QStringLiteral("MEHMET"), QStringLiteral("ESKİ"));

@@ -6,6 +6,7 @@
 #include "platform/report/ReportTemplateSave.h"
 #include "platform/ui/report/Report.h"
 
+#include "support/InputWalk.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TestPaths.h"
 
@@ -18,9 +19,12 @@
 #include <QMap>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -476,4 +480,23 @@ TEST_F(Launcher, StartsInTheProgramFolder)
     QDir::setCurrent(started);
     core::setProgramFolder(QString());
     EXPECT_EQ(form.folder(), QDir::cleanPath(program.path()));
+}
+
+// Velunta's window with the keys alone: it opens in the drive list, its first input, and Enter
+// moves on from every input to another (support/InputWalk).
+TEST_F(Launcher, OpensInTheDriveListAndEnterMovesOnFromEveryInput)
+{
+    ScriptedMessageBox box;
+    TForm1 form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QStringList walked, leftOut;
+    QSet<QWidget*> done;
+    QStringList faults = inputwalk::firstInputFaults(&form);
+    faults << inputwalk::enterWalkFaults(&form, box, &walked, &leftOut, &done);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    EXPECT_FALSE(walked.isEmpty());
+    for (const QString& input : leftOut)
+        std::printf("[ left out ] %s\n", qPrintable(input));
 }

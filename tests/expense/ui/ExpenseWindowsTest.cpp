@@ -567,6 +567,89 @@ TEST_F(ExpenseWindowsTest, AnAccrualWithoutItsItemIsRefusedInTurkish)
               1);
 }
 
+// The clerk's keys into the box that has the cursor, then Enter.
+void typeAndEnter(const QString& text)
+{
+    gridtyping::typeKeys(QApplication::focusWidget(), text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+QPushButton* buttonOf(QWidget* w, const QString& caption)
+{
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if (b->text().remove(u'&') == caption)
+            return b;
+    return nullptr;
+}
+
+// An accrual typed with the keyboard alone, box after box with Enter from the date the window
+// opens in: what is typed for each box lands in it (Enter had stayed in the list boxes, the
+// period and the quantity, so the period took the amount, the text and the invoice number).
+TEST_F(ExpenseWindowsTest, AnAccrualTypedBoxAfterBoxWithEnterIsStoredAsTyped)
+{
+    auto w = make<TGiderAlacakFrm>();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    for (const QString& typed :
+         {QString(), QStringLiteral("G"), QStringLiteral("K"), QStringLiteral("EYLÜL"), QString(),
+          QStringLiteral("2"), QStringLiteral("1250"), QStringLiteral("ARALIK KİRASI"),
+          QStringLiteral("7750"), QStringLiteral("250")})
+        typeAndEnter(typed);
+    QPushButton* save = buttonOf(w.get(), QStringLiteral("Kaydet"));
+    ASSERT_NE(save, nullptr);
+    box.clear();
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(box.texts(), QStringList{Saved});
+    const QList<QVariantMap> rows = db::Query::rows(
+        t.tr(), QStringLiteral("select GIDERREFNO, DONEMI, MIKTAR, TUTAR, ACK, FATNO, KDV from "
+                               "GIDERHRK"));
+    ASSERT_EQ(rows.size(), 1);
+    const QVariantMap& r = rows.first();
+    EXPECT_EQ(r.value(QStringLiteral("GIDERREFNO")).toInt(), rent);
+    EXPECT_EQ(r.value(QStringLiteral("DONEMI")).toString(), QStringLiteral("EYLÜL"));
+    EXPECT_EQ(db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR"))), db::Decimal(2));
+    EXPECT_EQ(db::Decimal::fromVariant(r.value(QStringLiteral("TUTAR"))), db::Decimal(1250));
+    EXPECT_EQ(r.value(QStringLiteral("ACK")).toString(), QStringLiteral("ARALIK KİRASI"));
+    EXPECT_EQ(r.value(QStringLiteral("FATNO")).toString(), QStringLiteral("7750"));
+    EXPECT_EQ(db::Decimal::fromVariant(r.value(QStringLiteral("KDV"))), db::Decimal(250));
+}
+
+// The group and item the clerk chose stay chosen when the window is active again after another
+// window (the stored slip's, none, had been put back, and the save refused for want of an
+// item), and the save stores them.
+TEST_F(ExpenseWindowsTest, TheChosenGroupAndItemStayWhenTheWindowIsActiveAgain)
+{
+    auto w = make<TGiderAlacakFrm>();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->groupBox()->setFocus();
+    typeAndEnter(QStringLiteral("G"));
+    typeAndEnter(QStringLiteral("E")); // ELEKTRİK, not the group's first item
+    ASSERT_EQ(w->itemBox()->currentData().toInt(), power);
+    w->amountEdit()->setFocus();
+    typeAndEnter(QStringLiteral("40"));
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    EXPECT_EQ(w->groupBox()->currentData().toInt(), g);
+    EXPECT_EQ(w->itemBox()->currentData().toInt(), power);
+
+    box.clear();
+    QTest::mouseClick(buttonOf(w.get(), QStringLiteral("Kaydet")), Qt::LeftButton);
+    EXPECT_EQ(box.texts(), QStringList{Saved});
+    EXPECT_EQ(count(QStringLiteral("select count(*) from GIDERHRK where GIDERREFNO = :I and "
+                                   "TUTAR = 40"),
+                    {{QStringLiteral("I"), power}}),
+              1);
+}
+
 TEST_F(ExpenseWindowsTest, VoucherListOffersTheFilterRowAndTheGroupingBox)
 {
     TGidVirListFrm list(t.tr());

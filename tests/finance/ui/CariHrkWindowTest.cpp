@@ -6,11 +6,13 @@
 #include "core/Session.h"
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/ModuleRegistry.h"
+#include "db/Query.h"
 #include "finance/FinanceBuilders.h"
 #include "finance/LedgerKinds.h"
 #include "finance/StatementReport.h"
 #include "finance/ui/CariHrkUn.h"
 #include "finance/ui/CariListUn.h"
+#include "finance/ui/CariTanitUn.h"
 #include "finance/ui/FinanceWindows.h"
 #include "finance/ui/MakbuzUn.h"
 #include "platform/ui/DataGrid.h"
@@ -20,12 +22,20 @@
 #include "support/TableRows.h"
 #include "support/TempDatabase.h"
 #include "support/TestPaths.h"
+#include "support/TypeText.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -263,23 +273,94 @@ TEST_F(CariHrkWindowTest, NewDocumentsNeedTheRightOfTheirMenuCommandAndPresetThe
     EXPECT_EQ(formtmp().window(QStringLiteral("TahMakFrm")), receipt);
 }
 
-TEST_F(CariHrkWindowTest, TheAccountListsF10ShowsTheStatementOnlyWithItsRight)
+// The account list's F10 reaches the statement once the finance windows are registered; its
+// right is the gate's (CariWindows.StatementFromThePickerNeedsTheRight).
+TEST_F(CariHrkWindowTest, TheAccountListsF10ShowsTheStatementOnceRegistered)
 {
     registerFinanceDocumentWindows();
     // The menu's "Cari Hareket Kartı" and the receipt commands now have their windows.
     EXPECT_TRUE(hasWindowOpener(QStringLiteral("TCariHrk")));
     EXPECT_TRUE(hasWindowOpener(QStringLiteral("TMakbuzFrm")));
     ASSERT_TRUE(TCariListFrm::OpenStatement);
-    core::session().UserName = QStringLiteral("AYŞE");
-    core::session().RightsList.fill(-1);
-    EXPECT_FALSE(TCariListFrm::StatementAllowed());
-    const core::MainCommand* statement = core::findCommand(QStringLiteral("CariHrk"));
-    core::session().RightsList[0] = statement->gate / 10;
-    core::session().RightsList[1] = statement->gate;
-    EXPECT_TRUE(TCariListFrm::StatementAllowed());
-    TCariListFrm::StatementAllowed = nullptr;
     TCariListFrm::OpenStatement = nullptr;
     unregisterWindowOpener(QStringLiteral("TCariHrk"));
+}
+
+// As a clerk on a real screen: in the statement F10 opens the account list, Insert asks for a
+// new account card. Without the right of "Cari Tanıtım Kartı" (31) it is refused with the rights
+// message and no card is written; with it the card opens and the typed card is saved.
+TEST_F(CariHrkWindowTest, InsertInTheStatementsAccountListNeedsTheCardsRight)
+{
+    const auto cardCount = [this](const QString& sql) {
+        return db::Query::scalar(t.tr(), sql).toInt();
+    };
+    for (const bool mayUseCards : {false, true}) {
+        SCOPED_TRACE(mayUseCards ? "allowed" : "denied");
+        core::session().UserName = QStringLiteral("AYŞE");
+        core::session().RightsList.fill(-1);
+        core::session().RightsList[0] = 3;
+        core::session().RightsList[1] = 32; // "Cari Hareket Kartı"
+        if (mayUseCards)
+            core::session().RightsList[2] = 31;
+        const int cardsBefore = cardCount(QStringLiteral("select count(*) from CARI"));
+
+        auto w = listed(account);
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        bool listShown = false;
+        bool cardShown = false;
+        QTimer::singleShot(0, w.get(), [&] {
+            auto* list = qobject_cast<TCariListFrm*>(QApplication::activeModalWidget());
+            if (!list) {
+                ADD_FAILURE() << "F10 showed no account list";
+                return;
+            }
+            listShown = true;
+            // The screen gives the modal list the keyboard, as a window manager does.
+            QApplication::setActiveWindow(list);
+            // The card, when it opens, runs modally inside the Insert below.
+            QTimer::singleShot(0, list, [&] {
+                auto* card = qobject_cast<TCariTanitFrm*>(QApplication::activeModalWidget());
+                if (!card)
+                    return;
+                cardShown = true;
+                QApplication::setActiveWindow(card);
+                auto* unvani = card->findChild<QLineEdit*>(QStringLiteral("UNVANI"));
+                unvani->setFocus();
+                typeText(unvani, QStringLiteral("yeni alıcı"));
+                auto* type = card->findChild<QComboBox*>(QStringLiteral("TIPREFNO"));
+                type->setFocus();
+                QTest::keyClick(type, Qt::Key_Down);
+                QTest::mouseClick(card->findChild<QPushButton*>(QStringLiteral("KaydetBtn")),
+                                  Qt::LeftButton);
+                QTest::keyClick(unvani, Qt::Key_Escape);
+            });
+            QTest::keyClick(list->grid(), Qt::Key_Insert);
+            if (!mayUseCards) { // refused: nothing opened
+                EXPECT_EQ(list->findChild<TCariTanitFrm*>(), nullptr);
+            }
+            QTest::keyClick(list->grid(), Qt::Key_Escape);
+        });
+        QTest::keyClick(w.get(), Qt::Key_F10);
+        EXPECT_TRUE(listShown);
+        EXPECT_EQ(cardShown, mayUseCards);
+        if (mayUseCards) {
+            EXPECT_EQ(box.texts().filter(QStringLiteral("YETKİNİZ")), QStringList());
+            EXPECT_TRUE(box.texts().contains(QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI")))
+                << box.texts().join(u'|').toStdString();
+            EXPECT_EQ(cardCount(QStringLiteral("select count(*) from CARI")), cardsBefore + 1);
+            EXPECT_EQ(cardCount(QStringLiteral("select count(*) from CARI where UNVANI = "
+                                               "'YENİ ALICI'")),
+                      1);
+        } else {
+            EXPECT_EQ(box.last().Msg, QStringLiteral("BU MODÜLÜ KULLANMA YETKİNİZ YOKTUR ! LÜTFEN "
+                                                     "SİSTEM YÖNETİCİNİZ İLE GÖRÜŞÜNÜZ."));
+            EXPECT_EQ(box.last().Caption, QStringLiteral("GÜVENLİK UYARISI"));
+            EXPECT_EQ(cardCount(QStringLiteral("select count(*) from CARI")), cardsBefore);
+        }
+        box.clear();
+    }
 }
 
 } // namespace

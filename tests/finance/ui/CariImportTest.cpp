@@ -59,7 +59,7 @@ TEST_F(CariImportTest, ASampleFileWithTurkishTextABadLineAndADuplicate)
     const QString text = Header + line("ÇİÇEKÇİ AYŞE", "müşteri", "1,200.00", "") +
                          line("ÇİÇEKÇİ AYŞE", "satıcı", "1.200,00", "50") +
                          line("İĞNECİ ÖMER", "TOPTANCI", "1.200", "") + // thousands or decimals?
-                         line("ŞİRİN UŞAK", "", "-5", "0");
+                         line("ŞİRİN UŞAK", "", "", "0");
     const finance::cariimport::ParsedFile parsed = finance::cariimport::parse(cp1254::encode(text));
     ASSERT_EQ(parsed.errors.size(), 1);
     EXPECT_EQ(parsed.errors[0].line, 4);
@@ -76,7 +76,7 @@ TEST_F(CariImportTest, ASampleFileWithTurkishTextABadLineAndADuplicate)
     const finance::cariimport::Outcome out =
         finance::cariimport::run(t.tr(), parsed.rows, QDate(2026, 1, 2));
     EXPECT_EQ(out.accounts, 3);
-    EXPECT_EQ(out.ledgerRows, 3); // the negative and the zero balance post nothing
+    EXPECT_EQ(out.ledgerRows, 3); // the empty and the zero balance post nothing
     const auto cards =
         db::Query::rows(t.tr(), QStringLiteral("select REFNO, UNVANI, TIPREFNO, "
                                                "YETKILI, TEL1, GSM, EMAIL, VERDAIRESI, "
@@ -201,6 +201,34 @@ TEST_F(CariImportTest, ABadRowLeavesNothingOfTheRun)
         FAIL() << "the long phone number went through";
     } catch (const core::ImportError& e) {
         EXPECT_EQ(e.text(), QStringLiteral("7. satır: TEL en çok 11 karakter olabilir"));
+    }
+    EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from CARI")), 0);
+    EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from CARIHAREKET")), 0);
+}
+
+// A balance below 0 is refused with its line, never dropped: the file's reading names it, and
+// a row edited into one in the preview stops the run with nothing of it kept.
+TEST_F(CariImportTest, ANegativeBalanceIsRefusedWithItsLine)
+{
+    const QString text = Header + line(QStringLiteral("BORÇLU"), QString(), "-100", "") +
+                         line(QStringLiteral("ALACAKLI"), QString(), "", "-0,01") +
+                         line(QStringLiteral("DOĞRU"), QString(), "100", "");
+    const finance::cariimport::ParsedFile parsed = finance::cariimport::parse(cp1254::encode(text));
+    ASSERT_EQ(parsed.errors.size(), 2);
+    EXPECT_EQ(core::importErrorText(parsed.errors[0]),
+              QStringLiteral("2. satır: BBAKIYE eksi olamaz (-100)"));
+    EXPECT_EQ(core::importErrorText(parsed.errors[1]),
+              QStringLiteral("3. satır: ABAKIYE eksi olamaz (-0.01)"));
+    ASSERT_EQ(parsed.rows.size(), 1);
+
+    finance::CariImportRow edited = parsed.rows[0];
+    edited.line = 9;
+    edited.ABAKIYE = -100;
+    try {
+        finance::cariimport::run(t.tr(), {parsed.rows[0], edited}, QDate(2026, 1, 2));
+        FAIL() << "the negative balance went through";
+    } catch (const core::ImportError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("9. satır: ABAKIYE eksi olamaz (-100)"));
     }
     EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from CARI")), 0);
     EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from CARIHAREKET")), 0);

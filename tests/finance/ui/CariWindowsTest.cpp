@@ -141,19 +141,23 @@ TEST_F(CariWindows, StatementFromThePickerNeedsTheRight)
     TCariListFrm list(t.tr());
     // Before the statement window exists F10 says so, even to a user who has every right.
     core::session().UserName = QStringLiteral("ADMIN");
-    TCariListFrm::StatementAllowed = [] { return true; };
     list.showStatement();
     EXPECT_EQ(box.last().Msg, QStringLiteral("BU MODÜL PROGRAMIN BU SÜRÜMÜNDE HENÜZ BULUNMUYOR."));
     int opened = 0;
     TCariListFrm::OpenStatement = [&](db::Transaction&, int refNo, QWidget*) { opened = refNo; };
-    TCariListFrm::StatementAllowed = [] { return false; };
+    // A clerk with every right of the menu but the statement's ("Cari Hareket Kartı", 32).
+    core::session().UserName = QStringLiteral("AYŞE");
+    core::session().RightsList.fill(-1);
+    core::session().RightsList[0] = 3;
+    core::session().RightsList[1] = 31;
     list.showStatement();
+    EXPECT_EQ(box.last().Msg, QStringLiteral("BU MODÜLÜ KULLANMA YETKİNİZ YOKTUR ! LÜTFEN SİSTEM "
+                                             "YÖNETİCİNİZ İLE GÖRÜŞÜNÜZ."));
     EXPECT_EQ(box.last().Caption, QStringLiteral("GÜVENLİK UYARISI"));
     EXPECT_EQ(opened, 0);
-    TCariListFrm::StatementAllowed = [] { return true; };
+    core::session().RightsList[2] = 32;
     list.showStatement();
     EXPECT_EQ(opened, currentKey(list));
-    TCariListFrm::StatementAllowed = nullptr;
     TCariListFrm::OpenStatement = nullptr;
 }
 
@@ -179,6 +183,7 @@ TEST_F(CariWindows, SpreadsheetExportCarriesTheListButNoWebShopPassword)
 
 TEST_F(CariWindows, NewCardFromThePickerAppearsAndLeavesTheModuleRowAlone)
 {
+    core::session().UserName = QStringLiteral("ADMIN"); // the cards' right
     TCariTanitFrm module(t.tr());
     QSignalSpy moduleClosed(&module, &TCariTanitFrm::moduleClosed);
     TCariListFrm list(t.tr());

@@ -8,17 +8,21 @@
 
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "db/Query.h"
 #include "finance/FinanceBuilders.h"
 #include "finance/PosMachines.h"
 #include "finance/ui/DetTahUn.h"
 #include "platform/MemTable.h"
 #include "platform/ui/report/ReportRenderer.h"
+#include "support/InputWalk.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 #include "support/TestPaths.h"
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -53,7 +57,7 @@ protected:
         s.CARIREFNO = customer;
         s.TUTAR = 3000;
         s.VADEORANI = rate;
-        return store.saveSale(s, plan);
+        return store.saveSale(s, plan, finance::PlanTotal::ClerkAccepted); // of another total
     }
     std::unique_ptr<TTakTahFrm> window()
     {
@@ -105,6 +109,23 @@ TEST_F(InstalmentCollectionWindowTest, CollectsInDueOrderWithTheLateFeeAndSplits
     EXPECT_EQ(all[2].DURUMU, unpaid());
     EXPECT_FALSE(w->collectButton()->isEnabled()); // the paid one stays selected
     EXPECT_TRUE(w->cancelButton()->isEnabled());
+}
+
+// The late fee follows the sale's rate: a sale that cannot be read is told as the error it is,
+// never taken silently for a rate of 0 and a late fee of 0.
+TEST_F(InstalmentCollectionWindowTest, ASaleThatCannotBeReadIsToldNotTakenForARateOfNothing)
+{
+    sale({1000, 1000});
+    db::Query::run(t.tr(), QStringLiteral("ALTER TABLE TAKSAT DROP VADEORANI"));
+    t.tr().commitRetaining();
+    auto w = window();
+    ASSERT_EQ(w->list()->recordCount(), 2);
+    ASSERT_FALSE(box.calls().isEmpty());
+    EXPECT_TRUE(box.texts().first().startsWith(QStringLiteral("Hata :")))
+        << box.texts().first().toStdString();
+    EXPECT_TRUE(box.texts().first().contains(QStringLiteral("VADEORANI")))
+        << box.texts().first().toStdString();
+    EXPECT_EQ(box.calls().first().Caption, QStringLiteral("Dikkat"));
 }
 
 TEST_F(InstalmentCollectionWindowTest, PaymentOfADocumentIsCancelledOnlyWithItsDocument)
@@ -198,6 +219,32 @@ TEST_F(InstalmentCollectionWindowTest, ReceiptsOfTheSelectedAndTheRowsBeforeIt)
         EXPECT_EQ(lines, c.printed);
     }
     setReportPrompts(previous);
+}
+
+// The detailed collection with the keys alone: it opens in its first box and Enter moves on from
+// every input to another, what is typed next landing there (support/InputWalk); its plain boxes
+// had kept the cursor.
+TEST_F(InstalmentCollectionWindowTest, DetailedCollectionMovesOnWithEnterFromEveryInput)
+{
+    sale({500});
+    TDetTahFrm::Options collection;
+    collection.cariRefNo = customer;
+    TDetTahFrm w(t.tr(), collection, nullptr);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QStringList walked, leftOut;
+    QSet<QWidget*> done;
+    QStringList faults = inputwalk::firstInputFaults(&w);
+    for (QTabWidget* tabs : w.findChildren<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i) {
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                              tabs->tabBar()->tabRect(i).center()); // a click on its tab
+            faults << inputwalk::enterWalkFaults(&w, box, &walked, &leftOut, &done);
+        }
+    faults << inputwalk::enterWalkFaults(&w, box, &walked, &leftOut, &done);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    EXPECT_FALSE(walked.isEmpty());
 }
 
 TEST_F(InstalmentCollectionWindowTest, DetailedCollectionWritesNothingUntilItSucceeds)

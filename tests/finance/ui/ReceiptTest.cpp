@@ -188,14 +188,16 @@ TEST_F(ReceiptTest, ARefusedSaveWritesNothing)
     negative.ALACAK = -5;
     EXPECT_THROW(finance::Receipts::save(t.tr(), Collection, negative), core::RefusalError);
 
-    // The amount box takes no minus; a receipt without an account is told as a save error.
+    // The amount box takes no minus; a receipt without an account is refused in its own words
+    // under its own caption, not told as a save error.
     auto w = window(Collection);
     EXPECT_GE(w->amountEdit()->minimum(), db::Decimal());
     w->setAmount(-20);
     EXPECT_EQ(w->amount(), db::Decimal());
     w->setAmount(20);
     w->save();
-    EXPECT_TRUE(box.last().Msg.startsWith(QStringLiteral("KAYIT İŞLEMİNDE HATA :")));
+    EXPECT_EQ(box.last().Msg, QStringLiteral("CARİ SEÇİLMEDEN MAKBUZ KAYDEDİLEMEZ"));
+    EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
     EXPECT_EQ(w->refNo(), 0);
     EXPECT_EQ(db::Query::scalar(t.tr(), "select count(*) from CARIHAREKET").toInt(), 0);
 }

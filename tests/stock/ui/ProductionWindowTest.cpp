@@ -5,6 +5,7 @@
 #include "stock/ui/DUrunSatisUn.h"
 #include "stock/ui/ProductionWindows.h"
 #include "stock/ui/StdDisUrUn.h"
+#include "stock/ui/StkListUn.h"
 #include "stock/ui/StkMalRapUn.h"
 #include "stock/ui/UrSevkUn.h"
 #include "stock/ui/UrSonucUn.h"
@@ -15,9 +16,11 @@
 #include "core/MainCommands.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/UnfinishedLine.h"
 #include "core/ui/ModuleOpeners.h"
 #include "db/Query.h"
 #include "platform/DecimalText.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/DocumentNavigator.h"
 #include "platform/ui/report/Report.h"
 #include "stock/StockBuilders.h"
@@ -355,6 +358,61 @@ TEST_F(ProductionWindowTest, AQuantityWhoseAmountsDoNotFitIsRefusedWhereTyped)
     EXPECT_EQ(db::Decimal::fromVariant(rows[0].value(QStringLiteral("MIKTAR"))),
               db::Decimal(qint64{50000000000}));
     EXPECT_EQ(db::Decimal::fromVariant(rows[0].value(QStringLiteral("BFIYAT"))), db::Decimal(6));
+}
+
+// A recipe typed with the keyboard alone from the product box the window opens in: Enter moves
+// from "Ürün" to "Tek Seferde Üretilen Miktar" and on into the first line's "Stok", whose list
+// box takes the keys (Enter had stayed in both boxes, and the first line's stock took no keys
+// while the cursor stood on its row number). A line with a quantity but no stock is refused at
+// the save naming its row, never left out of the saved recipe.
+TEST_F(ProductionWindowTest, ARecipeTypedWithEnterFromBoxToBoxIntoItsFirstLine)
+{
+    auto w = window<TUrunFrm>();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    auto* grid = w->findChild<QTableWidget*>(QStringLiteral("LineGrid"));
+    ASSERT_NE(grid, nullptr);
+    const auto typeAndEnter = [](const QString& text) {
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::qWait(20);
+    };
+    EXPECT_EQ(QApplication::focusWidget(), w->findChild<QComboBox*>(QStringLiteral("ProductBox")));
+    typeAndEnter(QStringLiteral("M")); // MASA
+    EXPECT_EQ(QApplication::focusWidget(), w->findChild<QLineEdit*>(QStringLiteral("BatchEdit")));
+    typeAndEnter(QStringLiteral("1"));
+    EXPECT_EQ(QApplication::focusWidget(), grid->cellWidget(0, TUrunFrm::ColStok));
+    typeAndEnter(QStringLiteral("K")); // KERESTE
+    typeAndEnter(QStringLiteral("4"));
+    box.clear();
+    w->save();
+    EXPECT_EQ(box.texts(), QStringList{QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI")});
+    const auto stored = [&] {
+        QStringList lines;
+        for (const QVariantMap& r : db::Query::rows(
+                 db.tr(), QStringLiteral("SELECT U.STOKREFNO, U.URETIMMIKTARI, "
+                                         "H.KALEMSTKREFNO, H.KALEMTUKMIKTARI FROM URUN U JOIN "
+                                         "HAMMADDE H ON H.URUNREFNO = U.REFNO")))
+            lines << QStringLiteral("%1 %2 %3 %4")
+                         .arg(r.value(QStringLiteral("STOKREFNO")).toInt())
+                         .arg(db::Decimal::fromVariant(r.value(QStringLiteral("URETIMMIKTARI")))
+                                  .toDouble())
+                         .arg(r.value(QStringLiteral("KALEMSTKREFNO")).toInt())
+                         .arg(db::Decimal::fromVariant(r.value(QStringLiteral("KALEMTUKMIKTARI")))
+                                  .toDouble());
+        return lines;
+    };
+    const QStringList saved{QStringLiteral("%1 1 %2 4").arg(product).arg(wood)};
+    EXPECT_EQ(stored(), saved);
+
+    gridtyping::typeIntoCell(grid, grid->model()->index(1, TUrunFrm::ColMiktar),
+                             QStringLiteral("2"));
+    box.clear();
+    w->save();
+    EXPECT_EQ(box.texts(),
+              QStringList{core::unfinishedLineRefusal(1, QStringLiteral("STOK")).message});
+    EXPECT_EQ(stored(), saved);
 }
 
 TEST_F(ProductionWindowTest, ARecipeCellThatDoesNotFitIsRefusedWhereTypedAndNotSaved)
@@ -747,4 +805,119 @@ TEST_F(ProductionWindowTest, DocumentWindowsShareTheirRowsAndListsShowTheListedR
         l.list->choose(0);
         EXPECT_EQ(l.list->chosenKey(), l.key);
     }
+}
+
+// The recipe and non-standard production windows read their stock list again after the stock
+// list was open (a card may have been added there): a list they cannot read is told as the
+// error it is, not left as it was without a word.
+TEST_F(ProductionWindowTest, AStockListAWindowCannotReadAgainIsTold)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<QWidget*(std::unique_ptr<QWidget>&)> open; // the widget F10 is pressed on
+    };
+    const Case cases[] = {
+        {"recipe",
+         [this](std::unique_ptr<QWidget>& w) -> QWidget* {
+             w = window<TUrunFrm>();
+             return w->findChild<QComboBox*>(QStringLiteral("ProductBox"));
+         }},
+        {"non-standard production",
+         [this](std::unique_ptr<QWidget>& w) -> QWidget* {
+             w = window<TStdDisUrFrm>();
+             auto* grid = w->findChild<QTableWidget*>(QStringLiteral("ProductGrid"));
+             if (grid && grid->rowCount() > 0)
+                 grid->setCurrentCell(0, TStdDisUrFrm::ColStok);
+             return grid;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWidget> w;
+        QWidget* target = c.open(w);
+        ASSERT_TRUE(target);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        target->setFocus();
+        QTimer poll;
+        int tries = 0;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* list = qobject_cast<TStkListFrm*>(QApplication::activeModalWidget());
+            if (!list) {
+                if (++tries > 500) {
+                    poll.stop();
+                    ADD_FAILURE() << "no stock list shown";
+                }
+                return;
+            }
+            poll.stop();
+            // While the list is open the unit column the window reads goes away.
+            db::Query::run(db.tr(),
+                           QStringLiteral("ALTER TABLE STKBIRIM ALTER COLUMN BIRIM TO BIRIMX"));
+            db.tr().commitRetaining();
+            QTest::keyClick(list->grid()->view(), Qt::Key_Escape);
+            if (list->isVisible())
+                list->close();
+        });
+        poll.start(10);
+        box.clear();
+        QTest::keyClick(target, Qt::Key_F10);
+        ASSERT_FALSE(box.calls().isEmpty());
+        EXPECT_TRUE(box.texts().last().startsWith(QStringLiteral("Hata :")))
+            << box.texts().last().toStdString();
+        EXPECT_TRUE(box.texts().last().contains(QStringLiteral("BIRIM")))
+            << box.texts().last().toStdString();
+        db::Query::run(db.tr(),
+                       QStringLiteral("ALTER TABLE STKBIRIM ALTER COLUMN BIRIMX TO BIRIM"));
+        db.tr().commitRetaining();
+        w->close();
+    }
+}
+
+// The result window reads its order list again after an order was picked from the order list:
+// a list it cannot read is told as the error it is.
+TEST_F(ProductionWindowTest, AnOrderListTheResultWindowCannotReadAgainIsTold)
+{
+    auto order = window<TUrSevkFrm>();
+    order->setSeries(QStringLiteral("US"));
+    order->setLine(0, productRecipe(50, 2), 100);
+    order->save();
+    ASSERT_GT(order->refNo(), 0);
+
+    auto result = window<TUrSonucFrm>();
+    result->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(result.get()));
+    auto* orderBox = result->findChild<QComboBox*>(QStringLiteral("OrderBox"));
+    ASSERT_TRUE(orderBox);
+    orderBox->setFocus();
+    QTimer poll;
+    int tries = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* list = qobject_cast<ProductionListDialog*>(QApplication::activeModalWidget());
+        if (!list) {
+            if (++tries > 500) {
+                poll.stop();
+                ADD_FAILURE() << "no order list shown";
+            }
+            return;
+        }
+        poll.stop();
+        // While the list is open a column the window's order box reads goes away.
+        db::Query::run(db.tr(),
+                       QStringLiteral("ALTER TABLE URSEVK ALTER COLUMN EVRAKSERI TO EVRAKSERIX"));
+        db.tr().commitRetaining();
+        list->grid()->setCurrentCell(0, 0);
+        QTest::keyClick(list->grid(), Qt::Key_Return);
+        if (list->isVisible())
+            list->close();
+    });
+    poll.start(10);
+    box.clear();
+    QTest::keyClick(orderBox, Qt::Key_F10);
+    ASSERT_FALSE(box.calls().isEmpty());
+    EXPECT_TRUE(box.texts().first().startsWith(QStringLiteral("Hata :")))
+        << box.texts().first().toStdString();
+    EXPECT_TRUE(box.texts().first().contains(QStringLiteral("EVRAKSERI")))
+        << box.texts().first().toStdString();
 }

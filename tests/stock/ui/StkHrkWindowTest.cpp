@@ -179,19 +179,27 @@ TEST_F(StkHrkWindowTest, DoubleClickNeedsTheRightOfTheDocumentKind)
         return nullptr;
     };
 
+    registerWindowOpener(QStringLiteral("DepoHrkViewFrm"), record);
+    registerWindowOpener(QStringLiteral("IrsFatViewFrm"), record);
     grantOnly({2, 23}); // the ledger, but neither warehouse documents nor purchases
     w.openMovement(transfer);
     w.openMovement(invoice);
     EXPECT_EQ(box.texts(), QStringList(2, core::rightsMessage()));
+    EXPECT_TRUE(opened.isEmpty());
 
+    // A viewer of a later version is said to be missing, as the menu says it, whatever the
+    // rights.
     box.clear();
+    unregisterWindowOpener(QStringLiteral("DepoHrkViewFrm"));
+    w.openMovement(transfer);
+    EXPECT_EQ(box.texts(), QStringList{moduleNotAvailableMessage()});
     grantOnly({2, 23, 25, 3, 33});
-    w.openMovement(transfer); // no warehouse-document viewer in this program yet
+    box.clear();
+    w.openMovement(transfer);
     EXPECT_EQ(box.texts(), QStringList{moduleNotAvailableMessage()});
 
     box.clear();
     registerWindowOpener(QStringLiteral("DepoHrkViewFrm"), record);
-    registerWindowOpener(QStringLiteral("IrsFatViewFrm"), record);
     w.openMovement(transfer);
     w.openMovement(invoice);
     EXPECT_TRUE(box.calls().isEmpty());

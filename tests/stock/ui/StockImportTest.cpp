@@ -303,6 +303,81 @@ TEST_F(StockImportTest, APriceWithNoActiveCurrencyIsALineError)
     EXPECT_EQ(stockimport::run(t.tr(), {plain}, depot, QDate(2026, 1, 5)).stocks.size(), 1);
 }
 
+// A VAT rate outside 0 to 100 and a negative warranty, price, quantity or cost price are
+// refused with their line: the file's reading names it, and a row edited into one in the
+// preview stops the run with nothing of it kept. The limits themselves are taken.
+struct RefusedNumberCase
+{
+    const char* name;
+    int field; // in file order: TKDV, PKDV, GS, SFIYAT, MIKTAR, MFIYAT
+    const char* text;
+    const char* message; // empty: taken
+};
+
+void PrintTo(const RefusedNumberCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StockImportNumberTest : public StockImportTest,
+                              public ::testing::WithParamInterface<RefusedNumberCase>
+{
+};
+
+TEST_P(StockImportNumberTest, AValueNoStockHoldsIsRefusedWithItsLine)
+{
+    const RefusedNumberCase& c = GetParam();
+    QStringList fields{
+        QStringLiteral("869"), QStringLiteral("VİDA"), {}, {}, {}, {}, {}, {}, {}, {}, {}};
+    fields[5 + c.field] = QString::fromUtf8(c.text);
+    const QString text = Header + QStringLiteral("1;İLK;;;;18;18;2;10;1;5\r\n") +
+                         fields.join(QLatin1Char(';')) + QStringLiteral("\r\n");
+    const stockimport::ParsedFile parsed = stockimport::parse(cp1254::encode(text));
+    const QString message = QString::fromUtf8(c.message);
+    if (message.isEmpty()) {
+        EXPECT_TRUE(parsed.errors.isEmpty());
+        EXPECT_EQ(parsed.rows.size(), 2);
+        return;
+    }
+    ASSERT_EQ(parsed.errors.size(), 1);
+    EXPECT_EQ(core::importErrorText(parsed.errors[0]), QStringLiteral("3. satır: ") + message);
+    ASSERT_EQ(parsed.rows.size(), 1);
+
+    // The same value edited into a loaded row stops the run.
+    stock::StockImportRow edited = parsed.rows[0];
+    edited.line = 7;
+    edited.*stockimport::numberFields().at(c.field).member =
+        core::readImportAmount(QString::fromUtf8(c.text)).value;
+    try {
+        stockimport::run(t.tr(), {parsed.rows[0], edited}, depot, QDate(2026, 1, 5));
+        FAIL() << "imported";
+    } catch (const core::ImportError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("7. satır: ") + message);
+    }
+    for (const char* table : {"STOK", "SFIYAT", "DEPOHRK", "STKHAREKET"})
+        EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from %1").arg(table)), 0) << table;
+    EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from KDVORAN")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StockImportNumberTest,
+    ::testing::Values(
+        RefusedNumberCase{"WholesaleVatAThousand", 0, "1000",
+                          "TKDV 1000 geçerli bir KDV oranı değil (0 ile 100 arası olmalı)"},
+        RefusedNumberCase{"RetailVatBelowZero", 1, "-18",
+                          "PKDV -18 geçerli bir KDV oranı değil (0 ile 100 arası olmalı)"},
+        RefusedNumberCase{"VatJustAboveAHundred", 0, "100,01",
+                          "TKDV 100.01 geçerli bir KDV oranı değil (0 ile 100 arası olmalı)"},
+        RefusedNumberCase{"VatOfAHundred", 1, "100", ""},
+        RefusedNumberCase{"VatOfZero", 0, "0", ""},
+        RefusedNumberCase{"WarrantyBelowZero", 2, "-1", "GS eksi olamaz (-1)"},
+        RefusedNumberCase{"PriceBelowZero", 3, "-100", "SFIYAT eksi olamaz (-100)"},
+        RefusedNumberCase{"QuantityBelowZero", 4, "-5", "MIKTAR eksi olamaz (-5)"},
+        RefusedNumberCase{"ATenThousandthBelowZero", 4, "-0,0001", "MIKTAR eksi olamaz (-0.0001)"},
+        RefusedNumberCase{"CostPriceBelowZero", 5, "-0,5", "MFIYAT eksi olamaz (-0.5)"},
+        RefusedNumberCase{"QuantityOfZero", 4, "0", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(StockImportTest, AFailingLineLeavesNothingOfTheRun)
 {
     stock::StockImportRow first;

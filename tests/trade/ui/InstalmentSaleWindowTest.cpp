@@ -240,7 +240,8 @@ TEST_F(InstalmentSaleWindowTest, SalesInvoiceWithAnInstalmentSaleCannotBeDeleted
     s.CARIREFNO = customer;
     s.FATURAREFNO = invoice;
     s.TUTAR = 1000;
-    const int key = finance::InstalmentStore(db.tr()).saveSale(s, {});
+    const int key =
+        finance::InstalmentStore(db.tr()).saveSale(s, {}, finance::PlanTotal::ClerkAccepted);
     trade::IrsFatPosting posting(db.tr());
     ASSERT_TRUE(posting.instalmentSaleRefusal(invoice, stock::DocKind::SatisFaturasi).has_value());
     EXPECT_THROW(posting.remove(invoice, stock::DocKind::SatisFaturasi), core::RefusalError);

@@ -3,6 +3,8 @@
 // has been sold is locked.
 #include "trade/ui/IrsFatUn.h"
 
+#include "stock/SerialAgreement.h"
+#include "stock/SerialGuards.h"
 #include "stock/ui/SeriNoUn.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
@@ -106,8 +108,9 @@ TEST_F(IrsFatSerialTest, F11RecordsTheSerialsOfASavedPurchaseAndASaleLocksIt)
     EXPECT_TRUE(again->findChild<QPushButton*>(QStringLiteral("KaydetBtn"))->isEnabled());
 }
 
-// A stored purchase saved again with another warehouse takes its serial numbers with it; a unit
-// already sold keeps the warehouse it left from.
+// A stored purchase saved again with another warehouse takes its serial numbers with it. Once
+// one of its units was sold from the old warehouse it stays: moved, the sale would have sold
+// from a warehouse left at -1 while the new one had two on hand and one number.
 TEST_F(IrsFatSerialTest, APurchaseMovedToAnotherWarehouseTakesItsSerialsWithIt)
 {
     trade::IrsFatDocument bought = salesInvoice(s, QStringLiteral("P"), 1);
@@ -115,26 +118,45 @@ TEST_F(IrsFatSerialTest, APurchaseMovedToAnotherWarehouseTakesItsSerialsWithIt)
     bought.header.CARIREFNO = s.supplier;
     bought.lines = {line(s.plain, 2, 10)};
     bought.header.REFNO = stored(bought);
-    for (const auto& [number, sold] : {std::pair{"SN1", false}, std::pair{"SN2", true}})
-        testrows::row(db.tr(), QStringLiteral("SERI"),
-                      {{QStringLiteral("STOKREFNO"), s.plain},
-                       {QStringLiteral("SERINO"), QString::fromLatin1(number)},
-                       {QStringLiteral("DEPO"), s.depot},
-                       {QStringLiteral("GEVRTIPI"), QStringLiteral("Alış İrs./Fat.")},
-                       {QStringLiteral("GEVRREFNO"), bought.header.REFNO},
-                       {QStringLiteral("CEVRTIPI"),
-                        sold ? QVariant(QStringLiteral("Satış İrs./Fat.")) : QVariant()},
-                       {QStringLiteral("CEVRREFNO"), sold ? QVariant(99) : QVariant()}});
+    trade::IrsFatDocument sold = salesInvoice(s, QStringLiteral("S"), 1);
+    sold.lines = {line(s.plain, 1, 10)};
+    sold.header.REFNO = stored(sold);
+    for (const auto& [number, out] : {std::pair{"SN1", false}, std::pair{"SN2", true}})
+        testrows::row(
+            db.tr(), QStringLiteral("SERI"),
+            {{QStringLiteral("STOKREFNO"), s.plain},
+             {QStringLiteral("SERINO"), QString::fromLatin1(number)},
+             {QStringLiteral("DEPO"), s.depot},
+             {QStringLiteral("GEVRTIPI"), QStringLiteral("Alış İrs./Fat.")},
+             {QStringLiteral("GEVRREFNO"), bought.header.REFNO},
+             {QStringLiteral("CEVRTIPI"),
+              out ? QVariant(QStringLiteral("Satış İrs./Fat.")) : QVariant()},
+             {QStringLiteral("CEVRREFNO"), out ? QVariant(sold.header.REFNO) : QVariant()}});
     const int branch = trade_build::depot(db.tr(), QStringLiteral("ŞUBE"));
     db.tr().commit();
 
-    bought.header.DEPOREFNO = branch;
-    trade::IrsFatPosting(db.tr(), {}, 0).save(bought);
     const auto depotOf = [&](const char* number) {
         return db::Query::scalar(db.tr(), QStringLiteral("SELECT DEPO FROM SERI WHERE SERINO = :S"),
                                  {{QStringLiteral("S"), QString::fromLatin1(number)}})
             .toInt();
     };
-    EXPECT_EQ(depotOf("SN1"), branch);
+    trade::IrsFatPosting posting(db.tr(), {}, 0);
+    bought.header.DEPOREFNO = branch;
+    try {
+        posting.save(bought);
+        ADD_FAILURE() << "the move was accepted";
+    } catch (const core::RefusalError& e) {
+        EXPECT_EQ(e.message(),
+                  serial::agreementMessage(
+                      serial::issuerName(db.tr(), serial::Kind::Purchase, bought.header.REFNO),
+                      false, QStringLiteral("KALEM"), QStringLiteral("MERKEZ"), db::Decimal(-1),
+                      0));
+    }
+    EXPECT_EQ(depotOf("SN1"), s.depot);
     EXPECT_EQ(depotOf("SN2"), s.depot);
+
+    posting.remove(sold.header.REFNO, sold.windowKind);
+    posting.save(bought);
+    EXPECT_EQ(depotOf("SN1"), branch);
+    EXPECT_EQ(depotOf("SN2"), branch);
 }

@@ -7,6 +7,8 @@
 // table entry no longer found, fails.
 #include "trade/ui/KeyConventionsTable.h"
 
+#include "support/InputWalk.h"
+
 #include "platform/ui/EnterEdits.h"
 #include "platform/ui/FirstBoxFocus.h"
 
@@ -19,36 +21,11 @@
 #include <map>
 #include <set>
 
+using namespace inputwalk;
 using namespace typedgrid;
 using namespace keyconventions;
 
 namespace {
-
-QString caption(const QAbstractButton* b)
-{
-    return b->text().remove(u'&').trimmed();
-}
-
-QString describe(const QWidget* w)
-{
-    if (!w)
-        return QStringLiteral("nothing");
-    const QString name = w->objectName();
-    return QString::fromLatin1(w->metaObject()->className()) +
-           (name.isEmpty() ? QString() : QStringLiteral(" ") + name);
-}
-
-// A box's inner line edit (a date box's, an editable list box's) stands for its box.
-QWidget* boxOf(QWidget* w)
-{
-    while (w && w->focusProxy())
-        w = w->focusProxy();
-    if (w && w->parentWidget() &&
-        (qobject_cast<QAbstractSpinBox*>(w->parentWidget()) ||
-         qobject_cast<QComboBox*>(w->parentWidget())))
-        return w->parentWidget();
-    return w;
-}
 
 // The window opened with the cursor in a box a clerk types into; a window with no box (a list)
 // in a widget that is no button.
@@ -421,6 +398,48 @@ INSTANTIATE_TEST_SUITE_P(Menu, KeyConventions,
                                     (std::get<1>(info.param) ? "_StoredRows" : "_Empty");
                          });
 
+namespace {
+
+class EveryInput : public ::testing::TestWithParam<WindowCase>
+{
+};
+
+} // namespace
+
+// Every input of every page of the window, in tab order: the window opens in the first, Enter
+// moves on from each to another input and what is typed next lands there. The inputs left out
+// are named with the reason.
+TEST_P(EveryInput, EnterMovesOnAndTypingLandsInTheNextInput)
+{
+    const WindowCase& c = GetParam();
+    MenuWindows menu;
+    menu.closer.start();
+    const QString command = QString::fromLatin1(c.command);
+    QWidget* w = menu.open(command);
+    if (!w)
+        GTEST_SKIP() << c.command
+                     << " declined to open here: " << menu.box.texts().join(u'\n').toStdString();
+    QStringList faults = firstInputFaults(w), walked, leftOut;
+    GridRun run{menu, Clerk(w)};
+    for (const PageOpening& opening : pageOpenings())
+        if (command == QLatin1String(opening.command))
+            opening.step(run);
+    QSet<QWidget*> done;
+    for (const QString& tab : throughEveryPage(
+             w, [&] { faults << enterWalkFaults(w, menu.box, &walked, &leftOut, &done); },
+             menu.box))
+        faults << QStringLiteral("a click on the tab \"%1\" does not open it").arg(tab);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    for (const QString& input : leftOut)
+        std::printf("[ left out ] %s/%s\n", c.command, qPrintable(input));
+    std::printf("[ walked ] %s: %d inputs\n", c.command, int(walked.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, EveryInput, ::testing::ValuesIn(moduleCases()),
+                         [](const ::testing::TestParamInfo<WindowCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // Every module window of the menu has its case naming the typed grids and header boxes the walk
 // finds in it, and every case is a window of the menu: a new window, grid or box fails here
 // until the table names it (the line to add is in the failure's text).
@@ -665,6 +684,60 @@ TEST(KeyConventionsTable, ModalWindowsOfTheMenuOpenInABoxAndEnterConfirmsOnly)
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     std::printf("[ modal ] %d modal windows met\n", int(seen.size()));
+}
+
+// The windows the menu shows modally, the order windows among them: each opens in its first
+// input, and Enter moves on from every input to another and what is typed next lands there.
+// A window another opens while the walk stands in it (a picker) is closed again.
+TEST(KeyConventionsTable, ModalWindowsOfTheMenuMoveOnWithEnterFromEveryInput)
+{
+    MenuWindows menu;
+    QStringList faults, seen, leftOut;
+    int inputs = 0;
+    for (const core::MainCommand& command : core::mainCommands()) {
+        if (command.kind != core::CommandKind::Modal || !hasWindowOpener(command.windowClass))
+            continue;
+        QTimer timer;
+        int waits = 0;
+        QPointer<QWidget> walking;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            if (walking) {
+                if (modal != walking)
+                    modal->close(); // opened by a key of the walk
+                return;
+            }
+            if (!modal->isActiveWindow() && ++waits < 50)
+                return;
+            waits = 0;
+            const QString name = command.id + u'/' + describe(modal);
+            if (!seen.contains(name)) {
+                seen << name;
+                walking = modal;
+                QStringList walked, found = firstInputFaults(modal);
+                QSet<QWidget*> done;
+                found << enterWalkFaults(modal, menu.box, &walked, &leftOut, &done);
+                inputs += int(walked.size());
+                for (const QString& fault : found)
+                    faults << name + QStringLiteral(": ") + fault;
+                walking = nullptr;
+            }
+            modal = QApplication::activeModalWidget();
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else if (modal)
+                modal->close();
+        });
+        timer.start(20);
+        menu.main->RunCommand(command.id);
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    leftOut.removeDuplicates();
+    for (const QString& input : leftOut)
+        std::printf("[ left out ] %s\n", qPrintable(input));
+    std::printf("[ modal ] %d modal windows, %d inputs walked\n", int(seen.size()), inputs);
 }
 
 namespace {

@@ -5,12 +5,14 @@
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/TypedNumber.h"
+#include "core/UnfinishedLine.h"
 #include "db/Query.h"
 #include "finance/LedgerWriter.h"
 #include "platform/ui/report/Report.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 #include "support/TestPaths.h"
+#include "trade/LineLookups.h"
 #include "trade/OrderEditorFixture.h"
 #include "trade/TradeDecimals.h"
 #include "trade/ui/EtiketUn.h"
@@ -123,6 +125,7 @@ TEST_F(OrderEditorTest, TheOrderWindowSavesAndOpensItsInvoiceWithTheLabelCommand
 {
     db::Transaction& tr = db.tr();
     core::session().CompanySettings.DEFDEPO = s.depot;
+    core::session().UserName = QStringLiteral("ADMIN"); // who may write the sales invoice
     tr.commitRetaining();
     auto* w = new TSatSipFrm(tr, trade::order::kSales);
     w->show();
@@ -360,6 +363,70 @@ TEST_F(OrderEditorTest, AfterABarcodeEnterOrTabMovesToTheQuantity)
         EXPECT_NE(w.editor().lines()[0].line.BFIYAT, db::Decimal(4)) << moveOn;
         w.close();
     }
+}
+
+// The order grid typed as the invoice's, by keys alone: Enter in "Birim Fiyat" stops on "Tutar"
+// before the next line; a barcode typed into "Stok Adı" finds its stock there; a text that is
+// neither a name nor a barcode is told, never thrown away; a row holding a quantity and a price
+// without a stock is refused at the save naming the row, and nothing is stored (it had been
+// left out, and the save said it succeeded).
+TEST_F(OrderEditorTest, TheOrderGridStopsOnTheAmountAndDropsNoTypedLine)
+{
+    db::Transaction& tr = db.tr();
+    core::session().CompanySettings.DEFDEPO = s.depot;
+    tr.commitRetaining();
+    TSatSipFrm w(tr, trade::order::kSales);
+    openForTyping(w, s.customer);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.setSeries(QStringLiteral("A"));
+    QTableWidget* grid = w.grid();
+    const auto column = [grid](const QString& caption) { return columnOf(grid, caption); };
+    const auto typeAndEnter = [](const QString& text) {
+        typeKeys(text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::qWait(50);
+    };
+    const auto at = [grid] { return std::pair{grid->currentRow(), grid->currentColumn()}; };
+    grid->setFocus();
+    grid->setCurrentCell(0, column(QStringLiteral("Barkodu")));
+    typeAndEnter(QStringLiteral("K1"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return grid->currentColumn() == column(QStringLiteral("Miktar")); }, 2000));
+    typeAndEnter(QStringLiteral("10"));
+    typeAndEnter(QStringLiteral("2,5"));
+    EXPECT_EQ(at(), std::pair(0, column(QStringLiteral("Tutar")))) << "Enter in the price";
+    typeAndEnter(QString());
+    EXPECT_EQ(at(), std::pair(1, column(QStringLiteral("Barkodu"))));
+    typeAndEnter(QString());
+    EXPECT_EQ(at(), std::pair(1, column(QStringLiteral("Stok Adı"))));
+    box.clear();
+    typeAndEnter(QStringLiteral("XYZ"));
+    EXPECT_EQ(box.texts(), QStringList{trade::stockNotFoundMessage(QStringLiteral("XYZ"))});
+    grid->setCurrentCell(1, column(QStringLiteral("Stok Adı")));
+    typeAndEnter(QStringLiteral("S1")); // SİLGİ's barcode
+    ASSERT_EQ(w.editor().lines().size(), 2);
+    EXPECT_EQ(w.editor().lines()[1].line.STOKREFNO, s.silgi);
+    grid->setCurrentCell(1, column(QStringLiteral("Miktar")));
+    typeAndEnter(QStringLiteral("1"));
+
+    // The free row takes a quantity and a price with no stock.
+    grid->setCurrentCell(2, column(QStringLiteral("Miktar")));
+    typeAndEnter(QStringLiteral("10"));
+    typeAndEnter(QStringLiteral("2,5"));
+    ASSERT_EQ(w.editor().lines().size(), 3);
+    box.clear();
+    EXPECT_FALSE(w.save());
+    EXPECT_EQ(box.texts(),
+              QStringList{core::unfinishedLineRefusal(2, QStringLiteral("STOK")).message});
+    EXPECT_EQ(db::Query::scalar(tr, QStringLiteral("select count(*) from SIPKALEM")).toInt(), 0);
+
+    // Completed with its stock, the row is stored with the other two.
+    grid->setCurrentCell(2, column(QStringLiteral("Barkodu")));
+    typeAndEnter(QStringLiteral("D1"));
+    box.clear();
+    EXPECT_TRUE(w.save()) << box.texts().join(u'\n').toStdString();
+    EXPECT_EQ(db::Query::scalar(tr, QStringLiteral("select count(*) from SIPKALEM")).toInt(), 3);
+    w.close();
 }
 
 // A price whose amount does not fit is refused where the clerk typed it: the window tells which

@@ -3,9 +3,11 @@
 #include "support/ScriptedMessageBox.h"
 #include "updater/ui/Update.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 class UpdateWindowTest : public UpdaterFixture
 {
@@ -45,4 +47,18 @@ TEST_F(UpdateWindowTest, ShowsTheCaptionAndSize)
     EXPECT_EQ(frm.windowTitle(), QStringLiteral("R.A.V.O. Güncelleme Uygulaması"));
     EXPECT_EQ(frm.size(), QSize(656, 588));
     EXPECT_EQ(frm.ToolbarButton974->text(), QStringLiteral("&Başlat"));
+}
+
+// The window opens with the cursor in the installation folder's box, not in the note above it:
+// what is typed first is the folder, and Enter goes on to the package folder's box.
+TEST_F(UpdateWindowTest, OpensInTheFolderBoxAndEnterGoesOnToThePackageFolder)
+{
+    TUpdateFrm frm(structures_);
+    frm.show();
+    frm.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frm));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("/ravo"));
+    EXPECT_EQ(frm.JvDirectoryEdit1->text(), QStringLiteral("/ravo"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), frm.PaketKlasoru);
 }

@@ -21,7 +21,9 @@ public:
     // True when both extractions succeeded (no error in Messages).
     bool ExtractStructures() override;
     // Fills the executor's script with the difference; nothing when a previous extraction
-    // failed or a structure is missing.
+    // failed or a structure is missing. The objects keep what the comparison found (views left
+    // in a ring, steps withheld, dependencies seen to): compare again only over structures
+    // extracted anew.
     void Compare() override;
 
     // Steps and preparation of Compare, public for the updater and the tests.

@@ -2,6 +2,7 @@
 
 #include "updater/comparer/engine/CustomDBComparer.h"
 #include "updater/comparer/model/CustomObjs.h"
+#include "updater/comparer/model/DependencyWalk.h"
 #include "updater/comparer/model/TrgData.h"
 #include "updater/comparer/model/ViwData.h"
 #include "updater/comparer/script/CustomSQLExec.h"
@@ -44,6 +45,23 @@ void addTrigger(TCustomSQLExec* script, const TTrgData& t, const QString& text, 
     script->AddStatement(text, TStatementKind::Trigger, t.Name, objtype::Trigger, act);
 }
 
+// The server recurses through a ring of views without end for any statement on a trigger of a
+// view in or over the ring ("request depth exceeded"): such a trigger stays with its view, named
+// once in the script.
+bool leftWithItsView(TTrgData& t, TCustomSQLExec* script)
+{
+    TDbObj* view = dynamic_cast<TViwData*>(t.Relation);
+    if (!view || !LeftInViewRing(*view))
+        return false;
+    if (!t.Withheld) {
+        t.Withheld = true;
+        if (script)
+            script->AddWithheld(t.CommentLine(t.Name + QStringLiteral(" not dropped while ") +
+                                              view->Name + QStringLiteral(" is left in a ring")));
+    }
+    return true;
+}
+
 } // namespace
 
 bool IsRelationTrigger(const TTrgData& trigger)
@@ -63,7 +81,7 @@ void EmptyViewTriggersBeforeDrop(TCustomDBComparer& comparer)
     for (TTrgData* t : triggersOf(comparer.TargetObjs())) {
         if (t->Counterpart || !dynamic_cast<TViwData*>(t->Relation))
             continue;
-        if (t->Source.trimmed() == empty.trimmed())
+        if (t->Source.trimmed() == empty.trimmed() || leftWithItsView(*t, script))
             continue;
         t->Source = empty;
         script->AddComment(t->CommentLine(QStringLiteral("Empty trigger body before drop...")));
@@ -78,7 +96,7 @@ void DropTriggers(TCustomDBComparer& comparer)
     TCustomSQLExec* script = comparer.SQLExec();
     bool dropped = false;
     for (TTrgData* t : triggersOf(comparer.TargetObjs())) {
-        if (t->Counterpart || !t->Created())
+        if (t->Counterpart || !t->Created() || leftWithItsView(*t, script))
             continue;
         if (!dropped)
             script->AddComment(t->CommentLine(QStringLiteral("Drop Trigger...")));

@@ -123,6 +123,13 @@ void leaveViewsOverARing(TDbObj& obj)
 
 } // namespace
 
+bool LeftInViewRing(TDbObj& view)
+{
+    if (!view.LeftInCycle)
+        leaveViewsOverARing(view);
+    return view.LeftInCycle;
+}
+
 TWalkStep::TWalkStep(TDbObj& obj, TWalkKind kind) : m_obj(obj), m_kind(kind)
 {
     if (!obj.LeftInCycle)

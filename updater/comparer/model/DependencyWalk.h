@@ -10,6 +10,11 @@ class TDbObj;
 
 enum class TWalkKind { Create, Drop };
 
+// True when the view reads others in a ring, or reads such a ring through others: no statement
+// can make or drop it. The ring is named in the script the first time it is found; the view is
+// then left in the cycle.
+bool LeftInViewRing(TDbObj& view);
+
 class TWalkStep
 {
 public:

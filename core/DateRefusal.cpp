@@ -1,10 +1,10 @@
-#include "finance/DateRefusal.h"
+#include "core/DateRefusal.h"
 
-namespace finance {
+namespace core {
 
 QString noDateMessage()
 {
     return QStringLiteral("TARİH OLMADAN KAYIT YAPILAMAZ");
 }
 
-} // namespace finance
+} // namespace core

@@ -1,0 +1,86 @@
+#pragma once
+// The agreement of the two records of a serial-tracked stock, kept by every posting that moves
+// one: the quantity record (STKHAREKET) and the unit record (SERI).
+//  - A document holds no more units than its lines of the stock count (2.5 counts three), and
+//    a unit is held only by a document that is there: a unit it issued, or brought in, names
+//    it. A unit carried out on consignment into the period has no entry document here and its
+//    slip's lines stayed in the period before; it is held by the slip alone.
+//  - Once every document of the stock that records units (purchases, sales, warehouse entries
+//    and exits, consignment slips; the productions record none) holds as many as its lines
+//    count, the quantity on hand in each warehouse equals its units in stock there. While a
+//    document still waits for its numbers, a warehouse may hold fewer or more of them.
+// A posting reads the agreement of its stocks before it writes and refuses, naming its
+// document, whatever part of it the writing breaks or widens.
+#include "core/Refusal.h"
+#include "db/Decimal.h"
+#include "stock/SerialKind.h"
+#include "stock/StockDocKind.h"
+
+#include <QMap>
+#include <QString>
+#include <QVector>
+#include <optional>
+
+namespace db {
+class Transaction;
+}
+
+namespace serial {
+
+// One place where the records part: a warehouse whose on hand is not its units in stock
+// (depot above 0), or a document holding more units than its lines count (kind set).
+struct Fault
+{
+    int stock = 0;
+    int depot = 0;
+    std::optional<Kind> kind;
+    int docRefNo = 0;
+    db::Decimal quantity; // the warehouse's on hand; the document's unit count
+    int units = 0;        // the warehouse's units in stock; the units the document holds
+
+    QString key() const;
+    // How far the records part.
+    db::Decimal gap() const;
+};
+
+// The faults of the serial-tracked ones among the stocks (other stocks have none).
+QVector<Fault> agreementFaults(db::Transaction& tr, const QVector<int>& stocks);
+
+// The document kinds whose rows count a serial kind's units, and the movement code they count.
+QVector<stock::DocKind> movementKinds(Kind kind);
+
+// Per stock, the units the document's rows of its serial kind count (its quantity).
+QMap<int, db::Decimal> documentQuantities(db::Transaction& tr, Kind kind, int docRefNo);
+// The stocks of a stored document's rows of the kinds.
+QVector<int> documentStocks(db::Transaction& tr, int docRefNo,
+                            const QVector<stock::DocKind>& kinds);
+
+// A document whose lines now count fewer units of a stock than it holds lets its newest go:
+// an issuing one gives them back to stock, an entering one (into `depot`) drops those still in
+// stock, in its warehouse first (one that has left stays; cutBelowIssuedRefusal names it).
+// Joins the caller's unit of work.
+void fitToQuantities(db::Transaction& tr, Kind kind, int docRefNo, int depot);
+
+QString agreementMessage(const QString& document, bool deleting, const QString& stockName,
+                         const QString& depotName, const db::Decimal& onHand, int inStock);
+QString heldMessage(const QString& document, bool deleting, const QString& holder,
+                    const QString& stockName, int held, int units);
+
+// The agreement of the stocks as a posting found it, to be checked once it has written.
+class AgreementWatch
+{
+public:
+    AgreementWatch(db::Transaction& tr, const QVector<int>& stocks);
+
+    // The first fault the posting of `document` made or widened; nullopt when none.
+    std::optional<core::Refusal> refusal(const QString& document, bool deleting) const;
+    // Throws core::RefusalError with that refusal.
+    void require(const QString& document, bool deleting) const;
+
+private:
+    db::Transaction& tr_;
+    QVector<int> stocks_;
+    QMap<QString, db::Decimal> before_; // fault key -> gap
+};
+
+} // namespace serial

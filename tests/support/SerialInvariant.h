@@ -1,0 +1,145 @@
+#pragma once
+// The agreement of the quantity record and the serial record, read with plain SQL over the
+// stored rows and nothing of the program's own serial code: for every serial-tracked stock
+// and warehouse the quantity on hand (rows in through KABULDEPO as "G" or "S", out through
+// VERENDEPO as "Ç" or "S") equals the units in stock there, and every unit's entry and exit
+// document is there and counts at least as many units of the stock in its rows as it holds. A
+// unit carried out on consignment from the period before (no entry document) needs only its
+// slip. Meant for histories whose every document has all its numbers typed.
+#include "db/Query.h"
+#include "db/Transaction.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <cmath>
+
+namespace serial_invariant {
+
+// The row kinds (EVRAKTIPI) a SERI kind text stands for, with the movement code they count.
+struct Side
+{
+    QStringList kinds;
+    QString code;
+};
+
+inline QMap<QString, Side> sides()
+{
+    return {
+        {QStringLiteral("Alış İrs./Fat."),
+         {{QStringLiteral("Alış İrsaliyesi"), QStringLiteral("Alış Faturası"),
+           QStringLiteral("Faturalaşmış Alış İrsaliyesi")},
+          QStringLiteral("G")}},
+        {QStringLiteral("Satış İrs./Fat."),
+         {{QStringLiteral("Satış İrsaliyesi"), QStringLiteral("Satış Faturası"),
+           QStringLiteral("Faturalaşmış Satış İrsaliyesi")},
+          QStringLiteral("Ç")}},
+        {QStringLiteral("Depo Giriş Fişi"),
+         {{QStringLiteral("Depo Giriş Fişi")}, QStringLiteral("G")}},
+        {QStringLiteral("Depo Çıkış Fişi"),
+         {{QStringLiteral("Depo Çıkış Fişi")}, QStringLiteral("Ç")}},
+        {QStringLiteral("Konsinye Stok Çıkış Fişi"),
+         {{QStringLiteral("Konsinye Stok Çıkış Fişi")}, QStringLiteral("Ç")}},
+        {QStringLiteral("Konsinye Stok Giriş Fişi"),
+         {{QStringLiteral("Konsinye Stok Giriş Fişi")}, QStringLiteral("G")}},
+    };
+}
+
+// Units a quantity counts: 2.5 counts three.
+inline int units(double quantity)
+{
+    return quantity <= 0 ? 0 : static_cast<int>(std::ceil(quantity - 1e-9));
+}
+
+// Every place the records part, as readable lines; empty when they agree.
+inline QStringList violations(db::Transaction& tr)
+{
+    QStringList out;
+    for (const QVariantMap& r : db::Query::rows(
+             tr,
+             QStringLiteral(
+                 "SELECT S.REFNO AS STOK, D.REFNO AS DEPO, "
+                 "(SELECT COALESCE(SUM(H.MIKTAR), 0) FROM STKHAREKET H WHERE H.STOKREFNO = "
+                 "S.REFNO AND H.KABULDEPO = D.REFNO AND H.TIPI IN ('G', 'S')) - "
+                 "(SELECT COALESCE(SUM(H.MIKTAR), 0) FROM STKHAREKET H WHERE H.STOKREFNO = "
+                 "S.REFNO AND H.VERENDEPO = D.REFNO AND H.TIPI IN ('Ç', 'S')) AS ONHAND, "
+                 "(SELECT COUNT(*) FROM SERI U WHERE U.STOKREFNO = S.REFNO AND U.DEPO = D.REFNO "
+                 "AND U.CEVRREFNO IS NULL) AS INSTOCK FROM STOK S CROSS JOIN DEPO D WHERE "
+                 "S.SERITAKIP = 1 ORDER BY S.REFNO, D.REFNO"))) {
+        const double onHand = r.value(QStringLiteral("ONHAND")).toDouble();
+        const int inStock = r.value(QStringLiteral("INSTOCK")).toInt();
+        if (std::fabs(onHand - inStock) > 1e-9)
+            out << QStringLiteral("stock %1 warehouse %2: %3 on hand, %4 in stock")
+                       .arg(r.value(QStringLiteral("STOK")).toInt())
+                       .arg(r.value(QStringLiteral("DEPO")).toInt())
+                       .arg(onHand)
+                       .arg(inStock);
+    }
+    const QMap<QString, Side> known = sides();
+    for (const char* side : {"G", "C"}) {
+        const bool entry = side[0] == 'G';
+        const QString k = entry ? QStringLiteral("GEVRTIPI") : QStringLiteral("CEVRTIPI");
+        const QString ref = entry ? QStringLiteral("GEVRREFNO") : QStringLiteral("CEVRREFNO");
+        for (const QVariantMap& h : db::Query::rows(
+                 tr, QStringLiteral("SELECT STOKREFNO, %1 AS K, %2 AS R, COUNT(*) AS N, "
+                                    "MAX(CASE WHEN GEVRREFNO IS NULL THEN 1 ELSE 0 END) AS "
+                                    "CARRIED FROM SERI WHERE %2 IS NOT NULL GROUP BY STOKREFNO, "
+                                    "%1, %2")
+                         .arg(k, ref))) {
+            const QString kind = h.value(QStringLiteral("K")).toString();
+            const int doc = h.value(QStringLiteral("R")).toInt();
+            const int stock = h.value(QStringLiteral("STOKREFNO")).toInt();
+            const int held = h.value(QStringLiteral("N")).toInt();
+            if (!known.contains(kind)) {
+                out << QStringLiteral("stock %1: %2 units held by an unknown kind %3")
+                           .arg(stock)
+                           .arg(held)
+                           .arg(kind);
+                continue;
+            }
+            const Side s = known.value(kind);
+            if (!entry && h.value(QStringLiteral("CARRIED")).toInt() == 1 &&
+                kind == QStringLiteral("Konsinye Stok Çıkış Fişi")) {
+                // Carried out on consignment: its slip is there.
+                if (db::Query::scalar(tr,
+                                      QStringLiteral("SELECT COUNT(*) FROM KONSINYE WHERE REFNO "
+                                                     "= :R AND TIPI = 'Ç'"),
+                                      {{QStringLiteral("R"), doc}})
+                        .toInt() != 1)
+                    out << QStringLiteral("stock %1: units carried out on consignment by a "
+                                          "missing slip %2")
+                               .arg(stock)
+                               .arg(doc);
+                continue;
+            }
+            QVariantMap params{{QStringLiteral("R"), doc},
+                               {QStringLiteral("S"), stock},
+                               {QStringLiteral("T"), s.code}};
+            QStringList markers;
+            for (int i = 0; i < s.kinds.size(); ++i) {
+                markers << QStringLiteral(":K%1").arg(i);
+                params.insert(QStringLiteral("K%1").arg(i), s.kinds[i]);
+            }
+            const double quantity =
+                db::Query::scalar(tr,
+                                  QStringLiteral("SELECT COALESCE(SUM(MIKTAR), 0) FROM STKHAREKET "
+                                                 "WHERE EVRAKREFNO = :R AND STOKREFNO = :S AND "
+                                                 "TIPI = :T AND EVRAKTIPI IN (%1)")
+                                      .arg(markers.join(QLatin1Char(','))),
+                                  params)
+                    .toDouble();
+            if (held > units(quantity))
+                out << QStringLiteral("stock %1: %2 %3 %4 holds %5 units, its rows count %6")
+                           .arg(stock)
+                           .arg(entry ? QStringLiteral("entry") : QStringLiteral("exit"))
+                           .arg(kind)
+                           .arg(doc)
+                           .arg(held)
+                           .arg(quantity);
+        }
+    }
+    return out;
+}
+
+} // namespace serial_invariant

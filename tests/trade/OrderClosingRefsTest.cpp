@@ -1,0 +1,282 @@
+// An order's closing rows name the document line that fulfilled it by series, number, kind
+// and stock. A renumbered or re-kinded document takes its closings along; a lower quantity, a
+// removed line, another account, a delete, a merge or its undo that would leave an order
+// closed by a document that is gone or holds less is refused naming the order, everything
+// left as stored.
+#include "OrderBuilders.h"
+#include "PostingFixture.h"
+#include "core/Refusal.h"
+#include "support/TempDatabase.h"
+#include "trade/ClosingRefs.h"
+#include "trade/OrderInvoicing.h"
+#include "trade/WaybillMerge.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using posting_test::kDay;
+using posting_test::line;
+
+namespace {
+
+QString refusalOf(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const core::RefusalError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+class OrderClosingRefsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        core::resetSession();
+        s = posting_test::seed(db.tr());
+        db.tr().commitRetaining();
+    }
+    void TearDown() override { core::resetSession(); }
+
+    trade::IrsFatPosting posting() { return trade::IrsFatPosting(db.tr(), {}, 0); }
+
+    // Sales invoice F-<number> of the customer, 10 a unit.
+    trade::IrsFatDocument invoice(double number, const QList<trade::StoredLine>& lines)
+    {
+        trade::IrsFatDocument d = posting_test::salesInvoice(s, QStringLiteral("F"), number);
+        d.lines = lines;
+        d.header = posting().save(d);
+        return d;
+    }
+    trade::IrsFatDocument waybill(const QString& series, double number, double qty)
+    {
+        trade::IrsFatDocument d = posting_test::salesWaybill(s, series, number);
+        d.lines = {line(s.plain, qty, 10)};
+        d.header = posting().save(d);
+        return d;
+    }
+    // Sales order SP-<number> of the customer for the plain stock.
+    int order(double qty, double number = 1)
+    {
+        return order_test::storeOrder(db.tr(), s.customer,
+                                      {order_test::orderLine(s.plain, qty, 10)},
+                                      trade::order::kSales, kDay, QStringLiteral("SP"), number);
+    }
+    // What the document lines of the customer still offer to close the plain stock.
+    QList<trade::ClosingCandidate> offered()
+    {
+        return trade::OrderClosing::candidates(db.tr(), s.customer, s.plain, kDay,
+                                               trade::order::kSales);
+    }
+    // Closes the order by the first offered line, as the closing window does.
+    void close(int orderRefNo, double qty, const QString& series = QString())
+    {
+        for (const trade::ClosingCandidate& c : offered())
+            if (series.isEmpty() || c.EVRAKSERI == series) {
+                const db::Decimal amount = db::Decimal::fromDouble(qty);
+                trade::OrderClosing::addClosing(db.tr(), orderRefNo, s.plain, c, amount, amount);
+                return;
+            }
+        FAIL() << "no line offered";
+    }
+    // Every closing row as "series-number kind quantity date".
+    QStringList closings()
+    {
+        QStringList out;
+        for (const QVariantMap& r :
+             db::Query::rows(db.tr(), QStringLiteral("SELECT * FROM SIPKAPAT ORDER BY REFNO")))
+            out << QStringLiteral("%1-%2 %3 %4 %5")
+                       .arg(r.value("EVRSERI").toString())
+                       .arg(r.value("EVRNO").toDouble())
+                       .arg(r.value("ACK").toString())
+                       .arg(r.value("MIKTAR").toDouble())
+                       .arg(r.value("EVRTARIH").toDate().toString(Qt::ISODate));
+        return out;
+    }
+    db::Decimal available()
+    {
+        db::Decimal sum;
+        for (const trade::ClosingCandidate& c : offered())
+            sum += c.available;
+        return sum;
+    }
+    QString day(int days = 0) { return kDay.addDays(days).toString(Qt::ISODate); }
+
+    TempDatabase db;
+    posting_test::Seed s;
+};
+
+const QString kClosedBy =
+    QStringLiteral("BU EVRAKTAKİ KALEM, SP-1 NOLU SİPARİŞİ KAPATIYOR (KAPATILAN MİKTAR 5). ");
+
+} // namespace
+
+TEST_F(OrderClosingRefsTest, ARenumberedOrRedatedInvoiceTakesItsClosingsAlong)
+{
+    trade::IrsFatDocument f = invoice(1, {line(s.plain, 5, 10)});
+    close(order(5), 5);
+    EXPECT_EQ(closings(), QStringList{QStringLiteral("F-1 Satış Faturası 5 ") + day()});
+
+    f.header.FATNO = 2.0;
+    f.header.FATTARIHI = kDay.addDays(1);
+    posting().save(f);
+    EXPECT_EQ(closings(), QStringList{QStringLiteral("F-2 Satış Faturası 5 ") + day(1)});
+    // The renumbered line is used up: it cannot close a second order.
+    EXPECT_TRUE(offered().isEmpty());
+
+    // Raising its quantity leaves the closing as it is and offers the rest.
+    f.lines = {line(s.plain, 8, 10)};
+    posting().save(f);
+    EXPECT_EQ(closings(), QStringList{QStringLiteral("F-2 Satış Faturası 5 ") + day(1)});
+    EXPECT_EQ(available(), db::Decimal::fromDouble(3));
+}
+
+TEST_F(OrderClosingRefsTest, AnInvoiceHoldingLessThanItClosedIsRefusedNamingTheOrder)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(trade::IrsFatDocument&, int otherAccount)> edit;
+        QString refusal; // empty: accepted
+    };
+    const Case cases[] = {
+        {"lowered below what it closed",
+         [&](trade::IrsFatDocument& d, int) { d.lines = {line(s.plain, 2, 10)}; },
+         kClosedBy + QStringLiteral("MİKTARI KAPATILANIN ALTINA İNDİRİLEMEZ!")},
+        {"the closing line removed",
+         [&](trade::IrsFatDocument& d, int) { d.lines = {line(s.tracked, 5, 10)}; },
+         kClosedBy + QStringLiteral("MİKTARI KAPATILANIN ALTINA İNDİRİLEMEZ!")},
+        {"split over two lines of the same total",
+         [&](trade::IrsFatDocument& d, int) {
+             d.lines = {line(s.plain, 2, 10), line(s.plain, 3, 10)};
+         },
+         QString()},
+        {"another account",
+         [&](trade::IrsFatDocument& d, int other) { d.header.CARIREFNO = other; },
+         kClosedBy + QStringLiteral("CARİSİ DEĞİŞTİRİLEMEZ!")},
+        {"another account and number",
+         [&](trade::IrsFatDocument& d, int other) {
+             d.header.CARIREFNO = other;
+             d.header.FATNO = 9.0;
+         },
+         kClosedBy + QStringLiteral("CARİSİ DEĞİŞTİRİLEMEZ!")},
+    };
+    const int other = trade_build::account(db.tr(), QStringLiteral("BAŞKA"), 0);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++n; // each case its own invoice F-<n> and order SP-<n>
+        trade::IrsFatDocument f = invoice(n, {line(s.plain, 5, 10)});
+        close(order(5, n), 5);
+        const QStringList stored = posting_test::dump(db.tr(), f.header.REFNO);
+        const QStringList closed = closings();
+
+        trade::IrsFatDocument edited = f;
+        c.edit(edited, other);
+        QString expected = c.refusal;
+        expected.replace(QStringLiteral("SP-1"), QStringLiteral("SP-%1").arg(n));
+        EXPECT_EQ(refusalOf([&] { posting().save(edited); }), expected);
+        if (!expected.isEmpty()) {
+            EXPECT_EQ(posting_test::dump(db.tr(), f.header.REFNO), stored);
+        }
+        EXPECT_EQ(closings(), closed);
+    }
+}
+
+TEST_F(OrderClosingRefsTest, AnOrderWhoseInvoiceCannotGoIsInvoicedForWhatIsStillOpen)
+{
+    const trade::IrsFatDocument f = invoice(1, {line(s.plain, 3, 10)});
+    const int sp = order(5);
+    close(sp, 3);
+    const QStringList stored = posting_test::dump(db.tr(), f.header.REFNO);
+
+    EXPECT_EQ(refusalOf([&] { posting().remove(f.header.REFNO, f.windowKind); }),
+              QStringLiteral("BU EVRAKTAKİ KALEM, SP-1 NOLU SİPARİŞİ KAPATIYOR (KAPATILAN MİKTAR "
+                             "3). EVRAK SİLİNEMEZ, ÖNCE SİPARİŞ KAPATMA KAYDINI SİLİNİZ!"));
+    EXPECT_EQ(posting_test::dump(db.tr(), f.header.REFNO), stored);
+    auto open = trade::OrderInvoicing::invoiceFromStoredOrder(db.tr(), sp, s.depot, kDay);
+    ASSERT_TRUE(open.has_value());
+    ASSERT_EQ(open->lines.size(), 1);
+    EXPECT_EQ(open->lines[0].MIKTAR, db::Decimal::fromDouble(2));
+
+    // With its closing row deleted the invoice goes, and the whole order is open again.
+    const auto rows = trade::OrderClosing::closingRows(db.tr(), sp, s.plain);
+    ASSERT_EQ(rows.size(), 1);
+    trade::OrderClosing::removeClosing(db.tr(), rows[0].REFNO);
+    EXPECT_EQ(refusalOf([&] { posting().remove(f.header.REFNO, f.windowKind); }), QString());
+    open = trade::OrderInvoicing::invoiceFromStoredOrder(db.tr(), sp, s.depot, kDay);
+    ASSERT_TRUE(open.has_value());
+    ASSERT_EQ(open->lines.size(), 1);
+    EXPECT_EQ(open->lines[0].MIKTAR, db::Decimal::fromDouble(5));
+}
+
+TEST_F(OrderClosingRefsTest, ClosingsFollowAWaybillInvoicedAndTurnedBack)
+{
+    trade::IrsFatDocument w = waybill(QStringLiteral("W"), 3, 5);
+    close(order(5), 5);
+    EXPECT_EQ(closings(), QStringList{QStringLiteral("W-3 Satış İrsaliyesi 5 ") + day()});
+
+    // Invoiced from the invoice window: its lines keep the waybill's number under another kind.
+    w.windowKind = stock::DocKind::SatisFaturasi;
+    w.header.FATTARIHI = kDay;
+    w.header.FATSERI = QStringLiteral("F");
+    w.header.FATNO = 4.0;
+    posting().save(w);
+    EXPECT_EQ(closings(),
+              QStringList{QStringLiteral("W-3 Faturalaşmış Satış İrsaliyesi 5 ") + day()});
+    EXPECT_TRUE(offered().isEmpty());
+
+    posting().backToWaybill(w.header.REFNO, w.windowKind);
+    EXPECT_EQ(closings(), QStringList{QStringLiteral("W-3 Satış İrsaliyesi 5 ") + day()});
+    EXPECT_TRUE(offered().isEmpty());
+}
+
+TEST_F(OrderClosingRefsTest, AMergeOrItsUndoLeavingAnOrderClosedByLessIsRefused)
+{
+    const trade::IrsFatDocument a = waybill(QStringLiteral("A"), 1, 2);
+    const trade::IrsFatDocument b = waybill(QStringLiteral("B"), 7, 3);
+    const int sp = order(5);
+    trade::WaybillMerge merge(db.tr());
+    const auto rowsOf = [&](const QList<int>& keys) {
+        QList<trade::WaybillRow> chosen;
+        for (int key : keys)
+            for (const trade::WaybillRow& w : merge.uninvoiced(stock::DocKind::SatisFaturasi))
+                if (w.REFNO == key)
+                    chosen.append(w);
+        return chosen;
+    };
+
+    // A waybill merged away would leave its closing naming nothing.
+    close(sp, 2, QStringLiteral("A"));
+    const QStringList before =
+        posting_test::dump(db.tr(), a.header.REFNO) + posting_test::dump(db.tr(), b.header.REFNO);
+    EXPECT_EQ(refusalOf([&] {
+                  merge.merge(rowsOf({a.header.REFNO, b.header.REFNO}));
+              }),
+              QStringLiteral("BU EVRAKTAKİ KALEM, SP-1 NOLU SİPARİŞİ KAPATIYOR (KAPATILAN MİKTAR "
+                             "2). İRSALİYE BİRLEŞTİRİLEMEZ!"));
+    EXPECT_EQ(posting_test::dump(db.tr(), a.header.REFNO) +
+                  posting_test::dump(db.tr(), b.header.REFNO),
+              before);
+
+    // Closed by the target instead, the merge goes on and the target holds 5.
+    trade::OrderClosing::removeClosing(
+        db.tr(), trade::OrderClosing::closingRows(db.tr(), sp, s.plain).value(0).REFNO);
+    close(sp, 3, QStringLiteral("B"));
+    EXPECT_EQ(merge.merge(rowsOf({a.header.REFNO, b.header.REFNO})), b.header.REFNO);
+    close(sp, 2, QStringLiteral("B"));
+    EXPECT_EQ(closings(), (QStringList{QStringLiteral("B-7 Satış İrsaliyesi 3 ") + day(),
+                                       QStringLiteral("B-7 Satış İrsaliyesi 2 ") + day()}));
+
+    // Taken apart, B-7 would hold 3 of the 5 closed by it.
+    EXPECT_EQ(refusalOf([&] { merge.undo(b.header.REFNO); }),
+              kClosedBy + QStringLiteral("BİRLEŞTİRME GERİ ALINAMAZ!"));
+    EXPECT_TRUE(merge.isMerged(b.header.REFNO));
+    trade::OrderClosing::removeClosing(
+        db.tr(), trade::OrderClosing::closingRows(db.tr(), sp, s.plain).value(1).REFNO);
+    EXPECT_EQ(merge.undo(b.header.REFNO).size(), 2);
+    EXPECT_EQ(closings(), QStringList{QStringLiteral("B-7 Satış İrsaliyesi 3 ") + day()});
+}

@@ -1,0 +1,410 @@
+// The serial units of a stock agree with its quantities through every posting: a lowered sale
+// or exit gives its newest units back, a transfer chain or a purchase cannot move away from
+// the units that went on from it, a merged waybill holding units is not taken apart, a
+// production's invoice sells no more than was made, and a merge refuses what its selection
+// refuses. Each state is checked with the plain-SQL reading of the two records.
+#include "stock/SerialAgreement.h"
+#include "PostingFixture.h"
+#include "stock/DepoHrkPosting.h"
+#include "stock/NonStandardProduction.h"
+#include "stock/SerialGuards.h"
+#include "stock/SerialNumbers.h"
+#include "support/SerialInvariant.h"
+#include "support/TempDatabase.h"
+#include "trade/WaybillMerge.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using stock::DocKind;
+
+const QDate kDay(2026, 12, 14);
+
+// The refusal a posting throws for the work, or an empty text when it went through.
+template <typename Work> QString refusalOf(Work work)
+{
+    try {
+        work();
+    } catch (const core::RefusalError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+class SerialAgreementTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        core::resetSession();
+        db::Transaction& tr = db.tr();
+        a = trade_build::depot(tr, QStringLiteral("MERKEZ"));
+        b = trade_build::depot(tr, QStringLiteral("ŞUBE"));
+        c = trade_build::depot(tr, QStringLiteral("DEPO"));
+        customer = trade_build::account(tr, QStringLiteral("ALICI"), 0);
+        other = trade_build::account(tr, QStringLiteral("DİĞER"), 0);
+        const int kdv = trade_build::vatRate(tr, 18);
+        phone = trade_build::stock(tr, QStringLiteral("TELEFON"), QStringLiteral("T1"), kdv, kdv);
+        db::Query::run(tr, QStringLiteral("UPDATE STOK SET SERITAKIP = 1 WHERE REFNO = :R"),
+                       {{QStringLiteral("R"), phone}});
+        tr.commit();
+    }
+    void TearDown() override { core::resetSession(); }
+
+    stock::DepoHrkDocument slip(DocKind kind, int source, int target, int quantity)
+    {
+        stock::DepoHrkDocument d;
+        d.kind = kind;
+        d.header.EVRAKSERI = QStringLiteral("A");
+        d.header.EVRAKNO = ++number;
+        d.header.EVRAKTARIHI = kDay;
+        d.header.KAYNAKDEPO = source;
+        d.header.HEDEFDEPO = target;
+        stock::DepoHrkLine l;
+        l.STOKREFNO = phone;
+        l.MIKTAR = quantity;
+        l.BFIYAT = 100;
+        d.lines = {l};
+        return d;
+    }
+
+    void typeSerials(serial::Kind kind, int doc, int depot, const QStringList& numbers)
+    {
+        stock::SerialEntry e(db.db(), kind, doc, depot);
+        e.open({{phone, QStringLiteral("TELEFON"), static_cast<int>(numbers.size()), true}});
+        for (int i = 0; i < numbers.size(); ++i)
+            ASSERT_FALSE(e.setSerial(i, numbers[i]).has_value()) << numbers[i].toStdString();
+        e.save();
+    }
+
+    int enter(int depot, const QStringList& numbers)
+    {
+        const int doc =
+            stock::DepoHrkPosting(db.tr(), false)
+                .save(slip(DocKind::DepoGiris, 0, depot, static_cast<int>(numbers.size())));
+        typeSerials(serial::Kind::Entry, doc, depot, numbers);
+        return doc;
+    }
+
+    trade::IrsFatDocument invoice(DocKind kind, int depot, int quantity)
+    {
+        trade::IrsFatDocument d;
+        d.windowKind = kind;
+        d.header.CARIREFNO = customer;
+        d.header.DEPOREFNO = depot;
+        d.header.FATTARIHI = kDay;
+        d.header.VADTAR = kDay;
+        d.header.FATSERI =
+            kind == DocKind::AlisFaturasi ? QStringLiteral("A") : QStringLiteral("S");
+        d.header.FATNO = ++number;
+        d.lines = {posting_test::line(phone, quantity, 150)};
+        return d;
+    }
+
+    QStringList inStock(int depot)
+    {
+        QStringList numbers;
+        for (const QVariantMap& r : db::Query::rows(
+                 db.tr(),
+                 QStringLiteral("SELECT SERINO FROM SERI WHERE DEPO = :D AND CEVRREFNO IS NULL "
+                                "ORDER BY SERINO"),
+                 {{QStringLiteral("D"), depot}}))
+            numbers << r.value(QStringLiteral("SERINO")).toString();
+        return numbers;
+    }
+
+    // Whether an exit from the warehouse may take the number (the serial window's check).
+    bool exitMayTake(int depot, const QString& serialNo)
+    {
+        stock::DepoHrkPosting posting(db.tr(), false);
+        const int probe = posting.save(slip(DocKind::DepoCikis, depot, 0, 1));
+        stock::SerialEntry e(db.db(), serial::Kind::Exit, probe, depot);
+        e.open({{phone, QStringLiteral("TELEFON"), 1, true}});
+        const bool taken = !e.setSerial(0, serialNo).has_value();
+        posting.remove(probe, DocKind::DepoCikis);
+        return taken;
+    }
+
+    QStringList violations() { return serial_invariant::violations(db.tr()); }
+
+    TempDatabase db;
+    int a = 0, b = 0, c = 0, customer = 0, other = 0, phone = 0;
+    int number = 0;
+};
+
+} // namespace
+
+// A sale or a warehouse exit of SN1 and SN2 lowered to 1 gives SN2 back, lowered to 0 gives
+// both: on hand and the units in stock move together, and a later exit may take them again.
+TEST_F(SerialAgreementTest, ALoweredSaleOrExitGivesItsNewestUnitsBack)
+{
+    const QStringList three{QStringLiteral("SN1"), QStringLiteral("SN2"), QStringLiteral("SN3")};
+    for (const bool sale : {true, false}) {
+        SCOPED_TRACE(sale ? "sale" : "exit");
+        const int depot = sale ? a : b;
+        enter(depot, sale ? three : QStringList{QStringLiteral("EX1"), QStringLiteral("EX2")});
+        trade::IrsFatPosting trade(db.tr(), {}, 0);
+        stock::DepoHrkPosting posting(db.tr(), false);
+        trade::IrsFatDocument sold = invoice(DocKind::SatisFaturasi, depot, 2);
+        stock::DepoHrkDocument exit = slip(DocKind::DepoCikis, depot, 0, 2);
+        const QString first = sale ? QStringLiteral("SN1") : QStringLiteral("EX1");
+        const QString second = sale ? QStringLiteral("SN2") : QStringLiteral("EX2");
+        if (sale) {
+            sold.header = trade.save(sold);
+            typeSerials(serial::Kind::Sales, sold.header.REFNO, depot, {first, second});
+        } else {
+            exit.header.REFNO = posting.save(exit);
+            typeSerials(serial::Kind::Exit, exit.header.REFNO, depot, {first, second});
+        }
+        for (const int lowered : {1, 0}) {
+            if (sale) {
+                sold.lines[0].MIKTAR = lowered;
+                sold.header = trade.save(sold);
+            } else {
+                exit.lines[0].MIKTAR = lowered;
+                posting.save(exit);
+            }
+            EXPECT_EQ(violations(), QStringList()) << lowered;
+            EXPECT_TRUE(inStock(depot).contains(second)) << lowered;
+            EXPECT_EQ(inStock(depot).contains(first), lowered == 0) << lowered;
+        }
+        EXPECT_TRUE(exitMayTake(depot, first));
+        EXPECT_TRUE(exitMayTake(depot, second));
+    }
+}
+
+// A to B, B to C, SN1 sold from C: the first transfer can no longer go, nor can it send its
+// unit elsewhere; A keeps SN2 and SN3 and B nothing, as before.
+TEST_F(SerialAgreementTest, ATransferChainKeepsItsFirstLinkWhileItsUnitIsSold)
+{
+    enter(a, {QStringLiteral("SN1"), QStringLiteral("SN2"), QStringLiteral("SN3")});
+    stock::DepoHrkPosting posting(db.tr(), false);
+    const int ab = posting.save(slip(DocKind::DepoSevk, a, b, 1));
+    const int bc = posting.save(slip(DocKind::DepoSevk, b, c, 1));
+    trade::IrsFatPosting trade(db.tr(), {}, 0);
+    trade::IrsFatDocument sold = invoice(DocKind::SatisFaturasi, c, 1);
+    sold.header = trade.save(sold);
+    typeSerials(serial::Kind::Sales, sold.header.REFNO, c, {QStringLiteral("SN1")});
+    ASSERT_EQ(violations(), QStringList());
+
+    const QString name = QStringLiteral("A 2 NOLU DEPOLAR ARASI SEVK");
+    EXPECT_EQ(refusalOf([&] { posting.remove(ab, DocKind::DepoSevk); }),
+              serial::agreementMessage(name, true, QStringLiteral("TELEFON"),
+                                       QStringLiteral("MERKEZ"), db::Decimal(3), 2));
+    ASSERT_TRUE(posting.load(ab).has_value());
+    stock::DepoHrkDocument elsewhere = *posting.load(ab);
+    elsewhere.header.HEDEFDEPO = c;
+    EXPECT_EQ(refusalOf([&] { posting.save(elsewhere); }),
+              serial::agreementMessage(name, false, QStringLiteral("TELEFON"),
+                                       QStringLiteral("ŞUBE"), db::Decimal(-1), 0));
+    EXPECT_EQ(violations(), QStringList());
+    EXPECT_EQ(inStock(a), (QStringList{QStringLiteral("SN2"), QStringLiteral("SN3")}));
+    EXPECT_TRUE(inStock(b).isEmpty());
+
+    // Once the sale is gone the chain may be taken apart from its end: with B to C still
+    // there, B would have sent C a unit it never had.
+    trade.remove(sold.header.REFNO, sold.windowKind);
+    EXPECT_FALSE(refusalOf([&] { posting.remove(ab, DocKind::DepoSevk); }).isEmpty());
+    EXPECT_EQ(refusalOf([&] { posting.remove(bc, DocKind::DepoSevk); }), QString());
+    EXPECT_EQ(refusalOf([&] { posting.remove(ab, DocKind::DepoSevk); }), QString());
+    EXPECT_EQ(inStock(a),
+              (QStringList{QStringLiteral("SN1"), QStringLiteral("SN2"), QStringLiteral("SN3")}));
+    EXPECT_EQ(violations(), QStringList());
+}
+
+// A purchase at A of SN1 and SN2, SN1 transferred to B and sold there: the purchase cannot move
+// to C, as A would have sent B a unit it never had. With nothing gone on, it moves with both
+// units.
+TEST_F(SerialAgreementTest, APurchaseCannotMoveAwayFromAUnitATransferTook)
+{
+    trade::IrsFatPosting trade(db.tr(), {}, 0);
+    trade::IrsFatDocument bought = invoice(DocKind::AlisFaturasi, a, 2);
+    bought.header = trade.save(bought);
+    typeSerials(serial::Kind::Purchase, bought.header.REFNO, a,
+                {QStringLiteral("SN1"), QStringLiteral("SN2")});
+    stock::DepoHrkPosting posting(db.tr(), false);
+    const int ab = posting.save(slip(DocKind::DepoSevk, a, b, 1));
+    trade::IrsFatDocument sold = invoice(DocKind::SatisFaturasi, b, 1);
+    sold.header = trade.save(sold);
+    typeSerials(serial::Kind::Sales, sold.header.REFNO, b, {QStringLiteral("SN1")});
+
+    trade::IrsFatDocument moved = bought;
+    moved.header.DEPOREFNO = c;
+    EXPECT_EQ(refusalOf([&] { trade.save(moved); }),
+              serial::agreementMessage(
+                  serial::issuerName(db.tr(), serial::Kind::Purchase, bought.header.REFNO), false,
+                  QStringLiteral("TELEFON"), QStringLiteral("MERKEZ"), db::Decimal(-1), 0));
+    EXPECT_EQ(violations(), QStringList());
+    EXPECT_EQ(inStock(a), QStringList{QStringLiteral("SN2")});
+
+    trade.remove(sold.header.REFNO, sold.windowKind);
+    posting.remove(ab, DocKind::DepoSevk);
+    EXPECT_EQ(refusalOf([&] { trade.save(moved); }), QString());
+    EXPECT_EQ(inStock(c), (QStringList{QStringLiteral("SN1"), QStringLiteral("SN2")}));
+    EXPECT_EQ(violations(), QStringList());
+}
+
+// Two sales waybills merged, SN1 and SN2 typed on the merged one: the merge is not undone while
+// it holds them (the archive keeps no numbers); with the numbers taken off, it is, and the
+// units are in stock.
+TEST_F(SerialAgreementTest, AMergeHoldingUnitsIsNotUndone)
+{
+    enter(a, {QStringLiteral("SN1"), QStringLiteral("SN2")});
+    trade::IrsFatPosting trade(db.tr(), {}, 0);
+    QList<int> keys;
+    for (int i = 0; i < 2; ++i) {
+        trade::IrsFatDocument w;
+        w.windowKind = DocKind::SatisIrsaliyesi;
+        w.header.CARIREFNO = customer;
+        w.header.DEPOREFNO = a;
+        w.header.IRTARIHI = kDay;
+        w.header.IRHRKTAR = kDay;
+        w.header.VADTAR = kDay;
+        w.header.IRSERI = QStringLiteral("W");
+        w.header.IRNO = ++number;
+        w.lines = {posting_test::line(phone, 1, 150)};
+        keys << trade.save(w).REFNO;
+    }
+    trade::WaybillMerge merge(db.tr());
+    QList<trade::WaybillRow> rows;
+    for (const trade::WaybillRow& w : merge.uninvoiced(DocKind::SatisFaturasi))
+        if (keys.contains(w.REFNO))
+            rows << w;
+    ASSERT_EQ(rows.size(), 2);
+    const int merged = merge.merge(rows);
+    typeSerials(serial::Kind::Sales, merged, a, {QStringLiteral("SN1"), QStringLiteral("SN2")});
+    ASSERT_EQ(violations(), QStringList());
+
+    const QString held = trade::WaybillMerge::serialsHeldMessage(
+        serial::issuerName(db.tr(), serial::Kind::Sales, merged));
+    EXPECT_EQ(merge.undoRefusal(merged)->message, held);
+    EXPECT_EQ(refusalOf([&] { merge.undo(merged); }), held);
+    EXPECT_EQ(violations(), QStringList());
+
+    typeSerials(serial::Kind::Sales, merged, a, {QString(), QString()});
+    QList<int> restored;
+    EXPECT_EQ(refusalOf([&] { restored = merge.undo(merged); }), QString());
+    EXPECT_EQ(inStock(a), (QStringList{QStringLiteral("SN1"), QStringLiteral("SN2")}));
+    ASSERT_EQ(restored.size(), 2);
+    typeSerials(serial::Kind::Sales, restored[0], a, {QStringLiteral("SN1")});
+    typeSerials(serial::Kind::Sales, restored[1], a, {QStringLiteral("SN2")});
+    EXPECT_EQ(violations(), QStringList());
+}
+
+// merge() itself refuses waybills of two accounts, read as stored even when the caller's rows
+// say one account; nothing is written.
+TEST_F(SerialAgreementTest, MergeRefusesWhatItsSelectionRefuses)
+{
+    trade::IrsFatPosting trade(db.tr(), {}, 0);
+    QList<int> keys;
+    for (const int account : {customer, other}) {
+        trade::IrsFatDocument w;
+        w.windowKind = DocKind::SatisIrsaliyesi;
+        w.header.CARIREFNO = account;
+        w.header.DEPOREFNO = a;
+        w.header.IRTARIHI = kDay;
+        w.header.IRHRKTAR = kDay;
+        w.header.VADTAR = kDay;
+        w.header.IRSERI = QStringLiteral("W");
+        w.header.IRNO = ++number;
+        w.lines = {posting_test::line(phone, 1, 150)};
+        keys << trade.save(w).REFNO;
+    }
+    trade::WaybillMerge merge(db.tr());
+    QList<trade::WaybillRow> rows;
+    for (const trade::WaybillRow& w : merge.uninvoiced(DocKind::SatisFaturasi))
+        if (keys.contains(w.REFNO))
+            rows << w;
+    ASSERT_EQ(rows.size(), 2);
+    const QString refused = merge.mergeRefusal(rows)->message;
+    QList<trade::WaybillRow> oneAccount = rows;
+    oneAccount[1].CARIREFNO = customer;
+    for (const QList<trade::WaybillRow>& given : {rows, oneAccount})
+        EXPECT_EQ(refusalOf([&] { merge.merge(given); }), refused);
+    EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM IRSARSIV")).toInt(),
+              0);
+    EXPECT_EQ(db::Query::scalar(
+                  db.tr(), QStringLiteral("SELECT COUNT(*) FROM IRSFAT WHERE REFNO IN (:A, :B)"),
+                  {{QStringLiteral("A"), keys[0]}, {QStringLiteral("B"), keys[1]}})
+                  .toInt(),
+              2);
+}
+
+// A non-standard production made 5; the invoice that sold all 5 re-saved selling 8 is refused
+// naming both documents; selling 4 it is saved.
+TEST_F(SerialAgreementTest, AProductionsInvoiceSellsNoMoreThanWasMade)
+{
+    const int kdv = trade_build::vatRate(db.tr(), 8);
+    const int table =
+        trade_build::stock(db.tr(), QStringLiteral("MASA"), QStringLiteral("M1"), kdv, kdv);
+    db.tr().commitRetaining();
+    stock::NonStandardProductionStore store(db.tr());
+    stock::DuretimDoc made;
+    made.header.TARIH = kDay;
+    made.header.EVRSERI = QStringLiteral("SD");
+    made.header.EVRNO = 1;
+    made.header.KAYNAKDEPO = a;
+    made.header.HEDEFDEPO = b;
+    made.products = {{table, 5, {}, {}, {}}};
+    made.header.REFNO = store.save(made);
+
+    trade::IrsFatPosting trade(db.tr(), {}, 0);
+    trade::IrsFatDocument sold = invoice(DocKind::SatisFaturasi, b, 5);
+    sold.lines = {posting_test::line(table, 5, 150, 8)};
+    sold.header.KAYNAKEVRREFNO = made.header.REFNO;
+    sold.header = trade.save(sold);
+
+    trade::IrsFatDocument more = sold;
+    more.lines[0].MIKTAR = 8;
+    EXPECT_EQ(refusalOf([&] { trade.save(more); }),
+              productionsale::oversoldMessage(
+                  serial::issuerName(db.tr(), serial::Kind::Sales, sold.header.REFNO),
+                  QStringLiteral("SD 1"), QStringLiteral("MASA"), db::Decimal(5), db::Decimal(8)));
+    const QList<stock::ProductionSaleProduct> products =
+        productionsale::products(db.tr(), made.header.REFNO);
+    ASSERT_EQ(products.size(), 1);
+    EXPECT_EQ(products[0].remainder(), db::Decimal(0));
+
+    trade::IrsFatDocument fewer = sold;
+    fewer.lines[0].MIKTAR = 4;
+    EXPECT_EQ(refusalOf([&] { trade.save(fewer); }), QString());
+    EXPECT_EQ(productionsale::products(db.tr(), made.header.REFNO)[0].remainder(), db::Decimal(1));
+}
+
+// A sale issued SN1 and SN1 came in again at B: the sale can neither be lowered nor move to
+// another warehouse, as SN1 would be in stock twice; it is refused naming the entry, never
+// answered in the engine's words.
+TEST_F(SerialAgreementTest, ASaleWhoseUnitCameBackKeepsIt)
+{
+    enter(a, {QStringLiteral("SN1"), QStringLiteral("SN2")});
+    trade::IrsFatPosting trade(db.tr(), {}, 0);
+    trade::IrsFatDocument sold = invoice(DocKind::SatisFaturasi, a, 1);
+    sold.header = trade.save(sold);
+    typeSerials(serial::Kind::Sales, sold.header.REFNO, a, {QStringLiteral("SN1")});
+    const int back = enter(b, {QStringLiteral("SN1")});
+    const QString refused = serial::cameBackMessage(
+        QStringLiteral("SN1"), serial::issuerName(db.tr(), serial::Kind::Entry, back), false);
+
+    trade::IrsFatDocument lowered = sold;
+    lowered.lines[0].MIKTAR = 0;
+    trade::IrsFatDocument moved = sold;
+    moved.header.DEPOREFNO = b;
+    for (const trade::IrsFatDocument& changed : {lowered, moved})
+        EXPECT_EQ(refusalOf([&] { trade.save(changed); }), refused);
+    EXPECT_EQ(inStock(a), QStringList{QStringLiteral("SN2")});
+    EXPECT_EQ(violations(), QStringList());
+
+    // A warehouse exit of SN2 likewise, once SN2 came in at C.
+    stock::DepoHrkPosting posting(db.tr(), false);
+    stock::DepoHrkDocument exit = slip(DocKind::DepoCikis, a, 0, 1);
+    exit.header.REFNO = posting.save(exit);
+    typeSerials(serial::Kind::Exit, exit.header.REFNO, a, {QStringLiteral("SN2")});
+    const int again = enter(c, {QStringLiteral("SN2")});
+    exit.header.KAYNAKDEPO = b;
+    EXPECT_EQ(refusalOf([&] { posting.save(exit); }),
+              serial::cameBackMessage(QStringLiteral("SN2"),
+                                      serial::issuerName(db.tr(), serial::Kind::Entry, again),
+                                      false));
+    EXPECT_EQ(violations(), QStringList());
+}

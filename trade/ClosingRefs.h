@@ -1,0 +1,47 @@
+#pragma once
+// What an order's closing rows (SIPKAPAT) rest on. A closing row names the document line that
+// fulfilled the order by the line's series, number, kind and stock, the document being one of
+// the order's customer. A waybill or invoice written again, turned back into its waybill,
+// merged, taken apart or deleted must leave every closing row naming lines that exist and hold
+// at least what was closed of them: a renumbered document or a changed kind takes its closing
+// rows along in the same unit of work; a lower quantity, a removed line, another account or a
+// delete that would leave them holding less is refused with a message naming the order.
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace db {
+class Transaction;
+}
+
+namespace trade {
+
+namespace ClosingRefs {
+
+// One way closing rows name a document line: its series, number, kind and stock, and the
+// customer of the orders (the document's account).
+struct LineName
+{
+    QVariant series;
+    QVariant number;
+    QString storedKind; // the line's EVRAKTIPI as stored
+    int account = 0;
+    int stock = 0;
+};
+
+// The names of the document's lines that closing rows use now. Read before the document is
+// written again or deleted, and handed to keepTrue after.
+QList<LineName> heldBy(db::Transaction& tr, int documentRefNo);
+
+// After the document was written or deleted in the open unit of work: every name it held that
+// no longer holds what was closed by it follows the document's new series, number, kind and
+// date when the document still exists under the same account and nothing is left under the old
+// name; the closing rows are then checked under the new name. Otherwise throws
+// core::RefusalError naming the order; `deletedText` ends the message when the document is
+// gone ("EVRAK SİLİNEMEZ!"). The caller's unit of work rolls back on it.
+void keepTrue(db::Transaction& tr, const QList<LineName>& heldBefore, int documentRefNo,
+              const QString& deletedText);
+
+} // namespace ClosingRefs
+
+} // namespace trade
