@@ -8,7 +8,6 @@
 using db::Decimal;
 using platform::NumberRule;
 using platform::parseTypedDecimal;
-using platform::parseTypedNumber;
 
 namespace core {
 
@@ -47,8 +46,11 @@ std::optional<Decimal> typedAmount(const QString& text, const NumberRule& rule)
 {
     if (const std::optional<Decimal> exact = parseTypedDecimal(text, rule))
         return exact;
-    // A complete number the exact reading does not take is one beyond the range.
-    if (parseTypedNumber(text, rule))
+    // A complete number of an amount's decimals that the exact reading does not take is one
+    // beyond the range.
+    const std::optional<QString> cText = platform::typedNumberCText(text, rule);
+    const qsizetype point = cText ? cText->indexOf(QLatin1Char('.')) : -1;
+    if (cText && (point < 0 || cText->size() - point - 1 <= Decimal::Places))
         throw std::overflow_error("typed amount out of range");
     return std::nullopt;
 }
@@ -59,6 +61,10 @@ Decimal typedAmountOrZero(const QString& text, const QString& caption, const Num
         return Decimal();
     if (const std::optional<Decimal> amount = typedAmount(text, rule))
         return *amount;
+    // Told as the field tells it: no number, a point that is no thousands separator, more
+    // decimals than the field holds.
+    if (const std::optional<Refusal> refused = typedNumberCheck(text, {caption, rule}))
+        throw RefusalError(*refused);
     throw RefusalError(typedNumberNotReadMessage(caption), QStringLiteral("DİKKAT"));
 }
 

@@ -40,8 +40,9 @@ typedAmount(const QString& text,
             const platform::NumberRule& rule = platform::NumberRule::signedDecimal());
 
 // The typed amount of a box or cell in which an empty text means 0. A number beyond the range of
-// an amount throws std::overflow_error, as typedAmount does; a text that is no complete number
-// throws core::RefusalError (core/TypedNumber), never read as 0.
+// an amount throws std::overflow_error, as typedAmount does; a text that is no complete number,
+// or holds more decimals than rule, throws core::RefusalError with the field's refusal
+// (core/TypedNumber), never read as 0 or rounded.
 db::Decimal
 typedAmountOrZero(const QString& text, const QString& caption,
                   const platform::NumberRule& rule = platform::NumberRule::signedDecimal());

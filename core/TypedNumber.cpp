@@ -26,21 +26,53 @@ template <typename Number> bool withinDigits(const Number& value, int digits)
     return digits <= 0 || value.abs() < Number(limit);
 }
 
-// The reading shared by every kind: empty, no number, or a number the type does not hold.
+// The decimals of a complete C text ("12.345": 3).
+int decimalsOf(const QString& cText)
+{
+    const qsizetype point = cText.indexOf(QLatin1Char('.'));
+    return point < 0 ? 0 : static_cast<int>(cText.size() - point - 1);
+}
+
+// The reading shared by every kind: empty, no number, a text that could mean two numbers, more
+// decimals than the field holds, or a number the type does not hold. Places is the decimals of
+// the kind's type; exact its reading of the text.
 template <typename Number>
 std::optional<core::Refusal> check(const QString& text, const NumberField& field,
                                    const std::optional<Number>& exact)
 {
     const QString trimmed = text.trimmed();
+    const auto refusal = [](const QString& message) {
+        return std::optional<Refusal>(Refusal{message, kCaption});
+    };
     if (trimmed.isEmpty())
-        return field.emptyIsZero ? std::nullopt
-                                 : std::optional<Refusal>(
-                                       Refusal{typedNumberNotReadMessage(field.caption), kCaption});
-    if (!platform::parseTypedNumber(trimmed, field.rule))
-        return Refusal{typedNumberNotReadMessage(field.caption), kCaption};
+        return field.emptyIsZero ? std::nullopt : refusal(typedNumberNotReadMessage(field.caption));
+    if (!field.rule.allowNegative && trimmed.startsWith(QLatin1Char('-')))
+        return refusal(typedNumberNegativeMessage(field.caption));
+    // Read as if any decimals could be typed, to say how many the field holds.
+    const platform::NumberRule anyDecimals{field.rule.allowNegative,
+                                           field.rule.decimals == 0 ? 0 : -1};
+    if (platform::hasStrayPoint(trimmed, anyDecimals))
+        return refusal(typedNumberStrayPointMessage(field.caption));
+    const std::optional<QString> cText = platform::typedNumberCText(trimmed, anyDecimals);
+    if (!cText)
+        return refusal(typedNumberNotReadMessage(field.caption));
+    const int held =
+        field.rule.decimals >= 0 ? qMin(field.rule.decimals, Number::Places) : Number::Places;
+    if (decimalsOf(*cText) > held)
+        return refusal(typedNumberDecimalsMessage(field.caption, held));
     if (!exact || !withinDigits(*exact, field.wholeDigits))
-        return Refusal{typedNumberTooLargeMessage(field.caption), kCaption};
+        return refusal(typedNumberTooLargeMessage(field.caption));
     return std::nullopt;
+}
+
+// The number of a text the check took: 0 for an empty box that may be empty; every other text
+// it took reads.
+template <typename Number>
+Number takenNumber(const QString& text, const std::optional<Number>& read)
+{
+    if (text.trimmed().isEmpty())
+        return Number();
+    return read.value();
 }
 
 } // namespace
@@ -66,6 +98,29 @@ QString typedNumberNotReadMessage(const QString& caption)
         .arg(caption);
 }
 
+QString typedNumberStrayPointMessage(const QString& caption)
+{
+    return QStringLiteral("\"%1\" ALANINA GİRİLEN DEĞER İKİ AYRI SAYI OLARAK OKUNABİLİR: NOKTA "
+                          "YALNIZ ÜÇLÜ BASAMAK GRUPLARINI AYIRIR (1.250 BİN İKİ YÜZ ELLİDİR), "
+                          "ONDALIK AYRACI VİRGÜLDÜR.\rLÜTFEN DÜZELTİNİZ.")
+        .arg(caption);
+}
+
+QString typedNumberDecimalsMessage(const QString& caption, int decimals)
+{
+    const QString held = decimals > 0
+                             ? QStringLiteral("EN FAZLA %1 ONDALIK HANE ALIR").arg(decimals)
+                             : QStringLiteral("ONDALIK HANE ALMAZ");
+    return QStringLiteral("\"%1\" ALANI %2; GİRİLEN DEĞER YUVARLANMADAN ALINAMAZ.\r"
+                          "LÜTFEN DÜZELTİNİZ.")
+        .arg(caption, held);
+}
+
+QString typedNumberNegativeMessage(const QString& caption)
+{
+    return QStringLiteral("\"%1\" ALANINA EKSİ DEĞER GİRİLEMEZ.\rLÜTFEN DÜZELTİNİZ.").arg(caption);
+}
+
 QString typedNumberTooLargeMessage(const QString& caption)
 {
     return QStringLiteral("\"%1\" ALANINA GİRİLEN DEĞER BU ALANA SIĞMAYACAK KADAR BÜYÜK.\r"
@@ -89,8 +144,8 @@ std::optional<core::Refusal> typedWholeCheck(const QString& text, const NumberFi
     whole.rule.decimals = 0;
     if (std::optional<core::Refusal> refused = typedNumberCheck(text, whole))
         return refused;
-    const Decimal value = platform::parseTypedDecimal(text, whole.rule).value_or(Decimal());
-    if (value.abs() > Decimal(INT_MAX))
+    const std::optional<Decimal> value = platform::parseTypedDecimal(text, whole.rule);
+    if (value && value->abs() > Decimal(INT_MAX))
         return Refusal{typedNumberTooLargeMessage(field.caption), kCaption};
     return std::nullopt;
 }
@@ -113,23 +168,23 @@ Decimal typedNumber(const QString& text, const NumberField& field)
 {
     if (std::optional<core::Refusal> refused = typedNumberCheck(text, field))
         throw RefusalError(*refused);
-    return platform::parseTypedDecimal(text, field.rule).value_or(Decimal()); // empty: 0
+    return takenNumber(text, platform::parseTypedDecimal(text, field.rule));
 }
 
 Rate typedRate(const QString& text, const NumberField& field)
 {
     if (std::optional<core::Refusal> refused = typedRateCheck(text, field))
         throw RefusalError(*refused);
-    return platform::parseTypedRate(text, field.rule).value_or(Rate()); // empty: 0
+    return takenNumber(text, platform::parseTypedRate(text, field.rule));
 }
 
 int typedWhole(const QString& text, const NumberField& field)
 {
     if (std::optional<core::Refusal> refused = typedWholeCheck(text, field))
         throw RefusalError(*refused);
-    return static_cast<int>(platform::parseTypedDecimal(text, {field.rule.allowNegative, 0})
-                                .value_or(Decimal())
-                                .truncatedWhole()); // empty: 0
+    return static_cast<int>(
+        takenNumber(text, platform::parseTypedDecimal(text, {field.rule.allowNegative, 0}))
+            .truncatedWhole());
 }
 
 } // namespace core

@@ -45,6 +45,12 @@ std::optional<QVariant> typedDocumentNumber(const QString& text, const NumberFie
 // What a refused text is told.
 QString typedNumberNotReadMessage(const QString& caption);
 QString typedNumberTooLargeMessage(const QString& caption);
+// A point not between groups of three ("1.25"): the text could mean two numbers.
+QString typedNumberStrayPointMessage(const QString& caption);
+// More decimals than the field holds: never rounded.
+QString typedNumberDecimalsMessage(const QString& caption, int decimals);
+// A minus where the field may not be negative.
+QString typedNumberNegativeMessage(const QString& caption);
 
 // The refusal of a text typed into field (as an amount or quantity of four decimals at most):
 // nullopt when it is taken.

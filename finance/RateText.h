@@ -1,6 +1,7 @@
 #pragma once
-// Rates as the clerks read and type them: thousands separators and up to six decimals,
-// typed with a decimal comma (or a point when no comma is used). Read exactly from the text.
+// Rates as the clerks read and type them: thousands separators and up to six decimals, typed
+// with the decimal comma (a point only between thousands). Read exactly from the text by the
+// number input's one reading.
 #include "db/Decimal.h"
 
 #include <QString>

@@ -9,17 +9,18 @@
 namespace platform {
 
 // The value of a complete typed text read exactly from its text (never through a binary
-// double), by the number input's rules; more than four decimals are rounded to four by the
-// money rule. nullopt for empty, partial or refused text.
+// double), by the number input's one reading (typedNumberCText). nullopt for empty, partial,
+// stray-point or refused text, for more than four decimals (never rounded) and for a number
+// beyond the type.
 std::optional<db::Decimal> parseTypedDecimal(const QString& text,
                                              const NumberRule& rule = {true, -1});
 
-// The same for a rate: read exactly to six decimals, more rounded to six by the money rule
-// unless the rule refuses them (a rate typed as 1,234567 is exactly 1.234567).
+// The same for a rate: read exactly to six decimals (a rate typed as 1,234567 is exactly
+// 1.234567); more are refused.
 std::optional<db::Rate> parseTypedRate(const QString& text, const NumberRule& rule = {true, -1});
 
-// A value as it is put into a box for typing: the locale's decimal mark, no thousands
-// separators, no trailing zeros ("-1234,5" in Turkish).
+// A value as it is put into a box for typing: the decimal comma, no thousands separators, no
+// trailing zeros ("-1234,5").
 QString editableNumberText(const db::Decimal& value);
 QString editableNumberText(const db::Rate& value);
 

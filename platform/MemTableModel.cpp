@@ -1,6 +1,7 @@
 #include "MemTableModel.h"
 
 #include "db/IntCount.h"
+#include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
 
@@ -138,10 +139,20 @@ bool MemTableModel::setData(const QModelIndex& index, const QVariant& value, int
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
     const QString name = table_->field(columns_[index.column()]).name;
+    // A number cell's text is read by the number input's one reading; a text it does not read
+    // (no number, a point that is no thousands separator, more than the type holds) is not taken.
+    QVariant taken = value;
+    if (const std::optional<NumberRule> rule = numberRuleOf(data(index, NumberInputRole));
+        rule && value.typeId() == QMetaType::QString && !value.toString().trimmed().isEmpty()) {
+        const std::optional<db::Decimal> number = parseTypedDecimal(value.toString(), *rule);
+        if (!number)
+            return false;
+        taken = number->toVariant();
+    }
     try {
         table_->moveTo(index.row());
         table_->edit();
-        table_->setValue(name, value);
+        table_->setValue(name, taken);
         table_->post();
         return true;
     } catch (const std::exception&) {

@@ -1,7 +1,7 @@
 #include "platform/NumberInput.h"
 #include "platform/DecimalText.h"
 
-#include <QLocale>
+#include <QStringList>
 
 namespace {
 
@@ -10,93 +10,64 @@ bool isAsciiDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-QChar localeChar(const QString& s, QChar fallback)
+bool allDigits(const QString& s)
 {
-    return s.size() == 1 ? s.at(0) : fallback;
+    for (const QChar c : s) {
+        if (!isAsciiDigit(c))
+            return false;
+    }
+    return true;
 }
 
-// How a text reads as a number, without deciding whether it is complete.
+// How a text reads by the rule, complete or not.
 struct Reading
 {
-    bool valid = false; // only allowed characters, in an allowed order
-    QString cText;      // the number in C form ("-1234.5"), possibly partial
+    bool typable = false;    // only what the rule lets be typed, in an allowed order
+    bool strayPoint = false; // a point not between groups of three before the comma
+    bool complete = false;   // a number: typable, a digit, no stray point
+    QString cText;           // the number in C form ("-1234.5") when complete
 };
 
-// Plain form: digits with at most one decimal mark, comma or point.
-Reading readPlain(const QString& body, const platform::NumberRule& rule)
+// The whole part's points stand between thousands: one to three digits, then groups of three.
+bool groupedByThousands(const QString& whole)
 {
-    Reading r;
-    int marks = 0;
-    int decimals = 0;
-    QString c;
-    for (const QChar ch : body) {
-        if (isAsciiDigit(ch)) {
-            if (marks > 0)
-                ++decimals;
-            c += ch;
-        } else if (ch == QLatin1Char(',') || ch == QLatin1Char('.')) {
-            if (++marks > 1)
-                return r;
-            c += QLatin1Char('.'); // the comma-to-point rule
-        } else {
-            return r;
-        }
+    const QStringList groups = whole.split(QLatin1Char('.'));
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        const qsizetype length = groups.at(g).size();
+        if (length == 0 || length > 3 || (g > 0 && length != 3))
+            return false;
     }
-    if (rule.decimals >= 0 && (decimals > rule.decimals || (rule.decimals == 0 && marks > 0)))
-        return r;
-    r.valid = true;
-    r.cText = c;
-    return r;
-}
-
-// Shown form: the locale's thousands separators before its one decimal mark.
-Reading readShown(const QString& body, const platform::NumberRule& rule)
-{
-    Reading r;
-    const QLocale locale;
-    const QChar group = localeChar(locale.groupSeparator(), QLatin1Char(','));
-    const QChar point = localeChar(locale.decimalPoint(), QLatin1Char('.'));
-    if (group == point || !body.contains(group))
-        return r;
-    bool afterPoint = false;
-    int decimals = 0;
-    QString c;
-    for (const QChar ch : body) {
-        if (isAsciiDigit(ch)) {
-            if (afterPoint)
-                ++decimals;
-            c += ch;
-        } else if (ch == group && !afterPoint) {
-            continue;
-        } else if (ch == point && !afterPoint) {
-            afterPoint = true;
-            c += QLatin1Char('.');
-        } else {
-            return r;
-        }
-    }
-    if (rule.decimals >= 0 && (decimals > rule.decimals || (rule.decimals == 0 && afterPoint)))
-        return r;
-    r.valid = true;
-    r.cText = c;
-    return r;
+    return true;
 }
 
 Reading readNumber(const QString& text, const platform::NumberRule& rule)
 {
+    Reading r;
     QString body = text;
     QString sign;
     if (body.startsWith(QLatin1Char('-'))) {
         if (!rule.allowNegative)
-            return {};
+            return r;
         sign = QStringLiteral("-");
         body.remove(0, 1);
     }
-    Reading r = readPlain(body, rule);
-    if (!r.valid)
-        r = readShown(body, rule);
-    if (r.valid)
-        r.cText.prepend(sign);
+    const qsizetype comma = body.indexOf(QLatin1Char(','));
+    const QString whole = comma < 0 ? body : body.left(comma);
+    const QString fraction = comma < 0 ? QString() : body.mid(comma + 1);
+    if (comma >= 0 && rule.decimals == 0)
+        return r;
+    if (!allDigits(fraction) || (rule.decimals > 0 && fraction.size() > rule.decimals))
+        return r;
+    QString digits = whole;
+    digits.remove(QLatin1Char('.'));
+    if (!allDigits(digits))
+        return r;
+    r.typable = true;
+    r.strayPoint = whole.contains(QLatin1Char('.')) && !groupedByThousands(whole);
+    r.complete = !r.strayPoint && !(digits.isEmpty() && fraction.isEmpty());
+    if (r.complete)
+        r.cText = sign + (digits.isEmpty() ? QStringLiteral("0") : digits) +
+                  (fraction.isEmpty() ? QString() : QLatin1Char('.') + fraction);
     return r;
 }
 
@@ -118,42 +89,59 @@ std::optional<NumberRule> numberRuleOf(const QVariant& roleValue)
     return NumberRule{(packed & 1) != 0, (packed >> 1) - 1};
 }
 
-std::optional<double> parseTypedNumber(const QString& text, const NumberRule& rule)
+bool isNumberText(const QString& text, const NumberRule& rule)
+{
+    return readNumber(text, rule).typable;
+}
+
+bool hasStrayPoint(const QString& text, const NumberRule& rule)
+{
+    return readNumber(text.trimmed(), rule).strayPoint;
+}
+
+std::optional<QString> typedNumberCText(const QString& text, const NumberRule& rule)
 {
     const Reading r = readNumber(text.trimmed(), rule);
-    if (!r.valid)
+    if (!r.complete)
         return std::nullopt;
-    bool ok = false;
-    const double value = QLocale::c().toDouble(r.cText, &ok);
-    if (!ok)
-        return std::nullopt;
-    return value;
+    return r.cText;
 }
+
+namespace {
+
+// The C text's decimals beyond what the type holds: such a text is refused, never rounded.
+bool moreDecimalsThan(const QString& cText, int places)
+{
+    const qsizetype point = cText.indexOf(QLatin1Char('.'));
+    return point >= 0 && cText.size() - point - 1 > places;
+}
+
+} // namespace
 
 std::optional<db::Decimal> parseTypedDecimal(const QString& text, const NumberRule& rule)
 {
-    const Reading r = readNumber(text.trimmed(), rule);
-    if (!r.valid)
+    const std::optional<QString> c = typedNumberCText(text, rule);
+    if (!c || moreDecimalsThan(*c, db::Decimal::Places))
         return std::nullopt;
-    return db::Decimal::fromCText(r.cText);
+    return db::Decimal::fromCText(*c);
 }
 
 std::optional<db::Rate> parseTypedRate(const QString& text, const NumberRule& rule)
 {
-    const Reading r = readNumber(text.trimmed(), rule);
-    if (!r.valid)
+    const std::optional<QString> c = typedNumberCText(text, rule);
+    if (!c || moreDecimalsThan(*c, db::Rate::Places))
         return std::nullopt;
-    return db::Rate::fromCText(r.cText);
+    return db::Rate::fromCText(*c);
 }
 
 } // namespace platform
 
 namespace {
 
+// The C text as it is typed: the decimal comma, no thousands separators.
 QString editableText(QString text)
 {
-    const QString point = QLocale().decimalPoint();
-    text.replace(QLatin1Char('.'), point.isEmpty() ? QStringLiteral(".") : point);
+    text.replace(QLatin1Char('.'), QLatin1Char(','));
     return text;
 }
 
@@ -169,18 +157,6 @@ QString editableNumberText(const db::Decimal& value)
 QString editableNumberText(const db::Rate& value)
 {
     return editableText(value.toCText());
-}
-
-QString editableNumberText(double value)
-{
-    QLocale locale;
-    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
-    return locale.toString(value, 'f', QLocale::FloatingPointShortest);
-}
-
-bool isNumberText(const QString& text, const NumberRule& rule)
-{
-    return readNumber(text, rule).valid;
 }
 
 } // namespace platform

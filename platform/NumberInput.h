@@ -1,15 +1,22 @@
 #pragma once
-// Number input of every edit and grid cell that takes a number. What may be typed:
+// Number input of every edit and grid cell that takes a number. One reading for every box and
+// cell, the reading of what the program shows:
 //
-// - digits, a minus in front only where negatives are allowed, and one decimal mark, comma or
-//   point (a decimal comma is read as a point): "12,5", "12.5", "-3", ",5";
-// - or the number as the program shows it, with the locale's thousands separators before its
-//   decimal mark: "1.234,50" in Turkish (so a shown value can be edited in place).
+// - the decimal mark is the comma, and there is at most one: "12,5", ",5", "-3";
+// - a point only separates thousands, in groups of three before the comma: "1.250" is 1250,
+//   "1.250,5" is 1250,5; a point anywhere else ("1.25", "12.34.56", "1,2.3") makes a text that
+//   could mean two numbers, which is refused where it was typed with a Turkish message
+//   (core/TypedNumber) and never read one way or the other;
+// - the numeric keypad's decimal key types the comma (ui/NumberEditing);
+// - no more decimals than the field holds: the key that would type one more is refused with a
+//   beep, and a text holding more is never rounded (a reading refuses it);
+// - a minus in front only where the field may be negative.
 //
-// Anything else is refused as it is typed, with a beep; a refused text never becomes 0.
-// Grid cells are numeric when their model answers NumberInputRole (MemTableModel does for its
-// number fields); QTableWidget columns get a NumberItemDelegate; line edits setNumberInput
-// (the editors are in ui/NumberEditing.h).
+// Anything else is refused as it is typed, with a beep; a refused text never becomes 0 or any
+// other value. Grid cells are numeric when their model answers NumberInputRole (MemTableModel
+// does for its number fields); QTableWidget columns get a NumberItemDelegate; line edits
+// setNumberInput (the editors are in ui/NumberEditing.h). The value of a text is read exactly
+// (DecimalText.h); no binary number stands between the keys and the value.
 #include <QModelIndex>
 #include <QString>
 #include <QVariant>
@@ -36,13 +43,17 @@ constexpr int NumberInputRole = Qt::UserRole + 0x4E49;
 QVariant numberRoleValue(const NumberRule& rule);
 std::optional<NumberRule> numberRuleOf(const QVariant& roleValue);
 
-// The value of a complete typed text; nullopt for empty, partial ("-", ",") or refused text.
-std::optional<double> parseTypedNumber(const QString& text, const NumberRule& rule = {true, -1});
-// A value as it is put into a box for typing: the locale's decimal mark, no thousands
-// separators, no exponent ("1234,5" in Turkish).
-QString editableNumberText(double value);
-
-// Whether a text, complete or partial, holds only what the rule lets be typed.
+// Whether a text, complete or partial, holds only what the rule lets be typed: digits, points,
+// one comma with no more decimals after it than the rule's, a minus in front where allowed.
 bool isNumberText(const QString& text, const NumberRule& rule);
+
+// Whether a text that may be typed holds a point that is not between groups of three before the
+// comma ("1.25", "12.34.56"): such a text could mean two numbers and is read as neither.
+bool hasStrayPoint(const QString& text, const NumberRule& rule);
+
+// The number of a complete text in C form ("-1250.5"), the one reading of every box and cell;
+// nullopt for empty, partial ("-", ","), stray-point or refused text. The readings of
+// DecimalText.h take their value from it.
+std::optional<QString> typedNumberCText(const QString& text, const NumberRule& rule);
 
 } // namespace platform

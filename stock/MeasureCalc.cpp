@@ -31,6 +31,11 @@ GeoResult geometry(int shape, double dim1, double dim2)
     return r;
 }
 
+db::Decimal measured(double metres)
+{
+    return db::Decimal::fromDouble(metres);
+}
+
 db::Decimal area(const db::Decimal& widthCm, const db::Decimal& lengthCm, const db::Decimal& count)
 {
     return db::Decimal::mulMulDiv(widthCm, lengthCm, count, 10000);

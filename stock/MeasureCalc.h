@@ -21,6 +21,8 @@ struct GeoResult
 };
 // Rectangle: width and length; circle: diameter (dim2 ignored); ellipse: the two axes.
 GeoResult geometry(int shape, double dim1, double dim2);
+// A shape's binary measurement taken as a quantity: its nearest four decimals.
+db::Decimal measured(double metres);
 // (w / 100) x (l / 100) x n, in square metres, rounded once to four decimals.
 db::Decimal area(const db::Decimal& widthCm, const db::Decimal& lengthCm, const db::Decimal& count);
 

@@ -1,5 +1,6 @@
 #include "stock/ProductionChoices.h"
 
+#include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
 
@@ -43,8 +44,11 @@ QString documentNumberText(const QVariant& number)
 
 QVariant typedDocumentNumber(const QString& text)
 {
-    const auto n = platform::parseTypedNumber(text.trimmed(), platform::NumberRule::decimal());
-    return n ? QVariant(*n) : QVariant();
+    const std::optional<db::Decimal> n =
+        platform::parseTypedDecimal(text.trimmed(), platform::NumberRule::decimal());
+    if (!n)
+        return QVariant(); // no number: the program picks one
+    return n->toDouble();
 }
 
 } // namespace production

@@ -73,7 +73,7 @@ std::optional<StockCardRecord> StockCardStore::load(int refNo)
     c.GRUPREFNO = r.value(QStringLiteral("GRUPREFNO")).toInt();
     c.MARKAREFNO = r.value(QStringLiteral("MARKAREFNO")).toInt();
     c.BIRIMREFNO = r.value(QStringLiteral("BIRIMREFNO")).toInt();
-    c.GARANTI = r.value(QStringLiteral("GARANTI")).toDouble();
+    c.GARANTI = db::Decimal::fromVariant(r.value(QStringLiteral("GARANTI")));
     c.TOPKDVREFNO = r.value(QStringLiteral("TOPKDVREFNO")).toInt();
     c.PERKDVREFNO = r.value(QStringLiteral("PERKDVREFNO")).toInt();
     c.BARKOD = r.value(QStringLiteral("BARKOD")).toString();
@@ -126,7 +126,7 @@ int StockCardStore::save(StockCardRecord& card,
                              {QStringLiteral("GRUPREFNO"), key(card.GRUPREFNO)},
                              {QStringLiteral("MARKAREFNO"), key(card.MARKAREFNO)},
                              {QStringLiteral("BIRIMREFNO"), key(card.BIRIMREFNO)},
-                             {QStringLiteral("GARANTI"), card.GARANTI},
+                             {QStringLiteral("GARANTI"), card.GARANTI.toVariant()},
                              {QStringLiteral("TOPKDVREFNO"), key(card.TOPKDVREFNO)},
                              {QStringLiteral("PERKDVREFNO"), key(card.PERKDVREFNO)},
                              {QStringLiteral("BARKOD"), db::textOrNull(card.BARKOD)},

@@ -24,7 +24,7 @@ struct StockCardRecord
     int GRUPREFNO = 0;
     int MARKAREFNO = 0;
     int BIRIMREFNO = 0;
-    double GARANTI = 0;
+    db::Decimal GARANTI; // months, NUMERIC(9,2)
     int TOPKDVREFNO = 0;
     int PERKDVREFNO = 0;
     QString BARKOD;

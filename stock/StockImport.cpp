@@ -223,7 +223,7 @@ Outcome run(db::Transaction& tr, const QVector<stock::StockImportRow>& rows, int
             card.TOPKDVREFNO = vat.keyOf(*row.TKDV);
         if (row.PKDV)
             card.PERKDVREFNO = vat.keyOf(*row.PKDV);
-        card.GARANTI = row.GS.value_or(db::Decimal()).toDouble(); // months, not an amount
+        card.GARANTI = row.GS.value_or(db::Decimal()); // months, not an amount
         card.BARKOD = row.BARKOD;
         // Documents find a stock by its barcode: one another card holds, or an earlier line of
         // the file took, is the line's error.
@@ -250,7 +250,7 @@ Outcome run(db::Transaction& tr, const QVector<stock::StockImportRow>& rows, int
             line.STOKREFNO = stock;
             line.MIKTAR = *row.MIKTAR;
             line.BFIYAT = row.MFIYAT.value_or(db::Decimal());
-            line.GS = card.GARANTI;
+            line.GS = card.GARANTI.toVariant();
             line.EN = 0.0;
             line.BOY = 0.0;
             line.ADET = 0.0;

@@ -39,11 +39,7 @@ bool takeTypedAmountBox(EnterDoubleEdit* box, const QString& caption, db::Decima
 {
     db::Decimal typed = taken;
     const bool took = core::refuseAmountOverflow(
-        caption,
-        [&] {
-            core::typedAmount(box->cleanText(), {box->minimum() < 0, -1});
-            typed = box->decimalValue();
-        },
+        caption, [&] { typed = box->decimalValue(); }, // beyond the box: std::overflow_error
         [&] { box->setDecimalValue(taken); });
     if (took)
         taken = typed;

@@ -3,7 +3,6 @@
 #include "platform/ui/EnterEdits.h"
 
 #include <QAbstractSpinBox>
-#include <QDoubleSpinBox>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -23,8 +22,6 @@ QString textOf(const QWidget* box)
 {
     if (const auto* line = qobject_cast<const QLineEdit*>(box))
         return line->text();
-    if (const auto* spin = qobject_cast<const QDoubleSpinBox*>(box))
-        return spin->cleanText();
     if (const auto* spin = qobject_cast<const QSpinBox*>(box))
         return spin->cleanText();
     if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(box))
@@ -50,6 +47,10 @@ public:
         const auto* spin = qobject_cast<const EnterSpinBox*>(box_);
         if (!refused && ((edit && edit->holdsUnfitNumber()) || (spin && spin->holdsUnfitNumber())))
             refused = Refusal{typedNumberTooLargeMessage(field_.caption), QStringLiteral("DİKKAT")};
+        // A spin box's empty text is not its value: it is refused, never read as the value the
+        // box had before.
+        if (!refused && spin && spin->holdsNoNumber())
+            refused = Refusal{typedNumberNotReadMessage(field_.caption), QStringLiteral("DİKKAT")};
         return refused;
     }
 
@@ -67,6 +68,7 @@ public:
 
     QWidget* box() const { return box_; }
     const NumberField& field() const { return field_; }
+    TypedKind kind() const { return kind_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -121,6 +123,15 @@ bool typedNumbersTaken(QWidget* window)
             return false;
     }
     return true;
+}
+
+std::optional<WatchedNumber> watchedNumber(const QWidget* box)
+{
+    const auto* guard = dynamic_cast<const Guard*>(
+        box ? box->findChild<QObject*>(kGuardName, Qt::FindDirectChildrenOnly) : nullptr);
+    if (!guard)
+        return std::nullopt;
+    return WatchedNumber{guard->field(), guard->kind()};
 }
 
 bool holdsRefusedNumber(const QWidget* box)

@@ -21,6 +21,14 @@ void guardTypedNumber(QWidget* box, const NumberField& field, TypedKind kind = T
 // text, and false is returned.
 bool typedNumbersTaken(QWidget* window);
 
+// The field and kind box is watched as; none for a box that is not watched.
+struct WatchedNumber
+{
+    NumberField field;
+    TypedKind kind = TypedKind::Number;
+};
+std::optional<WatchedNumber> watchedNumber(const QWidget* box);
+
 // Whether box is watched and holds a text its field refuses; nothing is told. A window's step on
 // leaving the box leaves such a text alone: the box tells the clerk and keeps it for correction.
 bool holdsRefusedNumber(const QWidget* box);

@@ -85,17 +85,22 @@ public:
             slip_->editCurrentRow(kText, text);
             return;
         }
-        std::optional<db::Decimal> value;
-        if (!core::refuseAmountOverflow(
-                slip_->table().field(kAmount).label,
-                [&] { value = core::typedAmount(text, platform::NumberRule::decimal()); }, [] {}))
-            return; // the cell keeps its value
-        if (!text.trimmed().isEmpty() && !value) {
-            refuseInput(); // the cell keeps its value
+        // An empty cell is an amount of 0; a refused text is told and the cell keeps its value.
+        const QString caption = slip_->table().field(kAmount).label;
+        db::Decimal value;
+        bool read = false;
+        if (!core::tellIfRefused([&] {
+                read = core::refuseAmountOverflow(
+                    caption,
+                    [&] {
+                        value =
+                            core::typedAmountOrZero(text, caption, platform::NumberRule::decimal());
+                    },
+                    [] {});
+            }) ||
+            !read)
             return;
-        }
-        // An empty cell is an amount of 0.
-        slip_->editCurrentRow(kAmount, (value ? *value : db::Decimal()).toVariant());
+        slip_->editCurrentRow(kAmount, value.toVariant());
     }
 
 private:

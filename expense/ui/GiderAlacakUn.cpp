@@ -57,22 +57,24 @@ TGiderAlacakFrm::TGiderAlacakFrm(db::Transaction& tr, QWidget* parent, const QSt
     due_ = new EnterDateEdit(fields_);
     quantity_ = new QLineEdit(fields_);
     quantity_->setObjectName(QStringLiteral("MIKTAR"));
-    setNumberInput(quantity_, platform::NumberRule::decimal());
+    // GIDERHRK holds MIKTAR as NUMERIC(9,2), TUTAR and KDV as NUMERIC(18,2): a third decimal
+    // is refused where it is typed, never rounded.
+    const platform::NumberRule twoDecimals{false, 2};
+    setNumberInput(quantity_, twoDecimals);
     amount_ = new QLineEdit(fields_);
     amount_->setObjectName(QStringLiteral("TUTAR"));
-    setNumberInput(amount_, platform::NumberRule::decimal());
+    setNumberInput(amount_, twoDecimals);
     text_ = new QLineEdit(fields_);
     text_->setMaxLength(50);
     invoice_ = new QLineEdit(fields_);
     invoice_->setMaxLength(20);
     vat_ = new QLineEdit(fields_);
     vat_->setObjectName(QStringLiteral("KDV"));
-    setNumberInput(vat_, platform::NumberRule::decimal());
-    // GIDERHRK holds MIKTAR as NUMERIC(9,2), TUTAR and KDV as NUMERIC(18,2).
-    core::guardTypedNumber(quantity_, {QStringLiteral("Miktar"), platform::NumberRule::decimal(),
-                                       core::numericWholeDigits(9, 2)});
-    core::guardTypedNumber(amount_, {QStringLiteral("Alacak Tutarı")});
-    core::guardTypedNumber(vat_, {QStringLiteral("Fatura KDV'si")});
+    setNumberInput(vat_, twoDecimals);
+    core::guardTypedNumber(quantity_,
+                           {QStringLiteral("Miktar"), twoDecimals, core::numericWholeDigits(9, 2)});
+    core::guardTypedNumber(amount_, {QStringLiteral("Alacak Tutarı"), twoDecimals});
+    core::guardTypedNumber(vat_, {QStringLiteral("Fatura KDV'si"), twoDecimals});
     connect(group_, &QComboBox::currentIndexChanged, this, [this] {
         if (!filling_)
             chooseGroup(chosenKey(group_));

@@ -1,5 +1,6 @@
 #include "finance/ui/CarAlUn.h"
 
+#include "core/AmountOverflow.h"
 #include "core/Clock.h"
 #include "core/MainCommands.h"
 #include "core/MsgBox.h"
@@ -43,17 +44,30 @@ QString amountText(const std::optional<db::Decimal>& v)
     return v ? platform::formatFixed(*v, 2) : QString();
 }
 
-// A number too large for an amount is refused with its line, as the file's reading refuses it.
+// A text that is no amount (no number, too large for one, a point that is no thousands
+// separator, more decimals than an amount holds) is refused with its line, as the file's reading
+// refuses it; an empty cell has no amount.
 std::optional<db::Decimal> amountOf(const QTableWidgetItem* item, int line, const char* name)
 {
     if (!item || item->text().trimmed().isEmpty())
         return std::nullopt;
-    const std::optional<db::Decimal> exact =
-        platform::parseTypedDecimal(item->text(), platform::NumberRule::signedDecimal());
-    if (!exact && platform::parseTypedNumber(item->text(), platform::NumberRule::signedDecimal()))
-        throw core::ImportError(line, QStringLiteral("%1 \"%2\" tutar olarak okunamıyor")
-                                          .arg(QLatin1String(name), item->text()));
-    return exact;
+    const auto notAnAmount = [&] {
+        return core::ImportError(line, QStringLiteral("%1 \"%2\" tutar olarak okunamıyor")
+                                           .arg(QLatin1String(name), item->text()));
+    };
+    db::Decimal amount;
+    bool beyond = false;
+    const std::optional<core::Refusal> refused = core::refusalOf([&] {
+        try {
+            amount = core::typedAmountOrZero(item->text(), QLatin1String(name),
+                                             platform::NumberRule::signedDecimal());
+        } catch (const std::overflow_error&) {
+            beyond = true;
+        }
+    });
+    if (refused || beyond)
+        throw notAnAmount();
+    return amount;
 }
 
 // The opening balances are opening-slip rows: only a user who may enter opening slips posts

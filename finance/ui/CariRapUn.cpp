@@ -137,7 +137,7 @@ void TCariRapFrm::buildUi()
     connect(size_, &QComboBox::currentIndexChanged, this, [this](int index) {
         amount_->setEnabled(index > 0);
         if (index <= 0)
-            amount_->setValue(0);
+            amount_->setDecimalValue(db::Decimal());
     });
     financialLayout->addWidget(new QLabel(QStringLiteral("Durumu"), financial), 0, 0);
     financialLayout->addWidget(side_, 0, 1, 1, 3);

@@ -103,7 +103,7 @@ QVector<platform::LineColumn> lineColumns(Family family)
     using platform::LineColumn;
     const LineColumn due(C::Due, QStringLiteral("Vade"));
     const LineColumn amount =
-        LineColumn(C::Amount, QStringLiteral("Tutar")).typedAs(platform::NumberRule::decimal());
+        LineColumn(C::Amount, QStringLiteral("Tutar")).typedAs(platform::NumberRule{false, 2});
     const LineColumn type(C::Type, QStringLiteral("Tipi"));
     const LineColumn debtor = LineColumn(C::Debtor, QStringLiteral("Asıl Borçlu")).stretched();
     if (family == Family::Note)
@@ -403,21 +403,27 @@ void TCekGirisFrm::typeCell(int row, Column c, const QString& text)
             i.NUMBER = text.left(20);
             break;
         case Column::Amount: {
-            // The instrument keeps hundredths: a typed 1,005 is the 1,01 it shows, stored and
-            // summed alike.
-            std::optional<db::Decimal> v;
-            if (!core::refuseAmountOverflow(
-                    lines_->caption(Column::Amount),
-                    [&] { v = core::typedAmount(text, platform::NumberRule::decimal()); }, [] {})) {
+            // The instrument keeps hundredths: a third decimal is refused where it is typed,
+            // never rounded; an empty cell is 0.
+            const QString caption = lines_->caption(Column::Amount);
+            db::Decimal v;
+            bool read = false;
+            if (!core::tellIfRefused([&] {
+                    read = core::refuseAmountOverflow(
+                        caption,
+                        [&] {
+                            v = core::typedAmountOrZero(text, caption,
+                                                        platform::NumberRule{false, 2});
+                        },
+                        [] {});
+                }) ||
+                !read) {
                 // The cell's editor opens again on the text as typed, for correction.
                 showLines();
                 core::reopenForCorrection(grid_, row, lines_->index(Column::Amount), text);
                 return;
             }
-            if (v)
-                i.TUTAR = core::RoundedMoney(*v);
-            else if (text.trimmed().isEmpty())
-                i.TUTAR = db::Decimal();
+            i.TUTAR = v;
             break;
         }
         case Column::Type:

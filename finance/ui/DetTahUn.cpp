@@ -187,8 +187,7 @@ TDetTahFrm::TDetTahFrm(db::Transaction& tr, const Options& collection, QWidget* 
             accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(cash_, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
-            &TDetTahFrm::refreshSummary);
+    connect(cash_, &EnterDoubleEdit::valueChanged, this, &TDetTahFrm::refreshSummary);
     for (QTableWidget* t : {cards_, cheques_, notes_, voucher_})
         connect(t, &QTableWidget::itemChanged, this, &TDetTahFrm::refreshSummary);
     resize(1100, 560);
@@ -208,7 +207,7 @@ void TDetTahFrm::showEvent(QShowEvent* event)
 
 void TDetTahFrm::refreshSummary()
 {
-    if (cash_->holdsUnfitNumber())
+    if (core::holdsRefusedNumber(cash_))
         return; // told on leaving the box
     QList<QPair<QString, db::Decimal>> parts;
     // A refused cell is told and keeps the text for correction.

@@ -7,6 +7,7 @@
 #include "core/ui/HelpHook.h"
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/RefusalBoxes.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
 #include "finance/RateText.h"
 #include "finance/ui/FormParts.h"
@@ -218,13 +219,22 @@ void TGDvzKurGirFrm::rateEdited(QTableWidgetItem* item)
     if (filling_ || item->column() == ColName || item->row() >= lines_.size())
         return;
     std::optional<db::Rate>& rate = rateOf(lines_[item->row()], item->column());
-    bool ok = true;
-    const std::optional<db::Rate> typed = finance::parseRate(item->text(), &ok);
-    if (ok) {
-        rate = typed;
-        changed_ = true;
-        storedChanged_ = storedChanged_ || lines_.at(item->row()).stored;
+    // An empty cell is no rate; a text the cell refuses is told and stays for correction, never
+    // replaced by the rate it had.
+    const QString text = item->text();
+    const QTableWidgetItem* header = rates_->horizontalHeaderItem(item->column());
+    const core::NumberField field{header ? header->text() : QString(),
+                                  platform::NumberRule{true, db::Rate::Places}};
+    if (text.trimmed().isEmpty()) {
+        rate.reset();
+    } else if (core::typedTextTaken(text, field, core::TypedKind::Rate)) {
+        rate = core::typedRate(text, field);
+    } else {
+        core::reopenForCorrection(rates_, item->row(), item->column(), text);
+        return;
     }
+    changed_ = true;
+    storedChanged_ = storedChanged_ || lines_.at(item->row()).stored;
     filling_ = true;
     item->setText(finance::formatRate(rate));
     filling_ = false;

@@ -61,11 +61,11 @@ void THTahFrm::buildUi()
     // The typed amount is read from its text, never from the box's binary value.
     // The box being typed is not written back while the clerk types (its text would be
     // reformatted under the cursor); only the other box follows.
-    connect(cash_, &QDoubleSpinBox::valueChanged, this, [this] {
+    connect(cash_, &EnterDoubleEdit::valueChanged, this, [this] {
         if (!filling_)
             cashTaken();
     });
-    connect(card_, &QDoubleSpinBox::valueChanged, this, [this] {
+    connect(card_, &EnterDoubleEdit::valueChanged, this, [this] {
         if (!filling_)
             cardTaken();
     });
@@ -202,8 +202,8 @@ void THTahFrm::chooseSplit()
 {
     kind_ = finance::SaleCollectionKind::CashAndCard;
     filling_ = true;
-    cash_->setValue(0);
-    card_->setValue(0);
+    cash_->setDecimalValue(db::Decimal());
+    card_->setDecimalValue(db::Decimal());
     filling_ = false;
     showKind();
 }

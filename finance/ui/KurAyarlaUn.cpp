@@ -45,8 +45,7 @@ TKurAyarlaFrm::TKurAyarlaFrm(db::Transaction& tr, QWidget* parent) : QDialog(par
         auto* e = new EnterDoubleEdit(this);
         e->setObjectName(QLatin1String(name));
         e->setDecimals(4);
-        e->setRange(0, 1e9);
-        e->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        e->setRange(db::Decimal(), db::Decimal(1000000000));
         return e;
     };
     alis_ = rateEdit("Alis");

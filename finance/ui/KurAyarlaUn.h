@@ -6,7 +6,7 @@
 
 class QComboBox;
 class QDateEdit;
-class QDoubleSpinBox;
+class EnterDoubleEdit;
 namespace db {
 class Transaction;
 }
@@ -22,10 +22,10 @@ public:
     QDateEdit* firstDate() const { return ilk_; }
     QDateEdit* lastDate() const { return son_; }
     QComboBox* currency() const { return doviz_; }
-    QDoubleSpinBox* alis() const { return alis_; }
-    QDoubleSpinBox* satis() const { return satis_; }
-    QDoubleSpinBox* efAlis() const { return efAlis_; }
-    QDoubleSpinBox* efSatis() const { return efSatis_; }
+    EnterDoubleEdit* alis() const { return alis_; }
+    EnterDoubleEdit* satis() const { return satis_; }
+    EnterDoubleEdit* efAlis() const { return efAlis_; }
+    EnterDoubleEdit* efSatis() const { return efSatis_; }
 
     void apply(); // "&Ayarla"
 

@@ -100,7 +100,7 @@ void TMakbuzFrm::buildUi()
     amount_->setObjectName(QStringLiteral("Tutar"));
     // An amount beyond what an amount can hold is refused when the box is left (the box is
     // watched once its caption is known, in prepare); one that fits is taken then.
-    connect(amount_, &QAbstractSpinBox::editingFinished, this, [this] { takeAmount(); });
+    connect(amount_, &QLineEdit::editingFinished, this, [this] { takeAmount(); });
     currency_ = new EnterComboBox(this);
     currency_->setObjectName(QStringLiteral("ParaBr"));
     amountRow->addWidget(amount_, 1);
@@ -308,6 +308,8 @@ bool TMakbuzFrm::hasUnsavedWork() const
         typedAmount = amount();
     } catch (const std::overflow_error&) {
         return true; // a text the box does not take is typed work all the same
+    } catch (const std::invalid_argument&) {
+        return true; // so is a text that is no number yet
     }
     const bool collection = finance::Receipts::isCollection(DocKind);
     return account() != receipt_.CARIREFNO ||

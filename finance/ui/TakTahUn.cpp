@@ -147,7 +147,7 @@ TTakTahFrm::TTakTahFrm(db::Transaction& tr, QWidget* parent, int presetCariRefNo
     refreshAccounts();
     if (account_->count() > 1)
         account_->setCurrentIndex(1);
-    rate_->setValue(10);
+    rate_->setDecimalValue(db::Decimal(10));
     reload();
 }
 
@@ -254,7 +254,7 @@ void TTakTahFrm::buildUi()
     rate_ = new EnterDoubleEdit(this);
     rate_->setObjectName(QStringLiteral("VadeFarkiOrani"));
     rate_->setDecimals(2);
-    rate_->setRange(0, 1000);
+    rate_->setRange(db::Decimal(), db::Decimal(1000));
     rate_->setPrefix(QStringLiteral("% "));
     collectAmount_ = new EnterMoneyEdit(this);
     collectAmount_->setObjectName(QStringLiteral("TahsilatTutari"));
@@ -304,7 +304,7 @@ void TTakTahFrm::buildUi()
         }
         reload();
     });
-    connect(rate_, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, [this] {
+    connect(rate_, &EnterDoubleEdit::valueChanged, this, [this] {
         if (!busy_)
             showFigures();
     });
@@ -442,10 +442,10 @@ void TTakTahFrm::showFigures()
         figures_ = finance::CollectionFigures();
         for (QLabel* l : {dueDate_, days_, amount_, fee_, due_, status_})
             l->clear();
-        collectAmount_->setValue(0);
+        collectAmount_->setDecimalValue(db::Decimal());
         return;
     }
-    if (rate_->holdsUnfitNumber())
+    if (core::holdsRefusedNumber(rate_))
         return; // refused where it was typed: the figures stay those of the rate last taken
     figures_ = finance::collectionFigures(*t, rate_->decimalValue(), core::session().WorkDate);
     dueDate_->setText(t->TARIH.toString(QStringLiteral("dd.MM.yyyy")));

@@ -1,13 +1,20 @@
 #include "EnterEdits.h"
 
 #include "platform/DecimalText.h"
+#include "platform/NumberFormat.h"
 #include "platform/TurkishText.h"
 #include "platform/ui/EnterMovesOn.h"
 #include "platform/ui/NumberEditing.h"
 
 #include <QKeyEvent>
+#include <QLocale>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 #include <climits>
+#include <limits>
 #include <stdexcept>
 
 bool isEnterKey(const QKeyEvent* event)
@@ -112,18 +119,6 @@ void EnterCheckBox::keyPressEvent(QKeyEvent* event)
     QCheckBox::keyPressEvent(event);
 }
 
-namespace {
-
-// A spin box's empty or partial text keeps the last value rather than becoming 0.
-QValidator::State validateNumber(QString& text, int& pos, const platform::NumberRule& rule)
-{
-    const QValidator::State state = NumberValidator(rule).validate(text, pos);
-    return state == QValidator::Acceptable && text.trimmed().isEmpty() ? QValidator::Intermediate
-                                                                       : state;
-}
-
-} // namespace
-
 EnterSpinBox::EnterSpinBox(QWidget* parent) : QSpinBox(parent)
 {
     setRange(0, INT_MAX);
@@ -131,29 +126,44 @@ EnterSpinBox::EnterSpinBox(QWidget* parent) : QSpinBox(parent)
 
 QValidator::State EnterSpinBox::validate(QString& text, int& pos) const
 {
-    return validateNumber(text, pos, {minimum() < 0, 0});
+    // Only a number in the range is a value; an empty text or a number beyond the range stays
+    // text, which the spin box never reads as a value of its own.
+    const QValidator::State state = NumberValidator({minimum() < 0, 0}).validate(text, pos);
+    if (state != QValidator::Acceptable)
+        return state;
+    const std::optional<db::Decimal> typed = platform::parseTypedDecimal(text, {true, 0});
+    return typed && *typed >= db::Decimal(minimum()) && *typed <= db::Decimal(maximum())
+               ? QValidator::Acceptable
+               : QValidator::Intermediate;
 }
 
 int EnterSpinBox::valueFromText(const QString& text) const
 {
-    // Only a complete number is read here; one beyond the range leaves the box unchanged.
-    const auto v = platform::parseTypedNumber(text, {minimum() < 0, 0});
-    return v && *v >= minimum() && *v <= maximum() ? int(*v) : value();
+    // Only a complete number in the range is read here: validate lets no other text through as
+    // acceptable.
+    return static_cast<int>(
+        platform::parseTypedDecimal(text, {minimum() < 0, 0}).value().truncatedWhole());
 }
 
 bool EnterSpinBox::holdsUnfitNumber() const
 {
-    const auto v = platform::parseTypedNumber(cleanText(), {minimum() < 0, 0});
-    return v && (*v < minimum() || *v > maximum());
+    const std::optional<db::Decimal> v = platform::parseTypedDecimal(cleanText(), {true, 0});
+    return v && (*v < db::Decimal(minimum()) || *v > db::Decimal(maximum()));
+}
+
+bool EnterSpinBox::holdsNoNumber() const
+{
+    return !platform::parseTypedDecimal(cleanText(), {true, 0}) && !holdsUnfitNumber();
 }
 
 void EnterSpinBox::focusOutEvent(QFocusEvent* event)
 {
-    if (!holdsUnfitNumber()) {
+    if (!keepsTextAsTyped()) {
         QSpinBox::focusOutEvent(event);
         return;
     }
-    // The spin box would show its range's end in place of the text: the text stays as typed.
+    // The spin box would show its range's end or its last value in place of the text: the text
+    // stays as typed.
     lineEdit()->event(event);
     QWidget::focusOutEvent(event);
 }
@@ -162,7 +172,7 @@ void EnterSpinBox::keyPressEvent(QKeyEvent* event)
 {
     // Leaving the box emits editingFinished; the base class would emit it on Enter too.
     if (isEnterKey(event)) {
-        if (!holdsUnfitNumber())
+        if (!keepsTextAsTyped())
             interpretText();
         event->accept();
         focusNextBox(this); // the next box Enter stops on
@@ -171,80 +181,133 @@ void EnterSpinBox::keyPressEvent(QKeyEvent* event)
     QSpinBox::keyPressEvent(event);
 }
 
-EnterDoubleEdit::EnterDoubleEdit(QWidget* parent) : QDoubleSpinBox(parent)
+EnterDoubleEdit::EnterDoubleEdit(QWidget* parent)
+    : QLineEdit(parent), maximum_(db::Decimal::fromUnits(std::numeric_limits<qint64>::max()))
 {
-    // Up to the largest amount the exact type holds (the double just below it, so the end of
-    // the range reads back as an exact amount).
-    setRange(0, 922337203685477.5);
-    setButtonSymbols(QAbstractSpinBox::NoButtons);
-    setGroupSeparatorShown(true);
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    applyRule();
+    setDecimalValue(db::Decimal());
+    connect(this, &QLineEdit::textChanged, this, &EnterDoubleEdit::noteChange);
 }
 
-void EnterDoubleEdit::keyPressEvent(QKeyEvent* event)
+platform::NumberRule EnterDoubleEdit::rule() const
 {
-    // Leaving the box emits editingFinished; the base class would emit it on Enter too.
-    if (isEnterKey(event)) {
-        if (!holdsUnfitNumber())
-            interpretText(); // an unfit number is not taken as the range's end
-        event->accept();
-        focusNextBox(this); // the next box Enter stops on
-        return;
-    }
-    QDoubleSpinBox::keyPressEvent(event);
+    return {minimum_ < db::Decimal(), decimals_};
 }
 
-void EnterDoubleEdit::focusOutEvent(QFocusEvent* event)
+void EnterDoubleEdit::applyRule()
 {
-    if (!holdsUnfitNumber()) {
-        QDoubleSpinBox::focusOutEvent(event);
-        return;
-    }
-    // The spin box would show its clamped value in place of the text: the text stays as typed
-    // and nothing is taken (no editingFinished).
-    lineEdit()->event(event);
-    QWidget::focusOutEvent(event);
+    // Set on the box itself, so keypad keys and refused keys go as in every number box.
+    setNumberInput(this, rule());
 }
 
-QValidator::State EnterDoubleEdit::validate(QString& text, int& pos) const
+void EnterDoubleEdit::setDecimals(int decimals)
 {
-    return validateNumber(text, pos, {minimum() < 0, decimals()});
+    decimals_ = qBound(0, decimals, db::Decimal::Places);
+    applyRule();
+    showTaken();
 }
 
-double EnterDoubleEdit::valueFromText(const QString& text) const
+void EnterDoubleEdit::setRange(const db::Decimal& minimum, const db::Decimal& maximum)
 {
-    // The spin box reads only an acceptable text, a complete number, here; its binary value is
-    // for the arrows and the display, what is stored is read from the text (decimalValue). A
-    // number the box does not take leaves it unchanged, so no change is signalled for it.
-    const std::optional<double> typed =
-        platform::parseTypedNumber(text, {minimum() < 0, decimals()});
-    const bool fits = typed && platform::parseTypedDecimal(text, {minimum() < 0, -1}) &&
-                      *typed <= maximum() && *typed >= minimum();
-    return fits ? *typed : value();
+    minimum_ = minimum;
+    maximum_ = maximum;
+    applyRule();
+}
+
+void EnterDoubleEdit::setPrefix(const QString& prefix)
+{
+    prefix_ = prefix;
+    setTextMargins(prefix.isEmpty() ? 0 : fontMetrics().horizontalAdvance(prefix), 0, 0, 0);
+    update();
+}
+
+std::optional<db::Decimal> EnterDoubleEdit::takenValue() const
+{
+    if (text().trimmed().isEmpty())
+        return db::Decimal();
+    const std::optional<db::Decimal> typed = platform::parseTypedDecimal(text(), rule());
+    if (typed && *typed >= minimum_ && *typed <= maximum_)
+        return typed;
+    return std::nullopt;
 }
 
 bool EnterDoubleEdit::holdsUnfitNumber() const
 {
-    const platform::NumberRule rule{minimum() < 0, -1};
-    const std::optional<double> typed = platform::parseTypedNumber(cleanText(), rule);
-    if (!typed)
-        return false; // empty or partial: the box keeps its last value
-    return !platform::parseTypedDecimal(cleanText(), rule) || *typed > maximum() ||
-           *typed < minimum();
+    const platform::NumberRule any{true, -1};
+    return platform::typedNumberCText(text(), any) && !takenValue();
 }
 
 db::Decimal EnterDoubleEdit::decimalValue() const
 {
+    if (const std::optional<db::Decimal> taken = takenValue())
+        return *taken;
     if (holdsUnfitNumber())
         throw std::overflow_error("typed number beyond the box's range");
-    const std::optional<db::Decimal> typed =
-        platform::parseTypedDecimal(cleanText(), {minimum() < 0, -1});
-    const db::Decimal value = typed ? *typed : db::Decimal::fromDouble(this->value());
-    return value.rounded(qBound(0, decimals(), db::Decimal::Places));
+    throw std::invalid_argument("the box holds no number");
 }
 
-void EnterDoubleEdit::setDecimalValue(const db::Decimal& value)
+void EnterDoubleEdit::setDecimalValue(const db::Decimal& given)
 {
-    setValue(value.toDouble());
+    // A value set by the program is put in the box's range, as a spin box does.
+    const db::Decimal value = qBound(minimum_, given, maximum_);
+    // Shown as the program shows numbers, in the form its one reading reads back: points between
+    // thousands, the decimal comma, whatever the process's locale.
+    static const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
+    setText(platform::formatScaled(value.units(), db::Decimal::Places,
+                                   QStringLiteral(",0.") + QString(decimals_, QLatin1Char('0')),
+                                   turkish));
+}
+
+void EnterDoubleEdit::showTaken()
+{
+    const std::optional<db::Decimal> taken = takenValue();
+    if (taken && !text().trimmed().isEmpty())
+        setDecimalValue(*taken);
+}
+
+void EnterDoubleEdit::noteChange()
+{
+    const std::optional<db::Decimal> taken = takenValue();
+    if (taken && *taken != lastValue_) {
+        lastValue_ = *taken;
+        emit valueChanged();
+    }
+}
+
+void EnterDoubleEdit::keyPressEvent(QKeyEvent* event)
+{
+    // Leaving the box emits editingFinished; the line edit would emit it on Enter too.
+    if (isEnterKey(event)) {
+        showTaken();
+        event->accept();
+        focusNextBox(this); // the next box Enter stops on
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void EnterDoubleEdit::focusOutEvent(QFocusEvent* event)
+{
+    // A number the box does not take is not finished: nothing is taken from it (no
+    // editingFinished); the box's guard tells it.
+    const QSignalBlocker unfinished(holdsUnfitNumber() ? this : nullptr);
+    QLineEdit::focusOutEvent(event);
+    showTaken();
+}
+
+void EnterDoubleEdit::paintEvent(QPaintEvent* event)
+{
+    QLineEdit::paintEvent(event);
+    if (prefix_.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    painter.drawText(area.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, prefix_);
 }
 
 EnterMoneyEdit::EnterMoneyEdit(QWidget* parent) : EnterDoubleEdit(parent)

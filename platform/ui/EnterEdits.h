@@ -3,14 +3,16 @@
 // tab order, as the clerks are used to; text boxes can upper-case what is typed
 // the Turkish way ("i" -> "İ", "ı" -> "I").
 #include "db/Decimal.h"
+#include "platform/NumberInput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QValidator>
+
+#include <optional>
 
 class QKeyEvent;
 
@@ -75,10 +77,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// Number boxes take what platform/NumberInput allows (a decimal comma or point; a minus only
-// when the minimum is below 0, so a window whose field may be negative lowers the minimum);
-// anything else is refused with a beep. They start at 0 and upwards; a decimal box reaches up
-// to the exact type's largest amount unless its window sets a lower maximum.
+// A whole-number box (a count, a year, days) takes what platform/NumberInput allows (a minus
+// only when the minimum is below 0); anything else is refused with a beep. It starts at 0 and
+// upwards. Its text is what it holds: a text that is no number in its range (empty, a bare
+// minus, a number beyond the range) stays as typed when the box is left, never replaced by the
+// last value the box had, and the box's guard (core/ui/TypedNumberBox) refuses it.
 class EnterSpinBox : public QSpinBox
 {
     Q_OBJECT
@@ -87,39 +90,77 @@ public:
     // Whether the text is a complete number beyond the box's range. Such a text stays in the
     // box as typed, for correction, and is never taken as the range's end.
     bool holdsUnfitNumber() const;
+    // Whether the text is no complete number (empty, a bare minus): value() is not what it
+    // shows, so it is refused rather than read.
+    bool holdsNoNumber() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     QValidator::State validate(QString& text, int& pos) const override;
     int valueFromText(const QString& text) const override;
+
+private:
+    bool keepsTextAsTyped() const { return holdsUnfitNumber() || holdsNoNumber(); }
 };
 
-class EnterDoubleEdit : public QDoubleSpinBox
+// A box for an amount, a quantity or a rate of the exact type. It holds the text as typed and
+// the number read exactly from it, nothing else: no binary value, no last value that comes back
+// when the text is cleared or is no number. It takes what platform/NumberInput allows with its
+// decimals (a minus only when the minimum is below 0); a refused key beeps. It starts at 0 and
+// reaches up to the exact type's largest amount unless its window sets a lower maximum. Left
+// with a number it takes, it shows it as the program shows numbers ("1.250,00").
+class EnterDoubleEdit : public QLineEdit
 {
     Q_OBJECT
 public:
     explicit EnterDoubleEdit(QWidget* parent = nullptr);
 
-    // The box's value read exactly from its text (never through the spin box's binary
-    // value), rounded by the money rule to the box's decimals; while the text is no complete
-    // number, the box's last value. A complete number that the exact type does not hold, or
-    // one beyond the box's range, throws std::overflow_error: it is never taken as the
-    // range's end.
+    void setDecimals(int decimals);
+    int decimals() const { return decimals_; }
+    void setRange(const db::Decimal& minimum, const db::Decimal& maximum);
+    db::Decimal minimum() const { return minimum_; }
+    db::Decimal maximum() const { return maximum_; }
+    // Shown before the number, never part of its text ("% ").
+    void setPrefix(const QString& prefix);
+
+    // The number of the text: 0 for an empty box. A text that is no complete number throws
+    // std::invalid_argument; a number the box does not take (beyond the exact type or the box's
+    // range) throws std::overflow_error: neither is ever read as another value. The box's guard
+    // refuses both where they were typed, before a save reads the box.
     db::Decimal decimalValue() const;
+    // Shows value with the box's decimals.
     void setDecimalValue(const db::Decimal& value);
-    // Whether the text is a complete number that the box does not take (beyond the exact
-    // type or the box's range). Such a text stays in the box as typed, for correction.
+    // Whether the text is a complete number that the box does not take (beyond the exact type
+    // or the box's range). Such a text stays in the box as typed, for correction.
     bool holdsUnfitNumber() const;
+
+signals:
+    // The text reads another number that the box takes (typed or set).
+    void valueChanged();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    QValidator::State validate(QString& text, int& pos) const override;
-    double valueFromText(const QString& text) const override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    platform::NumberRule rule() const;
+    void applyRule();
+    // The number the text reads and the box takes; nullopt for any other text.
+    std::optional<db::Decimal> takenValue() const;
+    // A taken number is shown as the program shows numbers.
+    void showTaken();
+    void noteChange();
+
+    int decimals_ = 2;
+    db::Decimal minimum_;
+    db::Decimal maximum_;
+    QString prefix_;
+    db::Decimal lastValue_;
 };
 
-// An amount: two decimals, no arrows; value() is the rounded amount.
+// An amount: two decimals.
 class EnterMoneyEdit : public EnterDoubleEdit
 {
     Q_OBJECT

@@ -3,8 +3,9 @@
 #include "platform/DecimalText.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
-#include <QLocale>
 
 namespace {
 
@@ -32,8 +33,9 @@ void refuseInput()
         QApplication::beep();
 }
 
-NumberValidator::NumberValidator(const platform::NumberRule& rule, QObject* parent)
-    : QValidator(parent), rule_(rule)
+NumberValidator::NumberValidator(const platform::NumberRule& rule, QObject* parent,
+                                 Finishes finishes)
+    : QValidator(parent), rule_(rule), finishes_(finishes)
 {
 }
 
@@ -46,12 +48,47 @@ QValidator::State NumberValidator::validate(QString& input, int&) const
             parent()->setProperty(kRefusedKeys, true);
         return Invalid;
     }
-    return platform::parseTypedNumber(input, rule_) || input.isEmpty() ? Acceptable : Intermediate;
+    if (finishes_ == Finishes::AnyTypedText)
+        return Acceptable;
+    return platform::typedNumberCText(input, rule_) || input.isEmpty() ? Acceptable : Intermediate;
 }
 
-void setNumberInput(QLineEdit* edit, const platform::NumberRule& rule)
+namespace {
+
+// The numeric keypad's decimal key types the decimal comma, whatever the keyboard layout gives
+// it: a point there would be a thousands separator.
+class KeypadComma : public QObject
 {
-    edit->setValidator(new NumberValidator(rule, edit));
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!(key->modifiers() & Qt::KeypadModifier) || key->text() != QStringLiteral("."))
+            return false;
+        QKeyEvent comma(QEvent::KeyPress, Qt::Key_Comma, key->modifiers(), QStringLiteral(","));
+        QCoreApplication::sendEvent(watched, &comma);
+        return true;
+    }
+};
+
+const char* const kKeypadComma = "numberInputKeypadComma";
+
+} // namespace
+
+void setNumberInput(QLineEdit* edit, const platform::NumberRule& rule,
+                    NumberValidator::Finishes finishes)
+{
+    edit->setValidator(new NumberValidator(rule, edit, finishes));
+    if (!edit->findChild<QObject*>(QLatin1String(kKeypadComma), Qt::FindDirectChildrenOnly)) {
+        auto* keypad = new KeypadComma(edit);
+        keypad->setObjectName(QLatin1String(kKeypadComma));
+        edit->installEventFilter(keypad);
+    }
 }
 
 namespace numbercell {
@@ -61,7 +98,7 @@ bool prepareEditor(QWidget* editor, const platform::NumberRule& rule)
     auto* edit = qobject_cast<QLineEdit*>(editor);
     if (!edit)
         return false;
-    setNumberInput(edit, rule);
+    setNumberInput(edit, rule, NumberValidator::Finishes::AnyTypedText);
     return true;
 }
 
@@ -73,12 +110,14 @@ void setEditorData(QWidget* editor, const QModelIndex& index)
     const QVariant value = index.data(Qt::EditRole);
     QString text;
     if (value.typeId() == QMetaType::QString) {
-        // A shown text ("1.234,50") opens in the form that is typed ("1234,5").
-        bool ok = false;
-        const double shown = QLocale().toDouble(value.toString().trimmed(), &ok);
-        text = ok ? platform::editableNumberText(shown) : value.toString();
+        // A shown text ("1.234,50") opens in the form that is typed ("1234,5"); any other text
+        // opens as it is.
+        const std::optional<db::Decimal> shown =
+            platform::parseTypedDecimal(value.toString(), platform::NumberRule::signedDecimal());
+        text = shown ? platform::editableNumberText(*shown) : value.toString();
     } else if (!value.isNull() && value.isValid()) {
-        text = platform::editableNumberText(value.toDouble());
+        // A stored number opens exactly (a DOUBLE PRECISION value at its nearest four decimals).
+        text = platform::editableNumberText(db::Decimal::fromVariant(value));
     }
     // Set before the validator judges it: a stored text that is no number is left as it is.
     const QValidator* validator = edit->validator();
@@ -92,24 +131,15 @@ bool setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex&
     auto* edit = qobject_cast<QLineEdit*>(editor);
     if (!edit)
         return false;
-    const auto* validator = qobject_cast<const NumberValidator*>(edit->validator());
-    const platform::NumberRule rule =
-        validator ? validator->rule() : platform::NumberRule::signedDecimal();
     const QString typed = edit->text().trimmed();
     if (typed.isEmpty() && edit->property(kRefusedKeys).toBool())
         return false; // what was typed was refused key by key: the cell keeps its value
     if (typed.isEmpty())
         return model->setData(index, QString(), Qt::EditRole);
-    const auto value = platform::parseTypedNumber(typed, rule);
-    if (!value) {
-        refuseInput();
-        return false;
-    }
-    // A number beyond the exact type goes on as typed, never as a nearby binary value, so the
-    // window that reads the cell refuses what the clerk typed and shows it for correction.
-    if (!platform::parseTypedDecimal(typed, {rule.allowNegative, -1}))
-        return model->setData(index, typed, Qt::EditRole);
-    return model->setData(index, platform::editableNumberText(*value), Qt::EditRole);
+    // The text goes on as typed, never through a binary value: the reader of the cell takes its
+    // number exactly, or refuses what the clerk typed (no number, a number beyond its field, a
+    // point that is no thousands separator) and shows it for correction.
+    return model->setData(index, typed, Qt::EditRole);
 }
 
 } // namespace numbercell

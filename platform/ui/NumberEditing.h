@@ -19,27 +19,34 @@ class NumberValidator : public QValidator
 {
     Q_OBJECT
 public:
-    explicit NumberValidator(const platform::NumberRule& rule, QObject* parent = nullptr);
+    // A cell's editor hands on every text that may be typed (its reader tells why one is no
+    // number); a box finishes only a complete number.
+    enum class Finishes { CompleteNumber, AnyTypedText };
+    explicit NumberValidator(const platform::NumberRule& rule, QObject* parent = nullptr,
+                             Finishes finishes = Finishes::CompleteNumber);
     const platform::NumberRule& rule() const { return rule_; }
     State validate(QString& input, int& pos) const override;
 
 private:
     platform::NumberRule rule_;
+    Finishes finishes_;
 };
 
-// Makes a line edit a number box (replaces its validator).
-void setNumberInput(QLineEdit* edit, const platform::NumberRule& rule = {});
+// Makes a line edit a number box (replaces its validator); its numeric keypad's decimal key types
+// the decimal comma.
+void setNumberInput(QLineEdit* edit, const platform::NumberRule& rule = {},
+                    NumberValidator::Finishes finishes = NumberValidator::Finishes::CompleteNumber);
 
 // The editing part shared by the grids' delegates: a number cell's editor takes only a number,
-// opens on the value in its editable form and hands the model the typed value in the locale's
-// plain form ("12,5"), which every reader of the cell understands.
+// opens on the value in its editable form ("1234,5") and hands the model the text as typed, which
+// the model reads by the number input's one reading (or refuses, naming the column).
 namespace numbercell {
 // Adds the validator when the cell is a number cell; true when it did.
 bool prepareEditor(QWidget* editor, const platform::NumberRule& rule);
 void setEditorData(QWidget* editor, const QModelIndex& index);
-// False (after the beep) when the editor holds no complete number, or is empty because each key
-// typed was refused; the cell keeps its value then. A number beyond the exact type goes on as
-// typed, for the reader of the cell to refuse.
+// False when the editor is empty because each key typed was refused; the cell keeps its value
+// then. Any other text goes on as typed (a bare comma, a stray point, a number beyond the exact
+// type), for the reader of the cell to take or refuse with its message.
 bool setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index);
 } // namespace numbercell
 

@@ -80,22 +80,6 @@ QString moneyText(const db::Decimal& value)
     return groupedText(value, 2);
 }
 
-// A number as typed the Turkish way (grouping dots, decimal comma: "1.000" is a thousand) in its
-// plain form; any other text as it is, for the check to read or refuse.
-QString plainTyped(const QString& text)
-{
-    const QString t = text.trimmed();
-    bool turkish = false;
-    trLocale().toDouble(t, &turkish); // only whether the Turkish form reads it
-    if (!turkish)
-        return t;
-    QString plain = t;
-    plain.remove(trLocale().groupSeparator());
-    plain.replace(trLocale().decimalPoint(), QStringLiteral("."));
-    plain.replace(trLocale().negativeSign(), QStringLiteral("-"));
-    return plain;
-}
-
 // A measure (width, length, count) as typed: none for an empty cell.
 QVariant typedMeasure(const QString& text, const core::NumberField& field)
 {
@@ -414,9 +398,10 @@ void TDepoHrkFrm::typeCell(int row, Column c, const QString& text)
     const bool numberCell = c == Column::Width || c == Column::Length || c == Column::Count ||
                             c == Column::Quantity || c == Column::Price;
     const core::NumberField field{lines_->caption(c), platform::NumberRule::signedDecimal()};
-    const QString number = plainTyped(text);
+    const QString& number = text;
     if (numberCell && !core::typedTextTaken(number, field)) {
-        showLines();
+        // The lines are shown again once the cell's editor has handed its text over.
+        QTimer::singleShot(0, this, [this] { showLines(); });
         core::reopenForCorrection(grid_, row, lines_->index(c), text);
         return;
     }

@@ -1,6 +1,7 @@
 #include "stock/ui/GeometriUn.h"
 
 #include "core/ui/TypedNumberBox.h"
+#include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/ui/EnterEdits.h"
 #include "platform/ui/NumberEditing.h"
@@ -87,24 +88,25 @@ void TGeometriFrm::setKind(int kind)
     (kind == 1 ? perimeterKind_ : areaKind_)->setChecked(true);
 }
 
-void TGeometriFrm::setDimensions(double dim1, double dim2)
+void TGeometriFrm::setDimensions(const db::Decimal& dim1, const db::Decimal& dim2)
 {
     if (dims_[shape_][0])
-        dims_[shape_][0]->setText(platform::formatPlain(dim1));
+        dims_[shape_][0]->setText(platform::editableNumberText(dim1));
     if (dims_[shape_][1])
-        dims_[shape_][1]->setText(platform::formatPlain(dim2));
+        dims_[shape_][1]->setText(platform::editableNumberText(dim2));
 }
 
 void TGeometriFrm::recompute()
 {
     // Nothing is computed from a dimension the box refuses; it says so when it is left.
-    const std::optional<double> dim1 = dimension(0), dim2 = dimension(1);
+    const std::optional<db::Decimal> dim1 = dimension(0), dim2 = dimension(1);
     if (!dim1 || !dim2) {
         area_ = perimeter_ = 0;
         result_->clear();
         return;
     }
-    const auto r = measure::geometry(shape_, *dim1, *dim2);
+    // The shapes' arithmetic (pi, a square root) is binary; the dimensions stay as typed.
+    const auto r = measure::geometry(shape_, dim1->toDouble(), dim2->toDouble());
     area_ = r.area;
     perimeter_ = r.perimeter;
     result_->setText(
@@ -112,14 +114,14 @@ void TGeometriFrm::recompute()
             .arg(platform::formatFixed(area_, 4), platform::formatFixed(perimeter_, 4)));
 }
 
-std::optional<double> TGeometriFrm::dimension(int d) const
+std::optional<db::Decimal> TGeometriFrm::dimension(int d) const
 {
     const QLineEdit* box = dims_[shape_][d];
     if (!box)
-        return 0.0;
+        return db::Decimal();
     if (core::typedCheck(box->text(), {QString()}, core::TypedKind::Number))
         return std::nullopt;
-    return core::typedNumberOf(box).toDouble(); // an empty box: 0
+    return core::typedNumberOf(box); // an empty box: 0
 }
 
 void TGeometriFrm::confirm()
@@ -129,7 +131,7 @@ void TGeometriFrm::confirm()
     GeometryChoice c;
     c.calcKind = perimeterKind_->isChecked() ? 1 : 0;
     c.shape = shape_;
-    const std::optional<double> dim1 = dimension(0), dim2 = dimension(1);
+    const std::optional<db::Decimal> dim1 = dimension(0), dim2 = dimension(1);
     if (!dim1 || !dim2)
         return; // a disabled box that holds a refused text
     c.dim1 = *dim1;

@@ -2,6 +2,7 @@
 // TGeometriFrm ("Alan veya Çevre Hesabı"): area or perimeter of a rectangle, circle or
 // ellipse from centimetre dimensions, handed back to the opener as a GeometryChoice (none when
 // cancelled).
+#include "stock/MeasureCalc.h"
 #include <QDialog>
 
 #include <optional>
@@ -16,8 +17,8 @@ struct GeometryChoice
 {
     int calcKind = 0;     // 0 area, 1 perimeter
     int shape = 0;        // 0 rectangle, 1 circle, 2 ellipse
-    double dim1 = 0;      // cm
-    double dim2 = 0;      // cm
+    db::Decimal dim1;     // cm, as typed
+    db::Decimal dim2;     // cm, as typed
     double area = 0;      // square metres
     double perimeter = 0; // metres
 };
@@ -33,7 +34,7 @@ public:
 
     void setShape(int shape);
     void setKind(int kind); // 0 area, 1 perimeter
-    void setDimensions(double dim1, double dim2);
+    void setDimensions(const db::Decimal& dim1, const db::Decimal& dim2);
     double area() const { return area_; }
     double perimeter() const { return perimeter_; }
     // "Tamam".
@@ -47,7 +48,7 @@ private:
     void recompute();
     // The dimension typed into the shape's box d (0 for a shape without one, or an empty box);
     // none while the box holds a text it refuses.
-    std::optional<double> dimension(int d) const;
+    std::optional<db::Decimal> dimension(int d) const;
 
     QCheckBox* shapes_[3] = {nullptr, nullptr, nullptr};
     QLineEdit* dims_[3][2] = {};

@@ -5,6 +5,7 @@
 #include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/NumberInput.h"
 #include "platform/ui/EnterEdits.h"
@@ -28,12 +29,13 @@ namespace {
 
 const core::NumberField kFactorField{QStringLiteral("İlk Ölçü Alternatif Birim Katsayısı")};
 
+// The number of a cell the window's check took; none for an empty cell.
 std::optional<double> cellNumber(const QTableWidget* grid, int row, int column)
 {
     const QTableWidgetItem* item = grid->item(row, column);
     if (!item || item->text().trimmed().isEmpty())
         return std::nullopt;
-    return platform::parseTypedNumber(item->text(), platform::NumberRule::decimal());
+    return core::typedCellNumber(grid, row, column).toDouble();
 }
 
 QTableWidget* numberGrid(const QStringList& captions, QWidget* parent)
@@ -93,7 +95,7 @@ TOtoStok::TOtoStok(db::Transaction& tr, QWidget* parent) : QDialog(parent), tr_(
     factor_ = new EnterLineEdit(this);
     factor_->setObjectName(QStringLiteral("Katsayi"));
     setNumberInput(factor_, platform::NumberRule::decimal());
-    factor_->setText(platform::editableNumberText(1));
+    factor_->setText(platform::editableNumberText(db::Decimal(1)));
     core::guardTypedNumber(factor_, kFactorField, core::TypedKind::Rate);
     apply_ = new EnterComboBox(this);
     apply_->setObjectName(QStringLiteral("Uygulama"));
@@ -164,14 +166,14 @@ void TOtoStok::chooseUnit(int unitRefNo)
     unit_->setCurrentIndex(std::max(0, unit_->findData(unitRefNo)));
 }
 
-void TOtoStok::addSize(double en, double boy)
+void TOtoStok::addSize(const db::Decimal& en, const db::Decimal& boy)
 {
     const int row = sizes_->rowCount() - 1; // the empty last row
     sizes_->setItem(row, 0, new QTableWidgetItem(platform::editableNumberText(en)));
     sizes_->setItem(row, 1, new QTableWidgetItem(platform::editableNumberText(boy)));
 }
 
-void TOtoStok::addWeight(double weight)
+void TOtoStok::addWeight(const db::Decimal& weight)
 {
     weights_->setItem(weights_->rowCount() - 1, 0,
                       new QTableWidgetItem(platform::editableNumberText(weight)));
@@ -211,9 +213,7 @@ stock::BulkVariantRequest TOtoStok::request() const
     if (const std::optional<core::Refusal> refused =
             core::typedCheck(factor_->text(), kFactorField, core::TypedKind::Rate))
         throw core::RefusalError(*refused);
-    const std::optional<double> factor =
-        platform::parseTypedNumber(factor_->text(), kFactorField.rule);
-    r.factor = factor ? *factor : 0;
+    r.factor = core::typedRate(factor_->text(), kFactorField).toDouble(); // an empty box: 0
     r.apply = apply_->currentIndex();
     return r;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // "Otomatik Stok Oluşturma": variants of an example stock for every size and weight typed,
 // created in one unit of work (stock/BulkVariants). Opened modally from the stock card.
+#include "db/Decimal.h"
 #include "stock/BulkVariants.h"
 
 #include <QDialog>
@@ -35,8 +36,8 @@ public:
     void chooseExample(int stockRefNo);
     void chooseUnit(int unitRefNo);
     // Types a size or weight into the grids (a new row at the end).
-    void addSize(double en, double boy);
-    void addWeight(double weight);
+    void addSize(const db::Decimal& en, const db::Decimal& boy);
+    void addWeight(const db::Decimal& weight);
 
     // What the window would create.
     stock::BulkVariantRequest request() const;

@@ -216,7 +216,7 @@ QWidget* TStokTanitFrm::buildMainPage()
     warranty_ = new EnterDoubleEdit;
     warranty_->setObjectName(QStringLiteral("GARANTI"));
     warranty_->setDecimals(2);
-    warranty_->setRange(0, 9999999); // GARANTI is NUMERIC(9,2)
+    warranty_->setRange(db::Decimal(), db::Decimal(9999999)); // GARANTI is NUMERIC(9,2)
     core::guardTypedNumber(warranty_, {QStringLiteral("Garanti Süresi")});
     auto* warrantyRow = new QHBoxLayout;
     warrantyRow->addWidget(warranty_);
@@ -319,7 +319,7 @@ QWidget* TStokTanitFrm::buildMainPage()
     connect(wholesaleVat_, &QComboBox::currentIndexChanged, this, &TStokTanitFrm::refreshVatLabels);
     connect(retailVat_, &QComboBox::currentIndexChanged, this, &TStokTanitFrm::refreshVatLabels);
     connect(unit_, &QComboBox::currentIndexChanged, this, &TStokTanitFrm::refreshUnitChain);
-    connect(warranty_, &QDoubleSpinBox::valueChanged, this, &TStokTanitFrm::markEdited);
+    connect(warranty_, &EnterDoubleEdit::valueChanged, this, &TStokTanitFrm::markEdited);
     for (QCheckBox* c : {serial_, colour_, size_})
         connect(c, &QCheckBox::toggled, this, &TStokTanitFrm::markEdited);
     connect(features_, &QPlainTextEdit::textChanged, this, &TStokTanitFrm::markEdited);
@@ -465,7 +465,7 @@ void TStokTanitFrm::showCard()
     choose(group_, card_.GRUPREFNO);
     choose(brand_, card_.MARKAREFNO);
     choose(unit_, card_.BIRIMREFNO);
-    warranty_->setValue(card_.GARANTI);
+    warranty_->setDecimalValue(card_.GARANTI);
     choose(wholesaleVat_, card_.TOPKDVREFNO);
     choose(retailVat_, card_.PERKDVREFNO);
     barcode_->setText(card_.BARKOD);
@@ -485,7 +485,7 @@ void TStokTanitFrm::takeFields()
     card_.GRUPREFNO = group_->currentData().toInt();
     card_.MARKAREFNO = brand_->currentData().toInt();
     card_.BIRIMREFNO = unit_->currentData().toInt();
-    card_.GARANTI = warranty_->value();
+    card_.GARANTI = core::typedNumberOf(warranty_);
     card_.TOPKDVREFNO = wholesaleVat_->currentData().toInt();
     card_.PERKDVREFNO = retailVat_->currentData().toInt();
     card_.BARKOD = barcode_->text().trimmed();
@@ -657,8 +657,10 @@ QVector<stock::AlternativeUnit> TStokTanitFrm::unitRows() const
         if (const std::optional<core::Refusal> refused = core::typedCheck(
                 text, {header ? header->text() : QString()}, core::TypedKind::Rate))
             throw core::RefusalError(*refused);
-        const std::optional<double> factor = platform::parseTypedNumber(text);
-        u.ALTCARPAN = factor ? stock::UnitFactor::fromDouble(*factor) : stock::UnitFactor();
+        // Read exactly from the text the check took, with a rate's six decimals.
+        u.ALTCARPAN = stock::UnitFactor::fromCText(
+                          core::typedRate(text, {header ? header->text() : QString()}).toCText())
+                          .value();
         rows.append(u);
     }
     return rows;

@@ -184,7 +184,7 @@ void TTomrukFrm::buildUi()
     core::guardTypedNumber(weight_, {QStringLiteral("Net Ağırlık (kg)")});
     core::guardTypedNumber(total_, {QStringLiteral("Toplam")});
     for (EnterDoubleEdit* e : {price_, freight_, weight_, total_})
-        connect(e, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, changed);
+        connect(e, &EnterDoubleEdit::valueChanged, this, changed);
     for (QCheckBox* c : kinds_)
         connect(c, &QCheckBox::toggled, this, changed);
     connect(saleDate_, &QDateEdit::dateChanged, this, changed);

@@ -15,7 +15,7 @@ namespace {
 
 const QString kCaption = QStringLiteral("Tutar");
 
-enum class Outcome { Taken, NotRead, TooLarge };
+enum class Outcome { Taken, NotRead, TooLarge, StrayPoint, Decimals, Negative };
 
 struct TypedCase
 {
@@ -43,12 +43,17 @@ const TypedCase kCases[] = {
     {"TheExactTypesLargest", K::Number, "922337203685477,5807", 0, true, O::Taken,
      "922337203685477.5807"},
     {"ShownForm", K::Number, "1.234,56", 0, true, O::Taken, "1234.56"},
-    {"PlainWithAPoint", K::Number, "12.5", 0, true, O::Taken, "12.5"},
+    {"APointIsNoDecimalMark", K::Number, "12.5", 0, true, O::StrayPoint, ""},
+    {"APointBetweenThousands", K::Number, "1.250", 0, true, O::Taken, "1250"},
+    {"ThousandsAndAFraction", K::Number, "1.250,5", 0, true, O::Taken, "1250.5"},
+    {"PointsNotBetweenThousands", K::Number, "12.34.56", 0, true, O::StrayPoint, ""},
+    {"MoreDecimalsThanAnAmountHolds", K::Number, "0,00005", 0, true, O::Decimals, ""},
+    {"MoreDecimalsThanARateHolds", K::Rate, "0,0000005", 0, true, O::Decimals, ""},
     {"EmptyIsZero", K::Number, "", 0, true, O::Taken, "0"},
     {"EmptyRefused", K::Number, "  ", 0, false, O::NotRead, ""},
     {"Letters", K::Number, "abc", 0, true, O::NotRead, ""},
-    {"AMinusAlone", K::Number, "-", 0, true, O::NotRead, ""},
-    {"NegativeWhereNoneIsAllowed", K::Number, "-5", 0, true, O::NotRead, ""},
+    {"AMinusAlone", K::Number, "-", 0, true, O::Negative, ""},
+    {"NegativeWhereNoneIsAllowed", K::Number, "-5", 0, true, O::Negative, ""},
     {"Numeric92Largest", K::Number, "9999999,99", 7, true, O::Taken, "9999999.99"},
     {"Numeric92Beyond", K::Number, "10000000", 7, true, O::TooLarge, ""},
     {"VatRateOfTenToTheThirteenth", K::Number, "10000000000000", 7, true, O::TooLarge, ""},
@@ -83,11 +88,19 @@ TEST_P(TypedNumberTest, TakesTheTypedValueOrRefusesItWithTheFieldsMessage)
         break;
     }
     case Outcome::NotRead:
-    case Outcome::TooLarge: {
+    case Outcome::TooLarge:
+    case Outcome::StrayPoint:
+    case Outcome::Decimals:
+    case Outcome::Negative: {
         ASSERT_TRUE(refused);
-        EXPECT_EQ(refused->message, c.outcome == Outcome::NotRead
-                                        ? core::typedNumberNotReadMessage(kCaption)
-                                        : core::typedNumberTooLargeMessage(kCaption));
+        const QString told =
+            c.outcome == Outcome::NotRead      ? core::typedNumberNotReadMessage(kCaption)
+            : c.outcome == Outcome::TooLarge   ? core::typedNumberTooLargeMessage(kCaption)
+            : c.outcome == Outcome::StrayPoint ? core::typedNumberStrayPointMessage(kCaption)
+            : c.outcome == Outcome::Negative
+                ? core::typedNumberNegativeMessage(kCaption)
+                : core::typedNumberDecimalsMessage(kCaption, c.kind == K::Rate ? 6 : 4);
+        EXPECT_EQ(refused->message, told);
         EXPECT_EQ(refused->caption, QStringLiteral("DİKKAT"));
         // The reading refuses the same text: nothing stands in for it.
         try {

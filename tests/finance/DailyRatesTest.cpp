@@ -97,7 +97,8 @@ TEST(RateText, TypedRatesAreReadExactly)
     };
     const Case cases[] = {
         {"SixDecimalsWithAComma", "1,234567", true, R("1.234567")},
-        {"SixDecimalsWithAPoint", "1.234567", true, R("1.234567")},
+        {"APointIsNoDecimalMark", "1.234567", false, std::nullopt},
+        {"APointBetweenThousands", "1.234", true, R("1234")},
         {"ShownFormWithThousands", "1.234,567891", true, R("1234.567891")},
         {"BinaryHasNoExactForm", "35,123457", true, R("35.123457")},
         {"WholeNumber", "30", true, R("30")},

@@ -121,10 +121,11 @@ const platform::NumberRule kFourDecimals{false, 4};
 
 const TypedRateCase kTypedRates[] = {
     {"SixDecimalsStayExact", "1,234567", kAny, "1.234567"},
-    {"PointAsTheMark", "35.123456", kSixDecimals, "35.123456"},
+    {"PointIsNoDecimalMark", "35.123456", kSixDecimals, nullptr},
+    {"PointBetweenThousands", "35.123", kSixDecimals, "35123"},
     {"ShownFormWithThousands", "1.234,567891", kAny, "1234.567891"},
-    {"SeventhDecimalHalfGoesUp", "1,2345675", kAny, "1.234568"},
-    {"NegativeHalfGoesUp", "-0,0000005", kAny, "0"},
+    {"SeventhDecimalRefusedNotRounded", "1,2345675", kAny, nullptr},
+    {"SeventhDecimalOfANegativeRefused", "-0,0000005", kAny, nullptr},
     {"SeventhDecimalRefusedByTheRule", "1,2345678", kSixDecimals, nullptr},
     {"FifthDecimalRefusedByAFourDecimalRule", "1,23456", kFourDecimals, nullptr},
     {"MinusRefusedByTheRule", "-5", kSixDecimals, nullptr},
@@ -146,7 +147,13 @@ TEST_P(TypedRate, IsReadExactlyOrRefused)
     if (rate) {
         EXPECT_EQ(*rate, *db::Rate::fromCText(QString::fromLatin1(c.rate)));
     }
-    EXPECT_EQ(platform::parseTypedDecimal(text, c.rule).has_value(), rate.has_value());
+    // An amount is read where the rate is and holds its four decimals, never rounded.
+    const std::optional<db::Decimal> amount = platform::parseTypedDecimal(text, c.rule);
+    EXPECT_EQ(amount.has_value(),
+              rate.has_value() && db::Rate(db::Decimal::roundedFrom(*rate)) == *rate);
+    if (amount) {
+        EXPECT_EQ(db::Rate(*amount), *rate);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(NumberFormat, TypedRate, ::testing::ValuesIn(kTypedRates),

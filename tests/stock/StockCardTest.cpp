@@ -117,7 +117,7 @@ TEST_F(StockCardTest, CardRoundTripsWithUnitsBarcodeAndPicture)
     EXPECT_EQ(back->GRUPREFNO, grup);
     EXPECT_EQ(back->MARKAREFNO, 0);
     EXPECT_EQ(back->BARKOD, QStringLiteral("9000000047112"));
-    EXPECT_DOUBLE_EQ(back->GARANTI, 24);
+    EXPECT_EQ(back->GARANTI, db::Decimal(24));
     EXPECT_EQ(back->NETKONTROL, 1);
     EXPECT_EQ(back->RENKTAKIP, 1);
     EXPECT_EQ(back->RESIM, c.RESIM);

@@ -778,9 +778,8 @@ void TIrsFatFrm::lineCommand(const QString& command)
         TGeometriFrm geo(shape.isNull() ? -1 : shape.toInt(), kind.isNull() ? -1 : kind.toInt(),
                          this);
         if (const std::optional<GeometryChoice> g = geo.run())
-            lines_->applyGeometry(row, g->calcKind, g->shape, Decimal::fromDouble(g->dim1),
-                                  Decimal::fromDouble(g->dim2), Decimal::fromDouble(g->area),
-                                  Decimal::fromDouble(g->perimeter));
+            lines_->applyGeometry(row, g->calcKind, g->shape, g->dim1, g->dim2,
+                                  measure::measured(g->area), measure::measured(g->perimeter));
     } else if (command == QStringLiteral("İskonto") && stock > 0) {
         lineGrid_->placeOver(discountPanel_);
         discountPanel_->open(row);

@@ -708,10 +708,8 @@ void TSatSipFrm::lineCommand(const QString& command)
         }
         // The dialog hands binary values: they enter at their four decimals.
         if (g)
-            editor_->applyGeometry(row, g->calcKind, g->shape, db::Decimal::fromDouble(g->dim1),
-                                   db::Decimal::fromDouble(g->dim2),
-                                   db::Decimal::fromDouble(g->area),
-                                   db::Decimal::fromDouble(g->perimeter));
+            editor_->applyGeometry(row, g->calcKind, g->shape, g->dim1, g->dim2,
+                                   measure::measured(g->area), measure::measured(g->perimeter));
         core::showRefusals(editor_->takeTold());
         showLines();
     } else if (command == QLatin1String("İskonto")) {

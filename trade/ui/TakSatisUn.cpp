@@ -126,7 +126,7 @@ void TTakSatisFrm::buildUi()
     rate_ = new EnterDoubleEdit(this);
     rate_->setObjectName(QStringLiteral("VadeFarkiOrani"));
     rate_->setDecimals(2);
-    rate_->setRange(0, 1000);
+    rate_->setRange(db::Decimal(), db::Decimal(1000));
     rate_->setPrefix(QStringLiteral("% "));
     core::guardTypedNumber(down_, {QStringLiteral("Peşinat")});
     core::guardTypedNumber(count_, {QStringLiteral("Taksit Sayısı")}, core::TypedKind::Whole);
@@ -244,18 +244,18 @@ void TTakSatisFrm::buildUi()
     connect(schedule_, QOverload<int>::of(&QComboBox::activated), this,
             &TTakSatisFrm::scheduleChosen);
     connect(firstTicked_, &QCheckBox::toggled, firstDate_, &QWidget::setEnabled);
-    connect(down_, &QAbstractSpinBox::editingFinished, this, &TTakSatisFrm::checkDownPayment);
-    connect(rate_, &QAbstractSpinBox::editingFinished, this, &TTakSatisFrm::checkDownPayment);
+    connect(down_, &QLineEdit::editingFinished, this, &TTakSatisFrm::checkDownPayment);
+    connect(rate_, &QLineEdit::editingFinished, this, &TTakSatisFrm::checkDownPayment);
     down_->installEventFilter(this);
     auto markEdited = [this] {
         if (!loading_)
             editing_ = true;
     };
     connect(date_, &QDateEdit::dateChanged, this, markEdited);
-    connect(down_, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, markEdited);
+    connect(down_, &EnterDoubleEdit::valueChanged, this, markEdited);
     connect(count_, QOverload<int>::of(&QSpinBox::valueChanged), this, markEdited);
     connect(days_, QOverload<int>::of(&QSpinBox::valueChanged), this, markEdited);
-    connect(rate_, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, markEdited);
+    connect(rate_, &EnterDoubleEdit::valueChanged, this, markEdited);
     connect(plan_, &platform::MemTable::rowChanged, this, [this] {
         if (!loading_)
             planChanged();
@@ -502,7 +502,7 @@ void TTakSatisFrm::checkDownPayment()
     if (down_->decimalValue().scaled(2) < amount_.scaled(2))
         return;
     core::ShowMsgBox(finance::instalment::nothingLeftToSpreadMessage(), kDikkat);
-    down_->setValue(0);
+    down_->setDecimalValue(db::Decimal());
     down_->setFocus();
 }
 

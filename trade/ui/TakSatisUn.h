@@ -19,7 +19,6 @@ class MemTable;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
-class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -86,11 +85,11 @@ public:
 
     // The widgets tests fill.
     QDateEdit* saleDate() const { return date_; }
-    QDoubleSpinBox* downPayment() const { return down_; }
+    EnterDoubleEdit* downPayment() const { return down_; }
     QSpinBox* count() const { return count_; }
     QComboBox* schedule() const { return schedule_; }
     QSpinBox* days() const { return days_; }
-    QDoubleSpinBox* rate() const { return rate_; }
+    EnterDoubleEdit* rate() const { return rate_; }
     QCheckBox* firstDateBox() const { return firstTicked_; }
     QDateEdit* firstDate() const { return firstDate_; }
     QLineEdit* invoiceText() const { return invoiceText_; }

@@ -92,19 +92,13 @@ TotalsBar::TotalsBar(QWidget* parent) : QWidget(parent)
     // for correction.
     connect(CurrencyEdit5, &QLineEdit::editingFinished, this, [this] {
         const QString text = CurrencyEdit5->text();
-        const core::NumberField field{QStringLiteral("İskonto %")};
+        // The percentage holds five decimals: a sixth is refused, never rounded.
+        const core::NumberField field{QStringLiteral("İskonto %"), {false, 5}};
         if (!core::typedTextTaken(text, field, core::TypedKind::Rate)) {
             CurrencyEdit5->setFocus();
             return;
         }
-        const std::optional<core::Percent5> percent = trade::typedPercent5(text);
-        if (!percent) {
-            core::showRefusal(
-                {core::typedNumberTooLargeMessage(field.caption), QStringLiteral("DİKKAT")});
-            CurrencyEdit5->setFocus();
-            return;
-        }
-        emit percentEdited(*percent);
+        emit percentEdited(core::percent5Of(core::typedRate(text, field)));
     });
     connect(CurrencyEdit2, &QLineEdit::editingFinished, this, [this] {
         const core::NumberField field{QStringLiteral("İskonto")};

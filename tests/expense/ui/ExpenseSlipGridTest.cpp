@@ -5,6 +5,7 @@
 // its grouping box.
 #include "core/AmountOverflow.h"
 #include "core/Session.h"
+#include "core/TypedNumber.h"
 #include "expense/ExpenseBuilders.h"
 #include "expense/ui/GidOdFisUn.h"
 #include "expense/ui/PerTakipUn.h"
@@ -195,6 +196,9 @@ TEST_F(ExpenseSlipGridTest, TypingInTheCellsWritesTheRowWhenItIsLeft)
     type(*w, QStringLiteral("ACK"), QStringLiteral("fatura"));
     type(*w, QStringLiteral("TUTAR"), QStringLiteral("45,5"));
     type(*w, QStringLiteral("TUTAR"), QStringLiteral("abc")); // refused: the amount stays
+    EXPECT_EQ(box.texts(),
+              QStringList{core::typedNumberNotReadMessage(QStringLiteral("Ödeme Tutarı"))});
+    box.clear();
     EXPECT_EQ(stored(QStringLiteral("GIDODEME")).size(), 1);
     w->grid()->setCurrentRow(0);
     EXPECT_EQ(stored(QStringLiteral("GIDODEME")),

@@ -89,7 +89,7 @@ TEST_F(CariRapWindowTest, TheAmountBoxServesOnlyBigOrSmall)
     EXPECT_EQ(w.accounts().recordCount(), 2);
     w.setSize(finance::AccountAnalysisCriteria::Size::Any, 0);
     EXPECT_FALSE(w.amountEdit()->isEnabled());
-    EXPECT_DOUBLE_EQ(w.amountEdit()->value(), 0);
+    EXPECT_EQ(w.amountEdit()->decimalValue(), db::Decimal());
 }
 
 TEST_F(CariRapWindowTest, PrintsTheGridAndExportsItToASpreadsheet)

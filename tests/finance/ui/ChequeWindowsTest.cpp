@@ -4,6 +4,7 @@
 #include "core/AmountOverflow.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/TypedNumber.h"
 #include "core/ui/ModuleWindow.h"
 #include "designer/ui/OpenReportDesigner.h"
 #include "finance/LedgerKinds.h"
@@ -12,6 +13,7 @@
 #include "finance/ui/CekGirisUn.h"
 #include "finance/ui/CekSecUn.h"
 #include "finance/ui/DocumentRatesOpener.h"
+#include "platform/ui/NumberEditing.h"
 #include "platform/ui/report/Report.h"
 #include "support/DesktopTabFocus.h"
 #include "support/GridTyping.h"
@@ -205,9 +207,9 @@ TEST_F(ChequeWindowsTest, EnterMovesOnFromTheDateThroughTheHeadToTheGrid)
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("SeriesEdit"))->text(), QStringLiteral("AL"));
 }
 
-// A typed amount with a third decimal is the amount the line shows: each line, the total and
-// the ledger rows agree over many cheques (1,005 typed three times is 3,03, not 3,015 shown as
-// 3,02 beside rows of 1,01).
+// A typed amount is the amount the line shows: each line, the total and the ledger rows agree
+// over many cheques. A third decimal, which the instrument cannot hold, is refused where it is
+// typed, never rounded.
 TEST_F(ChequeWindowsTest, TypedFractionsAreTheShownAmountsInLinesTotalAndLedger)
 {
     struct Case
@@ -219,10 +221,10 @@ TEST_F(ChequeWindowsTest, TypedFractionsAreTheShownAmountsInLinesTotalAndLedger)
         qint64 ledgerHundredths;
     };
     const QList<Case> cases{
-        {"three halves of a kurus", {"1,005", "1,005", "1,005"}, "1,01", "3,03", 303},
-        {"mixed fractions", {"0,125", "2,675", "10,1", "0,004"}, "0,13", "12,91", 1291},
+        {"three kurus", {"1,01", "1,01", "1,01"}, "1,01", "3,03", 303},
+        {"mixed fractions", {"0,13", "2,68", "10,1", "0,01"}, "0,13", "12,92", 1292},
         {"beyond the binary digits",
-         {"6958357388210,555"},
+         {"6958357388210,56"},
          "6.958.357.388.210,56",
          "6.958.357.388.210,56",
          695835738821056},
@@ -251,6 +253,139 @@ TEST_F(ChequeWindowsTest, TypedFractionsAreTheShownAmountsInLinesTotalAndLedger)
                 .toString();
         EXPECT_EQ(sum, QString::number(c.ledgerHundredths));
     }
+
+    const auto w = window(1);
+    w->setAccount(customer);
+    w->typeCell(0, TCekGirisFrm::Column::Due, QStringLiteral("31/01/2027"));
+    w->typeCell(0, TCekGirisFrm::Column::Bank, QStringLiteral("ZİRAAT"));
+    w->typeCell(0, TCekGirisFrm::Column::Number, QStringLiteral("100"));
+    w->typeCell(0, TCekGirisFrm::Column::Amount, QStringLiteral("2"));
+    box.clear();
+    w->typeCell(0, TCekGirisFrm::Column::Amount, QStringLiteral("1,005"));
+    EXPECT_EQ(box.texts(),
+              QStringList{core::typedNumberDecimalsMessage(QStringLiteral("Tutar"), 2)});
+    EXPECT_EQ(w->editor().lines().value(0).data.TUTAR, db::Decimal(2))
+        << "the line keeps its amount";
+}
+
+// A cheque's amount typed key by key into the bordereau's cell is stored with all its digits,
+// never through a binary value (900000000000000,37 is not 900000000000000,40); "1.250" is the
+// thousand and a quarter the grid shows as "1.250,00".
+TEST_F(ChequeWindowsTest, AnAmountTypedIntoTheCellIsStoredWithAllItsDigits)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* stored;
+    };
+    for (const Case& c : {Case{"900000000000000,37", "900000000000000.37"},
+                          Case{"1.250", "1250.00"}, Case{"1.250,5", "1250.50"}}) {
+        SCOPED_TRACE(c.typed);
+        box.clear();
+        const auto w = window(1);
+        w->resize(1200, 600);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        w->setAccount(customer);
+        w->typeCell(0, TCekGirisFrm::Column::Due, QStringLiteral("31/01/2027"));
+        w->typeCell(0, TCekGirisFrm::Column::Bank, QStringLiteral("ZİRAAT"));
+        w->typeCell(0, TCekGirisFrm::Column::Number, QStringLiteral("100"));
+        QTableWidget* grid = w->grid();
+        int amount = -1;
+        for (int column = 0; column < grid->columnCount(); ++column)
+            if (grid->horizontalHeaderItem(column)->text() == QStringLiteral("Tutar"))
+                amount = column;
+        ASSERT_GE(amount, 0);
+        gridtyping::clickCell(grid, grid->model()->index(0, amount));
+        gridtyping::typeKeys(grid, QString::fromLatin1(c.typed));
+        gridtyping::pressKey(grid, Qt::Key_Return);
+        EXPECT_TRUE(box.texts().isEmpty()) << box.texts().join(u'|').toStdString();
+        ASSERT_TRUE(w->save());
+        const QVariantMap ref{{"R", w->editor().header().REFNO}};
+        EXPECT_EQ(db::Query::scalar(t.tr(), "select first 1 cast(TUTAR as varchar(30)) from CEKV2 "
+                                            "order by REFNO desc")
+                      .toString(),
+                  QLatin1String(c.stored));
+        EXPECT_EQ(db::Query::scalar(t.tr(),
+                                    "select cast(sum(ALACAK) as varchar(30)) from CARIHAREKET "
+                                    "where EVRAKREFNO = :R",
+                                    ref)
+                      .toString(),
+                  QLatin1String(c.stored));
+        w->close();
+    }
+}
+
+// The bordereau's amount cell takes each awkward text one way, typed key by key: refused in
+// Turkish where it was typed (the line keeps its amount), or read as exactly this number; a
+// cleared cell or a bare comma never brings back an amount it had.
+TEST_F(ChequeWindowsTest, TheAmountCellReadsEachTextOneWay)
+{
+    int refusedKeys = 0;
+    setRefusedInputHandler([&] { ++refusedKeys; });
+    const auto w = window(1);
+    w->resize(1200, 600);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    w->setAccount(customer);
+    w->typeCell(0, TCekGirisFrm::Column::Due, QStringLiteral("31/01/2027"));
+    w->typeCell(0, TCekGirisFrm::Column::Bank, QStringLiteral("ZİRAAT"));
+    w->typeCell(0, TCekGirisFrm::Column::Number, QStringLiteral("100"));
+    QTableWidget* grid = w->grid();
+    int column = -1;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (grid->horizontalHeaderItem(c)->text() == QStringLiteral("Tutar"))
+            column = c;
+    ASSERT_GE(column, 0);
+    const QString caption = QStringLiteral("Tutar");
+    struct Step
+    {
+        const char* typed;
+        QString refusal;     // told, the amount kept; empty: taken
+        const char* amount;  // the line's amount afterwards
+        int refusedKeys = 0; // keys refused with a beep
+    };
+    const QString tooLarge = core::amountOverflowMessage(caption);
+    const QString notRead = core::typedNumberNotReadMessage(caption);
+    const QString stray = core::typedNumberStrayPointMessage(caption);
+    const Step steps[] = {
+        {"7", QString(), "7"},
+        {"99999999999999999", tooLarge, "7"},
+        {"", QString(), "0"},
+        {"7", QString(), "7"},
+        {"99999999999999999", tooLarge, "7"},
+        {",", notRead, "7"},
+        {"12345678901234,56", QString(), "12345678901234.56"},
+        {"123456789012345,67", QString(), "123456789012345.67"},
+        {"1.250", QString(), "1250"},
+        {"1.250,5", QString(), "1250.5"},
+        {"12.34.56", stray, "1250.5"},
+        {"0,005", QString(), "0", 1},
+        {"-5", QString(), "5", 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.typed);
+        box.clear();
+        refusedKeys = 0;
+        // After a refusal the cell's editor is open again on the text, for correction.
+        if (!qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+            gridtyping::clickCell(grid, grid->model()->index(0, column));
+            gridtyping::pressKey(grid, Qt::Key_F2);
+        }
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        if (QByteArray(step.typed).isEmpty())
+            gridtyping::pressKey(grid, Qt::Key_Backspace);
+        gridtyping::typeKeys(grid, QString::fromLatin1(step.typed));
+        gridtyping::pressKey(grid, Qt::Key_Return);
+        QTest::qWait(20);
+        EXPECT_EQ(box.texts(), step.refusal.isEmpty() ? QStringList() : QStringList{step.refusal});
+        EXPECT_EQ(refusedKeys, step.refusedKeys);
+        EXPECT_EQ(w->editor().lines().value(0).data.TUTAR,
+                  *db::Decimal::fromCText(QString::fromLatin1(step.amount)));
+    }
+    setRefusedInputHandler({});
 }
 
 TEST_F(ChequeWindowsTest, RatesNeedASavedBordereauAndTheDesignerOpensTheBordereauForm)

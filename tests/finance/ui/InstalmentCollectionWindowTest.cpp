@@ -20,7 +20,6 @@
 #include "support/TestPaths.h"
 
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -256,7 +255,7 @@ TEST_F(InstalmentCollectionWindowTest, DetailedCollectionWritesNothingUntilItSuc
     TDetTahFrm::Options collection;
     collection.cariRefNo = customer;
     TDetTahFrm w(t.tr(), collection, nullptr);
-    w.cash()->setValue(100);
+    w.cash()->setDecimalValue(db::Decimal(100));
     w.cheques()->setItem(0, 3, new QTableWidgetItem(QStringLiteral("200")));
     EXPECT_FALSE(w.collect()); // a cheque needs its due date
     EXPECT_EQ(box.texts().last(), finance::missingDueDateMessage());

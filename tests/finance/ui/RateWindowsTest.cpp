@@ -12,7 +12,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -185,7 +184,7 @@ TEST_F(RateWindows, RangeFillAsksBeforeOverwritingAndFillsEveryDay)
     EXPECT_EQ(dialog.firstDate()->date(), QDate(2026, 1, 1));
     EXPECT_EQ(dialog.currency()->currentData().toInt(), usd);
     dialog.lastDate()->setDate(QDate(2026, 1, 31));
-    dialog.satis()->setValue(30.5);
+    dialog.satis()->setDecimalValue(db::Decimal::fromHundredths(3050));
 
     box.answer(core::mrNo);
     dialog.apply();

@@ -191,7 +191,7 @@ TEST_F(ReceiptTest, ARefusedSaveWritesNothing)
     // The amount box takes no minus; a receipt without an account is refused in its own words
     // under its own caption, not told as a save error.
     auto w = window(Collection);
-    EXPECT_GE(w->amountEdit()->minimum(), 0.0);
+    EXPECT_GE(w->amountEdit()->minimum(), db::Decimal());
     w->setAmount(-20);
     EXPECT_EQ(w->amount(), db::Decimal());
     w->setAmount(20);
@@ -383,7 +383,7 @@ TEST_F(ReceiptTest, AnAmountBeyondTheRangeIsRefusedWhereTyped)
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     w->setAccount(account);
-    QLineEdit* box_ = w->amountEdit()->findChild<QLineEdit*>();
+    QLineEdit* box_ = w->amountEdit();
     ASSERT_TRUE(box_);
     w->amountEdit()->setFocus();
     QTest::keyClick(box_, Qt::Key_A, Qt::ControlModifier);
@@ -415,7 +415,7 @@ TEST_F(ReceiptTest, AnAmountBeyondTheBoxCountsAsUnsavedWork)
     w->show();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    QLineEdit* box_ = w->amountEdit()->findChild<QLineEdit*>();
+    QLineEdit* box_ = w->amountEdit();
     ASSERT_TRUE(box_);
     w->amountEdit()->setFocus();
     QTest::keyClick(box_, Qt::Key_A, Qt::ControlModifier);

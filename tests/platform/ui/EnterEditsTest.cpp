@@ -93,8 +93,9 @@ TEST(EnterEditsLocale, TheFixturesNumberBoxesDoNotDependOnWhatRanBefore)
     DefaultLocale earlier(QLocale(QLocale::Turkish, QLocale::Turkey));
     EnterEditsFixture fixture;
     EXPECT_EQ(fixture.money->locale(), QLocale::c());
-    fixture.money->setValue(1234.56);
-    EXPECT_EQ(fixture.money->text(), QStringLiteral("1234.56"));
+    // Shown as the program reads it back, whatever the locale.
+    fixture.money->setDecimalValue(db::Decimal::fromHundredths(123456));
+    EXPECT_EQ(fixture.money->text(), QStringLiteral("1.234,56"));
 }
 
 TEST(EnterEditsDecimal, TheBoxValueIsReadExactlyFromItsText)
@@ -102,15 +103,16 @@ TEST(EnterEditsDecimal, TheBoxValueIsReadExactlyFromItsText)
     DefaultLocale turkish(QLocale(QLocale::Turkish, QLocale::Turkey));
     EnterDoubleEdit box;
     box.setDecimals(4);
-    box.setRange(-1e9, 1e9);
-    box.findChild<QLineEdit*>()->setText(QStringLiteral("1375,7050"));
+    box.setRange(db::Decimal(-1000000000), db::Decimal(1000000000));
+    box.setText(QStringLiteral("1375,7050"));
     EXPECT_EQ(box.decimalValue(), db::Decimal::fromScaled(13757050, 4));
     EnterMoneyEdit money;
-    money.setRange(0, 1e12);
+    money.setRange(db::Decimal(), db::Decimal(Q_INT64_C(1000000000000)));
     money.setDecimalValue(db::Decimal::fromScaled(29200000000001, 2));
     EXPECT_EQ(money.decimalValue(), db::Decimal::fromScaled(29200000000001, 2));
-    money.findChild<QLineEdit*>()->setText(QStringLiteral("-"));
-    EXPECT_EQ(money.decimalValue(), db::Decimal::fromScaled(29200000000001, 2));
+    // A text that is no number has no value: never the one the box had before.
+    money.setText(QStringLiteral("-"));
+    EXPECT_THROW(money.decimalValue(), std::invalid_argument);
 }
 
 TEST_F(EnterEditsTest, EnterMovesToTheNextControlWithoutPressingTheDefaultButton)
@@ -137,11 +139,11 @@ TEST_F(EnterEditsTest, NumberBoxesTakeTheTypedValueOnEnterAndFinishOnce)
 {
     money->setFocus();
     money->selectAll();
-    type(money, QStringLiteral("1234.567"));
-    QSignalSpy finished(money, &QAbstractSpinBox::editingFinished);
+    type(money, QStringLiteral("1234,567"));
+    QSignalSpy finished(money, &QLineEdit::editingFinished);
     QTest::keyClick(money, Qt::Key_Return);
-    EXPECT_EQ(money->value(), 1234.56);                  // a third decimal cannot be typed
-    EXPECT_EQ(money->text(), QStringLiteral("1234.56")); // the C locale groups no digits
+    EXPECT_EQ(money->decimalValue(), db::Decimal::fromHundredths(123456)); // no third decimal
+    EXPECT_EQ(money->text(), QStringLiteral("1.234,56")); // as the program shows numbers
     EXPECT_EQ(finished.count(), 1);
 
     spin->setFocus();
@@ -216,14 +218,13 @@ TEST_F(EnterEditsTest, GridEnterMovesCellByCellSkippingHiddenColumnsThenLeaves)
 // handing back the maximum.
 TEST_F(EnterEditsTest, ANumberBeyondTheBoxIsNeverTakenAsItsRangesEnd)
 {
-    money->setMaximum(1e12);
+    money->setRange(db::Decimal(), db::Decimal(Q_INT64_C(1000000000000)));
     money->setFocus();
     money->selectAll();
     type(money, QStringLiteral("99999999999999999"));
     QTest::keyClick(money, Qt::Key_Tab);
-    EXPECT_EQ(money->cleanText(), QStringLiteral("99999999999999999"));
+    EXPECT_EQ(money->text(), QStringLiteral("99999999999999999"));
     EXPECT_TRUE(money->holdsUnfitNumber());
-    EXPECT_NE(money->value(), money->maximum()) << "the box's value is not the range's end";
     EXPECT_THROW(money->decimalValue(), std::overflow_error);
     money->setFocus();
     money->selectAll();

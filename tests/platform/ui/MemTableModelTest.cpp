@@ -137,7 +137,7 @@ TEST_F(MemTableModelTest, CellsAreEditedThroughTheTableWhenAsked)
     model.setEditable(true);
     EXPECT_TRUE(model.flags(quantity) & Qt::ItemIsEditable);
     EXPECT_FALSE(model.flags(model.index(1, 2)) & Qt::ItemIsEditable); // calculated
-    EXPECT_TRUE(model.setData(quantity, QStringLiteral("7.5")));
+    EXPECT_TRUE(model.setData(quantity, QStringLiteral("7,5")));
     EXPECT_EQ(table.state(), platform::MemTable::State::Browse);
     EXPECT_EQ(table.recNo(), 1);
     EXPECT_EQ(table.value(QStringLiteral("MIKTAR")).toDouble(), 7.5);

@@ -72,8 +72,12 @@ const platform::NumberRule kMoney{false, 2};
 
 const TypedCase kTypedCases[] = {
     {"DecimalComma", "12,5", kPlain, QValidator::Acceptable, 12.5},
-    {"DecimalPoint", "12.5", kPlain, QValidator::Acceptable, 12.5},
-    {"SinglePointIsADecimalMark", "1.234", kPlain, QValidator::Acceptable, 1.234},
+    {"PointIsNoDecimalMark", "12.5", kPlain, QValidator::Intermediate, std::nullopt},
+    {"SinglePointSeparatesThousands", "1.234", kPlain, QValidator::Acceptable, 1234},
+    {"ThousandsAndAFraction", "1.250,5", kPlain, QValidator::Acceptable, 1250.5},
+    {"PointsNotInThousands", "12.34.56", kPlain, QValidator::Intermediate, std::nullopt},
+    {"PointAfterTheComma", "1.250,5.1", kPlain, QValidator::Invalid, std::nullopt},
+    {"MoreDecimalsThanTheTypeHolds", "0,00005", kPlain, QValidator::Acceptable, std::nullopt},
     {"LeadingMark", ",5", kPlain, QValidator::Acceptable, 0.5},
     {"ShownWithThousands", "1.234,50", kPlain, QValidator::Acceptable, 1234.5},
     {"ShownMillions", "1.234.567", kPlain, QValidator::Acceptable, 1234567},
@@ -105,7 +109,6 @@ TEST_P(TypedNumber, IsAcceptedOrRefusedAsTyped)
     EXPECT_EQ(validator.validate(text, pos), c.state);
     // A refused key beeps; nothing else does.
     EXPECT_EQ(beeps.count, c.state == QValidator::Invalid ? 1 : 0);
-    EXPECT_EQ(platform::parseTypedNumber(QString::fromUtf8(c.text), c.rule), c.value);
     const std::optional<db::Decimal> exact =
         platform::parseTypedDecimal(QString::fromUtf8(c.text), c.rule);
     ASSERT_EQ(exact.has_value(), c.value.has_value());
@@ -123,7 +126,8 @@ TEST(NumberInput, TypedTextIsReadExactly)
     EXPECT_EQ(typed("0,1") + typed("0,2"), typed("0,3"));
     EXPECT_EQ(typed("1,005").units(), 10050);
     EXPECT_EQ(typed("1.234.567,8912").units(), Q_INT64_C(12345678912));
-    EXPECT_EQ(typed("-0,00005").units(), 0);
+    EXPECT_FALSE(platform::parseTypedDecimal(QStringLiteral("-0,00005")).has_value())
+        << "more decimals than the type holds are refused, never rounded";
     EXPECT_EQ(platform::editableNumberText(typed("-1.234,50")), QStringLiteral("-1234,5"));
     EXPECT_EQ(platform::editableNumberText(typed("0,0001")), QStringLiteral("0,0001"));
 }
@@ -134,10 +138,14 @@ INSTANTIATE_TEST_SUITE_P(NumberInput, TypedNumber, ::testing::ValuesIn(kTypedCas
 TEST(NumberInput, EditableTextHasNoThousandsAndNoExponent)
 {
     TurkishLocale turkish;
-    EXPECT_EQ(platform::editableNumberText(1234.5), QStringLiteral("1234,5"));
-    EXPECT_EQ(platform::editableNumberText(-0.25), QStringLiteral("-0,25"));
-    EXPECT_EQ(platform::editableNumberText(12345678901.0), QStringLiteral("12345678901"));
-    EXPECT_EQ(platform::parseTypedNumber(platform::editableNumberText(0.1 + 0.2)), 0.1 + 0.2);
+    EXPECT_EQ(platform::editableNumberText(db::Decimal::fromHundredths(123450)),
+              QStringLiteral("1234,5"));
+    EXPECT_EQ(platform::editableNumberText(db::Decimal::fromHundredths(-25)),
+              QStringLiteral("-0,25"));
+    EXPECT_EQ(platform::editableNumberText(db::Decimal(Q_INT64_C(12345678901))),
+              QStringLiteral("12345678901"));
+    const db::Decimal sum = db::Decimal::fromScaled(1, 1) + db::Decimal::fromScaled(2, 1);
+    EXPECT_EQ(platform::parseTypedDecimal(platform::editableNumberText(sum)), sum);
 }
 
 namespace {
@@ -188,7 +196,8 @@ protected:
 } // namespace
 
 // Letters and a misplaced minus never reach the cell: each key is refused with a beep and the
-// value stays as it was; a decimal comma and a decimal point both count.
+// value stays as it was. The comma is the decimal mark; a point separates thousands, and one that
+// does not is refused (the cell keeps its value).
 TEST_F(NumberCells, EnterGridCellsTakeOnlyNumbers)
 {
     platform::MemTableModel model(&table);
@@ -204,8 +213,12 @@ TEST_F(NumberCells, EnterGridCellsTakeOnlyNumbers)
     typeInto(&grid, QStringLiteral("MIKTAR"), QStringLiteral("-2,5"));
     EXPECT_EQ(value(QStringLiteral("MIKTAR")), 2.5);
     EXPECT_EQ(beeps.count, 3);
-    typeInto(&grid, QStringLiteral("MIKTAR"), QStringLiteral("12.75"));
+    typeInto(&grid, QStringLiteral("MIKTAR"), QStringLiteral("12,75"));
     EXPECT_EQ(value(QStringLiteral("MIKTAR")), 12.75);
+    typeInto(&grid, QStringLiteral("MIKTAR"), QStringLiteral("12.75"));
+    EXPECT_EQ(value(QStringLiteral("MIKTAR")), 12.75) << "12.75 could mean two numbers";
+    typeInto(&grid, QStringLiteral("MIKTAR"), QStringLiteral("1.250"));
+    EXPECT_EQ(value(QStringLiteral("MIKTAR")), 1250);
     typeInto(&grid, QStringLiteral("FARK"), QStringLiteral("-1,5"));
     EXPECT_EQ(value(QStringLiteral("FARK")), -1.5);
     typeInto(&grid, QStringLiteral("ADET"), QStringLiteral("7,5"));
@@ -278,7 +291,7 @@ TEST(NumberItems, ItemWidgetColumnTakesOnlyNumbersAndStoresThePlainForm)
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), QStringLiteral("1234,5"));
     editor->selectAll();
-    QTest::keyClicks(editor, QStringLiteral("32.5 TL"));
+    QTest::keyClicks(editor, QStringLiteral("32,5 TL"));
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents(); // the delegate commits on the next turn of the loop
     EXPECT_EQ(beeps.count, 3);     // the blank, "T" and "L"
@@ -293,23 +306,26 @@ TEST(NumberBoxes, SpinBoxesRefuseLettersAndAMinusBelowTheirMinimum)
     auto* layout = new QVBoxLayout(&form);
     auto* amount = new EnterDoubleEdit;
     auto* difference = new EnterDoubleEdit;
-    difference->setMinimum(-1e9);
+    difference->setRange(db::Decimal(-1000000000), db::Decimal(1000000000));
     auto* count = new EnterSpinBox;
     for (QWidget* w : std::initializer_list<QWidget*>{amount, difference, count})
         layout->addWidget(w);
     form.show();
 
-    auto typeInto = [](QAbstractSpinBox* box, const QString& text) {
+    auto typeInto = [](QWidget* box, const QString& text) {
         box->setFocus();
-        box->selectAll();
+        if (auto* spin = qobject_cast<QAbstractSpinBox*>(box))
+            spin->selectAll();
+        else
+            static_cast<QLineEdit*>(box)->selectAll();
         QTest::keyClicks(box, text);
         QTest::keyClick(box, Qt::Key_Return);
     };
-    typeInto(amount, QStringLiteral("-7.5x"));
-    EXPECT_EQ(amount->value(), 7.5); // the point counts as the decimal mark
+    typeInto(amount, QStringLiteral("-7,5x"));
+    EXPECT_EQ(amount->decimalValue(), db::Decimal::fromHundredths(750));
     EXPECT_EQ(beeps.count, 2);
     typeInto(difference, QStringLiteral("-7,25"));
-    EXPECT_EQ(difference->value(), -7.25);
+    EXPECT_EQ(difference->decimalValue(), db::Decimal::fromHundredths(-725));
     typeInto(count, QStringLiteral("1a2"));
     EXPECT_EQ(count->value(), 12);
     EXPECT_EQ(beeps.count, 3);
@@ -331,4 +347,54 @@ TEST(NumberBoxes, EnterInTheLastFieldPressesTheDefaultButton)
     password->setFocus();
     QTest::keyClick(password, Qt::Key_Return);
     EXPECT_EQ(clicked.count(), 1);
+}
+
+// What the program shows reads back as the same number, over generated values: amounts with two
+// decimals, quantities with as many as they have, rates with their six.
+TEST(NumberInput, WhatTheProgramShowsReadsBackAsTheSameNumber)
+{
+    TurkishLocale turkish;
+    quint64 seed = 0x9E3779B97F4A7C15ULL;
+    const auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const int digits = static_cast<int>(next() % 15) + 1;
+        qint64 units = static_cast<qint64>(next() % 1000000000000000ULL);
+        for (int d = digits; d < 15; ++d)
+            units /= 10;
+        const bool negative = next() % 4 == 0;
+        const db::Decimal amount = db::Decimal::fromScaled(negative ? -units : units, 2);
+        const QString shown = platform::formatFixed(amount, 2);
+        ASSERT_EQ(platform::parseTypedDecimal(shown), amount) << shown.toStdString();
+        const db::Decimal quantity = db::Decimal::fromUnits(units);
+        const QString shownQuantity = platform::formatQuantity(quantity);
+        ASSERT_EQ(platform::parseTypedDecimal(shownQuantity), quantity)
+            << shownQuantity.toStdString();
+        const db::Rate rate = db::Rate::fromUnits(units / 1000);
+        const QString shownRate = platform::formatRate(rate);
+        ASSERT_EQ(platform::parseTypedRate(shownRate), rate) << shownRate.toStdString();
+    }
+}
+
+// The numeric keypad's decimal key types the decimal comma, whatever the layout gives it: a
+// point there would be a thousands separator.
+TEST(NumberInput, TheKeypadDecimalKeyTypesTheComma)
+{
+    TurkishLocale turkish;
+    QLineEdit edit;
+    setNumberInput(&edit, platform::NumberRule{false, 2});
+    edit.show();
+    QTest::keyClicks(&edit, QStringLiteral("12"));
+    QTest::keyClick(&edit, Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClicks(&edit, QStringLiteral("5"));
+    EXPECT_EQ(edit.text(), QStringLiteral("12,5"));
+    EXPECT_EQ(platform::parseTypedDecimal(edit.text()), db::Decimal::fromHundredths(1250));
+    // The point of the main keyboard stays a thousands separator.
+    edit.clear();
+    QTest::keyClicks(&edit, QStringLiteral("1.250"));
+    EXPECT_EQ(platform::parseTypedDecimal(edit.text()), db::Decimal(1250));
 }

@@ -127,7 +127,7 @@ TEST_F(BulkVariantsTest, CopiesTheExampleWithItsAlternativeUnit)
     EXPECT_EQ(card->STOKADI, QStringLiteral("KARTON 100x200 80"));
     EXPECT_EQ(card->GRUPREFNO, group);
     EXPECT_EQ(card->BIRIMREFNO, kg);
-    EXPECT_DOUBLE_EQ(card->GARANTI, 6);
+    EXPECT_EQ(card->GARANTI, db::Decimal(6));
     EXPECT_EQ(card->SERITAKIP, 1);
     const double expected[] = {1.0 / 1600000, 1.0 / 1800000};
     for (int i = 0; i < 2; ++i) {

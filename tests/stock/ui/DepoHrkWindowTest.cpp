@@ -17,6 +17,7 @@
 #include "stock/ui/SeriNoUn.h"
 #include "stock/ui/StockWindows.h"
 #include "stock/ui/TomrukUn.h"
+#include "support/GridTyping.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 #include "support/TestPaths.h"
@@ -117,6 +118,41 @@ TEST_F(DepoHrkWindowTest, EachKindShowsItsWarehousesAndReasons)
     EXPECT_EQ(transfer->windowTitle(), QStringLiteral("Depolar Arası Sevk"));
     screenshot(entry.get(), QStringLiteral("giris"));
     screenshot(transfer.get(), QStringLiteral("sevk"));
+}
+
+// The entry slip's quantity cell, typed key by key, reads "1.250" as the thousand the grid shows
+// (the same stock's invoice reads it so too); "1.25", which could mean two numbers, is refused in
+// Turkish and the line keeps its quantity.
+TEST_F(DepoHrkWindowTest, AQuantityTypedWithAPointIsAThousand)
+{
+    auto w = window(stock::DocKind::DepoGiris);
+    w->resize(1200, 600);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    w->typeCell(0, TDepoHrkFrm::Column::Barcode, QStringLiteral("8690001"));
+    QTableWidget* grid = w->grid();
+    int quantity = -1;
+    for (int column = 0; column < grid->columnCount(); ++column)
+        if (grid->horizontalHeaderItem(column)->text() == QStringLiteral("Miktar"))
+            quantity = column;
+    ASSERT_GE(quantity, 0);
+    const auto typeQuantity = [&](const QString& text) {
+        gridtyping::clickCell(grid, grid->model()->index(0, quantity));
+        gridtyping::typeKeys(grid, text);
+        gridtyping::pressKey(grid, Qt::Key_Return);
+        QTest::qWait(20);
+    };
+    box.clear();
+    typeQuantity(QStringLiteral("1.250"));
+    EXPECT_TRUE(box.texts().isEmpty()) << box.texts().join(u'|').toStdString();
+    EXPECT_EQ(w->editor().lines()[0].line.MIKTAR, db::Decimal(1250));
+    EXPECT_EQ(grid->item(0, quantity)->text(), QStringLiteral("1.250"));
+
+    box.clear();
+    typeQuantity(QStringLiteral("1.25"));
+    EXPECT_EQ(box.texts(),
+              QStringList{core::typedNumberStrayPointMessage(QStringLiteral("Miktar"))});
+    EXPECT_EQ(w->editor().lines()[0].line.MIKTAR, db::Decimal(1250));
 }
 
 TEST_F(DepoHrkWindowTest, ASaveTypedIntoTheWindowTellsItsOutcome)
@@ -583,14 +619,14 @@ TEST_P(DepoHrkTypedMeasureTest, GivesTheExactQuantity)
 INSTANTIATE_TEST_SUITE_P(
     Cases, DepoHrkTypedMeasureTest,
     ::testing::Values(
-        TypedMeasureCase{"HalfInTheWidth", "150,00005", "10000", "1", "150,0001", "10.000,00",
-                         "1,00", "150.0001"},
-        TypedMeasureCase{"HalfInTheLength", "10000", "2,00005", "1", "10.000,00", "2,0001", "1,00",
-                         "2.0001"},
-        TypedMeasureCase{"HalfInTheCount", "100", "100", "12,34565", "100,00", "100,00", "12,3457",
-                         "12.3457"},
+        TypedMeasureCase{"FourDecimalsInTheWidth", "150,0001", "10000", "1", "150,0001",
+                         "10.000,00", "1,00", "150.0001"},
+        TypedMeasureCase{"FourDecimalsInTheLength", "10000", "2,0001", "1", "10.000,00", "2,0001",
+                         "1,00", "2.0001"},
+        TypedMeasureCase{"FourDecimalsInTheCount", "100", "100", "12,3457", "100,00", "100,00",
+                         "12,3457", "12.3457"},
         TypedMeasureCase{"GroupedThousands", "1.000", "50", "2", "1.000,00", "50,00", "2,00", "10"},
-        TypedMeasureCase{"PlainPoint", "0.5", "100", "2", "0,50", "100,00", "2,00", "0.01"}),
+        TypedMeasureCase{"DecimalComma", "0,5", "100", "2", "0,50", "100,00", "2,00", "0.01"}),
     [](const ::testing::TestParamInfo<TypedMeasureCase>& info) {
         return std::string(info.param.name);
     });

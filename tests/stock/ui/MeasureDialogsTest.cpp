@@ -53,8 +53,8 @@ TEST(MeasureDialogs, GeometryHandsBackTheShapeOrNothing)
     ASSERT_TRUE(c);
     EXPECT_EQ(c->calcKind, 1);
     EXPECT_EQ(c->shape, 2);
-    EXPECT_DOUBLE_EQ(c->dim1, 200);
-    EXPECT_DOUBLE_EQ(c->dim2, 100);
+    EXPECT_EQ(c->dim1, db::Decimal(200));
+    EXPECT_EQ(c->dim2, db::Decimal(100));
     EXPECT_NEAR(c->perimeter, 4.967294, 1e-6);
 
     TGeometriFrm closed;
@@ -131,8 +131,8 @@ TEST_P(TypedAreaTest, IsTheExactProduct)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TypedAreaTest,
-    ::testing::Values(TypedAreaCase{"HalfInTheWidth", "150,00005", "10000", "1", "150.0001"},
-                      TypedAreaCase{"HalfInTheCount", "100", "100", "12,34565", "12.3457"},
+    ::testing::Values(TypedAreaCase{"FourDecimalsInTheWidth", "150,0001", "10000", "1", "150.0001"},
+                      TypedAreaCase{"FourDecimalsInTheCount", "100", "100", "12,3457", "12.3457"},
                       TypedAreaCase{"TenthsOfACentimetre", "0,1", "0,2", "30000", "0.06"},
                       TypedAreaCase{"EmptyCountsAsZero", "120", "", "3", "0"}),
     [](const ::testing::TestParamInfo<TypedAreaCase>& info) {
@@ -226,7 +226,7 @@ TEST(MeasureDialogs, ModalRunsHandTheQuantityOrNone)
         if (shape) {
             EXPECT_EQ(shape->shape, 1);
             EXPECT_EQ(shape->calcKind, 1);
-            EXPECT_DOUBLE_EQ(shape->dim1, 100);
+            EXPECT_EQ(shape->dim1, db::Decimal(100));
             EXPECT_DOUBLE_EQ(shape->perimeter, measure::geometry(1, 100, 0).perimeter);
         }
     }

@@ -47,7 +47,7 @@ TEST(EvrKurFrm, TamamPostsTheEditStillOpenAndCommits)
         ASSERT_EQ(grid->rowCount(), 1);
         auto* combo = qobject_cast<QComboBox*>(grid->cellWidget(0, 0));
         combo->setCurrentIndex(combo->findData(usd));
-        grid->item(0, 1)->setText(QStringLiteral("32.5"));
+        grid->item(0, 1)->setText(QStringLiteral("32,5"));
         dialog.saveAndClose();
     }
     tr.rollback(); // what was committed stays

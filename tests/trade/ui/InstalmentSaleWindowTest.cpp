@@ -23,7 +23,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
@@ -161,12 +160,12 @@ TEST_F(InstalmentSaleWindowTest, PlanSaveAndTheCheckAgainstTheAmount)
 TEST_F(InstalmentSaleWindowTest, DownPaymentNotBelowTheAmountIsRefusedAndReset)
 {
     auto w = presetWindow(customer, 1000);
-    w->downPayment()->setValue(1000);
+    w->downPayment()->setDecimalValue(db::Decimal(1000));
     w->checkDownPayment();
     EXPECT_EQ(box.texts(), QStringList{QStringLiteral(
                                "Peşinattan Sonra Taksitlendirilecek Bir Tutar Kalmıyor\r      "
                                "Lütfen Uygun Bir Peşinat Değeri Giriniz.        ")});
-    EXPECT_DOUBLE_EQ(w->downPayment()->value(), 0);
+    EXPECT_EQ(w->downPayment()->decimalValue(), db::Decimal());
 }
 
 // The plan refuses on its own a down payment the field check did not see (typed and the
@@ -175,7 +174,7 @@ TEST_F(InstalmentSaleWindowTest, PlanIsNotBuiltWhenTheDownPaymentLeavesNothing)
 {
     auto w = presetWindow(customer, 1000);
     w->count()->setValue(3);
-    w->downPayment()->setValue(1200);
+    w->downPayment()->setDecimalValue(db::Decimal(1200));
     w->buildPlan();
     EXPECT_EQ(box.texts(), QStringList{finance::instalment::nothingLeftToSpreadMessage()});
     EXPECT_EQ(w->plan()->recordCount(), 0);
@@ -224,7 +223,7 @@ TEST_F(InstalmentSaleWindowTest, EditRestrictedClerkSavesANewSaleButNotAChangeOf
     w->buildPlan();
     w->save();
     EXPECT_EQ(box.texts().last(), QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
-    w->downPayment()->setValue(100);
+    w->downPayment()->setDecimalValue(db::Decimal(100));
     w->save();
     EXPECT_EQ(box.texts().last(), QStringLiteral("YETKİ SINIRLAMASI, LÜTFEN YÖNETİCİNİZ İLE "
                                                  "GÖRÜŞÜNÜZ"));

@@ -462,12 +462,21 @@ TEST_F(IrsFatWindowTest, LettersInAQuantityCellAreRefusedNotReadAsZero)
     EXPECT_EQ(shownQuantity(), 2);
     typeInto(QStringLiteral("3,5"));
     EXPECT_EQ(shownQuantity(), 3.5);
-    typeInto(QStringLiteral("4.25"));
-    EXPECT_EQ(shownQuantity(), 4.25);
+    // A point separates thousands, as the grid shows them.
+    typeInto(QStringLiteral("1.250"));
+    EXPECT_EQ(shownQuantity(), 1250);
+    // More decimals than the column holds are refused where they were typed, never rounded.
+    box.clear();
+    typeInto(QStringLiteral("0,00625"));
+    QTest::qWait(20);
+    EXPECT_EQ(shownQuantity(), 1250);
+    EXPECT_EQ(box.texts(),
+              QStringList{core::typedNumberDecimalsMessage(
+                  model->headerData(quantity.column(), Qt::Horizontal).toString(), 4)});
     // What reaches the model another way is judged the same, and told in Turkish.
     box.clear();
     EXPECT_FALSE(model->setData(quantity, QStringLiteral("iki")));
-    EXPECT_EQ(shownQuantity(), 4.25);
+    EXPECT_EQ(shownQuantity(), 1250);
     EXPECT_EQ(box.texts(), QStringList{core::typedNumberNotReadMessage(
                                model->headerData(quantity.column(), Qt::Horizontal).toString())});
     EXPECT_EQ(beeps, 2);

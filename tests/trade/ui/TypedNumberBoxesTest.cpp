@@ -5,6 +5,7 @@
 #include "core/AmountOverflow.h"
 #include "core/Session.h"
 #include "core/TypedNumber.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/Query.h"
 #include "expense/ExpenseBuilders.h"
 #include "expense/ui/GiderAlacakUn.h"
@@ -14,6 +15,8 @@
 #include "finance/ui/HTahUn.h"
 #include "finance/ui/KKTahsilatUn.h"
 #include "platform/MemTableModel.h"
+#include "platform/ui/EnterEdits.h"
+#include "platform/ui/NumberEditing.h"
 #include "stock/StockKinds.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
@@ -26,13 +29,15 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <ostream>
 
@@ -69,7 +74,7 @@ const BoxCase kCases[] = {
     {"AccrualAmountOfSeventeenDigits", Window::ExpenseAccrual, "TUTAR", "Alacak Tutarı",
      "99999999999999999", "GIDERHRK", "&Kaydet"},
     {"AccrualAmountJustBeyondTheExactType", Window::ExpenseAccrual, "TUTAR", "Alacak Tutarı",
-     "922337203685477,5808", "GIDERHRK", "&Kaydet"},
+     "922337203685477,59", "GIDERHRK", "&Kaydet"},
     {"AccrualAmountOfAThousandTrillion", Window::ExpenseAccrual, "TUTAR", "Alacak Tutarı",
      "1000000000000000", "GIDERHRK", "&Kaydet"},
     {"AccrualQuantityBeyondItsColumn", Window::ExpenseAccrual, "MIKTAR", "Miktar", "100000000",
@@ -92,8 +97,8 @@ QString textOf(const QWidget* box)
 {
     if (const auto* line = qobject_cast<const QLineEdit*>(box))
         return line->text();
-    if (const auto* spin = qobject_cast<const QDoubleSpinBox*>(box))
-        return spin->cleanText();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(box))
+        return spin->text();
     return QString();
 }
 
@@ -162,7 +167,8 @@ protected:
             preset.refNo = invoice;
             preset.series = QStringLiteral("A");
             preset.number = QStringLiteral("12");
-            preset.amount = db::Decimal(1000);
+            preset.amount =
+                db::Decimal(Q_INT64_C(900000000000000)); // any down payment typed is less
             s->presetInvoice(preset);
             s->applyInvoicePreset();
             w = std::move(s);
@@ -367,4 +373,267 @@ TEST_F(TypedNumberBoxesTest, AnInvoiceRefusesAVatRateAndADiscountItCannotHold)
     EXPECT_EQ(box.texts(), QStringList{core::amountOverflowMessage(QStringLiteral("İskonto"))});
     EXPECT_EQ(w.grandTotal(), withVat);
     w.close();
+}
+
+namespace {
+
+// What the clerk types, step by step: each step replaces the box's text (an empty step clears it
+// with Backspace), then Tab.
+struct TypedTexts
+{
+    const char* name;
+    QStringList steps;
+};
+
+const TypedTexts kTexts[] = {
+    {"TooManyDigitsThenCleared", {"99999999999999999", ""}},
+    {"TooManyDigitsThenABareComma", {"99999999999999999", ","}},
+    {"SixteenSignificantDigits", {"12345678901234,56"}},
+    {"SeventeenSignificantDigits", {"123456789012345,67"}},
+    {"AThousandWithAPoint", {"1.250"}},
+    {"AThousandWithAPointAndAFraction", {"1.250,5"}},
+    {"PointsNotBetweenThousands", {"12.34.56"}},
+    {"HalfAKurus", {"0,005"}},
+    {"AMinusWhereNoneIsAllowed", {"-5"}},
+};
+
+// What a box lets be typed, read from the box itself.
+struct KeyRule
+{
+    bool negative = false;
+    int decimals = -1; // -1: any
+};
+
+KeyRule keyRuleOf(const QWidget* box)
+{
+    if (const auto* spin = qobject_cast<const QSpinBox*>(box))
+        return {spin->minimum() < 0, 0};
+    const auto* line = qobject_cast<const QLineEdit*>(box);
+    const auto* numbers = line ? qobject_cast<const NumberValidator*>(line->validator()) : nullptr;
+    return numbers ? KeyRule{numbers->rule().allowNegative, numbers->rule().decimals} : KeyRule{};
+}
+
+// The text left by typing keys one by one into an emptied box: a key that would make a text
+// the box cannot hold is refused (a beep), as the clerk meets it. Written out here on its own,
+// not through the program's reading.
+QString keptKeys(const QString& typed, const KeyRule& rule)
+{
+    QString text;
+    for (const QChar c : typed) {
+        const QString next = text + c;
+        const qsizetype comma = next.indexOf(u',');
+        bool ok = c.isDigit() || c == u'.' || c == u',' || c == u'-';
+        ok = ok && (c != u'-' || (rule.negative && text.isEmpty()));
+        ok = ok && (c != u',' || (rule.decimals != 0 && comma == text.size()));
+        ok = ok && !(comma >= 0 && next.mid(comma).contains(u'.'));
+        ok = ok && !(comma >= 0 && rule.decimals > 0 && next.size() - comma - 1 > rule.decimals);
+        if (ok)
+            text = next;
+    }
+    return text;
+}
+
+// What a box's reading makes of a text, worked out here on its own: the number, or the refusal
+// told (its message).
+struct Reading
+{
+    std::optional<db::Decimal> number;
+    QString refusal;
+};
+
+Reading expectedReading(const QString& text, const core::WatchedNumber& watched, const QWidget* box)
+{
+    const QString& caption = watched.field.caption;
+    const auto refused = [](const QString& message) { return Reading{std::nullopt, message}; };
+    const bool spin = qobject_cast<const QSpinBox*>(box) != nullptr;
+    if (text.isEmpty()) {
+        if (spin || !watched.field.emptyIsZero)
+            return refused(core::typedNumberNotReadMessage(caption));
+        return {db::Decimal(), QString()};
+    }
+    const qsizetype comma = text.indexOf(u',');
+    const QString whole = comma < 0 ? text : text.left(comma);
+    const QString fraction = comma < 0 ? QString() : text.mid(comma + 1);
+    if (whole.contains(u'.')) {
+        const QStringList groups = whole.split(u'.');
+        bool thousands = !groups.first().isEmpty() && groups.first().size() <= 3;
+        for (qsizetype g = 1; g < groups.size(); ++g)
+            thousands = thousands && groups.at(g).size() == 3;
+        if (!thousands)
+            return refused(core::typedNumberStrayPointMessage(caption));
+    }
+    QString digits = whole;
+    digits.remove(u'.');
+    if (digits.isEmpty() && fraction.isEmpty())
+        return refused(core::typedNumberNotReadMessage(caption));
+    const int typePlaces = watched.kind == core::TypedKind::Rate ? 6 : 4;
+    int held = watched.kind == core::TypedKind::Whole ? 0 : typePlaces;
+    if (watched.field.rule.decimals >= 0)
+        held = std::min(held, watched.field.rule.decimals);
+    if (fraction.size() > held)
+        return refused(core::typedNumberDecimalsMessage(caption, held));
+    const std::optional<db::Decimal> value =
+        db::Decimal::fromCText((digits.isEmpty() ? QStringLiteral("0") : digits) +
+                               (fraction.isEmpty() ? QString() : QLatin1Char('.') + fraction));
+    const QString tooLarge = core::typedNumberTooLargeMessage(caption);
+    if (!value)
+        return refused(tooLarge);
+    db::Decimal limit = db::Decimal::fromUnits(std::numeric_limits<qint64>::max());
+    if (watched.field.wholeDigits > 0) {
+        qint64 power = 1;
+        for (int i = 0; i < watched.field.wholeDigits && power < Q_INT64_C(1000000000000000); ++i)
+            power *= 10;
+        limit = db::Decimal(power) - db::Decimal::fromUnits(1);
+    }
+    if (watched.kind == core::TypedKind::Whole)
+        limit = std::min(limit, db::Decimal(std::numeric_limits<int>::max()));
+    if (const auto* money = qobject_cast<const EnterDoubleEdit*>(box))
+        limit = std::min(limit, money->maximum());
+    if (const auto* count = qobject_cast<const QSpinBox*>(box))
+        limit = std::min(limit, db::Decimal(count->maximum()));
+    if (value->abs() > limit)
+        return refused(tooLarge);
+    return {value, QString()};
+}
+
+// The number a box holds, as its window's save reads it.
+db::Decimal readBox(const QWidget* box, core::TypedKind kind)
+{
+    if (const auto* money = qobject_cast<const EnterDoubleEdit*>(box))
+        return money->decimalValue();
+    if (kind == core::TypedKind::Whole)
+        return db::Decimal(core::typedWholeOf(box));
+    if (kind == core::TypedKind::Rate)
+        return db::Decimal::roundedFrom(core::typedRateOf(box));
+    return core::typedNumberOf(box);
+}
+
+} // namespace
+
+// Every watched number box of the windows (amounts, quantities, a rate, whole counts; line
+// edits, amount boxes, spin boxes), found by walking each window's widgets, takes each text the
+// one way the reading rule says: refused where it was typed with a Turkish message and the text
+// kept, or read as exactly the number worked out here; what the box shows after it reads back as
+// that number. A cleared box or one holding a bare comma never brings back a number it had.
+TEST_F(TypedNumberBoxesTest, EveryNumberBoxReadsEachTextOneWay)
+{
+    int boxesTried = 0;
+    for (const Window window :
+         {Window::ExpenseAccrual, Window::CardCollection, Window::InstalmentSale,
+          Window::DetailedCollection, Window::SaleCollection}) {
+        const std::unique_ptr<QWidget> w = open(window);
+        for (QWidget* field : w->findChildren<QWidget*>()) {
+            const std::optional<core::WatchedNumber> watched = core::watchedNumber(field);
+            if (!watched || !field->isVisible() || !field->isEnabled())
+                continue;
+            ++boxesTried;
+            const KeyRule keys = keyRuleOf(field);
+            for (const TypedTexts& texts : kTexts) {
+                for (const QString& step : texts.steps) {
+                    SCOPED_TRACE(watched->field.caption.toStdString() + " / " + texts.name + " / " +
+                                 step.toStdString());
+                    box.clear();
+                    field->setFocus(Qt::TabFocusReason);
+                    if (auto* spin = qobject_cast<QAbstractSpinBox*>(field))
+                        spin->selectAll();
+                    else if (auto* line = qobject_cast<QLineEdit*>(field))
+                        line->selectAll();
+                    if (step.isEmpty())
+                        QTest::keyClick(field, Qt::Key_Backspace);
+                    // A key the box refuses leaves the text as it was: with a selection, the
+                    // whole text of the step before.
+                    const QString before = textOf(field);
+                    QTest::keyClicks(field, step);
+                    const QString kept = step.isEmpty() ? QString() : keptKeys(step, keys);
+                    const QString typed = kept.isEmpty() && !step.isEmpty() ? before : kept;
+                    ASSERT_EQ(textOf(field), typed);
+                    QTest::keyClick(field, Qt::Key_Tab);
+                    QTest::qWait(20);
+                    const Reading expected = expectedReading(typed, *watched, field);
+                    if (expected.number) {
+                        EXPECT_TRUE(box.texts().isEmpty()) << box.texts().join(u'\n').toStdString();
+                        EXPECT_EQ(readBox(field, watched->kind), *expected.number);
+                    } else {
+                        EXPECT_EQ(box.texts(), QStringList{expected.refusal});
+                        EXPECT_EQ(textOf(field), typed) << "the text stays for correction";
+                        EXPECT_TRUE(inside(QApplication::focusWidget(), field));
+                    }
+                }
+            }
+        }
+        w->close();
+    }
+    EXPECT_GE(boxesTried, 9);
+}
+
+// The card collection's amount box, after a number it refused, cleared or holding a bare comma:
+// it never brings back a number it had. The comma is refused where it was typed and at the save;
+// nothing is stored. A point typed between thousands is the thousand the box shows afterwards.
+TEST_F(TypedNumberBoxesTest, ACardCollectionStoresOnlyTheAmountTyped)
+{
+    const std::unique_ptr<QWidget> w = open(Window::CardCollection);
+    QWidget* amount = w->findChild<QWidget*>(QStringLiteral("TUTAR"));
+    const QString caption = QStringLiteral("Tahsilat Tutarı");
+    typeInto(amount, QStringLiteral("99999999999999999"));
+    EXPECT_EQ(box.texts(), QStringList{core::typedNumberTooLargeMessage(caption)});
+
+    box.clear();
+    typeInto(amount, QStringLiteral(","));
+    EXPECT_EQ(box.texts(), QStringList{core::typedNumberNotReadMessage(caption)});
+    EXPECT_EQ(textOf(amount), QStringLiteral(","));
+    box.clear();
+    press(w.get(), QStringLiteral("&Kaydet"));
+    EXPECT_EQ(box.texts(), QStringList{core::typedNumberNotReadMessage(caption)});
+    EXPECT_EQ(stored("KKTAHSILAT"), 0);
+
+    box.clear();
+    amount->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(amount, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(amount, Qt::Key_Backspace);
+    QTest::keyClick(amount, Qt::Key_Tab);
+    QTest::qWait(20);
+    EXPECT_EQ(textOf(amount), QString()) << "no number of the box's own comes back";
+    press(w.get(), QStringLiteral("&Kaydet"));
+    EXPECT_EQ(stored("KKTAHSILAT"), 0) << box.texts().join(u'|').toStdString();
+
+    box.clear();
+    typeInto(amount, QStringLiteral("1.250"));
+    EXPECT_EQ(textOf(amount), QStringLiteral("1.250,00"));
+    press(w.get(), QStringLiteral("&Kaydet"));
+    EXPECT_EQ(box.texts(), QStringList{kSaved});
+    EXPECT_EQ(db::Query::scalar(db.tr(),
+                                QStringLiteral("select cast(TUTAR as varchar(30)) from KKTAHSILAT"))
+                  .toString(),
+              QStringLiteral("1250.00"));
+}
+
+// The expense accrual's boxes read "1.250" as the thousand the program shows and refuse the key
+// of a third decimal, which no column of theirs holds (never stored rounded).
+TEST_F(TypedNumberBoxesTest, AnAccrualReadsAPointAsThousandsAndRefusesAThirdDecimal)
+{
+    int refusedKeys = 0;
+    setRefusedInputHandler([&] { ++refusedKeys; });
+    const std::unique_ptr<QWidget> w = open(Window::ExpenseAccrual);
+    QWidget* quantity = w->findChild<QWidget*>(QStringLiteral("MIKTAR"));
+    QWidget* vat = w->findChild<QWidget*>(QStringLiteral("KDV"));
+    typeInto(quantity, QStringLiteral("0,005"));
+    EXPECT_EQ(textOf(quantity), QStringLiteral("0,00"));
+    EXPECT_EQ(refusedKeys, 1);
+    typeInto(vat, QStringLiteral("0,005"));
+    EXPECT_EQ(textOf(vat), QStringLiteral("0,00"));
+    EXPECT_EQ(refusedKeys, 2);
+    typeInto(quantity, QStringLiteral("2"));
+    typeInto(w->findChild<QWidget*>(QStringLiteral("TUTAR")), QStringLiteral("1.250"));
+    EXPECT_TRUE(box.texts().isEmpty()) << box.texts().join(u'|').toStdString();
+    press(w.get(), QStringLiteral("&Kaydet"));
+    EXPECT_EQ(box.texts(), QStringList{kSaved});
+    const QList<QVariantMap> rows = db::Query::rows(
+        db.tr(), QStringLiteral("select cast(MIKTAR as varchar(30)) as MIKTAR, cast(TUTAR as "
+                                "varchar(30)) as TUTAR, cast(KDV as varchar(30)) as KDV "
+                                "from GIDERHRK"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value(QStringLiteral("MIKTAR")).toString(), QStringLiteral("2.00"));
+    EXPECT_EQ(rows[0].value(QStringLiteral("TUTAR")).toString(), QStringLiteral("1250.00"));
+    EXPECT_EQ(rows[0].value(QStringLiteral("KDV")).toString(), QStringLiteral("0.00"));
+    setRefusedInputHandler({});
 }
