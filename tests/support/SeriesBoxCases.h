@@ -15,6 +15,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -133,17 +134,24 @@ protected:
         {
             QString typed;
             QString told;
-        } cases[] = {{QStringLiteral("123456789012345678"),
-                      core::typedNumberTooLargeMessage(c.numberCaption)},
-                     {QStringLiteral(","), core::typedNumberNotReadMessage(c.numberCaption)}};
+        } cases[] = {
+            {QStringLiteral("123456789012345678"),
+             core::typedNumberTooLargeMessage(c.numberCaption)},
+            // Sixteen digits would come back as another number: refused, never stored so.
+            {QStringLiteral("1234567890123457"), core::typedNumberTooLargeMessage(c.numberCaption)},
+            {QStringLiteral("12.34.56"), core::typedNumberStrayPointMessage(c.numberCaption)},
+            {QStringLiteral(","), core::typedNumberNotReadMessage(c.numberCaption)}};
         for (const auto& typed : cases) {
             SCOPED_TRACE(typed.typed.toStdString());
             number->setFocus();
             QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(number, Qt::Key_Backspace);
             QTest::keyClicks(number, typed.typed);
-            if (typed.typed == QStringLiteral(",") && number->text().isEmpty())
-                continue; // a whole-number box refuses the key itself
+            const bool digitsOnly = std::all_of(typed.typed.begin(), typed.typed.end(),
+                                                [](QChar ch) { return ch.isDigit(); });
+            if (!digitsOnly && number->text() != typed.typed)
+                continue; // the box refused a key of it where it was typed (a whole-number box
+                          // takes no comma)
             ASSERT_EQ(number->text(), typed.typed);
             messages.clear();
             QTest::keyClick(number, Qt::Key_Tab);
