@@ -79,10 +79,7 @@ Number takenNumber(const QString& text, const std::optional<Number>& read)
 
 NumberField documentNumberField(const QString& caption, const platform::NumberRule& rule)
 {
-    // The column is NUMERIC(18,1), but the document headers carry the number as a binary
-    // value on its way there: fifteen significant digits are the most that come back exactly,
-    // so a longer number is refused where it is typed rather than stored as another.
-    return {caption, rule, kDocumentNumberWholeDigits};
+    return {caption, rule, numericWholeDigits(18, 1)};
 }
 
 std::optional<QVariant> typedDocumentNumber(const QString& text, const NumberField& field)

@@ -32,10 +32,6 @@ constexpr int numericWholeDigits(int precision, int scale)
     return precision - scale;
 }
 
-// The whole digits a typed document number may have: with its one decimal, fifteen significant
-// digits, the most a document header carries exactly.
-constexpr int kDocumentNumberWholeDigits = 14;
-
 // A document's number as the clerk types it beside its series: every document table stores it
 // as NUMERIC(18,1). An empty box is no number yet, so the program picks the next one.
 NumberField documentNumberField(const QString& caption = QStringLiteral("Evrak Seri -Sıra No"),

@@ -137,7 +137,8 @@ protected:
         } cases[] = {
             {QStringLiteral("123456789012345678"),
              core::typedNumberTooLargeMessage(c.numberCaption)},
-            // Sixteen digits would come back as another number: refused, never stored so.
+            // Past what the exact number type holds (fifteen whole digits): refused, never
+            // stored as another number.
             {QStringLiteral("1234567890123457"), core::typedNumberTooLargeMessage(c.numberCaption)},
             {QStringLiteral("12.34.56"), core::typedNumberStrayPointMessage(c.numberCaption)},
             {QStringLiteral(","), core::typedNumberNotReadMessage(c.numberCaption)}};
