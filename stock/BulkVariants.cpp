@@ -2,7 +2,7 @@
 
 #include "db/IntCount.h"
 #include "db/Transaction.h"
-#include "platform/NumberFormat.h"
+#include "platform/DecimalText.h"
 #include "stock/StockCard.h"
 
 #include <stdexcept>
@@ -14,14 +14,14 @@ namespace {
 struct Combination
 {
     const stock::VariantSize* size = nullptr;
-    const double* weight = nullptr;
+    const db::Decimal* weight = nullptr;
 };
 
 QVector<Combination> combinations(const stock::BulkVariantRequest& r)
 {
     QVector<Combination> out;
     if (r.sizes.isEmpty()) {
-        for (const double& w : r.weights)
+        for (const db::Decimal& w : r.weights)
             out.append({nullptr, &w});
         return out;
     }
@@ -30,7 +30,7 @@ QVector<Combination> combinations(const stock::BulkVariantRequest& r)
             out.append({&s, nullptr});
             continue;
         }
-        for (const double& w : r.weights)
+        for (const db::Decimal& w : r.weights)
             out.append({&s, &w});
     }
     return out;
@@ -40,17 +40,52 @@ QString nameOf(const stock::BulkVariantRequest& r, const Combination& c)
 {
     const QString start = r.nameStart + QStringLiteral(" ");
     if (!c.size)
-        return start + platform::formatPlain(*c.weight) + r.nameEnd;
-    const QString size = platform::formatPlain(c.size->EN) + QStringLiteral("x") +
-                         platform::formatPlain(c.size->BOY);
+        return start + platform::editableNumberText(*c.weight) + r.nameEnd;
+    const QString size = platform::editableNumberText(c.size->EN) + QStringLiteral("x") +
+                         platform::editableNumberText(c.size->BOY);
     if (!c.weight)
         return start + size + QStringLiteral(" ") + r.nameEnd;
-    return start + size + QStringLiteral(" ") + platform::formatPlain(*c.weight) + r.nameEnd;
+    return start + size + QStringLiteral(" ") + platform::editableNumberText(*c.weight) + r.nameEnd;
 }
 
-double weightOf(const stock::VariantSize* size, const double* weight)
+// An exact product of decimals: digits x 10^-places.
+struct Exact
 {
-    return (size ? size->EN * size->BOY : 1.0) * (weight ? *weight : 1.0);
+    __int128 digits = 1;
+    int places = 0;
+
+    void times(qint64 units, int unitPlaces)
+    {
+        if (__builtin_mul_overflow(digits, static_cast<__int128>(units), &digits))
+            throw std::overflow_error("Decimal value out of range");
+        places += unitPlaces;
+        for (; places > 0 && digits != 0 && digits % 10 == 0; digits /= 10)
+            --places;
+    }
+};
+
+// factor x (EN x BOY) x weight, each part only when present: the exact product.
+Exact weightOf(const stock::BulkVariantRequest& r, const stock::VariantSize* size,
+               const db::Decimal* weight)
+{
+    Exact w;
+    w.times(r.factor.units(), db::Rate::Places);
+    if (size) {
+        w.times(size->EN.units(), db::Decimal::Places);
+        w.times(size->BOY.units(), db::Decimal::Places);
+    }
+    if (weight)
+        w.times(weight->units(), db::Decimal::Places);
+    return w;
+}
+
+// The stored multiplier: the product, or its inverse for "1 / Bulunan Ağırlık" unless 0, each
+// rounded once as a DOUBLE PRECISION column keeps it.
+stock::UnitFactor stored(const stock::BulkVariantRequest& r, const Exact& w)
+{
+    if (r.apply == 0 && w.digits != 0)
+        return stock::UnitFactor::ofQuotient(1, w.digits, -w.places);
+    return stock::UnitFactor::ofQuotient(w.digits, 1, w.places);
 }
 
 } // namespace
@@ -68,28 +103,35 @@ QStringList names(const stock::BulkVariantRequest& request)
     return out;
 }
 
-double unitMultiplier(const stock::BulkVariantRequest& request, const stock::VariantSize* size,
-                      const double* weight)
+stock::UnitFactor unitMultiplier(const stock::BulkVariantRequest& request,
+                                 const stock::VariantSize* size, const db::Decimal* weight)
 {
-    double c = weightOf(size, weight) * request.factor;
-    if (request.apply == 0 && c != 0)
-        c = 1 / c;
-    return c;
+    return stored(request, weightOf(request, size, weight));
 }
 
-double firstWeight(const stock::BulkVariantRequest& request)
+namespace {
+
+std::optional<Exact> firstProduct(const stock::BulkVariantRequest& request)
 {
     if (request.sizes.isEmpty() && request.weights.isEmpty())
-        return 0;
+        return std::nullopt;
     const stock::VariantSize* size = request.sizes.isEmpty() ? nullptr : &request.sizes.first();
-    const double* weight = request.weights.isEmpty() ? nullptr : &request.weights.first();
-    return request.factor * weightOf(size, weight);
+    const db::Decimal* weight = request.weights.isEmpty() ? nullptr : &request.weights.first();
+    return weightOf(request, size, weight);
 }
 
-double firstMultiplier(const stock::BulkVariantRequest& request)
+} // namespace
+
+stock::UnitFactor firstWeight(const stock::BulkVariantRequest& request)
 {
-    const double w = firstWeight(request);
-    return request.apply == 0 && w != 0 ? 1 / w : w;
+    const std::optional<Exact> w = firstProduct(request);
+    return w ? stock::UnitFactor::ofQuotient(w->digits, 1, w->places) : stock::UnitFactor();
+}
+
+stock::UnitFactor firstMultiplier(const stock::BulkVariantRequest& request)
+{
+    const std::optional<Exact> w = firstProduct(request);
+    return w ? stored(request, *w) : stock::UnitFactor();
 }
 
 namespace {
@@ -134,8 +176,7 @@ QVector<int> create(db::Transaction& tr, const stock::BulkVariantRequest& reques
         card.SERITAKIP = example->SERITAKIP;
         std::optional<QVector<stock::AlternativeUnit>> units;
         if (request.alternativeUnit) {
-            const stock::UnitFactor m =
-                stock::UnitFactor::fromDouble(unitMultiplier(request, c.size, c.weight));
+            const stock::UnitFactor m = unitMultiplier(request, c.size, c.weight);
             units = QVector<stock::AlternativeUnit>{{request.unitRefNo, m, m}};
         }
         keys.append(store.save(card, units));

@@ -3,6 +3,8 @@
 // stock, optionally with an alternative unit whose multiplier comes from the size and weight.
 // The whole run is one unit of work: a stock that fails takes every stock of the run with it.
 #include "core/Refusal.h"
+#include "db/Decimal.h"
+#include "stock/UnitFactor.h"
 
 #include <QString>
 #include <QVector>
@@ -16,8 +18,8 @@ namespace stock {
 
 struct VariantSize
 {
-    double EN = 0;
-    double BOY = 0;
+    db::Decimal EN;
+    db::Decimal BOY;
 };
 
 struct BulkVariantRequest
@@ -26,11 +28,11 @@ struct BulkVariantRequest
     QString nameStart;
     QString nameEnd;
     QVector<VariantSize> sizes;
-    QVector<double> weights;
+    QVector<db::Decimal> weights;
     bool alternativeUnit = false;
     int unitRefNo = 0;
-    double factor = 1; // "İlk Ölçü Alternatif Birim Katsayısı"
-    int apply = 0;     // 0 "1 / Bulunan Ağırlık", 1 "Bulunan Ağırlık"
+    db::Rate factor = db::Rate(1); // "İlk Ölçü Alternatif Birim Katsayısı"
+    int apply = 0;                 // 0 "1 / Bulunan Ağırlık", 1 "Bulunan Ağırlık"
 };
 
 } // namespace stock
@@ -45,14 +47,17 @@ int count(const stock::BulkVariantRequest& request);
 QStringList names(const stock::BulkVariantRequest& request);
 
 // The alternative unit's multiplier for one combination: (EN x BOY, or 1 without a size) x
-// (the weight, when there is one) x factor, turned over for "1 / Bulunan Ağırlık" unless 0.
-double unitMultiplier(const stock::BulkVariantRequest& request, const stock::VariantSize* size,
-                      const double* weight);
+// (the weight, when there is one) x factor, exact, turned over for "1 / Bulunan Ağırlık" unless
+// 0, rounded once to the digits its DOUBLE PRECISION column keeps (UnitFactor::ofQuotient).
+// A product beyond what that holds throws std::overflow_error.
+stock::UnitFactor unitMultiplier(const stock::BulkVariantRequest& request,
+                                 const stock::VariantSize* size, const db::Decimal* weight);
 
 // The preview of "İlk Ölçünün Ağırlığı": factor x the first size's EN x BOY x the first weight
-// (each part only when present), 0 when that product is 0; and "Çarpan" beside it.
-double firstWeight(const stock::BulkVariantRequest& request);
-double firstMultiplier(const stock::BulkVariantRequest& request);
+// (each part only when present), 0 when that product is 0; and "Çarpan" beside it; rounded
+// as unitMultiplier says.
+stock::UnitFactor firstWeight(const stock::BulkVariantRequest& request);
+stock::UnitFactor firstMultiplier(const stock::BulkVariantRequest& request);
 
 // Why the request makes nothing: no example stock ("ÖRNEK STOK SEÇMELİSİNİZ !"), an
 // alternative unit asked for without its unit ("ALTERNATİF BİRİMİ SEÇMELİSİNİZ !");

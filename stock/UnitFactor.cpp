@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 namespace stock {
 
@@ -73,6 +75,57 @@ db::Decimal UnitFactor::times(const db::Decimal& quantity) const
 {
     return db::Decimal::fromUnits(decimalmath::mulDivScaled(
         quantity.units(), db::Decimal::Places, digits_, places_, 1, 0, db::Decimal::Places));
+}
+
+namespace {
+
+int digitCount(__int128 value)
+{
+    int n = 0;
+    for (__int128 x = value < 0 ? -value : value; x > 0; x /= 10)
+        ++n;
+    return n;
+}
+
+} // namespace
+
+UnitFactor UnitFactor::ofQuotient(__int128 numerator, __int128 denominator, int places)
+{
+    constexpr int kSignificant = 15;
+    if (denominator == 0)
+        throw std::domain_error("Division by zero");
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    if (numerator == 0)
+        return {};
+    // Trailing zeros say nothing: they keep the digits within reach.
+    for (; denominator % 10 == 0; denominator /= 10)
+        ++places;
+    for (; numerator % 10 == 0; numerator /= 10)
+        --places;
+    if (digitCount(denominator) > 23)
+        throw std::overflow_error("Decimal value out of range");
+    // numerator x 10^shift / denominator has 15 or 16 whole digits; one fewer when 16.
+    int shift = kSignificant - digitCount(numerator) + digitCount(denominator);
+    const auto scaled = [&](int k) {
+        return k >= 0 ? std::pair{numerator * decimalmath::pow10(k), denominator}
+                      : std::pair{numerator, denominator * decimalmath::pow10(-k)};
+    };
+    auto [n, d] = scaled(shift);
+    if ((n < 0 ? -n : n) / d >= decimalmath::pow10(kSignificant)) {
+        --shift;
+        std::tie(n, d) = scaled(shift);
+    }
+    const __int128 digits = decimalmath::divideHalfUp(n, d);
+    // The value is digits x 10^-(shift + places).
+    const int resultPlaces = shift + places;
+    if (resultPlaces >= 0)
+        return of(digits, resultPlaces);
+    if (-resultPlaces > 18)
+        throw std::overflow_error("Decimal value out of range");
+    return of(digits * decimalmath::pow10(-resultPlaces), 0);
 }
 
 QString UnitFactor::toCText() const

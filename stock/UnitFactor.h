@@ -30,6 +30,11 @@ public:
     static UnitFactor fromVariant(const QVariant& value);
     // Plain C text ("0.0283495"); nullopt when it is none.
     static std::optional<UnitFactor> fromCText(const QString& text);
+    // numerator / (denominator x 10^places), exact until the one rounding to the 15 significant
+    // digits a DOUBLE PRECISION column gives back as stored (a quotient such as 1 / 3 recurs).
+    // A zero denominator throws std::domain_error; a denominator beyond 23 digits or a value
+    // beyond 18 digits std::overflow_error.
+    static UnitFactor ofQuotient(__int128 numerator, __int128 denominator, int places);
 
     // The exact product of two factors (the chain of units); one beyond 18 digits throws
     // std::overflow_error.
@@ -42,6 +47,9 @@ public:
     // The nearest double, for the DOUBLE PRECISION column.
     double toDouble() const;
     bool isZero() const { return digits_ == 0; }
+    // The value as digits() x 10^-places(), for the one formatter of shown numbers.
+    qint64 digits() const { return digits_; }
+    int places() const { return places_; }
 
     friend bool operator==(const UnitFactor& a, const UnitFactor& b)
     {

@@ -25,17 +25,26 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 namespace {
 
 const core::NumberField kFactorField{QStringLiteral("İlk Ölçü Alternatif Birim Katsayısı")};
 
 // The number of a cell the window's check took; none for an empty cell.
-std::optional<double> cellNumber(const QTableWidget* grid, int row, int column)
+std::optional<db::Decimal> cellNumber(const QTableWidget* grid, int row, int column)
 {
     const QTableWidgetItem* item = grid->item(row, column);
     if (!item || item->text().trimmed().isEmpty())
         return std::nullopt;
-    return core::typedCellNumber(grid, row, column).toDouble();
+    return core::typedCellNumber(grid, row, column);
+}
+
+// Multipliers are small fractions: shown with their digits, never in exponent form.
+QString shown(const stock::UnitFactor& f)
+{
+    return platform::formatScaled(f.digits(), f.places(), QStringLiteral("0.##########"),
+                                  QLocale());
 }
 
 QTableWidget* numberGrid(const QStringList& captions, QWidget* parent)
@@ -197,13 +206,13 @@ stock::BulkVariantRequest TOtoStok::request() const
     r.nameStart = start_->text();
     r.nameEnd = end_->text();
     for (int row = 0; row < sizes_->rowCount(); ++row) {
-        const std::optional<double> en = cellNumber(sizes_, row, 0);
-        const std::optional<double> boy = cellNumber(sizes_, row, 1);
+        const std::optional<db::Decimal> en = cellNumber(sizes_, row, 0);
+        const std::optional<db::Decimal> boy = cellNumber(sizes_, row, 1);
         if (en || boy)
-            r.sizes.append({en.value_or(0), boy.value_or(0)});
+            r.sizes.append({en.value_or(db::Decimal()), boy.value_or(db::Decimal())});
     }
     for (int row = 0; row < weights_->rowCount(); ++row) {
-        if (const std::optional<double> w = cellNumber(weights_, row, 0))
+        if (const std::optional<db::Decimal> w = cellNumber(weights_, row, 0))
             r.weights.append(*w);
     }
     r.alternativeUnit = altUnit_->isChecked();
@@ -213,7 +222,7 @@ stock::BulkVariantRequest TOtoStok::request() const
     if (const std::optional<core::Refusal> refused =
             core::typedCheck(factor_->text(), kFactorField, core::TypedKind::Rate))
         throw core::RefusalError(*refused);
-    r.factor = core::typedRate(factor_->text(), kFactorField).toDouble(); // an empty box: 0
+    r.factor = core::typedRate(factor_->text(), kFactorField); // an empty box: 0
     r.apply = apply_->currentIndex();
     return r;
 }
@@ -224,11 +233,22 @@ void TOtoStok::refreshPreview()
     // The factor's box tells its refusal when it is left.
     if (core::refusalOf([&] { r = request(); }))
         return;
-    const double weight = r.alternativeUnit ? bulkvariants::firstWeight(r) : 0;
-    const double multiplier = r.alternativeUnit ? bulkvariants::firstMultiplier(r) : 0;
-    // Multipliers are small fractions: shown with their digits, never in exponent form.
-    weightShown_->setText(platform::formatNumber(weight, QStringLiteral("0.##########")));
-    multiplierShown_->setText(platform::formatNumber(multiplier, QStringLiteral("0.##########")));
+    stock::UnitFactor weight;
+    stock::UnitFactor multiplier;
+    try {
+        if (r.alternativeUnit) {
+            weight = bulkvariants::firstWeight(r);
+            multiplier = bulkvariants::firstMultiplier(r);
+        }
+    } catch (const std::overflow_error&) {
+        // A product beyond the digits a multiplier keeps: nothing to preview; the run tells
+        // it when the stocks are made.
+        weightShown_->clear();
+        multiplierShown_->clear();
+        return;
+    }
+    weightShown_->setText(shown(weight));
+    multiplierShown_->setText(shown(multiplier));
 }
 
 QVector<int> TOtoStok::createStocks()

@@ -5,22 +5,59 @@
 #include "stock/StockBuilders.h"
 #include "stock/StockCard.h"
 #include "stock/ui/OtoStokUn.h"
+#include "support/ExactRational.h"
+#include "support/GridTyping.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
 
+// A measure or weight as typed, in C text ("0.1").
+db::Decimal dec(const char* text)
+{
+    return db::Decimal::fromCText(QString::fromLatin1(text)).value();
+}
+
+db::Rate rate(const char* text)
+{
+    return db::Rate::fromCText(QString::fromLatin1(text)).value();
+}
+
+mpq_class exactOf(const stock::UnitFactor& f)
+{
+    return exact::scaled(f.digits(), f.places());
+}
+
+// v rounded half up at its fifteenth significant digit (v > 0), as an exact rational.
+mpq_class of15Digits(const mpq_class& v)
+{
+    const mpq_class inverse = v;
+    int places = 0;
+    while (inverse * exact::pow10q(places) >= exact::pow10q(15))
+        --places;
+    while (inverse * exact::pow10q(places) < exact::pow10q(14))
+        ++places;
+    const mpq_class shifted = inverse * exact::pow10q(places) + mpq_class(1, 2);
+    mpz_class floor;
+    mpz_fdiv_q(floor.get_mpz_t(), shifted.get_num_mpz_t(), shifted.get_den_mpz_t());
+    if (places >= 0)
+        return mpq_class(floor) / exact::pow10q(places);
+    return mpq_class(floor) * exact::pow10q(-places);
+}
+
 struct NamesCase
 {
     const char* name;
     QVector<stock::VariantSize> sizes;
-    QVector<double> weights;
+    QVector<db::Decimal> weights;
     QStringList names;
 };
 
@@ -52,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"KARTON 100x200 80 GR", "KARTON 100x200 90 GR",
                                  "KARTON 120x240 80 GR", "KARTON 120x240 90 GR"}},
                       NamesCase{"SizesOnly",
-                                {{100, 200}, {70.5, 100}},
+                                {{100, 200}, {dec("70.5"), 100}},
                                 {},
                                 {"KARTON 100x200  GR", "KARTON 70,5x100  GR"}},
                       NamesCase{"WeightsOnly", {}, {80, 90}, {"KARTON 80 GR", "KARTON 90 GR"}},
@@ -64,24 +101,64 @@ TEST(BulkVariantUnit, TheMultiplierComesFromSizeWeightAndFactor)
     stock::BulkVariantRequest r;
     r.factor = 1;
     const stock::VariantSize size{100, 200};
-    const double weight = 80;
+    const db::Decimal weight = 80;
     r.apply = 0; // "1 / Bulunan Ağırlık"
-    EXPECT_DOUBLE_EQ(bulkvariants::unitMultiplier(r, &size, &weight), 1.0 / 1600000);
+    EXPECT_EQ(bulkvariants::unitMultiplier(r, &size, &weight).toCText(),
+              QStringLiteral("0.000000625"));
     r.apply = 1;
-    EXPECT_DOUBLE_EQ(bulkvariants::unitMultiplier(r, &size, &weight), 1600000);
-    r.factor = 0.5;
-    EXPECT_DOUBLE_EQ(bulkvariants::unitMultiplier(r, nullptr, &weight), 40); // no size counts 1
+    EXPECT_EQ(bulkvariants::unitMultiplier(r, &size, &weight), stock::UnitFactor(1600000));
+    r.factor = rate("0.5");
+    EXPECT_EQ(bulkvariants::unitMultiplier(r, nullptr, &weight), stock::UnitFactor(40)); // no size
     r.factor = 0;
     r.apply = 0;
-    EXPECT_DOUBLE_EQ(bulkvariants::unitMultiplier(r, &size, nullptr), 0); // 0 is not turned over
+    EXPECT_TRUE(bulkvariants::unitMultiplier(r, &size, nullptr).isZero()); // 0 is not turned over
 
     // The preview uses the first size and weight.
     stock::BulkVariantRequest p;
     p.factor = 2;
     p.sizes = {{10, 20}, {99, 99}};
     p.weights = {3, 7};
-    EXPECT_DOUBLE_EQ(bulkvariants::firstWeight(p), 1200);
-    EXPECT_DOUBLE_EQ(bulkvariants::firstMultiplier(p), 1.0 / 1200);
+    EXPECT_EQ(bulkvariants::firstWeight(p), stock::UnitFactor(1200));
+    EXPECT_EQ(exactOf(bulkvariants::firstMultiplier(p)), of15Digits(mpq_class(1, 1200)));
+
+    // A fractional measure is its decimal: 0,1 x 0,2 x 3 is 0,06, and its inverse recurs.
+    p.factor = 1;
+    p.sizes = {{dec("0.1"), dec("0.2")}};
+    p.weights = {3};
+    EXPECT_EQ(bulkvariants::firstWeight(p).toCText(), QStringLiteral("0.06"));
+    EXPECT_EQ(bulkvariants::firstMultiplier(p).toCText(), QStringLiteral("16.6666666666667"));
+}
+
+// Over generated sizes, weights and factors: "Bulunan Ağırlık" is the exact product and
+// "1 / Bulunan Ağırlık" its exact inverse, each rounded once at the fifteenth significant digit
+// (what a DOUBLE PRECISION column gives back as stored), against exact rationals.
+TEST(BulkVariantUnit, TheMultiplierIsExactOverGeneratedCases)
+{
+    const char* measures[] = {"0.1", "0.2", "0.3", "7", "12.5", "100", "0.0007", "123.4567"};
+    const char* weights[] = {"80", "0.3", "1", "3", "0.0001"};
+    const char* factors[] = {"1", "0.5", "3", "0.000123", "1.234567"};
+    int checked = 0;
+    for (const char* en : measures)
+        for (const char* boy : measures)
+            for (const char* w : weights)
+                for (const char* f : factors)
+                    for (int apply : {0, 1}) {
+                        SCOPED_TRACE(std::string(en) + " x " + boy + " x " + w + " x " + f +
+                                     (apply == 0 ? " turned" : ""));
+                        stock::BulkVariantRequest r;
+                        r.factor = rate(f);
+                        r.apply = apply;
+                        const stock::VariantSize size{dec(en), dec(boy)};
+                        const db::Decimal weight = dec(w);
+                        const mpq_class product = exact::of(size.EN) * exact::of(size.BOY) *
+                                                  exact::of(weight) * exact::of(r.factor);
+                        const mpq_class expected =
+                            apply == 0 ? of15Digits(1 / product) : of15Digits(product);
+                        EXPECT_EQ(exactOf(bulkvariants::unitMultiplier(r, &size, &weight)),
+                                  expected);
+                        ++checked;
+                    }
+    EXPECT_EQ(checked, 8 * 8 * 5 * 5 * 2);
 }
 
 class BulkVariantsTest : public ::testing::Test
@@ -129,7 +206,9 @@ TEST_F(BulkVariantsTest, CopiesTheExampleWithItsAlternativeUnit)
     EXPECT_EQ(card->BIRIMREFNO, kg);
     EXPECT_EQ(card->GARANTI, db::Decimal(6));
     EXPECT_EQ(card->SERITAKIP, 1);
-    const double expected[] = {1.0 / 1600000, 1.0 / 1800000};
+    // 1 / 1800000 recurs: stored at its fifteen significant digits.
+    const QString expected[] = {QStringLiteral("0.000000625"),
+                                QStringLiteral("0.000000555555555555556")};
     for (int i = 0; i < 2; ++i) {
         const auto units = db::Query::rows(t.tr(),
                                            QStringLiteral("select BRREFNO, ALTCARPAN, CARPAN "
@@ -137,8 +216,9 @@ TEST_F(BulkVariantsTest, CopiesTheExampleWithItsAlternativeUnit)
                                            {{"S", keys[i]}});
         ASSERT_EQ(units.size(), 1);
         EXPECT_EQ(units[0].value("BRREFNO").toInt(), sheet);
-        EXPECT_DOUBLE_EQ(units[0].value("ALTCARPAN").toDouble(), expected[i]);
-        EXPECT_DOUBLE_EQ(units[0].value("CARPAN").toDouble(), expected[i]);
+        EXPECT_EQ(stock::UnitFactor::fromVariant(units[0].value("ALTCARPAN")).toCText(),
+                  expected[i]);
+        EXPECT_EQ(stock::UnitFactor::fromVariant(units[0].value("CARPAN")).toCText(), expected[i]);
     }
 }
 
@@ -226,6 +306,42 @@ TEST_F(BulkVariantsTest, TheWindowChecksAsksAndTellsTheOutcome)
     w.alternativeUnit()->setChecked(false);
     EXPECT_EQ(w.weightDisplay()->text(), QStringLiteral("0"));
     EXPECT_EQ(w.multiplierDisplay()->text(), QStringLiteral("0"));
+}
+
+// A fractional measure typed into the grids as a clerk does: the preview and the stored
+// multiplier are the exact decimal's, 1 / (0,1 x 0,2 x 3) at its fifteen significant digits.
+TEST_F(BulkVariantsTest, AFractionalMeasureTypedGivesTheExactMultiplier)
+{
+    ScriptedMessageBox box;
+    TOtoStok w(t.tr());
+    w.resize(900, 700);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const auto type = [](QTableWidget* grid, int column, const QString& text) {
+        gridtyping::clickCell(grid, grid->model()->index(0, column));
+        gridtyping::typeKeys(grid, text);
+        gridtyping::pressKey(grid, Qt::Key_Return);
+        QTest::qWait(20);
+    };
+    type(w.sizes(), 0, QStringLiteral("0,1"));
+    type(w.sizes(), 1, QStringLiteral("0,2"));
+    type(w.weights(), 0, QStringLiteral("3"));
+    w.chooseExample(example);
+    w.chooseUnit(sheet);
+    w.nameStart()->setText(QStringLiteral("ETİKET"));
+    w.alternativeUnit()->setChecked(true);
+    EXPECT_EQ(w.weightDisplay()->text(), QStringLiteral("0,06"));
+    EXPECT_EQ(w.multiplierDisplay()->text(), QStringLiteral("16,6666666667"));
+
+    box.answer(core::mrYes);
+    const QVector<int> keys = w.createStocks();
+    ASSERT_EQ(keys.size(), 1);
+    const QVariant stored =
+        db::Query::scalar(t.tr(), QStringLiteral("select CARPAN from STKALTBR where STKREFNO = :S"),
+                          {{"S", keys[0]}});
+    EXPECT_EQ(exactOf(stock::UnitFactor::fromVariant(stored)), of15Digits(mpq_class(100, 6)));
+    EXPECT_EQ(stock::StockCardStore(t.tr()).load(keys[0])->STOKADI,
+              QStringLiteral("ETİKET 0,1x0,2 3"));
 }
 
 } // namespace
