@@ -19,6 +19,10 @@
 #include "finance/ui/CariTanitUn.h"
 #include "finance/ui/TakTahUn.h"
 #include "platform/ui/DataGrid.h"
+#include "stock/DepoHrkPosting.h"
+#include "stock/NonStandardProduction.h"
+#include "stock/StockKinds.h"
+#include "stock/ui/DUrunSatisUn.h"
 #include "stock/ui/LedgerDocuments.h"
 #include "stock/ui/StkListUn.h"
 #include "stock/ui/StokTanitUn.h"
@@ -38,6 +42,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -138,6 +143,35 @@ protected:
         sale.TUTAR = 120;
         finance::InstalmentStore(t).saveSale(
             sale, {{kDay.addDays(30), 12000, finance::instalment::unpaid()}});
+        // A warehouse entry of the stock.
+        stock::DepoHrkDocument entry;
+        entry.header.EVRAKSERI = QStringLiteral("A");
+        entry.header.EVRAKNO = 1;
+        entry.header.EVRAKTARIHI = kDay;
+        entry.header.HEDEFDEPO = s.CompanySettings.DEFDEPO;
+        stock::DepoHrkLine entered;
+        entered.STOKREFNO = stockRefNo;
+        entered.MIKTAR = db::Decimal(5);
+        entered.BFIYAT = db::Decimal(10);
+        entry.lines = {entered};
+        warehouseEntry = stock::DepoHrkPosting(t, false).save(entry);
+        // A non-standard production of the stock with part of it sold on an invoice of its own.
+        stock::DuretimDoc made;
+        made.header.TARIH = kDay;
+        made.header.EVRNO = 1;
+        made.header.HEDEFDEPO = s.CompanySettings.DEFDEPO;
+        made.products = {{stockRefNo, db::Decimal(10), {}, {}, {}}};
+        production = stock::NonStandardProductionStore(t).save(made);
+        const int productionSale =
+            trade_build::header(t, {{QStringLiteral("TIPI"), QStringLiteral("Satış Faturası")},
+                                    {QStringLiteral("CARIREFNO"), account},
+                                    {QStringLiteral("FATSERI"), QStringLiteral("A")},
+                                    {QStringLiteral("FATNO"), 8},
+                                    {QStringLiteral("FATTARIHI"), kDay},
+                                    {QStringLiteral("DEPOREFNO"), s.CompanySettings.DEFDEPO},
+                                    {QStringLiteral("KAYNAKEVRREFNO"), production}});
+        trade_build::line(t, productionSale, QStringLiteral("Satış Faturası"), kDay, stockRefNo, 4,
+                          10, 20);
         t.commitRetaining();
         registerProgramWindows();
         data.KondDB.attach(db.params());
@@ -298,6 +332,38 @@ protected:
                  QWidget ledger;
                  openLedgerDocument(&ledger, QStringLiteral("Satış Faturası"), f.invoice);
              }},
+            {QStringLiteral("stock ledger double-click: the warehouse entry"),
+             QStringLiteral("DepoGirisFrm"), QStringLiteral("TDepoHrkFrm"), QString(),
+             [](OpenerGate& f) {
+                 QWidget ledger;
+                 openLedgerDocument(&ledger, stockkind::depoGiris(), f.warehouseEntry);
+             }},
+            {QStringLiteral("production sales list, new invoice: the sales invoice it starts"),
+             QStringLiteral("SatFatFrm"), QStringLiteral("TIrsFatFrm"), QStringLiteral("IRSFAT"),
+             [](OpenerGate& f) {
+                 TDUrunSatisFrm list(f.tr(), f.production, core::session().CompanySettings.DEFDEPO);
+                 showActive(&list);
+                 for (QPushButton* b : list.findChildren<QPushButton*>())
+                     if (b->text() ==
+                         QStringLiteral("Seçili Ürünler İçin Yeni Satış Evrağı Oluştur"))
+                         QTest::mouseClick(b, Qt::LeftButton);
+                 // Shown modal over the list, which owns it and takes it along when it goes.
+                 if (QWidget* shown = QApplication::activeModalWidget())
+                     f.seen << classOf(shown);
+             }},
+            {QStringLiteral("production sales list double-click: the sale's invoice"),
+             QStringLiteral("SatFatFrm"), QStringLiteral("TIrsFatFrm"), QString(),
+             [](OpenerGate& f) {
+                 TDUrunSatisFrm list(f.tr(), f.production, core::session().CompanySettings.DEFDEPO);
+                 showActive(&list);
+                 auto* sales = list.findChild<QTableWidget*>(QStringLiteral("SalesGrid"));
+                 EXPECT_EQ(sales->rowCount(), 1);
+                 const QRect cell = sales->visualRect(sales->model()->index(0, 0));
+                 QTest::mouseClick(sales->viewport(), Qt::LeftButton, {}, cell.center());
+                 QTest::mouseDClick(sales->viewport(), Qt::LeftButton, {}, cell.center());
+                 if (QWidget* shown = QApplication::activeModalWidget())
+                     f.seen << classOf(shown);
+             }},
             {QStringLiteral("sales invoice F12: instalment sale"), QStringLiteral("TakSatisFrm"),
              QStringLiteral("TTakSatisFrm"), QString(),
              [](OpenerGate& f) {
@@ -378,7 +444,9 @@ protected:
     int invoice = 0;
     int stockRefNo = 0;
     int salesOrder = 0;
-    QStringList seen; // windows a road hands back to its opener, as it showed them
+    int warehouseEntry = 0;
+    int production = 0; // a non-standard production document
+    QStringList seen;   // windows a road hands back to its opener, as it showed them
 };
 
 TEST_F(OpenerGate, EachRoadAsksTheRightOfWhatItOpensOrWrites)
