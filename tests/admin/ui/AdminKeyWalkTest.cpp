@@ -57,11 +57,8 @@ TEST_F(AdminKeyWalk, EveryWindowOfTheMenuMovesOnWithEnterFromEveryInput)
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal)
                 return;
-            if (walking) {
-                if (modal != walking)
-                    modal->close(); // opened by a key of the walk
+            if (inputwalk::closeOverWalk(modal, walking))
                 return;
-            }
             if (!walked) {
                 if (!modal->isActiveWindow() && ++waits < 50)
                     return;
