@@ -13,6 +13,7 @@
 #include "stock/StockCost.h"
 #include "stock/StockKinds.h"
 #include "stock/StockOnHand.h"
+#include "support/RefusalText.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -223,17 +224,6 @@ TEST_F(ProductionTest, AnOrderAResultUsesKeepsItsLines)
     results.save(again);
     EXPECT_DOUBLE_EQ(onHand(product, b), 3);
     EXPECT_DOUBLE_EQ(onHand(other, b), 0);
-}
-
-// The refusal a store throws for the work, or an empty text when it went through.
-template <typename Work> QString refusalOf(Work work)
-{
-    try {
-        work();
-    } catch (const core::RefusalError& e) {
-        return e.message();
-    }
-    return {};
 }
 
 // A result consumed its recipe as the recipe was: what it consumes (batch, measures, materials

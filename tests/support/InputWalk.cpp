@@ -190,4 +190,13 @@ QStringList firstInputFaults(QWidget* window)
                 .arg(describe(focus), inputName(first))};
 }
 
+bool closeOverWalk(QWidget* modal, QWidget* walking)
+{
+    if (!walking)
+        return false;
+    if (modal != walking)
+        modal->close(); // opened by a key of the walk
+    return true;
+}
+
 } // namespace inputwalk

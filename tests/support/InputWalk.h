@@ -41,4 +41,8 @@ QStringList enterWalkFaults(QWidget* window, const ScriptedMessageBox& messages,
 // chooses in (a grid that is that box: in the grid or a box of its cells).
 QStringList firstInputFaults(QWidget* window);
 
+// While the walk stands in its window, a window one of its keys opened over it (a picker) is
+// closed: true while the walk is under way, the modal window being left to it.
+bool closeOverWalk(QWidget* modal, QWidget* walking);
+
 } // namespace inputwalk

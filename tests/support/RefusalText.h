@@ -10,3 +10,14 @@ inline QString refusalText(const std::optional<core::Refusal>& refusal)
 {
     return refusal ? refusal->message : QString();
 }
+
+// The refusal the work throws, or an empty text when it went through.
+template <typename Work> QString refusalOf(Work work)
+{
+    try {
+        work();
+    } catch (const core::RefusalError& e) {
+        return e.message();
+    }
+    return {};
+}

@@ -21,6 +21,7 @@
 #include "stock/ProductionResult.h"
 #include "stock/SerialGuards.h"
 #include "stock/SerialNumbers.h"
+#include "support/RefusalText.h"
 #include "support/TempDatabase.h"
 #include "trade/Consignment.h"
 #include "trade/Deliveries.h"
@@ -44,16 +45,6 @@ using DocumentCase = std::function<void(TempDatabase&)>;
 namespace detail {
 
 using posting_test::kDay;
-
-template <typename Work> QString refusalOf(Work work)
-{
-    try {
-        work();
-    } catch (const core::RefusalError& e) {
-        return e.message();
-    }
-    return {};
-}
 
 // Every row the select returns, as text: what a stored document holds.
 inline QStringList stored(db::Transaction& tr, const QString& sql, const QVariantMap& params = {})

@@ -4,11 +4,12 @@
 // production's invoice sells no more than was made, and a merge refuses what its selection
 // refuses. Each state is checked with the plain-SQL reading of the two records.
 #include "stock/SerialAgreement.h"
-#include "PostingFixture.h"
+#include "SerialStockFixture.h"
 #include "stock/DepoHrkPosting.h"
 #include "stock/NonStandardProduction.h"
 #include "stock/SerialGuards.h"
 #include "stock/SerialNumbers.h"
+#include "support/RefusalText.h"
 #include "support/SerialInvariant.h"
 #include "support/TempDatabase.h"
 #include "trade/WaybillMerge.h"
@@ -21,71 +22,17 @@ using stock::DocKind;
 
 const QDate kDay(2026, 12, 14);
 
-// The refusal a posting throws for the work, or an empty text when it went through.
-template <typename Work> QString refusalOf(Work work)
-{
-    try {
-        work();
-    } catch (const core::RefusalError& e) {
-        return e.message();
-    }
-    return {};
-}
-
-class SerialAgreementTest : public ::testing::Test
+class SerialAgreementTest : public serial_test::SerialStockFixture
 {
 protected:
     void SetUp() override
     {
         core::resetSession();
-        db::Transaction& tr = db.tr();
-        a = trade_build::depot(tr, QStringLiteral("MERKEZ"));
-        b = trade_build::depot(tr, QStringLiteral("ŞUBE"));
-        c = trade_build::depot(tr, QStringLiteral("DEPO"));
-        customer = trade_build::account(tr, QStringLiteral("ALICI"), 0);
-        other = trade_build::account(tr, QStringLiteral("DİĞER"), 0);
-        const int kdv = trade_build::vatRate(tr, 18);
-        phone = trade_build::stock(tr, QStringLiteral("TELEFON"), QStringLiteral("T1"), kdv, kdv);
-        db::Query::run(tr, QStringLiteral("UPDATE STOK SET SERITAKIP = 1 WHERE REFNO = :R"),
-                       {{QStringLiteral("R"), phone}});
-        tr.commit();
+        SerialStockFixture::SetUp();
+        other = trade_build::account(db.tr(), QStringLiteral("DİĞER"), 0);
+        db.tr().commit();
     }
     void TearDown() override { core::resetSession(); }
-
-    stock::DepoHrkDocument slip(DocKind kind, int source, int target, int quantity)
-    {
-        stock::DepoHrkDocument d;
-        d.kind = kind;
-        d.header.EVRAKSERI = QStringLiteral("A");
-        d.header.EVRAKNO = ++number;
-        d.header.EVRAKTARIHI = kDay;
-        d.header.KAYNAKDEPO = source;
-        d.header.HEDEFDEPO = target;
-        stock::DepoHrkLine l;
-        l.STOKREFNO = phone;
-        l.MIKTAR = quantity;
-        l.BFIYAT = 100;
-        d.lines = {l};
-        return d;
-    }
-
-    void typeSerials(serial::Kind kind, int doc, int depot, const QStringList& numbers)
-    {
-        stock::SerialEntry e(db.db(), kind, doc, depot);
-        e.open({{phone, QStringLiteral("TELEFON"), static_cast<int>(numbers.size()), true}});
-        for (int i = 0; i < numbers.size(); ++i)
-            ASSERT_FALSE(e.setSerial(i, numbers[i]).has_value()) << numbers[i].toStdString();
-        e.save();
-    }
-
-    int enter(int depot, const QStringList& numbers)
-    {
-        const int doc =
-            stock::DepoHrkPosting(db.tr(), false)
-                .save(slip(DocKind::DepoGiris, 0, depot, static_cast<int>(numbers.size())));
-        typeSerials(serial::Kind::Entry, doc, depot, numbers);
-        return doc;
-    }
 
     trade::IrsFatDocument invoice(DocKind kind, int depot, int quantity)
     {
@@ -102,35 +49,35 @@ protected:
         return d;
     }
 
-    QStringList inStock(int depot)
-    {
-        QStringList numbers;
-        for (const QVariantMap& r : db::Query::rows(
-                 db.tr(),
-                 QStringLiteral("SELECT SERINO FROM SERI WHERE DEPO = :D AND CEVRREFNO IS NULL "
-                                "ORDER BY SERINO"),
-                 {{QStringLiteral("D"), depot}}))
-            numbers << r.value(QStringLiteral("SERINO")).toString();
-        return numbers;
-    }
-
-    // Whether an exit from the warehouse may take the number (the serial window's check).
-    bool exitMayTake(int depot, const QString& serialNo)
-    {
-        stock::DepoHrkPosting posting(db.tr(), false);
-        const int probe = posting.save(slip(DocKind::DepoCikis, depot, 0, 1));
-        stock::SerialEntry e(db.db(), serial::Kind::Exit, probe, depot);
-        e.open({{phone, QStringLiteral("TELEFON"), 1, true}});
-        const bool taken = !e.setSerial(0, serialNo).has_value();
-        posting.remove(probe, DocKind::DepoCikis);
-        return taken;
-    }
-
     QStringList violations() { return serial_invariant::violations(db.tr()); }
 
-    TempDatabase db;
-    int a = 0, b = 0, c = 0, customer = 0, other = 0, phone = 0;
-    int number = 0;
+    // A sales waybill of one phone from A to the account, saved: its key.
+    int waybill(trade::IrsFatPosting& trade, int account)
+    {
+        trade::IrsFatDocument w;
+        w.windowKind = DocKind::SatisIrsaliyesi;
+        w.header.CARIREFNO = account;
+        w.header.DEPOREFNO = a;
+        w.header.IRTARIHI = kDay;
+        w.header.IRHRKTAR = kDay;
+        w.header.VADTAR = kDay;
+        w.header.IRSERI = QStringLiteral("W");
+        w.header.IRNO = ++number;
+        w.lines = {posting_test::line(phone, 1, 150)};
+        return trade.save(w).REFNO;
+    }
+
+    // The waybills of the keys among those the merge lists as not invoiced.
+    static QList<trade::WaybillRow> uninvoiced(trade::WaybillMerge& merge, const QList<int>& keys)
+    {
+        QList<trade::WaybillRow> rows;
+        for (const trade::WaybillRow& w : merge.uninvoiced(DocKind::SatisFaturasi))
+            if (keys.contains(w.REFNO))
+                rows << w;
+        return rows;
+    }
+
+    int other = 0;
 };
 
 } // namespace
@@ -253,24 +200,10 @@ TEST_F(SerialAgreementTest, AMergeHoldingUnitsIsNotUndone)
     enter(a, {QStringLiteral("SN1"), QStringLiteral("SN2")});
     trade::IrsFatPosting trade(db.tr(), {}, 0);
     QList<int> keys;
-    for (int i = 0; i < 2; ++i) {
-        trade::IrsFatDocument w;
-        w.windowKind = DocKind::SatisIrsaliyesi;
-        w.header.CARIREFNO = customer;
-        w.header.DEPOREFNO = a;
-        w.header.IRTARIHI = kDay;
-        w.header.IRHRKTAR = kDay;
-        w.header.VADTAR = kDay;
-        w.header.IRSERI = QStringLiteral("W");
-        w.header.IRNO = ++number;
-        w.lines = {posting_test::line(phone, 1, 150)};
-        keys << trade.save(w).REFNO;
-    }
+    for (int i = 0; i < 2; ++i)
+        keys << waybill(trade, customer);
     trade::WaybillMerge merge(db.tr());
-    QList<trade::WaybillRow> rows;
-    for (const trade::WaybillRow& w : merge.uninvoiced(DocKind::SatisFaturasi))
-        if (keys.contains(w.REFNO))
-            rows << w;
+    const QList<trade::WaybillRow> rows = uninvoiced(merge, keys);
     ASSERT_EQ(rows.size(), 2);
     const int merged = merge.merge(rows);
     typeSerials(serial::Kind::Sales, merged, a, {QStringLiteral("SN1"), QStringLiteral("SN2")});
@@ -298,24 +231,10 @@ TEST_F(SerialAgreementTest, MergeRefusesWhatItsSelectionRefuses)
 {
     trade::IrsFatPosting trade(db.tr(), {}, 0);
     QList<int> keys;
-    for (const int account : {customer, other}) {
-        trade::IrsFatDocument w;
-        w.windowKind = DocKind::SatisIrsaliyesi;
-        w.header.CARIREFNO = account;
-        w.header.DEPOREFNO = a;
-        w.header.IRTARIHI = kDay;
-        w.header.IRHRKTAR = kDay;
-        w.header.VADTAR = kDay;
-        w.header.IRSERI = QStringLiteral("W");
-        w.header.IRNO = ++number;
-        w.lines = {posting_test::line(phone, 1, 150)};
-        keys << trade.save(w).REFNO;
-    }
+    for (const int account : {customer, other})
+        keys << waybill(trade, account);
     trade::WaybillMerge merge(db.tr());
-    QList<trade::WaybillRow> rows;
-    for (const trade::WaybillRow& w : merge.uninvoiced(DocKind::SatisFaturasi))
-        if (keys.contains(w.REFNO))
-            rows << w;
+    const QList<trade::WaybillRow> rows = uninvoiced(merge, keys);
     ASSERT_EQ(rows.size(), 2);
     const QString refused = merge.mergeRefusal(rows)->message;
     QList<trade::WaybillRow> oneAccount = rows;

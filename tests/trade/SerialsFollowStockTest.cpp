@@ -2,7 +2,7 @@
 // exit or a sale whose warehouse changed issues units of its new warehouse, a deleted transfer
 // gives its units back. A random warehouse history is checked against a count of its own of
 // where every serial number is.
-#include "PostingFixture.h"
+#include "SerialStockFixture.h"
 #include "db/DbError.h"
 #include "stock/DepoHrkEditor.h"
 #include "stock/DepoHrkPosting.h"
@@ -10,6 +10,7 @@
 #include "stock/SerialGuards.h"
 #include "stock/SerialNumbers.h"
 #include "stock/StockOnHand.h"
+#include "support/RefusalText.h"
 #include "support/TempDatabase.h"
 #include "trade/Consignment.h"
 
@@ -27,71 +28,9 @@ using stock::DocKind;
 
 const QDate kDay(2026, 12, 14);
 
-class SerialsFollowStockTest : public ::testing::Test
+class SerialsFollowStockTest : public serial_test::SerialStockFixture
 {
 protected:
-    void SetUp() override
-    {
-        db::Transaction& tr = db.tr();
-        a = trade_build::depot(tr, QStringLiteral("MERKEZ"));
-        b = trade_build::depot(tr, QStringLiteral("ŞUBE"));
-        c = trade_build::depot(tr, QStringLiteral("DEPO"));
-        customer = trade_build::account(tr, QStringLiteral("ALICI"), 0);
-        const int kdv = trade_build::vatRate(tr, 18);
-        phone = trade_build::stock(tr, QStringLiteral("TELEFON"), QStringLiteral("T1"), kdv, kdv);
-        db::Query::run(tr, QStringLiteral("UPDATE STOK SET SERITAKIP = 1 WHERE REFNO = :R"),
-                       {{QStringLiteral("R"), phone}});
-        tr.commit();
-    }
-
-    stock::DepoHrkDocument slip(DocKind kind, int source, int target, int quantity)
-    {
-        stock::DepoHrkDocument d;
-        d.kind = kind;
-        d.header.EVRAKSERI = QStringLiteral("A");
-        d.header.EVRAKNO = ++number;
-        d.header.EVRAKTARIHI = kDay;
-        d.header.KAYNAKDEPO = source;
-        d.header.HEDEFDEPO = target;
-        stock::DepoHrkLine l;
-        l.STOKREFNO = phone;
-        l.MIKTAR = quantity;
-        l.BFIYAT = 100;
-        d.lines = {l};
-        return d;
-    }
-
-    // The clerk's serial window on a document: every number must be accepted.
-    void typeSerials(serial::Kind kind, int doc, int depot, const QStringList& numbers)
-    {
-        stock::SerialEntry e(db.db(), kind, doc, depot);
-        e.open({{phone, QStringLiteral("TELEFON"), static_cast<int>(numbers.size()), true}});
-        for (int i = 0; i < numbers.size(); ++i)
-            ASSERT_FALSE(e.setSerial(i, numbers[i]).has_value()) << numbers[i].toStdString();
-        e.save();
-    }
-
-    // Whether an exit from the warehouse may take the number (the serial window's check).
-    bool exitMayTake(int depot, const QString& number)
-    {
-        stock::DepoHrkPosting posting(db.tr(), false);
-        const int probe = posting.save(slip(DocKind::DepoCikis, depot, 0, 1));
-        stock::SerialEntry e(db.db(), serial::Kind::Exit, probe, depot);
-        e.open({{phone, QStringLiteral("TELEFON"), 1, true}});
-        const bool taken = !e.setSerial(0, number).has_value();
-        posting.remove(probe, DocKind::DepoCikis);
-        return taken;
-    }
-
-    int enter(int depot, const QStringList& numbers)
-    {
-        const int doc =
-            stock::DepoHrkPosting(db.tr(), false)
-                .save(slip(DocKind::DepoGiris, 0, depot, static_cast<int>(numbers.size())));
-        typeSerials(serial::Kind::Entry, doc, depot, numbers);
-        return doc;
-    }
-
     trade::IrsFatDocument sale(int depot, int quantity)
     {
         trade::IrsFatDocument d;
@@ -131,19 +70,6 @@ protected:
     {
         return stock::stockSums(db.tr(), phone, depot, kDay).onHand().toDouble();
     }
-    // The numbers in stock at the warehouse, as the year-end transfer carries them.
-    QStringList inStock(int depot)
-    {
-        QStringList numbers;
-        for (const QVariantMap& r : db::Query::rows(
-                 db.tr(),
-                 QStringLiteral("SELECT SERINO FROM SERI WHERE DEPO = :D AND CEVRREFNO IS NULL "
-                                "ORDER BY SERINO"),
-                 {{QStringLiteral("D"), depot}}))
-            numbers << r.value(QStringLiteral("SERINO")).toString();
-        return numbers;
-    }
-
     QVariantMap unit(const QString& number)
     {
         return db::Query::rows(db.tr(), QStringLiteral("SELECT * FROM SERI WHERE SERINO = :S"),
@@ -154,10 +80,6 @@ protected:
     {
         return unit(number).value(QStringLiteral("DEPO")).toInt();
     }
-
-    TempDatabase db;
-    int a = 0, b = 0, c = 0, customer = 0, phone = 0;
-    int number = 0;
 };
 
 } // namespace
@@ -224,17 +146,6 @@ TEST_F(SerialsFollowStockTest, AnExitOrASaleWhoseWarehouseChangesIssuesUnitsOfTh
     trade.save(sold);
     EXPECT_EQ(serial::documentSerialCount(db.tr(), serial::Kind::Sales, sold.header.REFNO), 0);
     EXPECT_TRUE(unit(QStringLiteral("SNA")).value(QStringLiteral("CEVRREFNO")).isNull());
-}
-
-// The refusal a posting throws for the work, or an empty text when it went through.
-template <typename Work> QString refusalOf(Work work)
-{
-    try {
-        work();
-    } catch (const core::RefusalError& e) {
-        return e.message();
-    }
-    return {};
 }
 
 // An entry whose warehouse changes takes its units along; once a transfer took one of them to

@@ -1,39 +1,19 @@
 // Every item of Ravon's menu, run in turn: each ends in a window or in a message that says
 // what happened; none does nothing.
-#include "admin/AdminFixture.h"
+#include "AdminMenuFixture.h"
 #include "admin/ui/MainUn.h"
 #include "admin/ui/RavonStart.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QHash>
 #include <QPointer>
 #include <QTimer>
 
 namespace {
 
-class AdminCommandWalk : public AdminFixture
+class AdminCommandWalk : public AdminMenuFixture
 {
-protected:
-    void SetUp() override
-    {
-        AdminFixture::SetUp();
-        ravon::dm = AdminFixture::dm.get();
-        // The openers are the process's: the ones before this test come back after it.
-        for (const ravon::AdminMenuItem& item : ravon::adminMenuItems())
-            previous_.insert(item.windowClass, ravon::adminWindowOpener(item.windowClass));
-        ravon::registerAdminWindows();
-    }
-    void TearDown() override
-    {
-        for (auto it = previous_.cbegin(); it != previous_.cend(); ++it)
-            ravon::registerAdminWindow(it.key(), it.value());
-        ravon::dm = nullptr;
-        AdminFixture::TearDown();
-    }
-
-    QHash<QString, ravon::AdminWindowOpener> previous_;
 };
 
 } // namespace

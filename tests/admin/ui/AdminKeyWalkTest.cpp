@@ -2,7 +2,7 @@
 // input, Enter moves on from every input to another and what is typed next lands there
 // (support/InputWalk finds the inputs in the window's tab order). The inputs left out are
 // named with the reason.
-#include "admin/AdminFixture.h"
+#include "AdminMenuFixture.h"
 #include "admin/ui/MainUn.h"
 #include "admin/ui/RavonStart.h"
 #include "support/InputWalk.h"
@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QHash>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -19,27 +18,8 @@
 
 namespace {
 
-class AdminKeyWalk : public AdminFixture
+class AdminKeyWalk : public AdminMenuFixture
 {
-protected:
-    void SetUp() override
-    {
-        AdminFixture::SetUp();
-        ravon::dm = AdminFixture::dm.get();
-        // The openers are the process's: the ones before this test come back after it.
-        for (const ravon::AdminMenuItem& item : ravon::adminMenuItems())
-            previous_.insert(item.windowClass, ravon::adminWindowOpener(item.windowClass));
-        ravon::registerAdminWindows();
-    }
-    void TearDown() override
-    {
-        for (auto it = previous_.cbegin(); it != previous_.cend(); ++it)
-            ravon::registerAdminWindow(it.key(), it.value());
-        ravon::dm = nullptr;
-        AdminFixture::TearDown();
-    }
-
-    QHash<QString, ravon::AdminWindowOpener> previous_;
 };
 
 } // namespace
@@ -77,11 +57,8 @@ TEST_F(AdminKeyWalk, EveryWindowOfTheMenuMovesOnWithEnterFromEveryInput)
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal)
                 return;
-            if (walking) {
-                if (modal != walking)
-                    modal->close(); // opened by a key of the walk
+            if (inputwalk::closeOverWalk(modal, walking))
                 return;
-            }
             if (!walked) {
                 if (!modal->isActiveWindow() && ++waits < 50)
                     return;

@@ -1,6 +1,7 @@
 // Every command of the main window's command table, run as ADMIN and as a clerk with two
 // rights: each ends in a window, the rights message, or a message that says what happened;
 // none does nothing. The clerk's commands outside the rights only say the rights message.
+#include "ProgramFixture.h"
 #include "core/DocumentSeries.h"
 #include "core/MainCommands.h"
 #include "core/ProgramFolder.h"
@@ -36,42 +37,25 @@ struct Outcome
     QStringList messages; // message box texts
 };
 
-class CommandWalk : public ::testing::Test
+class CommandWalk : public ProgramFixture
 {
 protected:
     void SetUp() override
     {
-        core::resetSession();
-        core::setProgramFolder(folder.path());
-        core::Session& s = core::session();
-        s.WorkDate = kDay;
-        s.FirmRefNo = 1;
+        core::Session& s = startSession(kDay);
         db::Transaction& tr = db.tr();
         s.CompanySettings.DEFDEPO = trade_build::depot(tr, QStringLiteral("MERKEZ"));
         trade_build::account(tr, QStringLiteral("ALICI"), 1);
         const int kdv = trade_build::vatRate(tr, 20);
         trade_build::stock(tr, QStringLiteral("KALEM"), QStringLiteral("K1"), kdv, kdv);
         tr.commitRetaining();
-        registerProgramWindows();
-        data.KondDB.attach(db.params());
-        data.RavoSysDB.attach(sys.params());
-        core::dm = &data;
+        attachProgram();
     }
     void TearDown() override
     {
         main.reset();
         closeModules();
-        core::EvrSeri().close();
-        core::dm = nullptr;
-        core::setProgramFolder(QString());
-        core::resetSession();
-    }
-
-    static void closeModules()
-    {
-        for (const ModuleRegistry::Row& row : formtmp().rows())
-            delete row.window.data();
-        formtmp().clear();
+        endSession();
     }
 
     void openMain(const QString& user, const QList<int>& rights)
@@ -126,10 +110,6 @@ protected:
         return list;
     }
 
-    QTemporaryDir folder;
-    TempDatabase db;
-    TempDatabase sys{QStringLiteral("SABSYS.GDB")};
-    core::Tdm data;
     std::unique_ptr<TMainFrm> main;
 };
 

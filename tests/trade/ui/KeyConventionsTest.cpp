@@ -704,11 +704,8 @@ TEST(KeyConventionsTable, ModalWindowsOfTheMenuMoveOnWithEnterFromEveryInput)
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal)
                 return;
-            if (walking) {
-                if (modal != walking)
-                    modal->close(); // opened by a key of the walk
+            if (closeOverWalk(modal, walking))
                 return;
-            }
             if (!modal->isActiveWindow() && ++waits < 50)
                 return;
             waits = 0;

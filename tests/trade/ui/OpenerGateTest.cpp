@@ -4,6 +4,7 @@
 // leaves the command's table as it was; the second sees the window open. The statement's
 // new-document items are read from its own menu. `Layout.EveryOpenerPassesTheGate` keeps a new
 // road from going round the gate; this table says each road asks the right right.
+#include "ProgramFixture.h"
 #include "core/DocumentSeries.h"
 #include "core/MainCommands.h"
 #include "core/ProgramFolder.h"
@@ -100,16 +101,12 @@ struct OpenerCase
     std::function<void(OpenerGate&)> open;
 };
 
-class OpenerGate : public ::testing::Test
+class OpenerGate : public ProgramFixture
 {
 protected:
     void SetUp() override
     {
-        core::resetSession();
-        core::setProgramFolder(folder.path());
-        core::Session& s = core::session();
-        s.WorkDate = kDay;
-        s.FirmRefNo = 1;
+        core::Session& s = startSession(kDay);
         db::Transaction& t = db.tr();
         s.CompanySettings.DEFDEPO = trade_build::depot(t, QStringLiteral("MERKEZ"));
         account = trade_build::account(t, QStringLiteral("ALICI"), 1);
@@ -173,25 +170,12 @@ protected:
         trade_build::line(t, productionSale, QStringLiteral("Satış Faturası"), kDay, stockRefNo, 4,
                           10, 20);
         t.commitRetaining();
-        registerProgramWindows();
-        data.KondDB.attach(db.params());
-        data.RavoSysDB.attach(sys.params());
-        core::dm = &data;
+        attachProgram();
     }
     void TearDown() override
     {
         closeModules();
-        core::EvrSeri().close();
-        core::dm = nullptr;
-        core::setProgramFolder(QString());
-        core::resetSession();
-    }
-
-    static void closeModules()
-    {
-        for (const ModuleRegistry::Row& row : formtmp().rows())
-            delete row.window.data();
-        formtmp().clear();
+        endSession();
     }
 
     void clerk(const QString& right, bool allowed)
@@ -436,10 +420,6 @@ protected:
         return w;
     }
 
-    QTemporaryDir folder;
-    TempDatabase db;
-    TempDatabase sys{QStringLiteral("SABSYS.GDB")};
-    core::Tdm data;
     int account = 0;
     int invoice = 0;
     int stockRefNo = 0;

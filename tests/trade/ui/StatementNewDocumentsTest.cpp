@@ -2,6 +2,7 @@
 // its window through the program's openers on that account: the opener hands the account the
 // command carries to the window it makes (the cheque and note bordereaux, the credit-card
 // collection and the vouchers once opened without it).
+#include "ProgramFixture.h"
 #include "core/DocumentSeries.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
@@ -63,16 +64,12 @@ QList<QAction*> itemsOf(QMenu* menu)
     return items;
 }
 
-class StatementNewDocuments : public ::testing::Test
+class StatementNewDocuments : public ProgramFixture
 {
 protected:
     void SetUp() override
     {
-        core::resetSession();
-        core::setProgramFolder(folder.path());
-        core::Session& s = core::session();
-        s.WorkDate = kDay;
-        s.FirmRefNo = 1;
+        core::Session& s = startSession(kDay);
         s.UserName = QStringLiteral("ADMIN");
         db::Transaction& tr = db.tr();
         s.CompanySettings.DEFDEPO = trade_build::depot(tr, QStringLiteral("MERKEZ"));
@@ -81,27 +78,15 @@ protected:
             trade_build::account(tr, QString::fromLatin1(name), 1);
         account = trade_build::account(tr, QStringLiteral("ALICI"), 1);
         tr.commitRetaining();
-        registerProgramWindows();
-        data.KondDB.attach(db.params());
-        data.RavoSysDB.attach(sys.params());
-        core::dm = &data;
+        attachProgram();
     }
     void TearDown() override
     {
-        for (const ModuleRegistry::Row& row : formtmp().rows())
-            delete row.window.data();
-        formtmp().clear();
+        closeModules();
         setSaleCollectionHandler({});
-        core::EvrSeri().close();
-        core::dm = nullptr;
-        core::setProgramFolder(QString());
-        core::resetSession();
+        endSession();
     }
 
-    QTemporaryDir folder;
-    TempDatabase db;
-    TempDatabase sys{QStringLiteral("SABSYS.GDB")};
-    core::Tdm data;
     ScriptedMessageBox box;
     int account = 0;
 };
