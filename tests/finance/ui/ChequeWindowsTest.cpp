@@ -55,6 +55,28 @@ protected:
         w->prepare();
         return w;
     }
+    // A shown kind-1 bordereau of the customer whose first line has its due date, bank and
+    // number, waiting for its amount.
+    std::unique_ptr<TCekGirisFrm> shownWithALineToTypeAnAmountInto()
+    {
+        auto w = window(1);
+        w->resize(1200, 600);
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        w->setAccount(customer);
+        w->typeCell(0, TCekGirisFrm::Column::Due, QStringLiteral("31/01/2027"));
+        w->typeCell(0, TCekGirisFrm::Column::Bank, QStringLiteral("ZİRAAT"));
+        w->typeCell(0, TCekGirisFrm::Column::Number, QStringLiteral("100"));
+        return w;
+    }
+    // The grid column under the caption the clerk reads, -1 for none.
+    static int columnCaptioned(const QTableWidget* grid, const QString& caption)
+    {
+        for (int column = 0; column < grid->columnCount(); ++column)
+            if (grid->horizontalHeaderItem(column)->text() == caption)
+                return column;
+        return -1;
+    }
     // A kind-1 bordereau of the customer with cheques of these numbers and amounts.
     int entry(const QList<QPair<QString, double>>& cheques, const QDate& date = Day)
     {
@@ -282,19 +304,9 @@ TEST_F(ChequeWindowsTest, AnAmountTypedIntoTheCellIsStoredWithAllItsDigits)
                           Case{"1.250", "1250.00"}, Case{"1.250,5", "1250.50"}}) {
         SCOPED_TRACE(c.typed);
         box.clear();
-        const auto w = window(1);
-        w->resize(1200, 600);
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-        w->setAccount(customer);
-        w->typeCell(0, TCekGirisFrm::Column::Due, QStringLiteral("31/01/2027"));
-        w->typeCell(0, TCekGirisFrm::Column::Bank, QStringLiteral("ZİRAAT"));
-        w->typeCell(0, TCekGirisFrm::Column::Number, QStringLiteral("100"));
+        const auto w = shownWithALineToTypeAnAmountInto();
         QTableWidget* grid = w->grid();
-        int amount = -1;
-        for (int column = 0; column < grid->columnCount(); ++column)
-            if (grid->horizontalHeaderItem(column)->text() == QStringLiteral("Tutar"))
-                amount = column;
+        const int amount = columnCaptioned(grid, QStringLiteral("Tutar"));
         ASSERT_GE(amount, 0);
         gridtyping::clickCell(grid, grid->model()->index(0, amount));
         gridtyping::typeKeys(grid, QString::fromLatin1(c.typed));
@@ -323,19 +335,9 @@ TEST_F(ChequeWindowsTest, TheAmountCellReadsEachTextOneWay)
 {
     int refusedKeys = 0;
     setRefusedInputHandler([&] { ++refusedKeys; });
-    const auto w = window(1);
-    w->resize(1200, 600);
-    w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    w->setAccount(customer);
-    w->typeCell(0, TCekGirisFrm::Column::Due, QStringLiteral("31/01/2027"));
-    w->typeCell(0, TCekGirisFrm::Column::Bank, QStringLiteral("ZİRAAT"));
-    w->typeCell(0, TCekGirisFrm::Column::Number, QStringLiteral("100"));
+    const auto w = shownWithALineToTypeAnAmountInto();
     QTableWidget* grid = w->grid();
-    int column = -1;
-    for (int c = 0; c < grid->columnCount(); ++c)
-        if (grid->horizontalHeaderItem(c)->text() == QStringLiteral("Tutar"))
-            column = c;
+    const int column = columnCaptioned(grid, QStringLiteral("Tutar"));
     ASSERT_GE(column, 0);
     const QString caption = QStringLiteral("Tutar");
     struct Step
