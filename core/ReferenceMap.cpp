@@ -260,8 +260,8 @@ const QList<Reference>& referenceMap()
          "is undone"},
         {"IRSARKALEM", "IRSARSIVREFNO", "IRSARSIV", "ARŞİV İRSALİYE KALEMİNDE", E::NotApplicable,
          E::NotApplicable, G::Store, "trade::WaybillMerge",
-         "the archived waybill's own lines, written once with it; the archive is never deleted "
-         "nor changed (an undone merge keeps it)"},
+         "the archived waybill's own lines, written once with it and deleted with it when the "
+         "merge is undone"},
         {"IRSARKALEM", "STOKREFNO", "STOK", "ARŞİV İRSALİYE KALEMİNDE", E::Refused, E::CarriedAlong,
          G::Store, "stock::StockCardStore::remove",
          "\"... ARŞİV İRSALİYESİNDE KULLANILIYOR, SİLİNEMEZ!\""},

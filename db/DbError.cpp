@@ -12,9 +12,10 @@ constexpr qint64 kUpdateConflict = 335544336;
 
 namespace db {
 
-DbError::DbError(const QString& message, QVector<qint64> codes, QString uniqueConstraint)
+DbError::DbError(const QString& message, QVector<qint64> codes, QString uniqueConstraint,
+                 QString engineText)
     : std::runtime_error(message.toStdString()), message_(message), codes_(std::move(codes)),
-      uniqueConstraint_(std::move(uniqueConstraint))
+      uniqueConstraint_(std::move(uniqueConstraint)), engineText_(std::move(engineText))
 {
 }
 

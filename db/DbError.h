@@ -11,9 +11,13 @@ class DbError : public std::runtime_error
 {
 public:
     explicit DbError(const QString& message, QVector<qint64> codes = {},
-                     QString uniqueConstraint = {});
+                     QString uniqueConstraint = {}, QString engineText = {});
 
+    // What the clerk reads: for an engine error the words engineErrorText chose by its codes,
+    // else the engine's text.
     QString message() const { return message_; }
+    // The engine's own text of an engine error (the message when none was given).
+    QString engineText() const { return engineText_.isEmpty() ? message_ : engineText_; }
     const QVector<qint64>& codes() const { return codes_; }
     bool hasCode(qint64 code) const { return codes_.contains(code); }
     // Unique or primary key violated: the duplicate checks of the callers rely on it.
@@ -31,6 +35,7 @@ private:
     QString message_;
     QVector<qint64> codes_;
     QString uniqueConstraint_;
+    QString engineText_;
 };
 
 } // namespace db

@@ -1,6 +1,7 @@
 #include "FbApi.h"
 
 #include "EngineSettings.h"
+#include "ErrorText.h"
 
 #include <ibase.h>
 
@@ -28,6 +29,7 @@ db::DbError toDbError(const Firebird::FbException& e, const QString& secret)
         text.replace(secret, QStringLiteral("***"));
 
     QVector<qint64> codes;
+    db::SystemErrors systemErrors; // the operating system's numbers behind an I/O failure
     QString uniqueConstraint;
     bool takeName = false; // the first argument of a unique-key violation is its constraint
     const intptr_t* v = e.getStatus()->getErrors();
@@ -37,6 +39,12 @@ db::DbError toDbError(const Firebird::FbException& e, const QString& secret)
         if (kind == isc_arg_gds) {
             codes << static_cast<qint64>(value);
             takeName = value == isc_unique_key_violation && uniqueConstraint.isEmpty();
+            continue;
+        }
+        if (kind == isc_arg_unix || kind == isc_arg_win32) {
+            (kind == isc_arg_unix ? systemErrors.posix : systemErrors.windows)
+                << static_cast<qint64>(value);
+            takeName = false;
             continue;
         }
         if (kind == isc_arg_cstring) {
@@ -50,7 +58,10 @@ db::DbError toDbError(const Firebird::FbException& e, const QString& secret)
         }
         takeName = false;
     }
-    return db::DbError(text, codes, uniqueConstraint);
+    // The clerk reads the failure in Turkish where its codes name one; the engine's words stay
+    // with the error as its detail.
+    const QString told = db::engineErrorText(codes, systemErrors, text);
+    return db::DbError(told.isEmpty() ? text : told, codes, uniqueConstraint, text);
 }
 
 } // namespace fbapi

@@ -474,7 +474,7 @@ bool BordereauEditor::remove()
                         tell(texts(doc_.family).deleteMoved, QStringLiteral("Dikkat"));
                         return false;
                     }
-                BordereauPosting(tr_, doc_.family).remove(doc_.header.REFNO);
+                BordereauPosting(tr_, doc_.family).remove(doc_.header.REFNO, doc_.header.loaded);
             } catch (const core::RefusalError& r) {
                 told_.append(r.refusal());
                 return false;

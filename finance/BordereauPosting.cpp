@@ -3,10 +3,12 @@
 #include "core/AmountOverflow.h"
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
+#include "core/StoredState.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "finance/CarryOverBordereau.h"
 #include "finance/DateRefusal.h"
+#include "platform/DecimalText.h"
 
 namespace finance {
 
@@ -98,8 +100,47 @@ std::optional<int> BordereauPosting::findByNumber(int kind, const QString& serie
     return key.toInt();
 }
 
+core::StoredShape BordereauPosting::storedShape() const
+{
+    const Tables& t = tables(family_);
+    return {
+        t.header,
+        QStringLiteral("REFNO"),
+        {{QStringLiteral("select * from ") + t.header + QStringLiteral(" where REFNO = :R"), {}},
+         {QStringLiteral("select H.REFNO as HAREKET, V.* from ") + t.movement +
+              QStringLiteral(" H join ") + t.instrument + QStringLiteral(" V on V.REFNO = H.") +
+              t.instrumentKey + QStringLiteral(" where H.BORDROREFNO = :R order by H.REFNO"),
+          {}}}};
+}
+
+QString BordereauPosting::storedName(int refNo)
+{
+    const QVariantMap h =
+        db::Query::rows(tr_,
+                        QStringLiteral("select EVRAKSERI, EVRAKNO from ") + tables(family_).header +
+                            QStringLiteral(" where REFNO = :R"),
+                        {{QStringLiteral("R"), refNo}})
+            .value(0);
+    if (h.isEmpty())
+        return QString();
+    const QString series = h.value(QStringLiteral("EVRAKSERI")).toString().trimmed();
+    const QVariant number = h.value(QStringLiteral("EVRAKNO"));
+    QString name = series;
+    if (!number.isNull())
+        name += (series.isEmpty() ? QString() : QStringLiteral("-")) +
+                platform::formatFixed(db::Decimal::fromVariant(number), 0);
+    return (name + QStringLiteral(" NOLU BORDRO")).trimmed();
+}
+
+core::StoredState BordereauPosting::storedState(int refNo)
+{
+    return core::StoredState::read(tr_, storedShape(), refNo, storedName(refNo));
+}
+
 std::optional<Bordereau> BordereauPosting::load(int refNo)
 {
+    // Read first: a change committed while the rows are read makes the save refuse.
+    core::StoredState state = storedState(refNo);
     const Tables& t = tables(family_);
     const QList<QVariantMap> heads = db::Query::rows(
         tr_, QStringLiteral("select * from ") + t.header + QStringLiteral(" where REFNO = :R"),
@@ -115,6 +156,7 @@ std::optional<Bordereau> BordereauPosting::load(int refNo)
     b.header.EVRAKSERI = h.value(QStringLiteral("EVRAKSERI")).toString();
     b.header.EVRAKNO = h.value(QStringLiteral("EVRAKNO"));
     b.header.CARIREFNO = h.value(QStringLiteral("CARIREFNO")).toInt();
+    b.header.loaded = std::move(state);
     for (const QVariantMap& r : db::Query::rows(
              tr_,
              QStringLiteral("select V.*, (select count(*) from ") + t.movement +
@@ -434,6 +476,10 @@ int BordereauPosting::save(const Bordereau& b)
         }))
         throw core::RefusalError(core::totalsOverflowMessage(), QStringLiteral("DİKKAT"));
     db::TransactionScope scope(tr_);
+    // Everything below reads the stored bordereau as it stands under the lock.
+    if (b.header.REFNO > 0)
+        core::requireUnchanged(tr_, storedShape(), b.header.REFNO, b.header.loaded,
+                               storedName(b.header.REFNO));
     if (carryover::isCarryOverBordereau(tr_, family_, b.header.REFNO))
         throw core::RefusalError(carryover::carryOverRefusalMessage(), QStringLiteral("DİKKAT"));
     if (const auto refused = dueDateRefusal(family_, b))
@@ -493,14 +539,16 @@ int BordereauPosting::save(const Bordereau& b)
         movement.exec();
         ledger.insertLine(ledgerRow(family_, b.kind, header, i), i.REFNO);
     }
+    saved_ = storedState(refNo);
     scope.commit();
     return refNo;
 }
 
-void BordereauPosting::remove(int refNo)
+void BordereauPosting::remove(int refNo, const core::StoredState& loaded)
 {
     const Tables& t = tables(family_);
     db::TransactionScope scope(tr_);
+    core::requireUnchanged(tr_, storedShape(), refNo, loaded, storedName(refNo));
     if (carryover::isCarryOverBordereau(tr_, family_, refNo))
         throw core::RefusalError(carryover::carryOverRefusalMessage(), QStringLiteral("Dikkat"));
     PortfolioStore store(tr_, family_);

@@ -5,6 +5,7 @@
 // any error or refusal everything is rolled back retaining and the error is thrown on.
 #include "core/DocumentNumberClaims.h"
 #include "core/Refusal.h"
+#include "core/StoredState.h"
 #include "finance/LedgerWriter.h"
 #include "finance/PortfolioStore.h"
 
@@ -32,6 +33,9 @@ struct BordereauHeader
     QString EVRAKSERI;
     QVariant EVRAKNO; // NUMERIC(18,1); invalid = empty
     int CARIREFNO = 0;
+    // What was read of the stored bordereau when it was loaded or last saved: its save and
+    // delete are refused when another clerk changed or deleted it since.
+    core::StoredState loaded;
 };
 
 // One line: the instrument's data as typed or read, its key once it exists, whether it is
@@ -89,11 +93,19 @@ public:
     // (with the account), a loaded unmoved one only while this bordereau is still its only
     // movement; otherwise core::RefusalError, as for what bordereauRefusal refuses. Removed
     // lines are reverted first. Then the movement and ledger rows are rewritten.
+    // A stored bordereau is saved only over what header.loaded read (core::requireUnchanged).
     int save(const Bordereau& b);
+    // The state the last save() wrote, read inside its unit of work.
+    const core::StoredState& savedState() const { return saved_; }
+    // What a save or delete compares: the header, its movement rows (keys included) and their
+    // instruments; and the bordereau read now by it, named "<series>-<number> NOLU BORDRO".
+    core::StoredShape storedShape() const;
+    core::StoredState storedState(int refNo);
+    QString storedName(int refNo);
     // Reverts every instrument of the stored bordereau and deletes it (movement and ledger
     // rows go with the header). Refused when the bordereau is not the last movement of one of
     // them or one records an operation.
-    void remove(int refNo);
+    void remove(int refNo, const core::StoredState& loaded = {});
 
     // The ledger row one line posts (key, series and number from the header).
     static LedgerRow ledgerRow(portfolio::Family family, int kind, const BordereauHeader& h,
@@ -116,7 +128,10 @@ private:
     void refuseOutOfDateOrder(const Bordereau& b);
 
     db::Transaction& tr_;
-    core::DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
+    core::DocumentNumberSync numbers_
+    {
+        tr_ core::StoredState saved_;
+    }; // the claim statements, prepared once
     portfolio::Family family_;
     // The instrument statements of one save, prepared on their first line.
     std::unique_ptr<db::Query> insert_;

@@ -1,5 +1,6 @@
 #include "finance/Receipts.h"
 
+#include "core/StoredState.h"
 #include "core/DocumentNumberClaims.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -68,12 +69,50 @@ std::optional<int> find(db::Transaction& tr, LedgerDocKind kind, const QString& 
     return key.toInt();
 }
 
+namespace {
+
+const core::StoredShape& receiptShape()
+{
+    static const core::StoredShape shape{
+        QStringLiteral("CARIHAREKET"),
+        QStringLiteral("REFNO"),
+        {{QStringLiteral("select EVRAKTIPI, TIPI, EVRAKTARIHI, EVRAKSERI, EVRAKNO, CARIREFNO, "
+                         "BORC, ALACAK, DVZREFNO, ACK, EVRAKREFNO from CARIHAREKET where REFNO = "
+                         ":R"),
+          {}}}};
+    return shape;
+}
+
+QString receiptName(db::Transaction& tr, int refNo)
+{
+    const QVariantMap r =
+        db::Query::rows(tr,
+                        QStringLiteral("select EVRAKSERI, EVRAKNO from CARIHAREKET where REFNO = "
+                                       ":R"),
+                        {{QStringLiteral("R"), refNo}})
+            .value(0);
+    if (r.isEmpty())
+        return QString();
+    const QString series = r.value(QStringLiteral("EVRAKSERI")).toString().trimmed();
+    const QString number = QString::number(r.value(QStringLiteral("EVRAKNO")).toLongLong());
+    return (series.isEmpty() ? number : series + QLatin1Char('-') + number) +
+           QStringLiteral(" NOLU MAKBUZ");
+}
+
+} // namespace
+
+core::StoredState storedState(db::Transaction& tr, int refNo)
+{
+    return core::StoredState::read(tr, receiptShape(), refNo, receiptName(tr, refNo));
+}
+
 LedgerRow load(db::Transaction& tr, int refNo)
 {
     return LedgerWriter(tr).load(refNo);
 }
 
-void save(db::Transaction& tr, LedgerDocKind kind, LedgerRow& receipt)
+void save(db::Transaction& tr, LedgerDocKind kind, LedgerRow& receipt,
+          const core::StoredState& loaded, core::StoredState* written)
 {
     if (receipt.BORC.sign() < 0 || receipt.ALACAK.sign() < 0)
         throw core::RefusalError(QStringLiteral("MAKBUZ TUTARI EKSİ OLAMAZ"),
@@ -95,19 +134,24 @@ void save(db::Transaction& tr, LedgerDocKind kind, LedgerRow& receipt)
         row.ALACAK = db::Decimal();
     }
     db::TransactionScope scope(tr);
+    if (row.REFNO > 0)
+        core::requireUnchanged(tr, receiptShape(), row.REFNO, loaded, receiptName(tr, row.REFNO));
     LedgerWriter writer(tr);
     if (row.REFNO > 0)
         writer.update(row.REFNO, row);
     else
         row.REFNO = writer.insert(row);
     core::syncDocumentNumbers(tr, QStringLiteral("CARIHAREKET"), row.REFNO);
+    if (written)
+        *written = storedState(tr, row.REFNO);
     scope.commit();
     receipt = writer.load(row.REFNO);
 }
 
-void remove(db::Transaction& tr, int refNo)
+void remove(db::Transaction& tr, int refNo, const core::StoredState& loaded)
 {
     db::TransactionScope scope(tr);
+    core::requireUnchanged(tr, receiptShape(), refNo, loaded, receiptName(tr, refNo));
     LedgerWriter(tr).remove(refNo);
     core::syncDocumentNumbers(tr, QStringLiteral("CARIHAREKET"), refNo);
     scope.commit();

@@ -4,6 +4,7 @@
 // update) and deleting, each write one unit of work through the LedgerWriter, and the receipt
 // list of a date range.
 #include "core/Refusal.h"
+#include "core/StoredState.h"
 #include "finance/LedgerDocKind.h"
 #include "finance/LedgerWriter.h"
 
@@ -41,8 +42,16 @@ LedgerRow load(db::Transaction& tr, int refNo);
 // Saves the receipt of the kind: TIPI "A" for a collection (amount in ALACAK), "B" for a
 // payment (BORC); EVRAKREFNO 0; the clerk's point of sale stamped. A new receipt gets its
 // REFNO. One unit of work committed retaining; on failure rolled back and rethrown.
-void save(db::Transaction& tr, LedgerDocKind kind, LedgerRow& receipt);
-void remove(db::Transaction& tr, int refNo);
+// A stored receipt is saved only over what `loaded` read (core::requireUnchanged): changed or
+// deleted by another clerk since, it is refused, nothing written. `written` receives the state
+// the save wrote, read inside its unit of work.
+void save(db::Transaction& tr, LedgerDocKind kind, LedgerRow& receipt,
+          const core::StoredState& loaded = {}, core::StoredState* written = nullptr);
+// Refused like save() when the receipt is no longer what `loaded` read.
+void remove(db::Transaction& tr, int refNo, const core::StoredState& loaded = {});
+// The receipt's row as a save writes it, read now; a window reads it before it loads the
+// receipt. Named "<series>-<number> NOLU MAKBUZ".
+core::StoredState storedState(db::Transaction& tr, int refNo);
 
 struct ListRow
 {

@@ -5,6 +5,7 @@
 #include "core/DocumentNumbering.h"
 #include "core/DocumentSeries.h"
 #include "core/Rounding.h"
+#include "core/StoredState.h"
 #include "core/UnfinishedLine.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -164,8 +165,63 @@ std::optional<int> VoucherPosting::findByNumber(LedgerDocKind kind, const QStrin
     return key.toInt();
 }
 
+core::StoredShape VoucherPosting::storedShape(LedgerDocKind kind)
+{
+    const QString table = tableOf(kind);
+    const QString ledger = QStringLiteral(
+        "select REFNO, EVRAKTIPI, TIPI, CARIREFNO, BORC, ALACAK, ACK, EVRAKTARIHI, EVRAKSERI, "
+        "EVRAKNO from CARIHAREKET where EVRAKREFNO = :R and EVRAKTIPI in (%1) order by REFNO");
+    if (isExpenseKind(kind))
+        return {table,
+                QStringLiteral("REFNO"),
+                {{QStringLiteral("select CARIREFNO, TARIH, KREFNO, EVRAKSERI, EVRAKNO from "
+                                 "GIDEREVIRMAN where REFNO = :R"),
+                  {}},
+                 {QStringLiteral("select REFNO, GRUPREFNO, GIDREFNO, TARIH, ODTUTAR, ACK from "
+                                 "GIDBORC where CRVIRMAN = :R order by REFNO"),
+                  {}},
+                 {ledger.arg(QStringLiteral(":K0")),
+                  {{QStringLiteral("K0"), ledgerDocKindText(kind)}}}}};
+    return {table,
+            QStringLiteral("REFNO"),
+            {{QStringLiteral("select EVRAKTIPI, TARIH, EVRAKSERI, EVRAKNO, EVRACK from DEKONT "
+                             "where REFNO = :R"),
+              {}},
+             {ledger.arg(QStringLiteral(":K0, :K1, :K2")),
+              {{QStringLiteral("K0"), ledgerDocKindText(LedgerDocKind::BorcDekontu)},
+               {QStringLiteral("K1"), ledgerDocKindText(LedgerDocKind::AlacakDekontu)},
+               {QStringLiteral("K2"), ledgerDocKindText(LedgerDocKind::VirmanDekontu)}}}}};
+}
+
+core::StoredState VoucherPosting::storedState(LedgerDocKind kind, int refNo)
+{
+    const core::StoredShape shape = storedShape(kind);
+    return core::StoredState::read(tr_, shape, refNo, storedName(kind, refNo));
+}
+
+QString VoucherPosting::storedName(LedgerDocKind kind, int refNo)
+{
+    const QVariantMap h =
+        db::Query::rows(
+            tr_,
+            QStringLiteral("select EVRAKSERI, EVRAKNO from %1 where REFNO = :R").arg(tableOf(kind)),
+            {{QStringLiteral("R"), refNo}})
+            .value(0);
+    if (h.isEmpty())
+        return QString();
+    const QString series = h.value(QStringLiteral("EVRAKSERI")).toString().trimmed();
+    const QVariant number = h.value(QStringLiteral("EVRAKNO"));
+    QString name = series;
+    if (!number.isNull())
+        name += (series.isEmpty() ? QString() : QStringLiteral("-")) +
+                platform::formatFixed(db::Decimal::fromVariant(number), 0);
+    return (name + QStringLiteral(" NOLU DEKONT")).trimmed();
+}
+
 std::optional<Voucher> VoucherPosting::load(LedgerDocKind kind, int refNo)
 {
+    // Read first: a change committed while the rows are read makes the save refuse.
+    core::StoredState state = storedState(kind, refNo);
     const QList<QVariantMap> heads = db::Query::rows(
         tr_, QStringLiteral("select * from %1 where REFNO=:REFNO").arg(tableOf(kind)),
         {{QStringLiteral("REFNO"), refNo}});
@@ -174,6 +230,7 @@ std::optional<Voucher> VoucherPosting::load(LedgerDocKind kind, int refNo)
     const QVariantMap& h = heads.first();
     Voucher v;
     v.REFNO = refNo;
+    v.loaded = std::move(state);
     v.TARIH = h.value(QStringLiteral("TARIH")).toDate();
     v.EVRAKSERI = h.value(QStringLiteral("EVRAKSERI")).toString();
     v.EVRAKNO = h.value(QStringLiteral("EVRAKNO"));
@@ -217,6 +274,10 @@ int VoucherPosting::save(const Voucher& v)
     db::TransactionScope scope(tr_);
     const QString table = tableOf(v.kind);
     const bool isNew = v.REFNO <= 0;
+    // A voucher changed or deleted by another clerk since it was loaded is not written over.
+    if (!isNew)
+        core::requireUnchanged(tr_, storedShape(v.kind), v.REFNO, v.loaded,
+                               storedName(v.kind, v.REFNO));
     const int refNo = isNew ? static_cast<int>(db::nextKey(tr_, table)) : v.REFNO;
     // The ledger rows carry the series as the header keeps it.
     const QString series = core::seriesAsStored(v.EVRAKSERI);
@@ -307,14 +368,16 @@ int VoucherPosting::save(const Voucher& v)
             insert.exec();
         }
     }
+    saved_ = storedState(v.kind, refNo);
     scope.commit();
     return refNo;
 }
 
-void VoucherPosting::remove(LedgerDocKind kind, int refNo)
+void VoucherPosting::remove(LedgerDocKind kind, int refNo, const core::StoredState& loaded)
 {
     const QString table = tableOf(kind);
     db::TransactionScope scope(tr_);
+    core::requireUnchanged(tr_, storedShape(kind), refNo, loaded, storedName(kind, refNo));
     db::Query::run(tr_, QStringLiteral("delete from %1 where REFNO = :REFNO").arg(table),
                    {{QStringLiteral("REFNO"), refNo}});
     numbers_.sync(table, refNo);

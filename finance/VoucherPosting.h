@@ -7,6 +7,7 @@
 // rolled back retaining and the error thrown on to the caller.
 #include "core/DocumentNumberClaims.h"
 #include "core/Refusal.h"
+#include "core/StoredState.h"
 #include "db/Decimal.h"
 #include "finance/LedgerDocKind.h"
 
@@ -53,6 +54,9 @@ struct Voucher
     int CARIREFNO = 0; // the account an account-to-expense voucher credits
     int KREFNO = 0;    // the user who saved an account-to-expense voucher last
     QList<VoucherLine> lines;
+    // What was read of the stored voucher when it was loaded or last saved: its save and
+    // delete are refused when another clerk changed or deleted it since.
+    core::StoredState loaded;
 
     // Whether this is an account-to-expense voucher (kept in GIDEREVIRMAN).
     bool toExpense() const;
@@ -115,9 +119,19 @@ public:
     // Writes the header (a new key for a new one), replaces its ledger rows (and the debit rows
     // of an account-to-expense voucher) and returns the key. Blank lines are left out. Throws
     // on a refusal of check().
+    // A stored voucher is saved only over what v.loaded read (core::requireUnchanged).
     int save(const Voucher& v);
-    // Deletes the header; the database removes its ledger rows and debit rows.
-    void remove(LedgerDocKind kind, int refNo);
+    // The state the last save() wrote, read inside its unit of work.
+    const core::StoredState& savedState() const { return saved_; }
+    // Deletes the header; the database removes its ledger rows and debit rows. Refused like
+    // save() when the voucher is no longer what `loaded` read.
+    void remove(LedgerDocKind kind, int refNo, const core::StoredState& loaded = {});
+    // What a save or delete of the kind compares: the header, its ledger rows and (account to
+    // expense) its debit rows, keys included; and the voucher read now by it.
+    static core::StoredShape storedShape(LedgerDocKind kind);
+    core::StoredState storedState(LedgerDocKind kind, int refNo);
+    // "<series>-<number> NOLU DEKONT"; empty for a voucher that is gone.
+    QString storedName(LedgerDocKind kind, int refNo);
 
     // The ledger rows of a debit, credit or transfer kind dated in the range, by date, with
     // their day numbers.
@@ -131,7 +145,10 @@ public:
 
 private:
     db::Transaction& tr_;
-    core::DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
+    core::DocumentNumberSync numbers_
+    {
+        tr_ core::StoredState saved_;
+    }; // the claim statements, prepared once
 };
 
 } // namespace finance

@@ -3,6 +3,7 @@
 // need no database: the kind's codes and reason texts, the warehouse checks of a save, the
 // quantity of a line from its formula or measures.
 #include "core/Refusal.h"
+#include "core/StoredState.h"
 #include "db/Decimal.h"
 #include "stock/SerialKind.h"
 #include "stock/StockDocKind.h"
@@ -61,6 +62,9 @@ struct DepoHrkHeader
     int KAYNAKDEPO = 0;
     int HEDEFDEPO = 0;
     QString ACK;
+    // What was read of the stored slip when it was loaded (DepoHrkPosting::load) or last saved:
+    // its save and delete are refused when another clerk changed or deleted it since.
+    core::StoredState loaded;
 };
 
 struct DepoHrkLine

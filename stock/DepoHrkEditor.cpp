@@ -333,9 +333,9 @@ bool DepoHrkEditor::save()
     }
     if (!core::runSave(
             [&] {
-                header_.REFNO =
-                    DepoHrkPosting(tr_, settings_.RENKVAR == 1 || settings_.BEDENVAR == 1)
-                        .save(doc);
+                DepoHrkPosting posting(tr_, settings_.RENKVAR == 1 || settings_.BEDENVAR == 1);
+                header_.REFNO = posting.save(doc);
+                header_.loaded = posting.savedState();
             },
             core::DoneMessage::Skip))
         return false;
@@ -371,7 +371,8 @@ bool DepoHrkEditor::remove()
 {
     if (!editable_ || !core::deleteAllowed(saved(), told_))
         return false;
-    if (!core::runDelete([&] { DepoHrkPosting(tr_, false).remove(header_.REFNO, kind_); }))
+    if (!core::runDelete(
+            [&] { DepoHrkPosting(tr_, false).remove(header_.REFNO, kind_, header_.loaded); }))
         return false;
     newDocument(header_.EVRAKTARIHI);
     return true;

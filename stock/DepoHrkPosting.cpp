@@ -79,6 +79,16 @@ std::optional<int> DepoHrkPosting::findByNumber(stock::DocKind kind, const QStri
 
 std::optional<DepoHrkDocument> DepoHrkPosting::load(int refNo)
 {
+    // Read first: a change committed while the rows are read makes the save refuse.
+    const QString tipiNow =
+        db::Query::scalar(tr_, QStringLiteral("SELECT TIPI FROM DEPOHRK WHERE REFNO = :R"),
+                          {{QStringLiteral("R"), refNo}})
+            .toString();
+    stock::DocKind kindNow = stock::DocKind::DepoGiris;
+    for (const stock::DocKind k : depohrk::kSlipKinds)
+        if (depohrk::tipiOf(k) == tipiNow)
+            kindNow = k;
+    core::StoredState state = storedState(refNo, kindNow);
     const QList<QVariantMap> heads =
         db::Query::rows(tr_, QStringLiteral("SELECT * FROM DEPOHRK WHERE REFNO = :R"),
                         {{QStringLiteral("R"), refNo}});
@@ -98,6 +108,7 @@ std::optional<DepoHrkDocument> DepoHrkPosting::load(int refNo)
     doc.header.KAYNAKDEPO = h.value(QStringLiteral("KAYNAKDEPO")).toInt();
     doc.header.HEDEFDEPO = h.value(QStringLiteral("HEDEFDEPO")).toInt();
     doc.header.ACK = h.value(QStringLiteral("ACK")).toString();
+    doc.header.loaded = std::move(state);
 
     int satirNo = 1;
     for (const QVariantMap& r : db::Query::rows(
@@ -209,6 +220,28 @@ QString slipName(db::Transaction& tr, int refNo, stock::DocKind kind)
 
 namespace stock {
 
+const core::StoredShape& DepoHrkPosting::storedShape()
+{
+    static const core::StoredShape shape{
+        QStringLiteral("DEPOHRK"),
+        QStringLiteral("REFNO"),
+        {{QStringLiteral("SELECT EVRAKSERI, EVRAKNO, EVRAKTARIHI, TIPI, HRKNEDENI, KAYNAKDEPO, "
+                         "HEDEFDEPO, ACK FROM DEPOHRK WHERE REFNO = :R"),
+          {}},
+         {QStringLiteral("SELECT REFNO, EVRAKTIPI, TIPI, STOKREFNO, MIKTAR, BFIYAT, MIKTARHESAP, "
+                         "EN, BOY, ADET, GS, KABULDEPO, VERENDEPO FROM STKHAREKET WHERE "
+                         "EVRAKREFNO = :R AND EVRAKTIPI IN (:K0, :K1, :K2) ORDER BY REFNO"),
+          {{QStringLiteral("K0"), stock::docKindText(depohrk::kSlipKinds[0])},
+           {QStringLiteral("K1"), stock::docKindText(depohrk::kSlipKinds[1])},
+           {QStringLiteral("K2"), stock::docKindText(depohrk::kSlipKinds[2])}}}}};
+    return shape;
+}
+
+core::StoredState DepoHrkPosting::storedState(int refNo, stock::DocKind kind)
+{
+    return core::StoredState::read(tr_, storedShape(), refNo, slipName(tr_, refNo, kind));
+}
+
 int DepoHrkPosting::save(const DepoHrkDocument& doc)
 {
     depohrk::requireSlipKind(doc.kind);
@@ -222,6 +255,10 @@ int DepoHrkPosting::save(const DepoHrkDocument& doc)
         }))
         throw core::RefusalError(core::totalsOverflowMessage(), QStringLiteral("DİKKAT"));
     db::TransactionScope scope(tr_);
+    // Everything below reads the stored slip as it stands under the lock.
+    if (doc.header.REFNO > 0)
+        core::requireUnchanged(tr_, storedShape(), doc.header.REFNO, doc.header.loaded,
+                               slipName(tr_, doc.header.REFNO, doc.kind));
     // A transfer moves serial-numbered units as it moves their stock: what it moved before a
     // change counts as much as what it moves now.
     QVector<int> movedStocks, movedDepots;
@@ -293,15 +330,17 @@ int DepoHrkPosting::save(const DepoHrkDocument& doc)
     if (doc.kind == stock::DocKind::DepoGiris && doc.header.REFNO > 0)
         serial::fitToQuantities(tr_, serial::Kind::Entry, refNo, doc.header.HEDEFDEPO);
     agreement.require(slipName(tr_, refNo, doc.kind), false);
+    saved_ = storedState(refNo, doc.kind);
     scope.commit();
     return refNo;
 }
 
-void DepoHrkPosting::remove(int refNo, stock::DocKind kind)
+void DepoHrkPosting::remove(int refNo, stock::DocKind kind, const core::StoredState& loaded)
 {
     // Another kind's key would delete that document's stock rows.
     depohrk::requireSlipKind(kind);
     db::TransactionScope scope(tr_);
+    core::requireUnchanged(tr_, storedShape(), refNo, loaded, slipName(tr_, refNo, kind));
     // An entry whose serial-numbered units have partly left stock stays: deleting it would
     // leave those exits without the entry that brought the units in.
     if (kind == stock::DocKind::DepoGiris &&

@@ -42,13 +42,21 @@ public:
     // transfer changed so that its target has issued more serial-numbered units than came into it,
     // or a stored entry cut below its units that have left stock, throws core::RefusalError,
     // nothing written.
+    // A stored slip is saved only over what header.loaded read (core::requireUnchanged).
     int save(const DepoHrkDocument& doc);
+    // The state the last save() wrote, read inside its unit of work.
+    const core::StoredState& savedState() const { return saved_; }
+    // What a save or delete compares: the header and the slip's stock lines, keys included.
+    static const core::StoredShape& storedShape();
+    // The stored slip read now, named as its refusals name it.
+    core::StoredState storedState(int refNo, stock::DocKind kind);
     // Deletes the document and its lines; an exit's serial numbers go back to stock, an
     // entry's are deleted, a transfer's units go back where they were on hand. An entry whose
     // serial-numbered units have partly left stock is refused (core::RefusalError with
     // serialsLeftNotice()), and a transfer whose units were issued from its target
     // (core::RefusalError), nothing deleted.
-    void remove(int refNo, stock::DocKind kind);
+    // Refused like save() when the slip is no longer what `loaded` read.
+    void remove(int refNo, stock::DocKind kind, const core::StoredState& loaded = {});
 
 private:
     int writeHeader(const DepoHrkDocument& doc);
@@ -56,6 +64,7 @@ private:
     db::Transaction& tr_;
     core::DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
     bool colourSize_;
+    core::StoredState saved_;
 };
 
 } // namespace stock

@@ -3,9 +3,11 @@
 #include "core/DateRefusal.h"
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
+#include "core/StoredState.h"
 #include "db/ColumnFit.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "stock/DocumentNames.h"
 #include "stock/SerialAgreement.h"
 #include "stock/SerialGuards.h"
 #include "stock/SerialNumbers.h"
@@ -83,11 +85,50 @@ std::optional<int> find(db::Transaction& tr, const QString& series, double numbe
 
 std::optional<ConsignmentSlip> load(db::Transaction& tr, int refNo)
 {
+    // Read first: a change committed while the rows are read makes the save refuse.
+    core::StoredState state = storedState(tr, refNo);
     const auto rows = db::Query::rows(tr, QStringLiteral("SELECT * FROM KONSINYE WHERE REFNO = :R"),
                                       {{QStringLiteral("R"), refNo}});
     if (rows.isEmpty())
         return std::nullopt;
-    return slipFrom(rows.first());
+    ConsignmentSlip slip = slipFrom(rows.first());
+    slip.loaded = std::move(state);
+    return slip;
+}
+
+const core::StoredShape& storedShape()
+{
+    static const core::StoredShape shape{
+        QStringLiteral("KONSINYE"),
+        QStringLiteral("REFNO"),
+        {{QStringLiteral("SELECT TARIH, EVRSERI, EVRNO, TIPI, ACK, KAYNAKDEPO, HEDEFDEPO, "
+                         "CARIREFNO FROM KONSINYE WHERE REFNO = :R"),
+          {}},
+         {QStringLiteral("SELECT REFNO, EVRAKTIPI, TIPI, STOKREFNO, MIKTAR, KABULDEPO, VERENDEPO "
+                         "FROM STKHAREKET WHERE EVRAKREFNO = :R AND EVRAKTIPI IN (:K0, :K1) "
+                         "ORDER BY REFNO"),
+          {{QStringLiteral("K0"), stock::docKindText(stock::DocKind::KonsinyeCikis)},
+           {QStringLiteral("K1"), stock::docKindText(stock::DocKind::KonsinyeGiris)}}}}};
+    return shape;
+}
+
+QString storedName(db::Transaction& tr, int refNo)
+{
+    const QVariantMap h =
+        db::Query::rows(tr, QStringLiteral("SELECT EVRSERI, EVRNO FROM KONSINYE WHERE REFNO = :R"),
+                        {{QStringLiteral("R"), refNo}})
+            .value(0);
+    const QString name = h.isEmpty()
+                             ? QString()
+                             : stock::documentName(h.value(QStringLiteral("EVRSERI")).toString(),
+                                                   h.value(QStringLiteral("EVRNO"))) +
+                                   QStringLiteral(" NOLU KONSİNYE FİŞİ");
+    return name;
+}
+
+core::StoredState storedState(db::Transaction& tr, int refNo)
+{
+    return core::StoredState::read(tr, storedShape(), refNo, storedName(tr, refNo));
 }
 
 QList<ConsignmentLine> loadLines(db::Transaction& tr, int refNo, const QString& tipi)
@@ -183,7 +224,8 @@ serial::Kind serialKindOf(const ConsignmentSlip& slip)
 
 } // namespace
 
-int save(db::Transaction& tr, ConsignmentSlip slip, const QList<ConsignmentLine>& lines)
+int save(db::Transaction& tr, ConsignmentSlip slip, const QList<ConsignmentLine>& lines,
+         core::StoredState* written)
 {
     // The slip's movements are dated by it: a slip without its date is refused in words the
     // clerk reads, before anything is written.
@@ -192,6 +234,10 @@ int save(db::Transaction& tr, ConsignmentSlip slip, const QList<ConsignmentLine>
     if (const auto refused = refusal(slip, lines))
         throw core::RefusalError(*refused);
     db::TransactionScope scope(tr);
+    // Everything below reads the stored slip as it stands under the lock.
+    if (slip.REFNO > 0)
+        core::requireUnchanged(tr, storedShape(), slip.REFNO, slip.loaded,
+                               storedName(tr, slip.REFNO));
     // The agreement of units and quantities of every stock the slip moved or moves.
     QVector<int> stocks = serial::documentStocks(tr, slip.REFNO, kSlipKinds);
     for (const ConsignmentLine& l : lines)
@@ -246,13 +292,16 @@ int save(db::Transaction& tr, ConsignmentSlip slip, const QList<ConsignmentLine>
     writer.rewriteDocument(doc, movements, stock::StockMovementWriter::defaultOptions(false));
     followSerials(tr, slip, lines);
     agreement.require(serial::issuerName(tr, serialKindOf(slip), slip.REFNO), false);
+    if (written)
+        *written = storedState(tr, slip.REFNO);
     scope.commit();
     return slip.REFNO;
 }
 
-void remove(db::Transaction& tr, int refNo)
+void remove(db::Transaction& tr, int refNo, const core::StoredState& loaded)
 {
     db::TransactionScope scope(tr);
+    core::requireUnchanged(tr, storedShape(), refNo, loaded, storedName(tr, refNo));
     const std::optional<ConsignmentSlip> stored = load(tr, refNo);
     const serial::AgreementWatch agreement(tr, serial::documentStocks(tr, refNo, kSlipKinds));
     const QString name = stored ? serial::issuerName(tr, serialKindOf(*stored), refNo) : QString();

@@ -31,6 +31,9 @@ struct ConsignmentSlip
     int KAYNAKDEPO = 0; // exit slips
     int HEDEFDEPO = 0;  // entry slips
     int CARIREFNO = 0;  // not required
+    // What was read of the stored slip when it was loaded or last saved: its save and delete
+    // are refused when another clerk changed or deleted it since.
+    core::StoredState loaded;
 };
 
 struct ConsignmentLine
@@ -74,7 +77,13 @@ stock::DocKind kindOf(const QString& tipi);
 qint64 nextNumber(db::Transaction& tr, const QString& series, const QString& tipi);
 std::optional<int> find(db::Transaction& tr, const QString& series, double number,
                         const QString& tipi);
+// The slip with the state of it read first (ConsignmentSlip::loaded).
 std::optional<ConsignmentSlip> load(db::Transaction& tr, int refNo);
+// What a save or delete compares: the header and the slip's stock lines, keys included.
+const core::StoredShape& storedShape();
+core::StoredState storedState(db::Transaction& tr, int refNo);
+// "<series> <number> NOLU KONSİNYE FİŞİ"; empty for a slip that is gone.
+QString storedName(db::Transaction& tr, int refNo);
 QList<ConsignmentLine> loadLines(db::Transaction& tr, int refNo, const QString& tipi);
 // Slips of the kind dated in the range, by date, series and number.
 QList<ConsignmentSlip> list(db::Transaction& tr, const QString& tipi, const QDate& from,
@@ -86,9 +95,12 @@ std::optional<core::Refusal> refusal(const ConsignmentSlip& slip,
                                      const QList<ConsignmentLine>& lines);
 // Writes the header and replaces its lines; returns the key. Throws the refusal of refusal()
 // (core::RefusalError), writing nothing, while it refuses.
-int save(db::Transaction& tr, ConsignmentSlip slip, const QList<ConsignmentLine>& lines);
-// Deletes the slip with its lines.
-void remove(db::Transaction& tr, int refNo);
+// A stored slip is saved only over what slip.loaded read (core::requireUnchanged); `written`
+// receives the state the save wrote, read inside its unit of work.
+int save(db::Transaction& tr, ConsignmentSlip slip, const QList<ConsignmentLine>& lines,
+         core::StoredState* written = nullptr);
+// Deletes the slip with its lines; refused like save() when it is no longer what `loaded` read.
+void remove(db::Transaction& tr, int refNo, const core::StoredState& loaded = {});
 
 QList<ConsignmentBalance> analysis(db::Transaction& tr);
 

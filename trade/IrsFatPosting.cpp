@@ -8,6 +8,7 @@
 #include "core/FormulaQuantity.h"
 #include "core/Refusal.h"
 #include "core/Session.h"
+#include "core/StoredState.h"
 #include "core/TurkishText.h"
 #include "core/UnfinishedLine.h"
 #include "db/DbError.h"
@@ -265,6 +266,11 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
     db::TransactionScope scope(tr_);
     IrsFatHeader h = doc.header;
     const bool storedBefore = h.REFNO > 0;
+    // Everything below reads the stored document as it stands under the lock.
+    if (storedBefore)
+        core::requireUnchanged(tr_, storedShape(), h.REFNO, doc.loaded,
+                               doc.loaded.isEmpty() ? storedName(tr_, h.REFNO, doc.windowKind)
+                                                    : QString());
     h.TIPI = trade::windowKindText(
         tradekind::kindToStore(doc.windowKind, h.IRTARIHI.isValid(), h.FATTARIHI.isValid()));
     // The document and its ledger row belong to the point of sale that created it, whoever
@@ -335,8 +341,64 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
         // ledger row follows the new lines, or the account would owe the old total.
         writeLedger(invoiceKindOf(doc.windowKind), doc.grandTotal, h, true);
     }
+    saved_ = storedState(tr_, h.REFNO, doc.windowKind);
     scope.commit();
     return h;
+}
+
+const core::StoredShape& IrsFatPosting::storedShape()
+{
+    static const core::StoredShape shape = [] {
+        QVariantMap kinds;
+        QStringList names;
+        for (const stock::DocKind kind : documentKinds()) {
+            const QString name = QStringLiteral("K%1").arg(names.size());
+            kinds.insert(name, stock::docKindText(kind));
+            names << QLatin1Char(':') + name;
+        }
+        return core::StoredShape{
+            QStringLiteral("IRSFAT"),
+            QStringLiteral("REFNO"),
+            {{QStringLiteral("SELECT TIPI, CARIREFNO, IRTARIHI, IRSERI, IRNO, IRHRKTAR, FATTARIHI, "
+                             "FATSERI, FATNO, ISKONTO, TOPE, DEPOREFNO, FATACK, IRSACK, VADTAR, "
+                             "PERREFNO, KAYNAKEVRREFNO, SANOKREFNO, FSEVKTAR FROM IRSFAT WHERE "
+                             "REFNO = :R"),
+              {}},
+             {QStringLiteral("SELECT REFNO, EVRAKTIPI, TIPI, STOKREFNO, MIKTAR, BFIYAT, KDVORAN, "
+                             "GS, ISKONTO, MIKTARHESAP, EN, BOY, ADET, GEOMETRI, YATCAP, DIKCAP, "
+                             "ALCEV, EMIKTAR, KABULDEPO, VERENDEPO FROM STKHAREKET WHERE "
+                             "EVRAKREFNO = :R AND EVRAKTIPI IN (%1) ORDER BY REFNO")
+                  .arg(names.join(QStringLiteral(", "))),
+              kinds}}};
+    }();
+    return shape;
+}
+
+core::StoredState IrsFatPosting::storedState(db::Transaction& tr, int refNo,
+                                             trade::WindowKind windowKind)
+{
+    return core::StoredState::read(tr, storedShape(), refNo, storedName(tr, refNo, windowKind));
+}
+
+QString IrsFatPosting::storedName(db::Transaction& tr, int refNo, trade::WindowKind windowKind)
+{
+    const QVariantMap head =
+        db::Query::rows(tr,
+                        QStringLiteral("SELECT IRSERI, IRNO, FATSERI, FATNO FROM IRSFAT WHERE "
+                                       "REFNO = :R"),
+                        {{QStringLiteral("R"), refNo}})
+            .value(0);
+    // An invoice window holding a waybill it is about to invoice names the waybill.
+    const bool invoice =
+        invoiceNumbered(windowKind) && !head.value(QStringLiteral("FATNO")).isNull();
+    const QString series =
+        head.value(invoice ? QStringLiteral("FATSERI") : QStringLiteral("IRSERI")).toString();
+    const QVariant number = head.value(invoice ? QStringLiteral("FATNO") : QStringLiteral("IRNO"));
+    if (number.isNull())
+        return QString();
+    return QStringLiteral("%1-%2 NOLU %3")
+        .arg(series, numberText(number),
+             invoice ? QStringLiteral("FATURA") : QStringLiteral("İRSALİYE"));
 }
 
 int IrsFatPosting::writeHeader(IrsFatHeader& h)
@@ -611,9 +673,11 @@ QString IrsFatPosting::mergedWaybillMessage()
                           "GERİ ALINIZ. SİLİNEMEZ!");
 }
 
-void IrsFatPosting::remove(int refNo, trade::WindowKind windowKind)
+void IrsFatPosting::remove(int refNo, trade::WindowKind windowKind, const core::StoredState& loaded)
 {
     db::TransactionScope scope(tr_);
+    core::requireUnchanged(tr_, storedShape(), refNo, loaded,
+                           loaded.isEmpty() ? storedName(tr_, refNo, windowKind) : QString());
     // The sale's instalments and down payment would be left spreading an invoice that is gone.
     if (const auto refusal = instalmentSaleRefusal(refNo, windowKind))
         throw core::RefusalError(*refusal);
@@ -708,9 +772,12 @@ std::optional<core::Refusal> IrsFatPosting::backToWaybillRefusal(int refNo,
     return core::Refusal{core::TrUpperCase(message), QStringLiteral("DİKKAT")};
 }
 
-void IrsFatPosting::backToWaybill(int refNo, trade::WindowKind windowKind)
+void IrsFatPosting::backToWaybill(int refNo, trade::WindowKind windowKind,
+                                  const core::StoredState& loaded)
 {
     db::TransactionScope scope(tr_);
+    core::requireUnchanged(tr_, storedShape(), refNo, loaded,
+                           loaded.isEmpty() ? storedName(tr_, refNo, windowKind) : QString());
     // Checked before anything changes, so the unique index never answers in its own words.
     if (const auto refusal = backToWaybillRefusal(refNo, windowKind))
         throw core::RefusalError(*refusal);

@@ -7,6 +7,7 @@
 #include "core/CompanySettings.h"
 #include "core/DocumentNumberClaims.h"
 #include "core/Refusal.h"
+#include "core/StoredState.h"
 #include "finance/LedgerWriter.h"
 #include "stock/StockMovement.h"
 #include "trade/IrsFatStore.h"
@@ -33,6 +34,9 @@ struct IrsFatDocument
     QList<StoredLine> lines; // grid order; lines without a stock or with quantity 0 are skipped
     db::Decimal grandTotal;  // as the grand-total box shows it (two decimals)
     db::Rate alternateRate;  // the document's alternate-currency rate; 0 = none
+    // What the window read of the stored document (storedState) when it opened it; empty for a
+    // new document, and for a caller that read nothing beforehand (only the lock is taken).
+    core::StoredState loaded;
 };
 
 // A posting prepares each of its statements on first use and keeps it for its lifetime:
@@ -92,18 +96,34 @@ public:
     // of it throws core::RefusalError (serial::cutBelowIssuedRefusal), nothing written. The
     // order closings its lines fulfil follow a new number or kind; a quantity below what they
     // closed or another account throws core::RefusalError naming the order (ClosingRefs).
+    // A stored document is saved only over what doc.loaded read: changed or deleted by
+    // another clerk since, it is refused (core::changedMeanwhileMessage), nothing written.
     IrsFatHeader save(const IrsFatDocument& doc);
+    // The state of the document as the last save() wrote it, read inside its unit of work: the
+    // window keeps it for its next save.
+    const core::StoredState& savedState() const { return saved_; }
+    // What a save or delete compares: the header as a save writes it and the stock lines under
+    // every kind the document has had (keys included, so any rewrite of them shows).
+    static const core::StoredShape& storedShape();
+    // The stored document read now, named as the window of that kind names it ("A-12 NOLU
+    // FATURA", "A-12 NOLU İRSALİYE"). A window reads it before it loads the document.
+    static core::StoredState storedState(db::Transaction& tr, int refNo,
+                                         trade::WindowKind windowKind);
+    // That name alone; empty for a document gone or without a number.
+    static QString storedName(db::Transaction& tr, int refNo, trade::WindowKind windowKind);
     // Deletes the document with its lines, its log detail (TOMRUK), the invoice window's ledger
     // row and its serial numbers (purchase serials are deleted, sales serials go back to stock). A
     // purchase one of whose serial-numbered units has left stock is refused (core::RefusalError
     // with serialsLeftNotice()), nothing deleted; so is what instalmentSaleRefusal and
     // invoicedWaybillRefusal refuse, and a document whose lines close an order.
-    void remove(int refNo, trade::WindowKind windowKind);
+    // Refused like save() when the document is no longer what `loaded` read.
+    void remove(int refNo, trade::WindowKind windowKind, const core::StoredState& loaded = {});
     // An invoiced waybill turned back into its waybill: the invoice part of the header and
     // the ledger row go, the lines stay under the waybill kind, and so do the order closings
     // they fulfil. Throws the refusal (core::RefusalError), changing nothing, while
     // backToWaybillRefusal refuses.
-    void backToWaybill(int refNo, trade::WindowKind windowKind);
+    void backToWaybill(int refNo, trade::WindowKind windowKind,
+                       const core::StoredState& loaded = {});
     // A sales waybill saved meanwhile under the waybill's series and number keeps it: the
     // invoice cannot become that waybill again. The message names the waybill.
     std::optional<core::Refusal> backToWaybillRefusal(int refNo, trade::WindowKind windowKind);
@@ -150,6 +170,7 @@ private:
     core::CompanySettingsRecord settings_;
     int salesPoint_ = 0;
     std::optional<bool> serialTable_;
+    core::StoredState saved_;
     stock::StockMovementWriter movements_;
     finance::LedgerWriter ledger_;
     std::unique_ptr<db::Query> headerInsert_;

@@ -4,6 +4,7 @@
 
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentSums.h"
+#include "core/StoredState.h"
 #include "core/TurkishText.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -104,6 +105,52 @@ bool purchaseWaybill(const QString& storedKind)
 serial::Kind serialKindOf(const QString& storedKind)
 {
     return purchaseWaybill(storedKind) ? serial::Kind::Purchase : serial::Kind::Sales;
+}
+
+// A line as text for comparing what a waybill holds with what a merge made: its stock, quantity,
+// price, VAT and measures, numbers at their exact decimals.
+QString lineText(const MergeLine& l)
+{
+    QStringList parts{QString::number(l.STOKREFNO), l.MIKTAR.toCText()};
+    for (const QVariant& v :
+         {l.BFIYAT, l.KDVORAN, l.GS, l.EN, l.BOY, l.ADET, l.GEOMETRI, l.YATCAP, l.DIKCAP, l.ALCEV})
+        parts << (v.isNull() ? QStringLiteral("-") : db::Rate::fromVariant(v).toCText());
+    return parts.join(QLatin1Char(';'));
+}
+
+MergeLine archivedLine(const QVariantMap& k)
+{
+    MergeLine l;
+    l.STOKREFNO = k.value(QStringLiteral("STOKREFNO")).toInt();
+    l.MIKTAR = db::Decimal::fromVariant(k.value(QStringLiteral("MIKTAR")));
+    l.BFIYAT = k.value(QStringLiteral("BFIYAT"));
+    l.KDVORAN = k.value(QStringLiteral("KDVORAN"));
+    l.GS = k.value(QStringLiteral("GS"));
+    l.EN = k.value(QStringLiteral("EN"));
+    l.BOY = k.value(QStringLiteral("BOY"));
+    l.ADET = k.value(QStringLiteral("ADET"));
+    l.GEOMETRI = k.value(QStringLiteral("GEOMETRI"));
+    l.YATCAP = k.value(QStringLiteral("YATCAP"));
+    l.DIKCAP = k.value(QStringLiteral("DIKCAP"));
+    l.ALCEV = k.value(QStringLiteral("ALCEV"));
+    return l;
+}
+
+// The header fields the archive keeps of the target, which a merge leaves as they were.
+const char* const kArchivedHeader[] = {"TIPI",    "CARIREFNO", "IRTARIHI",  "IRSERI",
+                                       "IRNO",    "IRHRKTAR",  "DEPOREFNO", "TOPE",
+                                       "ISKONTO", "IRSACK",    "PERREFNO",  "SANOKREFNO"};
+
+bool sameStored(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    const bool numbers = a.canConvert<double>() && b.canConvert<double>() &&
+                         a.typeId() != QMetaType::QString && b.typeId() != QMetaType::QString &&
+                         a.typeId() != QMetaType::QDate && b.typeId() != QMetaType::QDate;
+    if (numbers)
+        return db::Rate::fromVariant(a) == db::Rate::fromVariant(b);
+    return a.toString() == b.toString();
 }
 
 stock::StockMovementLine movementLine(const MergeLine& l, const QString& storedKind, int depot)
@@ -284,6 +331,12 @@ int WaybillMerge::merge(const QList<WaybillRow>& given)
     if (given.isEmpty())
         return 0;
     db::TransactionScope scope(tr_);
+    // Every waybill is locked before anything of it is read: no clerk's save of one can land
+    // between the reads below (the archive and the lines merged), so the archive holds exactly
+    // what the merge moved. One being saved right now is told as another clerk's save.
+    for (const WaybillRow& w : given)
+        core::requireUnchanged(tr_, IrsFatPosting::storedShape(), w.REFNO, {},
+                               waybillName(w.IRSERI, w.IRNO));
     // What the selection refuses, the merge refuses, read from the waybills as stored rather
     // than as the caller's rows say.
     const QList<WaybillRow> selected = stored(given);
@@ -387,6 +440,10 @@ std::optional<core::Refusal> WaybillMerge::undoRefusal(int mergedRefNo)
     if (auto refusal = Deliveries::linesInUseRefusal(tr_, mergedRefNo, storedKinds(mergedKind),
                                                      undoDeliveredText()))
         return refusal;
+    // Rebuilt from the archive, the waybills would lose whatever was done to the merged one
+    // since (lines edited or added, its header changed, its invoicing).
+    if (auto refusal = changedSinceMergeRefusal(mergedRefNo))
+        return refusal;
     // The archive keeps no serial numbers: units the merged waybill holds would be left held
     // by a waybill that is gone.
     const serial::Kind kind = serialKindOf(mergedKind);
@@ -424,10 +481,85 @@ std::optional<core::Refusal> WaybillMerge::undoRefusal(int mergedRefNo)
     return core::Refusal{core::TrUpperCase(message), QStringLiteral("DİKKAT")};
 }
 
+QString WaybillMerge::waybillName(const QString& series, const QVariant& number)
+{
+    const double n = number.toDouble();
+    return QStringLiteral("%1-%2 NOLU İRSALİYE")
+        .arg(series, QString::number(n, 'f', n == std::floor(n) ? 0 : 1));
+}
+
+QString WaybillMerge::changedSinceMergeMessage(const QString& waybill)
+{
+    return QStringLiteral("%1 BİRLEŞTİRMEDEN SONRA DEĞİŞTİRİLMİŞ, BİRLEŞTİRME GERİ ALINAMAZ !
+                          "
+                          "GERİ ALMA, SONRADAN YAPILAN DEĞİŞİKLİKLERİ SİLERDİ.")
+        .arg(waybill);
+}
+
+std::optional<core::Refusal> WaybillMerge::changedSinceMergeRefusal(int mergedRefNo)
+{
+    const QList<QVariantMap> archived = db::Query::rows(
+        tr_, QStringLiteral("SELECT * FROM IRSARSIV WHERE NEWIRSREFNO = :R ORDER BY REFNO"),
+        param("R", mergedRefNo));
+    const QVariantMap merged =
+        db::Query::rows(tr_, QStringLiteral("SELECT * FROM IRSFAT WHERE REFNO = :R"),
+                        param("R", mergedRefNo))
+            .value(0);
+    if (archived.isEmpty() || merged.isEmpty())
+        return std::nullopt;
+    const core::Refusal refused{
+        changedSinceMergeMessage(waybillName(merged.value(QStringLiteral("IRSERI")).toString(),
+                                             merged.value(QStringLiteral("IRNO")))),
+        QStringLiteral("DİKKAT")};
+    // The target was archived last and kept its header through the merge.
+    const QVariantMap& target = archived.last();
+    for (const char* f : kArchivedHeader)
+        if (!sameStored(target.value(QString::fromLatin1(f)), merged.value(QString::fromLatin1(f))))
+            return refused;
+    if (!merged.value(QStringLiteral("FATNO")).isNull())
+        return refused;
+    // The merge again, on the archived lines: the target's lines, each source's lines added to
+    // a line of the same goods or appended, in the order the merge took them.
+    auto archivedLines = [this](const QVariantMap& a) {
+        QList<MergeLine> lines;
+        for (const QVariantMap& k : db::Query::rows(
+                 tr_,
+                 QStringLiteral("SELECT * FROM IRSARKALEM WHERE IRSARSIVREFNO = :A ORDER BY REFNO"),
+                 param("A", a.value(QStringLiteral("REFNO")))))
+            lines.append(archivedLine(k));
+        return lines;
+    };
+    QList<MergeLine> made = archivedLines(target);
+    for (int i = 0; i + 1 < archived.size(); ++i)
+        for (const MergeLine& l : archivedLines(archived[i])) {
+            auto match = std::find_if(made.begin(), made.end(),
+                                      [&l](const MergeLine& t) { return sameGoods(t, l); });
+            if (match != made.end())
+                match->MIKTAR += l.MIKTAR;
+            else
+                made.append(l);
+        }
+    QStringList expected, held;
+    for (const MergeLine& l : made)
+        expected << lineText(l);
+    for (const MergeLine& l :
+         linesOf(tr_, mergedRefNo, merged.value(QStringLiteral("TIPI")).toString()))
+        held << lineText(l);
+    expected.sort();
+    held.sort();
+    if (expected != held)
+        return refused;
+    return std::nullopt;
+}
+
 QList<int> WaybillMerge::undo(int mergedRefNo)
 {
     QList<int> restored;
     db::TransactionScope scope(tr_);
+    // Locked first: no clerk's save of the merged waybill lands between the check below and the
+    // undo; a waybill deleted meanwhile is told as such.
+    if (isMerged(mergedRefNo))
+        core::requireUnchanged(tr_, IrsFatPosting::storedShape(), mergedRefNo, {});
     const QList<QVariantMap> archived = db::Query::rows(
         tr_, QStringLiteral("SELECT * FROM IRSARSIV WHERE NEWIRSREFNO = :R ORDER BY REFNO"),
         param("R", mergedRefNo));
@@ -504,6 +636,13 @@ QList<int> WaybillMerge::undo(int mergedRefNo)
     }
     ClosingRefs::keepTrue(tr_, closed, mergedRefNo, undoClosedText());
     agreement.require(name, true);
+    // The archive was the merged waybill's only; with it gone, its rows would name nothing.
+    db::Query::run(tr_,
+                   QStringLiteral("DELETE FROM IRSARKALEM WHERE IRSARSIVREFNO IN (SELECT REFNO "
+                                  "FROM IRSARSIV WHERE NEWIRSREFNO = :R)"),
+                   param("R", mergedRefNo));
+    db::Query::run(tr_, QStringLiteral("DELETE FROM IRSARSIV WHERE NEWIRSREFNO = :R"),
+                   param("R", mergedRefNo));
     scope.commit();
     return restored;
 }

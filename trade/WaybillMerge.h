@@ -60,10 +60,19 @@ public:
     // restored waybill would hold less than order closings took of the merged one.
     QList<int> undo(int mergedRefNo);
     // Why the merge cannot be undone: a delivery against its lines, serial numbers the merged
-    // waybill holds (serialsHeldMessage), or another sales waybill took one of the numbers
-    // merged away (named with its date and account). nullopt when it can.
+    // waybill holds (serialsHeldMessage), the merged waybill changed since the merge
+    // (changedSinceMergeRefusal), or another sales waybill took one of the numbers merged away
+    // (named with its date and account). nullopt when it can. The undo takes the archive rows
+    // with it.
     std::optional<core::Refusal> undoRefusal(int mergedRefNo);
     static QString serialsHeldMessage(const QString& waybill);
+    // The merged waybill no longer holds what the merge made of the archived waybills (its
+    // lines or header changed, or it was invoiced): undone, that work would be lost. Named
+    // with changedSinceMergeMessage; undoRefusal refuses it too.
+    std::optional<core::Refusal> changedSinceMergeRefusal(int mergedRefNo);
+    static QString changedSinceMergeMessage(const QString& waybill);
+    // "<series>-<number> NOLU İRSALİYE".
+    static QString waybillName(const QString& series, const QVariant& number);
 
     static QString mergeQuestion();
     // What a delivery against a line refuses ("... TESLİMATTA KULLANILIYOR, <text>!").

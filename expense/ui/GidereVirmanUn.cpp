@@ -333,8 +333,13 @@ bool TGidereVirmanFrm::save()
         core::showRefusal(*refusal);
         return false;
     }
-    if (!core::runSave([&] { voucher_.REFNO = finance::VoucherPosting(tr_).save(voucher_); },
-                       core::DoneMessage::Skip))
+    if (!core::runSave(
+            [&] {
+                finance::VoucherPosting posting(tr_);
+                voucher_.REFNO = posting.save(voucher_);
+                voucher_.loaded = posting.savedState();
+            },
+            core::DoneMessage::Skip))
         return false;
     guard_.disarm();
     editing_ = false;
@@ -353,7 +358,7 @@ bool TGidereVirmanFrm::deleteVoucher()
         return false;
     if (!core::runDelete([&] {
             finance::VoucherPosting(tr_).remove(finance::LedgerDocKind::GidereVirmanDek,
-                                                voucher_.REFNO);
+                                                voucher_.REFNO, voucher_.loaded);
         }))
         return false;
     newVoucher();

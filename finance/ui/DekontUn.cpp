@@ -374,7 +374,11 @@ bool TDekontFrm::save()
         core::showRefusal(*refusal);
         return false;
     }
-    if (!core::runSave([&] { voucher_.REFNO = finance::VoucherPosting(tr_).save(voucher_); }))
+    if (!core::runSave([&] {
+            finance::VoucherPosting posting(tr_);
+            voucher_.REFNO = posting.save(voucher_);
+            voucher_.loaded = posting.savedState();
+        }))
         return false;
     guard_.disarm();
     return true;
@@ -388,7 +392,8 @@ bool TDekontFrm::deleteDocument()
                          QStringLiteral("Dikkat"), 0, 0, core::MsgDlgType::Confirmation,
                          core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
         return false;
-    if (!core::runDelete([&] { finance::VoucherPosting(tr_).remove(DocKind, voucher_.REFNO); }))
+    if (!core::runDelete(
+            [&] { finance::VoucherPosting(tr_).remove(DocKind, voucher_.REFNO, voucher_.loaded); }))
         return false;
     newDocument();
     return true;

@@ -227,6 +227,7 @@ void TMakbuzFrm::changeEvent(QEvent* event)
 void TMakbuzFrm::newReceipt()
 {
     receipt_ = finance::LedgerRow();
+    loaded_ = {};
     receipt_.DVZREFNO = baseCurrency_;
     showReceipt();
     guard_.arm();
@@ -320,10 +321,13 @@ bool TMakbuzFrm::hasUnsavedWork() const
 
 void TMakbuzFrm::loadReceipt(int refNo)
 {
+    // Read first: a change committed while the receipt is read makes the save refuse.
+    core::StoredState state = finance::Receipts::storedState(tr_, refNo);
     const finance::LedgerRow r = finance::Receipts::load(tr_, refNo);
     if (r.REFNO == 0)
         return;
     receipt_ = r;
+    loaded_ = std::move(state);
     showReceipt();
     guard_.arm();
 }
@@ -334,8 +338,11 @@ void TMakbuzFrm::save()
         !takeAmount())
         return;
     finance::LedgerRow r = typedReceipt();
-    if (!core::runSave([&] { finance::Receipts::save(tr_, DocKind, r); }, core::DoneMessage::Skip))
+    core::StoredState written;
+    if (!core::runSave([&] { finance::Receipts::save(tr_, DocKind, r, loaded_, &written); },
+                       core::DoneMessage::Skip))
         return;
+    loaded_ = written;
     receipt_ = r;
     guard_.disarm();
     core::showSaveDone();
@@ -349,7 +356,7 @@ void TMakbuzFrm::remove()
                          QStringLiteral("Dikkat"), 0, 0, core::MsgDlgType::Confirmation,
                          core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
         return;
-    if (!core::runDelete([&] { finance::Receipts::remove(tr_, receipt_.REFNO); },
+    if (!core::runDelete([&] { finance::Receipts::remove(tr_, receipt_.REFNO, loaded_); },
                          core::DoneMessage::Skip))
         return;
     newReceipt();

@@ -3,6 +3,7 @@
 // (finance/Receipts), numbered within its series, found by series and number or from the
 // receipt list (TMakbuzListFrm), printed with the account's balance (finance/ReceiptReport).
 // The opener sets the kind; the collection at sale drives an instance that is never shown.
+#include "core/StoredState.h"
 #include "core/EditGuard.h"
 #include "finance/LedgerDocKind.h"
 #include "finance/LedgerWriter.h"
@@ -102,6 +103,9 @@ private:
     int PresetCariRefNo; // cleared once applied
     const int PresetCurrencyRefNo;
     finance::LedgerRow receipt_;
+    // What was read of the stored receipt when it was opened or last saved: its save and delete
+    // are refused when another clerk changed or deleted it since.
+    core::StoredState loaded_;
     core::EditGuard guard_;
     int baseCurrency_ = 0;
     bool prepared_ = false;

@@ -92,6 +92,23 @@ inline trade::IrsFatDocument salesWaybill(const Seed& s, const QString& series, 
     return d;
 }
 
+// A window's copy of a stored document, as the waybill and invoice window opens it: its state
+// read first, then its header and lines; the grand total is the lines' net sum.
+inline trade::IrsFatDocument opened(db::Transaction& tr, int refNo, trade::WindowKind windowKind)
+{
+    trade::IrsFatDocument doc;
+    doc.windowKind = windowKind;
+    doc.loaded = trade::IrsFatPosting::storedState(tr, refNo, windowKind);
+    doc.header = *trade::IrsFatStore::load(tr, refNo);
+    doc.lines =
+        trade::IrsFatStore::loadLines(tr, refNo, *stock::docKindOf(doc.header.TIPI), false, false);
+    db::Decimal total;
+    for (const trade::StoredLine& l : doc.lines)
+        total += db::Decimal::mulDiv(l.MIKTAR, l.BFIYAT, db::Decimal(1));
+    doc.grandTotal = total;
+    return doc;
+}
+
 // "COL=value;..." of a row, leaving out the named columns.
 inline QString rowText(const QVariantMap& row, const QStringList& skip)
 {

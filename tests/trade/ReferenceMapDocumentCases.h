@@ -464,8 +464,9 @@ inline void expenseVoucherRows(TempDatabase& db)
     EXPECT_TRUE(debts().isEmpty());
 }
 
-// IRSARKALEM.IRSARSIVREFNO: two waybills merged into the second; the archive is never deleted,
-// so an undone merge keeps every archived line with its archived header, as written. A waybill
+// IRSARKALEM.IRSARSIVREFNO: two waybills merged into the second; the archive keeps every
+// archived line with its archived header, as written, and goes with the undone merge, whose
+// merged waybill it named. A waybill
 // delivered against is not merged (nor, merged, taken apart): its lines would go under new
 // keys without their missing quantities.
 inline void archivedWaybillLines(TempDatabase& db)
@@ -503,7 +504,7 @@ inline void archivedWaybillLines(TempDatabase& db)
     ASSERT_EQ(written.size(), 2);
     EXPECT_EQ(written[0], QStringLiteral("BFIYAT=10;IRNO=1;MIKTAR=4;STOKREFNO=%1").arg(s.plain));
     merge.undo(merged);
-    EXPECT_EQ(archive(), written);
+    EXPECT_TRUE(archive().isEmpty());
 
     const int owed = waybill(3, 2);
     const int d =
@@ -515,7 +516,7 @@ inline void archivedWaybillLines(TempDatabase& db)
     ASSERT_TRUE(merge.mergeRefusal(selected).has_value());
     EXPECT_EQ(merge.mergeRefusal(selected)->message, refused);
     EXPECT_EQ(refusalOf([&] { merge.merge(selected); }), refused);
-    EXPECT_EQ(archive(), written);
+    EXPECT_TRUE(archive().isEmpty());
     trade::Deliveries::cancel(tr, d);
     EXPECT_EQ(trade::Deliveries::missing(tr).value(0).EKSIK, db::Decimal(2));
 }

@@ -5,11 +5,16 @@
 
 #include "PostingFixture.h"
 #include "core/Refusal.h"
+#include "core/StoredState.h"
 #include "db/DbError.h"
+#include "db/ErrorText.h"
 #include "stock/StockOnHand.h"
+#include "support/RefusalText.h"
 #include "support/TempDatabase.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace posting_test;
 
@@ -127,8 +132,10 @@ TEST_F(WaybillMergeTest, MergeThenUndoGivesBackTheOriginalsUnderNewKeys)
     EXPECT_EQ(count(QStringLiteral("IRSFAT")), 2);
     EXPECT_EQ(onHand(s.plain), plainBefore);
     EXPECT_EQ(onHand(other), otherBefore);
-    // The archive stays; the restored waybills are no merge results.
-    EXPECT_EQ(count(QStringLiteral("IRSARSIV")), 2);
+    // The archive goes with the merged waybill it named; the restored waybills are no merge
+    // results.
+    EXPECT_EQ(count(QStringLiteral("IRSARSIV")), 0);
+    EXPECT_EQ(count(QStringLiteral("IRSARKALEM")), 0);
     EXPECT_FALSE(merge.isMerged(restored[0]) || merge.isMerged(restored[1]));
 }
 
@@ -355,4 +362,150 @@ TEST_F(WaybillMergeTest, SameGoodsCompareAsExactDecimals)
                       .toInt(),
                   c.mergedRows);
     }
+}
+
+// What was done to a merged waybill since the merge is not thrown away by its undo: M-1 (3)
+// merged into M-2 (4), then the merged waybill changed and saved; the undo is refused naming
+// it, and the merged waybill and its archive stay as they were. Saved unchanged, it is undone.
+TEST_F(WaybillMergeTest, UndoIsRefusedWhenTheMergedWaybillChangedSince)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(trade::IrsFatDocument&)> change; // none: saved as it was
+    };
+    const Case cases[] = {
+        {"quantity raised 7 to 9",
+         [](trade::IrsFatDocument& d) { d.lines[0].MIKTAR = db::Decimal(9); }},
+        {"a line added",
+         [this](trade::IrsFatDocument& d) { d.lines.append(line(other, 5, 2, 8)); }},
+        {"note changed",
+         [](trade::IrsFatDocument& d) { d.header.IRSACK = QStringLiteral("YENİ"); }},
+        {"invoiced",
+         [](trade::IrsFatDocument& d) {
+             d.windowKind = stock::DocKind::SatisFaturasi;
+             d.header.FATSERI = QStringLiteral("F");
+             d.header.FATNO = 1;
+             d.header.FATTARIHI = kDay;
+         }},
+        {"saved unchanged", nullptr},
+    };
+    double number = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int source = waybill(QStringLiteral("M"), number++, kDay, {line(s.plain, 3, 10)});
+        const double mergedNumber = number++;
+        const int target = waybill(QStringLiteral("M"), mergedNumber, kDay, {line(s.plain, 4, 10)});
+        trade::WaybillMerge merge(db.tr());
+        ASSERT_EQ(merge.merge(rowsOf(merge, {source, target})), target);
+        trade::IrsFatDocument window = opened(db.tr(), target, stock::DocKind::SatisIrsaliyesi);
+        if (c.change)
+            c.change(window);
+        trade::IrsFatPosting(db.tr(), core::CompanySettingsRecord(), 0).save(window);
+        const QStringList edited = waybillText(db.tr(), target);
+        const int archive = count(QStringLiteral("IRSARSIV"));
+        const QString expected = c.change
+                                     ? trade::WaybillMerge::changedSinceMergeMessage(
+                                           QStringLiteral("M-%1 NOLU İRSALİYE").arg(mergedNumber))
+                                     : QString();
+        EXPECT_EQ(refusalText(merge.undoRefusal(target)), expected);
+        EXPECT_EQ(refusalOf([&] { merge.undo(target); }), expected);
+        if (!c.change) {
+            EXPECT_FALSE(merge.isMerged(target));
+            EXPECT_EQ(count(QStringLiteral("IRSARSIV")), archive - 2);
+            continue;
+        }
+        EXPECT_EQ(waybillText(db.tr(), target), edited);
+        EXPECT_EQ(count(QStringLiteral("IRSARSIV")), archive);
+        EXPECT_TRUE(merge.isMerged(target));
+    }
+}
+
+namespace {
+
+// A second clerk on the same database: a second attachment of the embedded engine.
+class WaybillMergeClerksTest : public WaybillMergeTest
+{
+protected:
+    void SetUp() override
+    {
+        WaybillMergeTest::SetUp();
+        otherDb.attach(db.params());
+        other = std::make_unique<db::Transaction>(otherDb);
+    }
+    void TearDown() override
+    {
+        other.reset();
+        otherDb.detach();
+        WaybillMergeTest::TearDown();
+    }
+    QString archivedQuantities()
+    {
+        return db::Query::scalar(db.tr(), QStringLiteral("SELECT LIST(MIKTAR, ',') FROM (SELECT "
+                                                         "MIKTAR FROM IRSARKALEM ORDER BY REFNO)"))
+            .toString();
+    }
+    db::Database otherDb;
+    std::unique_ptr<db::Transaction> other;
+};
+
+} // namespace
+
+// A source waybill edited while the merge runs: the merge reads the waybills it locked, so its
+// archive holds exactly what it moved. A merge meeting the clerk's open save is told to try
+// again and writes nothing; a clerk's save meeting the merge's open work is told the same, and
+// from a window opened before the merge is refused afterwards (the source is gone).
+TEST_F(WaybillMergeClerksTest, ASourceEditedDuringTheMergeIsNeitherLostNorArchivedWrong)
+{
+    const int source = waybill(QStringLiteral("M"), 1, kDay, {line(s.plain, 3, 10)});
+    const int target = waybill(QStringLiteral("M"), 2, kDay, {line(s.plain, 4, 10)});
+    trade::WaybillMerge merge(db.tr());
+    const QList<trade::WaybillRow> rows = rowsOf(merge, {source, target});
+    {
+        db::TransactionScope open(*other);
+        trade::IrsFatDocument edit = opened(*other, source, stock::DocKind::SatisIrsaliyesi);
+        edit.lines[0].MIKTAR = db::Decimal(5);
+        trade::IrsFatPosting(*other, core::CompanySettingsRecord(), 0).save(edit);
+        try {
+            merge.merge(rows);
+            ADD_FAILURE() << "merged over an open save";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.message(), db::concurrentSaveText());
+        }
+        EXPECT_EQ(count(QStringLiteral("IRSARSIV")), 0);
+        open.commit();
+    }
+    EXPECT_EQ(merge.merge(rows), target);
+    EXPECT_EQ(archivedQuantities(), QStringLiteral("5,4"));
+    EXPECT_EQ(db::Query::scalar(
+                  db.tr(), QStringLiteral("SELECT MIKTAR FROM STKHAREKET WHERE EVRAKREFNO = :R"),
+                  {{QStringLiteral("R"), target}})
+                  .toDouble(),
+              9.0);
+
+    // The other way round: the merge's work is open when the clerk saves a source.
+    const int second = waybill(QStringLiteral("M"), 3, kDay, {line(s.plain, 1, 10)});
+    const int third = waybill(QStringLiteral("M"), 4, kDay, {line(s.plain, 2, 10)});
+    trade::IrsFatDocument window = opened(*other, second, stock::DocKind::SatisIrsaliyesi);
+    window.lines[0].MIKTAR = db::Decimal(8);
+    {
+        db::TransactionScope open(db.tr());
+        merge.merge(rowsOf(merge, {second, third}));
+        try {
+            trade::IrsFatPosting(*other, core::CompanySettingsRecord(), 0).save(window);
+            ADD_FAILURE() << "saved over an open merge";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.message(), db::concurrentSaveText());
+        }
+        open.commit();
+    }
+    EXPECT_EQ(refusalOf([&] {
+                  trade::IrsFatPosting(*other, core::CompanySettingsRecord(), 0).save(window);
+              }),
+              core::changedMeanwhileMessage(QStringLiteral("M-3 NOLU İRSALİYE")));
+    EXPECT_EQ(db::Query::scalar(
+                  db.tr(), QStringLiteral("SELECT MIKTAR FROM STKHAREKET WHERE EVRAKREFNO = :R"),
+                  {{QStringLiteral("R"), third}})
+                  .toDouble(),
+              3.0);
 }

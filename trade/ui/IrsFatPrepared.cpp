@@ -19,6 +19,7 @@ void TIrsFatFrm::showPreparedDocument(const IrsFatDocument& doc)
     const QString series = header_.FATSERI;
     header_ = doc.header;
     header_.REFNO = 0;
+    loaded_ = {};
     if (header_.FATSERI.isEmpty())
         header_.FATSERI = series;
     lines_->clear();

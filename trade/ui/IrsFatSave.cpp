@@ -166,6 +166,7 @@ IrsFatDocument TIrsFatFrm::postingDocument() const
     }
     doc.grandTotal = totals_.grandTotal();
     doc.alternateRate = lines_->context().alternateRate;
+    doc.loaded = loaded_;
     return doc;
 }
 
@@ -236,6 +237,7 @@ void TIrsFatFrm::save()
             [&] {
                 try {
                     header_ = posting.save(doc);
+                    loaded_ = posting.savedState();
                 } catch (const DbError& e) {
                     const auto duplicate = IrsFatPosting::duplicateNumberError(e, DocKind);
                     if (!duplicate)
@@ -307,7 +309,7 @@ void TIrsFatFrm::deleteDocument()
                     return;
                 }
                 // Protected like the delete: a failure leaves nothing half changed.
-                if (!runDelete([&] { posting.backToWaybill(header_.REFNO, DocKind); },
+                if (!runDelete([&] { posting.backToWaybill(header_.REFNO, DocKind, loaded_); },
                                DoneMessage::Skip))
                     return;
                 newDocument();
@@ -330,7 +332,8 @@ void TIrsFatFrm::deleteDocument()
 
 void TIrsFatFrm::fullDelete()
 {
-    if (!runDelete([&] { IrsFatPosting(tr_).remove(header_.REFNO, DocKind); }, DoneMessage::Skip))
+    if (!runDelete([&] { IrsFatPosting(tr_).remove(header_.REFNO, DocKind, loaded_); },
+                   DoneMessage::Skip))
         return;
     emptyAfterDelete();
     showDeleteDone();
@@ -342,6 +345,7 @@ void TIrsFatFrm::emptyAfterDelete()
 {
     lines_->clear();
     header_ = IrsFatHeader();
+    loaded_ = {};
     showHeader();
     seriesEdit_->clear();
     numberEdit_->clear();

@@ -439,6 +439,7 @@ void TIrsFatFrm::newDocument()
     missingPanel_->hide();
     editGuard_.arm();
     header_ = IrsFatHeader();
+    loaded_ = {};
     const CompanySettingsRecord& cs = session().CompanySettings;
     header_.TOPE = QStringLiteral("P");
     header_.DEPOREFNO = cs.DEFDEPO > 0 ? cs.DEFDEPO : 0;
@@ -591,10 +592,14 @@ void TIrsFatFrm::numberAndFind()
 
 void TIrsFatFrm::openDocument(int refNo)
 {
+    // Read before the rows are loaded: a change committed in between makes the save refuse
+    // rather than write over it.
+    core::StoredState state = trade::IrsFatPosting::storedState(tr_, refNo, DocKind);
     const auto loaded = IrsFatStore::load(tr_, refNo);
     if (!loaded)
         return;
     header_ = *loaded;
+    loaded_ = std::move(state);
     numbering_->Proposal.forget();
     editGuard_.arm();
     const CompanySettingsRecord& cs = session().CompanySettings;

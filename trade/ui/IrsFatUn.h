@@ -221,6 +221,9 @@ private:
     core::EditGuard editGuard_;
     bool collectAfterSave_ = false;
     QVariantList shownState_;
+    // What was read of the stored document when it was opened or last saved: its save and
+    // delete are refused when another clerk changed or deleted it since.
+    core::StoredState loaded_;
 };
 
 // What the collection at sale receives after a quick sale or an F2 save.

@@ -544,8 +544,9 @@ void TKonsinyeFrm::save()
         return;
     if (!core::allowSave(guard_, slip_.REFNO > 0))
         return;
-    if (!core::runSave([&] { slip_.REFNO = trade::Consignment::save(tr_, slip_, current); },
-                       core::DoneMessage::Skip))
+    if (!core::runSave(
+            [&] { slip_.REFNO = trade::Consignment::save(tr_, slip_, current, &slip_.loaded); },
+            core::DoneMessage::Skip))
         return;
     guard_.disarm();
     editing_ = false;
@@ -560,7 +561,9 @@ void TKonsinyeFrm::remove()
                          QStringLiteral("Dikkat"), 0, 0, core::MsgDlgType::Confirmation,
                          core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
         return;
-    core::runDelete([&] { trade::Consignment::remove(tr_, slip_.REFNO); });
+    // Refused, the slip and what was typed stay in the window.
+    if (!core::runDelete([&] { trade::Consignment::remove(tr_, slip_.REFNO, slip_.loaded); }))
+        return;
     newSlip();
 }
 

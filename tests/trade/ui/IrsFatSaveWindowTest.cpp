@@ -7,6 +7,7 @@
 #include "core/DocumentSeries.h"
 #include "core/MainCommands.h"
 #include "core/ProgramFolder.h"
+#include "core/StoredState.h"
 #include "core/dmUn.h"
 #include "core/ui/MainUn.h"
 #include "core/ui/ModuleRegistry.h"
@@ -559,4 +560,63 @@ TEST_F(IrsFatSaveWindowTest, DeletingASaleWithSerialNumbersWarnsAndPutsThemBackI
     EXPECT_EQ(box.calls()[2].Msg, kDeleted);
     EXPECT_EQ(count(QStringLiteral("SERI WHERE CEVRREFNO IS NULL AND CEVRTIPI IS NULL")), 1);
     EXPECT_EQ(count(QStringLiteral("IRSFAT")), 0);
+}
+
+// The window keeps what it read when it opened the document: another clerk's change since (on
+// an attachment of his own) makes its save and its delete refuse naming the document, the
+// clerk's typing stays in the window, and the stored document stays the other clerk's.
+TEST_F(IrsFatSaveWindowTest, AWindowOpenedBeforeAnotherClerksChangeRefusesAndKeepsTheTyping)
+{
+    trade::IrsFatDocument doc = salesInvoice(s, QStringLiteral("F"), 1);
+    doc.lines = {line(s.plain, 10, 10)};
+    const int refNo = stored(doc);
+    db.tr().commitRetaining();
+    auto w = window(stockkind::satisFaturasi());
+    w->openDocument(refNo);
+
+    {
+        db::Database other;
+        other.attach(db.params());
+        db::Transaction tr(other);
+        trade::IrsFatDocument lowered = opened(tr, refNo, stock::DocKind::SatisFaturasi);
+        lowered.lines[0].MIKTAR = db::Decimal(3);
+        trade::IrsFatPosting(tr, {}, 0).save(lowered);
+        tr.commit();
+    }
+    const QString refused = core::changedMeanwhileMessage(QStringLiteral("F-1 NOLU FATURA"));
+    auto* note = w->findChild<QLineEdit*>(QStringLiteral("NoteEdit"));
+    ASSERT_TRUE(note);
+    note->setFocus();
+    QTest::keyClicks(note, QStringLiteral("NOT"));
+    w->findChild<QPushButton*>(QStringLiteral("KaydetBtn"))->click();
+    EXPECT_EQ(box.last().Msg, refused) << box.texts().join('\n').toStdString();
+    EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
+    EXPECT_EQ(note->text(), QStringLiteral("NOT"));
+    const auto quantity = [&] {
+        return db::Query::scalar(db.tr(),
+                                 QStringLiteral("SELECT MIKTAR FROM STKHAREKET WHERE EVRAKREFNO = "
+                                                ":R"),
+                                 {{QStringLiteral("R"), refNo}})
+            .toDouble();
+    };
+    EXPECT_EQ(quantity(), 3.0);
+    EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT FATACK FROM IRSFAT")).toString(),
+              QString());
+
+    box.answer(core::mrYes);
+    w->deleteDocument();
+    EXPECT_EQ(box.last().Msg, refused);
+    EXPECT_EQ(count(QStringLiteral("IRSFAT")), 1);
+
+    // Opened again, the window saves over what it now shows.
+    w->openDocument(refNo);
+    note->setFocus();
+    QTest::keyClicks(note, QStringLiteral("YENİ"));
+    w->findChild<QPushButton*>(QStringLiteral("KaydetBtn"))->click();
+    EXPECT_EQ(box.last().Msg, kSaved) << box.texts().join('\n').toStdString();
+    EXPECT_EQ(quantity(), 3.0);
+    // And again from the same window: its own save is no other clerk's.
+    QTest::keyClicks(note, QStringLiteral("2"));
+    w->findChild<QPushButton*>(QStringLiteral("KaydetBtn"))->click();
+    EXPECT_EQ(box.last().Msg, kSaved) << box.texts().join('\n').toStdString();
 }

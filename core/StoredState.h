@@ -1,0 +1,68 @@
+#pragma once
+// A save writes only over what its clerk saw. A window keeps the state of the stored document
+// it opened (a digest of the rows its save writes over); the save's unit of work locks the
+// document's head row, reads the same rows again and refuses when they read otherwise: another
+// clerk changed or deleted the document since it was opened, and writing the window's copy
+// would undo that work without a word. A delete is checked the same way.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+namespace db {
+class Transaction;
+}
+
+namespace core {
+
+// One statement reading rows of a stored document: it binds :R (the document's key) and its
+// own values, and reads its rows in a fixed order.
+struct StoredReading
+{
+    QString sql;
+    QVariantMap params;
+};
+
+// How a stored document is read for the comparison: the table and key column of its head row
+// (the row a save locks) and the readings of what a save writes over.
+struct StoredShape
+{
+    QString table;
+    QString keyColumn;
+    QList<StoredReading> readings;
+};
+
+// What a window read of a stored document, with its name as it was then ("A-12 NOLU
+// FATURA"). Empty for a document that is not stored yet.
+class StoredState
+{
+public:
+    StoredState() = default;
+    StoredState(QString document, QByteArray digest);
+
+    bool isEmpty() const { return digest_.isEmpty(); }
+    const QString& document() const { return document_; }
+    const QByteArray& digest() const { return digest_; }
+
+    // Reads the document's rows now, on the caller's transaction.
+    static StoredState read(db::Transaction& tr, const StoredShape& shape, int key,
+                            const QString& document);
+
+private:
+    QString document_;
+    QByteArray digest_;
+};
+
+// "<document> SİZ AÇTIKTAN SONRA BAŞKA BİR KULLANICI TARAFINDAN DEĞİŞTİRİLMİŞ YA DA SİLİNMİŞ.
+// ..." under "DİKKAT".
+QString changedMeanwhileMessage(const QString& document);
+
+// Inside the unit of work of a save or delete over a stored document: locks its head row
+// (SELECT ... WITH LOCK: another clerk's save of it waits for this one to end, or this one is
+// told the other is saving) and throws core::RefusalError with changedMeanwhileMessage when
+// the row is gone or the document reads otherwise than `loaded`. An empty `loaded` (a caller
+// that read nothing beforehand) only locks and requires the row; `document` names it then.
+void requireUnchanged(db::Transaction& tr, const StoredShape& shape, int key,
+                      const StoredState& loaded, const QString& document = QString());
+
+} // namespace core
