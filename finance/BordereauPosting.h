@@ -128,10 +128,8 @@ private:
     void refuseOutOfDateOrder(const Bordereau& b);
 
     db::Transaction& tr_;
-    core::DocumentNumberSync numbers_
-    {
-        tr_ core::StoredState saved_;
-    }; // the claim statements, prepared once
+    core::DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
+    core::StoredState saved_;
     portfolio::Family family_;
     // The instrument statements of one save, prepared on their first line.
     std::unique_ptr<db::Query> insert_;

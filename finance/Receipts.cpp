@@ -1,7 +1,7 @@
 #include "finance/Receipts.h"
 
-#include "core/StoredState.h"
 #include "core/DocumentNumberClaims.h"
+#include "core/StoredState.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "finance/DateRefusal.h"

@@ -145,10 +145,8 @@ public:
 
 private:
     db::Transaction& tr_;
-    core::DocumentNumberSync numbers_
-    {
-        tr_ core::StoredState saved_;
-    }; // the claim statements, prepared once
+    core::DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
+    core::StoredState saved_;
 };
 
 } // namespace finance

@@ -490,8 +490,7 @@ QString WaybillMerge::waybillName(const QString& series, const QVariant& number)
 
 QString WaybillMerge::changedSinceMergeMessage(const QString& waybill)
 {
-    return QStringLiteral("%1 BİRLEŞTİRMEDEN SONRA DEĞİŞTİRİLMİŞ, BİRLEŞTİRME GERİ ALINAMAZ !
-                          "
+    return QStringLiteral("%1 BİRLEŞTİRMEDEN SONRA DEĞİŞTİRİLMİŞ, BİRLEŞTİRME GERİ ALINAMAZ !\r"
                           "GERİ ALMA, SONRADAN YAPILAN DEĞİŞİKLİKLERİ SİLERDİ.")
         .arg(waybill);
 }

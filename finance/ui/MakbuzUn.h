@@ -3,8 +3,8 @@
 // (finance/Receipts), numbered within its series, found by series and number or from the
 // receipt list (TMakbuzListFrm), printed with the account's balance (finance/ReceiptReport).
 // The opener sets the kind; the collection at sale drives an instance that is never shown.
-#include "core/StoredState.h"
 #include "core/EditGuard.h"
+#include "core/StoredState.h"
 #include "finance/LedgerDocKind.h"
 #include "finance/LedgerWriter.h"
 

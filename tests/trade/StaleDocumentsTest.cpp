@@ -66,7 +66,8 @@ const QList<Posting>& postings()
                                                                       doc->windowKind, doc->loaded);
                            }};
          },
-         QStringLiteral("SELECT LIST(CAST(H.MIKTAR AS INTEGER)) FROM IRSFAT F JOIN STKHAREKET H ON H.EVRAKREFNO "
+         QStringLiteral("SELECT LIST(CAST(H.MIKTAR AS INTEGER)) FROM IRSFAT F JOIN STKHAREKET H ON "
+                        "H.EVRAKREFNO "
                         "= F.REFNO AND H.EVRAKTIPI = F.TIPI WHERE F.REFNO = :R AND F.TIPI = :K"),
          stock::docKindText(stock::DocKind::SatisFaturasi), QStringLiteral("F-1 NOLU FATURA")},
         {"purchase waybill",
@@ -89,7 +90,8 @@ const QList<Posting>& postings()
                                                                       doc->windowKind, doc->loaded);
                            }};
          },
-         QStringLiteral("SELECT LIST(CAST(H.MIKTAR AS INTEGER)) FROM IRSFAT F JOIN STKHAREKET H ON H.EVRAKREFNO "
+         QStringLiteral("SELECT LIST(CAST(H.MIKTAR AS INTEGER)) FROM IRSFAT F JOIN STKHAREKET H ON "
+                        "H.EVRAKREFNO "
                         "= F.REFNO AND H.EVRAKTIPI = F.TIPI WHERE F.REFNO = :R AND F.TIPI = :K"),
          stock::docKindText(stock::DocKind::AlisIrsaliyesi), QStringLiteral("A-7 NOLU İRSALİYE")},
         {"warehouse entry slip",
@@ -119,7 +121,8 @@ const QList<Posting>& postings()
                                                                        doc->header.loaded);
                            }};
          },
-         QStringLiteral("SELECT LIST(CAST(H.MIKTAR AS INTEGER)) FROM DEPOHRK F JOIN STKHAREKET H ON H.EVRAKREFNO "
+         QStringLiteral("SELECT LIST(CAST(H.MIKTAR AS INTEGER)) FROM DEPOHRK F JOIN STKHAREKET H "
+                        "ON H.EVRAKREFNO "
                         "= F.REFNO AND H.EVRAKTIPI = :K WHERE F.REFNO = :R"),
          stock::docKindText(stock::DocKind::DepoGiris), QStringLiteral("D 3 NOLU DEPO GİRİŞ FİŞİ")},
         {"consignment exit slip",
@@ -142,7 +145,8 @@ const QList<Posting>& postings()
                  },
                  [&tr, slip] { trade::Consignment::remove(tr, slip->REFNO, slip->loaded); }};
          },
-         QStringLiteral("SELECT LIST(CAST(H.MIKTAR AS INTEGER)) FROM KONSINYE F JOIN STKHAREKET H ON H.EVRAKREFNO "
+         QStringLiteral("SELECT LIST(CAST(H.MIKTAR AS INTEGER)) FROM KONSINYE F JOIN STKHAREKET H "
+                        "ON H.EVRAKREFNO "
                         "= F.REFNO AND H.EVRAKTIPI = :K WHERE F.REFNO = :R"),
          stock::docKindText(stock::DocKind::KonsinyeCikis),
          QStringLiteral("K 4 NOLU KONSİNYE FİŞİ")},
@@ -167,7 +171,8 @@ const QList<Posting>& postings()
                  },
                  [&tr, v] { finance::VoucherPosting(tr).remove(v->kind, v->REFNO, v->loaded); }};
          },
-         QStringLiteral("SELECT LIST(CAST(H.BORC AS INTEGER)) FROM DEKONT F JOIN CARIHAREKET H ON H.EVRAKREFNO "
+         QStringLiteral("SELECT LIST(CAST(H.BORC AS INTEGER)) FROM DEKONT F JOIN CARIHAREKET H ON "
+                        "H.EVRAKREFNO "
                         "= F.REFNO AND H.EVRAKTIPI = :K WHERE F.REFNO = :R"),
          finance::ledgerDocKindText(finance::LedgerDocKind::BorcDekontu),
          QStringLiteral("B-5 NOLU DEKONT")},
@@ -183,8 +188,8 @@ const QList<Posting>& postings()
              return r.REFNO;
          },
          [](const Seed&, db::Transaction& tr, int key) {
-             auto state = std::make_shared<core::StoredState>(
-                 finance::Receipts::storedState(tr, key));
+             auto state =
+                 std::make_shared<core::StoredState>(finance::Receipts::storedState(tr, key));
              auto r = std::make_shared<finance::LedgerRow>(finance::Receipts::load(tr, key));
              return Window{[&tr, r, state](int mark) {
                                r->ALACAK = db::Decimal(mark);

@@ -21,7 +21,7 @@ namespace {
 
 class StaleWindowTest : public ::testing::Test
 {
-protected:
+public:
     void SetUp() override
     {
         core::resetSession();
@@ -68,11 +68,12 @@ protected:
                            .value(0),
                        {}) +
                QStringLiteral(" | ") +
-               db::Query::scalar(a(),
-                                 QStringLiteral("SELECT LIST(MIKTAR, ',') FROM (SELECT MIKTAR "
-                                                "FROM STKHAREKET WHERE EVRAKREFNO = :R ORDER "
-                                                "BY REFNO)"),
-                                 {{QStringLiteral("R"), refNo}})
+               db::Query::scalar(
+                   a(),
+                   QStringLiteral("SELECT LIST(CAST(MIKTAR AS INTEGER), ',') FROM (SELECT MIKTAR "
+                                  "FROM STKHAREKET WHERE EVRAKREFNO = :R ORDER "
+                                  "BY REFNO)"),
+                   {{QStringLiteral("R"), refNo}})
                    .toString();
     }
 

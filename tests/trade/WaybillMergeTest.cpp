@@ -441,8 +441,9 @@ protected:
     }
     QString archivedQuantities()
     {
-        return db::Query::scalar(db.tr(), QStringLiteral("SELECT LIST(MIKTAR, ',') FROM (SELECT "
-                                                         "MIKTAR FROM IRSARKALEM ORDER BY REFNO)"))
+        return db::Query::scalar(
+                   db.tr(), QStringLiteral("SELECT LIST(CAST(MIKTAR AS INTEGER), ',') FROM (SELECT "
+                                           "MIKTAR FROM IRSARKALEM ORDER BY REFNO)"))
             .toString();
     }
     db::Database otherDb;
