@@ -268,9 +268,7 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
     const bool storedBefore = h.REFNO > 0;
     // Everything below reads the stored document as it stands under the lock.
     if (storedBefore)
-        core::requireUnchanged(tr_, storedShape(), h.REFNO, doc.loaded,
-                               doc.loaded.isEmpty() ? storedName(tr_, h.REFNO, doc.windowKind)
-                                                    : QString());
+        core::requireUnchanged(tr_, storedShape(), h.REFNO, doc.loaded, shownName(doc));
     h.TIPI = trade::windowKindText(
         tradekind::kindToStore(doc.windowKind, h.IRTARIHI.isValid(), h.FATTARIHI.isValid()));
     // The document and its ledger row belong to the point of sale that created it, whoever
@@ -378,6 +376,18 @@ core::StoredState IrsFatPosting::storedState(db::Transaction& tr, int refNo,
                                              trade::WindowKind windowKind)
 {
     return core::StoredState::read(tr, storedShape(), refNo, storedName(tr, refNo, windowKind));
+}
+
+QString IrsFatPosting::shownName(const IrsFatDocument& doc)
+{
+    // The number of the window's kind as it holds it.
+    const QVariant number = numberOf(doc);
+    if (number.isNull())
+        return QString();
+    return QStringLiteral("%1-%2 NOLU %3")
+        .arg(seriesOf(doc), numberText(number),
+             invoiceNumbered(doc.windowKind) ? QStringLiteral("FATURA")
+                                             : QStringLiteral("İRSALİYE"));
 }
 
 QString IrsFatPosting::storedName(db::Transaction& tr, int refNo, trade::WindowKind windowKind)

@@ -111,6 +111,9 @@ public:
                                          trade::WindowKind windowKind);
     // That name alone; empty for a document gone or without a number.
     static QString storedName(db::Transaction& tr, int refNo, trade::WindowKind windowKind);
+    // The name of the document as the caller holds it (a save's refusal when the caller read
+    // nothing beforehand).
+    static QString shownName(const IrsFatDocument& doc);
     // Deletes the document with its lines, its log detail (TOMRUK), the invoice window's ledger
     // row and its serial numbers (purchase serials are deleted, sales serials go back to stock). A
     // purchase one of whose serial-numbered units has left stock is refused (core::RefusalError

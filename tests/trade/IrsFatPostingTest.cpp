@@ -5,10 +5,12 @@
 #include "core/AmountOverflow.h"
 #include "core/DocumentNumbering.h"
 #include "core/Refusal.h"
+#include "core/StoredState.h"
 #include "core/UnfinishedLine.h"
 #include "db/DbError.h"
 #include "stock/DepoHrkEditor.h"
 #include "stock/TomrukStore.h"
+#include "support/RefusalText.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
@@ -826,7 +828,8 @@ TEST_F(IrsFatPostingTest, ResavingADocumentDeletedMeanwhileWritesNothing)
     doc.lines = {line(s.plain, 1, 10)};
     doc.header = posting.save(doc);
     posting.remove(doc.header.REFNO, doc.windowKind); // another clerk's delete
-    EXPECT_THROW(posting.save(doc), db::DbError);
+    EXPECT_EQ(refusalOf([&] { posting.save(doc); }),
+              core::changedMeanwhileMessage(QStringLiteral("A-1 NOLU FATURA")));
     for (const char* table : {"IRSFAT", "STKHAREKET", "CARIHAREKET"})
         EXPECT_EQ(count(QString::fromLatin1(table)), 0) << table;
 }

@@ -98,8 +98,10 @@ TEST_F(SerialsFollowStockTest, ATransferMovesAUnitAndItsDeleteBringsItBack)
     EXPECT_TRUE(exitMayTake(a, QStringLiteral("SN2")));
 
     // Re-saved unchanged it moves nothing more; with both units it moves both.
+    // The window keeps the state each of its saves wrote.
     stock::DepoHrkDocument stored = *posting.load(transfer);
     posting.save(stored);
+    stored.header.loaded = posting.savedState();
     EXPECT_EQ(depotOf(QStringLiteral("SN2")), a);
     stored.lines[0].MIKTAR = 2;
     posting.save(stored);
@@ -159,6 +161,7 @@ TEST_F(SerialsFollowStockTest, AnEntryWhoseWarehouseChangesLeavesTransferredUnit
     const int transfer = posting.save(slip(DocKind::DepoSevk, a, b, 1));
     stock::DepoHrkDocument stored = *posting.load(entry);
     posting.save(stored); // unchanged: nothing moves back
+    stored.header.loaded = posting.savedState();
     EXPECT_EQ(depotOf(QStringLiteral("SN1")), b);
     stored.header.HEDEFDEPO = c;
     EXPECT_EQ(refusalOf([&] { posting.save(stored); }),
