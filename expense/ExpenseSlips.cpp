@@ -92,8 +92,41 @@ ExpenseSlips::ExpenseSlips(db::Transaction& tr) : tr_(tr)
 {
 }
 
+namespace {
+
+const core::StoredShape& accrualShape()
+{
+    static const core::StoredShape shape{
+        QStringLiteral("GIDERHRK"),
+        QStringLiteral("REFNO"),
+        {{QStringLiteral("select GIDERREFNO, GIDERGRPREFNO, TARIH, DONEMI, SONODTARIHI, MIKTAR, "
+                         "TUTAR, ACK, FATNO, KDV from GIDERHRK where REFNO = :R"),
+          {}}}};
+    return shape;
+}
+
+// "<date> TARİHLİ GİDER TAHAKKUKU": how a refusal names the accrual.
+QString accrualName(db::Transaction& tr, int refNo)
+{
+    const QVariant day =
+        db::Query::scalar(tr, QStringLiteral("select TARIH from GIDERHRK where REFNO = :R"),
+                          {{QStringLiteral("R"), refNo}});
+    return day.isNull() ? QStringLiteral("GİDER TAHAKKUKU")
+                        : day.toDate().toString(QStringLiteral("dd.MM.yyyy")) +
+                              QStringLiteral(" TARİHLİ GİDER TAHAKKUKU");
+}
+
+core::StoredState accrualState(db::Transaction& tr, int refNo)
+{
+    return core::StoredState::read(tr, accrualShape(), refNo, accrualName(tr, refNo));
+}
+
+} // namespace
+
 Accrual ExpenseSlips::loadAccrual(int refNo)
 {
+    // Read first: a change committed while the row is read makes the save refuse.
+    core::StoredState state = accrualState(tr_, refNo);
     const QList<QVariantMap> rows =
         db::Query::rows(tr_, QStringLiteral("select * from GIDERHRK where REFNO=:REFNO"),
                         {{QStringLiteral("REFNO"), refNo}});
@@ -112,6 +145,7 @@ Accrual ExpenseSlips::loadAccrual(int refNo)
     a.ACK = r.value(QStringLiteral("ACK")).toString();
     a.FATNO = r.value(QStringLiteral("FATNO")).toString();
     a.KDV = db::Decimal::fromVariant(r.value(QStringLiteral("KDV")));
+    a.loaded = std::move(state);
     return a;
 }
 
@@ -121,6 +155,8 @@ int ExpenseSlips::saveAccrual(Accrual& a)
     refuseWithoutChoice(a.GIDERGRPREFNO, a.GIDERREFNO);
     db::TransactionScope scope(tr_);
     const bool isNew = a.REFNO <= 0;
+    if (!isNew)
+        core::requireUnchanged(tr_, accrualShape(), a.REFNO, a.loaded, accrualName(tr_, a.REFNO));
     const int key =
         isNew ? static_cast<int>(db::nextKey(tr_, QStringLiteral("GIDERHRK"))) : a.REFNO;
     const QVariantMap values{
@@ -149,14 +185,17 @@ int ExpenseSlips::saveAccrual(Accrual& a)
                              ":SONODTARIHI, MIKTAR = :MIKTAR, TUTAR = :TUTAR, ACK = :ACK, FATNO = "
                              ":FATNO, KDV = :KDV where REFNO = :REFNO"),
         values);
+    core::StoredState written = accrualState(tr_, key);
     scope.commit();
     a.REFNO = key;
+    a.loaded = std::move(written);
     return key;
 }
 
-void ExpenseSlips::removeAccrual(int refNo)
+void ExpenseSlips::removeAccrual(int refNo, const core::StoredState& loaded)
 {
     db::TransactionScope scope(tr_);
+    core::requireUnchanged(tr_, accrualShape(), refNo, loaded, accrualName(tr_, refNo));
     db::Query::run(tr_, QStringLiteral("delete from GIDERHRK where REFNO = :REFNO"),
                    {{QStringLiteral("REFNO"), refNo}});
     scope.commit();

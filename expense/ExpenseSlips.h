@@ -2,6 +2,7 @@
 // The three expense slips: accruals (GIDERHRK), cash payments (GIDODEME) and debits by other
 // means (GIDBORC typed by hand, CRVIRMAN empty). Each save and delete is its own unit of work
 // on the given transaction, committed at once or rolled back and thrown on.
+#include "core/StoredState.h"
 #include "db/Decimal.h"
 
 #include <QDate>
@@ -28,6 +29,9 @@ struct Accrual
     QString ACK;
     QString FATNO;
     db::Decimal KDV;
+    // What was read of the stored accrual when it was loaded or last saved: its save and delete
+    // are refused when another clerk changed or deleted it since.
+    core::StoredState loaded;
 };
 
 // One row of the accrual list.
@@ -71,9 +75,11 @@ public:
     // amount below 0 (negativeAmountMessage()) or without its item or group
     // (finance::expenseChoiceRefusal) is refused (core::RefusalError) before anything is
     // written.
+    // A stored accrual is saved only over what a.loaded read (core::requireUnchanged), and
+    // a.loaded then holds what the save wrote; the delete is refused the same way.
     Accrual loadAccrual(int refNo); // REFNO 0 when there is none
     int saveAccrual(Accrual& a);
-    void removeAccrual(int refNo);
+    void removeAccrual(int refNo, const core::StoredState& loaded = {});
     QList<AccrualListRow> accruals(const QDate& from, const QDate& to);
 
     // The payments of the day. A clerk of a point of sale (salesPoint > 0) sees only that

@@ -246,7 +246,8 @@ bool TGiderAlacakFrm::remove()
 {
     if (editing_ || !core::allowDeleteRecord(slip_.REFNO > 0))
         return false;
-    if (!core::runDelete([&] { expense::ExpenseSlips(tr_).removeAccrual(slip_.REFNO); }))
+    if (!core::runDelete(
+            [&] { expense::ExpenseSlips(tr_).removeAccrual(slip_.REFNO, slip_.loaded); }))
         return false;
     newSlip();
     return true;

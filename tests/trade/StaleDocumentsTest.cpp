@@ -7,6 +7,8 @@
 #include "core/StoredState.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
+#include "expense/ExpenseDefinitions.h"
+#include "expense/ExpenseSlips.h"
 #include "finance/Receipts.h"
 #include "finance/VoucherPosting.h"
 #include "stock/DepoHrkPosting.h"
@@ -202,6 +204,32 @@ const QList<Posting>& postings()
                         "AND EVRAKTIPI = :K"),
          finance::ledgerDocKindText(finance::LedgerDocKind::TahsilatMakbuzu),
          QStringLiteral("M-6 NOLU MAKBUZ")},
+        {"expense accrual",
+         [](const Seed&, db::Transaction& tr) {
+             static int made = 0;
+             expense::ExpenseDefinitions definitions(tr);
+             expense::ExpenseGroup g{0, QStringLiteral("KİRA %1").arg(++made), {}};
+             const int group = definitions.saveGroup(g);
+             expense::ExpenseItem i{0, group, QStringLiteral("DÜKKAN %1").arg(made), {}, {}};
+             expense::Accrual a;
+             a.GIDERGRPREFNO = group;
+             a.GIDERREFNO = definitions.saveItem(i);
+             a.TARIH = kDay;
+             a.TUTAR = db::Decimal(1);
+             return expense::ExpenseSlips(tr).saveAccrual(a);
+         },
+         [](const Seed&, db::Transaction& tr, int key) {
+             auto a =
+                 std::make_shared<expense::Accrual>(expense::ExpenseSlips(tr).loadAccrual(key));
+             return Window{
+                 [&tr, a](int mark) {
+                     a->TUTAR = db::Decimal(mark);
+                     expense::ExpenseSlips(tr).saveAccrual(*a);
+                 },
+                 [&tr, a] { expense::ExpenseSlips(tr).removeAccrual(a->REFNO, a->loaded); }};
+         },
+         QStringLiteral("SELECT LIST(CAST(TUTAR AS INTEGER)) FROM GIDERHRK WHERE REFNO = :R"),
+         QString(), QStringLiteral("14.12.2026 TARİHLİ GİDER TAHAKKUKU")},
     };
     return all;
 }
@@ -227,10 +255,10 @@ protected:
     {
         // Read on a transaction of its own so nothing of the clerks' work colours it.
         db::Transaction fresh(db.db());
-        const QString text =
-            db::Query::scalar(fresh, p.stored,
-                              {{QStringLiteral("R"), key}, {QStringLiteral("K"), p.kind}})
-                .toString();
+        QVariantMap params{{QStringLiteral("R"), key}};
+        if (!p.kind.isEmpty())
+            params.insert(QStringLiteral("K"), p.kind);
+        const QString text = db::Query::scalar(fresh, p.stored, params).toString();
         fresh.commit();
         return text;
     }

@@ -611,7 +611,7 @@ TEST_F(IrsFatSaveWindowTest, AWindowOpenedBeforeAnotherClerksChangeRefusesAndKee
     // Opened again, the window saves over what it now shows.
     w->openDocument(refNo);
     note->setFocus();
-    QTest::keyClicks(note, QStringLiteral("YENİ"));
+    QTest::keyClicks(note, QStringLiteral("YENI"));
     w->findChild<QPushButton*>(QStringLiteral("KaydetBtn"))->click();
     EXPECT_EQ(box.last().Msg, kSaved) << box.texts().join('\n').toStdString();
     EXPECT_EQ(quantity(), 3.0);
