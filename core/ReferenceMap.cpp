@@ -312,8 +312,12 @@ const QList<Reference>& referenceMap()
         {"SIPKALEM", "STOKREFNO", "STOK", "SİPARİŞ KALEMİNDE", E::Refused, E::CarriedAlong,
          G::Store, "stock::StockCardStore::remove",
          "\"BU STOK ... NUMARALI SİPARİŞTE KULLANILIYOR, SİLİNEMEZ!\""},
-        {"SIPKAPAT", "SIPREFNO", "SIPARIS", "SİPARİŞ KAPATMADA", E::Owned, E::Owned, G::Store,
-         "trade::OrderStore", "the order's own closing rows"},
+        {"SIPKAPAT", "SIPREFNO", "SIPARIS", "SİPARİŞ KAPATMADA", E::Refused, E::CarriedAlong,
+         G::Store, "trade::OrderStore::save, ::remove",
+         "a closing is half of a document's record: a closed order's delete, another account or "
+         "kind, or a closed stock's lines below what was closed are refused naming the closing "
+         "document (\"BU SİPARİŞTEKİ ... NOLU EVRAKLA KAPATILMIŞ ...\"); renumbered, its "
+         "closings follow its key"},
         {"SIPKAPAT", "STKREFNO", "STOK", "SİPARİŞ KAPATMADA", E::Refused, E::CarriedAlong, G::Store,
          "stock::StockCardStore::remove", "the closed line of the order holds the same card"},
         {"SIPKAPAT", "EVRSERI", "IRSFAT", "SİPARİŞ KAPATMADA", E::Refused, E::CarriedAlong,

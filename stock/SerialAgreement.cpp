@@ -37,11 +37,34 @@ std::optional<Kind> kindOfRow(const QString& evrakTipi, const QString& tipi)
     return std::nullopt;
 }
 
-bool seriallyTracked(db::Transaction& tr, int stock)
+// The serial-tracked ones among the stocks, in key order: one query for a document's stocks,
+// so that a posting of stocks that track no serials pays for nothing more.
+QVector<int> trackedAmong(db::Transaction& tr, const QVector<int>& stocks)
 {
-    return db::Query::scalar(tr, QStringLiteral("SELECT SERITAKIP FROM STOK WHERE REFNO = :S"),
-                             {{QStringLiteral("S"), stock}})
-               .toInt() == 1;
+    QVector<int> keys;
+    for (int s : stocks)
+        if (s > 0 && !keys.contains(s))
+            keys.append(s);
+    std::sort(keys.begin(), keys.end());
+    QVector<int> tracked;
+    constexpr int kChunk = 200; // well within the engine's limit on a list of values
+    const qsizetype count = keys.size();
+    for (qsizetype from = 0; from < count; from += kChunk) {
+        QStringList markers;
+        QVariantMap params;
+        for (qsizetype i = from; i < std::min<qsizetype>(from + kChunk, count); ++i) {
+            markers << QStringLiteral(":S%1").arg(i - from);
+            params.insert(QStringLiteral("S%1").arg(i - from), keys[i]);
+        }
+        for (const QVariantMap& r : db::Query::rows(
+                 tr,
+                 QStringLiteral("SELECT REFNO FROM STOK WHERE SERITAKIP = 1 AND REFNO IN (%1)")
+                     .arg(markers.join(QLatin1Char(','))),
+                 params))
+            tracked.append(r.value(QStringLiteral("REFNO")).toInt());
+    }
+    std::sort(tracked.begin(), tracked.end());
+    return tracked;
 }
 
 using DocumentKey = QPair<int, int>; // (serial kind, document key)
@@ -203,18 +226,21 @@ QVector<stock::DocKind> movementKinds(Kind kind)
     return {};
 }
 
-QVector<Fault> agreementFaults(db::Transaction& tr, const QVector<int>& stocks)
+namespace {
+
+QVector<Fault> faultsOfTracked(db::Transaction& tr, const QVector<int>& tracked)
 {
-    QVector<int> tracked;
-    for (int s : stocks)
-        if (s > 0 && !tracked.contains(s))
-            tracked.append(s);
-    std::sort(tracked.begin(), tracked.end());
     QVector<Fault> out;
     for (int stock : tracked)
-        if (seriallyTracked(tr, stock))
-            faultsOfStock(tr, stock, out);
+        faultsOfStock(tr, stock, out);
     return out;
+}
+
+} // namespace
+
+QVector<Fault> agreementFaults(db::Transaction& tr, const QVector<int>& stocks)
+{
+    return faultsOfTracked(tr, trackedAmong(tr, stocks));
 }
 
 QMap<int, db::Decimal> documentQuantities(db::Transaction& tr, Kind kind, int docRefNo)
@@ -319,15 +345,17 @@ QString heldMessage(const QString& document, bool deleting, const QString& holde
 }
 
 AgreementWatch::AgreementWatch(db::Transaction& tr, const QVector<int>& stocks)
-    : tr_(tr), stocks_(stocks)
+    : tr_(tr), tracked_(trackedAmong(tr, stocks))
 {
-    for (const Fault& f : agreementFaults(tr_, stocks_))
+    for (const Fault& f : faultsOfTracked(tr_, tracked_))
         before_.insert(f.key(), f.gap());
 }
 
 std::optional<core::Refusal> AgreementWatch::refusal(const QString& document, bool deleting) const
 {
-    for (const Fault& f : agreementFaults(tr_, stocks_)) {
+    if (tracked_.isEmpty())
+        return std::nullopt;
+    for (const Fault& f : faultsOfTracked(tr_, tracked_)) {
         const auto was = before_.constFind(f.key());
         if (was != before_.constEnd() && f.gap() <= *was)
             continue;

@@ -79,7 +79,7 @@ public:
 
 private:
     db::Transaction& tr_;
-    QVector<int> stocks_;
+    QVector<int> tracked_;              // the serial-tracked ones among the stocks, read once
     QMap<QString, db::Decimal> before_; // fault key -> gap
 };
 

@@ -5,6 +5,8 @@
 #include "db/IntCount.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "stock/SerialAgreement.h"
+#include "stock/SerialGuards.h"
 #include "stock/StockDocKind.h"
 #include "stock/StockKinds.h"
 #include "stock/StockOnHand.h"
@@ -65,6 +67,56 @@ void moveEntered(db::Transaction& tr, Kind entryKind, int docRefNo, int fromDepo
          {QStringLiteral("R"), docRefNo}});
 }
 
+namespace {
+
+// Gives the document's unit back to stock while the document still holds it.
+void giveBack(db::Transaction& tr, Kind exitKind, int docRefNo, const QVariant& unit)
+{
+    db::Query::run(tr,
+                   QStringLiteral("UPDATE SERI SET CEVRTIPI = NULL, CEVRREFNO = NULL WHERE "
+                                  "REFNO = :U AND CEVRTIPI = :K AND CEVRREFNO = :R"),
+                   {{QStringLiteral("U"), unit},
+                    {QStringLiteral("K"), kindText(exitKind)},
+                    {QStringLiteral("R"), docRefNo}});
+}
+
+// Issues to the document up to `wanted` of the oldest units of the stock in stock at the
+// warehouse. Each goes by an update conditional on the unit being still in stock: a unit
+// another clerk issued after it was read is not taken from that clerk's document, the next
+// one is tried instead. Returns how many were issued.
+int issueOldest(db::Transaction& tr, Kind exitKind, int docRefNo, int stock,
+                const QVariant& depotKey, int wanted)
+{
+    if (wanted <= 0)
+        return 0;
+    db::Query pick(tr);
+    pick.prepare(QStringLiteral("SELECT FIRST 1 REFNO FROM SERI WHERE STOKREFNO = :S AND DEPO = "
+                                ":D AND CEVRREFNO IS NULL ORDER BY REFNO"));
+    db::Query take(tr);
+    take.prepare(QStringLiteral("UPDATE SERI SET CEVRTIPI = :K, CEVRREFNO = :R WHERE REFNO = :U "
+                                "AND CEVRREFNO IS NULL"));
+    int issued = 0;
+    // Every failed take is a unit another clerk committed meanwhile, which the next pick no
+    // longer sees: the loop ends.
+    while (issued < wanted) {
+        pick.bind({{QStringLiteral("S"), stock}, {QStringLiteral("D"), depotKey}});
+        pick.exec();
+        if (!pick.next())
+            break;
+        const QVariant unit = pick.value(0);
+        pick.close();
+        take.bind({{QStringLiteral("K"), kindText(exitKind)},
+                   {QStringLiteral("R"), docRefNo},
+                   {QStringLiteral("U"), unit}});
+        take.exec();
+        if (take.rowsAffected() == 1)
+            ++issued;
+    }
+    return issued;
+}
+
+} // namespace
+
 void followExitWarehouse(db::Transaction& tr, Kind exitKind, int docRefNo, int depot)
 {
     const QVariant depotKey = depot > 0 ? QVariant(depot) : QVariant();
@@ -76,23 +128,9 @@ void followExitWarehouse(db::Transaction& tr, Kind exitKind, int docRefNo, int d
          {QStringLiteral("R"), docRefNo},
          {QStringLiteral("D"), depotKey}});
     for (const QVariantMap& unit : strays) {
-        db::Query::run(
-            tr,
-            QStringLiteral("UPDATE SERI SET CEVRTIPI = NULL, CEVRREFNO = NULL WHERE REFNO = :R"),
-            {{QStringLiteral("R"), unit.value(QStringLiteral("REFNO"))}});
-        const QVariant replacement = db::Query::scalar(
-            tr,
-            QStringLiteral("SELECT FIRST 1 REFNO FROM SERI WHERE STOKREFNO = :S AND DEPO = :D AND "
-                           "CEVRREFNO IS NULL ORDER BY REFNO"),
-            {{QStringLiteral("S"), unit.value(QStringLiteral("STOKREFNO"))},
-             {QStringLiteral("D"), depotKey}});
-        if (replacement.isNull())
-            continue;
-        db::Query::run(
-            tr, QStringLiteral("UPDATE SERI SET CEVRTIPI = :K, CEVRREFNO = :R WHERE REFNO = :U"),
-            {{QStringLiteral("K"), kindText(exitKind)},
-             {QStringLiteral("R"), docRefNo},
-             {QStringLiteral("U"), replacement}});
+        giveBack(tr, exitKind, docRefNo, unit.value(QStringLiteral("REFNO")));
+        issueOldest(tr, exitKind, docRefNo, unit.value(QStringLiteral("STOKREFNO")).toInt(),
+                    depotKey, 1);
     }
 }
 
@@ -117,25 +155,9 @@ void issueByQuantity(db::Transaction& tr, Kind exitKind, int docRefNo, int depot
         const QVector<int> units = issued.value(stock);
         const int wanted = unitCount(quantities.value(stock));
         for (int i = wanted; i < units.size(); ++i)
-            db::Query::run(tr,
-                           QStringLiteral("UPDATE SERI SET CEVRTIPI = NULL, CEVRREFNO = NULL "
-                                          "WHERE REFNO = :R"),
-                           {{QStringLiteral("R"), units[i]}});
-        if (wanted <= units.size())
-            continue;
-        for (const QVariantMap& free : db::Query::rows(
-                 tr,
-                 QStringLiteral(
-                     "SELECT FIRST %1 REFNO FROM SERI WHERE STOKREFNO = :S AND DEPO = :D "
-                     "AND CEVRREFNO IS NULL ORDER BY REFNO")
-                     .arg(wanted - units.size()),
-                 {{QStringLiteral("S"), stock}, {QStringLiteral("D"), depotKey}}))
-            db::Query::run(
-                tr,
-                QStringLiteral("UPDATE SERI SET CEVRTIPI = :K, CEVRREFNO = :R WHERE REFNO = :U"),
-                {{QStringLiteral("K"), kindText(exitKind)},
-                 {QStringLiteral("R"), docRefNo},
-                 {QStringLiteral("U"), free.value(QStringLiteral("REFNO"))}});
+            giveBack(tr, exitKind, docRefNo, units[i]);
+        issueOldest(tr, exitKind, docRefNo, stock, depotKey,
+                    wanted - static_cast<int>(units.size()));
     }
 }
 
@@ -250,7 +272,9 @@ void followOnHand(db::Transaction& tr, const QVector<int>& stocks, const QVector
         for (auto it = missing.cbegin(); it != missing.cend() && next < spare.size(); ++it)
             for (int n = 0; n < it.value() && next < spare.size(); ++n)
                 db::Query::run(
-                    tr, QStringLiteral("UPDATE SERI SET DEPO = :D WHERE REFNO = :R"),
+                    tr,
+                    QStringLiteral(
+                        "UPDATE SERI SET DEPO = :D WHERE REFNO = :R AND CEVRREFNO IS NULL"),
                     {{QStringLiteral("D"), it.key()}, {QStringLiteral("R"), spare[next++]}});
     }
 }
@@ -412,9 +436,57 @@ std::optional<core::Refusal> SerialEntry::setSerial(int row, const QString& numb
     return std::nullopt;
 }
 
+int SerialEntry::storedDepot()
+{
+    // The header row is locked first: a delete or save of the document by another clerk fails
+    // rather than leave units issued by, or entered by, a document that is not there.
+    const bool depotSlip = kind_ == serial::Kind::Entry || kind_ == serial::Kind::Exit;
+    const bool found =
+        !db::Query::rows(
+             *tr_,
+             depotSlip ? QStringLiteral("SELECT REFNO FROM DEPOHRK WHERE REFNO = :R WITH LOCK")
+                       : QStringLiteral("SELECT REFNO FROM IRSFAT WHERE REFNO = :R WITH LOCK"),
+             {{QStringLiteral("R"), doc_}})
+             .isEmpty();
+    // The warehouse and kind as its rows are stored, not as the window that opened this one
+    // shows them unsaved.
+    QStringList markers;
+    QVariantMap params{{QStringLiteral("R"), doc_},
+                       {QStringLiteral("T"), entry_ ? stockkind::in() : stockkind::out()}};
+    const QVector<DocKind> kinds = serial::movementKinds(kind_);
+    for (int i = 0; i < kinds.size(); ++i) {
+        markers << QStringLiteral(":K%1").arg(i);
+        params.insert(QStringLiteral("K%1").arg(i), docKindText(kinds[i]));
+    }
+    const QList<QVariantMap> rows =
+        found ? db::Query::rows(
+                    *tr_,
+                    QStringLiteral("SELECT FIRST 1 %1 AS D FROM STKHAREKET WHERE "
+                                   "EVRAKREFNO = :R AND TIPI = :T AND EVRAKTIPI IN "
+                                   "(%2) ORDER BY REFNO")
+                        .arg(entry_ ? QStringLiteral("KABULDEPO") : QStringLiteral("VERENDEPO"),
+                             markers.join(QLatin1Char(','))),
+                    params)
+              : QList<QVariantMap>();
+    if (rows.isEmpty())
+        throw core::RefusalError(
+            QStringLiteral("Evrak bulunamadı (başka bir kullanıcı silmiş olabilir)"),
+            QStringLiteral("DİKKAT"));
+    return rows.first().value(QStringLiteral("D")).toInt();
+}
+
 void SerialEntry::save()
 {
     db::TransactionScope scope(*tr_);
+    const int depot = storedDepot();
+    const QVariant depotKey = depot > 0 ? QVariant(depot) : QVariant();
+    QVector<int> stocks = serial::documentStocks(*tr_, doc_, serial::movementKinds(kind_));
+    for (const SerialWorkRow& r : rows_)
+        if (!stocks.contains(r.STOKREFNO))
+            stocks.append(r.STOKREFNO);
+    // The window's numbers are a posting like the document's own: more units than its stored
+    // lines count, or a warehouse's units parting from its quantity, are refused.
+    const serial::AgreementWatch agreement(*tr_, stocks);
     if (!entry_)
         serial::returnToStock(*tr_, kind_, doc_);
     for (SerialWorkRow& r : rows_) {
@@ -431,7 +503,7 @@ void SerialEntry::save()
                      {QStringLiteral("SERINO"), r.SERINO},
                      {QStringLiteral("K"), serial::kindText(kind_)},
                      {QStringLiteral("DOC"), doc_},
-                     {QStringLiteral("DEPO"), depot_ > 0 ? QVariant(depot_) : QVariant()}});
+                     {QStringLiteral("DEPO"), depotKey}});
             } else if (r.REFNO != 0 && r.SERINO.isEmpty()) {
                 db::Query::run(*tr_, QStringLiteral("DELETE FROM SERI WHERE REFNO = :R"),
                                {{QStringLiteral("R"), r.REFNO}});
@@ -444,21 +516,25 @@ void SerialEntry::save()
         }
         if (r.REFNO == 0 || r.SERINO.isEmpty())
             continue;
-        // Issued only while still in stock: a unit another document took out meanwhile is
-        // refused, so no serial leaves stock twice.
+        // Issued only while still in stock at the document's stored warehouse: a unit another
+        // document took out meanwhile, or one of another warehouse, is refused, so no serial
+        // leaves stock twice or from where the document does not sell.
         db::Query q(*tr_);
         q.prepare(QStringLiteral("UPDATE SERI SET STOKREFNO = :STOK, SERINO = :S, CEVRTIPI = :K, "
-                                 "CEVRREFNO = :DOC WHERE REFNO = :R AND CEVRREFNO IS NULL"));
+                                 "CEVRREFNO = :DOC WHERE REFNO = :R AND CEVRREFNO IS NULL AND "
+                                 "DEPO IS NOT DISTINCT FROM :D"));
         q.bind({{QStringLiteral("STOK"), r.STOKREFNO},
                 {QStringLiteral("S"), r.SERINO},
                 {QStringLiteral("K"), serial::kindText(kind_)},
                 {QStringLiteral("DOC"), doc_},
-                {QStringLiteral("R"), r.REFNO}});
+                {QStringLiteral("R"), r.REFNO},
+                {QStringLiteral("D"), depotKey}});
         q.exec();
         if (q.rowsAffected() != 1)
             throw core::RefusalError(r.SERINO + QStringLiteral(" : ") + serial::notInStockMessage(),
                                      QStringLiteral("DİKKAT"));
     }
+    agreement.require(serial::issuerName(*tr_, kind_, doc_), false);
     scope.commit();
     tr_->commit();
 }

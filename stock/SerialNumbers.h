@@ -119,12 +119,18 @@ public:
     // and the message returned.
     std::optional<core::Refusal> setSerial(int row, const QString& number);
 
-    // Writes the table in one unit of work on the window's own transaction and commits it.
-    // Throws DbError after rolling back (also when a unit was issued meanwhile by another
-    // document).
+    // Writes the table in one unit of work on the window's own transaction and commits it, a
+    // posting like the document's own: the document as stored (its header locked, its rows of
+    // the kind there, their warehouse, what they count), an exit's units only while in stock at
+    // that warehouse (a conditional update), and the serial agreement of its stocks watched
+    // (serial::AgreementWatch). Throws core::RefusalError for a document gone, a unit not in
+    // stock there or a broken agreement, DbError for an engine error; nothing stays written.
     void save();
 
 private:
+    // The document's stored warehouse (entry: where its rows bring in, exit: where they take
+    // from), its header locked; refused when the document or its rows of the kind are gone.
+    int storedDepot();
     std::optional<core::Refusal> check(int row, const QString& number);
     QString stockName(int stockRefNo);
 

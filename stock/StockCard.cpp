@@ -108,6 +108,29 @@ QVector<AlternativeUnit> StockCardStore::loadUnits(int refNo)
     return units;
 }
 
+std::optional<core::Refusal> StockCardStore::trackingSwitchRefusal(const StockCardRecord& card)
+{
+    const QVariantMap key{{QStringLiteral("R"), card.REFNO}};
+    const QVariant stored =
+        db::Query::scalar(tr_, QStringLiteral("SELECT SERITAKIP FROM STOK WHERE REFNO = :R"), key);
+    if (stored.isNull() || (stored.toInt() == 1) == (card.SERITAKIP == 1))
+        return std::nullopt;
+    // Units in stock are the serial record of what is on hand: switched off, documents would
+    // move the quantity without them; switched on again, the two records would part.
+    const int units =
+        db::Query::scalar(tr_,
+                          QStringLiteral("SELECT COUNT(*) FROM SERI WHERE STOKREFNO = :R AND "
+                                         "CEVRREFNO IS NULL"),
+                          key)
+            .toInt();
+    if (units == 0)
+        return std::nullopt;
+    return core::Refusal{QStringLiteral("BU STOĞUN STOKTA %1 SERİ NUMARALI ÜRÜNÜ VAR, SERİ NO "
+                                        "TAKİBİ DEĞİŞTİRİLEMEZ!")
+                             .arg(units),
+                         QStringLiteral("DİKKAT")};
+}
+
 int StockCardStore::save(StockCardRecord& card,
                          const std::optional<QVector<AlternativeUnit>>& units, BarcodeCheck check)
 {
@@ -119,6 +142,9 @@ int StockCardStore::save(StockCardRecord& card,
             throw core::RefusalError(*refusal);
     }
     const bool isNew = card.REFNO <= 0;
+    if (!isNew)
+        if (const auto refusal = trackingSwitchRefusal(card))
+            throw core::RefusalError(*refusal);
     const int refNo =
         isNew ? static_cast<int>(db::nextKey(tr_, QStringLiteral("STOK"))) : card.REFNO;
     const QVariantMap values{{QStringLiteral("REFNO"), refNo},

@@ -85,6 +85,20 @@ std::optional<DocumentName> documentName(db::Transaction& tr, int documentRefNo)
     return d;
 }
 
+QString numberText(const QVariant& number)
+{
+    const double n = number.toDouble();
+    return QString::number(n, 'f', n == std::floor(n) ? 0 : 1);
+}
+
+QString stockName(db::Transaction& tr, int stock)
+{
+    return db::Query::scalar(tr, QStringLiteral("SELECT STOKADI FROM STOK WHERE REFNO = :R"),
+                             {{QStringLiteral("R"), stock}})
+        .toString()
+        .trimmed();
+}
+
 bool sameName(const LineName& a, const LineName& b)
 {
     return a.series.toString() == b.series.toString() &&
@@ -99,12 +113,6 @@ bool documentExists(db::Transaction& tr, int documentRefNo)
                 .isNull();
 }
 
-QString numberText(const QVariant& number)
-{
-    const double n = number.toDouble();
-    return QString::number(n, 'f', n == std::floor(n) ? 0 : 1);
-}
-
 core::Refusal refusal(db::Transaction& tr, const LineName& n, const db::Decimal& closed,
                       const QString& ending)
 {
@@ -114,14 +122,9 @@ core::Refusal refusal(db::Transaction& tr, const LineName& n, const db::Decimal&
                             QLatin1String(kClosingsOf) + QStringLiteral(" ORDER BY K.REFNO"),
                         paramsOf(n))
             .value(0);
-    const QString stock =
-        db::Query::scalar(tr, QStringLiteral("SELECT STOKADI FROM STOK WHERE REFNO = :R"),
-                          {{QStringLiteral("R"), n.stock}})
-            .toString()
-            .trimmed();
-    const QString series = order.value(QStringLiteral("EVRAKSERI")).toString().trimmed();
-    const QString orderName = (series.isEmpty() ? QString() : series + QLatin1Char('-')) +
-                              numberText(order.value(QStringLiteral("EVRAKNO")));
+    const QString stock = stockName(tr, n.stock);
+    const QString orderName = documentText(order.value(QStringLiteral("EVRAKSERI")),
+                                           order.value(QStringLiteral("EVRAKNO")));
     return core::Refusal{
         core::TrUpperCase(QStringLiteral("BU EVRAKTAKİ %1, %2 NOLU SİPARİŞİ KAPATIYOR (KAPATILAN "
                                          "MİKTAR %3). %4")
@@ -130,6 +133,29 @@ core::Refusal refusal(db::Transaction& tr, const LineName& n, const db::Decimal&
 }
 
 } // namespace
+
+db::Decimal stillOffered(db::Transaction& tr, const LineName& n)
+{
+    return heldUnder(tr, n) - closedUnder(tr, n);
+}
+
+QString documentText(const QVariant& series, const QVariant& number)
+{
+    const QString s = series.toString().trimmed();
+    return (s.isEmpty() ? QString() : s + QLatin1Char('-')) + numberText(number);
+}
+
+core::Refusal closedOrderRefusal(db::Transaction& tr, int stock, const QVariant& series,
+                                 const QVariant& number, const db::Decimal& closed,
+                                 const QString& ending)
+{
+    return core::Refusal{
+        core::TrUpperCase(QStringLiteral("BU SİPARİŞTEKİ %1, %2 NOLU EVRAKLA KAPATILMIŞ "
+                                         "(KAPATILAN MİKTAR %3). %4")
+                              .arg(stockName(tr, stock), documentText(series, number),
+                                   platform::formatQuantity(closed), ending)),
+        QStringLiteral("DİKKAT")};
+}
 
 QList<LineName> heldBy(db::Transaction& tr, int documentRefNo)
 {

@@ -6,6 +6,9 @@
 // at least what was closed of them: a renumbered document or a changed kind takes its closing
 // rows along in the same unit of work; a lower quantity, a removed line, another account or a
 // delete that would leave them holding less is refused with a message naming the order.
+#include "core/Refusal.h"
+#include "db/Decimal.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -41,6 +44,19 @@ QList<LineName> heldBy(db::Transaction& tr, int documentRefNo);
 // gone ("EVRAK SİLİNEMEZ!"). The caller's unit of work rolls back on it.
 void keepTrue(db::Transaction& tr, const QList<LineName>& heldBefore, int documentRefNo,
               const QString& deletedText);
+
+// What the customer's documents still offer under the name: their lines of the stock (a line
+// below 0 counting as nothing) less what the closing rows naming it closed.
+db::Decimal stillOffered(db::Transaction& tr, const LineName& n);
+
+// A document as a message names it: "F-2", its number alone without a series.
+QString documentText(const QVariant& series, const QVariant& number);
+
+// The refusal of changing or deleting a closed order: its stock's line is closed by the
+// document (the first closing row's) for `closed`; `ending` tells what may not be done.
+core::Refusal closedOrderRefusal(db::Transaction& tr, int stock, const QVariant& series,
+                                 const QVariant& number, const db::Decimal& closed,
+                                 const QString& ending);
 
 } // namespace ClosingRefs
 

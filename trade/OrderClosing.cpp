@@ -4,6 +4,8 @@
 #include "core/FormulaQuantity.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "platform/DecimalText.h"
+#include "trade/ClosingRefs.h"
 #include "trade/OrderStore.h"
 
 #include <QHash>
@@ -162,12 +164,103 @@ std::optional<core::Refusal> transferRefusal(const db::Decimal& amount,
     return std::nullopt;
 }
 
+namespace {
+
+// The order's row, locked for this unit of work: a second closing, a save or a delete of the
+// order waits for nothing and fails instead of counting on what this one reads.
+QVariantMap lockedOrder(db::Transaction& tr, int orderRefNo)
+{
+    const QList<QVariantMap> rows = db::Query::rows(
+        tr, QStringLiteral("SELECT CARIREFNO, TARIH, TIP FROM SIPARIS WHERE REFNO = :R WITH LOCK"),
+        {{QStringLiteral("R"), orderRefNo}});
+    if (rows.isEmpty())
+        throw core::RefusalError(
+            QStringLiteral("Evrak bulunamadı (başka bir kullanıcı silmiş olabilir)"),
+            QStringLiteral("DİKKAT"));
+    return rows.first();
+}
+
+// What the order's stock still lacks, as stored now.
+db::Decimal storedRemainder(db::Transaction& tr, int orderRefNo, int stockRefNo)
+{
+    const QVariantMap keys{{QStringLiteral("R"), orderRefNo}, {QStringLiteral("S"), stockRefNo}};
+    db::Decimal ordered;
+    for (const QVariantMap& r : db::Query::rows(
+             tr,
+             QStringLiteral("SELECT MIKTAR FROM SIPKALEM WHERE SIPREFNO = :R AND STOKREFNO = :S"),
+             keys))
+        ordered += db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
+    db::Decimal closed;
+    for (const QVariantMap& r : db::Query::rows(
+             tr,
+             QStringLiteral("SELECT MIKTAR FROM SIPKAPAT WHERE SIPREFNO = :R AND STKREFNO = :S"),
+             keys))
+        closed += db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
+    return ordered - closed;
+}
+
+core::Refusal documentGoneRefusal(const ClosingCandidate& c)
+{
+    return core::Refusal{
+        QStringLiteral("%1 NOLU EVRAK BULUNAMADI (SİLİNMİŞ YA DA DEĞİŞTİRİLMİŞ OLABİLİR), "
+                       "SİPARİŞ BU EVRAKLA KAPATILAMAZ!")
+            .arg(ClosingRefs::documentText(c.EVRAKSERI, c.EVRAKNO)),
+        QStringLiteral("DİKKAT")};
+}
+
+// The customer's documents holding the candidate's line, locked for this unit of work: a save
+// or delete of one of them, or another closing by them, fails instead of counting on what this
+// one reads. Empty when no such document is left of the order's kind from its date.
+QList<QVariantMap> lockedDocuments(db::Transaction& tr, const ClosingRefs::LineName& n,
+                                   const QVariantMap& order)
+{
+    const bool purchase = order.value(QStringLiteral("TIP")).toInt() == order::kPurchase;
+    if (!n.storedKind.contains(purchase ? QStringLiteral("Alış") : QStringLiteral("Satış")))
+        return {};
+    return db::Query::rows(
+        tr,
+        QStringLiteral("SELECT F.REFNO FROM IRSFAT F WHERE F.CARIREFNO = :C AND EXISTS (SELECT 1 "
+                       "FROM STKHAREKET H WHERE H.EVRAKREFNO = F.REFNO AND H.EVRAKSERI IS NOT "
+                       "DISTINCT FROM :SERI AND H.EVRAKNO = :NO AND H.STOKREFNO = :STK AND "
+                       "H.EVRAKTIPI = :KIND AND H.EVRAKTARIHI >= :D) WITH LOCK"),
+        {{QStringLiteral("C"), n.account},
+         {QStringLiteral("SERI"), n.series},
+         {QStringLiteral("NO"), n.number},
+         {QStringLiteral("STK"), n.stock},
+         {QStringLiteral("KIND"), n.storedKind},
+         {QStringLiteral("D"), order.value(QStringLiteral("TARIH"))}});
+}
+
+} // namespace
+
 int addClosing(db::Transaction& tr, int orderRefNo, int stockRefNo, const ClosingCandidate& c,
                const db::Decimal& amount, const db::Decimal& remainder)
 {
     if (const auto refusal = transferRefusal(amount, c.available, remainder))
         throw core::RefusalError(*refusal);
     db::TransactionScope scope(tr);
+    // What the window read when it opened may be gone: another clerk's closing, a lowered or
+    // deleted document, a changed order. Both rows are locked and read again here.
+    const QVariantMap order = lockedOrder(tr, orderRefNo);
+    ClosingRefs::LineName name;
+    name.series = c.EVRAKSERI.isEmpty() ? QVariant() : QVariant(c.EVRAKSERI);
+    name.number = c.EVRAKNO;
+    name.storedKind = c.EVRAKTIPI;
+    name.account = order.value(QStringLiteral("CARIREFNO")).toInt();
+    name.stock = stockRefNo;
+    if (lockedDocuments(tr, name, order).isEmpty())
+        throw core::RefusalError(documentGoneRefusal(c));
+    const db::Decimal offered = ClosingRefs::stillOffered(tr, name);
+    if (amount > offered)
+        throw core::RefusalError(
+            QStringLiteral("%1 NOLU EVRAKTA AKTARILABİLECEK MİKTAR %2, SİPARİŞ BU MİKTARLA "
+                           "KAPATILAMAZ!")
+                .arg(ClosingRefs::documentText(name.series, name.number),
+                     platform::formatQuantity(std::max(offered, db::Decimal()))),
+            QStringLiteral("DİKKAT"));
+    if (const auto refusal =
+            transferRefusal(amount, offered, storedRemainder(tr, orderRefNo, stockRefNo)))
+        throw core::RefusalError(*refusal);
     db::Query q(tr);
     q.prepare(QStringLiteral(
         "INSERT INTO SIPKAPAT (REFNO, SIPREFNO, STKREFNO, EVRSERI, EVRNO, MIKTAR, ACK, EVRTARIH) "
@@ -175,7 +268,7 @@ int addClosing(db::Transaction& tr, int orderRefNo, int stockRefNo, const Closin
         "RETURNING REFNO"));
     q.bind({{QStringLiteral("SIP"), orderRefNo},
             {QStringLiteral("STK"), stockRefNo},
-            {QStringLiteral("SERI"), c.EVRAKSERI.isEmpty() ? QVariant() : QVariant(c.EVRAKSERI)},
+            {QStringLiteral("SERI"), name.series},
             {QStringLiteral("NO"), c.EVRAKNO},
             {QStringLiteral("MIKTAR"), amount.toVariant()},
             {QStringLiteral("ACK"), c.EVRAKTIPI.left(30)},

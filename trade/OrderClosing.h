@@ -104,7 +104,10 @@ std::optional<core::Refusal> transferRefusal(const db::Decimal& amount,
                                              const db::Decimal& remainder);
 // Writes a closing row of the order's stock; returns its key. An amount transferRefusal refuses
 // for the candidate's available quantity and the order stock's remainder is refused
-// (core::RefusalError), nothing written.
+// (core::RefusalError), nothing written. Both are read again in the unit of work with the order
+// and the document locked (what the window read may be stale): a gone order, a document gone
+// or no longer of the customer, the kind or from the order's date, and an amount above what
+// the document or the order line now offer are refused naming them.
 int addClosing(db::Transaction& tr, int orderRefNo, int stockRefNo, const ClosingCandidate& c,
                const db::Decimal& amount, const db::Decimal& remainder);
 void removeClosing(db::Transaction& tr, int closingRefNo);

@@ -7,6 +7,9 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "stock/StockMovement.h"
+#include "trade/ClosingRefs.h"
+
+#include <QMap>
 
 #include <algorithm>
 
@@ -38,6 +41,71 @@ OrderHeader headerOf(const QVariantMap& r)
     h.TIP = r.value(QStringLiteral("TIP")).toInt();
     h.ACK = r.value(QStringLiteral("ACK")).toString();
     return h;
+}
+
+// The closing rows of the order, the first of each stock naming its document.
+struct StockClosings
+{
+    db::Decimal closed;
+    QVariant series, number; // the first closing document's
+};
+
+QMap<int, StockClosings> closingsOf(db::Transaction& tr, int refNo)
+{
+    QMap<int, StockClosings> out;
+    for (const QVariantMap& r : db::Query::rows(
+             tr,
+             QStringLiteral("SELECT STKREFNO, EVRSERI, EVRNO, MIKTAR FROM SIPKAPAT WHERE SIPREFNO "
+                            "= :R ORDER BY REFNO"),
+             {{QStringLiteral("R"), refNo}})) {
+        const int stock = r.value(QStringLiteral("STKREFNO")).toInt();
+        if (!out.contains(stock))
+            out[stock] = {{}, r.value(QStringLiteral("EVRSERI")), r.value(QStringLiteral("EVRNO"))};
+        out[stock].closed += db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
+    }
+    return out;
+}
+
+// The order as stored, locked for this unit of work before its closings are read: a closing
+// being written by another clerk fails rather than count on the lines this save replaces.
+// Empty when another clerk deleted it.
+QVariantMap lockedStored(db::Transaction& tr, int refNo)
+{
+    return db::Query::rows(
+               tr, QStringLiteral("SELECT CARIREFNO, TIP FROM SIPARIS WHERE REFNO = :R WITH LOCK"),
+               {{QStringLiteral("R"), refNo}})
+        .value(0);
+}
+
+// A closed order keeps what its closings rest on: its account, its kind and, per closed stock,
+// lines holding at least what was closed. Refused naming the closing document.
+void keepClosingsTrue(db::Transaction& tr, int refNo, const OrderHeader& h,
+                      const QList<trade::OrderLine>& lines)
+{
+    const QVariantMap stored = lockedStored(tr, refNo);
+    if (stored.isEmpty())
+        throw db::DbError(QStringLiteral("Evrak bulunamadı (başka bir kullanıcı silmiş olabilir)"));
+    const QMap<int, StockClosings> closings = closingsOf(tr, refNo);
+    if (closings.isEmpty())
+        return;
+    const auto refuse = [&](int stock, const QString& ending) {
+        const StockClosings& c = closings[stock];
+        throw core::RefusalError(
+            ClosingRefs::closedOrderRefusal(tr, stock, c.series, c.number, c.closed, ending));
+    };
+    if (stored.value(QStringLiteral("CARIREFNO")).toInt() != h.CARIREFNO)
+        refuse(closings.firstKey(), QStringLiteral("CARİSİ DEĞİŞTİRİLEMEZ!"));
+    if (stored.value(QStringLiteral("TIP")).toInt() != h.TIP)
+        refuse(closings.firstKey(), QStringLiteral("TÜRÜ DEĞİŞTİRİLEMEZ!"));
+    QMap<int, db::Decimal> ordered;
+    for (const trade::OrderLine& l : lines)
+        if (l.STOKREFNO > 0)
+            ordered[l.STOKREFNO] += l.MIKTAR;
+    for (auto it = closings.cbegin(); it != closings.cend(); ++it)
+        if (ordered.value(it.key()) < it.value().closed)
+            refuse(it.key(), ordered.value(it.key()).isZero()
+                                 ? QStringLiteral("STOĞU DEĞİŞTİRİLEMEZ, KALEMİ SİLİNEMEZ!")
+                                 : QStringLiteral("MİKTARI KAPATILANIN ALTINA İNDİRİLEMEZ!"));
 }
 
 } // namespace
@@ -192,6 +260,7 @@ OrderHeader save(db::Transaction& tr, const OrderHeader& header,
         q.exec();
         h.REFNO = q.value(0).toInt();
     } else {
+        keepClosingsTrue(tr, h.REFNO, h, lines);
         db::Query q(tr);
         q.prepare(QStringLiteral(
             "UPDATE SIPARIS SET CARIREFNO = :CARIREFNO, EVRAKSERI = :EVRAKSERI, EVRAKNO = "
@@ -243,8 +312,16 @@ void remove(db::Transaction& tr, int refNo)
 {
     db::TransactionScope scope(tr);
     const QVariantMap key{{QStringLiteral("R"), refNo}};
-    // Closing rows of a deleted order would keep document lines used for nothing.
-    db::Query::run(tr, QStringLiteral("DELETE FROM SIPKAPAT WHERE SIPREFNO = :R"), key);
+    // A closed order is the other half of its closing documents' record: it goes only after its
+    // closing rows were deleted in the closing window.
+    lockedStored(tr, refNo);
+    const QMap<int, StockClosings> closings = closingsOf(tr, refNo);
+    if (!closings.isEmpty()) {
+        const StockClosings& c = closings.first();
+        throw core::RefusalError(ClosingRefs::closedOrderRefusal(
+            tr, closings.firstKey(), c.series, c.number, c.closed,
+            QStringLiteral("SİPARİŞ SİLİNEMEZ, ÖNCE SİPARİŞ KAPATMA KAYDINI SİLİNİZ!")));
+    }
     db::Query::run(tr, QStringLiteral("DELETE FROM SIPKALEM WHERE SIPREFNO = :R"), key);
     db::Query::run(tr, QStringLiteral("DELETE FROM SIPARIS WHERE REFNO = :R"), key);
     core::syncDocumentNumbers(tr, QStringLiteral("SIPARIS"), refNo);

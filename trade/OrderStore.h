@@ -91,10 +91,12 @@ std::optional<core::Refusal> saveRefusal(const OrderHeader& header,
 // Writes the header (a new order takes its key) and rewrites its lines: every line whose
 // quantity is not 0, in the given order, VAT rate kept to hundredths. KANAL is written as 0.
 // Returns the header as stored. Throws the refusal of saveRefusal (core::RefusalError),
-// writing nothing, while it refuses.
+// writing nothing, while it refuses. A closed order keeps what its closing rows rest on: another
+// account or kind, or a closed stock's lines below what was closed (a line moved to another
+// stock) is refused naming the closing document (ClosingRefs::closedOrderRefusal).
 OrderHeader save(db::Transaction& tr, const OrderHeader& header,
                  const QList<trade::OrderLine>& lines);
-// Deletes the order with its lines and its closing rows.
+// Deletes the order with its lines; a closed order is refused naming the closing document.
 void remove(db::Transaction& tr, int refNo);
 } // namespace OrderStore
 

@@ -65,20 +65,23 @@ inline int storeOrder(db::Transaction& tr, int account, const QList<trade::Order
     return trade::OrderStore::save(tr, h, lines).REFNO;
 }
 
-// A closing row of the order's stock taken from a document line "F-<number>".
+// A closing row of the order's stock naming a document line "F-<number>", stored as an earlier
+// closing left it: the tests of what rests on closings need no document behind it.
 inline void close(db::Transaction& tr, int order, int stock, double qty, double number = 1,
                   const QString& kind = stockkind::satisFaturasi())
 {
-    trade::ClosingCandidate c;
-    c.EVRAKTARIHI = kDay;
-    c.EVRAKSERI = QStringLiteral("F");
-    c.EVRAKNO = number;
-    c.EVRAKTIPI = kind;
-    // A fixture's closing is taken as written: the line and the order hold what it closes.
-    const db::Decimal amount = db::Decimal::fromDouble(qty);
-    c.MIKTAR = amount;
-    c.available = amount;
-    trade::OrderClosing::addClosing(tr, order, stock, c, amount, amount);
+    db::Query::run(
+        tr,
+        QStringLiteral("INSERT INTO SIPKAPAT (REFNO, SIPREFNO, STKREFNO, EVRSERI, EVRNO, "
+                       "MIKTAR, ACK, EVRTARIH) VALUES (GEN_ID(SIPKAPAT_REFGEN, 1), "
+                       ":SIP, :STK, 'F', :NO, :MIKTAR, :ACK, :TARIH)"),
+        {{QStringLiteral("SIP"), order},
+         {QStringLiteral("STK"), stock},
+         {QStringLiteral("NO"), number},
+         {QStringLiteral("MIKTAR"), db::Decimal::fromDouble(qty).toVariant()},
+         {QStringLiteral("ACK"), kind},
+         {QStringLiteral("TARIH"), kDay}});
+    tr.commitRetaining();
 }
 
 // A saved document of the account dated `date` with one line per (stock, quantity).

@@ -280,3 +280,155 @@ TEST_F(OrderClosingRefsTest, AMergeOrItsUndoLeavingAnOrderClosedByLessIsRefused)
     EXPECT_EQ(merge.undo(b.header.REFNO).size(), 2);
     EXPECT_EQ(closings(), QStringList{QStringLiteral("B-7 Satış İrsaliyesi 3 ") + day()});
 }
+
+TEST_F(OrderClosingRefsTest, AClosedOrderKeepsWhatItsClosingsRestOn)
+{
+    const QString closedBy =
+        QStringLiteral("BU SİPARİŞTEKİ KALEM, F-1 NOLU EVRAKLA KAPATILMIŞ (KAPATILAN MİKTAR 5). ");
+    struct Case
+    {
+        const char* name;
+        std::function<void(trade::OrderHeader&, QList<trade::OrderLine>&)> edit;
+        QString refusal; // empty: accepted
+    };
+    const int other = trade_build::account(db.tr(), QStringLiteral("ALICI2"), 0);
+    const Case cases[] = {
+        {"lowered below what was closed",
+         [](trade::OrderHeader&, QList<trade::OrderLine>& l) {
+             l[0].MIKTAR = db::Decimal::fromDouble(2);
+         },
+         closedBy + QStringLiteral("MİKTARI KAPATILANIN ALTINA İNDİRİLEMEZ!")},
+        {"another account",
+         [&](trade::OrderHeader& h, QList<trade::OrderLine>&) { h.CARIREFNO = other; },
+         closedBy + QStringLiteral("CARİSİ DEĞİŞTİRİLEMEZ!")},
+        {"turned into a purchase order",
+         [](trade::OrderHeader& h, QList<trade::OrderLine>&) { h.TIP = trade::order::kPurchase; },
+         closedBy + QStringLiteral("TÜRÜ DEĞİŞTİRİLEMEZ!")},
+        {"its line moved to another stock",
+         [&](trade::OrderHeader&, QList<trade::OrderLine>& l) { l[0].STOKREFNO = s.tracked; },
+         closedBy + QStringLiteral("STOĞU DEĞİŞTİRİLEMEZ, KALEMİ SİLİNEMEZ!")},
+        {"renumbered, lowered to what was closed and given another stock",
+         [&](trade::OrderHeader& h, QList<trade::OrderLine>& l) {
+             h.EVRAKNO = 9;
+             l[0].MIKTAR = db::Decimal::fromDouble(5);
+             l.append(order_test::orderLine(s.tracked, 1, 10));
+         },
+         QString()},
+    };
+    invoice(1, {line(s.plain, 20, 10)});
+    const int sp = order(10);
+    close(sp, 5);
+    const QStringList closed = closings();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        trade::OrderHeader h = *trade::OrderStore::load(db.tr(), sp);
+        QList<trade::OrderLine> lines = trade::OrderStore::loadLines(db.tr(), sp);
+        const int storedAccount = h.CARIREFNO;
+        const int storedLines = lines.size();
+        c.edit(h, lines);
+        EXPECT_EQ(refusalOf([&] { trade::OrderStore::save(db.tr(), h, lines); }), c.refusal);
+        if (!c.refusal.isEmpty()) {
+            EXPECT_EQ(trade::OrderStore::load(db.tr(), sp)->CARIREFNO, storedAccount);
+            EXPECT_EQ(trade::OrderStore::loadLines(db.tr(), sp).size(), storedLines);
+        }
+        EXPECT_EQ(closings(), closed);
+    }
+
+    // Deleting it is refused too; with its closing deleted first it goes.
+    EXPECT_EQ(refusalOf([&] { trade::OrderStore::remove(db.tr(), sp); }),
+              closedBy +
+                  QStringLiteral("SİPARİŞ SİLİNEMEZ, ÖNCE SİPARİŞ KAPATMA KAYDINI SİLİNİZ!"));
+    EXPECT_TRUE(trade::OrderStore::load(db.tr(), sp).has_value());
+    EXPECT_EQ(closings(), closed);
+    trade::OrderClosing::removeClosing(
+        db.tr(), trade::OrderClosing::closingRows(db.tr(), sp, s.plain).value(0).REFNO);
+    EXPECT_EQ(refusalOf([&] { trade::OrderStore::remove(db.tr(), sp); }), QString());
+    EXPECT_FALSE(trade::OrderStore::load(db.tr(), sp).has_value());
+}
+
+// Two clerks, each on an attachment of its own: B's closing window was opened (its offered
+// lines and the order's remainder read) before A's work was committed.
+TEST_F(OrderClosingRefsTest, AClosingIsCheckedAgainstWhatIsStoredWhenItIsWritten)
+{
+    db::Database otherClerk;
+    otherClerk.attach(db.params());
+    db::Transaction b(otherClerk);
+    const auto offeredTo = [&](db::Transaction& tr, const QString& series, double number) {
+        for (const trade::ClosingCandidate& c :
+             trade::OrderClosing::candidates(tr, s.customer, s.plain, kDay, trade::order::kSales))
+            if (c.EVRAKSERI == series && c.EVRAKNO == number)
+                return c;
+        ADD_FAILURE() << "no line offered";
+        return trade::ClosingCandidate();
+    };
+    const auto closedOf = [&](int sp) {
+        return trade::OrderClosing::closedByStock(db.tr(), sp).value(s.plain);
+    };
+    const db::Decimal ten(10);
+    const QString tooMuch =
+        QStringLiteral("Siparişte kapanacak miktar bu miktardan az. Lütfen miktarı düşürünüz");
+
+    // Both close order SP-1 of 10, A with F-1 and B with F-2.
+    invoice(1, {line(s.plain, 10, 10)});
+    invoice(2, {line(s.plain, 10, 10)});
+    const int sp1 = order(10, 1);
+    const trade::ClosingCandidate f2 = offeredTo(b, QStringLiteral("F"), 2);
+    trade::OrderClosing::addClosing(db.tr(), sp1, s.plain,
+                                    offeredTo(db.tr(), QStringLiteral("F"), 1), ten, ten);
+    EXPECT_EQ(refusalOf([&] { trade::OrderClosing::addClosing(b, sp1, s.plain, f2, ten, ten); }),
+              tooMuch);
+    EXPECT_EQ(closedOf(sp1), ten);
+
+    // One line of 10 closes SP-2 for A and SP-3 for B.
+    invoice(3, {line(s.plain, 10, 10)});
+    const int sp2 = order(10, 2);
+    const int sp3 = order(10, 3);
+    const trade::ClosingCandidate f3 = offeredTo(b, QStringLiteral("F"), 3);
+    trade::OrderClosing::addClosing(db.tr(), sp2, s.plain,
+                                    offeredTo(db.tr(), QStringLiteral("F"), 3), ten, ten);
+    EXPECT_EQ(refusalOf([&] { trade::OrderClosing::addClosing(b, sp3, s.plain, f3, ten, ten); }),
+              QStringLiteral("F-3 NOLU EVRAKTA AKTARILABİLECEK MİKTAR 0, SİPARİŞ BU MİKTARLA "
+                             "KAPATILAMAZ!"));
+    EXPECT_TRUE(closedOf(sp3).isZero());
+
+    // A deletes F-4, B lowers F-5 to 2; the other closes with the line read before.
+    const trade::IrsFatDocument f4 = invoice(4, {line(s.plain, 10, 10)});
+    trade::IrsFatDocument f5 = invoice(5, {line(s.plain, 10, 10)});
+    const int sp4 = order(10, 4);
+    const int sp5 = order(10, 5);
+    const trade::ClosingCandidate readF4 = offeredTo(b, QStringLiteral("F"), 4);
+    const trade::ClosingCandidate readF5 = offeredTo(db.tr(), QStringLiteral("F"), 5);
+    posting().remove(f4.header.REFNO, f4.windowKind);
+    f5.lines = {line(s.plain, 2, 10)};
+    trade::IrsFatPosting(b, {}, 0).save(f5);
+    EXPECT_EQ(
+        refusalOf([&] { trade::OrderClosing::addClosing(b, sp4, s.plain, readF4, ten, ten); }),
+        QStringLiteral("F-4 NOLU EVRAK BULUNAMADI (SİLİNMİŞ YA DA DEĞİŞTİRİLMİŞ OLABİLİR), "
+                       "SİPARİŞ BU EVRAKLA KAPATILAMAZ!"));
+    EXPECT_EQ(refusalOf([&] {
+                  trade::OrderClosing::addClosing(db.tr(), sp5, s.plain, readF5, ten, ten);
+              }),
+              QStringLiteral("F-5 NOLU EVRAKTA AKTARILABİLECEK MİKTAR 2, SİPARİŞ BU MİKTARLA "
+                             "KAPATILAMAZ!"));
+    EXPECT_TRUE(closedOf(sp4).isZero());
+    EXPECT_TRUE(closedOf(sp5).isZero());
+
+    // While A's closing of SP-6 by F-6 is not committed, B can neither close SP-6 nor change
+    // F-6: both rows are locked, and B is told instead of writing past them.
+    trade::IrsFatDocument f6 = invoice(6, {line(s.plain, 10, 10)});
+    invoice(7, {line(s.plain, 10, 10)});
+    const int sp6 = order(10, 6);
+    const trade::ClosingCandidate f7 = offeredTo(b, QStringLiteral("F"), 7);
+    {
+        db::TransactionScope open(db.tr());
+        trade::OrderClosing::addClosing(db.tr(), sp6, s.plain,
+                                        offeredTo(db.tr(), QStringLiteral("F"), 6), ten, ten);
+        EXPECT_ANY_THROW(trade::OrderClosing::addClosing(b, sp6, s.plain, f7, ten, ten));
+        f6.lines = {line(s.plain, 1, 10)};
+        EXPECT_ANY_THROW(trade::IrsFatPosting(b, {}, 0).save(f6));
+        open.commit();
+    }
+    EXPECT_EQ(closedOf(sp6), ten);
+    EXPECT_EQ(trade::OrderClosing::closingRows(b, sp6, s.plain).size(), 1);
+    EXPECT_EQ(posting_test::dump(b, f6.header.REFNO), posting_test::dump(db.tr(), f6.header.REFNO));
+}

@@ -1,4 +1,4 @@
-// Orders as stored (numbering per series and type, lines, delete with closing rows), the
+// Orders as stored (numbering per series and type, lines, delete once no closing is left), the
 // document lines offered to close an order's stock, the refusals of a closing, and the
 // tracking rows of every order line.
 #include "OrderBuilders.h"
@@ -71,7 +71,7 @@ TEST_F(OrderClosingTest, LinesWithoutAQuantityAreNotStoredAndASaveRewritesTheLin
     EXPECT_EQ(count(QStringLiteral("SELECT KANAL FROM SIPARIS WHERE REFNO = :R"), order), 0);
 }
 
-TEST_F(OrderClosingTest, DeletingAnOrderTakesItsLinesAndClosingRows)
+TEST_F(OrderClosingTest, DeletingAnOrderTakesItsLinesOnceItIsClosedByNothing)
 {
     db::Transaction& tr = db.tr();
     const int order = storeOrder(tr, s.customer, {orderLine(s.kalem, 5, 10)});
@@ -79,6 +79,12 @@ TEST_F(OrderClosingTest, DeletingAnOrderTakesItsLinesAndClosingRows)
                                  kDay, QStringLiteral("S"), 8);
     close(tr, order, s.kalem, 2);
     close(tr, other, s.kalem, 1);
+    // Closed, it is refused and stays whole.
+    EXPECT_THROW(trade::OrderStore::remove(tr, order), core::RefusalError);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SIPKALEM WHERE SIPREFNO = :R"), order), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SIPKAPAT WHERE SIPREFNO = :R"), order), 1);
+    for (const trade::ClosingRow& c : trade::OrderClosing::closingRows(tr, order, s.kalem))
+        trade::OrderClosing::removeClosing(tr, c.REFNO);
     trade::OrderStore::remove(tr, order);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SIPARIS WHERE REFNO = :R"), order), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM SIPKALEM WHERE SIPREFNO = :R"), order), 0);

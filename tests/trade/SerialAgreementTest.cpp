@@ -9,6 +9,7 @@
 #include "stock/NonStandardProduction.h"
 #include "stock/SerialGuards.h"
 #include "stock/SerialNumbers.h"
+#include "stock/StockCard.h"
 #include "support/RefusalText.h"
 #include "support/SerialInvariant.h"
 #include "support/TempDatabase.h"
@@ -326,4 +327,107 @@ TEST_F(SerialAgreementTest, ASaleWhoseUnitCameBackKeepsIt)
                                       serial::issuerName(db.tr(), serial::Kind::Entry, again),
                                       false));
     EXPECT_EQ(violations(), QStringList());
+}
+
+// The serial window posts against its document as stored, whatever the window that opened it
+// counted or showed: more numbers than the stored lines count, a unit of a warehouse the
+// document does not sell from, a document another clerk deleted and a key of no document are
+// refused, nothing written.
+TEST_F(SerialAgreementTest, TheSerialWindowPostsAgainstItsDocumentAsStored)
+{
+    const QStringList three{QStringLiteral("SN1"), QStringLiteral("SN2"), QStringLiteral("SN3")};
+    enter(a, three);
+    enter(b, {QStringLiteral("SB1")});
+    trade::IrsFatPosting trade(db.tr(), {}, 0);
+    const int sale = trade.save(invoice(DocKind::SatisFaturasi, a, 1)).REFNO;
+    const int purchase = trade.save(invoice(DocKind::AlisFaturasi, a, 1)).REFNO;
+    const trade::IrsFatDocument gone = invoice(DocKind::SatisFaturasi, a, 1);
+    const int deleted = trade.save(gone).REFNO;
+    const QString notThere =
+        QStringLiteral("Evrak bulunamadı (başka bir kullanıcı silmiş olabilir)");
+    struct Case
+    {
+        const char* name;
+        serial::Kind kind;
+        int doc;
+        int shownDepot; // the warehouse the opening window showed
+        QStringList numbers;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"a sale of 1 given 3", serial::Kind::Sales, sale, a, three,
+         serial::heldMessage(serial::issuerName(db.tr(), serial::Kind::Sales, sale), false,
+                             serial::issuerName(db.tr(), serial::Kind::Sales, sale),
+                             QStringLiteral("TELEFON"), 3, 1)},
+        {"a purchase of 1 given 3",
+         serial::Kind::Purchase,
+         purchase,
+         a,
+         {QStringLiteral("P1"), QStringLiteral("P2"), QStringLiteral("P3")},
+         serial::heldMessage(serial::issuerName(db.tr(), serial::Kind::Purchase, purchase), false,
+                             serial::issuerName(db.tr(), serial::Kind::Purchase, purchase),
+                             QStringLiteral("TELEFON"), 3, 1)},
+        {"a sale from A shown unsaved at B",
+         serial::Kind::Sales,
+         sale,
+         b,
+         {QStringLiteral("SB1")},
+         QStringLiteral("SB1 : ") + serial::notInStockMessage()},
+        {"a sale deleted by another clerk",
+         serial::Kind::Sales,
+         deleted,
+         a,
+         {QStringLiteral("SN1")},
+         notThere},
+        {"a purchase key of no document",
+         serial::Kind::Purchase,
+         987654,
+         a,
+         {QStringLiteral("P9")},
+         notThere},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stock::SerialEntry e(db.db(), c.kind, c.doc, c.shownDepot);
+        e.open({{phone, QStringLiteral("TELEFON"), static_cast<int>(c.numbers.size()), true}});
+        for (int i = 0; i < c.numbers.size(); ++i)
+            ASSERT_FALSE(e.setSerial(i, c.numbers[i]).has_value());
+        if (c.doc == deleted)
+            trade.remove(deleted, gone.windowKind);
+        EXPECT_EQ(refusalOf([&] { e.save(); }), c.refusal);
+        EXPECT_EQ(inStock(a), three);
+        EXPECT_EQ(inStock(b), QStringList{QStringLiteral("SB1")});
+        EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM SERI")).toInt(),
+                  4);
+    }
+
+    // As many as the stored lines count, from the stored warehouse, go through.
+    typeSerials(serial::Kind::Sales, sale, a, {QStringLiteral("SN2")});
+    typeSerials(serial::Kind::Purchase, purchase, a, {QStringLiteral("P1")});
+    EXPECT_EQ(inStock(a),
+              (QStringList{QStringLiteral("P1"), QStringLiteral("SN1"), QStringLiteral("SN3")}));
+    EXPECT_EQ(violations(), QStringList());
+}
+
+// Switching serial tracking off or on for a stock with units in stock is refused: a sale while
+// it is off would leave the units behind its quantity. With no unit in stock it switches.
+TEST_F(SerialAgreementTest, TrackingIsNotSwitchedWhileUnitsAreInStock)
+{
+    stock::StockCardStore cards(db.tr());
+    const int unit = enter(a, {QStringLiteral("SN1")});
+    stock::StockCardRecord card = *cards.load(phone);
+    card.SERITAKIP = 0;
+    EXPECT_EQ(refusalOf([&] { cards.save(card, std::nullopt); }),
+              QStringLiteral("BU STOĞUN STOKTA 1 SERİ NUMARALI ÜRÜNÜ VAR, SERİ NO TAKİBİ "
+                             "DEĞİŞTİRİLEMEZ!"));
+    EXPECT_EQ(cards.load(phone)->SERITAKIP, 1);
+    // Renamed with tracking kept, it saves.
+    card = *cards.load(phone);
+    card.STOKADI = QStringLiteral("TELEFON X");
+    EXPECT_EQ(refusalOf([&] { cards.save(card, std::nullopt); }), QString());
+
+    stock::DepoHrkPosting(db.tr(), false).remove(unit, DocKind::DepoGiris);
+    card.SERITAKIP = 0;
+    EXPECT_EQ(refusalOf([&] { cards.save(card, std::nullopt); }), QString());
+    EXPECT_EQ(cards.load(phone)->SERITAKIP, 0);
 }

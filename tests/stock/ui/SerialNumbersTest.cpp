@@ -226,8 +226,10 @@ TEST_F(SerialNumbersTest, AnEntryUnitThatLeftCannotBeEditedAndTwoEntriesOfOneUni
 
     // Two entry windows typing one new number: the database keeps one in-stock unit.
     stock::DepoHrkPosting posting(db.tr(), false);
-    const int e2 = posting.save(document(DocKind::DepoGiris, 0, s.a, {}, QStringLiteral("E"), 1));
-    const int e3 = posting.save(document(DocKind::DepoGiris, 0, s.a, {}, QStringLiteral("E"), 2));
+    const int e2 = posting.save(
+        document(DocKind::DepoGiris, 0, s.a, {line(s.phone, 1, 100)}, QStringLiteral("E"), 1));
+    const int e3 = posting.save(
+        document(DocKind::DepoGiris, 0, s.a, {line(s.phone, 1, 100)}, QStringLiteral("E"), 2));
     stock::SerialEntry one(db.db(), serial::Kind::Entry, e2, s.a);
     stock::SerialEntry two(db.db(), serial::Kind::Entry, e3, s.a);
     one.open({{s.phone, QStringLiteral("TELEFON"), 1, true}});
