@@ -112,7 +112,8 @@ bool allDigits(const QString& s)
 QString ungroup(const QString& whole, QChar separator)
 {
     const QStringList groups = whole.split(separator);
-    if (groups.first().size() < 1 || groups.first().size() > 3 || !allDigits(groups.first()))
+    if (groups.first().size() < 1 || groups.first().size() > 3 || !allDigits(groups.first()) ||
+        groups.first().startsWith(QLatin1Char('0')))
         return {};
     for (int g = 1; g < groups.size(); ++g) {
         if (groups.at(g).size() != 3 || !allDigits(groups.at(g)))
@@ -213,6 +214,8 @@ ImportAmount readImportAmount(const QString& text)
             whole = ungroup(s, separator);
             if (whole.isEmpty())
                 return invalid;
+        } else if (separator == QLatin1Char('.')) {
+            return invalid; // "1.200" or "1200.50": a thousand or a fraction, nobody can tell
         } else {
             const qsizetype mark = s.indexOf(separator);
             const QString left = s.left(mark);
@@ -241,6 +244,12 @@ ImportAmount readImportAmount(const QString& text)
             decimalDigits.remove(0, 1);
     if (wholeDigits.size() > MaxImportWholeDigits ||
         wholeDigits.size() + decimalDigits.size() > MaxImportDigits)
+        return invalid;
+    // A fifth decimal would be rounded away: refused, as a box refuses it.
+    QString significantDecimals = decimals;
+    while (significantDecimals.endsWith(QLatin1Char('0')))
+        significantDecimals.chop(1);
+    if (significantDecimals.size() > db::Decimal::Places)
         return invalid;
     // Read from the digits themselves, never through a binary double.
     const QString normal = (negative ? QStringLiteral("-") : QString()) + whole +

@@ -14,13 +14,17 @@
 //   the other separates thousands: "1,200.00" and "1.200,00" are both 1200.
 // - One of them, several times: it separates thousands and there are no decimals:
 //   "1.200.000" is 1200000.
-// - One of them, once: it is the decimal mark ("1,5", "1200.50", "0,125"), except when exactly
-//   three digits follow it and the whole part is not 0: "1.200" or "12,345" could be either,
-//   so the value is refused rather than guessed.
-// - Thousands groups have three digits after a first group of one to three.
-// - At most MaxImportDigits significant digits, at most MaxImportWholeDigits before the mark:
-//   more than a stored number keeps would be stored as another number. The value is read
-//   exactly from its digits; more than four decimals are rounded to four by the money rule.
+// - A comma once: it is the decimal mark ("1,5", "0,125", "0,500"), except when exactly three
+//   digits follow it and the whole part is not 0: "12,345" could be either, so the value is
+//   refused rather than guessed.
+// - A point once: refused. A point is the boxes' thousands separator ("1.200" is 1200 there)
+//   and a decimal mark elsewhere ("1200.50", "0.500"): the text could mean two numbers, as a
+//   box refuses "1.25" and "0.500".
+// - Thousands groups have three digits after a first group of one to three that does not start
+//   with 0 ("0.500.000" is no grouping).
+// - At most MaxImportDigits significant digits, at most MaxImportWholeDigits before the mark,
+//   at most four decimals (trailing zeros aside): more than a stored number keeps would be
+//   stored as another number. The value is read exactly from its digits, never rounded.
 // Anything else ("12 TL", "1e3", "1.2.3,4", "12.") is refused. A refused value rejects its line.
 //
 // A UTF-8 file's line with bytes that are no UTF-8 (read as U+FFFD) is an error of its line.
@@ -69,7 +73,7 @@ enum class AmountState { Empty, Number, Invalid };
 struct ImportAmount
 {
     AmountState state = AmountState::Empty;
-    db::Decimal value; // exact; more than four decimals rounded by the money rule
+    db::Decimal value; // exact, as written (never rounded)
 };
 
 ImportAmount readImportAmount(const QString& text);

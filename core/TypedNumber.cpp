@@ -48,9 +48,9 @@ std::optional<core::Refusal> check(const QString& text, const NumberField& field
         return field.emptyIsZero ? std::nullopt : refusal(typedNumberNotReadMessage(field.caption));
     if (!field.rule.allowNegative && trimmed.startsWith(QLatin1Char('-')))
         return refusal(typedNumberNegativeMessage(field.caption));
-    // Read as if any decimals could be typed, to say how many the field holds.
-    const platform::NumberRule anyDecimals{field.rule.allowNegative,
-                                           field.rule.decimals == 0 ? 0 : -1};
+    // Read as if any decimals could be typed, to say how many the field holds (none in a whole
+    // number: "12,5" is refused as a decimal, never read as 125 or 12).
+    const platform::NumberRule anyDecimals{field.rule.allowNegative, -1};
     if (platform::hasStrayPoint(trimmed, anyDecimals))
         return refusal(typedNumberStrayPointMessage(field.caption));
     const std::optional<QString> cText = platform::typedNumberCText(trimmed, anyDecimals);

@@ -22,6 +22,10 @@ MemTableModel::MemTableModel(MemTable* table, QObject* parent)
     });
     connect(table, &MemTable::aboutToReset, this, &MemTableModel::beginResetModel);
     connect(table, &MemTable::reset, this, &MemTableModel::endResetModel);
+    // Other rows: a refused text no longer names its cell.
+    connect(this, &QAbstractItemModel::modelReset, this, [this] { refused_.clear(); });
+    connect(this, &QAbstractItemModel::rowsInserted, this, [this] { refused_.clear(); });
+    connect(this, &QAbstractItemModel::rowsRemoved, this, [this] { refused_.clear(); });
     connect(table, &MemTable::rowAboutToBeInserted, this,
             [this](int row) { beginInsertRows(QModelIndex(), row, row); });
     connect(table, &MemTable::rowInserted, this, &MemTableModel::endInsertRows);
@@ -145,8 +149,10 @@ bool MemTableModel::setData(const QModelIndex& index, const QVariant& value, int
     if (const std::optional<NumberRule> rule = numberRuleOf(data(index, NumberInputRole));
         rule && value.typeId() == QMetaType::QString && !value.toString().trimmed().isEmpty()) {
         const std::optional<db::Decimal> number = parseTypedDecimal(value.toString(), *rule);
-        if (!number)
+        if (!number) {
+            noteRefusedText(index, value.toString());
             return false;
+        }
         taken = number->toVariant();
     }
     try {
@@ -154,12 +160,28 @@ bool MemTableModel::setData(const QModelIndex& index, const QVariant& value, int
         table_->edit();
         table_->setValue(name, taken);
         table_->post();
-        return true;
     } catch (const std::exception&) {
         // A value the field cannot hold leaves the row as it was.
         table_->cancel();
+        if (value.typeId() == QMetaType::QString)
+            noteRefusedText(index, value.toString());
         return false;
     }
+    forgetRefusedText(index.row(), index.column());
+    return true;
+}
+
+void MemTableModel::noteRefusedText(const QModelIndex& index, const QString& text)
+{
+    forgetRefusedText(index.row(), index.column());
+    refused_.append({index.row(), index.column(), text});
+    emit textRefused(index, text);
+}
+
+void MemTableModel::forgetRefusedText(int row, int column)
+{
+    refused_.removeIf(
+        [row, column](const RefusedText& r) { return r.row == row && r.column == column; });
 }
 
 } // namespace platform

@@ -36,12 +36,34 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
+    // A text typed into a cell that the cell did not take (no number by the one reading, a
+    // number its field cannot hold): the cell keeps its value, the text is kept here until the
+    // cell takes a value, its editor is left with Esc, or the rows change. The grid tells it
+    // where it was typed (textRefused) and a save is refused while one is held, so a refused
+    // text never vanishes behind a success message.
+    struct RefusedText
+    {
+        int row = -1;
+        int column = -1;
+        QString text;
+    };
+    const QList<RefusedText>& refusedTexts() const { return refused_; }
+    void forgetRefusedText(int row, int column);
+
+signals:
+    void textRefused(const QModelIndex& index, const QString& text);
+
+protected:
+    // Keeps the text refused in index and tells the grid.
+    void noteRefusedText(const QModelIndex& index, const QString& text);
+
 private:
     void takeColumns();
 
     QPointer<MemTable> table_;
     QVector<int> columns_; // field index of each column
     bool editable_ = false;
+    QList<RefusedText> refused_;
 };
 
 } // namespace platform

@@ -29,9 +29,14 @@ struct Reading
 };
 
 // The whole part's points stand between thousands: one to three digits, then groups of three.
+// A first group that starts with 0 ("0.500", "00.250", "000.001") is no thousands group: the
+// program never shows a number so, and such a text reads as a fraction with a decimal point as
+// readily as a thousand, so it could mean two numbers.
 bool groupedByThousands(const QString& whole)
 {
     const QStringList groups = whole.split(QLatin1Char('.'));
+    if (groups.size() > 1 && groups.first().startsWith(QLatin1Char('0')))
+        return false;
     for (qsizetype g = 0; g < groups.size(); ++g) {
         const qsizetype length = groups.at(g).size();
         if (length == 0 || length > 3 || (g > 0 && length != 3))
@@ -92,6 +97,11 @@ std::optional<NumberRule> numberRuleOf(const QVariant& roleValue)
 bool isNumberText(const QString& text, const NumberRule& rule)
 {
     return readNumber(text, rule).typable;
+}
+
+bool isKeptNumberText(const QString& text)
+{
+    return readNumber(text, NumberRule::signedDecimal()).typable;
 }
 
 bool hasStrayPoint(const QString& text, const NumberRule& rule)

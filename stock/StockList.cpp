@@ -4,6 +4,7 @@
 #include "db/IntCount.h"
 #include "db/Query.h"
 #include "platform/TurkishText.h"
+#include "stock/UnitFactor.h"
 
 namespace stocklist {
 
@@ -49,10 +50,12 @@ void defineFields(platform::MemTable& table)
     platform::MemField& alt = table.addCalculatedField(
         QStringLiteral("ALTMIKTAR"), platform::MemFieldType::Float,
         [](const platform::MemRecord& r) -> QVariant {
-            const db::Decimal carpan = db::Decimal::fromVariant(r.value(QStringLiteral("CARPAN")));
-            if (carpan <= 0)
+            // The multiplier as stored (0,0283495), never cut to a quantity's four decimals.
+            const stock::UnitFactor carpan =
+                stock::UnitFactor::fromVariant(r.value(QStringLiteral("CARPAN")));
+            if (carpan.digits() <= 0)
                 return QVariant();
-            return (difference(r, "GMIKTAR", "CMIKTAR") / carpan).toDouble();
+            return carpan.dividing(difference(r, "GMIKTAR", "CMIKTAR")).toDouble();
         });
     alt.label = QStringLiteral("Alt.Miktar");
     alt.displayFormat = kQuantityFormat;

@@ -71,6 +71,12 @@ UnitFactor UnitFactor::operator*(const UnitFactor& other) const
     return of(static_cast<__int128>(digits_) * other.digits_, places_ + other.places_);
 }
 
+db::Decimal UnitFactor::dividing(const db::Decimal& quantity) const
+{
+    return db::Decimal::fromUnits(decimalmath::mulDivScaled(
+        quantity.units(), db::Decimal::Places, 1, 0, digits_, places_, db::Decimal::Places));
+}
+
 db::Decimal UnitFactor::times(const db::Decimal& quantity) const
 {
     return db::Decimal::fromUnits(decimalmath::mulDivScaled(

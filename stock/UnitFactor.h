@@ -41,6 +41,9 @@ public:
     UnitFactor operator*(const UnitFactor& other) const;
     // quantity x factor, exact until the one rounding to four decimals.
     db::Decimal times(const db::Decimal& quantity) const;
+    // quantity / factor (base units as alternative units), exact until the one rounding to four
+    // decimals; a zero factor throws std::domain_error.
+    db::Decimal dividing(const db::Decimal& quantity) const;
 
     // C text without trailing zeros ("0.0283495", "12").
     QString toCText() const;

@@ -82,7 +82,7 @@ DocumentLines::DocumentLines(Transaction& tr, const LineLookups& lookups, core::
     KalemTmp.addField(linefield::Count, MemFieldType::Float).label = QStringLiteral("Adet");
     MemField& qty = KalemTmp.addField(linefield::Quantity, MemFieldType::Float);
     qty.label = QStringLiteral("Miktar");
-    qty.displayFormat = QStringLiteral(",0.##");
+    qty.displayFormat = QStringLiteral(",0.####"); // as stored: a quantity keeps four decimals
     KalemTmp
         .addCalculatedField(QStringLiteral("BIRIMREFNO"), MemFieldType::Integer,
                             [stockOf](const MemRecord& r) {

@@ -4,6 +4,7 @@
 #include "core/SafetyNet.h"
 #include "core/ui/MsgBoxDialog.h"
 #include "core/ui/ReportMessages.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/TerminationSignal.h"
 #include "platform/ui/ApplicationSetup.h"
 #include "platform/ui/ScreenFit.h"
@@ -16,6 +17,7 @@ ProgramApplication::ProgramApplication(int& argc, char** argv)
     setUpTurkishDesktop(*this);
     db::handTerminationSignalsTo([] { core::endProgramInOrder(); });
     core::setMsgBoxDialog(&showMsgBoxDialog);
+    core::tellRefusedCellsInTurkish();
     routeReportMessagesToMsgBox();
     fitWindowsIntoScreen(this);
 }

@@ -1,6 +1,8 @@
 #include "core/ui/TypedNumberBox.h"
 
+#include "platform/MemTableModel.h"
 #include "platform/ui/EnterEdits.h"
+#include "platform/ui/NumberEditing.h"
 
 #include <QAbstractSpinBox>
 #include <QFocusEvent>
@@ -42,7 +44,7 @@ public:
 
     std::optional<Refusal> check() const
     {
-        std::optional<Refusal> refused = typedCheck(textOf(box_), field_, kind_);
+        std::optional<Refusal> refused = typedCheck(textOf(box_), field(), kind_);
         const auto* edit = qobject_cast<const EnterDoubleEdit*>(box_);
         const auto* spin = qobject_cast<const EnterSpinBox*>(box_);
         if (!refused && ((edit && edit->holdsUnfitNumber()) || (spin && spin->holdsUnfitNumber())))
@@ -67,7 +69,21 @@ public:
     }
 
     QWidget* box() const { return box_; }
-    const NumberField& field() const { return field_; }
+    // The field as the box holds it: no more decimals than an amount box shows, no minus where
+    // its range has none ("1,005" in a box of two decimals is refused, never read as 1,005).
+    NumberField field() const
+    {
+        NumberField held = field_;
+        if (const auto* edit = qobject_cast<const EnterDoubleEdit*>(box_)) {
+            if (held.rule.decimals < 0 || held.rule.decimals > edit->decimals())
+                held.rule.decimals = edit->decimals();
+            held.rule.allowNegative = held.rule.allowNegative && edit->minimum() < db::Decimal();
+        } else if (const auto* spin = qobject_cast<const QSpinBox*>(box_)) {
+            held.rule.decimals = 0;
+            held.rule.allowNegative = held.rule.allowNegative && spin->minimum() < 0;
+        }
+        return held;
+    }
     TypedKind kind() const { return kind_; }
 
 protected:
@@ -122,7 +138,38 @@ bool typedNumbersTaken(QWidget* window)
             !guard->tell())
             return false;
     }
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+        const auto* model = qobject_cast<const platform::MemTableModel*>(view->model());
+        if (!model || view->window() != window->window() || model->refusedTexts().isEmpty())
+            continue;
+        const platform::MemTableModel::RefusedText& refused = model->refusedTexts().first();
+        tellRefusedCell(view, model->index(refused.row, refused.column), refused.text);
+        return false;
+    }
     return true;
+}
+
+void tellRefusedCell(QAbstractItemView* view, const QModelIndex& index, const QString& text)
+{
+    const QAbstractItemModel* model = index.model();
+    if (!model)
+        return;
+    const std::optional<platform::NumberRule> rule =
+        platform::numberRuleOf(index.data(platform::NumberInputRole));
+    const NumberField field{model->headerData(index.column(), Qt::Horizontal).toString(),
+                            rule.value_or(platform::NumberRule::signedDecimal())};
+    const TypedKind kind = rule && rule->decimals == 0 ? TypedKind::Whole : TypedKind::Number;
+    std::optional<Refusal> refused = typedCheck(text, field, kind);
+    if (!refused) // read, but not held by the cell's field
+        refused = Refusal{typedNumberTooLargeMessage(field.caption), QStringLiteral("DİKKAT")};
+    showRefusal(*refused);
+    if (view && view->model() == model)
+        reopenForCorrection(view, index.row(), index.column(), text);
+}
+
+void tellRefusedCellsInTurkish()
+{
+    numbercell::setRefusedTextTeller(&tellRefusedCell);
 }
 
 std::optional<WatchedNumber> watchedNumber(const QWidget* box)

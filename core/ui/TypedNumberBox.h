@@ -6,6 +6,8 @@
 // the box's maximum or as any other value.
 #include "core/TypedNumber.h"
 
+#include <QModelIndex>
+
 class QAbstractItemView;
 class QTableWidget;
 class QTableWidgetItem;
@@ -18,8 +20,16 @@ void guardTypedNumber(QWidget* box, const NumberField& field, TypedKind kind = T
 
 // Before a save or an operation: every watched box of window (not of a window it owns) that is
 // enabled is checked, in tab order; the first one refused is told, takes the focus, keeps its
-// text, and false is returned.
+// text, and false is returned. So is a text a cell of its grids refused (a MemTableModel's):
+// told again, the cell opened again on it.
 bool typedNumbersTaken(QWidget* window);
+
+// A text a grid's cell refused, told in Turkish naming the column (the reading's message, or
+// that the number does not fit the cell), the cell opened again on the text for correction.
+void tellRefusedCell(QAbstractItemView* view, const QModelIndex& index, const QString& text);
+// Hands tellRefusedCell to every grid of the program (numbercell::setRefusedTextTeller), as the
+// program starts.
+void tellRefusedCellsInTurkish();
 
 // The field and kind box is watched as; none for a box that is not watched.
 struct WatchedNumber

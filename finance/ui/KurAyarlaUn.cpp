@@ -44,7 +44,8 @@ TKurAyarlaFrm::TKurAyarlaFrm(db::Transaction& tr, QWidget* parent) : QDialog(par
     auto rateEdit = [this](const char* name) {
         auto* e = new EnterDoubleEdit(this);
         e->setObjectName(QLatin1String(name));
-        e->setDecimals(4);
+        // A rate holds six decimals (db::Rate); the box takes as many.
+        e->setDecimals(db::Rate::Places);
         e->setRange(db::Decimal(), db::Decimal(1000000000));
         return e;
     };
@@ -109,10 +110,10 @@ void TKurAyarlaFrm::apply()
                 core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
             return false;
         finance::RateSet rates;
-        rates.ALIS = db::Rate(alis_->decimalValue());
-        rates.SATIS = db::Rate(satis_->decimalValue());
-        rates.EFALIS = db::Rate(efAlis_->decimalValue());
-        rates.EFSATIS = db::Rate(efSatis_->decimalValue());
+        rates.ALIS = alis_->rateValue();
+        rates.SATIS = satis_->rateValue();
+        rates.EFALIS = efAlis_->rateValue();
+        rates.EFSATIS = efSatis_->rateValue();
         finance::DailyRates::fillRange(tr_, currency, first, last, rates);
         return true;
     });

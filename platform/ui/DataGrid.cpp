@@ -11,6 +11,7 @@
 #include "platform/ui/DataGridDelegate.h"
 #include "platform/ui/DataGridGroupBox.h"
 #include "platform/ui/DataGridView.h"
+#include "platform/ui/NumberEditing.h"
 
 #include <QHeaderView>
 #include <QShortcut>
@@ -98,6 +99,11 @@ void DataGrid::setTable(MemTable* table)
         return;
     model_ = new MemTableModel(table_, this);
     showModel(model_);
+    // A text a cell refused is told where it was typed (numbercell).
+    connect(model_, &MemTableModel::textRefused, this,
+            [this](const QModelIndex& index, const QString& text) {
+                numbercell::tellRefusedText(view(), index, text);
+            });
     connect(table_, &MemTable::currentChanged, this, &DataGrid::syncCurrentFromTable);
     // The header forgets hidden, moved and resized sections when the model resets.
     connect(table_, &MemTable::aboutToReset, this, [this] { kept_ = columnLayout(); });

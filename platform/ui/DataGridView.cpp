@@ -2,6 +2,7 @@
 
 #include "platform/GroupedRowsModel.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/NumberEditing.h"
 
 #include <QKeyEvent>
 #include <QMetaMethod>
@@ -90,6 +91,7 @@ void DataGridView::commitData(QWidget* editor)
 void DataGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
     const bool movesOn = !readOnly && edited_.movesOnAfter(this, hint);
+    numbercell::forgetRefusedOnEscape(this, hint);
     QTableView::closeEditor(editor, gridkeys::EditedCell::closingHint(hint));
     if (movesOn)
         moveOn();

@@ -122,6 +122,9 @@ void EnterCheckBox::keyPressEvent(QKeyEvent* event)
 EnterSpinBox::EnterSpinBox(QWidget* parent) : QSpinBox(parent)
 {
     setRange(0, INT_MAX);
+    // The keypad's decimal key types the comma, which the box's guard refuses in a whole
+    // number, rather than a point that would read as a thousands separator.
+    typeCommaWithKeypad(this);
 }
 
 QValidator::State EnterSpinBox::validate(QString& text, int& pos) const
@@ -135,6 +138,12 @@ QValidator::State EnterSpinBox::validate(QString& text, int& pos) const
     return typed && *typed >= db::Decimal(minimum()) && *typed <= db::Decimal(maximum())
                ? QValidator::Acceptable
                : QValidator::Intermediate;
+}
+
+void EnterSpinBox::fixup(QString&) const
+{
+    // The text stays as typed: a spin box would drop its group separators ("1.2" is 12,
+    // "12,5" 125 in a locale whose separator is the comma) and take what is left.
 }
 
 int EnterSpinBox::valueFromText(const QString& text) const
@@ -203,7 +212,7 @@ void EnterDoubleEdit::applyRule()
 
 void EnterDoubleEdit::setDecimals(int decimals)
 {
-    decimals_ = qBound(0, decimals, db::Decimal::Places);
+    decimals_ = qBound(0, decimals, db::Rate::Places);
     applyRule();
     showTaken();
 }
@@ -222,8 +231,38 @@ void EnterDoubleEdit::setPrefix(const QString& prefix)
     update();
 }
 
+namespace {
+
+// Within [minimum, maximum], compared exactly: a bound beyond the rate's range holds every rate.
+bool withinRange(const db::Rate& value, const db::Decimal& minimum, const db::Decimal& maximum)
+{
+    const auto beyondRate = [](const db::Decimal& bound) {
+        return bound.abs() > db::Decimal::fromUnits(std::numeric_limits<qint64>::max() / 100);
+    };
+    return (beyondRate(minimum) || value >= db::Rate(minimum)) &&
+           (beyondRate(maximum) || value <= db::Rate(maximum));
+}
+
+} // namespace
+
+std::optional<db::Rate> EnterDoubleEdit::takenRate() const
+{
+    if (text().trimmed().isEmpty())
+        return db::Rate();
+    const std::optional<db::Rate> typed = platform::parseTypedRate(text(), rule());
+    if (typed && withinRange(*typed, minimum_, maximum_))
+        return typed;
+    return std::nullopt;
+}
+
 std::optional<db::Decimal> EnterDoubleEdit::takenValue() const
 {
+    if (isRateBox()) {
+        const std::optional<db::Rate> rate = takenRate();
+        if (!rate)
+            return std::nullopt;
+        return db::Decimal::roundedFrom(*rate);
+    }
     if (text().trimmed().isEmpty())
         return db::Decimal();
     const std::optional<db::Decimal> typed = platform::parseTypedDecimal(text(), rule());
@@ -234,8 +273,13 @@ std::optional<db::Decimal> EnterDoubleEdit::takenValue() const
 
 bool EnterDoubleEdit::holdsUnfitNumber() const
 {
-    const platform::NumberRule any{true, -1};
-    return platform::typedNumberCText(text(), any) && !takenValue();
+    // A number of the box's decimals that its range or the exact type does not hold. A text of
+    // more decimals, or with a minus the box does not take, is no number of the box at all.
+    const platform::NumberRule ownDecimals{true, decimals_};
+    const std::optional<QString> c = platform::typedNumberCText(text(), ownDecimals);
+    if (!c || (!rule().allowNegative && c->startsWith(QLatin1Char('-'))))
+        return false;
+    return isRateBox() ? !takenRate() : !takenValue();
 }
 
 db::Decimal EnterDoubleEdit::decimalValue() const
@@ -247,30 +291,66 @@ db::Decimal EnterDoubleEdit::decimalValue() const
     throw std::invalid_argument("the box holds no number");
 }
 
-void EnterDoubleEdit::setDecimalValue(const db::Decimal& given)
+db::Rate EnterDoubleEdit::rateValue() const
 {
-    // A value set by the program is put in the box's range, as a spin box does.
-    const db::Decimal value = qBound(minimum_, given, maximum_);
-    // Shown as the program shows numbers, in the form its one reading reads back: points between
-    // thousands, the decimal comma, whatever the process's locale.
+    if (const std::optional<db::Rate> taken = takenRate())
+        return *taken;
+    if (holdsUnfitNumber())
+        throw std::overflow_error("typed number beyond the box's range");
+    throw std::invalid_argument("the box holds no number");
+}
+
+namespace {
+
+// Shown as the program shows numbers, in the form its one reading reads back: points between
+// thousands, the decimal comma, whatever the process's locale.
+QString shownNumber(qint64 units, int places, int decimals)
+{
     static const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
-    setText(platform::formatScaled(value.units(), db::Decimal::Places,
-                                   QStringLiteral(",0.") + QString(decimals_, QLatin1Char('0')),
-                                   turkish));
+    return platform::formatScaled(
+        units, places, QStringLiteral(",0.") + QString(decimals, QLatin1Char('0')), turkish);
+}
+
+} // namespace
+
+void EnterDoubleEdit::setDecimalValue(const db::Decimal& value)
+{
+    // A value the program puts in shows as itself, even one beyond the box's range (a stored
+    // negative): the box's guard refuses it if the clerk leaves it so, never turns it into
+    // another value.
+    setText(shownNumber(value.units(), db::Decimal::Places, decimals_));
+}
+
+void EnterDoubleEdit::setRateValue(const db::Rate& value)
+{
+    setText(shownNumber(value.units(), db::Rate::Places, decimals_));
 }
 
 void EnterDoubleEdit::showTaken()
 {
-    const std::optional<db::Decimal> taken = takenValue();
-    if (taken && !text().trimmed().isEmpty())
+    if (text().trimmed().isEmpty())
+        return;
+    if (isRateBox()) {
+        if (const std::optional<db::Rate> taken = takenRate())
+            setRateValue(*taken);
+    } else if (const std::optional<db::Decimal> taken = takenValue()) {
         setDecimalValue(*taken);
+    }
 }
 
 void EnterDoubleEdit::noteChange()
 {
-    const std::optional<db::Decimal> taken = takenValue();
-    if (taken && *taken != lastValue_) {
-        lastValue_ = *taken;
+    if (isRateBox()) {
+        const std::optional<db::Rate> taken = takenRate();
+        if (taken && *taken != lastRate_) {
+            lastRate_ = *taken;
+            emit valueChanged();
+        }
+        return;
+    }
+    const std::optional<db::Decimal> value = takenValue();
+    if (value && *value != lastValue_) {
+        lastValue_ = *value;
         emit valueChanged();
     }
 }

@@ -77,11 +77,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// A whole-number box (a count, a year, days) takes what platform/NumberInput allows (a minus
-// only when the minimum is below 0); anything else is refused with a beep. It starts at 0 and
-// upwards. Its text is what it holds: a text that is no number in its range (empty, a bare
-// minus, a number beyond the range) stays as typed when the box is left, never replaced by the
-// last value the box had, and the box's guard (core/ui/TypedNumberBox) refuses it.
+// A whole-number box (a count, a year, days). It starts at 0 and upwards. Its text is what it
+// holds: a text that is no number in its range (empty, a bare minus, a minus below a minimum of
+// 0, a point or a comma, a number beyond the range) stays as typed when the box is left, never
+// fixed up, cut or replaced by the last value the box had, and the box's guard
+// (core/ui/TypedNumberBox) refuses it with its message. A key that makes no number-shaped text
+// (a letter) is refused with a beep; the keypad's decimal key types the comma.
 class EnterSpinBox : public QSpinBox
 {
     Q_OBJECT
@@ -98,6 +99,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     QValidator::State validate(QString& text, int& pos) const override;
+    void fixup(QString& text) const override;
     int valueFromText(const QString& text) const override;
 
 private:
@@ -106,10 +108,12 @@ private:
 
 // A box for an amount, a quantity or a rate of the exact type. It holds the text as typed and
 // the number read exactly from it, nothing else: no binary value, no last value that comes back
-// when the text is cleared or is no number. It takes what platform/NumberInput allows with its
-// decimals (a minus only when the minimum is below 0); a refused key beeps. It starts at 0 and
-// reaches up to the exact type's largest amount unless its window sets a lower maximum. Left
-// with a number it takes, it shows it as the program shows numbers ("1.250,00").
+// when the text is cleared or is no number. It takes what platform/NumberInput reads with its
+// decimals (a minus only when the minimum is below 0); a minus or a decimal beyond them stays as
+// typed for the box's guard to refuse, a key that makes no number-shaped text beeps. It starts
+// at 0 and reaches up to the exact type's largest amount unless its window sets a lower maximum.
+// Left with a number it takes, it shows it as the program shows numbers ("1.250,00"). A box of
+// more than four decimals is a rate box (db::Rate, six decimals): read it with rateValue().
 class EnterDoubleEdit : public QLineEdit
 {
     Q_OBJECT
@@ -129,8 +133,13 @@ public:
     // range) throws std::overflow_error: neither is ever read as another value. The box's guard
     // refuses both where they were typed, before a save reads the box.
     db::Decimal decimalValue() const;
-    // Shows value with the box's decimals.
+    // The same for a rate box, to its six decimals.
+    db::Rate rateValue() const;
+    // Shows value with the box's decimals: a value beyond the box's range (a stored negative)
+    // as itself, never put in the range.
     void setDecimalValue(const db::Decimal& value);
+    void setRateValue(const db::Rate& value);
+    bool isRateBox() const { return decimals_ > db::Decimal::Places; }
     // Whether the text is a complete number that the box does not take (beyond the exact type
     // or the box's range). Such a text stays in the box as typed, for correction.
     bool holdsUnfitNumber() const;
@@ -149,6 +158,7 @@ private:
     void applyRule();
     // The number the text reads and the box takes; nullopt for any other text.
     std::optional<db::Decimal> takenValue() const;
+    std::optional<db::Rate> takenRate() const;
     // A taken number is shown as the program shows numbers.
     void showTaken();
     void noteChange();
@@ -158,6 +168,7 @@ private:
     db::Decimal maximum_;
     QString prefix_;
     db::Decimal lastValue_;
+    db::Rate lastRate_;
 };
 
 // An amount: two decimals.

@@ -88,6 +88,7 @@ bool EnterGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* even
 void EnterGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
     const bool movesOn = edited_.movesOnAfter(this, hint);
+    numbercell::forgetRefusedOnEscape(this, hint);
     QTableView::closeEditor(editor, gridkeys::EditedCell::closingHint(hint));
     if (movesOn && !moveToNextCell())
         leaveGrid();

@@ -1,7 +1,9 @@
 #include "platform/ui/NumberEditing.h"
 
 #include "platform/DecimalText.h"
+#include "platform/MemTableModel.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -41,7 +43,7 @@ NumberValidator::NumberValidator(const platform::NumberRule& rule, QObject* pare
 
 QValidator::State NumberValidator::validate(QString& input, int&) const
 {
-    if (!platform::isNumberText(input, rule_)) {
+    if (!platform::isKeptNumberText(input)) {
         refuseInput(); // the key is refused where it was typed
         // A cell's editor left empty by refused keys hands nothing on (numbercell).
         if (parent())
@@ -50,6 +52,10 @@ QValidator::State NumberValidator::validate(QString& input, int&) const
     }
     if (finishes_ == Finishes::AnyTypedText)
         return Acceptable;
+    // A minus, a comma or a decimal the field does not take stays as typed, unfinished: the
+    // box's reading tells it and the text is kept for correction, never cut or dropped.
+    if (!platform::isNumberText(input, rule_))
+        return Intermediate;
     return platform::typedNumberCText(input, rule_) || input.isEmpty() ? Acceptable : Intermediate;
 }
 
@@ -80,15 +86,20 @@ const char* const kKeypadComma = "numberInputKeypadComma";
 
 } // namespace
 
+void typeCommaWithKeypad(QWidget* box)
+{
+    if (!box->findChild<QObject*>(QLatin1String(kKeypadComma), Qt::FindDirectChildrenOnly)) {
+        auto* keypad = new KeypadComma(box);
+        keypad->setObjectName(QLatin1String(kKeypadComma));
+        box->installEventFilter(keypad);
+    }
+}
+
 void setNumberInput(QLineEdit* edit, const platform::NumberRule& rule,
                     NumberValidator::Finishes finishes)
 {
     edit->setValidator(new NumberValidator(rule, edit, finishes));
-    if (!edit->findChild<QObject*>(QLatin1String(kKeypadComma), Qt::FindDirectChildrenOnly)) {
-        auto* keypad = new KeypadComma(edit);
-        keypad->setObjectName(QLatin1String(kKeypadComma));
-        edit->installEventFilter(keypad);
-    }
+    typeCommaWithKeypad(edit);
 }
 
 namespace numbercell {
@@ -140,6 +151,39 @@ bool setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex&
     // number exactly, or refuses what the clerk typed (no number, a number beyond its field, a
     // point that is no thousands separator) and shows it for correction.
     return model->setData(index, typed, Qt::EditRole);
+}
+
+namespace {
+
+RefusedTextTeller& refusedTextTeller()
+{
+    static RefusedTextTeller teller;
+    return teller;
+}
+
+} // namespace
+
+void setRefusedTextTeller(RefusedTextTeller teller)
+{
+    refusedTextTeller() = std::move(teller);
+}
+
+void tellRefusedText(QAbstractItemView* view, const QModelIndex& index, const QString& text)
+{
+    if (refusedTextTeller())
+        refusedTextTeller()(view, index, text);
+    else
+        refuseInput();
+}
+
+void forgetRefusedOnEscape(QAbstractItemView* view, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (hint != QAbstractItemDelegate::RevertModelCache)
+        return;
+    auto* model = qobject_cast<platform::MemTableModel*>(view->model());
+    const QModelIndex at = view->currentIndex();
+    if (model && at.isValid())
+        model->forgetRefusedText(at.row(), at.column());
 }
 
 } // namespace numbercell

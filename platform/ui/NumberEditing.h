@@ -1,6 +1,7 @@
 #pragma once
 // The number input's editors: line edits, grid cells and the item widgets' delegate take only
-// what the number rules of NumberInput.h let be typed; a refused key beeps.
+// a number-shaped text (NumberInput.h); a key that makes none beeps, and what the field's rule
+// does not take (a minus, a comma, a decimal too many) stays as typed for its reading to tell.
 #include "platform/NumberInput.h"
 
 #include <QStyledItemDelegate>
@@ -8,6 +9,7 @@
 
 #include <functional>
 
+class QAbstractItemView;
 class QLineEdit;
 
 // The sound of a refused key; tests replace it to count refusals. An empty function brings
@@ -32,6 +34,9 @@ private:
     Finishes finishes_;
 };
 
+// The numeric keypad's decimal key types the decimal comma in box (a spin box too).
+void typeCommaWithKeypad(QWidget* box);
+
 // Makes a line edit a number box (replaces its validator); its numeric keypad's decimal key types
 // the decimal comma.
 void setNumberInput(QLineEdit* edit, const platform::NumberRule& rule = {},
@@ -48,6 +53,18 @@ void setEditorData(QWidget* editor, const QModelIndex& index);
 // then. Any other text goes on as typed (a bare comma, a stray point, a number beyond the exact
 // type), for the reader of the cell to take or refuse with its message.
 bool setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index);
+
+// A text a cell of view refused (MemTableModel::textRefused) is told where it was typed: by the
+// teller the program hands at its start (core/ui/TypedNumberBox, in Turkish, the cell opened
+// again on the text), a beep without one.
+using RefusedTextTeller =
+    std::function<void(QAbstractItemView* view, const QModelIndex& index, const QString& text)>;
+void setRefusedTextTeller(RefusedTextTeller teller);
+void tellRefusedText(QAbstractItemView* view, const QModelIndex& index, const QString& text);
+
+// A cell's editor left with Esc takes back what was typed: a text the cell refused there is no
+// longer held (a MemTableModel's).
+void forgetRefusedOnEscape(QAbstractItemView* view, QAbstractItemDelegate::EndEditHint hint);
 } // namespace numbercell
 
 // A delegate for the number columns of item widgets (setItemDelegateForColumn).
@@ -56,6 +73,7 @@ class NumberItemDelegate : public QStyledItemDelegate
     Q_OBJECT
 public:
     explicit NumberItemDelegate(const platform::NumberRule& rule, QObject* parent = nullptr);
+    const platform::NumberRule& rule() const { return rule_; }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;

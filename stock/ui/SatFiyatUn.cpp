@@ -5,6 +5,7 @@
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/ui/RefusalBoxes.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
 #include "platform/MemTableModel.h"
@@ -318,6 +319,9 @@ void TSatFiyatFrm::changeCurrency(int currency)
 
 void TSatFiyatFrm::save()
 {
+    // A price cell holding a text it refused is told again, never saved over as success.
+    if (!core::typedNumbersTaken(this))
+        return;
     // A save with nothing to write says so rather than telling of a success.
     if (!changed_ && edited_.isEmpty()) {
         core::ShowMsgBox(QString::fromUtf8(kNothingToSaveText), QStringLiteral("DİKKAT"));

@@ -193,3 +193,25 @@ TEST_F(StockListTest, TenthsThatCancelLeaveExactlyNothing)
         EXPECT_NE(key, civi);
     }
 }
+
+// The alternative quantity divides by the multiplier as stored: 100 kg at 0,0283495 kg an ounce
+// is 3.527,3991 ounces (it had been 3.533,5689, the multiplier cut to 0,0283).
+TEST_F(StockListTest, TheAlternativeQuantityDividesByTheExactMultiplier)
+{
+    db::Transaction& tr = t.tr();
+    const int kg = build::unit(tr, QStringLiteral("KG"));
+    const int ons = build::unit(tr, QStringLiteral("ONS"));
+    const int un = build::stock(tr, QStringLiteral("UN"), {{QStringLiteral("BIRIMREFNO"), kg}});
+    build::row(tr, QStringLiteral("STKALTBR"),
+               {{QStringLiteral("STKREFNO"), un},
+                {QStringLiteral("BRREFNO"), ons},
+                {QStringLiteral("ALTCARPAN"), 1 / 0.0283495},
+                {QStringLiteral("CARPAN"), 0.0283495}});
+    stock::StockMovementWriter w(tr);
+    stock::StockMovementWriter::Options o;
+    stock::StockDocument in{10, stockkind::depoGiris(), QString(), 10, kDay};
+    w.rewriteDocument(in, {build::line(stockkind::in(), a, 0, un, 100)}, o);
+    stocklist::load(tr, table, stock::allDepots(), kDay);
+    EXPECT_EQ(db::Decimal::fromVariant(at(un, "ALTMIKTAR")),
+              db::Decimal::fromCText(QStringLiteral("3527.3991")).value());
+}

@@ -1,5 +1,6 @@
 // Test programs run with a QApplication (offscreen) so windows can be driven.
 #include "core/ui/MsgBoxDialog.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/EngineSettings.h"
 #include "platform/ui/ApplicationSetup.h"
 #include "support/TestPaths.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     // The programs' own start: Turkish locale and Qt's Turkish texts.
     setUpTurkishDesktop(app);
     core::setMsgBoxDialog(&showMsgBoxDialog);
+    core::tellRefusedCellsInTurkish();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

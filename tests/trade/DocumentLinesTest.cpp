@@ -6,6 +6,7 @@
 #include "core/AmountOverflow.h"
 #include "core/BoxTeller.h"
 #include "core/Session.h"
+#include "platform/DecimalText.h"
 #include "stock/StockKinds.h"
 #include "support/ExactRational.h"
 #include "support/RecordingTeller.h"
@@ -602,5 +603,32 @@ TEST_F(DocumentLinesTest, ValueWhoseAmountDoesNotFitIsRefused)
         EXPECT_EQ(lines->totalsLines()[0].KDVTUTAR, before[0].KDVTUTAR);
         EXPECT_TRUE(lines->totalsComputable());
         EXPECT_EQ(lines->context().alternateRate, db::Rate(1));
+    }
+}
+
+// The grid shows a quantity with the decimals it is stored with, and what it shows reads back as
+// the same quantity (it had shown two at most: 2,125 as 2,13, 0,0025 as 0).
+TEST_F(DocumentLinesTest, AQuantityShowsAsStoredAndReadsBackAsItself)
+{
+    const struct
+    {
+        const char* quantity;
+        const char* shown;
+    } cases[] = {{"2.125", "2,125"},
+                 {"0.0025", "0,0025"},
+                 {"12.3456", "12,3456"},
+                 {"1250.5", "1.250,5"},
+                 {"3", "3"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quantity);
+        const int row = lines->appendLine();
+        lines->chooseStock(row, pencil);
+        const db::Decimal quantity =
+            db::Decimal::fromCText(QString::fromLatin1(c.quantity)).value();
+        ASSERT_TRUE(lines->setQuantity(row, quantity));
+        const QString shown = lines->table()->displayTextAt(
+            row, lines->table()->fieldIndex(QStringLiteral("MIKTAR")));
+        EXPECT_EQ(shown, QString::fromUtf8(c.shown));
+        EXPECT_EQ(platform::parseTypedDecimal(shown), quantity);
     }
 }

@@ -49,10 +49,13 @@ bool KalemModel::setData(const QModelIndex& index, const QVariant& value, int ro
     if (rule) {
         const core::NumberField field{headerData(index.column(), Qt::Horizontal).toString(), *rule};
         if (!core::typedTextTaken(text, field)) {
+            // Held until corrected: the save refuses while it is (core::typedNumbersTaken).
+            noteRefusedText(index, value.toString());
             if (numberRefused_)
                 numberRefused_(index, value.toString());
             return false;
         }
+        forgetRefusedText(row, index.column());
         number = core::typedNumber(text, field);
     }
     if (column) {

@@ -362,8 +362,11 @@ TEST_F(ChequeWindowsTest, TheAmountCellReadsEachTextOneWay)
         {"1.250", QString(), "1250"},
         {"1.250,5", QString(), "1250.5"},
         {"12.34.56", stray, "1250.5"},
-        {"0,005", QString(), "0", 1},
-        {"-5", QString(), "5", 1},
+        // A third decimal and a minus are refused where typed, the text kept: they had been
+        // dropped behind a beep (0,00 and 5 stored). "0.500" is no 500.
+        {"0,005", core::typedNumberDecimalsMessage(caption, 2), "1250.5"},
+        {"-5", core::typedNumberNegativeMessage(caption), "1250.5"},
+        {"0.500", stray, "1250.5"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.typed);

@@ -139,10 +139,19 @@ TEST_F(EnterEditsTest, NumberBoxesTakeTheTypedValueOnEnterAndFinishOnce)
 {
     money->setFocus();
     money->selectAll();
+    // A third decimal stays as typed, no number of the box (it had been dropped with a beep):
+    // its guard refuses it, nothing is finished.
     type(money, QStringLiteral("1234,567"));
     QSignalSpy finished(money, &QLineEdit::editingFinished);
     QTest::keyClick(money, Qt::Key_Return);
-    EXPECT_EQ(money->decimalValue(), db::Decimal::fromHundredths(123456)); // no third decimal
+    EXPECT_EQ(money->text(), QStringLiteral("1234,567"));
+    EXPECT_THROW(money->decimalValue(), std::invalid_argument);
+    EXPECT_EQ(finished.count(), 0);
+    money->setFocus();
+    money->selectAll();
+    type(money, QStringLiteral("1234,56"));
+    QTest::keyClick(money, Qt::Key_Return);
+    EXPECT_EQ(money->decimalValue(), db::Decimal::fromHundredths(123456));
     EXPECT_EQ(money->text(), QStringLiteral("1.234,56")); // as the program shows numbers
     EXPECT_EQ(finished.count(), 1);
 

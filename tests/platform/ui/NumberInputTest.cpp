@@ -1,9 +1,11 @@
+#include "core/TypedNumber.h"
 #include "platform/DecimalText.h"
 #include "platform/MemTableModel.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/EnterEdits.h"
 #include "platform/ui/EnterGrid.h"
 #include "platform/ui/NumberEditing.h"
+#include "support/ScriptedMessageBox.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -88,14 +90,25 @@ const TypedCase kTypedCases[] = {
     {"CommaThenPoint", "1,2.3", kPlain, QValidator::Invalid, std::nullopt},
     {"Blank", "1 2", kPlain, QValidator::Invalid, std::nullopt},
     {"Exponent", "1e5", kPlain, QValidator::Invalid, std::nullopt},
-    {"MinusRefused", "-5", kPlain, QValidator::Invalid, std::nullopt},
+    // What the field does not take stays as typed, no beep: its reading tells it (it had been
+    // dropped key by key behind a beep, "-5" kept as 5).
+    {"MinusKeptForItsRefusal", "-5", kPlain, QValidator::Intermediate, std::nullopt},
     {"MinusWhereAllowed", "-5,25", kSigned, QValidator::Acceptable, -5.25},
     {"BareMinus", "-", kSigned, QValidator::Intermediate, std::nullopt},
     {"MinusInside", "5-", kSigned, QValidator::Invalid, std::nullopt},
     {"WholeNumber", "42", kWhole, QValidator::Acceptable, 42},
-    {"WholeRefusesAMark", "4,2", kWhole, QValidator::Invalid, std::nullopt},
+    {"WholeKeepsAMarkForItsRefusal", "4,2", kWhole, QValidator::Intermediate, std::nullopt},
+    {"WholeKeepsAStrayPoint", "1.2", kWhole, QValidator::Intermediate, std::nullopt},
     {"TwoDecimals", "3,14", kMoney, QValidator::Acceptable, 3.14},
-    {"ThirdDecimalRefused", "3,141", kMoney, QValidator::Invalid, std::nullopt},
+    {"ThirdDecimalKeptForItsRefusal", "3,141", kMoney, QValidator::Intermediate, std::nullopt},
+    // A point after a first group of zeros is no thousands separator: "0.500" is not 500.
+    {"PointAfterZero", "0.500", kPlain, QValidator::Intermediate, std::nullopt},
+    {"PointAfterTwoZeros", "00.250", kPlain, QValidator::Intermediate, std::nullopt},
+    {"PointAfterThreeZeros", "000.001", kPlain, QValidator::Intermediate, std::nullopt},
+    {"MinusPointAfterZero", "-0.500", kSigned, QValidator::Intermediate, std::nullopt},
+    {"PointAfterZeroThenComma", "0.500,5", kPlain, QValidator::Intermediate, std::nullopt},
+    {"PointAfterLeadingZero", "01.250", kPlain, QValidator::Intermediate, std::nullopt},
+    {"ZeroWithComma", "0,500", kPlain, QValidator::Acceptable, 0.5},
 };
 
 } // namespace
@@ -190,14 +203,16 @@ protected:
 
     TurkishLocale turkish;
     BeepCounter beeps;
+    ScriptedMessageBox box; // the refusals of the cells' readings
     platform::MemTable table;
 };
 
 } // namespace
 
-// Letters and a misplaced minus never reach the cell: each key is refused with a beep and the
-// value stays as it was. The comma is the decimal mark; a point separates thousands, and one that
-// does not is refused (the cell keeps its value).
+// Letters never reach the cell: each key is refused with a beep and the value stays as it was.
+// A minus where no negative belongs, a comma in a whole number and a point that separates no
+// thousands reach the cell's reading, which refuses them: the cell keeps its value and the text
+// is told and held for correction. The comma is the decimal mark; a point separates thousands.
 TEST_F(NumberCells, EnterGridCellsTakeOnlyNumbers)
 {
     platform::MemTableModel model(&table);
@@ -211,8 +226,10 @@ TEST_F(NumberCells, EnterGridCellsTakeOnlyNumbers)
     EXPECT_EQ(beeps.count, 2);
     EXPECT_EQ(value(QStringLiteral("MIKTAR")), 3); // not 0
     typeInto(&grid, QStringLiteral("MIKTAR"), QStringLiteral("-2,5"));
-    EXPECT_EQ(value(QStringLiteral("MIKTAR")), 2.5);
-    EXPECT_EQ(beeps.count, 3);
+    EXPECT_EQ(value(QStringLiteral("MIKTAR")), 3) << "not 2,5: the minus is no key to drop";
+    EXPECT_EQ(beeps.count, 2);
+    ASSERT_EQ(model.refusedTexts().size(), 1);
+    EXPECT_EQ(model.refusedTexts().first().text, QStringLiteral("-2,5"));
     typeInto(&grid, QStringLiteral("MIKTAR"), QStringLiteral("12,75"));
     EXPECT_EQ(value(QStringLiteral("MIKTAR")), 12.75);
     typeInto(&grid, QStringLiteral("MIKTAR"), QStringLiteral("12.75"));
@@ -221,13 +238,18 @@ TEST_F(NumberCells, EnterGridCellsTakeOnlyNumbers)
     EXPECT_EQ(value(QStringLiteral("MIKTAR")), 1250);
     typeInto(&grid, QStringLiteral("FARK"), QStringLiteral("-1,5"));
     EXPECT_EQ(value(QStringLiteral("FARK")), -1.5);
+    EXPECT_TRUE(model.refusedTexts().isEmpty()) << "a number taken in the cell ends its refusal";
+    typeInto(&grid, QStringLiteral("MIKTAR"), QStringLiteral("0.500"));
+    EXPECT_EQ(value(QStringLiteral("MIKTAR")), 1250) << "0.500 could mean two numbers";
     typeInto(&grid, QStringLiteral("ADET"), QStringLiteral("7,5"));
-    EXPECT_EQ(table.value(QStringLiteral("ADET")).toInt(), 75); // the comma was refused
-    EXPECT_EQ(beeps.count, 4);
+    EXPECT_TRUE(table.value(QStringLiteral("ADET")).isNull()) << "not 75: the comma is refused";
+    EXPECT_EQ(beeps.count, 2);
+    ASSERT_EQ(model.refusedTexts().size(), 2);
+    EXPECT_EQ(model.refusedTexts().at(1).text, QStringLiteral("7,5"));
     // Text cells still take text, upper-cased.
     typeInto(&grid, QStringLiteral("ADI"), QStringLiteral("kalem 2"));
     EXPECT_EQ(table.value(QStringLiteral("ADI")).toString(), QStringLiteral("KALEM 2"));
-    EXPECT_EQ(beeps.count, 4);
+    EXPECT_EQ(beeps.count, 2);
 }
 
 TEST_F(NumberCells, ShownValueOpensInTheFormThatIsTyped)
@@ -258,6 +280,61 @@ TEST_F(NumberCells, DataGridCellsTakeOnlyNumbers)
     typeInto(grid.view(), QStringLiteral("MIKTAR"), QStringLiteral("x1,5y"));
     EXPECT_EQ(beeps.count, 2);
     EXPECT_EQ(value(QStringLiteral("MIKTAR")), 1.5);
+    EXPECT_TRUE(box.texts().isEmpty());
+    grid.setTable(nullptr);
+}
+
+// A text a data grid's cell refuses is told where it was typed, naming the column, and the cell
+// opens again on it; it is held until the cell takes a number or its editor is left with Esc.
+// It had vanished: the cell kept its value and nobody was told.
+TEST_F(NumberCells, ADataGridCellTellsWhatItRefusedAndHoldsItUntilCorrected)
+{
+    DataGrid grid;
+    grid.setTable(&table);
+    grid.setReadOnly(false);
+    grid.show();
+    const struct
+    {
+        const char* field;
+        const char* typed;
+        QString told;
+    } cases[] = {
+        {"MIKTAR", "0.500", core::typedNumberStrayPointMessage(QStringLiteral("MIKTAR"))},
+        {"MIKTAR", "1.25", core::typedNumberStrayPointMessage(QStringLiteral("MIKTAR"))},
+        {"MIKTAR", "2,12345", core::typedNumberDecimalsMessage(QStringLiteral("MIKTAR"), 4)},
+        {"MIKTAR", "-5", core::typedNumberNegativeMessage(QStringLiteral("MIKTAR"))},
+        {"ADET", "12,5", core::typedNumberDecimalsMessage(QStringLiteral("ADET"), 0)},
+    };
+    auto* model = grid.model();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        box.clear();
+        const QString field = QString::fromLatin1(c.field);
+        const QVariant before = table.value(field);
+        typeInto(grid.view(), field, QString::fromLatin1(c.typed));
+        QTest::qWait(20); // the cell opens again on the text
+        EXPECT_EQ(box.texts(), QStringList{c.told});
+        EXPECT_EQ(table.value(field), before);
+        ASSERT_EQ(model->refusedTexts().size(), 1);
+        EXPECT_EQ(model->refusedTexts().first().text, QString::fromLatin1(c.typed));
+        const QModelIndex cell = model->index(0, model->columnOfField(field));
+        auto* editor = qobject_cast<QLineEdit*>(grid.view()->indexWidget(cell));
+        ASSERT_NE(editor, nullptr) << "the cell opens again on the text";
+        EXPECT_EQ(editor->text(), QString::fromLatin1(c.typed));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_TRUE(model->refusedTexts().isEmpty()) << "left with Esc, the cell keeps its value";
+    }
+    // Corrected in the cell: nothing refused is held.
+    typeInto(grid.view(), QStringLiteral("MIKTAR"), QStringLiteral("1,5x"));
+    box.clear();
+    typeInto(grid.view(), QStringLiteral("MIKTAR"), QStringLiteral("1.2"));
+    QTest::qWait(20); // the cell opens again on the text
+    ASSERT_EQ(model->refusedTexts().size(), 1);
+    typeInto(grid.view(), QStringLiteral("MIKTAR"), QStringLiteral("1.250"));
+    QTest::qWait(20);
+    EXPECT_TRUE(model->refusedTexts().isEmpty());
+    EXPECT_EQ(value(QStringLiteral("MIKTAR")), 1250);
     grid.setTable(nullptr);
 }
 
@@ -298,7 +375,7 @@ TEST(NumberItems, ItemWidgetColumnTakesOnlyNumbersAndStoresThePlainForm)
     EXPECT_EQ(grid.item(0, 1)->text(), QStringLiteral("32,5"));
 }
 
-TEST(NumberBoxes, SpinBoxesRefuseLettersAndAMinusBelowTheirMinimum)
+TEST(NumberBoxes, SpinBoxesRefuseLettersAndKeepAMinusBelowTheirMinimum)
 {
     TurkishLocale turkish;
     BeepCounter beeps;
@@ -321,14 +398,30 @@ TEST(NumberBoxes, SpinBoxesRefuseLettersAndAMinusBelowTheirMinimum)
         QTest::keyClicks(box, text);
         QTest::keyClick(box, Qt::Key_Return);
     };
+    // The minus stays as typed (it had been dropped with a beep and 7,5 read): no number of
+    // the box, which its guard refuses.
     typeInto(amount, QStringLiteral("-7,5x"));
-    EXPECT_EQ(amount->decimalValue(), db::Decimal::fromHundredths(750));
-    EXPECT_EQ(beeps.count, 2);
+    EXPECT_EQ(amount->text(), QStringLiteral("-7,5"));
+    EXPECT_THROW(amount->decimalValue(), std::invalid_argument);
+    EXPECT_EQ(beeps.count, 1);
     typeInto(difference, QStringLiteral("-7,25"));
     EXPECT_EQ(difference->decimalValue(), db::Decimal::fromHundredths(-725));
     typeInto(count, QStringLiteral("1a2"));
     EXPECT_EQ(count->value(), 12);
-    EXPECT_EQ(beeps.count, 3);
+    EXPECT_EQ(beeps.count, 2);
+    // A point or a comma stays as typed: never read as 12, 125 or cut (QSpinBox's fixup drops
+    // the locale's group separator).
+    for (const QString& typed : {QStringLiteral("1.2"), QStringLiteral("12,5"),
+                                 QStringLiteral("0,005"), QStringLiteral("-5")}) {
+        typeInto(count, typed);
+        count->clearFocus();
+        EXPECT_EQ(count->cleanText(), typed);
+        EXPECT_TRUE(count->holdsNoNumber() || count->holdsUnfitNumber()) << typed.toStdString();
+    }
+    EXPECT_EQ(beeps.count, 2);
+    // A value the program puts into an amount box shows as itself, a negative too.
+    amount->setDecimalValue(db::Decimal(-5));
+    EXPECT_EQ(amount->text(), QStringLiteral("-5,00"));
 }
 
 // The login's last field: one Enter presses the default button, not two.
@@ -397,4 +490,15 @@ TEST(NumberInput, TheKeypadDecimalKeyTypesTheComma)
     edit.clear();
     QTest::keyClicks(&edit, QStringLiteral("1.250"));
     EXPECT_EQ(platform::parseTypedDecimal(edit.text()), db::Decimal(1250));
+    // A whole-number spin box's keypad key types the comma too, which stays for its guard to
+    // refuse, never a point that reads as a thousands separator ("12.5" was 125).
+    EnterSpinBox count;
+    count.show();
+    count.setFocus();
+    count.selectAll();
+    QTest::keyClicks(&count, QStringLiteral("12"));
+    QTest::keyClick(&count, Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClicks(&count, QStringLiteral("5"));
+    EXPECT_EQ(count.cleanText(), QStringLiteral("12,5"));
+    EXPECT_TRUE(count.holdsNoNumber());
 }

@@ -69,7 +69,7 @@ TEST_F(StockImportTest, ASampleFileWithTurkishTextABadLineAndADuplicate)
                                 "10;900\r\n"
                                 "869002;ÇAĞLAYAN ŞİŞE 1 LT;İÇECEK;ÖZSU;ADET;18;8;;12,5;;\r\n"
                                 "869003;IŞIKLI KALEM;KIRTASİYE;;KUTU;;;;;1.200;\r\n" // bad
-                                ";ĞÜŞ BOYA;KIRTASİYE;;ADET;;;;;\"2,5\";3.5\r\n");
+                                ";ĞÜŞ BOYA;KIRTASİYE;;ADET;;;;;\"2,5\";3,5\r\n");
     const stockimport::ParsedFile parsed = stockimport::parse(cp1254::encode(text));
     ASSERT_EQ(parsed.errors.size(), 1);
     EXPECT_EQ(core::importErrorText(parsed.errors[0]),
@@ -357,6 +357,29 @@ TEST_P(StockImportNumberTest, AValueNoStockHoldsIsRefusedWithItsLine)
     for (const char* table : {"STOK", "SFIYAT", "DEPOHRK", "STKHAREKET"})
         EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from %1").arg(table)), 0) << table;
     EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from KDVORAN")), 1);
+}
+
+// A number the boxes would read otherwise, or only by rounding, rejects its line: a point after
+// a first group of 0, a lone point (a thousand in the boxes, a fraction elsewhere), a fifth
+// decimal. The same numbers written the boxes' way are read.
+TEST_F(StockImportTest, ANumberThatCouldMeanTwoOrNeedsRoundingRejectsItsLine)
+{
+    const QString text = Header + QStringLiteral("1;A;;;;;;;;0.500;\r\n"
+                                                 "2;B;;;;;;;1200.50;;\r\n"
+                                                 "3;C;;;;;;;;;2,12345\r\n"
+                                                 "4;D;;;;;;;1.200,50;0,500;2,1234\r\n");
+    const stockimport::ParsedFile parsed = stockimport::parse(cp1254::encode(text));
+    QStringList errors;
+    for (const core::ImportLineError& e : parsed.errors)
+        errors << core::importErrorText(e);
+    EXPECT_EQ(errors,
+              (QStringList{QStringLiteral("2. satır: MIKTAR \"0.500\" sayı olarak okunamıyor"),
+                           QStringLiteral("3. satır: SFIYAT \"1200.50\" sayı olarak okunamıyor"),
+                           QStringLiteral("4. satır: MFIYAT \"2,12345\" sayı olarak okunamıyor")}));
+    ASSERT_EQ(parsed.rows.size(), 1);
+    EXPECT_EQ(parsed.rows[0].SFIYAT, db::Decimal::fromCText(QStringLiteral("1200.5")));
+    EXPECT_EQ(parsed.rows[0].MIKTAR, db::Decimal::fromCText(QStringLiteral("0.5")));
+    EXPECT_EQ(parsed.rows[0].MFIYAT, db::Decimal::fromCText(QStringLiteral("2.1234")));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -473,6 +473,13 @@ TEST_F(IrsFatWindowTest, LettersInAQuantityCellAreRefusedNotReadAsZero)
     EXPECT_EQ(box.texts(),
               QStringList{core::typedNumberDecimalsMessage(
                   model->headerData(quantity.column(), Qt::Horizontal).toString(), 4)});
+    // A point after a first group of zeros is no thousands separator: refused, not 500.
+    box.clear();
+    typeInto(QStringLiteral("0.500"));
+    QTest::qWait(20);
+    EXPECT_EQ(shownQuantity(), 1250);
+    EXPECT_EQ(box.texts(), QStringList{core::typedNumberStrayPointMessage(
+                               model->headerData(quantity.column(), Qt::Horizontal).toString())});
     // What reaches the model another way is judged the same, and told in Turkish.
     box.clear();
     EXPECT_FALSE(model->setData(quantity, QStringLiteral("iki")));

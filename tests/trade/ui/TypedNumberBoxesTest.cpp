@@ -395,40 +395,27 @@ const TypedTexts kTexts[] = {
     {"PointsNotBetweenThousands", {"12.34.56"}},
     {"HalfAKurus", {"0,005"}},
     {"AMinusWhereNoneIsAllowed", {"-5"}},
+    {"APointAfterZero", {"0.500"}},
+    {"APointAfterZeros", {"00.250"}},
+    {"AMinusAndAPointAfterZero", {"-0.500"}},
+    {"ACommaInAWholeNumber", {"12,5"}},
 };
 
-// What a box lets be typed, read from the box itself.
-struct KeyRule
-{
-    bool negative = false;
-    int decimals = -1; // -1: any
-};
-
-KeyRule keyRuleOf(const QWidget* box)
-{
-    if (const auto* spin = qobject_cast<const QSpinBox*>(box))
-        return {spin->minimum() < 0, 0};
-    const auto* line = qobject_cast<const QLineEdit*>(box);
-    const auto* numbers = line ? qobject_cast<const NumberValidator*>(line->validator()) : nullptr;
-    return numbers ? KeyRule{numbers->rule().allowNegative, numbers->rule().decimals} : KeyRule{};
-}
-
-// The text left by typing keys one by one into an emptied box: a key that would make a text
-// the box cannot hold is refused (a beep), as the clerk meets it. Written out here on its own,
-// not through the program's reading.
-QString keptKeys(const QString& typed, const KeyRule& rule)
+// The text left by typing keys one by one into an emptied box: only a key that makes no
+// number-shaped text (a second comma, a point after the comma, a minus not in front) is refused
+// with a beep; a minus, a comma or a decimal the field does not take stays, for the box to tell
+// (they had been dropped with a beep: "-5" kept as 5, "0,005" as 0,00). Written out here on its
+// own, not through the program's reading.
+QString keptKeys(const QString& typed)
 {
     QString text;
     for (const QChar c : typed) {
-        const QString next = text + c;
-        const qsizetype comma = next.indexOf(u',');
         bool ok = c.isDigit() || c == u'.' || c == u',' || c == u'-';
-        ok = ok && (c != u'-' || (rule.negative && text.isEmpty()));
-        ok = ok && (c != u',' || (rule.decimals != 0 && comma == text.size()));
-        ok = ok && !(comma >= 0 && next.mid(comma).contains(u'.'));
-        ok = ok && !(comma >= 0 && rule.decimals > 0 && next.size() - comma - 1 > rule.decimals);
+        ok = ok && (c != u'-' || text.isEmpty());
+        ok = ok && (c != u',' || !text.contains(u','));
+        ok = ok && !(c == u'.' && text.contains(u','));
         if (ok)
-            text = next;
+            text += c;
     }
     return text;
 }
@@ -451,12 +438,18 @@ Reading expectedReading(const QString& text, const core::WatchedNumber& watched,
             return refused(core::typedNumberNotReadMessage(caption));
         return {db::Decimal(), QString()};
     }
-    const qsizetype comma = text.indexOf(u',');
-    const QString whole = comma < 0 ? text : text.left(comma);
-    const QString fraction = comma < 0 ? QString() : text.mid(comma + 1);
+    const bool minus = text.startsWith(u'-');
+    if (minus && !watched.field.rule.allowNegative)
+        return refused(core::typedNumberNegativeMessage(caption));
+    const QString unsigned_ = minus ? text.mid(1) : text;
+    const qsizetype comma = unsigned_.indexOf(u',');
+    const QString whole = comma < 0 ? unsigned_ : unsigned_.left(comma);
+    const QString fraction = comma < 0 ? QString() : unsigned_.mid(comma + 1);
     if (whole.contains(u'.')) {
         const QStringList groups = whole.split(u'.');
-        bool thousands = !groups.first().isEmpty() && groups.first().size() <= 3;
+        // A first group of zeros is no thousands group: "0.500" could be a half.
+        bool thousands = !groups.first().isEmpty() && groups.first().size() <= 3 &&
+                         !groups.first().startsWith(u'0');
         for (qsizetype g = 1; g < groups.size(); ++g)
             thousands = thousands && groups.at(g).size() == 3;
         if (!thousands)
@@ -473,7 +466,8 @@ Reading expectedReading(const QString& text, const core::WatchedNumber& watched,
     if (fraction.size() > held)
         return refused(core::typedNumberDecimalsMessage(caption, held));
     const std::optional<db::Decimal> value =
-        db::Decimal::fromCText((digits.isEmpty() ? QStringLiteral("0") : digits) +
+        db::Decimal::fromCText((minus ? QStringLiteral("-") : QString()) +
+                               (digits.isEmpty() ? QStringLiteral("0") : digits) +
                                (fraction.isEmpty() ? QString() : QLatin1Char('.') + fraction));
     const QString tooLarge = core::typedNumberTooLargeMessage(caption);
     if (!value)
@@ -527,7 +521,7 @@ TEST_F(TypedNumberBoxesTest, EveryNumberBoxReadsEachTextOneWay)
             if (!watched || !field->isVisible() || !field->isEnabled())
                 continue;
             ++boxesTried;
-            const KeyRule keys = keyRuleOf(field);
+            const QString original = textOf(field);
             for (const TypedTexts& texts : kTexts) {
                 for (const QString& step : texts.steps) {
                     SCOPED_TRACE(watched->field.caption.toStdString() + " / " + texts.name + " / " +
@@ -544,7 +538,7 @@ TEST_F(TypedNumberBoxesTest, EveryNumberBoxReadsEachTextOneWay)
                     // whole text of the step before.
                     const QString before = textOf(field);
                     QTest::keyClicks(field, step);
-                    const QString kept = step.isEmpty() ? QString() : keptKeys(step, keys);
+                    const QString kept = step.isEmpty() ? QString() : keptKeys(step);
                     const QString typed = kept.isEmpty() && !step.isEmpty() ? before : kept;
                     ASSERT_EQ(textOf(field), typed);
                     QTest::keyClick(field, Qt::Key_Tab);
@@ -560,6 +554,17 @@ TEST_F(TypedNumberBoxesTest, EveryNumberBoxReadsEachTextOneWay)
                     }
                 }
             }
+            // The box left as it was: a refused text kept would be told again as the walk
+            // leaves it for the next box.
+            field->setFocus(Qt::TabFocusReason);
+            if (auto* spin = qobject_cast<QAbstractSpinBox*>(field))
+                spin->selectAll();
+            else if (auto* line = qobject_cast<QLineEdit*>(field))
+                line->selectAll();
+            QTest::keyClicks(field, original);
+            QTest::keyClick(field, Qt::Key_Tab);
+            QTest::qWait(20);
+            box.clear();
         }
         w->close();
     }
@@ -607,8 +612,9 @@ TEST_F(TypedNumberBoxesTest, ACardCollectionStoresOnlyTheAmountTyped)
               QStringLiteral("1250.00"));
 }
 
-// The expense accrual's boxes read "1.250" as the thousand the program shows and refuse the key
-// of a third decimal, which no column of theirs holds (never stored rounded).
+// The expense accrual's boxes read "1.250" as the thousand the program shows and refuse a third
+// decimal, which no column of theirs holds, where it was typed, the text kept: it had been
+// dropped with a beep and the KDV stored as 0 with success. "0.500" is no 500.
 TEST_F(TypedNumberBoxesTest, AnAccrualReadsAPointAsThousandsAndRefusesAThirdDecimal)
 {
     int refusedKeys = 0;
@@ -616,14 +622,31 @@ TEST_F(TypedNumberBoxesTest, AnAccrualReadsAPointAsThousandsAndRefusesAThirdDeci
     const std::unique_ptr<QWidget> w = open(Window::ExpenseAccrual);
     QWidget* quantity = w->findChild<QWidget*>(QStringLiteral("MIKTAR"));
     QWidget* vat = w->findChild<QWidget*>(QStringLiteral("KDV"));
+    QWidget* amount = w->findChild<QWidget*>(QStringLiteral("TUTAR"));
     typeInto(quantity, QStringLiteral("0,005"));
-    EXPECT_EQ(textOf(quantity), QStringLiteral("0,00"));
-    EXPECT_EQ(refusedKeys, 1);
-    typeInto(vat, QStringLiteral("0,005"));
-    EXPECT_EQ(textOf(vat), QStringLiteral("0,00"));
-    EXPECT_EQ(refusedKeys, 2);
+    EXPECT_EQ(box.texts(),
+              QStringList{core::typedNumberDecimalsMessage(QStringLiteral("Miktar"), 2)});
+    EXPECT_EQ(textOf(quantity), QStringLiteral("0,005"));
+    box.clear();
     typeInto(quantity, QStringLiteral("2"));
-    typeInto(w->findChild<QWidget*>(QStringLiteral("TUTAR")), QStringLiteral("1.250"));
+    typeInto(amount, QStringLiteral("0.750"));
+    EXPECT_EQ(box.texts(),
+              QStringList{core::typedNumberStrayPointMessage(QStringLiteral("Alacak Tutarı"))});
+    EXPECT_EQ(textOf(amount), QStringLiteral("0.750"));
+    box.clear();
+    typeInto(amount, QStringLiteral("1.250"));
+    typeInto(vat, QStringLiteral("0,005"));
+    EXPECT_EQ(box.texts(),
+              QStringList{core::typedNumberDecimalsMessage(QStringLiteral("Fatura KDV'si"), 2)});
+    EXPECT_EQ(textOf(vat), QStringLiteral("0,005"));
+    box.clear();
+    press(w.get(), QStringLiteral("&Kaydet"));
+    EXPECT_EQ(box.texts(),
+              QStringList{core::typedNumberDecimalsMessage(QStringLiteral("Fatura KDV'si"), 2)});
+    EXPECT_EQ(stored("GIDERHRK"), 0) << "nothing stored while a box holds a refused text";
+    EXPECT_EQ(refusedKeys, 0) << "nothing dropped behind a beep";
+    box.clear();
+    typeInto(vat, QStringLiteral("0"));
     EXPECT_TRUE(box.texts().isEmpty()) << box.texts().join(u'|').toStdString();
     press(w.get(), QStringLiteral("&Kaydet"));
     EXPECT_EQ(box.texts(), QStringList{kSaved});
