@@ -1,6 +1,7 @@
 #include "core/ui/TypedNumberBox.h"
 
 #include "platform/ui/EnterEdits.h"
+#include "platform/ui/OpenEditors.h"
 
 #include <QAbstractSpinBox>
 #include <QFocusEvent>
@@ -114,6 +115,9 @@ void guardTypedNumber(QWidget* box, const NumberField& field, TypedKind kind)
 
 bool typedNumbersTaken(QWidget* window)
 {
+    // What an open cell editor holds is typed too: it goes into its cell before anything is read.
+    if (!commitOpenEditors(window))
+        return false;
     const QList<QObject*> found = window->findChildren<QObject*>(kGuardName);
     for (QObject* object : found) {
         const auto* guard = dynamic_cast<const Guard*>(object);
@@ -222,7 +226,10 @@ void showTypedInEditor(QAbstractItemView* grid, const QString& text)
 void reopenForCorrection(QTableWidget* grid, int row, int column, const QString& text)
 {
     QPointer<QTableWidget> guarded = grid;
+    setAwaitingCorrection(grid, true);
     QTimer::singleShot(0, grid, [guarded, row, column, text] {
+        if (guarded)
+            setAwaitingCorrection(guarded, false);
         if (!guarded || row >= guarded->rowCount() || column >= guarded->columnCount())
             return;
         guarded->setFocus();
@@ -240,7 +247,10 @@ void reopenForCorrection(QTableWidget* grid, int row, int column, const QString&
 void reopenForCorrection(QAbstractItemView* grid, int row, int column, const QString& text)
 {
     QPointer<QAbstractItemView> guarded = grid;
+    setAwaitingCorrection(grid, true);
     QTimer::singleShot(0, grid, [guarded, row, column, text] {
+        if (guarded)
+            setAwaitingCorrection(guarded, false);
         if (!guarded || !guarded->model())
             return;
         const QModelIndex index = guarded->model()->index(row, column);
