@@ -10,4 +10,12 @@ Refusal unfinishedLineRefusal(int row, const QString& lacking)
                    QStringLiteral("DİKKAT")};
 }
 
+Refusal noQuantityLineRefusal(int row)
+{
+    return Refusal{
+        QStringLiteral("%1. SATIRDA MİKTAR GİRİLMEMİŞ, SATIRI TAMAMLAYINIZ YA DA SİLİNİZ")
+            .arg(row + 1),
+        QStringLiteral("DİKKAT")};
+}
+
 } // namespace core

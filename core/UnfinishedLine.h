@@ -14,4 +14,10 @@ namespace core {
 // (0 up) and what it lacks ("STOK", "CARİ", "GİDER KALEMİ").
 Refusal unfinishedLineRefusal(int row, const QString& lacking);
 
+// "3. SATIRDA MİKTAR GİRİLMEMİŞ, SATIRI TAMAMLAYINIZ YA DA SİLİNİZ" under "DİKKAT", for the row
+// (0 up) of a line that holds its stock (and perhaps a price or an amount) but a quantity of 0:
+// the documents store a movement only for a line with a quantity, so such a line had been left
+// out of the save that said it succeeded.
+Refusal noQuantityLineRefusal(int row);
+
 } // namespace core

@@ -361,16 +361,10 @@ bool DocumentLines::typePrice(int row, const Decimal& price)
 {
     return guarded(label(linefield::Price), [&] {
         priceTyped_ = true;
-        if ((vatInclusive() || ctx_.quickSale) && !num(row, linefield::Quantity).isZero()) {
-            // The typed price includes VAT: it goes in as the line amount.
-            set(row, linefield::Price, Decimal().toVariant());
-            priceTyped_ = false;
-            typeAmount(row, linepricing::lineAmount(price, num(row, linefield::Quantity)));
-            return;
-        }
-        if (vatInclusive() && num(row, linefield::Quantity).isZero()) {
-            // Without a quantity the amount would be 0 and the typed price lost: the price itself
-            // is taken as including VAT.
+        if (vatInclusive()) {
+            // The typed price includes VAT: the VAT is taken out of the price itself, never out
+            // of an amount rounded over the quantity and divided by it again (a price typed over
+            // a quantity below 1 had come back otherwise).
             set(row, linefield::Price, price.toVariant());
             priceTyped_ = false;
             separateVat(row);
@@ -467,6 +461,11 @@ bool DocumentLines::typeAmount(int row, const Decimal& amount)
 
 bool DocumentLines::setCurrencyPrice(int row, const Decimal& currencyPrice)
 {
+    // The currency price the line shows, left as it is: a price derived from an exact currency
+    // price keeps it, never taken again from the figure shown at four decimals.
+    if (currencyPrice == num(row, linefield::CurrencyPrice) &&
+        !get(row, linefield::CurrencyPrice).isNull())
+        return true;
     return guarded(label(linefield::CurrencyPrice), [&] {
         set(row, linefield::CurrencyPrice, currencyPrice.toVariant());
         currencySource_.remove(satirNo(row)); // a typed currency price is exact as it is

@@ -213,7 +213,10 @@ bool OrderEditor::chooseStock(int row, int stockRefNo)
 
 bool OrderEditor::stockNameEntered(int row, const QString& text)
 {
-    if (text.trimmed().isEmpty())
+    // The name the line shows, left as it is, keeps the line's stock (another stock's name may
+    // start with it).
+    if (text.trimmed().isEmpty() ||
+        (lines_[row].line.STOKREFNO > 0 && text.trimmed() == lines_[row].STOKADI.trimmed()))
         return true;
     if (const LineStock* s = lookups_.stockByNameOrBarcode(text))
         return chooseStock(row, s->REFNO);
@@ -226,11 +229,18 @@ bool OrderEditor::typeAmount(int row, const db::Decimal& amount)
     bool refused = false;
     const bool taken = guarded(QStringLiteral("Tutar"), [&] {
         OrderGridLine& l = lines_[row];
-        if (amount.isZero() || amount == l.TUTAR())
+        // The amount as the line holds it or as the grid shows it (to the kuruş) is left as it
+        // is: nothing changes.
+        if (amount.isZero() || amount == l.TUTAR() || amount == l.TUTAR().rounded(2))
             return;
-        // The order's prices are its lines' as typed: no VAT is taken out of the amount.
+        // The order's prices are its lines' as typed: no VAT is taken out of the amount. A
+        // formula quantity divides by its exact result, from which the line's amount is computed,
+        // not by the four decimals it shows.
+        const db::Rate exact = l.line.MIKTARHESAP.isEmpty()
+                                   ? db::Rate()
+                                   : core::exactFormulaQuantity(l.line.MIKTARHESAP);
         const auto r = linepricing::amountTyped(amount, l.line.MIKTAR, l.line.BFIYAT, false, false,
-                                                db::Decimal());
+                                                db::Decimal(), exact);
         switch (r.kind) {
         case linepricing::AmountResult::Refused:
             refused = true;
@@ -253,6 +263,8 @@ bool OrderEditor::typeAmount(int row, const db::Decimal& amount)
 
 bool OrderEditor::setQuantity(int row, const db::Decimal& quantity)
 {
+    if (quantity == lines_[row].line.MIKTAR)
+        return true; // left as it is: nothing changes
     return guarded(QStringLiteral("Miktar"), [&] {
         lines_[row].line.MIKTAR = quantity;
         postLine(row);
@@ -261,6 +273,8 @@ bool OrderEditor::setQuantity(int row, const db::Decimal& quantity)
 
 bool OrderEditor::setPrice(int row, const db::Decimal& price)
 {
+    if (price == lines_[row].line.BFIYAT)
+        return true; // left as it is: nothing changes
     return guarded(QStringLiteral("Birim Fiyat"), [&] {
         lines_[row].line.BFIYAT = price;
         postLine(row);
@@ -294,6 +308,10 @@ bool OrderEditor::enterPriceCell(int row)
 
 bool OrderEditor::setCurrencyPrice(int row, const db::Decimal& currencyPrice)
 {
+    // The currency price the line shows, left as it is: a price derived from an exact currency
+    // price keeps it, never taken again from the figure shown at four decimals.
+    if (currencyPrice == lines_[row].DVZTUTAR)
+        return true;
     return guarded(QStringLiteral("Döviz B.Fiyat"), [&] {
         OrderGridLine& l = lines_[row];
         l.DVZTUTAR = currencyPrice;
@@ -306,6 +324,8 @@ bool OrderEditor::setCurrencyPrice(int row, const db::Decimal& currencyPrice)
 
 bool OrderEditor::setFormula(int row, const QString& formula)
 {
+    if (formula == lines_[row].line.MIKTARHESAP)
+        return true; // left as it is: the quantity stays as the clerk may have typed it since
     return guarded(QStringLiteral("Miktar Hesabı"), [&] {
         OrderGridLine& l = lines_[row];
         l.line.MIKTARHESAP = formula;
@@ -317,6 +337,16 @@ bool OrderEditor::setFormula(int row, const QString& formula)
 
 bool OrderEditor::setMeasure(int row, const QString& field, const QVariant& value)
 {
+    {
+        const trade::OrderLine& l = lines_[row].line;
+        const QVariant& held = field == QLatin1String("EN")    ? l.EN
+                               : field == QLatin1String("BOY") ? l.BOY
+                                                               : l.ADET;
+        // Left as it is: the quantity stays as the clerk may have typed it since.
+        if (held.isNull() == value.isNull() &&
+            db::Decimal::fromVariant(held) == db::Decimal::fromVariant(value))
+            return true;
+    }
     return guarded(measureLabel(field), [&] {
         trade::OrderLine& l = lines_[row].line;
         (field == QLatin1String("EN")    ? l.EN
@@ -526,6 +556,10 @@ bool OrderEditor::save()
     QList<trade::OrderLine> lines;
     for (int row = 0; row < lines_.size(); ++row) {
         const trade::OrderLine& l = lines_[row].line;
+        if (l.STOKREFNO > 0 && l.MIKTAR.isZero()) {
+            told_.append(core::noQuantityLineRefusal(row));
+            return false;
+        }
         if (l.STOKREFNO > 0) {
             lines.append(l);
         } else if (!l.MIKTAR.isZero() || !l.BFIYAT.isZero()) {

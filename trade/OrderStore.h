@@ -85,7 +85,8 @@ QList<OrderListRow> list(db::Transaction& tr, int type, const QDate& from, const
                          int cariRefNo, int salesPointRefNo);
 
 // The first reason the order cannot be saved: no account, no line with a stock, no number, a
-// line's quantity below 0. nullopt when it may be.
+// line's quantity below 0, a line of a stock at quantity 0 (named by its place in lines).
+// nullopt when it may be.
 std::optional<core::Refusal> saveRefusal(const OrderHeader& header,
                                          const QList<trade::OrderLine>& lines);
 // Writes the header (a new order takes its key) and rewrites its lines: every line whose

@@ -3,6 +3,7 @@
 #include "platform/MemTableModel.h"
 #include "platform/ui/EnterEdits.h"
 #include "platform/ui/NumberEditing.h"
+#include "platform/ui/OpenEditors.h"
 
 #include <QAbstractSpinBox>
 #include <QFocusEvent>
@@ -130,6 +131,9 @@ void guardTypedNumber(QWidget* box, const NumberField& field, TypedKind kind)
 
 bool typedNumbersTaken(QWidget* window)
 {
+    // What an open cell editor holds is typed too: it goes into its cell before anything is read.
+    if (!commitOpenEditors(window))
+        return false;
     const QList<QObject*> found = window->findChildren<QObject*>(kGuardName);
     for (QObject* object : found) {
         const auto* guard = dynamic_cast<const Guard*>(object);
@@ -269,7 +273,10 @@ void showTypedInEditor(QAbstractItemView* grid, const QString& text)
 void reopenForCorrection(QTableWidget* grid, int row, int column, const QString& text)
 {
     QPointer<QTableWidget> guarded = grid;
+    setAwaitingCorrection(grid, true);
     QTimer::singleShot(0, grid, [guarded, row, column, text] {
+        if (guarded)
+            setAwaitingCorrection(guarded, false);
         if (!guarded || row >= guarded->rowCount() || column >= guarded->columnCount())
             return;
         guarded->setFocus();
@@ -287,7 +294,10 @@ void reopenForCorrection(QTableWidget* grid, int row, int column, const QString&
 void reopenForCorrection(QAbstractItemView* grid, int row, int column, const QString& text)
 {
     QPointer<QAbstractItemView> guarded = grid;
+    setAwaitingCorrection(grid, true);
     QTimer::singleShot(0, grid, [guarded, row, column, text] {
+        if (guarded)
+            setAwaitingCorrection(guarded, false);
         if (!guarded || !guarded->model())
             return;
         const QModelIndex index = guarded->model()->index(row, column);

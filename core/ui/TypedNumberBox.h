@@ -18,10 +18,11 @@ namespace core {
 // Watches box (a line edit or a spin box) as a number box of field.
 void guardTypedNumber(QWidget* box, const NumberField& field, TypedKind kind = TypedKind::Number);
 
-// Before a save or an operation: every watched box of window (not of a window it owns) that is
-// enabled is checked, in tab order; the first one refused is told, takes the focus, keeps its
-// text, and false is returned. So is a text a cell of its grids refused (a MemTableModel's):
-// told again, the cell opened again on it.
+// Before a save or an operation: a cell editor open in the window goes into its cell first
+// (platform/ui/OpenEditors; false when the cell refused it), then every watched box of window
+// (not of a window it owns) that is enabled is checked, in tab order; the first one refused is
+// told, takes the focus, keeps its text, and false is returned. So is a text a cell of its grids
+// refused (a MemTableModel's): told again, the cell opened again on it.
 bool typedNumbersTaken(QWidget* window);
 
 // A text a grid's cell refused, told in Turkish naming the column (the reading's message, or
@@ -62,7 +63,8 @@ bool typedTextTaken(const QString& text, const NumberField& field,
                     TypedKind kind = TypedKind::Number);
 
 // After a cell refused its text: the cursor goes back to the cell, whose editor opens again on
-// the text as typed, for correction (once the grid has closed the editor it had).
+// the text as typed, for correction (once the grid has closed the editor it had). Until then the
+// grid awaits the correction, and a save asked meanwhile does not go on.
 void reopenForCorrection(QTableWidget* grid, int row, int column, const QString& text);
 // The same for a grid over a model (the cell of row and column of its model).
 void reopenForCorrection(QAbstractItemView* grid, int row, int column, const QString& text);

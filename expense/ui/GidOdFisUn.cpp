@@ -86,6 +86,8 @@ public:
             return;
         }
         // An empty cell is an amount of 0; a refused text is told and the cell keeps its value.
+        // The amount is stored to the kuruş (NUMERIC(18,2)): a third decimal is refused as one
+        // decimal too many, never rounded away.
         const QString caption = slip_->table().field(kAmount).label;
         db::Decimal value;
         bool read = false;
@@ -94,7 +96,7 @@ public:
                     caption,
                     [&] {
                         value =
-                            core::typedAmountOrZero(text, caption, platform::NumberRule::decimal());
+                            core::typedAmountOrZero(text, caption, platform::NumberRule{false, 2});
                     },
                     [] {});
             }) ||

@@ -1,6 +1,7 @@
 #include "platform/ui/ApplicationSetup.h"
 
 #include "platform/ui/DateBox.h"
+#include "platform/ui/OpenEditors.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -57,6 +58,7 @@ bool setUpTurkishDesktop(QCoreApplication& app)
     const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
     QLocale::setDefault(turkish);
     typeWholeDates(app);
+    commitEditorsBeforeSaveKeys();
     auto* translator = new QTranslator(&app);
     if (!translator->load(turkish, QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

@@ -11,6 +11,7 @@ void useTurkishSystemLocale();
 
 // Sets the Turkish locale as the default and installs Qt's Turkish translation (qtbase_tr
 // from Qt's translations folder) on the application; date boxes take dates typed with their
-// separators (platform/DateBox). False when the translation is missing; the rest is done all
-// the same.
+// separators (platform/DateBox), and the save keys commit an open cell editor first
+// (platform/ui/OpenEditors). False when the translation is missing; the rest is done all the
+// same.
 bool setUpTurkishDesktop(QCoreApplication& app);

@@ -3,6 +3,7 @@
 #include "platform/ui/EnterButtons.h"
 #include "platform/ui/EnterMovesOn.h"
 #include "platform/ui/FirstBoxFocus.h"
+#include "platform/ui/OpenEditors.h"
 
 void setUpWindowKeys(QWidget* window)
 {
@@ -11,4 +12,5 @@ void setUpWindowKeys(QWidget* window)
     moveOnWithEnterInEveryBox(window);
     keepEnterForConfirmButtons(window);
     focusFirstBox(window);
+    commitEditorsBeforeSaveKeys();
 }

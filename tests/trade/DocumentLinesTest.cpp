@@ -167,6 +167,50 @@ TEST_F(DocumentLinesTest, PriceTypedIncludingVat)
     EXPECT_DOUBLE_EQ(value(row, "BFIYAT"), 118);
 }
 
+// A price typed over a quantity below 1 is the line's price as typed, and with prices including
+// VAT the VAT is taken out of that price itself. The quick sale had taken it through an amount
+// rounded over the quantity and divided again: 14.350,8221 at 0,015 came back as 14.350,82.
+TEST_F(DocumentLinesTest, APriceTypedOverAQuantityBelowOneIsKept)
+{
+    lines->context().quickSale = true;
+    const int row = lines->appendLine();
+    lines->chooseStock(row, pencil);
+    lines->setQuantity(row, D("0.015"));
+    lines->typePrice(row, D("14350.8221"));
+    EXPECT_EQ(db::Decimal::fromVariant(lines->table()->valueAt(
+                  row, lines->table()->fieldIndex(QStringLiteral("BFIYAT")))),
+              D("14350.8221"));
+    lines->context().settings.SFKDVDAHIL = 1; // retail VAT 18 %
+    lines->typePrice(row, D("14350.8221"));
+    EXPECT_EQ(db::Decimal::fromVariant(lines->table()->valueAt(
+                  row, lines->table()->fieldIndex(QStringLiteral("BFIYAT")))),
+              D("12161.7136"));
+}
+
+// The currency price a line shows (its price over the rate, at four decimals) handed back as it
+// is keeps the price it came from: 12,3456 at 35,123456 shows 0,3515, which at the rate would
+// be 12,35. Another currency price sets the price from it.
+TEST_F(DocumentLinesTest, TheShownCurrencyPriceLeftAsItIsKeepsThePrice)
+{
+    trade::LineContext& c = lines->context();
+    c.settings.DVZKULLANIM = 1;
+    c.alternateRate = *db::Rate::fromCText(QStringLiteral("35.123456"));
+    const int row = lines->appendLine();
+    lines->chooseStock(row, paper);
+    lines->setQuantity(row, D("1250.5"));
+    lines->typePrice(row, D("12.3456"));
+    const auto decimal = [&](const char* field) {
+        return db::Decimal::fromVariant(
+            lines->table()->valueAt(row, lines->table()->fieldIndex(QString::fromLatin1(field))));
+    };
+    ASSERT_EQ(decimal("DVZTUTAR"), D("0.3515"));
+    ASSERT_TRUE(lines->setCurrencyPrice(row, D("0.3515")));
+    EXPECT_EQ(decimal("BFIYAT"), D("12.3456"));
+    EXPECT_EQ(decimal("BTUTAR"), D("15438.1728"));
+    ASSERT_TRUE(lines->setCurrencyPrice(row, D("0.35")));
+    EXPECT_EQ(decimal("BFIYAT"), D("12.29"));
+}
+
 TEST_F(DocumentLinesTest, DiscountChainAndItsRemoval)
 {
     const int row = lines->appendLine();

@@ -5,6 +5,7 @@
 #include "core/AmountOverflow.h"
 #include "core/Refusal.h"
 #include "core/Session.h"
+#include "core/UnfinishedLine.h"
 #include "support/ExactRational.h"
 #include "support/FormulaLines.h"
 #include "support/RefusalText.h"
@@ -52,11 +53,18 @@ TEST_F(OrderClosingTest, SalesAndPurchaseOrdersCountSeparatelyWithinASeries)
         trade::OrderStore::find(tr, trade::order::kPurchase, QStringLiteral("A"), 1).has_value());
 }
 
-TEST_F(OrderClosingTest, LinesWithoutAQuantityAreNotStoredAndASaveRewritesTheLines)
+// A line of a stock left at quantity 0 is refused naming its row (it had been left out of the
+// stored order without a word); a save rewrites the lines.
+TEST_F(OrderClosingTest, LinesWithoutAQuantityAreRefusedAndASaveRewritesTheLines)
 {
     db::Transaction& tr = db.tr();
-    const int order =
+    try {
         storeOrder(tr, s.customer, {orderLine(s.kalem, 2, 10, 18.456), orderLine(s.silgi, 0, 5)});
+        ADD_FAILURE() << "a line without its quantity was saved";
+    } catch (const core::RefusalError& e) {
+        EXPECT_EQ(e.message(), core::noQuantityLineRefusal(1).message);
+    }
+    const int order = storeOrder(tr, s.customer, {orderLine(s.kalem, 2, 10, 18.456)});
     auto lines = trade::OrderStore::loadLines(tr, order);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines[0].STOKREFNO, s.kalem);
@@ -65,9 +73,10 @@ TEST_F(OrderClosingTest, LinesWithoutAQuantityAreNotStoredAndASaveRewritesTheLin
     auto h = trade::OrderStore::load(tr, order);
     ASSERT_TRUE(h.has_value());
     EXPECT_EQ(h->TIP, trade::order::kSales);
-    // An order whose lines all have no quantity is saved with no lines.
-    trade::OrderStore::save(tr, *h, {orderLine(s.kalem, 0, 10)});
-    EXPECT_TRUE(trade::OrderStore::loadLines(tr, order).isEmpty());
+    trade::OrderStore::save(tr, *h, {orderLine(s.silgi, 3, 5)});
+    lines = trade::OrderStore::loadLines(tr, order);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].STOKREFNO, s.silgi);
     EXPECT_EQ(count(QStringLiteral("SELECT KANAL FROM SIPARIS WHERE REFNO = :R"), order), 0);
 }
 

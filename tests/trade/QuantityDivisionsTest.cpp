@@ -16,6 +16,7 @@
 #include "support/TempDatabase.h"
 #include "trade/LinePricing.h"
 #include "trade/OrderClosing.h"
+#include "trade/OrderEditor.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
@@ -249,6 +250,29 @@ void typedAmount(TempDatabase&, const QList<Figure>& figures)
     }
 }
 
+// The same amount typed into an order line of that formula quantity: the order divides by the
+// formula's exact result too, as the invoice does, never by the four decimals the line shows
+// ("33,3*33,3" at 1.000,00 had kept 9.017,1326 over 0,1109 and stored 999,90).
+void orderTypedAmount(TempDatabase& db, const QList<Figure>& figures)
+{
+    const order_test::Seed s = order_test::seed(db.tr());
+    trade::OrderEditor editor(db.tr(), trade::order::kSales, core::CompanySettingsRecord());
+    editor.refreshLookups();
+    editor.newOrder(order_test::kDay);
+    for (const Figure& f : figures) {
+        const Line& l = f.first();
+        const int row = editor.appendLine();
+        ASSERT_TRUE(editor.chooseStock(row, s.kalem));
+        ASSERT_TRUE(editor.setFormula(row, l.formula.text));
+        ASSERT_EQ(editor.lines()[row].line.MIKTAR, l.formula.stored);
+        const db::Decimal typed = l.amount();
+        ASSERT_TRUE(editor.typeAmount(row, typed)) << l.formula.text.toStdString();
+        EXPECT_EQ(editor.lines()[row].line.BFIYAT, quotient(exact::of(typed), l.formula.area))
+            << l.formula.text.toStdString();
+        editor.removeLine(row);
+    }
+}
+
 // The mean price of receipts (the sales profit's average cost): their values over their exact
 // quantities, times the quantity issued.
 void receiptAverage(TempDatabase&, const QList<Figure>& figures)
@@ -313,7 +337,7 @@ void PrintTo(Kind k, std::ostream* os)
 const Division kDivisions[] = {
     {"OrderTracking", orderTracking}, {"BulkStockAnalysis", bulkStockAnalysis},
     {"TypedAmount", typedAmount},     {"ReceiptAverage", receiptAverage},
-    {"StockCost", stockCost},
+    {"StockCost", stockCost},         {"OrderTypedAmount", orderTypedAmount},
 };
 
 const Kind kKinds[] = {Kind::Fractions, Kind::Halves, Kind::Limits, Kind::Issue};

@@ -58,6 +58,13 @@ bool KalemModel::setData(const QModelIndex& index, const QVariant& value, int ro
         forgetRefusedText(row, index.column());
         number = core::typedNumber(text, field);
     }
+    // A cell left as it was changes nothing: its line rule is not run again on the figure it
+    // shows (a price derived from an exact currency price would be taken again from the currency
+    // price rounded for showing, a stock found again by a name another stock's name starts with).
+    const QVariant held = lines_.table()->valueAt(row, fieldOfColumn(index.column()));
+    if (rule ? held.isNull() == text.isEmpty() && db::Decimal::fromVariant(held) == number
+             : held.toString().trimmed() == text)
+        return true;
     if (column) {
         switch (*column) {
         case Column::Barcode:

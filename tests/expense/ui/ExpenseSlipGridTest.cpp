@@ -98,6 +98,43 @@ protected:
         return nullptr;
     }
 
+    // An amount of the payment and debit slips is stored to the kuruş (NUMERIC(18,2)): a third
+    // decimal typed into it is refused as one decimal too many, the cell keeping its value, and
+    // the amount typed to the kuruş is stored as typed. 1,005 had been stored as 1,01 without a
+    // word.
+    template <class Slip> void thirdDecimalRefused(Slip& w, const QString& table)
+    {
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QTableView* view = w.grid()->view();
+        const QModelIndex cell =
+            view->model()->index(0, w.grid()->model()->columnOfField(QStringLiteral("TUTAR")));
+        const auto typeInto = [&](const QString& text) {
+            view->setFocus();
+            view->setCurrentIndex(cell);
+            for (const QChar c : text) {
+                QTest::keyClicks(QApplication::focusWidget(), QString(c));
+                QCoreApplication::processEvents();
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+        };
+        w.setRow(0, rent, QStringLiteral("kira"), 2);
+        box.clear();
+        typeInto(QStringLiteral("1,005"));
+        EXPECT_EQ(box.texts().value(0), core::typedNumberDecimalsMessage(
+                                            w.table().field(QStringLiteral("TUTAR")).label, 2));
+        EXPECT_EQ(db::Decimal::fromVariant(cell.data(Qt::EditRole)), db::Decimal(2));
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Escape);
+        box.clear();
+        typeInto(QStringLiteral("1,05"));
+        EXPECT_TRUE(box.texts().isEmpty()) << box.texts().join('|').toStdString();
+        w.finish();
+        EXPECT_EQ(stored(table), QStringList{QStringLiteral("KİRA/GENEL kira 1.05")});
+    }
+
     FixedClock clock{Day};
     ScriptedMessageBox box;
     TempDatabase t;
@@ -361,3 +398,15 @@ TEST_F(ExpenseSlipGridTest, AnAmountBeyondTheRangeIsRefusedWhereTyped)
 }
 
 } // namespace
+
+TEST_F(ExpenseSlipGridTest, AThirdDecimalOfAPaymentIsRefusedNeverRounded)
+{
+    auto w = open<TGidOdFisFrm>();
+    thirdDecimalRefused(*w, QStringLiteral("GIDODEME"));
+}
+
+TEST_F(ExpenseSlipGridTest, AThirdDecimalOfADebitIsRefusedNeverRounded)
+{
+    auto w = open<TGidBorcFrm>();
+    thirdDecimalRefused(*w, QStringLiteral("GIDBORC"));
+}

@@ -6,11 +6,13 @@
 #include "db/Query.h"
 #include "stock/MeasureCalc.h"
 #include "stock/StockBuilders.h"
+#include "support/GridTyping.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -230,4 +232,33 @@ TEST(MeasureDialogs, ModalRunsHandTheQuantityOrNone)
             EXPECT_DOUBLE_EQ(shape->perimeter, measure::geometry(1, 100, 0).perimeter);
         }
     }
+}
+
+// F2 with the quantity cell's editor still open hands back what the editor holds: the cell is
+// committed first, as a click on "Tamam" does. F2 had handed back 0 for a typed 2.
+TEST(MeasureDialogs, TheUnitConvertersF2TakesTheOpenCell)
+{
+    TempDatabase db;
+    ScriptedMessageBox box;
+    const int stock = build::stock(db.tr(), QStringLiteral("TUĞLA"));
+    build::row(db.tr(), QStringLiteral("STKALTBR"),
+               {{QStringLiteral("STKREFNO"), stock},
+                {QStringLiteral("BRREFNO"), build::unit(db.tr(), QStringLiteral("KOLİ"))},
+                {QStringLiteral("CARPAN"), 12.5}});
+    QWidget opener;
+    TBirimCevirFrm converter(db.tr(), stock, QString(), &opener);
+    const auto quantity = runDriven<TBirimCevirFrm>(
+        [&] { return converter.run(); },
+        [&](TBirimCevirFrm& d) {
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            auto* grid = d.findChild<QTableWidget*>();
+            ASSERT_NE(grid, nullptr);
+            gridtyping::clickCell(grid, grid->model()->index(0, 2));
+            gridtyping::typeKeys(grid, QStringLiteral("2"));
+            ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr)
+                << "the cell's editor is open";
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        });
+    EXPECT_EQ(quantity, std::optional<db::Decimal>(25));
 }

@@ -429,6 +429,44 @@ TEST_F(OrderEditorTest, TheOrderGridStopsOnTheAmountAndDropsNoTypedLine)
     w.close();
 }
 
+// A line whose stock and price the clerk typed but whose quantity was left at 0 is refused by
+// the save naming its row, and nothing is stored; it had been left out of the stored order.
+TEST_F(OrderEditorTest, TheOrderGridRefusesALineLeftWithoutItsQuantity)
+{
+    db::Transaction& tr = db.tr();
+    core::session().CompanySettings.DEFDEPO = s.depot;
+    tr.commitRetaining();
+    TSatSipFrm w(tr, trade::order::kSales);
+    openForTyping(w, s.customer);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.setSeries(QStringLiteral("A"));
+    QTableWidget* grid = w.grid();
+    const auto typeInto = [grid](int row, const QString& caption, const QString& text) {
+        grid->setFocus();
+        grid->setCurrentCell(row, columnOf(grid, caption));
+        typeKeys(text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::qWait(50);
+    };
+    typeInto(0, QStringLiteral("Barkodu"), QStringLiteral("K1"));
+    typeInto(0, QStringLiteral("Miktar"), QStringLiteral("10"));
+    typeInto(0, QStringLiteral("Birim Fiyat"), QStringLiteral("2,5"));
+    typeInto(1, QStringLiteral("Barkodu"), QStringLiteral("S1"));
+    typeInto(1, QStringLiteral("Birim Fiyat"), QStringLiteral("3"));
+    ASSERT_EQ(w.editor().lines().size(), 2);
+    ASSERT_EQ(w.editor().lines()[1].line.STOKREFNO, s.silgi);
+    box.clear();
+    EXPECT_FALSE(w.save());
+    EXPECT_EQ(box.texts(), QStringList{core::noQuantityLineRefusal(1).message});
+    EXPECT_EQ(db::Query::scalar(tr, QStringLiteral("select count(*) from SIPKALEM")).toInt(), 0);
+
+    typeInto(1, QStringLiteral("Miktar"), QStringLiteral("4"));
+    box.clear();
+    EXPECT_TRUE(w.save()) << box.texts().join(u'\n').toStdString();
+    EXPECT_EQ(db::Query::scalar(tr, QStringLiteral("select count(*) from SIPKALEM")).toInt(), 2);
+    w.close();
+}
+
 // A price whose amount does not fit is refused where the clerk typed it: the window tells which
 // field was not taken, and the line keeps its price.
 TEST_F(OrderEditorTest, APriceWhoseAmountDoesNotFitIsToldWhereItWasTyped)

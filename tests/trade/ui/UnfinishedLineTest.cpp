@@ -2,7 +2,8 @@
 // holds a quantity (or an amount) but not its stock (or its account, its product): the save
 // refuses it naming the row, and nothing of the document is stored. Such a row had been left
 // out and the save said it succeeded. A grid whose rows are not a document's lines is named
-// with the reason it has no such row.
+// with the reason it has no such row. The grids that store stock movements are typed with a row
+// that holds its stock (and a price) but a quantity left at 0, refused the same way.
 #include "core/UnfinishedLine.h"
 #include "trade/ui/TypedGridCases.h"
 
@@ -209,11 +210,81 @@ protected:
     MenuWindows menu;
 };
 
-} // namespace
-
-TEST_P(UnfinishedLines, AreRefusedAtTheSaveNamingTheRow)
+// A line whose stock (and price) the clerk typed but whose quantity was left at 0: the save
+// refuses it naming the row, and stores nothing. Such a line had been left out of the stored
+// document, which was said to be saved.
+void savedRefusedWithoutQuantity(GridRun& r, int row)
 {
-    const UnfinishedLineCase& c = GetParam();
+    ASSERT_TRUE(r.clerk.press(QStringLiteral("Kaydet")));
+    EXPECT_EQ(r.menu.box.last().Msg.toStdString(),
+              core::noQuantityLineRefusal(row).message.toStdString())
+        << told(r);
+    EXPECT_EQ(r.menu.stored(sql("select count(*) from STKHAREKET")), "0") << told(r);
+}
+
+void warehouseWithoutQuantity(GridRun& r, const QStringList& depotBoxes)
+{
+    ASSERT_TRUE(r.clerk.type(QStringLiteral("SeriesEdit"), QStringLiteral("A")));
+    for (const QString& box : depotBoxes)
+        ASSERT_TRUE(r.clerk.choose(box, box == QLatin1String("TargetBox") && depotBoxes.size() > 1
+                                            ? QStringLiteral("ŞUBE")
+                                            : QStringLiteral("MERKEZ")));
+    const QString grid = QStringLiteral("LineGrid");
+    ASSERT_TRUE(r.clerk.cell(grid, 0, QStringLiteral("Barkodu"), QStringLiteral("K1")));
+    ASSERT_TRUE(r.clerk.cell(grid, 0, QStringLiteral("Miktar"), QStringLiteral("2,5")));
+    ASSERT_TRUE(r.clerk.cell(grid, 1, QStringLiteral("Barkodu"), QStringLiteral("V1")));
+    savedRefusedWithoutQuantity(r, 1);
+}
+void warehouseEntryWithoutQuantity(GridRun& r)
+{
+    warehouseWithoutQuantity(r, {QStringLiteral("TargetBox")});
+}
+void warehouseExitWithoutQuantity(GridRun& r)
+{
+    warehouseWithoutQuantity(r, {QStringLiteral("SourceBox")});
+}
+void warehouseTransferWithoutQuantity(GridRun& r)
+{
+    warehouseWithoutQuantity(r, {QStringLiteral("SourceBox"), QStringLiteral("TargetBox")});
+}
+
+void tradeDocumentWithoutQuantity(GridRun& r)
+{
+    ASSERT_TRUE(r.clerk.type(QStringLiteral("SeriesEdit"), QStringLiteral("A")));
+    ASSERT_TRUE(r.clerk.type(QStringLiteral("NumberEdit"), QStringLiteral("1")));
+    ASSERT_TRUE(r.clerk.choose(QStringLiteral("AccountCombo"), QStringLiteral("ALICI")));
+    const QString grid = QStringLiteral("KalemGrid");
+    ASSERT_TRUE(r.clerk.cell(grid, 0, QStringLiteral("Barkodu"), QStringLiteral("K1")));
+    ASSERT_TRUE(r.clerk.cell(grid, 0, QStringLiteral("Miktar"), QStringLiteral("2,5")));
+    ASSERT_TRUE(r.clerk.cell(grid, 0, QStringLiteral("B. Fiyat"), QStringLiteral("4")));
+    ASSERT_TRUE(r.clerk.cell(grid, 1, QStringLiteral("Barkodu"), QStringLiteral("V1")));
+    ASSERT_TRUE(r.clerk.cell(grid, 1, QStringLiteral("B. Fiyat"), QStringLiteral("5")));
+    savedRefusedWithoutQuantity(r, 1);
+}
+
+// The grids that store stock movements only for lines with a quantity; the order window's grid,
+// shown modally, is typed in OrderEditorTest.TheOrderGridRefusesALineLeftWithoutItsQuantity.
+const std::vector<UnfinishedLineCase>& noQuantityCases()
+{
+    static const std::vector<UnfinishedLineCase> cases = {
+        {"WarehouseEntry", warehouseEntryWithoutQuantity},
+        {"WarehouseExit", warehouseExitWithoutQuantity},
+        {"WarehouseTransfer", warehouseTransferWithoutQuantity},
+        {"PurchaseWaybill", tradeDocumentWithoutQuantity},
+        {"PurchaseInvoice", tradeDocumentWithoutQuantity},
+        {"SalesWaybill", tradeDocumentWithoutQuantity},
+        {"SalesInvoice", tradeDocumentWithoutQuantity},
+    };
+    return cases;
+}
+
+class LinesWithoutQuantity : public UnfinishedLines
+{
+};
+
+// The case typed into its grid's window, opened from the menu.
+void typedOnItsGrid(MenuWindows& menu, const UnfinishedLineCase& c)
+{
     const TypedGridCase* grid = nullptr;
     for (const TypedGridCase& g : typedGridCases())
         if (std::string(g.name) == c.name)
@@ -223,6 +294,23 @@ TEST_P(UnfinishedLines, AreRefusedAtTheSaveNamingTheRow)
     ASSERT_NE(w, nullptr) << grid->command;
     GridRun run{menu, Clerk(w)};
     c.run(run);
+}
+
+} // namespace
+
+TEST_P(LinesWithoutQuantity, AreRefusedAtTheSaveNamingTheRow)
+{
+    typedOnItsGrid(menu, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, LinesWithoutQuantity, ::testing::ValuesIn(noQuantityCases()),
+                         [](const ::testing::TestParamInfo<UnfinishedLineCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_P(UnfinishedLines, AreRefusedAtTheSaveNamingTheRow)
+{
+    typedOnItsGrid(menu, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Menu, UnfinishedLines, ::testing::ValuesIn(unfinishedLineCases()),

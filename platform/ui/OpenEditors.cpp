@@ -1,0 +1,125 @@
+#include "platform/ui/OpenEditors.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeySequence>
+#include <QPointer>
+#include <QShortcutEvent>
+
+namespace {
+
+const char* const kAwaitingCorrection = "awaitingCorrection";
+// How many times the grid's cells refused their text: a commit during which it grew was refused,
+// even when the cell has already opened again by the time the commit returns.
+const char* const kRefusals = "cellRefusals";
+
+int refusalsOf(const QAbstractItemView* grid)
+{
+    return grid->property(kRefusals).toInt();
+}
+
+// The grids of the window itself; a window it owns (an invoice opened from an order) keeps its
+// own editors.
+QList<QAbstractItemView*> gridsOf(QWidget* window)
+{
+    QList<QAbstractItemView*> grids;
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
+        if (view->window() == window)
+            grids << view;
+    return grids;
+}
+
+// Commits the editor the clerk is typing in on the grid's current cell. A list box or a check
+// box shown in a cell for good (setIndexWidget) is the cell's own widget, which hands its
+// choice on as it is made: it is left alone. False when the cell refused the text: the editor
+// then stays open on it, for correction.
+bool commitEditor(QAbstractItemView* grid)
+{
+    const QModelIndex index = grid->currentIndex();
+    if (!index.isValid())
+        return true;
+    QPointer<QWidget> editor = grid->indexWidget(index);
+    QAbstractItemDelegate* delegate = grid->itemDelegateForIndex(index);
+    QWidget* focus = QApplication::focusWidget();
+    if (!editor || !delegate || !focus || (focus != editor && !editor->isAncestorOf(focus)) ||
+        qobject_cast<QComboBox*>(editor) || qobject_cast<QAbstractButton*>(editor))
+        return true;
+    // Through the delegate's own signals, as Enter or leaving the cell does: the grid's commit
+    // (and the model's reading of the text) is the one every cell goes through.
+    const int refusals = refusalsOf(grid);
+    emit delegate->commitData(editor);
+    if (refusalsOf(grid) != refusals)
+        return false;
+    if (editor)
+        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
+bool isSaveKey(const QKeySequence& keys)
+{
+    return keys == QKeySequence(Qt::Key_F2) || keys == QKeySequence(Qt::CTRL | Qt::Key_S);
+}
+
+class SaveKeyCommits : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Shortcut ||
+            !isSaveKey(static_cast<QShortcutEvent*>(event)->key()))
+            return QObject::eventFilter(watched, event);
+        QWidget* focus = QApplication::focusWidget();
+        // A refused text stays for correction: the key does nothing more.
+        if (focus && !commitOpenEditors(focus->window()))
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+bool commitOpenEditors(QWidget* window)
+{
+    if (!window)
+        return true;
+    const QList<QAbstractItemView*> grids = gridsOf(window->window());
+    bool taken = true;
+    for (const QPointer<QAbstractItemView> grid : grids)
+        if (grid && !commitEditor(grid))
+            taken = false;
+    // A cell left before (its editor closed by a click elsewhere) that refused its text and has
+    // not opened again yet.
+    for (const QPointer<QAbstractItemView> grid : grids)
+        if (grid && awaitsCorrection(grid))
+            taken = false;
+    return taken;
+}
+
+void setAwaitingCorrection(QAbstractItemView* grid, bool awaiting)
+{
+    if (!grid)
+        return;
+    grid->setProperty(kAwaitingCorrection, awaiting ? QVariant(true) : QVariant());
+    if (awaiting)
+        grid->setProperty(kRefusals, refusalsOf(grid) + 1);
+}
+
+bool awaitsCorrection(const QAbstractItemView* grid)
+{
+    return grid && grid->property(kAwaitingCorrection).toBool();
+}
+
+void commitEditorsBeforeSaveKeys()
+{
+    static QPointer<SaveKeyCommits> installed;
+    if (installed || !qApp)
+        return;
+    installed = new SaveKeyCommits(qApp);
+    qApp->installEventFilter(installed);
+}
