@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QTextStream>
 #include <ibase.h>
@@ -200,6 +201,47 @@ std::optional<TemplateProblem> rowsProblem(db::Transaction& tr)
     return std::nullopt;
 }
 
+// Every active index read in its own order, as a lookup through it reads it (its table's index
+// root and descriptors, then its pages): a backup finds a trigger's messages, and a new period
+// its keys, through indices that neither a table's rows nor the structure's reading use.
+std::optional<TemplateProblem> indexProblem(db::Transaction& tr)
+{
+    const auto segments = db::Query::rows(
+        tr, QStringLiteral("select i.RDB$RELATION_NAME as T, i.RDB$INDEX_NAME as I, "
+                           "coalesce(i.RDB$INDEX_TYPE, 0) as D, s.RDB$FIELD_NAME as C "
+                           "from RDB$INDICES i join RDB$INDEX_SEGMENTS s "
+                           "on s.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
+                           "where coalesce(i.RDB$INDEX_INACTIVE, 0) = 0 "
+                           "and i.RDB$EXPRESSION_BLR is null "
+                           "order by i.RDB$RELATION_NAME, i.RDB$INDEX_NAME, "
+                           "s.RDB$FIELD_POSITION"));
+    QList<std::pair<QString, QString>> indices; // table, index
+    QHash<QString, QStringList> orders;         // index -> its ORDER BY terms
+    for (const QVariantMap& row : segments) {
+        const QString table = row.value(QStringLiteral("T")).toString().trimmed();
+        const QString index = row.value(QStringLiteral("I")).toString().trimmed();
+        if (!orders.contains(index))
+            indices.append({table, index});
+        orders[index] << quotedName(row.value(QStringLiteral("C")).toString()) +
+                             (row.value(QStringLiteral("D")).toInt() == 1 ? QStringLiteral(" desc")
+                                                                          : QString());
+    }
+    for (const auto& [table, index] : indices) {
+        try {
+            db::Query::scalar(tr, QStringLiteral("select first 1 1 from %1 plan (%1 order %2) "
+                                                 "order by %3")
+                                      .arg(quotedName(table), quotedName(index),
+                                           orders.value(index).join(QStringLiteral(", "))));
+        } catch (const db::DbError& e) {
+            return TemplateProblem{
+                withEngineText(QStringLiteral("veritabanı bozuk: %1 tablosunun %2 dizini okunamadı")
+                                   .arg(table, index),
+                               e.message())};
+        }
+    }
+    return std::nullopt;
+}
+
 // The largest value a whole-number column of the type holds; 0 for another type.
 qint64 largestKey(int fieldType, int scale)
 {
@@ -277,6 +319,8 @@ std::optional<TemplateProblem> contentProblem(const QString& path,
     try {
         db.attach(updateConnection(path, credentials));
         if (auto problem = rowsProblem(tr))
+            return problem;
+        if (auto problem = indexProblem(tr))
             return problem;
         if (auto problem = generatorProblem(tr))
             return problem;
