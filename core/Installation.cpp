@@ -99,8 +99,9 @@ namespace core {
 
 QStringList Installation::programNames()
 {
+    // RavoDenetim: the updater's helper that reads a shipped template in a process of its own.
     return {QStringLiteral("Ravo"), QStringLiteral("Ravon"), QStringLiteral("RavoUpdate"),
-            QStringLiteral("Velunta")};
+            QStringLiteral("RavoDenetim"), QStringLiteral("Velunta")};
 }
 
 void Installation::layOutProgramFolder(const QString& builtDir, const QString& programDir,

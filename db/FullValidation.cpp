@@ -7,6 +7,7 @@
 #include <QVector>
 #include <firebird/Interface.h>
 #include <ibase.h>
+#include <tuple>
 
 namespace db {
 
@@ -14,8 +15,13 @@ namespace {
 
 // What the validation counts, each kind of page or record on its own.
 constexpr unsigned char kErrorCounts[] = {
-    isc_info_page_errors,  isc_info_record_errors, isc_info_bpage_errors, isc_info_dpage_errors,
-    isc_info_ipage_errors, isc_info_ppage_errors,  isc_info_tpage_errors, isc_info_end};
+    isc_info_page_errors,  isc_info_record_errors, isc_info_bpage_errors,
+    isc_info_dpage_errors, isc_info_ipage_errors,  isc_info_ppage_errors,
+    isc_info_tpage_errors, fb_info_pip_errors,     isc_info_end};
+constexpr unsigned char kWarningCounts[] = {
+    fb_info_page_warns,  fb_info_record_warns, fb_info_bpage_warns,
+    fb_info_dpage_warns, fb_info_ipage_warns,  fb_info_ppage_warns,
+    fb_info_tpage_warns, fb_info_pip_warns,    isc_info_end};
 
 // Every page and record, indices included; nothing is mended or freed: the file is looked into,
 // not used.
@@ -73,7 +79,7 @@ struct ValidationCall
 
 } // namespace
 
-int fullValidationErrors(const QString& path, const QString& user, const QString& password)
+ValidationFindings fullValidation(const QString& path, const QString& user, const QString& password)
 {
     // The installation's engine settings, as for every other database this program opens.
     engine_settings::prepareEngine();
@@ -93,12 +99,18 @@ int fullValidationErrors(const QString& path, const QString& user, const QString
                                                         call.dpb->getBuffer(&call.st));
         // The client library sets up its signal handling on the first attachment.
         db::holdTerminationSignals();
-        unsigned char answer[256] = {};
-        call.attachment->getInfo(&call.st, sizeof kErrorCounts, kErrorCounts, sizeof answer,
-                                 answer);
+        ValidationFindings findings;
+        for (auto [items, size, count] :
+             {std::tuple{kErrorCounts, sizeof kErrorCounts, &findings.errors},
+              std::tuple{kWarningCounts, sizeof kWarningCounts, &findings.warnings}}) {
+            unsigned char answer[256] = {};
+            call.attachment->getInfo(&call.st, static_cast<unsigned>(size), items, sizeof answer,
+                                     answer);
+            *count = sumOfCounts(answer, static_cast<int>(sizeof answer));
+        }
         call.attachment->detach(&call.st);
         call.attachment = nullptr;
-        return sumOfCounts(answer, static_cast<int>(sizeof answer));
+        return findings;
     } catch (const Firebird::FbException& e) {
         throw fbapi::toDbError(e, password);
     }

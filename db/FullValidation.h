@@ -10,9 +10,18 @@
 
 namespace db {
 
-// The number of errors the validation found in the file, 0 for a sound one. Throws
-// db::DbError when the engine could not open the file to validate it (a header it cannot
-// read, or a page it cannot reach, stops the validation there).
-int fullValidationErrors(const QString& path, const QString& user, const QString& password);
+struct ValidationFindings
+{
+    int errors = 0;
+    // What the engine only warns of (a page or record it found odd but could read): a file it
+    // warns of is not what was built either.
+    int warnings = 0;
+};
+
+// What the validation found in the file, nothing for a sound one. Throws db::DbError when the
+// engine could not open the file to validate it (a header it cannot read, or a page it cannot
+// reach, stops the validation there).
+ValidationFindings fullValidation(const QString& path, const QString& user,
+                                  const QString& password);
 
 } // namespace db

@@ -2,39 +2,23 @@
 // root or its list of data pages, the header) is refused before anything of the installation
 // changes: the engine's full validation visits every page of the file, also where no program
 // reads while a template is looked into.
-#include "UpdaterFixture.h"
+#include "PackageDamage.h"
 
 #include "updater/update/UpdateProcedure.h"
-
-#include <QCryptographicHash>
-#include <QDirIterator>
-#include <QRandomGenerator>
 
 using updater::UpdateOutcome;
 using updater::UpdateProcedure;
 
+// How many index roots, in file order, the scan damages in each template (the catalogue's
+// first: the tables every reading of the structure goes through).
+constexpr int kScannedIndexRoots = 26;
+// The scan's pages in tests of a few each: one installation serves them.
+constexpr int kIndexRootsPerTest = 7;
+
 namespace {
 
-// Every file under the folder by its path there, with a digest of its bytes (to tell bytes that
-// changed, not to guard against forgery: a quick one).
-QMap<QString, QByteArray> filesUnder(const QString& folder)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        QCryptographicHash hash(QCryptographicHash::Md5);
-        if (file.open(QIODevice::ReadOnly))
-            hash.addData(&file);
-        files.insert(QDir(folder).relativeFilePath(path), hash.result());
-    }
-    return files;
-}
-
-// The pages the engine lists for a table (RDB$PAGES: its pointer pages, type 4, and its index
-// root, type 6) of the kinds asked for.
+// The pages the engine lists for a table (RDB$PAGES: its pointer pages and its index root) of
+// the kinds asked for.
 QList<int> pagesOf(const QString& database, const char* table, std::initializer_list<int> types)
 {
     DirectDatabase db(database);
@@ -52,31 +36,6 @@ QList<int> pagesOf(const QString& database, const char* table, std::initializer_
     db.tr.rollback();
     db.db.detach();
     return pages;
-}
-
-constexpr int kPointerPage = 4;
-constexpr int kIndexRootPage = 6;
-
-// Overwrites the pages with bytes of a fixed seed, as a disk or a copy gone wrong leaves them.
-void scramble(const QString& database, const QList<int>& pages)
-{
-    QFile file(database);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    // The page size is a 16-bit number at offset 16 of the header page (page 0).
-    const QByteArray header = file.read(18);
-    ASSERT_EQ(header.size(), 18);
-    const int pageSize =
-        static_cast<unsigned char>(header[16]) | (static_cast<unsigned char>(header[17]) << 8);
-    ASSERT_GE(pageSize, 1024);
-    QRandomGenerator random(85);
-    for (const int page : pages) {
-        ASSERT_GE(page, 0);
-        QByteArray bytes(pageSize, Qt::Uninitialized);
-        for (char& b : bytes)
-            b = static_cast<char>(random.bounded(256));
-        ASSERT_TRUE(file.seek(static_cast<qint64>(page) * pageSize));
-        ASSERT_EQ(file.write(bytes), pageSize);
-    }
 }
 
 enum class Damage { SystemPages, UserIndexRoot, UserPointerPage, Header };
@@ -168,5 +127,321 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ValidationCase>& info) {
         return std::string(info.param.name);
     });
+
+// The refusal names the package's file in Turkish; the engine's own words, when given, come only
+// after ours as their detail, and never name the temporary copy the check read.
+void expectTurkishRefusal(const RecordingSink& recorded, const QString& file)
+{
+    ASSERT_EQ(recorded.messages.size(), 1) << recorded.log.join(QLatin1Char('\n')).toStdString();
+    const QString& message = recorded.messages.first();
+    const QString prefix =
+        QStringLiteral("GÜNCELLEME PAKETİNDEKİ %1 DOSYASI KULLANILAMIYOR (").arg(file);
+    EXPECT_TRUE(message.startsWith(prefix)) << message.toStdString();
+    EXPECT_TRUE(message.endsWith(QStringLiteral("), GÜNCELLEME YAPILMADI.")))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("paket.gdb"))) << message.toStdString();
+    EXPECT_FALSE(message.contains(QDir::tempPath())) << message.toStdString();
+    const QString ours =
+        message.mid(prefix.size()).section(QStringLiteral("; veritabanı motorunun iletisi:"), 0, 0);
+    for (const char* english : {"database", "error", "file", "page", "operation", "found"})
+        EXPECT_FALSE(ours.contains(QString::fromLatin1(english), Qt::CaseInsensitive))
+            << message.toStdString();
+    EXPECT_EQ(recorded.captions, QStringList{QStringLiteral("DİKKAT")});
+}
+
+enum class Outcome { Refused, RefusedOrInstalledSound };
+
+// The update on the road the window takes, with a package whose file was damaged: it stops
+// with the installation as it was, byte for byte, or it installs a template that a backup and
+// its restore read whole.
+class DamagedTemplateTest : public UpdaterFixture
+{
+protected:
+    // A package of the one template as built, a fresh run's records: the cases of one test
+    // share its installation, which a refused case leaves as it was.
+    QString shipOnly(const QString& file)
+    {
+        for (const QString& name :
+             QDir(package()).entryList(QDir::Files | QDir::System | QDir::Hidden))
+            QFile::remove(packageFile(name));
+        copy(builtTemplate(file == QStringLiteral("SABLON.GD_") ? QStringLiteral("SABLON.GDB")
+                                                                : QStringLiteral("SABSYS.GDB")),
+             file);
+        for (QStringList* list :
+             {&recorded_.log, &recorded_.script, &recorded_.messages, &recorded_.captions})
+            list->clear();
+        structures_.updated.clear();
+        return packageFile(file);
+    }
+
+    void expectRefusedOrSound(const QString& file, Outcome expected)
+    {
+        const QMap<QString, QByteArray> before = filesUnder(root());
+
+        const UpdateOutcome outcome =
+            UpdateProcedure(structures_, recorded_.sink).run(root(), package());
+
+        if (!outcome.stopped) {
+            ASSERT_EQ(expected, Outcome::RefusedOrInstalledSound)
+                << "installed: " << recorded_.log.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(outcome.clean()) << recorded_.log.join(QLatin1Char('\n')).toStdString();
+            const QString installed = file == QStringLiteral("SABLON.GD_")
+                                          ? paths().installedCompanyTemplate()
+                                          : paths().installedSystemTemplate();
+            EXPECT_EQ(backupAndRestoreProblem(installed), QString());
+            return;
+        }
+        EXPECT_TRUE(structures_.updated.isEmpty());
+        const QMap<QString, QByteArray> after = filesUnder(root());
+        EXPECT_EQ(after.keys(), before.keys());
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+        expectTurkishRefusal(recorded_, file);
+    }
+};
+
+enum class Region { Whole, Body, Middle, Tail };
+
+// Bytes [from, to) of a page of the size: the whole page, all but its header (the type, flags,
+// generation and number the engine checks first), a kilobyte from its middle, its last one.
+std::pair<int, int> regionOf(Region region, int pageSize)
+{
+    switch (region) {
+    case Region::Whole:
+        return {0, pageSize};
+    case Region::Body:
+        return {32, pageSize};
+    case Region::Middle:
+        return {pageSize / 2 - 512, pageSize / 2 + 512};
+    case Region::Tail:
+        return {pageSize - 1024, pageSize};
+    }
+    return {0, pageSize};
+}
+
+struct PageDamage
+{
+    const char* file;
+    const char* typeName;
+    int pageType;
+};
+
+void PrintTo(const PageDamage& c, std::ostream* os)
+{
+    *os << c.file << ' ' << c.typeName;
+}
+
+class PageDamageTest : public DamagedTemplateTest, public ::testing::WithParamInterface<PageDamage>
+{
+};
+
+// The first page of the type in the file, damaged in each region in turn.
+TEST_P(PageDamageTest, IsRefusedInTurkishOrInstalledSound)
+{
+    const PageDamage& c = GetParam();
+    const QString file = QString::fromLatin1(c.file);
+    for (Region region : {Region::Whole, Region::Body, Region::Middle, Region::Tail}) {
+        SCOPED_TRACE(static_cast<int>(region));
+        const QString shipped = shipOnly(file);
+        const QList<int> pages =
+            c.pageType == kHeaderPage ? QList<int>{0} : pagesOfType(shipped, c.pageType);
+        ASSERT_FALSE(pages.isEmpty()) << c.typeName;
+        const auto [from, to] = regionOf(region, pageSizeOf(shipped));
+        scrambleRange(shipped, {pages.first()}, from, to);
+        // A header without its page size or on-disk version is no database of this engine.
+        expectRefusedOrSound(file, c.pageType == kHeaderPage &&
+                                           (region == Region::Whole || region == Region::Body)
+                                       ? Outcome::Refused
+                                       : Outcome::RefusedOrInstalledSound);
+    }
+}
+
+std::vector<PageDamage> pageDamages()
+{
+    const struct
+    {
+        const char* name;
+        int type;
+    } types[] = {{"Header", kHeaderPage},
+                 {"PageInventory", kPageInventoryPage},
+                 {"TransactionInventory", kTransactionInventoryPage},
+                 {"Pointer", kPointerPage},
+                 {"Data", kDataPage},
+                 {"IndexRoot", kIndexRootPage},
+                 {"BTree", kBTreePage},
+                 {"Generator", kGeneratorPage},
+                 {"ScnInventory", kScnInventoryPage}};
+    std::vector<PageDamage> cases;
+    for (const char* file : {"SABLON.GD_", "RAVOSYS.GD_"})
+        for (const auto& t : types)
+            cases.push_back({file, t.name, t.type});
+    return cases;
+}
+
+std::string pageDamageName(const ::testing::TestParamInfo<PageDamage>& info)
+{
+    return std::string(info.param.file[0] == 'S' ? "Company" : "System") + info.param.typeName;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PageDamageTest, ::testing::ValuesIn(pageDamages()), pageDamageName);
+
+struct IndexRootScan
+{
+    const char* file;
+    int first; // the first index-root page's place among them in file order
+    int count;
+};
+
+void PrintTo(const IndexRootScan& c, std::ostream* os)
+{
+    *os << c.file << ' ' << c.first;
+}
+
+class IndexRootScanTest : public DamagedTemplateTest,
+                          public ::testing::WithParamInterface<IndexRootScan>
+{
+};
+
+// Each of the first index roots in turn, with its page header kept: the validation does not
+// read an index's descriptors, the catalogue's reading through them does.
+TEST_P(IndexRootScanTest, IsRefusedInTurkishOrInstalledSound)
+{
+    const IndexRootScan& c = GetParam();
+    const QString file = QString::fromLatin1(c.file);
+    for (int nth = c.first; nth < c.first + c.count; ++nth) {
+        SCOPED_TRACE(nth);
+        const QString shipped = shipOnly(file);
+        const QList<int> roots = pagesOfType(shipped, kIndexRootPage);
+        ASSERT_GT(roots.size(), nth);
+        scrambleRange(shipped, {roots.at(nth)}, 32, pageSizeOf(shipped));
+        expectRefusedOrSound(file, Outcome::RefusedOrInstalledSound);
+    }
+}
+
+std::vector<IndexRootScan> indexRootScans()
+{
+    std::vector<IndexRootScan> cases;
+    for (const char* file : {"SABLON.GD_", "RAVOSYS.GD_"})
+        for (int first = 0; first < kScannedIndexRoots; first += kIndexRootsPerTest)
+            cases.push_back(
+                {file, first, std::min(kIndexRootsPerTest, kScannedIndexRoots - first)});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(First, IndexRootScanTest, ::testing::ValuesIn(indexRootScans()),
+                         [](const ::testing::TestParamInfo<IndexRootScan>& info) {
+                             return std::string(info.param.file[0] == 'S' ? "Company" : "System") +
+                                    std::to_string(info.param.first);
+                         });
+
+// The index root of the catalogue's index segments with its page header kept: the engine's
+// validation finds nothing, the reading of the structure fails on it.
+TEST_F(DamagedTemplateTest, IndexSegmentsRootOfEitherTemplateIsRefused)
+{
+    for (const char* name : {"SABLON.GD_", "RAVOSYS.GD_"}) {
+        SCOPED_TRACE(name);
+        const QString file = QString::fromLatin1(name);
+        shipOnly(file);
+        const QList<int> roots = pagesOf(packageFile(file), "RDB$INDEX_SEGMENTS", {6});
+        ASSERT_EQ(roots.size(), 1);
+        scrambleRange(packageFile(file), roots, 32, pageSizeOf(packageFile(file)));
+        expectRefusedOrSound(file, Outcome::Refused);
+    }
+}
+
+// A generator page filled with garbage: every generator of the template holds a value its key
+// column cannot take.
+TEST_F(DamagedTemplateTest, GeneratorGarbageIsRefusedNamingTheGenerator)
+{
+    for (const char* name : {"SABLON.GD_", "RAVOSYS.GD_"}) {
+        SCOPED_TRACE(name);
+        const QString file = QString::fromLatin1(name);
+        shipOnly(file);
+        const QList<int> pages = pagesOfType(packageFile(file), kGeneratorPage);
+        ASSERT_FALSE(pages.isEmpty());
+        // The page's header and its sequence number kept: the values only.
+        scrambleRange(packageFile(file), {pages.first()}, 32, pageSizeOf(packageFile(file)));
+        expectRefusedOrSound(file, Outcome::Refused);
+        if (!recorded_.messages.isEmpty()) {
+            EXPECT_TRUE(recorded_.messages.first().contains(QStringLiteral("üreteci")))
+                << recorded_.messages.first().toStdString();
+        }
+    }
+}
+
+struct StateCase
+{
+    const char* name;
+    QStringList gfix; // the engine's tool's arguments before the file
+    const char* reason;
+};
+
+void PrintTo(const StateCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DatabaseStateTest : public DamagedTemplateTest,
+                          public ::testing::WithParamInterface<StateCase>
+{
+};
+
+// A template no period made from it could be written to is refused, whichever it is.
+TEST_P(DatabaseStateTest, TemplateThatCannotBeWrittenIsRefused)
+{
+    const StateCase& c = GetParam();
+    for (const char* name : {"SABLON.GD_", "RAVOSYS.GD_"}) {
+        SCOPED_TRACE(name);
+        const QString file = QString::fromLatin1(name);
+        shipOnly(file);
+        ASSERT_EQ(runEngineTool(QStringLiteral("gfix"),
+                                c.gfix + QStringList{QStringLiteral("-user"),
+                                                     QStringLiteral("SYSDBA"), packageFile(file)}),
+                  QString());
+        expectRefusedOrSound(file, Outcome::Refused);
+        if (!recorded_.messages.isEmpty()) {
+            EXPECT_TRUE(recorded_.messages.first().contains(QString::fromUtf8(c.reason)))
+                << recorded_.messages.first().toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, DatabaseStateTest,
+    ::testing::Values(StateCase{"ReadOnly",
+                                {QStringLiteral("-mode"), QStringLiteral("read_only")},
+                                "salt okunur"},
+                      StateCase{"SingleShutdown",
+                                {QStringLiteral("-shut"), QStringLiteral("single"),
+                                 QStringLiteral("-force"), QStringLiteral("0")},
+                                "shutdown"},
+                      StateCase{"MultiShutdown",
+                                {QStringLiteral("-shut"), QStringLiteral("multi"),
+                                 QStringLiteral("-force"), QStringLiteral("0")},
+                                "shutdown"},
+                      StateCase{"FullShutdown",
+                                {QStringLiteral("-shut"), QStringLiteral("full"),
+                                 QStringLiteral("-force"), QStringLiteral("0")},
+                                "shutdown"}),
+    [](const ::testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
+
+// A package file that is a link to nothing is a file the package lost: the update stops
+// instead of going on without it.
+TEST_F(DamagedTemplateTest, DanglingLinkIsRefusedNotSkipped)
+{
+    for (const char* name : {"SABLON.GD_", "RAVOSYS.GD_", "Ravo_"}) {
+        SCOPED_TRACE(name);
+        const QString file = QString::fromLatin1(name);
+        // Beside a sound template, for the program.
+        shipOnly(file.endsWith(QStringLiteral(".GD_")) ? file : QStringLiteral("SABLON.GD_"));
+        QFile::remove(packageFile(file));
+        ASSERT_TRUE(QFile::link(packageFile(QStringLiteral("yok.gdb")), packageFile(file)));
+        expectRefusedOrSound(file, Outcome::Refused);
+        if (!recorded_.messages.isEmpty()) {
+            EXPECT_TRUE(recorded_.messages.first().contains(QStringLiteral("bağlantı")))
+                << recorded_.messages.first().toStdString();
+        }
+    }
+}
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "updater/update/DatabaseGuard.h"
 
 #include "core/Clock.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "updater/update/StagedCopy.h"
 
 #include <QFileInfo>
+#include <ibase.h>
 
 namespace updater {
 
@@ -16,6 +18,19 @@ db::ConnectParams updateConnection(const QString& path, const core::DbCredential
     params.password = credentials.password;
     params.charset = QStringLiteral("WIN1254");
     return params;
+}
+
+QString openFailureText(const db::DbError& e)
+{
+    // The engine instance of a server (Super server) keeps the file to itself.
+    const bool heldByAServer = e.hasCode(isc_already_opened) || e.hasCode(isc_instance_conflict) ||
+                               e.hasCode(isc_file_in_use);
+    const QString finding =
+        heldByAServer ? QStringLiteral("veritabanını bu bilgisayarda çalışan bir veritabanı "
+                                       "sunucusu açık tutuyor; sunucu durdurulmadan güncellenemez")
+                      : QStringLiteral("açılamadı");
+    return QStringLiteral("%1; veritabanı motorunun iletisi: %2")
+        .arg(finding, e.message().simplified());
 }
 
 int otherAttachments(db::Transaction& tr)

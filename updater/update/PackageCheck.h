@@ -1,14 +1,13 @@
 #pragma once
 // Every file of an update package is looked into before anything of the installation is
 // replaced, so a damaged or wrong file stops the update with the installation as it was:
-// the templates must pass the engine's full validation (every page of the file, the system
-// tables' included: db/FullValidation.h) and open as databases of their kind (the system template
-// holds the users, the company template the stock cards and no users) with the on-disk structure
-// version of the installed templates; the programs must be whole programs of this platform that
-// start and answer with their own name and the package's version; the report template must read as
-// a report template.
-#include "core/DbCredentials.h"
-
+// the templates are read whole by a process of their own (TemplateCheck.h: the engine's full
+// validation, the structure and every row, a writable database online) and must open as
+// databases of their kind (the system template holds the users, the company template the stock
+// cards and no users) with the on-disk structure version of the installed templates; a package
+// file that is a link to nothing is refused; the programs must be whole programs of this platform
+// that start and answer with their own name and the package's version; the report template must
+// read as a report template.
 #include <QString>
 #include <optional>
 
@@ -27,7 +26,6 @@ struct PackageProblem
 };
 
 // The first package file that is present and not sound; nullopt when every one is.
-std::optional<PackageProblem> checkPackage(const UpdatePaths& paths,
-                                           const core::DbCredentials& credentials);
+std::optional<PackageProblem> checkPackage(const UpdatePaths& paths);
 
 } // namespace updater

@@ -10,6 +10,7 @@
 #include "db/Transaction.h"
 #include "finance/CarryOverBordereau.h"
 #include "platform/report/ReportTemplateSave.h"
+#include "updater/update/CompanyTemplateGuard.h"
 #include "updater/update/DataCorrections.h"
 #include "updater/update/DatabaseGuard.h"
 #include "updater/update/PackageCheck.h"
@@ -22,6 +23,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <optional>
 
 namespace updater {
@@ -29,6 +31,8 @@ namespace updater {
 namespace {
 
 const QString kWarning = QStringLiteral("DİKKAT");
+// How many places of data a refused company template would take the refusal names.
+constexpr qsizetype kNamedLacks = 5;
 
 void detachQuietly(db::Database& db)
 {
@@ -55,6 +59,9 @@ public:
 private:
     bool checkInstallation();
     bool checkPackageFiles();
+    bool checkCompanyTemplate();
+    bool checkPeriodsAgainst(const StoredColumns& templateColumns, const QString& name);
+    bool refusePackageFile(const PackageProblem& problem);
     bool installSystemTemplate();
     bool installCompanyTemplate();
     bool updateStructure(const QString& templatePath, const QString& path, StructureKind kind);
@@ -79,7 +86,8 @@ private:
 
 UpdateOutcome UpdateProcedure::Run::execute()
 {
-    if (!checkInstallation() || !checkPackageFiles() || !installSystemTemplate()) {
+    if (!checkInstallation() || !checkPackageFiles() || !checkCompanyTemplate() ||
+        !installSystemTemplate()) {
         outcome_.stopped = true;
         return outcome_;
     }
@@ -89,7 +97,7 @@ UpdateOutcome UpdateProcedure::Run::execute()
     try {
         systemDb.attach(updateConnection(paths_.liveSystemDatabase(), credentials_));
     } catch (const db::DbError& e) {
-        fail(paths_.liveSystemDatabase(), e.message());
+        fail(paths_.liveSystemDatabase(), openFailureText(e));
         return outcome_;
     }
     ensureAdmin(systemTr);
@@ -142,23 +150,145 @@ bool UpdateProcedure::Run::checkInstallation()
 
 bool UpdateProcedure::Run::checkPackageFiles()
 {
-    const std::optional<PackageProblem> problem = checkPackage(paths_, credentials_);
-    if (!problem)
-        return true;
-    sink_.addLog(QStringLiteral("HATA : %1 : %2").arg(problem->file, problem->reason));
-    if (!problem->fileAtFault) {
+    const std::optional<PackageProblem> problem = checkPackage(paths_);
+    return !problem || refusePackageFile(*problem);
+}
+
+// Always false: the update stops with the file named.
+bool UpdateProcedure::Run::refusePackageFile(const PackageProblem& problem)
+{
+    sink_.addLog(QStringLiteral("HATA : %1 : %2").arg(problem.file, problem.reason));
+    if (!problem.fileAtFault) {
         sink_.show(QStringLiteral("GÜNCELLEME PAKETİNDEKİ %1 DOSYASI DENETLENEMEDİ (%2). BU, "
                                   "DOSYANIN BİR HATASI DEĞİL: VERİTABANI MOTORU BU BİLGİSAYARDA "
                                   "DOSYAYI AÇAMADI. GÜNCELLEME YAPILMADI.")
-                       .arg(problem->file, problem->reason),
+                       .arg(problem.file, problem.reason),
                    kWarning);
         return false;
     }
     sink_.show(QStringLiteral("GÜNCELLEME PAKETİNDEKİ %1 DOSYASI KULLANILAMIYOR (%2), GÜNCELLEME "
                               "YAPILMADI.")
-                   .arg(problem->file, problem->reason),
+                   .arg(problem.file, problem.reason),
                kWarning);
     return false;
+}
+
+// The shipped company template, read whole and found sound, is held against the installed one
+// and against every period database before anything is replaced (CompanyTemplateGuard.h).
+bool UpdateProcedure::Run::checkCompanyTemplate()
+{
+    const QString shipped = paths_.shippedCompanyTemplate();
+    if (!QFileInfo::exists(shipped))
+        return true;
+    const QString name = QFileInfo(shipped).fileName();
+    const auto refuse = [&](const QString& reason) {
+        return refusePackageFile(PackageProblem{name, reason});
+    };
+    // Opening a database writes to it: the templates are read on copies.
+    QTemporaryDir dir;
+    QString error;
+    const QString copy = dir.filePath(QStringLiteral("paket.gdb"));
+    if (!dir.isValid() || !replaceByCopy(shipped, copy, databasePermissions(), &error))
+        return refuse(QStringLiteral("okunamadı: %1").arg(error));
+    StoredColumns templateColumns;
+    qint64 shippedVersion = 0;
+    {
+        db::Database db;
+        db::Transaction tr(db, db::Transaction::Isolation::Snapshot);
+        try {
+            db.attach(updateConnection(copy, credentials_));
+            templateColumns = storedColumns(tr);
+            shippedVersion = readCompanyTemplateVersion(tr);
+            tr.rollback();
+            db.detach();
+        } catch (const db::DbError& e) {
+            detachQuietly(db);
+            return refuse(QStringLiteral("yapısı okunamadı; veritabanı motorunun iletisi: %1")
+                              .arg(e.message()));
+        }
+    }
+    if (QFileInfo::exists(paths_.installedCompanyTemplate())) {
+        const QString installedCopy = dir.filePath(QStringLiteral("kurulu.gdb"));
+        if (replaceByCopy(paths_.installedCompanyTemplate(), installedCopy, databasePermissions(),
+                          &error)) {
+            db::Database db;
+            db::Transaction tr(db, db::Transaction::Isolation::Snapshot);
+            try {
+                db.attach(updateConnection(installedCopy, credentials_));
+                const qint64 installed = readCompanyTemplateVersion(tr);
+                tr.rollback();
+                db.detach();
+                if (shippedVersion < installed)
+                    return refuse(QStringLiteral("firma şablonunun sürümü (%1) kurulu firma "
+                                                 "şablonununkinden (%2) eski")
+                                      .arg(shippedVersion)
+                                      .arg(installed));
+            } catch (const db::DbError&) {
+                detachQuietly(db);
+                // A damaged installed template is what the update replaces.
+            }
+        }
+    }
+    return checkPeriodsAgainst(templateColumns, name);
+}
+
+// Every period of every company, opened as the structure update will open it: the first data
+// the template has no place for stops the update, named with its period.
+bool UpdateProcedure::Run::checkPeriodsAgainst(const StoredColumns& templateColumns,
+                                               const QString& name)
+{
+    QStringList found;
+    int more = 0;
+    db::Database systemDb;
+    db::Transaction systemTr(systemDb, db::Transaction::Isolation::Snapshot);
+    QList<std::pair<QString, QString>> periods; // what the clerk calls it, its file
+    try {
+        systemDb.attach(updateConnection(paths_.liveSystemDatabase(), credentials_));
+        for (const ravon::SirketRow& company : ravon::SirketStore(systemTr).list())
+            for (const ravon::DonemRow& period :
+                 ravon::DonemStore(systemTr).periodsOf(company.REFNO)) {
+                const QString path = paths_.periodDatabase(company.REFNO, period.DONEM);
+                if (!path.isEmpty() && QFileInfo::exists(path))
+                    periods.append({QStringLiteral("%1 firmasının %2 döneminde")
+                                        .arg(company.UNVAN.trimmed(), period.DONEM),
+                                    path});
+            }
+        systemTr.rollback();
+        systemDb.detach();
+    } catch (const db::DbError&) {
+        detachQuietly(systemDb);
+        return true; // the update names what keeps the system database closed
+    }
+    for (const auto& [period, path] : periods) {
+        db::Database db;
+        db::Transaction tr(db, db::Transaction::Isolation::Snapshot);
+        try {
+            db.attach(updateConnection(path, credentials_));
+            for (const DataTheTemplateLacks& lacking : dataTheTemplateLacks(tr, templateColumns)) {
+                if (found.size() >= kNamedLacks) {
+                    ++more;
+                    continue;
+                }
+                found << (lacking.column.isEmpty()
+                              ? QStringLiteral("%1 %2 tablosu kayıt tutuyor")
+                                    .arg(period, lacking.table)
+                              : QStringLiteral("%1 %2.%3 sütunu değer tutuyor")
+                                    .arg(period, lacking.table, lacking.column));
+            }
+            tr.rollback();
+            db.detach();
+        } catch (const db::DbError&) {
+            detachQuietly(db);
+            // The structure update names what keeps the period closed.
+        }
+    }
+    if (found.isEmpty())
+        return true;
+    QString reason = QStringLiteral("şablonda olmayan, güncellemenin sileceği veri var: ") +
+                     found.join(QStringLiteral("; "));
+    if (more > 0)
+        reason += QStringLiteral(" ve %1 yer daha").arg(more);
+    return refusePackageFile(PackageProblem{name, reason});
 }
 
 std::optional<qint64> UpdateProcedure::Run::versionOf(const QString& path)
@@ -273,7 +403,7 @@ bool UpdateProcedure::Run::updateStructure(const QString& templatePath, const QS
             }
         } catch (const db::DbError& e) {
             detachQuietly(db);
-            fail(path, QStringLiteral("açılamadı: %1").arg(e.message()));
+            fail(path, openFailureText(e));
             return false;
         }
     }
