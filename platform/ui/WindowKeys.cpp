@@ -1,14 +1,19 @@
 #include "platform/ui/WindowKeys.h"
 
+#include "platform/ui/CellListBoxes.h"
 #include "platform/ui/EnterButtons.h"
 #include "platform/ui/EnterMovesOn.h"
 #include "platform/ui/FirstBoxFocus.h"
+#include "platform/ui/ListKeys.h"
 
 void setUpWindowKeys(QWidget* window)
 {
     if (!window)
         return;
     moveOnWithEnterInEveryBox(window);
+    keepArrowsForRowsInEveryGrid(window);
+    openRowsOnEnterInEveryList(window);
+    setUpKeysOfOwnDialogs(window, &setUpWindowKeys);
     keepEnterForConfirmButtons(window);
     focusFirstBox(window);
 }

@@ -6,6 +6,7 @@
 #include "core/StandardMessages.h"
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/TypedNumberBox.h"
+#include "core/ui/UnsavedTyping.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
 #include "stock/StockKinds.h"
@@ -192,6 +193,7 @@ void TIrsFatFrm::documentShown()
 {
     editGuard_.arm();
     shownState_ = documentState();
+    core::typingStored(this);
 }
 
 void TIrsFatFrm::saveAndCollect()
@@ -349,4 +351,5 @@ void TIrsFatFrm::emptyAfterDelete()
     totals_.clearDiscount();
     showTotals();
     shownState_.clear();
+    core::typingStored(this);
 }
