@@ -23,7 +23,11 @@ namespace core {
 int ShowMsgBox(const QString& Msg, const QString& Caption, int X, int Y, MsgDlgType DlgType,
                MsgDlgButtons Buttons, int HelpCtx)
 {
-    const MsgBoxRequest request{Msg, Caption, X, Y, DlgType, Buttons, HelpCtx};
+    return ShowMsgBox(MsgBoxRequest{Msg, Caption, X, Y, DlgType, Buttons, HelpCtx});
+}
+
+int ShowMsgBox(const MsgBoxRequest& request)
+{
     const MsgBoxHandler& handler = currentHandler();
     if (handler)
         return handler(request);

@@ -49,6 +49,8 @@ struct MsgBoxRequest
     MsgDlgType DlgType = MsgDlgType::Custom;
     MsgDlgButtons Buttons = MsgDlgButton::OK;
     int HelpCtx = 0; // not used
+    // Enter answers "Hayır" (a question whose "Evet" throws work away); else OK, else Yes.
+    bool NoIsDefault = false;
 };
 
 using MsgBoxHandler = std::function<int(const MsgBoxRequest&)>;
@@ -57,6 +59,9 @@ using MsgBoxHandler = std::function<int(const MsgBoxRequest&)>;
 int ShowMsgBox(const QString& Msg, const QString& Caption, int X = 0, int Y = 0,
                MsgDlgType DlgType = MsgDlgType::Custom, MsgDlgButtons Buttons = MsgDlgButton::OK,
                int HelpCtx = 0);
+
+// The same for a request made in full.
+int ShowMsgBox(const MsgBoxRequest& request);
 
 // Installs a handler and returns the one it replaces; an empty handler brings back the
 // real box.

@@ -10,4 +10,13 @@ bool ask(const Question& question)
                       MsgDlgButton::Yes | MsgDlgButton::No) == mrYes;
 }
 
+bool askNoByDefault(const Question& question)
+{
+    MsgBoxRequest request{question.message, question.caption};
+    request.DlgType = MsgDlgType::Confirmation;
+    request.Buttons = MsgDlgButton::Yes | MsgDlgButton::No;
+    request.NoIsDefault = true;
+    return ShowMsgBox(request) == mrYes;
+}
+
 } // namespace core

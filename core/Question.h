@@ -12,5 +12,7 @@ struct Question
 
 // The question in a confirmation box with Yes and No; true for Yes.
 bool ask(const Question& question);
+// The same with "Hayır" answering Enter: a Yes that throws work away is never a reflex.
+bool askNoByDefault(const Question& question);
 
 } // namespace core

@@ -56,11 +56,14 @@ QMessageBox::Icon iconFor(core::MsgDlgType type)
     return QMessageBox::NoIcon;
 }
 
-// The default button is OK, else Yes; Escape presses Cancel, else No, else OK.
-core::MsgDlgButton defaultButton(core::MsgDlgButtons buttons)
+// The default button is No where the request asks for it, else OK, else Yes; Escape presses
+// Cancel, else No, else OK.
+core::MsgDlgButton defaultButton(const core::MsgBoxRequest& request)
 {
-    return buttons.testFlag(core::MsgDlgButton::OK) ? core::MsgDlgButton::OK
-                                                    : core::MsgDlgButton::Yes;
+    if (request.NoIsDefault && request.Buttons.testFlag(core::MsgDlgButton::No))
+        return core::MsgDlgButton::No;
+    return request.Buttons.testFlag(core::MsgDlgButton::OK) ? core::MsgDlgButton::OK
+                                                            : core::MsgDlgButton::Yes;
 }
 
 core::MsgDlgButton escapeButton(core::MsgDlgButtons buttons)
@@ -134,7 +137,7 @@ int showMsgBoxDialog(const core::MsgBoxRequest& request)
             continue;
         QPushButton* button = box.addButton(QString::fromUtf16(entry.text), entry.role);
         results.insert(button, entry.result);
-        if (entry.button == defaultButton(request.Buttons))
+        if (entry.button == defaultButton(request))
             box.setDefaultButton(button);
         if (entry.button == escapeButton(request.Buttons))
             box.setEscapeButton(button);

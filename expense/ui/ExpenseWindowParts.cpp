@@ -29,13 +29,6 @@ KeyChoices expenseItemChoices(db::Transaction& tr, int group)
     return out;
 }
 
-bool confirmRowDelete()
-{
-    return core::ShowMsgBox(QStringLiteral("Kayıt silinsin mi ?"), QStringLiteral("Onay"), 0, 0,
-                            core::MsgDlgType::Confirmation,
-                            core::MsgDlgButton::Yes | core::MsgDlgButton::No) == core::mrYes;
-}
-
 QString cellText(const QTableWidget* grid, int row, int column)
 {
     const QTableWidgetItem* item = grid->item(row, column);

@@ -20,9 +20,6 @@ KeyChoices expenseGroupChoices(db::Transaction& tr);
 // Items of the group by name; every item when group is 0.
 KeyChoices expenseItemChoices(db::Transaction& tr, int group = 0);
 
-// The grid's own question before a row goes ("Kayıt silinsin mi ?").
-bool confirmRowDelete();
-
 // The text of a grid cell; empty when the cell has no item.
 QString cellText(const QTableWidget* grid, int row, int column);
 

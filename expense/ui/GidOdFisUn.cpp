@@ -8,6 +8,7 @@
 #include "core/StandardMessages.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/RefusalBoxes.h"
+#include "core/ui/RowDeleteKey.h"
 #include "expense/ExpenseDefinitions.h"
 #include "platform/DecimalText.h"
 #include "platform/MemTableModel.h"
@@ -414,7 +415,7 @@ bool ExpenseDaySlip::deleteRow(int row)
     if (line < 0 || lines_.value(line).REFNO <= 0 || !core::allowDeleteRecord(true))
         return false;
     // The payment grid deletes without asking; the debit grid asks the grid's question.
-    if (kind_ == Kind::Debit && !confirmRowDelete())
+    if (kind_ == Kind::Debit && !core::confirmRowDelete())
         return false;
     if (!core::runDelete(
             [&] {

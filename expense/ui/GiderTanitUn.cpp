@@ -4,6 +4,7 @@
 #include "core/StandardMessages.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/RefusalBoxes.h"
+#include "core/ui/RowDeleteKey.h"
 #include "expense/ExpenseDefinitions.h"
 #include "platform/ui/EnterTableWidget.h"
 
@@ -278,7 +279,7 @@ void TGiderTanitFrm::postItemRow(int row)
 bool TGiderTanitFrm::deleteGroupRow(int row)
 {
     const int key = rowKey(groups_, row);
-    if (!core::allowDeleteRecord(key > 0) || !confirmRowDelete())
+    if (!core::allowDeleteRecord(key > 0) || !core::confirmRowDelete())
         return false;
     if (!core::runDelete(
             [&] {
@@ -299,7 +300,7 @@ bool TGiderTanitFrm::deleteGroupRow(int row)
 bool TGiderTanitFrm::deleteItemRow(int row)
 {
     const int key = rowKey(items_, row);
-    if (!core::allowDeleteRecord(key > 0) || !confirmRowDelete())
+    if (!core::allowDeleteRecord(key > 0) || !core::confirmRowDelete())
         return false;
     if (!core::runDelete(
             [&] {

@@ -5,6 +5,7 @@
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/ui/RefusalBoxes.h"
+#include "core/ui/RowDeleteKey.h"
 #include "core/ui/TypedNumberBox.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
@@ -72,7 +73,7 @@ TPerTakipFrm::TPerTakipFrm(db::Transaction& tr, QWidget* parent, const QString& 
     del->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
     del->setShortcutContext(Qt::WidgetShortcut);
     connect(del, &QAction::triggered, this, [this] {
-        if (confirmRowDelete())
+        if (core::confirmRowDelete())
             deleteRow(grid_->currentRow());
     });
     grid_->addAction(del);

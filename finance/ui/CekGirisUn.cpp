@@ -11,6 +11,7 @@
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/ReportPreviewing.h"
+#include "core/ui/RowDeleteKey.h"
 #include "core/ui/SeriesNumberEdits.h"
 #include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
@@ -658,7 +659,8 @@ bool TCekGirisFrm::eventFilter(QObject* watched, QEvent* event)
         const int row = grid_->currentRow();
         const bool hasLine = row >= 0 && row < editor_->lines().size();
         if (key->key() == Qt::Key_Delete && key->modifiers().testFlag(Qt::ControlModifier)) {
-            if (hasLine)
+            // The question every grid asks before a row goes.
+            if (hasLine && core::confirmRowDelete())
                 removeLine(row);
             return true;
         }

@@ -10,8 +10,10 @@
 #include "core/ui/FormHeader.h"
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/RefusalBoxes.h"
+#include "core/ui/RowDeleteKey.h"
 #include "core/ui/SeriesNumberEdits.h"
 #include "core/ui/TypedNumberBox.h"
+#include "core/ui/UnsavedTyping.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
 #include "finance/LedgerDocKind.h"
@@ -64,6 +66,7 @@ TDekontFrm::TDekontFrm(db::Transaction& tr, const Options& options, QWidget* par
     setWindowTitle(QStringLiteral("Dekont İşlemleri"));
     setAttribute(Qt::WA_DeleteOnClose);
     buildUi();
+    core::askBeforeLeavingTyping(this);
 }
 
 void TDekontFrm::buildUi()
@@ -111,6 +114,10 @@ void TDekontFrm::buildUi()
                                       QStringLiteral("Borç"), QStringLiteral("Alacak")});
     grid_->horizontalHeader()->setSectionResizeMode(ColCari, QHeaderView::Stretch);
     grid_->setColumnWidth(ColAck, 200);
+    // The free row after the lines is no line.
+    core::deleteRowWithControlDelete(
+        grid_, [this](int row) { return row < grid_->rowCount() - 1; },
+        [this](int row) { removeLine(row); });
     for (int c : {ColBorc, ColAlacak})
         grid_->setItemDelegateForColumn(
             c, new NumberItemDelegate(platform::NumberRule::decimal(), grid_));
@@ -208,6 +215,7 @@ void TDekontFrm::newDocument()
     voucher_.kind = DocKind;
     voucher_.TARIH = core::Clock::today();
     showVoucher();
+    core::typingStored(this);
     date_->setFocus();
 }
 
@@ -225,6 +233,7 @@ bool TDekontFrm::openDocument(int refNo)
     voucher_ = *loaded;
     guard_.arm();
     showVoucher();
+    core::typingStored(this);
     return true;
 }
 
@@ -381,6 +390,7 @@ bool TDekontFrm::save()
         }))
         return false;
     guard_.disarm();
+    core::typingStored(this);
     return true;
 }
 

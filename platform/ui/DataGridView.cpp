@@ -56,6 +56,8 @@ void DataGridView::keyPressEvent(QKeyEvent* event)
         return;
     }
     // A grid that is typed into moves on as every such grid does.
+    if (!readOnly && gridkeys::leaveOnControlTab(this, event))
+        return;
     if (!readOnly && gridkeys::movesOn(event) && state() != EditingState) {
         event->accept();
         moveOn();
@@ -76,8 +78,10 @@ void DataGridView::keyPressEvent(QKeyEvent* event)
 bool DataGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
     const bool opened = QTableView::edit(index, trigger, event);
-    if (opened)
+    if (opened) {
         edited_.opened(index);
+        gridkeys::leaveOnControlTabFromEditor(this, index);
+    }
     return opened;
 }
 

@@ -110,6 +110,23 @@ void finishTyping(QDateTimeEdit* box)
                        QString::fromUtf8(kIncompleteDateText), box);
 }
 
+// Tab and Shift+Tab leave the box for the next or the one before it, as from every other box;
+// the box's own Tab would step through the day, month and year, and a Down pressed there then
+// changed the year.
+bool leaveBox(QDateTimeEdit* box, bool forward)
+{
+    QWidget* window = box->window();
+    for (QWidget* w = forward ? box->nextInFocusChain() : box->previousInFocusChain();
+         w && w != box; w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
+        if (box->isAncestorOf(w) || w->window() != window || w->focusProxy() ||
+            !(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || !w->isEnabled())
+            continue;
+        w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return false;
+}
+
 // True when the key was taken here.
 bool typeKey(QDateTimeEdit* box, QKeyEvent* key)
 {
@@ -142,6 +159,11 @@ bool typeKey(QDateTimeEdit* box, QKeyEvent* key)
     if (key->key() == Qt::Key_Shift || key->key() == Qt::Key_Control || key->key() == Qt::Key_Alt)
         return false;
     finishTyping(box);
+    if (tab)
+        return leaveBox(box, true);
+    if (key->key() == Qt::Key_Backtab ||
+        (key->key() == Qt::Key_Tab && key->modifiers() == Qt::ShiftModifier))
+        return leaveBox(box, false);
     return false;
 }
 

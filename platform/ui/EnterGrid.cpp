@@ -68,6 +68,8 @@ bool EnterGrid::moveToNextCell()
 
 void EnterGrid::keyPressEvent(QKeyEvent* event)
 {
+    if (gridkeys::leaveOnControlTab(this, event))
+        return;
     if (gridkeys::movesOn(event) && state() != EditingState) {
         event->accept();
         if (!moveToNextCell())
@@ -80,8 +82,10 @@ void EnterGrid::keyPressEvent(QKeyEvent* event)
 bool EnterGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
     const bool opened = QTableView::edit(index, trigger, event);
-    if (opened)
+    if (opened) {
         edited_.opened(index);
+        gridkeys::leaveOnControlTabFromEditor(this, index);
+    }
     return opened;
 }
 

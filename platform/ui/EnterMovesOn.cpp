@@ -129,6 +129,9 @@ bool focusNextBox(QWidget* from)
         if (from->isAncestorOf(w) || w->window() != window || !takesTabFocus(w) || insideGrid(w) ||
             !isEnterStop(w))
             continue;
+        // Shown as Tab shows it: the focus frame of a list box or check box is drawn only
+        // once the window knows the keyboard moved the focus (Qt marks it for Tab alone).
+        window->setAttribute(Qt::WA_KeyboardFocusChange);
         w->setFocus(Qt::TabFocusReason);
         return true;
     }

@@ -1,5 +1,7 @@
 #include "platform/ui/EnterTableWidget.h"
 
+#include "platform/ui/CellListBoxes.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -10,10 +12,13 @@ EnterTableWidget::EnterTableWidget(int rows, int columns, QWidget* parent)
     : QTableWidget(rows, columns, parent)
 {
     gridkeys::setEditTriggers(this);
+    keepArrowsForRows(this);
 }
 
 void EnterTableWidget::keyPressEvent(QKeyEvent* event)
 {
+    if (gridkeys::leaveOnControlTab(this, event))
+        return;
     if (gridkeys::movesOn(event) && state() != EditingState) {
         event->accept();
         moveOn();
@@ -25,8 +30,10 @@ void EnterTableWidget::keyPressEvent(QKeyEvent* event)
 bool EnterTableWidget::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
     const bool opened = QTableWidget::edit(index, trigger, event);
-    if (opened)
+    if (opened) {
         edited_.opened(index);
+        gridkeys::leaveOnControlTabFromEditor(this, index);
+    }
     return opened;
 }
 

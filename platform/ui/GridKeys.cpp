@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTableView>
 
 namespace gridkeys {
@@ -49,6 +50,57 @@ bool moveToEditableCellFrom(QTableView* view, int row, int visual)
 }
 
 } // namespace
+
+bool leaveOnControlTab(QTableView* view, QKeyEvent* event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier) ||
+        (event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab))
+        return false;
+    event->accept();
+    const bool back = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+    QWidget* window = view->window();
+    for (QWidget* w = back ? view->previousInFocusChain() : view->nextInFocusChain();
+         w && w != view; w = back ? w->previousInFocusChain() : w->nextInFocusChain()) {
+        if (view->isAncestorOf(w) || w->window() != window || w->focusProxy() ||
+            !(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || !w->isEnabled())
+            continue;
+        window->setAttribute(Qt::WA_KeyboardFocusChange);
+        w->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        break;
+    }
+    return true;
+}
+
+namespace {
+
+class ControlTabFromEditor : public QObject
+{
+public:
+    ControlTabFromEditor(QTableView* view, QWidget* editor) : QObject(editor), view_(view) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        // Leaving takes the focus from the editor: its delegate commits what it holds.
+        return event->type() == QEvent::KeyPress && view_ &&
+               leaveOnControlTab(view_, static_cast<QKeyEvent*>(event));
+    }
+
+private:
+    QPointer<QTableView> view_;
+};
+
+} // namespace
+
+void leaveOnControlTabFromEditor(QTableView* view, const QModelIndex& index)
+{
+    // Installed after the delegate's own filter, so it hears the key first.
+    QWidget* editor = view->indexWidget(index);
+    if (!editor || editor->property("ravoControlTabLeaves").toBool())
+        return;
+    editor->setProperty("ravoControlTabLeaves", true);
+    editor->installEventFilter(new ControlTabFromEditor(view, editor));
+}
 
 bool moveToNextEditableCell(QTableView* view)
 {

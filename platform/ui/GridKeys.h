@@ -19,6 +19,16 @@ void setEditTriggers(QTableView* view);
 // Enter (keypad too) or Tab without Shift, Ctrl or Alt.
 bool movesOn(const QKeyEvent* event);
 
+// Ctrl+Tab leaves the grid for the next control of the window, Ctrl+Shift+Tab for the one
+// before it, wherever the cursor stands among the rows (Tab and Enter go through every cell of
+// every row first): true when the key was one of them. What an open cell editor holds is
+// taken as the keyboard leaves it.
+bool leaveOnControlTab(QTableView* view, QKeyEvent* event);
+
+// The same from the cell's open editor (its delegate would take Ctrl+Tab as a Tab to the next
+// cell): call as the editor opens.
+void leaveOnControlTabFromEditor(QTableView* view, const QModelIndex& index);
+
 // Moves the current cell to the next visible editable one; false past the last cell.
 bool moveToNextEditableCell(QTableView* view);
 // Moves the current cell to the first visible editable one of `row` (or of a row below it):

@@ -1,7 +1,9 @@
 #include "stock/ui/DepoHrkUn.h"
 #include "core/DocumentSeries.h"
 #include "core/ui/RefusalBoxes.h"
+#include "core/ui/RowDeleteKey.h"
 #include "core/ui/TypedNumberBox.h"
+#include "core/ui/UnsavedTyping.h"
 #include "stock/ui/TomrukUn.h"
 
 #include "core/AmountOverflow.h"
@@ -113,6 +115,7 @@ TDepoHrkFrm::TDepoHrkFrm(db::Transaction& tr, const Options& options, QWidget* p
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Depo İşlemleri"));
     buildUi();
+    core::askBeforeLeavingTyping(this);
 }
 
 TDepoHrkFrm::~TDepoHrkFrm() = default;
@@ -144,6 +147,12 @@ void TDepoHrkFrm::buildUi()
 
     lines_ = new platform::LineGrid<Column>(lineColumns(), QStringLiteral("LineGrid"), this);
     grid_ = lines_->table();
+    core::deleteRowWithControlDelete(
+        grid_, [this](int row) { return editor_ && row < editor_->lines().size(); },
+        [this](int row) {
+            editor_->removeLine(row);
+            showLines();
+        });
     for (const Column c : {Column::Formula, Column::Width, Column::Length, Column::Count})
         lines_->setHidden(c, true);
     total_ = new QLabel(this);
@@ -274,6 +283,7 @@ void TDepoHrkFrm::newDocument()
                                                             : QDate::currentDate());
     showHeader();
     showLines();
+    core::typingStored(this);
     head_.date->setFocus();
 }
 
@@ -287,6 +297,8 @@ bool TDepoHrkFrm::openDocument(int refNo)
     }
     showHeader();
     showLines();
+    if (opened)
+        core::typingStored(this);
     return opened;
 }
 
@@ -538,6 +550,8 @@ void TDepoHrkFrm::setNumber(const QString& number)
             showLines();
     });
     showHeader();
+    if (editor_->saved())
+        core::typingStored(this); // a stored slip came up in place of what was typed
 }
 
 void TDepoHrkFrm::setSourceDepot(int refNo)
@@ -561,6 +575,8 @@ bool TDepoHrkFrm::save()
     core::showRefusals(editor_->takeTold());
     showHeader();
     showLines();
+    if (saved)
+        core::typingStored(this);
     return saved;
 }
 

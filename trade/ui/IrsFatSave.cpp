@@ -6,6 +6,7 @@
 #include "core/StandardMessages.h"
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/TypedNumberBox.h"
+#include "core/ui/UnsavedTyping.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
 #include "stock/StockKinds.h"
@@ -195,6 +196,7 @@ void TIrsFatFrm::documentShown()
 {
     editGuard_.arm();
     shownState_ = documentState();
+    core::typingStored(this);
 }
 
 void TIrsFatFrm::saveAndCollect()
@@ -362,4 +364,5 @@ void TIrsFatFrm::emptyAfterDelete()
     totals_.clearDiscount();
     showTotals();
     shownState_.clear();
+    core::typingStored(this);
 }

@@ -13,6 +13,7 @@
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/SeriesNumberEdits.h"
 #include "core/ui/TypedNumberBox.h"
+#include "core/ui/UnsavedTyping.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
 #include "designer/ui/OpenReportDesigner.h"
@@ -109,6 +110,8 @@ TIrsFatFrm::TIrsFatFrm(Transaction& tr, const Options& options, QWidget* parent)
     lines_ = new DocumentLines(tr_, lookups_, core::boxTeller(), this);
     buildUi();
     refreshLookups();
+    // Typing asks on leaving only while the document differs from what was shown or saved.
+    core::askBeforeLeavingTyping(this, [this] { return documentState() != shownState_; });
     connect(lines_, &DocumentLines::linesChanged, this, [this] {
         totals_.setLines(lines_->totalsLines());
         showTotals();

@@ -3,7 +3,9 @@
 
 #include "core/DocumentSeries.h"
 #include "core/ui/ReportPreviewing.h"
+#include "core/ui/RowDeleteKey.h"
 #include "core/ui/TypedNumberBox.h"
+#include "core/ui/UnsavedTyping.h"
 #include "core/ui/WindowGate.h"
 #include "platform/ui/ColumnFit.h"
 #include "platform/ui/DocumentNavigator.h"
@@ -131,6 +133,7 @@ TSatSipFrm::TSatSipFrm(db::Transaction& tr, int orderType, QWidget* parent)
     setWindowFlags(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose);
     buildUi();
+    core::askBeforeLeavingTyping(this);
 }
 
 TSatSipFrm::~TSatSipFrm() = default;
@@ -234,6 +237,12 @@ void TSatSipFrm::buildUi()
         }
     });
     grid_->installEventFilter(this);
+    core::deleteRowWithControlDelete(
+        grid_, [this](int row) { return editor_ && row < editor_->lines().size(); },
+        [this](int row) {
+            editor_->removeLine(row);
+            showLines();
+        });
     core::guardTypedNumber(head_.number, orderNumberField());
     numbering_ = new SeriesNumberEdits(head_.series, this);
     numbering_->followBoxes(
@@ -443,6 +452,7 @@ void TSatSipFrm::newOrder()
                                                          : QDate::currentDate());
     showHeader();
     showLines();
+    core::typingStored(this);
     head_.date->setFocus();
 }
 
@@ -459,6 +469,7 @@ void TSatSipFrm::openOrder(int refNo)
     lines_->setHidden(Column::Discount, true);
     showHeader();
     showLines();
+    core::typingStored(this);
 }
 
 void TSatSipFrm::editOrder()
@@ -485,6 +496,7 @@ void TSatSipFrm::cancelEdit()
         lines_->setHidden(Column::Discount, true);
     showHeader();
     showLines();
+    core::typingStored(this);
 }
 
 void TSatSipFrm::refresh()
@@ -503,6 +515,8 @@ void TSatSipFrm::setSeries(const QString& series)
     numbering_->lookUp([this] { editor_->seriesLeft(); });
     showHeader();
     showLines();
+    if (editor_->saved())
+        core::typingStored(this); // a stored order came up in place of what was typed
 }
 
 void TSatSipFrm::setNumber(const QString& number)
@@ -514,6 +528,8 @@ void TSatSipFrm::setNumber(const QString& number)
     numbering_->lookUp([this] { editor_->numberLeft(); });
     showHeader();
     showLines();
+    if (editor_->saved())
+        core::typingStored(this);
 }
 
 void TSatSipFrm::setAccount(int cariRefNo)
@@ -755,6 +771,8 @@ bool TSatSipFrm::save()
     core::showRefusals(editor_->takeTold());
     showHeader();
     showLines();
+    if (saved)
+        core::typingStored(this);
     return saved;
 }
 
@@ -768,6 +786,7 @@ void TSatSipFrm::deleteOrder()
     if (removed) {
         showHeader();
         showLines();
+        core::typingStored(this);
         head_.date->setFocus();
     }
 }

@@ -215,4 +215,34 @@ TEST(DateBox, ATypedDateIsParsedWhole)
     EXPECT_FALSE(platform::parseTypedDate(QStringLiteral("30.02.2027")).isValid());
 }
 
+// Tab and Shift+Tab go from box to box as from every other box, not through the day, month and
+// year of one: a Down pressed after a Tab changes the day of the box Tab came to, never the year
+// of the box it left.
+TEST(DateBox, TabLeavesTheBoxAndDownChangesOnlyTheBoxReached)
+{
+    for (const Box kind : {Box::Plain, Box::SetUp, Box::Enter}) {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        QDateEdit* from = makeBox(kind).release();
+        QDateEdit* to = makeBox(kind).release();
+        for (QDateEdit* box : {from, to}) {
+            box->setParent(&window);
+            box->setDate(QDate(2026, 12, 15));
+            layout->addWidget(box);
+        }
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        from->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(from, Qt::Key_Tab);
+        EXPECT_TRUE(to->hasFocus()) << static_cast<int>(kind);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_TRUE(from->hasFocus()) << static_cast<int>(kind);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(from->date(), QDate(2026, 12, 15)) << static_cast<int>(kind);
+        EXPECT_EQ(to->date().year(), 2026) << static_cast<int>(kind);
+    }
+}
+
 } // namespace

@@ -297,6 +297,8 @@ TEST_F(DepoHrkWindowTest, AfterABarcodeEnterOrTabMovesToTheQuantity)
                   QStringLiteral("8690001"));
         EXPECT_TRUE(box.texts().filter(QStringLiteral("Bulunamadı")).isEmpty())
             << box.texts().join(u'\n').toStdString();
+        // The typed slip is not saved: leaving it is asked, and the clerk leaves it.
+        box.answer(core::mrYes);
         w->close();
     }
 }

@@ -57,6 +57,8 @@ TEST(IrsFatEnterKeysTest, EnterStepsThroughTheHeaderInOrder)
             << "Enter in " << order.at(i).toStdString();
     }
     EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("SeriesEdit"))->text(), QStringLiteral("İA"));
+    // The series typed is not saved: leaving the window asks, and the clerk leaves it.
+    box.answer(core::mrYes);
     w.close();
     core::resetSession();
 }

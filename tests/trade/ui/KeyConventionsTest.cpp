@@ -9,6 +9,7 @@
 
 #include "support/InputWalk.h"
 
+#include "core/ui/UnsavedTyping.h"
 #include "platform/ui/EnterEdits.h"
 #include "platform/ui/FirstBoxFocus.h"
 
@@ -722,6 +723,8 @@ TEST(KeyConventionsTable, ModalWindowsOfTheMenuMoveOnWithEnterFromEveryInput)
                 walking = nullptr;
             }
             modal = QApplication::activeModalWidget();
+            // What the walk typed is no clerk's work: the window is left without its question.
+            core::typingStored(modal);
             if (auto* dialog = qobject_cast<QDialog*>(modal))
                 dialog->reject();
             else if (modal)

@@ -361,6 +361,7 @@ TEST_F(OrderEditorTest, AfterABarcodeEnterOrTabMovesToTheQuantity)
         EXPECT_EQ(w.editor().lines()[0].line.STOKREFNO, s.kalem) << moveOn;
         EXPECT_EQ(w.editor().lines()[0].line.MIKTAR, db::Decimal(4)) << moveOn;
         EXPECT_NE(w.editor().lines()[0].line.BFIYAT, db::Decimal(4)) << moveOn;
+        box.answer(core::mrYes); // the typed document is left unsaved: the close asks
         w.close();
     }
 }
@@ -495,6 +496,7 @@ TEST_F(OrderEditorTest, APriceWhoseAmountDoesNotFitIsToldWhereItWasTyped)
     EXPECT_EQ(box.last().Msg, core::amountOverflowMessage(QStringLiteral("Birim Fiyat")));
     EXPECT_EQ(w.editor().lines()[0].line.BFIYAT, price);
     EXPECT_EQ(w.editor().lines()[0].line.MIKTAR, db::Decimal(4));
+    box.answer(core::mrYes); // the typed document is left unsaved: the close asks
     w.close();
 }
 
@@ -544,5 +546,6 @@ TEST_F(OrderEditorTest, ACellThatCannotTakeItsNumberSaysWhyAndKeepsTheText)
     box.clear();
     typeInto(QStringLiteral("Miktar"), QStringLiteral("abc"));
     EXPECT_EQ(w.editor().lines()[0].line.MIKTAR, db::Decimal(4)) << "never 0";
+    box.answer(core::mrYes); // the typed document is left unsaved: the close asks
     w.close();
 }

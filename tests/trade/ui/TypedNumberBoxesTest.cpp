@@ -372,6 +372,7 @@ TEST_F(TypedNumberBoxesTest, AnInvoiceRefusesAVatRateAndADiscountItCannotHold)
     QTest::qWait(20);
     EXPECT_EQ(box.texts(), QStringList{core::amountOverflowMessage(QStringLiteral("İskonto"))});
     EXPECT_EQ(w.grandTotal(), withVat);
+    box.answer(core::mrYes); // the typed document is left unsaved: the close asks
     w.close();
 }
 

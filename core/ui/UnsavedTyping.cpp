@@ -1,0 +1,107 @@
+#include "core/ui/UnsavedTyping.h"
+
+#include "core/Question.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace {
+
+const char* const kWatchName = "UnsavedTypingWatch";
+
+// A key that writes: text, Delete, Backspace, a paste or a cut. Cursor keys, Tab, Enter, Esc,
+// the function keys and the window's shortcuts write nothing of their own.
+bool writes(const QKeyEvent* key)
+{
+    switch (key->key()) {
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        return true;
+    default:
+        break;
+    }
+    if (key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut))
+        return true;
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = key->text();
+    return !text.isEmpty() && text.at(0).isPrint();
+}
+
+class TypingWatch : public QObject
+{
+public:
+    TypingWatch(QWidget* window, std::function<bool()> differs)
+        : QObject(window), window_(window), differs_(std::move(differs))
+    {
+        setObjectName(QLatin1String(kWatchName));
+        // The keys go to the window's boxes and cell editors, never to the window itself.
+        qApp->installEventFilter(this);
+        window->installEventFilter(this);
+    }
+
+    bool typed = false;
+
+    bool holdsTyping() const { return typed && (!differs_ || differs_()); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && !typed && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == window_ &&
+            writes(static_cast<QKeyEvent*>(event)))
+            typed = true;
+        if (event->type() == QEvent::Close && watched == window_ && holdsTyping() &&
+            window_->isVisible() && !asking_) {
+            asking_ = true;
+            const bool leave = core::askNoByDefault(
+                {QStringLiteral("Yazılanlar kaydedilmedi. Pencereden çıkılsın mı ?"),
+                 QStringLiteral("Değişiklikler kaydedilmedi")});
+            asking_ = false;
+            if (!leave) {
+                event->ignore();
+                return true;
+            }
+            typed = false;
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    std::function<bool()> differs_;
+    bool asking_ = false;
+};
+
+TypingWatch* watchOf(const QWidget* window)
+{
+    // Only the watch carries its name among the window's own children.
+    return window ? static_cast<TypingWatch*>(window->findChild<QObject*>(
+                        QLatin1String(kWatchName), Qt::FindDirectChildrenOnly))
+                  : nullptr;
+}
+
+} // namespace
+
+namespace core {
+
+void askBeforeLeavingTyping(QWidget* window, std::function<bool()> differs)
+{
+    if (window && !watchOf(window))
+        new TypingWatch(window, std::move(differs));
+}
+
+void typingStored(QWidget* window)
+{
+    if (TypingWatch* watch = watchOf(window))
+        watch->typed = false;
+}
+
+bool holdsUnsavedTyping(const QWidget* window)
+{
+    const TypingWatch* watch = watchOf(window);
+    return watch && watch->holdsTyping();
+}
+
+} // namespace core

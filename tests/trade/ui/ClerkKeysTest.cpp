@@ -1,0 +1,454 @@
+// The keys a clerk presses in the grids, lists and document windows of the menu, typed as a
+// clerk types them: an arrow in a grid cell's list box moves between rows and changes no stored
+// account or material, a list opens its row on Enter as on a double-click, a document's typed
+// work is not left without a question, the expense groups and items are typed end to end.
+#include "trade/ui/KeyConventionsTable.h"
+#include "trade/ui/TypedGridCases.h"
+
+#include "core/ui/UnsavedTyping.h"
+#include "platform/ui/DataGrid.h"
+#include "support/InputWalk.h"
+#include "trade/TradeBuilders.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QListWidget>
+#include <QMetaMethod>
+#include <QSignalSpy>
+#include <QTableWidget>
+
+#include <cstdio>
+
+using namespace typedgrid;
+using namespace keyconventions;
+
+namespace {
+
+void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), k, m);
+    Clerk::settle();
+}
+
+// The list boxes the grids of the window show in their cells.
+QList<QPointer<QComboBox>> cellBoxes(QWidget* window)
+{
+    QList<QPointer<QComboBox>> boxes;
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+        if (view->window() != window || !view->isVisibleTo(window))
+            continue;
+        for (QComboBox* box :
+             view->viewport()->findChildren<QComboBox*>(Qt::FindDirectChildrenOnly))
+            if (box->isVisibleTo(window))
+                boxes << box;
+    }
+    return boxes;
+}
+
+// What every grid of the window shows and holds: its cells' texts and its list boxes' choices.
+QStringList shownInGrids(QWidget* window)
+{
+    QStringList shown;
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+        if (view->window() != window || !view->isVisibleTo(window) || !view->model())
+            continue;
+        QAbstractItemModel* model = view->model();
+        for (int r = 0; r < model->rowCount(view->rootIndex()); ++r)
+            for (int c = 0; c < model->columnCount(view->rootIndex()); ++c) {
+                const QModelIndex index = model->index(r, c, view->rootIndex());
+                const auto* box = qobject_cast<QComboBox*>(view->indexWidget(index));
+                shown << (box ? box->currentText() : index.data().toString());
+            }
+    }
+    return shown;
+}
+
+std::vector<WindowCase> windowsWithGrids()
+{
+    std::vector<WindowCase> out;
+    for (const WindowCase& c : windowCases())
+        if (*c.grids)
+            out.push_back(c);
+    return out;
+}
+
+class EveryListCell : public ::testing::TestWithParam<WindowCase>
+{
+};
+
+} // namespace
+
+// In every grid of every window, on every list box a cell shows: Down, Up and Down again, the
+// list not opened, change nothing the grid shows or holds.
+TEST_P(EveryListCell, UpAndDownWithoutOpeningItChangeNothing)
+{
+    const WindowCase& c = GetParam();
+    MenuWindows menu;
+    menu.closer.start();
+    const QString command = QString::fromLatin1(c.command);
+    QWidget* w = menu.open(command);
+    if (!w)
+        GTEST_SKIP() << c.command << " declined to open here";
+    GridRun run{menu, Clerk(w)};
+    for (const PageOpening& opening : pageOpenings())
+        if (command == QLatin1String(opening.command))
+            opening.step(run);
+    QStringList faults;
+    QSet<QComboBox*> walked;
+    throughEveryPage(
+        w,
+        [&] {
+            for (const QPointer<QComboBox>& box : cellBoxes(w)) {
+                if (!box || walked.contains(box))
+                    continue;
+                walked.insert(box);
+                const QStringList before = shownInGrids(w);
+                const QString was = box->currentText();
+                box->setFocus(Qt::TabFocusReason);
+                Clerk::settle();
+                for (Qt::Key k : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Down, Qt::Key_Up})
+                    key(k);
+                if (shownInGrids(w) != before)
+                    faults << QStringLiteral("the list box showing \"%1\": an arrow changed the "
+                                             "grid")
+                                  .arg(was);
+            }
+        },
+        menu.box);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    std::printf("[ walked ] %s: %d list cells\n", c.command, int(walked.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, EveryListCell, ::testing::ValuesIn(windowsWithGrids()),
+                         [](const ::testing::TestParamInfo<WindowCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+namespace {
+
+// Whether the window listens to a signal of the list (asked through a member pointer).
+struct SignalListeners : QObject
+{
+    static bool connected(const QObject* object, const QMetaMethod& signal)
+    {
+        return (object->*(&SignalListeners::isSignalConnected))(signal);
+    }
+};
+
+// The row of the list opens something on a double-click: the window listens to it.
+bool opensOnDoubleClick(const QAbstractItemView* list)
+{
+    if (qobject_cast<const QTableWidget*>(list))
+        return SignalListeners::connected(
+                   list, QMetaMethod::fromSignal(&QTableWidget::cellDoubleClicked)) ||
+               SignalListeners::connected(
+                   list, QMetaMethod::fromSignal(&QTableWidget::itemDoubleClicked));
+    if (qobject_cast<const QListWidget*>(list))
+        return SignalListeners::connected(list,
+                                          QMetaMethod::fromSignal(&QListWidget::itemDoubleClicked));
+    return SignalListeners::connected(list,
+                                      QMetaMethod::fromSignal(&QAbstractItemView::doubleClicked));
+}
+
+class EveryList : public ::testing::TestWithParam<WindowCase>
+{
+};
+
+} // namespace
+
+// Every list of every window whose row opens on a double-click opens it on Enter: Enter on its
+// first row does what the double-click does (the window's own answer to the double-click runs).
+// The typed grids and the DataGrid lists keep their own Enter (the grids move on, the DataGrid
+// opens its row itself); lists whose rows open nothing are printed with that reason.
+TEST_P(EveryList, EnterOpensWhatADoubleClickOpens)
+{
+    const WindowCase& c = GetParam();
+    MenuWindows menu;
+    menu.closer.start();
+    const QString command = QString::fromLatin1(c.command);
+    QPointer<QWidget> w = menu.open(command);
+    if (!w)
+        GTEST_SKIP() << c.command << " declined to open here";
+    QStringList faults, opened, leftOut;
+    QSet<QAbstractItemView*> walked;
+    throughEveryPage(
+        w,
+        [&] {
+            for (QAbstractItemView* list : w->findChildren<QAbstractItemView*>()) {
+                if (!w || walked.contains(list) || list->window() != w || !list->isVisibleTo(w) ||
+                    !list->model() || list->model()->rowCount() == 0 ||
+                    (list->editTriggers() & QAbstractItemView::AnyKeyPressed) ||
+                    qobject_cast<DataGrid*>(list->parentWidget()))
+                    continue;
+                walked.insert(list);
+                auto* table = qobject_cast<QTableView*>(list);
+                const QString name = table ? gridName(table) : inputwalk::describe(list);
+                if (!opensOnDoubleClick(list)) {
+                    leftOut << name;
+                    continue;
+                }
+                QSignalSpy opening(list, &QAbstractItemView::doubleClicked);
+                list->setFocus(Qt::TabFocusReason);
+                list->setCurrentIndex(list->model()->index(0, 0));
+                QTest::keyClick(list, Qt::Key_Return);
+                Clerk::settle();
+                if (opening.count() != 1)
+                    faults << name + QStringLiteral(": Enter did not open its row");
+                else
+                    opened << name;
+                if (!w || !w->isVisible())
+                    return;
+            }
+        },
+        menu.box);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    for (const QString& list : opened)
+        std::printf("[ opens on Enter ] %s/%s\n", c.command, qPrintable(list));
+    for (const QString& list : leftOut)
+        std::printf("[ left out ] %s/%s: nothing opens on a double-click\n", c.command,
+                    qPrintable(list));
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, EveryList, ::testing::ValuesIn(windowCases()),
+                         [](const ::testing::TestParamInfo<WindowCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+namespace {
+
+class ClerkKeys : public ::testing::Test
+{
+protected:
+    void SetUp() override { menu.closer.start(); }
+    MenuWindows menu;
+};
+
+} // namespace
+
+// The debit voucher typed by keyboard, then back to the account cell with Shift+Tab and Down
+// and Up pressed there and on the empty new row: the voucher stores the account typed and no
+// row for the empty one.
+TEST_F(ClerkKeys, AnArrowInTheVouchersAccountCellChangesNoAccount)
+{
+    const int other = trade_build::account(menu.db.tr(), QStringLiteral("YILDIZ"), 1);
+    menu.db.tr().commitRetaining();
+    ASSERT_GT(other, 0);
+    QWidget* w = menu.open(QStringLiteral("BorcDekontFrm"));
+    ASSERT_NE(w, nullptr);
+    Clerk clerk(w);
+    ASSERT_TRUE(clerk.type(QStringLiteral("EVRAKSERI"), QStringLiteral("A")));
+    const QString grid = QStringLiteral("DekontGrid");
+    ASSERT_TRUE(clerk.cell(grid, 0, QStringLiteral("Cari Ünvanı"), QStringLiteral("ALICI")));
+    ASSERT_TRUE(clerk.cell(grid, 0, QStringLiteral("Açıklama"), QStringLiteral("NAKLİYE")));
+    ASSERT_TRUE(
+        clerk.cell(grid, 0, QStringLiteral("Borç"), QStringLiteral("99,99"), Qt::Key_unknown));
+    QTableView* view = clerk.grid(grid);
+    const int account = clerk.column(view, QStringLiteral("Cari Ünvanı"));
+    // Back to the account cell as the clerk does, whatever took the keyboard on the way.
+    for (int i = 0; i < 4 && view->currentIndex().column() != account; ++i)
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(view->currentIndex().column(), account);
+    for (Qt::Key k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Down, Qt::Key_Up})
+        key(k);
+    auto* box = qobject_cast<QComboBox*>(view->indexWidget(view->model()->index(0, account)));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->currentText(), QStringLiteral("ALICI"));
+    ASSERT_TRUE(clerk.press(QStringLiteral("Kaydet")));
+    EXPECT_EQ(menu.stored(QStringLiteral("select count(*) as A from CARIHAREKET")), "1")
+        << menu.box.texts().join(u'\n').toStdString();
+    EXPECT_EQ(menu.stored(QStringLiteral("select CARIREFNO as A, ACK as B, BORC as C from "
+                                         "CARIHAREKET")),
+              QStringLiteral("%1 NAKLİYE 99.99").arg(menu.rows.account).toStdString());
+}
+
+// The voucher list (F6): Enter on the chosen row opens the voucher, as a double-click does.
+TEST_F(ClerkKeys, TheVoucherListOpensItsRowOnEnter)
+{
+    QWidget* w = menu.open(QStringLiteral("BorcDekontFrm"));
+    ASSERT_NE(w, nullptr);
+    Clerk clerk(w);
+    ASSERT_TRUE(clerk.type(QStringLiteral("EVRAKSERI"), QStringLiteral("A")));
+    const QString grid = QStringLiteral("DekontGrid");
+    ASSERT_TRUE(clerk.cell(grid, 0, QStringLiteral("Cari Ünvanı"), QStringLiteral("ALICI")));
+    ASSERT_TRUE(clerk.cell(grid, 0, QStringLiteral("Açıklama"), QStringLiteral("NAKLİYE")));
+    ASSERT_TRUE(clerk.cell(grid, 0, QStringLiteral("Borç"), QStringLiteral("99,99")));
+    ASSERT_TRUE(clerk.press(QStringLiteral("Kaydet")));
+    auto* number = clerk.find<QLineEdit>(QStringLiteral("EVRAKNO"));
+    ASSERT_NE(number, nullptr);
+    const QString saved = number->text();
+    ASSERT_FALSE(saved.isEmpty());
+    // A new voucher, then the list.
+    ASSERT_TRUE(clerk.press(QStringLiteral("Yeni")));
+    ASSERT_NE(number->text(), saved);
+    menu.closer.stop();
+    bool listShown = false;
+    int waits = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || listShown)
+            return;
+        // Looked at once the window system has made it active, as the clerk sees it.
+        if (!modal->isActiveWindow() && ++waits < 50)
+            return;
+        listShown = true;
+        auto* list = modal->findChild<QTableWidget*>();
+        if (!list || list->rowCount() == 0) {
+            modal->close();
+            return;
+        }
+        list->setFocus();
+        list->setCurrentCell(0, 0);
+        QTest::keyClick(list, Qt::Key_Return);
+        if (modal->isVisible())
+            modal->close();
+    });
+    timer.start(20);
+    key(Qt::Key_F6);
+    EXPECT_TRUE(listShown);
+    EXPECT_EQ(number->text(), saved) << "Enter in the list opened the voucher";
+}
+
+// The order typed and not saved: Esc asks, "Hayır" answering Enter; on "Hayır" the order
+// stays with what was typed, on "Evet" the window goes.
+TEST_F(ClerkKeys, EscOnATypedOrderAsksBeforeLeavingIt)
+{
+    menu.closer.stop();
+    QStringList faults;
+    bool walked = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || walked || !w->isActiveWindow())
+            return;
+        walked = true;
+        QTableView* view = nullptr;
+        for (QTableView* v : w->findChildren<QTableView*>())
+            if (v->isVisibleTo(w) && (v->editTriggers() & QAbstractItemView::AnyKeyPressed))
+                view = v;
+        if (!view) {
+            faults << QStringLiteral("no typed grid");
+            w->close();
+            return;
+        }
+        // The first cell the clerk fills, reached by Tab.
+        view->setFocus(Qt::TabFocusReason);
+        Clerk::settle();
+        gridtyping::typeKeys(view, QStringLiteral("K1"));
+        gridtyping::pressKey(view, Qt::Key_Return);
+        Clerk::settle();
+        if (!core::holdsUnsavedTyping(w))
+            faults << QStringLiteral("the typed line is not held as typing");
+        const auto asked = menu.box.calls().size();
+        menu.box.answer(core::mrNo);
+        // The first Esc may be an open cell's; the second is the window's.
+        for (int i = 0; i < 2 && menu.box.calls().size() == asked; ++i)
+            key(Qt::Key_Escape);
+        if (menu.box.calls().size() != asked + 1) {
+            faults << QStringLiteral("Esc asked nothing");
+        } else {
+            if (menu.box.last().Msg != QStringLiteral("Yazılanlar kaydedilmedi. Pencereden "
+                                                      "çıkılsın mı ?"))
+                faults << QStringLiteral("asked: ") + menu.box.last().Msg;
+            if (!menu.box.last().NoIsDefault)
+                faults << QStringLiteral("Enter answers \"Evet\"");
+        }
+        if (!w->isVisible())
+            faults << QStringLiteral("\"Hayır\" left the window");
+        menu.box.answer(core::mrYes);
+        QPointer<QWidget> order(w);
+        w->activateWindow();
+        key(Qt::Key_Escape);
+        Clerk::settle();
+        if (order && order->isVisible()) {
+            faults << QStringLiteral("\"Evet\" kept the window");
+            core::typingStored(order);
+            order->close();
+        }
+    });
+    timer.start(20);
+    menu.main->RunCommand(QStringLiteral("TSatSipFrm.Satis"));
+    EXPECT_TRUE(walked) << "the order window did not show";
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    EXPECT_EQ(menu.box.unusedAnswers(), 0);
+}
+
+// The expense groups and items typed end to end by keyboard: a new group's name, Tab, its
+// description, Ctrl+Tab over to the items of that group, two items each with Enter through the
+// row; every row stored as typed, and no stored group typed over on the way.
+TEST_F(ClerkKeys, TheExpenseGroupAndTwoItemsAreTypedByKeyboard)
+{
+    QWidget* w = menu.open(QStringLiteral("GiderTanitFrm"));
+    ASSERT_NE(w, nullptr);
+    Clerk clerk(w);
+    QTableView* groups = clerk.grid(QStringLiteral("GroupGrid"));
+    QTableView* items = clerk.grid(QStringLiteral("ItemGrid"));
+    ASSERT_NE(groups, nullptr);
+    ASSERT_NE(items, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), groups) << "the window opens in the group grid";
+    // Down to the free row after the stored groups.
+    for (int i = 0; i < groups->model()->rowCount(); ++i)
+        key(Qt::Key_Down);
+    ASSERT_EQ(groups->currentIndex().row(), groups->model()->rowCount() - 1);
+    gridtyping::typeKeys(groups, QStringLiteral("TEMİZLİK"));
+    key(Qt::Key_Tab);
+    gridtyping::typeKeys(groups, QStringLiteral("BİNA"));
+    key(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_TRUE(items->hasFocus() || items->isAncestorOf(QApplication::focusWidget()))
+        << "Ctrl+Tab went to " << inputwalk::describe(QApplication::focusWidget()).toStdString();
+    for (const char* item : {"SU", "ELEKTRİK"}) {
+        gridtyping::typeKeys(items, QString::fromUtf8(item));
+        key(Qt::Key_Return);
+        gridtyping::typeKeys(items, QStringLiteral("AYLIK"));
+        key(Qt::Key_Return);
+    }
+    EXPECT_EQ(menu.stored(QStringLiteral("select GRUPADI as A, ACK as B from GIDERGRP where "
+                                         "GRUPADI = 'TEMİZLİK'")),
+              "TEMİZLİK BİNA")
+        << menu.box.texts().join(u'\n').toStdString();
+    for (const char* item : {"SU", "ELEKTRİK"})
+        EXPECT_EQ(menu.stored(QStringLiteral("select K.KALEMADI as A, K.ACK as B from GIDERKALEM "
+                                             "K join GIDERGRP G on G.REFNO = K.GREFNO where "
+                                             "G.GRUPADI = 'TEMİZLİK' and K.KALEMADI = :I"),
+                              {{QStringLiteral("I"), QString::fromUtf8(item)}}),
+                  std::string(item) + " AYLIK");
+    EXPECT_EQ(menu.stored(QStringLiteral("select count(*) as A from GIDERGRP")), "2");
+    EXPECT_EQ(menu.stored(QStringLiteral("select GRUPADI as A from GIDERGRP where REFNO = :R"),
+                          {{QStringLiteral("R"), menu.rows.expenseGroup}}),
+              "OFİS")
+        << "a stored group was typed over";
+}
+
+// Ctrl+Delete on a voucher's line asks the grid's question; "Hayır" keeps the line, "Evet"
+// takes it away and the voucher saves what is left.
+TEST_F(ClerkKeys, ControlDeleteTakesAVouchersLineAfterTheQuestion)
+{
+    QWidget* w = menu.open(QStringLiteral("BorcDekontFrm"));
+    ASSERT_NE(w, nullptr);
+    Clerk clerk(w);
+    ASSERT_TRUE(clerk.type(QStringLiteral("EVRAKSERI"), QStringLiteral("A")));
+    const QString grid = QStringLiteral("DekontGrid");
+    for (int row = 0; row < 2; ++row) {
+        ASSERT_TRUE(clerk.cell(grid, row, QStringLiteral("Cari Ünvanı"), QStringLiteral("ALICI")));
+        ASSERT_TRUE(clerk.cell(grid, row, QStringLiteral("Açıklama"),
+                               row == 0 ? QStringLiteral("NAKLİYE") : QStringLiteral("KİRA")));
+        ASSERT_TRUE(clerk.cell(grid, row, QStringLiteral("Borç"), QStringLiteral("10")));
+    }
+    QTableView* view = clerk.grid(grid);
+    gridtyping::clickCell(view,
+                          view->model()->index(0, clerk.column(view, QStringLiteral("Açıklama"))));
+    Clerk::settle();
+    const auto asked = menu.box.calls().size();
+    menu.box.answer(core::mrNo);
+    key(Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(menu.box.calls().size(), asked + 1);
+    EXPECT_EQ(menu.box.last().Msg.toStdString(), "Kayıt silinsin mi ?");
+    EXPECT_EQ(view->model()->rowCount(), 3) << "\"Hayır\" took the line";
+    menu.box.answer(core::mrYes);
+    key(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(view->model()->rowCount(), 2);
+    ASSERT_TRUE(clerk.press(QStringLiteral("Kaydet")));
+    EXPECT_EQ(menu.stored(QStringLiteral("select count(*) as A, min(ACK) as B from CARIHAREKET")),
+              "1 KİRA")
+        << menu.box.texts().join(u'\n').toStdString();
+}
