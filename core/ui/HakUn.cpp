@@ -1,5 +1,6 @@
 #include "core/ui/HakUn.h"
 #include "core/StandardMessages.h"
+#include "core/ui/ModuleWindow.h"
 
 #include "core/DatabaseNames.h"
 #include "core/MsgBox.h"
@@ -72,7 +73,10 @@ THakFrm::THakFrm(const RightsEditorOptions& options, QWidget* parent)
     setHelpContext(this, 1010);
 }
 
-THakFrm::~THakFrm() = default;
+THakFrm::~THakFrm()
+{
+    core::silenceWindow(this);
+}
 
 bool THakFrm::connectDatabase()
 {

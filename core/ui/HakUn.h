@@ -38,6 +38,7 @@ public:
     // Creates the editor; when its connection fails it says so and returns nullptr.
     static THakFrm* open(const RightsEditorOptions& options = {}, QWidget* parent = nullptr);
 
+    // Silences its boxes and grids first (core::silenceWindow).
     ~THakFrm() override;
     THakFrm(const THakFrm&) = delete;
     THakFrm& operator=(const THakFrm&) = delete;

@@ -1,5 +1,6 @@
 #include "core/ui/KullaniciUn.h"
 #include "core/StandardMessages.h"
+#include "core/ui/ModuleWindow.h"
 
 #include "core/DatabaseNames.h"
 #include "core/MsgBox.h"
@@ -56,7 +57,10 @@ TKullaniciFrm::TKullaniciFrm(const UserEditorOptions& options, QWidget* parent)
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 }
 
-TKullaniciFrm::~TKullaniciFrm() = default;
+TKullaniciFrm::~TKullaniciFrm()
+{
+    core::silenceWindow(this);
+}
 
 bool TKullaniciFrm::connectDatabase()
 {

@@ -42,6 +42,7 @@ public:
     // Creates the editor; when its connection fails it says so and returns nullptr.
     static TKullaniciFrm* open(const UserEditorOptions& options = {}, QWidget* parent = nullptr);
 
+    // Silences its boxes and grids first (core::silenceWindow).
     ~TKullaniciFrm() override;
     TKullaniciFrm(const TKullaniciFrm&) = delete;
     TKullaniciFrm& operator=(const TKullaniciFrm&) = delete;

@@ -4,6 +4,7 @@
 #include "core/MsgBox.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/ModuleRegistry.h"
+#include "core/ui/ModuleWindow.h"
 #include "core/ui/RefusalBoxes.h"
 #include "db/DbError.h"
 #include "db/IntCount.h"
@@ -437,6 +438,7 @@ void TNetFrm::SilClick()
 
 TNetFrm::~TNetFrm()
 {
+    core::silenceWindow(this);
     // Every change was committed as it was made; this ends what the grids left open.
     core::runSave(
         [&] {

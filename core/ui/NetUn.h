@@ -23,6 +23,7 @@ public:
     static constexpr const char* ModuleTitle = "R.A.V.O. NET Yapılandırma";
 
     explicit TNetFrm(db::Transaction& companyTr, QWidget* parent = nullptr);
+    // Silences its boxes and grids first (core::silenceWindow).
     ~TNetFrm() override;
     TNetFrm(const TNetFrm&) = delete;
     TNetFrm& operator=(const TNetFrm&) = delete;

@@ -205,6 +205,11 @@ ExpenseDaySlip::ExpenseDaySlip(db::Transaction& tr, Kind kind, QWidget* parent,
     reload();
 }
 
+ExpenseDaySlip::~ExpenseDaySlip()
+{
+    core::silenceWindow(this);
+}
+
 void ExpenseDaySlip::setDate(const QDate& day)
 {
     date_->setDate(day);

@@ -22,6 +22,9 @@ public:
     enum class Kind { Payment, Debit };
     ExpenseDaySlip(db::Transaction& tr, Kind kind, QWidget* parent = nullptr,
                    const QString& registryKey = QString());
+    // Silences its boxes and grids first (core::silenceWindow): its tables go before ModuleWindow's
+    // destructor and reset the grids over them.
+    ~ExpenseDaySlip() override;
 
     void setDate(const QDate& day);
     // Typing a row of the grid as it shows (the last row is the new one), as the clerk does;

@@ -12,6 +12,7 @@
 #include "core/ui/MainUn.h"
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/ModuleRegistry.h"
+#include "core/ui/ModuleWindow.h"
 #include "core/ui/ReportPreviewing.h"
 #include "core/ui/WindowGate.h"
 #include "core/ui/WindowShortcuts.h"
@@ -146,6 +147,11 @@ TCariHrk::TCariHrk(db::Transaction& tr, QWidget* parent) : QDialog(parent), tr_(
     baseCurrency_ = currency_->count() > 0 ? currency_->itemData(0).toInt() : 0;
     setCurrency(baseCurrency_);
     resize(900, 600);
+}
+
+TCariHrk::~TCariHrk()
+{
+    core::silenceWindow(this);
 }
 
 void TCariHrk::buildUi()

@@ -28,6 +28,8 @@ public:
     static constexpr const char* ModuleKey = "CariHrk";
 
     explicit TCariHrk(db::Transaction& tr, QWidget* parent = nullptr);
+    // Silences its boxes and grids first (core::silenceWindow).
+    ~TCariHrk() override;
     TCariHrk(const TCariHrk&) = delete;
     TCariHrk& operator=(const TCariHrk&) = delete;
 

@@ -3,6 +3,7 @@
 #include "core/TurkishText.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HideRequestButton.h"
+#include "core/ui/ModuleWindow.h"
 #include "core/ui/RefusalBoxes.h"
 #include "db/DbError.h"
 #include "finance/ui/FormParts.h"
@@ -130,6 +131,11 @@ TCariParamFrm::TCariParamFrm(db::Transaction& tr, QWidget* parent) : QDialog(par
 
     loadGroups();
     loadTypes();
+}
+
+TCariParamFrm::~TCariParamFrm()
+{
+    core::silenceWindow(this);
 }
 
 void TCariParamFrm::loadGroups(int select)

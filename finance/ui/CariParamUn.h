@@ -19,6 +19,8 @@ class TCariParamFrm : public QDialog
     Q_OBJECT
 public:
     explicit TCariParamFrm(db::Transaction& tr, QWidget* parent = nullptr);
+    // Silences its boxes and grids first (core::silenceWindow).
+    ~TCariParamFrm() override;
     TCariParamFrm(const TCariParamFrm&) = delete;
     TCariParamFrm& operator=(const TCariParamFrm&) = delete;
 

@@ -8,6 +8,7 @@
 #include "core/XlsExport.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HideRequestButton.h"
+#include "core/ui/ModuleWindow.h"
 #include "core/ui/TypedNumberBox.h"
 #include "core/ui/WindowGate.h"
 #include "db/Query.h"
@@ -43,6 +44,11 @@ TCariRapFrm::TCariRapFrm(db::Transaction& tr, QWidget* parent, const QString& re
     buildUi();
     fillLookups();
     created_ = true;
+}
+
+TCariRapFrm::~TCariRapFrm()
+{
+    core::silenceWindow(this);
 }
 
 void TCariRapFrm::buildTables()

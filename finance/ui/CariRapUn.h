@@ -28,6 +28,8 @@ public:
     // registryKey: the formtmp key its opener registered it under.
     explicit TCariRapFrm(db::Transaction& tr, QWidget* parent = nullptr,
                          const QString& registryKey = QLatin1String(ModuleKey));
+    // Silences its boxes and grids first (core::silenceWindow).
+    ~TCariRapFrm() override;
 
     const QString& registryKey() const { return registryKey_; }
 

@@ -4,6 +4,7 @@
 #include "core/Session.h"
 #include "core/ui/FormHeader.h"
 #include "core/ui/HideRequestButton.h"
+#include "core/ui/ModuleWindow.h"
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/WindowGate.h"
 #include "db/DbError.h"
@@ -128,6 +129,11 @@ TCariTanitFrm::TCariTanitFrm(db::Transaction& tr, QWidget* parent, OpenedBy open
 
     reloadLookups();
     appendCard();
+}
+
+TCariTanitFrm::~TCariTanitFrm()
+{
+    core::silenceWindow(this);
 }
 
 QLineEdit* TCariTanitFrm::addEdit(const char* name, int maxLength, bool upper)

@@ -28,6 +28,8 @@ public:
 
     explicit TCariTanitFrm(db::Transaction& tr, QWidget* parent = nullptr,
                            OpenedBy openedBy = OpenedBy::Module);
+    // Silences its boxes and grids first (core::silenceWindow).
+    ~TCariTanitFrm() override;
     TCariTanitFrm(const TCariTanitFrm&) = delete;
     TCariTanitFrm& operator=(const TCariTanitFrm&) = delete;
 

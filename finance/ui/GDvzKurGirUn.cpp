@@ -6,6 +6,7 @@
 #include "core/ui/FormHeader.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/HideRequestButton.h"
+#include "core/ui/ModuleWindow.h"
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
@@ -79,6 +80,11 @@ TGDvzKurGirFrm::TGDvzKurGirFrm(db::Transaction& tr, QWidget* parent) : QDialog(p
     body->addWidget(tabs_);
     layout->addLayout(body, 1);
     enterRatesTab();
+}
+
+TGDvzKurGirFrm::~TGDvzKurGirFrm()
+{
+    core::silenceWindow(this);
 }
 
 QWidget* TGDvzKurGirFrm::buildRatesTab()

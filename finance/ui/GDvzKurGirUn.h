@@ -23,6 +23,8 @@ class TGDvzKurGirFrm : public QDialog
     Q_OBJECT
 public:
     explicit TGDvzKurGirFrm(db::Transaction& tr, QWidget* parent = nullptr);
+    // Silences its boxes and grids first (core::silenceWindow).
+    ~TGDvzKurGirFrm() override;
     TGDvzKurGirFrm(const TGDvzKurGirFrm&) = delete;
     TGDvzKurGirFrm& operator=(const TGDvzKurGirFrm&) = delete;
 

@@ -11,6 +11,7 @@
 #include "core/ui/HelpHook.h"
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/ModuleOpeners.h"
+#include "core/ui/ModuleWindow.h"
 #include "core/ui/PeriodWindow.h"
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/ReportPreviewing.h"
@@ -56,6 +57,11 @@ TMakbuzFrm::TMakbuzFrm(db::Transaction& tr, const Options& options, QWidget* par
     reloadLookups();
     baseCurrency_ = currency_->count() > 0 ? currency_->itemData(0).toInt() : 0;
     newReceipt();
+}
+
+TMakbuzFrm::~TMakbuzFrm()
+{
+    core::silenceWindow(this);
 }
 
 void TMakbuzFrm::buildUi()

@@ -35,6 +35,8 @@ public:
     };
 
     TMakbuzFrm(db::Transaction& tr, const Options& options, QWidget* parent = nullptr);
+    // Silences its boxes and grids first (core::silenceWindow).
+    ~TMakbuzFrm() override;
     TMakbuzFrm(const TMakbuzFrm&) = delete;
     TMakbuzFrm& operator=(const TMakbuzFrm&) = delete;
 

@@ -4,6 +4,7 @@
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
+#include "core/ui/ModuleWindow.h"
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
@@ -147,6 +148,11 @@ TSatFiyatFrm::TSatFiyatFrm(db::Transaction& tr, QWidget* parent) : QDialog(paren
         if (!loading_)
             rowEdited(row);
     });
+}
+
+TSatFiyatFrm::~TSatFiyatFrm()
+{
+    core::silenceWindow(this);
 }
 
 void TSatFiyatFrm::loadList()

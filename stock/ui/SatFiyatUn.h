@@ -28,6 +28,8 @@ public:
     static const char* const kNothingToSaveText;
 
     explicit TSatFiyatFrm(db::Transaction& tr, QWidget* parent = nullptr);
+    // Silences its boxes and grids first (core::silenceWindow).
+    ~TSatFiyatFrm() override;
     TSatFiyatFrm(const TSatFiyatFrm&) = delete;
     TSatFiyatFrm& operator=(const TSatFiyatFrm&) = delete;
 

@@ -10,6 +10,7 @@
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/ModuleRegistry.h"
+#include "core/ui/ModuleWindow.h"
 #include "core/ui/ReportPreviewing.h"
 #include "core/ui/WindowShortcuts.h"
 #include "db/Query.h"
@@ -58,6 +59,11 @@ TStkHrkFrm::TStkHrkFrm(db::Transaction& tr, QWidget* parent, int stockRefNo)
     core::GetDefaultDateRange(QLatin1String(ModuleKey), 0, from, to);
     setRange(from, to);
     resize(900, 560);
+}
+
+TStkHrkFrm::~TStkHrkFrm()
+{
+    core::silenceWindow(this);
 }
 
 void TStkHrkFrm::buildUi()

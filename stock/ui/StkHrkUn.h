@@ -27,6 +27,8 @@ public:
 
     // stockRefNo: the stock to show at once; 0 for the module window.
     explicit TStkHrkFrm(db::Transaction& tr, QWidget* parent = nullptr, int stockRefNo = 0);
+    // Silences its boxes and grids first (core::silenceWindow).
+    ~TStkHrkFrm() override;
     TStkHrkFrm(const TStkHrkFrm&) = delete;
     TStkHrkFrm& operator=(const TStkHrkFrm&) = delete;
 

@@ -5,6 +5,7 @@
 #include "core/StandardMessages.h"
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/ModuleOpeners.h"
+#include "core/ui/ModuleWindow.h"
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/TypedNumberBox.h"
 #include "core/ui/WindowGate.h"
@@ -105,6 +106,11 @@ TStokTanitFrm::TStokTanitFrm(db::Transaction& tr, QWidget* parent, OpenedBy open
     buildUi();
     reloadLookups();
     setFieldsEnabled(false); // the window starts without a card
+}
+
+TStokTanitFrm::~TStokTanitFrm()
+{
+    core::silenceWindow(this);
 }
 
 void TStokTanitFrm::buildUi()

@@ -32,6 +32,8 @@ public:
 
     explicit TStokTanitFrm(db::Transaction& tr, QWidget* parent = nullptr,
                            OpenedBy openedBy = OpenedBy::Module);
+    // Silences its boxes and grids first (core::silenceWindow).
+    ~TStokTanitFrm() override;
 
     bool fromPicker() const { return fromPicker_; }
 

@@ -55,6 +55,11 @@ TKonAnalizFrm::TKonAnalizFrm(db::Transaction& tr, QWidget* parent)
     resize(900, 520);
 }
 
+TKonAnalizFrm::~TKonAnalizFrm()
+{
+    core::silenceWindow(this);
+}
+
 void TKonAnalizFrm::showEvent(QShowEvent* event)
 {
     if (!shownOnce_) {

@@ -14,6 +14,9 @@ class TKonAnalizFrm : public ModuleWindow
     Q_OBJECT
 public:
     explicit TKonAnalizFrm(db::Transaction& tr, QWidget* parent = nullptr);
+    // Silences its boxes and grids first (core::silenceWindow): its tables go before ModuleWindow's
+    // destructor and reset the grids over them.
+    ~TKonAnalizFrm() override;
 
     static constexpr const char* ModuleKey = "KonAnalizFrm";
 

@@ -264,9 +264,9 @@ void TTeslimatFrm::fillDelivered()
 
 TTeslimatFrm::~TTeslimatFrm()
 {
-    // Closing the window in QWidget's destructor moves the focus; by then this is no longer a
-    // TTeslimatFrm, so its slot must not be called.
-    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    // Its tables go before ModuleWindow's destructor and reset the grids over them; closing the
+    // window in QWidget's destructor moves the focus, whose slot must not be called by then.
+    core::silenceWindow(this);
 }
 
 void TTeslimatFrm::refresh()
