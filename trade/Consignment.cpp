@@ -3,9 +3,11 @@
 #include "core/DateRefusal.h"
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
+#include "core/PostingRights.h"
 #include "db/ColumnFit.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "stock/DocKindRights.h"
 #include "stock/SerialAgreement.h"
 #include "stock/SerialGuards.h"
 #include "stock/SerialNumbers.h"
@@ -43,6 +45,19 @@ ConsignmentSlip slipFrom(const QVariantMap& r)
 } // namespace
 
 namespace Consignment {
+
+namespace {
+
+// The right deleting a stored slip needs: that of its kind (an exit slip's when it is gone).
+QString storedSlipCommand(db::Transaction& tr, int refNo)
+{
+    const QVariant tipi =
+        db::Query::scalar(tr, QStringLiteral("SELECT TIPI FROM KONSINYE WHERE REFNO = :R"),
+                          {{QStringLiteral("R"), refNo}});
+    return stock::docKindCommand(kindOf(tipi.toString()));
+}
+
+} // namespace
 
 stock::DocKind slipKindOf(const QString& text)
 {
@@ -185,6 +200,7 @@ serial::Kind serialKindOf(const ConsignmentSlip& slip)
 
 int save(db::Transaction& tr, ConsignmentSlip slip, const QList<ConsignmentLine>& lines)
 {
+    core::requireRight(stock::docKindCommand(kindOf(slip.TIPI)));
     // The slip's movements are dated by it: a slip without its date is refused in words the
     // clerk reads, before anything is written.
     if (!slip.TARIH.isValid())
@@ -252,6 +268,7 @@ int save(db::Transaction& tr, ConsignmentSlip slip, const QList<ConsignmentLine>
 
 void remove(db::Transaction& tr, int refNo)
 {
+    core::requireRight(storedSlipCommand(tr, refNo));
     db::TransactionScope scope(tr);
     const std::optional<ConsignmentSlip> stored = load(tr, refNo);
     const serial::AgreementWatch agreement(tr, serial::documentStocks(tr, refNo, kSlipKinds));

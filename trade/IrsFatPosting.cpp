@@ -6,6 +6,7 @@
 #include "core/DocumentNumbering.h"
 #include "core/DocumentSums.h"
 #include "core/FormulaQuantity.h"
+#include "core/PostingRights.h"
 #include "core/Refusal.h"
 #include "core/Session.h"
 #include "core/TurkishText.h"
@@ -16,6 +17,7 @@
 #include "finance/LedgerWriter.h"
 #include "platform/DecimalText.h"
 #include "stock/DepoHrkEditor.h"
+#include "stock/DocKindRights.h"
 #include "stock/NonStandardProduction.h"
 #include "stock/SerialAgreement.h"
 #include "stock/SerialGuards.h"
@@ -259,6 +261,7 @@ std::optional<core::Refusal> IrsFatPosting::saveRefusal(const IrsFatDocument& do
 
 IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
 {
+    core::requireRight(stock::docKindCommand(doc.windowKind));
     // Refused before the unit of work starts: a refusal rolls back nothing the caller holds.
     if (const auto refused = saveRefusal(doc))
         throw core::RefusalError(*refused);
@@ -613,6 +616,7 @@ QString IrsFatPosting::mergedWaybillMessage()
 
 void IrsFatPosting::remove(int refNo, trade::WindowKind windowKind)
 {
+    core::requireRight(stock::docKindCommand(windowKind));
     db::TransactionScope scope(tr_);
     // The sale's instalments and down payment would be left spreading an invoice that is gone.
     if (const auto refusal = instalmentSaleRefusal(refNo, windowKind))
@@ -710,6 +714,7 @@ std::optional<core::Refusal> IrsFatPosting::backToWaybillRefusal(int refNo,
 
 void IrsFatPosting::backToWaybill(int refNo, trade::WindowKind windowKind)
 {
+    core::requireRight(stock::docKindCommand(windowKind));
     db::TransactionScope scope(tr_);
     // Checked before anything changes, so the unique index never answers in its own words.
     if (const auto refusal = backToWaybillRefusal(refNo, windowKind))

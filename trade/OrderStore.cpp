@@ -2,6 +2,7 @@
 
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
+#include "core/PostingRights.h"
 #include "core/Rounding.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -38,6 +39,22 @@ OrderHeader headerOf(const QVariantMap& r)
     h.TIP = r.value(QStringLiteral("TIP")).toInt();
     h.ACK = r.value(QStringLiteral("ACK")).toString();
     return h;
+}
+
+// The command whose right writes orders of the type; that of a stored order by its key (a sales
+// order's when it is gone).
+QString orderCommand(int type)
+{
+    return type == order::kPurchase ? QStringLiteral("TSatSipFrm.Alis")
+                                    : QStringLiteral("TSatSipFrm.Satis");
+}
+
+QString storedOrderCommand(db::Transaction& tr, int refNo)
+{
+    return orderCommand(
+        db::Query::scalar(tr, QStringLiteral("SELECT TIP FROM SIPARIS WHERE REFNO = :R"),
+                          {{QStringLiteral("R"), refNo}})
+            .toInt());
 }
 
 } // namespace
@@ -163,6 +180,7 @@ std::optional<core::Refusal> saveRefusal(const OrderHeader& header,
 OrderHeader save(db::Transaction& tr, const OrderHeader& header,
                  const QList<trade::OrderLine>& lines)
 {
+    core::requireRight(orderCommand(header.TIP));
     if (const auto refused = saveRefusal(header, lines))
         throw core::RefusalError(*refused);
     db::TransactionScope scope(tr);
@@ -241,6 +259,7 @@ OrderHeader save(db::Transaction& tr, const OrderHeader& header,
 
 void remove(db::Transaction& tr, int refNo)
 {
+    core::requireRight(storedOrderCommand(tr, refNo));
     db::TransactionScope scope(tr);
     const QVariantMap key{{QStringLiteral("R"), refNo}};
     // Closing rows of a deleted order would keep document lines used for nothing.
