@@ -42,6 +42,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         customer = fin::cariType(t.tr(), QStringLiteral("MÜŞTERİ"));
         supplier = fin::cariType(t.tr(), QStringLiteral("SATICI"));
         core::session().UserName = QStringLiteral("ADMIN");
