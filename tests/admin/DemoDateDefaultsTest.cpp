@@ -14,11 +14,7 @@ namespace {
 class DemoDateDefaults : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        core::resetSession();
-        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
-    }
+    void SetUp() override { core::resetSession(); }
     void TearDown() override
     {
         core::TarihTmp().clear();

@@ -14,7 +14,6 @@ protected:
     void SetUp() override
     {
         core::resetSession();
-        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("CFG")));
     }
     void TearDown() override { core::resetSession(); }

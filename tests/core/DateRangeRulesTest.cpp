@@ -116,7 +116,6 @@ TEST(CustomDateIni, CountsBeyondTenYearsGiveTheWindowsDefaultRange)
     };
     QTemporaryDir dir;
     core::resetSession();
-    core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
     core::session().WorkDate = QDate(2011, 3, 15);
     for (const Case& c : cases) {
         const QString path = writeFile(dir, "[R]\r\nFormAd\xfd=SatisRapFrm\r\n" + c.keys + "\r\n");

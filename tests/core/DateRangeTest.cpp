@@ -11,7 +11,6 @@ protected:
     void SetUp() override
     {
         core::resetSession();
-        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         core::TarihTmp().clear();
         core::session().WorkDate = QDate(2011, 3, 15);
     }

@@ -92,7 +92,6 @@ protected:
     void SetUp() override
     {
         core::resetSession();
-        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         QDir(dir.path()).mkdir(QStringLiteral("CFG"));
         core::setProgramFolder(dir.path());
     }

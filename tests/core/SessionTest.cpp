@@ -15,7 +15,6 @@ TEST(Session, ResetGivesTheBeforeLoginState)
     s.CompanySettings.HSFATSERI = QStringLiteral("HS");
 
     core::resetSession();
-    core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
 
     EXPECT_EQ(s.WorkDate, QDate(2011, 3, 15));
     EXPECT_TRUE(s.UserName.isEmpty());

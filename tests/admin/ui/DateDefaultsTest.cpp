@@ -48,7 +48,6 @@ protected:
     void SetUp() override
     {
         core::resetSession();
-        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         core::session().WorkDate = QDate(2008, 1, 15);
     }
     void TearDown() override

@@ -20,7 +20,6 @@ protected:
     void SetUp() override
     {
         core::resetSession();
-        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         QDir(dir.path()).mkdir(QStringLiteral("CFG"));
         core::setProgramFolder(dir.path());
         core::LinkCfgRecord& cfg = core::session().LinkCfg;

@@ -100,7 +100,6 @@ INSTANTIATE_TEST_SUITE_P(Restrictions, GuardTable, ::testing::ValuesIn(kCases),
 TEST(EditGuard, ExplicitRestrictionsOverrideTheSession)
 {
     core::resetSession();
-    core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
     ScriptedMessageBox box;
     EXPECT_FALSE(core::allowSaveRecord(true, core::Restrictions{0, 1}));
     EXPECT_TRUE(core::allowDeleteRecord(true, core::Restrictions{0, 1}));

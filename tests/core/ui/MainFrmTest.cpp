@@ -40,7 +40,6 @@ protected:
     void SetUp() override
     {
         core::resetSession();
-        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         core::setProgramFolder(folder.path());
         core::Session& s = core::session();
         s.UserName = QStringLiteral("AYŞE");
