@@ -215,15 +215,16 @@ LoginService::Result LoginService::logIn(int companyRefNo, QString& userName, QS
         Query user(
             tr_, QStringLiteral("select KADI, PS, REFNO, ZEMRES from PRGUSER where KADI = :KADI"));
         user.bind(QStringLiteral("KADI"), userName).exec();
-        PasswordHash::Match match = PasswordHash::Match::No;
+        std::optional<QString> stored; // none for a name no user has
         int userRefNo = 0;
         QVariant zemres;
         if (user.next()) {
-            match = PasswordHash::verify(user.value(QStringLiteral("PS")).toString(), password);
+            stored = user.value(QStringLiteral("PS")).toString();
             userRefNo = user.value(QStringLiteral("REFNO")).toInt();
             zemres = user.value(QStringLiteral("ZEMRES"));
         }
         user.close();
+        const PasswordHash::Match match = PasswordHash::verifyLogin(stored, password);
 
         if (match == PasswordHash::Match::No) {
             teller_.tell(attempts_.fail(kWrongCredentials, QStringLiteral("Hata")));

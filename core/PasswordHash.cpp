@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <atomic>
+
 #include <sodium.h>
 #include <stdexcept>
 
@@ -17,6 +19,13 @@ void ensureInitialised()
 }
 
 const QString kPrefix = QStringLiteral(crypto_pwhash_argon2id_STRPREFIX);
+
+// A hash made with hash()'s limits, so that verifying against it costs what a user's does.
+const QString kSpendingHash =
+    QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$rhqDz68QueZWvczhSMLw9w$s9gDeeXFIJESQrmZVomqcZH/"
+                   "wLgijVgKq43nVrEoTks");
+
+std::atomic<quint64> verifications{0};
 
 // A plain password as the older programs stored it: no longer than an edit took, and not the
 // "$<scheme>$" form every hash string of another kind begins with.
@@ -54,6 +63,7 @@ Match verify(const QString& stored, const QString& upperPassword)
     const QByteArray typed = upperPassword.toUtf8();
     if (isHash(stored)) {
         const QByteArray h = stored.toLatin1();
+        ++verifications;
         return crypto_pwhash_str_verify(h.constData(), typed.constData(),
                                         static_cast<unsigned long long>(typed.size())) == 0
                    ? Match::Yes
@@ -69,6 +79,19 @@ Match verify(const QString& stored, const QString& upperPassword)
                    0
                ? Match::YesPlain
                : Match::No;
+}
+
+Match verifyLogin(const std::optional<QString>& stored, const QString& upperPassword)
+{
+    if (stored && isHash(*stored))
+        return verify(*stored, upperPassword);
+    verify(kSpendingHash, upperPassword); // the time a hash takes, its answer left aside
+    return stored ? verify(*stored, upperPassword) : Match::No;
+}
+
+quint64 argon2Verifications()
+{
+    return verifications.load();
 }
 
 } // namespace PasswordHash

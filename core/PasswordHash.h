@@ -4,6 +4,8 @@
 // the user editors, the administration program and the updater.
 #include <QString>
 
+#include <optional>
+
 namespace PasswordHash {
 
 // The longest password any edit accepts, in the login and in the user editors alike.
@@ -25,5 +27,15 @@ enum class Match { No, Yes, YesPlain };
 // and never matches, not even when typed verbatim; nor does an empty stored value (a NULL column
 // reads as one). Every program checks its logins here and nowhere else.
 Match verify(const QString& stored, const QString& upperPassword);
+
+// A login's comparison with the stored value of the typed name's user, nullopt when no user has
+// that name. Every call runs one Argon2id verification: an unknown name, or a stored value that
+// is no Argon2id hash, is hashed against a fixed value whose answer counts for nothing, so the
+// answer takes as long for an unknown name as for a wrong password and names cannot be found by
+// timing. Otherwise as verify.
+Match verifyLogin(const std::optional<QString>& stored, const QString& upperPassword);
+
+// How many Argon2id verifications this process has run: what a login spends, counted.
+quint64 argon2Verifications();
 
 } // namespace PasswordHash

@@ -1,6 +1,7 @@
 #include "expense/ExpenseSlips.h"
 
 #include "core/AmountOverflow.h"
+#include "core/PostingRights.h"
 #include "core/Refusal.h"
 #include "core/Rounding.h"
 #include "db/Query.h"
@@ -151,6 +152,7 @@ Accrual ExpenseSlips::loadAccrual(int refNo)
 
 int ExpenseSlips::saveAccrual(Accrual& a)
 {
+    core::requireRight(QStringLiteral("GiderAlacakFrm"));
     refuseUndatedOrNegative(a.TARIH, a.TUTAR);
     refuseWithoutChoice(a.GIDERGRPREFNO, a.GIDERREFNO);
     db::TransactionScope scope(tr_);
@@ -194,6 +196,7 @@ int ExpenseSlips::saveAccrual(Accrual& a)
 
 void ExpenseSlips::removeAccrual(int refNo, const core::StoredState& loaded)
 {
+    core::requireRight(QStringLiteral("GiderAlacakFrm"));
     db::TransactionScope scope(tr_);
     core::requireUnchanged(tr_, accrualShape(), refNo, loaded, accrualName(tr_, refNo));
     db::Query::run(tr_, QStringLiteral("delete from GIDERHRK where REFNO = :REFNO"),
@@ -241,6 +244,7 @@ QList<ExpenseMove> ExpenseSlips::payments(const QDate& day, int salesPoint)
 
 int ExpenseSlips::savePayment(ExpenseMove& p)
 {
+    core::requireRight(QStringLiteral("GidOdFisFrm"));
     if (core::RoundedMoney(p.TUTAR).isZero())
         throw core::RefusalError(zeroPaymentMessage(), QStringLiteral("DİKKAT"));
     refuseUndatedOrNegative(p.TARIH, p.TUTAR);
@@ -273,6 +277,7 @@ int ExpenseSlips::savePayment(ExpenseMove& p)
 
 void ExpenseSlips::removePayment(int refNo)
 {
+    core::requireRight(QStringLiteral("GidOdFisFrm"));
     db::TransactionScope scope(tr_);
     db::Query::run(tr_, QStringLiteral("delete from GIDODEME where REFNO = :REFNO"),
                    {{QStringLiteral("REFNO"), refNo}});
@@ -293,6 +298,7 @@ QList<ExpenseMove> ExpenseSlips::debits(const QDate& day)
 
 int ExpenseSlips::saveDebit(ExpenseMove& d)
 {
+    core::requireRight(QStringLiteral("GidBorcFrm"));
     refuseUndatedOrNegative(d.TARIH, d.TUTAR);
     refuseWithoutChoice(d.GRUPREFNO, d.GIDREFNO);
     db::TransactionScope scope(tr_);
@@ -322,6 +328,7 @@ int ExpenseSlips::saveDebit(ExpenseMove& d)
 
 void ExpenseSlips::removeDebit(int refNo)
 {
+    core::requireRight(QStringLiteral("GidBorcFrm"));
     db::TransactionScope scope(tr_);
     db::Query::run(tr_,
                    QStringLiteral("delete from GIDBORC where REFNO = :REFNO and CRVIRMAN is null"),

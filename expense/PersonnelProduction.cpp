@@ -1,6 +1,7 @@
 #include "expense/PersonnelProduction.h"
 
 #include "core/FormulaQuantity.h"
+#include "core/PostingRights.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -99,6 +100,7 @@ QList<ProductionCount> PersonnelProduction::report(const QDate& from, const QDat
 
 int PersonnelProduction::saveCount(ProductionCount& c)
 {
+    core::requireRight(QStringLiteral("PerTakipFrm"));
     db::TransactionScope scope(tr_);
     const bool isNew = c.REFNO <= 0;
     const int key =
@@ -121,6 +123,7 @@ int PersonnelProduction::saveCount(ProductionCount& c)
 
 void PersonnelProduction::removeCount(int refNo)
 {
+    core::requireRight(QStringLiteral("PerTakipFrm"));
     db::TransactionScope scope(tr_);
     db::Query::run(tr_, QStringLiteral("delete from PERURETIM where REFNO = :REFNO"),
                    {{QStringLiteral("REFNO"), refNo}});
@@ -130,6 +133,7 @@ void PersonnelProduction::removeCount(int refNo)
 void PersonnelProduction::addToCount(int person, const QDate& day, int product,
                                      const db::Decimal& n)
 {
+    core::requireRight(QStringLiteral("PerTakipFrm"));
     const QVariantMap key{{QStringLiteral("PER"), person},
                           {QStringLiteral("TARIH"), day},
                           {QStringLiteral("URUN"), product},

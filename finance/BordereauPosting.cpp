@@ -3,11 +3,13 @@
 #include "core/AmountOverflow.h"
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
+#include "core/PostingRights.h"
 #include "core/StoredState.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "finance/CarryOverBordereau.h"
 #include "finance/DateRefusal.h"
+#include "finance/LedgerDocKindRights.h"
 #include "platform/DecimalText.h"
 
 namespace finance {
@@ -25,6 +27,19 @@ core::NumberedDocument numbered(Family family)
 {
     return family == Family::Cheque ? core::NumberedDocument::ChequeBordereau
                                     : core::NumberedDocument::NoteBordereau;
+}
+
+// The right deleting a stored bordereau needs: that of its kind (the family's entry bordereau's
+// when it is gone).
+QString storedKindCommand(db::Transaction& tr, Family family, int refNo)
+{
+    const QVariant title =
+        db::Query::scalar(tr,
+                          QStringLiteral("select BRDTIPI from ") + tables(family).header +
+                              QStringLiteral(" where REFNO = :R"),
+                          {{QStringLiteral("R"), refNo}});
+    const int kind = kindOfTitle(family, title.toString());
+    return ledgerDocKindCommand(ledgerKind(family, isKind(kind) ? kind : 1));
 }
 
 // A bordereau a clerk writes is never a carry-over one, whatever its series.
@@ -461,6 +476,7 @@ QHash<int, int> BordereauPosting::instrumentsOfLedgerRows(int refNo, int kind)
 
 int BordereauPosting::save(const Bordereau& b)
 {
+    core::requireRight(ledgerDocKindCommand(ledgerKind(family_, b.kind)));
     const Tables& t = tables(family_);
     // The statements depend on the kind: prepared anew for every save.
     insert_.reset();
@@ -546,6 +562,7 @@ int BordereauPosting::save(const Bordereau& b)
 
 void BordereauPosting::remove(int refNo, const core::StoredState& loaded)
 {
+    core::requireRight(storedKindCommand(tr_, family_, refNo));
     const Tables& t = tables(family_);
     db::TransactionScope scope(tr_);
     core::requireUnchanged(tr_, storedShape(), refNo, loaded, storedName(refNo));

@@ -1,11 +1,13 @@
 #include "finance/CardCollection.h"
 
 #include "core/CurrencyRates.h"
+#include "core/PostingRights.h"
 #include "core/Refusal.h"
 #include "core/Rounding.h"
 #include "core/Session.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "finance/LedgerDocKindRights.h"
 #include "finance/LedgerKinds.h"
 #include "finance/LedgerWriter.h"
 #include "finance/PosMachines.h"
@@ -92,6 +94,7 @@ std::optional<core::Refusal> CardCollectionPosting::refusal(const CardCollection
 
 int CardCollectionPosting::save(const CardCollection& input)
 {
+    core::requireRight(ledgerDocKindCommand(LedgerDocKind::KKIleTahsilat));
     if (!complete(input))
         throw std::invalid_argument("eksik kredi kartı tahsilatı");
     PosStore pos(tr_);
@@ -169,6 +172,7 @@ int CardCollectionPosting::save(const CardCollection& input)
 
 void CardCollectionPosting::remove(int refNo)
 {
+    core::requireRight(ledgerDocKindCommand(LedgerDocKind::KKIleTahsilat));
     db::TransactionScope scope(tr_);
     LedgerWriter(tr_).removeDocument(refNo, LedgerDocKind::KKIleTahsilat);
     db::Query::run(tr_, QStringLiteral("delete from KKTAHSILAT where REFNO = :REFNO"),

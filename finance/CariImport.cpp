@@ -1,11 +1,14 @@
 #include "finance/CariImport.h"
 
+#include "core/PostingRights.h"
 #include "core/TurkishText.h"
 #include "db/Transaction.h"
 #include "finance/CariParams.h"
 #include "finance/CariStore.h"
 #include "finance/LedgerKinds.h"
 #include "finance/LedgerWriter.h"
+
+#include <algorithm>
 
 namespace finance {
 
@@ -131,8 +134,20 @@ ParsedFile parse(const QByteArray& bytes)
     return parsed;
 }
 
+QStringList rightsNeeded(const QVector<CariImportRow>& rows)
+{
+    QStringList ids{QStringLiteral("CariTanitFrm")};
+    // The opening balances are opening-slip rows: only a user who may enter opening slips
+    // posts them.
+    if (std::any_of(rows.begin(), rows.end(),
+                    [](const CariImportRow& r) { return r.hasBalance(); }))
+        ids << QStringLiteral("THesAcilisFrm");
+    return ids;
+}
+
 Outcome run(db::Transaction& tr, const QVector<CariImportRow>& rows, const QDate& date)
 {
+    core::requireRights(rightsNeeded(rows));
     db::TransactionScope scope(tr);
     const TypeChooser types(tr);
     LedgerWriter ledger(tr);

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <optional>
 
@@ -70,9 +71,15 @@ struct Outcome
     int ledgerRows = 0;
 };
 
+// The rights the rows need, by command id: the account card's always, the opening slips' for a
+// row with a balance.
+QStringList rightsNeeded(const QVector<CariImportRow>& rows);
+
 // Creates the cards and their opening rows dated `date`, in row order, as one unit of work on
 // tr; the texts of a row are taken trimmed. Throws ImportError for a bad row, DbError for the
-// database's refusals; either way nothing of the run stays.
+// database's refusals; either way nothing of the run stays. A session user without one of
+// rightsNeeded is refused whole (core::RefusalError naming each missing one) before anything
+// is written.
 Outcome run(db::Transaction& tr, const QVector<CariImportRow>& rows, const QDate& date);
 
 } // namespace cariimport

@@ -1,5 +1,6 @@
 #include "finance/CariStore.h"
 
+#include "core/PostingRights.h"
 #include "core/ReferenceMap.h"
 #include "core/TurkishText.h"
 #include "db/Query.h"
@@ -102,6 +103,7 @@ std::optional<core::Refusal> saveRefusal(int typeRefNo, const QString& title)
 
 int save(db::Transaction& tr, CariCard& card, const std::optional<CariInvoiceAddress>& address)
 {
+    core::requireRight(QStringLiteral("CariTanitFrm"));
     if (const auto refused = saveRefusal(card.TIPREFNO, card.UNVANI))
         throw core::RefusalError(*refused);
     db::TransactionScope scope(tr);
@@ -170,6 +172,7 @@ std::optional<core::Refusal> deleteRefusal(db::Transaction& tr, int refNo)
 
 void remove(db::Transaction& tr, int refNo)
 {
+    core::requireRight(QStringLiteral("CariTanitFrm"));
     db::TransactionScope scope(tr);
     if (const auto refused = deleteRefusal(tr, refNo))
         throw core::RefusalError(*refused);

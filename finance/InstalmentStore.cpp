@@ -1,11 +1,13 @@
 #include "finance/InstalmentStore.h"
 
 #include "core/CurrencyRates.h"
+#include "core/PostingRights.h"
 #include "core/Rounding.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "finance/InstalmentChecks.h"
+#include "finance/LedgerDocKindRights.h"
 #include "finance/LedgerKinds.h"
 #include "finance/LedgerWriter.h"
 
@@ -250,6 +252,7 @@ QString negativeInstalmentMessage()
 int InstalmentStore::saveSale(const InstalmentSale& input, const QList<PlanRow>& plan,
                               PlanTotal total)
 {
+    core::requireRight(ledgerDocKindCommand(LedgerDocKind::TaksitliSatis));
     if (const auto refused = saleRefusal(input, plan, total))
         throw core::RefusalError(*refused);
     db::TransactionScope scope(tr_);
@@ -334,6 +337,7 @@ int InstalmentStore::saveSale(const InstalmentSale& input, const QList<PlanRow>&
 
 void InstalmentStore::removeSale(int refNo)
 {
+    core::requireRight(ledgerDocKindCommand(LedgerDocKind::TaksitliSatis));
     db::TransactionScope scope(tr_);
     if (hasPaidInstalment(refNo))
         throw core::RefusalError(paidInstalmentsMessage(), QStringLiteral("DİKKAT"));
@@ -372,6 +376,7 @@ void InstalmentStore::collect(int instalmentRefNo, const db::Decimal& amount,
                               const db::Decimal& due, const QDate& date,
                               const QString& saleTotalText)
 {
+    core::requireRight(ledgerDocKindCommand(LedgerDocKind::TaksitTahsilati));
     const qint64 cents = amount.scaled(2);
     const qint64 dueCents = due.scaled(2);
     if (cents <= 0)
@@ -434,6 +439,7 @@ void InstalmentStore::collect(int instalmentRefNo, const db::Decimal& amount,
 
 void InstalmentStore::cancelCollection(int instalmentRefNo)
 {
+    core::requireRight(ledgerDocKindCommand(LedgerDocKind::TaksitTahsilati));
     db::TransactionScope scope(tr_);
     const auto t = loadInstalment(instalmentRefNo);
     if (!t)

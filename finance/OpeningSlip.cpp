@@ -1,8 +1,10 @@
 #include "finance/OpeningSlip.h"
 
+#include "core/PostingRights.h"
 #include "core/Rounding.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "finance/LedgerDocKindRights.h"
 #include "finance/LedgerKinds.h"
 #include "finance/LedgerWriter.h"
 
@@ -49,6 +51,7 @@ QVector<OpeningSlipRow> load(db::Transaction& tr, const QDate& date)
 
 void save(db::Transaction& tr, const QDate& date, QVector<OpeningSlipRow>& rows)
 {
+    core::requireRight(ledgerDocKindCommand(LedgerDocKind::AcilisFisi));
     // Thrown from inside the save, told as every refusal is: its words under its caption.
     const QString caption = QStringLiteral("Dikkat");
     for (int i = 0; i < rows.size(); ++i) {

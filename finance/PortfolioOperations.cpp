@@ -1,7 +1,9 @@
 #include "finance/PortfolioOperations.h"
 
+#include "core/PostingRights.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "finance/LedgerDocKindRights.h"
 #include "finance/LedgerKinds.h"
 #include "finance/LedgerWriter.h"
 #include "finance/PosMachines.h"
@@ -50,6 +52,13 @@ QStringList commandTexts(Family family)
 }
 
 namespace {
+
+// The command whose right runs the operations of the family's instruments.
+QString operationsCommand(Family family)
+{
+    return ledgerDocKindCommand(family == Family::Cheque ? LedgerDocKind::CekTahsilati
+                                                         : LedgerDocKind::SenetTahsilati);
+}
 
 // An own instrument (given out by the firm) came from no account. Cheques written before the
 // empty value was kept carry a 0 there; notes never did.
@@ -319,6 +328,7 @@ Instrument PortfolioOperations::loadOrRefuse(int refNo)
 void PortfolioOperations::collect(int refNo, Operation op, const QDate& date,
                                   const db::Decimal& amount, int bank)
 {
+    core::requireRight(operationsCommand(family_));
     if (amount.sign() <= 0)
         throw core::RefusalError(operationAmountMessage(op), QStringLiteral("Dikkat"));
     if (op == Operation::BankPayment && bank == 0)
@@ -405,6 +415,7 @@ void PortfolioOperations::collect(int refNo, Operation op, const QDate& date,
 
 void PortfolioOperations::cancel(int refNo)
 {
+    core::requireRight(operationsCommand(family_));
     const Tables& t = tables(family_);
     db::TransactionScope scope(tr_);
     const Instrument i = loadOrRefuse(refNo);
@@ -433,6 +444,7 @@ int PortfolioOperations::operationAccount(const Instrument& i)
 
 void PortfolioOperations::undo(int refNo, const QString& position)
 {
+    core::requireRight(operationsCommand(family_));
     const Tables& t = tables(family_);
     const QString back = positionBeforeOperation(position);
     db::TransactionScope scope(tr_);

@@ -1,11 +1,13 @@
 #include "finance/Receipts.h"
 
 #include "core/DocumentNumberClaims.h"
+#include "core/PostingRights.h"
 #include "core/StoredState.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "finance/DateRefusal.h"
 #include "finance/LedgerDocKind.h"
+#include "finance/LedgerDocKindRights.h"
 #include "finance/LedgerKinds.h"
 
 namespace finance {
@@ -13,6 +15,16 @@ namespace finance {
 namespace Receipts {
 
 namespace {
+
+// The right deleting a stored receipt needs: that of its kind, a collection's or a payment's.
+QString storedKindCommand(db::Transaction& tr, int refNo)
+{
+    const QVariant text =
+        db::Query::scalar(tr, QStringLiteral("select EVRAKTIPI from CARIHAREKET where REFNO = :R"),
+                          {{QStringLiteral("R"), refNo}});
+    return ledgerDocKindCommand(
+        ledgerDocKindOf(text.toString()).value_or(LedgerDocKind::TahsilatMakbuzu));
+}
 
 // Collections match their kind exactly, payments by pattern (older rows carry other
 // spellings of the first letter).
@@ -114,6 +126,7 @@ LedgerRow load(db::Transaction& tr, int refNo)
 void save(db::Transaction& tr, LedgerDocKind kind, LedgerRow& receipt,
           const core::StoredState& loaded, core::StoredState* written)
 {
+    core::requireRight(ledgerDocKindCommand(kind));
     if (receipt.BORC.sign() < 0 || receipt.ALACAK.sign() < 0)
         throw core::RefusalError(QStringLiteral("MAKBUZ TUTARI EKSİ OLAMAZ"),
                                  QStringLiteral("DİKKAT"));
@@ -150,6 +163,7 @@ void save(db::Transaction& tr, LedgerDocKind kind, LedgerRow& receipt,
 
 void remove(db::Transaction& tr, int refNo, const core::StoredState& loaded)
 {
+    core::requireRight(storedKindCommand(tr, refNo));
     db::TransactionScope scope(tr);
     core::requireUnchanged(tr, receiptShape(), refNo, loaded, receiptName(tr, refNo));
     LedgerWriter(tr).remove(refNo);

@@ -4,6 +4,7 @@
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
 #include "core/DocumentSeries.h"
+#include "core/PostingRights.h"
 #include "core/Rounding.h"
 #include "core/StoredState.h"
 #include "core/UnfinishedLine.h"
@@ -12,6 +13,7 @@
 #include "finance/DateRefusal.h"
 #include "finance/ExpenseChoice.h"
 #include "finance/LedgerDocKind.h"
+#include "finance/LedgerDocKindRights.h"
 #include "finance/LedgerKinds.h"
 #include "finance/LedgerWriter.h"
 #include "platform/DecimalText.h"
@@ -267,6 +269,7 @@ std::optional<Voucher> VoucherPosting::load(LedgerDocKind kind, int refNo)
 
 int VoucherPosting::save(const Voucher& v)
 {
+    core::requireRight(ledgerDocKindCommand(v.kind));
     if (const auto refusal = check(v))
         throw core::RefusalError(*refusal);
     const QList<VoucherLine> lines = realLines(v.lines);
@@ -375,6 +378,7 @@ int VoucherPosting::save(const Voucher& v)
 
 void VoucherPosting::remove(LedgerDocKind kind, int refNo, const core::StoredState& loaded)
 {
+    core::requireRight(ledgerDocKindCommand(kind));
     const QString table = tableOf(kind);
     db::TransactionScope scope(tr_);
     core::requireUnchanged(tr_, storedShape(kind), refNo, loaded, storedName(kind, refNo));

@@ -3,11 +3,13 @@
 #include "core/AmountOverflow.h"
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
+#include "core/PostingRights.h"
 #include "core/Refusal.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "stock/DepoHrkEditor.h"
+#include "stock/DocKindRights.h"
 #include "stock/DocumentNames.h"
 #include "stock/SerialAgreement.h"
 #include "stock/SerialGuards.h"
@@ -244,6 +246,7 @@ core::StoredState DepoHrkPosting::storedState(int refNo, stock::DocKind kind)
 
 int DepoHrkPosting::save(const DepoHrkDocument& doc)
 {
+    core::requireRight(stock::docKindCommand(doc.kind));
     depohrk::requireSlipKind(doc.kind);
     if (const auto refused = saveRefusal(doc))
         throw core::RefusalError(*refused);
@@ -337,6 +340,7 @@ int DepoHrkPosting::save(const DepoHrkDocument& doc)
 
 void DepoHrkPosting::remove(int refNo, stock::DocKind kind, const core::StoredState& loaded)
 {
+    core::requireRight(stock::docKindCommand(kind));
     // Another kind's key would delete that document's stock rows.
     depohrk::requireSlipKind(kind);
     db::TransactionScope scope(tr_);

@@ -3,6 +3,7 @@
 #include "core/AmountOverflow.h"
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
+#include "core/PostingRights.h"
 #include "core/UnfinishedLine.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -197,6 +198,7 @@ std::optional<DuretimDoc> NonStandardProductionStore::load(int refNo)
 
 int NonStandardProductionStore::save(const DuretimDoc& doc)
 {
+    core::requireRight(QStringLiteral("StdDisUrFrm"));
     const DuretimHeader& h = doc.header;
     if (h.EVRNO.isNull() || h.EVRNO.toString().trimmed().isEmpty())
         throw core::RefusalError(duretim::missingNumberMessage(), QStringLiteral("DİKKAT"));
@@ -300,6 +302,7 @@ int NonStandardProductionStore::save(const DuretimDoc& doc)
 
 void NonStandardProductionStore::remove(int refNo)
 {
+    core::requireRight(QStringLiteral("StdDisUrFrm"));
     db::TransactionScope scope(tr_);
     // The invoices would name a source that is gone and sell what was never made.
     if (const auto refusal = soldRefusal(refNo, nullptr))

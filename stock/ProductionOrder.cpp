@@ -3,6 +3,7 @@
 #include "core/AmountOverflow.h"
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
+#include "core/PostingRights.h"
 #include "core/Refusal.h"
 #include "core/UnfinishedLine.h"
 #include "db/Query.h"
@@ -119,6 +120,7 @@ void checkOrderLineAmounts(db::Transaction& tr, const QDate& date, const stock::
 
 int ProductionOrderStore::save(const ProductionOrderDoc& d)
 {
+    core::requireRight(QStringLiteral("UrSevkFrm"));
     // A quantity typed on a row without its product is refused, never left out unsaid.
     for (int row = 0; row < d.lines.size(); ++row)
         if (d.lines[row].STKREFNO <= 0)
@@ -193,6 +195,7 @@ QStringList ProductionOrderStore::resultsUsing(int refNo)
 
 void ProductionOrderStore::remove(int refNo)
 {
+    core::requireRight(QStringLiteral("UrSevkFrm"));
     if (usedByResult(refNo))
         throw core::RefusalError(orderInUseMessage(), QStringLiteral("DİKKAT"));
     db::TransactionScope scope(tr_);

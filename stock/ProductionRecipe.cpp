@@ -1,5 +1,6 @@
 #include "stock/ProductionRecipe.h"
 
+#include "core/PostingRights.h"
 #include "core/UnfinishedLine.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -183,6 +184,7 @@ int RecipeStore::findByProduct(int stockRefNo)
 
 int RecipeStore::save(const Recipe& r)
 {
+    core::requireRight(QStringLiteral("UrunFrm"));
     for (int row = 0; row < r.lines.size(); ++row)
         if (r.lines[row].STKREFNO <= 0)
             throw core::RefusalError(core::unfinishedLineRefusal(row, QStringLiteral("STOK")));
@@ -249,6 +251,7 @@ int RecipeStore::save(const Recipe& r)
 
 void RecipeStore::remove(int refNo)
 {
+    core::requireRight(QStringLiteral("UrunFrm"));
     db::TransactionScope scope(tr_);
     // An order would name a recipe that is gone, and its result could not be saved again.
     const QStringList orders = ordersUsing(refNo);

@@ -3,6 +3,7 @@
 #include "core/AmountOverflow.h"
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
+#include "core/PostingRights.h"
 #include "core/Refusal.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -266,6 +267,7 @@ int ProductionResultStore::writeHeader(const ResultHeader& h)
 
 int ProductionResultStore::save(const ProductionResultDoc& doc)
 {
+    core::requireRight(QStringLiteral("UrSonucFrm"));
     const ResultHeader& h = doc.header;
     if (!core::totalsComputable([&] {
             for (const ResultLine& line : doc.lines)
@@ -327,6 +329,7 @@ int ProductionResultStore::save(const ProductionResultDoc& doc)
 
 void ProductionResultStore::remove(int refNo)
 {
+    core::requireRight(QStringLiteral("UrSonucFrm"));
     db::TransactionScope scope(tr_);
     StockMovementWriter(tr_).deleteDocument(refNo, stock::DocKind::UretimSonuc);
     db::Query::run(tr_, QStringLiteral("DELETE FROM URSONUC WHERE REFNO = :R"),

@@ -1,6 +1,7 @@
 #include "stock/QuickStock.h"
 
 #include "core/CurrencyRates.h"
+#include "core/PostingRights.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -41,8 +42,25 @@ QVector<stock::QuickStockRow> load(db::Transaction& tr)
     return rows;
 }
 
+QStringList rightsNeeded(db::Transaction& tr, const stock::QuickStockRow& row)
+{
+    QStringList ids{QStringLiteral("StokTanitFrm")};
+    if (row.REFNO == 0)
+        return ids; // a new stock with its first price: the grid's own work
+    const QVariant stored =
+        row.FREFNO == 0
+            ? QVariant()
+            : db::Query::scalar(tr, QStringLiteral("SELECT SF1 FROM SFIYAT WHERE REFNO = :R"),
+                                {{QStringLiteral("R"), row.FREFNO}});
+    const db::Decimal before = stored.isNull() ? db::Decimal() : db::Decimal::fromVariant(stored);
+    if (before != row.SF1)
+        ids << QStringLiteral("SatFiyatFrm");
+    return ids;
+}
+
 void saveRow(db::Transaction& tr, stock::QuickStockRow& row)
 {
+    core::requireRights(rightsNeeded(tr, row));
     db::TransactionScope scope(tr);
     int refNo = row.REFNO;
     if (const auto refusal = stock::StockCardStore(tr).barcodeRefusal(row.BARKOD, refNo))

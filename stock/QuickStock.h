@@ -4,6 +4,7 @@
 #include "db/Decimal.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace db {
@@ -31,10 +32,16 @@ namespace quickstock {
 // Every stock card in key order, with its first price row.
 QVector<stock::QuickStockRow> load(db::Transaction& tr);
 
+// The rights saving the row needs, by command id: the grid's own (the stock card's) always; a
+// stored stock whose sale price the row changes (from its stored value, or from none) needs
+// the sale prices' right too. A new stock takes its first price with the grid's right.
+QStringList rightsNeeded(db::Transaction& tr, const stock::QuickStockRow& row);
+
 // Writes the row: a new card (key from STOK_REFGEN) or the five columns of a stored one, then
 // the price: a new price row in the base currency (the first active one), or SF1 of its row.
 // One unit of work; the keys are set on the row only after it went through. A barcode another
-// card holds is refused (core::RefusalError naming that card), nothing written.
+// card holds is refused (core::RefusalError naming that card), nothing written; so is a row
+// the session's user lacks one of rightsNeeded for (naming each missing one).
 void saveRow(db::Transaction& tr, stock::QuickStockRow& row);
 
 } // namespace quickstock

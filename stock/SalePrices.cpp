@@ -1,6 +1,7 @@
 #include "stock/SalePrices.h"
 
 #include "core/CurrencyRates.h"
+#include "core/PostingRights.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 
@@ -58,6 +59,7 @@ QList<stock::SalePriceListRow> list(db::Transaction& tr)
 
 int post(db::Transaction& tr, stock::SalePriceListRow& row)
 {
+    core::requireRight(QStringLiteral("SatFiyatFrm"));
     QVariantMap params{
         {QStringLiteral("STOK"), row.REFNO},
         {QStringLiteral("SF1"), row.FSF[0].toVariant()},
@@ -128,6 +130,7 @@ stock::PriceConversion convert(db::Transaction& tr, QList<stock::SalePriceListRo
 void saveEdits(db::Transaction& tr, QList<stock::SalePriceListRow>& rows, bool salesIncludeVat,
                bool purchasesIncludeVat)
 {
+    core::requireRight(QStringLiteral("SatFiyatFrm"));
     // Keys are handed back only when everything is stored: a failed save leaves the rows as
     // they were, so the next try inserts again.
     QList<stock::SalePriceListRow> written = rows;

@@ -1,5 +1,6 @@
 #include "stock/StockCard.h"
 
+#include "core/PostingRights.h"
 #include "db/ColumnFit.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -134,6 +135,7 @@ std::optional<core::Refusal> StockCardStore::trackingSwitchRefusal(const StockCa
 int StockCardStore::save(StockCardRecord& card,
                          const std::optional<QVector<AlternativeUnit>>& units, BarcodeCheck check)
 {
+    core::requireRight(QStringLiteral("StokTanitFrm"));
     if (const auto refusal = saveRefusal(card.STOKADI))
         throw core::RefusalError(*refusal);
     db::TransactionScope scope(tr_);
@@ -333,6 +335,7 @@ std::optional<core::Refusal> StockCardStore::deleteRefusal(int refNo)
 
 void StockCardStore::remove(int refNo)
 {
+    core::requireRight(QStringLiteral("StokTanitFrm"));
     db::TransactionScope scope(tr_);
     if (const auto refusal = deleteRefusal(refNo))
         throw core::RefusalError(*refusal);

@@ -2,15 +2,19 @@
 
 #include "core/CurrencyRates.h"
 #include "core/DocumentNumberClaims.h"
+#include "core/PostingRights.h"
 #include "db/IntCount.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "platform/NumberFormat.h"
 #include "stock/DepoHrkPosting.h"
+#include "stock/DocKindRights.h"
 #include "stock/StockCard.h"
 #include "stock/StockMovement.h"
 
 #include <QHash>
+
+#include <algorithm>
 
 namespace {
 
@@ -189,9 +193,24 @@ ParsedFile parse(const QByteArray& bytes)
     return parsed;
 }
 
+QStringList rightsNeeded(const QVector<stock::StockImportRow>& rows)
+{
+    QStringList ids{QStringLiteral("StokTanitFrm")};
+    const auto any = [&](std::optional<db::Decimal> stock::StockImportRow::*field) {
+        return std::any_of(rows.begin(), rows.end(),
+                           [&](const stock::StockImportRow& r) { return (r.*field).has_value(); });
+    };
+    if (any(&stock::StockImportRow::SFIYAT))
+        ids << QStringLiteral("SatFiyatFrm");
+    if (any(&stock::StockImportRow::MIKTAR))
+        ids << stock::docKindCommand(stock::DocKind::DepoGiris);
+    return ids;
+}
+
 Outcome run(db::Transaction& tr, const QVector<stock::StockImportRow>& rows, int warehouse,
             const QDate& date)
 {
+    core::requireRights(rightsNeeded(rows));
     db::TransactionScope scope(tr);
     NamedRows groups(tr, QStringLiteral("STKGRP"), QStringLiteral("GRUPADI"));
     NamedRows brands(tr, QStringLiteral("STKMRK"), QStringLiteral("MARKAADI"));

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <optional>
 
@@ -81,10 +82,16 @@ struct Outcome
 inline const QString DocumentSeries = QStringLiteral("DVA");
 inline const QString DocumentNote = QStringLiteral("Dış Veri Alımı");
 
+// The rights the rows need, by command id: the stock card's always, the sale prices' for a
+// row with a price, the warehouse entry slip's for a row with a quantity.
+QStringList rightsNeeded(const QVector<stock::StockImportRow>& rows);
+
 // Creates everything in row order as one unit of work on tr; quantities go into `warehouse`
 // on a document dated `date`; the texts of a row are taken trimmed. Throws ImportError for a
 // bad row (a quantity without a warehouse, too long a text, a price with no active currency),
-// DbError for the database's refusals; nothing of the run stays.
+// DbError for the database's refusals; nothing of the run stays. A session user without one of
+// rightsNeeded is refused whole (core::RefusalError naming each missing one) before anything
+// is written.
 Outcome run(db::Transaction& tr, const QVector<stock::StockImportRow>& rows, int warehouse,
             const QDate& date);
 

@@ -3,10 +3,12 @@
 #include "core/DateRefusal.h"
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
+#include "core/PostingRights.h"
 #include "core/StoredState.h"
 #include "db/ColumnFit.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "stock/DocKindRights.h"
 #include "stock/DocumentNames.h"
 #include "stock/SerialAgreement.h"
 #include "stock/SerialGuards.h"
@@ -45,6 +47,19 @@ ConsignmentSlip slipFrom(const QVariantMap& r)
 } // namespace
 
 namespace Consignment {
+
+namespace {
+
+// The right deleting a stored slip needs: that of its kind (an exit slip's when it is gone).
+QString storedSlipCommand(db::Transaction& tr, int refNo)
+{
+    const QVariant tipi =
+        db::Query::scalar(tr, QStringLiteral("SELECT TIPI FROM KONSINYE WHERE REFNO = :R"),
+                          {{QStringLiteral("R"), refNo}});
+    return stock::docKindCommand(kindOf(tipi.toString()));
+}
+
+} // namespace
 
 stock::DocKind slipKindOf(const QString& text)
 {
@@ -227,6 +242,7 @@ serial::Kind serialKindOf(const ConsignmentSlip& slip)
 int save(db::Transaction& tr, ConsignmentSlip slip, const QList<ConsignmentLine>& lines,
          core::StoredState* written)
 {
+    core::requireRight(stock::docKindCommand(kindOf(slip.TIPI)));
     // The slip's movements are dated by it: a slip without its date is refused in words the
     // clerk reads, before anything is written.
     if (!slip.TARIH.isValid())
@@ -300,6 +316,7 @@ int save(db::Transaction& tr, ConsignmentSlip slip, const QList<ConsignmentLine>
 
 void remove(db::Transaction& tr, int refNo, const core::StoredState& loaded)
 {
+    core::requireRight(storedSlipCommand(tr, refNo));
     db::TransactionScope scope(tr);
     core::requireUnchanged(tr, storedShape(), refNo, loaded, storedName(tr, refNo));
     const std::optional<ConsignmentSlip> stored = load(tr, refNo);

@@ -1,5 +1,6 @@
 #include "trade/Deliveries.h"
 
+#include "core/PostingRights.h"
 #include "db/Decimal.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -137,6 +138,7 @@ std::optional<core::Refusal> quantityRefusal(const MissingDelivery& line,
 int deliver(db::Transaction& tr, const MissingDelivery& line, const QDate& date,
             const db::Decimal& quantity, const QString& note)
 {
+    core::requireRight(QStringLiteral("TeslimatFrm"));
     if (const auto refusal = quantityRefusal(line, quantity))
         throw core::RefusalError(*refusal);
     db::TransactionScope scope(tr);
@@ -175,6 +177,7 @@ int deliver(db::Transaction& tr, const MissingDelivery& line, const QDate& date,
 
 void cancel(db::Transaction& tr, int deliveryRefNo)
 {
+    core::requireRight(QStringLiteral("TeslimatFrm"));
     db::TransactionScope scope(tr);
     const QVariantMap d =
         db::Query::rows(tr, QStringLiteral("SELECT * FROM TESLIMAT WHERE REFNO = :R"),
@@ -205,6 +208,7 @@ void cancel(db::Transaction& tr, int deliveryRefNo)
 
 void setNote(db::Transaction& tr, int deliveryRefNo, const QString& note)
 {
+    core::requireRight(QStringLiteral("TeslimatFrm"));
     db::TransactionScope scope(tr);
     db::Query::run(tr, QStringLiteral("UPDATE TESLIMAT SET ACK = :A WHERE REFNO = :R"),
                    {{QStringLiteral("A"), note.left(100)}, {QStringLiteral("R"), deliveryRefNo}});

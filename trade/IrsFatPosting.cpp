@@ -6,6 +6,7 @@
 #include "core/DocumentNumbering.h"
 #include "core/DocumentSums.h"
 #include "core/FormulaQuantity.h"
+#include "core/PostingRights.h"
 #include "core/Refusal.h"
 #include "core/Session.h"
 #include "core/StoredState.h"
@@ -17,6 +18,7 @@
 #include "finance/LedgerWriter.h"
 #include "platform/DecimalText.h"
 #include "stock/DepoHrkEditor.h"
+#include "stock/DocKindRights.h"
 #include "stock/NonStandardProduction.h"
 #include "stock/SerialAgreement.h"
 #include "stock/SerialGuards.h"
@@ -260,6 +262,7 @@ std::optional<core::Refusal> IrsFatPosting::saveRefusal(const IrsFatDocument& do
 
 IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
 {
+    core::requireRight(stock::docKindCommand(doc.windowKind));
     // Refused before the unit of work starts: a refusal rolls back nothing the caller holds.
     if (const auto refused = saveRefusal(doc))
         throw core::RefusalError(*refused);
@@ -685,6 +688,7 @@ QString IrsFatPosting::mergedWaybillMessage()
 
 void IrsFatPosting::remove(int refNo, trade::WindowKind windowKind, const core::StoredState& loaded)
 {
+    core::requireRight(stock::docKindCommand(windowKind));
     db::TransactionScope scope(tr_);
     core::requireUnchanged(tr_, storedShape(), refNo, loaded,
                            loaded.isEmpty() ? storedName(tr_, refNo, windowKind) : QString());
@@ -785,6 +789,7 @@ std::optional<core::Refusal> IrsFatPosting::backToWaybillRefusal(int refNo,
 void IrsFatPosting::backToWaybill(int refNo, trade::WindowKind windowKind,
                                   const core::StoredState& loaded)
 {
+    core::requireRight(stock::docKindCommand(windowKind));
     db::TransactionScope scope(tr_);
     core::requireUnchanged(tr_, storedShape(), refNo, loaded,
                            loaded.isEmpty() ? storedName(tr_, refNo, windowKind) : QString());

@@ -2,6 +2,7 @@
 
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
+#include "core/PostingRights.h"
 #include "core/Rounding.h"
 #include "core/UnfinishedLine.h"
 #include "db/DbError.h"
@@ -107,6 +108,22 @@ void keepClosingsTrue(db::Transaction& tr, int refNo, const OrderHeader& h,
             refuse(it.key(), ordered.value(it.key()).isZero()
                                  ? QStringLiteral("STOĞU DEĞİŞTİRİLEMEZ, KALEMİ SİLİNEMEZ!")
                                  : QStringLiteral("MİKTARI KAPATILANIN ALTINA İNDİRİLEMEZ!"));
+}
+
+// The command whose right writes orders of the type; that of a stored order by its key (a sales
+// order's when it is gone).
+QString orderCommand(int type)
+{
+    return type == order::kPurchase ? QStringLiteral("TSatSipFrm.Alis")
+                                    : QStringLiteral("TSatSipFrm.Satis");
+}
+
+QString storedOrderCommand(db::Transaction& tr, int refNo)
+{
+    return orderCommand(
+        db::Query::scalar(tr, QStringLiteral("SELECT TIP FROM SIPARIS WHERE REFNO = :R"),
+                          {{QStringLiteral("R"), refNo}})
+            .toInt());
 }
 
 } // namespace
@@ -236,6 +253,7 @@ std::optional<core::Refusal> saveRefusal(const OrderHeader& header,
 OrderHeader save(db::Transaction& tr, const OrderHeader& header,
                  const QList<trade::OrderLine>& lines)
 {
+    core::requireRight(orderCommand(header.TIP));
     if (const auto refused = saveRefusal(header, lines))
         throw core::RefusalError(*refused);
     db::TransactionScope scope(tr);
@@ -315,6 +333,7 @@ OrderHeader save(db::Transaction& tr, const OrderHeader& header,
 
 void remove(db::Transaction& tr, int refNo)
 {
+    core::requireRight(storedOrderCommand(tr, refNo));
     db::TransactionScope scope(tr);
     const QVariantMap key{{QStringLiteral("R"), refNo}};
     // A closed order is the other half of its closing documents' record: it goes only after its

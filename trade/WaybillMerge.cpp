@@ -1,5 +1,7 @@
 #include "trade/WaybillMerge.h"
 
+#include "core/PostingRights.h"
+#include "stock/DocKindRights.h"
 #include "trade/Deliveries.h"
 
 #include "core/DocumentNumberClaims.h"
@@ -95,6 +97,30 @@ QVector<stock::DocKind> storedKinds(const QString& storedKind)
     if (const std::optional<stock::DocKind> kind = stock::docKindOf(storedKind))
         return {*kind};
     return {};
+}
+
+// The rights a merge of the stored waybills, or its undo, needs: each one's kind's, as stored (a
+// sales waybill's for one that is gone or has no kind).
+QStringList waybillCommands(db::Transaction& tr, const QList<int>& refNos)
+{
+    QStringList ids;
+    for (const int refNo : refNos) {
+        const QString text =
+            db::Query::scalar(tr, QStringLiteral("SELECT TIPI FROM IRSFAT WHERE REFNO = :R"),
+                              {{QStringLiteral("R"), refNo}})
+                .toString();
+        ids << stock::docKindCommand(
+            stock::docKindOf(text).value_or(stock::DocKind::SatisIrsaliyesi));
+    }
+    return ids;
+}
+
+QList<int> keysOf(const QList<WaybillRow>& rows)
+{
+    QList<int> keys;
+    for (const WaybillRow& w : rows)
+        keys << w.REFNO;
+    return keys;
 }
 
 bool purchaseWaybill(const QString& storedKind)
@@ -328,6 +354,7 @@ QList<WaybillRow> WaybillMerge::stored(const QList<WaybillRow>& selected)
 
 int WaybillMerge::merge(const QList<WaybillRow>& given)
 {
+    core::requireRights(waybillCommands(tr_, keysOf(given)));
     if (given.isEmpty())
         return 0;
     db::TransactionScope scope(tr_);
@@ -553,6 +580,7 @@ std::optional<core::Refusal> WaybillMerge::changedSinceMergeRefusal(int mergedRe
 
 QList<int> WaybillMerge::undo(int mergedRefNo)
 {
+    core::requireRights(waybillCommands(tr_, {mergedRefNo}));
     QList<int> restored;
     db::TransactionScope scope(tr_);
     // Locked first: no clerk's save of the merged waybill lands between the check below and the

@@ -2,6 +2,7 @@
 
 #include "core/ImportText.h"
 #include "core/MsgBox.h"
+#include "core/Refusal.h"
 #include "db/DbError.h"
 
 #include <QFile>
@@ -85,14 +86,16 @@ void showRefusedImportLines(const QVector<core::ImportLineError>& errors)
 
 bool runImportStep(const QString& failed, const std::function<void()>& work)
 {
-    try {
-        work();
-    } catch (const core::ImportError& e) {
-        core::ShowMsgBox(failed + e.text(), QStringLiteral("Dikkat"));
-        return false;
-    } catch (const db::DbError& e) {
-        core::ShowMsgBox(failed + e.message(), QStringLiteral("Dikkat"));
-        return false;
-    }
-    return true;
+    bool done = false;
+    const bool notRefused = core::tellIfRefused([&] {
+        try {
+            work();
+            done = true;
+        } catch (const core::ImportError& e) {
+            core::ShowMsgBox(failed + e.text(), QStringLiteral("Dikkat"));
+        } catch (const db::DbError& e) {
+            core::ShowMsgBox(failed + e.message(), QStringLiteral("Dikkat"));
+        }
+    });
+    return notRefused && done;
 }

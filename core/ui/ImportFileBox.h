@@ -41,5 +41,6 @@ bool readImportFileOrTell(const QString& fileName, QByteArray& bytes);
 void showRefusedImportLines(const QVector<core::ImportLineError>& errors);
 
 // Runs a step of an import; a line it refuses (ImportError) or a database error is told after
-// `failed`. Returns whether the step went through.
+// `failed`, a refusal of the whole run (core::RefusalError: a right the clerk lacks) as itself,
+// under its caption. Returns whether the step went through.
 bool runImportStep(const QString& failed, const std::function<void()>& work);

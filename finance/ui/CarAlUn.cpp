@@ -2,9 +2,7 @@
 
 #include "core/AmountOverflow.h"
 #include "core/Clock.h"
-#include "core/MainCommands.h"
 #include "core/MsgBox.h"
-#include "core/Session.h"
 #include "core/ui/ImportFileBox.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
@@ -68,15 +66,6 @@ std::optional<db::Decimal> amountOf(const QTableWidgetItem* item, int line, cons
     if (refused || beyond)
         throw notAnAmount();
     return amount;
-}
-
-// The opening balances are opening-slip rows: only a user who may enter opening slips posts
-// them.
-bool mayPostOpeningBalances()
-{
-    const core::MainCommand* slip = core::findCommand(QStringLiteral("THesAcilisFrm"));
-    return slip &&
-           core::commandAllowed(*slip, core::session().UserName, core::session().RightsList);
 }
 
 } // namespace
@@ -189,12 +178,6 @@ void TCarAlFrm::createAccounts()
         return;
     if (rows.isEmpty())
         return;
-    const bool balances = std::any_of(
-        rows.begin(), rows.end(), [](const finance::CariImportRow& r) { return r.hasBalance(); });
-    if (balances && !mayPostOpeningBalances()) {
-        core::ShowMsgBox(core::rightsMessage(), core::rightsCaption());
-        return;
-    }
     if (!runImportStep(failed, [&] { finance::cariimport::run(tr_, rows, core::Clock::today()); }))
         return;
     core::ShowMsgBox(QStringLiteral("CARİ OLUŞTURMA BAŞARIYLA TAMAMLANDI"),

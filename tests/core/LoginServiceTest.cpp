@@ -410,6 +410,40 @@ TEST_F(Login, AUserWithoutAStoredPasswordCannotLogIn)
               core::LoginService::Result::WrongCredentials);
 }
 
+// A name no user has, a wrong password for a hashed user, a user without a stored password and
+// one with a plain legacy password each run one Argon2id verification: the answer takes the
+// same work whichever it is, so names cannot be told apart by how long the refusal takes.
+TEST_F(Login, EveryRefusedLoginSpendsOneHashWhetherOrNotTheNameExists)
+{
+    sys.hashedUser(QStringLiteral("VELİ"), QStringLiteral("PAROLA"));
+    const int empty = sys.user(QStringLiteral("BOŞ"), QString());
+    sys.run("update PRGUSER set PS = null where REFNO = :R", {{"R", empty}});
+    sys.user(QStringLiteral("ESKİ"), QStringLiteral("DÜZ"));
+    const struct
+    {
+        const char* user;
+        const char* password;
+    } cases[] = {
+        {"KİMSE YOK", "PAROLA"}, // no such name
+        {"VELİ", "YANLIŞ"},      // an Argon2id hash, a wrong password
+        {"BOŞ", "PAROLA"},       // no stored password
+        {"ESKİ", "YANLIŞ"},      // a plain password left by an older program
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user);
+        core::LoginService fresh(core::session(), core::boxTeller()); // its own three tries
+        ASSERT_TRUE(fresh.start());
+        box.clear();
+        QString user = QString::fromUtf8(c.user);
+        QString typed = QString::fromUtf8(c.password);
+        const quint64 before = PasswordHash::argon2Verifications();
+        EXPECT_EQ(fresh.logIn(inst.demo().companyRefNo, user, typed),
+                  core::LoginService::Result::WrongCredentials);
+        EXPECT_EQ(PasswordHash::argon2Verifications() - before, 1u);
+        EXPECT_EQ(box.texts(), QStringList{kWrong});
+    }
+}
+
 // Every form the stored password takes, through the login itself and through the session
 // list's check of the administrator's password: NULL and empty never match, and nothing is
 // stored for them.

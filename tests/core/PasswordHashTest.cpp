@@ -53,3 +53,31 @@ TEST(PasswordHash, AStoredValueIsComparedOnlyAsItsFormSays)
         EXPECT_EQ(PasswordHash::verify(stored, stored), c.typedVerbatim) << c.stored;
     }
 }
+
+// The login's comparison answers as verify does, and each answer, accepted or not, known name
+// or unknown, costs exactly one Argon2id verification.
+TEST(PasswordHash, ALoginsComparisonSpendsOneHashWhateverItAnswers)
+{
+    const QString hashed = PasswordHash::hash(QStringLiteral("PAROLA"));
+    const struct
+    {
+        const char* name;
+        std::optional<QString> stored;
+        QString typed;
+        Match expected;
+    } cases[] = {
+        {"unknown name", std::nullopt, QStringLiteral("PAROLA"), Match::No},
+        {"hash, right", hashed, QStringLiteral("PAROLA"), Match::Yes},
+        {"hash, wrong", hashed, QStringLiteral("YANLIŞ"), Match::No},
+        {"plain, right", QStringLiteral("ESKİ"), QStringLiteral("ESKİ"), Match::YesPlain},
+        {"plain, wrong", QStringLiteral("ESKİ"), QStringLiteral("ESKI"), Match::No},
+        {"empty", QString(), QString(), Match::No},
+        {"other hash form", QStringLiteral("$6$TUZ$ÖZET"), QStringLiteral("$6$TUZ$ÖZET"),
+         Match::No},
+    };
+    for (const auto& c : cases) {
+        const quint64 before = PasswordHash::argon2Verifications();
+        EXPECT_EQ(PasswordHash::verifyLogin(c.stored, c.typed), c.expected) << c.name;
+        EXPECT_EQ(PasswordHash::argon2Verifications() - before, 1u) << c.name;
+    }
+}

@@ -25,7 +25,11 @@ db::Decimal dec(const char* text)
 class CashReportTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { core::resetSession(); }
+    void SetUp() override
+    {
+        core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
+    }
     void TearDown() override { core::resetSession(); }
 
     int ledger(const QString& kind, const QDate& day, double debit, double credit, int currency = 0,

@@ -50,7 +50,11 @@ void PrintTo(const ChoiceCase& c, std::ostream* os)
 class ExpenseChoiceTest : public ::testing::TestWithParam<ChoiceCase>
 {
 protected:
-    void SetUp() override { core::resetSession(); }
+    void SetUp() override
+    {
+        core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
+    }
     void TearDown() override { core::resetSession(); }
 
     int rows(const char* table)
@@ -140,6 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Slips, ExpenseChoiceTest, ::testing::ValuesIn(kCases),
 TEST(ExpenseItemChoiceTest, AnItemWithoutItsGroupIsRefusedAndNothingIsWritten)
 {
     core::resetSession();
+    core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
     TempDatabase t;
     expense::ExpenseItem item{0, 0, QStringLiteral("KİRA"), {}, {}};
     try {
@@ -159,6 +164,7 @@ TEST(ExpenseItemChoiceTest, AnItemWithoutItsGroupIsRefusedAndNothingIsWritten)
 TEST(ExpenseSlipAmountTest, AnUndatedOrNegativeRowIsRefusedAndNothingIsWritten)
 {
     core::resetSession();
+    core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
     TempDatabase t;
     const int g = gx::group(t.tr(), QStringLiteral("GENEL"));
     const int i = gx::item(t.tr(), g, QStringLiteral("KİRA"));

@@ -29,7 +29,11 @@ const QDate Day(2026, 2, 3);
 class ExpenseDefinitionsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { core::resetSession(); }
+    void SetUp() override
+    {
+        core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
+    }
     void TearDown() override { core::resetSession(); }
 
     TempDatabase t;

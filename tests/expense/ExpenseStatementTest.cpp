@@ -196,7 +196,11 @@ TEST(ExpenseStatementProperty, BalancesMatchExactRationals)
 class ExpenseStatementDbTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { core::resetSession(); }
+    void SetUp() override
+    {
+        core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
+    }
     void TearDown() override { core::resetSession(); }
 
     TempDatabase t;

@@ -29,7 +29,11 @@ int stock(db::Transaction& tr, const QString& name, const QString& barcode)
 class PersonnelProductionTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { core::resetSession(); }
+    void SetUp() override
+    {
+        core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
+    }
     void TearDown() override { core::resetSession(); }
 
     double quantity(int person, int product)

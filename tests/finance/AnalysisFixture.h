@@ -47,6 +47,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         core::session().WorkDate = Mar31;
         core::session().UserName = QStringLiteral("ADMIN");
         db::Transaction& tr = t.tr();

@@ -76,7 +76,11 @@ TEST(ChequeSummary, AverageDaysWeighsByAmountAndRoundsHalvesToEven)
 class BordereauEditorTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { core::resetSession(); }
+    void SetUp() override
+    {
+        core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
+    }
     void TearDown() override { core::resetSession(); }
 
     // A cheque in the portfolio from the customer, through its own kind-1 bordereau.

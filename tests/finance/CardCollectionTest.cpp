@@ -75,7 +75,11 @@ TEST(Commission, AgreesWithExactArithmeticOverGeneratedCollections)
 class CardCollectionTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { core::resetSession(); }
+    void SetUp() override
+    {
+        core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
+    }
     void TearDown() override { core::resetSession(); }
 
     int machine(const QString& name, int bankRefNo, double single, int days)

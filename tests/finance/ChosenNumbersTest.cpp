@@ -48,6 +48,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         core::session().WorkDate = Today;
         core::EvrSeri().close();
         t.tr().commit();

@@ -127,6 +127,7 @@ TEST(RateText, RatesShowUpToSixDecimals)
 TEST_F(DailyRatesTest, CurrencySettingsReachTheSession)
 {
     core::resetSession();
+    core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
     finance::CurrencyList::storeSettings(t.tr(), {1, usd});
     EXPECT_EQ(core::session().CompanySettings.DVZKULLANIM, 1);
     EXPECT_EQ(core::session().CompanySettings.ALTERDVZ, usd);

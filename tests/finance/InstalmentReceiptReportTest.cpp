@@ -78,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(InstalmentReceiptReport, TheReceiptsTheRateTheAccountAndWhatIsLeftToPay)
 {
     core::resetSession();
+    core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
     core::session().WorkDate = QDate(2026, 6, 1);
     TempDatabase t;
     fin::currency(t.tr(), QStringLiteral("TL"));

@@ -32,6 +32,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         core::session().WorkDate = QDate(2026, 6, 1);
     }
     void TearDown() override { core::resetSession(); }

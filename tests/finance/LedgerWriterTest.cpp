@@ -12,7 +12,11 @@ const QDate Day(2026, 4, 2);
 class LedgerWriterTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { core::resetSession(); }
+    void SetUp() override
+    {
+        core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
+    }
     void TearDown() override { core::resetSession(); }
 
     TempDatabase t;
@@ -196,6 +200,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         core::session().SalesPointRefNo = 4;
     }
     void TearDown() override { core::resetSession(); }

@@ -187,7 +187,11 @@ const OperationCase operationCases[] = {
 class OperationTableTest : public ::testing::TestWithParam<std::tuple<Family, OperationCase>>
 {
 protected:
-    void SetUp() override { core::resetSession(); }
+    void SetUp() override
+    {
+        core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
+    }
     TempDatabase t;
     Accounts acc{t.tr()};
 };
@@ -266,7 +270,11 @@ INSTANTIATE_TEST_SUITE_P(
 class OperationRefusalTest : public ::testing::TestWithParam<Family>
 {
 protected:
-    void SetUp() override { core::resetSession(); }
+    void SetUp() override
+    {
+        core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
+    }
     Family family() const { return GetParam(); }
     finance::Instrument load(int refNo)
     {
@@ -506,7 +514,11 @@ TEST(OperationReceipt, SentencePerPositionKeepsTheAmountsDecimals)
 class OperationListTest : public ::testing::TestWithParam<Family>
 {
 protected:
-    void SetUp() override { core::resetSession(); }
+    void SetUp() override
+    {
+        core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
+    }
     Family family() const { return GetParam(); }
     QStringList numbers(ListFilter filter, const QDate& from = Day, const QDate& to = Due)
     {

@@ -90,7 +90,11 @@ class BordereauRefusalTest
     : public ::testing::TestWithParam<std::tuple<Family, RefusedBordereauCase>>
 {
 protected:
-    void SetUp() override { core::resetSession(); }
+    void SetUp() override
+    {
+        core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
+    }
     TempDatabase t;
     Accounts acc{t.tr()};
 };
@@ -130,7 +134,11 @@ INSTANTIATE_TEST_SUITE_P(
 class DueDateRefusalTest : public ::testing::TestWithParam<Family>
 {
 protected:
-    void SetUp() override { core::resetSession(); }
+    void SetUp() override
+    {
+        core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
+    }
     TempDatabase t;
     Accounts acc{t.tr()};
 };
@@ -243,7 +251,11 @@ const TransitionCase transitionCases[] = {
 class PortfolioTransitionTest : public ::testing::TestWithParam<std::tuple<Family, TransitionCase>>
 {
 protected:
-    void SetUp() override { core::resetSession(); }
+    void SetUp() override
+    {
+        core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
+    }
     TempDatabase t;
     Accounts acc{t.tr()};
 };
@@ -326,7 +338,11 @@ INSTANTIATE_TEST_SUITE_P(
 class PortfolioEligibilityTest : public ::testing::TestWithParam<Family>
 {
 protected:
-    void SetUp() override { core::resetSession(); }
+    void SetUp() override
+    {
+        core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
+    }
     Family family() const { return GetParam(); }
     int save(int kind, Role account, const QList<int>& picks,
              const QList<QString>& typedNumbers = {})
@@ -434,7 +450,11 @@ INSTANTIATE_TEST_SUITE_P(Families, PortfolioEligibilityTest,
 class PortfolioPostingTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { core::resetSession(); }
+    void SetUp() override
+    {
+        core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
+    }
 
     // Saves a bordereau of the kind that creates (kind 1 or 5) or picks the instruments.
     int save(int kind, Role account, const QList<int>& picks,

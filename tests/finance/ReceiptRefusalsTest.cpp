@@ -31,7 +31,11 @@ void PrintTo(const ReceiptCase& c, std::ostream* os)
 class ReceiptRefusalTest : public ::testing::TestWithParam<ReceiptCase>
 {
 protected:
-    void SetUp() override { core::resetSession(); }
+    void SetUp() override
+    {
+        core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
+    }
     void TearDown() override { core::resetSession(); }
     TempDatabase t;
     int customer = fin::cari(t.tr(), QStringLiteral("ALICI A.Ş."));
@@ -63,6 +67,7 @@ TEST_P(ReceiptRefusalTest, IsRefusedInTurkishAndStoresNothing)
 TEST(ReceiptAccountTest, AReceiptWithoutItsAccountIsRefusedAndStoresNothing)
 {
     core::resetSession();
+    core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
     TempDatabase t;
     finance::LedgerRow row;
     row.EVRAKTARIHI = QDate(2026, 5, 4);

@@ -24,6 +24,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         core::EvrSeri().close();
     }
     void TearDown() override

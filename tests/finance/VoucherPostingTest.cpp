@@ -67,7 +67,11 @@ void PrintTo(const VoucherKind& k, std::ostream* os)
 class VoucherKindTest : public ::testing::TestWithParam<VoucherKind>
 {
 protected:
-    void SetUp() override { core::resetSession(); }
+    void SetUp() override
+    {
+        core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
+    }
     void TearDown() override { core::resetSession(); }
 
     finance::LedgerDocKind kind() const { return GetParam().kind; }
@@ -370,7 +374,11 @@ INSTANTIATE_TEST_SUITE_P(
 class VoucherPostingTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { core::resetSession(); }
+    void SetUp() override
+    {
+        core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
+    }
     void TearDown() override { core::resetSession(); }
 
     finance::Voucher voucher(finance::LedgerDocKind kind, QList<finance::VoucherLine> lines,

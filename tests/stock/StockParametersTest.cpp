@@ -57,7 +57,11 @@ TEST(StockParameters, WarehouseInUseIsRefusedByTheDatabase)
 class CompanySettingsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { core::resetSession(); }
+    void SetUp() override
+    {
+        core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
+    }
     void TearDown() override { core::resetSession(); }
     TempDatabase t;
 };

@@ -221,7 +221,11 @@ void saveWarehouseEntry(db::Transaction& tr)
 class OverflowingDocument : public ::testing::TestWithParam<Kind>
 {
 protected:
-    void SetUp() override { core::resetSession(); }
+    void SetUp() override
+    {
+        core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
+    }
     void TearDown() override { core::resetSession(); }
     TempDatabase t;
 };

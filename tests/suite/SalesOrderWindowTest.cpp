@@ -33,6 +33,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         core::session().WorkDate = kDay;
         s = seed(db.tr());
         core::session().CompanySettings.DEFDEPO = s.depot;

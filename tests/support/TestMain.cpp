@@ -1,4 +1,5 @@
 // Test programs run with a QApplication (offscreen) so windows can be driven.
+#include "core/Session.h"
 #include "core/ui/MsgBoxDialog.h"
 #include "core/ui/TypedNumberBox.h"
 #include "db/EngineSettings.h"
@@ -7,6 +8,22 @@
 
 #include <QApplication>
 #include <gtest/gtest.h>
+
+namespace {
+
+// Every test starts with the administrator logged in, as the programs only post after a login:
+// the postings ask the session's user for the right of what they write. A test of a clerk's
+// rights names its clerk; one that resets the session (resetSession) is back in the
+// before-login state, with no user and so no right, and names its user after.
+class AdministratorSession : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        core::session().UserName = QStringLiteral("ADMIN");
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -21,5 +38,6 @@ int main(int argc, char** argv)
     core::setMsgBoxDialog(&showMsgBoxDialog);
     core::tellRefusedCellsInTurkish();
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new AdministratorSession);
     return RUN_ALL_TESTS();
 }

@@ -20,6 +20,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         s = seed(db.tr());
         red = colours.save({{QStringLiteral("RENK"), QStringLiteral("KIRMIZI")}});
         xl = sizes.save({{QStringLiteral("BEDEN"), QStringLiteral("XL")}});

@@ -22,6 +22,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         s = seed(db.tr());
         second = trade_build::account(db.tr(), QStringLiteral("İKİNCİ"), 0);
         // Stock to lend: 50 of each in the warehouse.

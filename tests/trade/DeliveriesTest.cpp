@@ -21,6 +21,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         s = seed(db.tr());
         trade::IrsFatDocument d = salesInvoice(s, QStringLiteral("F"), 1);
         trade::StoredLine owed = line(s.plain, 8, 10);

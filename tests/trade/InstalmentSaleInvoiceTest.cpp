@@ -23,6 +23,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         s = seed(db.tr());
         invoice = salesInvoice(s, QStringLiteral("A"), 1);
         invoice.lines = {line(s.plain, 1, 1000)};

@@ -25,6 +25,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         s = seed(db.tr());
     }
     void TearDown() override { core::resetSession(); }

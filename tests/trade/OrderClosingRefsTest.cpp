@@ -36,6 +36,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         s = posting_test::seed(db.tr());
         db.tr().commitRetaining();
     }

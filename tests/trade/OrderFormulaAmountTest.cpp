@@ -25,6 +25,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         core::session().WorkDate = kDay;
         s = seed(db.tr());
         editor = std::make_unique<trade::OrderEditor>(db.tr(), trade::order::kSales,

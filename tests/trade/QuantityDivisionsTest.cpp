@@ -345,7 +345,11 @@ const Kind kKinds[] = {Kind::Fractions, Kind::Halves, Kind::Limits, Kind::Issue}
 class QuantityDivisionTest : public ::testing::TestWithParam<std::tuple<Division, Kind>>
 {
 protected:
-    void SetUp() override { core::resetSession(); }
+    void SetUp() override
+    {
+        core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
+    }
     void TearDown() override { core::resetSession(); }
     TempDatabase db;
 };
@@ -371,6 +375,7 @@ TEST(QuantityDivisionExample, TwoSquareLinesAtAThousand)
     TempDatabase db;
     db::Transaction& tr = db.tr();
     core::resetSession();
+    core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
     const order_test::Seed s = order_test::seed(tr);
     trade::OrderLine a = order_test::orderLine(s.kalem, 0, 1000);
     a.MIKTAR = *db::Decimal::fromCText(QStringLiteral("0.0123"));

@@ -436,7 +436,11 @@ bool hasKeyColumn(const QString& table)
 class ReferenceMapWalk : public ::testing::TestWithParam<core::Reference>
 {
 protected:
-    void SetUp() override { core::resetSession(); }
+    void SetUp() override
+    {
+        core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
+    }
     void TearDown() override { core::resetSession(); }
 
     // Stores the holding row pointing at the key; returns how to read it back.

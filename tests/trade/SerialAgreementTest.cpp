@@ -29,6 +29,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         SerialStockFixture::SetUp();
         other = trade_build::account(db.tr(), QStringLiteral("DİĞER"), 0);
         db.tr().commit();

@@ -45,6 +45,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         db::Transaction& tr = db.tr();
         db::Query::run(tr, QStringLiteral("CREATE EXCEPTION INJECTED_FAULT 'injected fault'"));
         db::Query::run(tr, QStringLiteral("CREATE TABLE FAULTAT (STEP VARCHAR(20), NTH INTEGER)"));

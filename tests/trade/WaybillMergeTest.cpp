@@ -59,6 +59,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         s = seed(db.tr());
         const int kdv8 = trade_build::vatRate(db.tr(), 8);
         other =

@@ -60,6 +60,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         core::session().WorkDate = Day;
         core::setProgramFolder(builtProgramDir());
         gx::payment(t.tr(), general, rent, QDate(2024, 2, 29), 1000);

@@ -12,6 +12,7 @@
 TEST(ExpenseDefinitionsStatus, EachRowWrittenOrDeletedIsTold)
 {
     core::resetSession();
+    core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
     TempDatabase t;
     ScriptedMessageBox box;
     TGiderTanitFrm w(t.tr());

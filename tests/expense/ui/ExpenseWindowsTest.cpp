@@ -51,6 +51,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         core::session().WorkDate = Day;
         core::setProgramFolder(builtProgramDir()); // the shipped print templates
     }

@@ -197,6 +197,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         core::session().WorkDate = QDate(2026, 6, 15);
         core::setProgramFolder(builtProgramDir());
         const QString sale = QStringLiteral("Satış Faturası");

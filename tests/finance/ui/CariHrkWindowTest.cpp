@@ -52,6 +52,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         core::session().WorkDate = Feb10;
         core::session().UserName = QStringLiteral("ADMIN");
         core::setProgramFolder(builtProgramDir());

@@ -42,6 +42,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         customer = fin::cariType(t.tr(), QStringLiteral("MÜŞTERİ"));
         supplier = fin::cariType(t.tr(), QStringLiteral("SATICI"));
         core::session().UserName = QStringLiteral("ADMIN");
@@ -245,15 +246,21 @@ protected:
         f.write(bytes);
         return name;
     }
+    // A clerk who reached the import through the account card, with or without the opening
+    // slips' right.
     void grantOpeningSlips(bool granted)
     {
         core::session().UserName = QStringLiteral("AYŞE");
         core::session().RightsList.fill(-1);
+        const core::MainCommand* card = core::findCommand(QStringLiteral("CariTanitFrm"));
+        ASSERT_TRUE(card);
+        core::session().RightsList[0] = card->gate / 10;
+        core::session().RightsList[1] = card->gate;
         if (granted) {
             const core::MainCommand* slip = core::findCommand(QStringLiteral("THesAcilisFrm"));
             ASSERT_TRUE(slip);
-            core::session().RightsList[0] = slip->gate / 10;
-            core::session().RightsList[1] = slip->gate;
+            core::session().RightsList[2] = slip->gate / 10;
+            core::session().RightsList[3] = slip->gate;
         }
     }
 
@@ -288,7 +295,8 @@ TEST_F(CariImportWindow, OpeningBalancesNeedTheOpeningSlipRight)
 
     grantOpeningSlips(false);
     w.createAccounts();
-    EXPECT_EQ(box.last().Msg, core::rightsMessage());
+    EXPECT_EQ(box.last().Msg,
+              core::rightsMessage() + QStringLiteral("\rYETKİNİZ OLMAYAN : Hesap Açılış Fişleri"));
     EXPECT_EQ(box.last().Caption, core::rightsCaption());
     EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from CARI")), 0);
 

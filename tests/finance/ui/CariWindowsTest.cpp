@@ -46,6 +46,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         customer = fin::cariType(t.tr(), QStringLiteral("MÜŞTERİ"));
         ilgaz = fin::cari(t.tr(), QStringLiteral("ILGAZ TİCARET"), customer);
         inci = fin::cari(t.tr(), QStringLiteral("İNCİ GIDA"), customer);

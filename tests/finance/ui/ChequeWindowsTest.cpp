@@ -44,7 +44,11 @@ const QDate Day(2027, 1, 10);
 class ChequeWindowsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { core::resetSession(); }
+    void SetUp() override
+    {
+        core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
+    }
     void TearDown() override { core::resetSession(); }
 
     std::unique_ptr<TCekGirisFrm> window(int kind)

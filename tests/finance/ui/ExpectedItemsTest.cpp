@@ -25,6 +25,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         core::session().WorkDate = QDate(2026, 3, 15);
         db::Transaction& tr = t.tr();
         alfa = fin::cari(tr, QStringLiteral("ALFA"));

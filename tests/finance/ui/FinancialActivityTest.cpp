@@ -68,6 +68,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         core::session().WorkDate = Day;
         using namespace finance::LedgerKind;
         ledger(customer, TahsilatMakbuzu, 0, 1000, 2);

@@ -39,6 +39,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         core::session().WorkDate = Work;
     }
     void TearDown() override

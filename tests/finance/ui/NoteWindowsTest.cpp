@@ -42,7 +42,11 @@ const QString NotANumber = QStringLiteral("SENET NO ARTIRILABİLİR ÖZELLİKTE 
 class NoteWindowsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { core::resetSession(); }
+    void SetUp() override
+    {
+        core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
+    }
     void TearDown() override { core::resetSession(); }
 
     std::unique_ptr<TSenetGirisFrm> window(int kind)

@@ -37,6 +37,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         core::session().WorkDate = day;
         ali = fin::cari(t.tr(), QStringLiteral("ALİ ÇAĞLAR"));
         ayse = fin::cari(t.tr(), QStringLiteral("AYŞE IŞIK"));

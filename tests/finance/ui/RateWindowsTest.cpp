@@ -33,6 +33,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         core::session().WorkDate = Day;
         tl = fin::currency(t.tr(), QStringLiteral("TL"));
         usd = fin::currency(t.tr(), QStringLiteral("USD"));

@@ -38,6 +38,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         core::session().WorkDate = Day;
         core::session().UserName = QStringLiteral("ADMIN");
         tl = fin::currency(t.tr(), QStringLiteral("TL"));

@@ -35,6 +35,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         core::session().WorkDate = kDay;
         core::setProgramFolder(builtProgramDir());
         db::Transaction& tr = db.tr();

@@ -57,6 +57,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         core::session().WorkDate = kDay;
         core::session().UserName = QStringLiteral("ADMIN");
         db::Transaction& tr = db.tr();

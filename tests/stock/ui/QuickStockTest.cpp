@@ -1,14 +1,20 @@
 // The quick stock definition: a row writes the card's grid columns and its first price.
 #include "stock/QuickStock.h"
+#include "core/MainCommands.h"
 #include "core/MsgBox.h"
+#include "core/Session.h"
 #include "db/DbError.h"
 #include "stock/StockBuilders.h"
 #include "stock/StockCard.h"
 #include "stock/ui/HStokUn.h"
+#include "support/GridTyping.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 
+#include <QApplication>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +155,103 @@ TEST_F(QuickStockTest, TheWindowWritesARowWhenItIsLeftAndSaysTheOutcome)
     w.saveClicked();
     EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
     EXPECT_DOUBLE_EQ(stock(stored).value("SF1").toDouble(), 1);
+}
+
+// What a clerk of the quick grid (2, 21) may write there: a new stock with its first price is the
+// grid's own work; a stored stock's sale price is what the price right (22) guards, asked by
+// the save itself. Typed as the clerk types: a click on the cell, the keys, Enter, "Kaydet".
+class QuickStockClerk : public QuickStockTest
+{
+protected:
+    void SetUp() override
+    {
+        QuickStockTest::SetUp();
+        build::row(t.tr(), QStringLiteral("SFIYAT"),
+                   {{QStringLiteral("STOKREFNO"), stored},
+                    {QStringLiteral("SF1"), 10},
+                    {QStringLiteral("DVZREFNO"), tl}});
+        t.tr().commitRetaining();
+    }
+    void actAs(const QList<int>& rights)
+    {
+        core::session().UserName = QStringLiteral("AYŞE");
+        core::session().RightsList.fill(-1);
+        std::copy(rights.begin(), rights.end(), core::session().RightsList.begin());
+    }
+    void open(THStokFrm& w)
+    {
+        w.show();
+        QApplication::setActiveWindow(&w);
+    }
+    void type(THStokFrm& w, int row, int column, const QString& text)
+    {
+        gridtyping::typeIntoCell(w.grid(), w.grid()->model()->index(row, column), text);
+    }
+    void save(THStokFrm& w)
+    {
+        auto* button = w.findChild<QPushButton*>(QStringLiteral("KaydetBtn"));
+        ASSERT_TRUE(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    int rows(const char* table)
+    {
+        return db::Query::scalar(t.tr(), QStringLiteral("select count(*) from %1").arg(table))
+            .toInt();
+    }
+    static constexpr int kPrice = 5; // "Satış Fiyatı (1)"
+};
+
+TEST_F(QuickStockClerk, ChangingAStoredStocksPriceNeedsThePriceRight)
+{
+    const struct
+    {
+        QList<int> rights;
+        bool priceRight;
+    } cases[] = {{{2, 21}, false}, {{2, 21, 22}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.priceRight);
+        db::Query::run(t.tr(), QStringLiteral("update SFIYAT set SF1 = 10"));
+        t.tr().commitRetaining();
+        actAs(c.rights);
+        ScriptedMessageBox box;
+        THStokFrm w(t.tr());
+        open(w);
+        type(w, 0, kPrice, QStringLiteral("99,90"));
+        save(w);
+        ASSERT_FALSE(box.calls().isEmpty());
+        if (c.priceRight) {
+            EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+            EXPECT_DOUBLE_EQ(stock(stored).value("SF1").toDouble(), 99.9);
+        } else {
+            EXPECT_EQ(box.last().Msg,
+                      core::rightsMessage() +
+                          QStringLiteral("\rYETKİNİZ OLMAYAN : Stok Satış Fiyatı İşlemleri"));
+            EXPECT_EQ(box.last().Caption, core::rightsCaption());
+            EXPECT_DOUBLE_EQ(stock(stored).value("SF1").toDouble(), 10);
+        }
+        EXPECT_EQ(rows("SFIYAT"), 1);
+        EXPECT_EQ(rows("STOK"), 1);
+    }
+}
+
+TEST_F(QuickStockClerk, ANewStockWithItsFirstPriceAndARenameNeedOnlyTheGridsRight)
+{
+    actAs({2, 21});
+    ScriptedMessageBox box;
+    THStokFrm w(t.tr());
+    open(w);
+    type(w, 0, 0, QStringLiteral("GAZOZ 1 LT")); // the stored stock's name, its price as it is
+    QTest::keyClick(w.grid(), Qt::Key_Insert);
+    ASSERT_EQ(w.grid()->rowCount(), 2);
+    type(w, 1, 0, QStringLiteral("AYRAN"));
+    type(w, 1, kPrice, QStringLiteral("3,50"));
+    save(w);
+    EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+    EXPECT_EQ(stock(stored).value("STOKADI"), QStringLiteral("GAZOZ 1 LT"));
+    EXPECT_DOUBLE_EQ(stock(stored).value("SF1").toDouble(), 10);
+    ASSERT_EQ(rows("STOK"), 2);
+    EXPECT_DOUBLE_EQ(stock(w.rows()[1].REFNO).value("SF1").toDouble(), 3.5);
+    EXPECT_EQ(rows("SFIYAT"), 2);
 }
 
 } // namespace

@@ -29,6 +29,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         core::session().WorkDate = kDay;
         db::Transaction& tr = db.tr();
         // The base currency is the first active one; a rate typed for it does not count.

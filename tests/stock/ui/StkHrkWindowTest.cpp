@@ -32,6 +32,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         core::session().WorkDate = kDay;
         core::session().UserName = QStringLiteral("ADMIN");
         core::setProgramFolder(builtProgramDir());

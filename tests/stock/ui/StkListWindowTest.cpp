@@ -61,6 +61,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         core::session().WorkDate = kDay;
         core::session().UserName = QStringLiteral("ADMIN");
         core::setProgramFolder(folder.path());

@@ -1,6 +1,7 @@
 // The text import of stock cards: what a file becomes, in one unit of work.
 #include "stock/StockImport.h"
 #include "core/DocumentNumberClaims.h"
+#include "core/MainCommands.h"
 #include "core/Session.h"
 #include "core/ui/ImportFileBox.h"
 #include "db/Cp1254.h"
@@ -8,15 +9,19 @@
 #include "stock/StockBuilders.h"
 #include "stock/ui/StkAlUn.h"
 #include "support/FixedClock.h"
+#include "support/GridTyping.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -37,6 +42,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN");
         tl = build::row(t.tr(), QStringLiteral("DOVIZTIP"),
                         {{QStringLiteral("ADI"), QStringLiteral("TÜRK LİRASI")},
                          {QStringLiteral("KISALTMA"), QStringLiteral("TL")},
@@ -483,6 +489,76 @@ TEST_F(StockImportTest, ADatabaseErrorIsToldAndNothingStays)
     EXPECT_EQ(box.last().Caption, QStringLiteral("Dikkat"));
     EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from STOK")), 0);
     EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from STKGRP")), 0);
+}
+
+// A clerk of the stock card (2, 21) imports a file of one line with a price and a quantity: the
+// sale price and the warehouse entry slip are each guarded by their own right, asked by the
+// import itself. Lacking either refuses the whole import, naming what is missing, and writes
+// nothing; with both, everything is written.
+TEST_F(StockImportTest, AClerkIsRefusedTheWholeImportForEachRightItLacks)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("stok.csv"));
+    {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(cp1254::encode(Header + QStringLiteral("IMP1;İTHAL MAL;;;;;;;12,50;100;7,25\r\n")));
+    }
+    const QString denied = core::rightsMessage() + QStringLiteral("\rYETKİNİZ OLMAYAN : ");
+    const struct
+    {
+        QList<int> rights;
+        QString refusal; // empty: the import goes through
+    } cases[] = {
+        {{2, 21}, denied + QStringLiteral("Stok Satış Fiyatı İşlemleri, Depo Giriş Fişi")},
+        {{2, 21, 22}, denied + QStringLiteral("Depo Giriş Fişi")},
+        {{2, 21, 25}, denied + QStringLiteral("Stok Satış Fiyatı İşlemleri")},
+        {{2, 21, 22, 25}, QString()},
+    };
+    const QStringList tables{"STOK", "SFIYAT", "DEPOHRK", "STKHAREKET"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.rights));
+        core::session().UserName = QStringLiteral("AYŞE");
+        core::session().RightsList.fill(-1);
+        std::copy(c.rights.begin(), c.rights.end(), core::session().RightsList.begin());
+        QMap<QString, int> before;
+        for (const QString& table : tables)
+            before[table] = count(t.tr(), QStringLiteral("select count(*) from %1").arg(table));
+
+        ScriptedMessageBox box;
+        TStkAlFrm w(t.tr());
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QTest::mouseClick(w.fileBox()->edit(), Qt::LeftButton);
+        gridtyping::typeKeys(w.fileBox()->edit(), name);
+        auto* load = w.findChild<QPushButton*>(QStringLiteral("GetirBtn"));
+        ASSERT_TRUE(load);
+        QTest::mouseClick(load, Qt::LeftButton);
+        ASSERT_EQ(w.grid()->rowCount(), 1);
+        QTest::mouseClick(w.createButton(), Qt::LeftButton);
+
+        ASSERT_FALSE(box.calls().isEmpty());
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(box.last().Msg, QStringLiteral("STOK OLUŞTURMA BAŞARIYLA TAMAMLANDI"));
+            EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from STOK")),
+                      before["STOK"] + 1);
+            EXPECT_EQ(count(t.tr(), QStringLiteral("select SF1 * 100 from SFIYAT where STOKREFNO = "
+                                                   "(select max(REFNO) from STOK)")),
+                      1250);
+            EXPECT_EQ(count(t.tr(), QStringLiteral("select sum(MIKTAR) from STKHAREKET")), 100);
+            EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from DEPOHRK where EVRAKSERI = "
+                                                   "'DVA'")),
+                      1);
+            continue;
+        }
+        EXPECT_EQ(box.last().Msg, c.refusal);
+        EXPECT_EQ(box.last().Caption, core::rightsCaption());
+        EXPECT_EQ(box.calls().size(), 1);
+        for (const QString& table : tables)
+            EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from %1").arg(table)),
+                      before[table])
+                << table.toStdString();
+    }
 }
 
 // Random bytes, and random mixes of the characters that matter, through the parser: it must

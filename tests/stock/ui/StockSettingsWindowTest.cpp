@@ -27,6 +27,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         db::Query::run(t.tr(),
                        QStringLiteral("update or insert into AYARLAR (REFNO, DVZKULLANIM, RENKVAR, "
                                       "EBA) VALUES (1, 1, 0, 7)"));

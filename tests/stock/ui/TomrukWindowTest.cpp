@@ -14,7 +14,11 @@ namespace {
 class TomrukWindowTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { core::resetSession(); }
+    void SetUp() override
+    {
+        core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
+    }
     void TearDown() override { core::resetSession(); }
 
     int storedLists()

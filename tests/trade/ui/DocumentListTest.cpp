@@ -39,6 +39,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         core::session().WorkDate = kDay;
         customer = trade_build::account(db.tr(), QStringLiteral("ALICI"), 0);
         other = trade_build::account(db.tr(), QStringLiteral("BAŞKA"), 0);

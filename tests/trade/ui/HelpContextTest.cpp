@@ -29,6 +29,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         core::session().WorkDate = QDate(2026, 12, 14);
         core::session().FirmRefNo = 1;
         core::session().UserName = QStringLiteral("ADMIN");

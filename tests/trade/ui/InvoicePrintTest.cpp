@@ -84,6 +84,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         core::Session& s = core::session();
         s.WorkDate = kDay;
         s.FirmRefNo = 1;

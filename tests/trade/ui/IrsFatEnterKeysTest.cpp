@@ -19,6 +19,7 @@ namespace {
 TEST(IrsFatEnterKeysTest, EnterStepsThroughTheHeaderInOrder)
 {
     core::resetSession();
+    core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
     core::EvrSeri().close(); // no default series: entering the series field does not skip ahead
     TempDatabase db;
     ScriptedMessageBox box;

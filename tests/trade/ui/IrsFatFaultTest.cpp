@@ -41,6 +41,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         installFaults(db.tr());
         s = seed(db.tr());
         db.tr().commit();

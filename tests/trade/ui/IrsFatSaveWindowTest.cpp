@@ -38,6 +38,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         core::Session& ss = core::session();
         ss.WorkDate = kDay;
         ss.FirmRefNo = 1;

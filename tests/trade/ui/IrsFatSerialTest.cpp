@@ -25,6 +25,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         core::session().WorkDate = kDay;
         core::session().CompanySettings.SERIKONTROL = 1;
         s = seed(db.tr());

@@ -75,6 +75,7 @@ protected:
         // A quick sale's save hands over to the collection window when one is registered.
         setSaleCollectionHandler({});
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         core::Session& s = core::session();
         s.WorkDate = kDay;
         s.FirmRefNo = 1;

@@ -22,6 +22,7 @@ using namespace posting_test;
 TEST(ProductionSaleInvoice, OpensTheRemaindersAndRecordsTheSourceOnceSaved)
 {
     core::resetSession();
+    core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
     QTemporaryDir folder;
     core::setProgramFolder(folder.path());
     core::session().WorkDate = kDay;

@@ -21,6 +21,7 @@ protected:
     core::Session& startSession(const QDate& day)
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         core::setProgramFolder(folder.path());
         core::Session& s = core::session();
         s.WorkDate = day;

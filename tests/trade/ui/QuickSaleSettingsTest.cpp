@@ -23,6 +23,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         core::session().FirmRefNo = 1;
         core::session().UserRefNo = 7;
         for (const auto& [refNo, firm, name] :
@@ -101,6 +102,7 @@ TEST_F(QuickSaleSettingsTest, PointPresetsAreOneRowTakenByTheNextLoginAtThatPoin
 
     // A clerk at no point of sale keeps the company's presets.
     core::resetSession();
+    core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
     core::session().FirmRefNo = 1;
     core::session().UserRefNo = 99;
     login();

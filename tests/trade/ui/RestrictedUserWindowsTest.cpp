@@ -526,6 +526,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         core::session().WorkDate = kDay;
         {
             ScriptedMessageBox unrestricted; // the seed's own "saved" messages

@@ -27,6 +27,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         core::session().WorkDate = kDay;
         core::session().FirmRefNo = 1;
         s = seed(db.tr());

@@ -29,6 +29,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         core::session().WorkDate = sales_fixture::jan(31);
         core::setProgramFolder(builtProgramDir());
         co = sales_fixture::seed(db.tr());

@@ -295,6 +295,7 @@ public:
     explicit MenuWindows(StoredRows stored = StoredRows::All)
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         core::setProgramFolder(folder.path());
         core::Session& s = core::session();
         s.UserName = QStringLiteral("ADMIN");

@@ -101,6 +101,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         core::setProgramFolder(folder.path());
         core::Session& s = core::session();
         s.UserName = QStringLiteral("ADMIN");

@@ -1,0 +1,1244 @@
+// Every posting that writes a record a right guards asks that right itself, for the session's
+// user, whichever window calls it. The postings are found by walking the logic sources: each
+// function that asks a right (core::requireRight / requireRights) has its cases in the table
+// below, and every logic file that writes rows either holds such a function or is named with the
+// reason it writes only as part of one (or for the administrator alone). Each case is called as a
+// clerk who holds every right but that one: refused with the rights message naming it, nothing
+// written; then as a clerk who holds that right: written.
+#include "PostingFixture.h"
+#include "core/MainCommands.h"
+#include "core/Refusal.h"
+#include "core/Session.h"
+#include "expense/ExpenseBuilders.h"
+#include "expense/PersonnelProduction.h"
+#include "finance/BordereauPosting.h"
+#include "finance/CardCollection.h"
+#include "finance/CariImport.h"
+#include "finance/InstalmentStore.h"
+#include "finance/OpeningSlip.h"
+#include "finance/PortfolioBuilders.h"
+#include "finance/PortfolioOperations.h"
+#include "finance/PosMachines.h"
+#include "finance/Receipts.h"
+#include "finance/VoucherPosting.h"
+#include "stock/DepoHrkPosting.h"
+#include "stock/DepoHrkTestData.h"
+#include "stock/NonStandardProduction.h"
+#include "stock/ProductionOrder.h"
+#include "stock/ProductionRecipe.h"
+#include "stock/ProductionResult.h"
+#include "stock/QuickStock.h"
+#include "stock/SalePrices.h"
+#include "stock/StockCard.h"
+#include "stock/StockImport.h"
+#include "support/TempDatabase.h"
+#include "trade/Consignment.h"
+#include "trade/Deliveries.h"
+#include "trade/OrderStore.h"
+#include "trade/WaybillMerge.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <functional>
+#include <map>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using posting_test::kDay;
+
+// What a case writes with: the seed every case shares, built as the administrator.
+struct World
+{
+    explicit World(db::Transaction& tr)
+        : tr(tr), tl(trade_build::currency(tr, QStringLiteral("TL"))), s(posting_test::seed(tr)),
+          other(trade_build::depot(tr, QStringLiteral("ŞUBE")))
+    {
+    }
+
+    db::Transaction& tr;
+    int tl;
+    posting_test::Seed s;
+    int other;
+    int next = 0; // a fresh number for every document
+
+    double number() { return ++next; }
+
+    stock::DepoHrkDocument slip(stock::DocKind kind)
+    {
+        const int source = kind == stock::DocKind::DepoGiris ? 0 : s.depot;
+        const int target = kind == stock::DocKind::DepoCikis ? 0 : other;
+        stock::DepoHrkDocument d =
+            depohrk_test::document(kind, source, target, {depohrk_test::line(s.plain, 2, 5)},
+                                   QStringLiteral("R"), number());
+        d.header.HRKNEDENI = kind == stock::DocKind::DepoSevk ? 0 : 1;
+        return d;
+    }
+    finance::LedgerRow receipt(finance::LedgerDocKind kind)
+    {
+        finance::LedgerRow r;
+        r.CARIREFNO = s.customer;
+        r.EVRAKTARIHI = kDay;
+        r.EVRAKSERI = QStringLiteral("M");
+        r.EVRAKNO = number();
+        (finance::Receipts::isCollection(kind) ? r.ALACAK : r.BORC) = 25;
+        return r;
+    }
+    finance::Voucher voucher(finance::LedgerDocKind kind)
+    {
+        finance::Voucher v;
+        v.kind = kind;
+        v.TARIH = kDay;
+        v.EVRAKSERI = QStringLiteral("D");
+        v.EVRAKNO = number();
+        finance::VoucherLine l{s.customer, QStringLiteral("SATIR"), 0, 0};
+        if (kind == finance::LedgerDocKind::GidereVirmanDek) {
+            const int group = gx::group(tr, QStringLiteral("GRUP %1").arg(next));
+            v.CARIREFNO = s.supplier;
+            l = {};
+            l.GIDGRPREFNO = group;
+            l.GIDKALREFNO = gx::item(tr, group, QStringLiteral("KALEM %1").arg(next));
+            l.BORC = 40;
+        } else if (kind == finance::LedgerDocKind::AlacakDekontu) {
+            l.ALACAK = 40;
+        } else {
+            l.BORC = 40;
+        }
+        v.lines = {l};
+        if (kind == finance::LedgerDocKind::VirmanDekontu)
+            v.lines << finance::VoucherLine{s.supplier, QStringLiteral("KARŞILIK"), 0, 40};
+        return v;
+    }
+    finance::Bordereau bordereau(finance::portfolio::Family family)
+    {
+        finance::Bordereau b =
+            pf::bordereau(family, 1, s.customer, kDay, QStringLiteral("B"), number());
+        pf::typed(b, pf::instrument(QStringLiteral("N%1").arg(next), 100, kDay.addDays(60)));
+        return b;
+    }
+    int instrument(finance::portfolio::Family family)
+    {
+        const int b = finance::BordereauPosting(tr, family).save(bordereau(family));
+        return pf::instrumentsOf(tr, family, b).value(0);
+    }
+    finance::CardCollection cardCollection()
+    {
+        const int bank = fin::cari(tr, QStringLiteral("BANKA %1").arg(number()));
+        finance::PosMachine m{0, QStringLiteral("POS %1").arg(next), bank, 2, 0};
+        finance::CardCollection c;
+        c.TARIH = kDay;
+        c.CARIREFNO = s.customer;
+        c.POSREFNO = finance::PosStore(tr).save(m, finance::defaultPosRates(0));
+        c.TAHTIPI = finance::singlePaymentText();
+        c.TUTAR = 100;
+        return c;
+    }
+    finance::InstalmentSale instalmentSale()
+    {
+        finance::InstalmentSale sale;
+        sale.TARIH = kDay;
+        // An account of its own: collections start from an account's earliest unpaid instalment.
+        sale.CARIREFNO = fin::cari(tr, QStringLiteral("TAKSİTLİ %1").arg(number()));
+        sale.FATURAREFNO = 900 + static_cast<int>(number());
+        sale.TUTAR = 300;
+        sale.TAKSITSAY = 3;
+        return sale;
+    }
+    QList<finance::instalment::PlanRow> plan()
+    {
+        finance::instalment::PlanInput in;
+        in.amount = 30000;
+        in.count = 3;
+        in.days = 30;
+        in.saleDate = kDay;
+        return finance::instalment::buildPlan(in);
+    }
+    int firstUnpaidInstalment(int sale)
+    {
+        for (const finance::Instalment& i : finance::InstalmentStore(tr).saleInstalments(sale))
+            if (!i.isPaid())
+                return i.REFNO;
+        return 0;
+    }
+    trade::IrsFatDocument tradeDocument(stock::DocKind kind)
+    {
+        trade::IrsFatDocument d;
+        d.windowKind = kind;
+        const bool sales =
+            kind == stock::DocKind::SatisFaturasi || kind == stock::DocKind::SatisIrsaliyesi;
+        const bool invoice =
+            kind == stock::DocKind::SatisFaturasi || kind == stock::DocKind::AlisFaturasi;
+        d.header.CARIREFNO = sales ? s.customer : s.supplier;
+        d.header.DEPOREFNO = s.depot;
+        if (invoice) {
+            d.header.FATTARIHI = kDay;
+            d.header.VADTAR = kDay;
+            d.header.FATSERI = QStringLiteral("F");
+            d.header.FATNO = number();
+        } else {
+            d.header.IRTARIHI = kDay;
+            d.header.IRSERI = QStringLiteral("I");
+            d.header.IRNO = number();
+        }
+        d.lines = {posting_test::line(s.plain, 1, 10)};
+        return d;
+    }
+    trade::IrsFatHeader store(const trade::IrsFatDocument& d)
+    {
+        return trade::IrsFatPosting(tr, {}, 0).save(d);
+    }
+    // A sales waybill with an invoice date: what "back to waybill" turns into a waybill again.
+    trade::IrsFatHeader invoicedWaybill()
+    {
+        trade::IrsFatDocument d = tradeDocument(stock::DocKind::SatisIrsaliyesi);
+        d.header.FATTARIHI = kDay;
+        d.header.FATSERI = QStringLiteral("F");
+        d.header.FATNO = number();
+        return store(d);
+    }
+    trade::OrderHeader order(int type)
+    {
+        trade::OrderHeader h;
+        h.TIP = type;
+        h.CARIREFNO = type == trade::order::kSales ? s.customer : s.supplier;
+        h.EVRAKSERI = QStringLiteral("S");
+        h.EVRAKNO = number();
+        h.TARIH = kDay;
+        return h;
+    }
+    QList<trade::OrderLine> orderLines()
+    {
+        trade::OrderLine l;
+        l.STOKREFNO = s.plain;
+        l.MIKTAR = 2;
+        l.BFIYAT = 10;
+        l.GBFIYAT = 10;
+        return {l};
+    }
+    trade::ConsignmentSlip consignment(const QString& tipi)
+    {
+        trade::ConsignmentSlip c;
+        c.TARIH = kDay;
+        c.EVRSERI = QStringLiteral("K");
+        c.EVRNO = number();
+        c.TIPI = tipi;
+        (tipi == QStringLiteral("G") ? c.HEDEFDEPO : c.KAYNAKDEPO) = s.depot;
+        c.CARIREFNO = s.customer;
+        return c;
+    }
+    trade::MissingDelivery owedLine()
+    {
+        trade::IrsFatDocument d = tradeDocument(stock::DocKind::SatisIrsaliyesi);
+        d.lines[0].MIKTAR = 5;
+        d.lines[0].EMIKTAR = 3.0;
+        store(d);
+        for (const trade::MissingDelivery& m : trade::Deliveries::missing(tr))
+            if (m.EVRAKNO.toDouble() == next)
+                return m;
+        return {};
+    }
+    int delivery() { return trade::Deliveries::deliver(tr, owedLine(), kDay, 1, QString()); }
+    QList<trade::WaybillRow> uninvoiced(const QList<int>& keys)
+    {
+        QList<trade::WaybillRow> chosen;
+        for (const trade::WaybillRow& w :
+             trade::WaybillMerge(tr).uninvoiced(stock::DocKind::SatisFaturasi))
+            if (keys.contains(w.REFNO))
+                chosen << w;
+        return chosen;
+    }
+    int mergedWaybill()
+    {
+        const int a = store(tradeDocument(stock::DocKind::SatisIrsaliyesi)).REFNO;
+        const int b = store(tradeDocument(stock::DocKind::SatisIrsaliyesi)).REFNO;
+        return trade::WaybillMerge(tr).merge(uninvoiced({a, b}));
+    }
+    expense::Accrual accrual()
+    {
+        expense::Accrual a;
+        a.GIDERGRPREFNO = gx::group(tr, QStringLiteral("GİDER %1").arg(number()));
+        a.GIDERREFNO = gx::item(tr, a.GIDERGRPREFNO, QStringLiteral("KİRA %1").arg(next));
+        a.TARIH = kDay;
+        a.TUTAR = 70;
+        return a;
+    }
+    expense::ExpenseMove expenseMove()
+    {
+        const expense::Accrual a = accrual();
+        return expense::ExpenseMove{0, kDay, a.GIDERREFNO, a.GIDERGRPREFNO, QString(), 30, 0};
+    }
+    expense::ProductionCount productionCount()
+    {
+        expense::ProductionCount c;
+        const expense::Accrual a = accrual(); // a person is an item of an expense group
+        c.PERREFNO = a.GIDERREFNO;
+        c.TARIH = kDay;
+        c.MIKTAR = 4;
+        c.URUNREFNO = s.plain;
+        return c;
+    }
+    stock::Recipe recipe()
+    {
+        stock::Recipe r;
+        r.STOKREFNO = build::stock(tr, QStringLiteral("MAMUL %1").arg(number()));
+        r.URETIMMIKTARI = 1;
+        r.lines = {{1, s.plain, 2, {}, {}, {}}};
+        return r;
+    }
+    stock::ProductionOrderDoc productionOrder()
+    {
+        stock::Recipe r = recipe();
+        const int key = stock::RecipeStore(tr).save(r);
+        stock::ProductionOrderDoc o;
+        o.EVRAKSERI = QStringLiteral("US");
+        o.EVRAKNO = number();
+        o.TARIH = kDay;
+        o.lines = {{key, r.STOKREFNO, 3}};
+        return o;
+    }
+    stock::ProductionResultDoc productionResult()
+    {
+        const int order = stock::ProductionOrderStore(tr).save(productionOrder());
+        stock::ProductionResultDoc d;
+        d.header.EVRTARIHI = kDay;
+        d.header.EVRSERI = QStringLiteral("SF");
+        d.header.EVRNO = number();
+        d.header.SEVKREFNO = order;
+        d.header.DEPOREFNO = s.depot;
+        d.header.KAYNAKDEPO = s.depot;
+        d.lines = stock::ProductionResultStore(tr).orderLines(order);
+        return d;
+    }
+    stock::DuretimDoc nonStandardProduction()
+    {
+        stock::DuretimDoc d;
+        d.header.TARIH = kDay;
+        d.header.EVRSERI = QStringLiteral("SD");
+        d.header.EVRNO = number();
+        d.header.KAYNAKDEPO = s.depot;
+        d.header.HEDEFDEPO = other;
+        d.products = {{s.tracked, 5, {}, {}, {}}};
+        d.materials = {{s.tracked, s.plain, 10, 0, {}, {}, {}}};
+        return d;
+    }
+    stock::StockImportRow importRow()
+    {
+        stock::StockImportRow r;
+        r.line = 2;
+        r.STOK = QStringLiteral("İTHAL MAL %1").arg(number());
+        r.SFIYAT = db::Decimal::fromHundredths(1250);
+        r.MIKTAR = 100;
+        r.MFIYAT = db::Decimal::fromHundredths(725);
+        return r;
+    }
+};
+
+using Write = std::function<void()>;
+
+struct Case
+{
+    const char* posting; // "<file> <function>", as the walk names the function asking the right
+    const char* command; // the command whose right it asks
+    // The rights the clerk holds in both calls: what the posting needs besides the one tested.
+    QStringList alsoHeld;
+    // What the write changes: each query's answer compared before and after.
+    QStringList probes;
+    // As the administrator: prepares what the write needs and returns the write.
+    std::function<Write(World&)> prepare;
+};
+
+QString count(const char* table)
+{
+    return QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table));
+}
+
+QList<Case> cases()
+{
+    using finance::LedgerDocKind;
+    using finance::portfolio::Family;
+    using stock::DocKind;
+    const auto depoSave = [](DocKind kind) {
+        return [kind](World& w) -> Write {
+            const stock::DepoHrkDocument d = w.slip(kind);
+            return [&w, d] { stock::DepoHrkPosting(w.tr, false).save(d); };
+        };
+    };
+    const auto receiptSave = [](LedgerDocKind kind) {
+        return [kind](World& w) -> Write {
+            const finance::LedgerRow r = w.receipt(kind);
+            return [&w, kind, r] {
+                finance::LedgerRow row = r;
+                finance::Receipts::save(w.tr, kind, row);
+            };
+        };
+    };
+    const auto voucherSave = [](LedgerDocKind kind) {
+        return [kind](World& w) -> Write {
+            const finance::Voucher v = w.voucher(kind);
+            return [&w, v] { finance::VoucherPosting(w.tr).save(v); };
+        };
+    };
+    const auto bordereauSave = [](Family family) {
+        return [family](World& w) -> Write {
+            const finance::Bordereau b = w.bordereau(family);
+            return [&w, family, b] { finance::BordereauPosting(w.tr, family).save(b); };
+        };
+    };
+    const auto operation = [](Family family, int what) {
+        return [family, what](World& w) -> Write {
+            const int i = w.instrument(family);
+            if (what == 1) // cancel: of an own instrument, one no account gave
+                db::Query::run(w.tr,
+                               QStringLiteral("UPDATE %1 SET GIRISCARI = NULL WHERE REFNO = :R")
+                                   .arg(finance::portfolio::tables(family).instrument),
+                               {{QStringLiteral("R"), i}});
+            if (what == 2) // undo: of an instrument collected
+                finance::PortfolioOperations(w.tr, family)
+                    .collect(i, finance::portfolio::Operation::CashCollection, kDay, 100);
+            return [&w, family, what, i] {
+                finance::PortfolioOperations ops(w.tr, family);
+                if (what == 0)
+                    ops.collect(i, finance::portfolio::Operation::CashCollection, kDay, 100);
+                else if (what == 1)
+                    ops.cancel(i);
+                else
+                    ops.undo(i, finance::portfolio::Position::TahsilEdildi);
+            };
+        };
+    };
+    const auto tradeSave = [](DocKind kind) {
+        return [kind](World& w) -> Write {
+            const trade::IrsFatDocument d = w.tradeDocument(kind);
+            return [&w, d] { w.store(d); };
+        };
+    };
+    const auto orderSave = [](int type) {
+        return [type](World& w) -> Write {
+            const trade::OrderHeader h = w.order(type);
+            const QList<trade::OrderLine> lines = w.orderLines();
+            return [&w, h, lines] { trade::OrderStore::save(w.tr, h, lines); };
+        };
+    };
+    const auto consignmentSave = [](const char* tipi) {
+        return [tipi](World& w) -> Write {
+            const trade::ConsignmentSlip c = w.consignment(QString::fromUtf8(tipi));
+            return [&w, c] { trade::Consignment::save(w.tr, c, {{w.s.plain, 1}}); };
+        };
+    };
+    const QString ledger = count("CARIHAREKET");
+    return {
+        {"stock/DepoHrkPosting.cpp DepoHrkPosting::save",
+         "DepoGirisFrm",
+         {},
+         {count("DEPOHRK")},
+         depoSave(DocKind::DepoGiris)},
+        {"stock/DepoHrkPosting.cpp DepoHrkPosting::save",
+         "DepoCikisFrm",
+         {},
+         {count("DEPOHRK")},
+         depoSave(DocKind::DepoCikis)},
+        {"stock/DepoHrkPosting.cpp DepoHrkPosting::save",
+         "DepoSevkFrm",
+         {},
+         {count("DEPOHRK")},
+         depoSave(DocKind::DepoSevk)},
+        {"stock/DepoHrkPosting.cpp DepoHrkPosting::remove",
+         "DepoGirisFrm",
+         {},
+         {count("DEPOHRK")},
+         [](World& w) -> Write {
+             const int key = stock::DepoHrkPosting(w.tr, false).save(w.slip(DocKind::DepoGiris));
+             return
+                 [&w, key] { stock::DepoHrkPosting(w.tr, false).remove(key, DocKind::DepoGiris); };
+         }},
+        {"stock/SalePrices.cpp saveEdits",
+         "SatFiyatFrm",
+         {},
+         {count("SFIYAT")},
+         [](World& w) -> Write {
+             return [&w] {
+                 stock::SalePriceListRow row;
+                 row.REFNO = w.s.plain;
+                 row.DVZREFNO = w.tl;
+                 row.FSF[0] = 12;
+                 QList<stock::SalePriceListRow> rows{row};
+                 SalePrices::saveEdits(w.tr, rows, false, false);
+             };
+         }},
+        {"stock/SalePrices.cpp post",
+         "SatFiyatFrm",
+         {},
+         {count("SFIYAT")},
+         [](World& w) -> Write {
+             return [&w] {
+                 stock::SalePriceListRow row;
+                 row.REFNO = w.s.tracked;
+                 row.DVZREFNO = w.tl;
+                 row.FSF[0] = 12;
+                 db::TransactionScope scope(w.tr);
+                 SalePrices::post(w.tr, row);
+                 scope.commit();
+             };
+         }},
+        {"stock/StockCard.cpp StockCardStore::save",
+         "StokTanitFrm",
+         {},
+         {count("STOK")},
+         [](World& w) -> Write {
+             return [&w] {
+                 stock::StockCardRecord card;
+                 card.STOKADI = QStringLiteral("YENİ %1").arg(w.number());
+                 stock::StockCardStore(w.tr).save(card, std::nullopt);
+             };
+         }},
+        {"stock/StockCard.cpp StockCardStore::remove",
+         "StokTanitFrm",
+         {},
+         {count("STOK")},
+         [](World& w) -> Write {
+             const int key = build::stock(w.tr, QStringLiteral("SİLİNECEK %1").arg(w.number()));
+             return [&w, key] { stock::StockCardStore(w.tr).remove(key); };
+         }},
+        {"stock/QuickStock.cpp saveRow",
+         "StokTanitFrm",
+         {},
+         {count("STOK"), count("SFIYAT")},
+         [](World& w) -> Write {
+             return [&w] {
+                 stock::QuickStockRow row;
+                 row.STOKADI = QStringLiteral("HIZLI %1").arg(w.number());
+                 row.SF1 = 3;
+                 quickstock::saveRow(w.tr, row);
+             };
+         }},
+        {"stock/QuickStock.cpp saveRow",
+         "SatFiyatFrm",
+         {"StokTanitFrm"},
+         {QStringLiteral("SELECT SUM(SF1) FROM SFIYAT")},
+         [](World& w) -> Write {
+             stock::QuickStockRow row;
+             row.STOKADI = QStringLiteral("FİYATLI %1").arg(w.number());
+             row.SF1 = 3;
+             quickstock::saveRow(w.tr, row);
+             row.SF1 = 4; // the stored stock's price changed
+             return [&w, row] {
+                 stock::QuickStockRow r = row;
+                 quickstock::saveRow(w.tr, r);
+             };
+         }},
+        {"stock/StockImport.cpp run",
+         "SatFiyatFrm",
+         {"StokTanitFrm", "DepoGirisFrm"},
+         {count("STOK"), count("SFIYAT"), count("DEPOHRK")},
+         [](World& w) -> Write {
+             const stock::StockImportRow row = w.importRow();
+             return [&w, row] { stockimport::run(w.tr, {row}, w.s.depot, kDay); };
+         }},
+        {"stock/StockImport.cpp run",
+         "DepoGirisFrm",
+         {"StokTanitFrm", "SatFiyatFrm"},
+         {count("STOK"), count("SFIYAT"), count("DEPOHRK")},
+         [](World& w) -> Write {
+             const stock::StockImportRow row = w.importRow();
+             return [&w, row] { stockimport::run(w.tr, {row}, w.s.depot, kDay); };
+         }},
+        {"finance/CariStore.cpp save",
+         "CariTanitFrm",
+         {},
+         {count("CARI")},
+         [](World& w) -> Write {
+             return [&w] {
+                 finance::CariCard card;
+                 card.UNVANI = QStringLiteral("CARİ %1").arg(w.number());
+                 card.TIPREFNO = fin::cariType(w.tr, QStringLiteral("TİP %1").arg(w.next));
+                 finance::CariStore::save(w.tr, card, std::nullopt);
+             };
+         }},
+        {"finance/CariStore.cpp remove",
+         "CariTanitFrm",
+         {},
+         {count("CARI")},
+         [](World& w) -> Write {
+             const int key = fin::cari(w.tr, QStringLiteral("SİLİNECEK %1").arg(w.number()));
+             return [&w, key] { finance::CariStore::remove(w.tr, key); };
+         }},
+        {"finance/CariImport.cpp run",
+         "THesAcilisFrm",
+         {"CariTanitFrm"},
+         {count("CARI"), ledger},
+         [](World& w) -> Write {
+             finance::CariImportRow row;
+             row.line = 2;
+             row.UNVANI = QStringLiteral("AKTARILAN %1").arg(w.number());
+             row.BBAKIYE = 250;
+             return [&w, row] { finance::cariimport::run(w.tr, {row}, kDay); };
+         }},
+        {"finance/OpeningSlip.cpp save",
+         "THesAcilisFrm",
+         {},
+         {ledger},
+         [](World& w) -> Write {
+             return [&w] {
+                 finance::OpeningSlipRow row;
+                 row.CARIREFNO = w.s.customer;
+                 row.BORC = 100;
+                 row.changed = true;
+                 QVector<finance::OpeningSlipRow> rows{row};
+                 finance::openingslip::save(w.tr, kDay.addDays(static_cast<int>(w.number())), rows);
+             };
+         }},
+        {"finance/Receipts.cpp save",
+         "TahMakFrm",
+         {},
+         {ledger},
+         receiptSave(LedgerDocKind::TahsilatMakbuzu)},
+        {"finance/Receipts.cpp save",
+         "OdeMakFrm",
+         {},
+         {ledger},
+         receiptSave(LedgerDocKind::OdemeMakbuzu)},
+        {"finance/Receipts.cpp remove",
+         "OdeMakFrm",
+         {},
+         {ledger},
+         [](World& w) -> Write {
+             finance::LedgerRow r = w.receipt(LedgerDocKind::OdemeMakbuzu);
+             finance::Receipts::save(w.tr, LedgerDocKind::OdemeMakbuzu, r);
+             return [&w, key = r.REFNO] { finance::Receipts::remove(w.tr, key); };
+         }},
+        {"finance/VoucherPosting.cpp VoucherPosting::save",
+         "BorcDekontFrm",
+         {},
+         {ledger},
+         voucherSave(LedgerDocKind::BorcDekontu)},
+        {"finance/VoucherPosting.cpp VoucherPosting::save",
+         "AlacakDekontFrm",
+         {},
+         {ledger},
+         voucherSave(LedgerDocKind::AlacakDekontu)},
+        {"finance/VoucherPosting.cpp VoucherPosting::save",
+         "VirmanDekontFrm",
+         {},
+         {ledger},
+         voucherSave(LedgerDocKind::VirmanDekontu)},
+        {"finance/VoucherPosting.cpp VoucherPosting::save",
+         "GidereVirmanFrm",
+         {},
+         {ledger},
+         voucherSave(LedgerDocKind::GidereVirmanDek)},
+        {"finance/VoucherPosting.cpp VoucherPosting::remove",
+         "VirmanDekontFrm",
+         {},
+         {ledger},
+         [](World& w) -> Write {
+             const int key =
+                 finance::VoucherPosting(w.tr).save(w.voucher(LedgerDocKind::VirmanDekontu));
+             return [&w, key] {
+                 finance::VoucherPosting(w.tr).remove(LedgerDocKind::VirmanDekontu, key);
+             };
+         }},
+        {"finance/BordereauPosting.cpp BordereauPosting::save",
+         "CekGirisFrm",
+         {},
+         {ledger},
+         bordereauSave(Family::Cheque)},
+        {"finance/BordereauPosting.cpp BordereauPosting::save",
+         "SenetGirisFrm",
+         {},
+         {ledger},
+         bordereauSave(Family::Note)},
+        {"finance/BordereauPosting.cpp BordereauPosting::remove",
+         "SenetGirisFrm",
+         {},
+         {ledger},
+         [](World& w) -> Write {
+             const int key =
+                 finance::BordereauPosting(w.tr, Family::Note).save(w.bordereau(Family::Note));
+             return [&w, key] { finance::BordereauPosting(w.tr, Family::Note).remove(key); };
+         }},
+        {"finance/CardCollection.cpp CardCollectionPosting::save",
+         "KKTahsilatFrm",
+         {},
+         {ledger},
+         [](World& w) -> Write {
+             const finance::CardCollection c = w.cardCollection();
+             return [&w, c] { finance::CardCollectionPosting(w.tr).save(c); };
+         }},
+        {"finance/CardCollection.cpp CardCollectionPosting::remove",
+         "KKTahsilatFrm",
+         {},
+         {ledger},
+         [](World& w) -> Write {
+             const int key = finance::CardCollectionPosting(w.tr).save(w.cardCollection());
+             return [&w, key] { finance::CardCollectionPosting(w.tr).remove(key); };
+         }},
+        {"finance/InstalmentStore.cpp InstalmentStore::saveSale",
+         "TakSatisFrm",
+         {},
+         {count("TAKSITLER")},
+         [](World& w) -> Write {
+             const finance::InstalmentSale sale = w.instalmentSale();
+             const auto plan = w.plan();
+             return [&w, sale, plan] { finance::InstalmentStore(w.tr).saveSale(sale, plan); };
+         }},
+        {"finance/InstalmentStore.cpp InstalmentStore::removeSale",
+         "TakSatisFrm",
+         {},
+         {count("TAKSITLER")},
+         [](World& w) -> Write {
+             const int key = finance::InstalmentStore(w.tr).saveSale(w.instalmentSale(), w.plan());
+             return [&w, key] { finance::InstalmentStore(w.tr).removeSale(key); };
+         }},
+        {"finance/InstalmentStore.cpp InstalmentStore::collect",
+         "TakTahFrm",
+         {},
+         {ledger},
+         [](World& w) -> Write {
+             const int sale = finance::InstalmentStore(w.tr).saveSale(w.instalmentSale(), w.plan());
+             const int first = w.firstUnpaidInstalment(sale);
+             return [&w, first] {
+                 finance::InstalmentStore(w.tr).collect(first, 100, 100, kDay,
+                                                        QStringLiteral("300,00"));
+             };
+         }},
+        {"finance/InstalmentStore.cpp InstalmentStore::cancelCollection",
+         "TakTahFrm",
+         {},
+         {ledger},
+         [](World& w) -> Write {
+             const int sale = finance::InstalmentStore(w.tr).saveSale(w.instalmentSale(), w.plan());
+             const int first = w.firstUnpaidInstalment(sale);
+             finance::InstalmentStore(w.tr).collect(first, 100, 100, kDay,
+                                                    QStringLiteral("300,00"));
+             return [&w, first] { finance::InstalmentStore(w.tr).cancelCollection(first); };
+         }},
+        {"finance/PortfolioOperations.cpp PortfolioOperations::collect",
+         "TCekOperasyonFrm",
+         {},
+         {ledger},
+         operation(Family::Cheque, 0)},
+        {"finance/PortfolioOperations.cpp PortfolioOperations::cancel",
+         "TSenetOperasyonFrm",
+         {},
+         {QStringLiteral("SELECT LIST(POZISYON) FROM SENETV2")},
+         operation(Family::Note, 1)},
+        {"finance/PortfolioOperations.cpp PortfolioOperations::undo",
+         "TCekOperasyonFrm",
+         {},
+         {ledger},
+         operation(Family::Cheque, 2)},
+        {"trade/IrsFatPosting.cpp IrsFatPosting::save",
+         "AlIrsFrm",
+         {},
+         {count("IRSFAT")},
+         tradeSave(DocKind::AlisIrsaliyesi)},
+        {"trade/IrsFatPosting.cpp IrsFatPosting::save",
+         "AlFatFrm",
+         {},
+         {count("IRSFAT")},
+         tradeSave(DocKind::AlisFaturasi)},
+        {"trade/IrsFatPosting.cpp IrsFatPosting::save",
+         "SatIrsFrm",
+         {},
+         {count("IRSFAT")},
+         tradeSave(DocKind::SatisIrsaliyesi)},
+        {"trade/IrsFatPosting.cpp IrsFatPosting::save",
+         "SatFatFrm",
+         {},
+         {count("IRSFAT")},
+         tradeSave(DocKind::SatisFaturasi)},
+        {"trade/IrsFatPosting.cpp IrsFatPosting::remove",
+         "SatFatFrm",
+         {},
+         {count("IRSFAT")},
+         [](World& w) -> Write {
+             const int key = w.store(w.tradeDocument(DocKind::SatisFaturasi)).REFNO;
+             return [&w, key] {
+                 trade::IrsFatPosting(w.tr, {}, 0).remove(key, DocKind::SatisFaturasi);
+             };
+         }},
+        {"trade/IrsFatPosting.cpp IrsFatPosting::backToWaybill",
+         "SatIrsFrm",
+         {},
+         {QStringLiteral("SELECT COUNT(*) FROM IRSFAT WHERE FATNO IS NULL")},
+         [](World& w) -> Write {
+             const int key = w.invoicedWaybill().REFNO;
+             return [&w, key] {
+                 trade::IrsFatPosting(w.tr, {}, 0).backToWaybill(key, DocKind::SatisIrsaliyesi);
+             };
+         }},
+        {"trade/OrderStore.cpp save",
+         "TSatSipFrm.Satis",
+         {},
+         {count("SIPARIS")},
+         orderSave(trade::order::kSales)},
+        {"trade/OrderStore.cpp save",
+         "TSatSipFrm.Alis",
+         {},
+         {count("SIPARIS")},
+         orderSave(trade::order::kPurchase)},
+        {"trade/OrderStore.cpp remove",
+         "TSatSipFrm.Alis",
+         {},
+         {count("SIPARIS")},
+         [](World& w) -> Write {
+             const int key =
+                 trade::OrderStore::save(w.tr, w.order(trade::order::kPurchase), w.orderLines())
+                     .REFNO;
+             return [&w, key] { trade::OrderStore::remove(w.tr, key); };
+         }},
+        {"trade/Consignment.cpp save",
+         "KonsinyeFrm",
+         {},
+         {count("KONSINYE")},
+         consignmentSave("Ç")},
+        {"trade/Consignment.cpp save", "KonGirFrm", {}, {count("KONSINYE")}, consignmentSave("G")},
+        {"trade/Consignment.cpp remove",
+         "KonGirFrm",
+         {},
+         {count("KONSINYE")},
+         [](World& w) -> Write {
+             const int key = trade::Consignment::save(w.tr, w.consignment(QStringLiteral("G")),
+                                                      {{w.s.plain, 1}});
+             return [&w, key] { trade::Consignment::remove(w.tr, key); };
+         }},
+        {"trade/Deliveries.cpp deliver",
+         "TeslimatFrm",
+         {},
+         {count("TESLIMAT")},
+         [](World& w) -> Write {
+             const trade::MissingDelivery m = w.owedLine();
+             return [&w, m] { trade::Deliveries::deliver(w.tr, m, kDay, 1, QString()); };
+         }},
+        {"trade/Deliveries.cpp cancel",
+         "TeslimatFrm",
+         {},
+         {count("TESLIMAT")},
+         [](World& w) -> Write {
+             const int key = w.delivery();
+             return [&w, key] { trade::Deliveries::cancel(w.tr, key); };
+         }},
+        {"trade/Deliveries.cpp setNote",
+         "TeslimatFrm",
+         {},
+         {QStringLiteral("SELECT LIST(ACK) FROM TESLIMAT")},
+         [](World& w) -> Write {
+             const int key = w.delivery();
+             return [&w, key] { trade::Deliveries::setNote(w.tr, key, QStringLiteral("NOT")); };
+         }},
+        {"trade/WaybillMerge.cpp WaybillMerge::merge",
+         "SatIrsFrm",
+         {},
+         {count("IRSFAT")},
+         [](World& w) -> Write {
+             const int a = w.store(w.tradeDocument(DocKind::SatisIrsaliyesi)).REFNO;
+             const int b = w.store(w.tradeDocument(DocKind::SatisIrsaliyesi)).REFNO;
+             return [&w, a, b] { trade::WaybillMerge(w.tr).merge(w.uninvoiced({a, b})); };
+         }},
+        {"trade/WaybillMerge.cpp WaybillMerge::undo",
+         "SatIrsFrm",
+         {},
+         {count("IRSFAT")},
+         [](World& w) -> Write {
+             const int merged = w.mergedWaybill();
+             return [&w, merged] { trade::WaybillMerge(w.tr).undo(merged); };
+         }},
+        {"expense/ExpenseSlips.cpp ExpenseSlips::saveAccrual",
+         "GiderAlacakFrm",
+         {},
+         {count("GIDERHRK")},
+         [](World& w) -> Write {
+             const expense::Accrual a = w.accrual();
+             return [&w, a] {
+                 expense::Accrual copy = a;
+                 expense::ExpenseSlips(w.tr).saveAccrual(copy);
+             };
+         }},
+        {"expense/ExpenseSlips.cpp ExpenseSlips::removeAccrual",
+         "GiderAlacakFrm",
+         {},
+         {count("GIDERHRK")},
+         [](World& w) -> Write {
+             expense::Accrual a = w.accrual();
+             const int key = expense::ExpenseSlips(w.tr).saveAccrual(a);
+             return [&w, key] { expense::ExpenseSlips(w.tr).removeAccrual(key); };
+         }},
+        {"expense/ExpenseSlips.cpp ExpenseSlips::savePayment",
+         "GidOdFisFrm",
+         {},
+         {count("GIDODEME")},
+         [](World& w) -> Write {
+             const expense::ExpenseMove m = w.expenseMove();
+             return [&w, m] {
+                 expense::ExpenseMove copy = m;
+                 expense::ExpenseSlips(w.tr).savePayment(copy);
+             };
+         }},
+        {"expense/ExpenseSlips.cpp ExpenseSlips::removePayment",
+         "GidOdFisFrm",
+         {},
+         {count("GIDODEME")},
+         [](World& w) -> Write {
+             expense::ExpenseMove m = w.expenseMove();
+             const int key = expense::ExpenseSlips(w.tr).savePayment(m);
+             return [&w, key] { expense::ExpenseSlips(w.tr).removePayment(key); };
+         }},
+        {"expense/ExpenseSlips.cpp ExpenseSlips::saveDebit",
+         "GidBorcFrm",
+         {},
+         {count("GIDBORC")},
+         [](World& w) -> Write {
+             const expense::ExpenseMove m = w.expenseMove();
+             return [&w, m] {
+                 expense::ExpenseMove copy = m;
+                 expense::ExpenseSlips(w.tr).saveDebit(copy);
+             };
+         }},
+        {"expense/ExpenseSlips.cpp ExpenseSlips::removeDebit",
+         "GidBorcFrm",
+         {},
+         {count("GIDBORC")},
+         [](World& w) -> Write {
+             expense::ExpenseMove m = w.expenseMove();
+             const int key = expense::ExpenseSlips(w.tr).saveDebit(m);
+             return [&w, key] { expense::ExpenseSlips(w.tr).removeDebit(key); };
+         }},
+        {"expense/PersonnelProduction.cpp PersonnelProduction::saveCount",
+         "PerTakipFrm",
+         {},
+         {count("PERURETIM")},
+         [](World& w) -> Write {
+             const expense::ProductionCount c = w.productionCount();
+             return [&w, c] {
+                 expense::ProductionCount copy = c;
+                 expense::PersonnelProduction(w.tr).saveCount(copy);
+             };
+         }},
+        {"expense/PersonnelProduction.cpp PersonnelProduction::removeCount",
+         "PerTakipFrm",
+         {},
+         {count("PERURETIM")},
+         [](World& w) -> Write {
+             expense::ProductionCount c = w.productionCount();
+             const int key = expense::PersonnelProduction(w.tr).saveCount(c);
+             return [&w, key] { expense::PersonnelProduction(w.tr).removeCount(key); };
+         }},
+        {"expense/PersonnelProduction.cpp PersonnelProduction::addToCount",
+         "PerTakipFrm",
+         {},
+         {count("PERURETIM")},
+         [](World& w) -> Write {
+             const expense::ProductionCount c = w.productionCount();
+             return [&w, c] {
+                 expense::PersonnelProduction(w.tr).addToCount(c.PERREFNO, kDay, c.URUNREFNO, 1);
+             };
+         }},
+        {"stock/ProductionRecipe.cpp RecipeStore::save",
+         "UrunFrm",
+         {},
+         {count("URUN")},
+         [](World& w) -> Write {
+             const stock::Recipe r = w.recipe();
+             return [&w, r] { stock::RecipeStore(w.tr).save(r); };
+         }},
+        {"stock/ProductionRecipe.cpp RecipeStore::remove",
+         "UrunFrm",
+         {},
+         {count("URUN")},
+         [](World& w) -> Write {
+             const int key = stock::RecipeStore(w.tr).save(w.recipe());
+             return [&w, key] { stock::RecipeStore(w.tr).remove(key); };
+         }},
+        {"stock/ProductionOrder.cpp ProductionOrderStore::save",
+         "UrSevkFrm",
+         {},
+         {count("URSEVK")},
+         [](World& w) -> Write {
+             const stock::ProductionOrderDoc o = w.productionOrder();
+             return [&w, o] { stock::ProductionOrderStore(w.tr).save(o); };
+         }},
+        {"stock/ProductionOrder.cpp ProductionOrderStore::remove",
+         "UrSevkFrm",
+         {},
+         {count("URSEVK")},
+         [](World& w) -> Write {
+             const int key = stock::ProductionOrderStore(w.tr).save(w.productionOrder());
+             return [&w, key] { stock::ProductionOrderStore(w.tr).remove(key); };
+         }},
+        {"stock/ProductionResult.cpp ProductionResultStore::save",
+         "UrSonucFrm",
+         {},
+         {count("URSONUC")},
+         [](World& w) -> Write {
+             const stock::ProductionResultDoc d = w.productionResult();
+             return [&w, d] { stock::ProductionResultStore(w.tr).save(d); };
+         }},
+        {"stock/ProductionResult.cpp ProductionResultStore::remove",
+         "UrSonucFrm",
+         {},
+         {count("URSONUC")},
+         [](World& w) -> Write {
+             const int key = stock::ProductionResultStore(w.tr).save(w.productionResult());
+             return [&w, key] { stock::ProductionResultStore(w.tr).remove(key); };
+         }},
+        {"stock/NonStandardProduction.cpp NonStandardProductionStore::save",
+         "StdDisUrFrm",
+         {},
+         {count("DURETIM")},
+         [](World& w) -> Write {
+             const stock::DuretimDoc d = w.nonStandardProduction();
+             return [&w, d] { stock::NonStandardProductionStore(w.tr).save(d); };
+         }},
+        {"stock/NonStandardProduction.cpp NonStandardProductionStore::remove",
+         "StdDisUrFrm",
+         {},
+         {count("DURETIM")},
+         [](World& w) -> Write {
+             const int key =
+                 stock::NonStandardProductionStore(w.tr).save(w.nonStandardProduction());
+             return [&w, key] { stock::NonStandardProductionStore(w.tr).remove(key); };
+         }},
+    };
+}
+
+// A clerk holding the rights of the commands named (their second-level items and the top-level
+// items above them).
+void actAsClerkWith(const QSet<int>& gates)
+{
+    core::session().UserName = QStringLiteral("AYŞE");
+    core::session().RightsList.fill(-1);
+    QSet<int> items = gates;
+    for (const int gate : gates)
+        items.insert(gate / 10);
+    int slot = 0;
+    for (const int item : items)
+        core::session().RightsList[static_cast<size_t>(slot++)] = item;
+}
+
+int gateOf(const QString& command)
+{
+    const core::MainCommand* c = core::findCommand(command);
+    return c ? c->gate : 0;
+}
+
+QSet<int> everyGate()
+{
+    QSet<int> gates;
+    for (const core::MainCommand& c : core::mainCommands())
+        if (c.gate > 0)
+            gates.insert(c.gate);
+    return gates;
+}
+
+QStringList answers(db::Transaction& tr, const QStringList& probes)
+{
+    QStringList out;
+    for (const QString& sql : probes)
+        out << db::Query::scalar(tr, sql).toString();
+    return out;
+}
+
+class PostingRights : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN");
+        core::session().WorkDate = kDay;
+    }
+    void TearDown() override { core::resetSession(); }
+
+    TempDatabase t;
+};
+
+TEST_F(PostingRights, EachPostingIsRefusedWithoutItsRightAndWritesWithIt)
+{
+    World w(t.tr());
+    t.tr().commitRetaining();
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(std::string(c.posting) + " / " + c.command);
+        const QString command = QString::fromLatin1(c.command);
+        const int gate = gateOf(command);
+        ASSERT_GT(gate, 0);
+        QSet<int> also;
+        for (const QString& id : c.alsoHeld)
+            also.insert(gateOf(id));
+        ASSERT_FALSE(also.contains(gate));
+
+        core::session().UserName = QStringLiteral("ADMIN");
+        Write write;
+        try {
+            write = c.prepare(w);
+            t.tr().commitRetaining();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "preparing: " << e.what();
+            t.tr().rollbackRetaining();
+            continue;
+        }
+        const QStringList before = answers(t.tr(), c.probes);
+
+        QSet<int> allButIt = everyGate();
+        allButIt.remove(gate);
+        actAsClerkWith(allButIt);
+        try {
+            write();
+            ADD_FAILURE() << "written without the right";
+        } catch (const core::RefusalError& e) {
+            EXPECT_EQ(e.caption(), core::rightsCaption());
+            EXPECT_TRUE(e.message().startsWith(core::rightsMessage()));
+            EXPECT_TRUE(e.message().endsWith(core::findCommand(command)->caption))
+                << e.message().toStdString();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "without the right: " << e.what();
+        }
+        EXPECT_EQ(answers(t.tr(), c.probes), before);
+
+        actAsClerkWith(also + QSet<int>{gate});
+        try {
+            write();
+        } catch (const core::RefusalError& e) {
+            ADD_FAILURE() << "refused with the right: " << e.message().toStdString();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "with the right: " << e.what();
+        }
+        EXPECT_NE(answers(t.tr(), c.probes), before);
+    }
+}
+
+// The sources, walked: the logic files of the business folders and core (windows aside).
+QString sourceRoot()
+{
+    return QStringLiteral(RAVO_SOURCE_DIR);
+}
+
+QStringList logicFiles()
+{
+    QStringList files;
+    for (const char* folder : {"core", "stock", "finance", "expense", "trade", "admin"}) {
+        QDirIterator it(sourceRoot() + QLatin1Char('/') + QLatin1String(folder),
+                        {QStringLiteral("*.cpp")}, QDir::Files);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            files << QDir(sourceRoot()).relativeFilePath(path);
+        }
+    }
+    files.sort();
+    return files;
+}
+
+QString textOf(const QString& relative)
+{
+    QFile f(sourceRoot() + QLatin1Char('/') + relative);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// "<file> <function>" of every function that asks a right: the definition above the call is
+// the last line at the left margin that opens a parameter list.
+QSet<QString> functionsAskingARight()
+{
+    static const QRegularExpression asks(QStringLiteral("core::requireRights?\\("));
+    static const QRegularExpression definition(
+        QStringLiteral("^[A-Za-z][\\w:<>,*& ]*?\\b([A-Za-z_][\\w:]*)\\("));
+    QSet<QString> found;
+    for (const QString& file : logicFiles()) {
+        if (file == QStringLiteral("core/PostingRights.cpp"))
+            continue;
+        const QStringList lines = textOf(file).split(QLatin1Char('\n'));
+        QString current;
+        for (const QString& line : lines) {
+            const QRegularExpressionMatch m = definition.match(line);
+            if (m.hasMatch())
+                current = m.captured(1);
+            if (asks.match(line).hasMatch())
+                found.insert(file + QLatin1Char(' ') + current);
+        }
+    }
+    return found;
+}
+
+TEST(PostingRightsWalk, EveryFunctionAskingARightHasItsCasesAndEveryCaseAsksOne)
+{
+    const QSet<QString> walked = functionsAskingARight();
+    QSet<QString> tabled;
+    for (const Case& c : cases())
+        tabled.insert(QString::fromLatin1(c.posting));
+    EXPECT_GT(walked.size(), 40);
+    for (const QString& f : walked)
+        EXPECT_TRUE(tabled.contains(f)) << "no case for " << f.toStdString();
+    for (const QString& f : tabled)
+        EXPECT_TRUE(walked.contains(f)) << "asks no right: " << f.toStdString();
+}
+
+// The logic files that write rows yet ask no right themselves, each with why: their writes are
+// part of a posting that asks (and so run behind its right), or only the administrator or the
+// installation reaches them, or what they write is guarded by the window's gate alone so far.
+const std::map<QString, const char*>& writersWithoutARight()
+{
+    static const std::map<QString, const char*> files{
+        {"admin/AdminLogin.cpp", "the administration program's own login"},
+        {"admin/DonemStore.cpp", "the administration program, the administrator's alone"},
+        {"admin/EvrSeriStore.cpp", "the administration program, the administrator's alone"},
+        {"admin/SanokStore.cpp", "the administration program, the administrator's alone"},
+        {"admin/SirketStore.cpp", "the administration program, the administrator's alone"},
+        {"admin/YearEndBalances.cpp", "the year-end transfer, the administrator's alone"},
+        {"admin/YearEndContext.cpp", "the year-end transfer, the administrator's alone"},
+        {"admin/YearEndMasterData.cpp", "the year-end transfer, the administrator's alone"},
+        {"admin/YearEndOpenItems.cpp", "the year-end transfer, the administrator's alone"},
+        {"core/DocumentNumberClaims.cpp", "the number claims of the postings that write them"},
+        {"core/FirstRunData.cpp", "the installation's first rows"},
+        {"core/Installation.cpp", "the installation"},
+        {"core/LoginService.cpp", "the login's own rows (session, password hash)"},
+        {"core/RightsObjects.cpp", "the rights catalogue refilled by an installation or update"},
+        {"core/RightsStore.cpp", "the rights editor: the gate of its window (18) alone so far"},
+        {"core/SessionRow.cpp", "the session list's own rows"},
+        {"core/UserStore.cpp", "the user editor: the gate of its window (16) alone so far"},
+        {"core/WebShopStore.cpp", "the web shop settings: the gate of its window (19) alone"},
+        {"expense/ExpenseDefinitions.cpp",
+         "expense groups and items, written from two windows of two rights (44, 54): the gates"},
+        {"finance/CariParams.cpp", "account settings: the gate of its window (12) alone so far"},
+        {"finance/CrmStore.cpp", "the documents' contact notes, behind the documents' windows"},
+        {"finance/CurrencyList.cpp", "currencies: the gate of the rates window (15) alone so far"},
+        {"finance/DailyRates.cpp", "daily rates: the gate of its window (15) alone so far"},
+        {"finance/LedgerWriter.cpp", "ledger rows of the postings that write them"},
+        {"finance/PortfolioStore.cpp", "instrument rows of the bordereaux and operations"},
+        {"finance/PosMachines.cpp", "POS settings: the gate of its window (14) alone so far"},
+        {"stock/BarcodeLabels.cpp", "label print queue: the gate of its window (27) alone"},
+        {"stock/SerialAgreement.cpp", "serial units of the postings that move them"},
+        {"stock/SerialNumbers.cpp", "serial units of the postings and the serial window (24)"},
+        {"stock/StockMovement.cpp", "stock movement rows of the postings that write them"},
+        {"stock/StockParameters.cpp", "stock settings: the gate of its window (11) alone so far"},
+        {"stock/TomrukStore.cpp", "log measures of the stock card, behind its window"},
+        {"trade/EvrakKuru.cpp", "document rates of the postings that write them"},
+        {"trade/OrderClosing.cpp", "order closings of the invoice and waybill postings"},
+        {"trade/QuickSaleSettings.cpp", "quick sale settings: the gate of its window (34) alone"},
+    };
+    return files;
+}
+
+TEST(PostingRightsWalk, EveryLogicFileThatWritesAsksARightOrSaysWhyNot)
+{
+    static const QRegularExpression writes(
+        QStringLiteral("\\b(INSERT\\s+INTO|UPDATE\\s+OR\\s+INSERT|UPDATE\\s+[A-Z0-9_]+\\s+SET|"
+                       "DELETE\\s+FROM)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> asking;
+    for (const QString& f : functionsAskingARight())
+        asking.insert(f.section(QLatin1Char(' '), 0, 0));
+    const auto& exempt = writersWithoutARight();
+    for (const QString& file : logicFiles()) {
+        if (!writes.match(textOf(file)).hasMatch())
+            continue;
+        EXPECT_TRUE(asking.contains(file) || exempt.count(file))
+            << file.toStdString() << " writes rows and asks no right";
+    }
+    for (const auto& [file, why] : exempt)
+        EXPECT_FALSE(asking.contains(file)) << file.toStdString() << " asks a right now: " << why;
+}
+
+} // namespace
