@@ -238,26 +238,6 @@ bool TIBDBExtract::holdsRows(const QString& table)
     }
 }
 
-// Asked only of a column the comparison would drop: a whole scan of the table at worst.
-bool TIBDBExtract::HoldsValues(const QString& table, const QString& column)
-{
-    const auto quoted = [](QString name) {
-        name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-        return QLatin1Char('"') + name + QLatin1Char('"');
-    };
-    std::unique_ptr<TDBCQuery> q = newQuery();
-    q->SQL = QStringList{QStringLiteral("select first 1 1 as R from %1 where %2 is not null")
-                             .arg(quoted(table), quoted(column))};
-    try {
-        q->Open();
-        const bool any = !q->Eof();
-        q->Close();
-        return any;
-    } catch (const std::exception&) {
-        return true; // unreadable: taken as holding values, the careful way
-    }
-}
-
 void TIBDBExtract::readTableColumns(TDBCQuery& q, TTblData& table)
 {
     std::unique_ptr<TDBCQuery> dimensions;

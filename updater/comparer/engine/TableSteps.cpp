@@ -3,7 +3,6 @@
 #include "updater/comparer/base/ComparerUi.h"
 #include "updater/comparer/engine/ColumnAlteration.h"
 #include "updater/comparer/engine/CustomDBComparer.h"
-#include "updater/comparer/engine/CustomExtract.h"
 #include "updater/comparer/model/CustomObjs.h"
 #include "updater/comparer/model/TblData.h"
 #include "updater/comparer/script/CustomSQLExec.h"
@@ -197,10 +196,6 @@ void DropColumnsAndTables(TCustomDBComparer& comparer)
     if (!comparesTables(comparer))
         return;
     TCustomSQLExec* script = comparer.SQLExec();
-    // Read from the database itself: whether a table or column the master lacks holds data. A
-    // drop never takes data as a side effect of bringing a structure up to another: such a drop
-    // is withheld (left as a difference), the table or column left as it was.
-    TCustomExtract* live = comparer.ExtractorTarget();
     bool anyColumn = false;
     forEachTable(comparer.TargetObjs(), [&](TTblData& t) {
         auto* m = dynamic_cast<TTblData*>(t.Counterpart);
@@ -211,13 +206,6 @@ void DropColumnsAndTables(TCustomDBComparer& comparer)
             TFldData* c = t.Fields[i].get();
             if (m->FindField(c->Name) || !c->Created())
                 continue;
-            if (live && !c->IsComputed() && t.HoldsRows && live->HoldsValues(t.Name, c->Name)) {
-                script->AddWithheld(c->CommentLine(QStringLiteral("Drop field: ") + t.Name +
-                                                   QLatin1Char('.') + c->Name +
-                                                   QStringLiteral(" - not dropped while it holds "
-                                                                  "values")));
-                continue;
-            }
             // The heading stands before the first column's drop, after the views and
             // computed columns that drop made way by dropping.
             if (!anyColumn)
@@ -235,12 +223,6 @@ void DropColumnsAndTables(TCustomDBComparer& comparer)
     forEachTable(comparer.TargetObjs(), [&](TTblData& t) {
         if (t.Counterpart || !t.Created())
             return;
-        if (live && t.HoldsRows) {
-            script->AddWithheld(t.CommentLine(QStringLiteral("Drop table: ") + t.Name +
-                                              QStringLiteral(" - not dropped while it holds "
-                                                             "rows")));
-            return;
-        }
         if (!anyTable) {
             script->AddConnect();
             script->CommentStep(t.CommentLine(QStringLiteral("Drop tables...")), t.Name,
