@@ -6,6 +6,7 @@
 #include "core/Session.h"
 #include "core/TypedNumber.h"
 #include "core/ui/SeriesNumberEdits.h"
+#include "core/ui/UnsavedTyping.h"
 #include "db/Query.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
@@ -169,6 +170,9 @@ protected:
                           .toInt(),
                       0);
         }
+        // The refused number is the case's, not a clerk's work to keep: left without the
+        // leave question.
+        core::typingStored(w.get());
         w->close();
     }
 
