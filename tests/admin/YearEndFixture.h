@@ -19,6 +19,9 @@ protected:
     void SetUp() override
     {
         AdminFixture::SetUp();
+        // The documents of the periods are posted as a logged-in clerk posts them: the postings
+        // ask the user's rights.
+        core::session().UserName = QStringLiteral("ADMIN");
         core::session().WorkDate = QDate(2011, 1, 15);
         ravon::DonemStore(tr()).open(core::session().LinkCfg, company(), newPeriod(),
                                      ravon::companyTemplatePath());

@@ -61,7 +61,7 @@ const TypedCase kCases[] = {
     {"RateBeyondItsType", K::Rate, "9223372036855", 0, true, O::TooLarge, ""},
     {"WholeLargest", K::Whole, "2147483647", 0, true, O::Taken, "2147483647"},
     {"WholeBeyondAnInteger", K::Whole, "2147483648", 0, true, O::TooLarge, ""},
-    {"WholeWithDecimals", K::Whole, "1,5", 0, true, O::NotRead, ""},
+    {"WholeWithDecimals", K::Whole, "1,5", 0, true, O::Decimals, ""},
 };
 
 class TypedNumberTest : public ::testing::TestWithParam<TypedCase>
@@ -99,7 +99,9 @@ TEST_P(TypedNumberTest, TakesTheTypedValueOrRefusesItWithTheFieldsMessage)
             : c.outcome == Outcome::StrayPoint ? core::typedNumberStrayPointMessage(kCaption)
             : c.outcome == Outcome::Negative
                 ? core::typedNumberNegativeMessage(kCaption)
-                : core::typedNumberDecimalsMessage(kCaption, c.kind == K::Rate ? 6 : 4);
+                : core::typedNumberDecimalsMessage(kCaption, c.kind == K::Rate    ? 6
+                                                             : c.kind == K::Whole ? 0
+                                                                                  : 4);
         EXPECT_EQ(refused->message, told);
         EXPECT_EQ(refused->caption, QStringLiteral("DİKKAT"));
         // The reading refuses the same text: nothing stands in for it.

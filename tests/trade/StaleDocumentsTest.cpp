@@ -240,6 +240,7 @@ protected:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         s = seed(db.tr());
         db.tr().commitRetaining();
         otherDb.attach(db.params());

@@ -25,6 +25,7 @@ public:
     void SetUp() override
     {
         core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         s = seed(a());
         a().commitRetaining();
         otherDb.attach(db.params());

@@ -193,8 +193,9 @@ TEST_F(ReceiptTest, ARefusedSaveWritesNothing)
     // under its own caption, not told as a save error.
     auto w = window(Collection);
     EXPECT_GE(w->amountEdit()->minimum(), db::Decimal());
+    // A negative put into the box shows as itself and is refused when read, never taken as 0.
     w->setAmount(-20);
-    EXPECT_EQ(w->amount(), db::Decimal());
+    EXPECT_ANY_THROW(w->amount());
     w->setAmount(20);
     w->save();
     EXPECT_EQ(box.last().Msg, QStringLiteral("CARİ SEÇİLMEDEN MAKBUZ KAYDEDİLEMEZ"));
