@@ -39,11 +39,19 @@ StoredState::StoredState(QString document, QByteArray digest)
 StoredState StoredState::read(db::Transaction& tr, const StoredShape& shape, int key,
                               const QString& document)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QList<QList<QVariantMap>> readings;
     for (const StoredReading& reading : shape.readings) {
         QVariantMap params = reading.params;
         params.insert(QStringLiteral("R"), key);
-        const QList<QVariantMap> rows = db::Query::rows(tr, reading.sql, params);
+        readings.append(db::Query::rows(tr, reading.sql, params));
+    }
+    return ofRows(readings, document);
+}
+
+StoredState StoredState::ofRows(const QList<QList<QVariantMap>>& readings, const QString& document)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QList<QVariantMap>& rows : readings) {
         hash.addData(QByteArrayLiteral("#") + QByteArray::number(rows.size()));
         for (const QVariantMap& row : rows) {
             hash.addData(QByteArrayLiteral("|"));

@@ -47,6 +47,11 @@ public:
     // Reads the document's rows now, on the caller's transaction.
     static StoredState read(db::Transaction& tr, const StoredShape& shape, int key,
                             const QString& document);
+    // The state of rows already read, one list per reading of the shape: a list that reads
+    // many documents at once keeps each one's state without reading it again. The rows must
+    // be those the shape's readings give (the same columns): then read() of the same stored
+    // document gives the same state.
+    static StoredState ofRows(const QList<QList<QVariantMap>>& readings, const QString& document);
 
 private:
     QString document_;

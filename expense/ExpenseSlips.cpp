@@ -38,8 +38,61 @@ void refuseDayTotalOverflow(const QList<ExpenseMove>& day, const ExpenseMove& mo
         throw core::RefusalError(core::totalsOverflowMessage(), QStringLiteral("DİKKAT"));
 }
 
-ExpenseMove moveFrom(const QVariantMap& r, const QString& dateColumn)
+// A payment or typed debit row: the table, its date column and how a refusal names it. The
+// day's lists read whole rows ("select *"), and the state of one row is read the same way, so
+// the row a list read is its state.
+struct MoveTable
 {
+    QString table;
+    QString dateColumn;
+    QString title;
+};
+
+const MoveTable& paymentTable()
+{
+    static const MoveTable t{QStringLiteral("GIDODEME"), QStringLiteral("ODTARIHI"),
+                             QStringLiteral("GİDER ÖDEMESİ")};
+    return t;
+}
+
+const MoveTable& debitTable()
+{
+    static const MoveTable t{QStringLiteral("GIDBORC"), QStringLiteral("TARIH"),
+                             QStringLiteral("GİDER BORCU")};
+    return t;
+}
+
+core::StoredShape moveShape(const MoveTable& t)
+{
+    return {t.table,
+            QStringLiteral("REFNO"),
+            {{QStringLiteral("select * from %1 where REFNO = :R").arg(t.table), {}}}};
+}
+
+// "<date> TARİHLİ GİDER ÖDEMESİ" / "... GİDER BORCU".
+QString moveName(const MoveTable& t, const QVariant& day)
+{
+    return day.isNull() ? t.title
+                        : day.toDate().toString(QStringLiteral("dd.MM.yyyy")) +
+                              QStringLiteral(" TARİHLİ ") + t.title;
+}
+
+QString moveName(db::Transaction& tr, const MoveTable& t, int refNo)
+{
+    return moveName(
+        t, db::Query::scalar(
+               tr, QStringLiteral("select %1 from %2 where REFNO = :R").arg(t.dateColumn, t.table),
+               {{QStringLiteral("R"), refNo}}));
+}
+
+core::StoredState moveState(db::Transaction& tr, const MoveTable& t, int refNo)
+{
+    return core::StoredState::read(tr, moveShape(t), refNo, moveName(tr, t, refNo));
+}
+
+ExpenseMove moveFrom(const QVariantMap& r, const MoveTable& t)
+{
+    const QString& dateColumn = t.dateColumn;
     ExpenseMove m;
     m.REFNO = r.value(QStringLiteral("REFNO")).toInt();
     m.TARIH = r.value(dateColumn).toDate();
@@ -48,6 +101,7 @@ ExpenseMove moveFrom(const QVariantMap& r, const QString& dateColumn)
     m.ACK = r.value(QStringLiteral("ACK")).toString();
     m.TUTAR = db::Decimal::fromVariant(r.value(QStringLiteral("ODTUTAR")));
     m.SANOKREFNO = r.value(QStringLiteral("SANOKREFNO")).toInt();
+    m.loaded = core::StoredState::ofRows({{r}}, moveName(t, r.value(dateColumn)));
     return m;
 }
 
@@ -238,7 +292,7 @@ QList<ExpenseMove> ExpenseSlips::payments(const QDate& day, int salesPoint)
         params.insert(QStringLiteral("SANOK"), salesPoint);
     QList<ExpenseMove> out;
     for (const QVariantMap& r : db::Query::rows(tr_, sql, params))
-        out << moveFrom(r, QStringLiteral("ODTARIHI"));
+        out << moveFrom(r, paymentTable());
     return out;
 }
 
@@ -250,8 +304,11 @@ int ExpenseSlips::savePayment(ExpenseMove& p)
     refuseUndatedOrNegative(p.TARIH, p.TUTAR);
     refuseWithoutChoice(p.GRUPREFNO, p.GIDREFNO);
     db::TransactionScope scope(tr_);
-    refuseDayTotalOverflow(payments(p.TARIH, 0), p);
     const bool isNew = p.REFNO <= 0;
+    if (!isNew)
+        core::requireUnchanged(tr_, moveShape(paymentTable()), p.REFNO, p.loaded,
+                               moveName(tr_, paymentTable(), p.REFNO));
+    refuseDayTotalOverflow(payments(p.TARIH, 0), p);
     const int key =
         isNew ? static_cast<int>(db::nextKey(tr_, QStringLiteral("GIDODEME"))) : p.REFNO;
     const QVariantMap values{{QStringLiteral("REFNO"), key},
@@ -270,15 +327,19 @@ int ExpenseSlips::savePayment(ExpenseMove& p)
                                "ACK = :ACK, GIDREFNO = :GIDREFNO, GRUPREFNO = :GRUPREFNO, "
                                "SANOKREFNO = :SANOKREFNO where REFNO = :REFNO"),
         values);
+    core::StoredState written = moveState(tr_, paymentTable(), key);
     scope.commit();
     p.REFNO = key;
+    p.loaded = std::move(written);
     return key;
 }
 
-void ExpenseSlips::removePayment(int refNo)
+void ExpenseSlips::removePayment(int refNo, const core::StoredState& loaded)
 {
     core::requireRight(QStringLiteral("GidOdFisFrm"));
     db::TransactionScope scope(tr_);
+    core::requireUnchanged(tr_, moveShape(paymentTable()), refNo, loaded,
+                           moveName(tr_, paymentTable(), refNo));
     db::Query::run(tr_, QStringLiteral("delete from GIDODEME where REFNO = :REFNO"),
                    {{QStringLiteral("REFNO"), refNo}});
     scope.commit();
@@ -292,7 +353,7 @@ QList<ExpenseMove> ExpenseSlips::debits(const QDate& day)
              QStringLiteral("select * from GIDBORC where TARIH=:TARIH and CRVIRMAN is null "
                             "order by GIDREFNO, ODTUTAR"),
              {{QStringLiteral("TARIH"), day}}))
-        out << moveFrom(r, QStringLiteral("TARIH"));
+        out << moveFrom(r, debitTable());
     return out;
 }
 
@@ -302,8 +363,11 @@ int ExpenseSlips::saveDebit(ExpenseMove& d)
     refuseUndatedOrNegative(d.TARIH, d.TUTAR);
     refuseWithoutChoice(d.GRUPREFNO, d.GIDREFNO);
     db::TransactionScope scope(tr_);
-    refuseDayTotalOverflow(debits(d.TARIH), d);
     const bool isNew = d.REFNO <= 0;
+    if (!isNew)
+        core::requireUnchanged(tr_, moveShape(debitTable()), d.REFNO, d.loaded,
+                               moveName(tr_, debitTable(), d.REFNO));
+    refuseDayTotalOverflow(debits(d.TARIH), d);
     const int key = isNew ? static_cast<int>(db::nextKey(tr_, QStringLiteral("GIDBORC"))) : d.REFNO;
     const QVariantMap values{{QStringLiteral("REFNO"), key},
                              {QStringLiteral("TARIH"), dateOrNull(d.TARIH)},
@@ -321,15 +385,19 @@ int ExpenseSlips::saveDebit(ExpenseMove& d)
                                ":ACK, GIDREFNO = :GIDREFNO, GRUPREFNO = :GRUPREFNO where "
                                "REFNO = :REFNO and CRVIRMAN is null"),
         values);
+    core::StoredState written = moveState(tr_, debitTable(), key);
     scope.commit();
     d.REFNO = key;
+    d.loaded = std::move(written);
     return key;
 }
 
-void ExpenseSlips::removeDebit(int refNo)
+void ExpenseSlips::removeDebit(int refNo, const core::StoredState& loaded)
 {
     core::requireRight(QStringLiteral("GidBorcFrm"));
     db::TransactionScope scope(tr_);
+    core::requireUnchanged(tr_, moveShape(debitTable()), refNo, loaded,
+                           moveName(tr_, debitTable(), refNo));
     db::Query::run(tr_,
                    QStringLiteral("delete from GIDBORC where REFNO = :REFNO and CRVIRMAN is null"),
                    {{QStringLiteral("REFNO"), refNo}});

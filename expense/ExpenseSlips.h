@@ -56,6 +56,9 @@ struct ExpenseMove
     QString ACK;
     db::Decimal TUTAR;  // ODTUTAR
     int SANOKREFNO = 0; // payments only; 0 is stored empty
+    // The row as the day's list read it (or its last save wrote it): its save and delete are
+    // refused when another clerk changed or deleted it since.
+    core::StoredState loaded;
 };
 
 // The month names the period box offers.
@@ -88,13 +91,15 @@ public:
     // A payment of 0 is refused with zeroPaymentMessage() (core::RefusalError). A payment
     // or debit whose day's total (the slip's) would not fit an amount is refused with
     // totalsOverflowMessage() the same way, before anything is written.
+    // A stored payment or debit is saved only over what p.loaded read (core::requireUnchanged),
+    // and p.loaded then holds what the save wrote; the deletes are refused the same way.
     int savePayment(ExpenseMove& p);
-    void removePayment(int refNo);
+    void removePayment(int refNo, const core::StoredState& loaded = {});
 
     // The typed debits of the day (those a transfer voucher wrote are not listed).
     QList<ExpenseMove> debits(const QDate& day);
     int saveDebit(ExpenseMove& d);
-    void removeDebit(int refNo);
+    void removeDebit(int refNo, const core::StoredState& loaded = {});
 
 private:
     db::Transaction& tr_;

@@ -7,6 +7,7 @@
 #include "core/Session.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "finance/LedgerDocKind.h"
 #include "finance/LedgerDocKindRights.h"
 #include "finance/LedgerKinds.h"
 #include "finance/LedgerWriter.h"
@@ -31,6 +32,32 @@ CardCollection collectionOf(const QVariantMap& r)
     c.ACK = r.value(QStringLiteral("ACK")).toString();
     c.SANOKREFNO = r.value(QStringLiteral("SANOKREFNO")).toInt();
     return c;
+}
+
+// What a save or delete of a collection compares: its row and its two ledger rows.
+const core::StoredShape& collectionShape()
+{
+    static const core::StoredShape shape{
+        QStringLiteral("KKTAHSILAT"),
+        QStringLiteral("REFNO"),
+        {{QStringLiteral("select TARIH, CARIREFNO, POSREFNO, TAHTIPI, KOMORANI, TUTAR, ACK, "
+                         "SANOKREFNO from KKTAHSILAT where REFNO = :R"),
+          {}},
+         {QStringLiteral("select REFNO, CARIREFNO, TIPI, EVRAKTARIHI, BORC, ALACAK, ACK from "
+                         "CARIHAREKET where EVRAKREFNO = :R and EVRAKTIPI = :K0 order by REFNO"),
+          {{QStringLiteral("K0"), ledgerDocKindText(LedgerDocKind::KKIleTahsilat)}}}}};
+    return shape;
+}
+
+// "<date> TARİHLİ KREDİ KARTI TAHSİLATI": how a refusal names the collection.
+QString collectionName(db::Transaction& tr, int refNo)
+{
+    const QVariant day =
+        db::Query::scalar(tr, QStringLiteral("select TARIH from KKTAHSILAT where REFNO = :R"),
+                          {{QStringLiteral("R"), refNo}});
+    return day.isNull() ? QStringLiteral("KREDİ KARTI TAHSİLATI")
+                        : day.toDate().toString(QStringLiteral("dd.MM.yyyy")) +
+                              QStringLiteral(" TARİHLİ KREDİ KARTI TAHSİLATI");
 }
 
 QString titleOf(db::Transaction& tr, int cariRefNo)
@@ -120,6 +147,9 @@ int CardCollectionPosting::save(const CardCollection& input)
         throw core::RefusalError(negativeBankAmountMessage(), QStringLiteral("DİKKAT"));
 
     db::TransactionScope scope(tr_);
+    if (input.REFNO > 0)
+        core::requireUnchanged(tr_, collectionShape(), input.REFNO, input.loaded,
+                               collectionName(tr_, input.REFNO));
     c.REFNO =
         c.REFNO > 0 ? c.REFNO : static_cast<int>(db::nextKey(tr_, QStringLiteral("KKTAHSILAT")));
     const QVariantMap values{
@@ -166,14 +196,21 @@ int CardCollectionPosting::save(const CardCollection& input)
     bank.DVZREFNO = currency;
     LedgerWriter(tr_).rewriteForSalesPoint(c.REFNO, LedgerDocKind::KKIleTahsilat, {customer, bank},
                                            c.SANOKREFNO);
+    saved_ = storedState(c.REFNO);
     scope.commit();
     return c.REFNO;
 }
 
-void CardCollectionPosting::remove(int refNo)
+core::StoredState CardCollectionPosting::storedState(int refNo)
+{
+    return core::StoredState::read(tr_, collectionShape(), refNo, collectionName(tr_, refNo));
+}
+
+void CardCollectionPosting::remove(int refNo, const core::StoredState& loaded)
 {
     core::requireRight(ledgerDocKindCommand(LedgerDocKind::KKIleTahsilat));
     db::TransactionScope scope(tr_);
+    core::requireUnchanged(tr_, collectionShape(), refNo, loaded, collectionName(tr_, refNo));
     LedgerWriter(tr_).removeDocument(refNo, LedgerDocKind::KKIleTahsilat);
     db::Query::run(tr_, QStringLiteral("delete from KKTAHSILAT where REFNO = :REFNO"),
                    {{QStringLiteral("REFNO"), refNo}});
@@ -182,12 +219,16 @@ void CardCollectionPosting::remove(int refNo)
 
 std::optional<CardCollection> CardCollectionPosting::load(int refNo)
 {
+    // Read first: a change committed while the collection is read makes its save refuse.
+    core::StoredState state = storedState(refNo);
     const auto rows =
         db::Query::rows(tr_, QStringLiteral("select * from KKTAHSILAT where REFNO=:REFNO"),
                         {{QStringLiteral("REFNO"), refNo}});
     if (rows.isEmpty())
         return std::nullopt;
-    return collectionOf(rows.first());
+    CardCollection c = collectionOf(rows.first());
+    c.loaded = std::move(state);
+    return c;
 }
 
 QList<CardCollectionListRow> CardCollectionPosting::list(const QDate& from, const QDate& to,

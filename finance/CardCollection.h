@@ -4,6 +4,7 @@
 // Both are "K.K. ile Tahsilat" ledger rows under the collection's key. Save and delete are each
 // one unit of work on the given transaction.
 #include "core/Refusal.h"
+#include "core/StoredState.h"
 #include "db/Decimal.h"
 
 #include <QDate>
@@ -28,6 +29,9 @@ struct CardCollection
     db::Decimal TUTAR;
     QString ACK;
     int SANOKREFNO = 0; // the clerk's point of sale, set by the save
+    // What was read of the stored collection (its row and ledger rows) when it was loaded or
+    // last saved: its save and delete are refused when another clerk changed or deleted it since.
+    core::StoredState loaded;
 };
 
 // What the bank pays: the amount less the commission, to the hundredth (halves up).
@@ -62,17 +66,24 @@ public:
     // Fixes the commission from the terminal, stamps the point of sale, writes the collection
     // (a new key for a new one) and replaces its two ledger rows; returns the key. Throws
     // std::invalid_argument for an incomplete collection, a core::RefusalError for a terminal
-    // without a bank or a negative bank amount.
+    // without a bank or a negative bank amount. A stored collection is saved only over what
+    // c.loaded read (core::requireUnchanged); savedState() then holds what the save wrote.
     int save(const CardCollection& c);
-    // Deletes the collection with its ledger rows.
-    void remove(int refNo);
+    const core::StoredState& savedState() const { return saved_; }
+    // Deletes the collection with its ledger rows; refused like save() when it is no longer
+    // what `loaded` read.
+    void remove(int refNo, const core::StoredState& loaded = {});
+    // The collection with the state of the stored one read first (CardCollection::loaded).
     std::optional<CardCollection> load(int refNo);
 
     // The collections dated in the range; a clerk at a point of sale sees only that point's.
     QList<CardCollectionListRow> list(const QDate& from, const QDate& to, int salesPointRefNo);
 
 private:
+    core::StoredState storedState(int refNo);
+
     db::Transaction& tr_;
+    core::StoredState saved_;
 };
 
 } // namespace finance

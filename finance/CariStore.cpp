@@ -38,12 +38,45 @@ QVariantMap cardParams(const CariCard& c)
     };
 }
 
+// What a save or delete of a card compares: the columns the card window writes and its invoice
+// address.
+const core::StoredShape& cardShape()
+{
+    static const core::StoredShape shape{
+        QStringLiteral("CARI"),
+        QStringLiteral("REFNO"),
+        {{QStringLiteral("select ") + CardColumns + QStringLiteral(" from CARI where REFNO = :R"),
+          {}},
+         {QStringLiteral("select UNVAN, ADRES, ILCE, IL, VERDAIRESI, VERGINO, FATADRES from CARIEK "
+                         "where CARIREFNO = :R"),
+          {}}}};
+    return shape;
+}
+
+// "<title> CARİ KARTI": how a refusal names the card.
+QString cardName(db::Transaction& tr, int refNo)
+{
+    const QString title =
+        db::Query::scalar(tr, QStringLiteral("select UNVANI from CARI where REFNO = :R"),
+                          {{QStringLiteral("R"), refNo}})
+            .toString()
+            .trimmed();
+    return title.isEmpty() ? QStringLiteral("CARİ KARTI") : title + QStringLiteral(" CARİ KARTI");
+}
+
+core::StoredState cardState(db::Transaction& tr, int refNo)
+{
+    return core::StoredState::read(tr, cardShape(), refNo, cardName(tr, refNo));
+}
+
 } // namespace
 
 namespace CariStore {
 
 std::optional<CariCard> load(db::Transaction& tr, int refNo)
 {
+    // Read first: a change committed while the card is read makes its save refuse.
+    core::StoredState state = cardState(tr, refNo);
     db::Query q(tr, QStringLiteral("select ") + CardColumns +
                         QStringLiteral(" from CARI where REFNO = :REFNO"));
     q.bind("REFNO", refNo);
@@ -68,6 +101,7 @@ std::optional<CariCard> load(db::Transaction& tr, int refNo)
     c.ACK = q.value("ACK").toString();
     c.GRUPREFNO = q.value("GRUPREFNO").toInt();
     c.CPARABR = q.value("CPARABR").toInt();
+    c.loaded = std::move(state);
     return c;
 }
 
@@ -119,6 +153,7 @@ int save(db::Transaction& tr, CariCard& card, const std::optional<CariInvoiceAdd
                                           ":VERDAIRESI, :VERGINO, :ACK, :GRUPREFNO, :CPARABR)"),
                        p);
     } else {
+        core::requireUnchanged(tr, cardShape(), refNo, card.loaded, cardName(tr, refNo));
         p.insert("REFNO", refNo);
         db::Query::run(
             tr,
@@ -147,8 +182,10 @@ int save(db::Transaction& tr, CariCard& card, const std::optional<CariInvoiceAdd
              {"VERGINO", nullIfEmpty(a.VERGINO, 20)},
              {"FATADRES", a.FATADRES}});
     }
+    core::StoredState written = cardState(tr, refNo);
     scope.commit();
     card.REFNO = refNo;
+    card.loaded = std::move(written);
     return refNo;
 }
 
@@ -170,10 +207,11 @@ std::optional<core::Refusal> deleteRefusal(db::Transaction& tr, int refNo)
     return std::nullopt;
 }
 
-void remove(db::Transaction& tr, int refNo)
+void remove(db::Transaction& tr, int refNo, const core::StoredState& loaded)
 {
     core::requireRight(QStringLiteral("CariTanitFrm"));
     db::TransactionScope scope(tr);
+    core::requireUnchanged(tr, cardShape(), refNo, loaded, cardName(tr, refNo));
     if (const auto refused = deleteRefusal(tr, refNo))
         throw core::RefusalError(*refused);
     // A stored document keeps the account it was written with.

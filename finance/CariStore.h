@@ -3,6 +3,7 @@
 // picker shows. Queries name their columns: the web-shop sign-in columns (NETKULADI,
 // NETPAROLA, CARIWEB) are kept by the web-shop settings and never read here.
 #include "core/Refusal.h"
+#include "core/StoredState.h"
 
 #include <QList>
 #include <QString>
@@ -34,6 +35,9 @@ struct CariCard
     QString ACK;
     int GRUPREFNO = 0; // 0 = no group
     int CPARABR = 0;   // 0 = no preferred currency
+    // What was read of the stored card and its invoice address when it was loaded or last
+    // saved: its save and delete are refused when another clerk changed or deleted it since.
+    core::StoredState loaded;
 };
 
 // The invoice address of an account (at most one per account).
@@ -64,6 +68,7 @@ struct CariListRow
 
 namespace CariStore {
 
+// The card with the state of the stored one read first (CariCard::loaded).
 std::optional<CariCard> load(db::Transaction& tr, int refNo);
 std::optional<CariInvoiceAddress> loadInvoiceAddress(db::Transaction& tr, int cariRefNo);
 
@@ -72,7 +77,9 @@ std::optional<CariInvoiceAddress> loadInvoiceAddress(db::Transaction& tr, int ca
 std::optional<core::Refusal> saveRefusal(int typeRefNo, const QString& title);
 // Saves the card, and the invoice address when given, as one unit of work committed
 // retaining; refused (core::RefusalError) as saveRefusal says. A new card draws its REFNO;
-// the key is returned and set on the card only after the commit succeeded.
+// the key is returned and set on the card only after the commit succeeded. A stored card is
+// saved only over what card.loaded read (core::requireUnchanged); card.loaded then holds what
+// the save wrote.
 int save(db::Transaction& tr, CariCard& card, const std::optional<CariInvoiceAddress>& address);
 
 // Whether the account has ledger rows (then it may not be deleted).
@@ -81,8 +88,9 @@ bool hasLedgerRows(db::Transaction& tr, int refNo);
 // SİLİNMEDEN SİLİNEMEZ"); nullopt when it may.
 std::optional<core::Refusal> deleteRefusal(db::Transaction& tr, int refNo);
 // Deletes the card with its invoice address and memos, committed retaining; refused
-// (core::RefusalError) as deleteRefusal says.
-void remove(db::Transaction& tr, int refNo);
+// (core::RefusalError) as deleteRefusal says, and like save() when the card is no longer what
+// `loaded` read.
+void remove(db::Transaction& tr, int refNo, const core::StoredState& loaded = {});
 
 // Whether another card has this title, compared the Turkish way without regard to case.
 bool titleExists(db::Transaction& tr, const QString& title);

@@ -7,6 +7,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "finance/InstalmentChecks.h"
+#include "finance/LedgerDocKind.h"
 #include "finance/LedgerDocKindRights.h"
 #include "finance/LedgerKinds.h"
 #include "finance/LedgerWriter.h"
@@ -24,6 +25,67 @@ const QString InstalmentColumns = QStringLiteral(
 const QString SaleColumns = QStringLiteral("REFNO, TARIH, CARIREFNO, FATURAREFNO, TUTAR, "
                                            "PESTUTARI, TAKSITSAY, VADSEKLI, GUN, VADEORANI");
 
+// What a collection or its cancellation compares: the instalment's row, read with the columns
+// every read of an instalment takes, so the row a list read is its state.
+const core::StoredShape& instalmentShape()
+{
+    static const core::StoredShape shape{QStringLiteral("TAKSITLER"),
+                                         QStringLiteral("REFNO"),
+                                         {{QStringLiteral("select ") + InstalmentColumns +
+                                               QStringLiteral(" from TAKSITLER where REFNO = :R"),
+                                           {}}}};
+    return shape;
+}
+
+// "<due date> VADELİ TAKSİT": how a refusal names the instalment.
+QString instalmentName(const QVariant& due)
+{
+    return due.isNull() ? QStringLiteral("TAKSİT")
+                        : due.toDate().toString(QStringLiteral("dd.MM.yyyy")) +
+                              QStringLiteral(" VADELİ TAKSİT");
+}
+
+QString instalmentName(db::Transaction& tr, int refNo)
+{
+    return instalmentName(
+        db::Query::scalar(tr, QStringLiteral("select TARIH from TAKSITLER where REFNO = :R"),
+                          {{QStringLiteral("R"), refNo}}));
+}
+
+// What a save or delete of a sale compares: its row, its instalments and its down payment row.
+const core::StoredShape& saleShape()
+{
+    static const core::StoredShape shape{
+        QStringLiteral("TAKSAT"),
+        QStringLiteral("REFNO"),
+        {{QStringLiteral("select ") + SaleColumns + QStringLiteral(" from TAKSAT where REFNO = :R"),
+          {}},
+         {QStringLiteral("select ") + InstalmentColumns +
+              QStringLiteral(" from TAKSITLER where TAKSATREFNO = :R order by REFNO"),
+          {}},
+         {QStringLiteral("select REFNO, CARIREFNO, TIPI, EVRAKTARIHI, BORC, ALACAK, ACK, DVZREFNO "
+                         "from CARIHAREKET where EVRAKREFNO = :R and EVRAKTIPI = :K0 order by "
+                         "REFNO"),
+          {{QStringLiteral("K0"), ledgerDocKindText(LedgerDocKind::TaksitliSatis)}}}}};
+    return shape;
+}
+
+// "<date> TARİHLİ TAKSİTLİ SATIŞ": how a refusal names the sale.
+QString saleName(db::Transaction& tr, int refNo)
+{
+    const QVariant day =
+        db::Query::scalar(tr, QStringLiteral("select TARIH from TAKSAT where REFNO = :R"),
+                          {{QStringLiteral("R"), refNo}});
+    return day.isNull() ? QStringLiteral("TAKSİTLİ SATIŞ")
+                        : day.toDate().toString(QStringLiteral("dd.MM.yyyy")) +
+                              QStringLiteral(" TARİHLİ TAKSİTLİ SATIŞ");
+}
+
+core::StoredState saleState(db::Transaction& tr, int refNo)
+{
+    return core::StoredState::read(tr, saleShape(), refNo, saleName(tr, refNo));
+}
+
 Instalment instalmentOf(const QVariantMap& r)
 {
     Instalment t;
@@ -37,6 +99,7 @@ Instalment instalmentOf(const QVariantMap& r)
     t.TAHTARIHI = r.value("TAHTARIHI").toDate();
     t.TAHTIPI = r.value("TAHTIPI").toString();
     t.EVRAKREFNO = r.value("EVRAKREFNO").toInt();
+    t.loaded = core::StoredState::ofRows({{r}}, instalmentName(r.value("TARIH")));
     return t;
 }
 
@@ -125,13 +188,17 @@ InstalmentStore::InstalmentStore(db::Transaction& tr) : tr_(tr)
 
 std::optional<InstalmentSale> InstalmentStore::loadSale(int refNo)
 {
+    // Read first: a change committed while the sale is read makes its save refuse.
+    core::StoredState state = saleState(tr_, refNo);
     const auto rows = db::Query::rows(tr_,
                                       QStringLiteral("select ") + SaleColumns +
                                           QStringLiteral(" from TAKSAT where REFNO = :R"),
                                       {{"R", refNo}});
     if (rows.isEmpty())
         return std::nullopt;
-    return saleOf(rows.first());
+    InstalmentSale sale = saleOf(rows.first());
+    sale.loaded = std::move(state);
+    return sale;
 }
 
 QList<QVariantMap> InstalmentStore::invoiceNumber(int invoiceRefNo)
@@ -258,6 +325,8 @@ int InstalmentStore::saveSale(const InstalmentSale& input, const QList<PlanRow>&
     db::TransactionScope scope(tr_);
     InstalmentSale s = input;
     const bool stored = s.REFNO > 0;
+    if (stored)
+        core::requireUnchanged(tr_, saleShape(), s.REFNO, input.loaded, saleName(tr_, s.REFNO));
     const std::optional<InstalmentSale> before = stored ? loadSale(s.REFNO) : std::nullopt;
     if (!stored)
         s.REFNO = static_cast<int>(db::nextKey(tr_, QStringLiteral("TAKSAT")));
@@ -331,14 +400,16 @@ int InstalmentStore::saveSale(const InstalmentSale& input, const QList<PlanRow>&
         down.append(r);
     }
     LedgerWriter(tr_).rewrite(s.REFNO, LedgerDocKind::TaksitliSatis, down);
+    saved_ = saleState(tr_, s.REFNO);
     scope.commit();
     return s.REFNO;
 }
 
-void InstalmentStore::removeSale(int refNo)
+void InstalmentStore::removeSale(int refNo, const core::StoredState& loaded)
 {
     core::requireRight(ledgerDocKindCommand(LedgerDocKind::TaksitliSatis));
     db::TransactionScope scope(tr_);
+    core::requireUnchanged(tr_, saleShape(), refNo, loaded, saleName(tr_, refNo));
     if (hasPaidInstalment(refNo))
         throw core::RefusalError(paidInstalmentsMessage(), QStringLiteral("DİKKAT"));
     db::Query::run(tr_, QStringLiteral("delete from TAKSITLER where TAKSATREFNO = :S"),
@@ -374,7 +445,7 @@ std::optional<Instalment> InstalmentStore::loadInstalment(int refNo)
 
 void InstalmentStore::collect(int instalmentRefNo, const db::Decimal& amount,
                               const db::Decimal& due, const QDate& date,
-                              const QString& saleTotalText)
+                              const QString& saleTotalText, const core::StoredState& loaded)
 {
     core::requireRight(ledgerDocKindCommand(LedgerDocKind::TaksitTahsilati));
     const qint64 cents = amount.scaled(2);
@@ -384,6 +455,8 @@ void InstalmentStore::collect(int instalmentRefNo, const db::Decimal& amount,
     if (cents > dueCents)
         throw core::RefusalError(instalment::aboveDueMessage(), QStringLiteral("DİKKAT"));
     db::TransactionScope scope(tr_);
+    core::requireUnchanged(tr_, instalmentShape(), instalmentRefNo, loaded,
+                           instalmentName(tr_, instalmentRefNo));
     const auto t = loadInstalment(instalmentRefNo);
     if (!t || t->isPaid())
         throw db::DbError(QStringLiteral("Taksit bulunamadı ya da tahsil edilmiş (başka bir "
@@ -437,10 +510,12 @@ void InstalmentStore::collect(int instalmentRefNo, const db::Decimal& amount,
     scope.commit();
 }
 
-void InstalmentStore::cancelCollection(int instalmentRefNo)
+void InstalmentStore::cancelCollection(int instalmentRefNo, const core::StoredState& loaded)
 {
     core::requireRight(ledgerDocKindCommand(LedgerDocKind::TaksitTahsilati));
     db::TransactionScope scope(tr_);
+    core::requireUnchanged(tr_, instalmentShape(), instalmentRefNo, loaded,
+                           instalmentName(tr_, instalmentRefNo));
     const auto t = loadInstalment(instalmentRefNo);
     if (!t)
         throw db::DbError(

@@ -4,6 +4,7 @@
 // transaction: committed retaining when it went through, rolled back retaining on any error
 // or refusal, which is thrown on (DbError, or core::RefusalError with the message to show).
 #include "core/Refusal.h"
+#include "core/StoredState.h"
 #include "db/Decimal.h"
 #include "finance/Instalments.h"
 
@@ -31,6 +32,10 @@ struct InstalmentSale
     int VADSEKLI = 0;
     int GUN = 30;
     db::Decimal VADEORANI;
+    // What was read of the stored sale (its row, instalments and down payment row) when it was
+    // loaded or last saved: its save and delete are refused when another clerk changed or
+    // deleted it since (a collection of one of its instalments included).
+    core::StoredState loaded;
 };
 
 struct Instalment
@@ -45,6 +50,9 @@ struct Instalment
     QDate TAHTARIHI;
     QString TAHTIPI;
     int EVRAKREFNO = 0;
+    // The instalment's row as it was read with it: a collection or its cancellation is refused
+    // when another clerk collected, split, cancelled or deleted it since.
+    core::StoredState loaded;
 
     bool isPaid() const { return DURUMU == instalment::paid(); }
 };
@@ -79,6 +87,7 @@ class InstalmentStore
 public:
     explicit InstalmentStore(db::Transaction& tr);
 
+    // The sale with the state of the stored one read first (InstalmentSale::loaded).
     std::optional<InstalmentSale> loadSale(int refNo);
     // The sale that spreads the invoice, if any.
     std::optional<int> saleOfInvoice(int invoiceRefNo);
@@ -102,12 +111,14 @@ public:
     // plan replaces the stored instalments only while none of them is paid; a
     // sale with collections keeps its instalments as they are, and a plan that differs from
     // them is refused with paidInstalmentsMessage(); another down payment, amount, invoice or
-    // account with collectedSaleFiguresMessage().
+    // account with collectedSaleFiguresMessage(). A stored sale is saved only over what
+    // sale.loaded read (core::requireUnchanged); savedState() then holds what the save wrote.
     int saveSale(const InstalmentSale& sale, const QList<instalment::PlanRow>& plan,
                  PlanTotal total = PlanTotal::MustAddUp);
+    const core::StoredState& savedState() const { return saved_; }
     // Deletes the instalments, the down payment row and the sale; refused while an
-    // instalment is paid.
-    void removeSale(int refNo);
+    // instalment is paid, and like saveSale() when the sale is no longer what `loaded` read.
+    void removeSale(int refNo, const core::StoredState& loaded = {});
 
     // The account's instalments by due date: every one, or the unpaid ones.
     QList<Instalment> accountInstalments(int cariRefNo, bool unpaidOnly);
@@ -117,12 +128,15 @@ public:
     // its late fee) is `due`, on `date`. Below the due amount the rest is split off as a new
     // unpaid instalment dated on the later of the collection and due dates. The ledger row
     // ("Taksit Tahsilatı") carries `saleTotalText` + " Tut. Satış Taksidi". Refused when the
-    // amount is above the due amount or the instalment is no longer unpaid.
+    // amount is above the due amount or the instalment is no longer unpaid, and when it is no
+    // longer what `loaded` read (Instalment::loaded: the due amount was figured from it).
     void collect(int instalmentRefNo, const db::Decimal& amount, const db::Decimal& due,
-                 const QDate& date, const QString& saleTotalText);
+                 const QDate& date, const QString& saleTotalText,
+                 const core::StoredState& loaded = {});
     // Cancels a cash collection: its ledger row goes and the instalment is unpaid again, its
-    // amount as collected. Refused for an instalment the detailed collection paid.
-    void cancelCollection(int instalmentRefNo);
+    // amount as collected. Refused for an instalment the detailed collection paid, and like
+    // collect() when it is no longer what `loaded` read.
+    void cancelCollection(int instalmentRefNo, const core::StoredState& loaded = {});
 
     // Spreads a collected amount over the account's unpaid instalments (earliest due first),
     // marking each paid one with the text, the date and the ledger row that paid it. Joins
@@ -134,6 +148,7 @@ private:
     void insertInstalment(const Instalment& t);
 
     db::Transaction& tr_;
+    core::StoredState saved_;
 };
 
 // What the instalment collection shows for the selected instalment, each held to the cent.

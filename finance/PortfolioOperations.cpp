@@ -256,6 +256,36 @@ PortfolioOperations::PortfolioOperations(db::Transaction& tr, Family family)
 {
 }
 
+namespace {
+
+// The columns an operation writes on its instrument: what an undo compares.
+const QStringList& operationColumns()
+{
+    static const QStringList columns{QStringLiteral("POZISYON"), QStringLiteral("CARIREFNO"),
+                                     QStringLiteral("TAHTARIHI"), QStringLiteral("TAHTUTARI"),
+                                     QStringLiteral("TAHBANKA")};
+    return columns;
+}
+
+core::StoredShape operationShape(Family family)
+{
+    const Tables& t = tables(family);
+    return {t.instrument,
+            QStringLiteral("REFNO"),
+            {{QStringLiteral("select %1 from %2 where REFNO = :R")
+                  .arg(operationColumns().join(QStringLiteral(", ")), t.instrument),
+              {}}}};
+}
+
+// "<number> NOLU ÇEK" / "<number> NOLU SENET".
+QString instrumentName(Family family, const QString& number)
+{
+    return number.trimmed() +
+           (family == Family::Cheque ? QStringLiteral(" NOLU ÇEK") : QStringLiteral(" NOLU SENET"));
+}
+
+} // namespace
+
 QList<OperationListRow> PortfolioOperations::list(const QDate& from, const QDate& to,
                                                   ListFilter filter, const QDate& workDate)
 {
@@ -291,6 +321,12 @@ QList<OperationListRow> PortfolioOperations::list(const QDate& from, const QDate
         row.lastTitle = r.value(QStringLiteral("CARIUNVANI")).toString();
         row.GUN = static_cast<int>(workDate.daysTo(row.data.VADTARIHI));
         row.CARPIM = row.data.TUTAR * db::Decimal(row.GUN);
+        // The same columns of the same row as the undo's reading: its state as listed.
+        QVariantMap operation;
+        for (const QString& column : operationColumns())
+            operation.insert(column, r.value(column));
+        row.loaded =
+            core::StoredState::ofRows({{operation}}, instrumentName(family_, row.data.NUMBER));
         list.append(row);
     }
     if (!orphans.isEmpty()) {
@@ -442,7 +478,7 @@ int PortfolioOperations::operationAccount(const Instrument& i)
     return 0;
 }
 
-void PortfolioOperations::undo(int refNo, const QString& position)
+void PortfolioOperations::undo(int refNo, const QString& position, const core::StoredState& loaded)
 {
     core::requireRight(operationsCommand(family_));
     const Tables& t = tables(family_);
@@ -451,6 +487,10 @@ void PortfolioOperations::undo(int refNo, const QString& position)
     const Instrument i = loadOrRefuse(refNo);
     if (back.isEmpty() || i.POZISYON != position)
         refuseMoved(i);
+    // In the same position after another clerk undid the operation and made another: undoing
+    // that one would take away work this clerk never saw.
+    core::requireUnchanged(tr_, operationShape(family_), refNo, loaded,
+                           instrumentName(family_, i.NUMBER));
     const int account = operationAccount(i);
 
     db::Query update(tr_, QStringLiteral("update ") + t.instrument +

@@ -11,6 +11,7 @@
 // the position the operation starts from, decided by the writing statement itself: a dialog
 // opened before another clerk moved the instrument never collects it or posts twice.
 #include "core/Refusal.h"
+#include "core/StoredState.h"
 #include "finance/PortfolioStore.h"
 
 #include <QDate>
@@ -82,6 +83,9 @@ struct OperationListRow
     QString lastTitle;    // UNVANI of CARIREFNO
     int GUN = 0;
     db::Decimal CARPIM;
+    // The instrument's position and its operation's figures as the list read them: an undo is
+    // refused when another clerk undid the operation and made another since.
+    core::StoredState loaded;
 };
 
 // One movement of the history window.
@@ -116,8 +120,9 @@ public:
     void cancel(int refNo);
     // Undoes the operation that gave the instrument the position the caller saw: its ledger
     // rows are deleted, the amounts cleared and the position set back. Refused when the
-    // instrument is no longer in that position.
-    void undo(int refNo, const QString& position);
+    // instrument is no longer in that position, and (core::requireUnchanged) when its operation is
+    // no longer the one `loaded` read.
+    void undo(int refNo, const QString& position, const core::StoredState& loaded = {});
 
     // The account the ledger rows of the instrument's current operation are on (0: none).
     static int operationAccount(const Instrument& i);

@@ -83,8 +83,48 @@ std::optional<int> ProductionOrderStore::findByNumber(const QString& series, dou
     return key.toInt();
 }
 
+namespace {
+
+// What a save or delete of an order compares: its header and its lines, keys included.
+const core::StoredShape& orderShape()
+{
+    static const core::StoredShape shape{
+        QStringLiteral("URSEVK"),
+        QStringLiteral("REFNO"),
+        {{QStringLiteral("SELECT EVRAKSERI, EVRAKNO, TARIH, ACK FROM URSEVK WHERE REFNO = :R"), {}},
+         {QStringLiteral("SELECT REFNO, URREFNO, STKREFNO, MIKTAR FROM SEVKKALEM WHERE "
+                         "URSEVKREFNO = :R ORDER BY REFNO"),
+          {}}}};
+    return shape;
+}
+
+// "<series> <number> NOLU SEVK EMRİ": how a refusal names the order.
+QString orderName(db::Transaction& tr, int refNo)
+{
+    const QVariantMap h =
+        db::Query::rows(tr,
+                        QStringLiteral("SELECT EVRAKSERI, EVRAKNO FROM URSEVK WHERE REFNO = :R"),
+                        {{QStringLiteral("R"), refNo}})
+            .value(0);
+    if (h.isEmpty())
+        return QStringLiteral("SEVK EMRİ");
+    return (documentName(h.value(QStringLiteral("EVRAKSERI")).toString(),
+                         h.value(QStringLiteral("EVRAKNO"))) +
+            QStringLiteral(" NOLU SEVK EMRİ"))
+        .trimmed();
+}
+
+} // namespace
+
+core::StoredState ProductionOrderStore::storedState(int refNo)
+{
+    return core::StoredState::read(tr_, orderShape(), refNo, orderName(tr_, refNo));
+}
+
 std::optional<ProductionOrderDoc> ProductionOrderStore::load(int refNo)
 {
+    // Read first: a change committed while the order is read makes its save refuse.
+    core::StoredState state = storedState(refNo);
     const auto heads = db::Query::rows(tr_, QStringLiteral("SELECT * FROM URSEVK WHERE REFNO = :R"),
                                        {{QStringLiteral("R"), refNo}});
     if (heads.isEmpty())
@@ -104,6 +144,7 @@ std::optional<ProductionOrderDoc> ProductionOrderStore::load(int refNo)
         d.lines.append({l.value(QStringLiteral("URREFNO")).toInt(),
                         l.value(QStringLiteral("STKREFNO")).toInt(),
                         db::Decimal::fromVariant(l.value(QStringLiteral("MIKTAR")))});
+    d.loaded = std::move(state);
     return d;
 }
 
@@ -134,6 +175,7 @@ int ProductionOrderStore::save(const ProductionOrderDoc& d)
     // A result posted the order's lines as they were: changing them under it would leave its
     // stock rows describing an order that no longer exists, and its next save would post that.
     if (d.REFNO > 0) {
+        core::requireUnchanged(tr_, orderShape(), d.REFNO, d.loaded, orderName(tr_, d.REFNO));
         const QStringList results = resultsUsing(d.REFNO);
         if (!results.isEmpty()) {
             const auto stored = load(d.REFNO);
@@ -172,6 +214,7 @@ int ProductionOrderStore::save(const ProductionOrderDoc& d)
                      {QStringLiteral("M"), l.MIKTAR.toVariant()}});
         insert.exec();
     }
+    saved_ = storedState(refNo);
     scope.commit();
     return refNo;
 }
@@ -193,12 +236,14 @@ QStringList ProductionOrderStore::resultsUsing(int refNo)
                          QStringLiteral("EVRNO"));
 }
 
-void ProductionOrderStore::remove(int refNo)
+void ProductionOrderStore::remove(int refNo, const core::StoredState& loaded)
 {
     core::requireRight(QStringLiteral("UrSevkFrm"));
+    db::TransactionScope scope(tr_);
+    // Locked first: a result saved meanwhile on the order waits or is seen below.
+    core::requireUnchanged(tr_, orderShape(), refNo, loaded, orderName(tr_, refNo));
     if (usedByResult(refNo))
         throw core::RefusalError(orderInUseMessage(), QStringLiteral("DİKKAT"));
-    db::TransactionScope scope(tr_);
     db::Query::run(tr_, QStringLiteral("DELETE FROM URSEVK WHERE REFNO = :R"),
                    {{QStringLiteral("R"), refNo}});
     numbers_.sync(QStringLiteral("URSEVK"), refNo);

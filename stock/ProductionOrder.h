@@ -3,6 +3,7 @@
 // production (URSEVK with its SEVKKALEM lines). An order moves no stock by itself.
 #include "core/DocumentNumberClaims.h"
 #include "core/Refusal.h"
+#include "core/StoredState.h"
 #include "db/Decimal.h"
 
 #include <QDate>
@@ -36,6 +37,9 @@ struct ProductionOrderDoc
     QDate TARIH;
     QString ACK;
     QVector<stock::OrderLine> lines;
+    // What was read of the stored order (header and lines) when it was loaded or last saved:
+    // its save and delete are refused when another clerk changed or deleted it since.
+    core::StoredState loaded;
 };
 
 // Throws std::overflow_error when the line's quantity gives its result amounts that do not fit
@@ -58,18 +62,24 @@ public:
     // them throws core::RefusalError, nothing written. Its header may still change. An order whose
     // lines' amounts do not fit (checkOrderLineAmounts) throws core::RefusalError
     // (totalsOverflowMessage()), nothing written; so does a line without its product, named by
-    // its row (core/UnfinishedLine).
+    // its row (core/UnfinishedLine). A stored order is saved only over what doc.loaded read
+    // (core::requireUnchanged); savedState() then holds what the save wrote.
     int save(const ProductionOrderDoc& doc);
-    // Deletes the order with its lines; throws core::RefusalError when a result refers to it.
-    void remove(int refNo);
+    const core::StoredState& savedState() const { return saved_; }
+    // Deletes the order with its lines; throws core::RefusalError when a result refers to it,
+    // and like save() when the order is no longer what `loaded` read.
+    void remove(int refNo, const core::StoredState& loaded = {});
     // Whether a production result refers to the order.
     bool usedByResult(int refNo);
     // The results that use the order as "series number" in key order ("1" without series).
     QStringList resultsUsing(int refNo);
 
 private:
+    core::StoredState storedState(int refNo);
+
     db::Transaction& tr_;
     core::DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
+    core::StoredState saved_;
 };
 
 // "BU SEVK EMRİ ... SİLİNEMEZ": the refusal of deleting an order a result uses.

@@ -143,8 +143,47 @@ RecipeStore::RecipeStore(db::Transaction& tr) : tr_(tr)
 {
 }
 
+namespace {
+
+// What a save or delete of a recipe compares: its header and its materials, keys included.
+const core::StoredShape& recipeShape()
+{
+    static const core::StoredShape shape{
+        QStringLiteral("URUN"),
+        QStringLiteral("REFNO"),
+        {{QStringLiteral("SELECT STOKREFNO, URETIMMIKTARI, EN, BOY, ADET FROM URUN WHERE REFNO = "
+                         ":R"),
+          {}},
+         {QStringLiteral("SELECT REFNO, KALEMSTKREFNO, KALEMSIRANO, KALEMTUKMIKTARI, ADET, EN, BOY "
+                         "FROM HAMMADDE WHERE URUNREFNO = :R ORDER BY REFNO"),
+          {}}}};
+    return shape;
+}
+
+// "<product> REÇETESİ": how a refusal names the recipe.
+QString recipeName(db::Transaction& tr, int refNo)
+{
+    const QString product =
+        db::Query::scalar(tr,
+                          QStringLiteral("SELECT S.STOKADI FROM URUN U JOIN STOK S ON S.REFNO = "
+                                         "U.STOKREFNO WHERE U.REFNO = :R"),
+                          {{QStringLiteral("R"), refNo}})
+            .toString()
+            .trimmed();
+    return product.isEmpty() ? QStringLiteral("REÇETE") : product + QStringLiteral(" REÇETESİ");
+}
+
+} // namespace
+
+core::StoredState RecipeStore::storedState(int refNo)
+{
+    return core::StoredState::read(tr_, recipeShape(), refNo, recipeName(tr_, refNo));
+}
+
 std::optional<Recipe> RecipeStore::load(int refNo)
 {
+    // Read first: a change committed while the recipe is read makes its save refuse.
+    core::StoredState state = storedState(refNo);
     const auto heads = db::Query::rows(tr_, QStringLiteral("SELECT * FROM URUN WHERE REFNO = :R"),
                                        {{QStringLiteral("R"), refNo}});
     if (heads.isEmpty())
@@ -171,6 +210,7 @@ std::optional<Recipe> RecipeStore::load(int refNo)
         l.BOY = m.value(QStringLiteral("BOY"));
         r.lines.append(l);
     }
+    r.loaded = std::move(state);
     return r;
 }
 
@@ -192,6 +232,7 @@ int RecipeStore::save(const Recipe& r)
     // A result consumed by the recipe as it was and is re-posted from it on its next save; an
     // order names the product the recipe makes.
     if (r.REFNO > 0) {
+        core::requireUnchanged(tr_, recipeShape(), r.REFNO, r.loaded, recipeName(tr_, r.REFNO));
         if (const auto stored = load(r.REFNO)) {
             if (stored->STOKREFNO != r.STOKREFNO) {
                 const QStringList orders = ordersUsing(r.REFNO);
@@ -245,14 +286,16 @@ int RecipeStore::save(const Recipe& r)
                      {QStringLiteral("BOY"), l.BOY}});
         insert.exec();
     }
+    saved_ = storedState(refNo);
     scope.commit();
     return refNo;
 }
 
-void RecipeStore::remove(int refNo)
+void RecipeStore::remove(int refNo, const core::StoredState& loaded)
 {
     core::requireRight(QStringLiteral("UrunFrm"));
     db::TransactionScope scope(tr_);
+    core::requireUnchanged(tr_, recipeShape(), refNo, loaded, recipeName(tr_, refNo));
     // An order would name a recipe that is gone, and its result could not be saved again.
     const QStringList orders = ordersUsing(refNo);
     if (!orders.isEmpty())

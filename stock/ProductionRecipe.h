@@ -2,6 +2,7 @@
 // Production recipes: which materials, in which quantities, make one batch of a product
 // (URUN with its HAMMADDE lines). One recipe per product stock.
 #include "core/Refusal.h"
+#include "core/StoredState.h"
 #include "db/Decimal.h"
 
 #include <QString>
@@ -35,6 +36,9 @@ struct Recipe
     QVariant BOY;
     QVariant ADET;
     QVector<RecipeLine> lines;
+    // What was read of the stored recipe (header and materials) when it was loaded or last
+    // saved: its save and delete are refused when another clerk changed or deleted it since.
+    core::StoredState loaded;
 };
 
 } // namespace stock
@@ -70,18 +74,24 @@ public:
     // A stored recipe keeps what its users read while they exist: a save that changes its
     // product while an order names it, or its batch, measures or materials (their order may
     // change) while a result made by it is stored, throws core::RefusalError naming them,
-    // nothing written.
+    // nothing written. A stored recipe is saved only over what r.loaded read
+    // (core::requireUnchanged); savedState() then holds what the save wrote.
     int save(const Recipe& r);
+    const core::StoredState& savedState() const { return saved_; }
     // Deletes the recipe with its lines; throws core::RefusalError naming the orders that use
-    // it (by its key or by its product), nothing deleted.
-    void remove(int refNo);
+    // it (by its key or by its product), nothing deleted; refused like save() when it is no
+    // longer what `loaded` read.
+    void remove(int refNo, const core::StoredState& loaded = {});
     // The production orders that make the recipe's product ("series number", key order).
     QStringList ordersUsing(int refNo);
     // The production results made by the recipe, through their orders.
     QStringList resultsUsing(int refNo);
 
 private:
+    core::StoredState storedState(int refNo);
+
     db::Transaction& tr_;
+    core::StoredState saved_;
 };
 
 // The refusals of a recipe its documents use: deleting it, changing its product, changing

@@ -7,6 +7,7 @@
 #include "core/Refusal.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "stock/DocumentNames.h"
 #include "stock/StockCost.h"
 #include "stock/StockKinds.h"
 #include "stock/StockMovement.h"
@@ -182,8 +183,50 @@ QVector<ResultLine> ProductionResultStore::orderLines(int orderRefNo)
     return lines;
 }
 
+namespace {
+
+// What a save or delete of a result compares: its header and its stock rows, keys included.
+const core::StoredShape& resultShape()
+{
+    static const core::StoredShape shape{
+        QStringLiteral("URSONUC"),
+        QStringLiteral("REFNO"),
+        {{QStringLiteral("SELECT EVRTARIHI, EVRSERI, EVRNO, SEVKREFNO, ACIKLAMA, DEPOREFNO, "
+                         "KAYNAKDEPO FROM URSONUC WHERE REFNO = :R"),
+          {}},
+         {QStringLiteral("SELECT REFNO, TIPI, STOKREFNO, MIKTAR, BFIYAT, EN, BOY, ADET, KABULDEPO, "
+                         "VERENDEPO FROM STKHAREKET WHERE EVRAKREFNO = :R AND EVRAKTIPI = :K0 "
+                         "ORDER BY REFNO"),
+          {{QStringLiteral("K0"), stockkind::uretimSonuc()}}}}};
+    return shape;
+}
+
+// "<series> <number> NOLU SONUÇ FİŞİ": how a refusal names the result.
+QString resultName(db::Transaction& tr, int refNo)
+{
+    const QVariantMap h =
+        db::Query::rows(tr, QStringLiteral("SELECT EVRSERI, EVRNO FROM URSONUC WHERE REFNO = :R"),
+                        {{QStringLiteral("R"), refNo}})
+            .value(0);
+    if (h.isEmpty())
+        return QStringLiteral("SONUÇ FİŞİ");
+    return (documentName(h.value(QStringLiteral("EVRSERI")).toString(),
+                         h.value(QStringLiteral("EVRNO"))) +
+            QStringLiteral(" NOLU SONUÇ FİŞİ"))
+        .trimmed();
+}
+
+} // namespace
+
+core::StoredState ProductionResultStore::storedState(int refNo)
+{
+    return core::StoredState::read(tr_, resultShape(), refNo, resultName(tr_, refNo));
+}
+
 std::optional<ProductionResultDoc> ProductionResultStore::load(int refNo)
 {
+    // Read first: a change committed while the result is read makes its save refuse.
+    core::StoredState state = storedState(refNo);
     const auto heads =
         db::Query::rows(tr_, QStringLiteral("SELECT * FROM URSONUC WHERE REFNO = :R"),
                         {{QStringLiteral("R"), refNo}});
@@ -200,6 +243,7 @@ std::optional<ProductionResultDoc> ProductionResultStore::load(int refNo)
     hd.ACIKLAMA = h.value(QStringLiteral("ACIKLAMA")).toString();
     hd.DEPOREFNO = h.value(QStringLiteral("DEPOREFNO")).toInt();
     hd.KAYNAKDEPO = h.value(QStringLiteral("KAYNAKDEPO")).toInt();
+    hd.loaded = std::move(state);
 
     struct Stored
     {
@@ -275,6 +319,8 @@ int ProductionResultStore::save(const ProductionResultDoc& doc)
         }))
         throw core::RefusalError(core::totalsOverflowMessage(), QStringLiteral("DİKKAT"));
     db::TransactionScope scope(tr_);
+    if (h.REFNO > 0)
+        core::requireUnchanged(tr_, resultShape(), h.REFNO, h.loaded, resultName(tr_, h.REFNO));
     const int refNo = writeHeader(h);
     numbers_.sync(QStringLiteral("URSONUC"), refNo);
 
@@ -323,14 +369,16 @@ int ProductionResultStore::save(const ProductionResultDoc& doc)
                      {QStringLiteral("REFNO"), productRow}});
         update.exec();
     }
+    saved_ = storedState(refNo);
     scope.commit();
     return refNo;
 }
 
-void ProductionResultStore::remove(int refNo)
+void ProductionResultStore::remove(int refNo, const core::StoredState& loaded)
 {
     core::requireRight(QStringLiteral("UrSonucFrm"));
     db::TransactionScope scope(tr_);
+    core::requireUnchanged(tr_, resultShape(), refNo, loaded, resultName(tr_, refNo));
     StockMovementWriter(tr_).deleteDocument(refNo, stock::DocKind::UretimSonuc);
     db::Query::run(tr_, QStringLiteral("DELETE FROM URSONUC WHERE REFNO = :R"),
                    {{QStringLiteral("R"), refNo}});

@@ -8,6 +8,7 @@
 // its order's lines, and the produced quantities live only in its STKHAREKET rows.
 #include "core/DocumentNumberClaims.h"
 #include "core/Refusal.h"
+#include "core/StoredState.h"
 #include "db/Decimal.h"
 #include "stock/StockCost.h"
 
@@ -34,6 +35,9 @@ struct ResultHeader
     QString ACIKLAMA;
     int DEPOREFNO = 0;  // target warehouse: products enter
     int KAYNAKDEPO = 0; // source warehouse: materials leave
+    // What was read of the stored result (header and stock rows) when it was loaded or last
+    // saved: its save and delete are refused when another clerk changed or deleted it since.
+    core::StoredState loaded;
 };
 
 struct ResultLine
@@ -131,16 +135,21 @@ public:
     // the result's own date, so saving it again on a later day values it as before. Throws
     // core::RefusalError (totalsOverflowMessage(), "DİKKAT") before anything is written when a
     // line's amounts do not fit, core::RefusalError (missingRecipeMessage()) or DbError after
-    // rolling back. Returns the key.
+    // rolling back. Returns the key. A stored result is saved only over what header.loaded
+    // read (core::requireUnchanged); savedState() then holds what the save wrote.
     int save(const ProductionResultDoc& doc);
-    // Deletes the result with its stock rows.
-    void remove(int refNo);
+    const core::StoredState& savedState() const { return saved_; }
+    // Deletes the result with its stock rows; refused like save() when it is no longer what
+    // `loaded` read.
+    void remove(int refNo, const core::StoredState& loaded = {});
 
 private:
+    core::StoredState storedState(int refNo);
     int writeHeader(const ResultHeader& h);
 
     db::Transaction& tr_;
     core::DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
+    core::StoredState saved_;
 };
 
 } // namespace stock

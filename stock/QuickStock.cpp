@@ -18,25 +18,46 @@ QVariant key(int refNo)
 
 namespace quickstock {
 
+namespace {
+
+// A grid row: the card's columns with its first price row. The grid reads every card with it
+// and a save reads the one card the same way, so the row the grid read is its state.
+const QString kRowSql = QStringLiteral(
+    "SELECT S.REFNO, S.STOKADI, S.MARKAREFNO, S.GRUPREFNO, S.BIRIMREFNO, S.BARKOD, F.REFNO AS "
+    "FREFNO, F.SF1 FROM STOK S LEFT JOIN SFIYAT F ON F.REFNO = (SELECT MIN(X.REFNO) FROM SFIYAT X "
+    "WHERE X.STOKREFNO = S.REFNO)");
+
+const core::StoredShape& rowShape()
+{
+    static const core::StoredShape shape{QStringLiteral("STOK"),
+                                         QStringLiteral("REFNO"),
+                                         {{kRowSql + QStringLiteral(" WHERE S.REFNO = :R"), {}}}};
+    return shape;
+}
+
+QString rowName(const QVariantMap& r)
+{
+    const QString name = r.value(QStringLiteral("STOKADI")).toString().trimmed();
+    return name.isEmpty() ? QStringLiteral("STOK KARTI") : name + QStringLiteral(" STOK KARTI");
+}
+
+} // namespace
+
 QVector<stock::QuickStockRow> load(db::Transaction& tr)
 {
-    db::Query q(tr,
-                QStringLiteral("SELECT S.REFNO, S.STOKADI, S.MARKAREFNO, S.GRUPREFNO, "
-                               "S.BIRIMREFNO, S.BARKOD, F.REFNO AS FREFNO, F.SF1 FROM STOK S "
-                               "LEFT JOIN SFIYAT F ON F.REFNO = (SELECT MIN(X.REFNO) FROM SFIYAT X "
-                               "WHERE X.STOKREFNO = S.REFNO) ORDER BY S.REFNO"));
-    q.exec();
     QVector<stock::QuickStockRow> rows;
-    while (q.next()) {
+    for (const QVariantMap& q :
+         db::Query::rows(tr, kRowSql + QStringLiteral(" ORDER BY S.REFNO"), {})) {
         stock::QuickStockRow r;
-        r.REFNO = q.value("REFNO").toInt();
-        r.STOKADI = q.value("STOKADI").toString();
-        r.MARKAREFNO = q.value("MARKAREFNO").toInt();
-        r.GRUPREFNO = q.value("GRUPREFNO").toInt();
-        r.BIRIMREFNO = q.value("BIRIMREFNO").toInt();
-        r.BARKOD = q.value("BARKOD").toString();
-        r.FREFNO = q.value("FREFNO").toInt();
-        r.SF1 = db::Decimal::fromVariant(q.value("SF1"));
+        r.REFNO = q.value(QStringLiteral("REFNO")).toInt();
+        r.STOKADI = q.value(QStringLiteral("STOKADI")).toString();
+        r.MARKAREFNO = q.value(QStringLiteral("MARKAREFNO")).toInt();
+        r.GRUPREFNO = q.value(QStringLiteral("GRUPREFNO")).toInt();
+        r.BIRIMREFNO = q.value(QStringLiteral("BIRIMREFNO")).toInt();
+        r.BARKOD = q.value(QStringLiteral("BARKOD")).toString();
+        r.FREFNO = q.value(QStringLiteral("FREFNO")).toInt();
+        r.SF1 = db::Decimal::fromVariant(q.value(QStringLiteral("SF1")));
+        r.loaded = core::StoredState::ofRows({{q}}, rowName(q));
         rows.append(r);
     }
     return rows;
@@ -63,6 +84,9 @@ void saveRow(db::Transaction& tr, stock::QuickStockRow& row)
     core::requireRights(rightsNeeded(tr, row));
     db::TransactionScope scope(tr);
     int refNo = row.REFNO;
+    if (refNo != 0)
+        core::requireUnchanged(tr, rowShape(), refNo, row.loaded,
+                               stock::StockCardStore::storedName(tr, refNo));
     if (const auto refusal = stock::StockCardStore(tr).barcodeRefusal(row.BARKOD, refNo))
         throw core::RefusalError(*refusal);
     if (refNo == 0) {
@@ -103,9 +127,12 @@ void saveRow(db::Transaction& tr, stock::QuickStockRow& row)
             tr, QStringLiteral("UPDATE SFIYAT SET SF1 = :P WHERE REFNO = :R"),
             {{QStringLiteral("P"), row.SF1.toVariant()}, {QStringLiteral("R"), priceRow}});
     }
+    core::StoredState state = core::StoredState::read(tr, rowShape(), refNo,
+                                                      stock::StockCardStore::storedName(tr, refNo));
     scope.commit();
     row.REFNO = refNo;
     row.FREFNO = priceRow;
+    row.loaded = std::move(state);
 }
 
 } // namespace quickstock

@@ -1,6 +1,7 @@
 #pragma once
 // The quick stock definition: every stock card with its first sale price, and the save of one
 // edited row (the card's five columns and the price) as its own unit of work.
+#include "core/StoredState.h"
 #include "db/Decimal.h"
 
 #include <QString>
@@ -23,6 +24,9 @@ struct QuickStockRow
     QString BARKOD;
     int FREFNO = 0; // the price row, 0 when the stock has none
     db::Decimal SF1;
+    // The row as the grid read it or last saved it: its save is refused when another clerk
+    // changed or deleted the card or its price since.
+    core::StoredState loaded;
 };
 
 } // namespace stock
@@ -41,7 +45,9 @@ QStringList rightsNeeded(db::Transaction& tr, const stock::QuickStockRow& row);
 // the price: a new price row in the base currency (the first active one), or SF1 of its row.
 // One unit of work; the keys are set on the row only after it went through. A barcode another
 // card holds is refused (core::RefusalError naming that card), nothing written; so is a row
-// the session's user lacks one of rightsNeeded for (naming each missing one).
+// the session's user lacks one of rightsNeeded for (naming each missing one). A stored card's
+// row is saved only over what row.loaded read (core::requireUnchanged), and row.loaded then
+// holds what the save wrote.
 void saveRow(db::Transaction& tr, stock::QuickStockRow& row);
 
 } // namespace quickstock

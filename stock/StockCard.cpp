@@ -60,8 +60,48 @@ StockCardStore::StockCardStore(db::Transaction& tr) : tr_(tr)
 {
 }
 
+namespace {
+
+// What a save or delete of a card compares: the columns the card window writes, its detail row
+// and its unit chain (the units page shows them and a save may rewrite them).
+const core::StoredShape& cardShape()
+{
+    static const core::StoredShape shape{
+        QStringLiteral("STOK"),
+        QStringLiteral("REFNO"),
+        {{QStringLiteral("SELECT STOKADI, GRUPREFNO, MARKAREFNO, BIRIMREFNO, GARANTI, TOPKDVREFNO, "
+                         "PERKDVREFNO, BARKOD, SERITAKIP, NETKONTROL, ONERI, RENKTAKIP, BEDENTAKIP "
+                         "FROM STOK WHERE REFNO = :R"),
+          {}},
+         {QStringLiteral("SELECT RESIM, OZELLIK FROM STOKDETAY WHERE STOKREFNO = :R ORDER BY "
+                         "REFNO"),
+          {}},
+         {QStringLiteral("SELECT REFNO, BRREFNO, ALTCARPAN, CARPAN FROM STKALTBR WHERE STKREFNO = "
+                         ":R ORDER BY REFNO"),
+          {}}}};
+    return shape;
+}
+
+} // namespace
+
+QString StockCardStore::storedName(db::Transaction& tr, int refNo)
+{
+    const QVariant name =
+        db::Query::scalar(tr, QStringLiteral("SELECT STOKADI FROM STOK WHERE REFNO = :R"),
+                          {{QStringLiteral("R"), refNo}});
+    const QString text = name.toString().trimmed();
+    return text.isEmpty() ? QStringLiteral("STOK KARTI") : text + QStringLiteral(" STOK KARTI");
+}
+
+core::StoredState StockCardStore::storedState(int refNo)
+{
+    return core::StoredState::read(tr_, cardShape(), refNo, storedName(tr_, refNo));
+}
+
 std::optional<StockCardRecord> StockCardStore::load(int refNo)
 {
+    // Read first: a change committed while the card is read makes its save refuse.
+    core::StoredState state = storedState(refNo);
     const auto rows =
         db::Query::rows(tr_, QStringLiteral("SELECT * FROM STOK WHERE REFNO = :REFNO"),
                         {{QStringLiteral("REFNO"), refNo}});
@@ -90,6 +130,7 @@ std::optional<StockCardRecord> StockCardStore::load(int refNo)
         c.RESIM = detail[0].value(QStringLiteral("RESIM")).toByteArray();
         c.OZELLIK = detail[0].value(QStringLiteral("OZELLIK")).toString();
     }
+    c.loaded = std::move(state);
     return c;
 }
 
@@ -139,6 +180,9 @@ int StockCardStore::save(StockCardRecord& card,
     if (const auto refusal = saveRefusal(card.STOKADI))
         throw core::RefusalError(*refusal);
     db::TransactionScope scope(tr_);
+    if (card.REFNO > 0)
+        core::requireUnchanged(tr_, cardShape(), card.REFNO, card.loaded,
+                               storedName(tr_, card.REFNO));
     if (check == BarcodeCheck::RefuseTaken) {
         if (const auto refusal = barcodeRefusal(card.BARKOD, card.REFNO))
             throw core::RefusalError(*refusal);
@@ -223,8 +267,10 @@ int StockCardStore::save(StockCardRecord& card,
                  {QStringLiteral("C"), u.CARPAN.toDouble()}});
         }
     }
+    core::StoredState written = storedState(refNo);
     scope.commit();
     card.REFNO = refNo;
+    card.loaded = std::move(written);
     return refNo;
 }
 
@@ -333,10 +379,11 @@ std::optional<core::Refusal> StockCardStore::deleteRefusal(int refNo)
     return std::nullopt;
 }
 
-void StockCardStore::remove(int refNo)
+void StockCardStore::remove(int refNo, const core::StoredState& loaded)
 {
     core::requireRight(QStringLiteral("StokTanitFrm"));
     db::TransactionScope scope(tr_);
+    core::requireUnchanged(tr_, cardShape(), refNo, loaded, storedName(tr_, refNo));
     if (const auto refusal = deleteRefusal(refNo))
         throw core::RefusalError(*refusal);
     db::Query::run(tr_, QStringLiteral("DELETE FROM STOK WHERE REFNO = :S"),

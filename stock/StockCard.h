@@ -3,6 +3,7 @@
 // alternative units STKALTBR. Saving writes all of them in one unit of work; the units are
 // rewritten only when a list of them is given.
 #include "core/Refusal.h"
+#include "core/StoredState.h"
 #include "stock/UnitFactor.h"
 #include <QByteArray>
 #include <QString>
@@ -35,6 +36,9 @@ struct StockCardRecord
     int BEDENTAKIP = 0;
     QByteArray RESIM; // JPEG; empty = no picture
     QString OZELLIK;
+    // What was read of the stored card (its row, detail and units) when it was loaded or last
+    // saved: its save and delete are refused when another clerk changed or deleted it since.
+    core::StoredState loaded;
 };
 
 // One link of the unit chain: ALTCARPAN of the previous unit make one of this unit.
@@ -60,6 +64,7 @@ class StockCardStore
 public:
     explicit StockCardStore(db::Transaction& tr);
 
+    // The card with the state of the stored one read first (StockCardRecord::loaded).
     std::optional<StockCardRecord> load(int refNo);
     QVector<AlternativeUnit> loadUnits(int refNo);
 
@@ -75,7 +80,8 @@ public:
     // not empty. Returns the card's key. A card saveRefusal refuses, and with RefuseTaken a
     // barcode another card holds (barcodeRefusal), is refused (core::RefusalError), nothing
     // written; so is a stored card's serial tracking switched while it has units in stock
-    // (trackingSwitchRefusal).
+    // (trackingSwitchRefusal). A stored card is saved only over what card.loaded read
+    // (core::requireUnchanged); card.loaded then holds what the save wrote.
     int save(StockCardRecord& card, const std::optional<QVector<AlternativeUnit>>& units,
              BarcodeCheck check = BarcodeCheck::RefuseTaken);
 
@@ -92,8 +98,13 @@ public:
     // holds it; nullopt when nothing does.
     std::optional<core::Refusal> deleteRefusal(int refNo);
     // Deletes the card (its detail and units go with it); refused with deleteRefusal's refusal
-    // (core::RefusalError) while something still names it.
-    void remove(int refNo);
+    // (core::RefusalError) while something still names it, and like save() when the card is no
+    // longer what `loaded` read.
+    void remove(int refNo, const core::StoredState& loaded = {});
+    // The stored card read now, named as its refusals name it.
+    core::StoredState storedState(int refNo);
+    // How a refusal names a stored card: "<name> STOK KARTI".
+    static QString storedName(db::Transaction& tr, int refNo);
 
     // Another card (not exceptRefNo) with exactly this name / barcode.
     bool nameExists(const QString& name, int exceptRefNo = 0);

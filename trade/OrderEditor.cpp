@@ -602,7 +602,7 @@ bool OrderEditor::remove(const QDate& today, const std::function<bool(const core
         return false;
     if (!ask({QStringLiteral("BU SİPARİŞ SİLİNECEK EMİN MİSİNİZ ?"), QStringLiteral("Dikkat")}))
         return false;
-    if (!core::runDelete([&] { OrderStore::remove(tr_, header_.REFNO); }))
+    if (!core::runDelete([&] { OrderStore::remove(tr_, header_.REFNO, header_.loaded); }))
         return false;
     newOrder(today);
     return true;

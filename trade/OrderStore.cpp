@@ -110,6 +110,43 @@ void keepClosingsTrue(db::Transaction& tr, int refNo, const OrderHeader& h,
                                  : QStringLiteral("MİKTARI KAPATILANIN ALTINA İNDİRİLEMEZ!"));
 }
 
+// What a save or delete of an order compares: its header and its lines, keys included (a save
+// rewrites every line, so another clerk's save shows even when it kept the figures).
+const core::StoredShape& storedShape()
+{
+    static const core::StoredShape shape{
+        QStringLiteral("SIPARIS"),
+        QStringLiteral("REFNO"),
+        {{QStringLiteral("SELECT CARIREFNO, EVRAKSERI, EVRAKNO, TARIH, ONAY, KUR, TOPE, KDVDAHIL, "
+                         "SANOKREFNO, TIP, ACK FROM SIPARIS WHERE REFNO = :R"),
+          {}},
+         {QStringLiteral("SELECT REFNO, STOKREFNO, MIKTAR, BFIYAT, MIKTARHESAP, KDVORAN, EN, BOY, "
+                         "ADET, GEOMETRI, YATCAP, DIKCAP, ALCEV, GBFIYAT, ORANTEXT, ORAN FROM "
+                         "SIPKALEM WHERE SIPREFNO = :R ORDER BY REFNO"),
+          {}}}};
+    return shape;
+}
+
+// "<series>-<number> NOLU SİPARİŞ": how a refusal names the order.
+QString orderName(db::Transaction& tr, int refNo)
+{
+    const QVariantMap h =
+        db::Query::rows(tr,
+                        QStringLiteral("SELECT EVRAKSERI, EVRAKNO FROM SIPARIS WHERE REFNO = :R"),
+                        {{QStringLiteral("R"), refNo}})
+            .value(0);
+    if (h.isEmpty())
+        return QStringLiteral("SİPARİŞ");
+    return ClosingRefs::documentText(h.value(QStringLiteral("EVRAKSERI")),
+                                     h.value(QStringLiteral("EVRAKNO"))) +
+           QStringLiteral(" NOLU SİPARİŞ");
+}
+
+core::StoredState storedState(db::Transaction& tr, int refNo)
+{
+    return core::StoredState::read(tr, storedShape(), refNo, orderName(tr, refNo));
+}
+
 // The command whose right writes orders of the type; that of a stored order by its key (a sales
 // order's when it is gone).
 QString orderCommand(int type)
@@ -147,11 +184,15 @@ namespace OrderStore {
 
 std::optional<OrderHeader> load(db::Transaction& tr, int refNo)
 {
+    // Read first: a change committed while the header and lines are read makes the save refuse.
+    core::StoredState state = storedState(tr, refNo);
     const auto rows = db::Query::rows(tr, QStringLiteral("SELECT * FROM SIPARIS WHERE REFNO = :R"),
                                       {{QStringLiteral("R"), refNo}});
     if (rows.isEmpty())
         return std::nullopt;
-    return headerOf(rows.first());
+    OrderHeader h = headerOf(rows.first());
+    h.loaded = std::move(state);
+    return h;
 }
 
 QList<trade::OrderLine> loadLines(db::Transaction& tr, int refNo)
@@ -283,6 +324,7 @@ OrderHeader save(db::Transaction& tr, const OrderHeader& header,
         q.exec();
         h.REFNO = q.value(0).toInt();
     } else {
+        core::requireUnchanged(tr, storedShape(), h.REFNO, header.loaded, orderName(tr, h.REFNO));
         keepClosingsTrue(tr, h.REFNO, h, lines);
         db::Query q(tr);
         q.prepare(QStringLiteral(
@@ -327,17 +369,19 @@ OrderHeader save(db::Transaction& tr, const OrderHeader& header,
                      {QStringLiteral("ORAN"), l.ORAN.toVariant()}});
         insert.exec();
     }
+    h.loaded = storedState(tr, h.REFNO);
     scope.commit();
     return h;
 }
 
-void remove(db::Transaction& tr, int refNo)
+void remove(db::Transaction& tr, int refNo, const core::StoredState& loaded)
 {
     core::requireRight(storedOrderCommand(tr, refNo));
     db::TransactionScope scope(tr);
     const QVariantMap key{{QStringLiteral("R"), refNo}};
     // A closed order is the other half of its closing documents' record: it goes only after its
     // closing rows were deleted in the closing window.
+    core::requireUnchanged(tr, storedShape(), refNo, loaded, orderName(tr, refNo));
     lockedStored(tr, refNo);
     const QMap<int, StockClosings> closings = closingsOf(tr, refNo);
     if (!closings.isEmpty()) {

@@ -4,6 +4,7 @@
 // each one unit of work on the given transaction: everything is written and committed
 // retaining, or on any error rolled back retaining and the DbError thrown on to the caller.
 #include "core/Refusal.h"
+#include "core/StoredState.h"
 #include "db/Decimal.h"
 
 #include <QDate>
@@ -38,6 +39,9 @@ struct OrderHeader
     int SANOKREFNO = 0;
     int TIP = order::kSales;
     QString ACK;
+    // What was read of the stored order (header and lines) when it was loaded or last saved:
+    // its save and delete are refused when another clerk changed or deleted it since.
+    core::StoredState loaded;
 };
 
 // The production order line (stock/) has the same short name: two types of one name linked into
@@ -72,6 +76,8 @@ QString orderNoLinesMessage();   // "SİPARİŞ KALEMLERİ GİRİLMEDEN KAYIT YA
 QString orderNoNumberMessage();  // "EVRAK NUMARASI GİRİLMEDEN KAYIT YAPILAMAZ"
 
 namespace OrderStore {
+// The header with the state of the stored order read first (OrderHeader::loaded): a change
+// committed while the window reads the header and lines makes its save refuse.
 std::optional<OrderHeader> load(db::Transaction& tr, int refNo);
 // The stored lines in the order they were written.
 QList<trade::OrderLine> loadLines(db::Transaction& tr, int refNo);
@@ -95,10 +101,13 @@ std::optional<core::Refusal> saveRefusal(const OrderHeader& header,
 // writing nothing, while it refuses. A closed order keeps what its closing rows rest on: another
 // account or kind, or a closed stock's lines below what was closed (a line moved to another
 // stock) is refused naming the closing document (ClosingRefs::closedOrderRefusal).
+// A stored order is saved only over what header.loaded read (core::requireUnchanged); the
+// header returned holds in `loaded` what the save wrote, so the same window saves again.
 OrderHeader save(db::Transaction& tr, const OrderHeader& header,
                  const QList<trade::OrderLine>& lines);
-// Deletes the order with its lines; a closed order is refused naming the closing document.
-void remove(db::Transaction& tr, int refNo);
+// Deletes the order with its lines; a closed order is refused naming the closing document, and
+// one that is no longer what `loaded` read like save().
+void remove(db::Transaction& tr, int refNo, const core::StoredState& loaded = {});
 } // namespace OrderStore
 
 } // namespace trade

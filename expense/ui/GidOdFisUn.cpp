@@ -396,7 +396,7 @@ bool ExpenseDaySlip::postLine(int line)
                 if (kind_ == Kind::Payment && core::RoundedMoney(m.TUTAR).isZero()) {
                     core::ShowMsgBox(expense::zeroPaymentMessage(), QStringLiteral("DİKKAT"));
                     if (stored)
-                        expense::ExpenseSlips(tr_).removePayment(m.REFNO);
+                        expense::ExpenseSlips(tr_).removePayment(m.REFNO, m.loaded);
                     return false;
                 }
                 if (kind_ == Kind::Payment)
@@ -425,9 +425,11 @@ bool ExpenseDaySlip::deleteRow(int row)
     if (!core::runDelete(
             [&] {
                 if (kind_ == Kind::Payment)
-                    expense::ExpenseSlips(tr_).removePayment(lines_.value(line).REFNO);
+                    expense::ExpenseSlips(tr_).removePayment(lines_.value(line).REFNO,
+                                                             lines_.value(line).loaded);
                 else
-                    expense::ExpenseSlips(tr_).removeDebit(lines_.value(line).REFNO);
+                    expense::ExpenseSlips(tr_).removeDebit(lines_.value(line).REFNO,
+                                                           lines_.value(line).loaded);
             },
             core::DoneMessage::Skip))
         return false;

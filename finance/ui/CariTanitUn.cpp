@@ -451,7 +451,7 @@ void TCariTanitFrm::deleteCard()
                          QStringLiteral("Dikkat"), 0, 0, core::MsgDlgType::Confirmation,
                          core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
         return;
-    if (!core::runDelete([&] { finance::CariStore::remove(tr_, card_.REFNO); }))
+    if (!core::runDelete([&] { finance::CariStore::remove(tr_, card_.REFNO, card_.loaded); }))
         return;
     appendCard();
 }

@@ -426,7 +426,7 @@ void TCekOperasyonFrm::undoLast()
     core::runSave(
         [&] {
             finance::PortfolioOperations(tr_, family_)
-                .undo(current()->data.REFNO, current()->data.POZISYON);
+                .undo(current()->data.REFNO, current()->data.POZISYON, current()->loaded);
         },
         core::DoneMessage::Skip);
     relist();

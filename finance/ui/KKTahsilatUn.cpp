@@ -275,6 +275,8 @@ bool TKKTahsilatFrm::save()
                 }
                 c_.REFNO = posting.save(c_);
                 c_ = *posting.load(c_.REFNO);
+                // What this save wrote: a change another clerk made since is not taken as seen.
+                c_.loaded = posting.savedState();
                 return true;
             },
             core::DoneMessage::Skip))
@@ -292,7 +294,7 @@ bool TKKTahsilatFrm::deleteCollection()
                          QStringLiteral("Dikkat"), 0, 0, core::MsgDlgType::Confirmation,
                          core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
         return false;
-    if (!core::runDelete([&] { finance::CardCollectionPosting(tr_).remove(c_.REFNO); }))
+    if (!core::runDelete([&] { finance::CardCollectionPosting(tr_).remove(c_.REFNO, c_.loaded); }))
         return false;
     newCollection();
     return true;

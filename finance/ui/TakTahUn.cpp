@@ -508,7 +508,7 @@ void TTakTahFrm::collect()
     const bool done = core::runSave(
         [&] {
             finance::InstalmentStore(tr_).collect(refNo, amount, figures_.due, collectDate_->date(),
-                                                  money(saleTotal_));
+                                                  money(saleTotal_), t->loaded);
         },
         core::DoneMessage::Skip);
     busy_ = false;
@@ -546,7 +546,7 @@ void TTakTahFrm::cancelCollection()
                            "-vade farksız- getirmeniz gerekir.    "),
             kDikkat);
     const int refNo = t->REFNO;
-    if (!core::runCancel([&] { finance::InstalmentStore(tr_).cancelCollection(refNo); }))
+    if (!core::runCancel([&] { finance::InstalmentStore(tr_).cancelCollection(refNo, t->loaded); }))
         return;
     reload();
     for (int i = 0; i < rows_.size(); ++i)

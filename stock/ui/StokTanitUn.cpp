@@ -555,7 +555,8 @@ void TStokTanitFrm::deleteCard()
                          QStringLiteral("Dikkat"), 0, 0, core::MsgDlgType::Confirmation,
                          core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
         return;
-    if (!core::runDelete([&] { store_.remove(card_.REFNO); }, core::DoneMessage::Skip))
+    if (!core::runDelete([&] { store_.remove(card_.REFNO, card_.loaded); },
+                         core::DoneMessage::Skip))
         return;
     card_ = stock::StockCardRecord();
     state_ = CardState::Empty;

@@ -211,6 +211,7 @@ void TUrSevkFrm::showOrder(const stock::ProductionOrderDoc& d)
 {
     loading_ = true;
     refNo_ = d.REFNO;
+    loaded_ = d.loaded;
     date_->setDate(d.TARIH);
     series_->setText(d.EVRAKSERI);
     number_->setText(production::documentNumberText(d.EVRAKNO));
@@ -253,6 +254,7 @@ stock::ProductionOrderDoc TUrSevkFrm::currentOrder() const
 {
     stock::ProductionOrderDoc d;
     d.REFNO = refNo_;
+    d.loaded = loaded_;
     d.TARIH = date_->date();
     d.EVRAKSERI = series_->text();
     d.EVRAKNO = production::typedDocumentNumber(number_->text());
@@ -275,8 +277,13 @@ void TUrSevkFrm::save()
         return;
     if (!core::allowSave(guard_, refNo_ > 0) || !core::typedNumbersTaken(this))
         return;
-    if (!core::runSave([&] { refNo_ = stock::ProductionOrderStore(tr_).save(currentOrder()); },
-                       core::DoneMessage::Skip))
+    if (!core::runSave(
+            [&] {
+                stock::ProductionOrderStore store(tr_);
+                refNo_ = store.save(currentOrder());
+                loaded_ = store.savedState();
+            },
+            core::DoneMessage::Skip))
         return;
     modified_ = false;
     guard_.disarm();
@@ -289,7 +296,7 @@ void TUrSevkFrm::remove()
         return;
     if (!production::confirmDelete(QStringLiteral("BU SEVK EMRİ SİLİNECEK EMİN MİSİNİZ ?")))
         return;
-    if (!core::runDelete([&] { stock::ProductionOrderStore(tr_).remove(refNo_); }))
+    if (!core::runDelete([&] { stock::ProductionOrderStore(tr_).remove(refNo_, loaded_); }))
         return;
     loading_ = true;
     grid_->setRowCount(0);

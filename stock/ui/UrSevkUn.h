@@ -65,6 +65,7 @@ private:
     db::Transaction& tr_;
     QList<RecipeChoice> recipes_;
     int refNo_ = 0;
+    core::StoredState loaded_; // the stored order as it was shown or last saved
     QLineEdit* ack_ = nullptr;
     QTableWidget* grid_ = nullptr;
 };

@@ -302,11 +302,18 @@ void TUrSonucFrm::save()
         return;
     const stock::ProductionResultDoc d = currentResult();
     int key = 0;
-    if (!core::runSave([&] { key = stock::ProductionResultStore(tr_).save(d); },
-                       core::DoneMessage::Skip))
+    core::StoredState written;
+    if (!core::runSave(
+            [&] {
+                stock::ProductionResultStore store(tr_);
+                key = store.save(d);
+                written = store.savedState();
+            },
+            core::DoneMessage::Skip))
         return;
     header_ = d.header;
     header_.REFNO = key;
+    header_.loaded = written;
     order_->setEnabled(false);
     modified_ = false;
     guard_.disarm();
@@ -319,7 +326,8 @@ void TUrSonucFrm::remove()
         return;
     if (!production::confirmDelete(QStringLiteral("BU SONUÇ FİŞİ SİLİNECEK EMİN MİSİNİZ ?")))
         return;
-    core::runDelete([&] { stock::ProductionResultStore(tr_).remove(header_.REFNO); });
+    core::runDelete(
+        [&] { stock::ProductionResultStore(tr_).remove(header_.REFNO, header_.loaded); });
     newResult();
 }
 

@@ -202,6 +202,7 @@ void TUrunFrm::showRecipe(const stock::Recipe& r)
 {
     loading_ = true;
     refNo_ = r.REFNO;
+    loaded_ = r.loaded;
     production::setComboKey(product_, r.STOKREFNO);
     if (r.STOKREFNO <= 0)
         product_->setCurrentIndex(0);
@@ -384,6 +385,7 @@ stock::Recipe TUrunFrm::currentRecipe() const
 {
     stock::Recipe r;
     r.REFNO = refNo_;
+    r.loaded = loaded_;
     r.STOKREFNO = production::comboKey(product_);
     r.URETIMMIKTARI = db::Decimal::fromVariant(editValue(batch_));
     r.EN = editValue(en_);
@@ -435,7 +437,9 @@ void TUrunFrm::save()
                     core::ShowMsgBox(recipe::duplicateProductMessage(), QStringLiteral("DİKKAT"));
                     return false;
                 }
-                refNo_ = stock::RecipeStore(tr_).save(r);
+                stock::RecipeStore store(tr_);
+                refNo_ = store.save(r);
+                loaded_ = store.savedState();
                 return true;
             },
             core::DoneMessage::Skip))
@@ -450,7 +454,8 @@ void TUrunFrm::remove()
         return;
     if (!production::confirmDelete(QStringLiteral("BU ÜRÜN TANIMLAMASI SİLİNECEK EMİN MİSİNİZ ?")))
         return;
-    if (!core::runDelete([&] { stock::RecipeStore(tr_).remove(refNo_); }, core::DoneMessage::Skip))
+    if (!core::runDelete([&] { stock::RecipeStore(tr_).remove(refNo_, loaded_); },
+                         core::DoneMessage::Skip))
         return;
     loading_ = true;
     grid_->setRowCount(0);

@@ -59,6 +59,7 @@ private:
     db::Transaction& tr_;
     QList<production::StockChoice> stocks_;
     int refNo_ = 0;
+    core::StoredState loaded_; // the stored recipe as it was shown or last saved
     bool modified_ = false;
     bool hasRecord_ = true;
     bool loading_ = false;

@@ -36,14 +36,15 @@ inline int accrual(db::Transaction& tr, int group, int item, const QDate& day, d
 inline int payment(db::Transaction& tr, int group, int item, const QDate& day, double amount,
                    const QString& text = {}, int salesPoint = 0)
 {
-    expense::ExpenseMove m{0, day, item, group, text, db::Decimal::fromDouble(amount), salesPoint};
+    expense::ExpenseMove m{0,          day, item, group, text, db::Decimal::fromDouble(amount),
+                           salesPoint, {}};
     return expense::ExpenseSlips(tr).savePayment(m);
 }
 
 inline int debit(db::Transaction& tr, int group, int item, const QDate& day, double amount,
                  const QString& text = {})
 {
-    expense::ExpenseMove m{0, day, item, group, text, db::Decimal::fromDouble(amount), 0};
+    expense::ExpenseMove m{0, day, item, group, text, db::Decimal::fromDouble(amount), 0, {}};
     return expense::ExpenseSlips(tr).saveDebit(m);
 }
 

@@ -270,7 +270,7 @@ struct World
     expense::ExpenseMove expenseMove()
     {
         const expense::Accrual a = accrual();
-        return expense::ExpenseMove{0, kDay, a.GIDERREFNO, a.GIDERGRPREFNO, QString(), 30, 0};
+        return expense::ExpenseMove{0, kDay, a.GIDERREFNO, a.GIDERGRPREFNO, QString(), 30, 0, {}};
     }
     expense::ProductionCount productionCount()
     {

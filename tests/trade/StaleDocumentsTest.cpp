@@ -9,17 +9,33 @@
 #include "db/ErrorText.h"
 #include "expense/ExpenseDefinitions.h"
 #include "expense/ExpenseSlips.h"
+#include "finance/BordereauPosting.h"
+#include "finance/CardCollection.h"
+#include "finance/CariStore.h"
+#include "finance/InstalmentStore.h"
+#include "finance/LedgerKinds.h"
+#include "finance/PortfolioKinds.h"
+#include "finance/PortfolioOperations.h"
+#include "finance/PosMachines.h"
 #include "finance/Receipts.h"
 #include "finance/VoucherPosting.h"
 #include "stock/DepoHrkPosting.h"
+#include "stock/ProductionOrder.h"
+#include "stock/ProductionRecipe.h"
+#include "stock/ProductionResult.h"
+#include "stock/QuickStock.h"
+#include "stock/StockCard.h"
+#include "stock/StockKinds.h"
 #include "support/RefusalText.h"
 #include "support/TempDatabase.h"
 #include "trade/Consignment.h"
+#include "trade/OrderStore.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
+#include <tuple>
 
 using namespace posting_test;
 
@@ -46,6 +62,73 @@ struct Posting
     QString kind;
     QString named;
 };
+
+// A row of the expense day slips as the day's list shows it to a clerk.
+template <typename Rows> expense::ExpenseMove listed(Rows rows, int key)
+{
+    for (const expense::ExpenseMove& m : rows)
+        if (m.REFNO == key)
+            return m;
+    return {};
+}
+
+// A new expense item in a group of its own: {group, item}.
+std::pair<int, int> expenseItem(db::Transaction& tr)
+{
+    static int made = 0;
+    expense::ExpenseDefinitions definitions(tr);
+    expense::ExpenseGroup g{0, QStringLiteral("AİDAT %1").arg(++made), {}};
+    const int group = definitions.saveGroup(g);
+    expense::ExpenseItem i{0, group, QStringLiteral("SİTE %1").arg(made), {}, {}};
+    return {group, definitions.saveItem(i)};
+}
+
+// A recipe of a new product "MAMUL" using two of the plain stock a batch: its key, and the
+// product in `product`.
+int storedRecipe(const Seed& s, db::Transaction& tr, int* product = nullptr)
+{
+    stock::Recipe r;
+    r.STOKREFNO = testrows::row(tr, QStringLiteral("STOK"),
+                                {{QStringLiteral("STOKADI"), QStringLiteral("MAMUL")}});
+    r.URETIMMIKTARI = db::Decimal(1);
+    r.lines = {{1, s.plain, db::Decimal(2), {}, {}, {}}};
+    if (product)
+        *product = r.STOKREFNO;
+    return stock::RecipeStore(tr).save(r);
+}
+
+// A production order "US <number>" of one batch of a new recipe's product.
+int storedProductionOrder(const Seed& s, db::Transaction& tr, int number = 5)
+{
+    int product = 0;
+    const int recipe = storedRecipe(s, tr, &product);
+    stock::ProductionOrderDoc o;
+    o.EVRAKSERI = QStringLiteral("US");
+    o.EVRAKNO = number;
+    o.TARIH = kDay;
+    o.lines = {{recipe, product, db::Decimal(1)}};
+    return stock::ProductionOrderStore(tr).save(o);
+}
+
+// A customer's cheque entry bordereau "C-9" of one cheque "1001" of 1, due in 60 days.
+finance::Bordereau chequeEntry(const Seed& s)
+{
+    finance::Bordereau b;
+    b.family = finance::portfolio::Family::Cheque;
+    b.kind = 1;
+    b.header.TARIH = kDay;
+    b.header.EVRAKSERI = QStringLiteral("C");
+    b.header.EVRAKNO = 9;
+    b.header.CARIREFNO = s.customer;
+    finance::BordereauLine l;
+    l.data.NUMBER = QStringLiteral("1001");
+    l.data.TUTAR = db::Decimal(1);
+    l.data.VADTARIHI = kDay.addDays(60);
+    l.data.BANKA = QStringLiteral("ZİRAAT");
+    l.data.TYPE = finance::portfolio::defaultInstrumentType(b.family, b.kind);
+    b.lines = {l};
+    return b;
+}
 
 const QList<Posting>& postings()
 {
@@ -204,6 +287,208 @@ const QList<Posting>& postings()
                         "AND EVRAKTIPI = :K"),
          finance::ledgerDocKindText(finance::LedgerDocKind::TahsilatMakbuzu),
          QStringLiteral("M-6 NOLU MAKBUZ")},
+        {"sales order",
+         [](const Seed& s, db::Transaction& tr) {
+             trade::OrderHeader h;
+             h.CARIREFNO = s.customer;
+             h.EVRAKSERI = QStringLiteral("SP");
+             h.EVRAKNO = 8;
+             h.TARIH = kDay;
+             trade::OrderLine l;
+             l.STOKREFNO = s.plain;
+             l.MIKTAR = db::Decimal(1);
+             l.BFIYAT = db::Decimal(10);
+             return trade::OrderStore::save(tr, h, {l}).REFNO;
+         },
+         [](const Seed&, db::Transaction& tr, int key) {
+             auto h = std::make_shared<trade::OrderHeader>(*trade::OrderStore::load(tr, key));
+             auto lines =
+                 std::make_shared<QList<trade::OrderLine>>(trade::OrderStore::loadLines(tr, key));
+             return Window{[&tr, h, lines](int mark) {
+                               (*lines)[0].MIKTAR = db::Decimal(mark);
+                               *h = trade::OrderStore::save(tr, *h, *lines);
+                           },
+                           [&tr, h] { trade::OrderStore::remove(tr, h->REFNO, h->loaded); }};
+         },
+         QStringLiteral("SELECT LIST(CAST(L.MIKTAR AS INTEGER)) FROM SIPARIS F JOIN SIPKALEM L ON "
+                        "L.SIPREFNO = F.REFNO WHERE F.REFNO = :R"),
+         QString(), QStringLiteral("SP-8 NOLU SİPARİŞ")},
+        {"stock card",
+         [](const Seed&, db::Transaction& tr) {
+             stock::StockCardRecord c;
+             c.STOKADI = QStringLiteral("DEFTER");
+             c.GARANTI = db::Decimal(1);
+             return stock::StockCardStore(tr).save(c, std::nullopt);
+         },
+         [](const Seed&, db::Transaction& tr, int key) {
+             auto c =
+                 std::make_shared<stock::StockCardRecord>(*stock::StockCardStore(tr).load(key));
+             return Window{[&tr, c](int mark) {
+                               c->GARANTI = db::Decimal(mark);
+                               stock::StockCardStore(tr).save(*c, std::nullopt);
+                           },
+                           [&tr, c] { stock::StockCardStore(tr).remove(c->REFNO, c->loaded); }};
+         },
+         QStringLiteral("SELECT CAST(GARANTI AS INTEGER) FROM STOK WHERE REFNO = :R"), QString(),
+         QStringLiteral("DEFTER STOK KARTI")},
+        {"account card",
+         [](const Seed&, db::Transaction& tr) {
+             finance::CariCard c;
+             c.TIPREFNO = testrows::row(tr, QStringLiteral("CRTIP"),
+                                        {{QStringLiteral("TIPI"), QStringLiteral("MÜŞTERİ")}});
+             c.UNVANI = QStringLiteral("KIRTASİYECİ");
+             c.ACK = QStringLiteral("1");
+             return finance::CariStore::save(tr, c, std::nullopt);
+         },
+         [](const Seed&, db::Transaction& tr, int key) {
+             auto c = std::make_shared<finance::CariCard>(*finance::CariStore::load(tr, key));
+             return Window{[&tr, c](int mark) {
+                               c->ACK = QString::number(mark);
+                               finance::CariStore::save(tr, *c, std::nullopt);
+                           },
+                           [&tr, c] { finance::CariStore::remove(tr, c->REFNO, c->loaded); }};
+         },
+         QStringLiteral("SELECT ACK FROM CARI WHERE REFNO = :R"), QString(),
+         QStringLiteral("KIRTASİYECİ CARİ KARTI")},
+        {"instalment sale",
+         [](const Seed& s, db::Transaction& tr) {
+             finance::InstalmentSale sale;
+             sale.TARIH = kDay;
+             sale.CARIREFNO = s.customer;
+             sale.TUTAR = db::Decimal(1);
+             sale.TAKSITSAY = 1;
+             return finance::InstalmentStore(tr).saveSale(sale, {{kDay.addDays(30), 100, {}}});
+         },
+         [](const Seed&, db::Transaction& tr, int key) {
+             auto sale = std::make_shared<finance::InstalmentSale>(
+                 *finance::InstalmentStore(tr).loadSale(key));
+             return Window{[&tr, sale](int mark) {
+                               sale->TUTAR = db::Decimal(mark);
+                               finance::InstalmentStore store(tr);
+                               store.saveSale(*sale, {{kDay.addDays(30), mark * 100, {}}});
+                               sale->loaded = store.savedState();
+                           },
+                           [&tr, sale] {
+                               finance::InstalmentStore(tr).removeSale(sale->REFNO, sale->loaded);
+                           }};
+         },
+         QStringLiteral("SELECT LIST(CAST(T.TUTAR AS INTEGER)) FROM TAKSAT S JOIN TAKSITLER T ON "
+                        "T.TAKSATREFNO = S.REFNO WHERE S.REFNO = :R"),
+         QString(), QStringLiteral("14.12.2026 TARİHLİ TAKSİTLİ SATIŞ")},
+        {"cheque entry bordereau",
+         [](const Seed& s, db::Transaction& tr) {
+             const finance::Bordereau b = chequeEntry(s);
+             return finance::BordereauPosting(tr, b.family).save(b);
+         },
+         [](const Seed&, db::Transaction& tr, int key) {
+             constexpr auto cheque = finance::portfolio::Family::Cheque;
+             auto b = std::make_shared<finance::Bordereau>(
+                 *finance::BordereauPosting(tr, cheque).load(key));
+             return Window{[&tr, b](int mark) {
+                               b->lines[0].data.TUTAR = db::Decimal(mark);
+                               finance::BordereauPosting posting(tr, cheque);
+                               posting.save(*b);
+                               b->header.loaded = posting.savedState();
+                           },
+                           [&tr, b] {
+                               finance::BordereauPosting(tr, cheque)
+                                   .remove(b->header.REFNO, b->header.loaded);
+                           }};
+         },
+         QStringLiteral("SELECT LIST(CAST(V.TUTAR AS INTEGER)) FROM CEKBORDRO B JOIN CEKHRK H ON "
+                        "H.BORDROREFNO = B.REFNO JOIN CEKV2 V ON V.REFNO = H.CEKREFNO WHERE "
+                        "B.REFNO = :R"),
+         QString(), QStringLiteral("C-9 NOLU BORDRO")},
+        {"production recipe",
+         [](const Seed& s, db::Transaction& tr) { return storedRecipe(s, tr); },
+         [](const Seed&, db::Transaction& tr, int key) {
+             auto r = std::make_shared<stock::Recipe>(*stock::RecipeStore(tr).load(key));
+             return Window{[&tr, r](int mark) {
+                               r->URETIMMIKTARI = db::Decimal(mark);
+                               stock::RecipeStore store(tr);
+                               store.save(*r);
+                               r->loaded = store.savedState();
+                           },
+                           [&tr, r] { stock::RecipeStore(tr).remove(r->REFNO, r->loaded); }};
+         },
+         QStringLiteral("SELECT CAST(URETIMMIKTARI AS INTEGER) FROM URUN WHERE REFNO = :R"),
+         QString(), QStringLiteral("MAMUL REÇETESİ")},
+        {"production order",
+         [](const Seed& s, db::Transaction& tr) { return storedProductionOrder(s, tr); },
+         [](const Seed&, db::Transaction& tr, int key) {
+             auto o = std::make_shared<stock::ProductionOrderDoc>(
+                 *stock::ProductionOrderStore(tr).load(key));
+             return Window{
+                 [&tr, o](int mark) {
+                     o->lines[0].MIKTAR = db::Decimal(mark);
+                     stock::ProductionOrderStore store(tr);
+                     store.save(*o);
+                     o->loaded = store.savedState();
+                 },
+                 [&tr, o] { stock::ProductionOrderStore(tr).remove(o->REFNO, o->loaded); }};
+         },
+         QStringLiteral("SELECT LIST(CAST(L.MIKTAR AS INTEGER)) FROM URSEVK F JOIN SEVKKALEM L ON "
+                        "L.URSEVKREFNO = F.REFNO WHERE F.REFNO = :R"),
+         QString(), QStringLiteral("US 5 NOLU SEVK EMRİ")},
+        {"production result",
+         [](const Seed& s, db::Transaction& tr) {
+             static int orders = 100; // the orders stay when their results go
+             const int order = storedProductionOrder(s, tr, ++orders);
+             stock::ProductionResultDoc d;
+             d.header.EVRTARIHI = kDay;
+             d.header.EVRSERI = QStringLiteral("SF");
+             d.header.EVRNO = 6;
+             d.header.SEVKREFNO = order;
+             d.header.DEPOREFNO = s.depot;
+             d.header.KAYNAKDEPO = s.depot;
+             d.lines = stock::ProductionResultStore(tr).orderLines(order);
+             return stock::ProductionResultStore(tr).save(d);
+         },
+         [](const Seed&, db::Transaction& tr, int key) {
+             auto d = std::make_shared<stock::ProductionResultDoc>(
+                 *stock::ProductionResultStore(tr).load(key));
+             return Window{[&tr, d](int mark) {
+                               d->lines[0].SONUCMIKTAR = db::Decimal(mark);
+                               stock::ProductionResultStore store(tr);
+                               store.save(*d);
+                               d->header.loaded = store.savedState();
+                           },
+                           [&tr, d] {
+                               stock::ProductionResultStore(tr).remove(d->header.REFNO,
+                                                                       d->header.loaded);
+                           }};
+         },
+         QStringLiteral("SELECT LIST(CAST(MIKTAR AS INTEGER)) FROM STKHAREKET WHERE EVRAKREFNO = "
+                        ":R AND EVRAKTIPI = :K AND TIPI = 'G'"),
+         stockkind::uretimSonuc(), QStringLiteral("SF 6 NOLU SONUÇ FİŞİ")},
+        {"card collection",
+         [](const Seed& s, db::Transaction& tr) {
+             static int made = 0;
+             ++made;
+             const int bank = trade_build::account(tr, QStringLiteral("BANKA %1").arg(made), 0);
+             finance::PosMachine m{0, QStringLiteral("POS %1").arg(made), bank, 2, 0};
+             finance::CardCollection c;
+             c.TARIH = kDay;
+             c.CARIREFNO = s.customer;
+             c.POSREFNO = finance::PosStore(tr).save(m, finance::defaultPosRates(0));
+             c.TAHTIPI = finance::singlePaymentText();
+             c.TUTAR = db::Decimal(1);
+             return finance::CardCollectionPosting(tr).save(c);
+         },
+         [](const Seed&, db::Transaction& tr, int key) {
+             auto c = std::make_shared<finance::CardCollection>(
+                 *finance::CardCollectionPosting(tr).load(key));
+             return Window{
+                 [&tr, c](int mark) {
+                     c->TUTAR = db::Decimal(mark);
+                     finance::CardCollectionPosting posting(tr);
+                     posting.save(*c);
+                     c->loaded = posting.savedState();
+                 },
+                 [&tr, c] { finance::CardCollectionPosting(tr).remove(c->REFNO, c->loaded); }};
+         },
+         QStringLiteral("SELECT CAST(TUTAR AS INTEGER) FROM KKTAHSILAT WHERE REFNO = :R"),
+         QString(), QStringLiteral("14.12.2026 TARİHLİ KREDİ KARTI TAHSİLATI")},
         {"expense accrual",
          [](const Seed&, db::Transaction& tr) {
              static int made = 0;
@@ -230,6 +515,46 @@ const QList<Posting>& postings()
          },
          QStringLiteral("SELECT LIST(CAST(TUTAR AS INTEGER)) FROM GIDERHRK WHERE REFNO = :R"),
          QString(), QStringLiteral("14.12.2026 TARİHLİ GİDER TAHAKKUKU")},
+        {"expense payment",
+         [](const Seed&, db::Transaction& tr) {
+             expense::ExpenseMove m;
+             std::tie(m.GRUPREFNO, m.GIDREFNO) = expenseItem(tr);
+             m.TARIH = kDay;
+             m.TUTAR = db::Decimal(1);
+             return expense::ExpenseSlips(tr).savePayment(m);
+         },
+         [](const Seed&, db::Transaction& tr, int key) {
+             auto m = std::make_shared<expense::ExpenseMove>(
+                 listed(expense::ExpenseSlips(tr).payments(kDay, 0), key));
+             return Window{
+                 [&tr, m](int mark) {
+                     m->TUTAR = db::Decimal(mark);
+                     expense::ExpenseSlips(tr).savePayment(*m);
+                 },
+                 [&tr, m] { expense::ExpenseSlips(tr).removePayment(m->REFNO, m->loaded); }};
+         },
+         QStringLiteral("SELECT CAST(ODTUTAR AS INTEGER) FROM GIDODEME WHERE REFNO = :R"),
+         QString(), QStringLiteral("14.12.2026 TARİHLİ GİDER ÖDEMESİ")},
+        {"expense debit",
+         [](const Seed&, db::Transaction& tr) {
+             expense::ExpenseMove m;
+             std::tie(m.GRUPREFNO, m.GIDREFNO) = expenseItem(tr);
+             m.TARIH = kDay;
+             m.TUTAR = db::Decimal(1);
+             return expense::ExpenseSlips(tr).saveDebit(m);
+         },
+         [](const Seed&, db::Transaction& tr, int key) {
+             auto m = std::make_shared<expense::ExpenseMove>(
+                 listed(expense::ExpenseSlips(tr).debits(kDay), key));
+             return Window{
+                 [&tr, m](int mark) {
+                     m->TUTAR = db::Decimal(mark);
+                     expense::ExpenseSlips(tr).saveDebit(*m);
+                 },
+                 [&tr, m] { expense::ExpenseSlips(tr).removeDebit(m->REFNO, m->loaded); }};
+         },
+         QStringLiteral("SELECT CAST(ODTUTAR AS INTEGER) FROM GIDBORC WHERE REFNO = :R"), QString(),
+         QStringLiteral("14.12.2026 TARİHLİ GİDER BORCU")},
     };
     return all;
 }
@@ -386,4 +711,253 @@ TEST_F(StaleDocumentsTest, AStormOfTwoClerksOnOneSlipLosesNothing)
                   .toDouble(),
               1.0 + first.accepted + second.accepted);
     check.commit();
+}
+
+// The instalment collection figures the due amount from the instalment as its list read it.
+// Clerk B collects it, pays part of it by a document, or cancels its collection; A then
+// collects or cancels from the list read before: refused naming the instalment, and the
+// account's instalments and collection rows are as B left them.
+TEST_F(StaleDocumentsTest, AnInstalmentCollectionRefusesAnInstalmentAnotherClerkChanged)
+{
+    enum class A { Collects, Cancels };
+    const struct
+    {
+        const char* name;
+        bool collectedFirst; // A's list shows it collected
+        std::function<void(finance::InstalmentStore&, int account, int instalment)> b;
+        A a;
+    } cases[] = {
+        {"B collects in part, A collects", false,
+         [](finance::InstalmentStore& b, int, int t) {
+             b.collect(t, db::Decimal(40), db::Decimal(100), kDay, QStringLiteral("100,00"));
+         },
+         A::Collects},
+        {"B's document pays part, A collects", false,
+         [](finance::InstalmentStore& b, int account, int) {
+             b.allocate(account, 1, db::Decimal(40), QStringLiteral("Nakit"), kDay);
+         },
+         A::Collects},
+        {"B cancels and collects again, A cancels", true,
+         [](finance::InstalmentStore& b, int, int t) {
+             b.cancelCollection(t);
+             b.collect(t, db::Decimal(70), db::Decimal(100), kDay.addDays(1),
+                       QStringLiteral("100,00"));
+         },
+         A::Cancels},
+        {"B cancels, A cancels", true,
+         [](finance::InstalmentStore& b, int, int t) { b.cancelCollection(t); }, A::Cancels},
+    };
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int account =
+            trade_build::account(db.tr(), QStringLiteral("TAKSİTLİ %1").arg(++made), 0);
+        finance::InstalmentSale sale;
+        sale.TARIH = kDay;
+        sale.CARIREFNO = account;
+        sale.TUTAR = db::Decimal(100);
+        sale.TAKSITSAY = 1;
+        const int key =
+            finance::InstalmentStore(db.tr()).saveSale(sale, {{kDay.addDays(30), 10000, {}}});
+        const int instalment = finance::InstalmentStore(db.tr()).saleInstalments(key)[0].REFNO;
+        if (c.collectedFirst)
+            finance::InstalmentStore(db.tr()).collect(
+                instalment, db::Decimal(100), db::Decimal(100), kDay, QStringLiteral("100,00"));
+        // A's list, read before B's work.
+        const finance::Instalment seen =
+            finance::InstalmentStore(db.tr()).accountInstalments(account, false)[0];
+        finance::InstalmentStore b(*other);
+        c.b(b, account, instalment);
+        const auto state = [&] {
+            db::Transaction fresh(db.db());
+            QStringList rows;
+            for (const QVariantMap& r : db::Query::rows(
+                     fresh,
+                     QStringLiteral("SELECT CAST(TUTAR AS INTEGER) AS T, DURUMU, TAHTARIHI FROM "
+                                    "TAKSITLER WHERE CARREFNO = :C ORDER BY REFNO"),
+                     {{QStringLiteral("C"), account}}))
+                rows << r.value(QStringLiteral("T")).toString() + QLatin1Char(' ') +
+                            r.value(QStringLiteral("DURUMU")).toString() + QLatin1Char(' ') +
+                            r.value(QStringLiteral("TAHTARIHI")).toString();
+            rows << db::Query::scalar(fresh,
+                                      QStringLiteral("SELECT COUNT(*) FROM CARIHAREKET WHERE "
+                                                     "CARIREFNO = :C"),
+                                      {{QStringLiteral("C"), account}})
+                        .toString();
+            fresh.commit();
+            return rows;
+        };
+        const QStringList afterB = state();
+        const QString refused = refusalOf([&] {
+            finance::InstalmentStore a(db.tr());
+            if (c.a == A::Collects)
+                a.collect(seen.REFNO, db::Decimal(100), db::Decimal(100), kDay,
+                          QStringLiteral("100,00"), seen.loaded);
+            else
+                a.cancelCollection(seen.REFNO, seen.loaded);
+        });
+        EXPECT_EQ(refused,
+                  core::changedMeanwhileMessage(QStringLiteral("13.01.2027 VADELİ TAKSİT")));
+        EXPECT_EQ(state(), afterB);
+    }
+    // One clerk alone collects and cancels from the list it read just before.
+    finance::InstalmentStore alone(db.tr());
+    const int account = trade_build::account(db.tr(), QStringLiteral("TEK KATİP"), 0);
+    finance::InstalmentSale sale;
+    sale.TARIH = kDay;
+    sale.CARIREFNO = account;
+    sale.TUTAR = db::Decimal(100);
+    sale.TAKSITSAY = 1;
+    alone.saveSale(sale, {{kDay.addDays(30), 10000, {}}});
+    finance::Instalment t = alone.accountInstalments(account, false)[0];
+    EXPECT_EQ(refusalOf([&] {
+                  alone.collect(t.REFNO, db::Decimal(100), db::Decimal(100), kDay,
+                                QStringLiteral("100,00"), t.loaded);
+              }),
+              QString());
+    t = alone.accountInstalments(account, false)[0];
+    EXPECT_TRUE(t.isPaid());
+    EXPECT_EQ(refusalOf([&] { alone.cancelCollection(t.REFNO, t.loaded); }), QString());
+    EXPECT_FALSE(alone.accountInstalments(account, false)[0].isPaid());
+}
+
+// The operations window undoes the operation that gave a cheque the position it listed. Clerk
+// B undoes that collection and collects the cheque again for another amount: the position is
+// the same, the operation is not. A's undo from the list read before is refused naming the
+// cheque, and B's collection stays.
+TEST_F(StaleDocumentsTest, AnOperationUndoRefusesAnOperationItNeverSaw)
+{
+    using finance::portfolio::Family;
+    using finance::portfolio::Operation;
+    namespace Position = finance::portfolio::Position;
+    const finance::Bordereau entry = chequeEntry(s);
+    const int bordereau = finance::BordereauPosting(db.tr(), Family::Cheque).save(entry);
+    const int cheque =
+        db::Query::scalar(db.tr(),
+                          QStringLiteral("SELECT CEKREFNO FROM CEKHRK WHERE BORDROREFNO "
+                                         "= :R"),
+                          {{QStringLiteral("R"), bordereau}})
+            .toInt();
+    const QDate day = kDay.addDays(70);
+    finance::PortfolioOperations(db.tr(), Family::Cheque)
+        .collect(cheque, Operation::CashCollection, day, db::Decimal(1));
+    // A's list, read before B's work.
+    finance::OperationListRow seen;
+    for (const finance::OperationListRow& r :
+         finance::PortfolioOperations(db.tr(), Family::Cheque)
+             .list(kDay, kDay.addDays(90), finance::portfolio::ListFilter::All, day))
+        if (r.data.REFNO == cheque)
+            seen = r;
+    ASSERT_EQ(seen.data.POZISYON, Position::TahsilEdildi);
+
+    finance::PortfolioOperations b(*other, Family::Cheque);
+    b.undo(cheque, Position::TahsilEdildi);
+    b.collect(cheque, Operation::CashCollection, day.addDays(1), db::Decimal(2));
+    const auto state = [&] {
+        db::Transaction fresh(db.db());
+        const QString text =
+            db::Query::scalar(
+                fresh,
+                QStringLiteral("SELECT POZISYON || ' ' || COALESCE(CAST(TAHTUTARI "
+                               "AS INTEGER), 0) || ' ' || (SELECT COUNT(*) FROM "
+                               "CARIHAREKET WHERE EVRAKREFNO = V.REFNO AND "
+                               "CARIREFNO = :K) FROM CEKV2 V WHERE REFNO = :R"),
+                {{QStringLiteral("R"), cheque}, {QStringLiteral("K"), finance::CashBoxRefNo}})
+                .toString();
+        fresh.commit();
+        return text;
+    };
+    const QString afterB = state();
+    EXPECT_EQ(afterB, Position::TahsilEdildi + QStringLiteral(" 2 1"));
+    EXPECT_EQ(refusalOf([&] {
+                  finance::PortfolioOperations(db.tr(), Family::Cheque)
+                      .undo(cheque, seen.data.POZISYON, seen.loaded);
+              }),
+              core::changedMeanwhileMessage(QStringLiteral("1001 NOLU ÇEK")));
+    EXPECT_EQ(state(), afterB);
+    // Read again, the same clerk's undo goes through.
+    for (const finance::OperationListRow& r :
+         finance::PortfolioOperations(db.tr(), Family::Cheque)
+             .list(kDay, kDay.addDays(90), finance::portfolio::ListFilter::All, day))
+        if (r.data.REFNO == cheque)
+            seen = r;
+    EXPECT_EQ(refusalOf([&] {
+                  finance::PortfolioOperations(db.tr(), Family::Cheque)
+                      .undo(cheque, seen.data.POZISYON, seen.loaded);
+              }),
+              QString());
+    EXPECT_EQ(state(), Position::Portfoyde + QStringLiteral(" 0 0"));
+}
+
+// The quick stock grid writes a stored card's columns and its price from the row it listed.
+// Clerk B renames the card in the card window, or changes its price in the grid; A saves the
+// row read before: refused naming the card, and the card and price are B's. A's own saves one
+// after another from its row go on.
+TEST_F(StaleDocumentsTest, TheQuickStockGridRefusesARowAnotherClerkChanged)
+{
+    const auto rowOf = [](db::Transaction& tr, int key) {
+        for (const stock::QuickStockRow& r : quickstock::load(tr))
+            if (r.REFNO == key)
+                return r;
+        return stock::QuickStockRow();
+    };
+    const auto stored = [&](int key) {
+        db::Transaction fresh(db.db());
+        const QString text =
+            db::Query::scalar(fresh,
+                              QStringLiteral("SELECT S.STOKADI || ' ' || CAST(F.SF1 AS INTEGER) "
+                                             "FROM STOK S JOIN SFIYAT F ON F.STOKREFNO = S.REFNO "
+                                             "WHERE S.REFNO = :R"),
+                              {{QStringLiteral("R"), key}})
+                .toString();
+        fresh.commit();
+        return text;
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(db::Transaction&, int key)> b;
+        QString afterB;
+    } cases[] = {
+        {"B renames the card",
+         [](db::Transaction& tr, int key) {
+             stock::StockCardStore cards(tr);
+             stock::StockCardRecord c = *cards.load(key);
+             c.STOKADI = QStringLiteral("KURŞUN KALEM");
+             cards.save(c, std::nullopt);
+         },
+         QStringLiteral("KURŞUN KALEM 1")},
+        {"B changes the price",
+         [&](db::Transaction& tr, int key) {
+             stock::QuickStockRow r = rowOf(tr, key);
+             r.SF1 = db::Decimal(2);
+             quickstock::saveRow(tr, r);
+         },
+         QStringLiteral("SİLGİ 2")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stock::QuickStockRow made;
+        made.STOKADI = QStringLiteral("SİLGİ");
+        made.SF1 = db::Decimal(1);
+        quickstock::saveRow(db.tr(), made);
+        stock::QuickStockRow a = rowOf(db.tr(), made.REFNO);
+        c.b(*other, made.REFNO);
+        EXPECT_EQ(stored(made.REFNO), c.afterB);
+        a.SF1 = db::Decimal(3);
+        // Named as A's grid showed it.
+        EXPECT_EQ(refusalOf([&] { quickstock::saveRow(db.tr(), a); }),
+                  core::changedMeanwhileMessage(QStringLiteral("SİLGİ STOK KARTI")));
+        EXPECT_EQ(stored(made.REFNO), c.afterB);
+    }
+    // One clerk: a row saved twice from the grid's own copy.
+    stock::QuickStockRow row;
+    row.STOKADI = QStringLiteral("DEFTER");
+    row.SF1 = db::Decimal(1);
+    quickstock::saveRow(db.tr(), row);
+    row.SF1 = db::Decimal(4);
+    EXPECT_EQ(refusalOf([&] { quickstock::saveRow(db.tr(), row); }), QString());
+    row.SF1 = db::Decimal(5);
+    EXPECT_EQ(refusalOf([&] { quickstock::saveRow(db.tr(), row); }), QString());
+    EXPECT_EQ(stored(row.REFNO), QStringLiteral("DEFTER 5"));
 }

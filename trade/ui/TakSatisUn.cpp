@@ -608,9 +608,11 @@ void TTakSatisFrm::save()
     const finance::InstalmentSale s = saleFromScreen();
     if (!core::runSave(
             [&] {
-                const int refNo = finance::InstalmentStore(tr_).saveSale(s, planRows(), total);
+                finance::InstalmentStore store(tr_);
+                const int refNo = store.saveSale(s, planRows(), total);
                 sale_ = s;
                 sale_.REFNO = refNo;
+                sale_.loaded = store.savedState();
             },
             core::DoneMessage::Skip))
         return;
@@ -641,7 +643,7 @@ void TTakSatisFrm::remove()
         newSale();
         return;
     }
-    core::runDelete([&] { store.removeSale(sale_.REFNO); });
+    core::runDelete([&] { store.removeSale(sale_.REFNO, sale_.loaded); });
     newSale();
 }
 
