@@ -36,8 +36,13 @@ inline int accrual(db::Transaction& tr, int group, int item, const QDate& day, d
 inline int payment(db::Transaction& tr, int group, int item, const QDate& day, double amount,
                    const QString& text = {}, int salesPoint = 0)
 {
-    expense::ExpenseMove m{0,          day, item, group, text, db::Decimal::fromDouble(amount),
-                           salesPoint, {}};
+    expense::ExpenseMove m;
+    m.TARIH = day;
+    m.GIDREFNO = item;
+    m.GRUPREFNO = group;
+    m.ACK = text;
+    m.TUTAR = db::Decimal::fromDouble(amount);
+    m.SANOKREFNO = salesPoint;
     return expense::ExpenseSlips(tr).savePayment(m);
 }
 

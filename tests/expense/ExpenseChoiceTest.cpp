@@ -98,7 +98,7 @@ TEST_P(ExpenseChoiceTest, ARowWithoutItsGroupOrItemIsRefusedAndNothingIsWritten)
     }
     case Slip::Payment:
     case Slip::Debit: {
-        expense::ExpenseMove m{0, Day, item, group, QStringLiteral("ÖDEME"), amount, 0};
+        expense::ExpenseMove m{0, Day, item, group, QStringLiteral("ÖDEME"), amount, 0, {}};
         try {
             c.slip == Slip::Payment ? slips.savePayment(m) : slips.saveDebit(m);
             FAIL() << "saved";
@@ -211,7 +211,7 @@ TEST(ExpenseSlipAmountTest, AnUndatedOrNegativeRowIsRefusedAndNothingIsWritten)
                 slips.saveAccrual(a);
                 return;
             }
-            expense::ExpenseMove m{0, c.date, i, g, QStringLiteral("ÖDEME"), amount, 0};
+            expense::ExpenseMove m{0, c.date, i, g, QStringLiteral("ÖDEME"), amount, 0, {}};
             c.slip == Slip::Payment ? slips.savePayment(m) : slips.saveDebit(m);
         };
         if (c.refusal.isEmpty()) {

@@ -219,7 +219,7 @@ TEST_F(ExpenseDefinitionsTest, ZeroPaymentIsRefusedAndNothingIsStored)
     const int g = gx::group(t.tr(), QStringLiteral("G"));
     const int i = gx::item(t.tr(), g, QStringLiteral("I"));
     expense::ExpenseMove zero{
-        0, Day, i, g, {}, db::Decimal::fromCText(QStringLiteral("0.001")).value(), 0};
+        0, Day, i, g, {}, db::Decimal::fromCText(QStringLiteral("0.001")).value(), 0, {}};
     try {
         slips.savePayment(zero);
         FAIL() << "saved";
@@ -269,7 +269,7 @@ TEST_F(ExpenseDefinitionsTest, DebitListLeavesOutTheRowsOfTransferVouchers)
     // Neither the debit window's edit nor its delete reaches a voucher's row.
     const int voucherRow = gx::count(
         t.tr(), QStringLiteral("select REFNO from GIDBORC where CRVIRMAN = :K"), {{"K", key}});
-    expense::ExpenseMove hijack{voucherRow, Day, i, g, {}, 1, 0};
+    expense::ExpenseMove hijack{voucherRow, Day, i, g, {}, 1, 0, {}};
     slips.saveDebit(hijack);
     slips.removeDebit(voucherRow);
     EXPECT_EQ(gx::count(t.tr(), QStringLiteral("select ODTUTAR from GIDBORC where REFNO = :K"),

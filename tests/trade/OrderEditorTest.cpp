@@ -6,6 +6,7 @@
 #include "core/AmountOverflow.h"
 #include "core/EditGuard.h"
 #include "core/Refusal.h"
+#include "core/StoredState.h"
 #include "db/Query.h"
 #include "stock/StockMovement.h"
 #include "support/ExactRational.h"
@@ -215,6 +216,52 @@ TEST_F(OrderEditorTest, RestrictedClerksCannotChangeOrDeleteALoadedOrder)
     core::showRefusals(loaded.takeTold());
     EXPECT_EQ(box.last().Msg, core::restrictionMessage());
     EXPECT_EQ(box.unusedAnswers(), 0);
+}
+
+// Two clerks on one company database: A opens the order, B raises its quantity and saves, A
+// changes the note and saves from the order opened before. A is told another clerk changed it,
+// keeps the typing, and the stored order is B's; A's delete is refused the same way.
+TEST_F(OrderEditorTest, AnOrderOpenedBeforeAnotherClerksSaveIsNotWrittenOver)
+{
+    OrderEditor& made = editorWithLine();
+    ASSERT_TRUE(made.save());
+    const int key = made.header().REFNO;
+    db.tr().commitRetaining();
+    db::Database otherDb;
+    otherDb.attach(db.params());
+    {
+        db::Transaction otherTr(otherDb);
+        OrderEditor a(db.tr(), order::kSales, core::CompanySettingsRecord());
+        a.refreshLookups();
+        ASSERT_TRUE(a.open(key));
+        OrderEditor b(otherTr, order::kSales, core::CompanySettingsRecord());
+        b.refreshLookups();
+        ASSERT_TRUE(b.open(key));
+        b.setQuantity(0, 5);
+        ASSERT_TRUE(b.save());
+
+        a.header().ACK = QStringLiteral("ACELE");
+        box.clear();
+        EXPECT_FALSE(a.save());
+        EXPECT_EQ(box.last().Msg,
+                  core::changedMeanwhileMessage(QStringLiteral("A-1 NOLU SİPARİŞ")));
+        EXPECT_EQ(a.header().ACK, QStringLiteral("ACELE")); // the typing stays
+        box.answer(core::mrYes);
+        EXPECT_FALSE(a.remove(kDay, core::ask));
+        EXPECT_EQ(box.last().Msg,
+                  core::changedMeanwhileMessage(QStringLiteral("A-1 NOLU SİPARİŞ")));
+        otherTr.commit();
+    }
+    otherDb.detach();
+    db::Transaction fresh(db.db());
+    EXPECT_EQ(db::Query::scalar(fresh,
+                                QStringLiteral("SELECT COALESCE(S.ACK, '') || ' ' || CAST(L.MIKTAR "
+                                               "AS INTEGER) FROM SIPARIS S JOIN SIPKALEM L ON "
+                                               "L.SIPREFNO = S.REFNO WHERE S.REFNO = :R"),
+                                {{QStringLiteral("R"), key}})
+                  .toString(),
+              QStringLiteral(" 5"));
+    fresh.commit();
 }
 
 TEST_F(OrderEditorTest, OnlyAnApprovedSavedOrderBecomesAnInvoice)
