@@ -305,7 +305,7 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
     const serial::Kind serialKind =
         tradekind::isPurchase(doc.windowKind) ? serial::Kind::Purchase : serial::Kind::Sales;
     // The serial numbers a purchase brought in are where the document now says they went; the
-    // ones a sale issued are units of the warehouse it now sells from.
+    // ones the clerk typed on a sale must be units of the warehouse it now sells from.
     // A unit a sale gives back (another warehouse, a lowered quantity) whose number is in stock
     // again is refused first: it would be in stock twice.
     if (serials && serialKind == serial::Kind::Sales)
@@ -316,7 +316,9 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
     if (serials && serialKind == serial::Kind::Purchase)
         serial::moveEntered(tr_, serial::Kind::Purchase, h.REFNO, depotBefore, h.DEPOREFNO);
     else if (serials)
-        serial::followExitWarehouse(tr_, serial::Kind::Sales, h.REFNO, h.DEPOREFNO);
+        if (const auto refusal =
+                serial::unitsElsewhereRefusal(tr_, serial::Kind::Sales, h.REFNO, h.DEPOREFNO))
+            throw core::RefusalError(*refusal);
     // A purchase keeps bringing in at least the units of it that have been sold.
     if (serials && serialKind == serial::Kind::Purchase)
         if (const auto refusal = serial::cutBelowIssuedRefusal(tr_, serial::Kind::Purchase, h.REFNO,
@@ -327,12 +329,12 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
     if (serials)
         serial::fitToQuantities(tr_, serialKind, h.REFNO, h.DEPOREFNO);
     // What the invoice sells of a non-standard production's products stays within what it made.
-    if (serialKind == serial::Kind::Sales)
+    if (serialKind == serial::Kind::Sales && h.KAYNAKEVRREFNO > 0)
         if (const auto refusal = productionsale::oversoldRefusal(
                 tr_, h.KAYNAKEVRREFNO, serial::issuerName(tr_, serial::Kind::Sales, h.REFNO)))
             throw core::RefusalError(*refusal);
     if (agreement)
-        agreement->require(serial::issuerName(tr_, serialKind, h.REFNO), false);
+        agreement->require([&] { return serial::issuerName(tr_, serialKind, h.REFNO); }, false);
     if (tradekind::isInvoiceWindowKind(doc.windowKind)) {
         writeLedger(*doc.windowKind, doc.grandTotal, h, storedBefore);
         if (settings_.DVZKULLANIM == 1 && doc.alternateRate > db::Rate())
@@ -725,7 +727,8 @@ void IrsFatPosting::remove(int refNo, trade::WindowKind windowKind, const core::
         tradekind::isPurchase(windowKind) ? serial::Kind::Purchase : serial::Kind::Sales;
     if (hasSerialTable()) {
         agreement.emplace(tr_, serial::documentStocks(tr_, refNo, documentKinds()));
-        name = serial::issuerName(tr_, serialKind, refNo);
+        if (agreement->watches())
+            name = serial::issuerName(tr_, serialKind, refNo);
     }
     movements_.deleteDocument(refNo, documentKinds());
     // The log detail of the document is its own (its rows go by cascade); its kind is kept cut
