@@ -311,8 +311,8 @@ int DepoHrkPosting::save(const DepoHrkDocument& doc)
                 tr_, serial::Kind::Exit, refNo, doc.header.KAYNAKDEPO,
                 serial::documentQuantities(tr_, serial::Kind::Exit, refNo), false))
             throw core::RefusalError(*refusal);
-        if (const auto refusal = serial::unitsElsewhereRefusal(
-                tr_, depohrk::serialKind(doc.kind), refNo, doc.header.KAYNAKDEPO))
+        if (const auto refusal = serial::unitsElsewhereRefusal(tr_, depohrk::serialKind(doc.kind),
+                                                               refNo, doc.header.KAYNAKDEPO))
             throw core::RefusalError(*refusal);
         serial::fitToQuantities(tr_, serial::Kind::Exit, refNo, doc.header.KAYNAKDEPO);
     }

@@ -84,8 +84,8 @@ struct Movement
 // One stock's two records as a posting's watch reads them: four statements.
 struct StockRecord
 {
-    QMap<int, db::Decimal> onHand; // warehouse -> on hand
-    QVector<Movement> movements;   // the documents' rows but the transfers'
+    QMap<int, db::Decimal> onHand;          // warehouse -> on hand
+    QVector<Movement> movements;            // the documents' rows but the transfers'
     QMap<QPair<int, int>, int> transferred; // (from, to) -> units the transfers moved
     QMap<DocumentKey, int> held;            // document -> units it holds
     QMap<int, int> inStock;                 // warehouse -> units in stock there
@@ -102,9 +102,10 @@ StockRecord readRecord(db::Transaction& tr, int stock)
     StockRecord r;
     const QVariantMap stockKey{{QStringLiteral("S"), stock}};
     {
-        db::Query q(tr, QStringLiteral("SELECT EVRAKTIPI, EVRAKREFNO, TIPI, KABULDEPO, VERENDEPO, "
-                                       "SUM(MIKTAR) AS Q FROM STKHAREKET WHERE STOKREFNO = :S "
-                                       "GROUP BY EVRAKTIPI, EVRAKREFNO, TIPI, KABULDEPO, VERENDEPO"));
+        db::Query q(tr,
+                    QStringLiteral("SELECT EVRAKTIPI, EVRAKREFNO, TIPI, KABULDEPO, VERENDEPO, "
+                                   "SUM(MIKTAR) AS Q FROM STKHAREKET WHERE STOKREFNO = :S "
+                                   "GROUP BY EVRAKTIPI, EVRAKREFNO, TIPI, KABULDEPO, VERENDEPO"));
         q.bind(stockKey).exec();
         while (q.next()) {
             const QString tipi = q.value(QStringLiteral("TIPI")).toString();

@@ -41,8 +41,8 @@ struct Fault
     // The warehouse's on hand less what its documents still await (entries less exits); the
     // document's unit count.
     db::Decimal quantity;
-    int units = 0;        // the warehouse's units in stock; the units the document holds
-    int apart = 0;        // a warehouse's units its records cannot account for
+    int units = 0; // the warehouse's units in stock; the units the document holds
+    int apart = 0; // a warehouse's units its records cannot account for
 
     QString key() const;
     // How far the records part.

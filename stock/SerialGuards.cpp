@@ -169,8 +169,8 @@ QString unitsElsewhereMessage(const QString& document, const QString& serialNo,
         .arg(document, serialNo, heldDepot, newDepot);
 }
 
-std::optional<core::Refusal> unitsElsewhereRefusal(db::Transaction& tr, Kind exitKind,
-                                                   int docRefNo, int depot)
+std::optional<core::Refusal> unitsElsewhereRefusal(db::Transaction& tr, Kind exitKind, int docRefNo,
+                                                   int depot)
 {
     const QVariantMap stray =
         db::Query::rows(tr,

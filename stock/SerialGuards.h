@@ -47,8 +47,8 @@ QString cameBackMessage(const QString& serialNo, const QString& entry, bool dele
 // from `depot`: a unit it issued from another warehouse is not there. Its numbers are the
 // clerk's, not to be swapped for others: the move is refused naming the document and the unit
 // until they are typed again for the new warehouse.
-std::optional<core::Refusal> unitsElsewhereRefusal(db::Transaction& tr, Kind exitKind,
-                                                   int docRefNo, int depot);
+std::optional<core::Refusal> unitsElsewhereRefusal(db::Transaction& tr, Kind exitKind, int docRefNo,
+                                                   int depot);
 QString unitsElsewhereMessage(const QString& document, const QString& serialNo,
                               const QString& heldDepot, const QString& newDepot);
 

@@ -162,8 +162,8 @@ TEST_F(SerialsFollowStockTest, AnExitOrASaleWhoseWarehouseChangesIsRefusedWhileI
     trade::IrsFatDocument soldElsewhere = sold;
     soldElsewhere.header.DEPOREFNO = a;
     EXPECT_EQ(refusalOf([&] { trade.save(soldElsewhere); }),
-              serial::unitsElsewhereMessage(saleName, QStringLiteral("SNC"),
-                                            QStringLiteral("DEPO"), QStringLiteral("MERKEZ")));
+              serial::unitsElsewhereMessage(saleName, QStringLiteral("SNC"), QStringLiteral("DEPO"),
+                                            QStringLiteral("MERKEZ")));
     EXPECT_EQ(unit(QStringLiteral("SNC")).value(QStringLiteral("CEVRREFNO")).toInt(),
               sold.header.REFNO);
     EXPECT_TRUE(unit(QStringLiteral("SNA")).value(QStringLiteral("CEVRREFNO")).isNull());
@@ -396,7 +396,9 @@ TEST_F(SerialsFollowStockTest, ADocumentWaitingForNumbersKeepsEveryWarehouseChec
             back.TIPI = QStringLiteral("G");
             back.CARIREFNO = customer;
             back.HEDEFDEPO = at;
-            EXPECT_EQ(refusalOf([&] { trade::Consignment::save(db.tr(), back, {{phone, 1}}); }),
+            EXPECT_EQ(refusalOf([&] {
+                          trade::Consignment::save(db.tr(), back, {{phone, 1}});
+                      }),
                       QString());
         }
         EXPECT_NE(onHand(at), before); // the waiting document posted
@@ -495,7 +497,6 @@ struct Model
             for (int n = 0; n < count && next < spare.size(); ++n)
                 units[spare[next++]].depot = d;
     }
-
 };
 
 class SerialHistoryTest : public SerialsFollowStockTest,

@@ -447,8 +447,7 @@ INSTANTIATE_TEST_SUITE_P(Options, YearEndCostTest,
 // the two it holds, all entered by the carry-over document), and its delete brings both back:
 // 3 on hand, 3 in stock. Without balances no unit goes on: the slip waits for its numbers, and
 // deleted it leaves nothing on hand and no unit.
-class YearEndConsignmentTest : public YearEndTransferTest,
-                               public ::testing::WithParamInterface<int>
+class YearEndConsignmentTest : public YearEndTransferTest, public ::testing::WithParamInterface<int>
 {
 };
 
