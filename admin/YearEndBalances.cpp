@@ -90,23 +90,19 @@ void carryStockBalances(YearEndContext& ctx)
     QMap<int, QMap<int, db::Decimal>> onHand; // warehouse -> card -> quantity
     for (const stock::DepotStockSums& s : ctx.stockOnHand())
         onHand[s.DEPO][s.STOKREFNO] = s.onHand();
-    // The consignment slips go on with their lines: the balance carried is what was there
+    // The consignment exit slips go on with their lines: the balance carried is what was there
     // before them, so that with them on hand is what it was.
     QMap<int, QMap<int, db::Decimal>> consigned; // warehouse -> card -> quantity the slips took
     {
         db::Query q(ctx.source,
-                    QStringLiteral("select TIPI, KABULDEPO, VERENDEPO, STOKREFNO, MIKTAR") +
-                        consignmentLinesFrom());
+                    QStringLiteral("select VERENDEPO, STOKREFNO, MIKTAR") + consignmentLinesFrom());
         q.bind(consignmentLineKinds());
         q.exec();
         while (q.next()) {
-            const QString tipi = q.value(QStringLiteral("TIPI")).toString();
             const int stock = q.value(QStringLiteral("STOKREFNO")).toInt();
             const db::Decimal quantity = q.decimal(QStringLiteral("MIKTAR"));
-            if (tipi == stockkind::out() && !q.value(QStringLiteral("VERENDEPO")).isNull())
+            if (!q.value(QStringLiteral("VERENDEPO")).isNull())
                 consigned[q.value(QStringLiteral("VERENDEPO")).toInt()][stock] += quantity;
-            else if (tipi == stockkind::in() && !q.value(QStringLiteral("KABULDEPO")).isNull())
-                consigned[q.value(QStringLiteral("KABULDEPO")).toInt()][stock] -= quantity;
         }
     }
     QHash<int, db::Decimal> unitCost;

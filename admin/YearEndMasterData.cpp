@@ -219,8 +219,8 @@ void copyCardDetailsAndAccounts(YearEndContext& ctx)
     ctx.copyTable(QStringLiteral("Konsinye Hareketleri Devrediliyor"), QStringLiteral("KONSINYE"),
                   cols("REFNO TARIH EVRSERI EVRNO TIPI ACK KAYNAKDEPO HEDEFDEPO CARIREFNO"),
                   QStringLiteral("KONSINYE_REFGEN"));
-    // A slip goes on with its lines: loaded, changed or deleted in the new period it moves what
-    // it moved (the stock balances are carried before them, so on hand stays what it was).
+    // An exit slip goes on with its lines: loaded, changed or deleted in the new period it moves
+    // what it moved (the stock balances are carried before them, so on hand stays what it was).
     {
         const QStringList columns =
             cols("TIPI EVRAKTIPI EVRAKSERI EVRAKNO EVRAKTARIHI EVRAKREFNO KABULDEPO VERENDEPO "
@@ -271,14 +271,13 @@ void copyRecipes(YearEndContext& ctx)
 
 QString consignmentLinesFrom()
 {
-    return QStringLiteral(" from STKHAREKET where EVRAKTIPI in (:KONSCIKIS, :KONSGIRIS) and "
-                          "EVRAKREFNO in (select REFNO from KONSINYE)");
+    return QStringLiteral(" from STKHAREKET where EVRAKTIPI = :KONSCIKIS and EVRAKREFNO in "
+                          "(select REFNO from KONSINYE)");
 }
 
 QVariantMap consignmentLineKinds()
 {
-    return {{QStringLiteral("KONSCIKIS"), stock::docKindText(stock::DocKind::KonsinyeCikis)},
-            {QStringLiteral("KONSGIRIS"), stock::docKindText(stock::DocKind::KonsinyeGiris)}};
+    return {{QStringLiteral("KONSCIKIS"), stock::docKindText(stock::DocKind::KonsinyeCikis)}};
 }
 
 } // namespace ravon::yearend

@@ -228,20 +228,13 @@ void carrySerials(YearEndContext& ctx)
         "from SERI L where L.STOKREFNO = U.STOKREFNO and L.SERINO = U.SERINO and L.REFNO > "
         "U.REFNO)");
     const QString consignmentExit = serial::kindText(serial::Kind::ConsignmentExit);
-    const QString consignmentEntry = serial::kindText(serial::Kind::ConsignmentEntry);
     const qint64 out = db::Query::scalar(ctx.source, QStringLiteral("select count(*)") + consigned,
                                          {{QStringLiteral("C"), consignmentExit}})
                            .toLongLong();
     ctx.startTable(ctx.count(where) + out);
-    // A unit a carried consignment return brought back stays that slip's, as its lines go on;
-    // any other came in by the carry-over document of its warehouse (none where no balance was
+    // Every unit came in by the carry-over document of its warehouse (none where no balance was
     // carried: the entry link stays empty rather than pointing at another warehouse's).
     const auto enteredBy = [&](QVariantMap& row) {
-        const bool returned =
-            row.value(QStringLiteral("GEVRTIPI")).toString() == consignmentEntry &&
-            !row.value(QStringLiteral("GEVRREFNO")).isNull();
-        if (returned)
-            return;
         const auto doc =
             ctx.carryOverDocuments.constFind(row.value(QStringLiteral("DEPO")).toInt());
         row.insert(QStringLiteral("GEVRTIPI"), serial::kindText(serial::Kind::Entry));
