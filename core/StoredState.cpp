@@ -39,11 +39,19 @@ StoredState::StoredState(QString document, QByteArray digest)
 StoredState StoredState::read(db::Transaction& tr, const StoredShape& shape, int key,
                               const QString& document)
 {
+    return read(shape, key, document, [&tr](const QString& sql, const QVariantMap& params) {
+        return db::Query::rows(tr, sql, params);
+    });
+}
+
+StoredState StoredState::read(const StoredShape& shape, int key, const QString& document,
+                              const RowReader& reader)
+{
     QCryptographicHash hash(QCryptographicHash::Sha256);
     for (const StoredReading& reading : shape.readings) {
         QVariantMap params = reading.params;
         params.insert(QStringLiteral("R"), key);
-        const QList<QVariantMap> rows = db::Query::rows(tr, reading.sql, params);
+        const QList<QVariantMap> rows = reader(reading.sql, params);
         hash.addData(QByteArrayLiteral("#") + QByteArray::number(rows.size()));
         for (const QVariantMap& row : rows) {
             hash.addData(QByteArrayLiteral("|"));

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 
 namespace db {
 class Transaction;
@@ -47,6 +48,12 @@ public:
     // Reads the document's rows now, on the caller's transaction.
     static StoredState read(db::Transaction& tr, const StoredShape& shape, int key,
                             const QString& document);
+    // The same through a reader of the rows of a statement (one that keeps its statements
+    // prepared, for a posting that reads its state after every save).
+    using RowReader =
+        std::function<QList<QVariantMap>(const QString& sql, const QVariantMap& params)>;
+    static StoredState read(const StoredShape& shape, int key, const QString& document,
+                            const RowReader& rows);
 
 private:
     QString document_;

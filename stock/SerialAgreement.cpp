@@ -38,36 +38,6 @@ std::optional<Kind> kindOfRow(const QString& evrakTipi, const QString& tipi)
     return std::nullopt;
 }
 
-// The serial-tracked ones among the stocks, in key order: one query for a document's stocks,
-// so that a posting of stocks that track no serials pays for nothing more.
-QVector<int> trackedAmong(db::Transaction& tr, const QVector<int>& stocks)
-{
-    QVector<int> keys;
-    for (int s : stocks)
-        if (s > 0 && !keys.contains(s))
-            keys.append(s);
-    std::sort(keys.begin(), keys.end());
-    QVector<int> tracked;
-    constexpr int kChunk = 200; // well within the engine's limit on a list of values
-    const qsizetype count = keys.size();
-    for (qsizetype from = 0; from < count; from += kChunk) {
-        QStringList markers;
-        QVariantMap params;
-        for (qsizetype i = from; i < std::min<qsizetype>(from + kChunk, count); ++i) {
-            markers << QStringLiteral(":S%1").arg(i - from);
-            params.insert(QStringLiteral("S%1").arg(i - from), keys[i]);
-        }
-        for (const QVariantMap& r : db::Query::rows(
-                 tr,
-                 QStringLiteral("SELECT REFNO FROM STOK WHERE SERITAKIP = 1 AND REFNO IN (%1)")
-                     .arg(markers.join(QLatin1Char(','))),
-                 params))
-            tracked.append(r.value(QStringLiteral("REFNO")).toInt());
-    }
-    std::sort(tracked.begin(), tracked.end());
-    return tracked;
-}
-
 using DocumentKey = QPair<int, int>; // (serial kind, document key)
 
 // One document's rows of the stock at one warehouse: what it brings in there (or takes out),
@@ -386,7 +356,7 @@ QVector<Fault> faultsOfTracked(db::Transaction& tr, const QVector<int>& tracked)
 
 QVector<Fault> agreementFaults(db::Transaction& tr, const QVector<int>& stocks)
 {
-    return faultsOfTracked(tr, trackedAmong(tr, stocks));
+    return faultsOfTracked(tr, TrackedStocks(tr).among(stocks));
 }
 
 QMap<int, int> unitsDue(db::Transaction& tr, int stock)
@@ -500,8 +470,62 @@ QString heldMessage(const QString& document, bool deleting, const QString& holde
         .arg(units);
 }
 
-AgreementWatch::AgreementWatch(db::Transaction& tr, const QVector<int>& stocks)
-    : tr_(tr), tracked_(trackedAmong(tr, stocks))
+namespace {
+
+constexpr int kTrackedChunk = 32; // stocks per execution: a document's lines mostly fit one
+
+QString trackedSql()
+{
+    QStringList markers;
+    for (int i = 0; i < kTrackedChunk; ++i)
+        markers << QStringLiteral(":S%1").arg(i);
+    return QStringLiteral("SELECT REFNO FROM STOK WHERE SERITAKIP = 1 AND REFNO IN (%1)")
+        .arg(markers.join(QLatin1Char(',')));
+}
+
+} // namespace
+
+TrackedStocks::TrackedStocks(db::Transaction& tr) : tr_(tr)
+{
+}
+
+TrackedStocks::~TrackedStocks() = default;
+
+QVector<int> TrackedStocks::among(const QVector<int>& stocks)
+{
+    QVector<int> keys;
+    for (int s : stocks)
+        if (s > 0 && !keys.contains(s))
+            keys.append(s);
+    std::sort(keys.begin(), keys.end());
+    QVector<int> tracked;
+    if (keys.isEmpty())
+        return tracked;
+    if (!query_) {
+        query_ = std::make_unique<db::Query>(tr_);
+        query_->prepare(trackedSql());
+    }
+    // The list is always as long: the statement is prepared once, the markers left over bind
+    // NULL, which matches no key.
+    for (qsizetype from = 0; from < keys.size(); from += kTrackedChunk) {
+        for (int i = 0; i < kTrackedChunk; ++i) {
+            const qsizetype at = from + i;
+            query_->bind(QStringLiteral("S%1").arg(i),
+                         at < keys.size() ? QVariant(keys[at]) : QVariant());
+        }
+        query_->exec();
+        while (query_->next())
+            tracked.append(query_->value(0).toInt());
+        query_->close();
+    }
+    std::sort(tracked.begin(), tracked.end());
+    return tracked;
+}
+
+AgreementWatch::AgreementWatch(db::Transaction& tr, const QVector<int>& stocks,
+                               TrackedStocks* trackedStocks)
+    : tr_(tr),
+      tracked_(trackedStocks ? trackedStocks->among(stocks) : TrackedStocks(tr).among(stocks))
 {
     for (const Fault& f : faultsOfTracked(tr_, tracked_))
         before_.insert(f.key(), f.gap());

@@ -22,11 +22,13 @@
 #include <QString>
 #include <QVector>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace db {
+class Query;
 class Transaction;
-}
+} // namespace db
 
 namespace serial {
 
@@ -77,11 +79,31 @@ QString agreementMessage(const QString& document, bool deleting, const QString& 
 QString heldMessage(const QString& document, bool deleting, const QString& holder,
                     const QString& stockName, int held, int units);
 
+// Which of a posting's stocks track serials: one statement, prepared once for the postings of
+// one window and executed once per document, so that a posting of stocks that track none pays
+// for nothing more.
+class TrackedStocks
+{
+public:
+    explicit TrackedStocks(db::Transaction& tr);
+    ~TrackedStocks();
+    TrackedStocks(const TrackedStocks&) = delete;
+    TrackedStocks& operator=(const TrackedStocks&) = delete;
+    // The serial-tracked ones among the stocks, in key order.
+    QVector<int> among(const QVector<int>& stocks);
+
+private:
+    db::Transaction& tr_;
+    std::unique_ptr<db::Query> query_;
+};
+
 // The agreement of the stocks as a posting found it, to be checked once it has written.
 class AgreementWatch
 {
 public:
-    AgreementWatch(db::Transaction& tr, const QVector<int>& stocks);
+    // `trackedStocks`: the posting's own statement, kept between its saves; none: one of its own.
+    AgreementWatch(db::Transaction& tr, const QVector<int>& stocks,
+                   TrackedStocks* trackedStocks = nullptr);
 
     // Whether any of the stocks tracks serials: a posting of none has nothing to check.
     bool watches() const { return !tracked_.isEmpty(); }

@@ -122,6 +122,19 @@ db::Query& IrsFatPosting::statement(std::unique_ptr<db::Query>& slot, const QStr
     return *slot;
 }
 
+QList<QVariantMap> IrsFatPosting::keptRows(const QString& sql, const QVariantMap& params)
+{
+    std::unique_ptr<db::Query>& slot = stateReads_[sql];
+    db::Query& q = statement(slot, sql);
+    q.bind(params);
+    q.exec();
+    QList<QVariantMap> rows;
+    while (q.next())
+        rows.append(q.row());
+    q.close();
+    return rows;
+}
+
 bool IrsFatPosting::invoiceNumbered(trade::WindowKind windowKind)
 {
     return tradekind::isInvoiceWindowKind(windowKind);
@@ -296,7 +309,9 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
         QVector<int> stocks = serial::documentStocks(tr_, h.REFNO, documentKinds());
         for (const StoredLine& l : doc.lines)
             stocks << l.STOKREFNO;
-        agreement.emplace(tr_, stocks);
+        if (!trackedStocks_)
+            trackedStocks_ = std::make_unique<serial::TrackedStocks>(tr_);
+        agreement.emplace(tr_, stocks, trackedStocks_.get());
     }
     writeHeader(h);
     numbers_.sync(QStringLiteral("IRSFAT"), h.REFNO);
@@ -344,7 +359,12 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
         // ledger row follows the new lines, or the account would owe the old total.
         writeLedger(invoiceKindOf(doc.windowKind), doc.grandTotal, h, true);
     }
-    saved_ = storedState(tr_, h.REFNO, doc.windowKind);
+    {
+        const core::StoredState::RowReader kept =
+            [this](const QString& sql, const QVariantMap& params) { return keptRows(sql, params); };
+        saved_ = core::StoredState::read(storedShape(), h.REFNO,
+                                         storedName(kept, h.REFNO, doc.windowKind), kept);
+    }
     scope.commit();
     return h;
 }
@@ -397,12 +417,18 @@ QString IrsFatPosting::shownName(const IrsFatDocument& doc)
 
 QString IrsFatPosting::storedName(db::Transaction& tr, int refNo, trade::WindowKind windowKind)
 {
-    const QVariantMap head =
-        db::Query::rows(tr,
-                        QStringLiteral("SELECT IRSERI, IRNO, FATSERI, FATNO FROM IRSFAT WHERE "
-                                       "REFNO = :R"),
-                        {{QStringLiteral("R"), refNo}})
-            .value(0);
+    return storedName([&tr](const QString& sql,
+                            const QVariantMap& params) { return db::Query::rows(tr, sql, params); },
+                      refNo, windowKind);
+}
+
+QString IrsFatPosting::storedName(const core::StoredState::RowReader& rows, int refNo,
+                                  trade::WindowKind windowKind)
+{
+    const QVariantMap head = rows(QStringLiteral("SELECT IRSERI, IRNO, FATSERI, FATNO FROM IRSFAT "
+                                                 "WHERE REFNO = :R"),
+                                  {{QStringLiteral("R"), refNo}})
+                                 .value(0);
     // An invoice window holding a waybill it is about to invoice names the waybill.
     const bool invoice =
         invoiceNumbered(windowKind) && !head.value(QStringLiteral("FATNO")).isNull();
