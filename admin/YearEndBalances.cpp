@@ -1,6 +1,7 @@
 #include "admin/YearEndBalances.h"
 
 #include "admin/YearEndContext.h"
+#include "admin/YearEndMasterData.h"
 #include "core/CurrencyRates.h"
 #include "core/Rounding.h"
 #include "db/Query.h"
@@ -89,6 +90,21 @@ void carryStockBalances(YearEndContext& ctx)
     QMap<int, QMap<int, db::Decimal>> onHand; // warehouse -> card -> quantity
     for (const stock::DepotStockSums& s : ctx.stockOnHand())
         onHand[s.DEPO][s.STOKREFNO] = s.onHand();
+    // The consignment exit slips go on with their lines: the balance carried is what was there
+    // before them, so that with them on hand is what it was.
+    QMap<int, QMap<int, db::Decimal>> consigned; // warehouse -> card -> quantity the slips took
+    {
+        db::Query q(ctx.source,
+                    QStringLiteral("select VERENDEPO, STOKREFNO, MIKTAR") + consignmentLinesFrom());
+        q.bind(consignmentLineKinds());
+        q.exec();
+        while (q.next()) {
+            const int stock = q.value(QStringLiteral("STOKREFNO")).toInt();
+            const db::Decimal quantity = q.decimal(QStringLiteral("MIKTAR"));
+            if (!q.value(QStringLiteral("VERENDEPO")).isNull())
+                consigned[q.value(QStringLiteral("VERENDEPO")).toInt()][stock] += quantity;
+        }
+    }
     QHash<int, db::Decimal> unitCost;
     if (ctx.options.stockOption == 1) {
         for (const stock::StockCostRow& r :
@@ -133,12 +149,14 @@ void carryStockBalances(YearEndContext& ctx)
         // The cards of the warehouse in key order: positive balances carried, negative ones
         // listed for the clerk (they are not carried).
         QList<int> positive;
-        const QMap<int, db::Decimal> quantities = onHand.value(depot);
+        const QMap<int, db::Decimal> onHere = onHand.value(depot);
+        QMap<int, db::Decimal> quantities; // carried: on hand with what the slips took back
         for (auto it = cards.constBegin(); it != cards.constEnd(); ++it) {
-            const db::Decimal q = quantities.value(it.key());
-            if (q > db::Decimal())
+            const db::Decimal q = onHere.value(it.key());
+            quantities[it.key()] = q + consigned.value(depot).value(it.key());
+            if (quantities.value(it.key()) > db::Decimal())
                 positive << it.key();
-            else if (q < db::Decimal())
+            if (q < db::Decimal())
                 ctx.result.negativeBalances.append({it.key(), it->name, depot, depotName, q});
         }
         if (!positive.isEmpty()) {

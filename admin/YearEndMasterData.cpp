@@ -4,6 +4,7 @@
 #include "admin/YearEndOpenItems.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "stock/StockDocKind.h"
 #include "stock/StockOnHand.h"
 
 #include <QHash>
@@ -127,8 +128,11 @@ void copyStockCards(YearEndContext& ctx)
         for (const QString& sql :
              {QStringLiteral("select distinct STOKREFNO from SERI where CEVRREFNO is null"),
               QStringLiteral("select STOKREFNO from URUN"),
-              QStringLiteral("select distinct KALEMSTKREFNO from HAMMADDE")}) {
+              QStringLiteral("select distinct KALEMSTKREFNO from HAMMADDE"),
+              QStringLiteral("select distinct STOKREFNO") + consignmentLinesFrom()}) {
             db::Query q(ctx.source, sql);
+            for (const QString& name : q.parameterNames())
+                q.bind(name, consignmentLineKinds().value(name));
             q.exec();
             while (q.next())
                 kept.insert(q.value(0).toInt());
@@ -215,6 +219,27 @@ void copyCardDetailsAndAccounts(YearEndContext& ctx)
     ctx.copyTable(QStringLiteral("Konsinye Hareketleri Devrediliyor"), QStringLiteral("KONSINYE"),
                   cols("REFNO TARIH EVRSERI EVRNO TIPI ACK KAYNAKDEPO HEDEFDEPO CARIREFNO"),
                   QStringLiteral("KONSINYE_REFGEN"));
+    // An exit slip goes on with its lines: loaded, changed or deleted in the new period it moves
+    // what it moved (the stock balances are carried before them, so on hand stays what it was).
+    {
+        const QStringList columns =
+            cols("TIPI EVRAKTIPI EVRAKSERI EVRAKNO EVRAKTARIHI EVRAKREFNO KABULDEPO VERENDEPO "
+                 "STOKREFNO MIKTAR BFIYAT KDVORAN GS ISKONTO MIKTARHESAP EN BOY ADET GEOMETRI "
+                 "YATCAP DIKCAP ALCEV EMIKTAR");
+        db::Query read(ctx.source, QStringLiteral("select ") + columnList(columns) +
+                                       consignmentLinesFrom() + QStringLiteral(" order by REFNO"));
+        read.bind(consignmentLineKinds());
+        db::Query write(ctx.target);
+        write.prepare(QStringLiteral("insert into STKHAREKET (REFNO, ") + columnList(columns) +
+                      QStringLiteral(") values (GEN_ID(STKHAREKET_REFGEN, 1), ") +
+                      parameterList(columns) + QLatin1Char(')'));
+        read.exec();
+        while (read.next()) {
+            write.bind(read.row());
+            ctx.drawsKey(QStringLiteral("STKHAREKET_REFGEN"));
+            write.exec();
+        }
+    }
     ctx.copyTable(QStringLiteral("POS Makinaları Devrediliyor"), QStringLiteral("POSMAK"),
                   cols("REFNO ADI BANKAREFNO TEKORAN GUN"), QStringLiteral("POSMAK_REFGEN"));
     // Rates without a machine stay behind; the generator still passes every source key.
@@ -242,6 +267,17 @@ void copyRecipes(YearEndContext& ctx)
                    cols("URUNREFNO KALEMSTKREFNO KALEMSIRANO KALEMTUKMIKTARI KALEMTUKORANI EN BOY "
                         "ADET"),
                    QStringLiteral("URUNREFNO, REFNO"));
+}
+
+QString consignmentLinesFrom()
+{
+    return QStringLiteral(" from STKHAREKET where EVRAKTIPI = :KONSCIKIS and EVRAKREFNO in "
+                          "(select REFNO from KONSINYE)");
+}
+
+QVariantMap consignmentLineKinds()
+{
+    return {{QStringLiteral("KONSCIKIS"), stock::docKindText(stock::DocKind::KonsinyeCikis)}};
 }
 
 } // namespace ravon::yearend

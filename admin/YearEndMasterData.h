@@ -2,6 +2,9 @@
 // The master-data steps of the year-end transfer: reference tables, settings rows, cards with
 // their keys and the rows that hang on them. Each function is one step (or a few of them, in
 // the order of the run) and writes through the context's target transaction.
+#include <QString>
+#include <QVariantMap>
+
 namespace ravon {
 
 class YearEndContext;
@@ -20,6 +23,13 @@ void copyStockCards(YearEndContext& ctx);
 void copyCardDetailsAndAccounts(YearEndContext& ctx);
 // Steps 26 and 27: recipes and their materials.
 void copyRecipes(YearEndContext& ctx);
+
+// " from STKHAREKET where ..." the lines of the consignment exit slips the run carries, with its
+// parameters: they go on with their slips (the units they hold out go on with them), so the
+// stock balances are carried before them. A return's lines stay behind: the units it brought
+// back are the carried stock's.
+QString consignmentLinesFrom();
+QVariantMap consignmentLineKinds();
 
 } // namespace yearend
 } // namespace ravon

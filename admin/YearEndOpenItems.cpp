@@ -215,9 +215,14 @@ void carryNotes(YearEndContext& ctx)
 void carrySerials(YearEndContext& ctx)
 {
     ctx.step(QStringLiteral("Seriler Devrediliyor"));
+    // The units are the serial record of the quantities carried: without the stock balances
+    // none goes on (a carried consignment slip then waits for its numbers, as it did).
+    if (ctx.options.stockOption != 1 && ctx.options.stockOption != 2)
+        return;
     const QString where = QStringLiteral(" from SERI where CEVRREFNO is null");
     // A unit out on consignment (its number not back in stock since) goes on as issued by its
-    // slip, which the period carries under its own key: the customer's return brings it back.
+    // slip, which the period carries under its own key with its lines: the customer's return
+    // brings it back, and the slip deleted gives it back to stock.
     const QString consigned = QStringLiteral(
         " from SERI U where U.CEVRTIPI = :C and U.CEVRREFNO is not null and not exists (select 1 "
         "from SERI L where L.STOKREFNO = U.STOKREFNO and L.SERINO = U.SERINO and L.REFNO > "
@@ -227,8 +232,18 @@ void carrySerials(YearEndContext& ctx)
                                          {{QStringLiteral("C"), consignmentExit}})
                            .toLongLong();
     ctx.startTable(ctx.count(where) + out);
-    db::Query read(ctx.source, QStringLiteral("select STOKREFNO, SERINO, DEPO") + where +
-                                   QStringLiteral(" order by REFNO"));
+    // Every unit came in by the carry-over document of its warehouse (none where no balance was
+    // carried: the entry link stays empty rather than pointing at another warehouse's).
+    const auto enteredBy = [&](QVariantMap& row) {
+        const auto doc =
+            ctx.carryOverDocuments.constFind(row.value(QStringLiteral("DEPO")).toInt());
+        row.insert(QStringLiteral("GEVRTIPI"), serial::kindText(serial::Kind::Entry));
+        row.insert(QStringLiteral("GEVRREFNO"),
+                   doc == ctx.carryOverDocuments.constEnd() ? QVariant() : QVariant(*doc));
+    };
+    db::Query read(ctx.source, QStringLiteral("select STOKREFNO, SERINO, DEPO, GEVRTIPI, "
+                                              "GEVRREFNO") +
+                                   where + QStringLiteral(" order by REFNO"));
     db::Query write(ctx.target);
     write.prepare(QStringLiteral("insert into SERI (REFNO, STOKREFNO, SERINO, DEPO, GEVRTIPI, "
                                  "GEVRREFNO) values (GEN_ID(SERI_REFGEN, 1), :STOKREFNO, "
@@ -236,30 +251,27 @@ void carrySerials(YearEndContext& ctx)
     read.exec();
     while (read.next()) {
         QVariantMap row = read.row();
-        // The carry-over entry document of the serial's warehouse; a warehouse without one
-        // (no balance carried there) leaves the entry link empty rather than pointing at
-        // another warehouse's document.
-        const auto doc =
-            ctx.carryOverDocuments.constFind(row.value(QStringLiteral("DEPO")).toInt());
-        row.insert(QStringLiteral("GEVRTIPI"), serial::kindText(serial::Kind::Entry));
-        row.insert(QStringLiteral("GEVRREFNO"),
-                   doc == ctx.carryOverDocuments.constEnd() ? QVariant() : QVariant(*doc));
+        enteredBy(row);
         write.bind(row);
         ctx.drawsKey(QStringLiteral("SERI_REFGEN"));
         write.exec();
         ctx.tick();
     }
     db::Query readOut(ctx.source, QStringLiteral("select U.STOKREFNO, U.SERINO, U.DEPO, "
-                                                 "U.CEVRTIPI, U.CEVRREFNO") +
+                                                 "U.GEVRTIPI, U.GEVRREFNO, U.CEVRTIPI, "
+                                                 "U.CEVRREFNO") +
                                       consigned + QStringLiteral(" order by U.REFNO"));
     readOut.bind(QStringLiteral("C"), consignmentExit);
     db::Query writeOut(ctx.target);
-    writeOut.prepare(QStringLiteral("insert into SERI (REFNO, STOKREFNO, SERINO, DEPO, CEVRTIPI, "
-                                    "CEVRREFNO) values (GEN_ID(SERI_REFGEN, 1), :STOKREFNO, "
-                                    ":SERINO, :DEPO, :CEVRTIPI, :CEVRREFNO)"));
+    writeOut.prepare(QStringLiteral("insert into SERI (REFNO, STOKREFNO, SERINO, DEPO, GEVRTIPI, "
+                                    "GEVRREFNO, CEVRTIPI, CEVRREFNO) values (GEN_ID(SERI_REFGEN, "
+                                    "1), :STOKREFNO, :SERINO, :DEPO, :GEVRTIPI, :GEVRREFNO, "
+                                    ":CEVRTIPI, :CEVRREFNO)"));
     readOut.exec();
     while (readOut.next()) {
-        writeOut.bind(readOut.row());
+        QVariantMap row = readOut.row();
+        enteredBy(row);
+        writeOut.bind(row);
         ctx.drawsKey(QStringLiteral("SERI_REFGEN"));
         writeOut.exec();
         ctx.tick();

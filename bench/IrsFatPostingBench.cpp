@@ -305,6 +305,8 @@ QString argText(const QStringList& args, const QString& name, const QString& fal
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // The postings ask the rights of the session's user: the bench saves as the administrator.
+    core::session().UserName = QStringLiteral("ADMIN");
     const QStringList args = app.arguments();
     const int saves = argValue(args, QStringLiteral("--saves"), 300);
     const int rounds = argValue(args, QStringLiteral("--rounds"), 3);

@@ -39,11 +39,19 @@ StoredState::StoredState(QString document, QByteArray digest)
 StoredState StoredState::read(db::Transaction& tr, const StoredShape& shape, int key,
                               const QString& document)
 {
+    return read(shape, key, document, [&tr](const QString& sql, const QVariantMap& params) {
+        return db::Query::rows(tr, sql, params);
+    });
+}
+
+StoredState StoredState::read(const StoredShape& shape, int key, const QString& document,
+                              const RowReader& reader)
+{
     QList<QList<QVariantMap>> readings;
     for (const StoredReading& reading : shape.readings) {
         QVariantMap params = reading.params;
         params.insert(QStringLiteral("R"), key);
-        readings.append(db::Query::rows(tr, reading.sql, params));
+        readings.append(reader(reading.sql, params));
     }
     return ofRows(readings, document);
 }

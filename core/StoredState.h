@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 
 namespace db {
 class Transaction;
@@ -52,6 +53,12 @@ public:
     // be those the shape's readings give (the same columns): then read() of the same stored
     // document gives the same state.
     static StoredState ofRows(const QList<QList<QVariantMap>>& readings, const QString& document);
+    // The same through a reader of the rows of a statement (one that keeps its statements
+    // prepared, for a posting that reads its state after every save).
+    using RowReader =
+        std::function<QList<QVariantMap>(const QString& sql, const QVariantMap& params)>;
+    static StoredState read(const StoredShape& shape, int key, const QString& document,
+                            const RowReader& rows);
 
 private:
     QString document_;

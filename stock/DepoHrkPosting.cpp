@@ -303,7 +303,7 @@ int DepoHrkPosting::save(const DepoHrkDocument& doc)
     if (doc.kind == stock::DocKind::DepoGiris && doc.header.REFNO > 0)
         serial::moveEntered(tr_, depohrk::serialKind(doc.kind), refNo, enteredBefore,
                             doc.header.HEDEFDEPO);
-    // The units an exit issued are units of the warehouse it now takes from.
+    // The units the clerk typed on an exit must be units of the warehouse it now takes from.
     // Lowered, it gives its newest units back. A unit given back (or left in another warehouse)
     // whose number is in stock again is refused first: it would be in stock twice.
     if (doc.kind == stock::DocKind::DepoCikis && doc.header.REFNO > 0) {
@@ -311,8 +311,9 @@ int DepoHrkPosting::save(const DepoHrkDocument& doc)
                 tr_, serial::Kind::Exit, refNo, doc.header.KAYNAKDEPO,
                 serial::documentQuantities(tr_, serial::Kind::Exit, refNo), false))
             throw core::RefusalError(*refusal);
-        serial::followExitWarehouse(tr_, depohrk::serialKind(doc.kind), refNo,
-                                    doc.header.KAYNAKDEPO);
+        if (const auto refusal = serial::unitsElsewhereRefusal(tr_, depohrk::serialKind(doc.kind),
+                                                               refNo, doc.header.KAYNAKDEPO))
+            throw core::RefusalError(*refusal);
         serial::fitToQuantities(tr_, serial::Kind::Exit, refNo, doc.header.KAYNAKDEPO);
     }
     if (doc.kind == stock::DocKind::DepoSevk) {
@@ -332,7 +333,7 @@ int DepoHrkPosting::save(const DepoHrkDocument& doc)
     // Lowered, an entry drops its newest units still in stock.
     if (doc.kind == stock::DocKind::DepoGiris && doc.header.REFNO > 0)
         serial::fitToQuantities(tr_, serial::Kind::Entry, refNo, doc.header.HEDEFDEPO);
-    agreement.require(slipName(tr_, refNo, doc.kind), false);
+    agreement.require([&] { return slipName(tr_, refNo, doc.kind); }, false);
     saved_ = storedState(refNo, doc.kind);
     scope.commit();
     return refNo;

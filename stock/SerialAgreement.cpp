@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QPair>
 #include <algorithm>
+#include <limits>
 
 namespace serial {
 
@@ -37,132 +38,250 @@ std::optional<Kind> kindOfRow(const QString& evrakTipi, const QString& tipi)
     return std::nullopt;
 }
 
-// The serial-tracked ones among the stocks, in key order: one query for a document's stocks,
-// so that a posting of stocks that track no serials pays for nothing more.
-QVector<int> trackedAmong(db::Transaction& tr, const QVector<int>& stocks)
+using DocumentKey = QPair<int, int>; // (serial kind, document key)
+
+// One document's rows of the stock at one warehouse: what it brings in there (or takes out),
+// and the serial kind whose units they count (none for a production's).
+struct Movement
 {
-    QVector<int> keys;
-    for (int s : stocks)
-        if (s > 0 && !keys.contains(s))
-            keys.append(s);
-    std::sort(keys.begin(), keys.end());
-    QVector<int> tracked;
-    constexpr int kChunk = 200; // well within the engine's limit on a list of values
-    const qsizetype count = keys.size();
-    for (qsizetype from = 0; from < count; from += kChunk) {
-        QStringList markers;
-        QVariantMap params;
-        for (qsizetype i = from; i < std::min<qsizetype>(from + kChunk, count); ++i) {
-            markers << QStringLiteral(":S%1").arg(i - from);
-            params.insert(QStringLiteral("S%1").arg(i - from), keys[i]);
-        }
-        for (const QVariantMap& r : db::Query::rows(
-                 tr,
-                 QStringLiteral("SELECT REFNO FROM STOK WHERE SERITAKIP = 1 AND REFNO IN (%1)")
-                     .arg(markers.join(QLatin1Char(','))),
-                 params))
-            tracked.append(r.value(QStringLiteral("REFNO")).toInt());
-    }
-    std::sort(tracked.begin(), tracked.end());
-    return tracked;
+    std::optional<Kind> kind;
+    bool entering = false;
+    int docRefNo = 0;
+    int depot = 0;
+    db::Decimal quantity;
+};
+
+// One stock's two records as a posting's watch reads them: four statements.
+struct StockRecord
+{
+    QMap<int, db::Decimal> onHand;          // warehouse -> on hand
+    QVector<Movement> movements;            // the documents' rows but the transfers'
+    QMap<QPair<int, int>, int> transferred; // (from, to) -> units the transfers moved
+    QMap<DocumentKey, int> held;            // document -> units it holds
+    QMap<int, int> inStock;                 // warehouse -> units in stock there
+};
+
+// Whole units a quantity counts, below 0 as far as above (-2.5 counts -3).
+int signedUnits(const db::Decimal& q)
+{
+    return q < db::Decimal() ? -unitCount(-q) : unitCount(q);
 }
 
-using DocumentKey = QPair<int, int>; // (serial kind, document key)
+StockRecord readRecord(db::Transaction& tr, int stock)
+{
+    StockRecord r;
+    const QVariantMap stockKey{{QStringLiteral("S"), stock}};
+    {
+        db::Query q(tr,
+                    QStringLiteral("SELECT EVRAKTIPI, EVRAKREFNO, TIPI, KABULDEPO, VERENDEPO, "
+                                   "SUM(MIKTAR) AS Q FROM STKHAREKET WHERE STOKREFNO = :S "
+                                   "GROUP BY EVRAKTIPI, EVRAKREFNO, TIPI, KABULDEPO, VERENDEPO"));
+        q.bind(stockKey).exec();
+        while (q.next()) {
+            const QString tipi = q.value(QStringLiteral("TIPI")).toString();
+            const db::Decimal quantity = q.decimal(QStringLiteral("Q"));
+            const bool transfer = tipi == stockkind::transfer();
+            const bool in = transfer || tipi == stockkind::in();
+            const bool outgoing = transfer || tipi == stockkind::out();
+            const QVariant kabul = q.value(QStringLiteral("KABULDEPO"));
+            const QVariant veren = q.value(QStringLiteral("VERENDEPO"));
+            if (in && !kabul.isNull())
+                r.onHand[kabul.toInt()] += quantity;
+            if (outgoing && !veren.isNull())
+                r.onHand[veren.toInt()] -= quantity;
+            if (transfer) {
+                if (kabul.toInt() > 0 && veren.toInt() > 0 && quantity > db::Decimal())
+                    r.transferred[{veren.toInt(), kabul.toInt()}] += unitCount(quantity);
+                continue;
+            }
+            if (!in && !outgoing)
+                continue;
+            Movement m;
+            m.kind = kindOfRow(q.value(QStringLiteral("EVRAKTIPI")).toString(), tipi);
+            m.entering = in;
+            m.docRefNo = q.value(QStringLiteral("EVRAKREFNO")).toInt();
+            m.depot = in ? kabul.toInt() : veren.toInt();
+            m.quantity = quantity;
+            r.movements.append(m);
+        }
+    }
+    {
+        db::Query q(tr, QStringLiteral("SELECT GEVRTIPI AS K, GEVRREFNO AS R, COUNT(*) AS N FROM "
+                                       "SERI WHERE STOKREFNO = :S AND GEVRREFNO IS NOT NULL "
+                                       "GROUP BY GEVRTIPI, GEVRREFNO"));
+        q.bind(stockKey).exec();
+        while (q.next()) {
+            const std::optional<Kind> kind = kindOf(q.value(QStringLiteral("K")).toString());
+            r.held[{static_cast<int>(kind.value_or(Kind::Entry)),
+                    q.value(QStringLiteral("R")).toInt()}] += q.value(QStringLiteral("N")).toInt();
+        }
+    }
+    // A unit carried out on consignment with no entry document (its slip's lines stayed in the
+    // period before) is its slip's alone.
+    {
+        db::Query q(tr, QStringLiteral("SELECT CEVRTIPI AS K, CEVRREFNO AS R, COUNT(*) AS N FROM "
+                                       "SERI WHERE STOKREFNO = :S AND CEVRREFNO IS NOT NULL AND "
+                                       "NOT (GEVRREFNO IS NULL AND CEVRTIPI = :C) GROUP BY "
+                                       "CEVRTIPI, CEVRREFNO"));
+        q.bind(stockKey).bind(QStringLiteral("C"), kindText(Kind::ConsignmentExit)).exec();
+        while (q.next()) {
+            const std::optional<Kind> kind = kindOf(q.value(QStringLiteral("K")).toString());
+            r.held[{static_cast<int>(kind.value_or(Kind::Exit)),
+                    q.value(QStringLiteral("R")).toInt()}] += q.value(QStringLiteral("N")).toInt();
+        }
+    }
+    {
+        db::Query q(tr, QStringLiteral("SELECT DEPO, COUNT(*) AS N FROM SERI WHERE STOKREFNO = :S "
+                                       "AND CEVRREFNO IS NULL GROUP BY DEPO"));
+        q.bind(stockKey).exec();
+        while (q.next())
+            if (q.value(QStringLiteral("DEPO")).toInt() > 0)
+                r.inStock[q.value(QStringLiteral("DEPO")).toInt()] +=
+                    q.value(QStringLiteral("N")).toInt();
+    }
+    return r;
+}
+
+// Per warehouse, the units its documents still wait for: an entry's count less the units it
+// holds, at the warehouse it brings them into, less an exit's at the warehouse it takes them
+// from (a production holds none).
+QMap<int, int> awaitedUnits(const StockRecord& r)
+{
+    QMap<int, int> awaited;
+    QMap<DocumentKey, int> unplaced = r.held;
+    for (const Movement& m : r.movements) {
+        if (m.depot <= 0 || m.quantity <= db::Decimal())
+            continue;
+        int waits = unitCount(m.quantity);
+        if (m.kind) {
+            int& left = unplaced[{static_cast<int>(*m.kind), m.docRefNo}];
+            const int placed = std::min(left, waits);
+            waits -= placed;
+            left -= placed;
+        }
+        awaited[m.depot] += m.entering ? waits : -waits;
+    }
+    return awaited;
+}
+
+// Units awaited by the entries of a warehouse may have gone on with its transfers: a transfer
+// of goods whose numbers are not typed yet moves no unit. Per warehouse, how far its units in
+// stock miss its on hand less what its own documents await (`apart`: above 0 it holds fewer);
+// the warehouses holding fewer must be reached, by the transfers, from ones whose entries
+// still await at least as many as they hold too many. What cannot be so is returned apart.
+QMap<int, int> unexplained(const QVector<int>& depots, const QMap<int, int>& apart,
+                           const QMap<int, int>& awaited,
+                           const QMap<QPair<int, int>, int>& transferred)
+{
+    QMap<int, int> left;
+    const int n = static_cast<int>(depots.size());
+    const int source = n, sink = n + 1;
+    QVector<QVector<int>> cap(n + 2, QVector<int>(n + 2, 0));
+    for (auto it = transferred.cbegin(); it != transferred.cend(); ++it) {
+        const int from = static_cast<int>(depots.indexOf(it.key().first));
+        const int to = static_cast<int>(depots.indexOf(it.key().second));
+        if (from >= 0 && to >= 0 && from != to)
+            cap[from][to] += it.value();
+    }
+    for (int i = 0; i < n; ++i) {
+        const int gap = apart.value(depots[i]);
+        if (gap < 0) {
+            const int supply = std::min(-gap, std::max(0, awaited.value(depots[i])));
+            cap[source][i] = supply;
+            if (-gap > supply)
+                left[depots[i]] += -gap - supply;
+        } else if (gap > 0) {
+            cap[i][sink] = gap;
+        }
+    }
+    // Augmenting paths, shortest first; the warehouses are few.
+    for (;;) {
+        QVector<int> parent(n + 2, -1);
+        parent[source] = source;
+        QVector<int> queue{source};
+        for (int head = 0; head < queue.size() && parent[sink] < 0; ++head) {
+            const int u = queue[head];
+            for (int v = 0; v < n + 2; ++v)
+                if (parent[v] < 0 && cap[u][v] > 0) {
+                    parent[v] = u;
+                    queue.append(v);
+                }
+        }
+        if (parent[sink] < 0)
+            break;
+        int push = std::numeric_limits<int>::max();
+        for (int v = sink; v != source; v = parent[v])
+            push = std::min(push, cap[parent[v]][v]);
+        for (int v = sink; v != source; v = parent[v]) {
+            cap[parent[v]][v] -= push;
+            cap[v][parent[v]] += push;
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        left[depots[i]] += cap[source][i] + cap[i][sink];
+        if (left.value(depots[i]) == 0)
+            left.remove(depots[i]);
+    }
+    return left;
+}
+
+QVector<int> depotsOf(const StockRecord& r)
+{
+    QVector<int> depots;
+    for (int d : r.onHand.keys())
+        if (d > 0)
+            depots.append(d);
+    for (int d : r.inStock.keys())
+        if (d > 0 && !depots.contains(d))
+            depots.append(d);
+    std::sort(depots.begin(), depots.end());
+    return depots;
+}
 
 void faultsOfStock(db::Transaction& tr, int stock, QVector<Fault>& out)
 {
-    // Every document's quantity of the stock in the units it may hold, and whether any
-    // document moves it without recording units (a production) or still waits for numbers.
+    const StockRecord r = readRecord(tr, stock);
+
+    // A document holds no more units than its lines count.
     QMap<DocumentKey, db::Decimal> quantities;
-    bool waiting = false;
-    for (const QVariantMap& r : db::Query::rows(
-             tr,
-             QStringLiteral("SELECT EVRAKTIPI, EVRAKREFNO, TIPI, SUM(MIKTAR) AS Q FROM STKHAREKET "
-                            "WHERE STOKREFNO = :S GROUP BY EVRAKTIPI, EVRAKREFNO, TIPI"),
-             {{QStringLiteral("S"), stock}})) {
-        const QString tipi = r.value(QStringLiteral("TIPI")).toString();
-        const db::Decimal q = db::Decimal::fromVariant(r.value(QStringLiteral("Q")));
-        if (tipi == stockkind::transfer())
-            continue;
-        const std::optional<Kind> kind =
-            kindOfRow(r.value(QStringLiteral("EVRAKTIPI")).toString(), tipi);
-        if (!kind) {
-            waiting = waiting || q != db::Decimal();
-            continue;
-        }
-        quantities[{static_cast<int>(*kind), r.value(QStringLiteral("EVRAKREFNO")).toInt()}] += q;
-    }
-    QMap<DocumentKey, int> held;
-    const QVariantMap stockKey{{QStringLiteral("S"), stock}};
-    for (const QVariantMap& r : db::Query::rows(
-             tr,
-             QStringLiteral("SELECT GEVRTIPI AS K, GEVRREFNO AS R, COUNT(*) AS N FROM SERI WHERE "
-                            "STOKREFNO = :S AND GEVRREFNO IS NOT NULL GROUP BY GEVRTIPI, "
-                            "GEVRREFNO"),
-             stockKey)) {
-        const std::optional<Kind> kind = kindOf(r.value(QStringLiteral("K")).toString());
-        held[{static_cast<int>(kind.value_or(Kind::Entry)),
-              r.value(QStringLiteral("R")).toInt()}] += r.value(QStringLiteral("N")).toInt();
-    }
-    // A unit carried out on consignment into the period is its slip's alone.
-    for (const QVariantMap& r : db::Query::rows(
-             tr,
-             QStringLiteral("SELECT CEVRTIPI AS K, CEVRREFNO AS R, COUNT(*) AS N FROM SERI WHERE "
-                            "STOKREFNO = :S AND CEVRREFNO IS NOT NULL AND NOT (GEVRREFNO IS NULL "
-                            "AND CEVRTIPI = :C) GROUP BY CEVRTIPI, CEVRREFNO"),
-             {{QStringLiteral("S"), stock},
-              {QStringLiteral("C"), kindText(Kind::ConsignmentExit)}})) {
-        const std::optional<Kind> kind = kindOf(r.value(QStringLiteral("K")).toString());
-        held[{static_cast<int>(kind.value_or(Kind::Exit)), r.value(QStringLiteral("R")).toInt()}] +=
-            r.value(QStringLiteral("N")).toInt();
-    }
+    for (const Movement& m : r.movements)
+        if (m.kind)
+            quantities[{static_cast<int>(*m.kind), m.docRefNo}] += m.quantity;
     QVector<DocumentKey> documents = quantities.keys().toVector();
-    for (const DocumentKey& k : held.keys())
+    for (const DocumentKey& k : r.held.keys())
         if (!documents.contains(k))
             documents.append(k);
     std::sort(documents.begin(), documents.end());
     for (const DocumentKey& k : documents) {
         const int units = unitCount(quantities.value(k));
-        const int holds = held.value(k);
-        if (holds < units)
-            waiting = true;
-        else if (holds > units) {
-            Fault f;
-            f.stock = stock;
-            f.kind = static_cast<Kind>(k.first);
-            f.docRefNo = k.second;
-            f.quantity = db::Decimal(units);
-            f.units = holds;
-            out.append(f);
-        }
-    }
-    if (waiting)
-        return;
-    QVector<int> depots;
-    for (const QVariantMap& r : db::Query::rows(
-             tr,
-             QStringLiteral("SELECT KABULDEPO AS D FROM STKHAREKET WHERE STOKREFNO = :S UNION "
-                            "SELECT VERENDEPO FROM STKHAREKET WHERE STOKREFNO = :S UNION SELECT "
-                            "DEPO FROM SERI WHERE STOKREFNO = :S AND CEVRREFNO IS NULL"),
-             stockKey))
-        if (r.value(QStringLiteral("D")).toInt() > 0)
-            depots.append(r.value(QStringLiteral("D")).toInt());
-    std::sort(depots.begin(), depots.end());
-    for (int depot : depots) {
-        const db::Decimal onHand = stock::stockSums(tr, stock, depot, kAlways).onHand();
-        const int inStock =
-            db::Query::scalar(tr,
-                              QStringLiteral("SELECT COUNT(*) FROM SERI WHERE STOKREFNO = :S AND "
-                                             "DEPO = :D AND CEVRREFNO IS NULL"),
-                              {{QStringLiteral("S"), stock}, {QStringLiteral("D"), depot}})
-                .toInt();
-        if (onHand >= db::Decimal() && unitCount(onHand) == inStock)
+        const int holds = r.held.value(k);
+        if (holds <= units)
             continue;
         Fault f;
         f.stock = stock;
-        f.depot = depot;
-        f.quantity = onHand;
-        f.units = inStock;
+        f.kind = static_cast<Kind>(k.first);
+        f.docRefNo = k.second;
+        f.quantity = db::Decimal(units);
+        f.units = holds;
+        out.append(f);
+    }
+
+    // Each warehouse: on hand = units in stock + units awaited by its entries - units awaited
+    // by its exits, give or take the awaited units its transfers took along.
+    const QMap<int, int> awaited = awaitedUnits(r);
+    const QVector<int> depots = depotsOf(r);
+    QMap<int, int> apart;
+    for (int depot : depots)
+        apart[depot] =
+            signedUnits(r.onHand.value(depot)) - r.inStock.value(depot) - awaited.value(depot);
+    const QMap<int, int> left = unexplained(depots, apart, awaited, r.transferred);
+    for (auto it = left.cbegin(); it != left.cend(); ++it) {
+        Fault f;
+        f.stock = stock;
+        f.depot = it.key();
+        f.quantity = r.onHand.value(it.key()) - db::Decimal(awaited.value(it.key()));
+        f.units = r.inStock.value(it.key());
+        f.apart = it.value();
         out.append(f);
     }
 }
@@ -199,10 +318,7 @@ db::Decimal Fault::gap() const
 {
     if (kind)
         return db::Decimal(units) - quantity;
-    if (quantity < db::Decimal())
-        return db::Decimal(units) - quantity;
-    const int expected = unitCount(quantity);
-    return db::Decimal(expected > units ? expected - units : units - expected);
+    return db::Decimal(apart);
 }
 
 QVector<stock::DocKind> movementKinds(Kind kind)
@@ -240,7 +356,17 @@ QVector<Fault> faultsOfTracked(db::Transaction& tr, const QVector<int>& tracked)
 
 QVector<Fault> agreementFaults(db::Transaction& tr, const QVector<int>& stocks)
 {
-    return faultsOfTracked(tr, trackedAmong(tr, stocks));
+    return faultsOfTracked(tr, TrackedStocks(tr).among(stocks));
+}
+
+QMap<int, int> unitsDue(db::Transaction& tr, int stock)
+{
+    const StockRecord r = readRecord(tr, stock);
+    const QMap<int, int> awaited = awaitedUnits(r);
+    QMap<int, int> due;
+    for (int depot : depotsOf(r))
+        due.insert(depot, std::max(0, signedUnits(r.onHand.value(depot)) - awaited.value(depot)));
+    return due;
 }
 
 QMap<int, db::Decimal> documentQuantities(db::Transaction& tr, Kind kind, int docRefNo)
@@ -344,14 +470,69 @@ QString heldMessage(const QString& document, bool deleting, const QString& holde
         .arg(units);
 }
 
-AgreementWatch::AgreementWatch(db::Transaction& tr, const QVector<int>& stocks)
-    : tr_(tr), tracked_(trackedAmong(tr, stocks))
+namespace {
+
+constexpr int kTrackedChunk = 32; // stocks per execution: a document's lines mostly fit one
+
+QString trackedSql()
+{
+    QStringList markers;
+    for (int i = 0; i < kTrackedChunk; ++i)
+        markers << QStringLiteral(":S%1").arg(i);
+    return QStringLiteral("SELECT REFNO FROM STOK WHERE SERITAKIP = 1 AND REFNO IN (%1)")
+        .arg(markers.join(QLatin1Char(',')));
+}
+
+} // namespace
+
+TrackedStocks::TrackedStocks(db::Transaction& tr) : tr_(tr)
+{
+}
+
+TrackedStocks::~TrackedStocks() = default;
+
+QVector<int> TrackedStocks::among(const QVector<int>& stocks)
+{
+    QVector<int> keys;
+    for (int s : stocks)
+        if (s > 0 && !keys.contains(s))
+            keys.append(s);
+    std::sort(keys.begin(), keys.end());
+    QVector<int> tracked;
+    if (keys.isEmpty())
+        return tracked;
+    if (!query_) {
+        query_ = std::make_unique<db::Query>(tr_);
+        query_->prepare(trackedSql());
+    }
+    // The list is always as long: the statement is prepared once, the markers left over bind
+    // NULL, which matches no key.
+    for (qsizetype from = 0; from < keys.size(); from += kTrackedChunk) {
+        for (int i = 0; i < kTrackedChunk; ++i) {
+            const qsizetype at = from + i;
+            query_->bind(QStringLiteral("S%1").arg(i),
+                         at < keys.size() ? QVariant(keys[at]) : QVariant());
+        }
+        query_->exec();
+        while (query_->next())
+            tracked.append(query_->value(0).toInt());
+        query_->close();
+    }
+    std::sort(tracked.begin(), tracked.end());
+    return tracked;
+}
+
+AgreementWatch::AgreementWatch(db::Transaction& tr, const QVector<int>& stocks,
+                               TrackedStocks* trackedStocks)
+    : tr_(tr),
+      tracked_(trackedStocks ? trackedStocks->among(stocks) : TrackedStocks(tr).among(stocks))
 {
     for (const Fault& f : faultsOfTracked(tr_, tracked_))
         before_.insert(f.key(), f.gap());
 }
 
-std::optional<core::Refusal> AgreementWatch::refusal(const QString& document, bool deleting) const
+std::optional<core::Refusal> AgreementWatch::refusal(const std::function<QString()>& document,
+                                                     bool deleting) const
 {
     if (tracked_.isEmpty())
         return std::nullopt;
@@ -361,19 +542,24 @@ std::optional<core::Refusal> AgreementWatch::refusal(const QString& document, bo
             continue;
         const QString stock = stockName(tr_, f.stock);
         const QString text =
-            f.kind ? heldMessage(document, deleting, issuerName(tr_, *f.kind, f.docRefNo), stock,
+            f.kind ? heldMessage(document(), deleting, issuerName(tr_, *f.kind, f.docRefNo), stock,
                                  f.units, unitCount(f.quantity))
-                   : agreementMessage(document, deleting, stock, depotName(tr_, f.depot),
+                   : agreementMessage(document(), deleting, stock, depotName(tr_, f.depot),
                                       f.quantity, f.units);
         return core::Refusal{text, QStringLiteral("DİKKAT")};
     }
     return std::nullopt;
 }
 
-void AgreementWatch::require(const QString& document, bool deleting) const
+void AgreementWatch::require(const std::function<QString()>& document, bool deleting) const
 {
     if (const auto refused = refusal(document, deleting))
         throw core::RefusalError(*refused);
+}
+
+void AgreementWatch::require(const QString& document, bool deleting) const
+{
+    require([&document] { return document; }, deleting);
 }
 
 } // namespace serial

@@ -3,12 +3,14 @@
 // one: the quantity record (STKHAREKET) and the unit record (SERI).
 //  - A document holds no more units than its lines of the stock count (2.5 counts three), and
 //    a unit is held only by a document that is there: a unit it issued, or brought in, names
-//    it. A unit carried out on consignment into the period has no entry document here and its
-//    slip's lines stayed in the period before; it is held by the slip alone.
+//    it. A unit a year-end carried out on consignment with no entry document (one whose slip's
+//    lines stayed in the period before) is held by the slip alone.
 //  - Once every document of the stock that records units (purchases, sales, warehouse entries
 //    and exits, consignment slips; the productions record none) holds as many as its lines
-//    count, the quantity on hand in each warehouse equals its units in stock there. While a
-//    document still waits for its numbers, a warehouse may hold fewer or more of them.
+//    count, the quantity on hand in each warehouse equals its units in stock there. A document
+//    that still waits for numbers (its quantity less the units it holds; a production holds
+//    none) counts at its own warehouse only: on hand = units in stock + units awaited by the
+//    entries there - units awaited by the exits from there.
 // A posting reads the agreement of its stocks before it writes and refuses, naming its
 // document, whatever part of it the writing breaks or widens.
 #include "core/Refusal.h"
@@ -19,11 +21,14 @@
 #include <QMap>
 #include <QString>
 #include <QVector>
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace db {
+class Query;
 class Transaction;
-}
+} // namespace db
 
 namespace serial {
 
@@ -35,8 +40,11 @@ struct Fault
     int depot = 0;
     std::optional<Kind> kind;
     int docRefNo = 0;
-    db::Decimal quantity; // the warehouse's on hand; the document's unit count
-    int units = 0;        // the warehouse's units in stock; the units the document holds
+    // The warehouse's on hand less what its documents still await (entries less exits); the
+    // document's unit count.
+    db::Decimal quantity;
+    int units = 0; // the warehouse's units in stock; the units the document holds
+    int apart = 0; // a warehouse's units its records cannot account for
 
     QString key() const;
     // How far the records part.
@@ -45,6 +53,11 @@ struct Fault
 
 // The faults of the serial-tracked ones among the stocks (other stocks have none).
 QVector<Fault> agreementFaults(db::Transaction& tr, const QVector<int>& stocks);
+
+// Per warehouse of the stock (every one it has rows or units in), the units in stock its on
+// hand calls for: on hand less the units its own documents still await (entries less exits),
+// not below 0.
+QMap<int, int> unitsDue(db::Transaction& tr, int stock);
 
 // The document kinds whose rows count a serial kind's units, and the movement code they count.
 QVector<stock::DocKind> movementKinds(Kind kind);
@@ -66,15 +79,40 @@ QString agreementMessage(const QString& document, bool deleting, const QString& 
 QString heldMessage(const QString& document, bool deleting, const QString& holder,
                     const QString& stockName, int held, int units);
 
+// Which of a posting's stocks track serials: one statement, prepared once for the postings of
+// one window and executed once per document, so that a posting of stocks that track none pays
+// for nothing more.
+class TrackedStocks
+{
+public:
+    explicit TrackedStocks(db::Transaction& tr);
+    ~TrackedStocks();
+    TrackedStocks(const TrackedStocks&) = delete;
+    TrackedStocks& operator=(const TrackedStocks&) = delete;
+    // The serial-tracked ones among the stocks, in key order.
+    QVector<int> among(const QVector<int>& stocks);
+
+private:
+    db::Transaction& tr_;
+    std::unique_ptr<db::Query> query_;
+};
+
 // The agreement of the stocks as a posting found it, to be checked once it has written.
 class AgreementWatch
 {
 public:
-    AgreementWatch(db::Transaction& tr, const QVector<int>& stocks);
+    // `trackedStocks`: the posting's own statement, kept between its saves; none: one of its own.
+    AgreementWatch(db::Transaction& tr, const QVector<int>& stocks,
+                   TrackedStocks* trackedStocks = nullptr);
 
-    // The first fault the posting of `document` made or widened; nullopt when none.
-    std::optional<core::Refusal> refusal(const QString& document, bool deleting) const;
+    // Whether any of the stocks tracks serials: a posting of none has nothing to check.
+    bool watches() const { return !tracked_.isEmpty(); }
+    // The first fault the posting of `document` made or widened; nullopt when none. The name is
+    // read only for a refusal.
+    std::optional<core::Refusal> refusal(const std::function<QString()>& document,
+                                         bool deleting) const;
     // Throws core::RefusalError with that refusal.
+    void require(const std::function<QString()>& document, bool deleting) const;
     void require(const QString& document, bool deleting) const;
 
 private:

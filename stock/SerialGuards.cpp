@@ -160,6 +160,41 @@ std::optional<core::Refusal> cameBackRefusal(db::Transaction& tr, Kind exitKind,
     return std::nullopt;
 }
 
+QString unitsElsewhereMessage(const QString& document, const QString& serialNo,
+                              const QString& heldDepot, const QString& newDepot)
+{
+    return QStringLiteral("%1 KAYDEDİLEMEZ: ÇIKARDIĞI %2 SERİ NUMARALI ÜRÜN %3 DEPOSUNDAN ÇIKMIŞ, "
+                          "%4 DEPOSUNDA DEĞİL. DEPOYU DEĞİŞTİRMEDEN ÖNCE SERİ NUMARALARINI "
+                          "SİLİN")
+        .arg(document, serialNo, heldDepot, newDepot);
+}
+
+std::optional<core::Refusal> unitsElsewhereRefusal(db::Transaction& tr, Kind exitKind, int docRefNo,
+                                                   int depot)
+{
+    const QVariantMap stray =
+        db::Query::rows(tr,
+                        QStringLiteral("SELECT FIRST 1 S.SERINO, D.DEPOADI FROM SERI S LEFT JOIN "
+                                       "DEPO D ON D.REFNO = S.DEPO WHERE S.CEVRTIPI = :K AND "
+                                       "S.CEVRREFNO = :R AND S.DEPO IS DISTINCT FROM :D ORDER BY "
+                                       "S.REFNO"),
+                        {{QStringLiteral("K"), kindText(exitKind)},
+                         {QStringLiteral("R"), docRefNo},
+                         {QStringLiteral("D"), depot > 0 ? QVariant(depot) : QVariant()}})
+            .value(0);
+    if (stray.isEmpty())
+        return std::nullopt;
+    const QString newDepot =
+        db::Query::scalar(tr, QStringLiteral("SELECT DEPOADI FROM DEPO WHERE REFNO = :D"),
+                          {{QStringLiteral("D"), depot}})
+            .toString();
+    return core::Refusal{unitsElsewhereMessage(issuerName(tr, exitKind, docRefNo),
+                                               stray.value(QStringLiteral("SERINO")).toString(),
+                                               stray.value(QStringLiteral("DEPOADI")).toString(),
+                                               newDepot),
+                         QStringLiteral("DİKKAT")};
+}
+
 IssuedExcess issuedBeyondReceipts(db::Transaction& tr, const QVector<int>& stocks,
                                   const QVector<int>& depots)
 {

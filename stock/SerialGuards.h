@@ -43,6 +43,15 @@ std::optional<core::Refusal> cameBackRefusal(db::Transaction& tr, Kind exitKind,
                                              bool deleting);
 QString cameBackMessage(const QString& serialNo, const QString& entry, bool deleting);
 
+// An exit document whose numbers the clerk typed (a sale, a warehouse exit) now taking its units
+// from `depot`: a unit it issued from another warehouse is not there. Its numbers are the
+// clerk's, not to be swapped for others: the move is refused naming the document and the unit
+// until they are typed again for the new warehouse.
+std::optional<core::Refusal> unitsElsewhereRefusal(db::Transaction& tr, Kind exitKind, int docRefNo,
+                                                   int depot);
+QString unitsElsewhereMessage(const QString& document, const QString& serialNo,
+                              const QString& heldDepot, const QString& newDepot);
+
 // Per serial-tracked stock and warehouse of the given ones: the units issued from the
 // warehouse beyond all that ever came into it (in quantity); pairs without such units are left
 // out.

@@ -235,22 +235,24 @@ int unitCount(const db::Decimal& quantity)
 
 void followOnHand(db::Transaction& tr, const QVector<int>& stocks, const QVector<int>& depots)
 {
-    QVector<int> places;
-    for (int d : depots)
-        if (d > 0 && !places.contains(d))
-            places.append(d);
-    std::sort(places.begin(), places.end());
     QVector<int> tracked;
     for (int s : stocks)
         if (s > 0 && !tracked.contains(s))
             tracked.append(s);
     std::sort(tracked.begin(), tracked.end());
-    const QDate always(9999, 12, 31);
     for (int stock : tracked) {
         if (db::Query::scalar(tr, QStringLiteral("SELECT SERITAKIP FROM STOK WHERE REFNO = :S"),
                               {{QStringLiteral("S"), stock}})
                 .toInt() != 1)
             continue;
+        // What each warehouse's on hand calls for: the units its own documents still await
+        // are not there to move.
+        const QMap<int, int> due = unitsDue(tr, stock);
+        QVector<int> places;
+        for (int d : depots.isEmpty() ? due.keys().toVector() : depots)
+            if (d > 0 && !places.contains(d))
+                places.append(d);
+        std::sort(places.begin(), places.end());
         QVector<int> spare;     // units of warehouses holding more than they have on hand
         QMap<int, int> missing; // warehouse -> units it lacks
         for (int depot : places) {
@@ -261,7 +263,7 @@ void followOnHand(db::Transaction& tr, const QVector<int>& stocks, const QVector
                                                 "DEPO = :D AND CEVRREFNO IS NULL ORDER BY REFNO"),
                                  {{QStringLiteral("S"), stock}, {QStringLiteral("D"), depot}}))
                 held.append(r.value(QStringLiteral("REFNO")).toInt());
-            const int onHand = unitCount(stock::stockSums(tr, stock, depot, always).onHand());
+            const int onHand = due.value(depot);
             if (held.size() > onHand)
                 spare += held.mid(0, held.size() - onHand);
             else if (held.size() < onHand)
@@ -534,7 +536,11 @@ void SerialEntry::save()
             throw core::RefusalError(r.SERINO + QStringLiteral(" : ") + serial::notInStockMessage(),
                                      QStringLiteral("DİKKAT"));
     }
-    agreement.require(serial::issuerName(*tr_, kind_, doc_), false);
+    // Numbers typed on an entry whose goods a transfer took on before they were typed go where
+    // those goods went.
+    if (entry_)
+        serial::followOnHand(*tr_, stocks, {});
+    agreement.require([this] { return serial::issuerName(*tr_, kind_, doc_); }, false);
     scope.commit();
     tr_->commit();
 }

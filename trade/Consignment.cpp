@@ -307,7 +307,8 @@ int save(db::Transaction& tr, ConsignmentSlip slip, const QList<ConsignmentLine>
     stock::StockMovementWriter writer(tr);
     writer.rewriteDocument(doc, movements, stock::StockMovementWriter::defaultOptions(false));
     followSerials(tr, slip, lines);
-    agreement.require(serial::issuerName(tr, serialKindOf(slip), slip.REFNO), false);
+    agreement.require([&] { return serial::issuerName(tr, serialKindOf(slip), slip.REFNO); },
+                      false);
     if (written)
         *written = storedState(tr, slip.REFNO);
     scope.commit();

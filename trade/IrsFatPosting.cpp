@@ -122,6 +122,19 @@ db::Query& IrsFatPosting::statement(std::unique_ptr<db::Query>& slot, const QStr
     return *slot;
 }
 
+QList<QVariantMap> IrsFatPosting::keptRows(const QString& sql, const QVariantMap& params)
+{
+    std::unique_ptr<db::Query>& slot = stateReads_[sql];
+    db::Query& q = statement(slot, sql);
+    q.bind(params);
+    q.exec();
+    QList<QVariantMap> rows;
+    while (q.next())
+        rows.append(q.row());
+    q.close();
+    return rows;
+}
+
 bool IrsFatPosting::invoiceNumbered(trade::WindowKind windowKind)
 {
     return tradekind::isInvoiceWindowKind(windowKind);
@@ -296,7 +309,9 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
         QVector<int> stocks = serial::documentStocks(tr_, h.REFNO, documentKinds());
         for (const StoredLine& l : doc.lines)
             stocks << l.STOKREFNO;
-        agreement.emplace(tr_, stocks);
+        if (!trackedStocks_)
+            trackedStocks_ = std::make_unique<serial::TrackedStocks>(tr_);
+        agreement.emplace(tr_, stocks, trackedStocks_.get());
     }
     writeHeader(h);
     numbers_.sync(QStringLiteral("IRSFAT"), h.REFNO);
@@ -305,7 +320,7 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
     const serial::Kind serialKind =
         tradekind::isPurchase(doc.windowKind) ? serial::Kind::Purchase : serial::Kind::Sales;
     // The serial numbers a purchase brought in are where the document now says they went; the
-    // ones a sale issued are units of the warehouse it now sells from.
+    // ones the clerk typed on a sale must be units of the warehouse it now sells from.
     // A unit a sale gives back (another warehouse, a lowered quantity) whose number is in stock
     // again is refused first: it would be in stock twice.
     if (serials && serialKind == serial::Kind::Sales)
@@ -316,7 +331,9 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
     if (serials && serialKind == serial::Kind::Purchase)
         serial::moveEntered(tr_, serial::Kind::Purchase, h.REFNO, depotBefore, h.DEPOREFNO);
     else if (serials)
-        serial::followExitWarehouse(tr_, serial::Kind::Sales, h.REFNO, h.DEPOREFNO);
+        if (const auto refusal =
+                serial::unitsElsewhereRefusal(tr_, serial::Kind::Sales, h.REFNO, h.DEPOREFNO))
+            throw core::RefusalError(*refusal);
     // A purchase keeps bringing in at least the units of it that have been sold.
     if (serials && serialKind == serial::Kind::Purchase)
         if (const auto refusal = serial::cutBelowIssuedRefusal(tr_, serial::Kind::Purchase, h.REFNO,
@@ -327,12 +344,12 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
     if (serials)
         serial::fitToQuantities(tr_, serialKind, h.REFNO, h.DEPOREFNO);
     // What the invoice sells of a non-standard production's products stays within what it made.
-    if (serialKind == serial::Kind::Sales)
+    if (serialKind == serial::Kind::Sales && h.KAYNAKEVRREFNO > 0)
         if (const auto refusal = productionsale::oversoldRefusal(
                 tr_, h.KAYNAKEVRREFNO, serial::issuerName(tr_, serial::Kind::Sales, h.REFNO)))
             throw core::RefusalError(*refusal);
     if (agreement)
-        agreement->require(serial::issuerName(tr_, serialKind, h.REFNO), false);
+        agreement->require([&] { return serial::issuerName(tr_, serialKind, h.REFNO); }, false);
     if (tradekind::isInvoiceWindowKind(doc.windowKind)) {
         writeLedger(*doc.windowKind, doc.grandTotal, h, storedBefore);
         if (settings_.DVZKULLANIM == 1 && doc.alternateRate > db::Rate())
@@ -342,7 +359,12 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
         // ledger row follows the new lines, or the account would owe the old total.
         writeLedger(invoiceKindOf(doc.windowKind), doc.grandTotal, h, true);
     }
-    saved_ = storedState(tr_, h.REFNO, doc.windowKind);
+    {
+        const core::StoredState::RowReader kept =
+            [this](const QString& sql, const QVariantMap& params) { return keptRows(sql, params); };
+        saved_ = core::StoredState::read(storedShape(), h.REFNO,
+                                         storedName(kept, h.REFNO, doc.windowKind), kept);
+    }
     scope.commit();
     return h;
 }
@@ -395,12 +417,18 @@ QString IrsFatPosting::shownName(const IrsFatDocument& doc)
 
 QString IrsFatPosting::storedName(db::Transaction& tr, int refNo, trade::WindowKind windowKind)
 {
-    const QVariantMap head =
-        db::Query::rows(tr,
-                        QStringLiteral("SELECT IRSERI, IRNO, FATSERI, FATNO FROM IRSFAT WHERE "
-                                       "REFNO = :R"),
-                        {{QStringLiteral("R"), refNo}})
-            .value(0);
+    return storedName([&tr](const QString& sql,
+                            const QVariantMap& params) { return db::Query::rows(tr, sql, params); },
+                      refNo, windowKind);
+}
+
+QString IrsFatPosting::storedName(const core::StoredState::RowReader& rows, int refNo,
+                                  trade::WindowKind windowKind)
+{
+    const QVariantMap head = rows(QStringLiteral("SELECT IRSERI, IRNO, FATSERI, FATNO FROM IRSFAT "
+                                                 "WHERE REFNO = :R"),
+                                  {{QStringLiteral("R"), refNo}})
+                                 .value(0);
     // An invoice window holding a waybill it is about to invoice names the waybill.
     const bool invoice =
         invoiceNumbered(windowKind) && !head.value(QStringLiteral("FATNO")).isNull();
@@ -725,7 +753,8 @@ void IrsFatPosting::remove(int refNo, trade::WindowKind windowKind, const core::
         tradekind::isPurchase(windowKind) ? serial::Kind::Purchase : serial::Kind::Sales;
     if (hasSerialTable()) {
         agreement.emplace(tr_, serial::documentStocks(tr_, refNo, documentKinds()));
-        name = serial::issuerName(tr_, serialKind, refNo);
+        if (agreement->watches())
+            name = serial::issuerName(tr_, serialKind, refNo);
     }
     movements_.deleteDocument(refNo, documentKinds());
     // The log detail of the document is its own (its rows go by cascade); its kind is kept cut

@@ -15,6 +15,7 @@
 
 #include <QList>
 #include <QString>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -23,6 +24,10 @@ class DbError;
 class Query;
 class Transaction;
 } // namespace db
+
+namespace serial {
+class TrackedStocks;
+}
 
 namespace trade {
 
@@ -111,6 +116,8 @@ public:
                                          trade::WindowKind windowKind);
     // That name alone; empty for a document gone or without a number.
     static QString storedName(db::Transaction& tr, int refNo, trade::WindowKind windowKind);
+    static QString storedName(const core::StoredState::RowReader& rows, int refNo,
+                              trade::WindowKind windowKind);
     // The name of the document as the caller holds it (a save's refusal when the caller read
     // nothing beforehand).
     static QString shownName(const IrsFatDocument& doc);
@@ -173,6 +180,10 @@ private:
     core::CompanySettingsRecord settings_;
     int salesPoint_ = 0;
     std::optional<bool> serialTable_;
+    std::unique_ptr<serial::TrackedStocks> trackedStocks_; // the serial watch's, kept
+    // The statements that read the document's state after each save, prepared once.
+    std::map<QString, std::unique_ptr<db::Query>> stateReads_;
+    QList<QVariantMap> keptRows(const QString& sql, const QVariantMap& params);
     core::StoredState saved_;
     stock::StockMovementWriter movements_;
     finance::LedgerWriter ledger_;

@@ -452,7 +452,8 @@ int WaybillMerge::merge(const QList<WaybillRow>& given)
     }
     for (int i = 0; i < selected.size(); ++i)
         ClosingRefs::keepTrue(tr_, closed[i], selected[i].REFNO, mergeClosedText());
-    agreement.require(serial::issuerName(tr_, serialKindOf(target.TIPI), target.REFNO), false);
+    agreement.require(
+        [&] { return serial::issuerName(tr_, serialKindOf(target.TIPI), target.REFNO); }, false);
     scope.commit();
     return target.REFNO;
 }

@@ -1,5 +1,5 @@
 // Serial-numbered units follow their stock: a transfer moves units between its warehouses, an
-// exit or a sale whose warehouse changed issues units of its new warehouse, a deleted transfer
+// exit or a sale keeps the units typed on it (moved elsewhere it is refused), a deleted transfer
 // gives its units back. A random warehouse history is checked against a count of its own of
 // where every serial number is.
 #include "SerialStockFixture.h"
@@ -112,10 +112,11 @@ TEST_F(SerialsFollowStockTest, ATransferMovesAUnitAndItsDeleteBringsItBack)
     EXPECT_EQ(depotOf(QStringLiteral("SN2")), a);
 }
 
-// An exit issued SNA from A; its warehouse becomes B: SNA is back in stock in A and the exit
-// holds B's unit, so an exit from A may take SNA and one from B (nothing on hand) may not take
-// SNB. A sale whose warehouse changes does the same.
-TEST_F(SerialsFollowStockTest, AnExitOrASaleWhoseWarehouseChangesIssuesUnitsOfTheNewOne)
+// An exit issued SNA from A; its warehouse becomes B, which holds SNB: the clerk typed SNA, so
+// the move is refused naming the exit and SNA, never SNB put in its place; the exit stays at A
+// holding SNA. A sale whose warehouse changes likewise. With its numbers cleared first, the
+// document moves.
+TEST_F(SerialsFollowStockTest, AnExitOrASaleWhoseWarehouseChangesIsRefusedWhileItsUnitsAreNotThere)
 {
     enter(a, {QStringLiteral("SNA")});
     enter(b, {QStringLiteral("SNB")});
@@ -124,30 +125,50 @@ TEST_F(SerialsFollowStockTest, AnExitOrASaleWhoseWarehouseChangesIssuesUnitsOfTh
     exit.header.REFNO = posting.save(exit);
     typeSerials(serial::Kind::Exit, exit.header.REFNO, a, {QStringLiteral("SNA")});
 
-    exit.header.KAYNAKDEPO = b;
-    posting.save(exit);
-    EXPECT_TRUE(unit(QStringLiteral("SNA")).value(QStringLiteral("CEVRREFNO")).isNull());
-    EXPECT_EQ(unit(QStringLiteral("SNB")).value(QStringLiteral("CEVRREFNO")).toInt(),
+    stock::DepoHrkDocument moved = exit;
+    moved.header.KAYNAKDEPO = b;
+    EXPECT_EQ(refusalOf([&] { posting.save(moved); }),
+              serial::unitsElsewhereMessage(
+                  serial::issuerName(db.tr(), serial::Kind::Exit, exit.header.REFNO),
+                  QStringLiteral("SNA"), QStringLiteral("MERKEZ"), QStringLiteral("ŞUBE")));
+    EXPECT_EQ(posting.load(exit.header.REFNO)->header.KAYNAKDEPO, a);
+    EXPECT_EQ(unit(QStringLiteral("SNA")).value(QStringLiteral("CEVRREFNO")).toInt(),
               exit.header.REFNO);
-    EXPECT_TRUE(exitMayTake(a, QStringLiteral("SNA")));
-    EXPECT_FALSE(exitMayTake(b, QStringLiteral("SNB")));
+    EXPECT_TRUE(unit(QStringLiteral("SNB")).value(QStringLiteral("CEVRREFNO")).isNull());
+    EXPECT_DOUBLE_EQ(onHand(a), 0);
+    EXPECT_DOUBLE_EQ(onHand(b), 1);
 
-    // The sale takes SNA from A, then sells from B, where nothing is left: SNA goes back and
-    // the sale holds no unit until one is there.
+    // Its number cleared in its serial window, the exit moves to B and takes nothing there by
+    // itself.
+    {
+        stock::SerialEntry e(db.db(), serial::Kind::Exit, exit.header.REFNO, a);
+        e.open({{phone, QStringLiteral("TELEFON"), 1, true}});
+        ASSERT_FALSE(e.setSerial(0, QString()).has_value());
+        e.save();
+    }
+    ASSERT_EQ(serial::documentSerialCount(db.tr(), serial::Kind::Exit, exit.header.REFNO), 0);
+    EXPECT_EQ(refusalOf([&] { posting.save(moved); }), QString());
+    EXPECT_TRUE(unit(QStringLiteral("SNA")).value(QStringLiteral("CEVRREFNO")).isNull());
+    EXPECT_TRUE(unit(QStringLiteral("SNB")).value(QStringLiteral("CEVRREFNO")).isNull());
+    EXPECT_EQ(serial::documentSerialCount(db.tr(), serial::Kind::Exit, exit.header.REFNO), 0);
+
+    enter(c, {QStringLiteral("SNC")});
     trade::IrsFatPosting trade(db.tr(), {}, 0);
-    trade::IrsFatDocument sold = sale(a, 1);
+    trade::IrsFatDocument sold = sale(c, 1);
     sold.header = trade.save(sold);
-    typeSerials(serial::Kind::Sales, sold.header.REFNO, a, {QStringLiteral("SNA")});
-    sold.header.DEPOREFNO = b;
-    sold.header = trade.save(sold);
+    typeSerials(serial::Kind::Sales, sold.header.REFNO, c, {QStringLiteral("SNC")});
+    const QString saleName =
+        QStringLiteral("S %1 NOLU SATIŞ FATURASI").arg(sold.header.FATNO.toInt());
+    trade::IrsFatDocument soldElsewhere = sold;
+    soldElsewhere.header.DEPOREFNO = a;
+    EXPECT_EQ(refusalOf([&] { trade.save(soldElsewhere); }),
+              serial::unitsElsewhereMessage(saleName, QStringLiteral("SNC"), QStringLiteral("DEPO"),
+                                            QStringLiteral("MERKEZ")));
+    EXPECT_EQ(unit(QStringLiteral("SNC")).value(QStringLiteral("CEVRREFNO")).toInt(),
+              sold.header.REFNO);
     EXPECT_TRUE(unit(QStringLiteral("SNA")).value(QStringLiteral("CEVRREFNO")).isNull());
-    EXPECT_EQ(depotOf(QStringLiteral("SNA")), a);
-
-    // Back to A it holds nothing to move: the clerk types its number again.
-    sold.header.DEPOREFNO = a;
-    trade.save(sold);
-    EXPECT_EQ(serial::documentSerialCount(db.tr(), serial::Kind::Sales, sold.header.REFNO), 0);
-    EXPECT_TRUE(unit(QStringLiteral("SNA")).value(QStringLiteral("CEVRREFNO")).isNull());
+    EXPECT_DOUBLE_EQ(onHand(c), 0);
+    EXPECT_DOUBLE_EQ(onHand(a), 1);
 }
 
 // An entry whose warehouse changes takes its units along; once a transfer took one of them to
@@ -343,6 +364,81 @@ TEST_F(SerialsFollowStockTest, UnitsFollowConsignment)
     EXPECT_DOUBLE_EQ(onHand(a), 3);
 }
 
+// A document still waiting for its numbers counts at its own warehouse only: a consignment
+// return with nothing out (its slip has no serial window) or a sale typed without numbers
+// leaves the other warehouses and its own checked. SN1 went A to B to C and was sold from C;
+// deleting the A to B transfer would leave A one on hand above its units and B at -1.
+TEST_F(SerialsFollowStockTest, ADocumentWaitingForNumbersKeepsEveryWarehouseChecked)
+{
+    enum class Waiting { ReturnAtA, ReturnAtB, SaleFromA };
+    for (const Waiting w : {Waiting::ReturnAtA, Waiting::ReturnAtB, Waiting::SaleFromA}) {
+        SCOPED_TRACE(static_cast<int>(w));
+        db::Query::run(db.tr(), QStringLiteral("DELETE FROM SERI"));
+        db::Query::run(db.tr(), QStringLiteral("DELETE FROM STKHAREKET"));
+        db.tr().commit();
+        enter(a, {QStringLiteral("SN1"), QStringLiteral("SN2"), QStringLiteral("SN3")});
+        stock::DepoHrkPosting posting(db.tr(), false);
+        const int ab = posting.save(slip(DocKind::DepoSevk, a, b, 1));
+        posting.save(slip(DocKind::DepoSevk, b, c, 1));
+        trade::IrsFatPosting trade(db.tr(), {}, 0);
+        trade::IrsFatDocument sold = sale(c, 1);
+        sold.header = trade.save(sold);
+        typeSerials(serial::Kind::Sales, sold.header.REFNO, c, {QStringLiteral("SN1")});
+        const int at = w == Waiting::ReturnAtB ? b : a;
+        const double before = onHand(at);
+        if (w == Waiting::SaleFromA)
+            EXPECT_EQ(refusalOf([&] { trade.save(sale(a, 1)); }), QString());
+        else {
+            trade::ConsignmentSlip back; // a return with nothing out to this customer
+            back.TARIH = kDay;
+            back.EVRSERI = QStringLiteral("K");
+            back.EVRNO = ++number;
+            back.TIPI = QStringLiteral("G");
+            back.CARIREFNO = customer;
+            back.HEDEFDEPO = at;
+            EXPECT_EQ(refusalOf([&] {
+                          trade::Consignment::save(db.tr(), back, {{phone, 1}});
+                      }),
+                      QString());
+        }
+        EXPECT_NE(onHand(at), before); // the waiting document posted
+
+        const QString refused = refusalOf([&] { posting.remove(ab, DocKind::DepoSevk); });
+        EXPECT_TRUE(refused.contains(QStringLiteral("DEPOLAR ARASI SEVK SİLİNEMEZ")))
+            << refused.toStdString();
+        EXPECT_TRUE(posting.load(ab).has_value());
+        EXPECT_EQ(inStock(a), (QStringList{QStringLiteral("SN2"), QStringLiteral("SN3")}));
+    }
+}
+
+// A purchase of two at A whose numbers are not typed yet is sent on to B: the transfer moves no
+// unit and takes the awaited ones along. Typed afterwards, SN1 and SN2 land at B, where the
+// goods are: B may sell them, A has none. A transfer of units no warehouse awaits stays refused.
+TEST_F(SerialsFollowStockTest, NumbersTypedAfterATransferFollowIt)
+{
+    trade::IrsFatPosting trade(db.tr(), {}, 0);
+    trade::IrsFatDocument bought = purchase(a, 2);
+    bought.header = trade.save(bought);
+    stock::DepoHrkPosting posting(db.tr(), false);
+    EXPECT_EQ(refusalOf([&] { posting.save(slip(DocKind::DepoSevk, a, b, 2)); }), QString());
+    typeSerials(serial::Kind::Purchase, bought.header.REFNO, a,
+                {QStringLiteral("SN1"), QStringLiteral("SN2")});
+    EXPECT_TRUE(inStock(a).isEmpty());
+    EXPECT_EQ(inStock(b), (QStringList{QStringLiteral("SN1"), QStringLiteral("SN2")}));
+    EXPECT_DOUBLE_EQ(onHand(a), 0);
+    EXPECT_DOUBLE_EQ(onHand(b), 2);
+    EXPECT_TRUE(exitMayTake(b, QStringLiteral("SN1")));
+    EXPECT_FALSE(exitMayTake(a, QStringLiteral("SN1")));
+
+    // B has all its goods numbered: sending one of them on is a move of a unit; sending more
+    // than B has awaited or holds leaves C with goods nobody numbers.
+    EXPECT_EQ(refusalOf([&] { posting.save(slip(DocKind::DepoSevk, b, c, 1)); }), QString());
+    EXPECT_EQ(inStock(c), QStringList{QStringLiteral("SN1")});
+    const QString refused = refusalOf([&] { posting.save(slip(DocKind::DepoSevk, b, c, 2)); });
+    EXPECT_TRUE(refused.contains(QStringLiteral("KAYDEDİLEMEZ"))) << refused.toStdString();
+    EXPECT_EQ(inStock(b), QStringList{QStringLiteral("SN2")});
+}
+
 namespace {
 
 struct HistoryCase
@@ -400,20 +496,6 @@ struct Model
         for (const auto& [d, count] : missing)
             for (int n = 0; n < count && next < spare.size(); ++n)
                 units[spare[next++]].depot = d;
-    }
-
-    // A document that now takes from `depot`: units it held elsewhere go back, and the oldest
-    // unit in stock there is held in each one's place.
-    void exitFrom(int doc, int depot)
-    {
-        for (int i = 0; i < units.size(); ++i) {
-            if (units[i].heldBy != doc || units[i].depot == depot)
-                continue;
-            units[i].heldBy = 0;
-            const QVector<int> there = inStock(depot);
-            if (!there.isEmpty())
-                units[there.first()].heldBy = doc;
-        }
     }
 };
 
@@ -545,27 +627,23 @@ TEST_P(SerialHistoryTest, EveryUnitIsWhereTheHistorySaysItIs)
             m.onHand[depot] -= count;
             told = e.sale ? "sale" : "exit";
         } else if (what == 5 && !exits.isEmpty()) { // an exit's or a sale's warehouse changes
-            Exit& e = exits[pick(exits.keys())];
-            QVector<int> others;
-            for (int d : depots)
-                if (d != e.depot && m.inStock(d).size() >= e.quantity)
-                    others.append(d);
-            if (others.isEmpty())
-                continue;
-            const int to = pick(others);
-            if (e.sale) {
-                e.invoice.header.DEPOREFNO = to;
-                e.invoice.header = trade.save(e.invoice);
-            } else {
-                stock::DepoHrkDocument stored = *posting.load(e.refNo);
-                stored.header.KAYNAKDEPO = to;
-                posting.save(stored);
-            }
-            m.onHand[e.depot] += e.quantity;
-            m.onHand[to] -= e.quantity;
-            e.depot = to;
-            m.exitFrom(e.key, to);
-            told = "exit moved";
+            // Its typed numbers are units of its warehouse: the move is refused and nothing
+            // changes.
+            const Exit& e = exits[pick(exits.keys())];
+            const int to = depots[(depots.indexOf(e.depot) + 1) % depots.size()];
+            const QString refused = refusalOf([&] {
+                if (e.sale) {
+                    trade::IrsFatDocument moved = e.invoice;
+                    moved.header.DEPOREFNO = to;
+                    trade.save(moved);
+                } else {
+                    stock::DepoHrkDocument stored = *posting.load(e.refNo);
+                    stored.header.KAYNAKDEPO = to;
+                    posting.save(stored);
+                }
+            });
+            EXPECT_TRUE(refused.contains(QStringLiteral("KAYDEDİLEMEZ"))) << refused.toStdString();
+            told = "exit move refused";
         } else if (what == 6 && !transfers.isEmpty()) { // a transfer is deleted
             const int i = static_cast<int>(random.bounded(static_cast<quint32>(transfers.size())));
             const Transfer t = transfers.takeAt(i);

@@ -1,6 +1,6 @@
 // Serial-numbered units lent on consignment have left the warehouse: the year-end transfer
-// carries the warehouse's balance and exactly the numbers still in stock there, one number per
-// unit carried.
+// carries the warehouse's balance before the slip, the slip with its lines (so on hand is what it
+// was), the numbers still in stock there and the ones out as issued by the slip.
 #include "admin/YearEndFixture.h"
 #include "stock/DepoHrkPosting.h"
 #include "stock/StockKinds.h"
@@ -14,8 +14,9 @@ class YearEndSerialsTest : public YearEndFixture
 
 } // namespace
 
-// Two of three units are out on consignment: the new period has the one left in stock, and the
-// two out as issued by their slip (carried under its own key), not in stock.
+// Two of three units are out on consignment: the new period has one on hand, the one left in
+// stock, and the two out as issued by their slip (carried under its own key with its lines),
+// entered by the carry-over document as the slip's delete gives them back to stock.
 TEST_F(YearEndSerialsTest, UnitsOnConsignmentAreCarriedOutNotInStock)
 {
     const int depot = add(QStringLiteral("DEPO"), {{"DEPOADI", QStringLiteral("MERKEZ")}});
@@ -54,8 +55,10 @@ TEST_F(YearEndSerialsTest, UnitsOnConsignmentAreCarriedOutNotInStock)
     transfer(defaults());
     DirectDatabase target(newPeriodPath());
     EXPECT_DOUBLE_EQ(db::Query::scalar(target.tr,
-                                       QStringLiteral("select sum(MIKTAR) from STKHAREKET where "
-                                                      "STOKREFNO = :S and KABULDEPO = :D"),
+                                       QStringLiteral("select sum(iif(KABULDEPO = :D, MIKTAR, "
+                                                      "-MIKTAR)) from STKHAREKET where STOKREFNO "
+                                                      "= :S and (KABULDEPO = :D or VERENDEPO = "
+                                                      ":D)"),
                                        {{QStringLiteral("S"), phone}, {QStringLiteral("D"), depot}})
                          .toDouble(),
                      1);
@@ -77,7 +80,7 @@ TEST_F(YearEndSerialsTest, UnitsOnConsignmentAreCarriedOutNotInStock)
                                            ? QStringLiteral("nowhere")
                                            : QStringLiteral("by a document")));
     const QString out = QStringLiteral(" out by ") + stockkind::konsinyeCikis() +
-                        QStringLiteral(" its slip, entered nowhere");
+                        QStringLiteral(" its slip, entered by a document");
     EXPECT_EQ(carried, (QStringList{QStringLiteral("SN1") + out, QStringLiteral("SN2") + out,
                                     QStringLiteral("SN3 in stock")}));
 }

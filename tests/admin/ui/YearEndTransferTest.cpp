@@ -7,8 +7,13 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "finance/LedgerKinds.h"
+#include "stock/SerialKind.h"
+#include "stock/StockOnHand.h"
 #include "support/ExactRational.h"
+#include "support/RefusalText.h"
+#include "support/SerialInvariant.h"
 #include "support/TempDatabase.h"
+#include "trade/Consignment.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -434,6 +439,77 @@ INSTANTIATE_TEST_SUITE_P(Options, YearEndCostTest,
                                            CostCase{"LastPurchase", 2, 6.3}),
                          [](const ::testing::TestParamInfo<CostCase>& info) {
                              return std::string(info.param.name);
+                         });
+
+// Three numbered phones bought into the centre, two sent out on a consignment slip. The slip
+// goes on with its lines whatever the stock option: in the new period it loads with them and
+// may be deleted. With the stock balances its units go on with it (the phone left in stock and
+// the two it holds, all entered by the carry-over document), and its delete brings both back:
+// 3 on hand, 3 in stock. Without balances no unit goes on: the slip waits for its numbers, and
+// deleted it leaves nothing on hand and no unit.
+class YearEndConsignmentTest : public YearEndTransferTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(YearEndConsignmentTest, ACarriedSlipKeepsItsLinesAndItsUnitsFollowTheBalances)
+{
+    const bool balances = GetParam() != 0;
+    d1 = add("DEPO", {{"DEPOADI", QStringLiteral("MERKEZ")}});
+    c1 = add("CARI", {{"UNVANI", QStringLiteral("ALICI")}, {"TIPREFNO", 1}});
+    serial = add("STOK", {{"STOKADI", QStringLiteral("TELEFON")}, {"SERITAKIP", 1}});
+    move(G, Purchase, d1, 0, serial, 3, 40.00, Feb1, 106);
+    for (const char* number : {"SN-1", "SN-2", "SN-3"})
+        add("SERI", {{"STOKREFNO", serial},
+                     {"SERINO", QString::fromLatin1(number)},
+                     {"DEPO", d1},
+                     {"GEVRTIPI", serial::kindText(serial::Kind::Purchase)},
+                     {"GEVRREFNO", 106}});
+    trade::ConsignmentSlip slip;
+    slip.TARIH = Apr1;
+    slip.EVRSERI = QStringLiteral("K");
+    slip.EVRNO = 1;
+    slip.TIPI = C;
+    slip.KAYNAKDEPO = d1;
+    slip.CARIREFNO = c1;
+    const int out = trade::Consignment::save(src(), slip, {{serial, db::Decimal(2)}});
+    ASSERT_EQ(serial_invariant::violations(src()), QStringList());
+
+    ravon::YearEndOptions o = defaults();
+    o.stockOption = GetParam();
+    o.accountOption = 0;
+    transfer(o);
+    DirectDatabase target(newPeriodPath());
+    db::Transaction& t = target.tr;
+    const auto onHand = [&] {
+        return stock::stockSums(t, serial, d1, QDate(2012, 12, 31)).onHand().toDouble();
+    };
+    const auto units = [&](const QString& condition) {
+        return db::Query::scalar(t, QStringLiteral("select count(*) from SERI where ") + condition)
+            .toInt();
+    };
+
+    ASSERT_TRUE(trade::Consignment::load(t, out).has_value());
+    const QList<trade::ConsignmentLine> lines = trade::Consignment::loadLines(t, out, C);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].STKREFNO, serial);
+    EXPECT_EQ(lines[0].MIKTAR, db::Decimal(2));
+    EXPECT_DOUBLE_EQ(onHand(), balances ? 1 : -2);
+    EXPECT_EQ(units(QStringLiteral("CEVRREFNO is null")), balances ? 1 : 0);
+    EXPECT_EQ(units(QStringLiteral("CEVRREFNO is not null")), balances ? 2 : 0);
+    if (balances) // without them the slip waits for its numbers
+        EXPECT_EQ(serial_invariant::violations(t), QStringList());
+
+    EXPECT_EQ(refusalOf([&] { trade::Consignment::remove(t, out); }), QString());
+    EXPECT_FALSE(trade::Consignment::load(t, out).has_value());
+    EXPECT_DOUBLE_EQ(onHand(), balances ? 3 : 0);
+    EXPECT_EQ(units(QStringLiteral("CEVRREFNO is null")), balances ? 3 : 0);
+    EXPECT_EQ(serial_invariant::violations(t), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(StockOptions, YearEndConsignmentTest, ::testing::Values(2, 0),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == 0 ? std::string("NoBalances")
+                                                    : std::string("Balances");
                          });
 
 // A run that fails at its last step leaves the new period exactly as it was: every table's
