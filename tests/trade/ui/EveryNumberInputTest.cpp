@@ -185,7 +185,8 @@ QList<Input> cellsOf(QWidget* window, const QString& where)
                       in.caption + u'"';
             in.whole = rule->decimals == 0;
             in.negative = rule->allowNegative;
-            in.held = rule->decimals >= 0 ? qMin(rule->decimals, 4) : 4;
+            // A cell read as a rate says its six decimals; any other holds four at most.
+            in.held = rule->decimals >= 0 ? rule->decimals : 4;
             in.kind = in.whole ? core::TypedKind::Whole : core::TypedKind::Number;
             in.view = view;
             in.row = row;
