@@ -305,7 +305,12 @@ private:
             spin->selectAll();
         else if (auto* line = qobject_cast<QLineEdit*>(box))
             line->selectAll();
-        QTest::keyClicks(box, text);
+        // An empty text (a box restored to what it had) clears the selection, as the clerk's
+        // Delete does: typing nothing over it would leave the refused text in the box.
+        if (text.isEmpty())
+            QTest::keyClick(box, Qt::Key_Delete);
+        else
+            QTest::keyClicks(box, text);
         QTest::keyClick(box, Qt::Key_Tab);
         QTest::qWait(20);
         Clerk::settle();
