@@ -365,9 +365,9 @@ void walkNumbers(MenuWindows& menu, QWidget* w, const QString& name, Walk& walk,
 
 } // namespace
 
-// Disabled until the windows it fails in are mended or named with their reason: its first run
-// failed in 27 of the 61 module windows (the list is in the branch's notes) and the modal walk
-// ran past five minutes.
+// Disabled until the windows it fails in are mended or named with their reason: its last run
+// failed in 15 of the 61 module windows (the list and the reasons are in the branch's notes) and
+// the modal walk ran past five minutes.
 TEST_P(EveryNumberInput, DISABLED_TakesEachTextAsWrittenOrRefusesItWhereTyped)
 {
     const WindowCase& c = GetParam();
