@@ -60,9 +60,19 @@ std::optional<core::Refusal> check(const QString& text, const NumberField& field
         field.rule.decimals >= 0 ? qMin(field.rule.decimals, Number::Places) : Number::Places;
     if (decimalsOf(*cText) > held)
         return refusal(typedNumberDecimalsMessage(field.caption, held));
-    if (!exact || !withinDigits(*exact, field.wholeDigits))
+    // A whole number's own reading takes no comma: "12," (a trailing mark, no decimal) is the
+    // number before the mark there too, never told as a number too large.
+    const std::optional<Number> value = exact ? exact : Number::fromCText(*cText);
+    if (!value || !withinDigits(*value, field.wholeDigits))
         return refusal(typedNumberTooLargeMessage(field.caption));
     return std::nullopt;
+}
+
+// The reading of a text the check took: it has no more decimals than the field holds, and a
+// trailing mark ("12,") reads in a whole number as in any other.
+platform::NumberRule anyDecimals(const NumberField& field)
+{
+    return {field.rule.allowNegative, -1};
 }
 
 // The number of a text the check took: 0 for an empty box that may be empty; every other text
@@ -168,14 +178,14 @@ Decimal typedNumber(const QString& text, const NumberField& field)
 {
     if (std::optional<core::Refusal> refused = typedNumberCheck(text, field))
         throw RefusalError(*refused);
-    return takenNumber(text, platform::parseTypedDecimal(text, field.rule));
+    return takenNumber(text, platform::parseTypedDecimal(text, anyDecimals(field)));
 }
 
 Rate typedRate(const QString& text, const NumberField& field)
 {
     if (std::optional<core::Refusal> refused = typedRateCheck(text, field))
         throw RefusalError(*refused);
-    return takenNumber(text, platform::parseTypedRate(text, field.rule));
+    return takenNumber(text, platform::parseTypedRate(text, anyDecimals(field)));
 }
 
 int typedWhole(const QString& text, const NumberField& field)
@@ -183,8 +193,7 @@ int typedWhole(const QString& text, const NumberField& field)
     if (std::optional<core::Refusal> refused = typedWholeCheck(text, field))
         throw RefusalError(*refused);
     return static_cast<int>(
-        takenNumber(text, platform::parseTypedDecimal(text, {field.rule.allowNegative, 0}))
-            .truncatedWhole());
+        takenNumber(text, platform::parseTypedDecimal(text, anyDecimals(field))).truncatedWhole());
 }
 
 } // namespace core

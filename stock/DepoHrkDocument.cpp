@@ -1,7 +1,6 @@
 #include "stock/DepoHrkDocument.h"
 
 #include "core/DateRefusal.h"
-#include "core/UnfinishedLine.h"
 #include "stock/MeasureCalc.h"
 #include "stock/StockDocKind.h"
 #include "stock/StockKinds.h"
@@ -112,11 +111,12 @@ std::optional<core::Refusal> saveRefusal(const DepoHrkDocument& doc)
     if (auto refused =
             depohrk::warehouseRefusal(doc.kind, doc.header.KAYNAKDEPO, doc.header.HEDEFDEPO))
         return refused;
-    // A line with a quantity or a price but no stock is refused, never left out unsaid.
+    // A line with a quantity or a price but no stock, or with its stock at quantity 0, is
+    // refused, never left out unsaid.
     for (int row = 0; row < doc.lines.size(); ++row) {
         const DepoHrkLine& l = doc.lines[row];
-        if (l.STOKREFNO <= 0 && (!l.MIKTAR.isZero() || !l.BFIYAT.isZero()))
-            return core::unfinishedLineRefusal(row, QStringLiteral("STOK"));
+        if (auto refused = typedLineRefusal(row, l.STOKREFNO, l.MIKTAR, l.BFIYAT))
+            return refused;
     }
     for (const DepoHrkLine& l : doc.lines)
         if (l.MIKTAR.sign() < 0)

@@ -1,7 +1,5 @@
 #include "stock/DepoHrkEditor.h"
 
-#include "core/UnfinishedLine.h"
-
 #include "core/AmountOverflow.h"
 #include "core/StandardMessages.h"
 #include "db/ColumnFit.h"
@@ -321,13 +319,6 @@ bool DepoHrkEditor::save()
     doc.header = header_;
     for (const DepoHrkGridLine& l : lines_)
         doc.lines.append(l.line);
-    // A line the clerk gave its stock but left at quantity 0 would be no movement: it is refused
-    // naming its row, never left out of a slip said to be saved.
-    for (int row = 0; row < doc.lines.size(); ++row)
-        if (doc.lines[row].STOKREFNO > 0 && doc.lines[row].MIKTAR.isZero()) {
-            told_.append(core::noQuantityLineRefusal(row));
-            return false;
-        }
     if (const std::optional<core::Refusal> refusal = saveRefusal(doc)) {
         told_.append(*refusal);
         return false;

@@ -260,11 +260,11 @@ Outcome run(db::Transaction& tr, const QVector<stock::StockImportRow>& rows, int
             price.bind(QStringLiteral("D"), currency);
             price.exec();
         }
-        if (row.MIKTAR) {
-            if (warehouse == 0)
-                throw core::ImportError(row.line,
-                                        QStringLiteral("stok miktarları için giriş deposu "
-                                                       "seçilmemiş"));
+        if (row.MIKTAR && warehouse == 0)
+            throw core::ImportError(row.line, QStringLiteral("stok miktarları için giriş deposu "
+                                                             "seçilmemiş"));
+        // A quantity of 0 moves nothing: the card comes in without an entry line.
+        if (row.MIKTAR && !row.MIKTAR->isZero()) {
             stock::DepoHrkLine line;
             line.STOKREFNO = stock;
             line.MIKTAR = *row.MIKTAR;

@@ -1,6 +1,7 @@
 #include "stock/StockMovement.h"
 
 #include "core/Session.h"
+#include "core/UnfinishedLine.h"
 #include "db/IntCount.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -20,6 +21,19 @@ namespace stock {
 QString negativeQuantityMessage()
 {
     return QStringLiteral("MİKTAR SIFIRDAN KÜÇÜK OLAMAZ !!");
+}
+
+std::optional<core::Refusal> typedLineRefusal(int row, int stockRefNo, const db::Decimal& quantity,
+                                              const db::Decimal& price)
+{
+    if (stockRefNo <= 0) {
+        if (!quantity.isZero() || !price.isZero())
+            return core::unfinishedLineRefusal(row, QStringLiteral("STOK"));
+        return std::nullopt;
+    }
+    if (quantity.isZero())
+        return core::noQuantityLineRefusal(row);
+    return std::nullopt;
 }
 
 StockMovementWriter::StockMovementWriter(db::Transaction& tr) : tr_(tr)
@@ -94,6 +108,13 @@ QVector<int> StockMovementWriter::insertLines(const StockDocument& doc,
             {QStringLiteral("EVRAKTARIHI"), doc.EVRAKTARIHI},
             {QStringLiteral("EVRAKREFNO"), doc.EVRAKREFNO}});
     QVector<int> keys;
+    // Every posting refuses a typed line it cannot store before it writes; a poster that let
+    // one through is refused here rather than storing the document without it.
+    if (options.skipEmptyLines)
+        for (int row = 0; row < lines.size(); ++row)
+            if (const auto refused = typedLineRefusal(row, lines[row].STOKREFNO, lines[row].MIKTAR,
+                                                      lines[row].BFIYAT))
+                throw core::RefusalError(*refused);
     for (const StockMovementLine& line : lines) {
         if (options.skipEmptyLines && !isStorable(line))
             continue;

@@ -2,6 +2,7 @@
 // Writes the STKHAREKET rows of one document. Every document that moves stock saves its
 // lines through here: the document's old rows (named by header key and kind) are deleted
 // and the current lines inserted, with their colour/size splits, in one unit of work.
+#include "core/Refusal.h"
 #include "db/Decimal.h"
 #include "stock/StockDocKind.h"
 
@@ -11,6 +12,7 @@
 #include <QVariant>
 #include <QVector>
 #include <memory>
+#include <optional>
 
 namespace db {
 class Query;
@@ -66,13 +68,21 @@ struct StockMovementLine
 // refused with this ("MİKTAR SIFIRDAN KÜÇÜK OLAMAZ !!").
 QString negativeQuantityMessage();
 
+// A line of a document at its row (0 up) that the clerk typed into (a stock, a quantity, a
+// price) but left without its stock or at quantity 0 is refused naming its row: a movement is
+// stored only for a line with both, and such a line had been left out of a save that said it
+// succeeded. A row nothing was typed into is no line and passes.
+std::optional<core::Refusal> typedLineRefusal(int row, int stockRefNo, const db::Decimal& quantity,
+                                              const db::Decimal& price);
+
 class StockMovementWriter
 {
 public:
     struct Options
     {
-        // Warehouse and trade documents never store a line without a stock or with
-        // quantity 0; consignment and production store every line.
+        // Warehouse and trade documents store no row for a line nothing was typed into and
+        // refuse a typed line without a stock or with quantity 0 (typedLineRefusal, naming its
+        // place among the lines handed in); consignment and production store every line.
         bool skipEmptyLines = true;
         // The company keeps colour or size detail (RENKVAR or BEDENVAR is 1).
         bool colourSizeDetail = false;
@@ -104,7 +114,7 @@ public:
     QVector<int> rewriteDocument(const StockDocument& doc, const QVector<StockMovementLine>& lines,
                                  const Options& options);
 
-    // Whether a line is stored under skipEmptyLines.
+    // Whether a line is stored under skipEmptyLines: it has its stock and a quantity.
     static bool isStorable(const StockMovementLine& line);
 
 private:

@@ -11,7 +11,6 @@
 #include "core/Session.h"
 #include "core/StoredState.h"
 #include "core/TurkishText.h"
-#include "core/UnfinishedLine.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -184,8 +183,8 @@ std::optional<core::Refusal> IrsFatPosting::unfinishedLine(const IrsFatDocument&
 {
     for (int row = 0; row < doc.lines.size(); ++row) {
         const StoredLine& l = doc.lines[row];
-        if (l.STOKREFNO <= 0 && (!l.MIKTAR.isZero() || !l.BFIYAT.isZero()))
-            return core::unfinishedLineRefusal(row, QStringLiteral("STOK"));
+        if (auto refused = stock::typedLineRefusal(row, l.STOKREFNO, l.MIKTAR, l.BFIYAT))
+            return refused;
     }
     return std::nullopt;
 }

@@ -69,8 +69,8 @@ public:
     // A document without the date of its kind (an invoice's, a waybill's): its ledger row and
     // stock movements are dated by it. save() refuses it before anything is written.
     static std::optional<core::Refusal> dateRefusal(const IrsFatDocument& doc);
-    // The first line holding a quantity or a price without a stock, named by its row (its
-    // place among the document's lines, 0 up); save() refuses it too.
+    // The first line holding a quantity or a price without a stock, or its stock at quantity
+    // 0, named by its row (its place among the document's lines, 0 up); save() refuses it too.
     static std::optional<core::Refusal> unfinishedLine(const IrsFatDocument& doc);
     // A document whose line amounts or totals cannot be computed (a value too large for them):
     // its save would post a total that is not the lines'. save() refuses it too.

@@ -6,11 +6,11 @@
 #include "core/FormulaQuantity.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
-#include "core/UnfinishedLine.h"
 #include "db/DbError.h"
 #include "db/IntCount.h"
 #include "db/Transaction.h"
 #include "stock/SalePrices.h"
+#include "stock/StockMovement.h"
 #include "trade/LinePricing.h"
 #include "trade/OrderClosing.h"
 #include "trade/OrderInvoicing.h"
@@ -556,16 +556,13 @@ bool OrderEditor::save()
     QList<trade::OrderLine> lines;
     for (int row = 0; row < lines_.size(); ++row) {
         const trade::OrderLine& l = lines_[row].line;
-        if (l.STOKREFNO > 0 && l.MIKTAR.isZero()) {
-            told_.append(core::noQuantityLineRefusal(row));
+        // Named by its row in the grid: the order stores only the lines with their stock.
+        if (auto refused = stock::typedLineRefusal(row, l.STOKREFNO, l.MIKTAR, l.BFIYAT)) {
+            told_.append(*refused);
             return false;
         }
-        if (l.STOKREFNO > 0) {
+        if (l.STOKREFNO > 0)
             lines.append(l);
-        } else if (!l.MIKTAR.isZero() || !l.BFIYAT.isZero()) {
-            told_.append(core::unfinishedLineRefusal(row, QStringLiteral("STOK")));
-            return false;
-        }
     }
     if (const auto refused = OrderStore::saveRefusal(header_, lines)) {
         told_.append(*refused);

@@ -4,7 +4,6 @@
 #include "core/DocumentNumbering.h"
 #include "core/PostingRights.h"
 #include "core/Rounding.h"
-#include "core/UnfinishedLine.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -284,10 +283,12 @@ std::optional<core::Refusal> saveRefusal(const OrderHeader& header,
     for (const trade::OrderLine& l : lines)
         if (l.MIKTAR.sign() < 0)
             return core::Refusal{stock::negativeQuantityMessage(), dikkat};
-    // A line of a stock left at quantity 0 is refused, never left out of the stored order.
+    // A line typed without its stock or left at quantity 0 is refused, never left out of the
+    // stored order.
     for (int row = 0; row < lines.size(); ++row)
-        if (lines[row].STOKREFNO > 0 && lines[row].MIKTAR.isZero())
-            return core::noQuantityLineRefusal(row);
+        if (auto refused = stock::typedLineRefusal(row, lines[row].STOKREFNO, lines[row].MIKTAR,
+                                                   lines[row].BFIYAT))
+            return refused;
     return std::nullopt;
 }
 

@@ -1,12 +1,16 @@
 #include "core/ui/AmountCell.h"
 
 #include "core/AmountOverflow.h"
+#include "core/Refusal.h"
 #include "core/ui/RefusalBoxes.h"
+#include "core/ui/TypedNumberBox.h"
 #include "platform/DecimalText.h"
 #include "platform/ui/EnterEdits.h"
 
 #include <QSignalBlocker>
 #include <QTableWidget>
+
+#include <stdexcept>
 
 namespace {
 
@@ -26,6 +30,21 @@ bool takeTypedAmountCell(QTableWidget* grid, QTableWidgetItem* item, const db::D
         const QSignalBlocker block(grid);
         item->setText(text);
     };
+    // A text the cell cannot take ("1.2", a minus, a decimal too many) is told and stays for
+    // correction, the cell opened again on it: the refusal had been thrown out of the grid's
+    // signal, past every window, with nothing told.
+    const QString typed = item->text();
+    if (const std::optional<core::Refusal> refused = core::refusalOf([&] {
+            try {
+                core::typedAmountOrZero(typed, caption);
+            } catch (const std::overflow_error&) {
+                // a number too large for the amounts is told below, and undone
+            }
+        })) {
+        core::showRefusal(*refused);
+        core::reopenForCorrection(grid, item->row(), item->column(), typed);
+        return false;
+    }
     return core::refuseAmountOverflow(
         caption,
         [&] {

@@ -15,7 +15,8 @@ class QTableWidgetItem;
 
 // Takes the text typed into item (a cell of grid). take reads the lines and computes their
 // totals, throwing std::overflow_error when they do not fit; it runs with the cell showing the
-// typed value. On a refusal the cell shows previous (blank for zero) and false is returned.
+// typed value. On a refusal the cell shows previous (blank for zero) and false is returned; a
+// text the cell cannot read is told and kept, the cell opened again on it, and false returned.
 bool takeTypedAmountCell(QTableWidget* grid, QTableWidgetItem* item, const db::Decimal& previous,
                          const std::function<void()>& take);
 

@@ -34,8 +34,8 @@ QList<QAbstractItemView*> gridsOf(QWidget* window)
 
 // Commits the editor the clerk is typing in on the grid's current cell. A list box or a check
 // box shown in a cell for good (setIndexWidget) is the cell's own widget, which hands its
-// choice on as it is made: it is left alone. False when the cell refused the text: the editor
-// then stays open on it, for correction.
+// choice on as it is made: it is left alone. False when the cell refused the text: the cell then
+// opens again on it in an editor of its own, for correction.
 bool commitEditor(QAbstractItemView* grid)
 {
     const QModelIndex index = grid->currentIndex();
@@ -51,11 +51,13 @@ bool commitEditor(QAbstractItemView* grid)
     // (and the model's reading of the text) is the one every cell goes through.
     const int refusals = refusalsOf(grid);
     emit delegate->commitData(editor);
-    if (refusalsOf(grid) != refusals)
-        return false;
+    const bool taken = refusalsOf(grid) == refusals;
+    // Closed even when refused, as Enter closes it: the cell opening again on the text takes the
+    // focus from this editor, whose leaving would hand the refused text in again, be refused and
+    // open the cell again, without end.
     if (editor)
         emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
-    return true;
+    return taken;
 }
 
 bool isSaveKey(const QKeySequence& keys)

@@ -19,6 +19,12 @@
 
 namespace stock {
 
+core::NumberField slipNumberField()
+{
+    return core::documentNumberField(QStringLiteral("Evrak Seri -Sıra No"),
+                                     platform::NumberRule::whole());
+}
+
 SlipHeaderBoxes SlipHeaderBoxes::build(QWidget* window)
 {
     SlipHeaderBoxes h;
@@ -28,8 +34,8 @@ SlipHeaderBoxes SlipHeaderBoxes::build(QWidget* window)
     h.series = core::makeSeriesBox(window);
     h.number = new QLineEdit(window);
     h.number->setObjectName(QStringLiteral("NumberEdit"));
-    setNumberInput(h.number, core::documentNumberField().rule);
-    core::guardTypedNumber(h.number, core::documentNumberField());
+    setNumberInput(h.number, slipNumberField().rule);
+    core::guardTypedNumber(h.number, slipNumberField());
     h.reason = new QComboBox(window);
     h.reason->setObjectName(QStringLiteral("ReasonBox"));
     h.source = new QComboBox(window);

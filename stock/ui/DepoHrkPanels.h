@@ -3,6 +3,7 @@
 // the button row and the key hints. Each builds its widgets in the window, in the order the
 // keyboard walks them, and hands them back; the window connects them and shows or hides them
 // by the kind of slip.
+#include "core/TypedNumber.h"
 
 class ModuleWindow;
 class EnterLineEdit;
@@ -16,6 +17,10 @@ class QPushButton;
 class QWidget;
 
 namespace stock {
+
+// The slip's number as typed into "Evrak Seri -Sıra No": a whole number, as the slip is numbered
+// and shown (a decimal had been stored and the box showed it rounded).
+core::NumberField slipNumberField();
 
 // "Evrak Tarihi", "Evrak Seri -Sıra No", "Hareket Nedeni", "Kaynak Depo", "Hedef Depo",
 // "Açıklama".

@@ -326,7 +326,7 @@ void TDepoHrkFrm::readHeader()
     // A number the box refuses is not read: the header keeps what it had, and a save first
     // asks the box, which tells the clerk and keeps the text for correction.
     if (const auto number =
-            core::typedDocumentNumber(head_.number->text(), core::documentNumberField()))
+            core::typedDocumentNumber(head_.number->text(), stock::slipNumberField()))
         h.EVRAKNO = *number;
     h.HRKNEDENI =
         editor_->kind() == stock::DocKind::DepoSevk ? 0 : head_.reason->currentData().toInt();

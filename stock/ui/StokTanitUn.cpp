@@ -42,6 +42,13 @@
 
 namespace {
 
+// "Çarpan" of the alternative units: how many of the unit before one is, read with a rate's six
+// decimals and never negative.
+core::NumberField unitFactorField()
+{
+    return {QStringLiteral("Çarpan"), platform::NumberRule{false, db::Rate::Places}};
+}
+
 void fillCombo(QComboBox* combo, const core::NamedKeys& rows)
 {
     const QVariant kept = combo->currentData();
@@ -339,14 +346,22 @@ QWidget* TStokTanitFrm::buildUnitsPage()
     units_->setHorizontalHeaderLabels(
         {QStringLiteral("Birim Adı"), QStringLiteral("Çarpan"), QStringLiteral("Alt Birim")});
     units_->horizontalHeader()->setStretchLastSection(true);
-    units_->setItemDelegateForColumn(
-        1, new NumberItemDelegate(platform::NumberRule::decimal(), units_));
+    // The factor is read as a rate, with its six decimals: the cell says so, so a text with a
+    // seventh is refused where it was typed, never taken silently and told only at the save.
+    units_->setItemDelegateForColumn(1, new NumberItemDelegate(unitFactorField().rule, units_));
     units_->installEventFilter(new UnitKeys(this, units_));
     connect(units_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (!filling_ && item->column() == 1) {
-            markEdited();
-            refreshUnitChain();
+        if (filling_ || item->column() != 1)
+            return;
+        // A refused text is told and stays in the cell, its editor opened again on it.
+        const QString text = item->text();
+        if (!text.trimmed().isEmpty() &&
+            !core::typedTextTaken(text, unitFactorField(), core::TypedKind::Rate)) {
+            core::reopenForCorrection(units_, item->row(), item->column(), text);
+            return;
         }
+        markEdited();
+        refreshUnitChain();
     });
     return units_;
 }
@@ -660,14 +675,13 @@ QVector<stock::AlternativeUnit> TStokTanitFrm::unitRows() const
         // Checked first: a factor that is no number or does not fit throws core::RefusalError;
         // an empty cell is 0.
         const QString text = units_->item(r, 1) ? units_->item(r, 1)->text() : QString();
-        const QTableWidgetItem* header = units_->horizontalHeaderItem(1);
-        if (const std::optional<core::Refusal> refused = core::typedCheck(
-                text, {header ? header->text() : QString()}, core::TypedKind::Rate))
+        if (const std::optional<core::Refusal> refused =
+                core::typedCheck(text, unitFactorField(), core::TypedKind::Rate))
             throw core::RefusalError(*refused);
         // Read exactly from the text the check took, with a rate's six decimals.
-        u.ALTCARPAN = stock::UnitFactor::fromCText(
-                          core::typedRate(text, {header ? header->text() : QString()}).toCText())
-                          .value();
+        u.ALTCARPAN =
+            stock::UnitFactor::fromCText(core::typedRate(text, unitFactorField()).toCText())
+                .value();
         rows.append(u);
     }
     return rows;

@@ -62,6 +62,8 @@ const TypedCase kCases[] = {
     {"WholeLargest", K::Whole, "2147483647", 0, true, O::Taken, "2147483647"},
     {"WholeBeyondAnInteger", K::Whole, "2147483648", 0, true, O::TooLarge, ""},
     {"WholeWithDecimals", K::Whole, "1,5", 0, true, O::Decimals, ""},
+    {"WholeWithATrailingMark", K::Whole, "12,", 0, true, O::Taken, "12"},
+    {"AmountWithATrailingMark", K::Number, "12,", 0, true, O::Taken, "12"},
 };
 
 class TypedNumberTest : public ::testing::TestWithParam<TypedCase>

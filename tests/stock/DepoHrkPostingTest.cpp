@@ -89,21 +89,31 @@ TEST_F(DepoHrkPostingTest, EntryExitAndTransferPostTheirRowsAndMoveOnHand)
         document(DocKind::DepoGiris, 0, s.a,
                  {line(s.plain, 10, 2.5), line(s.shirt, 5, 20, {{s.red, 0, 2}, {s.blue, 0, 3}}),
                   line(0, 4, 1), line(s.plain, 0, 1)});
-    // A line with a quantity but no stock is refused naming its row, nothing written (it had
-    // been left out without a word).
-    try {
-        posting.save(typed);
-        ADD_FAILURE() << "a line without its stock was saved";
-    } catch (const core::RefusalError& e) {
-        EXPECT_EQ(e.message(), core::unfinishedLineRefusal(2, QStringLiteral("STOK")).message);
+    // A line with a quantity but no stock, and a line of a stock and a price left at quantity
+    // 0, are each refused naming its row, nothing written (they had been left out without a
+    // word). A row nothing was typed into is no line.
+    typed.lines.append(stock::DepoHrkLine{});
+    const QList<std::pair<int, QString>> refusals{
+        {2, core::unfinishedLineRefusal(2, QStringLiteral("STOK")).message},
+        {3, core::noQuantityLineRefusal(3).message}};
+    for (const auto& [row, message] : refusals) {
+        try {
+            posting.save(typed);
+            ADD_FAILURE() << "an unfinished line was saved";
+        } catch (const core::RefusalError& e) {
+            EXPECT_EQ(e.message(), message);
+        }
+        EXPECT_EQ(
+            db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM STKHAREKET")).toInt(),
+            0);
+        typed.lines[row] = stock::DepoHrkLine{}; // the clerk empties the row
     }
-    typed.lines.removeAt(2);
     const int entry = posting.save(typed);
     EXPECT_EQ(
         movementRows(entry),
         (QStringList{QStringLiteral("G|Depo Giriş Fişi|A|1|%1||%2|10|2.5").arg(s.a).arg(s.plain),
                      QStringLiteral("G|Depo Giriş Fişi|A|1|%1||%2|5|20").arg(s.a).arg(s.shirt)}))
-        << "lines without a quantity are not stored";
+        << "rows nothing was typed into are not stored";
     EXPECT_EQ(splitRows(entry), (QStringList{QStringLiteral("0 %1 %2 2").arg(s.a).arg(s.red),
                                              QStringLiteral("0 %1 %2 3").arg(s.a).arg(s.blue)}));
     EXPECT_EQ(onHand(s.plain, s.a), 10);

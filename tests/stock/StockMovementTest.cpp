@@ -1,4 +1,5 @@
 #include "stock/StockMovement.h"
+#include "core/UnfinishedLine.h"
 #include "stock/StockKinds.h"
 #include "stock/StockOnHand.h"
 
@@ -119,17 +120,38 @@ TEST_F(StockMovementTest, DateBoundIncludesTheDayAndExcludesTheNext)
     EXPECT_EQ(onHand(stock::allDepots(), kDay.addDays(1)), 7);
 }
 
-TEST_F(StockMovementTest, SavingTwiceLeavesOneSetOfRowsAndSkipsEmptyLines)
+// A row nothing was typed into is no line and stores nothing; a line of a stock at quantity 0 or
+// a quantity without its stock is refused naming its place among the lines, and the document's
+// rows stay as they were (they had been left out of a save that said it succeeded).
+TEST_F(StockMovementTest, SavingTwiceLeavesOneSetOfRowsAndRefusesUnfinishedLines)
 {
     stock::StockMovementWriter w(t.tr());
     const QVector<stock::StockMovementLine> lines{line(stockkind::in(), a, 0, s, 3),
-                                                  line(stockkind::in(), a, 0, s, 0),
-                                                  line(stockkind::in(), a, 0, 0, 4)};
+                                                  line(stockkind::in(), a, 0, 0, 0)};
     w.rewriteDocument(doc(1, stockkind::alisFaturasi()), lines, plain);
     w.rewriteDocument(doc(1, stockkind::alisFaturasi()), lines, plain);
     // Another kind with the same header key is another document.
     w.rewriteDocument(doc(1, stockkind::depoGiris()), {line(stockkind::in(), a, 0, s, 1)}, plain);
     t.tr().commit();
+
+    const struct
+    {
+        stock::StockMovementLine unfinished;
+        QString told;
+    } cases[] = {{line(stockkind::in(), a, 0, s, 0), core::noQuantityLineRefusal(2).message},
+                 {line(stockkind::in(), a, 0, 0, 4),
+                  core::unfinishedLineRefusal(2, QStringLiteral("STOK")).message}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told.toStdString());
+        QVector<stock::StockMovementLine> typed = lines;
+        typed.append(c.unfinished);
+        try {
+            w.rewriteDocument(doc(1, stockkind::alisFaturasi()), typed, plain);
+            ADD_FAILURE() << "an unfinished line was left out";
+        } catch (const core::RefusalError& e) {
+            EXPECT_EQ(e.message(), c.told);
+        }
+    }
 
     EXPECT_EQ(rowCount(1, stockkind::alisFaturasi()), 1);
     EXPECT_EQ(rowCount(1, stockkind::depoGiris()), 1);

@@ -71,16 +71,24 @@ TEST_F(IrsFatPostingTest, SalesInvoiceWritesHeaderLinesSideRowsLedgerAndRate)
                  line(s.plain, 0, 5), line(0, 4, 5)};
     doc.grandTotal = db::Decimal::fromDouble(256.5);
     doc.alternateRate = D("31.25");
-    // A line with a quantity and a price but no stock is refused naming its row, nothing
-    // written (it had been left out of the stored invoice without a word).
-    try {
-        posting.save(doc);
-        ADD_FAILURE() << "a line without its stock was saved";
-    } catch (const core::RefusalError& e) {
-        EXPECT_EQ(e.message(), core::unfinishedLineRefusal(3, QStringLiteral("STOK")).message);
+    // A line of a stock and a price left at quantity 0, and a line with a quantity and a price
+    // but no stock, are each refused naming its row, nothing written (they had been left out of
+    // the stored invoice without a word). A row nothing was typed into is no line.
+    doc.lines.append(trade::StoredLine{});
+    const QList<std::pair<int, QString>> refusals{
+        {2, core::noQuantityLineRefusal(2).message},
+        {3, core::unfinishedLineRefusal(3, QStringLiteral("STOK")).message}};
+    for (const auto& [row, message] : refusals) {
+        try {
+            posting.save(doc);
+            ADD_FAILURE() << "an unfinished line was saved";
+        } catch (const core::RefusalError& e) {
+            EXPECT_EQ(e.message(), message);
+        }
+        EXPECT_EQ(count(QStringLiteral("IRSFAT")), 0);
+        EXPECT_EQ(count(QStringLiteral("STKHAREKET")), 0);
+        doc.lines[row] = trade::StoredLine{}; // the clerk empties the row
     }
-    EXPECT_EQ(count(QStringLiteral("IRSFAT")), 0);
-    doc.lines.removeLast();
     const trade::IrsFatHeader h = posting.save(doc);
 
     ASSERT_GT(h.REFNO, 0);
@@ -94,7 +102,7 @@ TEST_F(IrsFatPostingTest, SalesInvoiceWritesHeaderLinesSideRowsLedgerAndRate)
     EXPECT_EQ(head.value("SANOKREFNO").toInt(), 3);
     EXPECT_EQ(head.value("ISKONTO").toDouble(), 5);
 
-    // A line with quantity 0 is not stored.
+    // The rows emptied (nothing typed) are not stored.
     const auto rows = lines(h.REFNO);
     ASSERT_EQ(rows.size(), 2);
     for (const QVariantMap& r : rows) {
@@ -394,7 +402,7 @@ TEST_F(IrsFatPostingTest, RequiredEntriesInOrder)
 {
     const trade::IrsFatDocument complete = [this] {
         trade::IrsFatDocument d = salesInvoice(s, QStringLiteral("A"), 1);
-        d.lines = {line(s.plain, 0, 0)}; // a line with a stock counts, even of quantity 0
+        d.lines = {line(s.plain, 1, 0)}; // a line with a stock counts, even at price 0
         return d;
     }();
     EXPECT_FALSE(trade::IrsFatPosting::missingEntry(complete));
@@ -442,6 +450,15 @@ TEST_F(IrsFatPostingTest, RequiredEntriesInOrder)
     const auto refusal = trade::IrsFatPosting::missingEntry(unfinished);
     ASSERT_TRUE(refusal);
     EXPECT_EQ(refusal->message, core::unfinishedLineRefusal(0, QStringLiteral("STOK")).message);
+    // A line of a stock and a price left at quantity 0 is refused by its row too; a row nothing
+    // was typed into is no line.
+    trade::IrsFatDocument noQuantity = complete;
+    noQuantity.lines = {trade::StoredLine{}, line(s.plain, 1, 5), line(s.plain, 0, 5)};
+    const auto noQuantityRefusal = trade::IrsFatPosting::missingEntry(noQuantity);
+    ASSERT_TRUE(noQuantityRefusal);
+    EXPECT_EQ(noQuantityRefusal->message, core::noQuantityLineRefusal(2).message);
+    noQuantity.lines.removeLast();
+    EXPECT_FALSE(trade::IrsFatPosting::missingEntry(noQuantity));
     // A waybill window asks for the waybill's series and number.
     trade::IrsFatDocument waybill = salesWaybill(s, QStringLiteral("İR"), 3);
     waybill.lines = complete.lines;

@@ -254,8 +254,10 @@ inline void unitsEntryStays(TempDatabase& db)
     const QString saleName = serial::issuerName(tr, serial::Kind::Sales, sold.header.REFNO);
     const QStringList before = units(tr);
 
+    // The clerk takes KALEM out (a line left at quantity 0 is refused naming its row); the
+    // invoice keeps a line of another stock.
     trade::IrsFatDocument none = bought;
-    none.lines[0].MIKTAR = 0;
+    none.lines[0] = posting_test::line(x.s.tracked, 1, 100);
     EXPECT_EQ(
         refusalOf([&] { posting.save(none); }),
         serial::cutBelowIssuedMessage(QStringLiteral("SN1"), saleName, QStringLiteral("KALEM"), 1));

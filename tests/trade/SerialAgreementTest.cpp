@@ -84,8 +84,8 @@ protected:
 
 } // namespace
 
-// A sale or a warehouse exit of SN1 and SN2 lowered to 1 gives SN2 back, lowered to 0 gives
-// both: on hand and the units in stock move together, and a later exit may take them again.
+// A sale or a warehouse exit of SN1 and SN2 lowered to 1 gives SN2 back, its phone taken out
+// gives both: on hand and the units in stock move together, and a later exit may take them again.
 TEST_F(SerialAgreementTest, ALoweredSaleOrExitGivesItsNewestUnitsBack)
 {
     const QStringList three{QStringLiteral("SN1"), QStringLiteral("SN2"), QStringLiteral("SN3")};
@@ -108,10 +108,16 @@ TEST_F(SerialAgreementTest, ALoweredSaleOrExitGivesItsNewestUnitsBack)
         }
         for (const int lowered : {1, 0}) {
             if (sale) {
-                sold.lines[0].MIKTAR = lowered;
+                if (lowered == 0)
+                    takePhoneOut(sold);
+                else
+                    sold.lines[0].MIKTAR = lowered;
                 sold.header = trade.save(sold);
             } else {
-                exit.lines[0].MIKTAR = lowered;
+                if (lowered == 0)
+                    takePhoneOut(exit);
+                else
+                    exit.lines[0].MIKTAR = lowered;
                 posting.save(exit);
             }
             EXPECT_EQ(violations(), QStringList()) << lowered;
@@ -308,7 +314,7 @@ TEST_F(SerialAgreementTest, ASaleWhoseUnitCameBackKeepsIt)
         QStringLiteral("SN1"), serial::issuerName(db.tr(), serial::Kind::Entry, back), false);
 
     trade::IrsFatDocument lowered = sold;
-    lowered.lines[0].MIKTAR = 0;
+    takePhoneOut(lowered);
     trade::IrsFatDocument moved = sold;
     moved.header.DEPOREFNO = b;
     for (const trade::IrsFatDocument& changed : {lowered, moved})

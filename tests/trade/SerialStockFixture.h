@@ -21,8 +21,8 @@ protected:
         b = trade_build::depot(tr, QStringLiteral("ŞUBE"));
         c = trade_build::depot(tr, QStringLiteral("DEPO"));
         customer = trade_build::account(tr, QStringLiteral("ALICI"), 0);
-        const int kdv = trade_build::vatRate(tr, 18);
-        phone = trade_build::stock(tr, QStringLiteral("TELEFON"), QStringLiteral("T1"), kdv, kdv);
+        vat = trade_build::vatRate(tr, 18);
+        phone = trade_build::stock(tr, QStringLiteral("TELEFON"), QStringLiteral("T1"), vat, vat);
         db::Query::run(tr, QStringLiteral("UPDATE STOK SET SERITAKIP = 1 WHERE REFNO = :R"),
                        {{QStringLiteral("R"), phone}});
         tr.commit();
@@ -44,6 +44,18 @@ protected:
         d.lines = {l};
         return d;
     }
+
+    // The clerk takes the phone out of a document by emptying its row (a line left at quantity 0
+    // is refused naming its row): an invoice, which needs a line, keeps one of a cable instead;
+    // a slip is left without lines.
+    void takePhoneOut(trade::IrsFatDocument& d)
+    {
+        if (!cable)
+            cable = trade_build::stock(db.tr(), QStringLiteral("KABLO"), QStringLiteral("C1"), vat,
+                                       vat);
+        d.lines[0] = posting_test::line(cable, 1, 10);
+    }
+    static void takePhoneOut(stock::DepoHrkDocument& d) { d.lines.clear(); }
 
     // The clerk's serial window on a document: every number must be accepted.
     void typeSerials(serial::Kind kind, int doc, int depot, const QStringList& numbers)
@@ -90,7 +102,7 @@ protected:
     }
 
     TempDatabase db;
-    int a = 0, b = 0, c = 0, customer = 0, phone = 0;
+    int a = 0, b = 0, c = 0, customer = 0, phone = 0, vat = 0, cable = 0;
     int number = 0;
 };
 

@@ -222,7 +222,7 @@ TEST_F(SerialsFollowStockTest, ATransferWhoseUnitWasSoldFromItsTargetStays)
     stock::DepoHrkDocument elsewhere = *posting.load(transfer);
     elsewhere.header.HEDEFDEPO = c;
     stock::DepoHrkDocument none = *posting.load(transfer);
-    none.lines[0].MIKTAR = 0;
+    takePhoneOut(none);
     for (const stock::DepoHrkDocument& changed : {elsewhere, none})
         EXPECT_EQ(refusalOf([&] { posting.save(changed); }),
                   serial::transferIssuedMessage(QStringLiteral("SN1"), QStringLiteral("ŞUBE"),
@@ -258,7 +258,7 @@ TEST_F(SerialsFollowStockTest, AnEntryKeepsBringingInTheUnitsThatLeftStock)
     const QString saleName = serial::issuerName(db.tr(), serial::Kind::Sales, sold.header.REFNO);
 
     trade::IrsFatDocument none = bought;
-    none.lines[0].MIKTAR = 0;
+    takePhoneOut(none);
     EXPECT_EQ(refusalOf([&] { trade.save(none); }),
               serial::cutBelowIssuedMessage(QStringLiteral("SN1"), saleName,
                                             QStringLiteral("TELEFON"), 1));
@@ -273,7 +273,7 @@ TEST_F(SerialsFollowStockTest, AnEntryKeepsBringingInTheUnitsThatLeftStock)
     const int exit = posting.save(slip(DocKind::DepoCikis, b, 0, 1));
     typeSerials(serial::Kind::Exit, exit, b, {QStringLiteral("SN3")});
     stock::DepoHrkDocument emptied = *posting.load(entry);
-    emptied.lines[0].MIKTAR = 0;
+    takePhoneOut(emptied);
     EXPECT_EQ(refusalOf([&] { posting.save(emptied); }),
               serial::cutBelowIssuedMessage(QStringLiteral("SN3"),
                                             serial::issuerName(db.tr(), serial::Kind::Exit, exit),

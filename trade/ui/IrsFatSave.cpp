@@ -14,8 +14,6 @@
 #include "trade/ui/IrsFatPanels.h"
 #include "trade/ui/IrsFatUn.h"
 
-#include "core/UnfinishedLine.h"
-
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -222,13 +220,6 @@ void TIrsFatFrm::save()
         refuse(*missing);
         return;
     }
-    // A line the clerk gave its stock (a price, an amount) but left at quantity 0 would be no
-    // movement: it is refused naming its row, never left out of a document said to be saved.
-    for (int row = 0; row < doc.lines.size(); ++row)
-        if (doc.lines[row].STOKREFNO > 0 && doc.lines[row].MIKTAR.isZero()) {
-            refuse(core::noQuantityLineRefusal(row));
-            return;
-        }
     // A total that cannot be computed is never posted: what the boxes show would be stale.
     if (!lines_->totalsComputable()) {
         ShowMsgBox(totalsOverflowMessage(), QStringLiteral("DİKKAT"));

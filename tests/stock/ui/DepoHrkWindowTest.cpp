@@ -206,8 +206,9 @@ TEST_F(DepoHrkWindowTest, ASaveTypedIntoTheWindowTellsItsOutcome)
 }
 
 // The slip number is read as typed: a trailing decimal mark is the number before it (once read
-// as 0), a text that is no number or goes beyond NUMERIC(18,1) is told in Turkish at the save and
-// nothing is stored; the text stays for correction, and the corrected number is stored as typed.
+// as 0), a text that is no number, goes beyond NUMERIC(18,1) or has a decimal (a slip is numbered
+// whole: "12,5" had been stored and shown as 13) is told in Turkish at the save and nothing is
+// stored; the text stays for correction, and the corrected number is stored as typed.
 TEST_F(DepoHrkWindowTest, TheHeaderNumberIsReadAsTypedOrRefused)
 {
     const QString caption = QStringLiteral("Evrak Seri -Sıra No");
@@ -219,7 +220,8 @@ TEST_F(DepoHrkWindowTest, TheHeaderNumberIsReadAsTypedOrRefused)
     } cases[] = {
         {QStringLiteral("12,"), QString(), 12},
         {QStringLiteral(","), core::typedNumberNotReadMessage(caption), 13},
-        {QStringLiteral("123456789012345678"), core::typedNumberTooLargeMessage(caption), 14}};
+        {QStringLiteral("123456789012345678"), core::typedNumberTooLargeMessage(caption), 14},
+        {QStringLiteral("12,5"), core::typedNumberDecimalsMessage(caption, 0), 15}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         auto w = window(stock::DocKind::DepoGiris);

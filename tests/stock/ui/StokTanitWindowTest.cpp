@@ -1,10 +1,12 @@
 #include "core/Session.h"
+#include "core/TypedNumber.h"
 #include "db/Query.h"
 #include "stock/StockKinds.h"
 #include "stock/ui/StkDetayUn.h"
 #include "stock/ui/StokTanitUn.h"
 
 #include "stock/StockBuilders.h"
+#include "support/GridTyping.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -293,3 +296,65 @@ TEST_F(StokTanitWindowTest, PictureAndFeaturesReachTheDetailViewer)
 }
 
 } // namespace
+
+// "Çarpan" of the alternative units is read as a rate: a factor with six decimals is kept
+// exactly, and a text it cannot hold (a seventh decimal), one that could mean two numbers or a
+// minus is refused where it was typed, the cell's editor opened again on the text; the card
+// stores nothing of it. A seventh decimal had been taken silently by the cell and told only when
+// the card was saved.
+TEST_F(StokTanitWindowTest, TheUnitFactorCellRefusesWhereTypedWhatItCannotHold)
+{
+    const int refNo = storedCard();
+    TStokTanitFrm w(t.tr());
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(w.loadCard(refNo));
+    click(w, "DuzeltBtn");
+    w.showUnitsPage();
+    auto* grid = w.findChild<QTableWidget*>(QStringLiteral("AltBirimGrid"));
+    ASSERT_NE(grid, nullptr);
+    const QModelIndex factor = grid->model()->index(0, 1);
+    const QString caption = QStringLiteral("Çarpan");
+    const struct
+    {
+        const char* typed;
+        QString told;
+    } refused[] = {{"1,0000005", core::typedNumberDecimalsMessage(caption, 6)},
+                   {"0.500", core::typedNumberStrayPointMessage(caption)},
+                   {"1.2", core::typedNumberStrayPointMessage(caption)},
+                   {"-5", core::typedNumberNegativeMessage(caption)}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.typed);
+        box.clear();
+        gridtyping::typeIntoCell(grid, factor, QString::fromLatin1(c.typed));
+        QTest::qWait(20);
+        EXPECT_EQ(box.texts(), QStringList{c.told});
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr) << "the cell opens again on the text";
+        EXPECT_EQ(editor->text(), QString::fromLatin1(c.typed));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTest::qWait(20);
+        // Saved meanwhile, the card is refused and keeps its factor.
+        box.clear();
+        w.saveCard();
+        EXPECT_TRUE(box.texts().contains(c.told)) << box.texts().join(u'|').toStdString();
+        EXPECT_EQ(stock::StockCardStore(t.tr()).loadUnits(refNo).value(0).ALTCARPAN,
+                  stock::UnitFactor(10));
+    }
+    // Six decimals and fewer are taken as typed and stored exactly.
+    for (const auto& [typed, stored] :
+         {std::pair{"1,00005", "1.00005"}, {"2,000001", "2.000001"}}) {
+        SCOPED_TRACE(typed);
+        box.clear();
+        gridtyping::typeIntoCell(grid, factor, QString::fromLatin1(typed));
+        QTest::qWait(20);
+        EXPECT_TRUE(box.texts().isEmpty()) << box.texts().join(u'|').toStdString();
+        w.saveCard();
+        EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+        EXPECT_EQ(stock::StockCardStore(t.tr()).loadUnits(refNo).value(0).ALTCARPAN,
+                  stock::UnitFactor::fromCText(QString::fromLatin1(stored)).value());
+        click(w, "DuzeltBtn");
+        w.showUnitsPage();
+    }
+}

@@ -185,7 +185,8 @@ QList<Input> cellsOf(QWidget* window, const QString& where)
                       in.caption + u'"';
             in.whole = rule->decimals == 0;
             in.negative = rule->allowNegative;
-            in.held = rule->decimals >= 0 ? qMin(rule->decimals, 4) : 4;
+            // A cell read as a rate says its six decimals; any other holds four at most.
+            in.held = rule->decimals >= 0 ? rule->decimals : 4;
             in.kind = in.whole ? core::TypedKind::Whole : core::TypedKind::Number;
             in.view = view;
             in.row = row;
@@ -304,7 +305,12 @@ private:
             spin->selectAll();
         else if (auto* line = qobject_cast<QLineEdit*>(box))
             line->selectAll();
-        QTest::keyClicks(box, text);
+        // An empty text (a box restored to what it had) clears the selection, as the clerk's
+        // Delete does: typing nothing over it would leave the refused text in the box.
+        if (text.isEmpty())
+            QTest::keyClick(box, Qt::Key_Delete);
+        else
+            QTest::keyClicks(box, text);
         QTest::keyClick(box, Qt::Key_Tab);
         QTest::qWait(20);
         Clerk::settle();
@@ -359,9 +365,9 @@ void walkNumbers(MenuWindows& menu, QWidget* w, const QString& name, Walk& walk,
 
 } // namespace
 
-// Disabled until the windows it fails in are mended or named with their reason: its first run
-// failed in 27 of the 61 module windows (the list is in the branch's notes) and the modal walk
-// ran past five minutes.
+// Disabled until the windows it fails in are mended or named with their reason: its last run
+// failed in 15 of the 61 module windows (the list and the reasons are in the branch's notes) and
+// the modal walk ran past five minutes.
 TEST_P(EveryNumberInput, DISABLED_TakesEachTextAsWrittenOrRefusesItWhereTyped)
 {
     const WindowCase& c = GetParam();

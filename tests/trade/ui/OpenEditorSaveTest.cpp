@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Menu, OpenEditorSaves, ::testing::ValuesIn(openEditorCa
                          });
 
 // A figure the open cell cannot take is told and kept for correction; F2 stores nothing.
-TEST(OpenEditorRefused, DISABLED_F2StoresNothingWhileTheCellHoldsARefusedText)
+TEST(OpenEditorRefused, F2StoresNothingWhileTheCellHoldsARefusedText)
 {
     MenuWindows menu;
     menu.closer.start();
