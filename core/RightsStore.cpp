@@ -1,5 +1,6 @@
 #include "core/RightsStore.h"
 
+#include "core/PostingRights.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 
@@ -99,6 +100,7 @@ QList<Grant> RightsStore::moduleGrants(int objectNo) const
 
 bool RightsStore::grantModule(int objectNo, const QString& user)
 {
+    core::requireRight(QStringLiteral("THakFrm"));
     if (user.isEmpty() || holds(moduleGrants(objectNo), user))
         return false;
     db::Query::run(tr_,
@@ -112,6 +114,7 @@ bool RightsStore::grantModule(int objectNo, const QString& user)
 
 void RightsStore::revokeModule(int grantRefNo)
 {
+    core::requireRight(QStringLiteral("THakFrm"));
     db::Query::run(tr_, QStringLiteral("delete from HAKLAR where REFNO = :REFNO"),
                    one(QStringLiteral("REFNO"), grantRefNo));
 }
@@ -137,6 +140,7 @@ QList<Grant> RightsStore::companyGrants(int firmRefNo, const QString& period) co
 
 bool RightsStore::grantCompany(int firmRefNo, const QString& period, const QString& user)
 {
+    core::requireRight(QStringLiteral("THakFrm"));
     if (user.isEmpty() || holds(companyGrants(firmRefNo, period), user))
         return false;
     db::Query::run(
@@ -152,6 +156,7 @@ bool RightsStore::grantCompany(int firmRefNo, const QString& period, const QStri
 
 void RightsStore::revokeCompany(int grantRefNo)
 {
+    core::requireRight(QStringLiteral("THakFrm"));
     db::Query::run(tr_, QStringLiteral("delete from FRMHAKLAR where REFNO = :REFNO"),
                    one(QStringLiteral("REFNO"), grantRefNo));
 }
@@ -183,6 +188,7 @@ QList<QPair<int, QString>> RightsStore::usersWithKeys() const
 
 void RightsStore::saveRestriction(RestrictionRow& row)
 {
+    core::requireRight(QStringLiteral("THakFrm"));
     QVariantMap p{{QStringLiteral("KULREFNO"), row.KULREFNO},
                   {QStringLiteral("SILME"), row.SILME},
                   {QStringLiteral("DUZELTME"), row.DUZELTME}};
@@ -204,6 +210,7 @@ void RightsStore::saveRestriction(RestrictionRow& row)
 
 void RightsStore::removeRestriction(int refNo)
 {
+    core::requireRight(QStringLiteral("THakFrm"));
     db::Query::run(tr_, QStringLiteral("delete from KISITLAMA where REFNO = :REFNO"),
                    one(QStringLiteral("REFNO"), refNo));
 }

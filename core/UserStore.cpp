@@ -1,6 +1,7 @@
 #include "core/UserStore.h"
 
 #include "core/PasswordHash.h"
+#include "core/PostingRights.h"
 #include "core/TurkishText.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -65,6 +66,7 @@ std::optional<Refusal> UserStore::saveRefusal(const UserRecord& user, bool passw
 void UserStore::save(UserRecord& user, const std::optional<QString>& password,
                      const QString& actingUser)
 {
+    core::requireRight(QStringLiteral("KullaniciFrm"));
     UserRecord u = user;
     u.KADI = TrUpperCase(u.KADI.trimmed());
     const QString typed = password.value_or(QString());
@@ -119,6 +121,7 @@ std::optional<Refusal> UserStore::removeRefusal(const UserRecord& user)
 
 void UserStore::remove(const UserRecord& user)
 {
+    core::requireRight(QStringLiteral("KullaniciFrm"));
     if (const auto refused = removeRefusal(user))
         throw RefusalError(*refused);
     db::TransactionScope scope(tr_);

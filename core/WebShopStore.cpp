@@ -1,5 +1,6 @@
 #include "core/WebShopStore.h"
 
+#include "core/PostingRights.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 
@@ -37,6 +38,7 @@ QList<core::WebGroup> groups(db::Transaction& tr, GroupOrder order)
 
 void saveGroup(db::Transaction& tr, const core::WebGroup& group)
 {
+    core::requireRight(QStringLiteral("NetFrm"));
     write(tr,
           QStringLiteral(
               "update STKGRP set GRUPADI = :GRUPADI, NETSIRANO = :NETSIRANO where REFNO = :REFNO"),
@@ -62,6 +64,7 @@ QList<core::WebStock> stocks(db::Transaction& tr)
 
 void setStockFlags(db::Transaction& tr, int stockRefNo, qint16 netKontrol, qint16 oneri)
 {
+    core::requireRight(QStringLiteral("NetFrm"));
     write(tr,
           QStringLiteral(
               "update STOK set NETKONTROL = :NETKONTROL, ONERI = :ONERI where REFNO = :REFNO"),
@@ -96,6 +99,7 @@ QList<core::WebAccount> accounts(db::Transaction& tr)
 
 void setAccountUserName(db::Transaction& tr, int cariRefNo, const QString& userName)
 {
+    core::requireRight(QStringLiteral("NetFrm"));
     write(tr, QStringLiteral("update CARI set NETKULADI = :NETKULADI where REFNO = :REFNO"),
           {{QStringLiteral("NETKULADI"), userName.isEmpty() ? QVariant() : QVariant(userName)},
            {QStringLiteral("REFNO"), cariRefNo}});
@@ -103,6 +107,7 @@ void setAccountUserName(db::Transaction& tr, int cariRefNo, const QString& userN
 
 void setAccountPassword(db::Transaction& tr, int cariRefNo, const QString& password)
 {
+    core::requireRight(QStringLiteral("NetFrm"));
     write(tr, QStringLiteral("update CARI set NETPAROLA = :NETPAROLA where REFNO = :REFNO"),
           {{QStringLiteral("NETPAROLA"), password.isEmpty() ? QVariant() : QVariant(password)},
            {QStringLiteral("REFNO"), cariRefNo}});
@@ -147,6 +152,7 @@ QList<core::BasketLine> basket(db::Transaction& tr, int customerRefNo)
 
 void removeCustomer(db::Transaction& tr, int customerRefNo)
 {
+    core::requireRight(QStringLiteral("NetFrm"));
     const QVariantMap key{{QStringLiteral("REFNO"), customerRefNo}};
     db::TransactionScope scope(tr);
     // Only the lines of new members name a NETCARI key; a dealer's lines name an account.

@@ -1,5 +1,6 @@
 #include "expense/ExpenseDefinitions.h"
 
+#include "core/PostingRights.h"
 #include "core/Refusal.h"
 #include "core/Session.h"
 #include "db/Query.h"
@@ -13,6 +14,24 @@ namespace {
 bool anyRow(db::Transaction& tr, const QString& sql, int key)
 {
     return !db::Query::scalar(tr, sql, {{QStringLiteral("K"), key}}).isNull();
+}
+
+// The groups, the items' names and descriptions and the personnel group are the expense
+// definitions window's; a person's barcode is the personnel barcode window's, which gives the
+// persons defined there their numbers.
+const QString kDefinitions = QStringLiteral("GiderTanitFrm");
+const QString kBarcodes = QStringLiteral("PerBarkodFrm");
+
+// The rights an item's write needs, by what it changes against the stored row.
+QStringList itemCommands(const ExpenseItem& stored, const ExpenseItem& written)
+{
+    QStringList commands;
+    if (stored.REFNO <= 0 || stored.GREFNO != written.GREFNO ||
+        stored.KALEMADI != written.KALEMADI.left(50) || stored.ACK != written.ACK.left(50))
+        commands << kDefinitions;
+    if (stored.BARKOD != written.BARKOD.left(30))
+        commands << kBarcodes;
+    return commands;
 }
 
 } // namespace
@@ -88,6 +107,7 @@ ExpenseItem ExpenseDefinitions::item(int refNo)
 
 int ExpenseDefinitions::saveGroup(ExpenseGroup& g)
 {
+    core::requireRight(kDefinitions);
     db::TransactionScope scope(tr_);
     const bool isNew = g.REFNO <= 0;
     const int key =
@@ -111,6 +131,7 @@ int ExpenseDefinitions::saveItem(ExpenseItem& i)
 {
     if (i.GREFNO <= 0) // an item belongs to a group (a required column)
         throw core::RefusalError(finance::expenseGroupMissingMessage(), QStringLiteral("DİKKAT"));
+    core::requireRights(itemCommands(i.REFNO > 0 ? item(i.REFNO) : ExpenseItem(), i));
     db::TransactionScope scope(tr_);
     const bool isNew = i.REFNO <= 0;
     const int key =
@@ -162,6 +183,7 @@ bool ExpenseDefinitions::itemInUse(int item)
 
 bool ExpenseDefinitions::removeGroup(int group)
 {
+    core::requireRight(kDefinitions);
     db::TransactionScope scope(tr_);
     if (groupInUse(group))
         return false;
@@ -173,6 +195,7 @@ bool ExpenseDefinitions::removeGroup(int group)
 
 bool ExpenseDefinitions::removeItem(int item)
 {
+    core::requireRight(kDefinitions);
     db::TransactionScope scope(tr_);
     if (itemInUse(item))
         return false;
@@ -191,6 +214,7 @@ int ExpenseDefinitions::personnelGroup()
 
 void ExpenseDefinitions::setPersonnelGroup(int group)
 {
+    core::requireRight(kDefinitions);
     db::TransactionScope scope(tr_);
     const QVariant value = group > 0 ? QVariant(group) : QVariant();
     db::Query::run(tr_,

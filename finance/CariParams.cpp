@@ -1,5 +1,6 @@
 #include "finance/CariParams.h"
 
+#include "core/PostingRights.h"
 #include "core/ReferenceMap.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -27,6 +28,7 @@ QList<CariGroup> groups(db::Transaction& tr)
 
 void saveGroup(db::Transaction& tr, CariGroup& group)
 {
+    core::requireRight(QStringLiteral("CariParamFrm"));
     db::TransactionScope scope(tr);
     int refNo = group.REFNO;
     const bool isNew = refNo == 0;
@@ -48,6 +50,7 @@ void saveGroup(db::Transaction& tr, CariGroup& group)
 
 void removeGroup(db::Transaction& tr, int refNo)
 {
+    core::requireRight(QStringLiteral("CariParamFrm"));
     db::TransactionScope scope(tr);
     // A stored document keeps the account group it was written with.
     if (const auto refusal =
@@ -70,6 +73,7 @@ QList<CariType> types(db::Transaction& tr)
 
 void saveType(db::Transaction& tr, CariType& type)
 {
+    core::requireRight(QStringLiteral("CariParamFrm"));
     db::TransactionScope scope(tr);
     int refNo = type.REFNO;
     const bool isNew = refNo == 0;
@@ -85,6 +89,7 @@ void saveType(db::Transaction& tr, CariType& type)
 
 void removeType(db::Transaction& tr, int refNo)
 {
+    core::requireRight(QStringLiteral("CariParamFrm"));
     db::TransactionScope scope(tr);
     // A stored document keeps the account type it was written with.
     if (const auto refusal =

@@ -1,5 +1,6 @@
 #include "finance/CurrencyList.h"
 
+#include "core/PostingRights.h"
 #include "core/ReferenceMap.h"
 #include "core/Session.h"
 #include "db/Query.h"
@@ -30,6 +31,7 @@ QList<Currency> currencies(db::Transaction& tr, bool activeOnly)
 
 void save(db::Transaction& tr, Currency& currency)
 {
+    core::requireRight(QStringLiteral("GDvzKurGirFrm"));
     db::TransactionScope scope(tr);
     int refNo = currency.REFNO;
     const bool isNew = refNo == 0;
@@ -51,6 +53,7 @@ void save(db::Transaction& tr, Currency& currency)
 
 void remove(db::Transaction& tr, int refNo)
 {
+    core::requireRight(QStringLiteral("GDvzKurGirFrm"));
     db::TransactionScope scope(tr);
     // A stored document keeps the currency it was written with.
     if (const auto refusal =
@@ -75,6 +78,7 @@ CurrencySettings loadSettings(db::Transaction& tr)
 
 void storeSettings(db::Transaction& tr, const CurrencySettings& settings)
 {
+    core::requireRight(QStringLiteral("GDvzKurGirFrm"));
     db::TransactionScope scope(tr);
     QVariant refNo =
         db::Query::scalar(tr, QStringLiteral("select first 1 REFNO from AYARLAR order by REFNO"));

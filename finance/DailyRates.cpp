@@ -1,5 +1,6 @@
 #include "finance/DailyRates.h"
 
+#include "core/PostingRights.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 
@@ -52,6 +53,7 @@ QList<DailyRateLine> load(db::Transaction& tr, const QDate& day)
 
 void save(db::Transaction& tr, const QDate& day, QList<DailyRateLine>& lines)
 {
+    core::requireRight(QStringLiteral("GDvzKurGirFrm"));
     db::TransactionScope scope(tr);
     QList<int> written;
     for (int i = 0; i < lines.size(); ++i) {
@@ -92,6 +94,7 @@ int countInRange(db::Transaction& tr, int currency, const QDate& first, const QD
 void fillRange(db::Transaction& tr, int currency, const QDate& first, const QDate& last,
                const RateSet& rates)
 {
+    core::requireRight(QStringLiteral("GDvzKurGirFrm"));
     if (!first.isValid() || !last.isValid() || last < first)
         return;
     db::TransactionScope scope(tr);

@@ -1,5 +1,6 @@
 #include "finance/PosMachines.h"
 
+#include "core/PostingRights.h"
 #include "core/ReferenceMap.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -157,6 +158,7 @@ QList<QPair<int, QString>> PosStore::banks()
 
 int PosStore::save(const PosMachine& machine, const QList<PosRate>& rates)
 {
+    core::requireRight(QStringLiteral("PosMakFrm"));
     if (const auto refused = rateRefusal(machine, rates))
         throw core::RefusalError(*refused);
     db::TransactionScope scope(tr_);
@@ -186,6 +188,7 @@ int PosStore::save(const PosMachine& machine, const QList<PosRate>& rates)
 
 void PosStore::saveRates(int posRefNo, const QList<PosRate>& rates)
 {
+    core::requireRight(QStringLiteral("PosMakFrm"));
     if (const auto refused = rateRefusal(PosMachine(), rates))
         throw core::RefusalError(*refused);
     db::TransactionScope scope(tr_);
@@ -242,6 +245,7 @@ void PosStore::writeRates(int refNo, const QList<PosRate>& rates)
 
 void PosStore::remove(int refNo)
 {
+    core::requireRight(QStringLiteral("PosMakFrm"));
     db::TransactionScope scope(tr_);
     // A stored document keeps the terminal it was written with.
     if (const auto refusal = core::inUseRefusal(tr_, QStringLiteral("POSMAK"), refNo,

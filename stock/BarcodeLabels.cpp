@@ -1,6 +1,7 @@
 #include "stock/BarcodeLabels.h"
 
 #include "core/CurrencyRates.h"
+#include "core/PostingRights.h"
 #include "db/ColumnFit.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -160,6 +161,7 @@ std::optional<stock::BarcodeLabelLayout> readLayout(db::Transaction& tr)
 
 void saveLayout(db::Transaction& tr, stock::BarcodeLabelLayout& layout)
 {
+    core::requireRight(QStringLiteral("TBarkodBasFrm"));
     stock::BarcodeLabelLayout l = layout;
     db::TransactionScope scope(tr);
     if (l.REFNO == 0) {

@@ -1,10 +1,12 @@
 #include "stock/SerialNumbers.h"
 
+#include "core/PostingRights.h"
 #include "db/ColumnFit.h"
 #include "db/DbError.h"
 #include "db/IntCount.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "stock/DocKindRights.h"
 #include "stock/SerialAgreement.h"
 #include "stock/SerialGuards.h"
 #include "stock/StockDocKind.h"
@@ -479,6 +481,13 @@ int SerialEntry::storedDepot()
 
 void SerialEntry::save()
 {
+    // A document's units are written with the right of the document's window (the windows of
+    // one side of trade share it), whichever window types them.
+    QStringList commands;
+    for (const DocKind kind : serial::movementKinds(kind_))
+        if (!commands.contains(docKindCommand(kind)))
+            commands << docKindCommand(kind);
+    core::requireRights(commands);
     db::TransactionScope scope(*tr_);
     const int depot = storedDepot();
     const QVariant depotKey = depot > 0 ? QVariant(depot) : QVariant();

@@ -1,5 +1,6 @@
 #include "stock/StockParameters.h"
 
+#include "core/PostingRights.h"
 #include "core/ReferenceMap.h"
 #include "core/Session.h"
 #include "db/Query.h"
@@ -65,6 +66,19 @@ ReferenceTable ReferenceTable::warehouses()
             QStringLiteral("DEPO")};
 }
 
+namespace {
+
+// The right that guards a setting or a list's rows: the warehouses and the default warehouse
+// are the warehouse window's, the other lists and the switches the stock settings window's.
+QString commandOf(const QString& tableOrColumn)
+{
+    return tableOrColumn == QLatin1String("DEPO") || tableOrColumn == QLatin1String("DEFDEPO")
+               ? QStringLiteral("DepoFrm")
+               : QStringLiteral("StkParamFrm");
+}
+
+} // namespace
+
 ReferenceStore::ReferenceStore(db::Transaction& tr, ReferenceTable table)
     : tr_(tr), t_(std::move(table))
 {
@@ -89,6 +103,7 @@ bool ReferenceStore::nameExists(const QString& name, int exceptRefNo)
 
 int ReferenceStore::save(const QVariantMap& row)
 {
+    core::requireRight(commandOf(t_.table));
     db::TransactionScope scope(tr_);
     int refNo = row.value(QStringLiteral("REFNO")).toInt();
     QVariantMap params;
@@ -124,6 +139,7 @@ int ReferenceStore::save(const QVariantMap& row)
 
 void ReferenceStore::remove(int refNo)
 {
+    core::requireRight(commandOf(t_.table));
     db::TransactionScope scope(tr_);
     // A stored document keeps the colour, size, warehouse or unit it was written with.
     if (const auto refusal = core::inUseRefusal(tr_, t_.table, refNo, t_.inUseName))
@@ -209,15 +225,19 @@ void CompanySettingsStore::update(const QVariantMap& columns)
     allowed << QStringLiteral("DEFDEPO");
     QStringList sets;
     QVariantMap params;
+    QStringList commands;
     for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
         const QString column = it.key().toUpper();
         if (!allowed.contains(column))
             throw std::invalid_argument("not a stock settings column: " + column.toStdString());
         sets << column + QStringLiteral(" = :") + column;
         params.insert(column, it.value());
+        if (!commands.contains(commandOf(column)))
+            commands << commandOf(column);
     }
     if (sets.isEmpty())
         return;
+    core::requireRights(commands);
 
     db::TransactionScope scope(tr_);
     QVariant refNo = row().value(QStringLiteral("REFNO"));

@@ -1,8 +1,10 @@
 #include "stock/TomrukStore.h"
 
+#include "core/PostingRights.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "stock/DocKindRights.h"
 #include "stock/StockDocKind.h"
 
 #include <stdexcept>
@@ -91,6 +93,20 @@ bool tomrukPiecesOnly(DocKind kind)
 
 namespace TomrukStore {
 
+namespace {
+
+// A log list belongs to a document: its measures are written with the right of the document's
+// window, whichever window opens the list. The kind is stored cut to its column's width.
+QString documentCommand(const QString& evrakTipi)
+{
+    for (const stock::DocKind kind : stock::kDocKinds)
+        if (!evrakTipi.isEmpty() && stock::docKindText(kind).left(20) == evrakTipi)
+            return stock::docKindCommand(kind);
+    return {};
+}
+
+} // namespace
+
 std::optional<TomrukList> load(Transaction& tr, const QString& evrakTipi, int evrakRefNo)
 {
     const auto rows =
@@ -143,6 +159,7 @@ void save(Transaction& tr, TomrukList& list)
 {
     if (list.EVRAKREFNO <= 0 || list.EVRAKTIPI.isEmpty())
         throw DbError(QStringLiteral("Evrak henüz kaydedilmemiş."));
+    core::requireRight(documentCommand(list.EVRAKTIPI));
     TransactionScope scope(tr);
     const bool isNew = list.REFNO <= 0;
     const int refNo = isNew ? static_cast<int>(nextKey(tr, QStringLiteral("TOMRUK"))) : list.REFNO;
@@ -207,6 +224,12 @@ void save(Transaction& tr, TomrukList& list)
 
 void remove(Transaction& tr, int refNo)
 {
+    const QVariant kind =
+        Query::scalar(tr, QStringLiteral("SELECT EVRAKTIPI FROM TOMRUK WHERE REFNO = :REFNO"),
+                      {{QStringLiteral("REFNO"), refNo}});
+    if (kind.isNull())
+        return; // nothing stored to delete
+    core::requireRight(documentCommand(kind.toString()));
     TransactionScope scope(tr);
     Query::run(tr, QStringLiteral("DELETE FROM TOMRUK WHERE REFNO = :REFNO"),
                {{QStringLiteral("REFNO"), refNo}});

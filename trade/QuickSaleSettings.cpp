@@ -1,5 +1,6 @@
 #include "trade/QuickSaleSettings.h"
 
+#include "core/PostingRights.h"
 #include "core/Session.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -43,6 +44,7 @@ QuickSalePresets QuickSaleSettings::company()
 
 void QuickSaleSettings::saveCompany(const QuickSalePresets& p)
 {
+    core::requireRight(QStringLiteral("THzSatisParamFrm"));
     db::TransactionScope scope(tr_);
     QVariant refNo =
         db::Query::scalar(tr_, QStringLiteral("select first 1 REFNO from AYARLAR order by REFNO"));
@@ -81,6 +83,7 @@ std::optional<QuickSalePresets> QuickSaleSettings::salesPoint(int sanokRefNo)
 
 void QuickSaleSettings::saveSalesPoint(int sanokRefNo, const QuickSalePresets& p)
 {
+    core::requireRight(QStringLiteral("THzSatisParamFrm"));
     if (sanokRefNo <= 0)
         throw std::invalid_argument(QStringLiteral("SATIŞ NOKTASI SEÇİLMEDİ").toStdString());
     db::TransactionScope scope(tr_);

@@ -1,4 +1,5 @@
 #include "core/ui/HakUn.h"
+#include "core/Refusal.h"
 #include "core/StandardMessages.h"
 #include "core/ui/ModuleWindow.h"
 
@@ -93,6 +94,9 @@ bool THakFrm::report(const std::function<void()>& work)
         return true;
     } catch (const db::DbError& e) {
         core::showError(e);
+        return false;
+    } catch (const core::RefusalError& e) {
+        core::showError(e); // the store asks the editor's right itself: its refusal is told
         return false;
     }
 }

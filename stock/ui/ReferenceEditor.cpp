@@ -103,6 +103,10 @@ void ReferenceList::storeRow(int row)
         }
     } catch (const db::DbError& e) {
         core::showError(e);
+    } catch (const core::RefusalError& e) {
+        // A clerk without the list's right: nothing was written, the stored row shows again.
+        core::showError(e);
+        restoreRow(row, stored);
     }
 }
 

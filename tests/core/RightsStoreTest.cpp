@@ -7,6 +7,8 @@
 #include "core/Session.h"
 #include "support/ScriptedMessageBox.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,7 +16,13 @@ namespace {
 class RightsStoreTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { core::ReadLinkCfg(core::boxTeller()); }
+    void SetUp() override
+    {
+        core::ReadLinkCfg(core::boxTeller());
+        // The installation leaves the session before a login; the rights are the
+        // administrator's to give.
+        core::session().UserName = QStringLiteral("ADMIN");
+    }
 
     TestInstallation inst;
     RightsSeed seed{inst};
@@ -149,12 +157,22 @@ TEST_F(RightsStoreTest, TheNextLoginSeesGrantsAndRevocations)
         return login.logIn(inst.demo().companyRefNo, user, password);
     };
 
+    // The administrator's edits, made beside the clerk's session, which stays as it is.
+    auto asAdministrator = [](const std::function<void()>& edit) {
+        const core::Session clerk = core::session();
+        core::session().UserName = QStringLiteral("ADMIN");
+        edit();
+        core::session() = clerk;
+    };
+
     EXPECT_EQ(logIn(), core::LoginService::Result::NoCompanyRight);
 
-    store.grantCompany(inst.demo().companyRefNo, TestInstallation::period(),
-                       QStringLiteral("AYŞE"));
-    store.grantModule(2, QStringLiteral("AYŞE"));
-    store.grantModule(21, QStringLiteral("AYŞE"));
+    asAdministrator([&] {
+        store.grantCompany(inst.demo().companyRefNo, TestInstallation::period(),
+                           QStringLiteral("AYŞE"));
+        store.grantModule(2, QStringLiteral("AYŞE"));
+        store.grantModule(21, QStringLiteral("AYŞE"));
+    });
     sys.tr.commitRetaining();
     ASSERT_EQ(logIn(), core::LoginService::Result::LoggedIn);
     EXPECT_TRUE(core::menuItemEnabledForSession(2));
@@ -162,8 +180,10 @@ TEST_F(RightsStoreTest, TheNextLoginSeesGrantsAndRevocations)
     EXPECT_FALSE(core::menuItemEnabledForSession(22));
     EXPECT_FALSE(core::menuItemEnabledForSession(1));
 
-    store.revokeModule(store.moduleGrants(21).first().REFNO);
-    store.grantModule(22, QStringLiteral("AYŞE"));
+    asAdministrator([&] {
+        store.revokeModule(store.moduleGrants(21).first().REFNO);
+        store.grantModule(22, QStringLiteral("AYŞE"));
+    });
     sys.tr.commitRetaining();
     // The running session keeps what it loaded; the next login sees the change.
     EXPECT_TRUE(core::menuItemEnabledForSession(21));

@@ -19,6 +19,9 @@ protected:
     {
         core::ReadLinkCfg(core::boxTeller());
         ASSERT_TRUE(login.start());
+        // The installation leaves the session before a login; the users are edited by the
+        // administrator (a login in a test names its own user after).
+        core::session().UserName = QStringLiteral("ADMIN");
     }
 
     // A login attempt of the user in the demo company; the session's user on success.

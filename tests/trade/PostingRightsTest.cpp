@@ -8,12 +8,19 @@
 #include "PostingFixture.h"
 #include "core/MainCommands.h"
 #include "core/Refusal.h"
+#include "core/RightsStore.h"
 #include "core/Session.h"
+#include "core/UserStore.h"
+#include "core/WebShopStore.h"
 #include "expense/ExpenseBuilders.h"
+#include "expense/ExpenseDefinitions.h"
 #include "expense/PersonnelProduction.h"
 #include "finance/BordereauPosting.h"
 #include "finance/CardCollection.h"
 #include "finance/CariImport.h"
+#include "finance/CariParams.h"
+#include "finance/CurrencyList.h"
+#include "finance/DailyRates.h"
 #include "finance/InstalmentStore.h"
 #include "finance/OpeningSlip.h"
 #include "finance/PortfolioBuilders.h"
@@ -21,6 +28,7 @@
 #include "finance/PosMachines.h"
 #include "finance/Receipts.h"
 #include "finance/VoucherPosting.h"
+#include "stock/BarcodeLabels.h"
 #include "stock/DepoHrkPosting.h"
 #include "stock/DepoHrkTestData.h"
 #include "stock/NonStandardProduction.h"
@@ -29,12 +37,16 @@
 #include "stock/ProductionResult.h"
 #include "stock/QuickStock.h"
 #include "stock/SalePrices.h"
+#include "stock/SerialNumbers.h"
 #include "stock/StockCard.h"
 #include "stock/StockImport.h"
+#include "stock/StockParameters.h"
+#include "stock/TomrukStore.h"
 #include "support/TempDatabase.h"
 #include "trade/Consignment.h"
 #include "trade/Deliveries.h"
 #include "trade/OrderStore.h"
+#include "trade/QuickSaleSettings.h"
 #include "trade/WaybillMerge.h"
 
 #include <QDir>
@@ -55,13 +67,14 @@ using posting_test::kDay;
 // What a case writes with: the seed every case shares, built as the administrator.
 struct World
 {
-    explicit World(db::Transaction& tr)
-        : tr(tr), tl(trade_build::currency(tr, QStringLiteral("TL"))), s(posting_test::seed(tr)),
-          other(trade_build::depot(tr, QStringLiteral("ŞUBE")))
+    World(db::Transaction& tr, db::Transaction& sys)
+        : tr(tr), sys(sys), tl(trade_build::currency(tr, QStringLiteral("TL"))),
+          s(posting_test::seed(tr)), other(trade_build::depot(tr, QStringLiteral("ŞUBE")))
     {
     }
 
     db::Transaction& tr;
+    db::Transaction& sys; // the system database: users and their rights
     int tl;
     posting_test::Seed s;
     int other;
@@ -350,6 +363,8 @@ struct Case
     QStringList probes;
     // As the administrator: prepares what the write needs and returns the write.
     std::function<Write(World&)> prepare;
+    // Whether the write (and so the probes) is in the system database rather than the company's.
+    bool system = false;
 };
 
 QString count(const char* table)
@@ -552,10 +567,12 @@ QList<Case> cases()
          {},
          {count("CARI")},
          [](World& w) -> Write {
-             return [&w] {
+             // The account type is the account settings' (written as the administrator).
+             const int type = fin::cariType(w.tr, QStringLiteral("TİP %1").arg(w.number()));
+             return [&w, type] {
                  finance::CariCard card;
                  card.UNVANI = QStringLiteral("CARİ %1").arg(w.number());
-                 card.TIPREFNO = fin::cariType(w.tr, QStringLiteral("TİP %1").arg(w.next));
+                 card.TIPREFNO = type;
                  finance::CariStore::save(w.tr, card, std::nullopt);
              };
          }},
@@ -1003,6 +1020,503 @@ QList<Case> cases()
                  stock::NonStandardProductionStore(w.tr).save(w.nonStandardProduction());
              return [&w, key] { stock::NonStandardProductionStore(w.tr).remove(key); };
          }},
+        // Settings and lists each window keeps: written with the right of the window that
+        // keeps them, whichever window calls the store.
+        {"finance/CariParams.cpp saveGroup",
+         "CariParamFrm",
+         {},
+         {count("CRGRP")},
+         [](World& w) -> Write {
+             return [&w] {
+                 finance::CariGroup g{0, QStringLiteral("GRUP %1").arg(w.number()), {}, 1};
+                 finance::CariParams::saveGroup(w.tr, g);
+             };
+         }},
+        {"finance/CariParams.cpp removeGroup",
+         "CariParamFrm",
+         {},
+         {count("CRGRP")},
+         [](World& w) -> Write {
+             finance::CariGroup g{0, QStringLiteral("SİLİNECEK %1").arg(w.number()), {}, 1};
+             finance::CariParams::saveGroup(w.tr, g);
+             return [&w, key = g.REFNO] { finance::CariParams::removeGroup(w.tr, key); };
+         }},
+        {"finance/CariParams.cpp saveType",
+         "CariParamFrm",
+         {},
+         {count("CRTIP")},
+         [](World& w) -> Write {
+             return [&w] {
+                 finance::CariType type{0, QStringLiteral("TİP %1").arg(w.number())};
+                 finance::CariParams::saveType(w.tr, type);
+             };
+         }},
+        {"finance/CariParams.cpp removeType",
+         "CariParamFrm",
+         {},
+         {count("CRTIP")},
+         [](World& w) -> Write {
+             finance::CariType type{0, QStringLiteral("SİLİNECEK %1").arg(w.number())};
+             finance::CariParams::saveType(w.tr, type);
+             return [&w, key = type.REFNO] { finance::CariParams::removeType(w.tr, key); };
+         }},
+        {"finance/CurrencyList.cpp save",
+         "GDvzKurGirFrm",
+         {},
+         {count("DOVIZTIP")},
+         [](World& w) -> Write {
+             return [&w] {
+                 finance::Currency c{0, QStringLiteral("DÖVİZ %1").arg(w.number()),
+                                     QStringLiteral("D%1").arg(w.next), QStringLiteral("E")};
+                 finance::CurrencyList::save(w.tr, c);
+             };
+         }},
+        {"finance/CurrencyList.cpp remove",
+         "GDvzKurGirFrm",
+         {},
+         {count("DOVIZTIP")},
+         [](World& w) -> Write {
+             finance::Currency c{0, QStringLiteral("SİLİNECEK %1").arg(w.number()),
+                                 QStringLiteral("S%1").arg(w.next), QStringLiteral("E")};
+             finance::CurrencyList::save(w.tr, c);
+             return [&w, key = c.REFNO] { finance::CurrencyList::remove(w.tr, key); };
+         }},
+        {"finance/CurrencyList.cpp storeSettings",
+         "GDvzKurGirFrm",
+         {},
+         {QStringLiteral("SELECT FIRST 1 DVZKULLANIM FROM AYARLAR ORDER BY REFNO")},
+         [](World& w) -> Write {
+             finance::CurrencySettings s = finance::CurrencyList::loadSettings(w.tr);
+             s.DVZKULLANIM = s.DVZKULLANIM == 1 ? 0 : 1;
+             s.ALTERDVZ = w.s.usd;
+             return [&w, s] { finance::CurrencyList::storeSettings(w.tr, s); };
+         }},
+        {"finance/DailyRates.cpp save",
+         "GDvzKurGirFrm",
+         {},
+         {count("DOVIZKUR")},
+         [](World& w) -> Write {
+             const QDate day = kDay.addDays(static_cast<int>(w.number()));
+             return [&w, day] {
+                 QList<finance::DailyRateLine> lines = finance::DailyRates::load(w.tr, day);
+                 for (finance::DailyRateLine& l : lines)
+                     if (l.currency == w.s.usd)
+                         l.ALIS = db::Rate::fromHundredths(3050);
+                 finance::DailyRates::save(w.tr, day, lines);
+             };
+         }},
+        {"finance/DailyRates.cpp fillRange",
+         "GDvzKurGirFrm",
+         {},
+         {count("DOVIZKUR")},
+         [](World& w) -> Write {
+             const QDate first = kDay.addDays(100 + static_cast<int>(w.number()) * 10);
+             return [&w, first] {
+                 finance::RateSet rates;
+                 rates.SATIS = db::Rate::fromHundredths(3100);
+                 finance::DailyRates::fillRange(w.tr, w.s.usd, first, first.addDays(2), rates);
+             };
+         }},
+        {"finance/PosMachines.cpp PosStore::save",
+         "PosMakFrm",
+         {},
+         {count("POSMAK")},
+         [](World& w) -> Write {
+             const int bank = fin::cari(w.tr, QStringLiteral("BANKA %1").arg(w.number()));
+             return [&w, bank] {
+                 const finance::PosMachine m{0, QStringLiteral("POS %1").arg(w.number()), bank, 2,
+                                             0};
+                 finance::PosStore(w.tr).save(m, finance::defaultPosRates(0));
+             };
+         }},
+        {"finance/PosMachines.cpp PosStore::saveRates",
+         "PosMakFrm",
+         {},
+         {count("POSORAN")},
+         [](World& w) -> Write {
+             const int bank = fin::cari(w.tr, QStringLiteral("BANKA %1").arg(w.number()));
+             const int pos = finance::PosStore(w.tr).save(
+                 {0, QStringLiteral("POS %1").arg(w.next), bank, 2, 0}, {});
+             return [&w, pos] {
+                 finance::PosStore(w.tr).saveRates(pos, {finance::PosRate{0, pos, 3, 2}});
+             };
+         }},
+        {"finance/PosMachines.cpp PosStore::remove",
+         "PosMakFrm",
+         {},
+         {count("POSMAK")},
+         [](World& w) -> Write {
+             const int bank = fin::cari(w.tr, QStringLiteral("BANKA %1").arg(w.number()));
+             const int pos = finance::PosStore(w.tr).save(
+                 {0, QStringLiteral("POS %1").arg(w.next), bank, 2, 0}, {});
+             return [&w, pos] { finance::PosStore(w.tr).remove(pos); };
+         }},
+        {"core/WebShopStore.cpp saveGroup",
+         "NetFrm",
+         {},
+         {QStringLiteral("SELECT COUNT(*) FROM STKGRP WHERE NETSIRANO IS NOT NULL")},
+         [](World& w) -> Write {
+             const QString name = QStringLiteral("WEB %1").arg(w.number());
+             const int group = stock::ReferenceStore(w.tr, stock::ReferenceTable::groups())
+                                   .save({{QStringLiteral("GRUPADI"), name}});
+             return [&w, group, name] {
+                 WebShopStore::saveGroup(w.tr, core::WebGroup{group, name, 5});
+             };
+         }},
+        {"core/WebShopStore.cpp setStockFlags",
+         "NetFrm",
+         {},
+         {QStringLiteral("SELECT COUNT(*) FROM STOK WHERE ONERI = 1")},
+         [](World& w) -> Write {
+             const int stock = build::stock(w.tr, QStringLiteral("WEB MAL %1").arg(w.number()));
+             return [&w, stock] { WebShopStore::setStockFlags(w.tr, stock, 1, 1); };
+         }},
+        {"core/WebShopStore.cpp setAccountUserName",
+         "NetFrm",
+         {},
+         {QStringLiteral("SELECT COUNT(*) FROM CARI WHERE NETKULADI IS NOT NULL")},
+         [](World& w) -> Write {
+             const int account = fin::cari(w.tr, QStringLiteral("WEB CARİ %1").arg(w.number()));
+             return [&w, account] {
+                 WebShopStore::setAccountUserName(w.tr, account,
+                                                  QStringLiteral("BAYİ%1").arg(account));
+             };
+         }},
+        {"core/WebShopStore.cpp setAccountPassword",
+         "NetFrm",
+         {},
+         {QStringLiteral("SELECT COUNT(*) FROM CARI WHERE NETPAROLA IS NOT NULL")},
+         [](World& w) -> Write {
+             const int account = fin::cari(w.tr, QStringLiteral("WEB CARİ %1").arg(w.number()));
+             return [&w, account] {
+                 WebShopStore::setAccountPassword(w.tr, account, QStringLiteral("GİZLİ"));
+             };
+         }},
+        {"core/WebShopStore.cpp removeCustomer",
+         "NetFrm",
+         {},
+         {count("NETCARI")},
+         [](World& w) -> Write {
+             const int key = 900 + static_cast<int>(w.number());
+             db::Query::run(
+                 w.tr,
+                 QStringLiteral("INSERT INTO NETCARI (REFNO, UNVAN, TEL) VALUES (:R, :U, :T)"),
+                 {{QStringLiteral("R"), key},
+                  {QStringLiteral("U"), QStringLiteral("ÜYE")},
+                  {QStringLiteral("T"), QStringLiteral("555")}});
+             return [&w, key] { WebShopStore::removeCustomer(w.tr, key); };
+         }},
+        {"trade/QuickSaleSettings.cpp QuickSaleSettings::saveCompany",
+         "THzSatisParamFrm",
+         {},
+         {QStringLiteral("SELECT FIRST 1 HSFATSERI FROM AYARLAR ORDER BY REFNO")},
+         [](World& w) -> Write {
+             const trade::QuickSalePresets p{w.s.customer, w.s.depot,
+                                             QStringLiteral("H%1").arg(w.number())};
+             return [&w, p] { trade::QuickSaleSettings(w.tr).saveCompany(p); };
+         }},
+        {"trade/QuickSaleSettings.cpp QuickSaleSettings::saveSalesPoint",
+         "THzSatisParamFrm",
+         {},
+         {count("SANOKAYAR")},
+         [](World& w) -> Write {
+             const int point = 700 + static_cast<int>(w.number());
+             const trade::QuickSalePresets p{w.s.customer, w.s.depot, QStringLiteral("HS")};
+             return [&w, point, p] { trade::QuickSaleSettings(w.tr).saveSalesPoint(point, p); };
+         }},
+        {"stock/BarcodeLabels.cpp saveLayout",
+         "TBarkodBasFrm",
+         {},
+         {count("BARKODAYAR")},
+         [](World& w) -> Write {
+             return [&w] {
+                 stock::BarcodeLabelLayout layout;
+                 layout.BASLIK = QStringLiteral("ETİKET");
+                 layout.ETIKETEN = 40;
+                 layout.ETIKETBOY = 25;
+                 layout.ETIKETADET = 1;
+                 BarcodeLabels::saveLayout(w.tr, layout);
+             };
+         }},
+        {"stock/StockParameters.cpp ReferenceStore::save",
+         "StkParamFrm",
+         {},
+         {count("STKMRK")},
+         [](World& w) -> Write {
+             return [&w] {
+                 stock::ReferenceStore(w.tr, stock::ReferenceTable::brands())
+                     .save({{QStringLiteral("MARKAADI"),
+                             QStringLiteral("MARKA %1").arg(w.number())}});
+             };
+         }},
+        {"stock/StockParameters.cpp ReferenceStore::save",
+         "DepoFrm",
+         {},
+         {count("DEPO")},
+         [](World& w) -> Write {
+             return [&w] {
+                 stock::ReferenceStore(w.tr, stock::ReferenceTable::warehouses())
+                     .save(
+                         {{QStringLiteral("DEPOADI"), QStringLiteral("DEPO %1").arg(w.number())}});
+             };
+         }},
+        {"stock/StockParameters.cpp ReferenceStore::remove",
+         "StkParamFrm",
+         {},
+         {count("STKRENK")},
+         [](World& w) -> Write {
+             const int key =
+                 stock::ReferenceStore(w.tr, stock::ReferenceTable::colours())
+                     .save({{QStringLiteral("RENK"), QStringLiteral("RENK %1").arg(w.number())}});
+             return [&w, key] {
+                 stock::ReferenceStore(w.tr, stock::ReferenceTable::colours()).remove(key);
+             };
+         }},
+        {"stock/StockParameters.cpp ReferenceStore::remove",
+         "DepoFrm",
+         {},
+         {count("DEPO")},
+         [](World& w) -> Write {
+             const int key = stock::ReferenceStore(w.tr, stock::ReferenceTable::warehouses())
+                                 .save({{QStringLiteral("DEPOADI"),
+                                         QStringLiteral("BOŞ DEPO %1").arg(w.number())}});
+             return [&w, key] {
+                 stock::ReferenceStore(w.tr, stock::ReferenceTable::warehouses()).remove(key);
+             };
+         }},
+        {"stock/StockParameters.cpp CompanySettingsStore::update",
+         "StkParamFrm",
+         {},
+         {QStringLiteral("SELECT FIRST 1 RENKVAR FROM AYARLAR ORDER BY REFNO")},
+         [](World& w) -> Write {
+             const int stored =
+                 stock::CompanySettingsStore(w.tr).row().value(QStringLiteral("RENKVAR")).toInt();
+             return [&w, stored] {
+                 stock::CompanySettingsStore(w.tr).update(
+                     {{QStringLiteral("RENKVAR"), stored == 1 ? 0 : 1}});
+             };
+         }},
+        {"stock/StockParameters.cpp CompanySettingsStore::update",
+         "DepoFrm",
+         {},
+         {QStringLiteral("SELECT FIRST 1 DEFDEPO FROM AYARLAR ORDER BY REFNO")},
+         [](World& w) -> Write {
+             const int chosen =
+                 trade_build::depot(w.tr, QStringLiteral("VARSAYILAN %1").arg(w.number()));
+             return [&w, chosen] {
+                 stock::CompanySettingsStore(w.tr).update({{QStringLiteral("DEFDEPO"), chosen}});
+             };
+         }},
+        {"expense/ExpenseDefinitions.cpp ExpenseDefinitions::saveGroup",
+         "GiderTanitFrm",
+         {},
+         {count("GIDERGRP")},
+         [](World& w) -> Write {
+             return [&w] {
+                 expense::ExpenseGroup g;
+                 g.GRUPADI = QStringLiteral("GRUP %1").arg(w.number());
+                 expense::ExpenseDefinitions(w.tr).saveGroup(g);
+             };
+         }},
+        {"expense/ExpenseDefinitions.cpp ExpenseDefinitions::removeGroup",
+         "GiderTanitFrm",
+         {},
+         {count("GIDERGRP")},
+         [](World& w) -> Write {
+             const int group = gx::group(w.tr, QStringLiteral("SİLİNECEK %1").arg(w.number()));
+             return [&w, group] { expense::ExpenseDefinitions(w.tr).removeGroup(group); };
+         }},
+        {"expense/ExpenseDefinitions.cpp ExpenseDefinitions::setPersonnelGroup",
+         "GiderTanitFrm",
+         {},
+         {QStringLiteral("SELECT FIRST 1 PERGRPREFNO FROM AYARLAR ORDER BY REFNO")},
+         [](World& w) -> Write {
+             const int group = gx::group(w.tr, QStringLiteral("PERSONEL %1").arg(w.number()));
+             return [&w, group] { expense::ExpenseDefinitions(w.tr).setPersonnelGroup(group); };
+         }},
+        // An item's name is the expense definitions' ...
+        {"expense/ExpenseDefinitions.cpp ExpenseDefinitions::saveItem",
+         "GiderTanitFrm",
+         {},
+         {count("GIDERKALEM")},
+         [](World& w) -> Write {
+             const int group = gx::group(w.tr, QStringLiteral("GRUP %1").arg(w.number()));
+             return [&w, group] {
+                 expense::ExpenseItem i;
+                 i.GREFNO = group;
+                 i.KALEMADI = QStringLiteral("KALEM %1").arg(w.number());
+                 expense::ExpenseDefinitions(w.tr).saveItem(i);
+             };
+         }},
+        // ... a person's barcode the personnel barcode window's.
+        {"expense/ExpenseDefinitions.cpp ExpenseDefinitions::saveItem",
+         "PerBarkodFrm",
+         {},
+         {QStringLiteral("SELECT COUNT(*) FROM GIDERKALEM WHERE BARKOD IS NOT NULL")},
+         [](World& w) -> Write {
+             const int group = gx::group(w.tr, QStringLiteral("PERSONEL %1").arg(w.number()));
+             const int person = gx::item(w.tr, group, QStringLiteral("AHMET %1").arg(w.next));
+             return [&w, person] {
+                 expense::ExpenseDefinitions defs(w.tr);
+                 expense::ExpenseItem i = defs.item(person);
+                 i.BARKOD =
+                     QStringLiteral("2000000000%1").arg(person % 100, 2, 10, QLatin1Char('0'));
+                 defs.saveItem(i);
+             };
+         }},
+        {"expense/ExpenseDefinitions.cpp ExpenseDefinitions::removeItem",
+         "GiderTanitFrm",
+         {},
+         {count("GIDERKALEM")},
+         [](World& w) -> Write {
+             const int group = gx::group(w.tr, QStringLiteral("GRUP %1").arg(w.number()));
+             const int item = gx::item(w.tr, group, QStringLiteral("SİLİNECEK %1").arg(w.next));
+             return [&w, item] { expense::ExpenseDefinitions(w.tr).removeItem(item); };
+         }},
+        // A document's log measures and serial numbers: the document's right.
+        {"stock/TomrukStore.cpp save",
+         "SatFatFrm",
+         {},
+         {count("TOMRUK")},
+         [](World& w) -> Write {
+             const trade::IrsFatHeader invoice = w.store(w.tradeDocument(DocKind::SatisFaturasi));
+             return [&w, key = invoice.REFNO] {
+                 stock::TomrukList list;
+                 list.EVRAKTIPI = stock::docKindText(DocKind::SatisFaturasi).left(20);
+                 list.EVRAKREFNO = key;
+                 list.pieces = {{db::Decimal(2), db::Decimal(30), db::Decimal(4)}};
+                 TomrukStore::save(w.tr, list);
+             };
+         }},
+        {"stock/TomrukStore.cpp remove",
+         "DepoGirisFrm",
+         {},
+         {count("TOMRUK")},
+         [](World& w) -> Write {
+             const int slip = stock::DepoHrkPosting(w.tr, false).save(w.slip(DocKind::DepoGiris));
+             stock::TomrukList list;
+             list.EVRAKTIPI = stock::docKindText(DocKind::DepoGiris).left(20);
+             list.EVRAKREFNO = slip;
+             TomrukStore::save(w.tr, list);
+             return [&w, key = list.REFNO] { TomrukStore::remove(w.tr, key); };
+         }},
+        {"stock/SerialNumbers.cpp SerialEntry::save",
+         "DepoGirisFrm",
+         {},
+         {count("SERI")},
+         [](World& w) -> Write {
+             const int phone = build::stock(w.tr, QStringLiteral("TELEFON %1").arg(w.number()),
+                                            {{QStringLiteral("SERITAKIP"), 1}});
+             stock::DepoHrkDocument d = depohrk_test::document(DocKind::DepoGiris, 0, w.other,
+                                                               {depohrk_test::line(phone, 2, 5)},
+                                                               QStringLiteral("R"), w.number());
+             d.header.HRKNEDENI = 1;
+             const int slip = stock::DepoHrkPosting(w.tr, false).save(d);
+             return [&w, slip, phone] {
+                 // The serial window works in a unit of its own and commits it.
+                 stock::SerialEntry entry(w.tr.database(), serial::Kind::Entry, slip, w.other);
+                 entry.open({{phone, QStringLiteral("TELEFON"), 2, true}});
+                 entry.setSerial(0, QStringLiteral("SN%1").arg(slip));
+                 entry.save();
+             };
+         }},
+        // The users and their rights, in the system database.
+        {"core/UserStore.cpp UserStore::save",
+         "KullaniciFrm",
+         {},
+         {count("PRGUSER")},
+         [](World& w) -> Write {
+             return [&w] {
+                 core::UserRecord u;
+                 u.KADI = QStringLiteral("KATİP%1").arg(w.number());
+                 core::UserStore(w.sys, true).save(u, QStringLiteral("1"), QStringLiteral("ADMIN"));
+             };
+         },
+         true},
+        {"core/UserStore.cpp UserStore::remove",
+         "KullaniciFrm",
+         {},
+         {count("PRGUSER")},
+         [](World& w) -> Write {
+             core::UserRecord u;
+             u.KADI = QStringLiteral("GİDEN%1").arg(w.number());
+             core::UserStore(w.sys, true).save(u, QStringLiteral("1"), QStringLiteral("ADMIN"));
+             return [&w, u] { core::UserStore(w.sys, true).remove(u); };
+         },
+         true},
+        {"core/RightsStore.cpp RightsStore::grantModule",
+         "THakFrm",
+         {},
+         {count("HAKLAR")},
+         [](World& w) -> Write {
+             return [&w, user = QStringLiteral("KATİP%1").arg(w.number())] {
+                 core::RightsStore(w.sys).grantModule(21, user);
+             };
+         },
+         true},
+        {"core/RightsStore.cpp RightsStore::revokeModule",
+         "THakFrm",
+         {},
+         {count("HAKLAR")},
+         [](World& w) -> Write {
+             core::RightsStore rights(w.sys);
+             const QString user = QStringLiteral("KATİP%1").arg(w.number());
+             rights.grantModule(22, user);
+             int grant = 0;
+             for (const core::Grant& g : rights.moduleGrants(22))
+                 if (g.PRGKUL == user)
+                     grant = g.REFNO;
+             return [&w, grant] { core::RightsStore(w.sys).revokeModule(grant); };
+         },
+         true},
+        {"core/RightsStore.cpp RightsStore::grantCompany",
+         "THakFrm",
+         {},
+         {count("FRMHAKLAR")},
+         [](World& w) -> Write {
+             return [&w, user = QStringLiteral("KATİP%1").arg(w.number())] {
+                 core::RightsStore(w.sys).grantCompany(1, QStringLiteral("2026"), user);
+             };
+         },
+         true},
+        {"core/RightsStore.cpp RightsStore::revokeCompany",
+         "THakFrm",
+         {},
+         {count("FRMHAKLAR")},
+         [](World& w) -> Write {
+             core::RightsStore rights(w.sys);
+             const QString user = QStringLiteral("KATİP%1").arg(w.number());
+             rights.grantCompany(1, QStringLiteral("2026"), user);
+             int grant = 0;
+             for (const core::Grant& g : rights.companyGrants(1, QStringLiteral("2026")))
+                 if (g.PRGKUL == user)
+                     grant = g.REFNO;
+             return [&w, grant] { core::RightsStore(w.sys).revokeCompany(grant); };
+         },
+         true},
+        {"core/RightsStore.cpp RightsStore::saveRestriction",
+         "THakFrm",
+         {},
+         {count("KISITLAMA")},
+         [](World& w) -> Write {
+             return [&w] {
+                 core::RestrictionRow r;
+                 r.SILME = 1;
+                 core::RightsStore(w.sys).saveRestriction(r);
+             };
+         },
+         true},
+        {"core/RightsStore.cpp RightsStore::removeRestriction",
+         "THakFrm",
+         {},
+         {count("KISITLAMA")},
+         [](World& w) -> Write {
+             core::RestrictionRow r;
+             r.DUZELTME = 1;
+             core::RightsStore(w.sys).saveRestriction(r);
+             return [&w, key = r.REFNO] { core::RightsStore(w.sys).removeRestriction(key); };
+         },
+         true},
     };
 }
 
@@ -1055,11 +1569,12 @@ protected:
     void TearDown() override { core::resetSession(); }
 
     TempDatabase t;
+    TempDatabase sys{QStringLiteral("SABSYS.GDB")};
 };
 
 TEST_F(PostingRights, EachPostingIsRefusedWithoutItsRightAndWritesWithIt)
 {
-    World w(t.tr());
+    World w(t.tr(), sys.tr());
     t.tr().commitRetaining();
     for (const Case& c : cases()) {
         SCOPED_TRACE(std::string(c.posting) + " / " + c.command);
@@ -1076,12 +1591,15 @@ TEST_F(PostingRights, EachPostingIsRefusedWithoutItsRightAndWritesWithIt)
         try {
             write = c.prepare(w);
             t.tr().commitRetaining();
+            sys.tr().commitRetaining();
         } catch (const std::exception& e) {
             ADD_FAILURE() << "preparing: " << e.what();
             t.tr().rollbackRetaining();
+            sys.tr().rollbackRetaining();
             continue;
         }
-        const QStringList before = answers(t.tr(), c.probes);
+        db::Transaction& written = c.system ? sys.tr() : t.tr();
+        const QStringList before = answers(written, c.probes);
 
         QSet<int> allButIt = everyGate();
         allButIt.remove(gate);
@@ -1097,7 +1615,7 @@ TEST_F(PostingRights, EachPostingIsRefusedWithoutItsRightAndWritesWithIt)
         } catch (const std::exception& e) {
             ADD_FAILURE() << "without the right: " << e.what();
         }
-        EXPECT_EQ(answers(t.tr(), c.probes), before);
+        EXPECT_EQ(answers(written, c.probes), before);
 
         actAsClerkWith(also + QSet<int>{gate});
         try {
@@ -1107,7 +1625,7 @@ TEST_F(PostingRights, EachPostingIsRefusedWithoutItsRightAndWritesWithIt)
         } catch (const std::exception& e) {
             ADD_FAILURE() << "with the right: " << e.what();
         }
-        EXPECT_NE(answers(t.tr(), c.probes), before);
+        EXPECT_NE(answers(written, c.probes), before);
     }
 }
 
@@ -1176,8 +1694,8 @@ TEST(PostingRightsWalk, EveryFunctionAskingARightHasItsCasesAndEveryCaseAsksOne)
 }
 
 // The logic files that write rows yet ask no right themselves, each with why: their writes are
-// part of a posting that asks (and so run behind its right), or only the administrator or the
-// installation reaches them, or what they write is guarded by the window's gate alone so far.
+// part of a posting that asks (and so run behind its right), or only the administrator, the
+// installation or the login reaches them.
 const std::map<QString, const char*>& writersWithoutARight()
 {
     static const std::map<QString, const char*> files{
@@ -1195,28 +1713,14 @@ const std::map<QString, const char*>& writersWithoutARight()
         {"core/Installation.cpp", "the installation"},
         {"core/LoginService.cpp", "the login's own rows (session, password hash)"},
         {"core/RightsObjects.cpp", "the rights catalogue refilled by an installation or update"},
-        {"core/RightsStore.cpp", "the rights editor: the gate of its window (18) alone so far"},
         {"core/SessionRow.cpp", "the session list's own rows"},
-        {"core/UserStore.cpp", "the user editor: the gate of its window (16) alone so far"},
-        {"core/WebShopStore.cpp", "the web shop settings: the gate of its window (19) alone"},
-        {"expense/ExpenseDefinitions.cpp",
-         "expense groups and items, written from two windows of two rights (44, 54): the gates"},
-        {"finance/CariParams.cpp", "account settings: the gate of its window (12) alone so far"},
         {"finance/CrmStore.cpp", "the documents' contact notes, behind the documents' windows"},
-        {"finance/CurrencyList.cpp", "currencies: the gate of the rates window (15) alone so far"},
-        {"finance/DailyRates.cpp", "daily rates: the gate of its window (15) alone so far"},
         {"finance/LedgerWriter.cpp", "ledger rows of the postings that write them"},
         {"finance/PortfolioStore.cpp", "instrument rows of the bordereaux and operations"},
-        {"finance/PosMachines.cpp", "POS settings: the gate of its window (14) alone so far"},
-        {"stock/BarcodeLabels.cpp", "label print queue: the gate of its window (27) alone"},
         {"stock/SerialAgreement.cpp", "serial units of the postings that move them"},
-        {"stock/SerialNumbers.cpp", "serial units of the postings and the serial window (24)"},
         {"stock/StockMovement.cpp", "stock movement rows of the postings that write them"},
-        {"stock/StockParameters.cpp", "stock settings: the gate of its window (11) alone so far"},
-        {"stock/TomrukStore.cpp", "log measures of the stock card, behind its window"},
         {"trade/EvrakKuru.cpp", "document rates of the postings that write them"},
         {"trade/OrderClosing.cpp", "order closings of the invoice and waybill postings"},
-        {"trade/QuickSaleSettings.cpp", "quick sale settings: the gate of its window (34) alone"},
     };
     return files;
 }

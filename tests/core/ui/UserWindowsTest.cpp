@@ -184,6 +184,7 @@ TEST_F(UserWindows, EditingKeepsOrReplacesThePasswordByWhatWasTyped)
                   .toInt(),
               1);
     EXPECT_TRUE(logsIn(QStringLiteral("MEHMET"), QStringLiteral("ESKİ")));
+    core::session().UserName = QStringLiteral("ADMIN"); // back at the editor
     // The full name was not touched: it keeps the letters it was stored with.
     EXPECT_EQ(
         seed.rows("select TADI from PRGUSER where KADI = 'MEHMET'")[0].value("TADI").toString(),
@@ -560,6 +561,7 @@ TEST_F(UserWindows, TheNextLoginsMenuFollowsTheRightsEditor)
         EXPECT_EQ(box.texts(), QStringList{core::rightsMessage()});
         box.clear();
         core::EvrSeri().close();
+        core::session().UserName = QStringLiteral("ADMIN"); // back at the rights editor
         return enabled;
     };
 

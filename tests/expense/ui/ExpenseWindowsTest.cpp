@@ -3,6 +3,7 @@
 // payment slip's zero amount and point of sale, the statement and cash report figures, and a
 // personnel scan from another station arriving in the production window through "PER_EVENT".
 #include "expense/ui/ExpenseWindows.h"
+#include "core/MainCommands.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/ui/ModuleOpeners.h"
@@ -491,6 +492,45 @@ TEST_F(ExpenseWindowsTest, PersonnelRowsTellOnlyARefusedWrite)
     EXPECT_TRUE(box.calls().isEmpty());
     EXPECT_EQ(w->grid()->rowCount(), 3);
     EXPECT_EQ(count("select count(*) from GIDERKALEM where GREFNO = :G", {{"G", staff}}), 2);
+}
+
+// The barcode window numbers the persons the expense definitions define: a clerk with its
+// right but not the definitions' stores a stored person's barcode, and is told the missing
+// right when typing a new person's name, of which nothing is stored.
+TEST_F(ExpenseWindowsTest, ABarcodeClerkNumbersStoredPersonsAndDefinesNone)
+{
+    const int staff = gx::group(t.tr(), QStringLiteral("PERSONEL"));
+    db::Query::run(
+        t.tr(), QStringLiteral("update or insert into AYARLAR (REFNO, PERGRPREFNO) values (1, :G)"),
+        {{"G", staff}});
+    gx::item(t.tr(), staff, QStringLiteral("ALİ"));
+    t.tr().commitRetaining();
+    core::session().UserName = QStringLiteral("AYŞE");
+    core::session().RightsList.fill(-1);
+    core::session().RightsList[0] = 5;  // "Üretim Yönetimi"
+    core::session().RightsList[1] = 54; // "Personel Barkod Tanıtım İşlemleri", not 44
+    auto w = make<TPerBarkodFrm>();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_EQ(w->grid()->rowCount(), 2);
+
+    box.clear();
+    gridtyping::typeIntoCell(w->grid(), w->grid()->model()->index(0, 1),
+                             QStringLiteral("900000000002"));
+    EXPECT_TRUE(box.calls().isEmpty()) << box.texts().join(QStringLiteral("|")).toStdString();
+    EXPECT_EQ(count("select count(*) from GIDERKALEM where KALEMADI = :N and BARKOD = :B",
+                    {{"N", QStringLiteral("ALİ")}, {"B", QStringLiteral("900000000002")}}),
+              1);
+
+    gridtyping::typeIntoCell(w->grid(), w->grid()->model()->index(1, 0), QStringLiteral("VELİ"));
+    // The refusal is told first (the row's own checks may follow it as the grid moves on).
+    ASSERT_FALSE(box.calls().isEmpty());
+    const QString told = box.calls().first().Msg;
+    EXPECT_TRUE(told.startsWith(core::rightsMessage())) << told.toStdString();
+    EXPECT_TRUE(told.endsWith(core::findCommand(QStringLiteral("GiderTanitFrm"))->caption))
+        << told.toStdString();
+    EXPECT_EQ(count("select count(*) from GIDERKALEM where GREFNO = :G", {{"G", staff}}), 1);
 }
 
 } // namespace
