@@ -41,6 +41,8 @@ struct Scenario
     // The first difference the second comparison still finds when a withheld step leaves the
     // database short of its template (the update is reported as not done); "" for none.
     const char* left = "";
+    // That difference is the only one left.
+    bool leftAlone = false;
 };
 
 void PrintTo(const Scenario& s, std::ostream* os)
@@ -213,6 +215,9 @@ TEST_P(ComparerScenario, NothingLeftToChange)
     if (*s.left) {
         EXPECT_FALSE(left.isEmpty());
         EXPECT_EQ(left.value(0), q(s.left)) << script().toStdString();
+        if (s.leftAlone) {
+            EXPECT_EQ(left.size(), 1) << left.join(q("\n")).toStdString();
+        }
     } else if (*s.comment) {
         EXPECT_EQ(changes(), QStringList()) << script().toStdString();
         EXPECT_TRUE(holdsComment(s.comment)) << script().toStdString();
@@ -223,9 +228,9 @@ TEST_P(ComparerScenario, NothingLeftToChange)
 
     const QStringList after = rows(s.rows);
     if (*s.after)
-        EXPECT_EQ(after.join(q("\n")), q(s.after));
+        EXPECT_EQ(after.join(q("\n")), q(s.after)) << script().toStdString();
     else
-        EXPECT_EQ(after, before);
+        EXPECT_EQ(after, before) << script().toStdString();
 }
 
 // The same whole comparison for cases that check more than rows kept.
@@ -811,8 +816,40 @@ INSTANTIATE_TEST_SUITE_P(
                  "SELECT N, (SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE "
                  "RDB$RELATION_NAME = 'T' AND RDB$CONSTRAINT_TYPE = 'CHECK') AS K FROM T",
                  "K=2 N=5"},
+        // A table or column the template lacks goes only while it is empty: one that holds
+        // data is left as it is, named in Turkish as a difference left.
+        Scenario{"TargetOnlyTableWithRowsIsKept", "CREATE TABLE T (ID INTEGER);",
+                 "CREATE TABLE T (ID INTEGER);\n"
+                 "CREATE TABLE ESKI (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(10));\n"
+                 "CREATE INDEX ESKI_AD ON ESKI (AD);\n"
+                 "INSERT INTO ESKI VALUES (1, 'Çağrı');",
+                 "SELECT ID, AD FROM ESKI", "", "\"ESKI\" tablosu kayıt tuttuğu için silinmedi",
+                 "DROP TABLE ESKI", "WIN1254", "",
+                 "/* Drop table: ESKI - \"ESKI\" tablosu kayıt tuttuğu için silinmedi */", true},
+        Scenario{"TargetOnlyColumnWithValuesIsKeptAndTheEmptyOneGoes",
+                 "CREATE TABLE T (ID INTEGER);",
+                 "CREATE TABLE T (ID INTEGER, ESKI VARCHAR(10), BOS INTEGER);\n"
+                 "INSERT INTO T VALUES (1, 'bir', NULL);\nINSERT INTO T VALUES (2, NULL, NULL);",
+                 "SELECT ID, ESKI, (SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE "
+                 "RDB$RELATION_NAME = 'T') AS K FROM T ORDER BY ID",
+                 "ESKI=bir ID=1 K=2\nESKI=null ID=2 K=2",
+                 "\"T\" tablosunun \"ESKI\" alanı değer tuttuğu için silinmedi", "DROP ESKI",
+                 "WIN1254", "",
+                 "/* Drop field: T.ESKI - \"T\" tablosunun \"ESKI\" alanı değer tuttuğu için "
+                 "silinmedi */",
+                 true},
+        // Global temporary tables keep no rows past their transaction or attachment.
+        Scenario{"TargetOnlyTemporaryTableGoes", "CREATE TABLE T (ID INTEGER);",
+                 "CREATE TABLE T (ID INTEGER);\n"
+                 "CREATE GLOBAL TEMPORARY TABLE GT (ID INTEGER) ON COMMIT PRESERVE ROWS;\n"
+                 "INSERT INTO T VALUES (1);",
+                 "SELECT ID FROM T", ""},
         Scenario{"FullTemplateOverEmpty", kTemplate, "", "", ""},
-        Scenario{"EmptyOverFullTemplate", "", kTemplate, "", ""}),
+        // Every table of the template goes but the one holding a row (the settings).
+        Scenario{
+            "EmptyOverFullTemplate", "", kTemplate, "SELECT COUNT(*) AS N FROM AYARLAR", "",
+            "\"AYARLAR\" tablosu kayıt tuttuğu için silinmedi", "DROP TABLE AYARLAR", "WIN1254", "",
+            "/* Drop table: AYARLAR - \"AYARLAR\" tablosu kayıt tuttuğu için silinmedi */", true}),
     [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
 
 namespace {
@@ -921,15 +958,14 @@ INSTANTIATE_TEST_SUITE_P(
                        "SELECT B.ID, B.A_ID FROM B JOIN A ON A.ID = B.A_ID", ""},
                       "ALTER TABLE B ADD CONSTRAINT FK_B_A",
                       1},
-        // Tables the template no longer has, one referring to the other: the foreign key and
-        // the key under it go, then the tables after a RECONNECT.
+        // Empty tables the template no longer has, one referring to the other: the foreign key
+        // and the key under it go, then the tables after a RECONNECT.
         ReconnectCase{{"TablesWithAForeignKeyDropped", "CREATE TABLE T (ID INTEGER);",
                        "CREATE TABLE T (ID INTEGER);\n"
                        "CREATE TABLE X (ID INTEGER NOT NULL, CONSTRAINT PK_X PRIMARY KEY (ID));\n"
                        "CREATE TABLE Y (ID INTEGER, X_ID INTEGER, CONSTRAINT FK_Y_X FOREIGN KEY "
                        "(X_ID) REFERENCES X (ID));\n"
-                       "INSERT INTO T VALUES (5);\nINSERT INTO X VALUES (1);\n"
-                       "INSERT INTO Y VALUES (1, 1);",
+                       "INSERT INTO T VALUES (5);",
                        "SELECT ID FROM T", ""},
                       "DROP TABLE X",
                       1},

@@ -59,6 +59,41 @@ TEST_F(ComparerStructureUpdateTest, ChangeTheComparerCannotMakeMarksTheDatabaseF
         << result.failure.toStdString();
 }
 
+// A table and a column the template lacks that hold data stay with their data, named in
+// Turkish as differences left; an empty table the template lacks goes.
+TEST_F(ComparerStructureUpdateTest, TableAndColumnHoldingDataTheTemplateLacksAreKeptAndNamed)
+{
+    db::Query::run(db_.tr(), QStringLiteral("create table ESKI (ID integer, AD varchar(20))"));
+    db::Query::run(db_.tr(), QStringLiteral("create table BOS (ID integer)"));
+    db::Query::run(db_.tr(), QStringLiteral("alter table AYARLAR add ESKINOT varchar(20)"));
+    db_.tr().commit();
+    db::Query::run(db_.tr(), QStringLiteral("insert into ESKI values (1, 'Çağrı')"));
+    db::Query::run(db_.tr(), QStringLiteral("update AYARLAR set ESKINOT = 'not'"));
+    db_.tr().commit();
+    ASSERT_GT(count(QStringLiteral("select count(*) from AYARLAR")), 0);
+    db_.tr().commit();
+    db_.db().detach();
+
+    const StructureUpdateResult result =
+        ComparerStructureUpdate().update(builtTemplate(QStringLiteral("SABLON.GDB")), db_.path(),
+                                         StructureKind::Company, {}, recorded_.sink);
+
+    EXPECT_FALSE(result.clean);
+    for (const char* said :
+         {"\"ESKI\" tablosu kayıt tuttuğu için silinmedi",
+          "\"AYARLAR\" tablosunun \"ESKINOT\" alanı değer tuttuğu için silinmedi"})
+        EXPECT_TRUE(result.failure.contains(QString::fromUtf8(said)))
+            << result.failure.toStdString();
+    db_.db().attach(db_.params());
+    EXPECT_EQ(db::Query::scalar(db_.tr(), QStringLiteral("select AD from ESKI")).toString(),
+              QStringLiteral("Çağrı"));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from AYARLAR where ESKINOT = 'not'")),
+              count(QStringLiteral("select count(*) from AYARLAR")));
+    EXPECT_EQ(count(QStringLiteral("select count(*) from RDB$RELATIONS "
+                                   "where RDB$RELATION_NAME = 'BOS'")),
+              0);
+}
+
 TEST_F(ComparerStructureUpdateTest, ChangeOnlyNamedInTheScriptIsADifferenceLeft)
 {
     // Views reading each other in a ring cannot be ordered: the script only names them, so

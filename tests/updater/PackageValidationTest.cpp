@@ -9,11 +9,15 @@
 using updater::UpdateOutcome;
 using updater::UpdateProcedure;
 
-// How many index roots, in file order, the scan damages in each template (the catalogue's
-// first: the tables every reading of the structure goes through).
+// The span of index roots, in file order, the scan goes over in each template (the catalogue's
+// first: the tables every reading of the structure goes through), and the step it takes over
+// them: every third root. Each damaged root costs a whole update with the helper's reading and
+// a backup; the roots between fail in the same few ways (refused by the validation, by the
+// reading, or installed sound), and the index segments' own root has a test of its own.
 constexpr int kScannedIndexRoots = 26;
+constexpr int kIndexRootStride = 3;
 // The scan's pages in tests of a few each: one installation serves them.
-constexpr int kIndexRootsPerTest = 7;
+constexpr int kIndexRootsPerTest = 5;
 
 namespace {
 
@@ -288,13 +292,12 @@ INSTANTIATE_TEST_SUITE_P(Pages, PageDamageTest, ::testing::ValuesIn(pageDamages(
 struct IndexRootScan
 {
     const char* file;
-    int first; // the first index-root page's place among them in file order
-    int count;
+    std::vector<int> places; // the index-root pages' places among them in file order
 };
 
 void PrintTo(const IndexRootScan& c, std::ostream* os)
 {
-    *os << c.file << ' ' << c.first;
+    *os << c.file << ' ' << c.places.front();
 }
 
 class IndexRootScanTest : public DamagedTemplateTest,
@@ -302,13 +305,13 @@ class IndexRootScanTest : public DamagedTemplateTest,
 {
 };
 
-// Each of the first index roots in turn, with its page header kept: the validation does not
+// Each scanned index root in turn, with its page header kept: the validation does not
 // read an index's descriptors, the catalogue's reading through them does.
 TEST_P(IndexRootScanTest, IsRefusedInTurkishOrInstalledSound)
 {
     const IndexRootScan& c = GetParam();
     const QString file = QString::fromLatin1(c.file);
-    for (int nth = c.first; nth < c.first + c.count; ++nth) {
+    for (const int nth : c.places) {
         SCOPED_TRACE(nth);
         const QString shipped = shipOnly(file);
         const QList<int> roots = pagesOfType(shipped, kIndexRootPage);
@@ -321,17 +324,25 @@ TEST_P(IndexRootScanTest, IsRefusedInTurkishOrInstalledSound)
 std::vector<IndexRootScan> indexRootScans()
 {
     std::vector<IndexRootScan> cases;
-    for (const char* file : {"SABLON.GD_", "RAVOSYS.GD_"})
-        for (int first = 0; first < kScannedIndexRoots; first += kIndexRootsPerTest)
-            cases.push_back(
-                {file, first, std::min(kIndexRootsPerTest, kScannedIndexRoots - first)});
+    for (const char* file : {"SABLON.GD_", "RAVOSYS.GD_"}) {
+        IndexRootScan scan{file, {}};
+        for (int nth = 0; nth < kScannedIndexRoots; nth += kIndexRootStride) {
+            scan.places.push_back(nth);
+            if (static_cast<int>(scan.places.size()) == kIndexRootsPerTest) {
+                cases.push_back(scan);
+                scan.places.clear();
+            }
+        }
+        if (!scan.places.empty())
+            cases.push_back(scan);
+    }
     return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(First, IndexRootScanTest, ::testing::ValuesIn(indexRootScans()),
                          [](const ::testing::TestParamInfo<IndexRootScan>& info) {
                              return std::string(info.param.file[0] == 'S' ? "Company" : "System") +
-                                    std::to_string(info.param.first);
+                                    std::to_string(info.param.places.front());
                          });
 
 // The index root of the catalogue's index segments with its page header kept: the engine's

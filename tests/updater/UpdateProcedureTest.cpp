@@ -2,6 +2,7 @@
 
 #include "core/PasswordHash.h"
 #include "core/RightsObjects.h"
+#include "support/FirebirdServer.h"
 #include "support/SecurityDatabaseHolder.h"
 #include "updater/update/ComparerStructureUpdate.h"
 #include "updater/update/ProgramReplacement.h"
@@ -161,6 +162,36 @@ TEST_F(UpdateProcedureTest, DatabaseInUseBySomeoneElseIsSkipped)
     ASSERT_EQ(outcome.failedDatabases.size(), 1);
     EXPECT_TRUE(outcome.failedDatabases.first().contains(database));
     EXPECT_EQ(recorded_.captions, QStringList{QStringLiteral("DİKKAT")});
+}
+
+// A database server on this machine (Super server) keeps the period's file open to itself: the
+// clerk reads in Turkish that a server holds it and must be stopped, the engine's words only
+// after, and the period is left as it was.
+TEST_F(UpdateProcedureTest, PeriodHeldByADatabaseServerIsNamedAsHeldByTheServer)
+{
+    const QString database = paths().periodDatabase(demoCompany(), period());
+    FirebirdServer server;
+    QString error;
+    ASSERT_TRUE(server.start(&error)) << error.toStdString();
+    db::Database held;
+    db::ConnectParams params;
+    params.database = server.serverName() + QLatin1Char(':') + database;
+    params.password = server.password();
+    held.attach(params);
+
+    const UpdateOutcome outcome = runUpdate();
+
+    EXPECT_FALSE(structures_.updated.contains(database));
+    ASSERT_EQ(outcome.failedDatabases.size(), 1);
+    const QString failure = outcome.failedDatabases.first();
+    EXPECT_TRUE(failure.startsWith(database)) << failure.toStdString();
+    const QString said =
+        QStringLiteral("veritabanını bu bilgisayarda çalışan bir veritabanı sunucusu açık tutuyor; "
+                       "sunucu durdurulmadan güncellenemez; veritabanı motorunun iletisi: ");
+    EXPECT_TRUE(failure.contains(said)) << failure.toStdString();
+    EXPECT_TRUE(backupsBeside(database).isEmpty());
+    EXPECT_EQ(recorded_.captions, QStringList{QStringLiteral("DİKKAT")});
+    held.detach();
 }
 
 TEST_F(UpdateProcedureTest, MissingAdminGetsTheFirstPasswordHash)

@@ -86,6 +86,8 @@ struct RingCase
     // What the update names as left undone; what the database holds afterwards as before.
     QStringList named;
     const char* views; // the views the database holds afterwards, in order of name
+    // A computed column the database keeps afterwards ("TABLE.COLUMN"), or "" for none.
+    const char* keptColumn = "";
 };
 
 void PrintTo(const RingCase& c, std::ostream* os)
@@ -148,6 +150,15 @@ TEST_P(ViewRingUpdateTest, UpdateNamesTheRingAndNeverEndsAsDone)
     }
     EXPECT_EQ(views(), QString::fromLatin1(c.views));
     EXPECT_EQ(count(databasePath(), QStringLiteral("select count(*) from ROOT")), 1);
+    if (*c.keptColumn) {
+        const QStringList parts = QString::fromLatin1(c.keptColumn).split(QLatin1Char('.'));
+        EXPECT_EQ(count(databasePath(),
+                        QStringLiteral("select count(*) from RDB$RELATION_FIELDS where "
+                                       "RDB$RELATION_NAME = '%1' and RDB$FIELD_NAME = '%2'")
+                            .arg(parts.value(0), parts.value(1))),
+                  1)
+            << script_.toStdString();
+    }
 
     const QStringList left = differencesLeft(templatePath(), databasePath());
     for (const QString& name : c.named)
@@ -190,7 +201,27 @@ INSTANTIATE_TEST_SUITE_P(
                   QStringLiteral("create trigger V1_BI for V1 before insert as begin end")},
                  {QStringLiteral("circular dependency: V1, V2"),
                   QStringLiteral("V1_BI not dropped while V1 is left in a ring")},
-                 "V1, V2"}),
+                 "V1, V2"},
+        // A computed column reading a view of the ring, its expression other than the
+        // template's (made before the ring closed, as the server makes none over a ring): the
+        // new one could not be added while the ring is left, so the column keeps the old one
+        // rather than the table losing it.
+        RingCase{"ComputedColumnOverARingWithAnotherExpression",
+                 {kRoot, QStringLiteral("create view V1 as select ID from ROOT"),
+                  QStringLiteral("create view V2 as select ID from V1"),
+                  QStringLiteral("create table T (A integer, B computed by ((select count(*) "
+                                 "from V2)))"),
+                  QStringLiteral("alter view V1 as select ID from V2")},
+                 {kRoot, QStringLiteral("insert into ROOT values (1)"),
+                  QStringLiteral("create view V1 as select ID from ROOT"),
+                  QStringLiteral("create view V2 as select ID from V1"),
+                  QStringLiteral("create table T (A integer, B computed by ((select max(ID) "
+                                 "from V2)))"),
+                  QStringLiteral("alter view V1 as select ID from V2")},
+                 {QStringLiteral("circular dependency: V1, V2"),
+                  QStringLiteral("Alter Field (Computed) not made while V2 is left in a ring")},
+                 "V1, V2",
+                 "T.B"}),
     [](const ::testing::TestParamInfo<RingCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -51,6 +51,8 @@ struct ComparisonSet
                 comparer.CompareObjects.exclude(grantKind);
         comparer.SetDBStructureMaster(&master);
         comparer.SetDBStructureTarget(&target);
+        // The live database answers whether a table or column the template lacks holds data.
+        comparer.SetExtractorTarget(&targetEx);
         comparer.SetSQLExec(&exec);
         comparer.OnErrorMessage = collect;
     }

@@ -17,8 +17,10 @@ namespace {
 
 // A program that prints its version takes well under a second; a busy machine gets more.
 constexpr int kProgramStartLimitMs = 20000;
-// The whole reading of a template takes seconds; an engine caught in a damaged page, forever.
-constexpr int kTemplateCheckLimitMs = 180000;
+// The whole reading of a template takes seconds, a few more on a busy machine; an engine caught
+// in a damaged page (a page inventory scrambled sends the validation round without end) takes
+// forever, and the clerk waits this long for the refusal.
+constexpr int kTemplateCheckLimitMs = 60000;
 
 // The shipped template checked on a copy of its own (opening a database writes to it) by the
 // helper program: a crash of the engine over a damaged file ends that process, not this one.

@@ -3,6 +3,7 @@
 #include "updater/comparer/engine/CustomDBComparer.h"
 #include "updater/comparer/model/CustomObjs.h"
 #include "updater/comparer/model/DependObj.h"
+#include "updater/comparer/model/DependencyWalk.h"
 #include "updater/comparer/model/TblData.h"
 #include "updater/comparer/model/ViwData.h"
 #include "updater/comparer/script/CustomSQLExec.h"
@@ -138,6 +139,24 @@ private:
     QString m_qf;
 };
 
+// A view the template's computed column reads, directly or through one of its columns, that
+// the script leaves in a ring of views; nullptr when it reads none.
+TDbObj* viewLeftInARing(const TFldData& mf)
+{
+    for (const auto& r : mf.DependsOn) {
+        TDbObj* linked = r->LinkedObject;
+        TDbObj* view = nullptr;
+        if (linked && linked->KindCode == kind::View)
+            view = linked;
+        else if (const auto* column = dynamic_cast<const TFldData*>(linked);
+                 column && column->OwnerObject && column->OwnerObject->KindCode == kind::View)
+            view = column->OwnerObject;
+        if (view && LeftInViewRing(*view))
+            return view;
+    }
+    return nullptr;
+}
+
 void alterComputed(ColumnWriter& w, TTblData& m, TFldData& mf, TFldData& tf, bool& changed)
 {
     if (mf.Source == tf.Source)
@@ -147,6 +166,14 @@ void alterComputed(ColumnWriter& w, TTblData& m, TFldData& mf, TFldData& tf, boo
         w.withhold(QStringLiteral("Alter Field (Computed) not supported: the stored column "
                                   "would lose its data:") +
                    kCrLf + w.head() + QStringLiteral(" ") + mf.TypeText());
+        return;
+    }
+    // The new expression could not be added back while the view it reads is left: the column
+    // keeps its old expression rather than the table losing it.
+    if (const TDbObj* view = viewLeftInARing(mf)) {
+        w.withhold(QStringLiteral("Alter Field (Computed) not made while ") + view->Name +
+                   QStringLiteral(" is left in a ring; the column keeps its expression:") + kCrLf +
+                   w.head() + QStringLiteral(" ") + mf.TypeText());
         return;
     }
     w.comment(QStringLiteral("Alter Field (Computed)..."));

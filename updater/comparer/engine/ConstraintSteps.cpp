@@ -1,6 +1,7 @@
 #include "updater/comparer/engine/ConstraintSteps.h"
 
 #include "updater/comparer/engine/CustomDBComparer.h"
+#include "updater/comparer/engine/TableSteps.h"
 #include "updater/comparer/model/CustomObjs.h"
 #include "updater/comparer/model/TblData.h"
 #include "updater/comparer/script/CustomSQLExec.h"
@@ -81,6 +82,11 @@ void DropConstraints(TCustomDBComparer& comparer)
                 continue;
             if (auto* m = dynamic_cast<TCtrData*>(t->Counterpart);
                 m && m->ComparedText() == t->ComparedText())
+                continue;
+            // The key, unique or check constraint of a table or column kept for its data stays
+            // with it; a foreign key goes, as it may stand on a key the template changes.
+            if (!t->Counterpart && !foreignKeys &&
+                StandsOnKeptData(comparer.TargetObjs(), t->TableName, t->Columns))
                 continue;
             if (t->Created())
                 t->DropStep();

@@ -30,6 +30,14 @@ public:
     virtual void DoErrorMessage(const QString& text);
     void DoLogNextLine(const QString& text);
     virtual bool ExtractDatabase() { return false; }
+    // Whether a row of the extracted database's table holds a value in the column; an extractor
+    // that cannot tell says false (only one that reads the database can).
+    virtual bool HoldsValues(const QString& table, const QString& column)
+    {
+        (void)table;
+        (void)column;
+        return false;
+    }
 
     TProgressUpdateEvent OnProgressUpdate;
     TStepProgressEvent OnStepProgress;

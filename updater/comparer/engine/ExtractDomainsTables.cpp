@@ -238,6 +238,39 @@ bool TIBDBExtract::holdsRows(const QString& table)
     }
 }
 
+// Asked only of a column the comparison would drop: a whole scan of the table at worst. The
+// extraction has closed its attachment by then: one is opened for the question and closed
+// again, so that whoever shares the connection finds it as it was.
+bool TIBDBExtract::HoldsValues(const QString& table, const QString& column)
+{
+    const auto quoted = [](QString name) {
+        name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        return QLatin1Char('"') + name + QLatin1Char('"');
+    };
+    if (!m_connection)
+        return true;
+    const bool wasOpen = m_connection->Connected();
+    bool any = true; // unreadable: taken as holding values, the careful way
+    try {
+        if (!wasOpen)
+            m_connection->SetConnected(true);
+        if (m_connection->Connected()) {
+            std::unique_ptr<TDBCQuery> q = newQuery();
+            q->SQL =
+                QStringList{QStringLiteral("select first 1 1 as R from %1 where %2 is not null")
+                                .arg(quoted(table), quoted(column))};
+            q->Open();
+            any = !q->Eof();
+            q->Close();
+        }
+    } catch (const std::exception&) {
+        any = true;
+    }
+    if (!wasOpen && m_connection->Connected())
+        m_connection->SetConnected(false);
+    return any;
+}
+
 void TIBDBExtract::readTableColumns(TDBCQuery& q, TTblData& table)
 {
     std::unique_ptr<TDBCQuery> dimensions;

@@ -39,6 +39,7 @@ public:
     // True when the structure was filled completely; False when a property is missing or a
     // step failed (the structure then keeps what was read before the failure).
     bool ExtractDatabase() override;
+    bool HoldsValues(const QString& table, const QString& column) override;
 
     // What the database has of the optional system columns; set by ReadDatabaseFacts.
     bool HasRoles = false;

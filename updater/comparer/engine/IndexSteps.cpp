@@ -1,6 +1,7 @@
 #include "updater/comparer/engine/IndexSteps.h"
 
 #include "updater/comparer/engine/CustomDBComparer.h"
+#include "updater/comparer/engine/TableSteps.h"
 #include "updater/comparer/model/CustomObjs.h"
 #include "updater/comparer/model/IdxData.h"
 #include "updater/comparer/script/CustomSQLExec.h"
@@ -62,6 +63,12 @@ void DropIndexes(TCustomDBComparer& comparer)
     StepComment comment(comparer.SQLExec(), "Drop Index...");
     for (TIdxData* t : indexesOf(comparer.TargetObjs())) {
         if (t->Counterpart || !t->Created())
+            continue;
+        // The index of a table or column kept for its data stays with it.
+        QStringList columns;
+        for (const auto& c : t->Columns)
+            columns << c->Name;
+        if (StandsOnKeptData(comparer.TargetObjs(), t->TableName, columns))
             continue;
         comment.once(*t);
         t->DropStep();

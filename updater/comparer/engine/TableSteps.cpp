@@ -3,6 +3,7 @@
 #include "updater/comparer/base/ComparerUi.h"
 #include "updater/comparer/engine/ColumnAlteration.h"
 #include "updater/comparer/engine/CustomDBComparer.h"
+#include "updater/comparer/engine/CustomExtract.h"
 #include "updater/comparer/model/CustomObjs.h"
 #include "updater/comparer/model/TblData.h"
 #include "updater/comparer/script/CustomSQLExec.h"
@@ -87,12 +88,27 @@ void addMissingColumns(TTblData& m)
     }
 }
 
+// Whether the live table's rows outlive a commit in the database file: those of a global
+// temporary table do not, and an external table's are in a file of their own.
+bool keepsRowsInTheDatabase(const TTblData& t)
+{
+    return t.HoldsRows && !t.GlobalTemporary && t.ExternalFile.isEmpty();
+}
+
+// The template makes a view of the table's name: the name is redefined on purpose, the table
+// goes to make way for it.
+bool madeAViewInTheMaster(const TCustomDBComparer& comparer, const TTblData& t)
+{
+    return comparer.MasterObjs() && comparer.MasterObjs()->FindView(t.Name);
+}
+
 } // namespace
 
 void MatchTables(TCustomDBComparer& comparer)
 {
     if (!comparer.MasterObjs())
         return;
+    KeepData(comparer);
     forEachTable(comparer.MasterObjs(), [](TTblData& m) {
         auto* t = dynamic_cast<TTblData*>(m.Counterpart);
         if (!t)
@@ -104,6 +120,45 @@ void MatchTables(TCustomDBComparer& comparer)
                 tf->SetCreated(true);
             }
     });
+}
+
+void KeepData(TCustomDBComparer& comparer)
+{
+    // Read from the database itself: a drop never takes data as a side effect of bringing a
+    // structure up to another. A table that holds rows or a column that holds values the
+    // template lacks is left as it is, named as a difference left (the update is not done and
+    // says which); an empty one goes. Without the live database nothing can be told and the
+    // drops are written as the comparison asks.
+    TCustomExtract* live = comparer.ExtractorTarget();
+    if (!live || !comparesTables(comparer))
+        return;
+    forEachTable(comparer.TargetObjs(), [&](TTblData& t) {
+        if (!keepsRowsInTheDatabase(t))
+            return;
+        const auto* m = dynamic_cast<const TTblData*>(t.Counterpart);
+        if (!m) {
+            if (!madeAViewInTheMaster(comparer, t))
+                t.Withheld = true;
+            return;
+        }
+        for (const auto& c : t.Fields)
+            if (!m->FindField(c->Name) && !c->IsComputed())
+                if (live->HoldsValues(t.Name, c->Name))
+                    c->Withheld = true;
+    });
+}
+
+bool StandsOnKeptData(const TCustomObjs* target, const QString& table, const QStringList& columns)
+{
+    const TTblData* t = target ? target->FindTable(table) : nullptr;
+    if (!t)
+        return false;
+    if (t->Withheld)
+        return true;
+    for (const QString& name : columns)
+        if (const TFldData* c = t->FindField(name); c && c->Withheld)
+            return true;
+    return false;
 }
 
 void CreateTables(TCustomDBComparer& comparer)
@@ -206,6 +261,13 @@ void DropColumnsAndTables(TCustomDBComparer& comparer)
             TFldData* c = t.Fields[i].get();
             if (m->FindField(c->Name) || !c->Created())
                 continue;
+            if (c->Withheld) {
+                script->AddWithheld(c->CommentLine(
+                    QStringLiteral("Drop field: %1.%2 - \"%1\" tablosunun \"%2\" alanı değer "
+                                   "tuttuğu için silinmedi")
+                        .arg(t.Name, c->Name)));
+                continue;
+            }
             // The heading stands before the first column's drop, after the views and
             // computed columns that drop made way by dropping.
             if (!anyColumn)
@@ -223,6 +285,12 @@ void DropColumnsAndTables(TCustomDBComparer& comparer)
     forEachTable(comparer.TargetObjs(), [&](TTblData& t) {
         if (t.Counterpart || !t.Created())
             return;
+        if (t.Withheld) {
+            script->AddWithheld(t.CommentLine(
+                QStringLiteral("Drop table: %1 - \"%1\" tablosu kayıt tuttuğu için silinmedi")
+                    .arg(t.Name)));
+            return;
+        }
         if (!anyTable) {
             script->AddConnect();
             script->CommentStep(t.CommentLine(QStringLiteral("Drop tables...")), t.Name,
