@@ -164,21 +164,27 @@ std::optional<QString> DepoHrkEditor::chooseStock(int row, int stockRefNo)
     return std::nullopt;
 }
 
+int DepoHrkEditor::stockOfBarcode(const QString& barcode) const
+{
+    if (barcode.isEmpty() ||
+        !db::fitsColumn(tr_, QStringLiteral("STOK"), QStringLiteral("BARKOD"), barcode))
+        return 0;
+    return db::Query::scalar(tr_,
+                             QStringLiteral("SELECT FIRST 1 REFNO FROM STOK WHERE BARKOD = :B"),
+                             {{QStringLiteral("B"), barcode}})
+        .toInt();
+}
+
 bool DepoHrkEditor::barcodeEntered(int row, const QString& barcode)
 {
     if (row < 0 || row >= lines_.size() || barcode.isEmpty())
         return true;
-    const QVariant stock =
-        db::fitsColumn(tr_, QStringLiteral("STOK"), QStringLiteral("BARKOD"), barcode)
-            ? db::Query::scalar(tr_,
-                                QStringLiteral("SELECT FIRST 1 REFNO FROM STOK WHERE BARKOD = :B"),
-                                {{QStringLiteral("B"), barcode}})
-            : QVariant();
-    if (stock.isNull()) {
+    const int stock = stockOfBarcode(barcode);
+    if (stock <= 0) {
         lines_[row].BARKOD.clear();
         return false;
     }
-    chooseStock(row, stock.toInt());
+    chooseStock(row, stock);
     return true;
 }
 
@@ -271,8 +277,10 @@ std::optional<QString> DepoHrkEditor::setSplits(int row, const QVector<ColourSiz
 db::Decimal DepoHrkEditor::total() const
 {
     db::Decimal sum;
+    // A row without its stock is no line: the save refuses it, and the total leaves it out.
     for (const DepoHrkGridLine& l : lines_)
-        sum += l.TUTAR();
+        if (l.line.STOKREFNO > 0)
+            sum += l.TUTAR();
     return sum;
 }
 

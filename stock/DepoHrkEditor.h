@@ -76,6 +76,8 @@ public:
     std::optional<QString> chooseStock(int row, int stockRefNo);
     // Barcode typed: false (and the barcode cleared) when no stock has it.
     bool barcodeEntered(int row, const QString& barcode);
+    // The stock whose barcode it is; 0 for none.
+    int stockOfBarcode(const QString& barcode) const;
     std::optional<QString> setQuantity(int row, const db::Decimal& quantity);
     void setPrice(int row, const db::Decimal& price);
     void setFormula(int row, const QString& formula);

@@ -740,6 +740,20 @@ bool DocumentLines::discardEmptyLine(int row)
     return true;
 }
 
+bool DocumentLines::removeLine(int row)
+{
+    if (row < 0 || row >= KalemTmp.recordCount())
+        return false;
+    const int line = satirNo(row);
+    KalemTmp.moveTo(row);
+    KalemTmp.remove();
+    SiskontoMem.remove(line);
+    RBTmp.remove(line);
+    currencySource_.remove(line);
+    emit linesChanged();
+    return true;
+}
+
 QList<TotalsLine> DocumentLines::totalsLines() const
 {
     QList<TotalsLine> lines;

@@ -128,6 +128,9 @@ public:
     void postLine(int row);
     // Leaving a line: one without a stock is discarded instead of posted; true when it was.
     bool discardEmptyLine(int row);
+    // The line goes with its discount, colour and size rows and derived currency price; true
+    // when there was such a line.
+    bool removeLine(int row);
 
     QList<TotalsLine> totalsLines() const;
     // Whether every line's amount and VAT and the document's totals (the alternate-currency

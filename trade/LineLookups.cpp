@@ -68,18 +68,12 @@ const LineStock* LineLookups::stock(int refNo) const
 
 const LineStock* LineLookups::stockByNameOrBarcode(const QString& typed) const
 {
-    const QString wanted = core::TrUpperCase(typed.trimmed());
-    if (wanted.isEmpty())
+    if (typed.trimmed().isEmpty())
         return nullptr;
     for (const LineStock& s : stocks_)
-        if (core::TrUpperCase(s.STOKADI).startsWith(wanted))
+        if (stock::nameStartsWith(s.STOKADI, typed))
             return &s;
     return stockByBarcode(typed.trimmed());
-}
-
-QString stockNotFoundMessage(const QString& typed)
-{
-    return QStringLiteral("\"%1\" ADLI YA DA BARKODLU STOK BULUNAMADI").arg(typed.trimmed());
 }
 
 const LineStock* LineLookups::stockByBarcode(const QString& barcode) const

@@ -2,6 +2,7 @@
 // The lookups a document window keeps open: stock cards with their VAT rates and units,
 // accounts with their price group, and warehouses. Refreshed as a whole.
 #include "db/Decimal.h"
+#include "stock/StockNameEntry.h"
 
 #include <QHash>
 #include <QList>
@@ -75,7 +76,7 @@ private:
     QHash<int, int> accountIndex_;
 };
 
-// A text typed into "Stok Adı" that names no stock and is no stock's barcode.
-QString stockNotFoundMessage(const QString& typed);
+// Told as every document grid tells it (stock/StockNameEntry.h).
+using stock::stockNotFoundMessage;
 
 } // namespace trade

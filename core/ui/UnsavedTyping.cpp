@@ -3,6 +3,7 @@
 #include "core/Question.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -52,23 +53,36 @@ protected:
             static_cast<QWidget*>(watched)->window() == window_ &&
             writes(static_cast<QKeyEvent*>(event)))
             typed = true;
-        if (event->type() == QEvent::Close && watched == window_ && holdsTyping() &&
-            window_->isVisible() && !asking_) {
-            asking_ = true;
-            const bool leave = core::askNoByDefault(
-                {QStringLiteral("Yazılanlar kaydedilmedi. Pencereden çıkılsın mı ?"),
-                 QStringLiteral("Değişiklikler kaydedilmedi")});
-            asking_ = false;
-            if (!leave) {
-                event->ignore();
-                return true;
-            }
-            typed = false;
+        if (event->type() == QEvent::Close && watched == window_ && !mayLeave()) {
+            event->ignore();
+            return true;
         }
+        // A dialog's Esc rejects it without a close event: asked as it reaches the dialog,
+        // once no box or cell editor took it for its own.
+        if (event->type() == QEvent::KeyPress && watched == window_ &&
+            qobject_cast<QDialog*>(window_) &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+            static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier && !mayLeave())
+            return true;
         return false;
     }
 
 private:
+    // False when the window holds typing and the clerk answered "Hayır".
+    bool mayLeave()
+    {
+        if (!holdsTyping() || !window_->isVisible() || asking_)
+            return true;
+        asking_ = true;
+        const bool leave = core::askNoByDefault(
+            {QStringLiteral("Yazılanlar kaydedilmedi. Pencereden çıkılsın mı ?"),
+             QStringLiteral("Değişiklikler kaydedilmedi")});
+        asking_ = false;
+        if (leave)
+            typed = false;
+        return leave;
+    }
+
     QWidget* window_;
     std::function<bool()> differs_;
     bool asking_ = false;

@@ -9,6 +9,7 @@
 #include "core/ui/HelpHook.h"
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/RowDeleteKey.h"
+#include "core/ui/UnsavedTyping.h"
 #include "expense/ExpenseDefinitions.h"
 #include "platform/DecimalText.h"
 #include "platform/MemTableModel.h"
@@ -203,6 +204,8 @@ ExpenseDaySlip::ExpenseDaySlip(db::Transaction& tr, Kind kind, QWidget* parent,
     }
     connect(date_, &QDateEdit::dateChanged, this, [this] { reload(); });
     reload();
+    // A row is stored as it is left: only a row typed and not left yet is unsaved.
+    core::askBeforeLeavingTyping(this, [this] { return dirtyLine_ >= 0; });
 }
 
 ExpenseDaySlip::~ExpenseDaySlip()

@@ -15,6 +15,7 @@
 #include "core/ui/ReportPreviewing.h"
 #include "core/ui/SeriesNumberEdits.h"
 #include "core/ui/TypedNumberBox.h"
+#include "core/ui/UnsavedTyping.h"
 #include "designer/ui/OpenReportDesigner.h"
 #include "expense/ExpenseDefinitions.h"
 #include "finance/LedgerDocKind.h"
@@ -163,6 +164,7 @@ TGidereVirmanFrm::TGidereVirmanFrm(db::Transaction& tr, QWidget* parent, const Q
     resize(760, 500);
     reloadChoices();
     newVoucher();
+    core::askBeforeLeavingTyping(this);
 }
 
 void TGidereVirmanFrm::reloadChoices()
@@ -195,6 +197,7 @@ void TGidereVirmanFrm::newVoucher()
     editing_ = true;
     guard_.arm();
     showVoucher();
+    core::typingStored(this);
     date_->setFocus();
 }
 
@@ -213,6 +216,7 @@ bool TGidereVirmanFrm::openVoucher(int refNo)
     editing_ = true;
     guard_.arm();
     showVoucher();
+    core::typingStored(this);
     return true;
 }
 
@@ -343,6 +347,7 @@ bool TGidereVirmanFrm::save()
         return false;
     guard_.disarm();
     editing_ = false;
+    core::typingStored(this);
     core::showSaveDone();
     return true;
 }

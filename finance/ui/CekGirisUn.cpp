@@ -14,6 +14,7 @@
 #include "core/ui/RowDeleteKey.h"
 #include "core/ui/SeriesNumberEdits.h"
 #include "core/ui/TypedNumberBox.h"
+#include "core/ui/UnsavedTyping.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "designer/ui/OpenReportDesigner.h"
@@ -135,6 +136,7 @@ TCekGirisFrm::TCekGirisFrm(db::Transaction& tr, QWidget* parent, const QString& 
         noun_ = QStringLiteral("Çek");
     }
     buildUi();
+    core::askBeforeLeavingTyping(this);
 }
 
 TCekGirisFrm::~TCekGirisFrm() = default;
@@ -457,8 +459,10 @@ void TCekGirisFrm::setNumber(const QString& number)
         return;
     editor_->setNumber(*n);
     numbering_->lookUp([this] {
-        if (editor_->numberEntered(core::ask))
+        if (editor_->numberEntered(core::ask)) {
             showLines();
+            core::typingStored(this); // a stored bordereau came up in place of what was typed
+        }
     });
     showHeader();
 }
@@ -474,6 +478,7 @@ void TCekGirisFrm::newDocument()
     prepare();
     editor_->newDocument(QDate::currentDate());
     showLines();
+    core::typingStored(this);
     head_.date->setFocus();
 }
 
@@ -485,6 +490,8 @@ bool TCekGirisFrm::save()
     const bool saved = editor_->save();
     core::showRefusals(editor_->takeTold());
     showLines();
+    if (saved)
+        core::typingStored(this);
     return saved;
 }
 
@@ -494,6 +501,8 @@ bool TCekGirisFrm::deleteDocument()
     const bool removed = editor_->remove();
     core::showRefusals(editor_->takeTold());
     showLines();
+    if (removed)
+        core::typingStored(this);
     return removed;
 }
 
@@ -547,7 +556,8 @@ void TCekGirisFrm::loadBordereau(int refNo)
 {
     prepare();
     try {
-        editor_->open(refNo);
+        if (editor_->open(refNo))
+            core::typingStored(this);
     } catch (const db::DbError& e) {
         core::showError(e);
     }

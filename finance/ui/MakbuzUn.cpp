@@ -17,6 +17,7 @@
 #include "core/ui/ReportPreviewing.h"
 #include "core/ui/SeriesNumberEdits.h"
 #include "core/ui/TypedNumberBox.h"
+#include "core/ui/UnsavedTyping.h"
 #include "core/ui/WindowShortcuts.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
@@ -57,6 +58,7 @@ TMakbuzFrm::TMakbuzFrm(db::Transaction& tr, const Options& options, QWidget* par
     reloadLookups();
     baseCurrency_ = currency_->count() > 0 ? currency_->itemData(0).toInt() : 0;
     newReceipt();
+    core::askBeforeLeavingTyping(this);
 }
 
 TMakbuzFrm::~TMakbuzFrm()
@@ -236,6 +238,7 @@ void TMakbuzFrm::newReceipt()
     loaded_ = {};
     receipt_.DVZREFNO = baseCurrency_;
     showReceipt();
+    core::typingStored(this);
     guard_.arm();
     date_->setFocus();
 }
@@ -335,6 +338,7 @@ void TMakbuzFrm::loadReceipt(int refNo)
     receipt_ = r;
     loaded_ = std::move(state);
     showReceipt();
+    core::typingStored(this);
     guard_.arm();
 }
 
@@ -351,6 +355,7 @@ void TMakbuzFrm::save()
     loaded_ = written;
     receipt_ = r;
     guard_.disarm();
+    core::typingStored(this);
     core::showSaveDone();
 }
 

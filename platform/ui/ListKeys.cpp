@@ -159,10 +159,21 @@ private:
     void (*setUp_)(QWidget*);
 };
 
+// A dialog, or a window of its own the window shows beside itself (a list as a tool window);
+// popups, menus and tips are no such window.
+bool isOwnWindow(const QWidget* widget)
+{
+    if (!widget || !widget->isWindow())
+        return false;
+    const Qt::WindowType type = widget->windowType();
+    return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool || type == Qt::Sheet;
+}
+
 void watchOwnDialog(QObject* child, void (*setUp)(QWidget*))
 {
-    auto* dialog = qobject_cast<QDialog*>(child);
-    if (!dialog || hasItsOwnKeys(dialog) || dialog->property(kDialogsProperty).toBool())
+    auto* dialog = qobject_cast<QWidget*>(child);
+    if (!isOwnWindow(dialog) || hasItsOwnKeys(dialog) ||
+        dialog->property(kDialogsProperty).toBool())
         return;
     dialog->setProperty(kDialogsProperty, true);
     dialog->installEventFilter(new OwnDialogShows(dialog, setUp));
@@ -212,6 +223,6 @@ void setUpKeysOfOwnDialogs(QWidget* window, void (*setUp)(QWidget*))
         return;
     window->setProperty(kWindowProperty, true);
     window->installEventFilter(new OwnDialogs(window, setUp));
-    for (QDialog* dialog : window->findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+    for (QWidget* dialog : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         watchOwnDialog(dialog, setUp);
 }

@@ -9,6 +9,7 @@ class QWidget;
 void openRowsOnEnter(QAbstractItemView* list);
 // The same for every list of the window (from setUpWindowKeys).
 void openRowsOnEnterInEveryList(QWidget* window);
-// The dialogs and pickers the window opens itself (their own exec()) get the window's key
-// setup as they first show, and so do theirs in turn.
+// The dialogs and pickers the window opens itself (their own exec()), and the windows it shows
+// beside itself (a list as a tool window), get the window's key setup as they first show, and
+// so do theirs in turn.
 void setUpKeysOfOwnDialogs(QWidget* window, void (*setUp)(QWidget*));

@@ -4,6 +4,7 @@
 #include "core/ui/RowDeleteKey.h"
 #include "core/ui/TypedNumberBox.h"
 #include "core/ui/UnsavedTyping.h"
+#include "stock/StockNameEntry.h"
 #include "stock/ui/TomrukUn.h"
 
 #include "core/AmountOverflow.h"
@@ -445,13 +446,28 @@ void TDepoHrkFrm::typeCell(int row, Column c, const QString& text)
                         });
                     }
                     break;
-                case Column::StockName:
+                case Column::StockName: {
+                    // As every document grid takes it (stock/StockNameEntry.h); the name the
+                    // line shows, left as it is, keeps its stock.
+                    const QString typed = text.trimmed();
+                    if (typed.isEmpty() ||
+                        (l.STOKREFNO > 0 && typed == editor_->lines()[row].STOKADILOOK.trimmed()))
+                        break;
+                    int named = 0;
                     for (const auto& s : stocks_)
-                        if (s.second.compare(text.trimmed(), Qt::CaseInsensitive) == 0) {
-                            warn(editor_->chooseStock(row, s.first));
+                        if (stock::nameStartsWith(s.second, typed)) {
+                            named = s.first;
                             break;
                         }
+                    if (named <= 0)
+                        named = editor_->stockOfBarcode(typed);
+                    if (named > 0)
+                        warn(editor_->chooseStock(row, named));
+                    else
+                        core::ShowMsgBox(stock::stockNotFoundMessage(typed),
+                                         QStringLiteral("DİKKAT"));
                     break;
+                }
                 case Column::Formula:
                     editor_->setFormula(row, text.trimmed());
                     break;

@@ -10,6 +10,7 @@
 #include "core/ui/ReportPreviewing.h"
 #include "core/ui/SeriesNumberEdits.h"
 #include "core/ui/TypedNumberBox.h"
+#include "core/ui/UnsavedTyping.h"
 #include "db/DbError.h"
 #include "platform/NumberInput.h"
 #include "platform/ui/DateBox.h"
@@ -64,6 +65,7 @@ ProductionDocumentWindow::ProductionDocumentWindow(QWidget* parent, const char* 
             QTimer::singleShot(0, next, [next] { next->setFocus(); });
     };
     numbering_->loadDefaultSeries(title);
+    core::askBeforeLeavingTyping(this);
 }
 
 QString ProductionDocumentWindow::defaultSeries() const

@@ -8,6 +8,7 @@
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/ReportPreviewing.h"
 #include "core/ui/TypedNumberBox.h"
+#include "core/ui/UnsavedTyping.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
@@ -281,6 +282,7 @@ void TStdDisUrFrm::showDocument()
     currentProduct_ = productStockOfRow(0);
     showProducts();
     showMaterials();
+    core::typingStored(this);
     guard_.arm();
 }
 
@@ -548,6 +550,7 @@ void TStdDisUrFrm::save()
         return;
     modified_ = false;
     guard_.disarm();
+    core::typingStored(this);
     core::showSaveDone();
 }
 

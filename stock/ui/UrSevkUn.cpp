@@ -8,6 +8,7 @@
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/ReportPreviewing.h"
 #include "core/ui/TypedNumberBox.h"
+#include "core/ui/UnsavedTyping.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
 #include "platform/ui/report/Report.h"
@@ -222,6 +223,7 @@ void TUrSevkFrm::showOrder(const stock::ProductionOrderDoc& d)
     ensureTrailingLine();
     loading_ = false;
     modified_ = false;
+    core::typingStored(this);
     guard_.arm();
 }
 
@@ -287,6 +289,7 @@ void TUrSevkFrm::save()
         return;
     modified_ = false;
     guard_.disarm();
+    core::typingStored(this);
     core::showSaveDone();
 }
 

@@ -7,6 +7,7 @@
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/ReportPreviewing.h"
 #include "core/ui/TypedNumberBox.h"
+#include "core/ui/UnsavedTyping.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
 #include "platform/ui/EnterMovesOn.h"
@@ -195,6 +196,7 @@ void TUrSonucFrm::showResult(const stock::ProductionResultDoc& d)
     loading_ = false;
     showLines();
     modified_ = false;
+    core::typingStored(this);
     guard_.arm();
 }
 
@@ -317,6 +319,7 @@ void TUrSonucFrm::save()
     order_->setEnabled(false);
     modified_ = false;
     guard_.disarm();
+    core::typingStored(this);
     core::showSaveDone();
 }
 

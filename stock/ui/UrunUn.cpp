@@ -9,6 +9,7 @@
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/ReportPreviewing.h"
 #include "core/ui/TypedNumberBox.h"
+#include "core/ui/UnsavedTyping.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
 #include "platform/ui/NumberEditing.h"
@@ -165,6 +166,7 @@ TUrunFrm::TUrunFrm(db::Transaction& tr, QWidget* parent)
     }
     production::fillStockCombo(product_, stocks_, true);
     newRecipe();
+    core::askBeforeLeavingTyping(this);
 }
 
 QComboBox* TUrunFrm::lineStockBox(int row) const
@@ -178,6 +180,7 @@ void TUrunFrm::newRecipe()
     showRecipe(r);
     hasRecord_ = true;
     modified_ = false;
+    core::typingStored(this);
     product_->setFocus();
 }
 
@@ -195,6 +198,7 @@ bool TUrunFrm::openRecipe(int refNo)
     showRecipe(*r);
     hasRecord_ = true;
     modified_ = false;
+    core::typingStored(this);
     return true;
 }
 
@@ -445,6 +449,7 @@ void TUrunFrm::save()
             core::DoneMessage::Skip))
         return;
     modified_ = false;
+    core::typingStored(this);
     core::showSaveDone();
 }
 
@@ -463,6 +468,7 @@ void TUrunFrm::remove()
     refNo_ = 0;
     hasRecord_ = false;
     modified_ = false;
+    core::typingStored(this);
     core::showDeleteDone();
 }
 

@@ -28,6 +28,8 @@ public:
         return m_calls.isEmpty() ? core::MsgBoxRequest() : m_calls.last();
     }
     int unusedAnswers() const { return m_answers.size(); }
+    // The answers no question took are dropped (the next question is not answered by them).
+    void dropUnusedAnswers() { m_answers.clear(); }
     void clear();
 
 private:

@@ -11,6 +11,7 @@
 #include "core/TurkishText.h"
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/RefusalBoxes.h"
+#include "core/ui/RowDeleteKey.h"
 #include "core/ui/SeriesNumberEdits.h"
 #include "core/ui/TypedNumberBox.h"
 #include "core/ui/UnsavedTyping.h"
@@ -237,6 +238,19 @@ void TIrsFatFrm::buildUi()
     numbering_->afterDefault = [this] { accountCombo_->setFocus(); };
     lineGrid_->view()->installEventFilter(this);
     accountCombo_->installEventFilter(this);
+    // The free line after the lines is no line; a line left without its stock above it is.
+    core::deleteRowWithControlDelete(
+        lineGrid_->view(),
+        [this](int row) {
+            const MemTable* t = lines_->table();
+            return row >= 0 && row < t->recordCount() &&
+                   (row < t->recordCount() - 1 ||
+                    t->valueAt(row, t->fieldIndex(QStringLiteral("STOKREFNO"))).toInt() > 0);
+        },
+        [this](int row) {
+            lines_->removeLine(row);
+            ensureTrailingLine();
+        });
 
     discountPanel_ = new LineDiscountPanel(*lines_, this);
     vatPanel_ = new LineVatPanel(*lines_, lookups_, this);

@@ -14,6 +14,7 @@
 #include "core/ui/ReportPreviewing.h"
 #include "core/ui/SeriesNumberEdits.h"
 #include "core/ui/TypedNumberBox.h"
+#include "core/ui/UnsavedTyping.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "platform/DecimalText.h"
@@ -247,6 +248,7 @@ TKonsinyeFrm::TKonsinyeFrm(db::Transaction& tr, stock::DocKind docKind, QWidget*
     numbering_->takeSeries = [this](const QString& series) { setSeries(series); };
     numbering_->afterDefault = [this] { account_->setFocus(); };
     resize(900, 560);
+    core::askBeforeLeavingTyping(this);
 }
 
 QString TKonsinyeFrm::tipi() const
@@ -299,6 +301,7 @@ void TKonsinyeFrm::newSlip()
         slip_.HEDEFDEPO = firstDepot;
     showHeader();
     showLines({});
+    core::typingStored(this);
     guard_.arm();
     editing_ = true; // a new slip is being inserted
     date_->setFocus();
@@ -321,6 +324,7 @@ void TKonsinyeFrm::openSlip(int refNo)
     slip_ = *loaded;
     showHeader();
     showLines(lines);
+    core::typingStored(this);
     guard_.arm();
     editing_ = false;
 }
@@ -550,6 +554,7 @@ void TKonsinyeFrm::save()
         return;
     guard_.disarm();
     editing_ = false;
+    core::typingStored(this);
     core::showSaveDone();
 }
 

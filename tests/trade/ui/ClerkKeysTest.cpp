@@ -12,6 +12,8 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMetaMethod>
 #include <QSignalSpy>
@@ -452,3 +454,288 @@ TEST_F(ClerkKeys, ControlDeleteTakesAVouchersLineAfterTheQuestion)
               "1 KİRA")
         << menu.box.texts().join(u'\n').toStdString();
 }
+
+namespace {
+
+const QString kLeaveQuestion = QStringLiteral("Yazılanlar kaydedilmedi. Pencereden çıkılsın mı ?");
+
+// The document windows of the menu: those whose header numbers a document (the walk finds a
+// series box in them), and those whose grid a save stores as one document (the recipe) or
+// whose rows are stored as each is left (the expense slips).
+std::vector<WindowCase> documentWindows()
+{
+    std::vector<WindowCase> out;
+    for (const WindowCase& c : windowCases()) {
+        const QString command = QString::fromLatin1(c.command);
+        if (QString::fromLatin1(c.boxes).contains(QLatin1String("series:")) ||
+            command == QLatin1String("UrunFrm") || command == QLatin1String("GidOdFisFrm") ||
+            command == QLatin1String("GidBorcFrm"))
+            out.push_back(c);
+    }
+    return out;
+}
+
+// The leave questions among the messages from `from` on.
+int leaveQuestions(const ScriptedMessageBox& box, qsizetype from)
+{
+    int asked = 0;
+    for (qsizetype i = from; i < box.calls().size(); ++i)
+        asked += box.calls().at(i).Msg == kLeaveQuestion ? 1 : 0;
+    return asked;
+}
+
+class EveryDocumentWindow : public ::testing::TestWithParam<WindowCase>
+{
+};
+
+} // namespace
+
+// Every document window, typed into as the clerk starts a document (its series box; the
+// first cell of its grid where it has no series), then Esc: the window asks, "Hayır" answering
+// Enter; on "Hayır" it stays, on "Evet" it goes.
+TEST_P(EveryDocumentWindow, EscAfterTypingAsksBeforeLeavingIt)
+{
+    const WindowCase& c = GetParam();
+    MenuWindows menu;
+    menu.closer.start();
+    QPointer<QWidget> w = menu.open(QString::fromLatin1(c.command));
+    if (!w)
+        GTEST_SKIP() << c.command << " declined to open here";
+    Clerk clerk(w);
+    QString series;
+    for (const QString& box : QString::fromLatin1(c.boxes).split(u' ', Qt::SkipEmptyParts))
+        if (box.startsWith(QLatin1String("series:")))
+            series = box.mid(7);
+    if (!series.isEmpty()) {
+        ASSERT_TRUE(clerk.type(series, QStringLiteral("B"), Qt::Key_unknown));
+    } else {
+        const QString grid = QString::fromLatin1(c.grids).section(u' ', 0, 0);
+        QTableView* view = clerk.grid(grid);
+        ASSERT_NE(view, nullptr) << grid.toStdString();
+        view->setFocus(Qt::TabFocusReason);
+        Clerk::settle();
+        gridtyping::typeKeys(view, QStringLiteral("KIRA"));
+        key(Qt::Key_Return);
+    }
+    ASSERT_TRUE(w && w->isVisible());
+    const qsizetype from = menu.box.calls().size();
+    menu.box.answer(core::mrNo);
+    // The first Esc may be an open list's or cell's; the second is the window's.
+    for (int i = 0; i < 2 && leaveQuestions(menu.box, from) == 0; ++i) {
+        w->activateWindow();
+        key(Qt::Key_Escape);
+    }
+    ASSERT_EQ(leaveQuestions(menu.box, from), 1)
+        << c.command << ": Esc after typing asked nothing\n"
+        << menu.box.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(menu.box.last().NoIsDefault) << "Enter answers \"Evet\"";
+    ASSERT_TRUE(w && w->isVisible()) << "\"Hayır\" left the window";
+    menu.box.answer(core::mrYes);
+    w->activateWindow();
+    key(Qt::Key_Escape);
+    EXPECT_EQ(leaveQuestions(menu.box, from), 2);
+    EXPECT_TRUE(!w || !w->isVisible()) << "\"Evet\" kept the window";
+    EXPECT_EQ(menu.box.unusedAnswers(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, EveryDocumentWindow, ::testing::ValuesIn(documentWindows()),
+                         [](const ::testing::TestParamInfo<WindowCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+namespace {
+
+// The stock names a grid's lines show, the free row after them left out.
+QStringList stockNames(const Clerk& clerk, const QString& grid)
+{
+    QTableView* view = clerk.grid(grid);
+    const int column = clerk.column(view, QStringLiteral("Stok Adı"));
+    QStringList names;
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        const QString name = view->model()->index(row, column).data().toString();
+        if (!name.isEmpty())
+            names << name;
+    }
+    return names;
+}
+
+} // namespace
+
+// Ctrl+Delete on an invoice's line asks the grid's question; "Hayır" keeps the line, "Evet"
+// takes it away, the other line and the free row staying.
+TEST_F(ClerkKeys, ControlDeleteTakesAnInvoicesLineAfterTheQuestion)
+{
+    QWidget* w = menu.open(QStringLiteral("SatFatFrm"));
+    ASSERT_NE(w, nullptr);
+    Clerk clerk(w);
+    const QString grid = QStringLiteral("KalemGrid");
+    for (int row = 0; row < 2; ++row) {
+        ASSERT_TRUE(clerk.cell(grid, row, QStringLiteral("Barkodu"),
+                               row == 0 ? QStringLiteral("K1") : QStringLiteral("V1")));
+        ASSERT_TRUE(clerk.cell(grid, row, QStringLiteral("Miktar"), QStringLiteral("1")));
+        ASSERT_TRUE(clerk.cell(grid, row, QStringLiteral("B. Fiyat"), QStringLiteral("4")));
+    }
+    ASSERT_EQ(stockNames(clerk, grid),
+              (QStringList{QStringLiteral("KALEM"), QStringLiteral("VİDA")}))
+        << menu.box.texts().join(u'\n').toStdString();
+    QTableView* view = clerk.grid(grid);
+    const int rows = view->model()->rowCount();
+    gridtyping::clickCell(view,
+                          view->model()->index(0, clerk.column(view, QStringLiteral("Stok Adı"))));
+    Clerk::settle();
+    const auto asked = menu.box.calls().size();
+    menu.box.answer(core::mrNo);
+    key(Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(menu.box.calls().size(), asked + 1);
+    EXPECT_EQ(menu.box.last().Msg.toStdString(), "Kayıt silinsin mi ?");
+    EXPECT_EQ(view->model()->rowCount(), rows) << "\"Hayır\" took the line";
+    menu.box.answer(core::mrYes);
+    key(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(stockNames(clerk, grid), QStringList{QStringLiteral("VİDA")});
+    EXPECT_EQ(view->model()->rowCount(), rows - 1);
+    core::typingStored(w);
+}
+
+// The warehouse slip's "Stok Adı" takes what the invoice's takes: the start of a name, or a
+// barcode typed into it; a text that is neither is told. Its total counts only the lines with
+// a stock.
+TEST_F(ClerkKeys, TheWarehouseSlipsStockNameTakesANameOrABarcodeAsTheInvoices)
+{
+    QWidget* w = menu.open(QStringLiteral("DepoGirisFrm"));
+    ASSERT_NE(w, nullptr);
+    Clerk clerk(w);
+    const QString grid = QStringLiteral("LineGrid");
+    ASSERT_TRUE(clerk.cell(grid, 0, QStringLiteral("Stok Adı"), QStringLiteral("K1")));
+    ASSERT_TRUE(clerk.cell(grid, 0, QStringLiteral("Miktar"), QStringLiteral("2")));
+    ASSERT_TRUE(clerk.cell(grid, 0, QStringLiteral("B.Fiyat"), QStringLiteral("10")));
+    ASSERT_TRUE(clerk.cell(grid, 1, QStringLiteral("Stok Adı"), QStringLiteral("vid")));
+    EXPECT_EQ(stockNames(clerk, grid),
+              (QStringList{QStringLiteral("KALEM"), QStringLiteral("VİDA")}))
+        << menu.box.texts().join(u'\n').toStdString();
+    const auto told = menu.box.calls().size();
+    ASSERT_TRUE(clerk.cell(grid, 2, QStringLiteral("Stok Adı"), QStringLiteral("XYZ")));
+    ASSERT_EQ(menu.box.calls().size(), told + 1);
+    EXPECT_EQ(menu.box.last().Msg.toStdString(), "\"XYZ\" ADLI YA DA BARKODLU STOK BULUNAMADI");
+    // A row without its stock, a quantity and a price typed into it, adds nothing to the total.
+    QTableView* view = clerk.grid(grid);
+    const int free = view->model()->rowCount() - 1;
+    ASSERT_TRUE(clerk.cell(grid, free, QStringLiteral("Miktar"), QStringLiteral("3")));
+    ASSERT_TRUE(clerk.cell(grid, free, QStringLiteral("B.Fiyat"), QStringLiteral("5")));
+    auto* total = clerk.find<QLabel>(QStringLiteral("TotalLabel"));
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->text().toStdString(), "20,00") << menu.box.texts().join(u'\n').toStdString();
+    core::typingStored(w);
+}
+
+namespace {
+
+// A list a document window opens (F6) over its stored documents: the typed grid's case that
+// saves one through the window, the button that starts a new one, the box showing the number.
+struct ListCase
+{
+    const char* name;
+    const char* savedBy; // a TypedGridCase's name
+    const char* newCaption;
+    const char* numberBox;
+};
+
+const std::vector<ListCase>& listCases()
+{
+    static const std::vector<ListCase> cases = {
+        {"WarehouseSlips", "WarehouseEntry", "Yeni", "NumberEdit"},
+        {"Bordereaux", "ChequeEntry", "Yeni", "NumberEdit"},
+        {"ProductionDispatches", "ProductionDispatch", "Ekle", "NumberEdit"},
+        {"ExpenseTransfers", "ExpenseTransfer", "Yeni", "EVRAKNO"},
+    };
+    return cases;
+}
+
+// Enter on the first row of the window's list, the cursor put there as the clerk's arrows put
+// it; the window closed after if Enter left it open.
+void enterOnFirstRow(QWidget* window)
+{
+    for (QAbstractItemView* list : window->findChildren<QAbstractItemView*>()) {
+        if (!list->isVisibleTo(window) || !list->model() || list->model()->rowCount() == 0)
+            continue;
+        int column = 0;
+        if (auto* table = qobject_cast<QTableView*>(list))
+            while (column < list->model()->columnCount() - 1 && table->isColumnHidden(column))
+                ++column;
+        list->setFocus(Qt::TabFocusReason);
+        list->setCurrentIndex(list->model()->index(0, column));
+        QTest::keyClick(list, Qt::Key_Return);
+        Clerk::settle();
+        break;
+    }
+    if (window->isVisible())
+        window->close();
+}
+
+class ListThroughItsWindow : public ::testing::TestWithParam<ListCase>
+{
+};
+
+} // namespace
+
+// A document saved through its window, a new one started, the list opened with F6: Enter on
+// the saved document's row opens it in the window, as a double-click does.
+TEST_P(ListThroughItsWindow, EnterOnTheSavedRowOpensIt)
+{
+    const ListCase& c = GetParam();
+    const TypedGridCase* saving = nullptr;
+    for (const TypedGridCase& g : typedGridCases())
+        if (QLatin1String(g.name) == QLatin1String(c.savedBy))
+            saving = &g;
+    ASSERT_NE(saving, nullptr) << c.savedBy;
+    MenuWindows menu;
+    menu.closer.start();
+    QPointer<QWidget> w = menu.open(QString::fromLatin1(saving->command));
+    ASSERT_TRUE(w) << saving->command;
+    GridRun run{menu, Clerk(w)};
+    saving->run(run);
+    if (HasFatalFailure())
+        return;
+    auto* number = run.clerk.find<QLineEdit>(QString::fromLatin1(c.numberBox));
+    ASSERT_NE(number, nullptr);
+    const QString saved = number->text();
+    ASSERT_FALSE(saved.isEmpty());
+    ASSERT_TRUE(run.clerk.press(QString::fromLatin1(c.newCaption)));
+    Clerk::settle();
+    ASSERT_NE(number->text(), saved) << "a new document shows the saved one's number";
+    menu.closer.stop();
+    const QWidgetList before = QApplication::topLevelWidgets();
+    bool listShown = false;
+    int waits = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || listShown)
+            return;
+        // Looked at once the window system has made it active, as the clerk sees it.
+        if (!modal->isActiveWindow() && ++waits < 50)
+            return;
+        listShown = true;
+        enterOnFirstRow(modal);
+    });
+    timer.start(20);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    key(Qt::Key_F6);
+    timer.stop();
+    // A list the window shows beside itself rather than over it.
+    if (!listShown)
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top != w && top->isVisible() && !before.contains(top) && !listShown) {
+                listShown = true;
+                (void)QTest::qWaitForWindowActive(top); // the list is looked at either way
+                enterOnFirstRow(top);
+            }
+    EXPECT_TRUE(listShown) << "F6 showed no list";
+    ASSERT_TRUE(w);
+    EXPECT_EQ(number->text(), saved) << "Enter in the list did not open the saved document";
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, ListThroughItsWindow, ::testing::ValuesIn(listCases()),
+                         [](const ::testing::TestParamInfo<ListCase>& info) {
+                             return std::string(info.param.name);
+                         });

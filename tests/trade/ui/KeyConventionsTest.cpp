@@ -186,6 +186,35 @@ QStringList twoRowFaults(QTableView* view, QList<TypedRow>* rows)
     return {};
 }
 
+// Ctrl+Delete on the grid's first row, a line once two rows were typed, asks the question every
+// grid asks before a row goes; "Hayır" keeps every row.
+QStringList deleteKeyFaults(QTableView* view, ScriptedMessageBox& box)
+{
+    QAbstractItemModel* model = view->model();
+    for (int column = 0; column < model->columnCount(); ++column)
+        if (!view->isColumnHidden(column) && view->columnWidth(column) > 0 &&
+            (model->flags(model->index(0, column)) & Qt::ItemIsEditable)) {
+            gridtyping::clickCell(view, model->index(0, column));
+            break;
+        }
+    Clerk::settle();
+    const int rows = model->rowCount();
+    const qsizetype from = box.calls().size();
+    box.answer(core::mrNo);
+    QTest::keyClick(gridtyping::focused(view), Qt::Key_Delete, Qt::ControlModifier);
+    Clerk::settle();
+    QStringList faults;
+    bool asked = false;
+    for (qsizetype i = from; i < box.calls().size(); ++i)
+        asked = asked || box.calls().at(i).Msg == QLatin1String("Kayıt silinsin mi ?");
+    if (!asked)
+        faults << QStringLiteral("Ctrl+Delete on a line asked nothing");
+    else if (view->model()->rowCount() != rows)
+        faults << QStringLiteral("\"Hayır\" to Ctrl+Delete took a row");
+    box.dropUnusedAnswers();
+    return faults;
+}
+
 // The same number, however the grid shows it ("2" and "2,00").
 bool sameValue(const QString& shown, const QString& typed)
 {
@@ -289,9 +318,13 @@ Found walkWindow(MenuWindows& menu, const QString& command, QWidget* w, bool typ
                 continue;
             seen.insert(view);
             f.grids << gridName(view);
-            if (typeGrids && !isLeftOut(command, gridName(view)))
-                for (const QString& fault : twoRowFaults(view, &f.typed[gridName(view)]))
+            if (typeGrids && !isLeftOut(command, gridName(view))) {
+                QStringList faults = twoRowFaults(view, &f.typed[gridName(view)]);
+                if (faults.isEmpty())
+                    faults = deleteKeyFaults(view, menu.box);
+                for (const QString& fault : faults)
                     f.faults << gridName(view) + QStringLiteral(": ") + fault;
+            }
         }
     };
     for (const QString& tab : throughEveryPage(w, visit, menu.box))
