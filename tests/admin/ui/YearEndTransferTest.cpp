@@ -496,8 +496,9 @@ TEST_P(YearEndConsignmentTest, ACarriedSlipKeepsItsLinesAndItsUnitsFollowTheBala
     EXPECT_DOUBLE_EQ(onHand(), balances ? 1 : -2);
     EXPECT_EQ(units(QStringLiteral("CEVRREFNO is null")), balances ? 1 : 0);
     EXPECT_EQ(units(QStringLiteral("CEVRREFNO is not null")), balances ? 2 : 0);
-    if (balances) // without them the slip waits for its numbers
+    if (balances) { // without them the slip waits for its numbers
         EXPECT_EQ(serial_invariant::violations(t), QStringList());
+    }
 
     EXPECT_EQ(refusalOf([&] { trade::Consignment::remove(t, out); }), QString());
     EXPECT_FALSE(trade::Consignment::load(t, out).has_value());
