@@ -3,6 +3,7 @@
 #include "core/AmountOverflow.h"
 #include "core/MainCommands.h"
 #include "core/Session.h"
+#include "core/TypedNumber.h"
 #include "finance/FinanceBuilders.h"
 #include "finance/LedgerKinds.h"
 #include "finance/ui/DekontListUn.h"
@@ -107,6 +108,39 @@ TEST_F(FinanceDocumentWindowsTest, DebitVoucherIsTypedSavedChangedAndDeleted)
     EXPECT_EQ(count("select count(*) from DEKONT"), 0);
     EXPECT_EQ(count("select count(*) from CARIHAREKET"), 0);
     EXPECT_EQ(w->voucher().REFNO, 0);
+}
+
+// A text the voucher's amount cell cannot read is told in Turkish where it was typed and the cell
+// opens again on it; a number it reads is taken. The refusal had been thrown out of the grid's
+// signal with nothing told.
+TEST_F(FinanceDocumentWindowsTest, AVoucherAmountCellRefusesWhereTypedWhatItCannotRead)
+{
+    auto w = voucher(finance::LedgerDocKind::BorcDekontu);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->setSeries(QStringLiteral("d"));
+    w->setLine(0, a, QStringLiteral("masraf"), 100, 0);
+    QTableWidget* grid = w->grid();
+    const QModelIndex debit = grid->model()->index(0, 2);
+    const QString caption = grid->horizontalHeaderItem(2)->text();
+    for (const char* typed : {"0.500", "1.2"}) {
+        SCOPED_TRACE(typed);
+        box.clear();
+        gridtyping::typeIntoCell(grid, debit, QString::fromLatin1(typed));
+        QTest::qWait(20);
+        EXPECT_EQ(box.texts(), QStringList{core::typedNumberStrayPointMessage(caption)});
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr) << "the cell opens again on the text";
+        EXPECT_EQ(editor->text(), QString::fromLatin1(typed));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTest::qWait(20);
+    }
+    box.clear();
+    gridtyping::typeIntoCell(grid, debit, QStringLiteral("12,5"));
+    QTest::qWait(20);
+    EXPECT_TRUE(box.texts().isEmpty()) << box.texts().join(u'|').toStdString();
+    EXPECT_EQ(w->debitTotal()->text(), QStringLiteral("12,50"));
 }
 
 TEST_F(FinanceDocumentWindowsTest, AVoucherCommandOpensTheWindowOfItsKindOnly)
