@@ -17,4 +17,9 @@ bool confirmRowDelete();
 void deleteRowWithControlDelete(QAbstractItemView* grid, std::function<bool(int row)> rowExists,
                                 std::function<void(int row)> remove);
 
+// For a grid whose own Ctrl+Delete shortcut (context Qt::WidgetWithChildrenShortcut) asks
+// its question itself: the key reaches it from an open cell editor too, which as a line edit
+// would take it as "delete to the end of the word".
+void letEditorsPassControlDelete(QAbstractItemView* grid);
+
 } // namespace core

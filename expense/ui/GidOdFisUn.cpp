@@ -170,7 +170,8 @@ ExpenseDaySlip::ExpenseDaySlip(db::Transaction& tr, Kind kind, QWidget* parent,
 
     auto* del = new QAction(QStringLiteral("Sil"), grid_->view());
     del->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    del->setShortcutContext(Qt::WidgetShortcut);
+    del->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    core::letEditorsPassControlDelete(grid_->view());
     connect(del, &QAction::triggered, this, [this] { deleteRow(grid_->currentRow()); });
     grid_->view()->addAction(del);
     grid_->view()->setContextMenuPolicy(Qt::ActionsContextMenu);

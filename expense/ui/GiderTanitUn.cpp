@@ -94,13 +94,15 @@ TGiderTanitFrm::TGiderTanitFrm(db::Transaction& tr, QWidget* parent, const QStri
     });
     auto* delGroup = new QAction(QStringLiteral("Sil"), groups_);
     delGroup->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    delGroup->setShortcutContext(Qt::WidgetShortcut);
+    delGroup->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    core::letEditorsPassControlDelete(groups_);
     connect(delGroup, &QAction::triggered, this, [this] { deleteGroupRow(groups_->currentRow()); });
     groups_->addAction(delGroup);
     groups_->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* delItem = new QAction(QStringLiteral("Sil"), items_);
     delItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    delItem->setShortcutContext(Qt::WidgetShortcut);
+    delItem->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    core::letEditorsPassControlDelete(items_);
     connect(delItem, &QAction::triggered, this, [this] { deleteItemRow(items_->currentRow()); });
     items_->addAction(delItem);
     items_->setContextMenuPolicy(Qt::ActionsContextMenu);

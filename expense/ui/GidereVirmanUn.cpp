@@ -13,6 +13,7 @@
 #include "core/ui/ModuleOpeners.h"
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/ReportPreviewing.h"
+#include "core/ui/RowDeleteKey.h"
 #include "core/ui/SeriesNumberEdits.h"
 #include "core/ui/TypedNumberBox.h"
 #include "core/ui/UnsavedTyping.h"
@@ -110,6 +111,13 @@ TGidereVirmanFrm::TGidereVirmanFrm(db::Transaction& tr, QWidget* parent, const Q
     autoTextAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(autoTextAction, &QAction::triggered, this, &TGidereVirmanFrm::autoText);
     grid_->addAction(autoTextAction);
+    // The free row after the lines is no line.
+    core::deleteRowWithControlDelete(
+        grid_, [this](int row) { return row >= 0 && row < voucher_.lines.size(); },
+        [this](int row) {
+            grid_->removeRow(row);
+            readLines();
+        });
     grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
 
     total_ = new QLabel(this);

@@ -71,7 +71,8 @@ TPerTakipFrm::TPerTakipFrm(db::Transaction& tr, QWidget* parent, const QString& 
     });
     auto* del = new QAction(QStringLiteral("Sil"), grid_);
     del->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    del->setShortcutContext(Qt::WidgetShortcut);
+    del->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    core::letEditorsPassControlDelete(grid_);
     connect(del, &QAction::triggered, this, [this] {
         if (core::confirmRowDelete())
             deleteRow(grid_->currentRow());

@@ -5,6 +5,7 @@
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/ModuleWindow.h"
 #include "core/ui/RefusalBoxes.h"
+#include "core/ui/RowDeleteKey.h"
 #include "db/DbError.h"
 #include "finance/ui/FormParts.h"
 #include "platform/ui/EnterEdits.h"
@@ -102,6 +103,9 @@ TCariParamFrm::TCariParamFrm(db::Transaction& tr, QWidget* parent) : QDialog(par
     delType->setToolTip(QStringLiteral("Sil"));
     connect(addType, &QToolButton::clicked, this, &TCariParamFrm::appendType);
     connect(delType, &QToolButton::clicked, this, &TCariParamFrm::deleteType);
+    core::deleteRowWithControlDelete(
+        types_, [this](int row) { return row >= 0 && row < typeRows_.size(); },
+        [this](int) { deleteType(); });
     auto* typeButtons = new QHBoxLayout;
     typeButtons->addWidget(addType);
     typeButtons->addWidget(delType);

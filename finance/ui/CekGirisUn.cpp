@@ -168,6 +168,9 @@ void TCekGirisFrm::buildUi()
     lines_->setDelegate(Column::Type, new TypeDelegate(instrumentTypes(family_), grid_));
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
     grid_->installEventFilter(this);
+    core::deleteRowWithControlDelete(
+        grid_, [this](int row) { return editor_ && row >= 0 && row < editor_->lines().size(); },
+        [this](int row) { removeLine(row); });
 
     const finance::BordereauButtons buttons = finance::BordereauButtons::build(this);
     summary_ = finance::BordereauSummaryRow::build(this, noun_, note);
@@ -668,12 +671,6 @@ bool TCekGirisFrm::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         const int row = grid_->currentRow();
         const bool hasLine = row >= 0 && row < editor_->lines().size();
-        if (key->key() == Qt::Key_Delete && key->modifiers().testFlag(Qt::ControlModifier)) {
-            // The question every grid asks before a row goes.
-            if (hasLine && core::confirmRowDelete())
-                removeLine(row);
-            return true;
-        }
         if (!key->text().isEmpty() && key->text().at(0).isPrint()) {
             const Texts& t = texts(family_);
             if (!typesLines(editor_->kind())) {

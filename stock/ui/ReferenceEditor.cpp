@@ -4,6 +4,7 @@
 #include "core/Refusal.h"
 #include "core/StandardMessages.h"
 #include "core/ui/RefusalBoxes.h"
+#include "core/ui/RowDeleteKey.h"
 #include "db/DbError.h"
 #include "platform/ui/DataGrid.h"
 
@@ -41,6 +42,12 @@ DataGrid* ReferenceList::makeEditableGrid(QWidget* parent)
     // Each row is stored as it is typed, so Enter past the last one opens the next.
     grid_->setNewRowPastEnd(true);
     grid_->view()->installEventFilter(this);
+    core::deleteRowWithControlDelete(
+        grid_->view(), [this](int row) { return row >= 0 && row < rows_.recordCount(); },
+        [this](int row) {
+            rows_.moveTo(row);
+            removeCurrent();
+        });
     connect(&rows_, &platform::MemTable::rowChanged, this, &ReferenceList::storeRow);
     return grid_;
 }
@@ -135,10 +142,6 @@ bool ReferenceList::eventFilter(QObject* watched, QEvent* event)
         rows_.append();
         rows_.post();
         grid_->setCurrentRow(rows_.recordCount() - 1);
-        return true;
-    }
-    if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::ControlModifier) {
-        removeCurrent();
         return true;
     }
     return QObject::eventFilter(watched, event);

@@ -25,7 +25,8 @@ public:
     stock::ReferenceStore& store() { return store_; }
     DataGrid* grid() const { return grid_; }
     // Makes an editable grid for the list whose posted rows are stored at once (with the
-    // grid's standard error on failure); Insert appends a row, Ctrl+Delete deletes one.
+    // grid's standard error on failure); Insert appends a row, Ctrl+Delete deletes one after
+    // the question every grid asks.
     // The user's edit and delete restrictions apply to the stored rows.
     DataGrid* makeEditableGrid(QWidget* parent);
     // A read-only grid for choosing a row.

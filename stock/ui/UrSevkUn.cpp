@@ -7,6 +7,7 @@
 #include "core/TurkishText.h"
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/ReportPreviewing.h"
+#include "core/ui/RowDeleteKey.h"
 #include "core/ui/TypedNumberBox.h"
 #include "core/ui/UnsavedTyping.h"
 #include "db/DbError.h"
@@ -97,6 +98,19 @@ TUrSevkFrm::TUrSevkFrm(db::Transaction& tr, QWidget* parent)
         if (!loading_)
             lineChanged(row);
     });
+    // The free line after the products is no line.
+    core::deleteRowWithControlDelete(
+        grid_,
+        [this](int row) {
+            const int last = grid_->rowCount() - 1;
+            return row >= 0 &&
+                   (row < last || (row == last && production::comboKey(lineBox(row)) > 0));
+        },
+        [this](int row) {
+            grid_->removeRow(row);
+            modified_ = true;
+            ensureTrailingLine();
+        });
 
     try {
         for (const QVariantMap& r : ProductionLists::recipeProducts(tr_))

@@ -8,6 +8,7 @@
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/ReportPreviewing.h"
+#include "core/ui/RowDeleteKey.h"
 #include "core/ui/TypedNumberBox.h"
 #include "core/ui/UnsavedTyping.h"
 #include "db/DbError.h"
@@ -158,6 +159,23 @@ TUrunFrm::TUrunFrm(db::Transaction& tr, QWidget* parent)
     for (QLineEdit* e : {en_, boy_, adet_})
         connect(e, &QLineEdit::textEdited, this, [this] { productMeasuresChanged(); });
     connect(grid_, &QTableWidget::cellChanged, this, &TUrunFrm::lineChanged);
+    // The free line after the materials is no line.
+    core::deleteRowWithControlDelete(
+        grid_,
+        [this](int row) {
+            const int last = grid_->rowCount() - 1;
+            return row >= 0 &&
+                   (row < last || (row == last && production::comboKey(lineStockBox(row)) > 0));
+        },
+        [this](int row) {
+            loading_ = true;
+            grid_->removeRow(row);
+            for (int r = 0; r < grid_->rowCount(); ++r)
+                production::setCell(grid_, r, ColSira, QString::number(r + 1));
+            loading_ = false;
+            modified_ = true;
+            ensureTrailingLine();
+        });
 
     try {
         stocks_ = ProductionLists::stocks(tr_);

@@ -10,6 +10,7 @@
 #include "support/ScriptedMessageBox.h"
 #include "support/TestPaths.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -499,4 +500,32 @@ TEST_F(Launcher, OpensInTheDriveListAndEnterMovesOnFromEveryInput)
     EXPECT_FALSE(walked.isEmpty());
     for (const QString& input : leftOut)
         std::printf("[ left out ] %s\n", qPrintable(input));
+}
+
+// The launcher by the keys alone: Enter in the folder tree goes on to the templates of the
+// folder reached; Enter on a template opens it as a double-click does, and so does Space.
+TEST_F(Launcher, EnterOrSpaceOnATemplateOpensItAndEnterInTheTreeGoesOnToTheTemplates)
+{
+    ScriptedMessageBox box;
+    QTemporaryDir dir;
+    writeAll(dir.filePath(QStringLiteral("DepoHrk.FRF")),
+             readAll(shipped(QStringLiteral("Makbuz.FRF"))));
+    TForm1 form;
+    form.setFolder(dir.path());
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto* model = static_cast<QFileSystemModel*>(form.folderTree()->model());
+    form.folderTree()->setFocus(Qt::TabFocusReason);
+    form.folderTree()->setCurrentIndex(model->index(dir.path()));
+    QTest::keyClick(form.folderTree(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form.fileList()) << "Enter stayed in the folder tree";
+    ASSERT_EQ(form.fileList()->count(), 1);
+    form.fileList()->setFocus(Qt::TabFocusReason);
+    form.fileList()->setCurrentRow(0);
+    QTest::keyClick(form.fileList(), Qt::Key_Return);
+    EXPECT_EQ(runs_, 1);
+    EXPECT_EQ(shownPath_, dir.filePath(QStringLiteral("DepoHrk.FRF")));
+    QTest::keyClick(form.fileList(), Qt::Key_Space);
+    EXPECT_EQ(runs_, 2);
 }

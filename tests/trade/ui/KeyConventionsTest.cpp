@@ -191,6 +191,9 @@ QStringList twoRowFaults(QTableView* view, QList<TypedRow>* rows)
 QStringList deleteKeyFaults(QTableView* view, ScriptedMessageBox& box)
 {
     QAbstractItemModel* model = view->model();
+    // The clerk's keys go to the window in front.
+    view->window()->activateWindow();
+    (void)QTest::qWaitForWindowActive(view->window()); // looked at below, by what Ctrl+Delete did
     for (int column = 0; column < model->columnCount(); ++column)
         if (!view->isColumnHidden(column) && view->columnWidth(column) > 0 &&
             (model->flags(model->index(0, column)) & Qt::ItemIsEditable)) {
@@ -206,9 +209,10 @@ QStringList deleteKeyFaults(QTableView* view, ScriptedMessageBox& box)
     QStringList faults;
     bool asked = false;
     for (qsizetype i = from; i < box.calls().size(); ++i)
-        asked = asked || box.calls().at(i).Msg == QLatin1String("Kayıt silinsin mi ?");
+        asked = asked || box.calls().at(i).Msg == QStringLiteral("Kayıt silinsin mi ?");
     if (!asked)
-        faults << QStringLiteral("Ctrl+Delete on a line asked nothing");
+        faults << QStringLiteral("Ctrl+Delete on a line asked nothing (the keyboard in %1)")
+                      .arg(describe(QApplication::focusWidget()));
     else if (view->model()->rowCount() != rows)
         faults << QStringLiteral("\"Hayır\" to Ctrl+Delete took a row");
     box.dropUnusedAnswers();
