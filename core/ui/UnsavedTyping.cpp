@@ -43,16 +43,19 @@ public:
     }
 
     bool typed = false;
+    bool typedBeforeKey = false; // as it was before the last key that writes
 
     bool holdsTyping() const { return typed && (!differs_ || differs_()); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress && !typed && watched->isWidgetType() &&
+        if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
             static_cast<QWidget*>(watched)->window() == window_ &&
-            writes(static_cast<QKeyEvent*>(event)))
+            writes(static_cast<QKeyEvent*>(event))) {
+            typedBeforeKey = typed;
             typed = true;
+        }
         if (event->type() == QEvent::Close && watched == window_ && !mayLeave()) {
             event->ignore();
             return true;
@@ -110,6 +113,12 @@ void typingStored(QWidget* window)
 {
     if (TypingWatch* watch = watchOf(window))
         watch->typed = false;
+}
+
+void typingRefused(QWidget* window)
+{
+    if (TypingWatch* watch = watchOf(window))
+        watch->typed = watch->typedBeforeKey;
 }
 
 bool holdsUnsavedTyping(const QWidget* window)

@@ -17,6 +17,8 @@ namespace core {
 void askBeforeLeavingTyping(QWidget* window, std::function<bool()> differs = {});
 // What the window shows is what is stored: the typing before is no longer unsaved.
 void typingStored(QWidget* window);
+// The key just typed was refused by the window and wrote nothing: it is no typing.
+void typingRefused(QWidget* window);
 // The window holds typing not stored.
 bool holdsUnsavedTyping(const QWidget* window);
 

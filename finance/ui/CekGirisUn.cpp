@@ -681,10 +681,12 @@ bool TCekGirisFrm::eventFilter(QObject* watched, QEvent* event)
                                  QStringLiteral("DİKKAT"));
                 if (row >= 0)
                     grid_->setCurrentCell(row, 0);
+                core::typingRefused(this);
                 return true;
             }
             if (hasLine && editor_->lines()[row].moved) {
                 core::ShowMsgBox(t.movedLine, QStringLiteral("Dikkat"));
+                core::typingRefused(this);
                 return true;
             }
         }
