@@ -9,6 +9,7 @@
 #include "core/Refusal.h"
 #include "core/StoredState.h"
 #include "finance/LedgerWriter.h"
+#include "stock/SerialAgreement.h"
 #include "stock/StockMovement.h"
 #include "trade/IrsFatStore.h"
 #include "trade/TradeKinds.h"
@@ -24,10 +25,6 @@ class DbError;
 class Query;
 class Transaction;
 } // namespace db
-
-namespace serial {
-class TrackedStocks;
-}
 
 namespace trade {
 

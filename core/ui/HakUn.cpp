@@ -92,11 +92,10 @@ bool THakFrm::report(const std::function<void()>& work)
     try {
         work();
         return true;
-    } catch (const db::DbError& e) {
+    } catch (const std::exception& e) {
+        // A database error, or the store's own refusal (it asks the editor's right itself):
+        // showError tells each in its own form.
         core::showError(e);
-        return false;
-    } catch (const core::RefusalError& e) {
-        core::showError(e); // the store asks the editor's right itself: its refusal is told
         return false;
     }
 }

@@ -98,23 +98,23 @@ void ReferenceList::storeRow(int row)
         restoreRow(row, stored);
         return;
     }
-    try {
-        const int refNo = store_.save(values);
-        if (values.value(QStringLiteral("REFNO")).toInt() != refNo) {
-            storing_ = true;
-            rows_.moveTo(row);
-            rows_.edit();
-            rows_.setValue(QStringLiteral("REFNO"), refNo);
-            rows_.post();
-            storing_ = false;
-        }
-    } catch (const db::DbError& e) {
-        core::showError(e);
-    } catch (const core::RefusalError& e) {
-        // A clerk without the list's right: nothing was written, the stored row shows again.
-        core::showError(e);
+    // Nothing is written when the save fails (a database error, or a clerk without the list's
+    // right): the error is told and the stored row shows again.
+    const bool saved = core::runSave(
+        [&] {
+            const int refNo = store_.save(values);
+            if (values.value(QStringLiteral("REFNO")).toInt() != refNo) {
+                storing_ = true;
+                rows_.moveTo(row);
+                rows_.edit();
+                rows_.setValue(QStringLiteral("REFNO"), refNo);
+                rows_.post();
+                storing_ = false;
+            }
+        },
+        core::DoneMessage::Skip);
+    if (!saved)
         restoreRow(row, stored);
-    }
 }
 
 void ReferenceList::restoreRow(int row, int refNo)

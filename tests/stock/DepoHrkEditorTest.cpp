@@ -413,6 +413,7 @@ TEST_F(DepoHrkEditorTest, AFormulaQuantityCarriesItsExactResultToTheAmount)
             const formula_lines::Formula f = formula_lines::randomFormula(rng);
             const db::Decimal price = exact::randomDecimal(rng, 1000000000, 4);
             const int r = g.appendLine();
+            g.chooseStock(r, s.plain);
             g.setFormula(r, f.text);
             g.setPrice(r, price);
             ASSERT_EQ(g.lines()[r].line.MIKTAR, f.stored) << f.text.toStdString();
@@ -457,6 +458,7 @@ TEST_F(DepoHrkEditorTest, AmountsAgreeWithExactArithmeticOverGeneratedSlips)
             const db::Decimal q = exact::randomDecimal(rng, 100000000, 4);
             const db::Decimal p = exact::randomDecimal(rng, 1000000000, 4);
             const int row = e.appendLine();
+            e.chooseStock(row, s.plain);
             e.setQuantity(row, q);
             e.setPrice(row, p);
             const db::Decimal amount = exact::roundedDecimal(exact::of(q) * exact::of(p), 4);

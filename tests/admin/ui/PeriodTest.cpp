@@ -324,6 +324,8 @@ TEST_F(PeriodTest, DeletingAPeriodTakesItsGrantsSoTheCodeOpenedAgainStartsWithNo
 {
     ravon::TDonemFrm window(tr());
     add(window, QStringLiteral("2012"));
+    // The administration program logs its administrator in: the grants are his to give.
+    core::session().UserName = QStringLiteral("ADMIN");
     core::RightsStore rights(tr());
     ASSERT_TRUE(rights.grantCompany(company(), QStringLiteral("2012"), QStringLiteral("AHMET")));
     ASSERT_TRUE(rights.grantCompany(company(), QStringLiteral("2011"), QStringLiteral("AHMET")));

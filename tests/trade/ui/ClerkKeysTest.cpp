@@ -639,6 +639,11 @@ struct ListCase
     const char* numberBox;
 };
 
+void PrintTo(const ListCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const std::vector<ListCase>& listCases()
 {
     static const std::vector<ListCase> cases = {
