@@ -1,6 +1,7 @@
 #include "finance/CrmStore.h"
 
 #include "core/Clock.h"
+#include "core/PostingRights.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 
@@ -23,6 +24,10 @@ QList<CariMemo> read(db::Transaction& tr, const QString& sql, int cariRefNo)
     }
     return list;
 }
+
+// The memos are the account's own records, whichever window shows them (the account card, an
+// order or invoice window): written with the account card's right.
+const QString kAccountCommand = QStringLiteral("CariTanitFrm");
 
 } // namespace
 
@@ -65,6 +70,7 @@ QList<CariMemo> activeMemos(db::Transaction& tr, int cariRefNo)
 
 void save(db::Transaction& tr, int cariRefNo, CariMemo& memo)
 {
+    core::requireRight(kAccountCommand);
     db::TransactionScope scope(tr);
     int refNo = memo.REFNO;
     const bool isNew = refNo == 0;
@@ -94,6 +100,7 @@ void save(db::Transaction& tr, int cariRefNo, CariMemo& memo)
 
 void remove(db::Transaction& tr, int refNo)
 {
+    core::requireRight(kAccountCommand);
     db::TransactionScope scope(tr);
     db::Query::run(tr, QStringLiteral("delete from CRM where REFNO = :REFNO"), {{"REFNO", refNo}});
     scope.commit();

@@ -35,7 +35,9 @@ QList<CariMemo> memos(db::Transaction& tr, int cariRefNo);
 // The active ones, for the document windows.
 QList<CariMemo> activeMemos(db::Transaction& tr, int cariRefNo);
 
-// Inserts (REFNO 0) or updates; the memo always belongs to `cariRefNo`.
+// Inserts (REFNO 0) or updates; the memo always belongs to `cariRefNo`. Both writes ask the
+// account card's right ("CariTanitFrm") for the session's user before anything is written
+// (core::RefusalError), whichever window calls them.
 void save(db::Transaction& tr, int cariRefNo, CariMemo& memo);
 void remove(db::Transaction& tr, int refNo);
 

@@ -1,14 +1,55 @@
 #include "trade/EvrakKuru.h"
 
 #include "core/CurrencyRates.h"
+#include "core/PostingRights.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "finance/LedgerDocKindRights.h"
+#include "finance/PortfolioKinds.h"
+#include "stock/DocKindRights.h"
+
+#include <QStringList>
 
 namespace trade {
 
 namespace {
 const QString kInvoiceTable = QStringLiteral("IRSFAT");
+
+QString storedText(db::Transaction& tr, const QString& sql, int refNo)
+{
+    return db::Query::scalar(tr, sql, {{QStringLiteral("R"), refNo}}).toString();
 }
+
+// The right of the window whose document the rates belong to, as that document's own posting
+// asks it: the kind is read from the stored document (an invoice, a receipt, a voucher or a
+// bordereau), not taken from the window that shows the rates. Empty when the document or its
+// kind is not there.
+QString documentCommand(db::Transaction& tr, const QString& table, int refNo)
+{
+    using finance::portfolio::Family;
+    if (table == kInvoiceTable)
+        return stock::docKindCommand(stock::docKindOf(
+            storedText(tr, QStringLiteral("SELECT TIPI FROM IRSFAT WHERE REFNO = :R"), refNo)));
+    if (table == QLatin1String("CARIHAREKET") || table == QLatin1String("DEKONT")) {
+        const auto kind = finance::ledgerDocKindOf(storedText(
+            tr, QStringLiteral("SELECT EVRAKTIPI FROM %1 WHERE REFNO = :R").arg(table), refNo));
+        return kind ? finance::ledgerDocKindCommand(*kind) : QString();
+    }
+    for (const Family family : {Family::Cheque, Family::Note}) {
+        const finance::portfolio::Tables& t = finance::portfolio::tables(family);
+        if (table != t.rateTable)
+            continue;
+        const int kind = finance::portfolio::kindOfTitle(
+            family,
+            storedText(tr, QStringLiteral("SELECT BRDTIPI FROM %1 WHERE REFNO = :R").arg(t.header),
+                       refNo));
+        return finance::portfolio::isKind(kind)
+                   ? finance::ledgerDocKindCommand(finance::portfolio::ledgerKind(family, kind))
+                   : QString();
+    }
+    return {};
+}
+} // namespace
 
 namespace EvrakKuru {
 
@@ -57,17 +98,25 @@ void post(db::Transaction& tr, EvrakKuruRow& row)
 QList<EvrakKuruRow> postRows(db::Transaction& tr, QList<EvrakKuruRow> rows,
                              const QList<int>& indexes)
 {
+    // The rates of a document are part of it: written with the right of its window, whichever
+    // window typed them, and never for a document that is not there.
+    QStringList commands;
+    for (int index : indexes) {
+        const EvrakKuruRow& row = rows.at(index);
+        const QString command = documentCommand(tr, row.EVRTABLO, row.EVRREFNO);
+        if (command.isEmpty())
+            throw core::RefusalError(
+                QStringLiteral("Evrak bulunamadı (başka bir kullanıcı silmiş olabilir)"),
+                QStringLiteral("DİKKAT"));
+        if (!commands.contains(command))
+            commands << command;
+    }
+    core::requireRights(commands);
     db::TransactionScope scope(tr);
     for (int index : indexes)
         post(tr, rows[index]);
     scope.commit();
     return rows;
-}
-
-void remove(db::Transaction& tr, int refNo)
-{
-    db::Query::run(tr, QStringLiteral("DELETE FROM EVRAKKURU WHERE REFNO = :R"),
-                   {{QStringLiteral("R"), refNo}});
 }
 
 std::optional<db::Rate> invoiceRate(db::Transaction& tr, int invoiceRefNo, int currency,

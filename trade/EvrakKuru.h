@@ -26,13 +26,16 @@ struct EvrakKuruRow
 namespace EvrakKuru {
 // The document's rows ordered by currency.
 QList<EvrakKuruRow> rows(db::Transaction& tr, const QString& table, int refNo);
-// Inserts (REFNO 0, the key is set) or updates the row.
+// Inserts (REFNO 0, the key is set) or updates the row: a step of a unit of work that has asked
+// the document's right (postRows, the invoice posting's alternate rate).
 void post(db::Transaction& tr, EvrakKuruRow& row);
 // The rows at those indexes posted in that order as one unit of work, committed together; on
 // any error nothing stays and the error is thrown. Returns the rows with the new keys set.
+// Before anything is written, the session's user must hold the right of each document's
+// window, by the document's stored kind (an invoice's, a receipt's, a voucher's, a bordereau's:
+// core::RefusalError naming the missing ones), and each document must be there (else refused).
 QList<EvrakKuruRow> postRows(db::Transaction& tr, QList<EvrakKuruRow> rows,
                              const QList<int>& indexes);
-void remove(db::Transaction& tr, int refNo);
 // The invoice's alternate rate on loading: its row of the currency; when it has rows but none
 // of that currency, the day's selling rate at the document date; nullopt when it has no rows.
 std::optional<db::Rate> invoiceRate(db::Transaction& tr, int invoiceRefNo, int currency,

@@ -140,12 +140,14 @@ void TCrmFrm::storeRow(int row)
     m.AKTIF = grid_->item(row, Aktif)->checkState() == Qt::Checked ? 1 : 0;
     m.TARIH = static_cast<QDateEdit*>(grid_->cellWidget(row, Tarih))->date();
     m.MEMTIPI = static_cast<QComboBox*>(grid_->cellWidget(row, Tipi))->currentText();
-    core::runSave(
-        [&] {
-            finance::CrmStore::save(tr_, cariRefNo_, m);
-            memos_[row] = m;
-        },
-        core::DoneMessage::Skip);
+    // A refused or failed write leaves the row as stored, not as clicked.
+    if (!core::runSave(
+            [&] {
+                finance::CrmStore::save(tr_, cariRefNo_, m);
+                memos_[row] = m;
+            },
+            core::DoneMessage::Skip))
+        showStoredRow(row);
 }
 
 void TCrmFrm::showStoredRow(int row)

@@ -19,6 +19,7 @@
 #include "finance/CardCollection.h"
 #include "finance/CariImport.h"
 #include "finance/CariParams.h"
+#include "finance/CrmStore.h"
 #include "finance/CurrencyList.h"
 #include "finance/DailyRates.h"
 #include "finance/InstalmentStore.h"
@@ -45,6 +46,7 @@
 #include "support/TempDatabase.h"
 #include "trade/Consignment.h"
 #include "trade/Deliveries.h"
+#include "trade/EvrakKuru.h"
 #include "trade/OrderStore.h"
 #include "trade/QuickSaleSettings.h"
 #include "trade/WaybillMerge.h"
@@ -445,6 +447,30 @@ QList<Case> cases()
             return [&w, c] { trade::Consignment::save(w.tr, c, {{w.s.plain, 1}}); };
         };
     };
+    // A rate typed in the rate dialog of a document stored as the administrator: the table the
+    // document's window names and the document's key.
+    const auto documentRate = [](const char* table, std::function<int(World&)> document) {
+        return [table, document](World& w) -> Write {
+            const trade::EvrakKuruRow row{0, QString::fromLatin1(table), document(w), w.tl,
+                                          db::Rate(30)};
+            return [&w, row] { trade::EvrakKuru::postRows(w.tr, {row}, {0}); };
+        };
+    };
+    const auto invoice = [](DocKind kind) {
+        return [kind](World& w) { return w.store(w.tradeDocument(kind)).REFNO; };
+    };
+    const auto storedReceipt = [](LedgerDocKind kind) {
+        return [kind](World& w) {
+            finance::LedgerRow r = w.receipt(kind);
+            finance::Receipts::save(w.tr, kind, r);
+            return r.REFNO;
+        };
+    };
+    const auto storedBordereau = [](Family family) {
+        return [family](World& w) {
+            return finance::BordereauPosting(w.tr, family).save(w.bordereau(family));
+        };
+    };
     const QString ledger = count("CARIHAREKET");
     return {
         {"stock/DepoHrkPosting.cpp DepoHrkPosting::save",
@@ -584,6 +610,66 @@ QList<Case> cases()
              const int key = fin::cari(w.tr, QStringLiteral("SİLİNECEK %1").arg(w.number()));
              return [&w, key] { finance::CariStore::remove(w.tr, key); };
          }},
+        {"finance/CrmStore.cpp save",
+         "CariTanitFrm",
+         {},
+         {count("CRM")},
+         [](World& w) -> Write {
+             return [&w] {
+                 finance::CariMemo memo = finance::CrmStore::newMemo(w.s.customer);
+                 memo.MEMO = QStringLiteral("ARANACAK");
+                 finance::CrmStore::save(w.tr, w.s.customer, memo);
+             };
+         }},
+        {"finance/CrmStore.cpp remove",
+         "CariTanitFrm",
+         {},
+         {count("CRM")},
+         [](World& w) -> Write {
+             finance::CariMemo memo = finance::CrmStore::newMemo(w.s.customer);
+             finance::CrmStore::save(w.tr, w.s.customer, memo);
+             return [&w, key = memo.REFNO] { finance::CrmStore::remove(w.tr, key); };
+         }},
+        // A document's rates ask the right of the document's window, by its stored kind.
+        {"trade/EvrakKuru.cpp postRows",
+         "SatFatFrm",
+         {},
+         {count("EVRAKKURU")},
+         documentRate("IRSFAT", invoice(DocKind::SatisFaturasi))},
+        {"trade/EvrakKuru.cpp postRows",
+         "AlFatFrm",
+         {},
+         {count("EVRAKKURU")},
+         documentRate("IRSFAT", invoice(DocKind::AlisFaturasi))},
+        {"trade/EvrakKuru.cpp postRows",
+         "TahMakFrm",
+         {},
+         {count("EVRAKKURU")},
+         documentRate("CARIHAREKET", storedReceipt(LedgerDocKind::TahsilatMakbuzu))},
+        {"trade/EvrakKuru.cpp postRows",
+         "OdeMakFrm",
+         {},
+         {count("EVRAKKURU")},
+         documentRate("CARIHAREKET", storedReceipt(LedgerDocKind::OdemeMakbuzu))},
+        {"trade/EvrakKuru.cpp postRows",
+         "AlacakDekontFrm",
+         {},
+         {count("EVRAKKURU")},
+         documentRate("DEKONT",
+                      [](World& w) {
+                          return finance::VoucherPosting(w.tr).save(
+                              w.voucher(LedgerDocKind::AlacakDekontu));
+                      })},
+        {"trade/EvrakKuru.cpp postRows",
+         "CekGirisFrm",
+         {},
+         {count("EVRAKKURU")},
+         documentRate("CEK", storedBordereau(Family::Cheque))},
+        {"trade/EvrakKuru.cpp postRows",
+         "SenetGirisFrm",
+         {},
+         {count("EVRAKKURU")},
+         documentRate("SENET", storedBordereau(Family::Note))},
         {"finance/CariImport.cpp run",
          "THesAcilisFrm",
          {"CariTanitFrm"},
@@ -1714,12 +1800,10 @@ const std::map<QString, const char*>& writersWithoutARight()
         {"core/LoginService.cpp", "the login's own rows (session, password hash)"},
         {"core/RightsObjects.cpp", "the rights catalogue refilled by an installation or update"},
         {"core/SessionRow.cpp", "the session list's own rows"},
-        {"finance/CrmStore.cpp", "the documents' contact notes, behind the documents' windows"},
         {"finance/LedgerWriter.cpp", "ledger rows of the postings that write them"},
         {"finance/PortfolioStore.cpp", "instrument rows of the bordereaux and operations"},
         {"stock/SerialAgreement.cpp", "serial units of the postings that move them"},
         {"stock/StockMovement.cpp", "stock movement rows of the postings that write them"},
-        {"trade/EvrakKuru.cpp", "document rates of the postings that write them"},
         {"trade/OrderClosing.cpp", "order closings of the invoice and waybill postings"},
     };
     return files;
