@@ -2,6 +2,7 @@
 
 #include "core/AmountOverflow.h"
 #include "core/FormulaQuantity.h"
+#include "core/PostingRights.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "platform/DecimalText.h"
@@ -236,6 +237,9 @@ QList<QVariantMap> lockedDocuments(db::Transaction& tr, const ClosingRefs::LineN
 int addClosing(db::Transaction& tr, int orderRefNo, int stockRefNo, const ClosingCandidate& c,
                const db::Decimal& amount, const db::Decimal& remainder)
 {
+    // A closing is part of its order: written with the right of the order's window, whichever
+    // window closes it.
+    core::requireRight(storedOrderCommand(tr, orderRefNo));
     if (const auto refusal = transferRefusal(amount, c.available, remainder))
         throw core::RefusalError(*refusal);
     db::TransactionScope scope(tr);
@@ -281,6 +285,12 @@ int addClosing(db::Transaction& tr, int orderRefNo, int stockRefNo, const Closin
 
 void removeClosing(db::Transaction& tr, int closingRefNo)
 {
+    core::requireRight(orderCommand(
+        db::Query::scalar(tr,
+                          QStringLiteral("SELECT S.TIP FROM SIPKAPAT K JOIN SIPARIS S ON S.REFNO = "
+                                         "K.SIPREFNO WHERE K.REFNO = :R"),
+                          {{QStringLiteral("R"), closingRefNo}})
+            .toInt()));
     db::TransactionScope scope(tr);
     db::Query::run(tr, QStringLiteral("DELETE FROM SIPKAPAT WHERE REFNO = :R"),
                    {{QStringLiteral("R"), closingRefNo}});

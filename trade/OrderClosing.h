@@ -108,6 +108,8 @@ std::optional<core::Refusal> transferRefusal(const db::Decimal& amount,
 // and the document locked (what the window read may be stale): a gone order, a document gone
 // or no longer of the customer, the kind or from the order's date, and an amount above what
 // the document or the order line now offer are refused naming them.
+// Both writes first ask the right of the order's window by the order's kind (orderCommand) for
+// the session's user, before anything is written.
 int addClosing(db::Transaction& tr, int orderRefNo, int stockRefNo, const ClosingCandidate& c,
                const db::Decimal& amount, const db::Decimal& remainder);
 void removeClosing(db::Transaction& tr, int closingRefNo);

@@ -146,8 +146,8 @@ core::StoredState storedState(db::Transaction& tr, int refNo)
     return core::StoredState::read(tr, storedShape(), refNo, orderName(tr, refNo));
 }
 
-// The command whose right writes orders of the type; that of a stored order by its key (a sales
-// order's when it is gone).
+} // namespace
+
 QString orderCommand(int type)
 {
     return type == order::kPurchase ? QStringLiteral("TSatSipFrm.Alis")
@@ -161,8 +161,6 @@ QString storedOrderCommand(db::Transaction& tr, int refNo)
                           {{QStringLiteral("R"), refNo}})
             .toInt());
 }
-
-} // namespace
 
 QString orderNoAccountMessage()
 {

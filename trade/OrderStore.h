@@ -70,6 +70,12 @@ struct OrderListRow
     int ONAY = 0;
 };
 
+// The command whose right writes orders of the type (the order window's), and that of a stored
+// order by its key (a sales order's when it is gone): an order, its lines and its closings are
+// written with it.
+QString orderCommand(int type);
+QString storedOrderCommand(db::Transaction& tr, int refNo);
+
 // The refusals of an order's save.
 QString orderNoAccountMessage(); // "CARİ SEÇMEDEN KAYIT YAPAMAZSINIZ"
 QString orderNoLinesMessage();   // "SİPARİŞ KALEMLERİ GİRİLMEDEN KAYIT YAPILAMAZ"

@@ -47,6 +47,7 @@
 #include "trade/Consignment.h"
 #include "trade/Deliveries.h"
 #include "trade/EvrakKuru.h"
+#include "trade/OrderClosing.h"
 #include "trade/OrderStore.h"
 #include "trade/QuickSaleSettings.h"
 #include "trade/WaybillMerge.h"
@@ -471,6 +472,39 @@ QList<Case> cases()
             return finance::BordereauPosting(w.tr, family).save(w.bordereau(family));
         };
     };
+    // An order of the type and a line that may close it (an invoice of one unit of its stock
+    // for its account), stored as the administrator.
+    const auto closable = [](World& w, int type) {
+        const bool sales = type == trade::order::kSales;
+        trade::IrsFatDocument d =
+            w.tradeDocument(sales ? DocKind::SatisFaturasi : DocKind::AlisFaturasi);
+        d.header.FATSERI = QStringLiteral("KP");
+        const trade::IrsFatHeader h = w.store(d);
+        const int order = trade::OrderStore::save(w.tr, w.order(type), w.orderLines()).REFNO;
+        for (const trade::ClosingCandidate& c :
+             trade::OrderClosing::candidates(w.tr, h.CARIREFNO, w.s.plain, kDay, type))
+            if (c.EVRAKSERI == h.FATSERI && c.EVRAKNO == h.FATNO.toDouble())
+                return std::pair{order, c};
+        ADD_FAILURE() << "no line offered";
+        return std::pair{order, trade::ClosingCandidate{}};
+    };
+    const auto addClosing = [closable](int type) {
+        return [closable, type](World& w) -> Write {
+            const std::pair<int, trade::ClosingCandidate> closing = closable(w, type);
+            return [&w, closing] {
+                trade::OrderClosing::addClosing(w.tr, closing.first, w.s.plain, closing.second, 1,
+                                                1);
+            };
+        };
+    };
+    const auto removeClosing = [closable](int type) {
+        return [closable, type](World& w) -> Write {
+            const std::pair<int, trade::ClosingCandidate> closing = closable(w, type);
+            const int key = trade::OrderClosing::addClosing(w.tr, closing.first, w.s.plain,
+                                                            closing.second, 1, 1);
+            return [&w, key] { trade::OrderClosing::removeClosing(w.tr, key); };
+        };
+    };
     const QString ledger = count("CARIHAREKET");
     return {
         {"stock/DepoHrkPosting.cpp DepoHrkPosting::save",
@@ -670,6 +704,27 @@ QList<Case> cases()
          {},
          {count("EVRAKKURU")},
          documentRate("SENET", storedBordereau(Family::Note))},
+        // An order's closings ask the right of the order's window, by the order's kind.
+        {"trade/OrderClosing.cpp addClosing",
+         "TSatSipFrm.Satis",
+         {},
+         {count("SIPKAPAT")},
+         addClosing(trade::order::kSales)},
+        {"trade/OrderClosing.cpp addClosing",
+         "TSatSipFrm.Alis",
+         {},
+         {count("SIPKAPAT")},
+         addClosing(trade::order::kPurchase)},
+        {"trade/OrderClosing.cpp removeClosing",
+         "TSatSipFrm.Satis",
+         {},
+         {count("SIPKAPAT")},
+         removeClosing(trade::order::kSales)},
+        {"trade/OrderClosing.cpp removeClosing",
+         "TSatSipFrm.Alis",
+         {},
+         {count("SIPKAPAT")},
+         removeClosing(trade::order::kPurchase)},
         {"finance/CariImport.cpp run",
          "THesAcilisFrm",
          {"CariTanitFrm"},
@@ -1804,7 +1859,6 @@ const std::map<QString, const char*>& writersWithoutARight()
         {"finance/PortfolioStore.cpp", "instrument rows of the bordereaux and operations"},
         {"stock/SerialAgreement.cpp", "serial units of the postings that move them"},
         {"stock/StockMovement.cpp", "stock movement rows of the postings that write them"},
-        {"trade/OrderClosing.cpp", "order closings of the invoice and waybill postings"},
     };
     return files;
 }
