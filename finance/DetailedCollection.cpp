@@ -3,20 +3,52 @@
 #include "core/CurrencyRates.h"
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
+#include "core/PostingRights.h"
 #include "core/Rounding.h"
 #include "db/Transaction.h"
 #include "finance/BordereauPosting.h"
 #include "finance/CardCollection.h"
 #include "finance/InstalmentStore.h"
+#include "finance/LedgerDocKindRights.h"
 #include "finance/LedgerKinds.h"
 #include "finance/LedgerWriter.h"
 #include "finance/PortfolioKinds.h"
 #include "finance/PosMachines.h"
 #include "finance/VoucherPosting.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace finance {
+
+namespace {
+
+// Each part is the document a clerk would write by hand, written with that document's right,
+// and spreading it over the instalments is an instalment collection: all of them asked at once,
+// before anything is written, so the clerk learns everything the run lacks.
+QStringList rightsNeeded(const DetailedCollection& c)
+{
+    QList<LedgerDocKind> kinds;
+    if (c.cash.scaled(2) > 0)
+        kinds << LedgerDocKind::TahsilatMakbuzu;
+    if (std::any_of(c.cards.cbegin(), c.cards.cend(),
+                    [](const DetailedCardPart& p) { return p.TUTAR.scaled(2) > 0; }))
+        kinds << LedgerDocKind::KKIleTahsilat;
+    if (!c.cheques.isEmpty())
+        kinds << portfolio::ledgerKind(portfolio::Family::Cheque, 1);
+    if (!c.notes.isEmpty())
+        kinds << portfolio::ledgerKind(portfolio::Family::Note, 1);
+    if (!c.voucher.isEmpty())
+        kinds << LedgerDocKind::VirmanDekontu;
+    if (c.allocateInstalments)
+        kinds << LedgerDocKind::TaksitTahsilati;
+    QStringList ids;
+    for (const LedgerDocKind kind : kinds)
+        ids << ledgerDocKindCommand(kind);
+    return ids;
+}
+
+} // namespace
 
 QString detailedSeries()
 {
@@ -74,6 +106,7 @@ void DetailedCollectionPosting::allocate(const DetailedCollection& c, int ledger
 
 void DetailedCollectionPosting::post(const DetailedCollection& c)
 {
+    core::requireRights(rightsNeeded(c));
     if (const auto refused = refusal(c))
         throw core::RefusalError(*refused);
     db::TransactionScope scope(tr_);

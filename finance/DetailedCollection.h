@@ -63,7 +63,10 @@ public:
     // message to show, or nullopt.
     std::optional<core::Refusal> refusal(const DetailedCollection& c);
     // Writes every part and spreads it over the instalments; commits retaining. On any error
-    // everything of this run is rolled back and the error thrown on.
+    // everything of this run is rolled back and the error thrown on. Before anything is written
+    // the session's user must hold the right of each part's document (receipt, card collection,
+    // cheque and note entry bordereaux, transfer voucher) and, when it spreads them, the
+    // instalment collection's: core::RefusalError naming the missing ones.
     void post(const DetailedCollection& c);
 
     // Called after each part is written (tests make a part fail half-way through).

@@ -5,9 +5,11 @@
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
 #include "core/DocumentSeries.h"
+#include "core/PostingRights.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "finance/CardCollection.h"
+#include "finance/LedgerDocKindRights.h"
 #include "finance/LedgerKinds.h"
 #include "finance/LedgerWriter.h"
 
@@ -118,6 +120,14 @@ int SaleCollectionPosting::postCard(const SaleCollectionRequest& r)
 
 SaleCollectionResult SaleCollectionPosting::post(const SaleCollectionRequest& r)
 {
+    // The cash part is a collection receipt and the card part a card collection, each written
+    // with its own document's right; both asked before anything is written.
+    QStringList rights;
+    if (takesCash(r.kind) && r.cash.sign() > 0)
+        rights << ledgerDocKindCommand(LedgerDocKind::TahsilatMakbuzu);
+    if (takesCard(r.kind) && r.card.sign() > 0)
+        rights << ledgerDocKindCommand(LedgerDocKind::KKIleTahsilat);
+    core::requireRights(rights);
     if (const auto refused = refusal(r))
         throw core::RefusalError(*refused);
     SaleCollectionResult result;

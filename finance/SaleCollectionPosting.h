@@ -47,7 +47,9 @@ public:
     std::optional<core::Refusal> refusal(const SaleCollectionRequest& r);
 
     // Posts the parts the kind selects; a part of 0 is skipped. Both are one unit of work:
-    // any error rolls back both and is thrown on.
+    // any error rolls back both and is thrown on. Before anything is written the session's user
+    // must hold the right of each part's document (the collection receipt's, the card
+    // collection's): core::RefusalError naming the missing ones.
     SaleCollectionResult post(const SaleCollectionRequest& r);
 
     // The receipt's series: the default series of "Tahsilat Makbuzu", else "HT" for a normal

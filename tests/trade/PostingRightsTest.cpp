@@ -22,12 +22,14 @@
 #include "finance/CrmStore.h"
 #include "finance/CurrencyList.h"
 #include "finance/DailyRates.h"
+#include "finance/DetailedCollection.h"
 #include "finance/InstalmentStore.h"
 #include "finance/OpeningSlip.h"
 #include "finance/PortfolioBuilders.h"
 #include "finance/PortfolioOperations.h"
 #include "finance/PosMachines.h"
 #include "finance/Receipts.h"
+#include "finance/SaleCollectionPosting.h"
 #include "finance/VoucherPosting.h"
 #include "stock/BarcodeLabels.h"
 #include "stock/DepoHrkPosting.h"
@@ -725,6 +727,60 @@ QList<Case> cases()
          {},
          {count("SIPKAPAT")},
          removeClosing(trade::order::kPurchase)},
+        // The collection at a sale: its cash part a collection receipt, its card part a card
+        // collection.
+        {"finance/SaleCollectionPosting.cpp SaleCollectionPosting::post",
+         "TahMakFrm",
+         {},
+         {ledger},
+         [](World& w) -> Write {
+             finance::SaleCollectionRequest r;
+             r.cariRefNo = w.s.customer;
+             r.docSeries = QStringLiteral("F");
+             r.docNo = QString::number(w.number());
+             r.cash = 40;
+             return [&w, r] { finance::SaleCollectionPosting(w.tr).post(r); };
+         }},
+        {"finance/SaleCollectionPosting.cpp SaleCollectionPosting::post",
+         "KKTahsilatFrm",
+         {},
+         {ledger},
+         [](World& w) -> Write {
+             finance::SaleCollectionRequest r;
+             r.cariRefNo = w.s.customer;
+             r.docSeries = QStringLiteral("F");
+             r.docNo = QString::number(w.number());
+             r.kind = finance::SaleCollectionKind::Card;
+             r.card = 40;
+             r.posRefNo = w.cardCollection().POSREFNO;
+             r.instalment = finance::singlePaymentText();
+             return [&w, r] { finance::SaleCollectionPosting(w.tr).post(r); };
+         }},
+        // The detailed collection: each part with its document's right, spread over the
+        // instalments with the instalment collection's.
+        {"finance/DetailedCollection.cpp DetailedCollectionPosting::post",
+         "TahMakFrm",
+         {},
+         {ledger},
+         [](World& w) -> Write {
+             finance::DetailedCollection c;
+             c.cariRefNo = w.s.customer;
+             c.workDate = kDay;
+             c.allocateInstalments = false;
+             c.cash = 30;
+             return [&w, c] { finance::DetailedCollectionPosting(w.tr).post(c); };
+         }},
+        {"finance/DetailedCollection.cpp DetailedCollectionPosting::post",
+         "TakTahFrm",
+         {"TahMakFrm"},
+         {ledger},
+         [](World& w) -> Write {
+             finance::DetailedCollection c;
+             c.cariRefNo = w.s.customer;
+             c.workDate = kDay;
+             c.cash = 30;
+             return [&w, c] { finance::DetailedCollectionPosting(w.tr).post(c); };
+         }},
         {"finance/CariImport.cpp run",
          "THesAcilisFrm",
          {"CariTanitFrm"},
