@@ -1,5 +1,6 @@
 // The account windows where their wiring matters: what the picker hands back, which
 // messages the card shows, and which registry row a closing card gives up.
+#include "core/MainCommands.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "db/Cp1254.h"
@@ -18,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTableWidget>
@@ -309,6 +311,48 @@ TEST_F(CariWindows, MemoWindowStoresANewMemoAsForbiddenAndActiveAtOnce)
     stored = finance::CrmStore::memos(t.tr(), inci);
     EXPECT_EQ(stored[0].AKTIF, 0);
     EXPECT_EQ(stored[0].MEMO, QStringLiteral("Çek ile ödeme kabul edilmez"));
+}
+
+// A clerk of the sales orders, who opens an account's memos from an order but may not keep
+// accounts: ticking a stored memo off and adding one are refused naming the account card, the
+// memo stays as stored (and shows so), nothing is added.
+TEST_F(CariWindows, AClerkWithoutTheAccountCardsRightChangesNoMemo)
+{
+    finance::CariMemo memo = finance::CrmStore::newMemo(inci);
+    memo.MEMO = QStringLiteral("ARANACAK");
+    finance::CrmStore::save(t.tr(), inci, memo);
+    const int gate = core::findCommand(QStringLiteral("TSatSipFrm.Satis"))->gate;
+    ASSERT_NE(gate, core::findCommand(QStringLiteral("CariTanitFrm"))->gate);
+    core::session().UserName = QStringLiteral("AYŞE");
+    core::session().RightsList.fill(-1);
+    core::session().RightsList[0] = gate / 10;
+    core::session().RightsList[1] = gate;
+    const QString refused = core::rightsMessage() + QStringLiteral("\rYETKİNİZ OLMAYAN : ") +
+                            core::findCommand(QStringLiteral("CariTanitFrm"))->caption;
+
+    TCrmFrm memos(t.tr(), inci);
+    memos.show();
+    QApplication::setActiveWindow(&memos);
+    QTableWidget* grid = memos.grid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      grid->visualItemRect(grid->item(0, 0)).center());
+    ASSERT_EQ(grid->currentColumn(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); // "Aktif" ticked off
+    ASSERT_EQ(box.calls().size(), 1);
+    EXPECT_EQ(box.last().Msg, refused);
+    EXPECT_EQ(box.last().Caption, core::rightsCaption());
+    EXPECT_EQ(grid->item(0, 0)->checkState(), Qt::Checked);
+
+    QTest::mouseClick(memos.findChild<QPushButton*>(QStringLiteral("EkleBtn")), Qt::LeftButton);
+    ASSERT_EQ(box.calls().size(), 2);
+    EXPECT_EQ(box.last().Msg, refused);
+    EXPECT_EQ(grid->rowCount(), 1);
+
+    t.tr().rollback();
+    const QList<finance::CariMemo> stored = finance::CrmStore::memos(t.tr(), inci);
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].AKTIF, 1);
+    EXPECT_EQ(stored[0].MEMO, QStringLiteral("ARANACAK"));
 }
 
 } // namespace

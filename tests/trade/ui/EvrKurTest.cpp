@@ -144,12 +144,11 @@ TEST(EvrakKuru, PostedRowsAreCommittedTogetherOrNotAtAll)
     // A cheque bordereau's row already holds the key the second new row will draw.
     const int drawn =
         countOf(tr, QStringLiteral("SELECT GEN_ID(EVRAKKURU_REFGEN, 0) FROM RDB$DATABASE")).toInt();
-    db::Query::run(tr,
-                   QStringLiteral("INSERT INTO EVRAKKURU (REFNO, EVRTABLO, EVRREFNO, DOVIZREFNO, "
-                                  "KUR) VALUES (:K, 'CEK', :D, :C, 1)"),
-                   {{QStringLiteral("K"), drawn + 2},
-                    {QStringLiteral("D"), doc},
-                    {QStringLiteral("C"), usd}});
+    db::Query::run(
+        tr,
+        QStringLiteral("INSERT INTO EVRAKKURU (REFNO, EVRTABLO, EVRREFNO, DOVIZREFNO, "
+                       "KUR) VALUES (:K, 'CEK', :D, :C, 1)"),
+        {{QStringLiteral("K"), drawn + 2}, {QStringLiteral("D"), doc}, {QStringLiteral("C"), usd}});
     tr.commit();
     const QString table = QStringLiteral("IRSFAT");
     QList<trade::EvrakKuruRow> rows{{0, table, doc, usd, R("30.5")},
@@ -277,7 +276,8 @@ TEST(EvrKurFrm, AClerkWithoutTheDocumentsRightIsRefusedAndNothingIsStored)
         typeRate(sale);
         ASSERT_EQ(box.calls().size(), 1);
         EXPECT_TRUE(box.last().Msg.startsWith(core::rightsMessage()));
-        EXPECT_TRUE(box.last().Msg.endsWith(core::findCommand(QStringLiteral("SatFatFrm"))->caption))
+        EXPECT_TRUE(
+            box.last().Msg.endsWith(core::findCommand(QStringLiteral("SatFatFrm"))->caption))
             << box.last().Msg.toStdString();
         EXPECT_EQ(box.last().Caption, core::rightsCaption());
     }
