@@ -2,6 +2,7 @@
 // command line with the embedded engine and posts the given count of cash collections at sale
 // for the given account, as "Tahsil Et" does after each sale. Prints how many were refused;
 // a refusal's message goes to the error output.
+#include "core/Session.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
@@ -18,6 +19,9 @@ int main(int argc, char* argv[])
         return 2;
     const int account = QString::fromLocal8Bit(argv[2]).toInt();
     const int count = QString::fromLocal8Bit(argv[3]).toInt();
+    // A terminal posts after its login: the collection asks the session's user for the
+    // receipt's right.
+    core::session().UserName = QStringLiteral("ADMIN");
     int refused = 0;
     try {
         db::Database db;
