@@ -279,6 +279,8 @@ int runClerk(const QStringList& args)
     db::ConnectParams p;
     p.database = argText(args, QStringLiteral("--database"), {});
     p.password = qEnvironmentVariable("LOAD_BENCH_PASSWORD");
+    // A clerk posts after the login: each posting asks the session's user for its right.
+    core::session().UserName = QStringLiteral("ADMIN");
     try {
         db::Database db;
         db.attach(p);
