@@ -117,6 +117,10 @@ QList<PosRate> PosStore::ratesWithDefaults(int posRefNo)
     QList<PosRate> found = rates(posRefNo);
     if (!found.isEmpty() || posRefNo <= 0)
         return found;
+    // A clerk who may only look at the terminal sees the default rates without storing them:
+    // the rates are the POS settings' to write.
+    if (core::missingRightsRefusal({QStringLiteral("PosMakFrm")}))
+        return defaultPosRates(posRefNo);
     db::TransactionScope scope(tr_);
     for (const PosRate& r : defaultPosRates(posRefNo))
         db::Query::run(tr_,

@@ -271,6 +271,22 @@ TEST_F(CardCollectionTest, StoredMachineWithoutRatesGetsTheElevenDefaultsOnce)
     EXPECT_EQ(db::Query::scalar(t.tr(), "select count(*) from POSORAN").toInt(), 11);
 }
 
+// A clerk who may not write the POS settings sees a terminal's default rates; they are stored
+// only once somebody who may write them opens it.
+TEST_F(CardCollectionTest, AClerkWithoutThePosRightSeesTheDefaultsWithoutStoringThem)
+{
+    db::Query::run(t.tr(), "insert into POSMAK (REFNO, ADI, BANKAREFNO, TEKORAN, GUN) values "
+                           "(gen_id(POSMAK_REFGEN, 1), 'ESKİ', null, 2, 0)");
+    const int m = pos.machinesByBank().first().REFNO;
+    core::session().UserName = QStringLiteral("AYŞE");
+    core::session().RightsList.fill(-1);
+    EXPECT_EQ(pos.ratesWithDefaults(m).size(), 11);
+    EXPECT_EQ(db::Query::scalar(t.tr(), "select count(*) from POSORAN").toInt(), 0);
+    core::session().UserName = QStringLiteral("ADMIN");
+    EXPECT_EQ(pos.ratesWithDefaults(m).size(), 11);
+    EXPECT_EQ(db::Query::scalar(t.tr(), "select count(*) from POSORAN").toInt(), 11);
+}
+
 // A collection names its terminal: its edit reads the terminal's bank, days and rates again.
 // A terminal no collection names goes with its rates.
 TEST_F(CardCollectionTest, AMachineACollectionNamesIsNotDeletedAnotherGoesWithItsRates)
