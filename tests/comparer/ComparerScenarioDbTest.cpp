@@ -1024,23 +1024,28 @@ void PrintTo(const UndoneCase& c, std::ostream* os)
 // Both databases hold the exception the refusal raises, so that it is no difference.
 const char kRefusal[] = "CREATE EXCEPTION RED 'degisiklik reddedildi';\n";
 
+// The target with the case's refusal: a trigger before any metadata statement.
+QByteArray refusingTarget(const UndoneCase& c)
+{
+    return (q(kRefusal) + q(c.target) +
+            q("\nCOMMIT;\nSET TERM ^;\n"
+              "CREATE TRIGGER RED_DDL BEFORE ANY DDL STATEMENT AS\n"
+              "  DECLARE S VARCHAR(255);\n"
+              "BEGIN\n"
+              "  S = RDB$GET_CONTEXT('DDL_TRIGGER', 'SQL_TEXT');\n"
+              "  IF (%1) THEN EXCEPTION RED;\n"
+              "END^\nSET TERM ;^")
+                .arg(q(c.refused)))
+        .toUtf8();
+}
+
 class ComparerUndoneStep : public ComparerScenarioBase,
                            public ::testing::WithParamInterface<UndoneCase>
 {
-protected:
-    static QByteArray refusing(const UndoneCase& c)
-    {
-        return (q(kRefusal) + q(c.target) +
-                q("\nCOMMIT;\nSET TERM ^;\n"
-                  "CREATE TRIGGER RED_DDL BEFORE ANY DDL STATEMENT AS\n"
-                  "  DECLARE S VARCHAR(255);\n"
-                  "BEGIN\n"
-                  "  S = RDB$GET_CONTEXT('DDL_TRIGGER', 'SQL_TEXT');\n"
-                  "  IF (%1) THEN EXCEPTION RED;\n"
-                  "END^\nSET TERM ;^")
-                    .arg(q(c.refused)))
-            .toUtf8();
-    }
+};
+
+class ComparerUndoneStepAlone : public ComparerScenarioBase
+{
 };
 
 } // namespace
@@ -1053,7 +1058,7 @@ TEST_P(ComparerUndoneStep, LeavesTheObjectAndItsDependantsAsTheyWere)
 {
     const UndoneCase& c = GetParam();
     const QByteArray master = (q(kRefusal) + q(c.master)).toUtf8();
-    make(master.constData(), refusing(c).constData());
+    make(master.constData(), refusingTarget(c).constData());
     const QStringList before = rows(c.rows);
     Extraction was(targetPath);
     ASSERT_TRUE(was.run()) << was.errors.join(q("\n")).toStdString();
@@ -1167,3 +1172,47 @@ INSTANTIATE_TEST_SUITE_P(
                    "S CONTAINING 'CREATE VIEW'", "SELECT ID, C FROM V",
                    "\"V\" görünümü yeniden yapılamadı"}),
     [](const ::testing::TestParamInfo<UndoneCase>& info) { return std::string(info.param.name); });
+
+// The new expression calls a procedure the template adds: its stub is made inside the step,
+// before the column. The step is undone, the stub is made again on its own (the procedure's
+// body is written later, as the script counts on), and the column keeps its old expression.
+TEST_F(ComparerUndoneStepAlone, WhatTheStepMadeFirstIsMadeAgainOnItsOwn)
+{
+    const UndoneCase c{"",
+                       "SET TERM ^;\n"
+                       "CREATE PROCEDURE P (X INTEGER) RETURNS (R INTEGER) AS BEGIN\n"
+                       "  R = X * 3; SUSPEND; END^\n"
+                       "SET TERM ;^\n"
+                       "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C INTEGER,\n"
+                       "  D COMPUTED BY ((SELECT R FROM P(C))));",
+                       "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C INTEGER,\n"
+                       "  D COMPUTED BY (C * 2));\n"
+                       "INSERT INTO T (ID, C) VALUES (1, 5);",
+                       "S CONTAINING 'COMPUTED'",
+                       "SELECT ID, C, D FROM T",
+                       "\"T\" tablosunun \"D\" alanı değiştirilemedi"};
+    const QByteArray master = (q(kRefusal) + q(c.master)).toUtf8();
+    make(master.constData(), refusingTarget(c).constData());
+    const QStringList before = rows(c.rows);
+    Extraction was(targetPath);
+    ASSERT_TRUE(was.run()) << was.errors.join(q("\n")).toStdString();
+
+    TDBStructure master1, target1;
+    compare(master1, target1);
+    EXPECT_FALSE(ex.RunScript()) << script().toStdString();
+    EXPECT_EQ(errors.size(), 1) << errors.join(q("\n")).toStdString() << "\n"
+                                << script().toStdString();
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_TRUE(errors.first().startsWith(q(c.failure))) << errors.first().toStdString();
+
+    Extraction is(targetPath);
+    ASSERT_TRUE(is.run()) << is.errors.join(q("\n")).toStdString();
+    const TDbObj* table = is.objs().FindTable(q("T"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(objectText(table), objectText(was.objs().FindTable(q("T"))));
+    const TDbObj* procedure = is.objs().FindProcedure(q("P"));
+    ASSERT_NE(procedure, nullptr);
+    EXPECT_TRUE(procedure->CreateText().contains(q("X * 3")))
+        << procedure->CreateText().toStdString();
+    EXPECT_EQ(rows(c.rows), before);
+}

@@ -427,33 +427,42 @@ bool TSQLExec::runUnit(int first, int last, int count)
     return false;
 }
 
+bool TSQLExec::droppedByUnit(const TStatement& st, int first, int last) const
+{
+    for (int i = first; i <= last; ++i) {
+        const TStatement* drop = Statement(i);
+        // Names are the database's own but for columns, which are named within their table.
+        if (drop->Action == action::Drop && drop->ObjType == st.ObjType &&
+            drop->ObjName.compare(st.ObjName, Qt::CaseInsensitive) == 0 &&
+            (st.ObjType != objtype::Field ||
+             drop->ParentName.compare(st.ParentName, Qt::CaseInsensitive) == 0))
+            return true;
+    }
+    return false;
+}
+
 void TSQLExec::keepUndone(int first, int last)
 {
-    struct Dropped
-    {
-        std::uint8_t type;
-        QString name;
-        QString parent;
+    const auto makes = [](const TStatement& st) {
+        return st.Action == action::Create || st.Action == action::CreateEmpty;
     };
-    std::vector<Dropped> dropped;
+    // What the unit made first for the object's new form (a view or procedure stub it reads, a
+    // domain) was taken back with it; the script counts on it from here on, so it is made again
+    // on its own, as it would have been without the unit. A trigger is nothing else's need: a
+    // new one of the view the unit kept would sit on the old view.
     for (int i = first; i <= last; ++i) {
-        const TStatement* st = Statement(i);
-        if (st->Action == action::Drop)
-            dropped.push_back({st->ObjType, st->ObjName, st->ParentName});
+        TStatement* st = Statement(i);
+        if (!makes(*st) || st->ObjType == objtype::Trigger || !st->KeptBy.isEmpty() ||
+            droppedByUnit(*st, first, last))
+            continue;
+        DoLogNextLine(QStringLiteral("< Made again after the step was undone >"));
+        ExecuteStatement(st);
     }
     const QString why = QStringLiteral("kept by the step undone");
     for (int i = last + 1; i < StatementCount(); ++i) {
         TStatement* st = Statement(i);
-        if (st->Action != action::Create && st->Action != action::CreateEmpty)
-            continue;
-        // Names are the database's own but for columns, which are named within their table.
-        for (const Dropped& d : dropped)
-            if (st->ObjType == d.type && st->ObjName.compare(d.name, Qt::CaseInsensitive) == 0 &&
-                (d.type != objtype::Field ||
-                 st->ParentName.compare(d.parent, Qt::CaseInsensitive) == 0)) {
-                st->KeptBy = why;
-                break;
-            }
+        if (makes(*st) && droppedByUnit(*st, first, last))
+            st->KeptBy = why;
     }
 }
 

@@ -62,9 +62,12 @@ private:
     // at its end. A statement or a commit the server refuses rolls the whole unit back, which
     // is reported once: the unit's Turkish text, the engine's words as the detail.
     bool runUnit(int first, int last, int count);
-    // After a unit rolled back: the later statements that would make again what it dropped are
-    // passed over, since those objects are still there as they were.
+    // After a unit rolled back: what it made for other objects is made again on its own, and
+    // the later statements that would make again what it dropped are passed over, since those
+    // objects are still there as they were.
     void keepUndone(int first, int last);
+    // Whether the unit from first to last drops the object the statement makes.
+    bool droppedByUnit(const TStatement& st, int first, int last) const;
     bool execDescription(TStatement* st);
     bool execConnect(TStatement* st);
     // RECONNECT: a new attachment, unless the open one holds nothing it would not (see
