@@ -400,6 +400,8 @@ bool TSQLExec::runUnit(int first, int last, int count)
         KeepResponsive();
     }
     m_inUnit = false;
+    // The unit's transaction ends here, whatever data ran in it.
+    m_pendingData = false;
     if (!m_connection)
         return ok;
     try {
