@@ -2,6 +2,7 @@
 // the structures of a master and a target database, compares them, the script runs on the
 // target, and the target extracted again differs from the master no more; its rows stay.
 
+#include "ExtractedStructure.h"
 #include "IsqlRunner.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -996,3 +997,222 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ReconnectCase>& info) {
         return std::string(info.param.scenario.name);
     });
+
+namespace {
+
+// A step that drops or empties what depends on an object before changing it, refused by the
+// server part-way: a metadata trigger of the target (the comparer neither reads nor writes
+// such triggers) refuses the statements whose text meets a condition.
+struct UndoneCase
+{
+    const char* name;
+    const char* master; // DDL
+    const char* target; // DDL and rows
+    // Over S, the statement's text: the step's change, and where a later statement would make
+    // a dependant again from the template, that statement too (then only undoing the step
+    // keeps the dependant).
+    const char* refused;
+    const char* rows;    // a query whose rows the run must keep
+    const char* failure; // the start of the Turkish report
+};
+
+void PrintTo(const UndoneCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// Both databases hold the exception the refusal raises, so that it is no difference.
+const char kRefusal[] = "CREATE EXCEPTION RED 'degisiklik reddedildi';\n";
+
+// The target with the case's refusal: a trigger before any metadata statement.
+QByteArray refusingTarget(const UndoneCase& c)
+{
+    return (q(kRefusal) + q(c.target) +
+            q("\nCOMMIT;\nSET TERM ^;\n"
+              "CREATE TRIGGER RED_DDL BEFORE ANY DDL STATEMENT AS\n"
+              "  DECLARE S VARCHAR(255);\n"
+              "BEGIN\n"
+              "  S = RDB$GET_CONTEXT('DDL_TRIGGER', 'SQL_TEXT');\n"
+              "  IF (%1) THEN EXCEPTION RED;\n"
+              "END^\nSET TERM ;^")
+                .arg(q(c.refused)))
+        .toUtf8();
+}
+
+class ComparerUndoneStep : public ComparerScenarioBase,
+                           public ::testing::WithParamInterface<UndoneCase>
+{
+};
+
+class ComparerUndoneStepAlone : public ComparerScenarioBase
+{
+};
+
+} // namespace
+
+// The server refuses a step after its drops ran: the step is undone whole, the object and what
+// depends on it are exactly as the database had them, the rows stay, and the failure is told
+// in Turkish naming the object, the engine's words only as the detail. The step is still a
+// difference left.
+TEST_P(ComparerUndoneStep, LeavesTheObjectAndItsDependantsAsTheyWere)
+{
+    const UndoneCase& c = GetParam();
+    const QByteArray master = (q(kRefusal) + q(c.master)).toUtf8();
+    make(master.constData(), refusingTarget(c).constData());
+    const QStringList before = rows(c.rows);
+    Extraction was(targetPath);
+    ASSERT_TRUE(was.run()) << was.errors.join(q("\n")).toStdString();
+
+    TDBStructure master1, target1;
+    compare(master1, target1);
+    EXPECT_FALSE(ex.RunScript()) << script().toStdString();
+    EXPECT_EQ(errors.size(), 1) << errors.join(q("\n")).toStdString() << "\n"
+                                << script().toStdString();
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_TRUE(errors.first().startsWith(
+        q(c.failure) + q("; bu adımda yapılanlar geri alındı, nesne ve ona bağlı nesneler eskisi "
+                         "gibi kaldı; veritabanı motorunun iletisi: ")))
+        << errors.first().toStdString();
+    EXPECT_TRUE(errors.first().contains(q("degisiklik reddedildi")))
+        << errors.first().toStdString();
+
+    Extraction is(targetPath);
+    ASSERT_TRUE(is.run()) << is.errors.join(q("\n")).toStdString();
+    EXPECT_EQ(firstDifference(was.objs(), is.objs()), QString()) << script().toStdString();
+    EXPECT_EQ(dependencyDifference(was.objs(), is.objs()), QString());
+    EXPECT_EQ(rows(c.rows), before);
+
+    errors.clear();
+    TDBStructure master2, target2;
+    compare(master2, target2);
+    EXPECT_NE(changes(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, ComparerUndoneStep,
+    ::testing::Values(
+        UndoneCase{"IndexOnAColumnWhoseTypeChanges",
+                   "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C INTEGER);\n"
+                   "CREATE INDEX T_C ON T (C);",
+                   "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C SMALLINT);\n"
+                   "CREATE INDEX T_C ON T (C);\n"
+                   "INSERT INTO T VALUES (1, 5);\nINSERT INTO T VALUES (2, 7);",
+                   "S CONTAINING ' TYPE ' OR S CONTAINING 'CREATE INDEX'",
+                   "SELECT ID, C FROM T ORDER BY ID",
+                   "\"T\" tablosunun \"C\" alanı değiştirilemedi"},
+        UndoneCase{"TriggerReadingAColumnWhoseTypeChanges",
+                   "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C INTEGER, N INTEGER);\n"
+                   "SET TERM ^;\n"
+                   "CREATE TRIGGER T_BU FOR T BEFORE UPDATE AS BEGIN\n"
+                   "  NEW.N = NEW.C + 1; END^\n"
+                   "SET TERM ;^",
+                   "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C SMALLINT, N INTEGER);\n"
+                   "SET TERM ^;\n"
+                   "CREATE TRIGGER T_BU FOR T BEFORE UPDATE AS BEGIN\n"
+                   "  NEW.N = NEW.C + 1; END^\n"
+                   "SET TERM ;^\n"
+                   "INSERT INTO T VALUES (1, 5, NULL);",
+                   "S CONTAINING ' TYPE '", "SELECT ID, C, N FROM T",
+                   "\"T\" tablosunun \"C\" alanı değiştirilemedi"},
+        UndoneCase{"ViewOverAColumnWhoseTypeChanges",
+                   "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C INTEGER);\n"
+                   "CREATE VIEW V (ID, C) AS SELECT ID, C FROM T;",
+                   "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C SMALLINT);\n"
+                   "CREATE VIEW V (ID, C) AS SELECT ID, C FROM T;\n"
+                   "INSERT INTO T VALUES (1, 5);",
+                   "S CONTAINING ' TYPE ' OR S CONTAINING 'CREATE VIEW'", "SELECT ID, C FROM V",
+                   "\"T\" tablosunun \"C\" alanı değiştirilemedi"},
+        UndoneCase{"ComputedColumnOverAColumnWhoseTypeChanges",
+                   "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C INTEGER,\n"
+                   "  D COMPUTED BY (C * 2));",
+                   "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C SMALLINT,\n"
+                   "  D COMPUTED BY (C * 2));\n"
+                   "INSERT INTO T (ID, C) VALUES (1, 5);",
+                   "S CONTAINING ' TYPE ' OR S CONTAINING 'COMPUTED'", "SELECT ID, C, D FROM T",
+                   "\"T\" tablosunun \"C\" alanı değiştirilemedi"},
+        UndoneCase{"ForeignKeyOnAKeyWhoseTypeChanges",
+                   "CREATE TABLE P (ID INTEGER NOT NULL, CONSTRAINT PK_P PRIMARY KEY (ID));\n"
+                   "CREATE TABLE K (ID INTEGER NOT NULL PRIMARY KEY, P INTEGER,\n"
+                   "  CONSTRAINT FK_K_P FOREIGN KEY (P) REFERENCES P (ID));",
+                   "CREATE TABLE P (ID SMALLINT NOT NULL, CONSTRAINT PK_P PRIMARY KEY (ID));\n"
+                   "CREATE TABLE K (ID INTEGER NOT NULL PRIMARY KEY, P INTEGER,\n"
+                   "  CONSTRAINT FK_K_P FOREIGN KEY (P) REFERENCES P (ID));\n"
+                   "INSERT INTO P VALUES (3);\nINSERT INTO K VALUES (1, 3);",
+                   "S CONTAINING ' TYPE ' OR S CONTAINING 'ADD CONSTRAINT'",
+                   "SELECT K.ID, K.P FROM K JOIN P ON P.ID = K.P",
+                   "\"P\" tablosunun \"ID\" alanı değiştirilemedi"},
+        UndoneCase{"IndexOnAColumnWhoseDomainTypeChanges",
+                   "CREATE DOMAIN D_SAYI INTEGER;\n"
+                   "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C D_SAYI);\n"
+                   "CREATE INDEX T_C ON T (C);",
+                   "CREATE DOMAIN D_SAYI SMALLINT;\n"
+                   "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C D_SAYI);\n"
+                   "CREATE INDEX T_C ON T (C);\n"
+                   "INSERT INTO T VALUES (1, 5);",
+                   "S CONTAINING ' TYPE ' OR S CONTAINING 'CREATE INDEX'", "SELECT ID, C FROM T",
+                   "\"D_SAYI\" alan tanımının türü değiştirilemedi"},
+        // The column is dropped to be added with its new expression, and the add is refused.
+        UndoneCase{"ComputedColumnWhoseNewExpressionIsRefused",
+                   "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C INTEGER,\n"
+                   "  D COMPUTED BY (C * 3));\n"
+                   "CREATE VIEW V (ID, D) AS SELECT ID, D FROM T;",
+                   "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C INTEGER,\n"
+                   "  D COMPUTED BY (C * 2));\n"
+                   "CREATE VIEW V (ID, D) AS SELECT ID, D FROM T;\n"
+                   "INSERT INTO T (ID, C) VALUES (1, 5);",
+                   "S CONTAINING 'COMPUTED'", "SELECT ID, D FROM V",
+                   "\"T\" tablosunun \"D\" alanı değiştirilemedi"},
+        // A view dropped to be made again with its new query, and the making is refused.
+        UndoneCase{"ViewWhoseNewQueryIsRefused",
+                   "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C INTEGER);\n"
+                   "CREATE VIEW V (ID, C) AS SELECT ID, C + 1 FROM T;",
+                   "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C INTEGER);\n"
+                   "CREATE VIEW V (ID, C) AS SELECT ID, C FROM T;\n"
+                   "INSERT INTO T VALUES (1, 5);",
+                   "S CONTAINING 'CREATE VIEW'", "SELECT ID, C FROM V",
+                   "\"V\" görünümü yeniden yapılamadı"}),
+    [](const ::testing::TestParamInfo<UndoneCase>& info) { return std::string(info.param.name); });
+
+// The new expression calls a procedure the template adds: its stub is made inside the step,
+// before the column. The step is undone, the stub is made again on its own (the procedure's
+// body is written later, as the script counts on), and the column keeps its old expression.
+TEST_F(ComparerUndoneStepAlone, WhatTheStepMadeFirstIsMadeAgainOnItsOwn)
+{
+    const UndoneCase c{"",
+                       "SET TERM ^;\n"
+                       "CREATE PROCEDURE P (X INTEGER) RETURNS (R INTEGER) AS BEGIN\n"
+                       "  R = X * 3; SUSPEND; END^\n"
+                       "SET TERM ;^\n"
+                       "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C INTEGER,\n"
+                       "  D COMPUTED BY ((SELECT R FROM P(C))));",
+                       "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, C INTEGER,\n"
+                       "  D COMPUTED BY (C * 2));\n"
+                       "INSERT INTO T (ID, C) VALUES (1, 5);",
+                       "S CONTAINING 'COMPUTED'",
+                       "SELECT ID, C, D FROM T",
+                       "\"T\" tablosunun \"D\" alanı değiştirilemedi"};
+    const QByteArray master = (q(kRefusal) + q(c.master)).toUtf8();
+    make(master.constData(), refusingTarget(c).constData());
+    const QStringList before = rows(c.rows);
+    Extraction was(targetPath);
+    ASSERT_TRUE(was.run()) << was.errors.join(q("\n")).toStdString();
+
+    TDBStructure master1, target1;
+    compare(master1, target1);
+    EXPECT_FALSE(ex.RunScript()) << script().toStdString();
+    EXPECT_EQ(errors.size(), 1) << errors.join(q("\n")).toStdString() << "\n"
+                                << script().toStdString();
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_TRUE(errors.first().startsWith(q(c.failure))) << errors.first().toStdString();
+
+    Extraction is(targetPath);
+    ASSERT_TRUE(is.run()) << is.errors.join(q("\n")).toStdString();
+    const TDbObj* table = is.objs().FindTable(q("T"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(objectText(table), objectText(was.objs().FindTable(q("T"))));
+    const TDbObj* procedure = is.objs().FindProcedure(q("P"));
+    ASSERT_NE(procedure, nullptr);
+    EXPECT_TRUE(procedure->CreateText().contains(q("X * 3")))
+        << procedure->CreateText().toStdString();
+    EXPECT_EQ(rows(c.rows), before);
+}

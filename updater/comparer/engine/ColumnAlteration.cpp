@@ -8,6 +8,8 @@
 #include "updater/comparer/model/ViwData.h"
 #include "updater/comparer/script/CustomSQLExec.h"
 
+#include <functional>
+
 namespace comparer {
 
 namespace {
@@ -118,6 +120,14 @@ public:
                                m_table);
     }
     void comment(const QString& text) { m_script->AddComment(m_field.CommentLine(text)); }
+    // A change that first drops or empties what depends on the column: one unit, so that a
+    // refusal leaves the column and what depends on it as they were.
+    void unit(const std::function<void()>& step)
+    {
+        m_script->UnitStep(QStringLiteral("\"%1\" tablosunun \"%2\" alanı değiştirilemedi")
+                               .arg(m_table, m_field.Name),
+                           step);
+    }
     // Names a change the script cannot make: the column stays different from the template's.
     void withhold(const QString& text) { m_script->AddWithheld(m_field.CommentLine(text)); }
     const QString& head() const { return m_head; }
@@ -176,11 +186,13 @@ void alterComputed(ColumnWriter& w, TTblData& m, TFldData& mf, TFldData& tf, boo
                    w.head() + QStringLiteral(" ") + mf.TypeText());
         return;
     }
-    w.comment(QStringLiteral("Alter Field (Computed)..."));
     changed = true;
-    tf.DropStep();
-    mf.SetCreated(false);
-    mf.CreateStep();
+    w.unit([&] {
+        w.comment(QStringLiteral("Alter Field (Computed)..."));
+        tf.DropStep();
+        mf.SetCreated(false);
+        mf.CreateStep();
+    });
     MarkViewsForRecreate(m);
 }
 
@@ -212,8 +224,10 @@ void alterType(ColumnWriter& w, TTblData& m, const TFldData& mf, TFldData& tf)
         w.withhold(problem + kCrLf + alter);
         return;
     }
-    tf.ReleaseDependants();
-    w.statement(alter);
+    w.unit([&] {
+        tf.ReleaseDependants();
+        w.statement(alter);
+    });
     MarkViewsForRecreate(m);
 }
 

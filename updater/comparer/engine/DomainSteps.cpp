@@ -9,6 +9,8 @@
 #include "updater/comparer/model/ViwData.h"
 #include "updater/comparer/script/CustomSQLExec.h"
 
+#include <functional>
+
 namespace comparer {
 
 namespace {
@@ -54,6 +56,13 @@ public:
                                table);
     }
     const QString& name() const { return m_x; }
+    // A change that first drops or empties what depends on the domain: one unit, so that a
+    // refusal leaves the domain and what depends on it as they were.
+    void unit(const std::function<void()>& step)
+    {
+        m_script->UnitStep(
+            QStringLiteral("\"%1\" alan tanımının türü değiştirilemedi").arg(m_domain.Name), step);
+    }
 
 private:
     TCustomDBComparer& m_c;
@@ -91,8 +100,10 @@ void alterType(DomainWriter& w, TDmnData& t, const TFldData& mf, const TFldData&
         w.withhold(problem + kCrLf + QStringLiteral("ALTER DOMAIN ") + w.name() + tail);
         return;
     }
-    t.ReleaseDependants();
-    w.alter(tail);
+    w.unit([&] {
+        t.ReleaseDependants();
+        w.alter(tail);
+    });
 }
 
 void alterCollation(DomainWriter& w, const TFldData& mf, const TFldData& tf)

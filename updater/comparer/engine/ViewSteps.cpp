@@ -127,18 +127,22 @@ void AlterViews(TCustomDBComparer& comparer)
             note(script, *m, QStringLiteral("Alter View (Drop, Create)..."));
         noted = true;
         const QString recreate = m->NeedRecreate ? QStringLiteral(" (recreate)") : QString();
-        note(script, *t, QStringLiteral("Drop altered view: ") + t->Name + recreate);
-        t->DropStep();
-        if (t->LeftInCycle)
-            continue;
-        t->CurrentSQL.clear();
-        m->SetCreated(false);
-        note(script, *t, QStringLiteral("Create altered view: ") + t->Name + recreate);
-        m->CreateDependDef();
-        t->CurrentSQL = m->CurrentSQL;
-        m->SetNeedRecreate(false);
-        if (describes(comparer))
-            describeAll(script, *m);
+        // Dropped and made again in one unit: a view the server refuses to make keeps its old
+        // definition, and what depends on it stays.
+        script->UnitStep(QStringLiteral("\"%1\" görünümü yeniden yapılamadı").arg(t->Name), [&] {
+            note(script, *t, QStringLiteral("Drop altered view: ") + t->Name + recreate);
+            t->DropStep();
+            if (t->LeftInCycle)
+                return;
+            t->CurrentSQL.clear();
+            m->SetCreated(false);
+            note(script, *t, QStringLiteral("Create altered view: ") + t->Name + recreate);
+            m->CreateDependDef();
+            t->CurrentSQL = m->CurrentSQL;
+            m->SetNeedRecreate(false);
+            if (describes(comparer))
+                describeAll(script, *m);
+        });
     }
 }
 

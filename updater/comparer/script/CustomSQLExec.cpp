@@ -161,6 +161,33 @@ void TCustomSQLExec::CommentStep(const QString& comment, const QString& objName,
     }
 }
 
+void TCustomSQLExec::UnitStep(const QString& failure, const std::function<void()>& step)
+{
+    if (m_unitDepth > 0) {
+        step();
+        return;
+    }
+    const int from = StatementCount();
+    struct Depth
+    {
+        int& depth;
+        explicit Depth(int& d) : depth(d) { ++depth; }
+        ~Depth() { --depth; }
+        Depth(const Depth&) = delete;
+        Depth& operator=(const Depth&) = delete;
+    };
+    {
+        const Depth inside(m_unitDepth);
+        step();
+    }
+    if (StatementCount() == from)
+        return;
+    UnitFailures << failure;
+    const int unit = counts::asInt(UnitFailures.size());
+    for (int i = from; i < StatementCount(); ++i)
+        Statement(i)->Unit = unit;
+}
+
 TStatement* TCustomSQLExec::AddDescription(const TDbObj* obj)
 {
     if (!obj)
@@ -231,6 +258,7 @@ void TCustomSQLExec::DeleteStatement(int index)
 void TCustomSQLExec::Reset()
 {
     Statements.clear();
+    UnitFailures.clear();
     LineCount = 0;
     HasChanges = false;
 }

@@ -57,6 +57,12 @@ public:
     // wrote nothing for the object.
     void CommentStep(const QString& comment, const QString& objName,
                      const std::function<void()>& step);
+    // Runs a step that makes way for a change and makes it (what depends on an object dropped
+    // or emptied, then the object changed): the executor runs the statements it writes in one
+    // transaction, so that when one of them fails everything the step touched stays as it was.
+    // failure says in Turkish what could not be done, naming the object. A step inside another
+    // joins the outer one.
+    void UnitStep(const QString& failure, const std::function<void()>& step);
     virtual TStatement* AddConnect() { return nullptr; }
     virtual void ParseConnect(const QString&) {}
     virtual void Reset();
@@ -83,8 +89,13 @@ public:
     TStatementAddEvent OnStatementAdd;
     TLoadScriptEvent OnLoadScript;
     int ErrorCount = 0;
+    // The Turkish failure text of each step run as a unit: unit n at n - 1.
+    QStringList UnitFailures;
     TDatabaseType DatabaseType = dbAbstract;
     TMsgManager Messages;
+
+private:
+    int m_unitDepth = 0;
 };
 
 } // namespace comparer

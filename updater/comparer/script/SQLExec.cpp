@@ -249,9 +249,21 @@ bool TSQLExec::RunScript()
             DoLogNextLine(QStringLiteral("< Break on Error! >"));
             break;
         }
-        DoBeforeStatementExecute(i);
         TStatement* st = Statement(i);
-        if (st->Executed) {
+        if (st->Unit != 0 && !st->Executed) {
+            const int last = unitEnd(i);
+            if (!runUnit(i, last, count)) {
+                failed = true;
+                result = false;
+            }
+            i = last;
+            continue;
+        }
+        DoBeforeStatementExecute(i);
+        if (!st->KeptBy.isEmpty()) {
+            DoLogNextLine(QStringLiteral("< Skipping statement >: ") + st->Caption() +
+                          QStringLiteral(" (") + st->KeptBy + QStringLiteral(")"));
+        } else if (st->Executed) {
             if (ShowFullLog) {
                 DoLogNextLine(QStringLiteral("< Skipping statement >:"));
                 for (const QString& l : st->Lines)
@@ -335,10 +347,135 @@ bool TSQLExec::ExecuteStatement(TStatement* st)
     }
 }
 
+int TSQLExec::unitEnd(int first) const
+{
+    const int unit = Statement(first)->Unit;
+    int last = first;
+    while (last + 1 < StatementCount() && Statement(last + 1)->Unit == unit)
+        ++last;
+    return last;
+}
+
+bool TSQLExec::runUnit(int first, int last, int count)
+{
+    const auto opensAttachment = [](const TStatement& st) {
+        return st.Kind == TStatementKind::ReConnect || st.Kind == TStatementKind::Connect;
+    };
+    // What ran before the unit is committed apart from it: undoing the unit never takes it back.
+    if (m_connection && m_connection->Connected() && m_connection->InTransaction()) {
+        try {
+            m_connection->Commit();
+        } catch (const db::DbError& e) {
+            statementError(nullptr, e.message());
+            m_connection->Rollback();
+        }
+    }
+    m_pendingData = false;
+    // A new attachment the unit's drops asked for comes before the unit: inside it every
+    // statement shares one transaction.
+    for (int i = first; i <= last; ++i)
+        if (opensAttachment(*Statement(i))) {
+            ExecuteStatement(Statement(i));
+            break;
+        }
+    QString engine;
+    bool ok = true;
+    m_inUnit = true;
+    for (int i = first; i <= last; ++i) {
+        DoBeforeStatementExecute(i);
+        TStatement* st = Statement(i);
+        if (opensAttachment(*st)) {
+            DoLogNextLine(QStringLiteral("< Skipping statement >: ") + st->Caption() +
+                          QStringLiteral(" (before the step)"));
+        } else if (!ok || !st->KeptBy.isEmpty()) {
+            DoLogNextLine(QStringLiteral("< Skipping statement >: ") + st->Caption() +
+                          QStringLiteral(" (") + (ok ? st->KeptBy : QStringLiteral("step undone")) +
+                          QStringLiteral(")"));
+        } else if (!ExecuteStatement(st)) {
+            ok = false;
+            engine = st->ErrorText;
+        }
+        DoProgressUpdate(i, count - 1);
+        DoAfterStatementExecute(i);
+        KeepResponsive();
+    }
+    m_inUnit = false;
+    // The unit's transaction ends here, whatever data ran in it.
+    m_pendingData = false;
+    if (!m_connection)
+        return ok;
+    try {
+        // The engine does most of a metadata change at the commit: that is where it may refuse.
+        if (ok)
+            m_connection->Commit();
+    } catch (const db::DbError& e) {
+        ok = false;
+        engine = e.message();
+    }
+    if (ok)
+        return true;
+    try {
+        m_connection->Rollback();
+    } catch (const db::DbError&) {
+        // The attachment is gone: the engine discards the unit's work with it.
+    }
+    const QString failure = UnitFailures.value(Statement(first)->Unit - 1);
+    DoLogNextLine(QStringLiteral("< Step undone >: ") + failure);
+    DoErrorMessage(failure +
+                   QStringLiteral("; bu adımda yapılanlar geri alındı, nesne ve ona bağlı "
+                                  "nesneler eskisi gibi kaldı; veritabanı motorunun iletisi: ") +
+                   engine);
+    keepUndone(first, last);
+    return false;
+}
+
+bool TSQLExec::droppedByUnit(const TStatement& st, int first, int last) const
+{
+    for (int i = first; i <= last; ++i) {
+        const TStatement* drop = Statement(i);
+        // Names are the database's own but for columns, which are named within their table.
+        if (drop->Action == action::Drop && drop->ObjType == st.ObjType &&
+            drop->ObjName.compare(st.ObjName, Qt::CaseInsensitive) == 0 &&
+            (st.ObjType != objtype::Field ||
+             drop->ParentName.compare(st.ParentName, Qt::CaseInsensitive) == 0))
+            return true;
+    }
+    return false;
+}
+
+void TSQLExec::keepUndone(int first, int last)
+{
+    const auto makes = [](const TStatement& st) {
+        return st.Action == action::Create || st.Action == action::CreateEmpty;
+    };
+    // What the unit made first for the object's new form (a view or procedure stub it reads, a
+    // domain) was taken back with it; the script counts on it from here on, so it is made again
+    // on its own, as it would have been without the unit. A trigger is nothing else's need: a
+    // new one of the view the unit kept would sit on the old view.
+    for (int i = first; i <= last; ++i) {
+        TStatement* st = Statement(i);
+        if (!makes(*st) || st->ObjType == objtype::Trigger || !st->KeptBy.isEmpty() ||
+            droppedByUnit(*st, first, last))
+            continue;
+        DoLogNextLine(QStringLiteral("< Made again after the step was undone >"));
+        ExecuteStatement(st);
+    }
+    const QString why = QStringLiteral("kept by the step undone");
+    for (int i = last + 1; i < StatementCount(); ++i) {
+        TStatement* st = Statement(i);
+        if (makes(*st) && droppedByUnit(*st, first, last))
+            st->KeptBy = why;
+    }
+}
+
 bool TSQLExec::execSQL(TStatement* st, bool withParams)
 {
     if (!m_connection || !m_connection->Connected()) {
-        statementError(st, QStringLiteral("Disconnected from database..."));
+        const QString text = QStringLiteral("Disconnected from database...");
+        if (m_inUnit)
+            st->ErrorText = text;
+        else
+            statementError(st, text);
         return false;
     }
     logExec(QStringLiteral("< Exec SQL >"), st);
@@ -347,7 +484,7 @@ bool TSQLExec::execSQL(TStatement* st, bool withParams)
     try {
         // Data statements already run are committed before a DDL statement, so that a failing
         // one cannot take them back with it.
-        if (!withParams && m_pendingData) {
+        if (!withParams && m_pendingData && !m_inUnit) {
             m_connection->Commit();
             m_pendingData = false;
         }
@@ -362,15 +499,20 @@ bool TSQLExec::execSQL(TStatement* st, bool withParams)
         }
         m_query->ExecSQL();
         m_query->SQL.clear();
-        // A data statement's transaction stays open for the next DDL or the end of the run.
+        // A data statement's transaction stays open for the next DDL or the end of the run; a
+        // unit's for its end.
         if (withParams)
             m_pendingData = true;
-        else
+        else if (!m_inUnit)
             m_connection->Commit();
         return true;
     } catch (const db::DbError& e) {
-        statementError(st, e.message());
         m_query->SQL.clear();
+        if (m_inUnit) {
+            st->ErrorText = e.message();
+            return false;
+        }
+        statementError(st, e.message());
         // The server has already undone a failed data statement alone; rolling back would
         // also lose the data statements before it that were reported as done.
         if (!withParams || !m_pendingData)

@@ -1,7 +1,7 @@
 #pragma once
 // The update script's text and its run against the target connection: statement by
-// statement, each DDL statement in a transaction of its own, a failed one reported once and
-// the run going on.
+// statement, each DDL statement in a transaction of its own (the statements of one step that
+// makes way for a change share one), a failed one reported once and the run going on.
 
 #include "updater/comparer/base/ComparerOptions.h"
 #include "updater/comparer/connection/DBCQuery.h"
@@ -56,6 +56,18 @@ private:
     void followDatabaseCharSet();
     void closeConnection();
     bool execSQL(TStatement* st, bool withParams);
+    // The last statement of the unit the statement at first opens.
+    int unitEnd(int first) const;
+    // Runs the statements of one unit (TCustomSQLExec::UnitStep) in one transaction, committed
+    // at its end. A statement or a commit the server refuses rolls the whole unit back, which
+    // is reported once: the unit's Turkish text, the engine's words as the detail.
+    bool runUnit(int first, int last, int count);
+    // After a unit rolled back: what it made for other objects is made again on its own, and
+    // the later statements that would make again what it dropped are passed over, since those
+    // objects are still there as they were.
+    void keepUndone(int first, int last);
+    // Whether the unit from first to last drops the object the statement makes.
+    bool droppedByUnit(const TStatement& st, int first, int last) const;
     bool execDescription(TStatement* st);
     bool execConnect(TStatement* st);
     // RECONNECT: a new attachment, unless the open one holds nothing it would not (see
@@ -80,6 +92,9 @@ private:
     bool m_attachmentStale = false;
     // A loaded script the parser could not read whole is never run: half of it could be.
     bool m_scriptHasParseErrors = false;
+    // A unit is running: statements neither commit nor roll back, and a refusal is kept as the
+    // statement's error for the unit to report.
+    bool m_inUnit = false;
 };
 
 class TIBSQLExec : public TSQLExec

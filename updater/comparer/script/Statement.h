@@ -32,6 +32,12 @@ public:
     // A comment that names a change the script withholds (one it cannot make, or one that
     // depends on such a change): the database stays different from its template.
     bool Withheld = false;
+    // The step the statement belongs to (TCustomSQLExec::UnitStep), 0 for none: the executor
+    // runs a step's statements in one transaction.
+    int Unit = 0;
+    // Why the run passes over the statement: a step it would make again was undone and kept
+    // the object as it was. Empty for a statement that runs.
+    QString KeptBy;
     std::uint8_t ObjType = 0;
     std::uint8_t Action = 0;
     QString ObjName;
