@@ -7,6 +7,7 @@
 
 #include "core/ui/UnsavedTyping.h"
 #include "platform/ui/DataGrid.h"
+#include "stock/StockDocKind.h"
 #include "support/InputWalk.h"
 #include "trade/TradeBuilders.h"
 
@@ -625,6 +626,77 @@ TEST_F(ClerkKeys, TheWarehouseSlipsStockNameTakesANameOrABarcodeAsTheInvoices)
     ASSERT_NE(total, nullptr);
     EXPECT_EQ(total->text().toStdString(), "20,00") << menu.box.texts().join(u'\n').toStdString();
     core::typingStored(w);
+}
+
+namespace {
+
+// What a clerk's burst of keys leaves in the warehouse slip's header, and where the cursor
+// stands after it. With `between`, the window has time between the keys; without it, each key
+// follows the one before at once, as keys typed ahead arrive.
+QString headerTypedByEnter(MenuWindows& menu, bool between)
+{
+    QWidget* w = menu.open(QStringLiteral("DepoGirisFrm"));
+    if (!w)
+        return QStringLiteral("the window did not open");
+    Clerk clerk(w);
+    QStringList path;
+    const auto press = [&](Qt::Key k) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        if (between)
+            Clerk::settle();
+        path << inputwalk::describe(QApplication::focusWidget());
+    };
+    const auto typeIn = [&](const QString& text) {
+        for (const QChar ch : text) {
+            QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+            if (between)
+                Clerk::settle();
+        }
+    };
+    path << inputwalk::describe(QApplication::focusWidget());
+    press(Qt::Key_Return); // the date as it is: the series takes its default and moves on
+    typeIn(QStringLiteral("s"));
+    press(Qt::Key_Return);
+    typeIn(QStringLiteral("m"));
+    press(Qt::Key_Return);
+    typeIn(QStringLiteral("aralik"));
+    press(Qt::Key_Return);
+    Clerk::settle();
+    QStringList shown;
+    for (const char* name : {"SeriesEdit", "NumberEdit", "NoteEdit"})
+        if (auto* box = clerk.find<QLineEdit>(QString::fromLatin1(name)))
+            shown << box->text();
+    for (const char* name : {"ReasonBox", "TargetBox"})
+        if (auto* box = clerk.find<QComboBox>(QString::fromLatin1(name)))
+            shown << box->currentText();
+    QTableView* grid = clerk.grid(QStringLiteral("LineGrid"));
+    const bool inGrid = grid && (QApplication::focusWidget() == grid ||
+                                 grid->isAncestorOf(QApplication::focusWidget()));
+    core::typingStored(w);
+    menu.closeWindow(QStringLiteral("DepoGirisFrm"));
+    return shown.join(u'|') + (inGrid ? QStringLiteral(" in the grid") : QString()) +
+           QStringLiteral("\n  through ") + path.join(QStringLiteral(" > "));
+}
+
+} // namespace
+
+// The warehouse slip's header typed by Enter with a default series for its kind: Enter on the
+// date takes the series and goes on to the reason, the next keys choose the reason and the
+// depot and type the note, and Enter on it reaches the grid. The keys land in the same boxes
+// whether the window had time between them or not.
+TEST_F(ClerkKeys, TheWarehouseSlipsHeaderTakesTheSameKeysIntoTheSameBoxesEveryTime)
+{
+    db::Query::run(menu.sys.tr(),
+                   QStringLiteral("insert into EVRSERI (REFNO, FREFNO, EVRTIPI, SERI) values "
+                                  "(1, 1, :K, 'DG')"),
+                   {{QStringLiteral("K"), stock::docKindText(stock::DocKind::DepoGiris)}});
+    core::EvrSeri().open(menu.sys.tr(), 1, 0);
+    const QString expected = QStringLiteral("DG|1|aralik|Sayım Neticesi Çıkan Fazla|MERKEZ in the "
+                                            "grid");
+    const QString settled = headerTypedByEnter(menu, true);
+    EXPECT_TRUE(settled.startsWith(expected + u'\n')) << settled.toStdString();
+    const QString fast = headerTypedByEnter(menu, false);
+    EXPECT_EQ(fast.toStdString(), settled.toStdString());
 }
 
 namespace {
