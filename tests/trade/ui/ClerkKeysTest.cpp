@@ -701,6 +701,185 @@ TEST_F(ClerkKeys, TheWarehouseSlipsHeaderTakesTheSameKeysIntoTheSameBoxesEveryTi
 
 namespace {
 
+const QString kSavedText = QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI");
+
+// The list a key opened over its window, worked as the clerk works it: Tab from the box it
+// opens in until the list named `listName` (the first list when empty) has the cursor, PageUp
+// and Home to its first row, Enter. Returns what went wrong; empty when Enter closed the list.
+QString enterOnTheFirstRow(QWidget* dialog, const QString& listName)
+{
+    QAbstractItemView* list = nullptr;
+    for (QAbstractItemView* view : dialog->findChildren<QAbstractItemView*>())
+        if (!list && view->isVisibleTo(dialog) &&
+            (listName.isEmpty() || view->objectName() == listName))
+            list = view;
+    if (!list)
+        return QStringLiteral("no list ") + listName;
+    if (!list->model() || list->model()->rowCount() == 0)
+        return QStringLiteral("the list is empty");
+    for (int i = 0; i < 12 && QApplication::focusWidget() != list; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    if (QApplication::focusWidget() != list)
+        return QStringLiteral("Tab does not reach the list, it stays in ") +
+               inputwalk::describe(QApplication::focusWidget());
+    QTest::keyClick(list, Qt::Key_PageUp);
+    QTest::keyClick(list, Qt::Key_Home);
+    if (list->currentIndex().row() != 0)
+        return QStringLiteral("PageUp and Home do not reach the first row");
+    QTest::keyClick(list, Qt::Key_Return);
+    Clerk::settle();
+    return {};
+}
+
+// `key` pressed where the cursor stands in `window`; the list it opens over the window is
+// worked as enterOnTheFirstRow does. Returns what went wrong; empty when Enter closed the list.
+QString enterInTheListOf(QWidget* window, Qt::Key key, const QString& listName = {})
+{
+    QString fault = QStringLiteral("the key showed no list");
+    bool shown = false;
+    int waits = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QPointer<QWidget> modal = QApplication::activeModalWidget();
+        if (shown || !modal || modal == window)
+            return;
+        // Looked at once the window system has made it active, as the clerk sees it.
+        if (!modal->isActiveWindow() && ++waits < 50)
+            return;
+        shown = true;
+        fault = enterOnTheFirstRow(modal, listName);
+        if (modal && modal->isVisible()) {
+            if (fault.isEmpty())
+                fault = QStringLiteral("Enter left the list open");
+            modal->close();
+        }
+    });
+    timer.start(20);
+    QTest::keyClick(QApplication::focusWidget(), key);
+    timer.stop();
+    Clerk::settle();
+    return fault;
+}
+
+} // namespace
+
+// An order typed and saved in "Sipariş İşlemleri", a new one started, the order list opened
+// with F6: Enter on the saved order's row shows it in the window again.
+TEST_F(ClerkKeys, TheOrderListOpensTheSavedOrderOnEnter)
+{
+    menu.closer.stop();
+    QStringList faults;
+    bool walked = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || walked || !w->isActiveWindow() || w->objectName() != QLatin1String("SatSipFrm"))
+            return;
+        walked = true;
+        Clerk clerk(w);
+        const QString grid = QStringLiteral("KalemGrid");
+        if (!clerk.type(QStringLiteral("SeriesEdit"), QStringLiteral("A")) ||
+            !clerk.choose(QStringLiteral("AccountCombo"), QStringLiteral("ALICI")) ||
+            !clerk.cell(grid, 0, QStringLiteral("Barkodu"), QStringLiteral("K1")) ||
+            !clerk.cell(grid, 0, QStringLiteral("Miktar"), QStringLiteral("2")) ||
+            !clerk.cell(grid, 0, QStringLiteral("Birim Fiyat"), QStringLiteral("10")) ||
+            !clerk.press(QStringLiteral("Kaydet")))
+            faults << QStringLiteral("the order could not be typed");
+        auto* number = clerk.find<QLineEdit>(QStringLiteral("NumberEdit"));
+        const QString saved = number ? number->text() : QString();
+        if (menu.box.calls().isEmpty() || menu.box.last().Msg != kSavedText)
+            faults << QStringLiteral("not saved: ") + menu.box.texts().join(u'\n');
+        clerk.press(QStringLiteral("Yeni"));
+        Clerk::settle();
+        if (!number || number->text() == saved)
+            faults << QStringLiteral("a new order shows the saved one's number");
+        const QString fault = enterInTheListOf(w, Qt::Key_F6, QStringLiteral("ListGrid"));
+        if (!fault.isEmpty())
+            faults << fault;
+        else if (number->text() != saved)
+            faults << QStringLiteral("Enter in the list did not open the saved order, the window "
+                                     "shows ") +
+                          number->text();
+        core::typingStored(w);
+        w->close();
+    });
+    timer.start(20);
+    // Nothing typed ahead stays open for ever: the walk ends in a failure, not a hang.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        while (QWidget* modal = QApplication::activeModalWidget()) {
+            core::typingStored(modal);
+            modal->close();
+            Clerk::settle();
+        }
+    });
+    guard.start(30000);
+    menu.main->RunCommand(QStringLiteral("TSatSipFrm.Satis"));
+    EXPECT_TRUE(walked) << "the order window did not show";
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// A cheque taken in on a bordereau, due within the year; an outgoing bordereau to the same
+// account, its cheque picker opened with F10: Enter on the cheque's row takes it into the
+// bordereau's lines.
+TEST_F(ClerkKeys, TheChequePickerOfAnOutgoingBordereauTakesTheChequeOnEnter)
+{
+    QWidget* in = menu.open(QStringLiteral("CekGirisFrm"));
+    ASSERT_NE(in, nullptr);
+    {
+        Clerk clerk(in);
+        const QString grid = QStringLiteral("LineGrid");
+        ASSERT_TRUE(clerk.type(QStringLiteral("SeriesEdit"), QStringLiteral("A")));
+        ASSERT_TRUE(clerk.choose(QStringLiteral("AccountBox"), QStringLiteral("ALICI")));
+        ASSERT_TRUE(clerk.cell(grid, 0, QStringLiteral("Vade"), QStringLiteral("20122026")));
+        ASSERT_TRUE(clerk.cell(grid, 0, QStringLiteral("Banka"), QStringLiteral("ZİRAAT")));
+        ASSERT_TRUE(clerk.cell(grid, 0, QStringLiteral("Çek No"), QStringLiteral("C-7")));
+        ASSERT_TRUE(clerk.cell(grid, 0, QStringLiteral("Tutar"), QStringLiteral("100,25")));
+        ASSERT_TRUE(clerk.press(QStringLiteral("Kaydet")));
+        ASSERT_EQ(menu.box.last().Msg, kSavedText) << menu.box.texts().join(u'\n').toStdString();
+    }
+    menu.closeWindow(QStringLiteral("CekGirisFrm"));
+    QWidget* out = menu.open(QStringLiteral("CekCikisFrm"));
+    ASSERT_NE(out, nullptr);
+    Clerk clerk(out);
+    ASSERT_TRUE(clerk.type(QStringLiteral("SeriesEdit"), QStringLiteral("A")));
+    ASSERT_TRUE(clerk.choose(QStringLiteral("AccountBox"), QStringLiteral("ALICI")));
+    ASSERT_FALSE(shownInGrids(out).contains(QStringLiteral("C-7")));
+    menu.closer.stop();
+    const QString fault = enterInTheListOf(out, Qt::Key_F10, QStringLiteral("ChequeGrid"));
+    EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+    EXPECT_TRUE(shownInGrids(out).contains(QStringLiteral("C-7")))
+        << "Enter did not take the cheque: " << shownInGrids(out).join(u'|').toStdString();
+    core::typingStored(out);
+}
+
+// An expense accrual saved through its window, a new one started, the list opened with F6:
+// Enter on the saved slip's row shows it in the window again.
+TEST_F(ClerkKeys, TheAccrualListOpensTheSavedSlipOnEnter)
+{
+    QWidget* w = menu.open(QStringLiteral("GiderAlacakFrm"));
+    ASSERT_NE(w, nullptr);
+    Clerk clerk(w);
+    ASSERT_TRUE(clerk.choose(QStringLiteral("GIDERGRPREFNO"), QStringLiteral("OFİS")));
+    ASSERT_TRUE(clerk.choose(QStringLiteral("GIDERREFNO"), QStringLiteral("KIRA")));
+    ASSERT_TRUE(clerk.type(QStringLiteral("TUTAR"), QStringLiteral("100,25")));
+    ASSERT_TRUE(clerk.press(QStringLiteral("Kaydet")));
+    ASSERT_EQ(menu.box.last().Msg, kSavedText) << menu.box.texts().join(u'\n').toStdString();
+    auto* amount = clerk.find<QLineEdit>(QStringLiteral("TUTAR"));
+    ASSERT_NE(amount, nullptr);
+    const QString saved = amount->text();
+    ASSERT_TRUE(clerk.press(QStringLiteral("Ekle")));
+    Clerk::settle();
+    ASSERT_NE(amount->text(), saved) << "a new slip shows the saved one's amount";
+    menu.closer.stop();
+    const QString fault = enterInTheListOf(w, Qt::Key_F6);
+    EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+    EXPECT_EQ(amount->text(), saved) << "Enter in the list did not open the saved slip";
+}
+
+namespace {
+
 // A list a document window opens (F6) over its stored documents: the typed grid's case that
 // saves one through the window, the button that starts a new one, the box showing the number.
 struct ListCase
