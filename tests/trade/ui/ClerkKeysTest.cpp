@@ -906,25 +906,17 @@ const std::vector<ListCase>& listCases()
     return cases;
 }
 
-// Enter on the first row of the window's list, the cursor put there as the clerk's arrows put
-// it; the window closed after if Enter left it open.
-void enterOnFirstRow(QWidget* window)
+// Enter on the first row of the window's list, reached by the keys (enterOnTheFirstRow); the
+// window closed after if Enter left it open.
+QString enterOnFirstRow(QWidget* window)
 {
-    for (QAbstractItemView* list : window->findChildren<QAbstractItemView*>()) {
-        if (!list->isVisibleTo(window) || !list->model() || list->model()->rowCount() == 0)
-            continue;
-        int column = 0;
-        if (auto* table = qobject_cast<QTableView*>(list))
-            while (column < list->model()->columnCount() - 1 && table->isColumnHidden(column))
-                ++column;
-        list->setFocus(Qt::TabFocusReason);
-        list->setCurrentIndex(list->model()->index(0, column));
-        QTest::keyClick(list, Qt::Key_Return);
-        Clerk::settle();
-        break;
-    }
-    if (window->isVisible())
+    QString fault = enterOnTheFirstRow(window, {});
+    if (window->isVisible()) {
+        if (fault.isEmpty())
+            fault = QStringLiteral("Enter left the list open");
         window->close();
+    }
+    return fault;
 }
 
 class ListThroughItsWindow : public ::testing::TestWithParam<ListCase>
@@ -961,6 +953,7 @@ TEST_P(ListThroughItsWindow, EnterOnTheSavedRowOpensIt)
     menu.closer.stop();
     const QWidgetList before = QApplication::topLevelWidgets();
     bool listShown = false;
+    QString fault;
     int waits = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
@@ -971,7 +964,7 @@ TEST_P(ListThroughItsWindow, EnterOnTheSavedRowOpensIt)
         if (!modal->isActiveWindow() && ++waits < 50)
             return;
         listShown = true;
-        enterOnFirstRow(modal);
+        fault = enterOnFirstRow(modal);
     });
     timer.start(20);
     w->activateWindow();
@@ -984,9 +977,10 @@ TEST_P(ListThroughItsWindow, EnterOnTheSavedRowOpensIt)
             if (top != w && top->isVisible() && !before.contains(top) && !listShown) {
                 listShown = true;
                 (void)QTest::qWaitForWindowActive(top); // the list is looked at either way
-                enterOnFirstRow(top);
+                fault = enterOnFirstRow(top);
             }
     EXPECT_TRUE(listShown) << "F6 showed no list";
+    EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
     ASSERT_TRUE(w);
     EXPECT_EQ(number->text(), saved) << "Enter in the list did not open the saved document";
 }
