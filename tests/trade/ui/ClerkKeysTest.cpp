@@ -731,11 +731,15 @@ QString enterOnTheFirstRow(QWidget* dialog, const QString& listName)
     return {};
 }
 
-// `key` pressed where the cursor stands in `window`; the list it opens over the window is
-// worked as enterOnTheFirstRow does. Returns what went wrong; empty when Enter closed the list.
-QString enterInTheListOf(QWidget* window, Qt::Key key, const QString& listName = {})
+// `open` done in `window` (a key pressed where the cursor stands, a button clicked); the list it
+// opens over the window is worked as enterOnTheFirstRow does. Returns what went wrong; empty
+// when Enter closed the list, or, for a list that stays (it shows the row in a window of its
+// own), when `afterEnter` finds nothing wrong with the open list.
+QString enterInTheListOf(QWidget* window, const std::function<void()>& open,
+                         const QString& listName = {},
+                         const std::function<QString(QWidget*)>& afterEnter = {})
 {
-    QString fault = QStringLiteral("the key showed no list");
+    QString fault = QStringLiteral("no list showed");
     bool shown = false;
     int waits = 0;
     QTimer timer;
@@ -748,17 +752,24 @@ QString enterInTheListOf(QWidget* window, Qt::Key key, const QString& listName =
             return;
         shown = true;
         fault = enterOnTheFirstRow(modal, listName);
-        if (modal && modal->isVisible()) {
-            if (fault.isEmpty())
-                fault = QStringLiteral("Enter left the list open");
+        if (fault.isEmpty() && afterEnter)
+            fault = afterEnter(modal);
+        else if (fault.isEmpty() && modal && modal->isVisible())
+            fault = QStringLiteral("Enter left the list open");
+        if (modal && modal->isVisible())
             modal->close();
-        }
     });
     timer.start(20);
-    QTest::keyClick(QApplication::focusWidget(), key);
+    open();
     timer.stop();
     Clerk::settle();
     return fault;
+}
+
+QString enterInTheListOf(QWidget* window, Qt::Key key, const QString& listName = {})
+{
+    return enterInTheListOf(
+        window, [key] { QTest::keyClick(QApplication::focusWidget(), key); }, listName);
 }
 
 } // namespace
@@ -876,6 +887,68 @@ TEST_F(ClerkKeys, TheAccrualListOpensTheSavedSlipOnEnter)
     const QString fault = enterInTheListOf(w, Qt::Key_F6);
     EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
     EXPECT_EQ(amount->text(), saved) << "Enter in the list did not open the saved slip";
+}
+
+// A non-standard production saved through its window and a sales invoice of its product
+// saved through the invoice window, recorded as sold from that production; the production's
+// sales list ("Üretim Satışları"): Enter on the invoice's row shows the invoice, as a
+// double-click does.
+TEST_F(ClerkKeys, TheProductionSalesListShowsTheInvoiceOnEnter)
+{
+    QWidget* invoice = menu.open(QStringLiteral("SatFatFrm"));
+    ASSERT_NE(invoice, nullptr);
+    {
+        Clerk clerk(invoice);
+        const QString grid = QStringLiteral("KalemGrid");
+        ASSERT_TRUE(clerk.type(QStringLiteral("SeriesEdit"), QStringLiteral("F")));
+        ASSERT_TRUE(clerk.type(QStringLiteral("NumberEdit"), QStringLiteral("77")));
+        ASSERT_TRUE(clerk.choose(QStringLiteral("AccountCombo"), QStringLiteral("ALICI")));
+        ASSERT_TRUE(clerk.cell(grid, 0, QStringLiteral("Barkodu"), QStringLiteral("K1")));
+        ASSERT_TRUE(clerk.cell(grid, 0, QStringLiteral("Miktar"), QStringLiteral("2")));
+        ASSERT_TRUE(clerk.cell(grid, 0, QStringLiteral("B. Fiyat"), QStringLiteral("4")));
+        ASSERT_TRUE(clerk.press(QStringLiteral("Kaydet")));
+        ASSERT_EQ(menu.box.last().Msg, kSavedText) << menu.box.texts().join(u'\n').toStdString();
+    }
+    menu.closeWindow(QStringLiteral("SatFatFrm"));
+    QWidget* production = menu.open(QStringLiteral("StdDisUrFrm"));
+    ASSERT_NE(production, nullptr);
+    {
+        Clerk clerk(production);
+        ASSERT_TRUE(clerk.type(QStringLiteral("SeriesEdit"), QStringLiteral("A")));
+        ASSERT_TRUE(clerk.chooseInCell(QStringLiteral("ProductGrid"), 0, QStringLiteral("Ürün"),
+                                       QStringLiteral("KALEM")));
+        ASSERT_TRUE(clerk.cell(QStringLiteral("ProductGrid"), 0, QStringLiteral("Üretim Miktarı"),
+                               QStringLiteral("5")));
+        ASSERT_TRUE(clerk.press(QStringLiteral("Kaydet")));
+        ASSERT_EQ(menu.box.last().Msg, kSavedText) << menu.box.texts().join(u'\n').toStdString();
+    }
+    // What the list's own "Yeni Satış Evrağı" records of the invoice it opens.
+    db::Query::run(menu.db.tr(),
+                   QStringLiteral("update IRSFAT set KAYNAKEVRREFNO = (select max(REFNO) from "
+                                  "DURETIM) where FATSERI = 'F'"));
+    menu.db.tr().commitRetaining();
+    menu.closer.stop();
+    QString shownNumber;
+    const QString fault = enterInTheListOf(
+        production, [&] { Clerk(production).press(QStringLiteral("Üretim Satışları")); },
+        QStringLiteral("SalesGrid"),
+        [&](QWidget* list) -> QString {
+            QWidget* shown = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top != list && top->isVisible() &&
+                    top->objectName() == QLatin1String("IrsFatFrm"))
+                    shown = top;
+            if (!shown)
+                return QStringLiteral("Enter showed no invoice");
+            if (auto* number = shown->findChild<QLineEdit*>(QStringLiteral("NumberEdit")))
+                shownNumber = number->text();
+            core::typingStored(shown);
+            shown->close();
+            Clerk::settle();
+            return {};
+        });
+    EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+    EXPECT_EQ(shownNumber.toStdString(), "77");
 }
 
 namespace {
