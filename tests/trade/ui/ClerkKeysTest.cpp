@@ -6,12 +6,14 @@
 #include "trade/ui/TypedGridCases.h"
 
 #include "core/ui/UnsavedTyping.h"
+#include "finance/LedgerDocKind.h"
 #include "platform/ui/DataGrid.h"
 #include "stock/StockDocKind.h"
 #include "support/InputWalk.h"
 #include "trade/TradeBuilders.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -630,15 +632,58 @@ TEST_F(ClerkKeys, TheWarehouseSlipsStockNameTakesANameOrABarcodeAsTheInvoices)
 
 namespace {
 
-// What a clerk's burst of keys leaves in the warehouse slip's header, and where the cursor
-// stands after it. With `between`, the window has time between the keys; without it, each key
-// follows the one before at once, as keys typed ahead arrive.
-QString headerTypedByEnter(MenuWindows& menu, bool between)
+// A document window whose header takes a default series as the cursor enters the empty series
+// box: its menu command, the document kind the series is kept under, and what the clerk types
+// after Enter on the date (each text, then Enter).
+struct HeaderCase
 {
-    QWidget* w = menu.open(QStringLiteral("DepoGirisFrm"));
+    const char* name;
+    const char* command;
+    QString (*kind)();
+    std::vector<const char*> typed;
+};
+
+void PrintTo(const HeaderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const std::vector<HeaderCase>& headerCases()
+{
+    static const std::vector<HeaderCase> cases = {
+        {"WarehouseEntry",
+         "DepoGirisFrm",
+         [] { return stock::docKindText(stock::DocKind::DepoGiris); },
+         {"s", "m", "aralik"}},
+        {"WarehouseTransfer",
+         "DepoSevkFrm",
+         [] { return stock::docKindText(stock::DocKind::DepoSevk); },
+         {"m", "s", "aralik"}},
+        {"ChequeEntry",
+         "CekGirisFrm",
+         [] { return finance::ledgerDocKindText(finance::LedgerDocKind::CekGirisBrd); },
+         {"a"}},
+        {"ProductionDispatch",
+         "UrSevkFrm",
+         [] { return QStringLiteral("Üretime Sevk"); },
+         {"aralik"}},
+        {"NonStandardProduction",
+         "StdDisUrFrm",
+         [] { return QStringLiteral("Standart Dışı Üretim"); },
+         {"m", "m"}},
+    };
+    return cases;
+}
+
+// What a clerk's burst of keys leaves in the header's boxes, and where the cursor went on the
+// way. With `between`, the window has time between the keys; without it, each key follows the
+// one before at once, as keys typed ahead arrive.
+QString headerTypedByEnter(MenuWindows& menu, const HeaderCase& c, bool between)
+{
+    const QString command = QString::fromLatin1(c.command);
+    QWidget* w = menu.open(command);
     if (!w)
         return QStringLiteral("the window did not open");
-    Clerk clerk(w);
     QStringList path;
     const auto press = [&](Qt::Key k) {
         QTest::keyClick(QApplication::focusWidget(), k);
@@ -646,57 +691,105 @@ QString headerTypedByEnter(MenuWindows& menu, bool between)
             Clerk::settle();
         path << inputwalk::describe(QApplication::focusWidget());
     };
-    const auto typeIn = [&](const QString& text) {
-        for (const QChar ch : text) {
-            QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+    auto* date = w->findChild<QDateEdit*>();
+    if (!date)
+        return QStringLiteral("no date box");
+    QTest::mouseClick(date, Qt::LeftButton, Qt::NoModifier, QPoint(4, date->height() / 2));
+    Clerk::settle();
+    path << inputwalk::describe(QApplication::focusWidget());
+    press(Qt::Key_Return); // the date as it is: the series takes its default and moves on
+    for (const char* text : c.typed) {
+        for (const char ch : std::string(text)) {
+            QTest::keyClick(QApplication::focusWidget(), ch);
             if (between)
                 Clerk::settle();
         }
-    };
-    path << inputwalk::describe(QApplication::focusWidget());
-    press(Qt::Key_Return); // the date as it is: the series takes its default and moves on
-    typeIn(QStringLiteral("s"));
-    press(Qt::Key_Return);
-    typeIn(QStringLiteral("m"));
-    press(Qt::Key_Return);
-    typeIn(QStringLiteral("aralik"));
-    press(Qt::Key_Return);
+        press(Qt::Key_Return);
+    }
     Clerk::settle();
     QStringList shown;
-    for (const char* name : {"SeriesEdit", "NumberEdit", "NoteEdit"})
-        if (auto* box = clerk.find<QLineEdit>(QString::fromLatin1(name)))
-            shown << box->text();
-    for (const char* name : {"ReasonBox", "TargetBox"})
-        if (auto* box = clerk.find<QComboBox>(QString::fromLatin1(name)))
-            shown << box->currentText();
-    QTableView* grid = clerk.grid(QStringLiteral("LineGrid"));
-    const bool inGrid = grid && (QApplication::focusWidget() == grid ||
-                                 grid->isAncestorOf(QApplication::focusWidget()));
+    for (QWidget* box : w->findChildren<QWidget*>()) {
+        bool inGrid = false;
+        for (QWidget* p = box->parentWidget(); p && p != w; p = p->parentWidget())
+            inGrid = inGrid || qobject_cast<QAbstractItemView*>(p);
+        if (inGrid || !box->isVisibleTo(w))
+            continue;
+        auto* line = qobject_cast<QLineEdit*>(box);
+        if (line && !qobject_cast<QComboBox*>(line->parentWidget()) &&
+            !qobject_cast<QAbstractSpinBox*>(line->parentWidget()))
+            shown << line->objectName() + u'=' + line->text();
+        else if (auto* list = qobject_cast<QComboBox*>(box))
+            shown << list->objectName() + u'=' + list->currentText();
+    }
     core::typingStored(w);
-    menu.closeWindow(QStringLiteral("DepoGirisFrm"));
-    return shown.join(u'|') + (inGrid ? QStringLiteral(" in the grid") : QString()) +
-           QStringLiteral("\n  through ") + path.join(QStringLiteral(" > "));
+    menu.closeWindow(command);
+    return shown.join(u'|') + QStringLiteral("\n  through ") + path.join(QStringLiteral(" > "));
 }
+
+class HeaderByEnter : public ::testing::TestWithParam<HeaderCase>
+{
+protected:
+    void SetUp() override { menu.closer.start(); }
+    MenuWindows menu;
+};
 
 } // namespace
 
-// The warehouse slip's header typed by Enter with a default series for its kind: Enter on the
-// date takes the series and goes on to the reason, the next keys choose the reason and the
-// depot and type the note, and Enter on it reaches the grid. The keys land in the same boxes
-// whether the window had time between them or not.
-TEST_F(ClerkKeys, TheWarehouseSlipsHeaderTakesTheSameKeysIntoTheSameBoxesEveryTime)
+// The header typed by Enter with a default series for the document's kind: Enter on the date
+// takes the series and goes on past it, and the keys typed next land in the same boxes whether
+// the window had time between them or not (typed ahead, they went into the series box).
+TEST_P(HeaderByEnter, TakesTheSameKeysIntoTheSameBoxesEveryTime)
+{
+    const HeaderCase& c = GetParam();
+    db::Query::run(menu.sys.tr(),
+                   QStringLiteral("insert into EVRSERI (REFNO, FREFNO, EVRTIPI, SERI) values "
+                                  "(1, 1, :K, 'DS')"),
+                   {{QStringLiteral("K"), c.kind()}});
+    core::EvrSeri().open(menu.sys.tr(), 1, 0);
+    const QString settled = headerTypedByEnter(menu, c, true);
+    EXPECT_TRUE(settled.contains(QStringLiteral("Edit=DS|"))) << settled.toStdString();
+    EXPECT_FALSE(settled.contains(QStringLiteral("SeriesEdit >"))) << settled.toStdString();
+    const QString fast = headerTypedByEnter(menu, c, false);
+    EXPECT_EQ(fast.toStdString(), settled.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, HeaderByEnter, ::testing::ValuesIn(headerCases()),
+                         [](const ::testing::TestParamInfo<HeaderCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The warehouse slip's header in full, with a default series: the reason and the depot chosen by
+// their first letters, the note typed, and Enter on it reaches the grid.
+TEST_F(ClerkKeys, TheWarehouseSlipsHeaderLeadsByEnterIntoTheGrid)
 {
     db::Query::run(menu.sys.tr(),
                    QStringLiteral("insert into EVRSERI (REFNO, FREFNO, EVRTIPI, SERI) values "
                                   "(1, 1, :K, 'DG')"),
                    {{QStringLiteral("K"), stock::docKindText(stock::DocKind::DepoGiris)}});
     core::EvrSeri().open(menu.sys.tr(), 1, 0);
-    const QString expected = QStringLiteral("DG|1|aralik|Sayım Neticesi Çıkan Fazla|MERKEZ in the "
-                                            "grid");
-    const QString settled = headerTypedByEnter(menu, true);
-    EXPECT_TRUE(settled.startsWith(expected + u'\n')) << settled.toStdString();
-    const QString fast = headerTypedByEnter(menu, false);
-    EXPECT_EQ(fast.toStdString(), settled.toStdString());
+    QWidget* w = menu.open(QStringLiteral("DepoGirisFrm"));
+    ASSERT_NE(w, nullptr);
+    Clerk clerk(w);
+    ASSERT_EQ(QApplication::focusWidget(), clerk.find(QStringLiteral("DateEdit")));
+    key(Qt::Key_Return);
+    key(Qt::Key_S);
+    key(Qt::Key_Return);
+    key(Qt::Key_M);
+    key(Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("aralik"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(clerk.find<QLineEdit>(QStringLiteral("SeriesEdit"))->text().toStdString(), "DG");
+    EXPECT_EQ(clerk.find<QComboBox>(QStringLiteral("ReasonBox"))->currentText().toStdString(),
+              "Sayım Neticesi Çıkan Fazla");
+    EXPECT_EQ(clerk.find<QComboBox>(QStringLiteral("TargetBox"))->currentText().toStdString(),
+              "MERKEZ");
+    EXPECT_EQ(clerk.find<QLineEdit>(QStringLiteral("NoteEdit"))->text().toStdString(), "aralik");
+    QTableView* grid = clerk.grid(QStringLiteral("LineGrid"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(QApplication::focusWidget() == grid ||
+                grid->isAncestorOf(QApplication::focusWidget()))
+        << inputwalk::describe(QApplication::focusWidget()).toStdString();
+    core::typingStored(w);
 }
 
 namespace {
