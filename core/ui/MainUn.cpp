@@ -23,6 +23,7 @@
 #include "core/ui/WindowGate.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "platform/ui/ListKeys.h"
 #include "platform/ui/WindowKeys.h"
 #include "platform/ui/WindowOwnership.h"
 
@@ -470,6 +471,9 @@ void TMainFrm::buildHiddenPanel()
     });
     connect(JvListView1, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { formtmp().restore(JvListView1->row(item)); });
+    // The main window gets no window key setup of its own (it holds no boxes): its list of
+    // hidden windows brings one back on Enter or Space as on a double-click.
+    openRowsOnEnter(JvListView1);
     layout->addWidget(header);
     layout->addWidget(JvListView1);
 }

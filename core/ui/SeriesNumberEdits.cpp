@@ -88,7 +88,11 @@ void SeriesNumberEdits::followBoxes(QLineEdit* number,
 
 bool SeriesNumberEdits::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == series_ && event->type() == QEvent::FocusIn)
-        enterSeries();
+    // The default series moves the cursor on at once, before the next key is read: a key typed
+    // ahead goes into the box after the series, never into the series box. The box was left
+    // while it was being entered, and starts no cursor of its own.
+    if (watched == series_ && event->type() == QEvent::FocusIn && enterSeries() &&
+        !series_->hasFocus())
+        return true;
     return QObject::eventFilter(watched, event);
 }

@@ -19,7 +19,8 @@ public:
 
     // The window's step for a series set in the box, the default one included.
     std::function<void(const QString& series)> takeSeries;
-    // Where the focus goes once the default series is in; it stays when unset.
+    // Where the focus goes once the default series is in, moved there at once (not queued);
+    // it stays when unset.
     std::function<void()> afterDefault;
     // The series the box shows, as the window reads it; the box's text when unset.
     std::function<QString()> shownSeries;

@@ -78,6 +78,17 @@ bool keepsItsOwnEnter(const QAbstractItemView* list)
            dynamic_cast<const DataGridView*>(list) != nullptr;
 }
 
+// A cell of a typed grid nothing can be typed into, which a double-click opens (a memo's text
+// edited in a window of its own): Enter and Space open it too, or the keyboard never reaches
+// what it holds.
+bool opensAnUntypedCell(const QAbstractItemView* list)
+{
+    const QModelIndex current = list->currentIndex();
+    return dynamic_cast<const DataGridView*>(list) == nullptr && current.isValid() &&
+           !(current.flags() & Qt::ItemIsEditable) && !list->indexWidget(current) &&
+           opensOnDoubleClick(list);
+}
+
 // Several rows chosen together are the window's to take (its confirm button), not the row under
 // the cursor alone.
 bool severalChosen(const QAbstractItemView* list)
@@ -103,7 +114,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* list = qobject_cast<QAbstractItemView*>(watched);
-        if (!list || event->type() != QEvent::KeyPress || keepsItsOwnEnter(list))
+        if (!list || event->type() != QEvent::KeyPress ||
+            (keepsItsOwnEnter(list) && !opensAnUntypedCell(list)))
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = isEnterKey(key) && !(key->modifiers() & ~Qt::KeypadModifier);

@@ -2,7 +2,8 @@
 // A list of documents or records that opens a row on a double-click opens it on Enter too, and
 // on Space where the list has no other use for the key (it holds one choice at a time and no
 // ticks). A list whose rows open nothing (a folder tree beside a file list) lets Enter move on
-// to the next input of the window. The typed grids and the DataGrid keep their own Enter.
+// to the next input of the window. The typed grids and the DataGrid keep their own Enter, but
+// for a typed grid's cell nothing can be typed into that a double-click opens.
 class QAbstractItemView;
 class QWidget;
 

@@ -196,7 +196,7 @@ void TDepoHrkFrm::buildUi()
     numbering_->takeSeries = [this](const QString& series) { setSeries(series); };
     numbering_->afterDefault = [this] {
         QWidget* next = editor_->kind() == stock::DocKind::DepoSevk ? head_.source : head_.reason;
-        QTimer::singleShot(0, next, [next] { next->setFocus(); });
+        next->setFocus(Qt::TabFocusReason);
     };
     lines_->onTyped([this](int row, Column c, const QString& text) { typeCell(row, c, text); });
 

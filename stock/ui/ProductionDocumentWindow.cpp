@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 ProductionDocumentWindow::ProductionDocumentWindow(QWidget* parent, const char* moduleKey,
                                                    const QString& title)
@@ -62,7 +61,7 @@ ProductionDocumentWindow::ProductionDocumentWindow(QWidget* parent, const char* 
     numbering_->takeSeries = [this](const QString& series) { setSeries(series); };
     numbering_->afterDefault = [this] {
         if (QWidget* next = afterDefaultSeries_)
-            QTimer::singleShot(0, next, [next] { next->setFocus(); });
+            next->setFocus(Qt::TabFocusReason);
     };
     numbering_->loadDefaultSeries(title);
     core::askBeforeLeavingTyping(this);

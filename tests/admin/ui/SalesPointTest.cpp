@@ -3,11 +3,13 @@
 #include "admin/SanokStore.h"
 #include "admin/ui/SanokTanitUn.h"
 #include "db/DbError.h"
+#include "platform/ui/WindowKeys.h"
 #include "support/TypeText.h"
 
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -81,6 +83,27 @@ TEST_F(SalesPointTest, WithoutCompaniesTheWindowDoesNotOpen)
     EXPECT_EQ(box.texts(),
               QStringList{QStringLiteral("Tanımlı Şirket Olmadan Satış Noktası Oluşturulamaz")});
     EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
+}
+
+// A user is given to the point by the keyboard as by a double-click, with the key setup the
+// administration menu gives the window: the user reached with the arrows in "Tüm Kullanıcılar",
+// Enter.
+TEST_F(SalesPointTest, EnterOnAUserGivesThePointTheUser)
+{
+    std::unique_ptr<ravon::TSanokTanitFrm> window(ravon::TSanokTanitFrm::open(dm->RavonDB));
+    ASSERT_TRUE(window);
+    setUpWindowKeys(window.get());
+    window->show();
+    ASSERT_TRUE(window->selectCompany(firm));
+    ASSERT_TRUE(window->TumKullanicilar->isEnabled());
+    QListWidget* all = window->TumKullanicilar;
+    all->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(all, Qt::Key_Home);
+    for (int i = 0; i < all->count() && all->currentItem()->text() != QStringLiteral("AYŞE"); ++i)
+        QTest::keyClick(all, Qt::Key_Down);
+    ASSERT_EQ(all->currentItem()->text(), QStringLiteral("AYŞE"));
+    QTest::keyClick(all, Qt::Key_Return);
+    EXPECT_EQ(shown(window->SnKullanicilar), QStringList{QStringLiteral("AYŞE")});
 }
 
 TEST_F(SalesPointTest, NewPointIsSavedForTheCompanyAndTakesUsersOnlyOnceSaved)

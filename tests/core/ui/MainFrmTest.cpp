@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QShortcut>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -284,6 +285,33 @@ TEST_F(MainFrmTest, ModuleCommandsOpenOnceOrSayTheModuleIsMissing)
 
     m.RunCommand(QStringLiteral("CariParamFrm"));
     EXPECT_EQ(box.texts(), QStringList{moduleNotAvailableMessage()});
+    unregisterWindowOpener(QStringLiteral("TStkParamFrm"));
+}
+
+// A hidden window is brought back from the main window's list by the keyboard: the list
+// reached, Home on its first row, Enter (or Space), as a double-click does.
+TEST_F(MainFrmTest, EnterOrSpaceOnAHiddenWindowsRowBringsItBack)
+{
+    registerWindowOpener(QStringLiteral("TStkParamFrm"), [](const core::MainCommand& c) {
+        auto* w = new QWidget;
+        w->setWindowTitle(c.title);
+        return w;
+    });
+    TMainFrm& m = create(rightsOf({1, 11, 12}));
+    m.show();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        m.RunCommand(QStringLiteral("StkParamFrm"));
+        QWidget* w = formtmp().window(QStringLiteral("StkParamFrm"));
+        ASSERT_NE(w, nullptr);
+        formtmp().hideWindow(w);
+        ASSERT_FALSE(w->isVisible());
+        ASSERT_EQ(m.JvListView1->count(), 1);
+        m.JvListView1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(m.JvListView1, Qt::Key_Home);
+        QTest::keyClick(m.JvListView1, key);
+        EXPECT_TRUE(w->isVisible()) << QKeySequence(key).toString().toStdString();
+        EXPECT_EQ(m.JvListView1->count(), 0);
+    }
     unregisterWindowOpener(QStringLiteral("TStkParamFrm"));
 }
 

@@ -15,6 +15,7 @@
 #include "core/ui/ModuleRegistry.h"
 #include "core/ui/UserRightsOpeners.h"
 #include "db/DbError.h"
+#include "platform/ui/WindowKeys.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TypeText.h"
 
@@ -265,6 +266,33 @@ TEST_F(UserWindows, TheAdministrationProgramsUserEditor)
 
     std::unique_ptr<TKullaniciFrm> main(TKullaniciFrm::open());
     EXPECT_NE(main->findChild<QToolButton*>(QStringLiteral("HideWindowButton")), nullptr);
+}
+
+// The rights are granted and taken back by the keyboard as by double-clicks, with the key setup
+// the window's menu command gives it: the user reached with the arrows in the list of all
+// users, Enter grants; Space on the granted user takes the right back.
+TEST_F(UserWindows, RightsEditorGrantsOnEnterAndRevokesOnSpace)
+{
+    seed.user(QStringLiteral("AYŞE"));
+    QPointer<THakFrm> w = THakFrm::open();
+    ASSERT_TRUE(w);
+    setUpWindowKeys(w);
+    w->show();
+    w->NesneTree->setCurrentItem(w->NesneTree->topLevelItem(1)->child(0));
+    QListWidget* all = w->TumKullanicilar;
+    all->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(all, Qt::Key_Home);
+    for (int i = 0; i < all->count() && all->currentItem()->text() != QStringLiteral("AYŞE"); ++i)
+        QTest::keyClick(all, Qt::Key_Down);
+    ASSERT_EQ(all->currentItem()->text(), QStringLiteral("AYŞE"));
+    QTest::keyClick(all, Qt::Key_Return);
+    ASSERT_EQ(w->IzinliKullanicilar->count(), 1);
+    EXPECT_EQ(w->IzinliKullanicilar->item(0)->text(), QStringLiteral("AYŞE"));
+    w->IzinliKullanicilar->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w->IzinliKullanicilar, Qt::Key_Home);
+    QTest::keyClick(w->IzinliKullanicilar, Qt::Key_Space);
+    EXPECT_EQ(w->IzinliKullanicilar->count(), 0);
+    delete w.data();
 }
 
 TEST_F(UserWindows, RightsEditorGrantsAndRevokesAndCommitsOnTamam)

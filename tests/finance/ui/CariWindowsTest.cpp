@@ -9,13 +9,16 @@
 #include "finance/ui/CariTanitUn.h"
 #include "finance/ui/CrmUn.h"
 #include "platform/MemTable.h"
+#include "platform/ui/WindowKeys.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -353,6 +356,44 @@ TEST_F(CariWindows, AClerkWithoutTheAccountCardsRightChangesNoMemo)
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0].AKTIF, 1);
     EXPECT_EQ(stored[0].MEMO, QStringLiteral("ARANACAK"));
+}
+
+// The memo's text, which only a window of its own edits, is reached by the keyboard: a new memo
+// added with "Ekle", Enter on its "Açıklama" cell opens the text as a double-click does; the
+// text typed there is stored.
+TEST_F(CariWindows, EnterOnAMemosTextOpensItForTyping)
+{
+    QWidget opener; // the account card or document window the memos are opened from
+    setUpWindowKeys(&opener);
+    TCrmFrm memos(t.tr(), inci, &opener);
+    memos.show();
+    memos.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&memos));
+    QTest::mouseClick(memos.findChild<QPushButton*>(QStringLiteral("EkleBtn")), Qt::LeftButton);
+    ASSERT_EQ(memos.memos().size(), 1);
+    QTableWidget* grid = memos.grid();
+    // A click on the new memo's text cell, as the clerk picks a cell.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      grid->visualRect(grid->model()->index(0, 3)).center());
+    ASSERT_EQ(grid->currentColumn(), 3);
+    ASSERT_TRUE(grid->hasFocus());
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        opened = true;
+        auto* text = dialog->findChild<QPlainTextEdit*>();
+        if (text)
+            QTest::keyClicks(text, QStringLiteral("Vadesi 30 gunde"));
+        QPushButton* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_TRUE(opened) << "Enter did not open the memo's text";
+    const QList<finance::CariMemo> stored = finance::CrmStore::memos(t.tr(), inci);
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].MEMO, QStringLiteral("Vadesi 30 gunde"));
 }
 
 } // namespace

@@ -6,11 +6,14 @@
 #include "trade/ui/TypedGridCases.h"
 
 #include "core/ui/UnsavedTyping.h"
+#include "finance/LedgerDocKind.h"
 #include "platform/ui/DataGrid.h"
+#include "stock/StockDocKind.h"
 #include "support/InputWalk.h"
 #include "trade/TradeBuilders.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -629,6 +632,420 @@ TEST_F(ClerkKeys, TheWarehouseSlipsStockNameTakesANameOrABarcodeAsTheInvoices)
 
 namespace {
 
+// A document window whose header takes a default series as the cursor enters the empty series
+// box: its menu command, the document kind the series is kept under, and what the clerk types
+// after Enter on the date (each text, then Enter).
+struct HeaderCase
+{
+    const char* name;
+    const char* command;
+    QString (*kind)();
+    std::vector<const char*> typed;
+};
+
+void PrintTo(const HeaderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const std::vector<HeaderCase>& headerCases()
+{
+    static const std::vector<HeaderCase> cases = {
+        {"WarehouseEntry",
+         "DepoGirisFrm",
+         [] { return stock::docKindText(stock::DocKind::DepoGiris); },
+         {"s", "m", "aralik"}},
+        {"WarehouseTransfer",
+         "DepoSevkFrm",
+         [] { return stock::docKindText(stock::DocKind::DepoSevk); },
+         {"m", "s", "aralik"}},
+        {"ChequeEntry",
+         "CekGirisFrm",
+         [] { return finance::ledgerDocKindText(finance::LedgerDocKind::CekGirisBrd); },
+         {"a"}},
+        {"ProductionDispatch",
+         "UrSevkFrm",
+         [] { return QStringLiteral("Üretime Sevk"); },
+         {"aralik"}},
+        {"NonStandardProduction",
+         "StdDisUrFrm",
+         [] { return QStringLiteral("Standart Dışı Üretim"); },
+         {"m", "m"}},
+    };
+    return cases;
+}
+
+// What a clerk's burst of keys leaves in the header's boxes, and where the cursor went on the
+// way. With `between`, the window has time between the keys; without it, each key follows the
+// one before at once, as keys typed ahead arrive.
+QString headerTypedByEnter(MenuWindows& menu, const HeaderCase& c, bool between)
+{
+    const QString command = QString::fromLatin1(c.command);
+    QWidget* w = menu.open(command);
+    if (!w)
+        return QStringLiteral("the window did not open");
+    QStringList path;
+    const auto press = [&](Qt::Key k) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        if (between)
+            Clerk::settle();
+        path << inputwalk::describe(QApplication::focusWidget());
+    };
+    auto* date = w->findChild<QDateEdit*>();
+    if (!date)
+        return QStringLiteral("no date box");
+    QTest::mouseClick(date, Qt::LeftButton, Qt::NoModifier, QPoint(4, date->height() / 2));
+    Clerk::settle();
+    path << inputwalk::describe(QApplication::focusWidget());
+    press(Qt::Key_Return); // the date as it is: the series takes its default and moves on
+    for (const char* text : c.typed) {
+        for (const char ch : std::string(text)) {
+            QTest::keyClick(QApplication::focusWidget(), ch);
+            if (between)
+                Clerk::settle();
+        }
+        press(Qt::Key_Return);
+    }
+    Clerk::settle();
+    QStringList shown;
+    for (QWidget* box : w->findChildren<QWidget*>()) {
+        bool inGrid = false;
+        for (QWidget* p = box->parentWidget(); p && p != w; p = p->parentWidget())
+            inGrid = inGrid || qobject_cast<QAbstractItemView*>(p);
+        if (inGrid || !box->isVisibleTo(w))
+            continue;
+        auto* line = qobject_cast<QLineEdit*>(box);
+        if (line && !qobject_cast<QComboBox*>(line->parentWidget()) &&
+            !qobject_cast<QAbstractSpinBox*>(line->parentWidget()))
+            shown << line->objectName() + u'=' + line->text();
+        else if (auto* list = qobject_cast<QComboBox*>(box))
+            shown << list->objectName() + u'=' + list->currentText();
+    }
+    core::typingStored(w);
+    menu.closeWindow(command);
+    return shown.join(u'|') + QStringLiteral("\n  through ") + path.join(QStringLiteral(" > "));
+}
+
+class HeaderByEnter : public ::testing::TestWithParam<HeaderCase>
+{
+protected:
+    void SetUp() override { menu.closer.start(); }
+    MenuWindows menu;
+};
+
+} // namespace
+
+// The header typed by Enter with a default series for the document's kind: Enter on the date
+// takes the series and goes on past it, and the keys typed next land in the same boxes whether
+// the window had time between them or not (typed ahead, they went into the series box).
+TEST_P(HeaderByEnter, TakesTheSameKeysIntoTheSameBoxesEveryTime)
+{
+    const HeaderCase& c = GetParam();
+    db::Query::run(menu.sys.tr(),
+                   QStringLiteral("insert into EVRSERI (REFNO, FREFNO, EVRTIPI, SERI) values "
+                                  "(1, 1, :K, 'DS')"),
+                   {{QStringLiteral("K"), c.kind()}});
+    core::EvrSeri().open(menu.sys.tr(), 1, 0);
+    const QString settled = headerTypedByEnter(menu, c, true);
+    EXPECT_TRUE(settled.contains(QStringLiteral("Edit=DS|"))) << settled.toStdString();
+    EXPECT_FALSE(settled.contains(QStringLiteral("SeriesEdit >"))) << settled.toStdString();
+    const QString fast = headerTypedByEnter(menu, c, false);
+    EXPECT_EQ(fast.toStdString(), settled.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, HeaderByEnter, ::testing::ValuesIn(headerCases()),
+                         [](const ::testing::TestParamInfo<HeaderCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The warehouse slip's header in full, with a default series: the reason and the depot chosen by
+// their first letters, the note typed, and Enter on it reaches the grid.
+TEST_F(ClerkKeys, TheWarehouseSlipsHeaderLeadsByEnterIntoTheGrid)
+{
+    db::Query::run(menu.sys.tr(),
+                   QStringLiteral("insert into EVRSERI (REFNO, FREFNO, EVRTIPI, SERI) values "
+                                  "(1, 1, :K, 'DG')"),
+                   {{QStringLiteral("K"), stock::docKindText(stock::DocKind::DepoGiris)}});
+    core::EvrSeri().open(menu.sys.tr(), 1, 0);
+    QWidget* w = menu.open(QStringLiteral("DepoGirisFrm"));
+    ASSERT_NE(w, nullptr);
+    Clerk clerk(w);
+    ASSERT_EQ(QApplication::focusWidget(), clerk.find(QStringLiteral("DateEdit")));
+    key(Qt::Key_Return);
+    key(Qt::Key_S);
+    key(Qt::Key_Return);
+    key(Qt::Key_M);
+    key(Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("aralik"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(clerk.find<QLineEdit>(QStringLiteral("SeriesEdit"))->text().toStdString(), "DG");
+    EXPECT_EQ(clerk.find<QComboBox>(QStringLiteral("ReasonBox"))->currentText().toStdString(),
+              "Sayım Neticesi Çıkan Fazla");
+    EXPECT_EQ(clerk.find<QComboBox>(QStringLiteral("TargetBox"))->currentText().toStdString(),
+              "MERKEZ");
+    EXPECT_EQ(clerk.find<QLineEdit>(QStringLiteral("NoteEdit"))->text().toStdString(), "aralik");
+    QTableView* grid = clerk.grid(QStringLiteral("LineGrid"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(QApplication::focusWidget() == grid ||
+                grid->isAncestorOf(QApplication::focusWidget()))
+        << inputwalk::describe(QApplication::focusWidget()).toStdString();
+    core::typingStored(w);
+}
+
+namespace {
+
+const QString kSavedText = QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI");
+
+// The list a key opened over its window, worked as the clerk works it: Tab from the box it
+// opens in until the list named `listName` (the first list when empty) has the cursor, PageUp
+// and Home to its first row, Enter. Returns what went wrong; empty when Enter closed the list.
+QString enterOnTheFirstRow(QWidget* dialog, const QString& listName)
+{
+    QAbstractItemView* list = nullptr;
+    for (QAbstractItemView* view : dialog->findChildren<QAbstractItemView*>())
+        if (!list && view->isVisibleTo(dialog) &&
+            (listName.isEmpty() || view->objectName() == listName))
+            list = view;
+    if (!list)
+        return QStringLiteral("no list ") + listName;
+    if (!list->model() || list->model()->rowCount() == 0)
+        return QStringLiteral("the list is empty");
+    for (int i = 0; i < 12 && QApplication::focusWidget() != list; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    if (QApplication::focusWidget() != list)
+        return QStringLiteral("Tab does not reach the list, it stays in ") +
+               inputwalk::describe(QApplication::focusWidget());
+    QTest::keyClick(list, Qt::Key_PageUp);
+    QTest::keyClick(list, Qt::Key_Home);
+    if (list->currentIndex().row() != 0)
+        return QStringLiteral("PageUp and Home do not reach the first row");
+    QTest::keyClick(list, Qt::Key_Return);
+    Clerk::settle();
+    return {};
+}
+
+// `open` done in `window` (a key pressed where the cursor stands, a button clicked); the list it
+// opens over the window is worked as enterOnTheFirstRow does. Returns what went wrong; empty
+// when Enter closed the list, or, for a list that stays (it shows the row in a window of its
+// own), when `afterEnter` finds nothing wrong with the open list.
+QString enterInTheListOf(QWidget* window, const std::function<void()>& open,
+                         const QString& listName = {},
+                         const std::function<QString(QWidget*)>& afterEnter = {})
+{
+    QString fault = QStringLiteral("no list showed");
+    bool shown = false;
+    int waits = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QPointer<QWidget> modal = QApplication::activeModalWidget();
+        if (shown || !modal || modal == window)
+            return;
+        // Looked at once the window system has made it active, as the clerk sees it.
+        if (!modal->isActiveWindow() && ++waits < 50)
+            return;
+        shown = true;
+        fault = enterOnTheFirstRow(modal, listName);
+        if (fault.isEmpty() && afterEnter)
+            fault = afterEnter(modal);
+        else if (fault.isEmpty() && modal && modal->isVisible())
+            fault = QStringLiteral("Enter left the list open");
+        if (modal && modal->isVisible())
+            modal->close();
+    });
+    timer.start(20);
+    open();
+    timer.stop();
+    Clerk::settle();
+    return fault;
+}
+
+QString enterInTheListOf(QWidget* window, Qt::Key key, const QString& listName = {})
+{
+    return enterInTheListOf(
+        window, [key] { QTest::keyClick(QApplication::focusWidget(), key); }, listName);
+}
+
+} // namespace
+
+// An order typed and saved in "Sipariş İşlemleri", a new one started, the order list opened
+// with F6: Enter on the saved order's row shows it in the window again.
+TEST_F(ClerkKeys, TheOrderListOpensTheSavedOrderOnEnter)
+{
+    menu.closer.stop();
+    QStringList faults;
+    bool walked = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || walked || !w->isActiveWindow() || w->objectName() != QLatin1String("SatSipFrm"))
+            return;
+        walked = true;
+        Clerk clerk(w);
+        const QString grid = QStringLiteral("KalemGrid");
+        if (!clerk.type(QStringLiteral("SeriesEdit"), QStringLiteral("A")) ||
+            !clerk.choose(QStringLiteral("AccountCombo"), QStringLiteral("ALICI")) ||
+            !clerk.cell(grid, 0, QStringLiteral("Barkodu"), QStringLiteral("K1")) ||
+            !clerk.cell(grid, 0, QStringLiteral("Miktar"), QStringLiteral("2")) ||
+            !clerk.cell(grid, 0, QStringLiteral("Birim Fiyat"), QStringLiteral("10")) ||
+            !clerk.press(QStringLiteral("Kaydet")))
+            faults << QStringLiteral("the order could not be typed");
+        auto* number = clerk.find<QLineEdit>(QStringLiteral("NumberEdit"));
+        const QString saved = number ? number->text() : QString();
+        if (menu.box.calls().isEmpty() || menu.box.last().Msg != kSavedText)
+            faults << QStringLiteral("not saved: ") + menu.box.texts().join(u'\n');
+        clerk.press(QStringLiteral("Yeni"));
+        Clerk::settle();
+        if (!number || number->text() == saved)
+            faults << QStringLiteral("a new order shows the saved one's number");
+        const QString fault = enterInTheListOf(w, Qt::Key_F6, QStringLiteral("ListGrid"));
+        if (!fault.isEmpty())
+            faults << fault;
+        else if (number->text() != saved)
+            faults << QStringLiteral("Enter in the list did not open the saved order, the window "
+                                     "shows ") +
+                          number->text();
+        core::typingStored(w);
+        w->close();
+    });
+    timer.start(20);
+    // Nothing typed ahead stays open for ever: the walk ends in a failure, not a hang.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        while (QWidget* modal = QApplication::activeModalWidget()) {
+            core::typingStored(modal);
+            modal->close();
+            Clerk::settle();
+        }
+    });
+    guard.start(30000);
+    menu.main->RunCommand(QStringLiteral("TSatSipFrm.Satis"));
+    EXPECT_TRUE(walked) << "the order window did not show";
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// A cheque taken in on a bordereau, due within the year; an outgoing bordereau to the same
+// account, its cheque picker opened with F10: Enter on the cheque's row takes it into the
+// bordereau's lines.
+TEST_F(ClerkKeys, TheChequePickerOfAnOutgoingBordereauTakesTheChequeOnEnter)
+{
+    QWidget* in = menu.open(QStringLiteral("CekGirisFrm"));
+    ASSERT_NE(in, nullptr);
+    {
+        Clerk clerk(in);
+        const QString grid = QStringLiteral("LineGrid");
+        ASSERT_TRUE(clerk.type(QStringLiteral("SeriesEdit"), QStringLiteral("A")));
+        ASSERT_TRUE(clerk.choose(QStringLiteral("AccountBox"), QStringLiteral("ALICI")));
+        ASSERT_TRUE(clerk.cell(grid, 0, QStringLiteral("Vade"), QStringLiteral("20122026")));
+        ASSERT_TRUE(clerk.cell(grid, 0, QStringLiteral("Banka"), QStringLiteral("ZİRAAT")));
+        ASSERT_TRUE(clerk.cell(grid, 0, QStringLiteral("Çek No"), QStringLiteral("C-7")));
+        ASSERT_TRUE(clerk.cell(grid, 0, QStringLiteral("Tutar"), QStringLiteral("100,25")));
+        ASSERT_TRUE(clerk.press(QStringLiteral("Kaydet")));
+        ASSERT_EQ(menu.box.last().Msg, kSavedText) << menu.box.texts().join(u'\n').toStdString();
+    }
+    menu.closeWindow(QStringLiteral("CekGirisFrm"));
+    QWidget* out = menu.open(QStringLiteral("CekCikisFrm"));
+    ASSERT_NE(out, nullptr);
+    Clerk clerk(out);
+    ASSERT_TRUE(clerk.type(QStringLiteral("SeriesEdit"), QStringLiteral("A")));
+    ASSERT_TRUE(clerk.choose(QStringLiteral("AccountBox"), QStringLiteral("ALICI")));
+    ASSERT_FALSE(shownInGrids(out).contains(QStringLiteral("C-7")));
+    menu.closer.stop();
+    const QString fault = enterInTheListOf(out, Qt::Key_F10, QStringLiteral("ChequeGrid"));
+    EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+    EXPECT_TRUE(shownInGrids(out).contains(QStringLiteral("C-7")))
+        << "Enter did not take the cheque: " << shownInGrids(out).join(u'|').toStdString();
+    core::typingStored(out);
+}
+
+// An expense accrual saved through its window, a new one started, the list opened with F6:
+// Enter on the saved slip's row shows it in the window again.
+TEST_F(ClerkKeys, TheAccrualListOpensTheSavedSlipOnEnter)
+{
+    QWidget* w = menu.open(QStringLiteral("GiderAlacakFrm"));
+    ASSERT_NE(w, nullptr);
+    Clerk clerk(w);
+    ASSERT_TRUE(clerk.choose(QStringLiteral("GIDERGRPREFNO"), QStringLiteral("OFİS")));
+    ASSERT_TRUE(clerk.choose(QStringLiteral("GIDERREFNO"), QStringLiteral("KIRA")));
+    ASSERT_TRUE(clerk.type(QStringLiteral("TUTAR"), QStringLiteral("100,25")));
+    ASSERT_TRUE(clerk.press(QStringLiteral("Kaydet")));
+    ASSERT_EQ(menu.box.last().Msg, kSavedText) << menu.box.texts().join(u'\n').toStdString();
+    auto* amount = clerk.find<QLineEdit>(QStringLiteral("TUTAR"));
+    ASSERT_NE(amount, nullptr);
+    const QString saved = amount->text();
+    ASSERT_TRUE(clerk.press(QStringLiteral("Ekle")));
+    Clerk::settle();
+    ASSERT_NE(amount->text(), saved) << "a new slip shows the saved one's amount";
+    menu.closer.stop();
+    const QString fault = enterInTheListOf(w, Qt::Key_F6);
+    EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+    EXPECT_EQ(amount->text(), saved) << "Enter in the list did not open the saved slip";
+}
+
+// A non-standard production saved through its window and a sales invoice of its product
+// saved through the invoice window, recorded as sold from that production; the production's
+// sales list ("Üretim Satışları"): Enter on the invoice's row shows the invoice, as a
+// double-click does.
+TEST_F(ClerkKeys, TheProductionSalesListShowsTheInvoiceOnEnter)
+{
+    QWidget* invoice = menu.open(QStringLiteral("SatFatFrm"));
+    ASSERT_NE(invoice, nullptr);
+    {
+        Clerk clerk(invoice);
+        const QString grid = QStringLiteral("KalemGrid");
+        ASSERT_TRUE(clerk.type(QStringLiteral("SeriesEdit"), QStringLiteral("F")));
+        ASSERT_TRUE(clerk.type(QStringLiteral("NumberEdit"), QStringLiteral("77")));
+        ASSERT_TRUE(clerk.choose(QStringLiteral("AccountCombo"), QStringLiteral("ALICI")));
+        ASSERT_TRUE(clerk.cell(grid, 0, QStringLiteral("Barkodu"), QStringLiteral("K1")));
+        ASSERT_TRUE(clerk.cell(grid, 0, QStringLiteral("Miktar"), QStringLiteral("2")));
+        ASSERT_TRUE(clerk.cell(grid, 0, QStringLiteral("B. Fiyat"), QStringLiteral("4")));
+        ASSERT_TRUE(clerk.press(QStringLiteral("Kaydet")));
+        ASSERT_EQ(menu.box.last().Msg, kSavedText) << menu.box.texts().join(u'\n').toStdString();
+    }
+    menu.closeWindow(QStringLiteral("SatFatFrm"));
+    QWidget* production = menu.open(QStringLiteral("StdDisUrFrm"));
+    ASSERT_NE(production, nullptr);
+    {
+        Clerk clerk(production);
+        ASSERT_TRUE(clerk.type(QStringLiteral("SeriesEdit"), QStringLiteral("A")));
+        ASSERT_TRUE(clerk.chooseInCell(QStringLiteral("ProductGrid"), 0, QStringLiteral("Ürün"),
+                                       QStringLiteral("KALEM")));
+        ASSERT_TRUE(clerk.cell(QStringLiteral("ProductGrid"), 0, QStringLiteral("Üretim Miktarı"),
+                               QStringLiteral("5")));
+        ASSERT_TRUE(clerk.press(QStringLiteral("Kaydet")));
+        ASSERT_EQ(menu.box.last().Msg, kSavedText) << menu.box.texts().join(u'\n').toStdString();
+    }
+    // What the list's own "Yeni Satış Evrağı" records of the invoice it opens.
+    db::Query::run(menu.db.tr(),
+                   QStringLiteral("update IRSFAT set KAYNAKEVRREFNO = (select max(REFNO) from "
+                                  "DURETIM) where FATSERI = 'F'"));
+    menu.db.tr().commitRetaining();
+    menu.closer.stop();
+    QString shownNumber;
+    const QString fault = enterInTheListOf(
+        production, [&] { Clerk(production).press(QStringLiteral("Üretim Satışları")); },
+        QStringLiteral("SalesGrid"),
+        [&](QWidget* list) -> QString {
+            QWidget* shown = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top != list && top->isVisible() &&
+                    top->objectName() == QLatin1String("IrsFatFrm"))
+                    shown = top;
+            if (!shown)
+                return QStringLiteral("Enter showed no invoice");
+            if (auto* number = shown->findChild<QLineEdit*>(QStringLiteral("NumberEdit")))
+                shownNumber = number->text();
+            core::typingStored(shown);
+            shown->close();
+            Clerk::settle();
+            return {};
+        });
+    EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+    EXPECT_EQ(shownNumber.toStdString(), "77");
+}
+
+namespace {
+
 // A list a document window opens (F6) over its stored documents: the typed grid's case that
 // saves one through the window, the button that starts a new one, the box showing the number.
 struct ListCase
@@ -655,25 +1072,17 @@ const std::vector<ListCase>& listCases()
     return cases;
 }
 
-// Enter on the first row of the window's list, the cursor put there as the clerk's arrows put
-// it; the window closed after if Enter left it open.
-void enterOnFirstRow(QWidget* window)
+// Enter on the first row of the window's list, reached by the keys (enterOnTheFirstRow); the
+// window closed after if Enter left it open.
+QString enterOnFirstRow(QWidget* window)
 {
-    for (QAbstractItemView* list : window->findChildren<QAbstractItemView*>()) {
-        if (!list->isVisibleTo(window) || !list->model() || list->model()->rowCount() == 0)
-            continue;
-        int column = 0;
-        if (auto* table = qobject_cast<QTableView*>(list))
-            while (column < list->model()->columnCount() - 1 && table->isColumnHidden(column))
-                ++column;
-        list->setFocus(Qt::TabFocusReason);
-        list->setCurrentIndex(list->model()->index(0, column));
-        QTest::keyClick(list, Qt::Key_Return);
-        Clerk::settle();
-        break;
-    }
-    if (window->isVisible())
+    QString fault = enterOnTheFirstRow(window, {});
+    if (window->isVisible()) {
+        if (fault.isEmpty())
+            fault = QStringLiteral("Enter left the list open");
         window->close();
+    }
+    return fault;
 }
 
 class ListThroughItsWindow : public ::testing::TestWithParam<ListCase>
@@ -710,6 +1119,7 @@ TEST_P(ListThroughItsWindow, EnterOnTheSavedRowOpensIt)
     menu.closer.stop();
     const QWidgetList before = QApplication::topLevelWidgets();
     bool listShown = false;
+    QString fault;
     int waits = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
@@ -720,7 +1130,7 @@ TEST_P(ListThroughItsWindow, EnterOnTheSavedRowOpensIt)
         if (!modal->isActiveWindow() && ++waits < 50)
             return;
         listShown = true;
-        enterOnFirstRow(modal);
+        fault = enterOnFirstRow(modal);
     });
     timer.start(20);
     w->activateWindow();
@@ -733,9 +1143,10 @@ TEST_P(ListThroughItsWindow, EnterOnTheSavedRowOpensIt)
             if (top != w && top->isVisible() && !before.contains(top) && !listShown) {
                 listShown = true;
                 (void)QTest::qWaitForWindowActive(top); // the list is looked at either way
-                enterOnFirstRow(top);
+                fault = enterOnFirstRow(top);
             }
     EXPECT_TRUE(listShown) << "F6 showed no list";
+    EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
     ASSERT_TRUE(w);
     EXPECT_EQ(number->text(), saved) << "Enter in the list did not open the saved document";
 }
