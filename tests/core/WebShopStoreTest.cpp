@@ -67,7 +67,7 @@ TEST_F(WebShopStoreTest, GroupsByNameOrByShopOrder)
 
 TEST_F(WebShopStoreTest, GridEditsPersistAndLeaveTheOtherColumns)
 {
-    WebShopStore::saveGroup(t.tr(), core::WebGroup{3, QStringLiteral("KAHVELER"), 7});
+    WebShopStore::saveGroup(t.tr(), core::WebGroup{3, QStringLiteral("KAHVELER"), 7, {}});
     WebShopStore::setStockFlags(t.tr(), 10, 0, 1);
     WebShopStore::setAccountUserName(t.tr(), 6, QStringLiteral("alici"));
     t.tr().rollback(); // each change was committed on its own
