@@ -92,13 +92,13 @@ QList<core::WebGroup> groups(db::Transaction& tr, GroupOrder order)
                   "select REFNO, GRUPADI, NETSIRANO from STKGRP order by NETSIRANO, GRUPADI");
     QList<core::WebGroup> list;
     for (const QVariantMap& row : db::Query::rows(tr, sql)) {
-        const QVariantMap written{{QStringLiteral("GRUPADI"), row.value(QStringLiteral("GRUPADI"))},
-                                  {QStringLiteral("NETSIRANO"),
-                                   row.value(QStringLiteral("NETSIRANO"))}};
-        list << core::WebGroup{row.value(QStringLiteral("REFNO")).toInt(), text(row, "GRUPADI"),
-                               row.value(QStringLiteral("NETSIRANO")),
-                               core::StoredState::ofRows({{written}},
-                                                         groupName(text(row, "GRUPADI")))};
+        const QVariantMap written{
+            {QStringLiteral("GRUPADI"), row.value(QStringLiteral("GRUPADI"))},
+            {QStringLiteral("NETSIRANO"), row.value(QStringLiteral("NETSIRANO"))}};
+        list << core::WebGroup{
+            row.value(QStringLiteral("REFNO")).toInt(), text(row, "GRUPADI"),
+            row.value(QStringLiteral("NETSIRANO")),
+            core::StoredState::ofRows({{written}}, groupName(text(row, "GRUPADI")))};
     }
     return list;
 }
@@ -108,8 +108,8 @@ core::StoredState saveGroup(db::Transaction& tr, const core::WebGroup& group)
     core::requireRight(QStringLiteral("NetFrm"));
     return writeOver(
         tr, groupShape(), group.REFNO, group.loaded,
-        groupName(
-            storedText(tr, QStringLiteral("select GRUPADI from STKGRP where REFNO = :R"), group.REFNO)),
+        groupName(storedText(tr, QStringLiteral("select GRUPADI from STKGRP where REFNO = :R"),
+                             group.REFNO)),
         QStringLiteral(
             "update STKGRP set GRUPADI = :GRUPADI, NETSIRANO = :NETSIRANO where REFNO = :REFNO"),
         {{QStringLiteral("GRUPADI"), group.GRUPADI},
@@ -124,8 +124,9 @@ QList<core::WebStock> stocks(db::Transaction& tr)
          db::Query::rows(tr, QStringLiteral("select S.REFNO, S.STOKADI, G.GRUPADI, S.NETKONTROL, "
                                             "S.ONERI from STOK S left join STKGRP G on G.REFNO = "
                                             "S.GRUPREFNO order by S.STOKADI"))) {
-        const QVariantMap web{{QStringLiteral("NETKONTROL"), row.value(QStringLiteral("NETKONTROL"))},
-                              {QStringLiteral("ONERI"), row.value(QStringLiteral("ONERI"))}};
+        const QVariantMap web{
+            {QStringLiteral("NETKONTROL"), row.value(QStringLiteral("NETKONTROL"))},
+            {QStringLiteral("ONERI"), row.value(QStringLiteral("ONERI"))}};
         list << core::WebStock{row.value(QStringLiteral("REFNO")).toInt(),
                                text(row, "STOKADI"),
                                text(row, "GRUPADI"),
@@ -142,8 +143,8 @@ core::StoredState setStockFlags(db::Transaction& tr, int stockRefNo, qint16 netK
     core::requireRight(QStringLiteral("NetFrm"));
     return writeOver(
         tr, stockShape(), stockRefNo, loaded,
-        stockName(
-            storedText(tr, QStringLiteral("select STOKADI from STOK where REFNO = :R"), stockRefNo)),
+        stockName(storedText(tr, QStringLiteral("select STOKADI from STOK where REFNO = :R"),
+                             stockRefNo)),
         QStringLiteral(
             "update STOK set NETKONTROL = :NETKONTROL, ONERI = :ONERI where REFNO = :REFNO"),
         {{QStringLiteral("NETKONTROL"), netKontrol},

@@ -26,7 +26,7 @@ struct WebGroup
 {
     int REFNO = 0;
     QString GRUPADI;
-    QVariant NETSIRANO; // null while no order is set
+    QVariant NETSIRANO;       // null while no order is set
     core::StoredState loaded; // GRUPADI and NETSIRANO as listed, named "<GRUPADI> STOK GRUBU"
 };
 

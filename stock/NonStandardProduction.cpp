@@ -269,8 +269,7 @@ int NonStandardProductionStore::save(const DuretimDoc& doc)
 
     db::TransactionScope scope(tr_);
     if (h.REFNO > 0) {
-        core::requireUnchanged(tr_, documentShape(), h.REFNO, h.loaded,
-                               documentText(tr_, h.REFNO));
+        core::requireUnchanged(tr_, documentShape(), h.REFNO, h.loaded, documentText(tr_, h.REFNO));
         if (const auto refusal = soldRefusal(h.REFNO, &doc))
             throw core::RefusalError(*refusal);
     }

@@ -32,12 +32,11 @@ const QStringList& priceColumns()
 
 const core::StoredShape& priceShape()
 {
-    static const core::StoredShape shape{
-        QStringLiteral("STOK"),
-        QStringLiteral("REFNO"),
-        {{QStringLiteral("SELECT %1 FROM SFLIST WHERE REFNO = :R")
-              .arg(priceColumns().join(QStringLiteral(", "))),
-          {}}}};
+    static const core::StoredShape shape{QStringLiteral("STOK"),
+                                         QStringLiteral("REFNO"),
+                                         {{QStringLiteral("SELECT %1 FROM SFLIST WHERE REFNO = :R")
+                                               .arg(priceColumns().join(QStringLiteral(", "))),
+                                           {}}}};
     return shape;
 }
 
@@ -98,10 +97,10 @@ QList<stock::SalePriceListRow> list(db::Transaction& tr)
 int post(db::Transaction& tr, stock::SalePriceListRow& row)
 {
     core::requireRight(QStringLiteral("SatFiyatFrm"));
-    const QString name = priceName(
-        db::Query::scalar(tr, QStringLiteral("SELECT STOKADI FROM STOK WHERE REFNO = :R"),
-                          {{QStringLiteral("R"), row.REFNO}})
-            .toString());
+    const QString name =
+        priceName(db::Query::scalar(tr, QStringLiteral("SELECT STOKADI FROM STOK WHERE REFNO = :R"),
+                                    {{QStringLiteral("R"), row.REFNO}})
+                      .toString());
     core::requireUnchanged(tr, priceShape(), row.REFNO, row.loaded, name);
     QVariantMap params{
         {QStringLiteral("STOK"), row.REFNO},

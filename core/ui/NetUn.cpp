@@ -389,8 +389,7 @@ void TNetFrm::stockEdited(QTableWidgetItem* item)
     (item->column() == StockShown ? s.NETKONTROL : s.ONERI) = value;
     // Written only over what the list showed: another clerk's change since is refused.
     if (store([&] {
-            s.loaded =
-                WebShopStore::setStockFlags(tr_, s.REFNO, s.NETKONTROL, s.ONERI, s.loaded);
+            s.loaded = WebShopStore::setStockFlags(tr_, s.REFNO, s.NETKONTROL, s.ONERI, s.loaded);
         }))
         stocks_[item->row()] = s;
 }
@@ -412,7 +411,9 @@ void TNetFrm::accountEdited(QTableWidgetItem* item)
     if (item->column() == AccountUser) {
         const QString name = item->text().trimmed();
         core::StoredState written;
-        if (store([&] { written = WebShopStore::setAccountUserName(tr_, a.REFNO, name, a.loaded); })) {
+        if (store([&] {
+                written = WebShopStore::setAccountUserName(tr_, a.REFNO, name, a.loaded);
+            })) {
             a.NETKULADI = name;
             a.loaded = written;
         }

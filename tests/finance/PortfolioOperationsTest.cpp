@@ -421,9 +421,9 @@ TEST_P(OperationRefusalTest, AFailureHalfwayLeavesNothingWritten)
 
 // An operation or a cancel writes over the instrument as the list showed it: another clerk's
 // work on it since that left it in the same position (its entry bordereau changed; its return
-// taken back, its amount corrected and returned again) refuses the operation, nothing written; listed
-// again, it goes on. Work that left it exactly as listed (a cancel and its undo) is no reason
-// to refuse.
+// taken back, its amount corrected and returned again) refuses the operation, nothing written;
+// listed again, it goes on. Work that left it exactly as listed (a cancel and its undo) is no
+// reason to refuse.
 TEST_P(OperationRefusalTest, ACollectOrCancelRefusesAnInstrumentChangedSinceItWasListed)
 {
     const auto listed = [&](int instrument) {
@@ -435,9 +435,9 @@ TEST_P(OperationRefusalTest, ACollectOrCancelRefusesAnInstrumentChangedSinceItWa
         return finance::OperationListRow{};
     };
     const auto changed = [&](const QString& number) {
-        return core::changedMeanwhileMessage(
-            number + (family() == Family::Cheque ? QStringLiteral(" NOLU ÇEK")
-                                                 : QStringLiteral(" NOLU SENET")));
+        return core::changedMeanwhileMessage(number + (family() == Family::Cheque
+                                                           ? QStringLiteral(" NOLU ÇEK")
+                                                           : QStringLiteral(" NOLU SENET")));
     };
     const auto bordereaux = [&](int instrument) {
         return finance::PortfolioStore(t.tr(), family()).history(instrument);

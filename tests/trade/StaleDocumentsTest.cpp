@@ -505,8 +505,9 @@ const QList<Posting>& postings()
              d.header.EVRNO = 7;
              d.header.KAYNAKDEPO = s.depot;
              d.header.HEDEFDEPO = s.depot;
-             const int product = testrows::row(
-                 tr, QStringLiteral("STOK"), {{QStringLiteral("STOKADI"), QStringLiteral("SD MAMUL")}});
+             const int product =
+                 testrows::row(tr, QStringLiteral("STOK"),
+                               {{QStringLiteral("STOKADI"), QStringLiteral("SD MAMUL")}});
              d.products = {{product, db::Decimal(1), {}, {}, {}}};
              d.materials = {{product, s.plain, db::Decimal(1), {}, {}, {}, {}}};
              return stock::NonStandardProductionStore(tr).save(d);
@@ -650,19 +651,21 @@ const QList<Posting>& postings()
          },
          [](const Seed&, db::Transaction& tr, int key) {
              auto g = std::make_shared<core::WebGroup>(listed(WebShopStore::groups(tr), key));
-             return Window{[&tr, g](int mark) {
-                               g->NETSIRANO = mark;
-                               g->loaded = WebShopStore::saveGroup(tr, *g);
-                           },
-                           [&tr, key] {
-                               stock::ReferenceStore(tr, stock::ReferenceTable::groups())
-                                   .remove(key);
-                           }};
+             return Window{
+                 [&tr, g](int mark) {
+                     g->NETSIRANO = mark;
+                     g->loaded = WebShopStore::saveGroup(tr, *g);
+                 },
+                 [&tr, key] {
+                     stock::ReferenceStore(tr, stock::ReferenceTable::groups()).remove(key);
+                 }};
          },
          QStringLiteral("SELECT NETSIRANO FROM STKGRP WHERE REFNO = :R"), QString(),
          QStringLiteral("WEB GRUP STOK GRUBU"), false},
         {"web shop stock switches",
-         [](const Seed&, db::Transaction& tr) { return storedStock(tr, QStringLiteral("WEB MAL")); },
+         [](const Seed&, db::Transaction& tr) {
+             return storedStock(tr, QStringLiteral("WEB MAL"));
+         },
          [](const Seed&, db::Transaction& tr, int key) {
              auto w = std::make_shared<core::WebStock>(listed(WebShopStore::stocks(tr), key));
              const core::StoredState card = stock::StockCardStore(tr).load(key)->loaded;

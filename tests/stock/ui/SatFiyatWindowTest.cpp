@@ -47,8 +47,8 @@ protected:
         group = build::group(tr, QStringLiteral("KIRTASİYE"));
         pen = build::stock(tr, QStringLiteral("KALEM"), {{QStringLiteral("GRUPREFNO"), group}});
         paper = build::stock(tr, QStringLiteral("KAĞIT"));
-        stock::SalePriceListRow r{pen,          QStringLiteral("KALEM"), {}, group, 0, 0, usd,
-                                  {32, 0, 0, 0}, {}};
+        stock::SalePriceListRow r{pen, QStringLiteral("KALEM"), {}, group, 0, 0,
+                                  usd, {32, 0, 0, 0},           {}};
         SalePrices::post(tr, r);
         tr.commit();
     }
@@ -392,8 +392,8 @@ TEST_F(SatFiyatWindowTest, APriceRowAnotherClerkChangedMeanwhileIsNotWrittenOver
             // Each case starts from KALEM at 32 and KAĞIT without a price row.
             db::Transaction reset(db.db());
             db::Query::run(reset, QStringLiteral("DELETE FROM SFIYAT"));
-            stock::SalePriceListRow r{pen,          QStringLiteral("KALEM"), {}, group, 0, 0, usd,
-                                      {32, 0, 0, 0}, {}};
+            stock::SalePriceListRow r{pen, QStringLiteral("KALEM"), {}, group, 0, 0,
+                                      usd, {32, 0, 0, 0},           {}};
             SalePrices::post(reset, r);
             reset.commit();
         }
