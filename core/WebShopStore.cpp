@@ -23,7 +23,7 @@ const core::StoredShape& groupShape()
 
 QString groupName(const QString& name)
 {
-    return name.trimmed() + QStringLiteral(" STOK GRUBU");
+    return (name.trimmed() + QStringLiteral(" STOK GRUBU")).trimmed();
 }
 
 // The web columns of a stock card, as the stock list reads them.
@@ -52,12 +52,12 @@ const core::StoredShape& accountShape()
 
 QString stockName(const QString& name)
 {
-    return name.trimmed() + QStringLiteral(" STOK KARTI");
+    return (name.trimmed() + QStringLiteral(" STOK KARTI")).trimmed();
 }
 
 QString accountName(const QString& title)
 {
-    return title.trimmed() + QStringLiteral(" CARİ KARTI");
+    return (title.trimmed() + QStringLiteral(" CARİ KARTI")).trimmed();
 }
 
 QString storedText(db::Transaction& tr, const QString& sql, int refNo)

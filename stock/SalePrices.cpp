@@ -42,7 +42,7 @@ const core::StoredShape& priceShape()
 
 QString priceName(const QString& stockName)
 {
-    return stockName.trimmed() + QStringLiteral(" SATIŞ FİYATI");
+    return (stockName.trimmed() + QStringLiteral(" SATIŞ FİYATI")).trimmed();
 }
 
 core::StoredState priceState(const QVariantMap& listed)
