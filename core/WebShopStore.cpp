@@ -26,6 +26,23 @@ QString groupName(const QString& name)
     return (name.trimmed() + QStringLiteral(" STOK GRUBU")).trimmed();
 }
 
+// A web customer with the order lines of a new member: what deleting the order deletes.
+const core::StoredShape& customerShape()
+{
+    static const core::StoredShape shape{
+        QStringLiteral("NETCARI"),
+        QStringLiteral("REFNO"),
+        {{QStringLiteral("select * from NETCARI where REFNO = :R"), {}},
+         {QStringLiteral("select * from SEPET where CARIREFNO = :R and YENIMUS = 1 order by REFNO"),
+          {}}}};
+    return shape;
+}
+
+QString customerName(const QString& name)
+{
+    return (name.trimmed() + QStringLiteral(" WEB SİPARİŞİ")).trimmed();
+}
+
 // The web columns of a stock card, as the stock list reads them.
 const core::StoredShape& stockShape()
 {
@@ -211,9 +228,18 @@ QList<core::WebCustomer> customers(db::Transaction& tr)
 {
     QList<core::WebCustomer> list;
     for (const QVariantMap& row :
-         db::Query::rows(tr, QStringLiteral("select * from NETCARI order by UNVAN")))
-        list << core::WebCustomer{row.value(QStringLiteral("REFNO")).toInt(), text(row, "UNVAN"),
-                                  text(row, "TEL"), text(row, "FAX"), text(row, "ADRES")};
+         db::Query::rows(tr, QStringLiteral("select * from NETCARI order by UNVAN"))) {
+        const int key = row.value(QStringLiteral("REFNO")).toInt();
+        const QList<QVariantMap> lines =
+            db::Query::rows(tr, customerShape().readings[1].sql, {{QStringLiteral("R"), key}});
+        list << core::WebCustomer{
+            key,
+            text(row, "UNVAN"),
+            text(row, "TEL"),
+            text(row, "FAX"),
+            text(row, "ADRES"),
+            core::StoredState::ofRows({{row}, lines}, customerName(text(row, "UNVAN")))};
+    }
     return list;
 }
 
@@ -244,11 +270,15 @@ QList<core::BasketLine> basket(db::Transaction& tr, int customerRefNo)
     return list;
 }
 
-void removeCustomer(db::Transaction& tr, int customerRefNo)
+void removeCustomer(db::Transaction& tr, int customerRefNo, const core::StoredState& loaded)
 {
     core::requireRight(QStringLiteral("NetFrm"));
     const QVariantMap key{{QStringLiteral("REFNO"), customerRefNo}};
     db::TransactionScope scope(tr);
+    core::requireUnchanged(
+        tr, customerShape(), customerRefNo, loaded,
+        customerName(storedText(tr, QStringLiteral("select UNVAN from NETCARI where REFNO = :R"),
+                                customerRefNo)));
     // Only the lines of new members name a NETCARI key; a dealer's lines name an account.
     db::Query::run(tr, QStringLiteral("delete from SEPET where CARIREFNO = :REFNO and YENIMUS = 1"),
                    key);

@@ -63,6 +63,9 @@ struct WebCustomer
     QString TEL;
     QString FAX;
     QString ADRES;
+    // The customer's row with its order lines as listed, named "<UNVAN> WEB SİPARİŞİ": a line
+    // the shop wrote since is no line the clerk saw deleted.
+    core::StoredState loaded;
 };
 
 struct BasketLine
@@ -108,7 +111,9 @@ core::StoredState setAccountPassword(db::Transaction& tr, int cariRefNo, const Q
 QList<core::WebCustomer> customers(db::Transaction& tr);
 // The order lines of a web customer (the lines of new members, YENIMUS = 1).
 QList<core::BasketLine> basket(db::Transaction& tr, int customerRefNo);
-// Deletes the customer with its order lines in one unit of work.
-void removeCustomer(db::Transaction& tr, int customerRefNo);
+// Deletes the customer with its order lines in one unit of work, only as `loaded` read them
+// (refused, nothing deleted, when the shop or another clerk changed them since; an empty state
+// only requires the customer).
+void removeCustomer(db::Transaction& tr, int customerRefNo, const core::StoredState& loaded = {});
 
 } // namespace WebShopStore

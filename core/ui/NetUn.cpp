@@ -444,7 +444,9 @@ void TNetFrm::SilClick()
                          QStringLiteral("Dikkat"), 0, 0, core::MsgDlgType::Confirmation,
                          core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
         return;
-    if (!core::runDelete([&] { WebShopStore::removeCustomer(tr_, customers_[row].REFNO); }))
+    if (!core::runDelete([&] {
+            WebShopStore::removeCustomer(tr_, customers_[row].REFNO, customers_[row].loaded);
+        }))
         return;
     loadCustomers();
 }
