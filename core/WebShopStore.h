@@ -4,6 +4,11 @@
 // customers' web sign-in (CARI.NETKULADI, NETPAROLA) and the open web orders (NETCARI with
 // their SEPET lines). Each change is one unit of work committed retaining on the company
 // transaction. The web password is write-only: no read here returns it.
+//
+// A group's, a stock's or an account's web columns are written only over what the grid listed
+// (core::requireUnchanged): a change another clerk saved to them since, or the card deleted
+// meanwhile, refuses the write, and the write hands back the state it left.
+#include "core/StoredState.h"
 #include "db/Decimal.h"
 
 #include <QList>
@@ -21,7 +26,8 @@ struct WebGroup
 {
     int REFNO = 0;
     QString GRUPADI;
-    QVariant NETSIRANO; // null while no order is set
+    QVariant NETSIRANO;       // null while no order is set
+    core::StoredState loaded; // GRUPADI and NETSIRANO as listed, named "<GRUPADI> STOK GRUBU"
 };
 
 struct WebStock
@@ -31,6 +37,7 @@ struct WebStock
     QString GRUPADI; // of the stock's group; empty without one
     qint16 NETKONTROL = 0;
     qint16 ONERI = 0;
+    core::StoredState loaded; // NETKONTROL and ONERI as listed, named "<STOKADI> STOK KARTI"
 };
 
 struct WebAccount
@@ -44,6 +51,9 @@ struct WebAccount
     QString IL;
     QString TEL1;
     QString EMAIL;
+    // NETKULADI and the stored password (only a fingerprint of it, taken in the database) as
+    // listed, named "<UNVANI> CARİ KARTI".
+    core::StoredState loaded;
 };
 
 struct WebCustomer
@@ -53,6 +63,9 @@ struct WebCustomer
     QString TEL;
     QString FAX;
     QString ADRES;
+    // The customer's row with its order lines as listed, named "<UNVAN> WEB SİPARİŞİ": a line
+    // the shop wrote since is no line the clerk saw deleted.
+    core::StoredState loaded;
 };
 
 struct BasketLine
@@ -74,24 +87,33 @@ namespace WebShopStore {
 enum class GroupOrder { ByName, BySequence };
 
 QList<core::WebGroup> groups(db::Transaction& tr, GroupOrder order = GroupOrder::ByName);
-// Writes the group's name and shop order; its other columns stay.
-void saveGroup(db::Transaction& tr, const core::WebGroup& group);
+// Writes the group's name and shop order over what group.loaded read (as setStockFlags); its
+// other columns stay. Returns the state written.
+core::StoredState saveGroup(db::Transaction& tr, const core::WebGroup& group);
 
 // Stocks ordered by name.
 QList<core::WebStock> stocks(db::Transaction& tr);
-void setStockFlags(db::Transaction& tr, int stockRefNo, qint16 netKontrol, qint16 oneri);
+// Writes the two switches over what `loaded` read (an empty state only requires the card) and
+// returns the state written; refused (core::RefusalError, nothing written) otherwise.
+core::StoredState setStockFlags(db::Transaction& tr, int stockRefNo, qint16 netKontrol,
+                                qint16 oneri, const core::StoredState& loaded = {});
 
 // Accounts ordered by title.
 QList<core::WebAccount> accounts(db::Transaction& tr);
-void setAccountUserName(db::Transaction& tr, int cariRefNo, const QString& userName);
+// Both write over what `loaded` read as setStockFlags does, and return the state written.
+core::StoredState setAccountUserName(db::Transaction& tr, int cariRefNo, const QString& userName,
+                                     const core::StoredState& loaded = {});
 // Stores the password as the web shop reads it; an empty one removes it.
-void setAccountPassword(db::Transaction& tr, int cariRefNo, const QString& password);
+core::StoredState setAccountPassword(db::Transaction& tr, int cariRefNo, const QString& password,
+                                     const core::StoredState& loaded = {});
 
 // Web customers ordered by name.
 QList<core::WebCustomer> customers(db::Transaction& tr);
 // The order lines of a web customer (the lines of new members, YENIMUS = 1).
 QList<core::BasketLine> basket(db::Transaction& tr, int customerRefNo);
-// Deletes the customer with its order lines in one unit of work.
-void removeCustomer(db::Transaction& tr, int customerRefNo);
+// Deletes the customer with its order lines in one unit of work, only as `loaded` read them
+// (refused, nothing deleted, when the shop or another clerk changed them since; an empty state
+// only requires the customer).
+void removeCustomer(db::Transaction& tr, int customerRefNo, const core::StoredState& loaded = {});
 
 } // namespace WebShopStore

@@ -258,23 +258,24 @@ PortfolioOperations::PortfolioOperations(db::Transaction& tr, Family family)
 
 namespace {
 
-// The columns an operation writes on its instrument: what an undo compares.
-const QStringList& operationColumns()
+// The columns the operations list reads beside the instrument's own: left out of its state.
+const QStringList& listedExtras()
 {
-    static const QStringList columns{QStringLiteral("POZISYON"), QStringLiteral("CARIREFNO"),
-                                     QStringLiteral("TAHTARIHI"), QStringLiteral("TAHTUTARI"),
-                                     QStringLiteral("TAHBANKA")};
+    static const QStringList columns{QStringLiteral("GIRISUNVANI"), QStringLiteral("CARIUNVANI"),
+                                     QStringLiteral("MOVEMENTS")};
     return columns;
 }
 
+// What an operation, a cancel or an undo compares: the instrument's row as the list showed it
+// (its position, holder, amount, due date and the operation's figures), so another clerk's
+// work on it since (an operation undone and made again, the instrument moved to another bank
+// and back to the same position, its bordereau changed) is never written over.
 core::StoredShape operationShape(Family family)
 {
     const Tables& t = tables(family);
     return {t.instrument,
             QStringLiteral("REFNO"),
-            {{QStringLiteral("select %1 from %2 where REFNO = :R")
-                  .arg(operationColumns().join(QStringLiteral(", ")), t.instrument),
-              {}}}};
+            {{QStringLiteral("select * from %1 where REFNO = :R").arg(t.instrument), {}}}};
 }
 
 // "<number> NOLU ÇEK" / "<number> NOLU SENET".
@@ -321,12 +322,12 @@ QList<OperationListRow> PortfolioOperations::list(const QDate& from, const QDate
         row.lastTitle = r.value(QStringLiteral("CARIUNVANI")).toString();
         row.GUN = static_cast<int>(workDate.daysTo(row.data.VADTARIHI));
         row.CARPIM = row.data.TUTAR * db::Decimal(row.GUN);
-        // The same columns of the same row as the undo's reading: its state as listed.
-        QVariantMap operation;
-        for (const QString& column : operationColumns())
-            operation.insert(column, r.value(column));
+        // The instrument's own columns, as operationShape reads them: its state as listed.
+        QVariantMap instrument = r;
+        for (const QString& column : listedExtras())
+            instrument.remove(column);
         row.loaded =
-            core::StoredState::ofRows({{operation}}, instrumentName(family_, row.data.NUMBER));
+            core::StoredState::ofRows({{instrument}}, instrumentName(family_, row.data.NUMBER));
         list.append(row);
     }
     if (!orphans.isEmpty()) {
@@ -362,7 +363,8 @@ Instrument PortfolioOperations::loadOrRefuse(int refNo)
 }
 
 void PortfolioOperations::collect(int refNo, Operation op, const QDate& date,
-                                  const db::Decimal& amount, int bank)
+                                  const db::Decimal& amount, int bank,
+                                  const core::StoredState& loaded)
 {
     core::requireRight(operationsCommand(family_));
     if (amount.sign() <= 0)
@@ -412,6 +414,11 @@ void PortfolioOperations::collect(int refNo, Operation op, const QDate& date,
         break;
     }
     params.insert(QStringLiteral("FROM"), from);
+    if (i.POZISYON != from)
+        refuseMoved(i);
+    // In the starting position, yet no longer the instrument the clerk chose from the list.
+    core::requireUnchanged(tr_, operationShape(family_), refNo, loaded,
+                           instrumentName(family_, i.NUMBER));
     QString set = QStringLiteral("TAHTARIHI = :D, TAHTUTARI = :A, POZISYON = :TO");
     if (op == Operation::BankPayment) {
         set += QStringLiteral(", TAHBANKA = :BANK");
@@ -449,12 +456,16 @@ void PortfolioOperations::collect(int refNo, Operation op, const QDate& date,
     scope.commit();
 }
 
-void PortfolioOperations::cancel(int refNo)
+void PortfolioOperations::cancel(int refNo, const core::StoredState& loaded)
 {
     core::requireRight(operationsCommand(family_));
     const Tables& t = tables(family_);
     db::TransactionScope scope(tr_);
     const Instrument i = loadOrRefuse(refNo);
+    if (i.POZISYON != Position::Portfoyde)
+        refuseMoved(i);
+    core::requireUnchanged(tr_, operationShape(family_), refNo, loaded,
+                           instrumentName(family_, i.NUMBER));
     db::Query update(tr_, QStringLiteral("update ") + t.instrument +
                               QStringLiteral(" set POZISYON = :TO where REFNO = :R and POZISYON = "
                                              ":FROM and GIRISCARI is null"));

@@ -83,8 +83,8 @@ struct OperationListRow
     QString lastTitle;    // UNVANI of CARIREFNO
     int GUN = 0;
     db::Decimal CARPIM;
-    // The instrument's position and its operation's figures as the list read them: an undo is
-    // refused when another clerk undid the operation and made another since.
+    // The instrument's row as the list read it: an operation, cancel or undo is refused when
+    // another clerk changed it since (undid the operation and made another, for one).
     core::StoredState loaded;
 };
 
@@ -112,12 +112,13 @@ public:
                                  const QDate& workDate);
 
     // Collects or pays the instrument (bank: the paying bank of a bank payment). Refused when
-    // the amount is not above 0, a bank payment has no bank, or the instrument is no longer in
-    // the position the operation starts from.
+    // the amount is not above 0, a bank payment has no bank, the instrument is no longer in
+    // the position the operation starts from, or (core::requireUnchanged) it no longer reads as
+    // `loaded` (the list's row) did.
     void collect(int refNo, portfolio::Operation op, const QDate& date, const db::Decimal& amount,
-                 int bank = 0);
-    // Cancels an instrument of the portfolio that came from no account.
-    void cancel(int refNo);
+                 int bank = 0, const core::StoredState& loaded = {});
+    // Cancels an instrument of the portfolio that came from no account; refused as collect.
+    void cancel(int refNo, const core::StoredState& loaded = {});
     // Undoes the operation that gave the instrument the position the caller saw: its ledger
     // rows are deleted, the amounts cleared and the position set back. Refused when the
     // instrument is no longer in that position, and (core::requireUnchanged) when its operation is

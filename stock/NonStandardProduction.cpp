@@ -28,6 +28,39 @@ QVector<stock::DocKind> documentKinds()
     return {stock::DocKind::StandartDisiUretim, stock::DocKind::StandartDisiUretimHm};
 }
 
+// What a save or delete of a document compares: its header and its stock rows of both
+// kinds, keys included.
+const core::StoredShape& documentShape()
+{
+    static const core::StoredShape shape{
+        QStringLiteral("DURETIM"),
+        QStringLiteral("REFNO"),
+        {{QStringLiteral("SELECT TARIH, EVRSERI, EVRNO, ACK, KAYNAKDEPO, HEDEFDEPO FROM DURETIM "
+                         "WHERE REFNO = :R"),
+          {}},
+         {QStringLiteral("SELECT REFNO, EVRAKTIPI, TIPI, STOKREFNO, MIKTAR, BFIYAT, EN, BOY, "
+                         "ADET, MIKTARHESAP, KABULDEPO, VERENDEPO FROM STKHAREKET WHERE "
+                         "EVRAKREFNO = :R AND EVRAKTIPI IN (:P, :M) ORDER BY REFNO"),
+          {{QStringLiteral("P"), stockkind::standartDisiUretim()},
+           {QStringLiteral("M"), stockkind::standartDisiUretimHm()}}}}};
+    return shape;
+}
+
+// "<series> <number> NOLU ÜRETİM": how a refusal names the document.
+QString documentText(db::Transaction& tr, int refNo)
+{
+    const QVariantMap h =
+        db::Query::rows(tr, QStringLiteral("SELECT EVRSERI, EVRNO FROM DURETIM WHERE REFNO = :R"),
+                        {{QStringLiteral("R"), refNo}})
+            .value(0);
+    if (h.isEmpty())
+        return QStringLiteral("ÜRETİM");
+    return (stock::documentName(h.value(QStringLiteral("EVRSERI")).toString(),
+                                h.value(QStringLiteral("EVRNO"))) +
+            QStringLiteral(" NOLU ÜRETİM"))
+        .trimmed();
+}
+
 } // namespace
 
 namespace stock {
@@ -146,8 +179,15 @@ std::optional<int> NonStandardProductionStore::findByNumber(const QString& serie
     return key.toInt();
 }
 
+core::StoredState NonStandardProductionStore::storedState(int refNo)
+{
+    return core::StoredState::read(tr_, documentShape(), refNo, documentText(tr_, refNo));
+}
+
 std::optional<DuretimDoc> NonStandardProductionStore::load(int refNo)
 {
+    // Read first: a change committed while the document is read makes its save refuse.
+    core::StoredState state = storedState(refNo);
     const auto heads =
         db::Query::rows(tr_, QStringLiteral("SELECT * FROM DURETIM WHERE REFNO = :R"),
                         {{QStringLiteral("R"), refNo}});
@@ -163,6 +203,7 @@ std::optional<DuretimDoc> NonStandardProductionStore::load(int refNo)
     hd.ACK = h.value(QStringLiteral("ACK")).toString();
     hd.KAYNAKDEPO = h.value(QStringLiteral("KAYNAKDEPO")).toInt();
     hd.HEDEFDEPO = h.value(QStringLiteral("HEDEFDEPO")).toInt();
+    hd.loaded = std::move(state);
     for (const QVariantMap& r : db::Query::rows(
              tr_,
              QStringLiteral("SELECT TIPI, EVRAKTIPI, STOKREFNO, MIKTAR, EN, BOY, ADET, MIKTARHESAP "
@@ -227,9 +268,11 @@ int NonStandardProductionStore::save(const DuretimDoc& doc)
         throw core::RefusalError(core::totalsOverflowMessage(), QStringLiteral("DİKKAT"));
 
     db::TransactionScope scope(tr_);
-    if (h.REFNO > 0)
+    if (h.REFNO > 0) {
+        core::requireUnchanged(tr_, documentShape(), h.REFNO, h.loaded, documentText(tr_, h.REFNO));
         if (const auto refusal = soldRefusal(h.REFNO, &doc))
             throw core::RefusalError(*refusal);
+    }
     const int refNo =
         h.REFNO > 0 ? h.REFNO : static_cast<int>(db::nextKey(tr_, QStringLiteral("DURETIM")));
     const QVariantMap values{{QStringLiteral("REFNO"), refNo},
@@ -296,14 +339,17 @@ int NonStandardProductionStore::save(const DuretimDoc& doc)
     }
     sd.EVRAKTIPI = stockkind::standartDisiUretimHm();
     writer.insertLines(sd, materials, options);
+    core::StoredState written = storedState(refNo);
     scope.commit();
+    saved_ = std::move(written);
     return refNo;
 }
 
-void NonStandardProductionStore::remove(int refNo)
+void NonStandardProductionStore::remove(int refNo, const core::StoredState& loaded)
 {
     core::requireRight(QStringLiteral("StdDisUrFrm"));
     db::TransactionScope scope(tr_);
+    core::requireUnchanged(tr_, documentShape(), refNo, loaded, documentText(tr_, refNo));
     // The invoices would name a source that is gone and sell what was never made.
     if (const auto refusal = soldRefusal(refNo, nullptr))
         throw core::RefusalError(*refusal);

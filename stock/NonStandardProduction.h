@@ -8,6 +8,7 @@
 // document holds at most one product line per stock.
 #include "core/DocumentNumberClaims.h"
 #include "core/Refusal.h"
+#include "core/StoredState.h"
 #include "db/Decimal.h"
 
 #include <QDate>
@@ -32,6 +33,9 @@ struct DuretimHeader
     QString ACK;
     int KAYNAKDEPO = 0; // materials leave it
     int HEDEFDEPO = 0;  // products enter it
+    // What was read of the stored document (header and stock rows) when it was loaded or last
+    // saved: its save and delete write only over that (empty for a new document).
+    core::StoredState loaded;
 };
 
 struct DuretimProduct
@@ -111,18 +115,25 @@ public:
     // core::RefusalError (nothing written) or DbError (rolled back). Returns the key. What
     // sales invoices sold from a stored document (soldRefusal) stays made: a save that makes
     // less of a sold product, or moves the products to another warehouse, is refused; so is a
-    // product or material line without its stock, named by its row (core/UnfinishedLine).
+    // product or material line without its stock, named by its row (core/UnfinishedLine). A
+    // stored document is saved only over what header.loaded read (core::requireUnchanged:
+    // another clerk's change or delete since refuses it); savedState() then holds what the
+    // save wrote.
     int save(const DuretimDoc& doc);
+    const core::StoredState& savedState() const { return saved_; }
     // Deletes the document with its stock rows; refused (core::RefusalError, nothing deleted)
-    // while a sales invoice sold from it.
-    void remove(int refNo);
+    // while a sales invoice sold from it, or when it no longer reads as `loaded` did.
+    void remove(int refNo, const core::StoredState& loaded = {});
     // Why the stored document may not become `doc` (nullptr: may not be deleted) now that
     // sales invoices sold from it; nullopt when it may.
     std::optional<core::Refusal> soldRefusal(int refNo, const DuretimDoc* doc);
 
 private:
+    core::StoredState storedState(int refNo);
+
     db::Transaction& tr_;
     core::DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
+    core::StoredState saved_;
 };
 
 // "Üretim Satış Listesi": the products of a document and what was invoiced of them.

@@ -2,6 +2,7 @@
 
 #include "core/CurrencyRates.h"
 #include "core/PostingRights.h"
+#include "core/Refusal.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 
@@ -16,6 +17,41 @@ std::array<db::Decimal, 4> prices(const QVariantMap& r, const QString& prefix)
         p[i] =
             db::Decimal::fromVariant(r.value(prefix + QString::number(i + 1))); // null reads as 0
     return p;
+}
+
+// What a save writes over: the stock's price row as SFLIST shows it (its first one), read by
+// the stock's key so a row another clerk added, changed or deleted reads otherwise. The list
+// keeps the same columns of the same view, so its rows are their own states.
+const QStringList& priceColumns()
+{
+    static const QStringList columns{QStringLiteral("FREFNO"), QStringLiteral("DVZREFNO"),
+                                     QStringLiteral("SF1"),    QStringLiteral("SF2"),
+                                     QStringLiteral("SF3"),    QStringLiteral("SF4")};
+    return columns;
+}
+
+const core::StoredShape& priceShape()
+{
+    static const core::StoredShape shape{QStringLiteral("STOK"),
+                                         QStringLiteral("REFNO"),
+                                         {{QStringLiteral("SELECT %1 FROM SFLIST WHERE REFNO = :R")
+                                               .arg(priceColumns().join(QStringLiteral(", "))),
+                                           {}}}};
+    return shape;
+}
+
+QString priceName(const QString& stockName)
+{
+    return (stockName.trimmed() + QStringLiteral(" SATIŞ FİYATI")).trimmed();
+}
+
+core::StoredState priceState(const QVariantMap& listed)
+{
+    QVariantMap row;
+    for (const QString& column : priceColumns())
+        row.insert(column, listed.value(column));
+    return core::StoredState::ofRows({{row}},
+                                     priceName(listed.value(QStringLiteral("STOKADI")).toString()));
 }
 
 } // namespace
@@ -52,6 +88,7 @@ QList<stock::SalePriceListRow> list(db::Transaction& tr)
         row.FREFNO = r.value(QStringLiteral("FREFNO")).toInt();
         row.DVZREFNO = r.value(QStringLiteral("DVZREFNO")).toInt();
         row.FSF = prices(r, QStringLiteral("SF"));
+        row.loaded = priceState(r);
         result.append(row);
     }
     return result;
@@ -60,6 +97,11 @@ QList<stock::SalePriceListRow> list(db::Transaction& tr)
 int post(db::Transaction& tr, stock::SalePriceListRow& row)
 {
     core::requireRight(QStringLiteral("SatFiyatFrm"));
+    const QString name =
+        priceName(db::Query::scalar(tr, QStringLiteral("SELECT STOKADI FROM STOK WHERE REFNO = :R"),
+                                    {{QStringLiteral("R"), row.REFNO}})
+                      .toString());
+    core::requireUnchanged(tr, priceShape(), row.REFNO, row.loaded, name);
     QVariantMap params{
         {QStringLiteral("STOK"), row.REFNO},
         {QStringLiteral("SF1"), row.FSF[0].toVariant()},
@@ -78,13 +120,15 @@ int post(db::Transaction& tr, stock::SalePriceListRow& row)
                            "DVZREFNO) VALUES (:REFNO, :STOK, :SF1, :SF2, :SF3, :SF4, :DVZ)"),
             params);
         row.FREFNO = key;
-        return key;
+    } else {
+        params.insert(QStringLiteral("REFNO"), row.FREFNO);
+        db::Query::run(
+            tr,
+            QStringLiteral("UPDATE SFIYAT SET STOKREFNO = :STOK, SF1 = :SF1, SF2 = :SF2, "
+                           "SF3 = :SF3, SF4 = :SF4, DVZREFNO = :DVZ WHERE REFNO = :REFNO"),
+            params);
     }
-    params.insert(QStringLiteral("REFNO"), row.FREFNO);
-    db::Query::run(tr,
-                   QStringLiteral("UPDATE SFIYAT SET STOKREFNO = :STOK, SF1 = :SF1, SF2 = :SF2, "
-                                  "SF3 = :SF3, SF4 = :SF4, DVZREFNO = :DVZ WHERE REFNO = :REFNO"),
-                   params);
+    row.loaded = core::StoredState::read(tr, priceShape(), row.REFNO, name);
     return row.FREFNO;
 }
 

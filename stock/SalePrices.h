@@ -3,6 +3,7 @@
 // editor shows, converting every price into another currency, the editor's one write of its
 // edits, and the price the viewer hands back in the base currency. Rates come from the core's
 // rate lookup: the base currency is 1, another currency its day's selling rate.
+#include "core/StoredState.h"
 #include "db/Decimal.h"
 
 #include <QDate>
@@ -38,6 +39,9 @@ struct SalePriceListRow
     int FREFNO = 0;
     int DVZREFNO = 0;
     std::array<db::Decimal, 4> FSF{}; // empty prices read as 0
+    // The stock's price row as the list read it (none: a row without a price row): a save is
+    // refused when another clerk changed or deleted it since.
+    core::StoredState loaded;
 
     bool anyPrice() const { return FSF[0] > 0 || FSF[1] > 0 || FSF[2] > 0 || FSF[3] > 0; }
 };
@@ -57,11 +61,15 @@ std::optional<stock::SalePriceRow> forStock(db::Transaction& tr, int stockRefNo)
 // Every stock card by name, with its prices.
 QList<stock::SalePriceListRow> list(db::Transaction& tr);
 // Writes the row of an SFLIST line: a stock without a price row gets one keyed by
-// SFIYAT_REFPRC (the key is returned and set as FREFNO); otherwise FREFNO is updated.
-// Joins the caller's unit of work.
+// SFIYAT_REFPRC (the key is returned and set as FREFNO); otherwise FREFNO is updated. The
+// stock's card is locked first and its price row must read as row.loaded did (refused with
+// core::changedMeanwhileMessage naming "<STOKADI> SATIŞ FİYATI" otherwise, an empty state only
+// requires the card); row.loaded is then the state written. Joins the caller's unit of work.
 int post(db::Transaction& tr, stock::SalePriceListRow& row);
 // The editor's "&Kaydet": the two company switches and every edited row in one unit of work,
-// committed, or rolled back and thrown (DbError). New price rows get their keys in `rows`.
+// committed, or rolled back and thrown (DbError, or core::RefusalError for a row another clerk
+// changed or deleted since it was listed: nothing is written). New price rows get their keys
+// and every row the state it wrote in `rows`.
 void saveEdits(db::Transaction& tr, QList<stock::SalePriceListRow>& rows, bool salesIncludeVat,
                bool purchasesIncludeVat);
 // The rate of a currency on the day: 1 for the base currency (and for none); else the day's

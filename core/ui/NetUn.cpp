@@ -367,7 +367,7 @@ void TNetFrm::groupEdited(QTableWidgetItem* item)
         const QVariant v = item->data(Qt::EditRole);
         g.NETSIRANO = v.toString().isEmpty() ? QVariant() : QVariant(v.toInt());
     }
-    if (store([&] { WebShopStore::saveGroup(tr_, g); }))
+    if (store([&] { g.loaded = WebShopStore::saveGroup(tr_, g); }))
         groups_[item->row()] = g;
 }
 
@@ -387,7 +387,10 @@ void TNetFrm::stockEdited(QTableWidgetItem* item)
     }
     const qint16 value = item->checkState() == Qt::Checked ? 1 : 0;
     (item->column() == StockShown ? s.NETKONTROL : s.ONERI) = value;
-    if (store([&] { WebShopStore::setStockFlags(tr_, s.REFNO, s.NETKONTROL, s.ONERI); }))
+    // Written only over what the list showed: another clerk's change since is refused.
+    if (store([&] {
+            s.loaded = WebShopStore::setStockFlags(tr_, s.REFNO, s.NETKONTROL, s.ONERI, s.loaded);
+        }))
         stocks_[item->row()] = s;
 }
 
@@ -407,14 +410,24 @@ void TNetFrm::accountEdited(QTableWidgetItem* item)
     }
     if (item->column() == AccountUser) {
         const QString name = item->text().trimmed();
-        if (store([&] { WebShopStore::setAccountUserName(tr_, a.REFNO, name); }))
+        core::StoredState written;
+        if (store([&] {
+                written = WebShopStore::setAccountUserName(tr_, a.REFNO, name, a.loaded);
+            })) {
             a.NETKULADI = name;
+            a.loaded = written;
+        }
     } else if (item->column() == AccountPassword) {
         const QString typed = item->text();
         if (typed == kMask && a.hasPassword)
             return; // our own mask put back
-        if (store([&] { WebShopStore::setAccountPassword(tr_, a.REFNO, typed); }))
+        core::StoredState written;
+        if (store([&] {
+                written = WebShopStore::setAccountPassword(tr_, a.REFNO, typed, a.loaded);
+            })) {
             a.hasPassword = !typed.isEmpty();
+            a.loaded = written;
+        }
         // The typed text leaves the grid at once: only the mask is shown.
         filling_ = true;
         item->setText(a.hasPassword ? kMask : QString());
@@ -431,7 +444,9 @@ void TNetFrm::SilClick()
                          QStringLiteral("Dikkat"), 0, 0, core::MsgDlgType::Confirmation,
                          core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
         return;
-    if (!core::runDelete([&] { WebShopStore::removeCustomer(tr_, customers_[row].REFNO); }))
+    if (!core::runDelete([&] {
+            WebShopStore::removeCustomer(tr_, customers_[row].REFNO, customers_[row].loaded);
+        }))
         return;
     loadCustomers();
 }

@@ -378,6 +378,7 @@ void TCekOperasyonFrm::collect(Operation op)
     TCekTahsilatFrm::Options operation;
     operation.cekRefNo = current()->data.REFNO;
     operation.mode = static_cast<int>(op);
+    operation.loaded = current()->loaded;
     std::unique_ptr<TCekTahsilatFrm> dialog;
     if (family_ == Family::Cheque)
         dialog = std::make_unique<TCekTahsilatFrm>(tr_, operation, this);
@@ -406,8 +407,12 @@ void TCekOperasyonFrm::cancelInstrument()
     if (core::ShowMsgBox(question, QStringLiteral("ONAY"), 0, 0, core::MsgDlgType::Confirmation,
                          core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
         return;
-    core::runSave([&] { finance::PortfolioOperations(tr_, family_).cancel(current()->data.REFNO); },
-                  core::DoneMessage::Skip);
+    core::runSave(
+        [&] {
+            finance::PortfolioOperations(tr_, family_)
+                .cancel(current()->data.REFNO, current()->loaded);
+        },
+        core::DoneMessage::Skip);
     relist();
 }
 

@@ -172,7 +172,8 @@ bool TCekTahsilatFrm::save()
     if (!core::runSave(
             [&] {
                 finance::PortfolioOperations(tr_, family_)
-                    .collect(operation_.cekRefNo, op, date_->date(), amount, bank);
+                    .collect(operation_.cekRefNo, op, date_->date(), amount, bank,
+                             operation_.loaded);
             },
             core::DoneMessage::Skip))
         return false;

@@ -27,6 +27,9 @@ public:
     {
         int cekRefNo = 0;
         int mode = 0;
+        // The instrument as the list showed it: the operation is refused when another clerk
+        // changed it since (empty: only its position is checked).
+        core::StoredState loaded;
     };
 
     TCekTahsilatFrm(db::Transaction& tr, const Options& operation, QWidget* parent = nullptr,

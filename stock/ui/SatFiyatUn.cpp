@@ -2,6 +2,7 @@
 
 #include "core/MasterLookups.h"
 #include "core/MsgBox.h"
+#include "core/Refusal.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/ui/ModuleWindow.h"
@@ -159,11 +160,14 @@ void TSatFiyatFrm::loadList()
 {
     loading_ = true;
     table_.emptyTable();
+    loaded_.clear();
     QVector<QVariantList> rows;
-    for (const stock::SalePriceListRow& r : SalePrices::list(tr_))
+    for (const stock::SalePriceListRow& r : SalePrices::list(tr_)) {
+        loaded_.insert(r.REFNO, r.loaded);
         rows.append({r.REFNO, r.BARKOD, r.STOKADI, r.FSF[0].toVariant(), r.FSF[1].toVariant(),
                      r.FSF[2].toVariant(), r.FSF[3].toVariant(), r.GRUPREFNO, r.MARKAREFNO,
                      r.FREFNO, r.DVZREFNO});
+    }
     table_.appendRows(rows);
     loading_ = false;
 }
@@ -209,6 +213,7 @@ stock::SalePriceListRow TSatFiyatFrm::rowAt(int row) const
     r.DVZREFNO = value(QStringLiteral("DVZREFNO")).toInt();
     for (int i = 0; i < 4; ++i)
         r.FSF[i] = db::Decimal::fromVariant(value(QString::fromLatin1(kPriceFields[i])));
+    r.loaded = loaded_.value(r.REFNO);
     return r;
 }
 
@@ -344,6 +349,11 @@ void TSatFiyatFrm::save()
         return;
     try {
         SalePrices::saveEdits(tr_, rows, salesVat_->isChecked(), purchaseVat_->isChecked());
+    } catch (const core::RefusalError& refused) {
+        // Another clerk changed or deleted a price row since it was listed: nothing was
+        // written, and the edits stay in the list, told which row to open again.
+        core::showRefusal(refused.refusal());
+        return;
     } catch (const std::exception&) {
         // Rolled back: the edits stay in the list for another try.
         core::ShowMsgBox(QStringLiteral("FİYAT DEĞİŞİMİNDE HATA OLUŞTU.. İŞLEMLER GERİ ALINDI"),

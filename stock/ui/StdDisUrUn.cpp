@@ -545,7 +545,11 @@ void TStdDisUrFrm::save()
         return;
     readHeader();
     if (!core::runSave(
-            [&] { doc_.header.REFNO = stock::NonStandardProductionStore(tr_).save(doc_); },
+            [&] {
+                stock::NonStandardProductionStore store(tr_);
+                doc_.header.REFNO = store.save(doc_);
+                doc_.header.loaded = store.savedState();
+            },
             core::DoneMessage::Skip))
         return;
     modified_ = false;
@@ -560,8 +564,11 @@ void TStdDisUrFrm::remove()
         return;
     if (!production::confirmDelete(QStringLiteral("BU ÜRETİM SİLİNECEK EMİN MİSİNİZ ?")))
         return;
-    core::runDelete([&] { stock::NonStandardProductionStore(tr_).remove(doc_.header.REFNO); });
-    newDocument();
+    // A refused delete leaves the document on the screen as it was.
+    if (core::runDelete([&] {
+            stock::NonStandardProductionStore(tr_).remove(doc_.header.REFNO, doc_.header.loaded);
+        }))
+        newDocument();
 }
 
 void TStdDisUrFrm::documentList()

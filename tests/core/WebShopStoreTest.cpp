@@ -1,9 +1,12 @@
 #include "core/WebShopStore.h"
+#include "core/Refusal.h"
+#include "core/StoredState.h"
 #include "db/Query.h"
 #include "support/TempDatabase.h"
 
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,7 +70,7 @@ TEST_F(WebShopStoreTest, GroupsByNameOrByShopOrder)
 
 TEST_F(WebShopStoreTest, GridEditsPersistAndLeaveTheOtherColumns)
 {
-    WebShopStore::saveGroup(t.tr(), core::WebGroup{3, QStringLiteral("KAHVELER"), 7});
+    WebShopStore::saveGroup(t.tr(), core::WebGroup{3, QStringLiteral("KAHVELER"), 7, {}});
     WebShopStore::setStockFlags(t.tr(), 10, 0, 1);
     WebShopStore::setAccountUserName(t.tr(), 6, QStringLiteral("alici"));
     t.tr().rollback(); // each change was committed on its own
@@ -129,6 +132,40 @@ TEST_F(WebShopStoreTest, DeletingACustomerTakesItsLines)
     EXPECT_EQ(value("select count(*) from SEPET where CARIREFNO = 1 and YENIMUS = 1").toInt(), 0);
     EXPECT_EQ(value("select count(*) from SEPET where REFNO = 3").toInt(), 1);
     EXPECT_EQ(value("select count(*) from SEPET where CARIREFNO = 2").toInt(), 1);
+}
+
+// An order is deleted only as the list showed it: a line the shop wrote since, or the order
+// deleted by another clerk, refuses the delete and nothing goes; listed again, it goes.
+TEST_F(WebShopStoreTest, AnOrderIsDeletedOnlyAsListed)
+{
+    const auto listed = [&](int key) {
+        for (const core::WebCustomer& c : WebShopStore::customers(t.tr()))
+            if (c.REFNO == key)
+                return c;
+        return core::WebCustomer{};
+    };
+    const auto refusal = [&](const std::function<void()>& work) {
+        try {
+            work();
+        } catch (const core::RefusalError& r) {
+            return r.message();
+        }
+        return QString();
+    };
+    const core::WebCustomer zeki = listed(1);
+    run("insert into SEPET (REFNO, CARIREFNO, STOKREFNO, MIKTAR, FIYAT, DVZREFNO, YENIMUS) "
+        "values (5, 1, 11, 4, 3, 1, 1)");
+    EXPECT_EQ(refusal([&] { WebShopStore::removeCustomer(t.tr(), 1, zeki.loaded); }),
+              core::changedMeanwhileMessage(QStringLiteral("ZEKİ DEMİR WEB SİPARİŞİ")));
+    EXPECT_EQ(value("select count(*) from SEPET where CARIREFNO = 1 and YENIMUS = 1").toInt(), 3);
+    EXPECT_EQ(refusal([&] { WebShopStore::removeCustomer(t.tr(), 1, listed(1).loaded); }),
+              QString());
+    EXPECT_EQ(value("select count(*) from SEPET where CARIREFNO = 1 and YENIMUS = 1").toInt(), 0);
+
+    const core::WebCustomer ayla = listed(2);
+    WebShopStore::removeCustomer(t.tr(), 2, listed(2).loaded);
+    EXPECT_EQ(refusal([&] { WebShopStore::removeCustomer(t.tr(), 2, ayla.loaded); }),
+              core::changedMeanwhileMessage(QStringLiteral("AYLA SU WEB SİPARİŞİ")));
 }
 
 // The web shop writes its order lines from outside; the database announces each.

@@ -419,6 +419,73 @@ TEST_P(OperationRefusalTest, AFailureHalfwayLeavesNothingWritten)
     EXPECT_EQ(operationRows(t.tr(), family(), c).size(), 2);
 }
 
+// An operation or a cancel writes over the instrument as the list showed it: another clerk's
+// work on it since that left it in the same position (its entry bordereau changed; its return
+// taken back, its amount corrected and returned again) refuses the operation, nothing written;
+// listed again, it goes on. Work that left it exactly as listed (a cancel and its undo) is no
+// reason to refuse.
+TEST_P(OperationRefusalTest, ACollectOrCancelRefusesAnInstrumentChangedSinceItWasListed)
+{
+    const auto listed = [&](int instrument) {
+        for (const finance::OperationListRow& r :
+             ops.list(Day, Due.addDays(30), ListFilter::All, OpDay))
+            if (r.data.REFNO == instrument)
+                return r;
+        ADD_FAILURE() << "not listed";
+        return finance::OperationListRow{};
+    };
+    const auto changed = [&](const QString& number) {
+        return core::changedMeanwhileMessage(number + (family() == Family::Cheque
+                                                           ? QStringLiteral(" NOLU ÇEK")
+                                                           : QStringLiteral(" NOLU SENET")));
+    };
+    const auto bordereaux = [&](int instrument) {
+        return finance::PortfolioStore(t.tr(), family()).history(instrument);
+    };
+    finance::BordereauPosting posting(t.tr(), family());
+
+    // A customer's instrument in the portfolio; B raises its amount on the entry bordereau.
+    const int collected = placeInstrument(t.tr(), family(), acc, {{1, Role::Customer}});
+    finance::OperationListRow seen = listed(collected);
+    finance::Bordereau entry = *posting.load(bordereaux(collected).value(0).BORDROREFNO);
+    entry.lines[0].data.TUTAR = db::Decimal(3000);
+    posting.save(entry);
+    expectRefused(collected, changed(QStringLiteral("1001")), [&] {
+        ops.collect(collected, Operation::CashCollection, OpDay, db::Decimal(2500), 0, seen.loaded);
+    });
+    EXPECT_EQ(load(collected).TUTAR, db::Decimal(3000));
+    ops.collect(collected, Operation::CashCollection, OpDay, db::Decimal(3000), 0,
+                listed(collected).loaded);
+    EXPECT_EQ(load(collected).POZISYON, Position::TahsilEdildi);
+
+    // The firm's own instrument back in the portfolio; B takes back its return, corrects the
+    // amount on the bordereau that gave it and has it returned again.
+    const int returned =
+        placeInstrument(t.tr(), family(), acc, {{5, Role::Party}, {2, Role::Party}}, "2002");
+    seen = listed(returned);
+    posting.remove(bordereaux(returned).last().BORDROREFNO);
+    finance::Bordereau given = *posting.load(bordereaux(returned).value(0).BORDROREFNO);
+    given.lines[0].data.TUTAR = db::Decimal(3000);
+    posting.save(given);
+    finance::Bordereau back = pf::bordereau(family(), 2, acc.party, Day.addDays(5), "B", 77);
+    pf::picked(t.tr(), back, returned);
+    posting.save(back);
+    ASSERT_EQ(load(returned).POZISYON, Position::Portfoyde);
+    expectRefused(returned, changed(QStringLiteral("2002")),
+                  [&] { ops.cancel(returned, seen.loaded); });
+    ops.cancel(returned, listed(returned).loaded);
+    EXPECT_EQ(load(returned).POZISYON, Position::Iptal);
+
+    // Cancelled by B and the cancel undone: the instrument reads as listed.
+    const int again =
+        placeInstrument(t.tr(), family(), acc, {{5, Role::Party}, {2, Role::Party}}, "3003");
+    seen = listed(again);
+    ops.cancel(again);
+    ops.undo(again, Position::Iptal);
+    EXPECT_NO_THROW(ops.cancel(again, seen.loaded));
+    EXPECT_EQ(load(again).POZISYON, Position::Iptal);
+}
+
 INSTANTIATE_TEST_SUITE_P(Families, OperationRefusalTest,
                          ::testing::Values(Family::Cheque, Family::Note),
                          [](const ::testing::TestParamInfo<Family>& info) {

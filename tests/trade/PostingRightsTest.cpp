@@ -1357,7 +1357,7 @@ QList<Case> cases()
              const int group = stock::ReferenceStore(w.tr, stock::ReferenceTable::groups())
                                    .save({{QStringLiteral("GRUPADI"), name}});
              return [&w, group, name] {
-                 WebShopStore::saveGroup(w.tr, core::WebGroup{group, name, 5});
+                 WebShopStore::saveGroup(w.tr, core::WebGroup{group, name, 5, {}});
              };
          }},
         {"core/WebShopStore.cpp setStockFlags",

@@ -5,6 +5,7 @@
 // storm of two clerks saving one slip ends with nothing lost.
 #include "PostingFixture.h"
 #include "core/StoredState.h"
+#include "core/WebShopStore.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
 #include "expense/ExpenseDefinitions.h"
@@ -20,12 +21,15 @@
 #include "finance/Receipts.h"
 #include "finance/VoucherPosting.h"
 #include "stock/DepoHrkPosting.h"
+#include "stock/NonStandardProduction.h"
 #include "stock/ProductionOrder.h"
 #include "stock/ProductionRecipe.h"
 #include "stock/ProductionResult.h"
 #include "stock/QuickStock.h"
+#include "stock/SalePrices.h"
 #include "stock/StockCard.h"
 #include "stock/StockKinds.h"
+#include "stock/StockParameters.h"
 #include "support/RefusalText.h"
 #include "support/TempDatabase.h"
 #include "trade/Consignment.h"
@@ -36,6 +40,7 @@
 #include <memory>
 #include <thread>
 #include <tuple>
+#include <type_traits>
 
 using namespace posting_test;
 
@@ -61,15 +66,37 @@ struct Posting
     QString stored;
     QString kind;
     QString named;
+    // False for columns of a card written by a grid that deletes nothing: the delete of the
+    // window is the card's own (another clerk's delete), not one A makes from the grid.
+    bool ownDelete = true;
 };
 
-// A row of the expense day slips as the day's list shows it to a clerk.
-template <typename Rows> expense::ExpenseMove listed(Rows rows, int key)
+// A row of a list (the expense day slips, the price list, the web shop grids) as the list
+// shows it to a clerk.
+template <typename Rows> auto listed(const Rows& rows, int key)
 {
-    for (const expense::ExpenseMove& m : rows)
+    for (const auto& m : rows)
         if (m.REFNO == key)
             return m;
-    return {};
+    return std::decay_t<decltype(*rows.begin())>{};
+}
+
+// A new stock card named `name`.
+int storedStock(db::Transaction& tr, const QString& name)
+{
+    stock::StockCardRecord c;
+    c.STOKADI = name;
+    return stock::StockCardStore(tr).save(c, std::nullopt);
+}
+
+// A new account card titled `title`.
+int storedAccount(db::Transaction& tr, const QString& title)
+{
+    finance::CariCard c;
+    c.TIPREFNO = testrows::row(tr, QStringLiteral("CRTIP"),
+                               {{QStringLiteral("TIPI"), QStringLiteral("BAYİ")}});
+    c.UNVANI = title;
+    return finance::CariStore::save(tr, c, std::nullopt);
 }
 
 // A new expense item in a group of its own: {group, item}.
@@ -144,7 +171,9 @@ const QList<Posting>& postings()
                  opened(tr, key, stock::DocKind::SatisFaturasi));
              return Window{[&tr, doc](int mark) {
                                doc->lines[0].MIKTAR = db::Decimal(mark);
-                               trade::IrsFatPosting(tr, {}, 0).save(*doc);
+                               trade::IrsFatPosting posting(tr, {}, 0);
+                               doc->header = posting.save(*doc);
+                               doc->loaded = posting.savedState();
                            },
                            [&tr, doc] {
                                trade::IrsFatPosting(tr, {}, 0).remove(doc->header.REFNO,
@@ -168,7 +197,9 @@ const QList<Posting>& postings()
                  opened(tr, key, stock::DocKind::AlisIrsaliyesi));
              return Window{[&tr, doc](int mark) {
                                doc->lines[0].MIKTAR = db::Decimal(mark);
-                               trade::IrsFatPosting(tr, {}, 0).save(*doc);
+                               trade::IrsFatPosting posting(tr, {}, 0);
+                               doc->header = posting.save(*doc);
+                               doc->loaded = posting.savedState();
                            },
                            [&tr, doc] {
                                trade::IrsFatPosting(tr, {}, 0).remove(doc->header.REFNO,
@@ -199,7 +230,9 @@ const QList<Posting>& postings()
                  *stock::DepoHrkPosting(tr, false).load(key));
              return Window{[&tr, doc](int mark) {
                                doc->lines[0].MIKTAR = db::Decimal(mark);
-                               stock::DepoHrkPosting(tr, false).save(*doc);
+                               stock::DepoHrkPosting posting(tr, false);
+                               posting.save(*doc);
+                               doc->header.loaded = posting.savedState();
                            },
                            [&tr, doc] {
                                stock::DepoHrkPosting(tr, false).remove(doc->header.REFNO, doc->kind,
@@ -226,7 +259,8 @@ const QList<Posting>& postings()
              const int stock = s.plain;
              return Window{
                  [&tr, slip, stock](int mark) {
-                     trade::Consignment::save(tr, *slip, {{stock, db::Decimal(mark)}});
+                     trade::Consignment::save(tr, *slip, {{stock, db::Decimal(mark)}},
+                                              &slip->loaded);
                  },
                  [&tr, slip] { trade::Consignment::remove(tr, slip->REFNO, slip->loaded); }};
          },
@@ -252,7 +286,9 @@ const QList<Posting>& postings()
              return Window{
                  [&tr, v](int mark) {
                      v->lines[0].BORC = db::Decimal(mark);
-                     finance::VoucherPosting(tr).save(*v);
+                     finance::VoucherPosting posting(tr);
+                     posting.save(*v);
+                     v->loaded = posting.savedState();
                  },
                  [&tr, v] { finance::VoucherPosting(tr).remove(v->kind, v->REFNO, v->loaded); }};
          },
@@ -279,7 +315,7 @@ const QList<Posting>& postings()
              return Window{[&tr, r, state](int mark) {
                                r->ALACAK = db::Decimal(mark);
                                finance::Receipts::save(tr, finance::LedgerDocKind::TahsilatMakbuzu,
-                                                       *r, *state);
+                                                       *r, *state, state.get());
                            },
                            [&tr, r, state] { finance::Receipts::remove(tr, r->REFNO, *state); }};
          },
@@ -461,6 +497,38 @@ const QList<Posting>& postings()
          QStringLiteral("SELECT LIST(CAST(MIKTAR AS INTEGER)) FROM STKHAREKET WHERE EVRAKREFNO = "
                         ":R AND EVRAKTIPI = :K AND TIPI = 'G'"),
          stockkind::uretimSonuc(), QStringLiteral("SF 6 NOLU SONUÇ FİŞİ")},
+        {"non-standard production",
+         [](const Seed& s, db::Transaction& tr) {
+             stock::DuretimDoc d;
+             d.header.TARIH = kDay;
+             d.header.EVRSERI = QStringLiteral("SD");
+             d.header.EVRNO = 7;
+             d.header.KAYNAKDEPO = s.depot;
+             d.header.HEDEFDEPO = s.depot;
+             const int product =
+                 testrows::row(tr, QStringLiteral("STOK"),
+                               {{QStringLiteral("STOKADI"), QStringLiteral("SD MAMUL")}});
+             d.products = {{product, db::Decimal(1), {}, {}, {}}};
+             d.materials = {{product, s.plain, db::Decimal(1), {}, {}, {}, {}}};
+             return stock::NonStandardProductionStore(tr).save(d);
+         },
+         [](const Seed&, db::Transaction& tr, int key) {
+             auto d = std::make_shared<stock::DuretimDoc>(
+                 *stock::NonStandardProductionStore(tr).load(key));
+             return Window{[&tr, d](int mark) {
+                               d->products[0].MIKTAR = db::Decimal(mark);
+                               stock::NonStandardProductionStore store(tr);
+                               store.save(*d);
+                               d->header.loaded = store.savedState();
+                           },
+                           [&tr, d] {
+                               stock::NonStandardProductionStore(tr).remove(d->header.REFNO,
+                                                                            d->header.loaded);
+                           }};
+         },
+         QStringLiteral("SELECT LIST(CAST(MIKTAR AS INTEGER)) FROM STKHAREKET WHERE EVRAKREFNO = "
+                        ":R AND EVRAKTIPI = :K"),
+         stockkind::standartDisiUretim(), QStringLiteral("SD 7 NOLU ÜRETİM")},
         {"card collection",
          [](const Seed& s, db::Transaction& tr) {
              static int made = 0;
@@ -555,6 +623,86 @@ const QList<Posting>& postings()
          },
          QStringLiteral("SELECT CAST(ODTUTAR AS INTEGER) FROM GIDBORC WHERE REFNO = :R"), QString(),
          QStringLiteral("14.12.2026 TARİHLİ GİDER BORCU")},
+        {"sale prices",
+         [](const Seed&, db::Transaction& tr) {
+             const int key = storedStock(tr, QStringLiteral("SİLGİ"));
+             QList<stock::SalePriceListRow> rows{listed(SalePrices::list(tr), key)};
+             rows[0].FSF[0] = db::Decimal(1);
+             SalePrices::saveEdits(tr, rows, false, false);
+             return key;
+         },
+         [](const Seed&, db::Transaction& tr, int key) {
+             auto r = std::make_shared<stock::SalePriceListRow>(listed(SalePrices::list(tr), key));
+             const core::StoredState card = stock::StockCardStore(tr).load(key)->loaded;
+             return Window{[&tr, r](int mark) {
+                               QList<stock::SalePriceListRow> rows{*r};
+                               rows[0].FSF[0] = db::Decimal(mark);
+                               SalePrices::saveEdits(tr, rows, false, false);
+                               *r = rows[0];
+                           },
+                           [&tr, key, card] { stock::StockCardStore(tr).remove(key, card); }};
+         },
+         QStringLiteral("SELECT CAST(SF1 AS INTEGER) FROM SFLIST WHERE REFNO = :R"), QString(),
+         QStringLiteral("SİLGİ SATIŞ FİYATI"), false},
+        {"web shop group order",
+         [](const Seed&, db::Transaction& tr) {
+             return stock::ReferenceStore(tr, stock::ReferenceTable::groups())
+                 .save({{QStringLiteral("GRUPADI"), QStringLiteral("WEB GRUP")}});
+         },
+         [](const Seed&, db::Transaction& tr, int key) {
+             auto g = std::make_shared<core::WebGroup>(listed(WebShopStore::groups(tr), key));
+             return Window{
+                 [&tr, g](int mark) {
+                     g->NETSIRANO = mark;
+                     g->loaded = WebShopStore::saveGroup(tr, *g);
+                 },
+                 [&tr, key] {
+                     stock::ReferenceStore(tr, stock::ReferenceTable::groups()).remove(key);
+                 }};
+         },
+         QStringLiteral("SELECT NETSIRANO FROM STKGRP WHERE REFNO = :R"), QString(),
+         QStringLiteral("WEB GRUP STOK GRUBU"), false},
+        {"web shop stock switches",
+         [](const Seed&, db::Transaction& tr) {
+             return storedStock(tr, QStringLiteral("WEB MAL"));
+         },
+         [](const Seed&, db::Transaction& tr, int key) {
+             auto w = std::make_shared<core::WebStock>(listed(WebShopStore::stocks(tr), key));
+             const core::StoredState card = stock::StockCardStore(tr).load(key)->loaded;
+             return Window{[&tr, w](int mark) {
+                               w->loaded = WebShopStore::setStockFlags(
+                                   tr, w->REFNO, static_cast<qint16>(mark), 1, w->loaded);
+                           },
+                           [&tr, key, card] { stock::StockCardStore(tr).remove(key, card); }};
+         },
+         QStringLiteral("SELECT NETKONTROL FROM STOK WHERE REFNO = :R"), QString(),
+         QStringLiteral("WEB MAL STOK KARTI"), false},
+        {"web shop user name",
+         [](const Seed&, db::Transaction& tr) { return storedAccount(tr, QStringLiteral("BAYİ")); },
+         [](const Seed&, db::Transaction& tr, int key) {
+             auto a = std::make_shared<core::WebAccount>(listed(WebShopStore::accounts(tr), key));
+             const core::StoredState card = finance::CariStore::load(tr, key)->loaded;
+             return Window{[&tr, a](int mark) {
+                               a->loaded = WebShopStore::setAccountUserName(
+                                   tr, a->REFNO, QString::number(mark), a->loaded);
+                           },
+                           [&tr, key, card] { finance::CariStore::remove(tr, key, card); }};
+         },
+         QStringLiteral("SELECT NETKULADI FROM CARI WHERE REFNO = :R"), QString(),
+         QStringLiteral("BAYİ CARİ KARTI"), false},
+        {"web shop password",
+         [](const Seed&, db::Transaction& tr) { return storedAccount(tr, QStringLiteral("BAYİ")); },
+         [](const Seed&, db::Transaction& tr, int key) {
+             auto a = std::make_shared<core::WebAccount>(listed(WebShopStore::accounts(tr), key));
+             const core::StoredState card = finance::CariStore::load(tr, key)->loaded;
+             return Window{[&tr, a](int mark) {
+                               a->loaded = WebShopStore::setAccountPassword(
+                                   tr, a->REFNO, QString::number(mark), a->loaded);
+                           },
+                           [&tr, key, card] { finance::CariStore::remove(tr, key, card); }};
+         },
+         QStringLiteral("SELECT NETPAROLA FROM CARI WHERE REFNO = :R"), QString(),
+         QStringLiteral("BAYİ CARİ KARTI"), false},
     };
     return all;
 }
@@ -615,6 +763,8 @@ TEST_F(StaleDocumentsTest, EveryPostingRefusesToWriteOverAnotherClerksWork)
     };
     for (const Posting& p : postings()) {
         for (const auto& step : steps) {
+            if (step.a == A::Deletes && !p.ownDelete)
+                continue;
             SCOPED_TRACE(std::string(p.name) + ": " + step.name);
             const int key = p.make(s, db.tr());
             const Window a = p.open(s, db.tr(), key);
@@ -643,6 +793,11 @@ TEST_F(StaleDocumentsTest, EveryPostingRefusesToWriteOverAnotherClerksWork)
         EXPECT_EQ(refusalOf([&] { p.open(s, db.tr(), key).save(4); }), QString());
         EXPECT_EQ(refusalOf([&] { p.open(s, db.tr(), key).save(5); }), QString());
         EXPECT_EQ(stored(p, key), QStringLiteral("5"));
+        // Saves one after another from one copy: each save hands back the state it wrote.
+        const Window same = p.open(s, db.tr(), key);
+        EXPECT_EQ(refusalOf([&] { same.save(6); }), QString());
+        EXPECT_EQ(refusalOf([&] { same.save(7); }), QString());
+        EXPECT_EQ(stored(p, key), QStringLiteral("7"));
         EXPECT_EQ(refusalOf([&] { p.open(s, db.tr(), key).remove(); }), QString());
         EXPECT_EQ(stored(p, key), QString());
     }

@@ -1,6 +1,8 @@
 #include "stock/ui/SatFiyatUn.h"
 
 #include "core/Session.h"
+#include "core/StoredState.h"
+#include "db/Database.h"
 #include "db/Query.h"
 #include "platform/MemTableModel.h"
 #include "platform/ui/DataGrid.h"
@@ -15,8 +17,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,8 +47,8 @@ protected:
         group = build::group(tr, QStringLiteral("KIRTASİYE"));
         pen = build::stock(tr, QStringLiteral("KALEM"), {{QStringLiteral("GRUPREFNO"), group}});
         paper = build::stock(tr, QStringLiteral("KAĞIT"));
-        stock::SalePriceListRow r{pen,          QStringLiteral("KALEM"), {}, group, 0, 0, usd,
-                                  {32, 0, 0, 0}};
+        stock::SalePriceListRow r{pen, QStringLiteral("KALEM"), {}, group, 0, 0,
+                                  usd, {32, 0, 0, 0},           {}};
         SalePrices::post(tr, r);
         tr.commit();
     }
@@ -79,6 +83,17 @@ protected:
         QTableView* view = w.grid()->view();
         const int column = w.grid()->model()->columnOfField(QStringLiteral("FSF%1").arg(index));
         gridtyping::typeIntoCell(view, view->model()->index(rowOf(w, stock), column), price);
+    }
+    // A click on "&Kaydet", as the clerk saves.
+    static void pressSave(TSatFiyatFrm& w)
+    {
+        for (QPushButton* b : w.findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("&Kaydet")) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                QCoreApplication::processEvents();
+                return;
+            }
+        ADD_FAILURE() << "no &Kaydet button";
     }
     static void showWindow(TSatFiyatFrm& w)
     {
@@ -309,7 +324,7 @@ TEST_F(SatFiyatWindowTest, AnotherWindowsCommitBeforeCancelKeepsTheOldPrices)
 // about no missing rate.
 TEST_F(SatFiyatWindowTest, BaseCurrencyConvertsAtOne)
 {
-    stock::SalePriceListRow r{paper, QStringLiteral("KAĞIT"), {}, 0, 0, 0, tl, {60, 0, 0, 0}};
+    stock::SalePriceListRow r{paper, QStringLiteral("KAĞIT"), {}, 0, 0, 0, tl, {60, 0, 0, 0}, {}};
     SalePrices::post(db.tr(), r);
     db.tr().commitRetaining();
     TSatFiyatFrm w(db.tr());
@@ -327,4 +342,91 @@ TEST_F(SatFiyatWindowTest, BaseCurrencyConvertsAtOne)
     db.tr().rollback();
     EXPECT_EQ(SalePrices::forStock(db.tr(), pen)->SF[0], 960); // 32 x 30 / 1
     EXPECT_EQ(SalePrices::forStock(db.tr(), pen)->DVZREFNO, tl);
+}
+
+// Two clerks on one company database (a second attachment for B): A's window lists the prices,
+// B changes a price row meanwhile through the posting and saves; A types a price into that
+// stock's cell and clicks "&Kaydet". A is refused in the box, nothing of A's is written, the stored
+// prices are B's and A's typing stays in the cell. After "&Vazgeç" (the list read again), A's
+// saves one after another go through.
+TEST_F(SatFiyatWindowTest, APriceRowAnotherClerkChangedMeanwhileIsNotWrittenOver)
+{
+    struct Case
+    {
+        const char* name;
+        bool onPen; // the stock with a price row (KALEM) or the one without (KAĞIT)
+        std::function<void(db::Transaction&)> bSaves;
+        const char* storedAfterB; // SF1 of the stock's first price row
+    };
+    auto bPrices = [](int stock, int price) {
+        return [stock, price](db::Transaction& tr) {
+            QList<stock::SalePriceListRow> rows;
+            for (stock::SalePriceListRow r : SalePrices::list(tr))
+                if (r.REFNO == stock) {
+                    r.FSF[0] = db::Decimal(price);
+                    rows.append(r);
+                }
+            SalePrices::saveEdits(tr, rows, false, false);
+        };
+    };
+    const Case cases[] = {
+        {"B changes the price", true, bPrices(pen, 35), "35"},
+        {"B gives the stock its first price", false, bPrices(paper, 6), "6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int stock = c.onPen ? pen : paper;
+        const QString name = c.onPen ? QStringLiteral("KALEM") : QStringLiteral("KAĞIT");
+        auto stored = [&] {
+            db::Transaction fresh(db.db());
+            const QString text =
+                db::Query::scalar(fresh,
+                                  QStringLiteral("SELECT CAST(SF1 AS INTEGER) FROM SFLIST WHERE "
+                                                 "REFNO = :S"),
+                                  {{QStringLiteral("S"), stock}})
+                    .toString();
+            fresh.commit();
+            return text;
+        };
+        {
+            // Each case starts from KALEM at 32 and KAĞIT without a price row.
+            db::Transaction reset(db.db());
+            db::Query::run(reset, QStringLiteral("DELETE FROM SFIYAT"));
+            stock::SalePriceListRow r{pen, QStringLiteral("KALEM"), {}, group, 0, 0,
+                                      usd, {32, 0, 0, 0},           {}};
+            SalePrices::post(reset, r);
+            reset.commit();
+        }
+        TSatFiyatFrm w(db.tr());
+        {
+            db::Database otherDb;
+            otherDb.attach(db.params());
+            db::Transaction other(otherDb);
+            c.bSaves(other);
+        }
+        ASSERT_EQ(stored(), QString::fromLatin1(c.storedAfterB));
+
+        typePrice(w, stock, 1, QStringLiteral("40"));
+        pressSave(w);
+        EXPECT_EQ(box.last().Msg, core::changedMeanwhileMessage(name + QStringLiteral(" SATIŞ "
+                                                                                      "FİYATI")));
+        EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
+        EXPECT_EQ(stored(), QString::fromLatin1(c.storedAfterB));
+        EXPECT_TRUE(w.changed());
+        const platform::MemTable& t = w.list();
+        EXPECT_EQ(db::Decimal::fromVariant(
+                      t.valueAt(rowOf(w, stock), t.fieldIndex(QStringLiteral("FSF1")))),
+                  db::Decimal(40));
+
+        // Read again, A's own saves follow one another.
+        w.cancel();
+        for (const char* price : {"41", "42"}) {
+            typePrice(w, stock, 1, QString::fromLatin1(price));
+            pressSave(w);
+            EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+            EXPECT_EQ(stored(), QString::fromLatin1(price));
+        }
+        w.close();
+        db.tr().commit();
+    }
 }

@@ -3,14 +3,17 @@
 
 #include "core/DocumentSeries.h"
 #include "core/Session.h"
+#include "core/StoredState.h"
 #include "core/TypedNumber.h"
 #include "core/ui/ModuleOpeners.h"
+#include "db/Database.h"
 #include "platform/MemTableModel.h"
 #include "platform/ui/NumberEditing.h"
 #include "stock/StockKinds.h"
 #include "stock/ui/TomrukUn.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
+#include "trade/PostingFixture.h"
 #include "trade/TradeBuilders.h"
 #include "trade/TradeDecimals.h"
 #include "trade/ui/IrsFatPanels.h"
@@ -707,4 +710,73 @@ TEST_F(IrsFatWindowTest, TheProposedNumberFollowsTheTypedSeries)
     QTest::keyClicks(number, QStringLiteral("77"));
     typeSeries(QStringLiteral("N"));
     EXPECT_EQ(number->text(), QStringLiteral("77")) << "a typed number stays";
+}
+
+// Two clerks on one invoice (a second attachment of the company database for B): A's window
+// shows it, opened by its typed number; B raises the first line's quantity through the posting
+// and saves. A types another quantity into that line and presses F2: A is refused in the box,
+// nothing of A's is written (the stored line is B's) and A's typing stays in the line.
+TEST_F(IrsFatWindowTest, AnInvoiceAnotherClerkChangedMeanwhileIsNotWrittenOver)
+{
+    const int doc = storedInvoice(QStringLiteral("A"), 7, 0);
+    db.tr().commitRetaining();
+    const auto w = window(stockkind::satisFaturasi());
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    auto* series = w->findChild<QLineEdit*>(QStringLiteral("SeriesEdit"));
+    auto* number = w->findChild<QLineEdit*>(QStringLiteral("NumberEdit"));
+    series->setFocus();
+    QTest::keyClick(series, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(series, QStringLiteral("A"));
+    QTest::keyClick(series, Qt::Key_Tab);
+    number->setFocus();
+    QTest::keyClick(number, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(number, QStringLiteral("7"));
+    QTest::keyClick(number, Qt::Key_Tab);
+    ASSERT_EQ(w->header().REFNO, doc);
+
+    const auto firstQuantity = [&] {
+        db::Transaction fresh(db.db());
+        const int q = db::Query::scalar(fresh,
+                                        QStringLiteral("SELECT FIRST 1 CAST(MIKTAR AS INTEGER) "
+                                                       "FROM STKHAREKET WHERE EVRAKREFNO = :R "
+                                                       "ORDER BY REFNO"),
+                                        {{QStringLiteral("R"), doc}})
+                          .toInt();
+        fresh.commit();
+        return q;
+    };
+    {
+        db::Database otherDb;
+        otherDb.attach(db.params());
+        db::Transaction b(otherDb);
+        trade::IrsFatDocument d = posting_test::opened(b, doc, stock::DocKind::SatisFaturasi);
+        d.lines[0].MIKTAR = db::Decimal(5);
+        trade::IrsFatPosting(b, {}, 0).save(d);
+        b.commit();
+    }
+    ASSERT_EQ(firstQuantity(), 5);
+
+    auto* grid = w->findChild<QAbstractItemView*>(QStringLiteral("KalemGrid"));
+    auto* model = static_cast<platform::MemTableModel*>(grid->model());
+    const QModelIndex quantity = model->index(0, model->columnOfField(QStringLiteral("MIKTAR")));
+    grid->setFocus();
+    grid->setCurrentIndex(quantity);
+    grid->edit(quantity);
+    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(quantity));
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("7"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    box.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(box.texts(),
+              QStringList{core::changedMeanwhileMessage(QStringLiteral("A-7 NOLU FATURA"))});
+    EXPECT_EQ(firstQuantity(), 5);
+    platform::MemTable* t = w->lines().table();
+    EXPECT_EQ(t->valueAt(0, t->fieldIndex(QStringLiteral("MIKTAR"))).toDouble(), 7);
 }
