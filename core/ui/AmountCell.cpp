@@ -2,6 +2,7 @@
 
 #include "core/AmountOverflow.h"
 #include "core/Refusal.h"
+#include "core/TypedNumber.h"
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/TypedNumberBox.h"
 #include "platform/DecimalText.h"
@@ -41,14 +42,14 @@ bool typedCellTaken(QTableWidget* grid, int row, int column)
     if (!rule || !item)
         return true;
     const QString typed = item->text();
-    const std::optional<core::Refusal> refused = core::refusalOf([&] {
-        try {
-            core::typedAmountOrZero(typed, headerCaption(grid, column), *rule);
-        } catch (const std::overflow_error&) {
-            // a number too large for the amounts is its reader's to refuse
-        }
-    });
-    if (!refused)
+    const core::NumberField field{headerCaption(grid, column), *rule};
+    // A column that holds more decimals than an amount (a rate, a unit factor) is read as a rate.
+    const core::TypedKind kind = rule->decimals == 0                 ? core::TypedKind::Whole
+                                 : rule->decimals > db::Decimal::Places ? core::TypedKind::Rate
+                                                                        : core::TypedKind::Number;
+    const std::optional<core::Refusal> refused = core::typedCheck(typed, field, kind);
+    // A number too large for the column is its reader's to refuse (and to undo).
+    if (!refused || refused->message == core::typedNumberTooLargeMessage(field.caption))
         return true;
     core::showRefusal(*refused);
     core::reopenForCorrection(grid, row, column, typed);
