@@ -461,7 +461,7 @@ INSTANTIATE_TEST_SUITE_P(Menu, EveryNumberInput, ::testing::ValuesIn(windowCases
 
 // The windows the menu shows modally (the order windows, the settings and rate dialogs), walked
 // the same way as they show; a window a typed value opens over the walk is closed again.
-TEST(EveryNumberInputModal, DISABLED_TakesEachTextAsWrittenOrRefusesItWhereTyped)
+TEST(EveryNumberInputModal, TakesEachTextAsWrittenOrRefusesItWhereTyped)
 {
     MenuWindows menu;
     Walk walk(menu);
@@ -489,11 +489,15 @@ TEST(EveryNumberInputModal, DISABLED_TakesEachTextAsWrittenOrRefusesItWhereTyped
                 walkNumbers(menu, modal, name, walk, &boxes, &cells);
                 walking = nullptr;
             }
+            // What the walk typed is left unsaved: the window's question whether to leave it
+            // anyway is answered yes, once.
             modal = QApplication::activeModalWidget();
+            menu.box.answer(core::mrYes);
             if (auto* dialog = qobject_cast<QDialog*>(modal))
                 dialog->reject();
             else if (modal)
                 modal->close();
+            menu.box.dropUnusedAnswers();
         });
         timer.start(20);
         menu.main->RunCommand(command.id);
