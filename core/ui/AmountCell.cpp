@@ -44,7 +44,7 @@ bool typedCellTaken(QTableWidget* grid, int row, int column)
     const QString typed = item->text();
     const core::NumberField field{headerCaption(grid, column), *rule};
     // A column that holds more decimals than an amount (a rate, a unit factor) is read as a rate.
-    const core::TypedKind kind = rule->decimals == 0                 ? core::TypedKind::Whole
+    const core::TypedKind kind = rule->decimals == 0                    ? core::TypedKind::Whole
                                  : rule->decimals > db::Decimal::Places ? core::TypedKind::Rate
                                                                         : core::TypedKind::Number;
     const std::optional<core::Refusal> refused = core::typedCheck(typed, field, kind);
