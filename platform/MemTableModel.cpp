@@ -109,7 +109,9 @@ QVariant MemTableModel::data(const QModelIndex& index, int role) const
             return QVariant();
         const bool whole =
             field.type == MemFieldType::Integer || field.type == MemFieldType::LargeInt;
-        return numberRoleValue({field.allowNegative, whole ? 0 : -1});
+        // Money is kept to the kuruş: a third decimal typed is refused, never rounded away.
+        const int decimals = whole ? 0 : field.type == MemFieldType::Money ? 2 : -1;
+        return numberRoleValue({field.allowNegative, decimals});
     }
     case TextLengthRole:
         return field.type == MemFieldType::Text && field.size > 0 ? QVariant(field.size)

@@ -2,10 +2,12 @@
 
 #include "core/AmountOverflow.h"
 #include "core/Refusal.h"
+#include "core/TypedNumber.h"
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/TypedNumberBox.h"
 #include "platform/DecimalText.h"
 #include "platform/ui/EnterEdits.h"
+#include "platform/ui/NumberEditing.h"
 
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -19,36 +21,58 @@ QString amountText(const db::Decimal& value)
     return value.isZero() ? QString() : platform::formatFixed(value, 2);
 }
 
+QString headerCaption(const QTableWidget* grid, int column)
+{
+    const QTableWidgetItem* header = grid->horizontalHeaderItem(column);
+    return header ? header->text() : QString();
+}
+
+// The rule the cells of a column are typed by: its number delegate's.
+platform::NumberRule cellRule(const QTableWidget* grid, int column)
+{
+    return columnNumberRule(grid, column).value_or(platform::NumberRule::decimal());
+}
+
 } // namespace
+
+bool typedCellTaken(QTableWidget* grid, int row, int column)
+{
+    const std::optional<platform::NumberRule> rule = columnNumberRule(grid, column);
+    const QTableWidgetItem* item = grid->item(row, column);
+    if (!rule || !item)
+        return true;
+    const QString typed = item->text();
+    const core::NumberField field{headerCaption(grid, column), *rule};
+    // A column that holds more decimals than an amount (a rate, a unit factor) is read as a rate.
+    const core::TypedKind kind = rule->decimals == 0                    ? core::TypedKind::Whole
+                                 : rule->decimals > db::Decimal::Places ? core::TypedKind::Rate
+                                                                        : core::TypedKind::Number;
+    const std::optional<core::Refusal> refused = core::typedCheck(typed, field, kind);
+    // A number too large for the column is its reader's to refuse (and to undo).
+    if (!refused || refused->message == core::typedNumberTooLargeMessage(field.caption))
+        return true;
+    core::showRefusal(*refused);
+    core::reopenForCorrection(grid, row, column, typed);
+    return false;
+}
 
 bool takeTypedAmountCell(QTableWidget* grid, QTableWidgetItem* item, const db::Decimal& previous,
                          const std::function<void()>& take)
 {
-    const QTableWidgetItem* header = grid->horizontalHeaderItem(item->column());
-    const QString caption = header ? header->text() : QString();
+    const QString caption = headerCaption(grid, item->column());
+    const platform::NumberRule rule = cellRule(grid, item->column());
     const auto show = [grid, item](const QString& text) {
         const QSignalBlocker block(grid);
         item->setText(text);
     };
     // A text the cell cannot take ("1.2", a minus, a decimal too many) is told and stays for
-    // correction, the cell opened again on it: the refusal had been thrown out of the grid's
-    // signal, past every window, with nothing told.
-    const QString typed = item->text();
-    if (const std::optional<core::Refusal> refused = core::refusalOf([&] {
-            try {
-                core::typedAmountOrZero(typed, caption);
-            } catch (const std::overflow_error&) {
-                // a number too large for the amounts is told below, and undone
-            }
-        })) {
-        core::showRefusal(*refused);
-        core::reopenForCorrection(grid, item->row(), item->column(), typed);
+    // correction, the cell opened again on it.
+    if (!typedCellTaken(grid, item->row(), item->column()))
         return false;
-    }
     return core::refuseAmountOverflow(
         caption,
         [&] {
-            show(platform::formatFixed(core::typedAmountOrZero(item->text(), caption), 2));
+            show(platform::formatFixed(core::typedAmountOrZero(item->text(), caption, rule), 2));
             take();
         },
         [&] { show(amountText(previous)); });

@@ -13,6 +13,15 @@ class QString;
 class QTableWidget;
 class QTableWidgetItem;
 
+// Whether the text typed into a cell of grid is one its column takes: read by the rule of the
+// column's number delegate (NumberItemDelegate) under the column's caption, as a rate where it
+// holds more decimals than an amount; a column without one holds no number. An empty cell is 0,
+// and a number too large for the column is left to the reader that refuses it. Otherwise the
+// refusal is told where the text was typed, the text stays in the cell and its editor opens again
+// on it for correction, and false is returned: a grid never drops a minus, a decimal or a stray
+// point behind a beep, nor throws the refusal out of its signal.
+bool typedCellTaken(QTableWidget* grid, int row, int column);
+
 // Takes the text typed into item (a cell of grid). take reads the lines and computes their
 // totals, throwing std::overflow_error when they do not fit; it runs with the cell showing the
 // typed value. On a refusal the cell shows previous (blank for zero) and false is returned; a

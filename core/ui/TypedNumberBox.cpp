@@ -1,5 +1,6 @@
 #include "core/ui/TypedNumberBox.h"
 
+#include "core/ui/AmountCell.h"
 #include "platform/MemTableModel.h"
 #include "platform/ui/EnterEdits.h"
 #include "platform/ui/NumberEditing.h"
@@ -149,6 +150,22 @@ bool typedNumbersTaken(QWidget* window)
         const platform::MemTableModel::RefusedText& refused = model->refusedTexts().first();
         tellRefusedCell(view, model->index(refused.row, refused.column), refused.text);
         return false;
+    }
+    // A text a number cell of an item grid kept for correction is no number of the save either.
+    for (QTableWidget* grid : window->findChildren<QTableWidget*>()) {
+        if (grid->window() != window->window() ||
+            grid->editTriggers() == QAbstractItemView::NoEditTriggers)
+            continue;
+        for (int column = 0; column < grid->columnCount(); ++column) {
+            if (!columnNumberRule(grid, column))
+                continue;
+            for (int row = 0; row < grid->rowCount(); ++row) {
+                const QTableWidgetItem* item = grid->item(row, column);
+                if (item && (item->flags() & Qt::ItemIsEditable) &&
+                    !typedCellTaken(grid, row, column))
+                    return false;
+            }
+        }
     }
     return true;
 }

@@ -22,7 +22,8 @@ void guardTypedNumber(QWidget* box, const NumberField& field, TypedKind kind = T
 // (platform/ui/OpenEditors; false when the cell refused it), then every watched box of window
 // (not of a window it owns) that is enabled is checked, in tab order; the first one refused is
 // told, takes the focus, keeps its text, and false is returned. So is a text a cell of its grids
-// refused (a MemTableModel's): told again, the cell opened again on it.
+// refused (a MemTableModel's), or a text a number cell of its item grids holds that its column
+// does not take (typedCellTaken, core/ui/AmountCell): told again, the cell opened again on it.
 bool typedNumbersTaken(QWidget* window);
 
 // A text a grid's cell refused, told in Turkish naming the column (the reading's message, or

@@ -9,6 +9,7 @@
 #include "core/ui/HelpHook.h"
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/RowDeleteKey.h"
+#include "core/ui/TypedNumberBox.h"
 #include "core/ui/UnsavedTyping.h"
 #include "expense/ExpenseDefinitions.h"
 #include "platform/DecimalText.h"
@@ -51,7 +52,7 @@ public:
     }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                          const QModelIndex&) const override
+                          const QModelIndex& index) const override
     {
         if (cell_ == Cell::Item) {
             auto* box = new QComboBox(parent);
@@ -62,7 +63,7 @@ public:
         if (cell_ == Cell::Text)
             edit->setMaxLength(50);
         else
-            numbercell::prepareEditor(edit, platform::NumberRule::decimal());
+            numbercell::prepareEditor(edit, amountRule(index));
         return edit;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
@@ -76,7 +77,7 @@ public:
             numbercell::setEditorData(editor, index);
         }
     }
-    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
     {
         if (cell_ == Cell::Item) {
             slip_->editCurrentRow(kItem, chosenKey(static_cast<QComboBox*>(editor)));
@@ -87,27 +88,35 @@ public:
             slip_->editCurrentRow(kText, text);
             return;
         }
-        // An empty cell is an amount of 0; a refused text is told and the cell keeps its value.
-        // The amount is stored to the kuruş (NUMERIC(18,2)): a third decimal is refused as one
-        // decimal too many, never rounded away.
+        // An empty cell is an amount of 0. The amount is stored to the kuruş (a money field):
+        // a third decimal is refused as one decimal too many, never rounded away. A refused text
+        // is told where it was typed, the row keeps its value and the cell opens again on the
+        // text for correction.
         const QString caption = slip_->table().field(kAmount).label;
         db::Decimal value;
         bool read = false;
         if (!core::tellIfRefused([&] {
                 read = core::refuseAmountOverflow(
                     caption,
-                    [&] {
-                        value =
-                            core::typedAmountOrZero(text, caption, platform::NumberRule{false, 2});
-                    },
+                    [&] { value = core::typedAmountOrZero(text, caption, amountRule(index)); },
                     [] {});
-            }) ||
-            !read)
+            })) {
+            core::reopenForCorrection(slip_->grid()->view(), index.row(), index.column(), text);
+            return;
+        }
+        if (!read)
             return;
         slip_->editCurrentRow(kAmount, value.toVariant());
     }
 
 private:
+    // The rule of the amount field, as its cell says it.
+    static platform::NumberRule amountRule(const QModelIndex& index)
+    {
+        return platform::numberRuleOf(index.data(platform::NumberInputRole))
+            .value_or(platform::NumberRule{false, 2});
+    }
+
     Cell cell_;
     ExpenseDaySlip* slip_;
 };

@@ -94,8 +94,9 @@ TGidereVirmanFrm::TGidereVirmanFrm(db::Transaction& tr, QWidget* parent, const Q
         {QStringLiteral("Gider Kalemi"), QStringLiteral("Açıklama"), QStringLiteral("Borç")});
     grid_->setColumnWidth(ColItem, 240);
     grid_->horizontalHeader()->setSectionResizeMode(ColText, QHeaderView::Stretch);
+    // The amount is posted to the kuruş: a third decimal is refused where typed, never rounded.
     grid_->setItemDelegateForColumn(ColAmount,
-                                    new NumberItemDelegate(platform::NumberRule::decimal(), grid_));
+                                    new NumberItemDelegate(platform::NumberRule{false, 2}, grid_));
     connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (filling_)
             return;

@@ -4,6 +4,7 @@
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
+#include "core/ui/AmountCell.h"
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/RowDeleteKey.h"
 #include "core/ui/TypedNumberBox.h"
@@ -66,7 +67,8 @@ TPerTakipFrm::TPerTakipFrm(db::Transaction& tr, QWidget* parent, const QString& 
     grid_->setItemDelegateForColumn(ColQuantity,
                                     new NumberItemDelegate(platform::NumberRule::decimal(), grid_));
     connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* i) {
-        if (!filling_ && i->column() == ColQuantity)
+        // A text the column does not take is told where typed and kept for correction.
+        if (!filling_ && i->column() == ColQuantity && typedCellTaken(grid_, i->row(), i->column()))
             postRow(i->row());
     });
     auto* del = new QAction(QStringLiteral("Sil"), grid_);

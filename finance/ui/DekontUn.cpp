@@ -118,9 +118,10 @@ void TDekontFrm::buildUi()
     core::deleteRowWithControlDelete(
         grid_, [this](int row) { return row < grid_->rowCount() - 1; },
         [this](int row) { removeLine(row); });
+    // The amounts are posted to the kuruş: a third decimal is refused where typed, never rounded.
     for (int c : {ColBorc, ColAlacak})
         grid_->setItemDelegateForColumn(
-            c, new NumberItemDelegate(platform::NumberRule::decimal(), grid_));
+            c, new NumberItemDelegate(platform::NumberRule{false, 2}, grid_));
     connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (filling_)
             return;

@@ -1,6 +1,7 @@
 #include "platform/ui/GridKeys.h"
 
 #include "platform/ui/EnterEdits.h"
+#include "platform/ui/OpenEditors.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -127,8 +128,11 @@ QAbstractItemDelegate::EndEditHint EditedCell::closingHint(QAbstractItemDelegate
 bool EditedCell::movesOnAfter(const QTableView* view, QAbstractItemDelegate::EndEditHint hint) const
 {
     // The view closes an open editor with SubmitModelCache too when the cursor is moved to
-    // another row (a click); the cursor has left the edited cell then.
-    return (hint == QAbstractItemDelegate::SubmitModelCache ||
+    // another row (a click); the cursor has left the edited cell then. A text the cell refused
+    // keeps the cursor in it for correction: moving on would leave the line (and store or refuse
+    // it) before the cell is corrected.
+    return !awaitsCorrection(view) &&
+           (hint == QAbstractItemDelegate::SubmitModelCache ||
             hint == QAbstractItemDelegate::EditNextItem) &&
            cell_.isValid() && view->currentIndex() == QModelIndex(cell_);
 }

@@ -45,7 +45,7 @@ public:
     // itself); others as they are.
     static QAbstractItemDelegate::EndEditHint closingHint(QAbstractItemDelegate::EndEditHint hint);
     // After the view closed the editor with `hint`: true when the grid moves on now (Enter or
-    // Tab, and the cursor still in the edited cell).
+    // Tab, the cursor still in the edited cell, and no text of it refused).
     bool movesOnAfter(const QTableView* view, QAbstractItemDelegate::EndEditHint hint) const;
 
 private:

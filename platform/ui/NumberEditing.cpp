@@ -219,3 +219,13 @@ void NumberItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* model
 {
     numbercell::setModelData(editor, model, index);
 }
+
+std::optional<platform::NumberRule> columnNumberRule(const QAbstractItemView* view, int column)
+{
+    const auto* numbers =
+        view ? qobject_cast<const NumberItemDelegate*>(view->itemDelegateForColumn(column))
+             : nullptr;
+    if (!numbers)
+        return std::nullopt;
+    return numbers->rule();
+}

@@ -8,6 +8,7 @@
 #include <QValidator>
 
 #include <functional>
+#include <optional>
 
 class QAbstractItemView;
 class QLineEdit;
@@ -66,6 +67,10 @@ void tellRefusedText(QAbstractItemView* view, const QModelIndex& index, const QS
 // longer held (a MemTableModel's).
 void forgetRefusedOnEscape(QAbstractItemView* view, QAbstractItemDelegate::EndEditHint hint);
 } // namespace numbercell
+
+// The rule of a number column of view, as its NumberItemDelegate holds it; none for a column
+// without one.
+std::optional<platform::NumberRule> columnNumberRule(const QAbstractItemView* view, int column);
 
 // A delegate for the number columns of item widgets (setItemDelegateForColumn).
 class NumberItemDelegate : public QStyledItemDelegate

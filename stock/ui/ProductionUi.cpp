@@ -95,8 +95,11 @@ db::Decimal cellNumber(const QTableWidget* grid, int row, int column)
     if (!item)
         return {};
     const QTableWidgetItem* header = grid->horizontalHeaderItem(column);
-    // Beyond the range: overflow_error.
-    return core::typedAmountOrZero(item->text(), header ? header->text() : QString());
+    // Read by the column's rule, so a minus where none belongs is refused, never taken; beyond
+    // the range: overflow_error.
+    return core::typedAmountOrZero(
+        item->text(), header ? header->text() : QString(),
+        columnNumberRule(grid, column).value_or(platform::NumberRule::signedDecimal()));
 }
 
 int pickStock(db::Transaction& tr, QWidget* parent)

@@ -40,8 +40,9 @@ QTableWidget* makeGrid(QWidget* parent, const QStringList& headers,
 void setCell(QTableWidget* grid, int row, int column, const QString& text, bool editable = false);
 void setNumberCell(QTableWidget* grid, int row, int column, const db::Decimal& value,
                    bool editable = false);
-// A number cell read exactly from its typed text (0 when empty or not a number); a number
-// beyond the range of an amount throws std::overflow_error.
+// A number cell read exactly from its typed text by its column's rule (0 when empty); a text the
+// column does not take throws core::RefusalError, a number beyond the range of an amount
+// std::overflow_error.
 db::Decimal cellNumber(const QTableWidget* grid, int row, int column);
 
 // The stock list picker; the chosen stock, or 0.

@@ -5,6 +5,7 @@
 #include "core/Refusal.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
+#include "core/ui/AmountCell.h"
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/ReportPreviewing.h"
 #include "core/ui/TypedNumberBox.h"
@@ -150,13 +151,15 @@ TStdDisUrFrm::TStdDisUrFrm(db::Transaction& tr, QWidget* parent)
     connect(ack_, &QLineEdit::textEdited, this, [this] { modified_ = true; });
     for (QComboBox* box : {source_, target_})
         connect(box, qOverload<int>(&QComboBox::activated), this, [this] { modified_ = true; });
+    // A text a number column does not take is told where typed and kept for correction; one left
+    // in another cell of the row is told too, never thrown out of the grid's signal.
     connect(products_, &QTableWidget::cellChanged, this, [this](int row, int column) {
-        if (!loading_)
-            productCellChanged(row, column);
+        if (!loading_ && typedCellTaken(products_, row, column))
+            core::tellIfRefused([&] { productCellChanged(row, column); });
     });
     connect(materials_, &QTableWidget::cellChanged, this, [this](int row, int column) {
-        if (!loading_)
-            materialCellChanged(row, column);
+        if (!loading_ && typedCellTaken(materials_, row, column))
+            core::tellIfRefused([&] { materialCellChanged(row, column); });
     });
     connect(products_, &QTableWidget::currentCellChanged, this,
             [this](int row) { selectProduct(row); });

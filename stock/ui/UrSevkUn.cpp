@@ -5,6 +5,7 @@
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/TurkishText.h"
+#include "core/ui/AmountCell.h"
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/ReportPreviewing.h"
 #include "core/ui/RowDeleteKey.h"
@@ -94,8 +95,10 @@ TUrSevkFrm::TUrSevkFrm(db::Transaction& tr, QWidget* parent)
         series_->setCursorPosition(pos);
     });
     connect(ack_, &QLineEdit::textEdited, this, [this] { modified_ = true; });
-    connect(grid_, &QTableWidget::cellChanged, this, [this](int row, int) {
-        if (!loading_)
+    connect(grid_, &QTableWidget::cellChanged, this, [this](int row, int column) {
+        // A quantity the column does not take is told where typed, before the line has a
+        // product too, and kept for correction.
+        if (!loading_ && typedCellTaken(grid_, row, column))
             lineChanged(row);
     });
     // The free line after the products is no line.

@@ -4,6 +4,7 @@
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
+#include "core/ui/AmountCell.h"
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/ReportPreviewing.h"
 #include "core/ui/TypedNumberBox.h"
@@ -113,7 +114,9 @@ TUrSonucFrm::TUrSonucFrm(db::Transaction& tr, QWidget* parent)
     connect(grid_, &QTableWidget::cellChanged, this, [this](int row, int column) {
         if (loading_ || column != ColSonuc || row >= lines_.size())
             return;
-        takeProduced(row);
+        // A text the column does not take is told where typed and kept for correction.
+        if (typedCellTaken(grid_, row, column))
+            takeProduced(row);
     });
 
     try {

@@ -4,6 +4,7 @@
 #include "core/Refusal.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
+#include "core/ui/AmountCell.h"
 #include "core/ui/HelpHook.h"
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/RefusalBoxes.h"
@@ -302,7 +303,8 @@ void TUrunFrm::lineChanged(int row, int column)
 void TUrunFrm::takeNumberCell(int row, int column)
 {
     QTableWidgetItem* item = grid_->item(row, column);
-    if (!item)
+    // A text the column does not take is told where typed and kept for correction.
+    if (!item || !typedCellTaken(grid_, row, column))
         return;
     const QTableWidgetItem* header = grid_->horizontalHeaderItem(column);
     const QString caption = header ? header->text() : QString();

@@ -127,8 +127,14 @@ protected:
         EXPECT_EQ(box.texts().value(0), core::typedNumberDecimalsMessage(
                                             w.table().field(QStringLiteral("TUTAR")).label, 2));
         EXPECT_EQ(db::Decimal::fromVariant(cell.data(Qt::EditRole)), db::Decimal(2));
-        view->setFocus();
-        QTest::keyClick(view, Qt::Key_Escape);
+        // The cell opens again on the text as typed, for correction; Esc leaves it as it was.
+        QTest::qWait(20);
+        auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(cell));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), QStringLiteral("1,005"));
+        EXPECT_EQ(view->currentIndex(), cell);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCoreApplication::processEvents();
         box.clear();
         typeInto(QStringLiteral("1,05"));
         EXPECT_TRUE(box.texts().isEmpty()) << box.texts().join('|').toStdString();

@@ -110,9 +110,10 @@ TEST_F(FinanceDocumentWindowsTest, DebitVoucherIsTypedSavedChangedAndDeleted)
     EXPECT_EQ(w->voucher().REFNO, 0);
 }
 
-// A text the voucher's amount cell cannot read is told in Turkish where it was typed and the cell
-// opens again on it; a number it reads is taken. The refusal had been thrown out of the grid's
-// signal with nothing told.
+// A text the voucher's amount cell cannot take is told in Turkish where it was typed and the cell
+// opens again on it, the cursor kept there; a number it reads is taken. The refusal had been
+// thrown out of the grid's signal with nothing told, a minus dropped and a third decimal rounded
+// to the kuruş the voucher posts. A save while the cell holds such a text stores nothing.
 TEST_F(FinanceDocumentWindowsTest, AVoucherAmountCellRefusesWhereTypedWhatItCannotRead)
 {
     auto w = voucher(finance::LedgerDocKind::BorcDekontu);
@@ -124,15 +125,32 @@ TEST_F(FinanceDocumentWindowsTest, AVoucherAmountCellRefusesWhereTypedWhatItCann
     QTableWidget* grid = w->grid();
     const QModelIndex debit = grid->model()->index(0, 2);
     const QString caption = grid->horizontalHeaderItem(2)->text();
-    for (const char* typed : {"0.500", "1.2"}) {
+    const std::pair<const char*, QString> refused[] = {
+        {"0.500", core::typedNumberStrayPointMessage(caption)},
+        {"1.2", core::typedNumberStrayPointMessage(caption)},
+        {"-5", core::typedNumberNegativeMessage(caption)},
+        {"1,005", core::typedNumberDecimalsMessage(caption, 2)},
+    };
+    for (const auto& [typed, message] : refused) {
         SCOPED_TRACE(typed);
         box.clear();
         gridtyping::typeIntoCell(grid, debit, QString::fromLatin1(typed));
         QTest::qWait(20);
-        EXPECT_EQ(box.texts(), QStringList{core::typedNumberStrayPointMessage(caption)});
+        EXPECT_EQ(box.texts(), QStringList{message});
+        EXPECT_EQ(grid->currentIndex(), debit) << "the cursor stays on the refused cell";
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         ASSERT_NE(editor, nullptr) << "the cell opens again on the text";
         EXPECT_EQ(editor->text(), QString::fromLatin1(typed));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTest::qWait(20);
+    }
+    // The last refused text is still in the cell: the save tells it and stores nothing.
+    box.clear();
+    EXPECT_FALSE(w->save());
+    EXPECT_EQ(box.texts(), QStringList{core::typedNumberDecimalsMessage(caption, 2)});
+    EXPECT_EQ(count("select count(*) from CARIHAREKET"), 0);
+    QTest::qWait(20);
+    if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
         QTest::keyClick(editor, Qt::Key_Escape);
         QTest::qWait(20);
     }

@@ -1,4 +1,5 @@
 #include "platform/MemTableModel.h"
+#include "platform/NumberInput.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/EnterGrid.h"
 #include "platform/ui/MemTableTotals.h"
@@ -147,6 +148,34 @@ TEST_F(MemTableModelTest, CellsAreEditedThroughTheTableWhenAsked)
     EXPECT_FALSE(model.setData(quantity, QStringLiteral("yedi")));
     EXPECT_EQ(table.state(), platform::MemTable::State::Browse);
     EXPECT_EQ(model.index(1, 1).data(Qt::EditRole).toString(), QStringLiteral("7.5"));
+}
+
+// A money cell is kept to the kuruş: its cell says it takes two decimals, and a third typed is
+// refused as typed (noted for the clerk), never rounded into the row. A quantity takes more.
+TEST(MemTableMoneyCell, RefusesAThirdDecimalInsteadOfRoundingIt)
+{
+    platform::MemTable table;
+    table.addField(QStringLiteral("MIKTAR"), platform::MemFieldType::Float);
+    table.addField(QStringLiteral("ODEME"), platform::MemFieldType::Money);
+    table.append();
+    table.setValue(QStringLiteral("MIKTAR"), 1);
+    table.post();
+    platform::MemTableModel model{&table};
+    model.setEditable(true);
+    const QModelIndex quantity = model.index(0, model.columnOfField(QStringLiteral("MIKTAR")));
+    const QModelIndex money = model.index(0, model.columnOfField(QStringLiteral("ODEME")));
+    EXPECT_EQ(platform::numberRuleOf(money.data(platform::NumberInputRole))->decimals, 2);
+    EXPECT_EQ(platform::numberRuleOf(quantity.data(platform::NumberInputRole))->decimals, -1);
+
+    ASSERT_TRUE(model.setData(money, QStringLiteral("1,05")));
+    QSignalSpy refused(&model, &platform::MemTableModel::textRefused);
+    EXPECT_FALSE(model.setData(money, QStringLiteral("1,005")));
+    EXPECT_EQ(refused.size(), 1);
+    ASSERT_EQ(model.refusedTexts().size(), 1);
+    EXPECT_EQ(model.refusedTexts().first().text, QStringLiteral("1,005"));
+    EXPECT_EQ(table.valueAt(0, table.fieldIndex(QStringLiteral("ODEME"))).toDouble(), 1.05);
+    EXPECT_TRUE(model.setData(quantity, QStringLiteral("1,005")));
+    EXPECT_EQ(table.valueAt(0, table.fieldIndex(QStringLiteral("MIKTAR"))).toDouble(), 1.005);
 }
 
 TEST_F(MemTableModelTest, TotalsFollowTheVisibleRows)

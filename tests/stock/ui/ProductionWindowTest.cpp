@@ -16,6 +16,7 @@
 #include "core/MainCommands.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/TypedNumber.h"
 #include "core/UnfinishedLine.h"
 #include "core/ui/ModuleOpeners.h"
 #include "db/Query.h"
@@ -458,6 +459,73 @@ TEST_F(ProductionWindowTest, ARecipeCellThatDoesNotFitIsRefusedWhereTypedAndNotS
                   QStringLiteral("SELECT KALEMTUKMIKTARI FROM HAMMADDE WHERE KALEMSTKREFNO = :S"),
                   {{QStringLiteral("S"), wood}})),
               db::Decimal(3));
+}
+
+// A quantity the production grids cannot take (a minus, a point that is no thousands separator,
+// a fifth decimal) is told where it was typed: the cursor stays on the cell, which opens again on
+// the text; a save while the cell holds it tells it again and stores nothing. The order's grid
+// had dropped the minus with nothing told and left the cell.
+TEST_F(ProductionWindowTest, AQuantityAProductionGridCannotTakeIsToldWhereTypedAndNotSaved)
+{
+    const int recipeKey = productRecipe(1, 1);
+    auto recipe = window<TUrunFrm>();
+    recipe->chooseProduct(product);
+    recipe->setBatchQuantity(50);
+    recipe->setLine(0, wood, 2);
+    auto order = window<TUrSevkFrm>();
+    order->setLine(0, recipeKey, 1);
+    const QString caption = QStringLiteral("Miktar");
+    const QString ordered = QStringLiteral("Üretilecek Miktar");
+    struct Grid
+    {
+        QWidget* window;
+        int column;
+        QString caption;
+        std::function<void()> save;
+        QString stored;
+    };
+    const Grid grids[] = {
+        {recipe.get(), TUrunFrm::ColMiktar, caption, [&] { recipe->save(); },
+         QStringLiteral("SELECT count(*) FROM HAMMADDE")},
+        {order.get(), TUrSevkFrm::ColMiktar, ordered, [&] { order->save(); },
+         QStringLiteral("SELECT count(*) FROM URSEVK")},
+    };
+    for (const Grid& g : grids) {
+        SCOPED_TRACE(g.caption.toStdString());
+        g.window->show();
+        g.window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(g.window));
+        auto* grid = g.window->findChild<QTableWidget*>(QStringLiteral("LineGrid"));
+        ASSERT_NE(grid, nullptr);
+        const QModelIndex cell = grid->model()->index(0, g.column);
+        const std::pair<const char*, QString> refused[] = {
+            {"-5", core::typedNumberNegativeMessage(g.caption)},
+            {"0.500", core::typedNumberStrayPointMessage(g.caption)},
+            {"1,00005", core::typedNumberDecimalsMessage(g.caption, 4)},
+        };
+        for (const auto& [typed, message] : refused) {
+            SCOPED_TRACE(typed);
+            box.clear();
+            gridtyping::typeIntoCell(grid, cell, QString::fromLatin1(typed));
+            QTest::qWait(20);
+            EXPECT_EQ(box.texts(), QStringList{message});
+            EXPECT_EQ(grid->currentIndex(), cell) << "the cursor stays on the refused cell";
+            auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+            ASSERT_NE(editor, nullptr) << "the cell opens again on the text";
+            EXPECT_EQ(editor->text(), QString::fromLatin1(typed));
+            QTest::keyClick(editor, Qt::Key_Escape);
+            QTest::qWait(20);
+        }
+        const int before = db::Query::scalar(db.tr(), g.stored).toInt();
+        box.clear();
+        g.save();
+        EXPECT_EQ(box.texts(), QStringList{core::typedNumberDecimalsMessage(g.caption, 4)});
+        EXPECT_EQ(db::Query::scalar(db.tr(), g.stored).toInt(), before);
+        QTest::qWait(20);
+        if (auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell)))
+            QTest::keyClick(editor, Qt::Key_Escape);
+        g.window->hide();
+    }
 }
 
 TEST_F(ProductionWindowTest, ResultOfAProductWithoutRecipeSaysSoAndStoresNothing)

@@ -341,6 +341,13 @@ TEST_F(StokTanitWindowTest, TheUnitFactorCellRefusesWhereTypedWhatItCannotHold)
         EXPECT_TRUE(box.texts().contains(c.told)) << box.texts().join(u'|').toStdString();
         EXPECT_EQ(stock::StockCardStore(t.tr()).loadUnits(refNo).value(0).ALTCARPAN,
                   stock::UnitFactor(10));
+        // The save opens the cell again on the text it refused; Esc leaves it.
+        QTest::qWait(20);
+        auto* reopened = qobject_cast<QLineEdit*>(grid->indexWidget(factor));
+        ASSERT_NE(reopened, nullptr) << "the save opens the refused cell again";
+        EXPECT_EQ(reopened->text(), QString::fromLatin1(c.typed));
+        QTest::keyClick(reopened, Qt::Key_Escape);
+        QTest::qWait(20);
     }
     // Six decimals and fewer are taken as typed and stored exactly.
     for (const auto& [typed, stored] :

@@ -161,6 +161,31 @@ std::optional<platform::NumberRule> cellRule(QAbstractItemView* view, const QMod
     return std::nullopt;
 }
 
+// A grid whose line takes its numbers only once it names its key: the expense slips store a
+// line as it is left and refuse one without its expense item, so their amount is walked on a
+// line the walk first gives an item, as the clerk does.
+struct KeyFirst
+{
+    const char* command;
+    const char* grid;
+    const char* keyColumn;
+    const char* key;
+};
+
+const KeyFirst kKeysFirst[] = {
+    {"GidBorcFrm", "SlipGrid", "Gider Kalemi", "KIRA"},
+    {"GidOdFisFrm", "SlipGrid", "Gider Kalemi", "KIRA"},
+};
+
+// The row of a grid the walk types into: the first, given its key, for a grid of kKeysFirst.
+int walkedRow(const QString& command, QTableView* view)
+{
+    for (const KeyFirst& k : kKeysFirst)
+        if (command == QLatin1String(k.command) && gridName(view) == QLatin1String(k.grid))
+            return 0;
+    return view->model()->rowCount() - 1;
+}
+
 // The number cells of the window's typed grids: one per number column, on the grid's last row
 // (the new row where it has one).
 QList<Input> cellsOf(QWidget* window, const QString& where)
@@ -170,7 +195,7 @@ QList<Input> cellsOf(QWidget* window, const QString& where)
         if (view->window() != window || !isTyped(view, window))
             continue;
         QAbstractItemModel* model = view->model();
-        const int row = model->rowCount() - 1;
+        const int row = walkedRow(where, view);
         for (int column = 0; column < model->columnCount(); ++column) {
             const QModelIndex index = model->index(row, column);
             if (view->isColumnHidden(column) || view->columnWidth(column) <= 0 ||
@@ -363,12 +388,43 @@ void walkNumbers(MenuWindows& menu, QWidget* w, const QString& name, Walk& walk,
         menu.box);
 }
 
+// Faults the walk still finds in a grid mended elsewhere: the invoice and waybill grid drops an
+// amount typed on an empty row (no quantity, no price) with nothing told. Each is still expected
+// to fail: a listed fault the walk no longer finds fails the walk, so the list goes with its
+// mending.
+struct ExpectedFault
+{
+    const char* command;
+    const char* fault; // the start of the fault's text
+};
+
+const ExpectedFault kStillFailingInTheInvoiceGrid[] = {
+    {"AlIrsFrm", "AlIrsFrm grid KalemGrid \"Tutar\" / \"12,5\": read as nothing"},
+    {"AlFatFrm", "AlFatFrm grid KalemGrid \"Tutar\" / \"12,5\": read as nothing"},
+    {"SatIrsFrm", "SatIrsFrm grid KalemGrid \"Tutar\" / \"12,5\": read as nothing"},
+    {"SatFatFrm", "SatFatFrm grid KalemGrid \"Tutar\" / \"12,5\": read as nothing"},
+    {"HSatFrm", "HSatFrm grid KalemGrid \"Tutar\" / \"12,5\": read as nothing"},
+};
+
+// The window's faults less those still expected; an expected one not found is a fault itself.
+QStringList unexpectedFaults(const QString& command, QStringList faults)
+{
+    for (const ExpectedFault& expected : kStillFailingInTheInvoiceGrid) {
+        if (command != QLatin1String(expected.command))
+            continue;
+        const QString start = QString::fromUtf8(expected.fault);
+        const qsizetype before = faults.size();
+        faults.removeIf([&start](const QString& fault) { return fault.startsWith(start); });
+        if (faults.size() == before)
+            faults << start +
+                          QStringLiteral(": expected to fail, but did not; take it off the list");
+    }
+    return faults;
+}
+
 } // namespace
 
-// Disabled until the windows it fails in are mended or named with their reason: its last run
-// failed in 15 of the 61 module windows (the list and the reasons are in the branch's notes) and
-// the modal walk ran past five minutes.
-TEST_P(EveryNumberInput, DISABLED_TakesEachTextAsWrittenOrRefusesItWhereTyped)
+TEST_P(EveryNumberInput, TakesEachTextAsWrittenOrRefusesItWhereTyped)
 {
     const WindowCase& c = GetParam();
     MenuWindows menu;
@@ -382,10 +438,18 @@ TEST_P(EveryNumberInput, DISABLED_TakesEachTextAsWrittenOrRefusesItWhereTyped)
     for (const PageOpening& opening : pageOpenings())
         if (command == QLatin1String(opening.command))
             opening.step(run);
+    for (const KeyFirst& k : kKeysFirst) {
+        if (command == QLatin1String(k.command)) {
+            ASSERT_TRUE(run.clerk.cell(QLatin1String(k.grid), 0, QString::fromUtf8(k.keyColumn),
+                                       QString::fromUtf8(k.key)))
+                << menu.box.texts().join(u'\n').toStdString();
+        }
+    }
     Walk walk(menu);
     int boxes = 0, cells = 0;
     walkNumbers(menu, w, command, walk, &boxes, &cells);
-    EXPECT_TRUE(walk.faults.isEmpty()) << walk.faults.join(u'\n').toStdString();
+    const QStringList faults = unexpectedFaults(command, walk.faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     std::printf("[ number inputs ] %s: %d boxes, %d cells, %d texts typed\n", c.command, boxes,
                 cells, walk.typed());
 }
@@ -397,7 +461,7 @@ INSTANTIATE_TEST_SUITE_P(Menu, EveryNumberInput, ::testing::ValuesIn(windowCases
 
 // The windows the menu shows modally (the order windows, the settings and rate dialogs), walked
 // the same way as they show; a window a typed value opens over the walk is closed again.
-TEST(EveryNumberInputModal, DISABLED_TakesEachTextAsWrittenOrRefusesItWhereTyped)
+TEST(EveryNumberInputModal, TakesEachTextAsWrittenOrRefusesItWhereTyped)
 {
     MenuWindows menu;
     Walk walk(menu);
@@ -425,11 +489,15 @@ TEST(EveryNumberInputModal, DISABLED_TakesEachTextAsWrittenOrRefusesItWhereTyped
                 walkNumbers(menu, modal, name, walk, &boxes, &cells);
                 walking = nullptr;
             }
+            // What the walk typed is left unsaved: the window's question whether to leave it
+            // anyway is answered yes, once.
             modal = QApplication::activeModalWidget();
+            menu.box.answer(core::mrYes);
             if (auto* dialog = qobject_cast<QDialog*>(modal))
                 dialog->reject();
             else if (modal)
                 modal->close();
+            menu.box.dropUnusedAnswers();
         });
         timer.start(20);
         menu.main->RunCommand(command.id);
