@@ -123,7 +123,9 @@ bool salesNumberTaken(db::Transaction& tr, NumberedDocument document, const QStr
     return SalesNumberCheck(tr).taken(document, series, number);
 }
 
-SalesNumberCheck::SalesNumberCheck(db::Transaction& tr) : tr_(tr) {}
+SalesNumberCheck::SalesNumberCheck(db::Transaction& tr) : tr_(tr)
+{
+}
 
 SalesNumberCheck::~SalesNumberCheck() = default;
 

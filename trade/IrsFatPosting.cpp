@@ -313,7 +313,10 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
         agreement.emplace(tr_, stocks, trackedStocks_.get());
     }
     writeHeader(h);
-    numbers_.sync(QStringLiteral("IRSFAT"), h.REFNO);
+    if (storedBefore)
+        numbers_.sync(QStringLiteral("IRSFAT"), h.REFNO);
+    else
+        numbers_.claimNew(QStringLiteral("IRSFAT"), h.REFNO);
     writeLines(doc, h, storedBefore);
     ClosingRefs::keepTrue(tr_, closed, h.REFNO, deletedByOrderText());
     const serial::Kind serialKind =
@@ -364,8 +367,8 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
         // The head row read for the state names the document too.
         const QList<QList<QVariantMap>> rows =
             core::StoredState::readings(storedShape(), h.REFNO, kept);
-        saved_ = core::StoredState::ofRows(rows,
-                                           storedName(rows.value(0).value(0), doc.windowKind));
+        saved_ =
+            core::StoredState::ofRows(rows, storedName(rows.value(0).value(0), doc.windowKind));
     }
     scope.commit();
     return h;

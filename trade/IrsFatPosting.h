@@ -174,7 +174,7 @@ private:
     db::Query& statement(std::unique_ptr<db::Query>& slot, const QString& sql);
 
     db::Transaction& tr_;
-    core::DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
+    core::DocumentNumberSync numbers_{tr_};   // the claim statements, prepared once
     core::SalesNumberCheck numberCheck_{tr_}; // the duplicate-number statements, prepared once
     core::CompanySettingsRecord settings_;
     int salesPoint_ = 0;
