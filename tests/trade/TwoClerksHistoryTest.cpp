@@ -113,7 +113,8 @@ protected:
         d.header.DEPOREFNO = depot;
         d.header.FATTARIHI = posting_test::kDay;
         d.header.VADTAR = posting_test::kDay;
-        d.header.FATSERI = kind == DocKind::SatisFaturasi ? QStringLiteral("S") : QStringLiteral("A");
+        d.header.FATSERI =
+            kind == DocKind::SatisFaturasi ? QStringLiteral("S") : QStringLiteral("A");
         d.header.FATNO = ++number;
         d.lines = {posting_test::line(phone, quantity, 150)};
         return d;
@@ -174,8 +175,8 @@ TEST_F(HistoryChecksTest, TellAPlantedFault)
 {
     db::Transaction& tr = db.tr();
     trade::IrsFatPosting trade(tr, {}, 0);
-    const Doc bought{DocKind::AlisFaturasi,
-                     trade.save(invoice(DocKind::AlisFaturasi, a, 2)).REFNO, a, 2};
+    const Doc bought{DocKind::AlisFaturasi, trade.save(invoice(DocKind::AlisFaturasi, a, 2)).REFNO,
+                     a, 2};
     EXPECT_EQ(serial_invariant::awaitingViolations(tr), QStringList());
     openSerials(0, {bought.kind, bought.refNo, a, 1})->save();
     EXPECT_EQ(serial_invariant::awaitingViolations(tr), QStringList());
@@ -184,9 +185,9 @@ TEST_F(HistoryChecksTest, TellAPlantedFault)
     db::Query::run(tr, QStringLiteral("UPDATE SERI SET DEPO = :A"), {{QStringLiteral("A"), a}});
 
     const trade::IrsFatHeader sold = trade.save(invoice(DocKind::SatisFaturasi, a, 2));
-    const int order = order_test::storeOrder(tr, customer, {order_test::orderLine(phone, 3, 150)},
-                                             trade::order::kSales, posting_test::kDay,
-                                             QStringLiteral("SP"), 1);
+    const int order =
+        order_test::storeOrder(tr, customer, {order_test::orderLine(phone, 3, 150)},
+                               trade::order::kSales, posting_test::kDay, QStringLiteral("SP"), 1);
     const auto close = [&](int quantity) {
         for (const trade::ClosingCandidate& c : trade::OrderClosing::candidates(
                  tr, customer, phone, posting_test::kDay, trade::order::kSales))
@@ -369,19 +370,19 @@ TEST_P(TwoClerksHistoryTest, TheRecordsAgreeAfterEveryStepOfEitherClerk)
                     orders.removeAll(order);
                     return;
                 }
-                const std::optional<trade::OrderHeader> h = trade::OrderStore::load(trOf(clerk), order);
+                const std::optional<trade::OrderHeader> h =
+                    trade::OrderStore::load(trOf(clerk), order);
                 if (!h)
                     throw core::RefusalError(QStringLiteral("gone"), QString());
-                trade::OrderStore::save(trOf(clerk), *h,
-                                        {order_test::orderLine(phone, 1, 150)});
+                trade::OrderStore::save(trOf(clerk), *h, {order_test::orderLine(phone, 1, 150)});
             };
             told = drop ? "order deleted" : "order lowered";
         } else {
             continue;
         }
 
-        const std::string where = "step " + std::to_string(step) + " clerk " +
-                                  std::to_string(clerk) + ": " + told;
+        const std::string where =
+            "step " + std::to_string(step) + " clerk " + std::to_string(clerk) + ": " + told;
         run(where, work);
         if (then)
             run(where + ", its numbers typed", then);
@@ -394,11 +395,8 @@ TEST_P(TwoClerksHistoryTest, TheRecordsAgreeAfterEveryStepOfEitherClerk)
     EXPECT_GT(refused, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Histories, TwoClerksHistoryTest,
-                         ::testing::Values(HistoryCase{"Seed11", 11, 160},
-                                           HistoryCase{"Seed2027", 2027, 160},
-                                           HistoryCase{"Seed31337", 31337, 160},
-                                           HistoryCase{"Seed424242", 424242, 160}),
-                         [](const ::testing::TestParamInfo<HistoryCase>& i) {
-                             return std::string(i.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Histories, TwoClerksHistoryTest,
+    ::testing::Values(HistoryCase{"Seed11", 11, 160}, HistoryCase{"Seed2027", 2027, 160},
+                      HistoryCase{"Seed31337", 31337, 160}, HistoryCase{"Seed424242", 424242, 160}),
+    [](const ::testing::TestParamInfo<HistoryCase>& i) { return std::string(i.param.name); });
