@@ -42,11 +42,10 @@ inline QStringList violations(db::Transaction& tr)
     }
     // Per name of a document line (the order's customer, series, number, kind, stock).
     for (const QVariantMap& r : db::Query::rows(
-             tr,
-             QStringLiteral(
-                 "SELECT O.CARIREFNO, K.EVRSERI, K.EVRNO, K.ACK, K.STKREFNO, SUM(K.MIKTAR) AS "
-                 "CLOSED FROM SIPKAPAT K JOIN SIPARIS O ON O.REFNO = K.SIPREFNO GROUP BY "
-                 "O.CARIREFNO, K.EVRSERI, K.EVRNO, K.ACK, K.STKREFNO"))) {
+             tr, QStringLiteral(
+                     "SELECT O.CARIREFNO, K.EVRSERI, K.EVRNO, K.ACK, K.STKREFNO, SUM(K.MIKTAR) AS "
+                     "CLOSED FROM SIPKAPAT K JOIN SIPARIS O ON O.REFNO = K.SIPREFNO GROUP BY "
+                     "O.CARIREFNO, K.EVRSERI, K.EVRNO, K.ACK, K.STKREFNO"))) {
         const double closed = r.value(QStringLiteral("CLOSED")).toDouble();
         const double held =
             db::Query::scalar(
