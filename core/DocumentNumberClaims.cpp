@@ -220,6 +220,11 @@ void DocumentNumberSync::sync(const QString& table, int refNo)
         QStringLiteral("DELETE FROM EVRAKNUMARA WHERE TABLO = :TABLO AND EVRAKREFNO = :REFNO"));
     release.bind(QStringLiteral("TABLO"), table).bind(QStringLiteral("REFNO"), refNo);
     release.exec();
+    claimNew(table, refNo);
+}
+
+void DocumentNumberSync::claimNew(const QString& table, int refNo)
+{
     const QList<NumberSource>& all = sources();
     for (int i = 0; i < all.size(); ++i) {
         const NumberSource& s = all[i];

@@ -47,6 +47,9 @@ public:
 
     // As syncDocumentNumbers.
     void sync(const QString& table, int refNo);
+    // The same for a row inserted in this unit of work under a key just drawn: it holds no
+    // claim yet, so none is released first.
+    void claimNew(const QString& table, int refNo);
 
 private:
     struct Impl;

@@ -120,16 +120,32 @@ std::optional<qint64> nextDocumentNumber(db::Transaction& tr, NumberedDocument d
 bool salesNumberTaken(db::Transaction& tr, NumberedDocument document, const QString& series,
                       double number)
 {
+    return SalesNumberCheck(tr).taken(document, series, number);
+}
+
+SalesNumberCheck::SalesNumberCheck(db::Transaction& tr) : tr_(tr)
+{
+}
+
+SalesNumberCheck::~SalesNumberCheck() = default;
+
+bool SalesNumberCheck::taken(NumberedDocument document, const QString& series, double number)
+{
     const bool invoice = document == NumberedDocument::SalesInvoice;
-    const QString sql =
-        invoice ? QStringLiteral("SELECT COUNT(*) FROM IRSFAT WHERE TIPI IN ('Satış Faturası', "
-                                 "'Faturalaşmış Satış İrsaliyesi') AND FATSERI = :SERI AND "
-                                 "FATNO = :NO")
-                : QStringLiteral("SELECT COUNT(*) FROM IRSFAT WHERE TIPI = 'Satış İrsaliyesi' "
-                                 "AND IRSERI = :SERI AND IRNO = :NO");
-    return db::Query::scalar(tr, sql,
-                             {{QStringLiteral("SERI"), series}, {QStringLiteral("NO"), number}})
-               .toInt() > 0;
+    std::unique_ptr<db::Query>& slot = invoice ? invoice_ : waybill_;
+    if (!slot)
+        slot = std::make_unique<db::Query>(
+            tr_, invoice ? QStringLiteral("SELECT COUNT(*) FROM IRSFAT WHERE TIPI IN ('Satış "
+                                          "Faturası', 'Faturalaşmış Satış İrsaliyesi') AND "
+                                          "FATSERI = :SERI AND FATNO = :NO")
+                         : QStringLiteral("SELECT COUNT(*) FROM IRSFAT WHERE TIPI = 'Satış "
+                                          "İrsaliyesi' AND IRSERI = :SERI AND IRNO = :NO"));
+    db::Query& q = *slot;
+    q.bind(QStringLiteral("SERI"), series).bind(QStringLiteral("NO"), number);
+    q.exec();
+    const bool held = q.next() && q.value(0).toInt() > 0;
+    q.close();
+    return held;
 }
 
 QString duplicateNumberMessage(NumberedDocument document)

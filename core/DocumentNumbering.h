@@ -4,11 +4,13 @@
 // What the user typed and the kind always reach the database as bound parameters.
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <optional>
 
 namespace db {
+class Query;
 class Transaction;
-}
+} // namespace db
 
 namespace core {
 
@@ -56,6 +58,25 @@ QString likeLiteral(const QString& text);
 // waybill with a "Satış İrsaliyesi" of the same IRSERI and IRNO.
 bool salesNumberTaken(db::Transaction& tr, NumberedDocument document, const QString& series,
                       double number);
+
+// The same check for a posting object that saves many documents: each kind's statement is
+// prepared on first use and kept for the object's lifetime.
+class SalesNumberCheck
+{
+public:
+    explicit SalesNumberCheck(db::Transaction& tr);
+    ~SalesNumberCheck();
+    SalesNumberCheck(const SalesNumberCheck&) = delete;
+    SalesNumberCheck& operator=(const SalesNumberCheck&) = delete;
+
+    // As salesNumberTaken.
+    bool taken(NumberedDocument document, const QString& series, double number);
+
+private:
+    db::Transaction& tr_;
+    std::unique_ptr<db::Query> invoice_;
+    std::unique_ptr<db::Query> waybill_;
+};
 
 // The refusal of a duplicate sales number (caption "DİKKAT").
 QString duplicateNumberMessage(NumberedDocument document);

@@ -13,20 +13,58 @@ namespace core {
 
 namespace {
 
-// A value as text that tells null, the value's kind and the value apart, read the same way
-// every time the same stored value is read.
-void addValue(QCryptographicHash& hash, const QVariant& value)
+void addRaw(QByteArray& out, const void* data, qsizetype size)
 {
-    QByteArray text;
-    if (value.isNull())
-        text = QByteArrayLiteral("-");
-    else if (value.typeId() == QMetaType::QByteArray)
-        text = QByteArrayLiteral("b") + value.toByteArray().toHex();
-    else
-        text = QByteArray::number(value.typeId()) + ':' + value.toString().toUtf8();
-    // Each piece carries its length, so no two rows run into one another.
-    hash.addData(QByteArray::number(text.size()) + ';');
-    hash.addData(text);
+    out.append(static_cast<const char*>(data), size);
+}
+
+template <typename T> void addRaw(QByteArray& out, T x)
+{
+    addRaw(out, &x, sizeof x);
+}
+
+// A text with its length, so no two values run into one another.
+void addText(QByteArray& out, const QString& text)
+{
+    addRaw(out, static_cast<qint64>(text.size()));
+    addRaw(out, text.utf16(), text.size() * qsizetype(sizeof(char16_t)));
+}
+
+// A value as bytes that tell null, the value's kind and the value apart, read the same way
+// every time the same stored value is read. The common kinds go in as they are held; a
+// save reads its document back after every save, and a text per value was most of its cost.
+void addValue(QByteArray& out, const QVariant& value)
+{
+    if (value.isNull()) {
+        out.append('-');
+        return;
+    }
+    const int type = value.typeId();
+    addRaw(out, static_cast<qint32>(type));
+    switch (type) {
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        addRaw(out, value.toLongLong());
+        return;
+    case QMetaType::Double:
+        addRaw(out, value.toDouble());
+        return;
+    case QMetaType::QDate:
+        addRaw(out, value.toDate().toJulianDay());
+        return;
+    case QMetaType::QString:
+        addText(out, value.toString());
+        return;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        addRaw(out, static_cast<qint64>(bytes.size()));
+        out.append(bytes);
+        return;
+    }
+    default:
+        addText(out, value.toString());
+    }
 }
 
 } // namespace
@@ -47,29 +85,40 @@ StoredState StoredState::read(db::Transaction& tr, const StoredShape& shape, int
 StoredState StoredState::read(const StoredShape& shape, int key, const QString& document,
                               const RowReader& reader)
 {
-    QList<QList<QVariantMap>> readings;
+    return ofRows(readings(shape, key, reader), document);
+}
+
+QList<QList<QVariantMap>> StoredState::readings(const StoredShape& shape, int key,
+                                                const RowReader& reader)
+{
+    QList<QList<QVariantMap>> out;
     for (const StoredReading& reading : shape.readings) {
         QVariantMap params = reading.params;
         params.insert(QStringLiteral("R"), key);
-        readings.append(reader(reading.sql, params));
+        out.append(reader(reading.sql, params));
     }
-    return ofRows(readings, document);
+    return out;
 }
 
 StoredState StoredState::ofRows(const QList<QList<QVariantMap>>& readings, const QString& document)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray bytes;
+    bytes.reserve(4096);
     for (const QList<QVariantMap>& rows : readings) {
-        hash.addData(QByteArrayLiteral("#") + QByteArray::number(rows.size()));
+        bytes.append('#');
+        addRaw(bytes, static_cast<qint64>(rows.size()));
+        // The rows of one reading share its columns: their names go in once.
+        if (!rows.isEmpty())
+            for (auto it = rows.first().begin(); it != rows.first().end(); ++it)
+                addText(bytes, it.key());
         for (const QVariantMap& row : rows) {
-            hash.addData(QByteArrayLiteral("|"));
-            for (auto it = row.begin(); it != row.end(); ++it) {
-                addValue(hash, it.key());
-                addValue(hash, it.value());
-            }
+            bytes.append('|');
+            addRaw(bytes, static_cast<qint64>(row.size()));
+            for (const QVariant& value : row)
+                addValue(bytes, value);
         }
     }
-    return StoredState(document, hash.result());
+    return StoredState(document, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
 }
 
 QString changedMeanwhileMessage(const QString& document)

@@ -59,6 +59,10 @@ public:
         std::function<QList<QVariantMap>(const QString& sql, const QVariantMap& params)>;
     static StoredState read(const StoredShape& shape, int key, const QString& document,
                             const RowReader& rows);
+    // The rows of the shape's readings of the document, one list per reading, for ofRows: a
+    // caller that names the document from the rows it read (its head row) reads nothing twice.
+    static QList<QList<QVariantMap>> readings(const StoredShape& shape, int key,
+                                              const RowReader& rows);
 
 private:
     QString document_;

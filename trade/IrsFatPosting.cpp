@@ -230,7 +230,7 @@ std::optional<core::Refusal> IrsFatPosting::duplicateNumber(const IrsFatDocument
     const auto document = numberedDocument(doc.windowKind);
     if (doc.header.REFNO != 0 || !document)
         return std::nullopt;
-    if (!core::salesNumberTaken(tr_, *document, seriesOf(doc), numberOf(doc).toDouble()))
+    if (!numberCheck_.taken(*document, seriesOf(doc), numberOf(doc).toDouble()))
         return std::nullopt;
     return core::Refusal{core::duplicateNumberMessage(*document), QStringLiteral("DİKKAT"), true};
 }
@@ -313,7 +313,10 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
         agreement.emplace(tr_, stocks, trackedStocks_.get());
     }
     writeHeader(h);
-    numbers_.sync(QStringLiteral("IRSFAT"), h.REFNO);
+    if (storedBefore)
+        numbers_.sync(QStringLiteral("IRSFAT"), h.REFNO);
+    else
+        numbers_.claimNew(QStringLiteral("IRSFAT"), h.REFNO);
     writeLines(doc, h, storedBefore);
     ClosingRefs::keepTrue(tr_, closed, h.REFNO, deletedByOrderText());
     const serial::Kind serialKind =
@@ -361,8 +364,11 @@ IrsFatHeader IrsFatPosting::save(const IrsFatDocument& doc)
     {
         const core::StoredState::RowReader kept =
             [this](const QString& sql, const QVariantMap& params) { return keptRows(sql, params); };
-        saved_ = core::StoredState::read(storedShape(), h.REFNO,
-                                         storedName(kept, h.REFNO, doc.windowKind), kept);
+        // The head row read for the state names the document too.
+        const QList<QList<QVariantMap>> rows =
+            core::StoredState::readings(storedShape(), h.REFNO, kept);
+        saved_ =
+            core::StoredState::ofRows(rows, storedName(rows.value(0).value(0), doc.windowKind));
     }
     scope.commit();
     return h;
@@ -416,18 +422,16 @@ QString IrsFatPosting::shownName(const IrsFatDocument& doc)
 
 QString IrsFatPosting::storedName(db::Transaction& tr, int refNo, trade::WindowKind windowKind)
 {
-    return storedName([&tr](const QString& sql,
-                            const QVariantMap& params) { return db::Query::rows(tr, sql, params); },
-                      refNo, windowKind);
+    return storedName(db::Query::rows(tr,
+                                      QStringLiteral("SELECT IRSERI, IRNO, FATSERI, FATNO FROM "
+                                                     "IRSFAT WHERE REFNO = :R"),
+                                      {{QStringLiteral("R"), refNo}})
+                          .value(0),
+                      windowKind);
 }
 
-QString IrsFatPosting::storedName(const core::StoredState::RowReader& rows, int refNo,
-                                  trade::WindowKind windowKind)
+QString IrsFatPosting::storedName(const QVariantMap& head, trade::WindowKind windowKind)
 {
-    const QVariantMap head = rows(QStringLiteral("SELECT IRSERI, IRNO, FATSERI, FATNO FROM IRSFAT "
-                                                 "WHERE REFNO = :R"),
-                                  {{QStringLiteral("R"), refNo}})
-                                 .value(0);
     // An invoice window holding a waybill it is about to invoice names the waybill.
     const bool invoice =
         invoiceNumbered(windowKind) && !head.value(QStringLiteral("FATNO")).isNull();

@@ -6,6 +6,7 @@
 // everything is rolled back retaining and the error is thrown on to the caller.
 #include "core/CompanySettings.h"
 #include "core/DocumentNumberClaims.h"
+#include "core/DocumentNumbering.h"
 #include "core/Refusal.h"
 #include "core/StoredState.h"
 #include "finance/LedgerWriter.h"
@@ -113,8 +114,8 @@ public:
                                          trade::WindowKind windowKind);
     // That name alone; empty for a document gone or without a number.
     static QString storedName(db::Transaction& tr, int refNo, trade::WindowKind windowKind);
-    static QString storedName(const core::StoredState::RowReader& rows, int refNo,
-                              trade::WindowKind windowKind);
+    // The same from the stored header row (its IRSERI, IRNO, FATSERI and FATNO).
+    static QString storedName(const QVariantMap& head, trade::WindowKind windowKind);
     // The name of the document as the caller holds it (a save's refusal when the caller read
     // nothing beforehand).
     static QString shownName(const IrsFatDocument& doc);
@@ -173,7 +174,8 @@ private:
     db::Query& statement(std::unique_ptr<db::Query>& slot, const QString& sql);
 
     db::Transaction& tr_;
-    core::DocumentNumberSync numbers_{tr_}; // the claim statements, prepared once
+    core::DocumentNumberSync numbers_{tr_};   // the claim statements, prepared once
+    core::SalesNumberCheck numberCheck_{tr_}; // the duplicate-number statements, prepared once
     core::CompanySettingsRecord settings_;
     int salesPoint_ = 0;
     std::optional<bool> serialTable_;

@@ -6,13 +6,20 @@
 // document is there and counts at least as many units of the stock in its rows as it holds. A
 // unit carried out on consignment from the period before (no entry document) needs only its
 // slip. Meant for histories whose every document has all its numbers typed.
+//
+// awaitingViolations is the same check for histories whose documents may wait for their
+// numbers: on hand = units in stock + units awaited by the entries there - units awaited by the
+// exits from there, a document awaiting its line quantity (whole units) less the units it
+// holds; no number is in stock twice.
 #include "db/Query.h"
 #include "db/Transaction.h"
 
 #include <QMap>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace serial_invariant {
@@ -52,6 +59,8 @@ inline int units(double quantity)
     return quantity <= 0 ? 0 : static_cast<int>(std::ceil(quantity - 1e-9));
 }
 
+inline QStringList documentViolations(db::Transaction& tr);
+
 // Every place the records part, as readable lines; empty when they agree.
 inline QStringList violations(db::Transaction& tr)
 {
@@ -76,6 +85,14 @@ inline QStringList violations(db::Transaction& tr)
                        .arg(onHand)
                        .arg(inStock);
     }
+    return out + documentViolations(tr);
+}
+
+// Every unit's entry and exit document is there and counts at least as many units of the
+// stock as it holds.
+inline QStringList documentViolations(db::Transaction& tr)
+{
+    QStringList out;
     const QMap<QString, Side> known = sides();
     for (const char* side : {"G", "C"}) {
         const bool entry = side[0] == 'G';
@@ -140,6 +157,99 @@ inline QStringList violations(db::Transaction& tr)
         }
     }
     return out;
+}
+
+inline QStringList awaitingViolations(db::Transaction& tr)
+{
+    // The SERI kind text each row kind and movement code count under.
+    QMap<QPair<QString, QString>, QString> kindOfRow;
+    const QMap<QString, Side> known = sides();
+    for (auto it = known.cbegin(); it != known.cend(); ++it)
+        for (const QString& rowKind : it.value().kinds)
+            kindOfRow.insert({rowKind, it.value().code}, it.key());
+    // (stock, SERI kind, document) -> units held, by the entry side and by the exit side.
+    using Holder = QPair<int, QPair<QString, int>>;
+    QMap<Holder, int> heldIn, heldOut;
+    for (const char* side : {"G", "C"}) {
+        const bool entry = side[0] == 'G';
+        for (const QVariantMap& h : db::Query::rows(
+                 tr, QStringLiteral("SELECT STOKREFNO, %1EVRTIPI AS K, %1EVRREFNO AS R, COUNT(*) "
+                                    "AS N FROM SERI WHERE %1EVRREFNO IS NOT NULL GROUP BY "
+                                    "STOKREFNO, %1EVRTIPI, %1EVRREFNO")
+                         .arg(QLatin1String(side))))
+            (entry ? heldIn : heldOut)
+                .insert({h.value(QStringLiteral("STOKREFNO")).toInt(),
+                         {h.value(QStringLiteral("K")).toString(),
+                          h.value(QStringLiteral("R")).toInt()}},
+                        h.value(QStringLiteral("N")).toInt());
+    }
+    // (stock, warehouse) -> on hand, units awaited in and out.
+    using Place = QPair<int, int>;
+    QMap<Place, double> onHand;
+    QMap<Place, int> awaited;
+    for (const QVariantMap& r : db::Query::rows(
+             tr, QStringLiteral(
+                     "SELECT H.STOKREFNO, H.EVRAKTIPI, H.EVRAKREFNO, H.TIPI, H.KABULDEPO, "
+                     "H.VERENDEPO, SUM(H.MIKTAR) AS Q FROM STKHAREKET H JOIN STOK S ON S.REFNO = "
+                     "H.STOKREFNO WHERE S.SERITAKIP = 1 GROUP BY H.STOKREFNO, H.EVRAKTIPI, "
+                     "H.EVRAKREFNO, H.TIPI, H.KABULDEPO, H.VERENDEPO"))) {
+        const int stock = r.value(QStringLiteral("STOKREFNO")).toInt();
+        const QString code = r.value(QStringLiteral("TIPI")).toString();
+        const double q = r.value(QStringLiteral("Q")).toDouble();
+        const int into = r.value(QStringLiteral("KABULDEPO")).toInt();
+        const int from = r.value(QStringLiteral("VERENDEPO")).toInt();
+        const bool in = code == QStringLiteral("G") || code == QStringLiteral("S");
+        const bool out = code == QStringLiteral("Ç") || code == QStringLiteral("S");
+        if (in && into > 0)
+            onHand[{stock, into}] += q;
+        if (out && from > 0)
+            onHand[{stock, from}] -= q;
+        if (code == QStringLiteral("S") || (!in && !out))
+            continue; // a transfer awaits nothing: it moves units
+        const QString kind =
+            kindOfRow.value({r.value(QStringLiteral("EVRAKTIPI")).toString(), code});
+        const Holder holder{stock, {kind, r.value(QStringLiteral("EVRAKREFNO")).toInt()}};
+        // A row kind no serial window numbers (a production's) holds none.
+        const int held = kind.isEmpty() ? 0 : (in ? heldIn : heldOut).value(holder);
+        const int waits = std::max(0, units(q) - held);
+        if (in && into > 0)
+            awaited[{stock, into}] += waits;
+        if (out && from > 0)
+            awaited[{stock, from}] -= waits;
+    }
+    QMap<Place, int> inStock;
+    for (const QVariantMap& r : db::Query::rows(
+             tr, QStringLiteral("SELECT STOKREFNO, DEPO, COUNT(*) AS N FROM SERI WHERE CEVRREFNO "
+                                "IS NULL GROUP BY STOKREFNO, DEPO")))
+        inStock.insert(
+            {r.value(QStringLiteral("STOKREFNO")).toInt(), r.value(QStringLiteral("DEPO")).toInt()},
+            r.value(QStringLiteral("N")).toInt());
+    QList<Place> places = onHand.keys();
+    for (const Place& p : inStock.keys())
+        if (!places.contains(p))
+            places.append(p);
+    std::sort(places.begin(), places.end());
+    QStringList out;
+    for (const Place& p : places) {
+        const double expected = inStock.value(p) + awaited.value(p);
+        if (std::fabs(onHand.value(p) - expected) > 1e-9)
+            out << QStringLiteral("stock %1 warehouse %2: %3 on hand, %4 units in stock, %5 "
+                                  "awaited")
+                       .arg(p.first)
+                       .arg(p.second)
+                       .arg(onHand.value(p))
+                       .arg(inStock.value(p))
+                       .arg(awaited.value(p));
+    }
+    for (const QVariantMap& r : db::Query::rows(
+             tr, QStringLiteral("SELECT STOKREFNO, SERINO, COUNT(*) AS N FROM SERI WHERE "
+                                "CEVRREFNO IS NULL GROUP BY STOKREFNO, SERINO HAVING COUNT(*) > "
+                                "1")))
+        out << QStringLiteral("stock %1: %2 is in stock %3 times")
+                   .arg(r.value(QStringLiteral("STOKREFNO")).toInt())
+                   .arg(r.value(QStringLiteral("SERINO")).toString())
+                   .arg(r.value(QStringLiteral("N")).toInt());
+    return out + documentViolations(tr);
 }
 
 } // namespace serial_invariant

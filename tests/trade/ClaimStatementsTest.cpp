@@ -49,12 +49,16 @@ const PostingCase kCases[] = {
     {"SalesInvoice", 3,
      [](TempDatabase& db, const Seed& s) {
          trade::IrsFatPosting posting(db.tr(), core::CompanySettingsRecord(), 0);
+         trade::IrsFatDocument doc;
          for (int number = 1; number <= 3; ++number) {
-             trade::IrsFatDocument doc = salesInvoice(s, QStringLiteral("A"), number);
+             doc = salesInvoice(s, QStringLiteral("A"), number);
              doc.lines = {line(s.plain, 1, 10)};
              doc.grandTotal = db::Decimal::fromHundredths(1180);
-             posting.save(doc);
+             doc.header = posting.save(doc);
          }
+         // A new invoice holds no claim to release; the last one saved again releases its own.
+         doc.loaded = posting.savedState();
+         posting.save(doc);
          return preparedClaimStatements(db.db());
      }},
     {"WarehouseEntrySlip", 2,

@@ -1,0 +1,402 @@
+// Two clerks, each on an attachment of its own, take turns at random over a serial-numbered
+// phone in three warehouses and the customer's orders of it: purchases and sales with their
+// numbers typed at once, later or never, serial windows opened now and saved after the other
+// clerk's work, transfers, deletes, lowered quantities, orders lowered or deleted, and closing
+// windows opened by both clerks on the same order and invoice line and saved later. After every
+// step plain SQL, apart from the program's own code, finds the quantity and serial records
+// agreeing (units awaited counted per document) and every closing resting on its order line and
+// its document line. A refused step leaves every row as it was.
+#include "OrderBuilders.h"
+#include "SerialStockFixture.h"
+#include "core/Refusal.h"
+#include "core/Session.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "stock/DepoHrkPosting.h"
+#include "stock/SerialKind.h"
+#include "stock/SerialNumbers.h"
+#include "support/ClosingInvariant.h"
+#include "support/SerialInvariant.h"
+#include "trade/OrderClosing.h"
+#include "trade/OrderStore.h"
+
+#include <QRandomGenerator>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using stock::DocKind;
+
+struct HistoryCase
+{
+    const char* name;
+    quint32 seed;
+    int steps;
+};
+
+void PrintTo(const HistoryCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// Every row a step may write, as text: a refused step leaves it as it was.
+QStringList everyRow(db::Transaction& tr)
+{
+    QStringList out;
+    for (const char* table :
+         {"IRSFAT", "STKHAREKET", "SERI", "DEPOHRK", "SIPARIS", "SIPKALEM", "SIPKAPAT"}) {
+        for (const QVariantMap& r : db::Query::rows(
+                 tr, QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(table)))) {
+            QStringList values;
+            for (auto it = r.begin(); it != r.end(); ++it)
+                values << it.key() + QLatin1Char('=') + it.value().toString();
+            out << QLatin1String(table) + QLatin1Char(' ') + values.join(QLatin1Char(','));
+        }
+    }
+    return out;
+}
+
+class TwoClerksFixture : public serial_test::SerialStockFixture
+{
+protected:
+    void SetUp() override
+    {
+        SerialStockFixture::SetUp();
+        core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN");
+        other.attach(db.params());
+        otherTr = std::make_unique<db::Transaction>(other);
+    }
+    void TearDown() override
+    {
+        otherTr.reset();
+        other.detach();
+        core::resetSession();
+    }
+
+    // A document the history made, as the clerks know it.
+    struct Doc
+    {
+        DocKind kind;
+        int refNo = 0;
+        int depot = 0;
+        int quantity = 0;
+    };
+
+    db::Transaction& trOf(int clerk) { return clerk == 0 ? db.tr() : *otherTr; }
+    db::Database& dbOf(int clerk) { return clerk == 0 ? db.db() : other; }
+
+    static serial::Kind serialKindOf(DocKind kind)
+    {
+        switch (kind) {
+        case DocKind::AlisFaturasi:
+            return serial::Kind::Purchase;
+        case DocKind::SatisFaturasi:
+            return serial::Kind::Sales;
+        case DocKind::DepoGiris:
+            return serial::Kind::Entry;
+        default:
+            return serial::Kind::Exit;
+        }
+    }
+
+    trade::IrsFatDocument invoice(DocKind kind, int depot, int quantity)
+    {
+        trade::IrsFatDocument d;
+        d.windowKind = kind;
+        d.header.CARIREFNO = customer;
+        d.header.DEPOREFNO = depot;
+        d.header.FATTARIHI = posting_test::kDay;
+        d.header.VADTAR = posting_test::kDay;
+        d.header.FATSERI =
+            kind == DocKind::SatisFaturasi ? QStringLiteral("S") : QStringLiteral("A");
+        d.header.FATNO = ++number;
+        d.lines = {posting_test::line(phone, quantity, 150)};
+        return d;
+    }
+
+    // The numbers in stock at the warehouse as the clerk reads them now.
+    QStringList unitsAt(int clerk, int depot)
+    {
+        QStringList numbers;
+        for (const QVariantMap& r : db::Query::rows(
+                 trOf(clerk),
+                 QStringLiteral("SELECT SERINO FROM SERI WHERE DEPO = :D AND STOKREFNO = :S AND "
+                                "CEVRREFNO IS NULL ORDER BY SERINO"),
+                 {{QStringLiteral("D"), depot}, {QStringLiteral("S"), phone}}))
+            numbers << r.value(QStringLiteral("SERINO")).toString();
+        return numbers;
+    }
+
+    // The clerk's serial window on the document, opened now with the quantity the clerk knows
+    // and its empty rows typed: new numbers on an entry, units of its warehouse on an exit.
+    std::shared_ptr<stock::SerialEntry> openSerials(int clerk, const Doc& d)
+    {
+        const serial::Kind kind = serialKindOf(d.kind);
+        auto e = std::make_shared<stock::SerialEntry>(dbOf(clerk), kind, d.refNo, d.depot);
+        e->open({{phone, QStringLiteral("TELEFON"), db::Decimal(d.quantity), true}});
+        QStringList free = unitsAt(clerk, d.depot);
+        for (const stock::SerialWorkRow& r : e->rows())
+            free.removeAll(r.SERINO);
+        for (int row = 0; row < e->rows().size(); ++row) {
+            if (!e->rows()[row].SERINO.isEmpty())
+                continue;
+            if (serial::isEntryKind(kind))
+                e->setSerial(row, QStringLiteral("SN%1").arg(++serialNo, 4, 10, QLatin1Char('0')));
+            else if (!free.isEmpty())
+                e->setSerial(row, free.takeFirst());
+        }
+        return e;
+    }
+
+    db::Database other;
+    std::unique_ptr<db::Transaction> otherTr;
+    int serialNo = 0;
+};
+
+class TwoClerksHistoryTest : public TwoClerksFixture,
+                             public ::testing::WithParamInterface<HistoryCase>
+{
+};
+
+using HistoryChecksTest = TwoClerksFixture;
+
+} // namespace
+
+// The plain-SQL checks tell a record that parts: a purchase awaiting its numbers agrees, a unit
+// moved away by hand does not; an order line closed above its quantity, and a closing whose
+// invoice line holds less than it took, do not either.
+TEST_F(HistoryChecksTest, TellAPlantedFault)
+{
+    db::Transaction& tr = db.tr();
+    trade::IrsFatPosting trade(tr, {}, 0);
+    const Doc bought{DocKind::AlisFaturasi, trade.save(invoice(DocKind::AlisFaturasi, a, 2)).REFNO,
+                     a, 2};
+    EXPECT_EQ(serial_invariant::awaitingViolations(tr), QStringList());
+    openSerials(0, {bought.kind, bought.refNo, a, 1})->save();
+    EXPECT_EQ(serial_invariant::awaitingViolations(tr), QStringList());
+    db::Query::run(tr, QStringLiteral("UPDATE SERI SET DEPO = :B"), {{QStringLiteral("B"), b}});
+    EXPECT_EQ(serial_invariant::awaitingViolations(tr).size(), 2); // A and B both part
+    db::Query::run(tr, QStringLiteral("UPDATE SERI SET DEPO = :A"), {{QStringLiteral("A"), a}});
+
+    const trade::IrsFatHeader sold = trade.save(invoice(DocKind::SatisFaturasi, a, 2));
+    const int order =
+        order_test::storeOrder(tr, customer, {order_test::orderLine(phone, 3, 150)},
+                               trade::order::kSales, posting_test::kDay, QStringLiteral("SP"), 1);
+    const auto close = [&](int quantity) {
+        for (const trade::ClosingCandidate& c : trade::OrderClosing::candidates(
+                 tr, customer, phone, posting_test::kDay, trade::order::kSales))
+            if (c.EVRAKNO == sold.FATNO.toDouble())
+                trade::OrderClosing::addClosing(tr, order, phone, c, db::Decimal(quantity),
+                                                db::Decimal(3));
+    };
+    close(2);
+    EXPECT_EQ(closing_invariant::violations(tr), QStringList());
+    db::Query::run(tr, QStringLiteral("UPDATE SIPKAPAT SET MIKTAR = 4"));
+    EXPECT_EQ(closing_invariant::violations(tr).size(), 2); // the order line and the invoice's
+    db::Query::run(tr, QStringLiteral("UPDATE SIPKAPAT SET MIKTAR = 2"));
+    db::Query::run(tr, QStringLiteral("UPDATE STKHAREKET SET MIKTAR = 1 WHERE EVRAKREFNO = :R"),
+                   {{QStringLiteral("R"), sold.REFNO}});
+    EXPECT_EQ(closing_invariant::violations(tr).size(), 1);
+}
+
+TEST_P(TwoClerksHistoryTest, TheRecordsAgreeAfterEveryStepOfEitherClerk)
+{
+    const HistoryCase hc = GetParam();
+    QRandomGenerator random(hc.seed);
+    const auto below = [&](int n) {
+        return static_cast<int>(random.bounded(static_cast<quint32>(std::max(1, n))));
+    };
+    const QVector<int> depots{a, b, c};
+    QVector<Doc> docs;
+    QVector<int> orders;
+    // Per clerk, the window opened at an earlier step and saved at a later one.
+    std::function<void()> pending[2];
+    QString pendingName[2];
+    int refused = 0, done = 0;
+    // What the same clerk does right after the step (the numbers typed at once).
+    std::function<void()> then;
+    // One step: done or refused, and a refused one wrote nothing; then the plain-SQL checks.
+    const auto run = [&](const std::string& where, const std::function<void()>& work) {
+        db::Transaction before(db.db());
+        const QStringList rows = everyRow(before);
+        before.commit();
+        bool refusedNow = false;
+        try {
+            work();
+            ++done;
+        } catch (const core::RefusalError&) {
+            refusedNow = true;
+        } catch (const db::DbError& e) {
+            // The other clerk's row held at that moment: told, nothing written.
+            EXPECT_TRUE(e.isLockConflict()) << where << " " << e.message().toStdString();
+            refusedNow = true;
+        }
+        db::Transaction check(db.db());
+        if (refusedNow) {
+            ++refused;
+            EXPECT_EQ(everyRow(check), rows) << where << " was refused but wrote";
+        }
+        EXPECT_EQ(serial_invariant::awaitingViolations(check), QStringList()) << where;
+        EXPECT_EQ(closing_invariant::violations(check), QStringList()) << where;
+        check.commit();
+    };
+
+    for (int step = 0; step < hc.steps; ++step) {
+        const int clerk = below(2);
+        db::Transaction& tr = trOf(clerk);
+        trade::IrsFatPosting trade(tr, {}, 0);
+        stock::DepoHrkPosting slips(tr, false);
+        const int what = below(12);
+        std::function<void()> work;
+        std::string told;
+        if (pending[clerk] && below(2) == 0) { // the clerk saves the window opened before
+            work = pending[clerk];
+            told = "saves " + pendingName[clerk].toStdString();
+            pending[clerk] = nullptr;
+        } else if (what <= 1 || docs.size() < 3) { // a purchase, its numbers typed or not
+            Doc d{DocKind::AlisFaturasi, 0, depots[below(3)], 1 + below(3)};
+            const bool typed = below(2) == 0;
+            work = [&, d, typed, clerk]() mutable {
+                trade::IrsFatPosting posting(trOf(clerk), {}, 0);
+                d.refNo = posting.save(invoice(d.kind, d.depot, d.quantity)).REFNO;
+                docs.append(d);
+                if (typed)
+                    then = [&, d, clerk] { openSerials(clerk, d)->save(); };
+            };
+            told = "purchase of " + std::to_string(d.quantity) + (typed ? " typed" : "");
+        } else if (what <= 3) { // a sale, the numbers in stock there typed or not
+            Doc d{DocKind::SatisFaturasi, 0, depots[below(3)], 1 + below(2)};
+            const bool typed = below(2) == 0;
+            work = [&, d, typed, clerk]() mutable {
+                trade::IrsFatPosting posting(trOf(clerk), {}, 0);
+                d.refNo = posting.save(invoice(d.kind, d.depot, d.quantity)).REFNO;
+                docs.append(d);
+                if (typed)
+                    then = [&, d, clerk] { openSerials(clerk, d)->save(); };
+            };
+            told = "sale of " + std::to_string(d.quantity) + (typed ? " typed" : "");
+        } else if (what == 4) { // a serial window opened now, saved later
+            const Doc d = docs[below(static_cast<int>(docs.size()))];
+            if (d.kind == DocKind::DepoSevk)
+                continue;
+            const std::shared_ptr<stock::SerialEntry> e = openSerials(clerk, d);
+            pending[clerk] = [e] { e->save(); };
+            pendingName[clerk] = QStringLiteral("serial window of %1").arg(d.refNo);
+            continue;
+        } else if (what == 5) { // a transfer of units the source holds
+            const int from = depots[below(3)];
+            const int to = depots[(depots.indexOf(from) + 1 + below(2)) % 3];
+            const int held = static_cast<int>(unitsAt(clerk, from).size());
+            if (held == 0)
+                continue;
+            Doc d{DocKind::DepoSevk, 0, from, 1 + below(std::min(2, held))};
+            work = [&, d, to, clerk]() mutable {
+                d.refNo = stock::DepoHrkPosting(trOf(clerk), false)
+                              .save(slip(DocKind::DepoSevk, d.depot, to, d.quantity));
+                docs.append(d);
+            };
+            told = "transfer of " + std::to_string(d.quantity);
+        } else if (what == 6) { // a delete
+            const int i = below(static_cast<int>(docs.size()));
+            const Doc d = docs[i];
+            work = [&, d, clerk] {
+                if (d.kind == DocKind::DepoSevk)
+                    stock::DepoHrkPosting(trOf(clerk), false).remove(d.refNo, d.kind);
+                else
+                    trade::IrsFatPosting(trOf(clerk), {}, 0).remove(d.refNo, d.kind);
+                for (int j = 0; j < docs.size(); ++j)
+                    if (docs[j].refNo == d.refNo && docs[j].kind == d.kind)
+                        docs.removeAt(j--);
+            };
+            told = "delete of " + std::to_string(d.refNo);
+        } else if (what == 7) { // an invoice opened now, saved later with one less
+            const Doc d = docs[below(static_cast<int>(docs.size()))];
+            if (d.kind == DocKind::DepoSevk || d.quantity < 2)
+                continue;
+            trade::IrsFatDocument opened = posting_test::opened(tr, d.refNo, d.kind);
+            if (opened.lines.isEmpty())
+                continue;
+            opened.lines[0].MIKTAR = opened.lines[0].MIKTAR - db::Decimal(1);
+            pending[clerk] = [&, opened, d, clerk] {
+                trade::IrsFatPosting(trOf(clerk), {}, 0).save(opened);
+                for (Doc& k : docs)
+                    if (k.refNo == d.refNo && k.kind == d.kind)
+                        k.quantity = d.quantity - 1;
+            };
+            pendingName[clerk] = QStringLiteral("invoice %1 lowered").arg(d.refNo);
+            continue;
+        } else if (what == 8) { // an order of the customer
+            const int quantity = 2 + below(4);
+            work = [&, quantity, clerk] {
+                orders.append(order_test::storeOrder(
+                    trOf(clerk), customer, {order_test::orderLine(phone, quantity, 150)},
+                    trade::order::kSales, posting_test::kDay, QStringLiteral("SP"), ++number));
+            };
+            told = "order of " + std::to_string(quantity);
+        } else if (what <= 10 && !orders.isEmpty()) { // a closing window opened now
+            const int order = orders[below(static_cast<int>(orders.size()))];
+            const QList<trade::ClosingCandidate> offered = trade::OrderClosing::candidates(
+                tr, customer, phone, posting_test::kDay, trade::order::kSales);
+            if (offered.isEmpty())
+                continue;
+            const trade::ClosingCandidate line = offered[below(static_cast<int>(offered.size()))];
+            db::Decimal ordered;
+            for (const trade::OrderStockLine& l : trade::OrderClosing::stockLines(tr, order))
+                if (l.STOKREFNO == phone)
+                    ordered = l.BAKIYE();
+            const db::Decimal amount = std::min(line.available, ordered);
+            if (amount <= db::Decimal())
+                continue;
+            pending[clerk] = [&, order, line, amount, ordered, clerk] {
+                trade::OrderClosing::addClosing(trOf(clerk), order, phone, line, amount, ordered);
+            };
+            pendingName[clerk] = QStringLiteral("closing of %1 by %2-%3")
+                                     .arg(order)
+                                     .arg(line.EVRAKSERI)
+                                     .arg(line.EVRAKNO);
+            continue;
+        } else if (!orders.isEmpty()) { // an order lowered to one or deleted
+            const int order = orders[below(static_cast<int>(orders.size()))];
+            const bool drop = below(2) == 0;
+            work = [&, order, drop, clerk] {
+                if (drop) {
+                    trade::OrderStore::remove(trOf(clerk), order);
+                    orders.removeAll(order);
+                    return;
+                }
+                const std::optional<trade::OrderHeader> h =
+                    trade::OrderStore::load(trOf(clerk), order);
+                if (!h)
+                    throw core::RefusalError(QStringLiteral("gone"), QString());
+                trade::OrderStore::save(trOf(clerk), *h, {order_test::orderLine(phone, 1, 150)});
+            };
+            told = drop ? "order deleted" : "order lowered";
+        } else {
+            continue;
+        }
+
+        const std::string where =
+            "step " + std::to_string(step) + " clerk " + std::to_string(clerk) + ": " + told;
+        run(where, work);
+        if (then)
+            run(where + ", its numbers typed", then);
+        then = nullptr;
+        if (HasFailure())
+            return;
+    }
+    // The history did work and was refused too.
+    EXPECT_GT(done, hc.steps / 4);
+    EXPECT_GT(refused, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Histories, TwoClerksHistoryTest,
+    ::testing::Values(HistoryCase{"Seed11", 11, 160}, HistoryCase{"Seed2027", 2027, 160},
+                      HistoryCase{"Seed31337", 31337, 160}, HistoryCase{"Seed424242", 424242, 160}),
+    [](const ::testing::TestParamInfo<HistoryCase>& i) { return std::string(i.param.name); });
