@@ -39,7 +39,8 @@ const QString kExactQty = QStringLiteral("KESINMIKTAR");
 Decimal amountOf(const QVariant& priceValue, const QVariant& quantityValue,
                  const QString& exactText)
 {
-    const Decimal price = Decimal::fromVariant(priceValue);
+    // The price as its column holds it: one derived from a typed amount has more decimals.
+    const db::ExactDouble price = db::ExactDouble::fromVariant(priceValue);
     const Decimal quantity = Decimal::fromVariant(quantityValue);
     const std::optional<Rate> exact =
         exactText.isEmpty() ? std::nullopt : Rate::fromCText(exactText);
@@ -434,13 +435,18 @@ bool DocumentLines::typeAmount(int row, const Decimal& amount)
         const LineStock* s = lookups_.stock(get(row, kStock).toInt());
         const std::optional<Rate> exact = Rate::fromCText(get(row, kExactQty).toString());
         const auto r = linepricing::amountTyped(
-            amount, num(row, linefield::Quantity), num(row, linefield::Price), vatInclusive(),
+            amount, num(row, linefield::Quantity),
+            db::ExactDouble::fromVariant(get(row, linefield::Price)), vatInclusive(),
             ctx_.settings.SFKDVDAHIL == 1, s ? s->vatRate(ctx_.tope) : Decimal(),
             exact.value_or(Rate()));
         switch (r.kind) {
         case linepricing::AmountResult::Refused:
             teller_.tell({linepricing::amountRefusedMessage(), QString()});
             set(row, linefield::Amount, Decimal().toVariant());
+            return;
+        case linepricing::AmountResult::Unkeepable:
+            teller_.tell({linepricing::amountUnkeepableMessage(), QString()});
+            syncAmount(row);
             return;
         case linepricing::AmountResult::PriceSet:
             set(row, linefield::Price, r.price.toVariant());
