@@ -73,14 +73,14 @@ ExactDouble ExactDouble::operator*(const ExactDouble& other) const
 
 Decimal ExactDouble::dividing(const Decimal& quantity) const
 {
-    return Decimal::fromUnits(decimalmath::mulDivScaled(
-        quantity.units(), Decimal::Places, 1, 0, digits_, places_, Decimal::Places));
+    return Decimal::fromUnits(decimalmath::mulDivScaled(quantity.units(), Decimal::Places, 1, 0,
+                                                        digits_, places_, Decimal::Places));
 }
 
 Decimal ExactDouble::times(const Decimal& quantity) const
 {
-    return Decimal::fromUnits(decimalmath::mulDivScaled(
-        quantity.units(), Decimal::Places, digits_, places_, 1, 0, Decimal::Places));
+    return Decimal::fromUnits(decimalmath::mulDivScaled(quantity.units(), Decimal::Places, digits_,
+                                                        places_, 1, 0, Decimal::Places));
 }
 
 Decimal ExactDouble::times(const Rate& quantity) const

@@ -434,11 +434,11 @@ bool DocumentLines::typeAmount(int row, const Decimal& amount)
         }
         const LineStock* s = lookups_.stock(get(row, kStock).toInt());
         const std::optional<Rate> exact = Rate::fromCText(get(row, kExactQty).toString());
-        const auto r = linepricing::amountTyped(
-            amount, num(row, linefield::Quantity),
-            db::ExactDouble::fromVariant(get(row, linefield::Price)), vatInclusive(),
-            ctx_.settings.SFKDVDAHIL == 1, s ? s->vatRate(ctx_.tope) : Decimal(),
-            exact.value_or(Rate()));
+        const auto r =
+            linepricing::amountTyped(amount, num(row, linefield::Quantity),
+                                     db::ExactDouble::fromVariant(get(row, linefield::Price)),
+                                     vatInclusive(), ctx_.settings.SFKDVDAHIL == 1,
+                                     s ? s->vatRate(ctx_.tope) : Decimal(), exact.value_or(Rate()));
         switch (r.kind) {
         case linepricing::AmountResult::Refused:
             teller_.tell({linepricing::amountRefusedMessage(), QString()});

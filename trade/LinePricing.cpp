@@ -146,8 +146,7 @@ std::optional<db::Decimal> listPrice(const std::array<db::Decimal, 4>& prices, i
     return db::Decimal::mulDiv(prices[priceGroup - 1], factor, db::Decimal(1));
 }
 
-std::optional<db::ExactDouble> priceOfAmount(const db::Decimal& amount,
-                                             const db::Decimal& quantity,
+std::optional<db::ExactDouble> priceOfAmount(const db::Decimal& amount, const db::Decimal& quantity,
                                              const db::Rate& exactQuantity)
 {
     const bool exact =

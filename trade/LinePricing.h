@@ -46,8 +46,7 @@ std::optional<db::Decimal> listPrice(const std::array<db::Decimal, 4>& prices, i
 // 33,33333, 99,99999 to the line and 100,00 to the kuruş). Kept in the price's DOUBLE PRECISION
 // column, so never more digits than it gives back as stored; nullopt when no such price is
 // held (an amount of many digits over a quantity it does not divide). The quantity is above 0.
-std::optional<db::ExactDouble> priceOfAmount(const db::Decimal& amount,
-                                             const db::Decimal& quantity,
+std::optional<db::ExactDouble> priceOfAmount(const db::Decimal& amount, const db::Decimal& quantity,
                                              const db::Rate& exactQuantity = {});
 
 // What typing an amount into a line does.

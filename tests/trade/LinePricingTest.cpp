@@ -320,10 +320,10 @@ TEST(LinePricing, ATypedAmountIsTheLineAmountAgain)
             const db::Rate exactQuantity =
                 shape.formula ? exact::randomRate(rng, shape.quantityLimit) : db::Rate();
             const db::Decimal quantity =
-                shape.formula ? db::Decimal::roundedFrom(exactQuantity)
-                              : exact::randomDecimal(rng, shape.quantityLimit,
-                                                     shape.quantityPlaces) +
-                                    db::Decimal::fromUnits(1);
+                shape.formula
+                    ? db::Decimal::roundedFrom(exactQuantity)
+                    : exact::randomDecimal(rng, shape.quantityLimit, shape.quantityPlaces) +
+                          db::Decimal::fromUnits(1);
             if (quantity.isZero())
                 continue;
             const mpq_class a = exact::of(amount);
