@@ -118,16 +118,19 @@ protected:
     Stored stored(double number)
     {
         Stored s;
-        s.refNo = db::Query::scalar(db.tr(), QStringLiteral("SELECT REFNO FROM IRSFAT WHERE "
-                                                            "FATSERI = 'A' AND FATNO = :N"),
+        s.refNo = db::Query::scalar(db.tr(),
+                                    QStringLiteral("SELECT REFNO FROM IRSFAT WHERE "
+                                                   "FATSERI = 'A' AND FATNO = :N"),
                                     {{QStringLiteral("N"), number}})
                       .toInt();
         const auto lines = db::Query::rows(
             db.tr(), QStringLiteral("SELECT MIKTAR, BFIYAT FROM STKHAREKET WHERE EVRAKREFNO = :R"),
             {{QStringLiteral("R"), s.refNo}});
         if (lines.size() == 1) {
-            const mpq_class q = exact::ofDouble(lines[0].value(QStringLiteral("MIKTAR")).toDouble());
-            const mpq_class p = exact::ofDouble(lines[0].value(QStringLiteral("BFIYAT")).toDouble());
+            const mpq_class q =
+                exact::ofDouble(lines[0].value(QStringLiteral("MIKTAR")).toDouble());
+            const mpq_class p =
+                exact::ofDouble(lines[0].value(QStringLiteral("BFIYAT")).toDouble());
             s.lineAmount = exact::roundedDecimal(q * p, 4);
         }
         const auto ledger = db::Query::rows(
