@@ -241,3 +241,34 @@ TEST_F(TypedAmountWindowTest, AnAmountTheColumnCannotKeepIsRefusedWhereTyped)
 }
 
 } // namespace
+
+namespace {
+
+// An amount typed on a row without its quantity and price (a new row, with or without its
+// stock) is refused where typed with the Turkish message, never dropped behind silence; the
+// cell opens again on the text for correction.
+TEST_F(TypedAmountWindowTest, AnAmountOnARowWithoutQuantityOrPriceIsRefusedWhereTyped)
+{
+    for (const bool withStock : {false, true}) {
+        SCOPED_TRACE(withStock ? "with its stock" : "a new row");
+        auto w = window();
+        typeHeader(*w, 1);
+        if (withStock) {
+            typeInto(*w, QStringLiteral("BARKODU"), QStringLiteral("k1"));
+            typeInto(*w, QStringLiteral("MIKTAR"), QStringLiteral("0"));
+        }
+        box.clear();
+        typeInto(*w, QStringLiteral("BTUTAR"), QStringLiteral("12,5"));
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(box.calls().isEmpty()) << "nothing told";
+        EXPECT_EQ(box.calls().first().Msg, trade::linepricing::amountRefusedMessage());
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr) << "the cell is not open again";
+        EXPECT_EQ(editor->text(), QStringLiteral("12,5"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        box.answer(core::mrYes);
+        w->close();
+    }
+}
+
+} // namespace
