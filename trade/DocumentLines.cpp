@@ -321,7 +321,7 @@ void DocumentLines::applyLastPrice(int row)
           salesKind() ? QStringLiteral("%Satış%") : QStringLiteral("%Alış%")}});
     if (last.isNull())
         return;
-    set(row, linefield::Price, Decimal::fromVariant(last).toVariant());
+    set(row, linefield::Price, db::ExactDouble::fromVariant(last).toVariant());
     if (!ctx_.quickSale)
         priceTyped_ = true;
 }
