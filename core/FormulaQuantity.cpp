@@ -21,22 +21,22 @@ db::Rate exactFormulaQuantity(const QString& formula)
     return ok ? db::Rate::fromUnits(RoundToHundredths(value)) : db::Rate();
 }
 
-db::Decimal amountWithExactQuantity(const db::Decimal& price, const db::Decimal& quantity,
+db::Decimal amountWithExactQuantity(const db::ExactDouble& price, const db::Decimal& quantity,
                                     const db::Rate& exactQuantity)
 {
     if (!exactQuantity.isZero() && db::Decimal::roundedFrom(exactQuantity) == quantity)
-        return db::Decimal::mulDiv(price, exactQuantity, db::Decimal(1));
-    return price * quantity;
+        return price.times(exactQuantity);
+    return price.times(quantity);
 }
 
-db::Decimal storedLineAmount(const db::Decimal& price, const db::Decimal& quantity,
+db::Decimal storedLineAmount(const db::ExactDouble& price, const db::Decimal& quantity,
                              const QString& formula)
 {
     return amountWithExactQuantity(price, quantity,
                                    formula.isEmpty() ? db::Rate() : exactFormulaQuantity(formula));
 }
 
-std::optional<db::Decimal> storedFormulaAmount(const db::Decimal& price,
+std::optional<db::Decimal> storedFormulaAmount(const db::ExactDouble& price,
                                                const db::Decimal& quantity, const QString& formula)
 {
     if (formula.isEmpty())
@@ -57,12 +57,15 @@ db::Rate exactStoredQuantity(const db::Decimal& quantity, const QString& formula
     return quantity;
 }
 
-LineFactors storedLineFactors(const db::Decimal& price, const db::Decimal& quantity,
+LineFactors storedLineFactors(const db::ExactDouble& price, const db::Decimal& quantity,
                               const QString& formula)
 {
     if (const std::optional<db::Decimal> amount = storedFormulaAmount(price, quantity, formula))
         return {1, *amount};
-    return {quantity, price};
+    // A price of more than four decimals (derived from a typed amount) is carried by its amount.
+    if (price.rounded() != price)
+        return {1, price.times(quantity)};
+    return {quantity, price.rounded()};
 }
 
 } // namespace core

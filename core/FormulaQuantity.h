@@ -6,6 +6,7 @@
 // computes their amounts (documents, reports) takes the amount from here, so a report gives
 // the 12,29 the invoice gave, not 0,0123 x 1.000 = 12,30.
 #include "db/Decimal.h"
+#include "db/ExactDouble.h"
 
 #include <QString>
 
@@ -19,14 +20,16 @@ db::Rate exactFormulaQuantity(const QString& formula);
 
 // A line's amount: price x quantity rounded once to four decimals; while the quantity is the
 // exact quantity (not 0) rounded to four decimals, the exact quantity x price, rounded once.
-db::Decimal amountWithExactQuantity(const db::Decimal& price, const db::Decimal& quantity,
+// The price is the one its DOUBLE PRECISION column holds: a price derived from a typed amount
+// keeps more than four decimals so that the amount comes back as typed.
+db::Decimal amountWithExactQuantity(const db::ExactDouble& price, const db::Decimal& quantity,
                                     const db::Rate& exactQuantity);
 
 // The amount the document gave a stored line while its quantity is its formula's exact result
 // rounded to four decimals (that result x price, rounded once); none for a typed quantity (no
 // formula, or a quantity typed over the formula's). Readers that keep a line's parts (a cost
 // that takes part of a receipt) ask this once per line.
-std::optional<db::Decimal> storedFormulaAmount(const db::Decimal& price,
+std::optional<db::Decimal> storedFormulaAmount(const db::ExactDouble& price,
                                                const db::Decimal& quantity, const QString& formula);
 
 // A stored line's quantity as exactly as it is known: its formula's exact result while the
@@ -36,19 +39,20 @@ std::optional<db::Decimal> storedFormulaAmount(const db::Decimal& price,
 db::Rate exactStoredQuantity(const db::Decimal& quantity, const QString& formula);
 
 // The same for a stored line with its formula text (empty for none).
-db::Decimal storedLineAmount(const db::Decimal& price, const db::Decimal& quantity,
+db::Decimal storedLineAmount(const db::ExactDouble& price, const db::Decimal& quantity,
                              const QString& formula);
 
 // What a reader that multiplies quantity x price with more in the same exact product (a
 // discount's kept share, a VAT rate) takes for a stored line: the stored quantity and price,
-// or, while the quantity is its formula's exact result rounded, 1 x the line's amount, so the
-// product starts from the amount the document gave the line.
+// or, while the quantity is its formula's exact result rounded or the price has more than four
+// decimals, 1 x the line's amount, so the product starts from the amount the document gave the
+// line.
 struct LineFactors
 {
     db::Decimal quantity;
     db::Decimal price;
 };
-LineFactors storedLineFactors(const db::Decimal& price, const db::Decimal& quantity,
+LineFactors storedLineFactors(const db::ExactDouble& price, const db::Decimal& quantity,
                               const QString& formula);
 
 } // namespace core

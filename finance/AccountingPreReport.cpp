@@ -82,7 +82,7 @@ PreReportInvoices AccountingPreReport::invoices(InvoiceSide side, const QDate& f
                  where,
              params))
         lines[r.value(QStringLiteral("EVRAKREFNO")).toInt()]
-            << PreReportLine{db::Decimal::fromVariant(r.value(QStringLiteral("BFIYAT"))),
+            << PreReportLine{db::ExactDouble::fromVariant(r.value(QStringLiteral("BFIYAT"))),
                              db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR"))),
                              db::Decimal::fromVariant(r.value(QStringLiteral("KDVORAN"))),
                              r.value(QStringLiteral("MIKTARHESAP")).toString()};

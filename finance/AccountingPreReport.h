@@ -5,6 +5,7 @@
 // the header's general discount is), and the VAT position of the range. Nothing is written.
 #include "core/DocumentSums.h"
 #include "db/Decimal.h"
+#include "db/ExactDouble.h"
 
 #include <QDate>
 #include <QList>
@@ -21,7 +22,7 @@ enum class InvoiceSide { Sales = 0, Purchases = 1 };
 
 struct PreReportLine
 {
-    db::Decimal BFIYAT;
+    db::ExactDouble BFIYAT; // as its DOUBLE PRECISION column holds it
     db::Decimal MIKTAR;
     db::Decimal KDVORAN;
     QString MIKTARHESAP{}; // the quantity's formula, empty for none

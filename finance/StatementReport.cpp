@@ -99,8 +99,9 @@ ReportDataset statementInvoiceLines(db::Transaction& tr, int irsfatRefNo, const 
         // The price in the statement's currency and the line amount, each exact until its one
         // rounding to four decimals; the VAT, rate x amount / 100, rounded once to hundredths.
         // A formula quantity's line starts from the amount the invoice gave it.
-        const core::LineFactors line = core::storedLineFactors(
-            unitPrice, quantity, r.value(QStringLiteral("MIKTARHESAP")).toString());
+        const core::LineFactors line =
+            core::storedLineFactors(db::ExactDouble::fromVariant(r.value(QStringLiteral("BFIYAT"))),
+                                    quantity, r.value(QStringLiteral("MIKTARHESAP")).toString());
         const db::Decimal price = db::Decimal::mulDiv(unitPrice, factor, db::Decimal(1));
         const db::Decimal amount =
             db::Decimal::mulMulDiv(line.quantity, line.price, factor, db::Decimal(1));

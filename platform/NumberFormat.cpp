@@ -117,6 +117,17 @@ QString formatNumber(const db::Decimal& value, const QString& format)
     return formatScaled(value.units(), db::Decimal::Places, format, QLocale());
 }
 
+QString formatNumber(const db::ExactDouble& value, const QString& format)
+{
+    // The format's decimals, widened with optional ones to the value's own.
+    QString wide = format;
+    const qsizetype point = wide.indexOf(QLatin1Char('.'));
+    const int shown = point < 0 ? 0 : static_cast<int>(wide.size() - point - 1);
+    if (value.places() > shown)
+        wide += QString(value.places() - shown, QLatin1Char('#')).prepend(point < 0 ? "." : "");
+    return formatScaled(value.digits(), value.places(), wide, QLocale());
+}
+
 QString formatNumber(const db::Rate& value, const QString& format)
 {
     return formatScaled(value.units(), db::Rate::Places, format, QLocale());

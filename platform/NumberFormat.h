@@ -3,6 +3,7 @@
 // at start (decimal comma, a dot between thousands). Grids, footers, edits and labels all
 // format through these, so a price reads the same in every window.
 #include "db/Decimal.h"
+#include "db/ExactDouble.h"
 
 #include <QLocale>
 #include <QString>
@@ -24,6 +25,9 @@ namespace platform {
 QString formatScaled(qint64 units, int places, const QString& format, const QLocale& locale);
 QString formatNumber(const db::Decimal& value, const QString& format);
 QString formatNumber(const db::Rate& value, const QString& format);
+// A value as its DOUBLE PRECISION column holds it, with every decimal it has beyond the
+// format's "0"s (a price derived from a typed amount: 33,33333).
+QString formatNumber(const db::ExactDouble& value, const QString& format);
 // A binary value enters at the decimal it stands for: its nearest of four places (1,005 computed
 // in binary is 1,0050, so 1,01), of the format's decimals when it shows more; then as above.
 QString formatNumber(double value, const QString& format);

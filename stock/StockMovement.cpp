@@ -24,7 +24,7 @@ QString negativeQuantityMessage()
 }
 
 std::optional<core::Refusal> typedLineRefusal(int row, int stockRefNo, const db::Decimal& quantity,
-                                              const db::Decimal& price)
+                                              const db::ExactDouble& price)
 {
     if (stockRefNo <= 0) {
         if (!quantity.isZero() || !price.isZero())

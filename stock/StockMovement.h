@@ -4,6 +4,7 @@
 // and the current lines inserted, with their colour/size splits, in one unit of work.
 #include "core/Refusal.h"
 #include "db/Decimal.h"
+#include "db/ExactDouble.h"
 #include "stock/StockDocKind.h"
 
 #include <QDate>
@@ -48,7 +49,7 @@ struct StockMovementLine
     int VERENDEPO = 0;
     int STOKREFNO = 0;
     db::Decimal MIKTAR;
-    db::Decimal BFIYAT;
+    db::ExactDouble BFIYAT; // as its DOUBLE PRECISION column holds it
     QVariant KDVORAN;
     QVariant GS;
     QVariant ISKONTO;
@@ -73,7 +74,7 @@ QString negativeQuantityMessage();
 // stored only for a line with both, and such a line had been left out of a save that said it
 // succeeded. A row nothing was typed into is no line and passes.
 std::optional<core::Refusal> typedLineRefusal(int row, int stockRefNo, const db::Decimal& quantity,
-                                              const db::Decimal& price);
+                                              const db::ExactDouble& price);
 
 class StockMovementWriter
 {

@@ -39,7 +39,8 @@ const QString kExactQty = QStringLiteral("KESINMIKTAR");
 Decimal amountOf(const QVariant& priceValue, const QVariant& quantityValue,
                  const QString& exactText)
 {
-    const Decimal price = Decimal::fromVariant(priceValue);
+    // The price as its column holds it: one derived from a typed amount has more decimals.
+    const db::ExactDouble price = db::ExactDouble::fromVariant(priceValue);
     const Decimal quantity = Decimal::fromVariant(quantityValue);
     const std::optional<Rate> exact =
         exactText.isEmpty() ? std::nullopt : Rate::fromCText(exactText);
@@ -320,7 +321,7 @@ void DocumentLines::applyLastPrice(int row)
           salesKind() ? QStringLiteral("%Satış%") : QStringLiteral("%Alış%")}});
     if (last.isNull())
         return;
-    set(row, linefield::Price, Decimal::fromVariant(last).toVariant());
+    set(row, linefield::Price, db::ExactDouble::fromVariant(last).toVariant());
     if (!ctx_.quickSale)
         priceTyped_ = true;
 }
@@ -423,9 +424,31 @@ bool DocumentLines::separateVat(int row)
     });
 }
 
+std::optional<QString> DocumentLines::amountRefusal(int row, const Decimal& amount) const
+{
+    if (amount.isZero() || amount == lineAmountAt(row))
+        return std::nullopt;
+    const LineStock* s = lookups_.stock(get(row, kStock).toInt());
+    const std::optional<Rate> exact = Rate::fromCText(get(row, kExactQty).toString());
+    try {
+        const auto r =
+            linepricing::amountTyped(amount, num(row, linefield::Quantity),
+                                     db::ExactDouble::fromVariant(get(row, linefield::Price)),
+                                     vatInclusive(), ctx_.settings.SFKDVDAHIL == 1,
+                                     s ? s->vatRate(ctx_.tope) : Decimal(), exact.value_or(Rate()));
+        if (r.kind == linepricing::AmountResult::Refused)
+            return linepricing::amountRefusedMessage();
+        if (r.kind == linepricing::AmountResult::Unkeepable)
+            return linepricing::amountUnkeepableMessage();
+    } catch (const std::overflow_error&) {
+    }
+    return std::nullopt;
+}
+
 bool DocumentLines::typeAmount(int row, const Decimal& amount)
 {
-    return guarded(label(linefield::Amount), [&] {
+    bool refused = false;
+    const bool taken = guarded(label(linefield::Amount), [&] {
         const Decimal tutar = lineAmountAt(row);
         if (amount.isZero() || amount == tutar) {
             syncAmount(row);
@@ -433,14 +456,19 @@ bool DocumentLines::typeAmount(int row, const Decimal& amount)
         }
         const LineStock* s = lookups_.stock(get(row, kStock).toInt());
         const std::optional<Rate> exact = Rate::fromCText(get(row, kExactQty).toString());
-        const auto r = linepricing::amountTyped(
-            amount, num(row, linefield::Quantity), num(row, linefield::Price), vatInclusive(),
-            ctx_.settings.SFKDVDAHIL == 1, s ? s->vatRate(ctx_.tope) : Decimal(),
-            exact.value_or(Rate()));
+        const auto r =
+            linepricing::amountTyped(amount, num(row, linefield::Quantity),
+                                     db::ExactDouble::fromVariant(get(row, linefield::Price)),
+                                     vatInclusive(), ctx_.settings.SFKDVDAHIL == 1,
+                                     s ? s->vatRate(ctx_.tope) : Decimal(), exact.value_or(Rate()));
         switch (r.kind) {
         case linepricing::AmountResult::Refused:
             teller_.tell({linepricing::amountRefusedMessage(), QString()});
-            set(row, linefield::Amount, Decimal().toVariant());
+            refused = true;
+            return;
+        case linepricing::AmountResult::Unkeepable:
+            teller_.tell({linepricing::amountUnkeepableMessage(), QString()});
+            refused = true;
             return;
         case linepricing::AmountResult::PriceSet:
             set(row, linefield::Price, r.price.toVariant());
@@ -457,6 +485,7 @@ bool DocumentLines::typeAmount(int row, const Decimal& amount)
         }
         postLine(row);
     });
+    return taken && !refused;
 }
 
 bool DocumentLines::setCurrencyPrice(int row, const Decimal& currencyPrice)

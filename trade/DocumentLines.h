@@ -88,8 +88,13 @@ public:
     bool enterPriceCell(int row);
     // "Vergi Ayır" on the line.
     bool separateVat(int row);
-    // An amount typed into "Tutar".
+    // An amount typed into "Tutar"; false (the line as it was, the message told) also when the
+    // line cannot take it (amountRefusal).
     bool typeAmount(int row, const db::Decimal& amount);
+    // Why the line refuses that amount typed into "Tutar": without its quantity and price there
+    // is nothing to derive from it, or no price the column holds gives it back over the
+    // quantity. None when it is taken (or too large, which the typing refuses on its own).
+    std::optional<QString> amountRefusal(int row, const db::Decimal& amount) const;
     // "Döviz B.Fiyat" left.
     bool setCurrencyPrice(int row, const db::Decimal& currencyPrice);
     bool setFormula(int row, const QString& formula);

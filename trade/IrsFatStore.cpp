@@ -64,7 +64,7 @@ QList<StoredLine> loadLines(db::Transaction& tr, int refNo, stock::DocKind kind,
         l.REFNO = r.value(QStringLiteral("REFNO")).toInt();
         l.STOKREFNO = r.value(QStringLiteral("STOKREFNO")).toInt();
         l.MIKTAR = db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
-        l.BFIYAT = db::Decimal::fromVariant(r.value(QStringLiteral("BFIYAT")));
+        l.BFIYAT = db::ExactDouble::fromVariant(r.value(QStringLiteral("BFIYAT")));
         l.KDVORAN = r.value(QStringLiteral("KDVORAN"));
         l.GS = r.value(QStringLiteral("GS"));
         l.MIKTARHESAP = r.value(QStringLiteral("MIKTARHESAP")).toString();

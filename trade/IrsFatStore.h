@@ -3,6 +3,7 @@
 // number of a new sales document, and the stored lines with their side rows (STKHAREKET,
 // SATIRISKONTO, FTDETAY, RENBEDHRK).
 #include "db/Decimal.h"
+#include "db/ExactDouble.h"
 #include "trade/TradeKinds.h"
 
 #include <QDate>
@@ -57,7 +58,7 @@ struct StoredLine
     int REFNO = 0;
     int STOKREFNO = 0;
     db::Decimal MIKTAR;
-    db::Decimal BFIYAT;
+    db::ExactDouble BFIYAT; // as its DOUBLE PRECISION column holds it
     QVariant KDVORAN;
     QVariant GS;
     QString MIKTARHESAP;

@@ -146,8 +146,43 @@ std::optional<db::Decimal> listPrice(const std::array<db::Decimal, 4>& prices, i
     return db::Decimal::mulDiv(prices[priceGroup - 1], factor, db::Decimal(1));
 }
 
+std::optional<db::ExactDouble> priceOfAmount(const db::Decimal& amount, const db::Decimal& quantity,
+                                             const db::Rate& exactQuantity)
+{
+    const bool exact =
+        !exactQuantity.isZero() && db::Decimal::roundedFrom(exactQuantity) == quantity;
+    const qint64 divisor = exact ? exactQuantity.units() : quantity.units();
+    const int divisorPlaces = exact ? db::Rate::Places : db::Decimal::Places;
+    if (divisor <= 0)
+        return std::nullopt;
+    int amountDigits = 0;
+    for (qint64 a = amount.units(); a != 0; a /= 10)
+        ++amountDigits;
+    // price x 10^places = amount units x 10^(places + divisor places - 4) / divisor; one more
+    // decimal each step until the product gives the amount back or the column cannot hold it.
+    for (int places = db::Decimal::Places; places <= 30; ++places) {
+        const int shift = places + divisorPlaces - db::Decimal::Places;
+        if (amountDigits + shift > 37)
+            break;
+        const __int128 digits = decimalmath::divideHalfUp(
+            static_cast<__int128>(amount.units()) * decimalmath::pow10(shift), divisor);
+        db::ExactDouble price;
+        try {
+            price = db::ExactDouble::fromScaled(digits, places);
+        } catch (const std::overflow_error&) {
+            break; // more digits than the column's value can carry
+        }
+        if (!price.storable())
+            break;
+        if (core::amountWithExactQuantity(price, quantity, exact ? exactQuantity : db::Rate()) ==
+            amount)
+            return price;
+    }
+    return std::nullopt;
+}
+
 AmountResult amountTyped(const db::Decimal& amount, const db::Decimal& quantity,
-                         const db::Decimal& price, bool vatInclusive, bool salesVatInclusive,
+                         const db::ExactDouble& price, bool vatInclusive, bool salesVatInclusive,
                          const db::Decimal& stockVatRate, const db::Rate& exactQuantity)
 {
     AmountResult r;
@@ -160,20 +195,28 @@ AmountResult amountTyped(const db::Decimal& amount, const db::Decimal& quantity,
         return r;
     }
     if (quantity > db::Decimal()) {
-        r.kind = AmountResult::PriceSet;
+        // A price beyond a line's figures is refused as too large (std::overflow_error), as
+        // the quotient at four decimals would be.
         const bool exact =
             !exactQuantity.isZero() && db::Decimal::roundedFrom(exactQuantity) == quantity;
-        r.price =
-            exact ? db::Decimal::mulDiv(amount, db::Decimal(1), exactQuantity) : amount / quantity;
+        static_cast<void>(exact ? db::Decimal::mulDiv(amount, db::Decimal(1), exactQuantity)
+                                : amount / quantity);
+        const std::optional<db::ExactDouble> kept = priceOfAmount(amount, quantity, exactQuantity);
+        if (!kept) {
+            r.kind = AmountResult::Unkeepable;
+            return r;
+        }
+        r.kind = AmountResult::PriceSet;
+        r.price = *kept;
         r.separateVat = vatInclusive;
         return r;
     }
-    if (price > db::Decimal()) {
+    if (price.sign() > 0) {
         db::Decimal a = amount;
         if (salesVatInclusive)
             a = vatExclusive(amount, stockVatRate);
         r.kind = AmountResult::QuantitySet;
-        r.quantity = a / price;
+        r.quantity = price.dividing(a);
     }
     return r;
 }
@@ -182,6 +225,12 @@ QString amountRefusedMessage()
 {
     return QStringLiteral("MİKTAR VE B.FİYAT HANELERİNDEN EN AZ BİRİ DOLU OLMADAN,\r"
                           "           TUTAR HANESİNE DEĞER GİREMEZSİNİZ.");
+}
+
+QString amountUnkeepableMessage()
+{
+    return QStringLiteral("GİRİLEN TUTAR BU MİKTARLA KURUŞU KURUŞUNA TUTULAMAZ,\r"
+                          "           MİKTARI YA DA B.FİYATI DEĞİŞTİRİNİZ.");
 }
 
 db::Decimal formulaQuantity(const QString& formula)
@@ -221,9 +270,9 @@ db::Decimal currencyPrice(const db::Decimal& price, const db::Rate& rate)
     return db::Decimal::mulDiv(price, db::Decimal(1), rate);
 }
 
-db::Decimal lineAmount(const db::Decimal& price, const db::Decimal& quantity)
+db::Decimal lineAmount(const db::ExactDouble& price, const db::Decimal& quantity)
 {
-    return price * quantity;
+    return price.times(quantity);
 }
 
 db::Decimal lineVat(const db::Decimal& ratePercent, const db::Decimal& amount)

@@ -4,6 +4,7 @@
 // line and the quantity calculators. Exact decimals, each result rounded once to the four
 // decimals of a line value unless its rule names another rounding.
 #include "db/Decimal.h"
+#include "db/ExactDouble.h"
 
 #include <QString>
 #include <array>
@@ -39,24 +40,35 @@ db::Decimal discountedPrice(const db::Decimal& priceBeforeDiscount, const db::Ra
 std::optional<db::Decimal> listPrice(const std::array<db::Decimal, 4>& prices, int priceGroup,
                                      const db::Rate& factor);
 
+// The price a typed amount gives a line of that quantity (with a formula, its exact result; 0
+// for a typed quantity): the one of the fewest decimals, four at least, whose product with the
+// quantity is the amount again at the four decimals of a line's amount (100 over 3 pieces is
+// 33,33333, 99,99999 to the line and 100,00 to the kuruş). Kept in the price's DOUBLE PRECISION
+// column, so never more digits than it gives back as stored; nullopt when no such price is
+// held (an amount of many digits over a quantity it does not divide). The quantity is above 0.
+std::optional<db::ExactDouble> priceOfAmount(const db::Decimal& amount, const db::Decimal& quantity,
+                                             const db::Rate& exactQuantity = {});
+
 // What typing an amount into a line does.
 struct AmountResult
 {
-    enum Kind { Refused, PriceSet, QuantitySet, Unchanged } kind = Unchanged;
-    db::Decimal price;
+    // Unkeepable: no price the column holds gives the amount back over the quantity.
+    enum Kind { Refused, Unkeepable, PriceSet, QuantitySet, Unchanged } kind = Unchanged;
+    db::ExactDouble price;
     db::Decimal quantity;
     bool separateVat = false; // run "Vergi Ayır" on the new price
 };
 // amount typed into "Tutar" of a line with that quantity and price; vatInclusive: the
 // direction's prices include VAT; salesVatInclusive: SFKDVDAHIL (used for the quantity case);
 // stockVatRate: the stock card's rate by trade type; exactQuantity: the line's formula's exact
-// result (0 for a typed quantity). The new price or quantity is the exact quotient to four
-// decimals; a price divides the amount by the exact result while the quantity is that result
-// rounded, as the line's amount is that result x price.
+// result (0 for a typed quantity). A new price is priceOfAmount, so the line's amount is the
+// amount typed; a new quantity (a price without one) is the exact quotient to four decimals.
 AmountResult amountTyped(const db::Decimal& amount, const db::Decimal& quantity,
-                         const db::Decimal& price, bool vatInclusive, bool salesVatInclusive,
+                         const db::ExactDouble& price, bool vatInclusive, bool salesVatInclusive,
                          const db::Decimal& stockVatRate, const db::Rate& exactQuantity = {});
 QString amountRefusedMessage();
+// Told when a typed amount cannot be kept over the line's quantity.
+QString amountUnkeepableMessage();
 
 // "Miktar Hesabı": the formula's exact quantity (core/FormulaQuantity) at four decimals, what
 // the quantity cell shows and stores.
@@ -81,7 +93,7 @@ db::Decimal priceFromExactCurrency(const db::Decimal& sourcePrice, const db::Rat
 db::Decimal currencyPrice(const db::Decimal& price, const db::Rate& rate);
 
 // A line's amount and VAT: price x quantity, and rate / 100 x amount, each to four decimals.
-db::Decimal lineAmount(const db::Decimal& price, const db::Decimal& quantity);
+db::Decimal lineAmount(const db::ExactDouble& price, const db::Decimal& quantity);
 db::Decimal lineVat(const db::Decimal& ratePercent, const db::Decimal& amount);
 
 } // namespace linepricing

@@ -323,7 +323,7 @@ QList<TrackingRow> trackingRows(db::Transaction& tr, const QDate& from)
         const QString formula = r.value(QStringLiteral("MIKTARHESAP")).toString();
         // A formula quantity's line counts with the amount the order gave it.
         const core::LineFactors line = core::storedLineFactors(
-            db::Decimal::fromVariant(r.value(QStringLiteral("BFIYAT"))), quantity, formula);
+            db::ExactDouble::fromVariant(r.value(QStringLiteral("BFIYAT"))), quantity, formula);
         Sums& sum = sums[{r.value(QStringLiteral("SIPREFNO")).toInt(),
                           r.value(QStringLiteral("STOKREFNO")).toInt()}];
         sum.quantity += quantity;

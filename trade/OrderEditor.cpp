@@ -128,8 +128,8 @@ db::Decimal priceAtRate(const OrderGridLine& l, const db::Rate& rate)
 // The currency price of the line's price at the rate: shown at four decimals, kept exactly.
 void deriveCurrencyPrice(OrderGridLine& l, const db::Rate& rate)
 {
-    l.DVZTUTAR = linepricing::currencyPrice(l.line.BFIYAT, rate);
-    l.SOURCEPRICE = l.line.BFIYAT;
+    l.DVZTUTAR = linepricing::currencyPrice(l.line.BFIYAT.rounded(), rate);
+    l.SOURCEPRICE = l.line.BFIYAT.rounded();
     l.SOURCERATE = rate;
 }
 
@@ -227,6 +227,7 @@ bool OrderEditor::stockNameEntered(int row, const QString& text)
 bool OrderEditor::typeAmount(int row, const db::Decimal& amount)
 {
     bool refused = false;
+    bool unkeepable = false;
     const bool taken = guarded(QStringLiteral("Tutar"), [&] {
         OrderGridLine& l = lines_[row];
         // The amount as the line holds it or as the grid shows it (to the kuruş) is left as it
@@ -245,6 +246,9 @@ bool OrderEditor::typeAmount(int row, const db::Decimal& amount)
         case linepricing::AmountResult::Refused:
             refused = true;
             return;
+        case linepricing::AmountResult::Unkeepable:
+            unkeepable = true;
+            return;
         case linepricing::AmountResult::PriceSet:
             l.line.BFIYAT = r.price;
             break;
@@ -258,7 +262,9 @@ bool OrderEditor::typeAmount(int row, const db::Decimal& amount)
     });
     if (refused)
         told_.append(core::Refusal{linepricing::amountRefusedMessage(), kDIKKAT});
-    return taken && !refused;
+    if (unkeepable)
+        told_.append(core::Refusal{linepricing::amountUnkeepableMessage(), kDIKKAT});
+    return taken && !refused && !unkeepable;
 }
 
 bool OrderEditor::setQuantity(int row, const db::Decimal& quantity)
@@ -285,7 +291,7 @@ bool OrderEditor::enterPriceCell(int row)
 {
     return guarded(QStringLiteral("Birim Fiyat"), [&] {
         OrderGridLine& l = lines_[row];
-        if (l.line.BFIYAT > db::Decimal() || l.line.STOKREFNO <= 0)
+        if (l.line.BFIYAT.sign() > 0 || l.line.STOKREFNO <= 0)
             return;
         const auto prices = SalePrices::forStock(tr_, l.line.STOKREFNO);
         if (!prices)
@@ -391,7 +397,7 @@ bool OrderEditor::applyGeometry(int row, int kind, int shape, const db::Decimal&
 db::Decimal OrderEditor::grossPrice(int row) const
 {
     const trade::OrderLine& l = lines_[row].line;
-    return l.GBFIYAT > db::Decimal() ? l.GBFIYAT : l.BFIYAT;
+    return l.GBFIYAT > db::Decimal() ? l.GBFIYAT : l.BFIYAT.rounded();
 }
 
 bool OrderEditor::setDiscountText(int row, const QString& text, const db::Decimal& grossPrice)

@@ -55,7 +55,7 @@ struct OrderTotals
 struct OrderAmountLine
 {
     db::Decimal MIKTAR;
-    db::Decimal BFIYAT;
+    db::ExactDouble BFIYAT;
     db::Decimal KDVORAN;    // percent
     db::Rate EXACTMIKTAR{}; // a formula's exact quantity (six decimals); 0 without a formula
 };

@@ -67,7 +67,9 @@ IrsFatDocument invoiceFromOrder(const OrderHeader& order, const QList<trade::Ord
         auto net = [&](const db::Decimal& price) {
             return vatIncluded ? linepricing::vatExclusive(price, o.KDVORAN) : price;
         };
-        l.BFIYAT = net(o.BFIYAT);
+        // A price derived from a typed amount goes over as the order holds it, so the invoice's
+        // line keeps the order's amount.
+        l.BFIYAT = vatIncluded ? db::ExactDouble(net(o.BFIYAT.rounded())) : o.BFIYAT;
         if (o.ORAN > db::Decimal() && o.GBFIYAT > db::Decimal()) {
             l.hasDiscount = true;
             l.GBFIYAT = net(o.GBFIYAT);

@@ -201,7 +201,7 @@ QList<trade::OrderLine> loadLines(db::Transaction& tr, int refNo)
         trade::OrderLine l;
         l.STOKREFNO = r.value(QStringLiteral("STOKREFNO")).toInt();
         l.MIKTAR = db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
-        l.BFIYAT = db::Decimal::fromVariant(r.value(QStringLiteral("BFIYAT")));
+        l.BFIYAT = db::ExactDouble::fromVariant(r.value(QStringLiteral("BFIYAT")));
         l.MIKTARHESAP = r.value(QStringLiteral("MIKTARHESAP")).toString();
         l.KDVORAN = db::Decimal::fromVariant(r.value(QStringLiteral("KDVORAN")));
         l.EN = r.value(QStringLiteral("EN"));

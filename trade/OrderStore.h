@@ -6,6 +6,7 @@
 #include "core/Refusal.h"
 #include "core/StoredState.h"
 #include "db/Decimal.h"
+#include "db/ExactDouble.h"
 
 #include <QDate>
 #include <QList>
@@ -50,7 +51,7 @@ struct OrderLine
 {
     int STOKREFNO = 0;
     db::Decimal MIKTAR;
-    db::Decimal BFIYAT; // after the line discount
+    db::ExactDouble BFIYAT; // after the line discount, as its DOUBLE PRECISION column holds it
     QString MIKTARHESAP;
     db::Decimal KDVORAN;
     QVariant EN, BOY, ADET, GEOMETRI, YATCAP, DIKCAP, ALCEV;

@@ -190,7 +190,7 @@ stock::StockMovementLine movementLine(const MergeLine& l, const QString& storedK
         m.VERENDEPO = depot;
     m.STOKREFNO = l.STOKREFNO;
     m.MIKTAR = l.MIKTAR;
-    m.BFIYAT = db::Decimal::fromVariant(l.BFIYAT);
+    m.BFIYAT = db::ExactDouble::fromVariant(l.BFIYAT);
     m.KDVORAN = l.KDVORAN;
     m.GS = l.GS;
     m.ISKONTO = l.ISKONTO;

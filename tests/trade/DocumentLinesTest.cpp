@@ -453,8 +453,8 @@ TEST_F(DocumentLinesTest, ColourSizeRowsSetTheQuantityAndMissingQuantityIsKept)
 }
 
 // Lines typed into the grid give the totals of their exact decimals: the half kuruş of
-// 0,5 x 2751,41 at 8 % goes up, tenths add up without a binary residue, a discount chain and
-// an amount typed over a quantity are carried exactly and rounded once.
+// 0,5 x 2751,41 at 8 % goes up, tenths add up without a binary residue, a discount chain is
+// carried exactly and rounded once, and an amount typed over a quantity is the line's amount.
 TEST_F(DocumentLinesTest, TypedLinesGiveTheTotalsOfTheirExactDecimals)
 {
     struct Case
@@ -471,7 +471,7 @@ TEST_F(DocumentLinesTest, TypedLinesGiveTheTotalsOfTheirExactDecimals)
         {"half a kuruş", "0.5", "2751.41", "", "", "1375.705", "1485.77"},
         {"tenths", "3", "0.1", "", "", "0.3", "0.32"},
         {"a chain of thirds", "1", "100", "33,33+33,33", "", "44.4489", "48.01"},
-        {"an amount over three", "3", "1", "", "1", "0.9999", "1.08"},
+        {"an amount over three", "3", "1", "", "1", "1", "1.08"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

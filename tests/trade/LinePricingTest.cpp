@@ -262,10 +262,105 @@ TEST(LinePricing, AgreesWithExactArithmeticOverGeneratedLines)
         ASSERT_EQ(listPrice(list, 2, rate),
                   exact::roundedDecimal(exact::of(currency) * exact::of(rate), 4));
 
-        // An amount typed over a quantity gives the exact quotient as the price.
+        // An amount typed over a quantity gives a price whose product is the amount again.
         const db::Decimal typed =
             exact::randomDecimal(rng, 100000000, 2) + db::Decimal::fromUnits(100);
-        ASSERT_EQ(amountTyped(typed, quantity, price, false, false, vatRate).price,
-                  exact::roundedDecimal(exact::of(typed) / q, 4));
+        const auto kept = amountTyped(typed, quantity, price, false, false, vatRate);
+        ASSERT_EQ(kept.kind, trade::linepricing::AmountResult::PriceSet);
+        ASSERT_EQ(exact::roundedDecimal(q * exact::of(kept.price), 4), typed);
+    }
+}
+
+// An amount typed over a quantity is the line's amount again: 100,00 over 3 pieces is a price
+// of 33,33333 (33,3333 would give 99,9999), 876.402,88 over 2.181,5 is no longer 876.402,79.
+// Over generated lines (quantities with fractions and formula quantities, amounts ending in half
+// a kuruş, amounts of many digits), the price is recomputed by exact rationals: the fewest
+// decimals, four at least, whose product with the quantity rounds to the amount at four
+// decimals, among the prices the DOUBLE PRECISION column gives back as themselves; an amount for
+// which there is none is refused as unkeepable, never kept as a price whose amount moves.
+TEST(LinePricing, ATypedAmountIsTheLineAmountAgain)
+{
+    const auto hand = amountTyped(D("100"), D("3"), 0, false, false, 18);
+    ASSERT_EQ(hand.kind, AmountResult::PriceSet);
+    EXPECT_EQ(hand.price.toCText(), QStringLiteral("33.33333"));
+    EXPECT_EQ(lineAmount(hand.price, D("3")), D("100"));
+    const auto reported = amountTyped(D("876402.88"), D("2181.5"), 0, false, false, 18);
+    ASSERT_EQ(reported.kind, AmountResult::PriceSet);
+    EXPECT_EQ(lineAmount(reported.price, D("2181.5")), D("876402.88"));
+    // A quantity that divides the amount keeps the price of four decimals.
+    EXPECT_EQ(amountTyped(D("50"), D("4"), 0, false, false, 18).price.toCText(),
+              QStringLiteral("12.5"));
+
+    struct Shape
+    {
+        const char* name;
+        qint64 amountLimit; // in units of 10^-amountPlaces
+        int amountPlaces;
+        qint64 quantityLimit; // in units of 10^-quantityPlaces
+        int quantityPlaces;
+        bool formula; // the quantity is a formula's exact result (six decimals)
+    };
+    const Shape shapes[] = {
+        {"kuruş over fractions", 100000000, 2, 10000000, 3, false},
+        {"half a kuruş", 10000000, 3, 1000000, 4, false},
+        {"formula quantities", 10000000, 2, 100000000, 6, true},
+        {"large amounts", 99999999999999, 2, 100000000, 1, false},
+        {"near the limit", 900000000000000, 0, 1000000, 4, false},
+    };
+    QRandomGenerator rng(9090);
+    for (const Shape& shape : shapes) {
+        int unkeepable = 0;
+        for (int i = 0; i < 3000; ++i) {
+            SCOPED_TRACE(std::string(shape.name) + " " + std::to_string(i));
+            db::Decimal amount = exact::randomDecimal(rng, shape.amountLimit, shape.amountPlaces);
+            if (shape.amountPlaces == 3) // ends in half a kuruş
+                amount = db::Decimal::fromScaled(amount.scaled(2) * 10 + 5, 3);
+            if (amount.isZero())
+                amount = D("0.01");
+            const db::Rate exactQuantity =
+                shape.formula ? exact::randomRate(rng, shape.quantityLimit) : db::Rate();
+            const db::Decimal quantity =
+                shape.formula
+                    ? db::Decimal::roundedFrom(exactQuantity)
+                    : exact::randomDecimal(rng, shape.quantityLimit, shape.quantityPlaces) +
+                          db::Decimal::fromUnits(1);
+            if (quantity.isZero())
+                continue;
+            const mpq_class a = exact::of(amount);
+            const mpq_class q = shape.formula ? exact::of(exactQuantity) : exact::of(quantity);
+            // The oracle: the fewest decimals (four at least) the column holds whose product
+            // gives the amount.
+            std::optional<mpq_class> expected;
+            for (int places = 4; places <= 18 && !expected; ++places) {
+                const mpq_class candidate =
+                    mpq_class(exact::roundHalfUpBig(a / q, places)) / exact::pow10q(places);
+                if (!exact::doubleHolds(candidate, places))
+                    break;
+                if (exact::roundHalfUpBig(q * candidate, 4) == exact::roundHalfUpBig(a, 4))
+                    expected = candidate;
+            }
+            AmountResult r;
+            try {
+                r = amountTyped(amount, quantity, 0, false, false, 18, exactQuantity);
+            } catch (const std::overflow_error&) {
+                // Only a quotient beyond a line's figures is too large.
+                ASSERT_GE(abs(a / q), mpq_class(900000000000000));
+                continue;
+            }
+            if (!expected) {
+                EXPECT_EQ(r.kind, AmountResult::Unkeepable);
+                ++unkeepable;
+                continue;
+            }
+            ASSERT_EQ(r.kind, AmountResult::PriceSet);
+            EXPECT_EQ(exact::of(r.price), *expected);
+            EXPECT_EQ(exact::roundedDecimal(q * exact::of(r.price), 4), amount);
+            EXPECT_EQ(exact::ofDouble(r.price.toDouble()), exact::of(r.price));
+        }
+        // The column holds what is typed in all but amounts of many digits.
+        if (std::string(shape.name) != "near the limit" &&
+            std::string(shape.name) != "large amounts") {
+            EXPECT_EQ(unkeepable, 0) << shape.name;
+        }
     }
 }

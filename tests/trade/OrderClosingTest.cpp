@@ -303,13 +303,14 @@ TEST_F(OrderClosingTest, TrackingRemainingValueAgreesWithExactArithmetic)
         for (int k = 0; k < count; ++k) {
             trade::OrderLine l = orderLine(s.kalem, 0, 0);
             l.MIKTAR = exact::randomDecimal(rng, 10000000, 4) + db::Decimal::fromUnits(1);
-            l.BFIYAT = exact::randomDecimal(rng, 1000000000, 4);
-            mpq_class amount = exact::of(l.MIKTAR) * exact::of(l.BFIYAT);
+            const db::Decimal price = exact::randomDecimal(rng, 1000000000, 4);
+            l.BFIYAT = price;
+            mpq_class amount = exact::of(l.MIKTAR) * exact::of(price);
             if (rng.bounded(2) == 0) {
                 const formula_lines::Formula f = formula_lines::randomFormula(rng);
                 l.MIKTAR = f.stored;
                 l.MIKTARHESAP = f.text;
-                amount = exact::of(f.amount(l.BFIYAT));
+                amount = exact::of(f.amount(price));
                 e.exactQuantity += f.area;
             } else {
                 e.exactQuantity += exact::of(l.MIKTAR);

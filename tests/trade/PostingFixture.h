@@ -104,7 +104,7 @@ inline trade::IrsFatDocument opened(db::Transaction& tr, int refNo, trade::Windo
         trade::IrsFatStore::loadLines(tr, refNo, *stock::docKindOf(doc.header.TIPI), false, false);
     db::Decimal total;
     for (const trade::StoredLine& l : doc.lines)
-        total += db::Decimal::mulDiv(l.MIKTAR, l.BFIYAT, db::Decimal(1));
+        total += l.BFIYAT.times(l.MIKTAR);
     doc.grandTotal = total;
     return doc;
 }

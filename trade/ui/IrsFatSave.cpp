@@ -73,7 +73,7 @@ QVariantList lineState(const StoredLine& l)
     // Exact values compare as their units.
     QVariantList v{l.STOKREFNO,
                    l.MIKTAR.units(),
-                   l.BFIYAT.units(),
+                   l.BFIYAT.toCText(),
                    l.KDVORAN,
                    l.GS,
                    l.MIKTARHESAP,
@@ -138,7 +138,7 @@ IrsFatDocument TIrsFatFrm::postingDocument() const
         StoredLine l;
         l.STOKREFNO = value(row, "STOKREFNO").toInt();
         l.MIKTAR = Decimal::fromVariant(value(row, "MIKTAR"));
-        l.BFIYAT = Decimal::fromVariant(value(row, "BFIYAT"));
+        l.BFIYAT = db::ExactDouble::fromVariant(value(row, "BFIYAT"));
         // A row with nothing typed is no line; one with a quantity or a price but no stock
         // goes to the posting, which refuses it naming its row.
         if (l.STOKREFNO <= 0 && l.MIKTAR.isZero() && l.BFIYAT.isZero())

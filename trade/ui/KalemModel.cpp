@@ -76,7 +76,15 @@ bool KalemModel::setData(const QModelIndex& index, const QVariant& value, int ro
         case Column::Price:
             return lines_.typePrice(row, number);
         case Column::Amount:
-            return lines_.typeAmount(row, number);
+            if (lines_.typeAmount(row, number))
+                return true;
+            // Refused by the line (told): held and opened again on the text, never dropped.
+            if (lines_.amountRefusal(row, number)) {
+                noteRefusedText(index, value.toString());
+                if (numberRefused_)
+                    numberRefused_(index, value.toString());
+            }
+            return false;
         case Column::CurrencyPrice:
             return lines_.setCurrencyPrice(row, number);
         case Column::QuantityFormula:

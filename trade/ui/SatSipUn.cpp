@@ -84,6 +84,12 @@ QString detailText(const db::Decimal& v)
     return platform::formatNumber(v, QStringLiteral(",0.00###"));
 }
 
+// A line's price with every decimal it holds (one derived from a typed amount has more).
+QString priceText(const db::ExactDouble& v)
+{
+    return platform::formatNumber(v, QStringLiteral(",0.00###"));
+}
+
 QString optionalText(const QVariant& v)
 {
     return v.isNull() ? QString() : detailText(db::Decimal::fromVariant(v));
@@ -413,7 +419,7 @@ void TSatSipFrm::showLines()
             lines_->setText(row, Column::Count, optionalText(l.line.ADET));
             lines_->setText(row, Column::Quantity, platform::formatQuantity(l.line.MIKTAR));
             lines_->setText(row, Column::CurrencyPrice, detailText(l.DVZTUTAR));
-            lines_->setText(row, Column::Price, detailText(l.line.BFIYAT));
+            lines_->setText(row, Column::Price, priceText(l.line.BFIYAT));
             lines_->setText(row, Column::Amount, platform::formatFixed(l.TUTAR(), 2));
             lines_->setText(row, Column::Discount, l.line.ORANTEXT);
         }
@@ -686,8 +692,8 @@ void TSatSipFrm::discountEntered(int row, const QString& text)
         return;
     }
     const trade::OrderLine& l = editor_->lines()[row].line;
-    discount_.discounted->setText(detailText(l.BFIYAT));
-    discount_.amount->setText(detailText(gross - l.BFIYAT));
+    discount_.discounted->setText(priceText(l.BFIYAT));
+    discount_.amount->setText(detailText(gross - l.BFIYAT.rounded()));
     showLines();
 }
 
@@ -735,9 +741,9 @@ void TSatSipFrm::lineCommand(const QString& command)
         discount_.gross->setText(platform::editableNumberText(gross));
         discount_.text->setText(l.ORANTEXT);
         discount_.quantity->setText(platform::formatQuantity(l.MIKTAR));
-        discount_.discounted->setText(detailText(l.BFIYAT));
+        discount_.discounted->setText(priceText(l.BFIYAT));
         discount_.amount->setText(
-            detailText(l.GBFIYAT > db::Decimal() ? l.GBFIYAT - l.BFIYAT : db::Decimal()));
+            detailText(l.GBFIYAT > db::Decimal() ? l.GBFIYAT - l.BFIYAT.rounded() : db::Decimal()));
         discount_.box->show();
         (l.ORAN > db::Decimal() ? discount_.text : discount_.gross)->setFocus();
     }

@@ -2,6 +2,7 @@
 // (the rules themselves are tested without a window in tests/trade).
 #include "core/AmountOverflow.h"
 #include "core/EditGuard.h"
+#include "core/FormulaQuantity.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/TypedNumber.h"
@@ -9,6 +10,7 @@
 #include "db/Query.h"
 #include "finance/LedgerWriter.h"
 #include "platform/ui/report/Report.h"
+#include "support/ExactRational.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 #include "support/TestPaths.h"
@@ -489,7 +491,7 @@ TEST_F(OrderEditorTest, APriceWhoseAmountDoesNotFitIsToldWhereItWasTyped)
     typeInto(QStringLiteral("Barkodu"), QStringLiteral("K1"));
     typeInto(QStringLiteral("Miktar"), QStringLiteral("4"));
     ASSERT_FALSE(w.editor().lines().isEmpty());
-    const db::Decimal price = w.editor().lines()[0].line.BFIYAT;
+    const db::ExactDouble price = w.editor().lines()[0].line.BFIYAT;
     box.clear();
     typeInto(QStringLiteral("Birim Fiyat"), QStringLiteral("922337203685477"));
     ASSERT_FALSE(box.calls().isEmpty());
@@ -547,5 +549,70 @@ TEST_F(OrderEditorTest, ACellThatCannotTakeItsNumberSaysWhyAndKeepsTheText)
     typeInto(QStringLiteral("Miktar"), QStringLiteral("abc"));
     EXPECT_EQ(w.editor().lines()[0].line.MIKTAR, db::Decimal(4)) << "never 0";
     box.answer(core::mrYes); // the typed document is left unsaved: the close asks
+    w.close();
+}
+
+// An amount typed into the order's "Tutar" is the line's amount: with a formula quantity
+// ("33,3*33,3", 0,1109 m²) 1.000,00 stays 1.000,00 (it was 999,90), over 3 pieces 100,00 stays
+// 100,00; the stored line (quantity, or the formula's exact result, times the price its column
+// gives back, by exact rationals) and the reopened order give the amount back.
+TEST_F(OrderEditorTest, AnAmountTypedIntoTheOrderIsTheLineAmount)
+{
+    db::Transaction& tr = db.tr();
+    core::session().CompanySettings.DEFDEPO = s.depot;
+    tr.commitRetaining();
+    TSatSipFrm w(tr, trade::order::kSales);
+    openForTyping(w, s.customer);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.setSeries(QStringLiteral("A"));
+    QTableWidget* grid = w.grid();
+    const auto typeInto = [grid](int row, const QString& caption, const QString& text) {
+        grid->setFocus();
+        grid->setCurrentCell(row, columnOf(grid, caption));
+        typeKeys(text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::qWait(50);
+    };
+    typeInto(0, QStringLiteral("Barkodu"), QStringLiteral("K1"));
+    typeInto(0, QStringLiteral("Miktar Hesabı"), QStringLiteral("33,3*33,3"));
+    typeInto(0, QStringLiteral("Tutar"), QStringLiteral("1.000,00"));
+    typeInto(1, QStringLiteral("Barkodu"), QStringLiteral("S1"));
+    typeInto(1, QStringLiteral("Miktar"), QStringLiteral("3"));
+    typeInto(1, QStringLiteral("Tutar"), QStringLiteral("100,00"));
+    ASSERT_EQ(w.editor().lines().size(), 2) << box.texts().join(u'\n').toStdString();
+    EXPECT_EQ(w.editor().lines()[0].TUTAR(), D("1000")) << box.texts().join(u'\n').toStdString();
+    EXPECT_EQ(w.editor().lines()[1].TUTAR(), D("100"));
+    EXPECT_EQ(grid->item(0, columnOf(grid, QStringLiteral("Tutar")))->text(),
+              QStringLiteral("1.000,00"));
+    box.clear();
+    ASSERT_TRUE(w.save()) << box.texts().join(u'\n').toStdString();
+
+    const auto rows = db::Query::rows(
+        tr, QStringLiteral("select MIKTAR, BFIYAT, MIKTARHESAP from SIPKALEM order by REFNO"));
+    ASSERT_EQ(rows.size(), 2);
+    // 33,3 x 33,3 cm² is exactly 0,110889 m².
+    const mpq_class formulaQuantity = mpq_class(110889, 1000000);
+    const mpq_class typedQuantity =
+        exact::ofDouble(rows[1].value(QStringLiteral("MIKTAR")).toDouble());
+    EXPECT_EQ(
+        exact::roundedDecimal(
+            formulaQuantity * exact::ofDouble(rows[0].value(QStringLiteral("BFIYAT")).toDouble()),
+            4),
+        D("1000"));
+    EXPECT_EQ(
+        exact::roundedDecimal(
+            typedQuantity * exact::ofDouble(rows[1].value(QStringLiteral("BFIYAT")).toDouble()), 4),
+        D("100"));
+
+    const QList<trade::OrderLine> reloaded = trade::OrderStore::loadLines(
+        tr, db::Query::scalar(tr, QStringLiteral("select REFNO from SIPARIS")).toInt());
+    ASSERT_EQ(reloaded.size(), 2);
+    QVector<trade::OrderAmountLine> amounts;
+    for (const trade::OrderLine& l : reloaded)
+        amounts.append(
+            {l.MIKTAR, l.BFIYAT, 0,
+             l.MIKTARHESAP.isEmpty() ? db::Rate() : core::exactFormulaQuantity(l.MIKTARHESAP)});
+    EXPECT_EQ(trade::orderLineAmount(amounts[0]), D("1000"));
+    EXPECT_EQ(trade::orderLineAmount(amounts[1]), D("100"));
     w.close();
 }

@@ -1,4 +1,4 @@
-#include "stock/UnitFactor.h"
+#include "db/ExactDouble.h"
 
 #include <QLocale>
 
@@ -7,22 +7,22 @@
 #include <tuple>
 #include <utility>
 
-namespace stock {
+namespace db {
 
-UnitFactor UnitFactor::of(__int128 digits, int places)
+ExactDouble ExactDouble::of(__int128 digits, int places)
 {
     // Trailing zeros say nothing; dropping them keeps products within 64 bits longer.
     while (places > 0 && digits % 10 == 0) {
         digits /= 10;
         --places;
     }
-    UnitFactor f;
+    ExactDouble f;
     f.digits_ = decimalmath::narrow(digits);
     f.places_ = places;
     return f;
 }
 
-std::optional<UnitFactor> UnitFactor::fromCText(const QString& text)
+std::optional<ExactDouble> ExactDouble::fromCText(const QString& text)
 {
     const int point = static_cast<int>(text.indexOf(QLatin1Char('.')));
     const int places = point < 0 ? 0 : static_cast<int>(text.size()) - point - 1;
@@ -34,25 +34,25 @@ std::optional<UnitFactor> UnitFactor::fromCText(const QString& text)
     return of(*digits, places);
 }
 
-UnitFactor UnitFactor::fromDouble(double value)
+ExactDouble ExactDouble::fromDouble(double value)
 {
     if (!std::isfinite(value))
         throw std::overflow_error("Decimal value out of range");
-    const std::optional<UnitFactor> f =
+    const std::optional<ExactDouble> f =
         fromCText(QLocale::c().toString(value, 'f', QLocale::FloatingPointShortest));
     if (!f)
         throw std::overflow_error("Decimal value out of range");
     return *f;
 }
 
-UnitFactor UnitFactor::fromVariant(const QVariant& value)
+ExactDouble ExactDouble::fromVariant(const QVariant& value)
 {
     if (value.isNull() || !value.isValid())
         return {};
-    if (value.metaType() == QMetaType::fromType<db::Decimal>())
-        return *fromCText(value.value<db::Decimal>().toCText());
-    if (value.metaType() == QMetaType::fromType<db::Rate>())
-        return *fromCText(value.value<db::Rate>().toCText());
+    if (value.metaType() == QMetaType::fromType<Decimal>())
+        return *fromCText(value.value<Decimal>().toCText());
+    if (value.metaType() == QMetaType::fromType<Rate>())
+        return *fromCText(value.value<Rate>().toCText());
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
@@ -66,21 +66,37 @@ UnitFactor UnitFactor::fromVariant(const QVariant& value)
     }
 }
 
-UnitFactor UnitFactor::operator*(const UnitFactor& other) const
+ExactDouble ExactDouble::operator*(const ExactDouble& other) const
 {
     return of(static_cast<__int128>(digits_) * other.digits_, places_ + other.places_);
 }
 
-db::Decimal UnitFactor::dividing(const db::Decimal& quantity) const
+Decimal ExactDouble::dividing(const Decimal& quantity) const
 {
-    return db::Decimal::fromUnits(decimalmath::mulDivScaled(
-        quantity.units(), db::Decimal::Places, 1, 0, digits_, places_, db::Decimal::Places));
+    return Decimal::fromUnits(decimalmath::mulDivScaled(quantity.units(), Decimal::Places, 1, 0,
+                                                        digits_, places_, Decimal::Places));
 }
 
-db::Decimal UnitFactor::times(const db::Decimal& quantity) const
+Decimal ExactDouble::times(const Decimal& quantity) const
 {
-    return db::Decimal::fromUnits(decimalmath::mulDivScaled(
-        quantity.units(), db::Decimal::Places, digits_, places_, 1, 0, db::Decimal::Places));
+    return Decimal::fromUnits(decimalmath::mulDivScaled(quantity.units(), Decimal::Places, digits_,
+                                                        places_, 1, 0, Decimal::Places));
+}
+
+Decimal ExactDouble::times(const Rate& quantity) const
+{
+    return Decimal::fromUnits(decimalmath::mulDivScaled(quantity.units(), Rate::Places, digits_,
+                                                        places_, 1, 0, Decimal::Places));
+}
+
+bool ExactDouble::storable() const
+{
+    return fromDouble(toDouble()) == *this;
+}
+
+Decimal ExactDouble::rounded() const
+{
+    return Decimal::fromUnits(decimalmath::rescale(digits_, places_, Decimal::Places));
 }
 
 namespace {
@@ -95,7 +111,7 @@ int digitCount(__int128 value)
 
 } // namespace
 
-UnitFactor UnitFactor::ofQuotient(__int128 numerator, __int128 denominator, int places)
+ExactDouble ExactDouble::ofQuotient(__int128 numerator, __int128 denominator, int places)
 {
     constexpr int kSignificant = 15;
     if (denominator == 0)
@@ -134,14 +150,14 @@ UnitFactor UnitFactor::ofQuotient(__int128 numerator, __int128 denominator, int 
     return of(digits * decimalmath::pow10(-resultPlaces), 0);
 }
 
-QString UnitFactor::toCText() const
+QString ExactDouble::toCText() const
 {
     return decimalmath::scaledText(digits_, places_, places_);
 }
 
-double UnitFactor::toDouble() const
+double ExactDouble::toDouble() const
 {
     return QLocale::c().toDouble(toCText());
 }
 
-} // namespace stock
+} // namespace db
