@@ -1074,10 +1074,12 @@ const std::vector<ListCase>& listCases()
 
 // Enter on the first row of the window's list, reached by the keys (enterOnTheFirstRow); the
 // window closed after if Enter left it open.
-QString enterOnFirstRow(QWidget* window)
+QString enterOnFirstRow(QWidget* list)
 {
-    QString fault = enterOnTheFirstRow(window, {});
-    if (window->isVisible()) {
+    // A list that deletes itself once its row is taken is gone after the events Enter started.
+    QPointer<QWidget> window = list;
+    QString fault = enterOnTheFirstRow(list, {});
+    if (window && window->isVisible()) {
         if (fault.isEmpty())
             fault = QStringLiteral("Enter left the list open");
         window->close();
