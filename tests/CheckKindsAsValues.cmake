@@ -156,7 +156,7 @@ set(kind_enum_allowed
     # its side, so these are no stock::DocKind.
     "stock/SerialKind.h|enum class Kind {"
     # What typing an amount into a line did (refused, price or quantity set): no document kind.
-    "trade/LinePricing.h|enum Kind { Refused, PriceSet, QuantitySet, Unchanged }")
+    "trade/LinePricing.h|enum Kind { Refused, Unkeepable, PriceSet, QuantitySet, Unchanged }")
 offending_lines(kind_enum_offenders "^(stock|trade)/" kind_enum_patterns kind_enum_allowed)
 if(kind_enum_offenders)
   string(REPLACE ";" "\n" kind_enum_offenders "${kind_enum_offenders}")

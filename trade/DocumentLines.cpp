@@ -424,10 +424,10 @@ bool DocumentLines::separateVat(int row)
     });
 }
 
-std::optional<QString> DocumentLines::amountRefusal(int row, const Decimal& amount) const
+bool DocumentLines::refusesAmount(int row, const Decimal& amount) const
 {
     if (amount.isZero() || amount == lineAmountAt(row))
-        return std::nullopt;
+        return false;
     const LineStock* s = lookups_.stock(get(row, kStock).toInt());
     const std::optional<Rate> exact = Rate::fromCText(get(row, kExactQty).toString());
     try {
@@ -436,13 +436,11 @@ std::optional<QString> DocumentLines::amountRefusal(int row, const Decimal& amou
                                      db::ExactDouble::fromVariant(get(row, linefield::Price)),
                                      vatInclusive(), ctx_.settings.SFKDVDAHIL == 1,
                                      s ? s->vatRate(ctx_.tope) : Decimal(), exact.value_or(Rate()));
-        if (r.kind == linepricing::AmountResult::Refused)
-            return linepricing::amountRefusedMessage();
-        if (r.kind == linepricing::AmountResult::Unkeepable)
-            return linepricing::amountUnkeepableMessage();
+        return r.kind == linepricing::AmountResult::Refused ||
+               r.kind == linepricing::AmountResult::Unkeepable;
     } catch (const std::overflow_error&) {
     }
-    return std::nullopt;
+    return false;
 }
 
 bool DocumentLines::typeAmount(int row, const Decimal& amount)

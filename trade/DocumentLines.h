@@ -89,12 +89,13 @@ public:
     // "Vergi Ayır" on the line.
     bool separateVat(int row);
     // An amount typed into "Tutar"; false (the line as it was, the message told) also when the
-    // line cannot take it (amountRefusal).
+    // line cannot take it (refusesAmount).
     bool typeAmount(int row, const db::Decimal& amount);
-    // Why the line refuses that amount typed into "Tutar": without its quantity and price there
-    // is nothing to derive from it, or no price the column holds gives it back over the
-    // quantity. None when it is taken (or too large, which the typing refuses on its own).
-    std::optional<QString> amountRefusal(int row, const db::Decimal& amount) const;
+    // Whether the line refuses that amount typed into "Tutar" (typeAmount tells why): without
+    // its quantity and price there is nothing to derive from it, or no price the column holds
+    // gives it back over the quantity. False when it is taken (or too large, which the typing
+    // refuses on its own).
+    bool refusesAmount(int row, const db::Decimal& amount) const;
     // "Döviz B.Fiyat" left.
     bool setCurrencyPrice(int row, const db::Decimal& currencyPrice);
     bool setFormula(int row, const QString& formula);

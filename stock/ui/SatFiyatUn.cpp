@@ -348,12 +348,12 @@ void TSatFiyatFrm::save()
     if (!core::allowSaveRecord(changesStored))
         return;
     try {
-        SalePrices::saveEdits(tr_, rows, salesVat_->isChecked(), purchaseVat_->isChecked());
-    } catch (const core::RefusalError& refused) {
-        // Another clerk changed or deleted a price row since it was listed: nothing was
-        // written, and the edits stay in the list, told which row to open again.
-        core::showRefusal(refused.refusal());
-        return;
+        // A refusal (another clerk changed or deleted a price row since it was listed, a
+        // missing right): nothing was written, and the edits stay in the list, told why.
+        if (!core::tellIfRefused([&] {
+                SalePrices::saveEdits(tr_, rows, salesVat_->isChecked(), purchaseVat_->isChecked());
+            }))
+            return;
     } catch (const std::exception&) {
         // Rolled back: the edits stay in the list for another try.
         core::ShowMsgBox(QStringLiteral("FİYAT DEĞİŞİMİNDE HATA OLUŞTU.. İŞLEMLER GERİ ALINDI"),

@@ -79,7 +79,7 @@ bool KalemModel::setData(const QModelIndex& index, const QVariant& value, int ro
             if (lines_.typeAmount(row, number))
                 return true;
             // Refused by the line (told): held and opened again on the text, never dropped.
-            if (lines_.amountRefusal(row, number)) {
+            if (lines_.refusesAmount(row, number)) {
                 noteRefusedText(index, value.toString());
                 if (numberRefused_)
                     numberRefused_(index, value.toString());
