@@ -33,6 +33,7 @@
 #include "support/RefusalText.h"
 #include "support/TempDatabase.h"
 #include "trade/Consignment.h"
+#include "trade/OrderClosing.h"
 #include "trade/OrderStore.h"
 
 #include <functional>
@@ -69,6 +70,9 @@ struct Posting
     // False for columns of a card written by a grid that deletes nothing: the delete of the
     // window is the card's own (another clerk's delete), not one A makes from the grid.
     bool ownDelete = true;
+    // False for a row written over only by its delete (an order's closing row): "B saves" is
+    // the save of what it rests on, and A only deletes.
+    bool ownSave = true;
 };
 
 // A row of a list (the expense day slips, the price list, the web shop grids) as the list
@@ -703,6 +707,64 @@ const QList<Posting>& postings()
          },
          QStringLiteral("SELECT NETPAROLA FROM CARI WHERE REFNO = :R"), QString(),
          QStringLiteral("BAYİ CARİ KARTI"), false},
+        {"order closing",
+         // Invoice K-1 closes an order of 5; another clerk's save of the invoice renumbers it,
+         // and the closing row follows (its EVRNO is the figure).
+         [](const Seed& s, db::Transaction& tr) {
+             // What earlier rounds left (their closings are gone by now) makes way.
+             for (const QVariantMap& r : db::Query::rows(
+                      tr, QStringLiteral("SELECT REFNO FROM IRSFAT WHERE FATSERI = 'K'")))
+                 trade::IrsFatPosting(tr, {}, 0).remove(r.value(QStringLiteral("REFNO")).toInt(),
+                                                        stock::DocKind::SatisFaturasi);
+             for (const QVariantMap& r : db::Query::rows(
+                      tr, QStringLiteral("SELECT REFNO FROM SIPARIS WHERE EVRAKSERI = 'SK'")))
+                 trade::OrderStore::remove(tr, r.value(QStringLiteral("REFNO")).toInt());
+             trade::IrsFatDocument d = salesInvoice(s, QStringLiteral("K"), 1);
+             d.lines = {line(s.plain, 5, 10)};
+             trade::IrsFatPosting(tr, {}, 0).save(d);
+             trade::OrderHeader h;
+             h.CARIREFNO = s.customer;
+             h.EVRAKSERI = QStringLiteral("SK");
+             h.EVRAKNO = 1;
+             h.TARIH = kDay;
+             trade::OrderLine l;
+             l.STOKREFNO = s.plain;
+             l.MIKTAR = db::Decimal(5);
+             l.BFIYAT = db::Decimal(10);
+             const int order = trade::OrderStore::save(tr, h, {l}).REFNO;
+             for (const trade::ClosingCandidate& c : trade::OrderClosing::candidates(
+                      tr, s.customer, s.plain, kDay, trade::order::kSales))
+                 if (c.EVRAKSERI == QStringLiteral("K"))
+                     return trade::OrderClosing::addClosing(tr, order, s.plain, c, c.MIKTAR,
+                                                            c.MIKTAR);
+             return 0;
+         },
+         [](const Seed&, db::Transaction& tr, int key) {
+             const QVariantMap keys =
+                 db::Query::rows(tr,
+                                 QStringLiteral("SELECT SIPREFNO, STKREFNO FROM SIPKAPAT "
+                                                "WHERE REFNO = :R"),
+                                 {{QStringLiteral("R"), key}})
+                     .value(0);
+             const trade::ClosingRow row =
+                 listed(trade::OrderClosing::closingRows(
+                            tr, keys.value(QStringLiteral("SIPREFNO")).toInt(),
+                            keys.value(QStringLiteral("STKREFNO")).toInt()),
+                        key);
+             return Window{
+                 [&tr](int mark) {
+                     const int invoice =
+                         db::Query::scalar(tr, QStringLiteral("SELECT REFNO FROM IRSFAT "
+                                                              "WHERE FATSERI = 'K'"))
+                             .toInt();
+                     trade::IrsFatDocument doc = opened(tr, invoice, stock::DocKind::SatisFaturasi);
+                     doc.header.FATNO = mark;
+                     trade::IrsFatPosting(tr, {}, 0).save(doc);
+                 },
+                 [&tr, key, row] { trade::OrderClosing::removeClosing(tr, key, row.loaded); }};
+         },
+         QStringLiteral("SELECT CAST(EVRNO AS INTEGER) FROM SIPKAPAT WHERE REFNO = :R"), QString(),
+         QStringLiteral("K-1 NOLU EVRAKLA SİPARİŞ KAPATMA"), true, false},
     };
     return all;
 }
@@ -760,10 +822,15 @@ TEST_F(StaleDocumentsTest, EveryPostingRefusesToWriteOverAnotherClerksWork)
         {"B saves, A saves", B::Saves, A::Saves},
         {"B saves, A deletes", B::Saves, A::Deletes},
         {"B deletes, A saves", B::Deletes, A::Saves},
+        {"B deletes, A deletes", B::Deletes, A::Deletes},
     };
     for (const Posting& p : postings()) {
         for (const auto& step : steps) {
             if (step.a == A::Deletes && !p.ownDelete)
+                continue;
+            // A row without a save of its own is deleted by A after B's save or delete; the
+            // others are saved by A after B's delete.
+            if (p.ownSave ? step.b == B::Deletes && step.a == A::Deletes : step.a == A::Saves)
                 continue;
             SCOPED_TRACE(std::string(p.name) + ": " + step.name);
             const int key = p.make(s, db.tr());
