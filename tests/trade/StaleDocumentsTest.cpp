@@ -33,6 +33,7 @@
 #include "support/RefusalText.h"
 #include "support/TempDatabase.h"
 #include "trade/Consignment.h"
+#include "trade/Deliveries.h"
 #include "trade/OrderClosing.h"
 #include "trade/OrderStore.h"
 
@@ -765,6 +766,35 @@ const QList<Posting>& postings()
          },
          QStringLiteral("SELECT CAST(EVRNO AS INTEGER) FROM SIPKAPAT WHERE REFNO = :R"), QString(),
          QStringLiteral("K-1 NOLU EVRAKLA SİPARİŞ KAPATMA"), true, false},
+        {"missing delivery",
+         // A delivery of 1 against invoice D-1's line that still owes 5; its note is the figure.
+         [](const Seed& s, db::Transaction& tr) {
+             if (db::Query::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM IRSFAT WHERE "
+                                                      "FATSERI = 'D'"))
+                     .toInt() == 0) {
+                 trade::IrsFatDocument d = salesInvoice(s, QStringLiteral("D"), 1);
+                 trade::StoredLine owed = line(s.plain, 8, 10);
+                 owed.EMIKTAR = 5.0;
+                 d.lines = {owed};
+                 trade::IrsFatPosting(tr, {}, 0).save(d);
+             }
+             for (const trade::MissingDelivery& m : trade::Deliveries::missing(tr))
+                 if (m.ESERI == QStringLiteral("D"))
+                     return trade::Deliveries::deliver(tr, m, kDay, db::Decimal(1),
+                                                       QStringLiteral("1"));
+             return 0;
+         },
+         [](const Seed&, db::Transaction& tr, int key) {
+             auto d =
+                 std::make_shared<trade::Delivery>(listed(trade::Deliveries::delivered(tr), key));
+             return Window{[&tr, d](int mark) {
+                               d->loaded = trade::Deliveries::setNote(
+                                   tr, d->REFNO, QString::number(mark), d->loaded);
+                           },
+                           [&tr, d] { trade::Deliveries::cancel(tr, d->REFNO, d->loaded); }};
+         },
+         QStringLiteral("SELECT ACK FROM TESLIMAT WHERE REFNO = :R"), QString(),
+         QStringLiteral("KALEM TESLİMATI")},
     };
     return all;
 }
