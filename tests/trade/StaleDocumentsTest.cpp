@@ -30,6 +30,7 @@
 #include "stock/StockCard.h"
 #include "stock/StockKinds.h"
 #include "stock/StockParameters.h"
+#include "stock/TomrukStore.h"
 #include "support/RefusalText.h"
 #include "support/TempDatabase.h"
 #include "trade/Consignment.h"
@@ -795,6 +796,44 @@ const QList<Posting>& postings()
          },
          QStringLiteral("SELECT ACK FROM TESLIMAT WHERE REFNO = :R"), QString(),
          QStringLiteral("KALEM TESLİMATI")},
+        {"log volume list",
+         // The log list of invoice T-1; its first piece's count is the figure.
+         [](const Seed& s, db::Transaction& tr) {
+             int invoice = db::Query::scalar(tr, QStringLiteral("SELECT REFNO FROM IRSFAT WHERE "
+                                                                "FATSERI = 'T'"))
+                               .toInt();
+             if (invoice == 0) {
+                 trade::IrsFatDocument d = salesInvoice(s, QStringLiteral("T"), 1);
+                 d.lines = {line(s.plain, 1, 10)};
+                 invoice = trade::IrsFatPosting(tr, {}, 0).save(d).REFNO;
+             }
+             stock::TomrukList list;
+             list.EVRAKTIPI = stock::docKindText(stock::DocKind::SatisFaturasi).left(20);
+             list.EVRAKREFNO = invoice;
+             list.pieces = {{db::Decimal(1), db::Decimal(30), db::Decimal(2)}};
+             TomrukStore::save(tr, list);
+             return list.REFNO;
+         },
+         [](const Seed&, db::Transaction& tr, int key) {
+             const int invoice =
+                 db::Query::scalar(tr,
+                                   QStringLiteral("SELECT EVRAKREFNO FROM TOMRUK WHERE "
+                                                  "REFNO = :R"),
+                                   {{QStringLiteral("R"), key}})
+                     .toInt();
+             auto l = std::make_shared<stock::TomrukList>(
+                 TomrukStore::load(tr, stock::docKindText(stock::DocKind::SatisFaturasi).left(20),
+                                   invoice)
+                     .value_or(stock::TomrukList{}));
+             return Window{[&tr, l](int mark) {
+                               l->pieces[0].ADET = db::Decimal(mark);
+                               TomrukStore::save(tr, *l);
+                           },
+                           [&tr, l] { TomrukStore::remove(tr, l->REFNO, l->loaded); }};
+         },
+         QStringLiteral("SELECT LIST(CAST(ADET AS INTEGER)) FROM TOMRUKKALEM WHERE TOMRUKREFNO "
+                        "= :R"),
+         QString(), QStringLiteral("TOMRUK LİSTESİ")},
     };
     return all;
 }
