@@ -105,6 +105,19 @@ QString documentCommand(const QString& evrakTipi)
     return {};
 }
 
+// A list's row and its pieces: what its save and delete write over.
+const core::StoredShape& listShape()
+{
+    static const core::StoredShape shape{
+        QStringLiteral("TOMRUK"),
+        QStringLiteral("REFNO"),
+        {{QStringLiteral("SELECT * FROM TOMRUK WHERE REFNO = :R"), {}},
+         {QStringLiteral("SELECT * FROM TOMRUKKALEM WHERE TOMRUKREFNO = :R ORDER BY REFNO"), {}}}};
+    return shape;
+}
+
+const QString kListName = QStringLiteral("TOMRUK LİSTESİ");
+
 } // namespace
 
 std::optional<TomrukList> load(Transaction& tr, const QString& evrakTipi, int evrakRefNo)
@@ -152,6 +165,7 @@ std::optional<TomrukList> load(Transaction& tr, const QString& evrakTipi, int ev
         piece.BOY = Decimal::fromVariant(p.value(QStringLiteral("BOY")));
         l.pieces << piece;
     }
+    l.loaded = core::StoredState::read(tr, listShape(), l.REFNO, kListName);
     return l;
 }
 
@@ -162,6 +176,8 @@ void save(Transaction& tr, TomrukList& list)
     core::requireRight(documentCommand(list.EVRAKTIPI));
     TransactionScope scope(tr);
     const bool isNew = list.REFNO <= 0;
+    if (!isNew)
+        core::requireUnchanged(tr, listShape(), list.REFNO, list.loaded, kListName);
     const int refNo = isNew ? static_cast<int>(nextKey(tr, QStringLiteral("TOMRUK"))) : list.REFNO;
     const QVariantMap values{
         {QStringLiteral("REFNO"), refNo},
@@ -218,19 +234,24 @@ void save(Transaction& tr, TomrukList& list)
                     {QStringLiteral("BOY"), p.BOY.toVariant()},
                     {QStringLiteral("MT3"), p.M3().toVariant()}});
     }
+    const core::StoredState written = core::StoredState::read(tr, listShape(), refNo, kListName);
     scope.commit();
     list.REFNO = refNo;
+    list.loaded = written;
 }
 
-void remove(Transaction& tr, int refNo)
+void remove(Transaction& tr, int refNo, const core::StoredState& loaded)
 {
     const QVariant kind =
         Query::scalar(tr, QStringLiteral("SELECT EVRAKTIPI FROM TOMRUK WHERE REFNO = :REFNO"),
                       {{QStringLiteral("REFNO"), refNo}});
-    if (kind.isNull())
-        return; // nothing stored to delete
-    core::requireRight(documentCommand(kind.toString()));
+    // Nothing stored to delete; a list the window read and another clerk deleted is told.
+    if (kind.isNull() && loaded.isEmpty())
+        return;
+    if (!kind.isNull())
+        core::requireRight(documentCommand(kind.toString()));
     TransactionScope scope(tr);
+    core::requireUnchanged(tr, listShape(), refNo, loaded, kListName);
     Query::run(tr, QStringLiteral("DELETE FROM TOMRUK WHERE REFNO = :REFNO"),
                {{QStringLiteral("REFNO"), refNo}});
     scope.commit();

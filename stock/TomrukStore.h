@@ -2,6 +2,7 @@
 // Log volume lists (TOMRUK with its pieces in TOMRUKKALEM), one per document line's document,
 // and the volume rule of a piece. Saves and deletes are each one unit of work on the
 // transaction given (the log window hands in a transaction of its own).
+#include "core/StoredState.h"
 #include "db/Decimal.h"
 #include "stock/StockDocKind.h"
 
@@ -55,6 +56,9 @@ struct TomrukList
     QString TARTIFISNO;
     db::Decimal AGIRLIK;
     QList<TomrukPiece> pieces;
+    // What the window read of the stored list (its row and pieces); a save or delete over a
+    // list another clerk changed or deleted since is refused. Empty for a new list.
+    core::StoredState loaded;
 
     db::Decimal piecesVolume() const; // the exact sum of the pieces' M3
 };
@@ -68,9 +72,11 @@ std::optional<stock::TomrukList> load(db::Transaction& tr, const QString& evrakT
                                       int evrakRefNo);
 // Stores the list and replaces its pieces; sets REFNO of a new list. Refuses a list whose
 // document has no key. Throws DbError (rolled back) on failure.
+// A stored list is written only as `list.loaded` shows it (core::requireUnchanged); the state
+// written is handed back in it.
 void save(db::Transaction& tr, stock::TomrukList& list);
-// Deletes the list with its pieces.
-void remove(db::Transaction& tr, int refNo);
+// Deletes the list with its pieces, refused as save is.
+void remove(db::Transaction& tr, int refNo, const core::StoredState& loaded = core::StoredState());
 
 } // namespace TomrukStore
 

@@ -21,9 +21,9 @@ void TomrukWork::save(TomrukList& list)
     TomrukStore::save(tr_, list);
 }
 
-void TomrukWork::remove(int refNo)
+void TomrukWork::remove(int refNo, const core::StoredState& loaded)
 {
-    TomrukStore::remove(tr_, refNo);
+    TomrukStore::remove(tr_, refNo, loaded);
 }
 
 } // namespace stock

@@ -25,7 +25,7 @@ public:
     // TomrukStore's save and delete on the work's transaction: committed, or rolled back and
     // thrown.
     void save(TomrukList& list);
-    void remove(int refNo);
+    void remove(int refNo, const core::StoredState& loaded = core::StoredState());
 
 private:
     db::Transaction tr_;

@@ -75,6 +75,26 @@ QList<MissingDelivery> carriedOver(db::Transaction& tr)
     return rows;
 }
 
+namespace {
+
+// A delivery's own row: what its cancellation and its note change write over.
+const core::StoredShape& deliveryShape()
+{
+    static const core::StoredShape shape{
+        QStringLiteral("TESLIMAT"),
+        QStringLiteral("REFNO"),
+        {{QStringLiteral("SELECT * FROM TESLIMAT WHERE REFNO = :R"), {}}}};
+    return shape;
+}
+
+QString deliveryName(const QString& stockName)
+{
+    return stockName.trimmed().isEmpty() ? QStringLiteral("TESLİMAT KAYDI")
+                                         : QStringLiteral("%1 TESLİMATI").arg(stockName.trimmed());
+}
+
+} // namespace
+
 QList<Delivery> delivered(db::Transaction& tr)
 {
     QList<Delivery> rows;
@@ -94,6 +114,11 @@ QList<Delivery> delivered(db::Transaction& tr)
         d.ACK = r.value(QStringLiteral("ACK")).toString();
         d.EVRAKREFNO = r.value(QStringLiteral("EVRAKREFNO")).toInt();
         d.carriedOver = r.value(QStringLiteral("TIP")).toInt() == 1;
+        // The row without the names the list joins: the shape's reading of it.
+        QVariantMap own = r;
+        own.remove(QStringLiteral("UNVANI"));
+        own.remove(QStringLiteral("STOKADI"));
+        d.loaded = core::StoredState::ofRows({{own}}, deliveryName(d.STOKADI));
         rows.append(d);
     }
     return rows;
@@ -175,10 +200,11 @@ int deliver(db::Transaction& tr, const MissingDelivery& line, const QDate& date,
     return key;
 }
 
-void cancel(db::Transaction& tr, int deliveryRefNo)
+void cancel(db::Transaction& tr, int deliveryRefNo, const core::StoredState& loaded)
 {
     core::requireRight(QStringLiteral("TeslimatFrm"));
     db::TransactionScope scope(tr);
+    core::requireUnchanged(tr, deliveryShape(), deliveryRefNo, loaded, deliveryName(QString()));
     const QVariantMap d =
         db::Query::rows(tr, QStringLiteral("SELECT * FROM TESLIMAT WHERE REFNO = :R"),
                         {{QStringLiteral("R"), deliveryRefNo}})
@@ -206,13 +232,19 @@ void cancel(db::Transaction& tr, int deliveryRefNo)
     scope.commit();
 }
 
-void setNote(db::Transaction& tr, int deliveryRefNo, const QString& note)
+core::StoredState setNote(db::Transaction& tr, int deliveryRefNo, const QString& note,
+                          const core::StoredState& loaded)
 {
     core::requireRight(QStringLiteral("TeslimatFrm"));
     db::TransactionScope scope(tr);
+    core::requireUnchanged(tr, deliveryShape(), deliveryRefNo, loaded, deliveryName(QString()));
     db::Query::run(tr, QStringLiteral("UPDATE TESLIMAT SET ACK = :A WHERE REFNO = :R"),
                    {{QStringLiteral("A"), note.left(100)}, {QStringLiteral("R"), deliveryRefNo}});
+    const core::StoredState written =
+        core::StoredState::read(tr, deliveryShape(), deliveryRefNo,
+                                loaded.isEmpty() ? deliveryName(QString()) : loaded.document());
     scope.commit();
+    return written;
 }
 
 QList<DeliveredLine> deliveredLines(db::Transaction& tr, int docRefNo,

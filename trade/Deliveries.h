@@ -6,6 +6,7 @@
 // transaction given: written and committed retaining, or rolled back retaining and thrown on.
 // No stock movement is written: the goods left with the sales document itself.
 #include "core/Refusal.h"
+#include "core/StoredState.h"
 #include "db/Decimal.h"
 #include "stock/StockDocKind.h"
 
@@ -53,6 +54,9 @@ struct Delivery
     QString ACK;
     int EVRAKREFNO = 0;
     bool carriedOver = false; // TIP 1
+    // The row as the list read it: a cancellation or note change over a delivery another
+    // clerk cancelled or changed since is refused.
+    core::StoredState loaded;
 };
 
 namespace Deliveries {
@@ -76,9 +80,15 @@ std::optional<core::Refusal> quantityRefusal(const MissingDelivery& line,
 int deliver(db::Transaction& tr, const MissingDelivery& line, const QDate& date,
             const db::Decimal& quantity, const QString& note);
 // Raises the missing quantity again and deletes the delivery. Throws core::RefusalError when the
-// line it was made against no longer exists, after rolling back (nothing changes).
-void cancel(db::Transaction& tr, int deliveryRefNo);
-void setNote(db::Transaction& tr, int deliveryRefNo, const QString& note);
+// line it was made against no longer exists, or the delivery reads otherwise than `loaded` (the
+// list's row: another clerk cancelled it or changed its note since), after rolling back
+// (nothing changes). An empty `loaded` only requires the row.
+void cancel(db::Transaction& tr, int deliveryRefNo,
+            const core::StoredState& loaded = core::StoredState());
+// Writes the note over the delivery as `loaded` shows it (refused as cancel is); returns the
+// state written, for the next change from the same list.
+core::StoredState setNote(db::Transaction& tr, int deliveryRefNo, const QString& note,
+                          const core::StoredState& loaded = core::StoredState());
 
 // The deliveries made against the lines of a stored document (its key and the STKHAREKET kinds
 // of its lines): a re-save writes the lines under new keys, so they are carried to the new

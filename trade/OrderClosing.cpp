@@ -83,6 +83,27 @@ QList<OrderStockLine> stockLines(db::Transaction& tr, int orderRefNo)
     return out;
 }
 
+namespace {
+
+// A closing row is written over by its delete alone; a save of its document rewrites its
+// number and date.
+const core::StoredShape& closingShape()
+{
+    static const core::StoredShape shape{
+        QStringLiteral("SIPKAPAT"),
+        QStringLiteral("REFNO"),
+        {{QStringLiteral("SELECT * FROM SIPKAPAT WHERE REFNO = :R"), {}}}};
+    return shape;
+}
+
+QString closingName(const QVariant& series, const QVariant& number)
+{
+    return QStringLiteral("%1 NOLU EVRAKLA SİPARİŞ KAPATMA")
+        .arg(ClosingRefs::documentText(series, number));
+}
+
+} // namespace
+
 QList<ClosingRow> closingRows(db::Transaction& tr, int orderRefNo, int stockRefNo)
 {
     QList<ClosingRow> out;
@@ -100,6 +121,8 @@ QList<ClosingRow> closingRows(db::Transaction& tr, int orderRefNo, int stockRefN
         c.MIKTAR = db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
         c.ACK = r.value(QStringLiteral("ACK")).toString();
         c.EVRTARIH = r.value(QStringLiteral("EVRTARIH")).toDate();
+        c.loaded = core::StoredState::ofRows({{r}}, closingName(r.value(QStringLiteral("EVRSERI")),
+                                                                r.value(QStringLiteral("EVRNO"))));
         out.append(c);
     }
     return out;
@@ -283,7 +306,7 @@ int addClosing(db::Transaction& tr, int orderRefNo, int stockRefNo, const Closin
     return key;
 }
 
-void removeClosing(db::Transaction& tr, int closingRefNo)
+void removeClosing(db::Transaction& tr, int closingRefNo, const core::StoredState& loaded)
 {
     core::requireRight(orderCommand(
         db::Query::scalar(tr,
@@ -292,6 +315,8 @@ void removeClosing(db::Transaction& tr, int closingRefNo)
                           {{QStringLiteral("R"), closingRefNo}})
             .toInt()));
     db::TransactionScope scope(tr);
+    core::requireUnchanged(tr, closingShape(), closingRefNo, loaded,
+                           QStringLiteral("SİPARİŞ KAPATMA KAYDI"));
     db::Query::run(tr, QStringLiteral("DELETE FROM SIPKAPAT WHERE REFNO = :R"),
                    {{QStringLiteral("R"), closingRefNo}});
     scope.commit();

@@ -4,6 +4,7 @@
 // an order's stock, and the state of every order line from a date (tracking). Each closing row
 // written or deleted is its own unit of work, committed at once.
 #include "core/Refusal.h"
+#include "core/StoredState.h"
 #include "db/Decimal.h"
 
 #include <QDate>
@@ -39,6 +40,9 @@ struct ClosingRow
     db::Decimal MIKTAR;
     QString ACK; // the closing document line's kind
     QDate EVRTARIH;
+    // The row as the list read it: its delete is refused when another clerk deleted it since
+    // or a save of its document renumbered or redated it.
+    core::StoredState loaded;
 };
 
 // A document line that can still close the order's stock.
@@ -112,7 +116,11 @@ std::optional<core::Refusal> transferRefusal(const db::Decimal& amount,
 // the session's user, before anything is written.
 int addClosing(db::Transaction& tr, int orderRefNo, int stockRefNo, const ClosingCandidate& c,
                const db::Decimal& amount, const db::Decimal& remainder);
-void removeClosing(db::Transaction& tr, int closingRefNo);
+// Deletes a closing row as `loaded` (the list's row) shows it: a row another clerk deleted or
+// whose document was renumbered or redated since is refused (core::changedMeanwhileMessage),
+// nothing deleted. An empty `loaded` only requires the row.
+void removeClosing(db::Transaction& tr, int closingRefNo,
+                   const core::StoredState& loaded = core::StoredState());
 
 // Every order line from the date, its stock's lines summed and its closings counted once.
 QList<TrackingRow> tracking(db::Transaction& tr, const QDate& from);

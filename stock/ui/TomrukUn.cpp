@@ -366,6 +366,7 @@ void TTomrukFrm::save()
     if (!core::runSave([&] { work_.save(saved); }, core::DoneMessage::Skip))
         return;
     list_.REFNO = saved.REFNO;
+    list_.loaded = saved.loaded;
     setEditing(false);
     core::showSaveDone();
 }
@@ -374,7 +375,7 @@ void TTomrukFrm::remove()
 {
     if (editing_ || !core::allowDeleteRecord(stored()))
         return;
-    if (!core::runDelete([&] { work_.remove(list_.REFNO); }, core::DoneMessage::Skip))
+    if (!core::runDelete([&] { work_.remove(list_.REFNO, list_.loaded); }, core::DoneMessage::Skip))
         return;
     // The window shows a new, empty list for the document.
     list_ = stock::TomrukList{};

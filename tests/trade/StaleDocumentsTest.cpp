@@ -30,9 +30,12 @@
 #include "stock/StockCard.h"
 #include "stock/StockKinds.h"
 #include "stock/StockParameters.h"
+#include "stock/TomrukStore.h"
 #include "support/RefusalText.h"
 #include "support/TempDatabase.h"
 #include "trade/Consignment.h"
+#include "trade/Deliveries.h"
+#include "trade/OrderClosing.h"
 #include "trade/OrderStore.h"
 
 #include <functional>
@@ -69,6 +72,9 @@ struct Posting
     // False for columns of a card written by a grid that deletes nothing: the delete of the
     // window is the card's own (another clerk's delete), not one A makes from the grid.
     bool ownDelete = true;
+    // False for a row written over only by its delete (an order's closing row): "B saves" is
+    // the save of what it rests on, and A only deletes.
+    bool ownSave = true;
 };
 
 // A row of a list (the expense day slips, the price list, the web shop grids) as the list
@@ -703,6 +709,131 @@ const QList<Posting>& postings()
          },
          QStringLiteral("SELECT NETPAROLA FROM CARI WHERE REFNO = :R"), QString(),
          QStringLiteral("BAYİ CARİ KARTI"), false},
+        {"order closing",
+         // Invoice K-1 closes an order of 5; another clerk's save of the invoice renumbers it,
+         // and the closing row follows (its EVRNO is the figure).
+         [](const Seed& s, db::Transaction& tr) {
+             // What earlier rounds left (their closings are gone by now) makes way.
+             for (const QVariantMap& r : db::Query::rows(
+                      tr, QStringLiteral("SELECT REFNO FROM IRSFAT WHERE FATSERI = 'K'")))
+                 trade::IrsFatPosting(tr, {}, 0).remove(r.value(QStringLiteral("REFNO")).toInt(),
+                                                        stock::DocKind::SatisFaturasi);
+             for (const QVariantMap& r : db::Query::rows(
+                      tr, QStringLiteral("SELECT REFNO FROM SIPARIS WHERE EVRAKSERI = 'SK'")))
+                 trade::OrderStore::remove(tr, r.value(QStringLiteral("REFNO")).toInt());
+             trade::IrsFatDocument d = salesInvoice(s, QStringLiteral("K"), 1);
+             d.lines = {line(s.plain, 5, 10)};
+             trade::IrsFatPosting(tr, {}, 0).save(d);
+             trade::OrderHeader h;
+             h.CARIREFNO = s.customer;
+             h.EVRAKSERI = QStringLiteral("SK");
+             h.EVRAKNO = 1;
+             h.TARIH = kDay;
+             trade::OrderLine l;
+             l.STOKREFNO = s.plain;
+             l.MIKTAR = db::Decimal(5);
+             l.BFIYAT = db::Decimal(10);
+             const int order = trade::OrderStore::save(tr, h, {l}).REFNO;
+             for (const trade::ClosingCandidate& c : trade::OrderClosing::candidates(
+                      tr, s.customer, s.plain, kDay, trade::order::kSales))
+                 if (c.EVRAKSERI == QStringLiteral("K"))
+                     return trade::OrderClosing::addClosing(tr, order, s.plain, c, c.MIKTAR,
+                                                            c.MIKTAR);
+             return 0;
+         },
+         [](const Seed&, db::Transaction& tr, int key) {
+             const QVariantMap keys =
+                 db::Query::rows(tr,
+                                 QStringLiteral("SELECT SIPREFNO, STKREFNO FROM SIPKAPAT "
+                                                "WHERE REFNO = :R"),
+                                 {{QStringLiteral("R"), key}})
+                     .value(0);
+             const trade::ClosingRow row =
+                 listed(trade::OrderClosing::closingRows(
+                            tr, keys.value(QStringLiteral("SIPREFNO")).toInt(),
+                            keys.value(QStringLiteral("STKREFNO")).toInt()),
+                        key);
+             return Window{
+                 [&tr](int mark) {
+                     const int invoice =
+                         db::Query::scalar(tr, QStringLiteral("SELECT REFNO FROM IRSFAT "
+                                                              "WHERE FATSERI = 'K'"))
+                             .toInt();
+                     trade::IrsFatDocument doc = opened(tr, invoice, stock::DocKind::SatisFaturasi);
+                     doc.header.FATNO = mark;
+                     trade::IrsFatPosting(tr, {}, 0).save(doc);
+                 },
+                 [&tr, key, row] { trade::OrderClosing::removeClosing(tr, key, row.loaded); }};
+         },
+         QStringLiteral("SELECT CAST(EVRNO AS INTEGER) FROM SIPKAPAT WHERE REFNO = :R"), QString(),
+         QStringLiteral("K-1 NOLU EVRAKLA SİPARİŞ KAPATMA"), true, false},
+        {"missing delivery",
+         // A delivery of 1 against invoice D-1's line that still owes 5; its note is the figure.
+         [](const Seed& s, db::Transaction& tr) {
+             if (db::Query::scalar(tr, QStringLiteral("SELECT COUNT(*) FROM IRSFAT WHERE "
+                                                      "FATSERI = 'D'"))
+                     .toInt() == 0) {
+                 trade::IrsFatDocument d = salesInvoice(s, QStringLiteral("D"), 1);
+                 trade::StoredLine owed = line(s.plain, 8, 10);
+                 owed.EMIKTAR = 5.0;
+                 d.lines = {owed};
+                 trade::IrsFatPosting(tr, {}, 0).save(d);
+             }
+             for (const trade::MissingDelivery& m : trade::Deliveries::missing(tr))
+                 if (m.ESERI == QStringLiteral("D"))
+                     return trade::Deliveries::deliver(tr, m, kDay, db::Decimal(1),
+                                                       QStringLiteral("1"));
+             return 0;
+         },
+         [](const Seed&, db::Transaction& tr, int key) {
+             auto d =
+                 std::make_shared<trade::Delivery>(listed(trade::Deliveries::delivered(tr), key));
+             return Window{[&tr, d](int mark) {
+                               d->loaded = trade::Deliveries::setNote(
+                                   tr, d->REFNO, QString::number(mark), d->loaded);
+                           },
+                           [&tr, d] { trade::Deliveries::cancel(tr, d->REFNO, d->loaded); }};
+         },
+         QStringLiteral("SELECT ACK FROM TESLIMAT WHERE REFNO = :R"), QString(),
+         QStringLiteral("KALEM TESLİMATI")},
+        {"log volume list",
+         // The log list of invoice T-1; its first piece's count is the figure.
+         [](const Seed& s, db::Transaction& tr) {
+             int invoice = db::Query::scalar(tr, QStringLiteral("SELECT REFNO FROM IRSFAT WHERE "
+                                                                "FATSERI = 'T'"))
+                               .toInt();
+             if (invoice == 0) {
+                 trade::IrsFatDocument d = salesInvoice(s, QStringLiteral("T"), 1);
+                 d.lines = {line(s.plain, 1, 10)};
+                 invoice = trade::IrsFatPosting(tr, {}, 0).save(d).REFNO;
+             }
+             stock::TomrukList list;
+             list.EVRAKTIPI = stock::docKindText(stock::DocKind::SatisFaturasi).left(20);
+             list.EVRAKREFNO = invoice;
+             list.pieces = {{db::Decimal(1), db::Decimal(30), db::Decimal(2)}};
+             TomrukStore::save(tr, list);
+             return list.REFNO;
+         },
+         [](const Seed&, db::Transaction& tr, int key) {
+             const int invoice =
+                 db::Query::scalar(tr,
+                                   QStringLiteral("SELECT EVRAKREFNO FROM TOMRUK WHERE "
+                                                  "REFNO = :R"),
+                                   {{QStringLiteral("R"), key}})
+                     .toInt();
+             auto l = std::make_shared<stock::TomrukList>(
+                 TomrukStore::load(tr, stock::docKindText(stock::DocKind::SatisFaturasi).left(20),
+                                   invoice)
+                     .value_or(stock::TomrukList{}));
+             return Window{[&tr, l](int mark) {
+                               l->pieces[0].ADET = db::Decimal(mark);
+                               TomrukStore::save(tr, *l);
+                           },
+                           [&tr, l] { TomrukStore::remove(tr, l->REFNO, l->loaded); }};
+         },
+         QStringLiteral("SELECT LIST(CAST(ADET AS INTEGER)) FROM TOMRUKKALEM WHERE TOMRUKREFNO "
+                        "= :R"),
+         QString(), QStringLiteral("TOMRUK LİSTESİ")},
     };
     return all;
 }
@@ -760,10 +891,15 @@ TEST_F(StaleDocumentsTest, EveryPostingRefusesToWriteOverAnotherClerksWork)
         {"B saves, A saves", B::Saves, A::Saves},
         {"B saves, A deletes", B::Saves, A::Deletes},
         {"B deletes, A saves", B::Deletes, A::Saves},
+        {"B deletes, A deletes", B::Deletes, A::Deletes},
     };
     for (const Posting& p : postings()) {
         for (const auto& step : steps) {
             if (step.a == A::Deletes && !p.ownDelete)
+                continue;
+            // A row without a save of its own is deleted by A after B's save or delete; the
+            // others are saved by A after B's delete.
+            if (p.ownSave ? step.b == B::Deletes && step.a == A::Deletes : step.a == A::Saves)
                 continue;
             SCOPED_TRACE(std::string(p.name) + ": " + step.name);
             const int key = p.make(s, db.tr());

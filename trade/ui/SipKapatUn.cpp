@@ -202,7 +202,10 @@ void TSipKapatFrm::deleteClosing(int closingRow)
                          core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
         return;
     if (!core::runDelete(
-            [&] { trade::OrderClosing::removeClosing(tr_, closings_[closingRow].REFNO); },
+            [&] {
+                trade::OrderClosing::removeClosing(tr_, closings_[closingRow].REFNO,
+                                                   closings_[closingRow].loaded);
+            },
             core::DoneMessage::Skip))
         return;
     load();

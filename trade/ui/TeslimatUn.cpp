@@ -220,8 +220,13 @@ TTeslimatFrm::TTeslimatFrm(db::Transaction& tr, QWidget* parent)
             DeliveredTmp.valueAt(row, DeliveredTmp.fieldIndex(QStringLiteral("ACK"))).toString();
         if (!core::allowSaveRecord(true))
             return;
-        core::runSave([&] { trade::Deliveries::setNote(tr_, refNo, note); },
-                      core::DoneMessage::Skip);
+        // The list's row is the copy written over; a note written hands back its new state
+        // so the next change from this list goes on.
+        for (trade::Delivery& d : delivered_)
+            if (d.REFNO == refNo)
+                core::runSave(
+                    [&] { d.loaded = trade::Deliveries::setNote(tr_, refNo, note, d.loaded); },
+                    core::DoneMessage::Skip);
     });
     resize(1100, 640);
 }
@@ -389,7 +394,12 @@ void TTeslimatFrm::cancelDelivery()
         return;
     const int refNo =
         DeliveredTmp.valueAt(row, DeliveredTmp.fieldIndex(QStringLiteral("REFNO"))).toInt();
-    if (!core::runCancel([&] { trade::Deliveries::cancel(tr_, refNo); }, core::DoneMessage::Skip))
+    core::StoredState loaded;
+    for (const trade::Delivery& d : delivered_)
+        if (d.REFNO == refNo)
+            loaded = d.loaded;
+    if (!core::runCancel([&] { trade::Deliveries::cancel(tr_, refNo, loaded); },
+                         core::DoneMessage::Skip))
         return;
     core::ShowMsgBox(QStringLiteral("TESLİMAT İPTALİ BAŞARIYLA TAMAMLANDI"),
                      QStringLiteral("Tebrikler"));

@@ -5,9 +5,12 @@
 #include "core/FormulaQuantity.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/StoredState.h"
 #include "core/TypedNumber.h"
 #include "core/UnfinishedLine.h"
+#include "db/Database.h"
 #include "db/Query.h"
+#include "db/Transaction.h"
 #include "finance/LedgerWriter.h"
 #include "platform/ui/report/Report.h"
 #include "support/ExactRational.h"
@@ -15,6 +18,7 @@
 #include "support/TempDatabase.h"
 #include "support/TestPaths.h"
 #include "trade/LineLookups.h"
+#include "trade/OrderClosing.h"
 #include "trade/OrderEditorFixture.h"
 #include "trade/TradeDecimals.h"
 #include "trade/ui/EtiketUn.h"
@@ -220,6 +224,53 @@ TEST_F(OrderEditorTest, TheClosingWindowsClosesALineFromACandidateAndTracksIt)
     box.answer(core::mrYes);
     closing.deleteClosing(0);
     EXPECT_EQ(closing.stockLines()[0].BAKIYE(), db::Decimal(8));
+}
+
+// Clerk B (an attachment of its own) deletes the closing clerk A's window lists; A's delete
+// of it from the list is refused naming it, and A's list stays as it was read.
+TEST_F(OrderEditorTest, AClosingAnotherClerkDeletedMeanwhileIsRefusedAndTheListStays)
+{
+    db::Transaction& tr = db.tr();
+    document(tr, s.customer, stockkind::satisFaturasi(), kDay, 1, {{s.kalem, 10}});
+    const int order = storeOrder(tr, s.customer, {orderLine(s.kalem, 8, 10)});
+    const trade::ClosingCandidate c =
+        trade::OrderClosing::candidates(tr, s.customer, s.kalem, kDay, trade::order::kSales)
+            .value(0);
+    trade::OrderClosing::addClosing(tr, order, s.kalem, c, db::Decimal(8), db::Decimal(8));
+    tr.commitRetaining();
+
+    TSipKapatFrm closing(tr, order);
+    closing.show();
+    closing.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&closing));
+    closing.load();
+    ASSERT_EQ(closing.closings().size(), 1);
+
+    db::Database otherClerk;
+    otherClerk.attach(db.params());
+    {
+        db::Transaction b(otherClerk);
+        const auto listed = trade::OrderClosing::closingRows(b, order, s.kalem);
+        ASSERT_EQ(listed.size(), 1);
+        trade::OrderClosing::removeClosing(b, listed[0].REFNO, listed[0].loaded);
+        b.commit();
+    }
+
+    auto* grid = closing.findChild<QTableWidget*>(QStringLiteral("ClosingGrid"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->rowCount(), 1);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualItemRect(grid->item(0, 0)).center());
+    box.clear();
+    box.answer(core::mrYes);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
+    ASSERT_EQ(box.calls().size(), 2); // the question, then the refusal
+    EXPECT_EQ(box.last().Msg,
+              core::changedMeanwhileMessage(QStringLiteral("F-1 NOLU EVRAKLA SİPARİŞ KAPATMA")));
+    EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
+    EXPECT_EQ(closing.closings().size(), 1);
+    EXPECT_EQ(grid->rowCount(), 1);
+    closing.close();
 }
 
 // Typed 0,1 and then 0,2 close a line of 0,3 in full: the second amount is exactly what is

@@ -3,8 +3,12 @@
 #include "core/MainCommands.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/StoredState.h"
 #include "core/dmUn.h"
 #include "core/ui/ModuleOpeners.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "db/Transaction.h"
 #include "platform/MemTableModel.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DocumentNavigator.h"
@@ -13,6 +17,7 @@
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 #include "support/TestPaths.h"
+#include "trade/Deliveries.h"
 #include "trade/PostingFixture.h"
 #include "trade/ui/IrsBakiyeUn.h"
 #include "trade/ui/KonAnalizUn.h"
@@ -376,6 +381,52 @@ TEST_F(WaybillWindowsTest, TheConsignmentSlipNavigatorEditsAndGoesBackToTheStore
     core::session().EditRestricted = 0;
     EXPECT_EQ(box.texts(), QStringList{core::restrictionMessage()});
     EXPECT_FALSE(w->isEditing());
+}
+
+// Clerk B (an attachment of its own) cancels the delivery clerk A's window lists; A's F3 on it
+// is refused naming it, the missing quantity is given back once, and A's list stays.
+TEST_F(WaybillWindowsTest, ADeliveryAnotherClerkCancelledMeanwhileIsNotCancelledAgain)
+{
+    trade::IrsFatDocument sale = salesInvoice(s, QStringLiteral("F"), 1);
+    trade::StoredLine pens = line(s.plain, 6, 10);
+    pens.EMIKTAR = 4.0;
+    sale.lines = {pens};
+    trade::IrsFatPosting(db.tr(), core::CompanySettingsRecord(), 0).save(sale);
+    trade::Deliveries::deliver(db.tr(), trade::Deliveries::missing(db.tr()).value(0), kDay,
+                               db::Decimal(3), QString());
+    db.tr().commitRetaining();
+
+    auto w = open<TTeslimatFrm>(QStringLiteral("TTeslimatFrm"));
+    ASSERT_TRUE(w);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->refresh();
+    w->tabs()->setCurrentIndex(1);
+    w->grid(1)->setCurrentRow(0);
+    ASSERT_EQ(w->grid(1)->table()->recordCount(), 1);
+
+    db::Database otherClerk;
+    otherClerk.attach(db.params());
+    {
+        db::Transaction b(otherClerk);
+        const auto listed = trade::Deliveries::delivered(b);
+        ASSERT_EQ(listed.size(), 1);
+        trade::Deliveries::cancel(b, listed[0].REFNO, listed[0].loaded);
+        b.commit();
+    }
+
+    box.clear();
+    box.answer(core::mrYes);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    EXPECT_EQ(box.texts(),
+              (QStringList{QStringLiteral("BU TESLİMAT İPTAL EDİLECEK EMİN MİSİNİZ ?"),
+                           core::changedMeanwhileMessage(QStringLiteral("KALEM TESLİMATI"))}));
+    EXPECT_EQ(w->grid(1)->table()->recordCount(), 1);
+    EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT SUM(EMIKTAR) FROM STKHAREKET"))
+                  .toDouble(),
+              4);
+    w->close();
 }
 
 TEST_F(WaybillWindowsTest, TheDeliveryEntryGroupKeepsTheFocusUntilItIsClosed)
