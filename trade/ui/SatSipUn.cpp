@@ -114,19 +114,22 @@ QVector<platform::LineColumn> lineColumns()
 {
     using C = TSatSipFrm::Column;
     using platform::LineColumn;
-    return {LineColumn(C::Barcode, QStringLiteral("Barkodu")).fitting(longestBarcodeSample()),
-            LineColumn(C::StockName, QStringLiteral("Stok Adı")).stretched(),
-            LineColumn(C::Formula, QStringLiteral("Miktar Hesabı")),
-            LineColumn(C::Width, QStringLiteral("En (cm)")).typedAs(platform::NumberRule{}),
-            LineColumn(C::Length, QStringLiteral("Boy (cm)")).typedAs(platform::NumberRule{}),
-            LineColumn(C::Count, QStringLiteral("Adet (mm)")).typedAs(platform::NumberRule{}),
-            LineColumn(C::Quantity, QStringLiteral("Miktar")).typedAs(platform::NumberRule{}),
-            LineColumn(C::CurrencyPrice, QStringLiteral("Döviz B.Fiyat"))
-                .typedAs(platform::NumberRule{}),
-            LineColumn(C::Price, QStringLiteral("Birim Fiyat")).typedAs(platform::NumberRule{}),
-            // Typed as in the invoice: Enter in the price stops here before the next line.
-            LineColumn(C::Amount, QStringLiteral("Tutar")).typedAs(platform::NumberRule{}),
-            LineColumn(C::Discount, QStringLiteral("S. İskontosu")).readOnly()};
+    return {
+        LineColumn(C::Barcode, QStringLiteral("Barkodu")).fitting(longestBarcodeSample()),
+        LineColumn(C::StockName, QStringLiteral("Stok Adı")).stretched(),
+        LineColumn(C::Formula, QStringLiteral("Miktar Hesabı")),
+        LineColumn(C::Width, QStringLiteral("En (cm)")).typedAs(platform::NumberRule{}),
+        LineColumn(C::Length, QStringLiteral("Boy (cm)")).typedAs(platform::NumberRule{}),
+        LineColumn(C::Count, QStringLiteral("Adet (mm)")).typedAs(platform::NumberRule{}),
+        LineColumn(C::Quantity, QStringLiteral("Miktar")).typedAs(platform::NumberRule{}),
+        LineColumn(C::CurrencyPrice, QStringLiteral("Döviz B.Fiyat"))
+            .typedAs(platform::NumberRule{}),
+        // The cell shows a price derived from a typed amount with its five decimals
+        // (priceText): what it shows is no refused text.
+        LineColumn(C::Price, QStringLiteral("Birim Fiyat")).typedAs(platform::NumberRule{false, 5}),
+        // Typed as in the invoice: Enter in the price stops here before the next line.
+        LineColumn(C::Amount, QStringLiteral("Tutar")).typedAs(platform::NumberRule{}),
+        LineColumn(C::Discount, QStringLiteral("S. İskontosu")).readOnly()};
 }
 
 } // namespace
@@ -614,6 +617,10 @@ void TSatSipFrm::typeCell(int row, Column c, const QString& text)
                             c == Column::Price || c == Column::Amount || c == Column::Width ||
                             c == Column::Length || c == Column::Count;
     const core::NumberField field{lines_->caption(c)};
+    // The shown price left as it is changes nothing, even with more decimals than a typed one.
+    if (c == Column::Price && row < editor_->lines().size() &&
+        text == priceText(editor_->lines()[row].line.BFIYAT))
+        return;
     if (numberCell && !core::typedTextTaken(text, field)) {
         showLines();
         core::reopenForCorrection(grid_, row, lines_->index(c), text);
