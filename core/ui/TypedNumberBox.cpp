@@ -3,6 +3,7 @@
 #include "core/ui/AmountCell.h"
 #include "platform/MemTableModel.h"
 #include "platform/ui/EnterEdits.h"
+#include "platform/ui/LineGrid.h"
 #include "platform/ui/NumberEditing.h"
 #include "platform/ui/OpenEditors.h"
 
@@ -161,6 +162,10 @@ bool typedNumbersTaken(QWidget* window)
                 continue;
             for (int row = 0; row < grid->rowCount(); ++row) {
                 const QTableWidgetItem* item = grid->item(row, column);
+                // What the program showed there is no typing.
+                const QVariant shown = item ? item->data(platform::ShownTextRole) : QVariant();
+                if (shown.isValid() && shown.toString() == item->text())
+                    continue;
                 if (item && (item->flags() & Qt::ItemIsEditable) &&
                     !typedCellTaken(grid, row, column))
                     return false;

@@ -106,6 +106,7 @@ QTableWidgetItem* LineGridCore::setTextOfId(int row, int id, const QString& text
     const Filling quiet(*this);
     const LineColumn& c = columns_.at(i);
     QTableWidgetItem* item = cellItem(c, text, c.editable);
+    item->setData(ShownTextRole, text);
     table_->setItem(row, i, item);
     return item;
 }

@@ -28,6 +28,11 @@ class QWidget;
 
 namespace platform {
 
+// The role a line grid's cell keeps the text the program showed in it with: a cell still
+// holding that text holds no typing, whatever its column's typing rule (a price derived from a
+// typed amount shows more decimals than a typed price takes).
+constexpr int ShownTextRole = Qt::UserRole + 0x4E4A;
+
 // One column of a line grid, as its window describes it.
 struct LineColumn
 {

@@ -114,22 +114,19 @@ QVector<platform::LineColumn> lineColumns()
 {
     using C = TSatSipFrm::Column;
     using platform::LineColumn;
-    return {
-        LineColumn(C::Barcode, QStringLiteral("Barkodu")).fitting(longestBarcodeSample()),
-        LineColumn(C::StockName, QStringLiteral("Stok Adı")).stretched(),
-        LineColumn(C::Formula, QStringLiteral("Miktar Hesabı")),
-        LineColumn(C::Width, QStringLiteral("En (cm)")).typedAs(platform::NumberRule{}),
-        LineColumn(C::Length, QStringLiteral("Boy (cm)")).typedAs(platform::NumberRule{}),
-        LineColumn(C::Count, QStringLiteral("Adet (mm)")).typedAs(platform::NumberRule{}),
-        LineColumn(C::Quantity, QStringLiteral("Miktar")).typedAs(platform::NumberRule{}),
-        LineColumn(C::CurrencyPrice, QStringLiteral("Döviz B.Fiyat"))
-            .typedAs(platform::NumberRule{}),
-        // The cell shows a price derived from a typed amount with its five decimals
-        // (priceText): what it shows is no refused text.
-        LineColumn(C::Price, QStringLiteral("Birim Fiyat")).typedAs(platform::NumberRule{false, 5}),
-        // Typed as in the invoice: Enter in the price stops here before the next line.
-        LineColumn(C::Amount, QStringLiteral("Tutar")).typedAs(platform::NumberRule{}),
-        LineColumn(C::Discount, QStringLiteral("S. İskontosu")).readOnly()};
+    return {LineColumn(C::Barcode, QStringLiteral("Barkodu")).fitting(longestBarcodeSample()),
+            LineColumn(C::StockName, QStringLiteral("Stok Adı")).stretched(),
+            LineColumn(C::Formula, QStringLiteral("Miktar Hesabı")),
+            LineColumn(C::Width, QStringLiteral("En (cm)")).typedAs(platform::NumberRule{}),
+            LineColumn(C::Length, QStringLiteral("Boy (cm)")).typedAs(platform::NumberRule{}),
+            LineColumn(C::Count, QStringLiteral("Adet (mm)")).typedAs(platform::NumberRule{}),
+            LineColumn(C::Quantity, QStringLiteral("Miktar")).typedAs(platform::NumberRule{}),
+            LineColumn(C::CurrencyPrice, QStringLiteral("Döviz B.Fiyat"))
+                .typedAs(platform::NumberRule{}),
+            LineColumn(C::Price, QStringLiteral("Birim Fiyat")).typedAs(platform::NumberRule{}),
+            // Typed as in the invoice: Enter in the price stops here before the next line.
+            LineColumn(C::Amount, QStringLiteral("Tutar")).typedAs(platform::NumberRule{}),
+            LineColumn(C::Discount, QStringLiteral("S. İskontosu")).readOnly()};
 }
 
 } // namespace
