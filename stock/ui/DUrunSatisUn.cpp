@@ -46,10 +46,6 @@ TDUrunSatisFrm::TDUrunSatisFrm(db::Transaction& tr, int docRefNo, int depotRefNo
     total_ = new QLabel(this);
     auto* newInvoice =
         new QPushButton(QStringLiteral("Seçili Ürünler İçin Yeni Satış Evrağı Oluştur"), this);
-    newInvoice->setObjectName(QStringLiteral("NewInvoiceButton"));
-    // Enter in a grid moves or opens as in every other grid; a new invoice is started only by
-    // pressing the button itself, never as the dialog's default answer to Enter.
-    newInvoice->setAutoDefault(false);
     auto* right = new QGroupBox(QStringLiteral(" Seçili Ürüne Ait Satış Bilgileri "), this);
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->addWidget(salesGrid_);

@@ -680,39 +680,6 @@ TEST_F(ProductionWindowTest, SalesListInvoicesNeedTheSalesInvoiceRightAndSkipSol
     stock::setProductionSaleInvoiceOpener(previous);
 }
 
-// Enter in the product grid moves nothing and makes nothing: only the button, pressed on purpose,
-// starts a sales invoice.
-TEST_F(ProductionWindowTest, EnterInTheSalesListsProductGridStartsNoInvoice)
-{
-    stock::DuretimDoc d;
-    d.header.TARIH = kDay;
-    d.header.EVRNO = 1;
-    d.header.HEDEFDEPO = b;
-    d.products = {{product, 5, {}, {}, {}}};
-    const int key = stock::NonStandardProductionStore(db.tr()).save(d);
-    int opened = 0;
-    const auto previous = stock::productionSaleInvoiceOpener();
-    stock::setProductionSaleInvoiceOpener(
-        [&](QWidget*, const stock::ProductionSaleInvoiceRequest&) {
-            ++opened;
-            return nullptr;
-        });
-    TDUrunSatisFrm sales(db.tr(), key, b);
-    sales.show();
-    QApplication::setActiveWindow(&sales);
-    auto* grid = sales.findChild<QTableWidget*>(QStringLiteral("ProductGrid"));
-    ASSERT_NE(grid, nullptr);
-    grid->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
-    EXPECT_EQ(opened, 0);
-    auto* button = sales.findChild<QPushButton*>(QStringLiteral("NewInvoiceButton"));
-    ASSERT_NE(button, nullptr);
-    QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(opened, 1);
-    stock::setProductionSaleInvoiceOpener(previous);
-}
-
 } // namespace
 
 namespace {
