@@ -273,6 +273,65 @@ TEST_F(HistoryChecksTest, TellAPlantedFault)
     EXPECT_EQ(closing_invariant::violations(tr).size(), 1);
 }
 
+// The serial check reads the card's tracking and the consignment slips too: a card whose
+// tracking was switched off by hand while units are in stock parts the records where they are;
+// so does a return whose rows were taken away by hand while it holds the unit it brought back.
+TEST_F(HistoryChecksTest, TellAPlantedFaultOfTrackingAndSlips)
+{
+    db::Transaction& tr = db.tr();
+    enter(a, {QStringLiteral("SN1"), QStringLiteral("SN2")});
+    for (const QString& tipi : {QStringLiteral("Ç"), QStringLiteral("G")}) {
+        trade::ConsignmentSlip k;
+        k.TARIH = day;
+        k.EVRSERI = QStringLiteral("K");
+        k.EVRNO = ++number;
+        k.TIPI = tipi;
+        k.CARIREFNO = customer;
+        (tipi == QStringLiteral("Ç") ? k.KAYNAKDEPO : k.HEDEFDEPO) =
+            tipi == QStringLiteral("Ç") ? a : b;
+        trade::Consignment::save(tr, k, {{phone, 1}});
+    }
+    ASSERT_EQ(inStock(b).size(), 1);
+    EXPECT_EQ(serial_invariant::awaitingViolations(tr), QStringList());
+    db::Query::run(tr, QStringLiteral("UPDATE STOK SET SERITAKIP = 0"));
+    EXPECT_EQ(serial_invariant::awaitingViolations(tr).size(), 2); // A and B hold units
+    db::Query::run(tr, QStringLiteral("UPDATE STOK SET SERITAKIP = 1 WHERE REFNO = :R"),
+                   {{QStringLiteral("R"), phone}});
+    EXPECT_EQ(serial_invariant::awaitingViolations(tr), QStringList());
+    db::Query::run(tr, QStringLiteral("DELETE FROM STKHAREKET WHERE EVRAKTIPI = :K"),
+                   {{QStringLiteral("K"), stock::docKindText(DocKind::KonsinyeGiris)}});
+    // B holds a unit it has not on hand; the return holds a unit its rows do not count.
+    EXPECT_EQ(serial_invariant::awaitingViolations(tr).size(), 2);
+}
+
+// A warehouse whose exits still wait for their numbers holds more units than it has on hand: a
+// sale of one not numbered at A (three units, two on hand), a production that used one up at B
+// (two units, one on hand). The new period gets as many units as each carries, the newest, and
+// the records agree there with every document numbered.
+TEST_F(HistoryChecksTest, TheYearEndCarriesNoMoreUnitsThanItsQuantities)
+{
+    db::Transaction& tr = db.tr();
+    enter(a, {QStringLiteral("SN1"), QStringLiteral("SN2"), QStringLiteral("SN3")});
+    enter(b, {QStringLiteral("SN4"), QStringLiteral("SN5")});
+    trade::IrsFatPosting(tr, {}, 0).save(invoice(DocKind::SatisFaturasi, a, 1));
+    stock::ProductionResultDoc used;
+    used.header.EVRTARIHI = day;
+    used.header.EVRSERI = QStringLiteral("SF");
+    used.header.EVRNO = 1;
+    used.header.SEVKREFNO = productionOrder(0, 1);
+    used.header.DEPOREFNO = c;
+    used.header.KAYNAKDEPO = b;
+    used.lines = stock::ProductionResultStore(tr).orderLines(used.header.SEVKREFNO);
+    stock::ProductionResultStore(tr).save(used);
+    ASSERT_EQ(serial_invariant::awaitingViolations(tr), QStringList());
+
+    closeTheYear();
+    db::Transaction& now = trOf(0);
+    EXPECT_EQ(unitsAt(0, a), (QStringList{QStringLiteral("SN2"), QStringLiteral("SN3")}));
+    EXPECT_EQ(unitsAt(0, b), QStringList{QStringLiteral("SN5")});
+    EXPECT_EQ(serial_invariant::violations(now), QStringList());
+}
+
 TEST_P(TwoClerksHistoryTest, TheRecordsAgreeAfterEveryStepOfEitherClerk)
 {
     const HistoryCase hc = GetParam();
