@@ -180,6 +180,7 @@ void carryStockBalances(YearEndContext& ctx)
                     .bind(QStringLiteral("GS"), cards.value(card).warranty);
                 ctx.drawsKey(QStringLiteral("STKHAREKET_REFGEN"));
                 line.exec();
+                ctx.carriedQuantities.insert({depot, card}, quantities.value(card));
             }
             ctx.showStatus(QStringLiteral("Stok Bakiyeleri ve Maliyetleri Hesaplanıyor"));
         }

@@ -3,10 +3,12 @@
 // progress report, the generator settings kept for the end of the run, and what one step
 // learns for a later one (the cards carried, the carry-over document of each warehouse).
 #include "admin/YearEndTransfer.h"
+#include "db/Decimal.h"
 #include "stock/StockOnHand.h"
 
 #include <QHash>
 #include <QMap>
+#include <QPair>
 #include <QSet>
 #include <QStringList>
 #include <QVariantMap>
@@ -62,6 +64,9 @@ public:
     QSet<int> carriedCards;
     // Filled by the stock balances step: warehouse -> key of its carry-over entry document.
     QHash<int, int> carryOverDocuments;
+    // Filled by the stock balances step: (warehouse, card) -> the quantity its carry-over entry
+    // brings in (carried positive balances only).
+    QHash<QPair<int, int>, db::Decimal> carriedQuantities;
     // Every card's quantity per warehouse at the end of the old period, read once: the idle
     // card check and the stock balances step both need it.
     const QList<stock::DepotStockSums>& stockOnHand();

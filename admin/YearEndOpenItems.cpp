@@ -6,6 +6,11 @@
 #include "finance/CarryOverBordereau.h"
 #include "finance/PortfolioKinds.h"
 #include "stock/SerialKind.h"
+#include "stock/SerialNumbers.h"
+
+#include <QHash>
+#include <QList>
+#include <QPair>
 
 #include <memory>
 
@@ -232,45 +237,70 @@ void carrySerials(YearEndContext& ctx)
                                          {{QStringLiteral("C"), consignmentExit}})
                            .toLongLong();
     ctx.startTable(ctx.count(where) + out);
-    // Every unit came in by the carry-over document of its warehouse (none where no balance was
-    // carried: the entry link stays empty rather than pointing at another warehouse's).
+    // Per warehouse and card, the units its carry-over entry may hold: the whole units of the
+    // quantity it brings in (none where no balance went on). A warehouse whose exits still wait
+    // for their numbers (a sale not numbered yet, a production that used the stock) holds more
+    // units than it has on hand: as many of its units go on as it carries, the newest, and the
+    // rest stay behind in the period whose documents are to name them. A unit out on
+    // consignment goes on first, as its slip does.
+    QHash<QPair<int, int>, int> room;
+    for (auto it = ctx.carriedQuantities.cbegin(); it != ctx.carriedQuantities.cend(); ++it)
+        room.insert(it.key(), serial::unitCount(it.value()));
+    // Every unit came in by the carry-over document of its warehouse (none where it has no room
+    // there: the entry link stays empty rather than pointing at another document).
     const auto enteredBy = [&](QVariantMap& row) {
-        const auto doc =
-            ctx.carryOverDocuments.constFind(row.value(QStringLiteral("DEPO")).toInt());
+        const int depot = row.value(QStringLiteral("DEPO")).toInt();
+        int& left = room[{depot, row.value(QStringLiteral("STOKREFNO")).toInt()}];
+        const auto doc = ctx.carryOverDocuments.constFind(depot);
+        const bool held = left > 0 && doc != ctx.carryOverDocuments.constEnd();
+        if (held)
+            --left;
         row.insert(QStringLiteral("GEVRTIPI"), serial::kindText(serial::Kind::Entry));
-        row.insert(QStringLiteral("GEVRREFNO"),
-                   doc == ctx.carryOverDocuments.constEnd() ? QVariant() : QVariant(*doc));
+        row.insert(QStringLiteral("GEVRREFNO"), held ? QVariant(*doc) : QVariant());
+        return held;
     };
-    db::Query read(ctx.source, QStringLiteral("select STOKREFNO, SERINO, DEPO, GEVRTIPI, "
-                                              "GEVRREFNO") +
-                                   where + QStringLiteral(" order by REFNO"));
-    db::Query write(ctx.target);
-    write.prepare(QStringLiteral("insert into SERI (REFNO, STOKREFNO, SERINO, DEPO, GEVRTIPI, "
-                                 "GEVRREFNO) values (GEN_ID(SERI_REFGEN, 1), :STOKREFNO, "
-                                 ":SERINO, :DEPO, :GEVRTIPI, :GEVRREFNO)"));
-    read.exec();
-    while (read.next()) {
-        QVariantMap row = read.row();
-        enteredBy(row);
-        write.bind(row);
-        ctx.drawsKey(QStringLiteral("SERI_REFGEN"));
-        write.exec();
-        ctx.tick();
-    }
+    // The units out on consignment first, for the room; written after those in stock.
+    QList<QVariantMap> outUnits;
     db::Query readOut(ctx.source, QStringLiteral("select U.STOKREFNO, U.SERINO, U.DEPO, "
                                                  "U.GEVRTIPI, U.GEVRREFNO, U.CEVRTIPI, "
                                                  "U.CEVRREFNO") +
                                       consigned + QStringLiteral(" order by U.REFNO"));
     readOut.bind(QStringLiteral("C"), consignmentExit);
+    readOut.exec();
+    while (readOut.next()) {
+        QVariantMap row = readOut.row();
+        enteredBy(row);
+        outUnits.append(row);
+    }
+    // The units in stock, newest first for the room, written in their old order.
+    QList<QVariantMap> inStock;
+    db::Query read(ctx.source, QStringLiteral("select STOKREFNO, SERINO, DEPO, GEVRTIPI, "
+                                              "GEVRREFNO") +
+                                   where + QStringLiteral(" order by REFNO desc"));
+    read.exec();
+    while (read.next()) {
+        QVariantMap row = read.row();
+        if (enteredBy(row))
+            inStock.prepend(row);
+        else
+            ctx.tick();
+    }
+    db::Query write(ctx.target);
+    write.prepare(QStringLiteral("insert into SERI (REFNO, STOKREFNO, SERINO, DEPO, GEVRTIPI, "
+                                 "GEVRREFNO) values (GEN_ID(SERI_REFGEN, 1), :STOKREFNO, "
+                                 ":SERINO, :DEPO, :GEVRTIPI, :GEVRREFNO)"));
+    for (const QVariantMap& row : inStock) {
+        write.bind(row);
+        ctx.drawsKey(QStringLiteral("SERI_REFGEN"));
+        write.exec();
+        ctx.tick();
+    }
     db::Query writeOut(ctx.target);
     writeOut.prepare(QStringLiteral("insert into SERI (REFNO, STOKREFNO, SERINO, DEPO, GEVRTIPI, "
                                     "GEVRREFNO, CEVRTIPI, CEVRREFNO) values (GEN_ID(SERI_REFGEN, "
                                     "1), :STOKREFNO, :SERINO, :DEPO, :GEVRTIPI, :GEVRREFNO, "
                                     ":CEVRTIPI, :CEVRREFNO)"));
-    readOut.exec();
-    while (readOut.next()) {
-        QVariantMap row = readOut.row();
-        enteredBy(row);
+    for (const QVariantMap& row : outUnits) {
         writeOut.bind(row);
         ctx.drawsKey(QStringLiteral("SERI_REFGEN"));
         writeOut.exec();

@@ -303,6 +303,13 @@ QString notInStockMessage()
 {
     return QStringLiteral("Bu Seri Numaralı Ürün Mevcut Değil");
 }
+QString untrackedMessage(const QString& document, const QString& stockName)
+{
+    return QStringLiteral("%1 KAYDEDİLEMEZ: \"%2\" STOĞUNUN SERİ NO TAKİBİ YOK, SERİ NUMARASI "
+                          "GİRİLEMEZ")
+        .arg(document, stockName);
+}
+
 QString alreadyIssuedMessage()
 {
     return QStringLiteral("Bu Ürünün Çıkışı Yapılmış, Bu Nedenle Düzeltme Yapamazsınız");
@@ -498,6 +505,14 @@ void SerialEntry::save()
     // The window's numbers are a posting like the document's own: more units than its stored
     // lines count, or a warehouse's units parting from its quantity, are refused.
     const serial::AgreementWatch agreement(*tr_, stocks);
+    // A number is a unit only of a stock that tracks them: one whose tracking another clerk
+    // switched off since the window opened takes none.
+    const QVector<int> tracked = serial::TrackedStocks(*tr_).among(stocks);
+    for (const SerialWorkRow& r : rows_)
+        if (!r.SERINO.isEmpty() && !tracked.contains(r.STOKREFNO))
+            throw core::RefusalError(serial::untrackedMessage(serial::issuerName(*tr_, kind_, doc_),
+                                                              stockName(r.STOKREFNO)),
+                                     QStringLiteral("DİKKAT"));
     if (!entry_)
         serial::returnToStock(*tr_, kind_, doc_);
     for (SerialWorkRow& r : rows_) {

@@ -74,6 +74,8 @@ QString alreadyTypedMessage();   // "Bu Seri Numaralı Ürünü Zaten Girdiniz"
 QString alreadyInStockMessage(); // "Bu Seri Numaralı Ürün Zaten Mevcut"
 QString notInStockMessage();     // "Bu Seri Numaralı Ürün Mevcut Değil"
 QString alreadyIssuedMessage(); // "Bu Ürünün Çıkışı Yapılmış, Bu Nedenle Düzeltme Yapamazsınız"
+// The serial window saved with numbers of a stock that no longer tracks them.
+QString untrackedMessage(const QString& document, const QString& stockName);
 
 } // namespace serial
 

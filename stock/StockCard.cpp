@@ -158,17 +158,25 @@ std::optional<core::Refusal> StockCardStore::trackingSwitchRefusal(const StockCa
     if (stored.isNull() || (stored.toInt() == 1) == (card.SERITAKIP == 1))
         return std::nullopt;
     // Units in stock are the serial record of what is on hand: switched off, documents would
-    // move the quantity without them; switched on again, the two records would part.
-    const int units =
-        db::Query::scalar(tr_,
-                          QStringLiteral("SELECT COUNT(*) FROM SERI WHERE STOKREFNO = :R AND "
-                                         "CEVRREFNO IS NULL"),
-                          key)
-            .toInt();
+    // move the quantity without them; switched on again, the two records would part. A unit a
+    // document issued comes back to stock when that document is deleted or lowered, so the
+    // units its documents hold count as well.
+    const QList<QVariantMap> counts = db::Query::rows(
+        tr_,
+        QStringLiteral("SELECT COUNT(*) AS N, COALESCE(SUM(CASE WHEN CEVRREFNO IS NULL THEN 1 "
+                       "ELSE 0 END), 0) AS INSTOCK FROM SERI WHERE STOKREFNO = :R"),
+        key);
+    const int units = counts.value(0).value(QStringLiteral("N")).toInt();
+    const int inStock = counts.value(0).value(QStringLiteral("INSTOCK")).toInt();
     if (units == 0)
         return std::nullopt;
-    return core::Refusal{QStringLiteral("BU STOĞUN STOKTA %1 SERİ NUMARALI ÜRÜNÜ VAR, SERİ NO "
-                                        "TAKİBİ DEĞİŞTİRİLEMEZ!")
+    if (inStock > 0)
+        return core::Refusal{QStringLiteral("BU STOĞUN STOKTA %1 SERİ NUMARALI ÜRÜNÜ VAR, SERİ NO "
+                                            "TAKİBİ DEĞİŞTİRİLEMEZ!")
+                                 .arg(inStock),
+                             QStringLiteral("DİKKAT")};
+    return core::Refusal{QStringLiteral("BU STOĞUN EVRAKLARIN ÇIKARDIĞI %1 SERİ NUMARALI ÜRÜNÜ "
+                                        "VAR, SERİ NO TAKİBİ DEĞİŞTİRİLEMEZ!")
                              .arg(units),
                          QStringLiteral("DİKKAT")};
 }

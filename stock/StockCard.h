@@ -79,14 +79,15 @@ public:
     // Stores the card and its detail row; the units replace the stored ones when given and
     // not empty. Returns the card's key. A card saveRefusal refuses, and with RefuseTaken a
     // barcode another card holds (barcodeRefusal), is refused (core::RefusalError), nothing
-    // written; so is a stored card's serial tracking switched while it has units in stock
+    // written; so is a stored card's serial tracking switched while it has units
     // (trackingSwitchRefusal). A stored card is saved only over what card.loaded read
     // (core::requireUnchanged); card.loaded then holds what the save wrote.
     int save(StockCardRecord& card, const std::optional<QVector<AlternativeUnit>>& units,
              BarcodeCheck check = BarcodeCheck::RefuseTaken);
 
     // Why a stored card's serial tracking (SERITAKIP) may not be switched off or on as `card`
-    // has it: the stock has serial-numbered units in stock. nullopt when it may.
+    // has it: the stock has serial-numbered units in stock, or units its documents issued (they
+    // come back to stock when such a document is deleted or lowered). nullopt when it may.
     std::optional<core::Refusal> trackingSwitchRefusal(const StockCardRecord& card);
 
     bool hasMovements(int refNo);

@@ -13,6 +13,7 @@
 #include "support/RefusalText.h"
 #include "support/SerialInvariant.h"
 #include "support/TempDatabase.h"
+#include "trade/Consignment.h"
 #include "trade/WaybillMerge.h"
 
 #include <gtest/gtest.h>
@@ -437,4 +438,63 @@ TEST_F(SerialAgreementTest, TrackingIsNotSwitchedWhileUnitsAreInStock)
     card.SERITAKIP = 0;
     EXPECT_EQ(refusalOf([&] { cards.save(card, std::nullopt); }), QString());
     EXPECT_EQ(cards.load(phone)->SERITAKIP, 0);
+}
+
+// A unit a document issued comes back to stock when the document goes: tracking is not switched
+// while a sale or a consignment slip holds one, though none is in stock. With the documents
+// gone it switches.
+TEST_F(SerialAgreementTest, TrackingIsNotSwitchedWhileADocumentHoldsUnits)
+{
+    stock::StockCardStore cards(db.tr());
+    const int unit = enter(a, {QStringLiteral("SN1"), QStringLiteral("SN2")});
+    trade::IrsFatPosting trade(db.tr(), {}, 0);
+    trade::IrsFatDocument sold = invoice(DocKind::SatisFaturasi, a, 1);
+    sold.header = trade.save(sold);
+    typeSerials(serial::Kind::Sales, sold.header.REFNO, a, {QStringLiteral("SN1")});
+    trade::ConsignmentSlip out;
+    out.TARIH = kDay;
+    out.EVRSERI = QStringLiteral("K");
+    out.EVRNO = 1;
+    out.TIPI = QStringLiteral("Ç");
+    out.KAYNAKDEPO = a;
+    const int slip = trade::Consignment::save(db.tr(), out, {{phone, 1}});
+    ASSERT_EQ(inStock(a), QStringList());
+
+    stock::StockCardRecord card = *cards.load(phone);
+    card.SERITAKIP = 0;
+    EXPECT_EQ(refusalOf([&] { cards.save(card, std::nullopt); }),
+              QStringLiteral("BU STOĞUN EVRAKLARIN ÇIKARDIĞI 2 SERİ NUMARALI ÜRÜNÜ VAR, SERİ NO "
+                             "TAKİBİ DEĞİŞTİRİLEMEZ!"));
+    EXPECT_EQ(cards.load(phone)->SERITAKIP, 1);
+
+    trade.remove(sold.header.REFNO, sold.windowKind);
+    trade::Consignment::remove(db.tr(), slip);
+    stock::DepoHrkPosting(db.tr(), false).remove(unit, DocKind::DepoGiris);
+    card = *cards.load(phone);
+    card.SERITAKIP = 0;
+    EXPECT_EQ(refusalOf([&] { cards.save(card, std::nullopt); }), QString());
+    EXPECT_EQ(cards.load(phone)->SERITAKIP, 0);
+}
+
+// A serial window opened while the phone tracked numbers, saved after another clerk switched the
+// tracking off (no unit anywhere then), is refused: the numbers would be units of a stock that
+// tracks none, and its tracking could not be switched on again.
+TEST_F(SerialAgreementTest, ASerialWindowTakesNoNumbersOfAStockNoLongerTracked)
+{
+    trade::IrsFatPosting trade(db.tr(), {}, 0);
+    trade::IrsFatDocument bought = invoice(DocKind::AlisFaturasi, a, 1);
+    bought.header = trade.save(bought);
+    stock::SerialEntry e(db.db(), serial::Kind::Purchase, bought.header.REFNO, a);
+    e.open({{phone, QStringLiteral("TELEFON"), 1, true}});
+    ASSERT_FALSE(e.setSerial(0, QStringLiteral("SN1")).has_value());
+
+    stock::StockCardStore cards(db.tr());
+    stock::StockCardRecord card = *cards.load(phone);
+    card.SERITAKIP = 0;
+    cards.save(card, std::nullopt);
+    EXPECT_EQ(refusalOf([&] { e.save(); }),
+              serial::untrackedMessage(
+                  serial::issuerName(db.tr(), serial::Kind::Purchase, bought.header.REFNO),
+                  QStringLiteral("TELEFON")));
+    EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM SERI")).toInt(), 0);
 }

@@ -1,28 +1,39 @@
 // Two clerks, each on an attachment of its own, take turns at random over a serial-numbered
 // phone in three warehouses and the customer's orders of it: purchases and sales with their
 // numbers typed at once, later or never, serial windows opened now and saved after the other
-// clerk's work, transfers, deletes, lowered quantities, orders lowered or deleted, and closing
-// windows opened by both clerks on the same order and invoice line and saved later. After every
-// step plain SQL, apart from the program's own code, finds the quantity and serial records
-// agreeing (units awaited counted per document) and every closing resting on its order line and
-// its document line. A refused step leaves every row as it was.
+// clerk's work, transfers, deletes, lowered quantities, orders lowered or deleted, closing
+// windows opened by both clerks on the same order and invoice line and saved later, consignment
+// slips out and back (a return with nothing out too), productions that make the phone or use it
+// up, the phone's serial tracking switched off and on, and a year-end transfer in the middle
+// after which both clerks go on in the new period. After every step plain SQL, apart from the
+// program's own code, finds the quantity and serial records agreeing (units awaited counted per
+// document) and every closing resting on its order line and its document line. A refused step
+// leaves every row as it was.
 #include "OrderBuilders.h"
 #include "SerialStockFixture.h"
+#include "admin/YearEndTransfer.h"
 #include "core/Refusal.h"
 #include "core/Session.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "stock/DepoHrkPosting.h"
+#include "stock/ProductionOrder.h"
+#include "stock/ProductionRecipe.h"
+#include "stock/ProductionResult.h"
 #include "stock/SerialKind.h"
 #include "stock/SerialNumbers.h"
+#include "stock/StockCard.h"
 #include "support/ClosingInvariant.h"
 #include "support/SerialInvariant.h"
+#include "trade/Consignment.h"
 #include "trade/OrderClosing.h"
 #include "trade/OrderStore.h"
 
 #include <QRandomGenerator>
 
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 
@@ -48,8 +59,8 @@ void PrintTo(const HistoryCase& c, std::ostream* os)
 QStringList everyRow(db::Transaction& tr)
 {
     QStringList out;
-    for (const char* table :
-         {"IRSFAT", "STKHAREKET", "SERI", "DEPOHRK", "SIPARIS", "SIPKALEM", "SIPKAPAT"}) {
+    for (const char* table : {"IRSFAT", "STKHAREKET", "SERI", "DEPOHRK", "SIPARIS", "SIPKALEM",
+                              "SIPKAPAT", "KONSINYE", "URSONUC", "STOK"}) {
         for (const QVariantMap& r : db::Query::rows(
                  tr, QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(table)))) {
             QStringList values;
@@ -71,12 +82,54 @@ protected:
         core::session().UserName = QStringLiteral("ADMIN");
         other.attach(db.params());
         otherTr = std::make_unique<db::Transaction>(other);
+        // What the productions make: the phone out of a cable, and a set out of the phone.
+        db::Transaction& tr = db.tr();
+        cable = trade_build::stock(tr, QStringLiteral("KABLO"), QStringLiteral("C1"), vat, vat);
+        set = trade_build::stock(tr, QStringLiteral("SET"), QStringLiteral("S1"), vat, vat);
+        for (const auto& [product, material] : {std::pair{phone, cable}, std::pair{set, phone}}) {
+            stock::Recipe r;
+            r.STOKREFNO = product;
+            r.URETIMMIKTARI = 1;
+            r.lines = {{1, material, 1, {}, {}, {}}};
+            recipes << stock::RecipeStore(tr).save(r);
+        }
     }
     void TearDown() override
     {
         otherTr.reset();
         other.detach();
+        next.reset();
         core::resetSession();
+    }
+
+    // The year-end transfer into a new period of its own; both clerks go on there.
+    void closeTheYear()
+    {
+        db.tr().commit();
+        otherTr.reset();
+        other.detach();
+        next = std::make_unique<TempDatabase>();
+        ravon::YearEndOptions o;
+        o.transferDate = posting_test::kDay.addMonths(1).addDays(1 - posting_test::kDay.day());
+        ravon::YearEndTransfer(db.tr(), next->tr(), o).run();
+        day = o.transferDate.addDays(14);
+        other.attach(next->params());
+        otherTr = std::make_unique<db::Transaction>(other);
+        productionOrders.clear();
+    }
+
+    // The period's production order of the product (one per recipe, made when first needed).
+    int productionOrder(int clerk, int recipe)
+    {
+        if (!productionOrders.contains(recipe)) {
+            stock::ProductionOrderDoc o;
+            o.EVRAKSERI = QStringLiteral("US");
+            o.EVRAKNO = ++number;
+            o.TARIH = day;
+            o.lines = {{recipes[recipe], recipe == 0 ? phone : set, 1}};
+            productionOrders.insert(recipe, stock::ProductionOrderStore(trOf(clerk)).save(o));
+        }
+        return productionOrders.value(recipe);
     }
 
     // A document the history made, as the clerks know it.
@@ -88,8 +141,8 @@ protected:
         int quantity = 0;
     };
 
-    db::Transaction& trOf(int clerk) { return clerk == 0 ? db.tr() : *otherTr; }
-    db::Database& dbOf(int clerk) { return clerk == 0 ? db.db() : other; }
+    db::Transaction& trOf(int clerk) { return clerk == 1 ? *otherTr : next ? next->tr() : db.tr(); }
+    db::Database& dbOf(int clerk) { return clerk == 1 ? other : next ? next->db() : db.db(); }
 
     static serial::Kind serialKindOf(DocKind kind)
     {
@@ -111,8 +164,8 @@ protected:
         d.windowKind = kind;
         d.header.CARIREFNO = customer;
         d.header.DEPOREFNO = depot;
-        d.header.FATTARIHI = posting_test::kDay;
-        d.header.VADTAR = posting_test::kDay;
+        d.header.FATTARIHI = day;
+        d.header.VADTAR = day;
         d.header.FATSERI =
             kind == DocKind::SatisFaturasi ? QStringLiteral("S") : QStringLiteral("A");
         d.header.FATNO = ++number;
@@ -133,13 +186,23 @@ protected:
         return numbers;
     }
 
+    // Whether the phone's card tracks serial numbers as the clerk reads it now.
+    bool tracked(int clerk)
+    {
+        return db::Query::scalar(trOf(clerk),
+                                 QStringLiteral("SELECT SERITAKIP FROM STOK WHERE REFNO = :R"),
+                                 {{QStringLiteral("R"), phone}})
+                   .toInt() == 1;
+    }
+
     // The clerk's serial window on the document, opened now with the quantity the clerk knows
-    // and its empty rows typed: new numbers on an entry, units of its warehouse on an exit.
+    // and its empty rows typed: new numbers on an entry, units of its warehouse on an exit. The
+    // window has rows only while the card tracks serial numbers.
     std::shared_ptr<stock::SerialEntry> openSerials(int clerk, const Doc& d)
     {
         const serial::Kind kind = serialKindOf(d.kind);
         auto e = std::make_shared<stock::SerialEntry>(dbOf(clerk), kind, d.refNo, d.depot);
-        e->open({{phone, QStringLiteral("TELEFON"), db::Decimal(d.quantity), true}});
+        e->open({{phone, QStringLiteral("TELEFON"), db::Decimal(d.quantity), tracked(clerk)}});
         QStringList free = unitsAt(clerk, d.depot);
         for (const stock::SerialWorkRow& r : e->rows())
             free.removeAll(r.SERINO);
@@ -156,7 +219,12 @@ protected:
 
     db::Database other;
     std::unique_ptr<db::Transaction> otherTr;
+    std::unique_ptr<TempDatabase> next; // the new period, once the year is closed
+    QDate day = posting_test::kDay;     // the date of the documents
     int serialNo = 0;
+    int set = 0;
+    QVector<int> recipes;            // the phone's, the set's
+    QMap<int, int> productionOrders; // recipe index -> the period's order
 };
 
 class TwoClerksHistoryTest : public TwoClerksFixture,
@@ -205,6 +273,65 @@ TEST_F(HistoryChecksTest, TellAPlantedFault)
     EXPECT_EQ(closing_invariant::violations(tr).size(), 1);
 }
 
+// The serial check reads the card's tracking and the consignment slips too: a card whose
+// tracking was switched off by hand while units are in stock parts the records where they are;
+// so does a return whose rows were taken away by hand while it holds the unit it brought back.
+TEST_F(HistoryChecksTest, TellAPlantedFaultOfTrackingAndSlips)
+{
+    db::Transaction& tr = db.tr();
+    enter(a, {QStringLiteral("SN1"), QStringLiteral("SN2")});
+    for (const QString& tipi : {QStringLiteral("Ç"), QStringLiteral("G")}) {
+        trade::ConsignmentSlip k;
+        k.TARIH = day;
+        k.EVRSERI = QStringLiteral("K");
+        k.EVRNO = ++number;
+        k.TIPI = tipi;
+        k.CARIREFNO = customer;
+        (tipi == QStringLiteral("Ç") ? k.KAYNAKDEPO : k.HEDEFDEPO) =
+            tipi == QStringLiteral("Ç") ? a : b;
+        trade::Consignment::save(tr, k, {{phone, 1}});
+    }
+    ASSERT_EQ(inStock(b).size(), 1);
+    EXPECT_EQ(serial_invariant::awaitingViolations(tr), QStringList());
+    db::Query::run(tr, QStringLiteral("UPDATE STOK SET SERITAKIP = 0"));
+    EXPECT_EQ(serial_invariant::awaitingViolations(tr).size(), 2); // A and B hold units
+    db::Query::run(tr, QStringLiteral("UPDATE STOK SET SERITAKIP = 1 WHERE REFNO = :R"),
+                   {{QStringLiteral("R"), phone}});
+    EXPECT_EQ(serial_invariant::awaitingViolations(tr), QStringList());
+    db::Query::run(tr, QStringLiteral("DELETE FROM STKHAREKET WHERE EVRAKTIPI = :K"),
+                   {{QStringLiteral("K"), stock::docKindText(DocKind::KonsinyeGiris)}});
+    // B holds a unit it has not on hand; the return holds a unit its rows do not count.
+    EXPECT_EQ(serial_invariant::awaitingViolations(tr).size(), 2);
+}
+
+// A warehouse whose exits still wait for their numbers holds more units than it has on hand: a
+// sale of one not numbered at A (three units, two on hand), a production that used one up at B
+// (two units, one on hand). The new period gets as many units as each carries, the newest, and
+// the records agree there with every document numbered.
+TEST_F(HistoryChecksTest, TheYearEndCarriesNoMoreUnitsThanItsQuantities)
+{
+    db::Transaction& tr = db.tr();
+    enter(a, {QStringLiteral("SN1"), QStringLiteral("SN2"), QStringLiteral("SN3")});
+    enter(b, {QStringLiteral("SN4"), QStringLiteral("SN5")});
+    trade::IrsFatPosting(tr, {}, 0).save(invoice(DocKind::SatisFaturasi, a, 1));
+    stock::ProductionResultDoc used;
+    used.header.EVRTARIHI = day;
+    used.header.EVRSERI = QStringLiteral("SF");
+    used.header.EVRNO = 1;
+    used.header.SEVKREFNO = productionOrder(0, 1);
+    used.header.DEPOREFNO = c;
+    used.header.KAYNAKDEPO = b;
+    used.lines = stock::ProductionResultStore(tr).orderLines(used.header.SEVKREFNO);
+    stock::ProductionResultStore(tr).save(used);
+    ASSERT_EQ(serial_invariant::awaitingViolations(tr), QStringList());
+
+    closeTheYear();
+    db::Transaction& now = trOf(0);
+    EXPECT_EQ(unitsAt(0, a), (QStringList{QStringLiteral("SN2"), QStringLiteral("SN3")}));
+    EXPECT_EQ(unitsAt(0, b), QStringList{QStringLiteral("SN5")});
+    EXPECT_EQ(serial_invariant::violations(now), QStringList());
+}
+
 TEST_P(TwoClerksHistoryTest, TheRecordsAgreeAfterEveryStepOfEitherClerk)
 {
     const HistoryCase hc = GetParam();
@@ -215,15 +342,21 @@ TEST_P(TwoClerksHistoryTest, TheRecordsAgreeAfterEveryStepOfEitherClerk)
     const QVector<int> depots{a, b, c};
     QVector<Doc> docs;
     QVector<int> orders;
+    QVector<int> consignments; // the slips, out and back
+    QVector<int> results;      // the production results
+    int productions = 0;
     // Per clerk, the window opened at an earlier step and saved at a later one.
     std::function<void()> pending[2];
     QString pendingName[2];
     int refused = 0, done = 0;
+    // Per kind of step, how often it was done and refused: each kind the history is to try.
+    std::map<std::string, std::pair<int, int>> tally;
+    std::string kind;
     // What the same clerk does right after the step (the numbers typed at once).
     std::function<void()> then;
     // One step: done or refused, and a refused one wrote nothing; then the plain-SQL checks.
     const auto run = [&](const std::string& where, const std::function<void()>& work) {
-        db::Transaction before(db.db());
+        db::Transaction before(dbOf(0));
         const QStringList rows = everyRow(before);
         before.commit();
         bool refusedNow = false;
@@ -237,7 +370,9 @@ TEST_P(TwoClerksHistoryTest, TheRecordsAgreeAfterEveryStepOfEitherClerk)
             EXPECT_TRUE(e.isLockConflict()) << where << " " << e.message().toStdString();
             refusedNow = true;
         }
-        db::Transaction check(db.db());
+        if (!kind.empty())
+            ++(refusedNow ? tally[kind].second : tally[kind].first);
+        db::Transaction check(dbOf(0));
         if (refusedNow) {
             ++refused;
             EXPECT_EQ(everyRow(check), rows) << where << " was refused but wrote";
@@ -248,11 +383,36 @@ TEST_P(TwoClerksHistoryTest, TheRecordsAgreeAfterEveryStepOfEitherClerk)
     };
 
     for (int step = 0; step < hc.steps; ++step) {
+        if (step == hc.steps / 2) {
+            // The year closes with the clerks' windows shut; the new period starts from what
+            // the year-end carried: its entry of each warehouse's balance, the consignment
+            // slips with their units out.
+            pending[0] = pending[1] = nullptr;
+            closeTheYear();
+            docs.clear();
+            orders.clear();
+            results.clear();
+            for (const QVariantMap& r : db::Query::rows(
+                     trOf(0),
+                     QStringLiteral("SELECT EVRAKREFNO, KABULDEPO, MIKTAR FROM STKHAREKET "
+                                    "WHERE STOKREFNO = :S AND EVRAKTIPI = :K"),
+                     {{QStringLiteral("S"), phone},
+                      {QStringLiteral("K"), stock::docKindText(DocKind::DepoGiris)}}))
+                docs.append({DocKind::DepoGiris, r.value(QStringLiteral("EVRAKREFNO")).toInt(),
+                             r.value(QStringLiteral("KABULDEPO")).toInt(),
+                             static_cast<int>(r.value(QStringLiteral("MIKTAR")).toDouble())});
+            db::Transaction check(dbOf(0));
+            EXPECT_EQ(serial_invariant::awaitingViolations(check), QStringList())
+                << "after the year-end";
+            EXPECT_EQ(closing_invariant::violations(check), QStringList()) << "after the year-end";
+            check.commit();
+            if (HasFailure())
+                return;
+        }
         const int clerk = below(2);
         db::Transaction& tr = trOf(clerk);
-        trade::IrsFatPosting trade(tr, {}, 0);
-        stock::DepoHrkPosting slips(tr, false);
-        const int what = below(12);
+        const int what = below(17);
+        kind.clear();
         std::function<void()> work;
         std::string told;
         if (pending[clerk] && below(2) == 0) { // the clerk saves the window opened before
@@ -283,7 +443,7 @@ TEST_P(TwoClerksHistoryTest, TheRecordsAgreeAfterEveryStepOfEitherClerk)
             told = "sale of " + std::to_string(d.quantity) + (typed ? " typed" : "");
         } else if (what == 4) { // a serial window opened now, saved later
             const Doc d = docs[below(static_cast<int>(docs.size()))];
-            if (d.kind == DocKind::DepoSevk)
+            if (d.kind == DocKind::DepoSevk || d.quantity <= 0)
                 continue;
             const std::shared_ptr<stock::SerialEntry> e = openSerials(clerk, d);
             pending[clerk] = [e] { e->save(); };
@@ -297,8 +457,9 @@ TEST_P(TwoClerksHistoryTest, TheRecordsAgreeAfterEveryStepOfEitherClerk)
                 continue;
             Doc d{DocKind::DepoSevk, 0, from, 1 + below(std::min(2, held))};
             work = [&, d, to, clerk]() mutable {
-                d.refNo = stock::DepoHrkPosting(trOf(clerk), false)
-                              .save(slip(DocKind::DepoSevk, d.depot, to, d.quantity));
+                stock::DepoHrkDocument moved = slip(DocKind::DepoSevk, d.depot, to, d.quantity);
+                moved.header.EVRAKTARIHI = day;
+                d.refNo = stock::DepoHrkPosting(trOf(clerk), false).save(moved);
                 docs.append(d);
             };
             told = "transfer of " + std::to_string(d.quantity);
@@ -306,7 +467,7 @@ TEST_P(TwoClerksHistoryTest, TheRecordsAgreeAfterEveryStepOfEitherClerk)
             const int i = below(static_cast<int>(docs.size()));
             const Doc d = docs[i];
             work = [&, d, clerk] {
-                if (d.kind == DocKind::DepoSevk)
+                if (d.kind == DocKind::DepoSevk || d.kind == DocKind::DepoGiris)
                     stock::DepoHrkPosting(trOf(clerk), false).remove(d.refNo, d.kind);
                 else
                     trade::IrsFatPosting(trOf(clerk), {}, 0).remove(d.refNo, d.kind);
@@ -317,7 +478,7 @@ TEST_P(TwoClerksHistoryTest, TheRecordsAgreeAfterEveryStepOfEitherClerk)
             told = "delete of " + std::to_string(d.refNo);
         } else if (what == 7) { // an invoice opened now, saved later with one less
             const Doc d = docs[below(static_cast<int>(docs.size()))];
-            if (d.kind == DocKind::DepoSevk || d.quantity < 2)
+            if (d.kind == DocKind::DepoSevk || d.kind == DocKind::DepoGiris || d.quantity < 2)
                 continue;
             trade::IrsFatDocument opened = posting_test::opened(tr, d.refNo, d.kind);
             if (opened.lines.isEmpty())
@@ -336,13 +497,13 @@ TEST_P(TwoClerksHistoryTest, TheRecordsAgreeAfterEveryStepOfEitherClerk)
             work = [&, quantity, clerk] {
                 orders.append(order_test::storeOrder(
                     trOf(clerk), customer, {order_test::orderLine(phone, quantity, 150)},
-                    trade::order::kSales, posting_test::kDay, QStringLiteral("SP"), ++number));
+                    trade::order::kSales, day, QStringLiteral("SP"), ++number));
             };
             told = "order of " + std::to_string(quantity);
         } else if (what <= 10 && !orders.isEmpty()) { // a closing window opened now
             const int order = orders[below(static_cast<int>(orders.size()))];
-            const QList<trade::ClosingCandidate> offered = trade::OrderClosing::candidates(
-                tr, customer, phone, posting_test::kDay, trade::order::kSales);
+            const QList<trade::ClosingCandidate> offered =
+                trade::OrderClosing::candidates(tr, customer, phone, day, trade::order::kSales);
             if (offered.isEmpty())
                 continue;
             const trade::ClosingCandidate line = offered[below(static_cast<int>(offered.size()))];
@@ -361,6 +522,102 @@ TEST_P(TwoClerksHistoryTest, TheRecordsAgreeAfterEveryStepOfEitherClerk)
                                      .arg(line.EVRAKSERI)
                                      .arg(line.EVRAKNO);
             continue;
+        } else if (what == 12 || what == 13) { // a consignment slip out, or back
+            trade::ConsignmentSlip k;
+            k.TARIH = day;
+            k.EVRSERI = QStringLiteral("K");
+            k.EVRNO = ++number;
+            k.TIPI = what == 12 ? QStringLiteral("Ç") : QStringLiteral("G");
+            k.CARIREFNO = customer;
+            (what == 12 ? k.KAYNAKDEPO : k.HEDEFDEPO) = depots[below(3)];
+            const int quantity = 1 + below(2);
+            work = [&, k, quantity, clerk] {
+                consignments.append(trade::Consignment::save(trOf(clerk), k, {{phone, quantity}}));
+            };
+            // A return while none of the customer's units is out brings no number back.
+            const bool noneOut =
+                what == 13 &&
+                db::Query::scalar(
+                    tr,
+                    QStringLiteral("SELECT COUNT(*) FROM SERI U WHERE U.CEVRTIPI = "
+                                   ":K AND NOT EXISTS (SELECT 1 FROM SERI L WHERE "
+                                   "L.STOKREFNO = U.STOKREFNO AND L.SERINO = "
+                                   "U.SERINO AND L.REFNO > U.REFNO)"),
+                    {{QStringLiteral("K"), serial::kindText(serial::Kind::ConsignmentExit)}})
+                        .toInt() == 0;
+            kind = what == 12 ? "consignment out" : noneOut ? "return, none out" : "return";
+            told = kind + " of " + std::to_string(quantity);
+        } else if (what == 14 && !consignments.isEmpty()) { // a slip deleted
+            const int i = below(static_cast<int>(consignments.size()));
+            const int key = consignments[i];
+            work = [&, key, clerk] {
+                trade::Consignment::remove(trOf(clerk), key);
+                consignments.removeAll(key);
+            };
+            kind = "consignment deleted";
+            told = "consignment slip " + std::to_string(key) + " deleted";
+        } else if (what == 15) { // a production that makes the phone or uses it up, or a delete
+            if (!results.isEmpty() && below(3) == 0) {
+                const int key = results[below(static_cast<int>(results.size()))];
+                work = [&, key, clerk] {
+                    stock::ProductionResultStore(trOf(clerk)).remove(key);
+                    results.removeAll(key);
+                };
+                kind = "production deleted";
+                told = "production " + std::to_string(key) + " deleted";
+            } else {
+                const int recipe = productions++ % 2; // the two in turn
+                const int into = depots[below(3)], from = depots[below(3)];
+                const int made = 1 + below(2);
+                work = [&, recipe, into, from, made, clerk] {
+                    const int order = productionOrder(clerk, recipe);
+                    stock::ProductionResultDoc d;
+                    d.header.EVRTARIHI = day;
+                    d.header.EVRSERI = QStringLiteral("SF");
+                    d.header.EVRNO = ++number;
+                    d.header.SEVKREFNO = order;
+                    d.header.DEPOREFNO = into;
+                    d.header.KAYNAKDEPO = from;
+                    d.lines = stock::ProductionResultStore(trOf(clerk)).orderLines(order);
+                    for (stock::ResultLine& l : d.lines)
+                        l.SONUCMIKTAR = made;
+                    results.append(stock::ProductionResultStore(trOf(clerk)).save(d));
+                };
+                kind = recipe == 0 ? "production of the phone" : "production from the phone";
+                told = kind;
+            }
+        } else if (what == 16) { // serial tracking switched off or on: the phone's or the set's
+            const int card = below(2) == 0 ? phone : set;
+            const bool on = db::Query::scalar(tr,
+                                              QStringLiteral("SELECT SERITAKIP FROM STOK WHERE "
+                                                             "REFNO = :R"),
+                                              {{QStringLiteral("R"), card}})
+                                .toInt() == 1;
+            work = [&, card, on, clerk] {
+                // Units in stock or issued by documents as the clerk saves: the switch must then
+                // be refused.
+                const int held =
+                    db::Query::scalar(trOf(clerk),
+                                      QStringLiteral("SELECT COUNT(*) FROM SERI WHERE STOKREFNO = "
+                                                     ":S"),
+                                      {{QStringLiteral("S"), card}})
+                        .toInt();
+                stock::StockCardStore cards(trOf(clerk));
+                std::optional<stock::StockCardRecord> stored = cards.load(card);
+                ASSERT_TRUE(stored.has_value());
+                stored->SERITAKIP = on ? 0 : 1;
+                try {
+                    cards.save(*stored, std::nullopt);
+                } catch (const core::RefusalError& e) {
+                    EXPECT_TRUE(e.message().contains(QStringLiteral("SERİ NO TAKİBİ")))
+                        << e.message().toStdString();
+                    throw;
+                }
+                EXPECT_EQ(held, 0) << "tracking switched with units";
+            };
+            kind = "tracking switched";
+            told = std::string(card == phone ? "the phone's" : "the set's") +
+                   (on ? " tracking switched off" : " tracking switched on");
         } else if (!orders.isEmpty()) { // an order lowered to one or deleted
             const int order = orders[below(static_cast<int>(orders.size()))];
             const bool drop = below(2) == 0;
@@ -381,6 +638,10 @@ TEST_P(TwoClerksHistoryTest, TheRecordsAgreeAfterEveryStepOfEitherClerk)
             continue;
         }
 
+        if (kind.empty())
+            kind = "other";
+        if (step >= hc.steps / 2)
+            kind = "new period: " + kind;
         const std::string where =
             "step " + std::to_string(step) + " clerk " + std::to_string(clerk) + ": " + told;
         run(where, work);
@@ -393,6 +654,26 @@ TEST_P(TwoClerksHistoryTest, TheRecordsAgreeAfterEveryStepOfEitherClerk)
     // The history did work and was refused too.
     EXPECT_GT(done, hc.steps / 4);
     EXPECT_GT(refused, 0);
+    // Each new kind of step was tried: done, or refused (the tracking of a stock holding units).
+    const auto count = [&](const std::string& k, bool wasRefused) {
+        int n = 0;
+        for (const std::string& prefix : {std::string(), std::string("new period: ")}) {
+            const auto it = tally.find(prefix + k);
+            n += it == tally.end() ? 0 : wasRefused ? it->second.second : it->second.first;
+        }
+        return n;
+    };
+    EXPECT_GT(count("consignment out", false), 0);
+    EXPECT_GT(count("return", false) + count("return, none out", false), 0);
+    EXPECT_GT(count("consignment deleted", false), 0);
+    EXPECT_GT(count("production of the phone", false), 0);
+    EXPECT_GT(count("production from the phone", false), 0);
+    EXPECT_GT(count("tracking switched", false), 0);
+    EXPECT_GT(count("tracking switched", true), 0);
+    EXPECT_GT(tally["new period: other"].first, hc.steps / 8);
+    if (::testing::Test::HasFailure())
+        for (const auto& [k, n] : tally)
+            std::printf("%s: %d done, %d refused\n", k.c_str(), n.first, n.second);
 }
 
 INSTANTIATE_TEST_SUITE_P(

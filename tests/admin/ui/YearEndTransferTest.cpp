@@ -327,11 +327,11 @@ TEST_F(YearEndTransferTest, EveryOpenItemAndBalanceReachesTheNewPeriod)
                            "union all select STKREFNO, CARIREFNO, SATMIK, EKSIK from "
                            "DEVIREKSIKTESLIM where EKSIK > 0) order by S, E"));
 
-    // Serials in stock, entered by their warehouse's carry-over document.
+    // Serials in stock, entered by their warehouse's carry-over document, as many as it carries:
+    // E has no balance at the centre, so its unit there (no quantity behind it) stays behind.
     EXPECT_EQ(texts(t, "select S.STOKREFNO, S.SERINO, S.DEPO, S.GEVRTIPI, H.HEDEFDEPO from SERI S "
                        "left join DEPOHRK H on H.REFNO = S.GEVRREFNO order by S.SERINO"),
-              (QStringList{QStringLiteral("%1|E-1|%2|Depo Giriş Fişi|%2").arg(serialOnly).arg(d1),
-                           QStringLiteral("%1|SN-1|%2|Depo Giriş Fişi|%2").arg(serial).arg(d2)}));
+              (QStringList{QStringLiteral("%1|SN-1|%2|Depo Giriş Fişi|%2").arg(serial).arg(d2)}));
 
     // Expense balances.
     EXPECT_EQ(texts(t, "select GIDERREFNO, TUTAR, ACK from GIDERHRK"),
