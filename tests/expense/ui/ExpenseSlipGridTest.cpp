@@ -491,3 +491,42 @@ TEST_F(ExpenseSlipGridTest, ADebitRefusedForItsMissingItemStaysAsTyped)
     auto w = open<TGidBorcFrm>();
     missingItemRefusedLineStays(*w, QStringLiteral("GIDBORC"));
 }
+
+// A line the save refused and the clerk no longer wants goes with Ctrl+Delete, stored nowhere;
+// "Tamam" then closes the slip.
+TEST_F(ExpenseSlipGridTest, ARefusedLineGoesWithControlDelete)
+{
+    auto w = open<TGidOdFisFrm>();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QTableView* view = w->grid()->view();
+    const auto cell = [&](int row, const char* field) {
+        return view->model()->index(row,
+                                    w->grid()->model()->columnOfField(QString::fromLatin1(field)));
+    };
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(cell(0, "ACK")).center());
+    for (const QString& text : {QStringLiteral("fatura"), QStringLiteral("45")}) {
+        for (const QChar c : text) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+            QCoreApplication::processEvents();
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(box.texts(), QStringList{QStringLiteral("GİDER KALEMİ SEÇİLMEDEN KAYIT YAPILAMAZ")});
+    ASSERT_EQ(cell(0, "ACK").data().toString(), QStringLiteral("fatura"));
+    box.clear();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(cell(0, "ACK")).center());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->table().recordCount(), 1); // the new row alone
+    EXPECT_EQ(cell(0, "ACK").data().toString(), QString());
+    EXPECT_EQ(w->totalLabel()->text(), QStringLiteral("0,00"));
+    w->finish();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(box.texts().isEmpty()) << box.texts().join('|').toStdString();
+    EXPECT_TRUE(stored(QStringLiteral("GIDODEME")).isEmpty());
+}
