@@ -33,27 +33,46 @@ platform::NumberRule cellRule(const QTableWidget* grid, int column)
     return columnNumberRule(grid, column).value_or(platform::NumberRule::decimal());
 }
 
-} // namespace
-
-bool typedCellTaken(QTableWidget* grid, int row, int column)
+// Why the column of a number cell does not take the text in it; nothing for a text it takes, an
+// empty cell, a cell of no number column, and a number too large for the column (its reader's to
+// refuse, and to undo).
+std::optional<core::Refusal> cellRefusal(const QTableWidget* grid, int row, int column)
 {
     const std::optional<platform::NumberRule> rule = columnNumberRule(grid, column);
     const QTableWidgetItem* item = grid->item(row, column);
     if (!rule || !item)
-        return true;
-    const QString typed = item->text();
+        return std::nullopt;
     const core::NumberField field{headerCaption(grid, column), *rule};
     // A column that holds more decimals than an amount (a rate, a unit factor) is read as a rate.
     const core::TypedKind kind = rule->decimals == 0                    ? core::TypedKind::Whole
                                  : rule->decimals > db::Decimal::Places ? core::TypedKind::Rate
                                                                         : core::TypedKind::Number;
-    const std::optional<core::Refusal> refused = core::typedCheck(typed, field, kind);
-    // A number too large for the column is its reader's to refuse (and to undo).
-    if (!refused || refused->message == core::typedNumberTooLargeMessage(field.caption))
+    std::optional<core::Refusal> refused = core::typedCheck(item->text(), field, kind);
+    if (refused && refused->message == core::typedNumberTooLargeMessage(field.caption))
+        return std::nullopt;
+    return refused;
+}
+
+} // namespace
+
+bool typedCellTaken(QTableWidget* grid, int row, int column)
+{
+    const std::optional<core::Refusal> refused = cellRefusal(grid, row, column);
+    if (!refused)
         return true;
     core::showRefusal(*refused);
-    core::reopenForCorrection(grid, row, column, typed);
+    core::reopenForCorrection(grid, row, column, grid->item(row, column)->text());
     return false;
+}
+
+std::optional<db::Decimal> typedCellAmount(const QTableWidget* grid, int row, int column)
+{
+    if (cellRefusal(grid, row, column))
+        return std::nullopt;
+    const QTableWidgetItem* item = grid->item(row, column);
+    return item ? core::typedAmountOrZero(item->text(), headerCaption(grid, column),
+                                          cellRule(grid, column))
+                : db::Decimal();
 }
 
 bool takeTypedAmountCell(QTableWidget* grid, QTableWidgetItem* item, const db::Decimal& previous,

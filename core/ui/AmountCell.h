@@ -7,6 +7,7 @@
 #include "db/Decimal.h"
 
 #include <functional>
+#include <optional>
 
 class EnterDoubleEdit;
 class QString;
@@ -21,6 +22,12 @@ class QTableWidgetItem;
 // on it for correction, and false is returned: a grid never drops a minus, a decimal or a stray
 // point behind a beep, nor throws the refusal out of its signal.
 bool typedCellTaken(QTableWidget* grid, int row, int column);
+
+// The amount in a cell of grid as its column takes it (typedCellTaken's rule), nothing told: what
+// a window reads of the other rows while the clerk types (a running total). An empty cell is 0; a
+// text the column refuses waits in its cell for correction and is no number: nullopt. A number
+// beyond the range of an amount throws std::overflow_error.
+std::optional<db::Decimal> typedCellAmount(const QTableWidget* grid, int row, int column);
 
 // Takes the text typed into item (a cell of grid). take reads the lines and computes their
 // totals, throwing std::overflow_error when they do not fit; it runs with the cell showing the

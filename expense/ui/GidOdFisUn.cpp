@@ -32,6 +32,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace {
 
 const QString kLine = QStringLiteral("NO");
@@ -212,10 +214,11 @@ ExpenseDaySlip::ExpenseDaySlip(db::Transaction& tr, Kind kind, QWidget* parent,
         const QSignalBlocker block(date_);
         date_->setDate(core::Clock::today());
     }
-    connect(date_, &QDateEdit::dateChanged, this, [this] { reload(); });
+    connect(date_, &QDateEdit::dateChanged, this, &ExpenseDaySlip::changeDay);
     reload();
-    // A row is stored as it is left: only a row typed and not left yet is unsaved.
-    core::askBeforeLeavingTyping(this, [this] { return dirtyLine_ >= 0; });
+    // A row is stored as it is left: only a row typed and not left yet, or one whose save was
+    // refused, is unsaved.
+    core::askBeforeLeavingTyping(this, [this] { return dirtyLine_ >= 0 || !refused_.isEmpty(); });
 }
 
 ExpenseDaySlip::~ExpenseDaySlip()
@@ -226,6 +229,18 @@ ExpenseDaySlip::~ExpenseDaySlip()
 void ExpenseDaySlip::setDate(const QDate& day)
 {
     date_->setDate(day);
+    reload();
+}
+
+void ExpenseDaySlip::changeDay()
+{
+    if (date_->date() == shownDate_)
+        return;
+    if (!postPending()) {
+        const QSignalBlocker block(date_);
+        date_->setDate(shownDate_);
+        return;
+    }
     reload();
 }
 
@@ -246,10 +261,31 @@ void ExpenseDaySlip::reload()
         core::showError(e);
         return;
     }
-    lines_.clear();
-    nextLine_ = 1;
-    for (const expense::ExpenseMove& m : stored)
+    // A refused line stays as the clerk typed it: over its stored row, or as a new row.
+    QList<expense::ExpenseMove> kept;
+    QList<int> refusedLines = refused_.values();
+    std::sort(refusedLines.begin(), refusedLines.end());
+    for (int line : refusedLines)
+        kept << lines_.value(line);
+    const auto keep = [&](const expense::ExpenseMove& m) {
+        refused_.insert(nextLine_);
         lines_.insert(nextLine_++, m);
+    };
+    lines_.clear();
+    refused_.clear();
+    nextLine_ = 1;
+    shownDate_ = date_->date();
+    for (const expense::ExpenseMove& m : stored) {
+        const auto typed = std::find_if(kept.cbegin(), kept.cend(),
+                                        [&](const auto& k) { return k.REFNO == m.REFNO; });
+        if (typed != kept.cend())
+            keep(*typed);
+        else
+            lines_.insert(nextLine_++, m);
+    }
+    for (const expense::ExpenseMove& k : kept)
+        if (k.REFNO <= 0)
+            keep(k);
     showRows();
 }
 
@@ -392,21 +428,26 @@ bool ExpenseDaySlip::postLine(int line)
     if (!lines_.contains(line))
         return false;
     expense::ExpenseMove m = lines_.value(line);
-    m.TARIH = date_->date();
+    m.TARIH = shownDate_;
     m.GRUPREFNO = itemGroups_.value(m.GIDREFNO);
     const bool stored = m.REFNO > 0;
     if (kind_ == Kind::Payment && m.REFNO <= 0)
         m.SANOKREFNO = core::session().SalesPointRefNo;
-    if (!stored && m.GIDREFNO == 0 && m.ACK.isEmpty() && m.TUTAR.isZero())
+    if (!stored && m.GIDREFNO == 0 && m.ACK.isEmpty() && m.TUTAR.isZero()) {
+        refused_.remove(line);
         return false; // an untouched new row is no row
+    }
     if (!core::allowSaveRecord(stored)) {
+        refused_.remove(line);
         reload(); // the stored row shows again as it was
         return false;
     }
-    // A zero payment is not kept either; both ways the stored rows show again.
+    // A zero payment is not kept: told, and the stored rows show again.
+    bool zeroPayment = false;
     if (!core::runSave(
             [&] {
                 if (kind_ == Kind::Payment && core::RoundedMoney(m.TUTAR).isZero()) {
+                    zeroPayment = true;
                     core::ShowMsgBox(expense::zeroPaymentMessage(), QStringLiteral("DİKKAT"));
                     if (stored)
                         expense::ExpenseSlips(tr_).removePayment(m.REFNO, m.loaded);
@@ -419,17 +460,52 @@ bool ExpenseDaySlip::postLine(int line)
                 return true;
             },
             core::DoneMessage::Skip)) {
-        reload();
+        if (zeroPayment) {
+            refused_.remove(line);
+            reload();
+        } else {
+            // Refused (told already): the line stays as typed, for the clerk to complete.
+            refused_.insert(line);
+            showTotal();
+        }
         return false;
     }
+    refused_.remove(line);
     lines_[line] = m;
     showTotal();
     return true;
 }
 
+bool ExpenseDaySlip::postPending()
+{
+    // One refusal told at a time: the rest wait for the next try.
+    if (const int line = dirtyLine_; line >= 0 && !postLine(line) && refused_.contains(line))
+        return false;
+    QList<int> pending = refused_.values();
+    std::sort(pending.begin(), pending.end());
+    for (int line : pending)
+        if (!postLine(line) && refused_.contains(line))
+            return false;
+    return refused_.isEmpty();
+}
+
 bool ExpenseDaySlip::deleteRow(int row)
 {
     const int line = lineOfRow(row);
+    // A line typed and not stored (refused, or not left yet) goes without touching the day.
+    if (line >= 0 && line != newLine_ && lines_.value(line).REFNO <= 0) {
+        if (kind_ == Kind::Debit && !core::confirmRowDelete())
+            return false;
+        lines_.remove(line);
+        lines_.remove(newLine_); // showRows adds the empty row again
+        refused_.remove(line);
+        if (dirtyLine_ == line)
+            dirtyLine_ = -1;
+        const int dirty = dirtyLine_;
+        showRows();
+        dirtyLine_ = dirty;
+        return true;
+    }
     if (line < 0 || lines_.value(line).REFNO <= 0 || !core::allowDeleteRecord(true))
         return false;
     // The payment grid deletes without asking; the debit grid asks the grid's question.
@@ -477,6 +553,8 @@ void ExpenseDaySlip::showTotal()
 void ExpenseDaySlip::finish()
 {
     if (dirtyLine_ >= 0 && !postLine(dirtyLine_))
+        return;
+    if (!postPending())
         return;
     close();
 }

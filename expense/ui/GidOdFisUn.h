@@ -9,7 +9,9 @@
 #include "expense/ui/ExpenseWindowParts.h"
 #include "platform/MemTable.h"
 
+#include <QDate>
 #include <QMap>
+#include <QSet>
 
 class DataGrid;
 class QDateEdit;
@@ -50,12 +52,18 @@ protected:
 
 private:
     void reload();
+    // The day box changed: the lines typed for the day shown are stored under it first; while
+    // one is refused the day stays.
+    void changeDay();
     void showRows();
     void appendEmptyLine();
     int lineOfRow(int row) const;  // -1 for none
     int rowOfLine(int line) const; // -1 when the filter hides it
     void editRow(int row, const QVariantMap& values);
     bool postLine(int line);
+    // The line being typed and every line a save refused, stored in turn; false at the first
+    // refused again.
+    bool postPending();
     void leaveLine(int row);
     // The slip's total with that line's amount as given (line -1: as kept); throws
     // std::overflow_error when it does not fit an amount.
@@ -76,6 +84,10 @@ private:
     int newLine_ = -1; // the line of the empty row at the end
     int nextLine_ = 1;
     int dirtyLine_ = -1;
+    // Lines whose save was refused (a missing item, a total beyond the range): kept as the
+    // clerk typed them, through every reading of the day, until they are stored or deleted.
+    QSet<int> refused_;
+    QDate shownDate_; // the day the rows shown belong to
     bool filling_ = false;
 };
 

@@ -117,6 +117,7 @@ TGidereVirmanFrm::TGidereVirmanFrm(db::Transaction& tr, QWidget* parent, const Q
         grid_, [this](int row) { return row >= 0 && row < voucher_.lines.size(); },
         [this](int row) {
             grid_->removeRow(row);
+            voucher_.lines.removeAt(row); // the rows below keep their lines
             readLines();
         });
     grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -275,9 +276,9 @@ void TGidereVirmanFrm::readLines()
         l.GIDGRPREFNO = itemGroups_.value(l.GIDKALREFNO);
         l.GIDLOOK = itemBox(row) ? itemBox(row)->currentText() : QString();
         l.ACK = cellText(grid_, row, ColText).left(50);
-        const QTableWidgetItem* header = grid_->horizontalHeaderItem(ColAmount);
-        l.BORC = core::typedAmountOrZero(cellText(grid_, row, ColAmount),
-                                         header ? header->text() : QString());
+        // A text its column refused waits in its cell for correction: the line keeps the amount
+        // it had (a number beyond the range throws std::overflow_error).
+        l.BORC = typedCellAmount(grid_, row, ColAmount).value_or(voucher_.lines.value(row).BORC);
         lines << l;
     }
     // A total that does not fit refuses the lines before anything changes

@@ -367,11 +367,12 @@ void TCekGirisFrm::typeCell(int row, Column c, const QString& text)
         return;
     try {
         // The due date takes what a date box takes; anything else is refused and the line
-        // keeps the date it had.
+        // keeps the date it had. The text stays for correction, the cell opened again on it.
         if (c == Column::Due && !text.trimmed().isEmpty() &&
             !platform::parseTypedDate(text).isValid()) {
             core::ShowMsgBox(QString::fromUtf8(kIncompleteDateText), QStringLiteral("Dikkat"));
             showLines();
+            core::reopenForCorrection(grid_, row, lines_->index(Column::Due), text);
             return;
         }
         if (row >= editor_->lines().size()) {

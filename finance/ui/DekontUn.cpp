@@ -47,15 +47,6 @@ namespace {
 
 enum Column { ColCari, ColAck, ColBorc, ColAlacak };
 
-// Throws std::overflow_error for a number beyond the range of an amount.
-db::Decimal cellNumber(const QTableWidget* grid, int row, int column)
-{
-    const QTableWidgetItem* item = grid->item(row, column);
-    const QTableWidgetItem* header = grid->horizontalHeaderItem(column);
-    return item ? core::typedAmountOrZero(item->text(), header ? header->text() : QString())
-                : db::Decimal();
-}
-
 } // namespace
 
 TDekontFrm::TDekontFrm(db::Transaction& tr, const Options& options, QWidget* parent)
@@ -306,8 +297,11 @@ void TDekontFrm::readLines()
         finance::VoucherLine l;
         l.CARIREFNO = chosenKey(accountBox(row));
         l.ACK = grid_->item(row, ColAck)->text().left(30);
-        l.BORC = cellNumber(grid_, row, ColBorc);
-        l.ALACAK = cellNumber(grid_, row, ColAlacak);
+        // A text its column refused waits in its cell for correction: the line keeps the amount
+        // it had (a number beyond the range throws std::overflow_error).
+        const finance::VoucherLine was = voucher_.lines.value(row);
+        l.BORC = typedCellAmount(grid_, row, ColBorc).value_or(was.BORC);
+        l.ALACAK = typedCellAmount(grid_, row, ColAlacak).value_or(was.ALACAK);
         lines << l;
     }
     // Totals that do not fit refuse the lines before anything changes (std::overflow_error).
@@ -346,6 +340,8 @@ void TDekontFrm::removeLine(int row)
     if (row < 0 || row >= grid_->rowCount() - 1)
         return;
     grid_->removeRow(row);
+    if (row < voucher_.lines.size())
+        voucher_.lines.removeAt(row); // the rows below keep their lines
     readLines();
 }
 

@@ -142,6 +142,68 @@ protected:
         EXPECT_EQ(stored(table), QStringList{QStringLiteral("KİRA/GENEL kira 1.05")});
     }
 
+    // A new line typed without its item, as the clerk types it: "Açıklama" and the amount, Enter
+    // on into the next row. The save refuses it for its item and the line stays as typed (it was
+    // read away again from the day's stored rows); "Tamam" keeps the window open on it; the
+    // item chosen by its first letter, the row left with Down, the line is stored as typed.
+    template <class Slip> void missingItemRefusedLineStays(Slip& w, const QString& table)
+    {
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QTableView* view = w.grid()->view();
+        const auto cell = [&](int row, const char* field) {
+            return view->model()->index(
+                row, w.grid()->model()->columnOfField(QString::fromLatin1(field)));
+        };
+        const auto keys = [](const QString& text) {
+            for (const QChar c : text) {
+                QTest::keyClicks(QApplication::focusWidget(), QString(c));
+                QCoreApplication::processEvents();
+            }
+        };
+        const auto press = [](Qt::Key k) {
+            QTest::keyClick(QApplication::focusWidget(), k);
+            QCoreApplication::processEvents();
+        };
+        const auto click = [&](const QModelIndex& at) {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+            QCoreApplication::processEvents();
+        };
+        const auto shown = [&](int row) {
+            return QStringLiteral("%1|%2|%3")
+                .arg(cell(row, "KALEM").data().toString(), cell(row, "ACK").data().toString(),
+                     cell(row, "TUTAR").data().toString());
+        };
+        const QString refusal = QStringLiteral("GİDER KALEMİ SEÇİLMEDEN KAYIT YAPILAMAZ");
+        click(cell(0, "ACK"));
+        keys(QStringLiteral("fatura"));
+        press(Qt::Key_Return);
+        keys(QStringLiteral("45,5"));
+        press(Qt::Key_Return); // past the last cell: into the new row below
+        EXPECT_EQ(box.texts(), QStringList{refusal});
+        EXPECT_EQ(shown(0).toStdString(), "|fatura|45,50");
+        EXPECT_EQ(w.totalLabel()->text(), QStringLiteral("45,50"));
+        EXPECT_TRUE(stored(table).isEmpty());
+        // "Tamam" does not close on a line refused: told again, the line kept.
+        box.clear();
+        w.finish();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(box.texts(), QStringList{refusal});
+        EXPECT_EQ(shown(0).toStdString(), "|fatura|45,50");
+        box.clear();
+        click(cell(0, "KALEM"));
+        keys(QStringLiteral("K"));
+        press(Qt::Key_Return);
+        EXPECT_EQ(shown(0).toStdString(), "KİRA|fatura|45,50");
+        click(cell(1, "ACK"));
+        EXPECT_TRUE(box.texts().isEmpty()) << box.texts().join('|').toStdString();
+        EXPECT_EQ(stored(table), QStringList{QStringLiteral("KİRA/GENEL fatura 45.5")});
+        w.finish();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(stored(table), QStringList{QStringLiteral("KİRA/GENEL fatura 45.5")});
+    }
+
     FixedClock clock{Day};
     ScriptedMessageBox box;
     TempDatabase t;
@@ -416,4 +478,55 @@ TEST_F(ExpenseSlipGridTest, AThirdDecimalOfADebitIsRefusedNeverRounded)
 {
     auto w = open<TGidBorcFrm>();
     thirdDecimalRefused(*w, QStringLiteral("GIDBORC"));
+}
+
+TEST_F(ExpenseSlipGridTest, APaymentRefusedForItsMissingItemStaysAsTyped)
+{
+    auto w = open<TGidOdFisFrm>();
+    missingItemRefusedLineStays(*w, QStringLiteral("GIDODEME"));
+}
+
+TEST_F(ExpenseSlipGridTest, ADebitRefusedForItsMissingItemStaysAsTyped)
+{
+    auto w = open<TGidBorcFrm>();
+    missingItemRefusedLineStays(*w, QStringLiteral("GIDBORC"));
+}
+
+// A line the save refused and the clerk no longer wants goes with Ctrl+Delete, stored nowhere;
+// "Tamam" then closes the slip.
+TEST_F(ExpenseSlipGridTest, ARefusedLineGoesWithControlDelete)
+{
+    auto w = open<TGidOdFisFrm>();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QTableView* view = w->grid()->view();
+    const auto cell = [&](int row, const char* field) {
+        return view->model()->index(row,
+                                    w->grid()->model()->columnOfField(QString::fromLatin1(field)));
+    };
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(cell(0, "ACK")).center());
+    for (const QString& text : {QStringLiteral("fatura"), QStringLiteral("45")}) {
+        for (const QChar c : text) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+            QCoreApplication::processEvents();
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(box.texts(), QStringList{QStringLiteral("GİDER KALEMİ SEÇİLMEDEN KAYIT YAPILAMAZ")});
+    ASSERT_EQ(cell(0, "ACK").data().toString(), QStringLiteral("fatura"));
+    box.clear();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(cell(0, "ACK")).center());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->table().recordCount(), 1); // the new row alone
+    EXPECT_EQ(cell(0, "ACK").data().toString(), QString());
+    EXPECT_EQ(w->totalLabel()->text(), QStringLiteral("0,00"));
+    w->finish();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(box.texts().isEmpty()) << box.texts().join('|').toStdString();
+    EXPECT_TRUE(stored(QStringLiteral("GIDODEME")).isEmpty());
 }

@@ -6,6 +6,7 @@
 #include "core/Session.h"
 #include "core/TypedNumber.h"
 #include "core/ui/ModuleWindow.h"
+#include "core/ui/UnsavedTyping.h"
 #include "designer/ui/OpenReportDesigner.h"
 #include "finance/LedgerKinds.h"
 #include "finance/PortfolioBuilders.h"
@@ -13,6 +14,7 @@
 #include "finance/ui/CekGirisUn.h"
 #include "finance/ui/CekSecUn.h"
 #include "finance/ui/DocumentRatesOpener.h"
+#include "platform/DecimalText.h"
 #include "platform/ui/NumberEditing.h"
 #include "platform/ui/report/Report.h"
 #include "support/DesktopTabFocus.h"
@@ -203,6 +205,128 @@ TEST_F(ChequeWindowsTest, EnterMovesOnFromTheDueDateAndTheBank)
     EXPECT_EQ(w->editor().lines()[0].data.VADTARIHI, QDate(2027, 1, 31));
     EXPECT_EQ(w->editor().lines()[0].data.BANKA, QStringLiteral("ZİRAAT"));
 }
+
+namespace {
+
+// What a clerk types into the bordereau's grid from its first cell (each text, then Enter), and
+// what that leaves (BordereauGridByEnter::typedByEnter).
+struct GridKeysCase
+{
+    const char* name;
+    std::vector<const char*> typed;
+    const char* expected;
+};
+
+void PrintTo(const GridKeysCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+void settle()
+{
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+class BordereauGridByEnter : public ChequeWindowsTest,
+                             public ::testing::WithParamInterface<GridKeysCase>
+{
+protected:
+    // What the keys leave: the lines of the bordereau, the cell the cursor is on, the cell
+    // editor open and its text, what was told; then the instruments the save stored. With
+    // `between`, the window has time between the keys; without it, each key follows the one
+    // before at once, as keys typed ahead arrive.
+    QString typedByEnter(bool between)
+    {
+        box.clear();
+        auto w = window(1);
+        w->setAccount(customer);
+        w->resize(1200, 600);
+        w->show();
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w.get()))
+            return QStringLiteral("the window did not come up");
+        QTableWidget* g = w->grid();
+        gridtyping::clickCell(g, g->model()->index(0, 0));
+        settle();
+        const auto key = [&](auto k) {
+            QTest::keyClick(QApplication::focusWidget(), k);
+            if (between)
+                settle();
+        };
+        for (const char* text : GetParam().typed) {
+            for (const char ch : std::string(text))
+                key(ch);
+            key(Qt::Key_Return);
+        }
+        settle();
+        QStringList out;
+        for (const finance::BordereauLine& l : w->editor().lines())
+            out << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+                       .arg(l.data.VADTARIHI.toString(Qt::ISODate), l.data.BANKA, l.data.SUBE,
+                            l.data.BANKHESNO, l.data.KESIDEYERI, l.data.NUMBER,
+                            platform::formatFixed(l.data.TUTAR, 2), l.data.TYPE, l.data.ASILBORCLU);
+        out << QStringLiteral("at %1,%2").arg(g->currentRow()).arg(g->currentColumn());
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        out << (editor && g->isAncestorOf(editor) ? QStringLiteral("editor open: ") + editor->text()
+                                                  : QStringLiteral("no editor open"));
+        out << QStringLiteral("told: ") + box.texts().join(u'/');
+        if (editor && g->isAncestorOf(editor)) {
+            QTest::keyClick(editor, Qt::Key_Escape);
+            settle();
+        }
+        box.clear();
+        if (!w->editor().lines().isEmpty() && w->save())
+            for (const QVariantMap& r :
+                 db::Query::rows(t.tr(), "select VADTARIHI, BANKA, SUBE, CEKNO, TUTAR from CEKV2 "
+                                         "where REFNO = (select max(REFNO) from CEKV2)"))
+                out << QStringLiteral("stored %1|%2|%3|%4|%5")
+                           .arg(r.value("VADTARIHI").toDate().toString(Qt::ISODate),
+                                r.value("BANKA").toString(), r.value("SUBE").toString(),
+                                r.value("CEKNO").toString(), r.value("TUTAR").toString());
+        core::typingStored(w.get());
+        return out.join(QStringLiteral("\n  "));
+    }
+};
+
+const std::vector<GridKeysCase>& gridKeysCases()
+{
+    static const std::vector<GridKeysCase> cases = {
+        {"ALine",
+         {"31.01.2027", "ZIRAAT", "MERKEZ", "123", "IZMIR", "4711", "250,50"},
+         "2027-01-31|ZIRAAT|MERKEZ|123|IZMIR|4711|250,50|Müşteri Çeki|\n  at 0,7\n"
+         "  no editor open\n  told: \n  stored 2027-01-31|ZIRAAT|MERKEZ|4711|250.5"},
+        {"ADateWithoutPoints",
+         {"31012027", "VAKIF"},
+         "2027-01-31|VAKIF|||||0,00|Müşteri Çeki|\n  at 0,2\n  no editor open\n  told: \n"
+         "  stored 2027-01-31|VAKIF|||0"},
+        // Refused where typed: the text stays in the cell, opened again for correction.
+        {"ATextThatIsNoDate",
+         {"aralik"},
+         "at 0,0\n  editor open: aralik\n"
+         "  told: Tarih eksik ya da hatalı girildi: gün.ay.yıl giriniz"},
+    };
+    return cases;
+}
+
+} // namespace
+
+// The same keys typed into the bordereau's grid leave the same lines, the cursor in the same
+// cell and the same bordereau stored, whether the window had time between the keys or not.
+TEST_P(BordereauGridByEnter, TakesTheSameKeysIntoTheSameCellsEveryTime)
+{
+    const QString settled = typedByEnter(true);
+    const QString fast = typedByEnter(false);
+    EXPECT_EQ(fast.toStdString(), settled.toStdString());
+    EXPECT_EQ(settled.toStdString(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cheque, BordereauGridByEnter, ::testing::ValuesIn(gridKeysCases()),
+                         [](const ::testing::TestParamInfo<GridKeysCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The bordereau opens in its date box; Enter moves on from the date (typed or not) to the
 // series, the number and the account, and from the account to the grid, as in every document.

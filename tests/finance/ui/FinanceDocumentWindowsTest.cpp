@@ -161,6 +161,64 @@ TEST_F(FinanceDocumentWindowsTest, AVoucherAmountCellRefusesWhereTypedWhatItCann
     EXPECT_EQ(w->debitTotal()->text(), QStringLiteral("12,50"));
 }
 
+// A text the amount column refused, left in its cell, is no number of the total while the clerk
+// types on in another row, on the debit and on the credit voucher: the line keeps the amount it
+// had, and the save still tells the text. The other rows had been read by no column's rule, so a
+// refused minus or third decimal counted in the total, and a stray point threw out of the grid's
+// signal.
+TEST_F(FinanceDocumentWindowsTest, ARefusedAmountLeftInItsCellIsNoNumberOfTheTotal)
+{
+    const struct
+    {
+        const char* name;
+        finance::LedgerDocKind kind;
+        int column;
+    } kinds[] = {{"debit", finance::LedgerDocKind::BorcDekontu, 2},
+                 {"credit", finance::LedgerDocKind::AlacakDekontu, 3}};
+    for (const auto& k : kinds) {
+        for (const char* typed : {"-5", "1,005", "1.2", "0.500"}) {
+            SCOPED_TRACE(std::string(k.name) + " " + typed);
+            auto w = voucher(k.kind);
+            w->show();
+            w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+            w->setSeries(QStringLiteral("d"));
+            QTableWidget* grid = w->grid();
+            QLabel* total = k.column == 2 ? w->debitTotal() : w->creditTotal();
+            const auto cell = [grid](int row, int column) {
+                return grid->model()->index(row, column);
+            };
+            gridtyping::typeIntoCell(grid, cell(0, 1), QStringLiteral("masraf"));
+            gridtyping::typeIntoCell(grid, cell(0, k.column), QStringLiteral("100"));
+            ASSERT_EQ(total->text(), QStringLiteral("100,00"));
+            gridtyping::typeIntoCell(grid, cell(0, k.column), QString::fromLatin1(typed));
+            QTest::qWait(20);
+            ASSERT_EQ(box.texts().size(), 1);
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            ASSERT_NE(editor, nullptr);
+            QTest::keyClick(editor, Qt::Key_Escape);
+            QTest::qWait(20);
+            ASSERT_EQ(grid->item(0, k.column)->text(), QString::fromLatin1(typed));
+            box.clear();
+            gridtyping::typeIntoCell(grid, cell(1, 1), QStringLiteral("kira"));
+            EXPECT_EQ(total->text(), QStringLiteral("100,00"));
+            gridtyping::typeIntoCell(grid, cell(1, k.column), QStringLiteral("20"));
+            EXPECT_TRUE(box.texts().isEmpty()) << box.texts().join(u'|').toStdString();
+            EXPECT_EQ(total->text(), QStringLiteral("120,00"));
+            EXPECT_EQ(grid->item(0, k.column)->text(), QString::fromLatin1(typed));
+            EXPECT_FALSE(w->save());
+            EXPECT_EQ(box.texts().size(), 1);
+            EXPECT_EQ(count("select count(*) from CARIHAREKET"), 0);
+            QTest::qWait(20);
+            if (auto* open = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+                QTest::keyClick(open, Qt::Key_Escape);
+                QTest::qWait(20);
+            }
+            box.clear();
+        }
+    }
+}
+
 TEST_F(FinanceDocumentWindowsTest, AVoucherCommandOpensTheWindowOfItsKindOnly)
 {
     using K = finance::LedgerDocKind;

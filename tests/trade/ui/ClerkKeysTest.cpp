@@ -8,6 +8,7 @@
 #include "core/ui/UnsavedTyping.h"
 #include "finance/LedgerDocKind.h"
 #include "platform/ui/DataGrid.h"
+#include "stock/ProductionSaleHook.h"
 #include "stock/StockDocKind.h"
 #include "support/InputWalk.h"
 #include "trade/TradeBuilders.h"
@@ -1042,6 +1043,76 @@ TEST_F(ClerkKeys, TheProductionSalesListShowsTheInvoiceOnEnter)
         });
     EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
     EXPECT_EQ(shownNumber.toStdString(), "77");
+}
+
+// The production sales list opened from its saved production as the program opens it (its own
+// exec(), the program's keys): Enter in the product grid moves the cursor on, as in every list
+// whose rows open nothing, and never answers for the dialog's button "Seçili Ürünler İçin Yeni
+// Satış Evrağı Oluştur", which starts a sales invoice only when it is pressed itself.
+TEST_F(ClerkKeys, EnterInTheProductionSalesListsProductGridStartsNoInvoice)
+{
+    QWidget* production = menu.open(QStringLiteral("StdDisUrFrm"));
+    ASSERT_NE(production, nullptr);
+    {
+        Clerk clerk(production);
+        ASSERT_TRUE(clerk.type(QStringLiteral("SeriesEdit"), QStringLiteral("A")));
+        ASSERT_TRUE(clerk.chooseInCell(QStringLiteral("ProductGrid"), 0, QStringLiteral("Ürün"),
+                                       QStringLiteral("KALEM")));
+        ASSERT_TRUE(clerk.cell(QStringLiteral("ProductGrid"), 0, QStringLiteral("Üretim Miktarı"),
+                               QStringLiteral("5")));
+        ASSERT_TRUE(clerk.press(QStringLiteral("Kaydet")));
+        ASSERT_EQ(menu.box.last().Msg, kSavedText) << menu.box.texts().join(u'\n').toStdString();
+    }
+    int started = 0;
+    const auto previous = stock::productionSaleInvoiceOpener();
+    stock::setProductionSaleInvoiceOpener(
+        [&](QWidget*, const stock::ProductionSaleInvoiceRequest&) -> QWidget* {
+            ++started;
+            return nullptr;
+        });
+    menu.closer.stop();
+    QStringList seen;
+    bool shown = false;
+    int waits = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QPointer<QWidget> list = QApplication::activeModalWidget();
+        if (shown || !list || list == production)
+            return;
+        if (!list->isActiveWindow() && ++waits < 50)
+            return;
+        shown = true;
+        auto* grid = list->findChild<QTableWidget*>(QStringLiteral("ProductGrid"));
+        if (!grid || grid->rowCount() != 1) {
+            seen << QStringLiteral("no product row");
+            list->close();
+            return;
+        }
+        for (const Qt::Key k : {Qt::Key_Return, Qt::Key_Enter}) {
+            gridtyping::clickCell(grid, grid->model()->index(0, 0));
+            Clerk::settle();
+            QTest::keyClick(QApplication::focusWidget(), k);
+            Clerk::settle();
+            QWidget* focus = QApplication::focusWidget();
+            seen << QStringLiteral("%1 started, %2, the cursor in %3")
+                        .arg(started)
+                        .arg(list && list->isVisible() ? "open" : "closed",
+                             focus ? focus->objectName() : QStringLiteral("nothing"));
+        }
+        if (list && Clerk(list).press(QStringLiteral("Seçili Ürünler İçin Yeni Satış Evrağı "
+                                                     "Oluştur")))
+            seen << QStringLiteral("the button: %1 started").arg(started);
+        if (list)
+            list->close();
+    });
+    timer.start(20);
+    Clerk(production).press(QStringLiteral("Üretim Satışları"));
+    timer.stop();
+    stock::setProductionSaleInvoiceOpener(previous);
+    EXPECT_TRUE(shown) << "the list did not show";
+    EXPECT_EQ(seen.join(u'\n').toStdString(), "0 started, open, the cursor in SalesGrid\n"
+                                              "0 started, open, the cursor in SalesGrid\n"
+                                              "the button: 1 started");
 }
 
 namespace {

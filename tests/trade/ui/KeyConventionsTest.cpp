@@ -681,6 +681,9 @@ QString typedValue(const QString& columnCaption, int row)
         return QStringLiteral("VİDA");
     if (columnCaption == QStringLiteral("Ürün"))
         return QStringLiteral("TABLA");
+    // A due date cell takes a date; any other text stays in it for correction.
+    if (columnCaption == QLatin1String("Vade"))
+        return QStringLiteral("%1.01.2027").arg(row + 1, 2, 10, QLatin1Char('0'));
     return QString::number(row + 1);
 }
 
