@@ -77,6 +77,12 @@ Decimal ExactDouble::dividing(const Decimal& quantity) const
                                                         digits_, places_, Decimal::Places));
 }
 
+Decimal ExactDouble::dividedBy(const Rate& rate) const
+{
+    return Decimal::fromUnits(decimalmath::mulDivScaled(digits_, places_, 1, 0, rate.units(),
+                                                        Rate::Places, Decimal::Places));
+}
+
 Decimal ExactDouble::times(const Decimal& quantity) const
 {
     return Decimal::fromUnits(decimalmath::mulDivScaled(quantity.units(), Decimal::Places, digits_,

@@ -51,6 +51,9 @@ public:
     // quantity / value, exact until the one rounding to four decimals; a zero value throws
     // std::domain_error.
     Decimal dividing(const Decimal& quantity) const;
+    // value / rate (a price in another currency), exact until the one rounding to four
+    // decimals; a zero rate throws std::domain_error.
+    Decimal dividedBy(const Rate& rate) const;
 
     // Whether the column gives the value back as itself: its nearest double names it.
     bool storable() const;

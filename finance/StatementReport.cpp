@@ -94,15 +94,17 @@ ReportDataset statementInvoiceLines(db::Transaction& tr, int irsfatRefNo, const 
                        "where I.REFNO = :REFNO and H.EVRAKTIPI like '%Fatura%' order by H.REFNO"),
         {{QStringLiteral("REFNO"), irsfatRefNo}});
     for (const QVariantMap& r : rows) {
-        const db::Decimal unitPrice = db::Decimal::fromVariant(r.value(QStringLiteral("BFIYAT")));
+        // As its DOUBLE PRECISION column holds it (a price derived from a typed amount keeps more
+        // than four decimals).
+        const db::ExactDouble unitPrice =
+            db::ExactDouble::fromVariant(r.value(QStringLiteral("BFIYAT")));
         const db::Decimal quantity = db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
         // The price in the statement's currency and the line amount, each exact until its one
         // rounding to four decimals; the VAT, rate x amount / 100, rounded once to hundredths.
         // A formula quantity's line starts from the amount the invoice gave it.
-        const core::LineFactors line =
-            core::storedLineFactors(db::ExactDouble::fromVariant(r.value(QStringLiteral("BFIYAT"))),
-                                    quantity, r.value(QStringLiteral("MIKTARHESAP")).toString());
-        const db::Decimal price = db::Decimal::mulDiv(unitPrice, factor, db::Decimal(1));
+        const core::LineFactors line = core::storedLineFactors(
+            unitPrice, quantity, r.value(QStringLiteral("MIKTARHESAP")).toString());
+        const db::Decimal price = unitPrice.times(factor);
         const db::Decimal amount =
             db::Decimal::mulMulDiv(line.quantity, line.price, factor, db::Decimal(1));
         const db::Decimal vat = db::Decimal::mulDiv(

@@ -178,6 +178,9 @@ QString MemField::displayText(const QVariant& value) const
                            value.metaType() == QMetaType::fromType<db::Rate>()
                        ? shownNumber(value, QStringLiteral("0.######"))
                        : formatPlain(value.toDouble());
+        if (showsEveryDecimal && value.typeId() == QMetaType::Double &&
+            std::isfinite(value.toDouble()))
+            return platform::formatNumber(db::ExactDouble::fromDouble(value.toDouble()), format);
         return shownNumber(value, format);
     case MemFieldType::Money:
         return shownNumber(value, format.isEmpty() ? QStringLiteral(",0.00") : format);

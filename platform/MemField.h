@@ -28,6 +28,10 @@ struct MemField
     // Numbers: ",0.00" or ",0.00###"; dates: a QDate/QDateTime format;
     // booleans: "true text;false text". Empty: the field's usual form.
     QString displayFormat;
+    // A binary number field shown with every decimal its value names, the format's decimals
+    // widened to them (a price derived from a typed amount, 33,33333, kept in a DOUBLE PRECISION
+    // column): what the cell shows is what is stored.
+    bool showsEveryDecimal = false;
     // A calculated field holds nothing: its value is computed from the row.
     std::function<QVariant(const MemRecord&)> calculate;
 

@@ -5,6 +5,7 @@
 #include "core/Refusal.h"
 #include "core/StoredState.h"
 #include "db/Decimal.h"
+#include "db/ExactDouble.h"
 #include "stock/SerialKind.h"
 #include "stock/StockDocKind.h"
 #include "stock/StockMovement.h"
@@ -71,7 +72,7 @@ struct DepoHrkLine
 {
     int STOKREFNO = 0;
     db::Decimal MIKTAR;
-    db::Decimal BFIYAT;
+    db::ExactDouble BFIYAT; // as its DOUBLE PRECISION column holds it
     QString MIKTARHESAP;
     QVariant EN;
     QVariant BOY;

@@ -199,7 +199,7 @@ std::optional<QString> DepoHrkEditor::setQuantity(int row, const db::Decimal& qu
     return std::nullopt;
 }
 
-void DepoHrkEditor::setPrice(int row, const db::Decimal& price)
+void DepoHrkEditor::setPrice(int row, const db::ExactDouble& price)
 {
     if (row >= 0 && row < lines_.size())
         lines_[row].line.BFIYAT = price;

@@ -79,7 +79,7 @@ public:
     // The stock whose barcode it is; 0 for none.
     int stockOfBarcode(const QString& barcode) const;
     std::optional<QString> setQuantity(int row, const db::Decimal& quantity);
-    void setPrice(int row, const db::Decimal& price);
+    void setPrice(int row, const db::ExactDouble& price);
     void setFormula(int row, const QString& formula);
     void setMeasures(int row, const QVariant& en, const QVariant& boy, const QVariant& adet);
     void removeLine(int row);

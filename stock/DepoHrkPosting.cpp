@@ -121,7 +121,7 @@ std::optional<DepoHrkDocument> DepoHrkPosting::load(int refNo)
         DepoHrkLine l;
         l.STOKREFNO = r.value(QStringLiteral("STOKREFNO")).toInt();
         l.MIKTAR = db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
-        l.BFIYAT = db::Decimal::fromVariant(r.value(QStringLiteral("BFIYAT")));
+        l.BFIYAT = db::ExactDouble::fromVariant(r.value(QStringLiteral("BFIYAT")));
         l.MIKTARHESAP = r.value(QStringLiteral("MIKTARHESAP")).toString();
         l.EN = r.value(QStringLiteral("EN"));
         l.BOY = r.value(QStringLiteral("BOY"));

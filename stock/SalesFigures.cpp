@@ -92,8 +92,8 @@ QHash<int, StockSales> salesByStock(db::Transaction& tr, const QDate& from, cons
         s.STOKREFNO = q.value(0).toInt();
         const db::Decimal quantity = db::Decimal::fromVariant(q.value(1));
         // A formula quantity's line counts with the amount the document gave it.
-        const core::LineFactors line = core::storedLineFactors(db::Decimal::fromVariant(q.value(2)),
-                                                               quantity, q.value(4).toString());
+        const core::LineFactors line = core::storedLineFactors(
+            db::ExactDouble::fromVariant(q.value(2)), quantity, q.value(4).toString());
         const db::Rate discount = db::Rate::fromVariant(q.value(3));
         s.SMIKTARI += quantity;
         s.exactQuantity += core::exactStoredQuantity(quantity, q.value(4).toString());
@@ -134,7 +134,7 @@ ReceiptsBefore::Sums ReceiptsBefore::of(const QDate& day, int movementRefNo, int
         const db::Decimal quantity = db::Decimal::fromVariant(query_->value(0));
         // A formula quantity's receipt counts with the amount the document gave it.
         const core::LineFactors line = core::storedLineFactors(
-            db::Decimal::fromVariant(query_->value(1)), quantity, query_->value(3).toString());
+            db::ExactDouble::fromVariant(query_->value(1)), quantity, query_->value(3).toString());
         // A DOUBLE PRECISION percentage keeps its six decimals; empty reads as 0.
         const db::Rate discount = db::Rate::fromVariant(query_->value(2));
         s.TOPGIRMIK += quantity;
@@ -182,7 +182,7 @@ QList<SalesLine> salesLinesWithCost(db::Transaction& tr, const QDate& from, cons
             l.STOKREFNO = q.value(1).toInt();
             l.EVRAKTARIHI = q.value(2).toDate();
             l.MIKTAR = db::Decimal::fromVariant(q.value(3));
-            l.BFIYAT = db::Decimal::fromVariant(q.value(4));
+            l.BFIYAT = db::ExactDouble::fromVariant(q.value(4));
             l.ISKONTO = db::Rate::fromVariant(q.value(5));
             l.MIKTARHESAP = q.value(6).toString();
             lines.append(l);

@@ -8,6 +8,7 @@
 // line whose quantity came from a formula counts with the amount its document gave it (the
 // formula's exact result x price, core/FormulaQuantity), not its four-decimal quantity x price.
 #include "db/Decimal.h"
+#include "db/ExactDouble.h"
 
 #include <QDate>
 #include <QHash>
@@ -85,9 +86,9 @@ struct SalesLine
     int STOKREFNO = 0;
     QDate EVRAKTARIHI;
     db::Decimal MIKTAR;
-    db::Decimal BFIYAT;
-    db::Rate ISKONTO;    // percent with its six decimals
-    QString MIKTARHESAP; // the quantity's formula, empty for a typed quantity
+    db::ExactDouble BFIYAT; // as its DOUBLE PRECISION column holds it
+    db::Rate ISKONTO;       // percent with its six decimals
+    QString MIKTARHESAP;    // the quantity's formula, empty for a typed quantity
     db::Decimal MALIYET;
 };
 

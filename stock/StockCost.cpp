@@ -105,7 +105,8 @@ db::Rate readPercent(const QVariant& value)
 
 stock::CostReceipt receiptOf(const QVariantMap& row)
 {
-    return stock::storedReceipt(readDecimal(row, "MIKTAR"), readDecimal(row, "BFIYAT"),
+    return stock::storedReceipt(readDecimal(row, "MIKTAR"),
+                                db::ExactDouble::fromVariant(row.value(QStringLiteral("BFIYAT"))),
                                 readPercent(row.value(QStringLiteral("ISKONTO"))),
                                 row.value(QStringLiteral("MIKTARHESAP")).toString());
 }
@@ -158,13 +159,18 @@ QHash<int, Issued> issuedByStock(db::Transaction& tr, const QString& where, cons
 
 namespace stock {
 
-CostReceipt storedReceipt(const db::Decimal& quantity, const db::Decimal& price,
+CostReceipt storedReceipt(const db::Decimal& quantity, const db::ExactDouble& price,
                           const db::Rate& discount, const QString& formula)
 {
     const std::optional<db::Decimal> amount = core::storedFormulaAmount(price, quantity, formula);
-    if (!amount)
-        return {quantity, price, discount};
-    return {quantity, price, discount, amount, core::exactStoredQuantity(quantity, formula)};
+    if (amount)
+        return {quantity, price.rounded(), discount, amount,
+                core::exactStoredQuantity(quantity, formula)};
+    // A price of more than four decimals (derived from a typed amount) is carried by the amount
+    // the document gave the line, as a formula's line is.
+    if (price.rounded() != price)
+        return {quantity, price.rounded(), discount, price.times(quantity), db::Rate(quantity)};
+    return {quantity, price.rounded(), discount};
 }
 
 db::Rate exactReceiptQuantity(const CostReceipt& r)

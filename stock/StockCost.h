@@ -5,6 +5,7 @@
 // the year-end carry-over all take their receipts and issues through it.
 #include "core/CostMethod.h"
 #include "db/Decimal.h"
+#include "db/ExactDouble.h"
 #include "db/IntCount.h"
 #include "stock/StockDocKind.h"
 
@@ -44,8 +45,9 @@ struct CostReceipt
     db::Decimal BFIYAT;
     db::Rate ISKONTO; // percent with its six decimals; 0 when empty; only a discount above 0 counts
     // The amount the document gave the line while its quantity is its formula's exact result
-    // rounded (core/FormulaQuantity): the whole line is worth that, not MIKTAR x BFIYAT. A part
-    // of the line is its quantity x BFIYAT.
+    // rounded (core/FormulaQuantity) or its stored price has more than the four decimals of
+    // BFIYAT (a price derived from a typed amount): the whole line is worth that, not MIKTAR x
+    // BFIYAT. A part of the line is its quantity x BFIYAT.
     std::optional<db::Decimal> formulaAmount{};
     // That formula's exact result (six decimals), set with formulaAmount: an average divides
     // the amounts by the quantities they were computed from, not by the rounded MIKTAR.
@@ -53,7 +55,7 @@ struct CostReceipt
 };
 
 // A receipt as it is stored: quantity, price, discount and the quantity's formula text.
-CostReceipt storedReceipt(const db::Decimal& quantity, const db::Decimal& price,
+CostReceipt storedReceipt(const db::Decimal& quantity, const db::ExactDouble& price,
                           const db::Rate& discount, const QString& formula);
 // A receipt's quantity as exactly as it is known: its formula's exact result, else MIKTAR.
 db::Rate exactReceiptQuantity(const CostReceipt& receipt);

@@ -1,6 +1,7 @@
 #include "stock/StockLedger.h"
 
 #include "core/CurrencyRates.h"
+#include "db/ExactDouble.h"
 #include "db/Query.h"
 #include "stock/StockDocKind.h"
 #include "stock/StockOnHand.h"
@@ -148,8 +149,10 @@ StockLedger listStockLedger(Transaction& tr, const StockLedgerQuery& q)
                                        q.alternateCurrency);
             if (rate && *rate > 0) {
                 r.KUR = Decimal::roundedFrom(*rate);
-                r.DVZFIYAT = Decimal::mulDiv(
-                    Decimal::fromVariant(m.value(QStringLiteral("BFIYAT"))), Decimal(1), *rate);
+                // The price as its double column holds it (a typed amount's price keeps more
+                // than four decimals), divided once.
+                r.DVZFIYAT = db::ExactDouble::fromVariant(m.value(QStringLiteral("BFIYAT")))
+                                 .dividedBy(*rate);
             }
         }
 

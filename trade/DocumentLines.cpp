@@ -104,6 +104,7 @@ DocumentLines::DocumentLines(Transaction& tr, const LineLookups& lookups, core::
     MemField& price = KalemTmp.addField(linefield::Price, MemFieldType::Float);
     price.label = QStringLiteral("B. Fiyat");
     price.displayFormat = QStringLiteral(",0.00##");
+    price.showsEveryDecimal = true; // a price derived from a typed amount keeps more decimals
     MemField& amount = KalemTmp.addField(linefield::Amount, MemFieldType::Float);
     amount.label = QStringLiteral("Tutar");
     amount.displayFormat = QStringLiteral(",0.00");
@@ -409,17 +410,19 @@ bool DocumentLines::enterPriceCell(int row)
     });
 }
 
+Decimal DocumentLines::lineVatRate(int row) const
+{
+    const QVariant own = get(row, linefield::VatRate);
+    const LineStock* s = lookups_.stock(get(row, kStock).toInt());
+    return !own.isNull() ? Decimal::fromVariant(own) : (s ? s->vatRate(ctx_.tope) : Decimal());
+}
+
 bool DocumentLines::separateVat(int row)
 {
     return guarded(label(linefield::Price), [&] {
         const Decimal p = num(row, linefield::Price);
-        if (p > Decimal()) {
-            const QVariant own = get(row, linefield::VatRate);
-            const LineStock* s = lookups_.stock(get(row, kStock).toInt());
-            const Decimal rate =
-                !own.isNull() ? Decimal::fromVariant(own) : (s ? s->vatRate(ctx_.tope) : Decimal());
-            set(row, linefield::Price, linepricing::vatExclusive(p, rate).toVariant());
-        }
+        if (p > Decimal())
+            set(row, linefield::Price, linepricing::vatExclusive(p, lineVatRate(row)).toVariant());
         postLine(row);
     });
 }
@@ -428,14 +431,12 @@ bool DocumentLines::refusesAmount(int row, const Decimal& amount) const
 {
     if (amount.isZero() || amount == lineAmountAt(row))
         return false;
-    const LineStock* s = lookups_.stock(get(row, kStock).toInt());
     const std::optional<Rate> exact = Rate::fromCText(get(row, kExactQty).toString());
     try {
-        const auto r =
-            linepricing::amountTyped(amount, num(row, linefield::Quantity),
-                                     db::ExactDouble::fromVariant(get(row, linefield::Price)),
-                                     vatInclusive(), ctx_.settings.SFKDVDAHIL == 1,
-                                     s ? s->vatRate(ctx_.tope) : Decimal(), exact.value_or(Rate()));
+        const auto r = linepricing::amountTyped(
+            amount, num(row, linefield::Quantity),
+            db::ExactDouble::fromVariant(get(row, linefield::Price)), vatInclusive(),
+            ctx_.settings.SFKDVDAHIL == 1, lineVatRate(row), exact.value_or(Rate()));
         return r.kind == linepricing::AmountResult::Refused ||
                r.kind == linepricing::AmountResult::Unkeepable;
     } catch (const std::overflow_error&) {
@@ -452,28 +453,25 @@ bool DocumentLines::typeAmount(int row, const Decimal& amount)
             syncAmount(row);
             return;
         }
-        const LineStock* s = lookups_.stock(get(row, kStock).toInt());
         const std::optional<Rate> exact = Rate::fromCText(get(row, kExactQty).toString());
-        const auto r =
-            linepricing::amountTyped(amount, num(row, linefield::Quantity),
-                                     db::ExactDouble::fromVariant(get(row, linefield::Price)),
-                                     vatInclusive(), ctx_.settings.SFKDVDAHIL == 1,
-                                     s ? s->vatRate(ctx_.tope) : Decimal(), exact.value_or(Rate()));
+        const auto r = linepricing::amountTyped(
+            amount, num(row, linefield::Quantity),
+            db::ExactDouble::fromVariant(get(row, linefield::Price)), vatInclusive(),
+            ctx_.settings.SFKDVDAHIL == 1, lineVatRate(row), exact.value_or(Rate()));
         switch (r.kind) {
         case linepricing::AmountResult::Refused:
             teller_.tell({linepricing::amountRefusedMessage(), QString()});
             refused = true;
             return;
         case linepricing::AmountResult::Unkeepable:
-            teller_.tell({linepricing::amountUnkeepableMessage(), QString()});
+            teller_.tell({num(row, linefield::Quantity).isZero()
+                              ? linepricing::amountUnkeepableByPriceMessage()
+                              : linepricing::amountUnkeepableMessage(),
+                          QString()});
             refused = true;
             return;
         case linepricing::AmountResult::PriceSet:
             set(row, linefield::Price, r.price.toVariant());
-            if (r.separateVat) {
-                separateVat(row);
-                return;
-            }
             break;
         case linepricing::AmountResult::QuantitySet:
             set(row, linefield::Quantity, r.quantity.toVariant());

@@ -161,6 +161,8 @@ private:
     int satirNo(int row) const { return get(row, QStringLiteral("SATIRNO")).toInt(); }
     bool salesKind() const;
     bool vatInclusive() const;
+    // The line's VAT rate: its own, else its stock card's by trade type.
+    db::Decimal lineVatRate(int row) const;
     void afterStockChosen(int row, int previousStock);
     void applyLastPrice(int row);
     void checkAvailability(int row);

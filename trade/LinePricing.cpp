@@ -183,7 +183,7 @@ std::optional<db::ExactDouble> priceOfAmount(const db::Decimal& amount, const db
 
 AmountResult amountTyped(const db::Decimal& amount, const db::Decimal& quantity,
                          const db::ExactDouble& price, bool vatInclusive, bool salesVatInclusive,
-                         const db::Decimal& stockVatRate, const db::Rate& exactQuantity)
+                         const db::Decimal& vatRate, const db::Rate& exactQuantity)
 {
     AmountResult r;
     r.price = price;
@@ -201,22 +201,36 @@ AmountResult amountTyped(const db::Decimal& amount, const db::Decimal& quantity,
             !exactQuantity.isZero() && db::Decimal::roundedFrom(exactQuantity) == quantity;
         static_cast<void>(exact ? db::Decimal::mulDiv(amount, db::Decimal(1), exactQuantity)
                                 : amount / quantity);
-        const std::optional<db::ExactDouble> kept = priceOfAmount(amount, quantity, exactQuantity);
+        // An amount typed with its VAT: the line's amount is the amount without it, and the
+        // price is taken from that, so it is not rounded again when the VAT is taken out.
+        const db::Decimal lineAmount = vatInclusive ? vatExclusive(amount, vatRate) : amount;
+        const std::optional<db::ExactDouble> kept =
+            priceOfAmount(lineAmount, quantity, exactQuantity);
         if (!kept) {
             r.kind = AmountResult::Unkeepable;
             return r;
         }
         r.kind = AmountResult::PriceSet;
         r.price = *kept;
-        r.separateVat = vatInclusive;
         return r;
     }
     if (price.sign() > 0) {
         db::Decimal a = amount;
         if (salesVatInclusive)
-            a = vatExclusive(amount, stockVatRate);
-        r.kind = AmountResult::QuantitySet;
-        r.quantity = price.dividing(a);
+            a = vatExclusive(amount, vatRate);
+        // The quantity column keeps four decimals: the quotient at four, or a neighbour when the
+        // quotient's half went the other way, whose product with the price is the amount again;
+        // none is refused rather than kept as an amount that moves.
+        const db::Decimal nearest = price.dividing(a);
+        const db::Decimal unit = db::Decimal::fromUnits(1);
+        for (const db::Decimal& q : {nearest, nearest - unit, nearest + unit}) {
+            if (q > db::Decimal() && price.times(q) == a) {
+                r.kind = AmountResult::QuantitySet;
+                r.quantity = q;
+                return r;
+            }
+        }
+        r.kind = AmountResult::Unkeepable;
     }
     return r;
 }
@@ -230,6 +244,12 @@ QString amountRefusedMessage()
 QString amountUnkeepableMessage()
 {
     return QStringLiteral("GİRİLEN TUTAR BU MİKTARLA KURUŞU KURUŞUNA TUTULAMAZ,\r"
+                          "           MİKTARI YA DA B.FİYATI DEĞİŞTİRİNİZ.");
+}
+
+QString amountUnkeepableByPriceMessage()
+{
+    return QStringLiteral("GİRİLEN TUTAR BU B.FİYATLA KURUŞU KURUŞUNA TUTULAMAZ,\r"
                           "           MİKTARI YA DA B.FİYATI DEĞİŞTİRİNİZ.");
 }
 

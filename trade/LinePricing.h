@@ -56,19 +56,24 @@ struct AmountResult
     enum Kind { Refused, Unkeepable, PriceSet, QuantitySet, Unchanged } kind = Unchanged;
     db::ExactDouble price;
     db::Decimal quantity;
-    bool separateVat = false; // run "Vergi Ayır" on the new price
 };
-// amount typed into "Tutar" of a line with that quantity and price; vatInclusive: the
+// amount typed into "Tutar" of a line with that quantity and price (Unkeepable over a price
+// without a quantity: no quantity of four decimals gives the amount back); vatInclusive: the
 // direction's prices include VAT; salesVatInclusive: SFKDVDAHIL (used for the quantity case);
-// stockVatRate: the stock card's rate by trade type; exactQuantity: the line's formula's exact
-// result (0 for a typed quantity). A new price is priceOfAmount, so the line's amount is the
-// amount typed; a new quantity (a price without one) is the exact quotient to four decimals.
+// vatRate: the line's rate (its own, else the stock card's by trade type); exactQuantity: the
+// line's formula's exact result (0 for a typed quantity). A new price is priceOfAmount of the
+// amount typed, or with VAT included of the amount without it ("Vergi Ayır" of the amount, to
+// four decimals), so the line's amount is that amount to the last decimal; a new quantity (a
+// price without one) is the quotient to four decimals (or its neighbour) whose product with the
+// price is that amount again.
 AmountResult amountTyped(const db::Decimal& amount, const db::Decimal& quantity,
                          const db::ExactDouble& price, bool vatInclusive, bool salesVatInclusive,
-                         const db::Decimal& stockVatRate, const db::Rate& exactQuantity = {});
+                         const db::Decimal& vatRate, const db::Rate& exactQuantity = {});
 QString amountRefusedMessage();
 // Told when a typed amount cannot be kept over the line's quantity.
 QString amountUnkeepableMessage();
+// Told when no quantity of four decimals gives a typed amount back at the line's price.
+QString amountUnkeepableByPriceMessage();
 
 // "Miktar Hesabı": the formula's exact quantity (core/FormulaQuantity) at four decimals, what
 // the quantity cell shows and stores.

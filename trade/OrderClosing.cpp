@@ -156,7 +156,7 @@ QList<ClosingCandidate> candidates(db::Transaction& tr, int cariRefNo, int stock
         c.EVRAKSERI = r.value(QStringLiteral("EVRAKSERI")).toString();
         c.EVRAKNO = r.value(QStringLiteral("EVRAKNO")).toDouble();
         c.EVRAKTIPI = r.value(QStringLiteral("EVRAKTIPI")).toString();
-        c.BFIYAT = db::Decimal::fromVariant(r.value(QStringLiteral("BFIYAT")));
+        c.BFIYAT = db::ExactDouble::fromVariant(r.value(QStringLiteral("BFIYAT")));
         c.MIKTAR = db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
         const QString key = c.EVRAKSERI + QLatin1Char('\x1f') + QString::number(c.EVRAKNO, 'f', 1) +
                             QLatin1Char('\x1f') + c.EVRAKTIPI;

@@ -6,6 +6,7 @@
 #include "core/Refusal.h"
 #include "core/StoredState.h"
 #include "db/Decimal.h"
+#include "db/ExactDouble.h"
 
 #include <QDate>
 #include <QList>
@@ -52,9 +53,9 @@ struct ClosingCandidate
     QString EVRAKSERI;
     double EVRAKNO = 0;
     QString EVRAKTIPI;
-    db::Decimal BFIYAT;
-    db::Decimal MIKTAR;    // the whole line
-    db::Decimal available; // "Karşılama Miktarı": the line less what closings used of it
+    db::ExactDouble BFIYAT; // as its DOUBLE PRECISION column holds it
+    db::Decimal MIKTAR;     // the whole line
+    db::Decimal available;  // "Karşılama Miktarı": the line less what closings used of it
     db::Decimal used() const { return MIKTAR - available; }
 };
 

@@ -263,7 +263,10 @@ bool OrderEditor::typeAmount(int row, const db::Decimal& amount)
     if (refused)
         told_.append(core::Refusal{linepricing::amountRefusedMessage(), kDIKKAT});
     if (unkeepable)
-        told_.append(core::Refusal{linepricing::amountUnkeepableMessage(), kDIKKAT});
+        told_.append(core::Refusal{lines_[row].line.MIKTAR.isZero()
+                                       ? linepricing::amountUnkeepableByPriceMessage()
+                                       : linepricing::amountUnkeepableMessage(),
+                                   kDIKKAT});
     return taken && !refused && !unkeepable;
 }
 

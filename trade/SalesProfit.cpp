@@ -183,7 +183,7 @@ private:
             const db::Decimal quantity = db::Decimal::fromVariant(lines.value(3));
             const Line line{lines.value(2).toInt(), quantity,
                             core::exactStoredQuantity(quantity, lines.value(7).toString())};
-            const db::Decimal price = db::Decimal::fromVariant(lines.value(4));
+            const db::ExactDouble price = db::ExactDouble::fromVariant(lines.value(4));
             // A DOUBLE PRECISION percentage keeps its six decimals.
             const db::Rate discount = db::Rate::fromVariant(lines.value(5));
             const db::Decimal rate = db::Decimal::fromVariant(lines.value(6));
@@ -218,7 +218,7 @@ private:
             StockHistory& h = histories_[stock];
             const QDate date = q.value(1).toDate();
             const stock::CostReceipt receipt = stock::storedReceipt(
-                db::Decimal::fromVariant(q.value(6)), db::Decimal::fromVariant(q.value(7)),
+                db::Decimal::fromVariant(q.value(6)), db::ExactDouble::fromVariant(q.value(7)),
                 db::Rate::fromVariant(q.value(8)), q.value(9).toString());
             h.receipts.append(date, receipt);
             const db::Decimal quantity = receipt.MIKTAR;

@@ -109,7 +109,7 @@ QList<InvoiceRow> periodInvoices(db::Transaction& tr, Side side, const QDate& st
         seen.insert(lines.value(0).toInt());
         // A formula quantity's line counts with the amount the invoice gave it.
         const core::LineFactors line = core::storedLineFactors(
-            db::Decimal::fromVariant(lines.value(3)), db::Decimal::fromVariant(lines.value(2)),
+            db::ExactDouble::fromVariant(lines.value(3)), db::Decimal::fromVariant(lines.value(2)),
             lines.value(6).toString());
         vat[lines.value(1).toInt()].add(line.quantity, line.price,
                                         db::Rate::fromVariant(lines.value(4)),

@@ -4,6 +4,7 @@
 #include "core/ui/RowDeleteKey.h"
 #include "core/ui/TypedNumberBox.h"
 #include "core/ui/UnsavedTyping.h"
+#include "platform/NumberFormat.h"
 #include "stock/StockNameEntry.h"
 #include "stock/ui/TomrukUn.h"
 
@@ -76,6 +77,12 @@ QString detailText(const db::Decimal& value)
            text.size() - text.lastIndexOf(trLocale().decimalPoint()) > 3)
         text.chop(1);
     return text;
+}
+
+// A price with every decimal its column holds (",0.00###" widened to them).
+QString priceText(const db::ExactDouble& value)
+{
+    return platform::formatNumber(value, QStringLiteral(",0.00###"));
 }
 
 QString moneyText(const db::Decimal& value)
@@ -367,7 +374,7 @@ void TDepoHrkFrm::showLine(int row)
     lines_->setText(row, Column::Count, optional(l.line.ADET));
     lines_->setText(row, Column::Quantity, platform::formatQuantity(l.line.MIKTAR));
     lines_->setText(row, Column::Unit, l.BIRIM);
-    lines_->setText(row, Column::Price, detailText(l.line.BFIYAT));
+    lines_->setText(row, Column::Price, priceText(l.line.BFIYAT));
     lines_->setText(row, Column::Amount, moneyText(l.TUTAR()));
 }
 
@@ -412,6 +419,10 @@ void TDepoHrkFrm::typeCell(int row, Column c, const QString& text)
                             c == Column::Quantity || c == Column::Price;
     const core::NumberField field{lines_->caption(c), platform::NumberRule::signedDecimal()};
     const QString& number = text;
+    // The shown price left as it is changes nothing, even with more decimals than a typed one.
+    if (c == Column::Price && row < editor_->lines().size() &&
+        text == priceText(editor_->lines()[row].line.BFIYAT))
+        return;
     if (numberCell && !core::typedTextTaken(number, field)) {
         // The lines are shown again once the cell's editor has handed its text over.
         QTimer::singleShot(0, this, [this] { showLines(); });

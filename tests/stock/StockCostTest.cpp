@@ -846,6 +846,61 @@ TEST_F(StockCostDbTest, AFormulaQuantityReceiptIsWorthItsLineAmount)
     expectExactCosts(stocks, receipts, issued, exactIssued);
 }
 
+// A receipt whose price was derived from a typed amount keeps more than four decimals in its
+// double column (1.000,00 over 3 pieces is 333,33333): the whole line is worth the amount its
+// document gave it, quantity x the stored price rounded once (1.000,00), not 3 x 333,3333; a
+// part FIFO takes of it is that quantity x the price at four decimals. Generated receipts and
+// issues against the exact recomputation from the stored values.
+TEST_F(StockCostDbTest, AReceiptPricedByATypedAmountIsWorthItsLineAmount)
+{
+    const int w = build::stock(db.tr(), QStringLiteral("VİDA"));
+    stock::StockMovementLine line = move(stockkind::in(), a, 0, w, 3, 0);
+    line.BFIYAT = db::ExactDouble::fromScaled(33333333, 5);
+    post(8, stockkind::alisFaturasi(), kDay1, {line});
+    for (core::CostMethod method : {core::CostMethod::Fifo, core::CostMethod::Average})
+        EXPECT_EQ(stock::stockCost(db.tr(), w, kDay1, method).TOPGIRMAL, dec("1000"));
+
+    QRandomGenerator rng(7219);
+    QHash<int, QVector<stock::CostReceipt>> receipts;
+    QHash<int, db::Decimal> issued;
+    QVector<int> stocks;
+    for (int k = 0; k < 8; ++k)
+        stocks.append(build::stock(db.tr(), QStringLiteral("T%1").arg(k)));
+    int key = 100;
+    int longer = 0;
+    for (int i = 0; i < 160; ++i) {
+        const int stock = stocks[static_cast<int>(rng.bounded(stocks.size()))];
+        const db::Decimal quantity =
+            exact::randomDecimal(rng, 10000000, 4) + db::Decimal::fromUnits(1);
+        if (rng.bounded(4) == 0) {
+            post(++key, stockkind::satisFaturasi(), kDay1,
+                 {move(stockkind::out(), 0, a, stock, quantity.toDouble(), 1)});
+            issued[stock] += quantity;
+            continue;
+        }
+        // The typed amount over the quantity at five to nine decimals, as its column keeps it.
+        const mpq_class amount = exact::scaled(1 + rng.bounded(99999999), 2);
+        const int places = 5 + static_cast<int>(rng.bounded(5));
+        const qint64 digits = exact::roundHalfUp(amount / exact::of(quantity), places);
+        if (!exact::doubleHolds(exact::scaled(digits, places), places))
+            continue;
+        const mpq_class price = exact::scaled(digits, places);
+        const db::Rate discount = randomDiscount(rng);
+        stock::CostReceipt r{quantity, exact::roundedDecimal(price, 4), discount};
+        r.formulaAmount = exact::roundedDecimal(price * exact::of(quantity), 4);
+        r.formulaQuantity = db::Rate(quantity);
+        if (exact::of(r.BFIYAT) != price)
+            ++longer;
+        stock::StockMovementLine in = move(stockkind::in(), a, 0, stock, quantity.toDouble(), 0);
+        in.BFIYAT = db::ExactDouble::fromScaled(digits, places);
+        in.ISKONTO = discount.toDouble();
+        post(++key, stockkind::alisFaturasi(), kDay1, {in});
+        receipts[stock].append(r);
+    }
+    EXPECT_GT(longer, 80);
+    expectExactCosts(stocks, receipts, issued);
+}
+
 // Purchases of 10,5 x 11,7 and 33,3 x 33,3 cm² at 1.000 (worth 12,29 and 110,89), then a sale
 // of 10,5 x 11,7: the average cost is 123,18 x 0,012285 / 0,123174 = 12,2856, not the 12,2980
 // that the stored 0,0123 / 0,1232 give; the rest is worth 1.000,0487 a square metre, as the

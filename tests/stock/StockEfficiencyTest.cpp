@@ -548,6 +548,84 @@ TEST_F(StockEfficiencyDbTest, FormulaQuantityLinesCountWithTheirLineAmount)
     EXPECT_EQ(costed, 150);
 }
 
+// Lines whose price was derived from a typed amount keep more than four decimals in their double
+// column: they count with the amount their document gave them (quantity x the stored price,
+// rounded once), sales and receipts alike. Generated lines against the exact sums of the stored
+// values, and each sales line's cost from the receipts before it.
+TEST_F(StockEfficiencyDbTest, LinesPricedByATypedAmountCountWithTheirLineAmount)
+{
+    QRandomGenerator rng(5821);
+    const int depot = build::depot(db.tr(), QStringLiteral("ŞUBE"));
+    QVector<int> stocks;
+    for (int k = 0; k < 5; ++k)
+        stocks.append(build::stock(db.tr(), QStringLiteral("P%1").arg(k)));
+    struct Exact
+    {
+        mpq_class discounted, normal, received, receivedValue;
+    };
+    QHash<int, Exact> expected;
+    int longer = 0;
+    // A line at a price of five to nine decimals its column holds, and the value it counts with.
+    auto line = [&](const QString& tipi, int stock, const db::Rate& discount, mpq_class& value) {
+        stock::StockMovementLine l = tipi == stockkind::in() ? move(tipi, depot, 0, stock, 1, 0)
+                                                             : move(tipi, 0, depot, stock, 1, 0);
+        l.MIKTAR = exact::randomDecimal(rng, 10000000, 4) + db::Decimal::fromUnits(1);
+        int places = 5 + static_cast<int>(rng.bounded(5));
+        qint64 digits = exact::roundHalfUp(
+            exact::scaled(1 + rng.bounded(99999999), 2) / exact::of(l.MIKTAR), places);
+        while (!exact::doubleHolds(exact::scaled(digits, places), places))
+            digits = exact::roundHalfUp(exact::scaled(digits, places), --places);
+        const mpq_class price = exact::scaled(digits, places);
+        if (exact::of(exact::roundedDecimal(price, 4)) != price)
+            ++longer;
+        l.BFIYAT = db::ExactDouble::fromScaled(digits, places);
+        l.ISKONTO = discount.toDouble();
+        const mpq_class amount = exact::of(exact::roundedDecimal(exact::of(l.MIKTAR) * price, 4));
+        value = amount * (1 - exact::of(discount) / 100);
+        return l;
+    };
+    int key = 100;
+    for (int i = 0; i < 60; ++i) {
+        const int stock = stocks[static_cast<int>(rng.bounded(stocks.size()))];
+        mpq_class value;
+        const stock::StockMovementLine l =
+            line(stockkind::in(), stock, randomFiveDecimalDiscount(rng), value);
+        post(++key, stockkind::alisFaturasi(), 1, {l});
+        expected[stock].received += exact::of(l.MIKTAR);
+        expected[stock].receivedValue += value;
+    }
+    for (int i = 0; i < 150; ++i) {
+        const int stock = stocks[static_cast<int>(rng.bounded(stocks.size()))];
+        const db::Rate discount = randomFiveDecimalDiscount(rng);
+        mpq_class value;
+        const stock::StockMovementLine l = line(stockkind::out(), stock, discount, value);
+        post(++key, stockkind::satisFaturasi(), 2 + static_cast<int>(rng.bounded(27)), {l});
+        (discount > db::Rate() ? expected[stock].discounted : expected[stock].normal) += value;
+    }
+    EXPECT_GT(longer, 150);
+    const QDate from(2026, 3, 1), to(2026, 3, 31);
+    const QHash<int, stock::StockSales> sales = stock::salesByStock(db.tr(), from, to);
+    for (int stock : stocks) {
+        const Exact& e = expected[stock];
+        const stock::StockSales s = sales.value(stock);
+        EXPECT_EQ(s.TOPISKONTOLU, exact::roundedDecimal(e.discounted, 4)) << stock;
+        EXPECT_EQ(s.TOPNORMAL, exact::roundedDecimal(e.normal, 4)) << stock;
+    }
+    int costed = 0;
+    for (const stock::SalesLine& l : stock::salesLinesWithCost(db.tr(), from, to)) {
+        if (!stocks.contains(l.STOKREFNO))
+            continue;
+        ++costed;
+        const Exact& e = expected[l.STOKREFNO];
+        const db::Decimal unit = e.received == 0
+                                     ? db::Decimal()
+                                     : exact::roundedDecimal(e.receivedValue / e.received, 2);
+        ASSERT_EQ(l.MALIYET, exact::roundedDecimal(exact::of(unit) * exact::of(l.MIKTAR), 4))
+            << l.REFNO;
+    }
+    EXPECT_EQ(costed, 150);
+}
+
 // Purchases of 10,5 x 11,7 and 33,3 x 33,3 cm² at 1.000 (lines of 12,285 and 110,889), then
 // sales of 10,5 x 11,7: the mean receipt price is 123,174 / 0,123174 = 1.000,00 (not
 // 123,174 / 0,1232 = 999,79) and a sale costs 1.000 x 0,012285 = 12,285, not 0,0123's 12,2974.

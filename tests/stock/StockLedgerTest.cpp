@@ -3,9 +3,12 @@
 #include "stock/StockOnHand.h"
 
 #include "StockBuilders.h"
+#include "support/ExactRational.h"
 #include "support/TempDatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -233,6 +236,45 @@ TEST_F(StockLedgerTest, CurrencyColumnsUseTheDocumentRateThenTheDayRate)
     // Without the alternate currency no rate is looked up.
     for (const stock::StockLedgerRow& r : list(0).rows)
         EXPECT_FALSE(r.KUR.has_value());
+}
+
+// A price derived from a typed amount keeps more than four decimals in its double column; the
+// currency price is that stored price over the rate, rounded once, not its four-decimal
+// rounding over the rate. Generated prices of five to nine decimals at generated rates, against
+// the quotient of the stored values read by the standard library.
+TEST_F(StockLedgerTest, TheCurrencyPriceIsTheStoredPriceOverTheRate)
+{
+    const int usd = row(t.tr(), QStringLiteral("DOVIZTIP"),
+                        {{QStringLiteral("ADI"), "DOLAR"}, {QStringLiteral("AKTIF"), "E"}});
+    QRandomGenerator rng(6121);
+    const double rate = 1 + static_cast<double>(rng.bounded(999999)) / 10000;
+    db::Query::run(
+        t.tr(),
+        QStringLiteral("INSERT INTO DOVIZKUR (TARIH, DOVIZREFNO, SATIS) VALUES (:T, :D, :K)"),
+        {{QStringLiteral("T"), kFrom}, {QStringLiteral("D"), usd}, {QStringLiteral("K"), rate}});
+    QHash<int, mpq_class> expected;
+    for (int doc = 100; doc < 400; ++doc) {
+        const int places = 5 + static_cast<int>(rng.bounded(5));
+        const qint64 digits = 1 + static_cast<qint64>(rng.bounded(Q_UINT64_C(99999999999)));
+        QString text = QString::number(digits).rightJustified(places + 1, QLatin1Char('0'));
+        text.insert(text.size() - places, QLatin1Char('.'));
+        const double price = std::strtod(text.toLatin1().constData(), nullptr);
+        move(stockkind::in(), kFrom, a, 0, 1, stockkind::alisFaturasi(), doc, price);
+        expected.insert(doc, exact::ofDouble(price) / exact::ofDouble(rate));
+    }
+    const stock::StockLedger l = list(0, usd);
+    ASSERT_EQ(l.rows.size(), expected.size());
+    int longer = 0;
+    for (const stock::StockLedgerRow& r : l.rows) {
+        const int doc = r.movement.value(QStringLiteral("EVRAKREFNO")).toInt();
+        ASSERT_TRUE(r.DVZFIYAT.has_value()) << doc;
+        EXPECT_EQ(*r.DVZFIYAT, exact::roundedDecimal(expected.value(doc), 4)) << doc;
+        const mpq_class stored =
+            exact::ofDouble(r.movement.value(QStringLiteral("BFIYAT")).toDouble());
+        if (exact::of(exact::roundedDecimal(stored, 4)) != stored)
+            ++longer;
+    }
+    EXPECT_GT(longer, 250); // the prices have more decimals than four
 }
 
 } // namespace

@@ -127,10 +127,10 @@ TEST(LinePricing, AmountTyped)
     auto refused = amountTyped(50, 0, 0, false, false, 18);
     EXPECT_EQ(refused.kind, AmountResult::Refused);
 
+    // With VAT included the line's amount is the amount without it: 236 is 200 and 36 VAT.
     auto price = amountTyped(236, 2, 0, true, true, 18);
     EXPECT_EQ(price.kind, AmountResult::PriceSet);
-    EXPECT_EQ(price.price, D("118"));
-    EXPECT_TRUE(price.separateVat);
+    EXPECT_EQ(price.price, D("100"));
 
     auto qty = amountTyped(236, 0, 100, true, true, 18);
     EXPECT_EQ(qty.kind, AmountResult::QuantitySet);
@@ -269,6 +269,104 @@ TEST(LinePricing, AgreesWithExactArithmeticOverGeneratedLines)
         ASSERT_EQ(kept.kind, trade::linepricing::AmountResult::PriceSet);
         ASSERT_EQ(exact::roundedDecimal(q * exact::of(kept.price), 4), typed);
     }
+}
+
+// An amount typed over a price without a quantity gives the quantity of four decimals (the
+// quantity column's) whose product with the price is the amount again: 1 at 0,3 is 3,3333
+// (0,99999 is 1,0000 to the line); 1 at 3 is refused (0,3333 gives 0,9999 and 0,3334 gives
+// 1,0002), never kept as an amount that moves. Generated prices (of four decimals and longer
+// ones derived from typed amounts) and amounts against a search of every quantity near the
+// exact quotient.
+TEST(LinePricing, AnAmountOverAPriceGivesAQuantityThatKeepsIt)
+{
+    const auto third = amountTyped(D("1"), 0, D("0.3"), false, false, 18);
+    ASSERT_EQ(third.kind, AmountResult::QuantitySet);
+    EXPECT_EQ(third.quantity, D("3.3333"));
+    EXPECT_EQ(amountTyped(D("1"), 0, D("3"), false, false, 18).kind, AmountResult::Unkeepable);
+    EXPECT_EQ(amountTyped(D("1"), 0, D("3"), false, false, 18).quantity, D("0"));
+
+    QRandomGenerator rng(9292);
+    int set = 0, unkeepable = 0;
+    for (int i = 0; i < 20000; ++i) {
+        SCOPED_TRACE(i);
+        const db::Decimal amount = exact::randomDecimal(rng, 10000000, 2) + D("0.01");
+        const int places = 4 + static_cast<int>(rng.bounded(4));
+        const db::ExactDouble price = db::ExactDouble::fromScaled(
+            1 + static_cast<qint64>(rng.bounded(i % 2 ? 999999 : 99999999)), places);
+        const bool vat = rng.bounded(4) == 0;
+        const mpq_class a =
+            vat ? exact::scaled(exact::roundHalfUp(exact::of(amount) * 100 / 118, 4), 4)
+                : exact::of(amount);
+        const mpq_class p = exact::of(price);
+        // Every quantity of four decimals within two of the exact quotient that gives the
+        // amount back.
+        const mpz_class centre = exact::roundHalfUpBig(a / p, 4);
+        QList<mpq_class> keeping;
+        for (int k = -2; k <= 2; ++k) {
+            const mpq_class q = mpq_class(centre + k) / exact::pow10q(4);
+            if (q > 0 && exact::roundHalfUpBig(q * p, 4) == exact::roundHalfUpBig(a, 4))
+                keeping.append(q);
+        }
+        const AmountResult r = amountTyped(amount, 0, price, vat, vat, 18);
+        if (keeping.isEmpty()) {
+            EXPECT_EQ(r.kind, AmountResult::Unkeepable);
+            ++unkeepable;
+            continue;
+        }
+        ASSERT_EQ(r.kind, AmountResult::QuantitySet);
+        EXPECT_TRUE(keeping.contains(exact::of(r.quantity)));
+        // The nearest to the quotient of those that keep it.
+        for (const mpq_class& q : keeping)
+            EXPECT_LE(abs(exact::of(r.quantity) - a / p), abs(q - a / p));
+        ++set;
+    }
+    EXPECT_GT(set, 2000);
+    EXPECT_GT(unkeepable, 2000);
+}
+
+// An amount typed with its VAT included is the line's amount without it (the amount x 100 /
+// (100 + rate), rounded once), to the last decimal: the price is taken from that amount, never
+// rounded again by taking the VAT out of a price. Generated amounts, quantities and rates
+// against the exact recomputation.
+TEST(LinePricing, AnAmountTypedWithItsVatIsTheLineAmountWithoutIt)
+{
+    const auto hand = amountTyped(D("100"), D("3"), 0, true, true, 18);
+    ASSERT_EQ(hand.kind, AmountResult::PriceSet);
+    EXPECT_EQ(lineAmount(hand.price, D("3")), D("84.7458"));
+
+    QRandomGenerator rng(9191);
+    const int rates[] = {0, 1, 8, 10, 18, 20};
+    int priced = 0;
+    for (int i = 0; i < 6000; ++i) {
+        SCOPED_TRACE(i);
+        const db::Decimal amount = exact::randomDecimal(rng, 100000000, 2) + D("0.01");
+        const db::Decimal quantity =
+            exact::randomDecimal(rng, 10000000, 3 + static_cast<int>(rng.bounded(2))) +
+            db::Decimal::fromUnits(1);
+        const int rate = rates[rng.bounded(6)];
+        const mpq_class q = exact::of(quantity);
+        const mpq_class net =
+            exact::scaled(exact::roundHalfUp(exact::of(amount) * 100 / (100 + rate), 4), 4);
+        std::optional<mpq_class> expected;
+        for (int places = 4; places <= 18 && !expected; ++places) {
+            const mpq_class candidate =
+                mpq_class(exact::roundHalfUpBig(net / q, places)) / exact::pow10q(places);
+            if (!exact::doubleHolds(candidate, places))
+                break;
+            if (exact::roundHalfUpBig(q * candidate, 4) == exact::roundHalfUpBig(net, 4))
+                expected = candidate;
+        }
+        const AmountResult r = amountTyped(amount, quantity, 0, true, true, rate);
+        if (!expected) {
+            EXPECT_EQ(r.kind, AmountResult::Unkeepable);
+            continue;
+        }
+        ASSERT_EQ(r.kind, AmountResult::PriceSet);
+        EXPECT_EQ(exact::of(r.price), *expected);
+        EXPECT_EQ(exact::of(lineAmount(r.price, quantity)), net);
+        ++priced;
+    }
+    EXPECT_GT(priced, 5900);
 }
 
 // An amount typed over a quantity is the line's amount again: 100,00 over 3 pieces is a price

@@ -850,9 +850,9 @@ void TIrsFatFrm::cellEntered(int row, Column column)
     const int stock = t->valueAt(row, t->fieldIndex(QStringLiteral("STOKREFNO"))).toInt();
     if (column == Column::Price) {
         lines_->enterPriceCell(row);
-        const Decimal price =
-            Decimal::fromVariant(t->valueAt(row, t->fieldIndex(QStringLiteral("BFIYAT"))));
-        if (QuickSale && price > Decimal()) {
+        const db::ExactDouble price =
+            db::ExactDouble::fromVariant(t->valueAt(row, t->fieldIndex(QStringLiteral("BFIYAT"))));
+        if (QuickSale && price.sign() > 0) {
             // The quick sale takes the list price as it is and goes on to the next line.
             QTimer::singleShot(0, this, [this, row] {
                 ensureTrailingLine();

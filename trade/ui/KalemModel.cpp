@@ -41,6 +41,14 @@ bool KalemModel::setData(const QModelIndex& index, const QVariant& value, int ro
     const std::optional<Column> column = trade::IrsFatLineGrid::columnOfField(name);
     const int row = index.row();
     const QString text = value.toString().trimmed();
+    // The price the cell shows or opens with, left as it is, changes nothing, even with more
+    // decimals than a typed price takes (one derived from a typed amount).
+    if (column == Column::Price && !text.isEmpty() &&
+        (text == data(index, Qt::EditRole).toString().trimmed() ||
+         text == data(index, Qt::DisplayRole).toString().trimmed())) {
+        forgetRefusedText(row, index.column());
+        return true;
+    }
     const auto rule = platform::numberRuleOf(data(index, platform::NumberInputRole));
     // A number cell takes a number or nothing (0); a text that is no number or does not fit is
     // told in Turkish, naming the column, and never read as 0. The number is read exactly

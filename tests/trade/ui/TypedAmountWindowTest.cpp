@@ -56,10 +56,10 @@ protected:
         core::resetSession();
     }
 
-    std::unique_ptr<TIrsFatFrm> window()
+    std::unique_ptr<TIrsFatFrm> window(bool quickSale = false)
     {
         auto w = std::make_unique<TIrsFatFrm>(
-            db.tr(), TIrsFatFrm::Options{stock::DocKind::SatisFaturasi, false});
+            db.tr(), TIrsFatFrm::Options{stock::DocKind::SatisFaturasi, quickSale});
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         w->prepare();
         w->resize(1200, 600);
@@ -269,6 +269,127 @@ TEST_F(TypedAmountWindowTest, AnAmountOnARowWithoutQuantityOrPriceIsRefusedWhere
         box.answer(core::mrYes);
         w->close();
     }
+}
+
+// With sales prices VAT included, an amount typed is the line's amount with its VAT: the line
+// keeps the amount without it (amount x 100 / 118, rounded once to four decimals) to the last
+// decimal, in the invoice and in the quick sale, over quantities below 1 and with fractions;
+// the invoice stores it so. Before, the price taken from the amount was rounded again to four
+// decimals when its VAT was taken out, and the line's amount moved.
+TEST_F(TypedAmountWindowTest, AnAmountTypedWithItsVatKeepsItsAmountWithoutIt)
+{
+    const int kdv18 = trade_build::vatRate(db.tr(), 18);
+    trade_build::stock(db.tr(), QStringLiteral("SİLGİ"), QStringLiteral("K18"), kdv18, kdv18);
+    db.tr().commitRetaining();
+    core::session().CompanySettings.SFKDVDAHIL = 1;
+    QRandomGenerator rng(9095);
+    int typed = 0;
+    int moved = 0; // lines whose price at four decimals would not give the amount
+    for (int i = 0; typed < 8 && i < 100; ++i) {
+        const bool quickSale = i % 2 == 1;
+        const db::Decimal quantity =
+            i < 2 ? D("0.015") : exact::randomDecimal(rng, 999999, 3) + db::Decimal::fromUnits(10);
+        const db::Decimal amount =
+            i < 2 ? D("215.26") : exact::randomDecimal(rng, 99999999, 2) + D("0.01");
+        const mpq_class net =
+            exact::scaled(exact::roundHalfUp(exact::of(amount) * 100 / 118, 4), 4);
+        if (!trade::linepricing::priceOfAmount(exact::roundedDecimal(net, 4), quantity))
+            continue;
+        SCOPED_TRACE(amount.toCText().toStdString() + " over " + quantity.toCText().toStdString() +
+                     (quickSale ? " quick sale" : " invoice"));
+        if (exact::roundedDecimal(exact::of(quantity) * exact::of(exact::roundedDecimal(
+                                                            net / exact::of(quantity), 4)),
+                                  4) != exact::roundedDecimal(net, 4))
+            ++moved;
+        auto w = window(quickSale);
+        if (!quickSale)
+            typeHeader(*w, 100 + i);
+        typeInto(*w, QStringLiteral("BARKODU"), QStringLiteral("k18"));
+        typeInto(*w, QStringLiteral("MIKTAR"),
+                 quantity.toCText().replace(QLatin1Char('.'), QLatin1Char(',')));
+        typeInto(*w, QStringLiteral("BTUTAR"),
+                 amount.toCText().replace(QLatin1Char('.'), QLatin1Char(',')));
+        EXPECT_EQ(cell(*w, "BTUTAR"), exact::roundedDecimal(net, 4))
+            << box.texts().join('\n').toStdString();
+        platform::MemTable* t = w->lines().table();
+        const mpq_class price =
+            exact::ofDouble(t->valueAt(0, t->fieldIndex(QStringLiteral("BFIYAT"))).toDouble());
+        EXPECT_EQ(exact::roundedDecimal(exact::of(quantity) * price, 4),
+                  exact::roundedDecimal(net, 4));
+        if (!quickSale) {
+            save(*w);
+            EXPECT_EQ(box.last().Msg, kSaved) << box.texts().join('\n').toStdString();
+            EXPECT_EQ(stored(100 + i).lineAmount, exact::roundedDecimal(net, 4));
+        } else {
+            box.answer(core::mrYes); // the typed sale is left unsaved: the close asks
+        }
+        w->close();
+        ++typed;
+        if (HasFatalFailure())
+            return;
+    }
+    EXPECT_EQ(typed, 8);
+    EXPECT_GT(moved, 0);
+}
+
+// A price derived from a typed amount is shown as it is stored (100,00 over 3 pieces is
+// 33,33333, not 33,3333), and its cell given what it shows changes nothing: no refusal of a
+// decimal too many, the same price and amount, stored so.
+TEST_F(TypedAmountWindowTest, ALongerPriceIsShownAsStoredAndLeftAsItIs)
+{
+    auto w = window();
+    typeHeader(*w, 1);
+    typeInto(*w, QStringLiteral("BARKODU"), QStringLiteral("k1"));
+    typeInto(*w, QStringLiteral("MIKTAR"), QStringLiteral("3"));
+    typeInto(*w, QStringLiteral("BTUTAR"), QStringLiteral("100"));
+    QAbstractItemView* g = grid(*w);
+    auto* model = static_cast<platform::MemTableModel*>(g->model());
+    const QModelIndex price = model->index(0, model->columnOfField(QStringLiteral("BFIYAT")));
+    EXPECT_EQ(model->data(price, Qt::DisplayRole).toString(), QStringLiteral("33,33333"));
+    // The clerk types the price over with what the cell shows.
+    box.clear();
+    typeInto(*w, QStringLiteral("BFIYAT"), QStringLiteral("33,33333"));
+    EXPECT_TRUE(box.calls().isEmpty()) << box.texts().join('\n').toStdString();
+    EXPECT_EQ(model->data(price, Qt::DisplayRole).toString(), QStringLiteral("33,33333"));
+    EXPECT_EQ(cell(*w, "BTUTAR"), D("100"));
+    save(*w);
+    EXPECT_EQ(box.last().Msg, kSaved) << box.texts().join('\n').toStdString();
+    EXPECT_EQ(stored(1).lineAmount, D("100"));
+    const double storedPrice =
+        db::Query::scalar(db.tr(), QStringLiteral("SELECT BFIYAT FROM STKHAREKET"), {}).toDouble();
+    EXPECT_EQ(exact::ofDouble(storedPrice), exact::scaled(3333333, 5));
+    w->close();
+}
+
+// An amount typed over a price without a quantity: the quantity of four decimals that gives the
+// amount back (1 at 0,3 is 3,3333), or, when none does (1 at 3), the Turkish refusal where typed
+// with the text kept in the cell and nothing changed.
+TEST_F(TypedAmountWindowTest, AnAmountOverAPriceGivesAQuantityThatKeepsItOrIsRefused)
+{
+    auto w = window();
+    typeHeader(*w, 1);
+    typeInto(*w, QStringLiteral("BARKODU"), QStringLiteral("k1"));
+    typeInto(*w, QStringLiteral("MIKTAR"), QStringLiteral("0"));
+    typeInto(*w, QStringLiteral("BFIYAT"), QStringLiteral("0,3"));
+    typeInto(*w, QStringLiteral("BTUTAR"), QStringLiteral("1"));
+    EXPECT_EQ(cell(*w, "MIKTAR"), D("3.3333")) << box.texts().join('\n').toStdString();
+    EXPECT_EQ(cell(*w, "BTUTAR"), D("1"));
+
+    typeInto(*w, QStringLiteral("MIKTAR"), QStringLiteral("0"));
+    typeInto(*w, QStringLiteral("BFIYAT"), QStringLiteral("3"));
+    box.clear();
+    typeInto(*w, QStringLiteral("BTUTAR"), QStringLiteral("1"));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(box.calls().isEmpty()) << "nothing told";
+    EXPECT_EQ(box.calls().first().Msg, trade::linepricing::amountUnkeepableByPriceMessage());
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "the cell is not open again";
+    EXPECT_EQ(editor->text(), QStringLiteral("1"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(cell(*w, "MIKTAR"), D("0"));
+    EXPECT_EQ(cell(*w, "BFIYAT"), D("3"));
+    box.answer(core::mrYes);
+    w->close();
 }
 
 } // namespace
