@@ -171,10 +171,9 @@ bool TPerBarkodFrm::postRow(int row)
             written = true;
         },
         core::DoneMessage::Skip);
-    if (!saved)
-        return false; // refused (another clerk changed or deleted the row meanwhile): the typing
-                      // stays
-    if (refused) {
+    // A refused write (a database error, or a person another clerk changed or deleted since
+    // the list read it) and a refused barcode change nothing: the stored rows show again.
+    if (!saved || refused) {
         showRows(); // the stored row shows again as it is
         return false;
     }
