@@ -34,6 +34,56 @@ QStringList itemCommands(const ExpenseItem& stored, const ExpenseItem& written)
     return commands;
 }
 
+// The rows as the lists read them: what a save writes over.
+const core::StoredShape& groupShape()
+{
+    static const core::StoredShape shape{
+        QStringLiteral("GIDERGRP"),
+        QStringLiteral("REFNO"),
+        {{QStringLiteral("select REFNO, GRUPADI, ACK from GIDERGRP where REFNO = :R"), {}}}};
+    return shape;
+}
+
+const QStringList kItemColumns{QStringLiteral("REFNO"), QStringLiteral("GREFNO"),
+                               QStringLiteral("KALEMADI"), QStringLiteral("ACK"),
+                               QStringLiteral("BARKOD")};
+
+const core::StoredShape& itemShape()
+{
+    static const core::StoredShape shape{
+        QStringLiteral("GIDERKALEM"),
+        QStringLiteral("REFNO"),
+        {{QStringLiteral("select REFNO, GREFNO, KALEMADI, ACK, BARKOD from GIDERKALEM where "
+                         "REFNO = :R"),
+          {}}}};
+    return shape;
+}
+
+QString groupName(const QString& name)
+{
+    return name + QStringLiteral(" GİDER GRUBU");
+}
+
+QString itemName(const QString& name)
+{
+    return name + QStringLiteral(" GİDER KALEMİ");
+}
+
+// An item as listed, from its whole row.
+ExpenseItem itemOf(const QVariantMap& r)
+{
+    QVariantMap read;
+    for (const QString& c : kItemColumns)
+        read.insert(c, r.value(c));
+    return ExpenseItem{r.value(QStringLiteral("REFNO")).toInt(),
+                       r.value(QStringLiteral("GREFNO")).toInt(),
+                       r.value(QStringLiteral("KALEMADI")).toString(),
+                       r.value(QStringLiteral("ACK")).toString(),
+                       r.value(QStringLiteral("BARKOD")).toString(),
+                       core::StoredState::ofRows(
+                           {{read}}, itemName(r.value(QStringLiteral("KALEMADI")).toString()))};
+}
+
 } // namespace
 
 QString groupInUseMessage()
@@ -68,7 +118,9 @@ QList<ExpenseGroup> ExpenseDefinitions::groups()
              QStringLiteral("select REFNO, GRUPADI, ACK from GIDERGRP order by GRUPADI, REFNO")))
         out << ExpenseGroup{r.value(QStringLiteral("REFNO")).toInt(),
                             r.value(QStringLiteral("GRUPADI")).toString(),
-                            r.value(QStringLiteral("ACK")).toString()};
+                            r.value(QStringLiteral("ACK")).toString(),
+                            core::StoredState::ofRows(
+                                {{r}}, groupName(r.value(QStringLiteral("GRUPADI")).toString()))};
     return out;
 }
 
@@ -83,11 +135,7 @@ QList<ExpenseItem> ExpenseDefinitions::items(int group)
         params.insert(QStringLiteral("REFNO"), group);
     QList<ExpenseItem> out;
     for (const QVariantMap& r : db::Query::rows(tr_, sql, params))
-        out << ExpenseItem{r.value(QStringLiteral("REFNO")).toInt(),
-                           r.value(QStringLiteral("GREFNO")).toInt(),
-                           r.value(QStringLiteral("KALEMADI")).toString(),
-                           r.value(QStringLiteral("ACK")).toString(),
-                           r.value(QStringLiteral("BARKOD")).toString()};
+        out << itemOf(r);
     return out;
 }
 
@@ -98,11 +146,7 @@ ExpenseItem ExpenseDefinitions::item(int refNo)
                         {{QStringLiteral("REFNO"), refNo}});
     if (rows.isEmpty())
         return {};
-    const QVariantMap& r = rows.first();
-    return ExpenseItem{refNo, r.value(QStringLiteral("GREFNO")).toInt(),
-                       r.value(QStringLiteral("KALEMADI")).toString(),
-                       r.value(QStringLiteral("ACK")).toString(),
-                       r.value(QStringLiteral("BARKOD")).toString()};
+    return itemOf(rows.first());
 }
 
 int ExpenseDefinitions::saveGroup(ExpenseGroup& g)
@@ -113,6 +157,8 @@ int ExpenseDefinitions::saveGroup(ExpenseGroup& g)
     const int key =
         isNew ? static_cast<int>(db::generatorNext(tr_, QStringLiteral("GIRDERGRP_REFGEN")))
               : g.REFNO;
+    if (!isNew)
+        core::requireUnchanged(tr_, groupShape(), key, g.loaded, groupName(g.GRUPADI));
     const QVariantMap values{{QStringLiteral("REFNO"), key},
                              {QStringLiteral("GRUPADI"), db::textOrNull(g.GRUPADI.left(50))},
                              {QStringLiteral("ACK"), db::textOrNull(g.ACK.left(50))}};
@@ -122,8 +168,11 @@ int ExpenseDefinitions::saveGroup(ExpenseGroup& g)
                          : QStringLiteral("update GIDERGRP set GRUPADI = :GRUPADI, ACK = :ACK "
                                           "where REFNO = :REFNO"),
                    values);
+    const core::StoredState written =
+        core::StoredState::read(tr_, groupShape(), key, groupName(g.GRUPADI.left(50)));
     scope.commit();
     g.REFNO = key;
+    g.loaded = written;
     return key;
 }
 
@@ -136,6 +185,8 @@ int ExpenseDefinitions::saveItem(ExpenseItem& i)
     const bool isNew = i.REFNO <= 0;
     const int key =
         isNew ? static_cast<int>(db::nextKey(tr_, QStringLiteral("GIDERKALEM"))) : i.REFNO;
+    if (!isNew)
+        core::requireUnchanged(tr_, itemShape(), key, i.loaded, itemName(i.KALEMADI));
     const QVariantMap values{
         {QStringLiteral("REFNO"), key},
         {QStringLiteral("GREFNO"), i.GREFNO > 0 ? QVariant(i.GREFNO) : QVariant()},
@@ -149,8 +200,11 @@ int ExpenseDefinitions::saveItem(ExpenseItem& i)
               : QStringLiteral("update GIDERKALEM set GREFNO = :GREFNO, KALEMADI = :KALEMADI, "
                                "ACK = :ACK, BARKOD = :BARKOD where REFNO = :REFNO"),
         values);
+    const core::StoredState written =
+        core::StoredState::read(tr_, itemShape(), key, itemName(i.KALEMADI.left(50)));
     scope.commit();
     i.REFNO = key;
+    i.loaded = written;
     return key;
 }
 
@@ -181,10 +235,11 @@ bool ExpenseDefinitions::itemInUse(int item)
            anyRow(tr_, QStringLiteral("select first 1 1 from IRSFAT where PERREFNO = :K"), item);
 }
 
-bool ExpenseDefinitions::removeGroup(int group)
+bool ExpenseDefinitions::removeGroup(int group, const core::StoredState& loaded)
 {
     core::requireRight(kDefinitions);
     db::TransactionScope scope(tr_);
+    core::requireUnchanged(tr_, groupShape(), group, loaded, QStringLiteral("GİDER GRUBU"));
     if (groupInUse(group))
         return false;
     db::Query::run(tr_, QStringLiteral("delete from GIDERGRP where REFNO = :REFNO"),
@@ -193,10 +248,11 @@ bool ExpenseDefinitions::removeGroup(int group)
     return true;
 }
 
-bool ExpenseDefinitions::removeItem(int item)
+bool ExpenseDefinitions::removeItem(int item, const core::StoredState& loaded)
 {
     core::requireRight(kDefinitions);
     db::TransactionScope scope(tr_);
+    core::requireUnchanged(tr_, itemShape(), item, loaded, QStringLiteral("GİDER KALEMİ"));
     if (itemInUse(item))
         return false;
     db::Query::run(tr_, QStringLiteral("delete from GIDERKALEM where REFNO = :REFNO"),

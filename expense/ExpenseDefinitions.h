@@ -1,8 +1,11 @@
 #pragma once
 // Expense groups and items (GIDERGRP, GIDERKALEM) and the personnel group setting
 // (AYARLAR.PERGRPREFNO). Each write is its own unit of work, committed at once, so a row
-// typed in the definitions window never waits in the shared company transaction.
+// typed in the definitions window never waits in the shared company transaction. A stored
+// group or item is written or deleted only as its list read it (core::requireUnchanged):
+// another clerk's change or delete since is refused and nothing is written.
 #include "core/MasterLookups.h"
+#include "core/StoredState.h"
 
 #include <QList>
 #include <QString>
@@ -18,6 +21,7 @@ struct ExpenseGroup
     int REFNO = 0; // 0 until saved
     QString GRUPADI;
     QString ACK;
+    core::StoredState loaded{}; // the row as listed, named "<GRUPADI> GİDER GRUBU"
 };
 
 struct ExpenseItem
@@ -26,7 +30,8 @@ struct ExpenseItem
     int GREFNO = 0;
     QString KALEMADI;
     QString ACK;
-    QString BARKOD; // written only by the personnel barcode window
+    QString BARKOD;             // written only by the personnel barcode window
+    core::StoredState loaded{}; // the row as listed, named "<KALEMADI> GİDER KALEMİ"
 };
 
 // Why a delete is refused.
@@ -45,7 +50,8 @@ public:
     QList<ExpenseItem> items(int group = 0);
     ExpenseItem item(int refNo); // REFNO 0 when there is none
 
-    // Inserts (a new key from GIRDERGRP_REFGEN) or updates; returns the key.
+    // Inserts (a new key from GIRDERGRP_REFGEN) or updates; returns the key. `loaded` becomes
+    // the state written (so for saveItem).
     int saveGroup(ExpenseGroup& g);
     // Inserts (a new key from GIDERKALEM_REFGEN) or updates; returns the key. An item without
     // its group is refused (finance::expenseGroupMissingMessage(), core::RefusalError).
@@ -59,8 +65,8 @@ public:
 
     // Deletes the group row when nothing refers to it; false when refused (nothing written).
     // Its items stay, as the definitions window shows no group without its rows.
-    bool removeGroup(int group);
-    bool removeItem(int item);
+    bool removeGroup(int group, const core::StoredState& loaded = {});
+    bool removeItem(int item, const core::StoredState& loaded = {});
 
     // The personnel group: AYARLAR.PERGRPREFNO, written alone, and the session's copy.
     int personnelGroup();

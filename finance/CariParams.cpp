@@ -9,6 +9,39 @@ namespace finance {
 
 namespace CariParams {
 
+namespace {
+
+// The rows as the lists read them: what a save writes over.
+const core::StoredShape& groupShape()
+{
+    static const core::StoredShape shape{
+        QStringLiteral("CRGRP"),
+        QStringLiteral("REFNO"),
+        {{QStringLiteral("select REFNO, GRUPADI, ACK, SFGRUBU from CRGRP where REFNO = :R"), {}}}};
+    return shape;
+}
+
+const core::StoredShape& typeShape()
+{
+    static const core::StoredShape shape{
+        QStringLiteral("CRTIP"),
+        QStringLiteral("REFNO"),
+        {{QStringLiteral("select REFNO, TIPI from CRTIP where REFNO = :R"), {}}}};
+    return shape;
+}
+
+QString groupName(const QString& name)
+{
+    return name + QStringLiteral(" CARİ GRUBU");
+}
+
+QString typeName(const QString& name)
+{
+    return name + QStringLiteral(" CARİ TİPİ");
+}
+
+} // namespace
+
 QList<CariGroup> groups(db::Transaction& tr)
 {
     QList<CariGroup> list;
@@ -16,6 +49,7 @@ QList<CariGroup> groups(db::Transaction& tr)
          db::Query::rows(tr, QStringLiteral("select REFNO, GRUPADI, ACK, SFGRUBU from CRGRP "
                                             "order by GRUPADI, REFNO"))) {
         CariGroup g;
+        g.loaded = core::StoredState::ofRows({{r}}, groupName(r.value("GRUPADI").toString()));
         g.REFNO = r.value("REFNO").toInt();
         g.GRUPADI = r.value("GRUPADI").toString();
         g.ACK = r.value("ACK").toString();
@@ -34,6 +68,8 @@ void saveGroup(db::Transaction& tr, CariGroup& group)
     const bool isNew = refNo == 0;
     if (isNew)
         refNo = static_cast<int>(db::nextKey(tr, QStringLiteral("CRGRP")));
+    else
+        core::requireUnchanged(tr, groupShape(), refNo, group.loaded, groupName(group.GRUPADI));
     const QVariantMap p{{"REFNO", refNo},
                         {"GRUPADI", group.GRUPADI.left(50)},
                         {"ACK", group.ACK.left(50)},
@@ -44,14 +80,18 @@ void saveGroup(db::Transaction& tr, CariGroup& group)
                          : QStringLiteral("update CRGRP set GRUPADI = :GRUPADI, ACK = :ACK, "
                                           "SFGRUBU = :SFGRUBU where REFNO = :REFNO"),
                    p);
+    const core::StoredState written =
+        core::StoredState::read(tr, groupShape(), refNo, groupName(group.GRUPADI.left(50)));
     scope.commit();
     group.REFNO = refNo;
+    group.loaded = written;
 }
 
-void removeGroup(db::Transaction& tr, int refNo)
+void removeGroup(db::Transaction& tr, int refNo, const core::StoredState& loaded)
 {
     core::requireRight(QStringLiteral("CariParamFrm"));
     db::TransactionScope scope(tr);
+    core::requireUnchanged(tr, groupShape(), refNo, loaded, QStringLiteral("CARİ GRUBU"));
     // A stored document keeps the account group it was written with.
     if (const auto refusal =
             core::inUseRefusal(tr, QStringLiteral("CRGRP"), refNo, QStringLiteral("CARİ GRUBU")))
@@ -66,7 +106,8 @@ QList<CariType> types(db::Transaction& tr)
     QList<CariType> list;
     for (const QVariantMap& r : db::Query::rows(
              tr, QStringLiteral("select REFNO, TIPI from CRTIP order by TIPI, REFNO"))) {
-        list.append({r.value("REFNO").toInt(), r.value("TIPI").toString()});
+        list.append({r.value("REFNO").toInt(), r.value("TIPI").toString(),
+                     core::StoredState::ofRows({{r}}, typeName(r.value("TIPI").toString()))});
     }
     return list;
 }
@@ -79,18 +120,24 @@ void saveType(db::Transaction& tr, CariType& type)
     const bool isNew = refNo == 0;
     if (isNew)
         refNo = static_cast<int>(db::nextKey(tr, QStringLiteral("CRTIP")));
+    else
+        core::requireUnchanged(tr, typeShape(), refNo, type.loaded, typeName(type.TIPI));
     db::Query::run(tr,
                    isNew ? QStringLiteral("insert into CRTIP (REFNO, TIPI) values (:REFNO, :TIPI)")
                          : QStringLiteral("update CRTIP set TIPI = :TIPI where REFNO = :REFNO"),
                    {{"REFNO", refNo}, {"TIPI", type.TIPI.left(25)}});
+    const core::StoredState written =
+        core::StoredState::read(tr, typeShape(), refNo, typeName(type.TIPI.left(25)));
     scope.commit();
     type.REFNO = refNo;
+    type.loaded = written;
 }
 
-void removeType(db::Transaction& tr, int refNo)
+void removeType(db::Transaction& tr, int refNo, const core::StoredState& loaded)
 {
     core::requireRight(QStringLiteral("CariParamFrm"));
     db::TransactionScope scope(tr);
+    core::requireUnchanged(tr, typeShape(), refNo, loaded, QStringLiteral("CARİ TİPİ"));
     // A stored document keeps the account type it was written with.
     if (const auto refusal =
             core::inUseRefusal(tr, QStringLiteral("CRTIP"), refNo, QStringLiteral("CARİ TİPİ")))

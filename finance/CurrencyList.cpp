@@ -10,6 +10,26 @@ namespace finance {
 
 namespace CurrencyList {
 
+namespace {
+
+// The row as the list reads it: what a save writes over.
+const core::StoredShape& currencyShape()
+{
+    static const core::StoredShape shape{
+        QStringLiteral("DOVIZTIP"),
+        QStringLiteral("REFNO"),
+        {{QStringLiteral("select REFNO, ADI, KISALTMA, AKTIF from DOVIZTIP where REFNO = :R"),
+          {}}}};
+    return shape;
+}
+
+QString currencyName(const QString& name)
+{
+    return name + QStringLiteral(" DÖVİZİ");
+}
+
+} // namespace
+
 QList<Currency> currencies(db::Transaction& tr, bool activeOnly)
 {
     QList<Currency> list;
@@ -24,6 +44,7 @@ QList<Currency> currencies(db::Transaction& tr, bool activeOnly)
         c.ADI = r.value("ADI").toString();
         c.KISALTMA = r.value("KISALTMA").toString();
         c.AKTIF = r.value("AKTIF").toString();
+        c.loaded = core::StoredState::ofRows({{r}}, currencyName(c.ADI));
         list.append(c);
     }
     return list;
@@ -37,6 +58,9 @@ void save(db::Transaction& tr, Currency& currency)
     const bool isNew = refNo == 0;
     if (isNew)
         refNo = static_cast<int>(db::nextKey(tr, QStringLiteral("DOVIZTIP")));
+    else
+        core::requireUnchanged(tr, currencyShape(), refNo, currency.loaded,
+                               currencyName(currency.ADI));
     db::Query::run(tr,
                    isNew
                        ? QStringLiteral("insert into DOVIZTIP (REFNO, ADI, KISALTMA, AKTIF) values "
@@ -47,14 +71,18 @@ void save(db::Transaction& tr, Currency& currency)
                     {"ADI", currency.ADI.left(20)},
                     {"KISALTMA", currency.KISALTMA.left(4)},
                     {"AKTIF", currency.AKTIF.left(1)}});
+    const core::StoredState written =
+        core::StoredState::read(tr, currencyShape(), refNo, currencyName(currency.ADI.left(20)));
     scope.commit();
     currency.REFNO = refNo;
+    currency.loaded = written;
 }
 
-void remove(db::Transaction& tr, int refNo)
+void remove(db::Transaction& tr, int refNo, const core::StoredState& loaded)
 {
     core::requireRight(QStringLiteral("GDvzKurGirFrm"));
     db::TransactionScope scope(tr);
+    core::requireUnchanged(tr, currencyShape(), refNo, loaded, QStringLiteral("DÖVİZ"));
     // A stored document keeps the currency it was written with.
     if (const auto refusal =
             core::inUseRefusal(tr, QStringLiteral("DOVIZTIP"), refNo, QStringLiteral("DÖVİZ")))

@@ -1,6 +1,10 @@
 #pragma once
 // The currency list DOVIZTIP and the company's alternate-currency settings in AYARLAR.
-// Each change is committed retaining when it is made.
+// Each change is committed retaining when it is made. A stored currency is written or deleted
+// only as its list read it (core::requireUnchanged): another clerk's change or delete since is
+// refused and nothing is written.
+#include "core/StoredState.h"
+
 #include <QList>
 #include <QString>
 
@@ -16,6 +20,7 @@ struct Currency
     QString ADI;
     QString KISALTMA;
     QString AKTIF = QStringLiteral("E"); // "E" active, "H" inactive
+    core::StoredState loaded{};          // the row as listed, named "<ADI> DÖVİZİ"
 };
 
 struct CurrencySettings
@@ -28,9 +33,9 @@ namespace CurrencyList {
 
 // Every currency by REFNO; `activeOnly` gives what currency pickers list.
 QList<Currency> currencies(db::Transaction& tr, bool activeOnly = false);
-// Inserts (REFNO 0, the new key is set) or updates.
+// Inserts (REFNO 0, the new key is set) or updates; `loaded` becomes the state written.
 void save(db::Transaction& tr, Currency& currency);
-void remove(db::Transaction& tr, int refNo);
+void remove(db::Transaction& tr, int refNo, const core::StoredState& loaded = {});
 
 CurrencySettings loadSettings(db::Transaction& tr);
 // Stores the two settings in the company's settings row (creating the row when the

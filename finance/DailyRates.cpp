@@ -1,6 +1,7 @@
 #include "finance/DailyRates.h"
 
 #include "core/PostingRights.h"
+#include "core/StoredState.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 
@@ -19,6 +20,26 @@ std::optional<db::Rate> optionalRate(const QVariant& v)
 QVariant columnValue(const std::optional<db::Rate>& rate)
 {
     return rate.value_or(db::Rate()).toVariant();
+}
+
+const QStringList kRateColumns{QStringLiteral("ALIS"), QStringLiteral("SATIS"),
+                               QStringLiteral("EFALIS"), QStringLiteral("EFSATIS")};
+
+// A currency's rates of one day: locked through the currency's row (a day's row has no key of
+// its own), read as the rate window shows them.
+core::StoredShape dayShape(const QDate& day)
+{
+    return {QStringLiteral("DOVIZTIP"),
+            QStringLiteral("REFNO"),
+            {{QStringLiteral("select ALIS, SATIS, EFALIS, EFSATIS from DOVIZKUR where DOVIZREFNO = "
+                             ":R and TARIH = :TARIH"),
+              {{QStringLiteral("TARIH"), day}}}}};
+}
+
+QString lineName(const QDate& day, const QString& currency)
+{
+    return day.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" TARİHLİ ") + currency +
+           QStringLiteral(" KURU");
 }
 
 } // namespace
@@ -46,6 +67,12 @@ QList<DailyRateLine> load(db::Transaction& tr, const QDate& day)
         l.SATIS = optionalRate(r.value("SATIS"));
         l.EFALIS = optionalRate(r.value("EFALIS"));
         l.EFSATIS = optionalRate(r.value("EFSATIS"));
+        QVariantMap read;
+        for (const QString& c : kRateColumns)
+            read.insert(c, r.value(c));
+        l.loaded =
+            core::StoredState::ofRows({l.stored ? QList<QVariantMap>{read} : QList<QVariantMap>()},
+                                      lineName(day, l.KISALTMA));
         lines.append(l);
     }
     return lines;
@@ -60,6 +87,7 @@ void save(db::Transaction& tr, const QDate& day, QList<DailyRateLine>& lines)
         const DailyRateLine& l = lines.at(i);
         if (!l.stored && !l.hasAnyRate())
             continue;
+        core::requireUnchanged(tr, dayShape(day), l.currency, l.loaded, lineName(day, l.KISALTMA));
         const QVariantMap p{{"TARIH", day},
                             {"DOVIZREFNO", l.currency},
                             {"ALIS", columnValue(l.ALIS)},
@@ -77,9 +105,15 @@ void save(db::Transaction& tr, const QDate& day, QList<DailyRateLine>& lines)
                        p);
         written.append(i);
     }
-    scope.commit();
+    QList<core::StoredState> states;
     for (int i : written)
-        lines[i].stored = true;
+        states << core::StoredState::read(tr, dayShape(day), lines.at(i).currency,
+                                          lineName(day, lines.at(i).KISALTMA));
+    scope.commit();
+    for (int n = 0; n < written.size(); ++n) {
+        lines[written.at(n)].stored = true;
+        lines[written.at(n)].loaded = states.at(n);
+    }
 }
 
 int countInRange(db::Transaction& tr, int currency, const QDate& first, const QDate& last)

@@ -2,7 +2,9 @@
 // The daily rate table DOVIZKUR as the rate-entry window edits it: one line per currency
 // for a day, saved as one unit of work; and the range fill of one currency. Rates are exact
 // six-decimal values; the binary columns store the double nearest to each, which reads back
-// as the same rate.
+// as the same rate. A day's line is written only as its window read it: another clerk's change,
+// insert or delete of the currency's rates of that day since is refused and nothing is written.
+#include "core/StoredState.h"
 #include "db/Decimal.h"
 
 #include <QDate>
@@ -27,6 +29,9 @@ struct DailyRateLine
     std::optional<db::Rate> SATIS;
     std::optional<db::Rate> EFALIS;
     std::optional<db::Rate> EFSATIS;
+    // The day's row of the currency as load() read it (or none), named
+    // "<dd.MM.yyyy> TARİHLİ <KISALTMA> KURU".
+    core::StoredState loaded{};
 
     bool hasAnyRate() const { return ALIS || SATIS || EFALIS || EFSATIS; }
 };
@@ -47,7 +52,8 @@ QList<DailyRateLine> load(db::Transaction& tr, const QDate& day);
 // Writes the lines for the day and commits retaining; on an error nothing is kept.
 // A stored line is updated (an empty cell as 0); a line not stored yet is inserted only
 // when a rate was typed for it, so untyped currencies get no zero rate row. Lines
-// written are marked stored.
+// written are marked stored and get the state written. A line written over is checked
+// against its `loaded` (core::requireUnchanged on the currency's row).
 void save(db::Transaction& tr, const QDate& day, QList<DailyRateLine>& lines);
 
 // Rows of the currency with a date from `first` to `last`.

@@ -22,6 +22,34 @@ PosMachine machineOf(const QVariantMap& r)
     return m;
 }
 
+// The terminal's row and its rates: what its save writes over.
+const core::StoredShape& machineShape()
+{
+    static const core::StoredShape shape{
+        QStringLiteral("POSMAK"),
+        QStringLiteral("REFNO"),
+        {{QStringLiteral(
+              "select REFNO, ADI, BANKAREFNO, TEKORAN, GUN from POSMAK where REFNO = :R"),
+          {}},
+         {QStringLiteral("select REFNO, POSREFNO, ORAN, TAKSIT from POSORAN where POSREFNO = :R "
+                         "order by TAKSIT, REFNO"),
+          {}}}};
+    return shape;
+}
+
+QString machineName(const QString& name)
+{
+    return name + QStringLiteral(" POS MAKİNESİ");
+}
+
+PosRate rateOf(const QVariantMap& r)
+{
+    return PosRate{r.value(QStringLiteral("REFNO")).toInt(),
+                   r.value(QStringLiteral("POSREFNO")).toInt(),
+                   db::Decimal::fromVariant(r.value(QStringLiteral("ORAN"))),
+                   r.value(QStringLiteral("TAKSIT")).toInt()};
+}
+
 QVariant keyOrNull(int key)
 {
     return key > 0 ? QVariant(key) : QVariant();
@@ -105,11 +133,24 @@ QList<PosRate> PosStore::rates(int posRefNo)
                          QStringLiteral("select * from POSORAN WHERE POSREFNO=:REFNO ORDER BY "
                                         "TAKSIT, REFNO"),
                          {{QStringLiteral("REFNO"), posRefNo}}))
-        out << PosRate{r.value(QStringLiteral("REFNO")).toInt(),
-                       r.value(QStringLiteral("POSREFNO")).toInt(),
-                       db::Decimal::fromVariant(r.value(QStringLiteral("ORAN"))),
-                       r.value(QStringLiteral("TAKSIT")).toInt()};
+        out << rateOf(r);
     return out;
+}
+
+std::optional<PosMachine> PosStore::opened(int refNo, QList<PosRate>& rates)
+{
+    const QList<QList<QVariantMap>> read = core::StoredState::readings(
+        machineShape(), refNo, [this](const QString& sql, const QVariantMap& params) {
+            return db::Query::rows(tr_, sql, params);
+        });
+    if (read.first().isEmpty())
+        return std::nullopt;
+    PosMachine m = machineOf(read.first().first());
+    m.loaded = core::StoredState::ofRows(read, machineName(m.ADI));
+    rates.clear();
+    for (const QVariantMap& r : read.at(1))
+        rates << rateOf(r);
+    return m;
 }
 
 QList<PosRate> PosStore::ratesWithDefaults(int posRefNo)
@@ -169,6 +210,9 @@ int PosStore::save(const PosMachine& machine, const QList<PosRate>& rates)
     const int refNo = machine.REFNO > 0
                           ? machine.REFNO
                           : static_cast<int>(db::nextKey(tr_, QStringLiteral("POSMAK")));
+    if (machine.REFNO > 0)
+        core::requireUnchanged(tr_, machineShape(), refNo, machine.loaded,
+                               machineName(machine.ADI));
     const QVariantMap values{{QStringLiteral("REFNO"), refNo},
                              {QStringLiteral("ADI"), machine.ADI.left(30)},
                              {QStringLiteral("BANKAREFNO"), keyOrNull(machine.BANKAREFNO)},
@@ -190,13 +234,20 @@ int PosStore::save(const PosMachine& machine, const QList<PosRate>& rates)
     return refNo;
 }
 
-void PosStore::saveRates(int posRefNo, const QList<PosRate>& rates)
+void PosStore::saveRates(int posRefNo, const QList<PosRate>& rates, core::StoredState* loaded)
 {
     core::requireRight(QStringLiteral("PosMakFrm"));
     if (const auto refused = rateRefusal(PosMachine(), rates))
         throw core::RefusalError(*refused);
     db::TransactionScope scope(tr_);
+    core::requireUnchanged(tr_, machineShape(), posRefNo, loaded ? *loaded : core::StoredState(),
+                           QStringLiteral("POS MAKİNESİ"));
     writeRates(posRefNo, rates);
+    if (loaded) {
+        QList<PosRate> written;
+        if (const auto m = opened(posRefNo, written))
+            *loaded = m->loaded;
+    }
     scope.commit();
 }
 
@@ -247,10 +298,11 @@ void PosStore::writeRates(int refNo, const QList<PosRate>& rates)
     }
 }
 
-void PosStore::remove(int refNo)
+void PosStore::remove(int refNo, const core::StoredState& loaded)
 {
     core::requireRight(QStringLiteral("PosMakFrm"));
     db::TransactionScope scope(tr_);
+    core::requireUnchanged(tr_, machineShape(), refNo, loaded, QStringLiteral("POS MAKİNESİ"));
     // A stored document keeps the terminal it was written with.
     if (const auto refusal = core::inUseRefusal(tr_, QStringLiteral("POSMAK"), refNo,
                                                 QStringLiteral("POS MAKİNESİ")))

@@ -3,6 +3,7 @@
 // by which a card collection finds its commission: "Tek Çekim" takes the terminal's TEKORAN,
 // an instalment count the ORAN of the terminal's row with that TAKSIT.
 #include "core/Refusal.h"
+#include "core/StoredState.h"
 #include "db/Decimal.h"
 
 #include <QList>
@@ -24,6 +25,9 @@ struct PosMachine
     int BANKAREFNO = 0;
     db::Decimal TEKORAN;
     int GUN = 0;
+    // The terminal with its rates as PosStore::opened read them, named "<ADI> POS MAKİNESİ";
+    // empty from the lists.
+    core::StoredState loaded{};
 };
 
 struct PosRate
@@ -71,18 +75,26 @@ public:
     // open ("Pos Makinesi Tanımlamadan Önce İlgili Banka İçin Cari Tanımlayınız").
     std::optional<core::Refusal> noBankAccountRefusal();
 
+    // A stored terminal with its rates (into `rates`) as the definition window opens it, its
+    // `loaded` set: what save, saveRates and remove write over. Nullopt when it is gone.
+    std::optional<PosMachine> opened(int refNo, QList<PosRate>& rates);
+
     // Writes the terminal (a new key for a new one) and its rates as the window holds them, all
     // under the terminal's key: rows no longer in the list are deleted. One unit of work.
-    // A rate outside 0-100 is refused (core::RefusalError with rateRefusal's refusal).
+    // A rate outside 0-100 is refused (core::RefusalError with rateRefusal's refusal). A stored
+    // terminal is written only as `machine.loaded` shows it (core::requireUnchanged): another
+    // clerk's change of it or its rates, or its delete, since it was opened is refused and
+    // nothing is written.
     int save(const PosMachine& machine, const QList<PosRate>& rates);
     // Writes only the rates of a stored terminal, as its rate grid posts them. One unit of
-    // work; refused like save.
-    void saveRates(int posRefNo, const QList<PosRate>& rates);
+    // work; refused like save, checked against `loaded`, which becomes the state written.
+    void saveRates(int posRefNo, const QList<PosRate>& rates, core::StoredState* loaded = nullptr);
     // The refusal of a single-payment rate or an instalment rate outside 0-100.
     static std::optional<core::Refusal> rateRefusal(const PosMachine& machine,
                                                     const QList<PosRate>& rates);
-    // Deletes the terminal's rates, then the terminal. One unit of work.
-    void remove(int refNo);
+    // Deletes the terminal's rates, then the terminal. One unit of work; checked against
+    // `loaded` like save.
+    void remove(int refNo, const core::StoredState& loaded = {});
 
 private:
     void writeRates(int refNo, const QList<PosRate>& rates);

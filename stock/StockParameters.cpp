@@ -84,11 +84,31 @@ ReferenceStore::ReferenceStore(db::Transaction& tr, ReferenceTable table)
 {
 }
 
+namespace {
+
+// A row as the lists read it: its key and the edited columns, what a save writes over.
+core::StoredShape rowShape(const ReferenceTable& t)
+{
+    return {t.table,
+            QStringLiteral("REFNO"),
+            {{QStringLiteral("SELECT REFNO, %1 FROM %2 WHERE REFNO = :R")
+                  .arg(t.columns.join(QStringLiteral(", ")), t.table),
+              {}}}};
+}
+
+} // namespace
+
 QList<QVariantMap> ReferenceStore::rows()
 {
     return db::Query::rows(
         tr_, QStringLiteral("SELECT REFNO, %1 FROM %2 ORDER BY %3")
                  .arg(t_.columns.join(QStringLiteral(", ")), t_.table, t_.nameColumn));
+}
+
+core::StoredState ReferenceStore::stateOf(const QVariantMap& listed) const
+{
+    return core::StoredState::ofRows({{listed}}, listed.value(t_.nameColumn).toString() +
+                                                     QLatin1Char(' ') + t_.inUseName);
 }
 
 bool ReferenceStore::nameExists(const QString& name, int exceptRefNo)
@@ -101,11 +121,16 @@ bool ReferenceStore::nameExists(const QString& name, int exceptRefNo)
                 .isNull();
 }
 
-int ReferenceStore::save(const QVariantMap& row)
+int ReferenceStore::save(const QVariantMap& row, core::StoredState* loaded)
 {
     core::requireRight(commandOf(t_.table));
     db::TransactionScope scope(tr_);
     int refNo = row.value(QStringLiteral("REFNO")).toInt();
+    const core::StoredShape shape = rowShape(t_);
+    if (refNo > 0)
+        core::requireUnchanged(tr_, shape, refNo, loaded ? *loaded : core::StoredState(),
+                               row.value(t_.nameColumn).toString() + QLatin1Char(' ') +
+                                   t_.inUseName);
     QVariantMap params;
     for (const QString& c : t_.columns) {
         const QVariant v = row.value(c);
@@ -133,14 +158,19 @@ int ReferenceStore::save(const QVariantMap& row)
                            .arg(t_.table, sets.join(QStringLiteral(", "))),
                        params);
     }
+    if (loaded)
+        *loaded =
+            stateOf(db::Query::rows(tr_, shape.readings.first().sql, {{QStringLiteral("R"), refNo}})
+                        .value(0));
     scope.commit();
     return refNo;
 }
 
-void ReferenceStore::remove(int refNo)
+void ReferenceStore::remove(int refNo, const core::StoredState& loaded)
 {
     core::requireRight(commandOf(t_.table));
     db::TransactionScope scope(tr_);
+    core::requireUnchanged(tr_, rowShape(t_), refNo, loaded, t_.inUseName);
     // A stored document keeps the colour, size, warehouse or unit it was written with.
     if (const auto refusal = core::inUseRefusal(tr_, t_.table, refNo, t_.inUseName))
         throw core::RefusalError(*refusal);
@@ -149,7 +179,8 @@ void ReferenceStore::remove(int refNo)
     scope.commit();
 }
 
-NamedSaveResult saveNamedRow(ReferenceStore& store, QVariantMap& row, const QString& nameColumn)
+NamedSaveResult saveNamedRow(ReferenceStore& store, QVariantMap& row, const QString& nameColumn,
+                             core::StoredState* loaded)
 {
     const QString name = row.value(nameColumn).toString();
     const bool isNew = row.value(QStringLiteral("REFNO")).toInt() <= 0;
@@ -158,7 +189,7 @@ NamedSaveResult saveNamedRow(ReferenceStore& store, QVariantMap& row, const QStr
         return NamedSaveResult::Duplicate;
     if (name.trimmed().isEmpty())
         return NamedSaveResult::EmptyName;
-    row.insert(QStringLiteral("REFNO"), store.save(row));
+    row.insert(QStringLiteral("REFNO"), store.save(row, loaded));
     return NamedSaveResult::Saved;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The reference data of the stock side (brands, groups, VAT rates, units, colours, size
 // types, warehouses) and the stock switches of the company settings row AYARLAR.
+#include "core/StoredState.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -37,14 +39,19 @@ public:
 
     // Every row (REFNO and the edited columns), ordered by the name column.
     QList<QVariantMap> rows();
+    // The state of a row as rows() listed it, named "<name> <inUseName>" ("KIRMIZI RENK").
+    core::StoredState stateOf(const QVariantMap& listed) const;
     // Another row (not exceptRefNo) with exactly this name.
     bool nameExists(const QString& name, int exceptRefNo = 0);
     // Inserts (REFNO 0 or missing) or updates the row; returns its key. One unit of work.
-    int save(const QVariantMap& row);
+    // A stored row is written only as `loaded` shows it (core::requireUnchanged): another
+    // clerk's change or delete since it was listed is refused and nothing is written; the
+    // state written is handed back in `loaded`. Without one the row is only required.
+    int save(const QVariantMap& row, core::StoredState* loaded = nullptr);
     // Refused (core::RefusalError, nothing deleted) while a row the reference map guards holds
     // the key: a colour or size in a colour/size split, a warehouse in a document or in the
-    // settings (core::inUseRefusal).
-    void remove(int refNo);
+    // settings (core::inUseRefusal); and, like save, when the row reads otherwise than `loaded`.
+    void remove(int refNo, const core::StoredState& loaded = {});
 
 private:
     db::Transaction& tr_;
@@ -53,7 +60,9 @@ private:
 
 // Brands and groups refuse a new row named like an existing one and a row without a name.
 enum class NamedSaveResult { Saved, Duplicate, EmptyName };
-NamedSaveResult saveNamedRow(ReferenceStore& store, QVariantMap& row, const QString& nameColumn);
+// `loaded` as for ReferenceStore::save.
+NamedSaveResult saveNamedRow(ReferenceStore& store, QVariantMap& row, const QString& nameColumn,
+                             core::StoredState* loaded = nullptr);
 
 // The twelve working-mode switches of the stock parameters window, in its order.
 QStringList stockSwitchColumns();

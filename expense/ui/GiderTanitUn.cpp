@@ -155,8 +155,11 @@ void TGiderTanitFrm::showGroups()
     filling_ = true;
     const QList<expense::ExpenseGroup> list = expense::ExpenseDefinitions(tr_).groups();
     groups_->setRowCount(list.size() + 1);
-    for (int i = 0; i < list.size(); ++i)
+    listedGroups_.clear();
+    for (int i = 0; i < list.size(); ++i) {
         setRow(groups_, i, list[i].REFNO, list[i].GRUPADI, list[i].ACK);
+        listedGroups_.insert(list[i].REFNO, list[i]);
+    }
     setRow(groups_, list.size(), 0, {}, {});
     groupRow_ = qBound(0, groupRow_, list.size());
     groups_->setCurrentCell(groupRow_, 0);
@@ -187,8 +190,11 @@ void TGiderTanitFrm::showItems()
     const QList<expense::ExpenseItem> list =
         group > 0 ? expense::ExpenseDefinitions(tr_).items(group) : QList<expense::ExpenseItem>();
     items_->setRowCount(group > 0 ? list.size() + 1 : 0);
-    for (int i = 0; i < list.size(); ++i)
+    listedItems_.clear();
+    for (int i = 0; i < list.size(); ++i) {
         setRow(items_, i, list[i].REFNO, list[i].KALEMADI, list[i].ACK);
+        listedItems_.insert(list[i].REFNO, list[i]);
+    }
     if (group > 0)
         setRow(items_, list.size(), 0, {}, {});
     // The cursor stays in the cell the clerk typed into, so Enter moves on from there.
@@ -209,8 +215,10 @@ void TGiderTanitFrm::postGroupRow(int row)
 {
     if (row < 0 || row >= groups_->rowCount())
         return;
-    expense::ExpenseGroup g{rowKey(groups_, row), cellText(groups_, row, 0).left(50),
-                            cellText(groups_, row, 1).left(50)};
+    expense::ExpenseGroup g = listedGroups_.value(rowKey(groups_, row));
+    g.REFNO = rowKey(groups_, row);
+    g.GRUPADI = cellText(groups_, row, 0).left(50);
+    g.ACK = cellText(groups_, row, 1).left(50);
     if (!core::allowSaveRecord(g.REFNO > 0)) {
         showGroups(); // the stored row shows again as it is
         return;
@@ -219,13 +227,14 @@ void TGiderTanitFrm::postGroupRow(int row)
             [&] {
                 const bool wasNew = g.REFNO <= 0;
                 expense::ExpenseDefinitions(tr_).saveGroup(g);
+                listedGroups_.insert(g.REFNO, g);
                 groupRow_ = row;
                 status_->setText(core::saveDoneText());
                 if (g.GRUPADI.isEmpty()) {
                     status_->clear();
                     core::ShowMsgBox(expense::emptyGroupNameMessage(), QStringLiteral("DİKKAT"));
                     // The row goes unless something refers to it; then it keeps the empty name.
-                    if (!expense::ExpenseDefinitions(tr_).removeGroup(g.REFNO))
+                    if (!expense::ExpenseDefinitions(tr_).removeGroup(g.REFNO, g.loaded))
                         core::ShowMsgBox(expense::groupInUseMessage(), QStringLiteral("DİKKAT"));
                     showGroups();
                 } else {
@@ -237,10 +246,8 @@ void TGiderTanitFrm::postGroupRow(int row)
                 }
                 fillPersonnelBox();
             },
-            core::DoneMessage::Skip)) {
-        status_->clear();
-        reload();
-    }
+            core::DoneMessage::Skip))
+        status_->clear(); // refused: the typing stays in the row
 }
 
 void TGiderTanitFrm::postItemRow(int row)
@@ -248,7 +255,9 @@ void TGiderTanitFrm::postItemRow(int row)
     const int group = currentGroup();
     if (row < 0 || row >= items_->rowCount() || group <= 0)
         return;
-    expense::ExpenseItem item = expense::ExpenseDefinitions(tr_).item(rowKey(items_, row));
+    // A stored row is written from the copy listed (its barcode included), new ones from none.
+    expense::ExpenseItem item = listedItems_.value(rowKey(items_, row));
+    item.REFNO = rowKey(items_, row);
     item.GREFNO = group;
     item.KALEMADI = cellText(items_, row, 0).left(50);
     item.ACK = cellText(items_, row, 1).left(50);
@@ -259,11 +268,12 @@ void TGiderTanitFrm::postItemRow(int row)
     if (!core::runSave(
             [&] {
                 expense::ExpenseDefinitions(tr_).saveItem(item);
+                listedItems_.insert(item.REFNO, item);
                 status_->setText(core::saveDoneText());
                 if (item.KALEMADI.isEmpty()) {
                     status_->clear();
                     core::ShowMsgBox(expense::emptyItemNameMessage(), QStringLiteral("DİKKAT"));
-                    if (!expense::ExpenseDefinitions(tr_).removeItem(item.REFNO))
+                    if (!expense::ExpenseDefinitions(tr_).removeItem(item.REFNO, item.loaded))
                         core::ShowMsgBox(expense::itemInUseMessage(), QStringLiteral("DİKKAT"));
                     showItems();
                 } else {
@@ -272,10 +282,8 @@ void TGiderTanitFrm::postItemRow(int row)
                     filling_ = false;
                 }
             },
-            core::DoneMessage::Skip)) {
-        status_->clear();
-        reload();
-    }
+            core::DoneMessage::Skip))
+        status_->clear(); // refused: the typing stays in the row
 }
 
 bool TGiderTanitFrm::deleteGroupRow(int row)
@@ -285,7 +293,8 @@ bool TGiderTanitFrm::deleteGroupRow(int row)
         return false;
     if (!core::runDelete(
             [&] {
-                if (!expense::ExpenseDefinitions(tr_).removeGroup(key)) {
+                if (!expense::ExpenseDefinitions(tr_).removeGroup(
+                        key, listedGroups_.value(key).loaded)) {
                     core::ShowMsgBox(expense::groupInUseMessage(), QStringLiteral("DİKKAT"));
                     return false;
                 }
@@ -306,7 +315,8 @@ bool TGiderTanitFrm::deleteItemRow(int row)
         return false;
     if (!core::runDelete(
             [&] {
-                if (!expense::ExpenseDefinitions(tr_).removeItem(key)) {
+                if (!expense::ExpenseDefinitions(tr_).removeItem(key,
+                                                                 listedItems_.value(key).loaded)) {
                     core::ShowMsgBox(expense::itemInUseMessage(), QStringLiteral("DİKKAT"));
                     return false;
                 }

@@ -1,7 +1,10 @@
 #pragma once
 // TGiderTanitFrm: expense groups and the items of the chosen group, edited in two grids, and
 // the choice of the personnel group. Each posted row is written at once (ExpenseDefinitions).
+#include "expense/ExpenseDefinitions.h"
 #include "expense/ui/ExpenseWindowParts.h"
+
+#include <QHash>
 
 class QComboBox;
 class QLabel;
@@ -42,4 +45,8 @@ private:
     QLabel* status_ = nullptr; // the outcome of the last row written
     bool filling_ = false;
     int groupRow_ = 0;
+    // The stored rows as the grids show them, by key: a row is written over or deleted only as
+    // listed here.
+    QHash<int, expense::ExpenseGroup> listedGroups_;
+    QHash<int, expense::ExpenseItem> listedItems_;
 };

@@ -113,6 +113,9 @@ void TPerBarkodFrm::showRows()
         core::showError(e);
     }
     filling_ = true;
+    listed_.clear();
+    for (const expense::ExpenseItem& item : items)
+        listed_.insert(item.REFNO, item);
     grid_->setRowCount(group > 0 ? items.size() + 1 : 0);
     for (int i = 0; i <= items.size() && group > 0; ++i) {
         const expense::ExpenseItem item = i < items.size() ? items[i] : expense::ExpenseItem();
@@ -148,7 +151,8 @@ bool TPerBarkodFrm::postRow(int row)
     const bool saved = core::runSave(
         [&] {
             expense::ExpenseDefinitions defs(tr_);
-            expense::ExpenseItem item = key > 0 ? defs.item(key) : expense::ExpenseItem();
+            expense::ExpenseItem item = listed_.value(key);
+            item.REFNO = key;
             item.GREFNO = item.REFNO > 0 ? item.GREFNO : group;
             item.KALEMADI = cellText(grid_, row, ColName).left(50);
             QString message;
@@ -163,9 +167,12 @@ bool TPerBarkodFrm::postRow(int row)
             if (item.REFNO <= 0 && item.KALEMADI.isEmpty() && item.BARKOD.isEmpty())
                 return; // an untouched new row is no row
             defs.saveItem(item);
+            listed_.insert(item.REFNO, item);
             written = true;
         },
         core::DoneMessage::Skip);
+    // A refused write (a database error, or a person another clerk changed or deleted since
+    // the list read it) and a refused barcode change nothing: the stored rows show again.
     if (!saved || refused) {
         showRows(); // the stored row shows again as it is
         return false;

@@ -2,8 +2,11 @@
 // TPerBarkodFrm: the persons of an expense group (the personnel group by default) with their
 // 12-digit barcodes; Ctrl+B draws a new barcode for the current person. Each row is written
 // when it is posted (PersonnelProduction checks the barcode, ExpenseDefinitions writes).
+#include "expense/ExpenseDefinitions.h"
 #include "expense/ui/ExpenseWindowParts.h"
 #include "platform/ui/EnterTableWidget.h"
+
+#include <QHash>
 
 class QComboBox;
 
@@ -34,4 +37,6 @@ private:
     QComboBox* group_ = nullptr;
     EnterTableWidget* grid_ = nullptr;
     bool filling_ = false;
+    // The stored persons as the grid shows them, by key: a row is written over only as listed.
+    QHash<int, expense::ExpenseItem> listed_;
 };

@@ -200,8 +200,9 @@ void TCariParamFrm::deleteGroup()
 {
     if (state_ != State::Browse || !core::allowDeleteRecord(group_.REFNO > 0))
         return;
-    if (!core::runDelete([&] { finance::CariParams::removeGroup(tr_, group_.REFNO); },
-                         core::DoneMessage::Skip))
+    if (!core::runDelete(
+            [&] { finance::CariParams::removeGroup(tr_, group_.REFNO, group_.loaded); },
+            core::DoneMessage::Skip))
         return;
     loadGroups();
 }
@@ -276,7 +277,8 @@ void TCariParamFrm::deleteType()
     if (typeRows_.at(row).REFNO > 0) {
         if (!core::allowDeleteRecord(true))
             return;
-        if (!core::runDelete([&] { finance::CariParams::removeType(tr_, typeRows_.at(row).REFNO); },
+        const finance::CariType& t = typeRows_.at(row);
+        if (!core::runDelete([&] { finance::CariParams::removeType(tr_, t.REFNO, t.loaded); },
                              core::DoneMessage::Skip))
             return;
     }

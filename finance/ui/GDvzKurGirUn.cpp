@@ -388,7 +388,10 @@ void TGDvzKurGirFrm::deleteCurrency()
         return;
     if (currencyRows_.at(row).REFNO > 0) {
         if (!core::runDelete(
-                [&] { finance::CurrencyList::remove(tr_, currencyRows_.at(row).REFNO); },
+                [&] {
+                    finance::CurrencyList::remove(tr_, currencyRows_.at(row).REFNO,
+                                                  currencyRows_.at(row).loaded);
+                },
                 core::DoneMessage::Skip))
             return;
     }

@@ -220,8 +220,9 @@ bool TPosMakFrm::postRates()
         core::showRefusal(*refused);
         return false;
     }
-    if (!core::runSave([&] { finance::PosStore(tr_).saveRates(current_.REFNO, rates_); },
-                       core::DoneMessage::Skip))
+    if (!core::runSave(
+            [&] { finance::PosStore(tr_).saveRates(current_.REFNO, rates_, &current_.loaded); },
+            core::DoneMessage::Skip))
         return false;
     ratesChanged_ = false;
     return true;
@@ -252,7 +253,16 @@ void TPosMakFrm::selectMachine(int row)
     current_ = machines_[row];
     editing_ = false;
     try {
-        rates_ = finance::PosStore(tr_).ratesWithDefaults(current_.REFNO);
+        finance::PosStore store(tr_);
+        rates_ = store.ratesWithDefaults(current_.REFNO);
+        // What the window shows and writes over is read once, with its state: a change another
+        // clerk saves later refuses this window's save.
+        QList<finance::PosRate> read;
+        if (const auto opened = store.opened(current_.REFNO, read)) {
+            current_ = *opened;
+            if (!read.isEmpty()) // a clerk who may only look sees the defaults unstored
+                rates_ = read;
+        }
     } catch (const db::DbError& e) {
         core::showError(e);
         rates_.clear();
@@ -443,7 +453,7 @@ bool TPosMakFrm::removeMachine()
         return false;
     if (editing_ || current_.REFNO <= 0)
         return false;
-    if (!core::runDelete([&] { finance::PosStore(tr_).remove(current_.REFNO); }))
+    if (!core::runDelete([&] { finance::PosStore(tr_).remove(current_.REFNO, current_.loaded); }))
         return false;
     loadMachines(0);
     return true;

@@ -133,12 +133,11 @@ void TDepoFrm::saveWarehouse()
                 refNo = list_->store().save({{QStringLiteral("REFNO"), refNo_},
                                              {QStringLiteral("DEPOADI"), name_->text().trimmed()},
                                              {QStringLiteral("ADRES"), address_->text()},
-                                             {QStringLiteral("TEL"), phone_->text()}});
+                                             {QStringLiteral("TEL"), phone_->text()}},
+                                            list_->loadedState(refNo_));
             },
-            core::DoneMessage::Skip)) {
-        showCurrent(); // the refused text goes; the stored row shows again
-        return;
-    }
+            core::DoneMessage::Skip))
+        return; // refused (another clerk changed or deleted the row meanwhile): the typing stays
     list_->reload();
     list_->rows().locate(QStringLiteral("REFNO"), refNo);
     showCurrent();

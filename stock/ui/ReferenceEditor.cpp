@@ -63,7 +63,9 @@ DataGrid* ReferenceList::makeBrowseGrid(QWidget* parent)
 void ReferenceList::reload()
 {
     QVector<QVariantList> values;
+    loaded_.clear();
     for (const QVariantMap& r : store_.rows()) {
+        loaded_.insert(r.value(QStringLiteral("REFNO")).toInt(), store_.stateOf(r));
         QVariantList row;
         for (int f = 0; f < rows_.fieldCount(); ++f)
             row << r.value(rows_.field(f).name);
@@ -74,6 +76,12 @@ void ReferenceList::reload()
     // An editable grid left with no rows shows the new row again.
     if (grid_ && !grid_->view()->editTriggers().testFlag(QAbstractItemView::NoEditTriggers))
         grid_->setNewRowPastEnd(true);
+}
+
+core::StoredState* ReferenceList::loadedState(int refNo)
+{
+    const auto it = loaded_.find(refNo);
+    return it == loaded_.end() ? nullptr : &it.value();
 }
 
 QVariantMap ReferenceList::currentRow() const
@@ -102,7 +110,9 @@ void ReferenceList::storeRow(int row)
     // right): the error is told and the stored row shows again.
     const bool saved = core::runSave(
         [&] {
-            const int refNo = store_.save(values);
+            core::StoredState state = loaded_.value(stored);
+            const int refNo = store_.save(values, &state);
+            loaded_.insert(refNo, state);
             if (values.value(QStringLiteral("REFNO")).toInt() != refNo) {
                 storing_ = true;
                 rows_.moveTo(row);
@@ -122,6 +132,8 @@ void ReferenceList::restoreRow(int row, int refNo)
     for (const QVariantMap& r : store_.rows()) {
         if (r.value(QStringLiteral("REFNO")).toInt() != refNo)
             continue;
+        // The row shows as stored now: the next change writes over that.
+        loaded_.insert(refNo, store_.stateOf(r));
         storing_ = true;
         rows_.moveTo(row);
         rows_.edit();
@@ -156,7 +168,7 @@ bool ReferenceList::removeCurrent()
         return false;
     try {
         // A target a stored record still names is refused in the store's words.
-        if (refNo > 0 && !core::tellIfRefused([&] { store_.remove(refNo); }))
+        if (refNo > 0 && !core::tellIfRefused([&] { store_.remove(refNo, loaded_.value(refNo)); }))
             return false;
     } catch (const db::DbError& e) {
         core::showError(e);
@@ -170,7 +182,8 @@ bool ReferenceList::removeRow(int refNo)
 {
     if (!core::allowDeleteRecord(refNo > 0))
         return false;
-    if (!core::runDelete([&] { store_.remove(refNo); }, core::DoneMessage::Skip))
+    if (!core::runDelete([&] { store_.remove(refNo, loaded_.value(refNo)); },
+                         core::DoneMessage::Skip))
         return false;
     reload();
     return true;

@@ -6,6 +6,7 @@
 
 #include "platform/ui/DataGrid.h"
 
+#include <QHash>
 #include <QPointer>
 
 namespace db {
@@ -39,6 +40,9 @@ public:
     // "&Sil"); a failure is shown as "SİLME İŞLEMİNDE HATA :" and leaves the list as it was.
     bool removeRow(int refNo);
     QVariantMap currentRow() const;
+    // The state of the stored row with this key as the list last read or wrote it (a save or
+    // delete from the list writes only over that); null for a key the list does not hold.
+    core::StoredState* loadedState(int refNo);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -53,4 +57,5 @@ private:
     platform::MemTable rows_;
     QPointer<DataGrid> grid_;
     bool storing_ = false;
+    QHash<int, core::StoredState> loaded_;
 };

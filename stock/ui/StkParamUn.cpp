@@ -107,11 +107,15 @@ void NamedReferencePanel::saveRow()
                     {nameColumn_, name_->text().trimmed()},
                     {QStringLiteral("ACK"), note_->text()}};
     stock::NamedSaveResult result;
-    if (!core::runSave([&] { result = stock::saveNamedRow(list_->store(), row, nameColumn_); },
-                       core::DoneMessage::Skip)) {
-        showCurrent(); // the refused text goes; the stored row shows again
+    // A row another clerk changed or deleted since the list read it is refused: the typing
+    // stays for the clerk to copy.
+    if (!core::runSave(
+            [&] {
+                result = stock::saveNamedRow(list_->store(), row, nameColumn_,
+                                             list_->loadedState(refNo_));
+            },
+            core::DoneMessage::Skip))
         return;
-    }
     if (result != stock::NamedSaveResult::Saved) {
         core::ShowMsgBox(result == stock::NamedSaveResult::Duplicate ? texts_.duplicate
                                                                      : texts_.empty,

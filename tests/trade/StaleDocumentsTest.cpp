@@ -12,7 +12,10 @@
 #include "expense/ExpenseSlips.h"
 #include "finance/BordereauPosting.h"
 #include "finance/CardCollection.h"
+#include "finance/CariParams.h"
 #include "finance/CariStore.h"
+#include "finance/CurrencyList.h"
+#include "finance/DailyRates.h"
 #include "finance/InstalmentStore.h"
 #include "finance/LedgerKinds.h"
 #include "finance/PortfolioKinds.h"
@@ -161,6 +164,70 @@ finance::Bordereau chequeEntry(const Seed& s)
     l.data.TYPE = finance::portfolio::defaultInstrumentType(b.family, b.kind);
     b.lines = {l};
     return b;
+}
+
+// A row of a reference list (colours, warehouses, ...) made with `values`; `figure` is the
+// text column a save writes the mark into.
+Posting referenceRow(const char* name, const stock::ReferenceTable& table, const QString& figure,
+                     const QVariantMap& values, const QString& named)
+{
+    return {name,
+            [table, values](const Seed&, db::Transaction& tr) {
+                return stock::ReferenceStore(tr, table).save(values);
+            },
+            [table, figure](const Seed&, db::Transaction& tr, int key) {
+                stock::ReferenceStore store(tr, table);
+                QVariantMap row;
+                for (const QVariantMap& r : store.rows())
+                    if (r.value(QStringLiteral("REFNO")).toInt() == key)
+                        row = r;
+                auto state = std::make_shared<core::StoredState>(store.stateOf(row));
+                return Window{[&tr, table, figure, row, state](int mark) {
+                                  QVariantMap typed = row;
+                                  typed.insert(figure, QString::number(mark));
+                                  stock::ReferenceStore(tr, table).save(typed, state.get());
+                              },
+                              [&tr, table, key, state] {
+                                  stock::ReferenceStore(tr, table).remove(key, *state);
+                              }};
+            },
+            QStringLiteral("SELECT %1 FROM %2 WHERE REFNO = :R").arg(figure, table.table),
+            QString(),
+            named};
+}
+
+// A card terminal "POS T" with the default rates, as its definition window opens it: a save
+// writes the terminal's days (or, with `rates`, the rate of two instalments, as the rate grid
+// posts it) and the window opens it again, as the window does after a save.
+Posting posRow(const char* name, bool rates, const QString& stored)
+{
+    return {name,
+            [](const Seed&, db::Transaction& tr) {
+                return finance::PosStore(tr).save(
+                    finance::PosMachine{0, QStringLiteral("POS T"), 0, 2, 0},
+                    finance::defaultPosRates(0));
+            },
+            [rates](const Seed&, db::Transaction& tr, int key) {
+                auto list = std::make_shared<QList<finance::PosRate>>();
+                auto m = std::make_shared<finance::PosMachine>(
+                    finance::PosStore(tr).opened(key, *list).value_or(finance::PosMachine{}));
+                m->REFNO = key;
+                return Window{[&tr, rates, m, list](int mark) {
+                                  finance::PosStore store(tr);
+                                  if (rates) {
+                                      (*list)[0].ORAN = db::Decimal(mark);
+                                      store.saveRates(m->REFNO, *list, &m->loaded);
+                                      return;
+                                  }
+                                  m->GUN = mark;
+                                  store.save(*m, *list);
+                                  *m = *store.opened(m->REFNO, *list);
+                              },
+                              [&tr, m] { finance::PosStore(tr).remove(m->REFNO, m->loaded); }};
+            },
+            stored,
+            QString(),
+            QStringLiteral("POS T POS MAKİNESİ")};
 }
 
 const QList<Posting>& postings()
@@ -834,6 +901,106 @@ const QList<Posting>& postings()
          QStringLiteral("SELECT LIST(CAST(ADET AS INTEGER)) FROM TOMRUKKALEM WHERE TOMRUKREFNO "
                         "= :R"),
          QString(), QStringLiteral("TOMRUK LİSTESİ")},
+        // The definition lists: each row as its list read it, a text column the figure.
+        referenceRow("colour", stock::ReferenceTable::colours(), QStringLiteral("RENK"),
+                     {{QStringLiteral("RENK"), QStringLiteral("KIRMIZI")}},
+                     QStringLiteral("KIRMIZI RENK")),
+        referenceRow("warehouse", stock::ReferenceTable::warehouses(), QStringLiteral("ADRES"),
+                     {{QStringLiteral("DEPOADI"), QStringLiteral("ŞUBE")}},
+                     QStringLiteral("ŞUBE DEPO")),
+        {"account group",
+         [](const Seed&, db::Transaction& tr) {
+             finance::CariGroup g{0, QStringLiteral("TOPTAN"), {}, 1};
+             finance::CariParams::saveGroup(tr, g);
+             return g.REFNO;
+         },
+         [](const Seed&, db::Transaction& tr, int key) {
+             auto g =
+                 std::make_shared<finance::CariGroup>(listed(finance::CariParams::groups(tr), key));
+             return Window{[&tr, g](int mark) {
+                               g->ACK = QString::number(mark);
+                               finance::CariParams::saveGroup(tr, *g);
+                           },
+                           [&tr, g] { finance::CariParams::removeGroup(tr, g->REFNO, g->loaded); }};
+         },
+         QStringLiteral("SELECT ACK FROM CRGRP WHERE REFNO = :R"), QString(),
+         QStringLiteral("TOPTAN CARİ GRUBU")},
+        {"account type",
+         [](const Seed&, db::Transaction& tr) {
+             finance::CariType t{0, QStringLiteral("KAMU")};
+             finance::CariParams::saveType(tr, t);
+             return t.REFNO;
+         },
+         [](const Seed&, db::Transaction& tr, int key) {
+             auto t =
+                 std::make_shared<finance::CariType>(listed(finance::CariParams::types(tr), key));
+             return Window{[&tr, t](int mark) {
+                               t->TIPI = QString::number(mark);
+                               finance::CariParams::saveType(tr, *t);
+                           },
+                           [&tr, t] { finance::CariParams::removeType(tr, t->REFNO, t->loaded); }};
+         },
+         QStringLiteral("SELECT TIPI FROM CRTIP WHERE REFNO = :R"), QString(),
+         QStringLiteral("KAMU CARİ TİPİ")},
+        {"currency",
+         [](const Seed&, db::Transaction& tr) {
+             finance::Currency c{0, QStringLiteral("STERLİN"), QStringLiteral("GBP"),
+                                 QStringLiteral("E")};
+             finance::CurrencyList::save(tr, c);
+             return c.REFNO;
+         },
+         [](const Seed&, db::Transaction& tr, int key) {
+             auto c = std::make_shared<finance::Currency>(
+                 listed(finance::CurrencyList::currencies(tr), key));
+             return Window{[&tr, c](int mark) {
+                               c->KISALTMA = QString::number(mark);
+                               finance::CurrencyList::save(tr, *c);
+                           },
+                           [&tr, c] { finance::CurrencyList::remove(tr, c->REFNO, c->loaded); }};
+         },
+         QStringLiteral("SELECT KISALTMA FROM DOVIZTIP WHERE REFNO = :R"), QString(),
+         QStringLiteral("STERLİN DÖVİZİ")},
+        {"expense group",
+         [](const Seed&, db::Transaction& tr) {
+             expense::ExpenseGroup g{0, QStringLiteral("AİDAT"), {}};
+             return expense::ExpenseDefinitions(tr).saveGroup(g);
+         },
+         [](const Seed&, db::Transaction& tr, int key) {
+             auto g = std::make_shared<expense::ExpenseGroup>(
+                 listed(expense::ExpenseDefinitions(tr).groups(), key));
+             return Window{
+                 [&tr, g](int mark) {
+                     g->ACK = QString::number(mark);
+                     expense::ExpenseDefinitions(tr).saveGroup(*g);
+                 },
+                 [&tr, g] { expense::ExpenseDefinitions(tr).removeGroup(g->REFNO, g->loaded); }};
+         },
+         QStringLiteral("SELECT ACK FROM GIDERGRP WHERE REFNO = :R"), QString(),
+         QStringLiteral("AİDAT GİDER GRUBU")},
+        {"expense item",
+         [](const Seed&, db::Transaction& tr) {
+             expense::ExpenseDefinitions definitions(tr);
+             expense::ExpenseGroup g{0, QStringLiteral("GENEL"), {}};
+             expense::ExpenseItem i{
+                 0, definitions.saveGroup(g), QStringLiteral("TEMİZLİK"), {}, {}};
+             return definitions.saveItem(i);
+         },
+         [](const Seed&, db::Transaction& tr, int key) {
+             auto i =
+                 std::make_shared<expense::ExpenseItem>(expense::ExpenseDefinitions(tr).item(key));
+             return Window{
+                 [&tr, i](int mark) {
+                     i->ACK = QString::number(mark);
+                     expense::ExpenseDefinitions(tr).saveItem(*i);
+                 },
+                 [&tr, i] { expense::ExpenseDefinitions(tr).removeItem(i->REFNO, i->loaded); }};
+         },
+         QStringLiteral("SELECT ACK FROM GIDERKALEM WHERE REFNO = :R"), QString(),
+         QStringLiteral("TEMİZLİK GİDER KALEMİ")},
+        posRow("POS terminal", false, QStringLiteral("SELECT GUN FROM POSMAK WHERE REFNO = :R")),
+        posRow("POS terminal's rates", true,
+               QStringLiteral("SELECT CAST(ORAN AS INTEGER) FROM POSORAN WHERE POSREFNO = :R AND "
+                              "TAKSIT = 2")),
     };
     return all;
 }
@@ -1116,6 +1283,78 @@ TEST_F(StaleDocumentsTest, AnInstalmentCollectionRefusesAnInstalmentAnotherClerk
 // B undoes that collection and collects the cheque again for another amount: the position is
 // the same, the operation is not. A's undo from the list read before is refused naming the
 // cheque, and B's collection stays.
+// A day's rates have no key of their own: the rate window's save is checked per currency line
+// against what it read of that day. A reads the day, B writes the line (a save, a range fill
+// over the day, or the day's first rate), A saves from the copy read before: refused naming
+// the line, and the stored rates are B's. One clerk's saves from one copy go on.
+TEST_F(StaleDocumentsTest, ADaysRatesAnotherClerkWroteMeanwhileAreNotWrittenOver)
+{
+    using finance::DailyRateLine;
+    const auto lineOf = [](QList<DailyRateLine>& lines, int currency) -> DailyRateLine& {
+        for (DailyRateLine& l : lines)
+            if (l.currency == currency)
+                return l;
+        throw std::runtime_error("no line");
+    };
+    const auto storedRates = [this](int currency) {
+        db::Transaction fresh(db.db());
+        const QString text =
+            db::Query::scalar(fresh,
+                              QStringLiteral("SELECT LIST(CAST(ALIS AS INTEGER)) FROM DOVIZKUR "
+                                             "WHERE DOVIZREFNO = :R AND TARIH = :T"),
+                              {{QStringLiteral("R"), currency}, {QStringLiteral("T"), kDay}})
+                .toString();
+        fresh.commit();
+        return text;
+    };
+    const auto saveDay = [&](db::Transaction& tr, int currency, int rate) {
+        QList<DailyRateLine> lines = finance::DailyRates::load(tr, kDay);
+        lineOf(lines, currency).ALIS = db::Rate(rate);
+        finance::DailyRates::save(tr, kDay, lines);
+    };
+    const struct
+    {
+        const char* name;
+        bool storedBefore;
+        std::function<void(db::Transaction&, int currency)> b;
+    } cases[] = {
+        {"B saves the day", true, [&](db::Transaction& tr, int c) { saveDay(tr, c, 2); }},
+        {"B fills a range over the day", true,
+         [](db::Transaction& tr, int c) {
+             finance::RateSet r;
+             r.ALIS = db::Rate(2);
+             finance::DailyRates::fillRange(tr, c, kDay.addDays(-1), kDay, r);
+         }},
+        {"B types the day's first rate", false,
+         [&](db::Transaction& tr, int c) { saveDay(tr, c, 2); }},
+    };
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        finance::Currency currency{0, QStringLiteral("KUR %1").arg(++made),
+                                   QStringLiteral("K%1").arg(made), QStringLiteral("E")};
+        finance::CurrencyList::save(db.tr(), currency);
+        if (c.storedBefore)
+            saveDay(db.tr(), currency.REFNO, 1);
+        QList<DailyRateLine> a = finance::DailyRates::load(db.tr(), kDay);
+        c.b(*other, currency.REFNO);
+        EXPECT_EQ(storedRates(currency.REFNO), QStringLiteral("2"));
+        lineOf(a, currency.REFNO).ALIS = db::Rate(3);
+        EXPECT_EQ(
+            refusalOf([&] { finance::DailyRates::save(db.tr(), kDay, a); }),
+            core::changedMeanwhileMessage(QStringLiteral("14.12.2026 TARİHLİ K%1 KURU").arg(made)));
+        EXPECT_EQ(storedRates(currency.REFNO), QStringLiteral("2"));
+        // Read again, the clerk's saves one after another from that copy go on.
+        QList<DailyRateLine> again = finance::DailyRates::load(db.tr(), kDay);
+        for (int rate : {4, 5}) {
+            lineOf(again, currency.REFNO).ALIS = db::Rate(rate);
+            EXPECT_EQ(refusalOf([&] { finance::DailyRates::save(db.tr(), kDay, again); }),
+                      QString());
+            EXPECT_EQ(storedRates(currency.REFNO), QString::number(rate));
+        }
+    }
+}
+
 TEST_F(StaleDocumentsTest, AnOperationUndoRefusesAnOperationItNeverSaw)
 {
     using finance::portfolio::Family;
