@@ -10,9 +10,11 @@
 #include "db/ErrorText.h"
 #include "expense/ExpenseDefinitions.h"
 #include "expense/ExpenseSlips.h"
+#include "expense/PersonnelProduction.h"
 #include "finance/BordereauPosting.h"
 #include "finance/CardCollection.h"
 #include "finance/CariStore.h"
+#include "finance/CrmStore.h"
 #include "finance/InstalmentStore.h"
 #include "finance/LedgerKinds.h"
 #include "finance/PortfolioKinds.h"
@@ -834,6 +836,59 @@ const QList<Posting>& postings()
          QStringLiteral("SELECT LIST(CAST(ADET AS INTEGER)) FROM TOMRUKKALEM WHERE TOMRUKREFNO "
                         "= :R"),
          QString(), QStringLiteral("TOMRUK LİSTESİ")},
+        {"account memo",
+         // A memo of the customer; its text is the figure.
+         [](const Seed& s, db::Transaction& tr) {
+             finance::CariMemo m = finance::CrmStore::newMemo(s.customer);
+             m.MEMO = QStringLiteral("1");
+             finance::CrmStore::save(tr, s.customer, m);
+             return m.REFNO;
+         },
+         [](const Seed& s, db::Transaction& tr, int key) {
+             auto m = std::make_shared<finance::CariMemo>(
+                 listed(finance::CrmStore::memos(tr, s.customer), key));
+             return Window{[&tr, m, account = s.customer](int mark) {
+                               m->MEMO = QString::number(mark);
+                               finance::CrmStore::save(tr, account, *m);
+                           },
+                           [&tr, m] { finance::CrmStore::remove(tr, m->REFNO, m->loaded); }};
+         },
+         QStringLiteral("SELECT MEMO FROM CRM WHERE REFNO = :R"), QString(),
+         QStringLiteral("HAFIZA KAYDI")},
+        {"personnel production count",
+         // The count of person "USTA" on the day for the plain stock; its quantity is the
+         // figure.
+         [](const Seed& s, db::Transaction& tr) {
+             int person = db::Query::scalar(tr, QStringLiteral("SELECT REFNO FROM GIDERKALEM "
+                                                               "WHERE KALEMADI = 'USTA'"))
+                              .toInt();
+             if (person == 0) {
+                 expense::ExpenseDefinitions definitions(tr);
+                 expense::ExpenseGroup g{0, QStringLiteral("PERSONEL"), {}};
+                 expense::ExpenseItem i{0, definitions.saveGroup(g), QStringLiteral("USTA"), {},
+                                        {}};
+                 person = definitions.saveItem(i);
+             }
+             expense::ProductionCount c;
+             c.PERREFNO = person;
+             c.TARIH = kDay;
+             c.MIKTAR = db::Decimal(1);
+             c.URUNREFNO = s.plain;
+             return expense::PersonnelProduction(tr).saveCount(c);
+         },
+         [](const Seed& s, db::Transaction& tr, int key) {
+             auto c = std::make_shared<expense::ProductionCount>(
+                 listed(expense::PersonnelProduction(tr).counts(kDay, s.plain), key));
+             return Window{[&tr, c](int mark) {
+                               c->MIKTAR = db::Decimal(mark);
+                               expense::PersonnelProduction(tr).saveCount(*c);
+                           },
+                           [&tr, c] {
+                               expense::PersonnelProduction(tr).removeCount(c->REFNO, c->loaded);
+                           }};
+         },
+         QStringLiteral("SELECT CAST(MIKTAR AS INTEGER) FROM PERURETIM WHERE REFNO = :R"),
+         QString(), QStringLiteral("USTA ÜRETİM SAYIMI")},
     };
     return all;
 }
