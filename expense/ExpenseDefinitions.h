@@ -3,6 +3,7 @@
 // (AYARLAR.PERGRPREFNO). Each write is its own unit of work, committed at once, so a row
 // typed in the definitions window never waits in the shared company transaction.
 #include "core/MasterLookups.h"
+#include "core/StoredState.h"
 
 #include <QList>
 #include <QString>
@@ -62,9 +63,12 @@ public:
     bool removeGroup(int group);
     bool removeItem(int item);
 
-    // The personnel group: AYARLAR.PERGRPREFNO, written alone, and the session's copy.
-    int personnelGroup();
-    void setPersonnelGroup(int group);
+    // The personnel group: AYARLAR.PERGRPREFNO, written alone, and the session's copy. With
+    // `loaded` the read hands back the column's state, and the write goes on only while the
+    // column reads as it shows (another clerk's choice since refuses it,
+    // core::requireUnchanged); it gets the state written.
+    int personnelGroup(core::StoredState* loaded = nullptr);
+    void setPersonnelGroup(int group, core::StoredState* loaded = nullptr);
 
     // The items of the group as the invoice's sales person box offers them, in stored order;
     // none when this company's database has no expense tables yet.
