@@ -181,9 +181,9 @@ const StoredShape& restrictionShape()
 QList<RestrictionRow> RightsStore::restrictions() const
 {
     QList<RestrictionRow> list;
-    for (const QVariantMap& row : db::Query::rows(
-             tr_, QStringLiteral("select %1 from KISITLAMA order by KULREFNO, REFNO")
-                      .arg(kRestrictionColumns))) {
+    for (const QVariantMap& row :
+         db::Query::rows(tr_, QStringLiteral("select %1 from KISITLAMA order by KULREFNO, REFNO")
+                                  .arg(kRestrictionColumns))) {
         RestrictionRow r;
         r.REFNO = row.value(QStringLiteral("REFNO")).toInt();
         r.KULREFNO = row.value(QStringLiteral("KULREFNO"));

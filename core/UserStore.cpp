@@ -52,8 +52,8 @@ StoredShape UserStore::shape() const
 
 QList<UserRecord> UserStore::users() const
 {
-    const QString sql = QStringLiteral("select %1 from PRGUSER order by KADI")
-                            .arg(userColumns(backgroundColumn_));
+    const QString sql =
+        QStringLiteral("select %1 from PRGUSER order by KADI").arg(userColumns(backgroundColumn_));
     QList<UserRecord> list;
     for (const QVariantMap& row : db::Query::rows(tr_, sql)) {
         UserRecord u;

@@ -233,8 +233,7 @@ void ExpenseDefinitions::setPersonnelGroup(int group, core::StoredState* loaded)
     core::requireRight(kDefinitions);
     db::TransactionScope scope(tr_);
     const QVariant value = group > 0 ? QVariant(group) : QVariant();
-    const QVariant refNo =
-        db::Query::scalar(tr_, QStringLiteral("select min(REFNO) from AYARLAR"));
+    const QVariant refNo = db::Query::scalar(tr_, QStringLiteral("select min(REFNO) from AYARLAR"));
     const core::StoredShape shape = core::columnsShape(QStringLiteral("AYARLAR"), groupColumns());
     if (loaded && !refNo.isNull())
         core::requireUnchanged(tr_, shape, refNo.toInt(), *loaded, kGroupSetting);

@@ -91,8 +91,7 @@ QList<ProductionCount> countsOf(db::Transaction& tr, const QString& where,
                  "K.KALEMADI, S.STOKADI from PERURETIM P left join GIDERKALEM K on "
                  "K.REFNO = P.PERREFNO left join STOK S on S.REFNO = P.URUNREFNO where ") +
                  where + QStringLiteral(" order by P.TARIH, P.REFNO"),
-             params))
-    {
+             params)) {
         ProductionCount c{r.value(QStringLiteral("REFNO")).toInt(),
                           r.value(QStringLiteral("PERREFNO")).toInt(),
                           r.value(QStringLiteral("TARIH")).toDate(),
@@ -146,8 +145,8 @@ int PersonnelProduction::saveCount(ProductionCount& c)
          {QStringLiteral("MIKTAR"), c.MIKTAR.toVariant()},
          {QStringLiteral("URUN"), c.URUNREFNO > 0 ? QVariant(c.URUNREFNO) : QVariant()}});
     core::StoredState written = core::StoredState::read(
-        tr_, countShape(), key, c.loaded.document().isEmpty() ? countName(c.PERSONEL)
-                                                               : c.loaded.document());
+        tr_, countShape(), key,
+        c.loaded.document().isEmpty() ? countName(c.PERSONEL) : c.loaded.document());
     scope.commit();
     c.loaded = std::move(written);
     c.REFNO = key;

@@ -91,21 +91,22 @@ CurrencySettings loadSettings(db::Transaction& tr, core::StoredState* loaded)
     return s;
 }
 
-void storeSettings(db::Transaction& tr, const CurrencySettings& settings,
-                   core::StoredState* loaded)
+void storeSettings(db::Transaction& tr, const CurrencySettings& settings, core::StoredState* loaded)
 {
     core::requireRight(QStringLiteral("GDvzKurGirFrm"));
     db::TransactionScope scope(tr);
     QVariant refNo =
         db::Query::scalar(tr, QStringLiteral("select first 1 REFNO from AYARLAR order by REFNO"));
     const QVariant alter = settings.ALTERDVZ == 0 ? QVariant() : QVariant(settings.ALTERDVZ);
-    const core::StoredShape shape = core::columnsShape(QStringLiteral("AYARLAR"), settingsColumns());
+    const core::StoredShape shape =
+        core::columnsShape(QStringLiteral("AYARLAR"), settingsColumns());
     if (refNo.isNull()) {
         refNo = db::nextKey(tr, QStringLiteral("AYARLAR"));
-        db::Query::run(tr,
-                       QStringLiteral("insert into AYARLAR (REFNO, DVZKULLANIM, ALTERDVZ) values "
-                                      "(:REFNO, :DVZKULLANIM, :ALTERDVZ)"),
-                       {{"REFNO", refNo}, {"DVZKULLANIM", settings.DVZKULLANIM}, {"ALTERDVZ", alter}});
+        db::Query::run(
+            tr,
+            QStringLiteral("insert into AYARLAR (REFNO, DVZKULLANIM, ALTERDVZ) values "
+                           "(:REFNO, :DVZKULLANIM, :ALTERDVZ)"),
+            {{"REFNO", refNo}, {"DVZKULLANIM", settings.DVZKULLANIM}, {"ALTERDVZ", alter}});
     } else {
         if (loaded)
             core::requireUnchanged(tr, shape, refNo.toInt(), *loaded, kSettingsName);

@@ -138,12 +138,11 @@ const QString kLayoutName = QStringLiteral("BARKOD ETİKET AYARLARI");
 // The row with the columns readLayout reads, so its state is the state a save reads again.
 const core::StoredShape& layoutShape()
 {
-    static const core::StoredShape shape{
-        QStringLiteral("BARKODAYAR"),
-        QStringLiteral("REFNO"),
-        {{QStringLiteral("select REFNO, ") + kColumns +
-              QStringLiteral(" from BARKODAYAR where REFNO = :R"),
-          {}}}};
+    static const core::StoredShape shape{QStringLiteral("BARKODAYAR"),
+                                         QStringLiteral("REFNO"),
+                                         {{QStringLiteral("select REFNO, ") + kColumns +
+                                               QStringLiteral(" from BARKODAYAR where REFNO = :R"),
+                                           {}}}};
     return shape;
 }
 
@@ -151,9 +150,9 @@ const core::StoredShape& layoutShape()
 
 std::optional<stock::BarcodeLabelLayout> readLayout(db::Transaction& tr)
 {
-    const QList<QVariantMap> rows = db::Query::rows(
-        tr, QStringLiteral("select first 1 REFNO, ") + kColumns +
-                QStringLiteral(" from BARKODAYAR order by REFNO"));
+    const QList<QVariantMap> rows =
+        db::Query::rows(tr, QStringLiteral("select first 1 REFNO, ") + kColumns +
+                                QStringLiteral(" from BARKODAYAR order by REFNO"));
     if (rows.isEmpty())
         return std::nullopt;
     const QVariantMap& row = rows.first();
@@ -188,8 +187,7 @@ void saveLayout(db::Transaction& tr, stock::BarcodeLabelLayout& layout)
     db::TransactionScope scope(tr);
     if (l.REFNO == 0) {
         // The one row: made by another clerk since this layout was read as none.
-        if (!db::Query::scalar(tr, QStringLiteral("select first 1 REFNO from BARKODAYAR"))
-                 .isNull())
+        if (!db::Query::scalar(tr, QStringLiteral("select first 1 REFNO from BARKODAYAR")).isNull())
             throw core::RefusalError(core::changedMeanwhileMessage(kLayoutName),
                                      QStringLiteral("DİKKAT"));
         l.REFNO = int(db::nextKey(tr, QStringLiteral("BARKODAYAR")));

@@ -100,7 +100,7 @@ void QuickSaleSettings::saveCompany(const QuickSalePresets& p, core::StoredState
 }
 
 std::optional<QuickSalePresets> QuickSaleSettings::salesPoint(int sanokRefNo,
-                                                             core::StoredState* loaded)
+                                                              core::StoredState* loaded)
 {
     const auto rows = db::Query::rows(
         tr_, QStringLiteral("select * from SANOKAYAR where SANOKREFNO=:REFNO order by REFNO"),

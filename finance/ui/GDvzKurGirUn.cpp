@@ -304,7 +304,8 @@ void TGDvzKurGirFrm::loadCurrencies()
         active->setTextAlignment(Qt::AlignCenter);
         currencies_->setItem(row, ColAktif, active);
     }
-    const finance::CurrencySettings settings = finance::CurrencyList::loadSettings(tr_, &settingsLoaded_);
+    const finance::CurrencySettings settings =
+        finance::CurrencyList::loadSettings(tr_, &settingsLoaded_);
     alterDvz_->clear();
     for (const finance::Currency& c : currencyRows_)
         if (c.REFNO > 0)

@@ -209,7 +209,7 @@ TStkParamFrm::TStkParamFrm(db::Transaction& tr, QWidget* parent)
     const QStringList columns = stock::stockSwitchColumns();
     const QVariantMap settings = stock::CompanySettingsStore(tr_).row();
     switchesLoaded_ = stock::CompanySettingsStore::stateOf(settings, columns,
-                                                          QStringLiteral("STOK PARAMETRELERİ"));
+                                                           QStringLiteral("STOK PARAMETRELERİ"));
     for (int i = 0; i < columns.size(); ++i) {
         auto* box = new EnterCheckBox(captions[i]);
         box->setObjectName(columns[i]);
@@ -247,8 +247,7 @@ void TStkParamFrm::closeEvent(QCloseEvent* event)
                     return stored.value(k).toInt() != values.value(k).toInt();
                 });
             if (changed && core::allowSaveRecord(true))
-                stock::CompanySettingsStore(tr_).update(values, switchesLoaded_,
-                                                        &switchesLoaded_);
+                stock::CompanySettingsStore(tr_).update(values, switchesLoaded_, &switchesLoaded_);
         },
         core::DoneMessage::Skip);
     ModuleWindow::closeEvent(event);

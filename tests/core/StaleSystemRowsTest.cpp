@@ -60,8 +60,7 @@ const QList<Row>& rows()
              auto u = std::make_shared<core::UserRecord>(listed(core::UserStore(tr).users(), key));
              return Window{[&tr, u](int mark) {
                                u->TADI = QString::number(mark);
-                               core::UserStore(tr).save(*u, std::nullopt,
-                                                        QStringLiteral("ADMIN"));
+                               core::UserStore(tr).save(*u, std::nullopt, QStringLiteral("ADMIN"));
                            },
                            [&tr, u] { core::UserStore(tr).remove(*u); }};
          },

@@ -868,8 +868,8 @@ const QList<Posting>& postings()
              if (person == 0) {
                  expense::ExpenseDefinitions definitions(tr);
                  expense::ExpenseGroup g{0, QStringLiteral("PERSONEL"), {}};
-                 expense::ExpenseItem i{0, definitions.saveGroup(g), QStringLiteral("USTA"), {},
-                                        {}};
+                 expense::ExpenseItem i{
+                     0, definitions.saveGroup(g), QStringLiteral("USTA"), {}, {}};
                  person = definitions.saveItem(i);
              }
              expense::ProductionCount c;
@@ -882,13 +882,12 @@ const QList<Posting>& postings()
          [](const Seed& s, db::Transaction& tr, int key) {
              auto c = std::make_shared<expense::ProductionCount>(
                  listed(expense::PersonnelProduction(tr).counts(kDay, s.plain), key));
-             return Window{[&tr, c](int mark) {
-                               c->MIKTAR = db::Decimal(mark);
-                               expense::PersonnelProduction(tr).saveCount(*c);
-                           },
-                           [&tr, c] {
-                               expense::PersonnelProduction(tr).removeCount(c->REFNO, c->loaded);
-                           }};
+             return Window{
+                 [&tr, c](int mark) {
+                     c->MIKTAR = db::Decimal(mark);
+                     expense::PersonnelProduction(tr).saveCount(*c);
+                 },
+                 [&tr, c] { expense::PersonnelProduction(tr).removeCount(c->REFNO, c->loaded); }};
          },
          QStringLiteral("SELECT CAST(MIKTAR AS INTEGER) FROM PERURETIM WHERE REFNO = :R"),
          QString(), QStringLiteral("USTA ÜRETİM SAYIMI")},
@@ -1321,7 +1320,7 @@ struct SettingsWindow
     std::function<std::function<void(int mark)>(db::Transaction&)> open;
     QString stored; // the figure's column by plain SQL
     QString named;
-    bool companyRow; // one of the windows sharing the company's settings row AYARLAR
+    bool companyRow;      // one of the windows sharing the company's settings row AYARLAR
     bool makesRow = true; // its save makes the row when there is none
 };
 
@@ -1369,8 +1368,8 @@ const QList<SettingsWindow>& settingsWindows()
                  finance::CurrencyList::storeSettings(tr, *c, loaded.get());
              };
          },
-         QStringLiteral("SELECT DVZKULLANIM") + kFirstSettingsRow,
-         QStringLiteral("DÖVİZ AYARLARI"), true},
+         QStringLiteral("SELECT DVZKULLANIM") + kFirstSettingsRow, QStringLiteral("DÖVİZ AYARLARI"),
+         true},
         {"personnel group",
          [](db::Transaction& tr) -> std::function<void(int)> {
              auto loaded = std::make_shared<core::StoredState>();
@@ -1385,7 +1384,8 @@ const QList<SettingsWindow>& settingsWindows()
          [](db::Transaction& tr) -> std::function<void(int)> {
              auto loaded = std::make_shared<core::StoredState>();
              auto p = std::make_shared<trade::QuickSalePresets>(
-                 trade::QuickSaleSettings(tr).salesPoint(5, loaded.get())
+                 trade::QuickSaleSettings(tr)
+                     .salesPoint(5, loaded.get())
                      .value_or(trade::QuickSalePresets()));
              return [&tr, loaded, p](int mark) {
                  p->HSFATSERI = QString::number(mark);
@@ -1432,8 +1432,8 @@ TEST_F(StaleDocumentsTest, EverySettingsWindowRefusesToWriteOverAnotherClerksSet
                 w.open(db.tr())(1);
             else
                 for (const char* table : {"AYARLAR", "SANOKAYAR", "BARKODAYAR"})
-                    db::Query::run(db.tr(), QStringLiteral("DELETE FROM %1").arg(
-                                                QLatin1String(table)));
+                    db::Query::run(db.tr(),
+                                   QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
             db.tr().commitRetaining();
             const auto a = w.open(db.tr());
             const auto b = w.open(*other);
@@ -1452,7 +1452,7 @@ TEST_F(StaleDocumentsTest, EverySettingsWindowRefusesToWriteOverAnotherClerksSet
         if (w.companyRow) {
             const SettingsWindow& neighbour = windows[(i + 1) % 4];
             const auto a = w.open(db.tr());
-            neighbour.open(*other)(7);
+            neighbour.open (*other)(7);
             other->commitRetaining();
             EXPECT_EQ(refusalOf([&] { a(4); }), QString());
             EXPECT_EQ(storedOf(w), QStringLiteral("4"));

@@ -173,7 +173,8 @@ bool THzSatisParamFrm::saveCompany()
     // The company's presets live in its stored settings row.
     if (!core::allowSaveRecord(true))
         return false;
-    if (!core::runSave([&] { trade::QuickSaleSettings(tr_).saveCompany(presets(0), &companyLoaded_); }))
+    if (!core::runSave(
+            [&] { trade::QuickSaleSettings(tr_).saveCompany(presets(0), &companyLoaded_); }))
         return false;
     return true;
 }

@@ -145,9 +145,10 @@ TEST_F(TomrukWindowTest, AListAnotherClerkChangedMeanwhileIsNotWrittenOver)
     const auto stored = [&] {
         db::Transaction fresh(t.db());
         const QString text =
-            db::Query::scalar(fresh, QStringLiteral("SELECT LIST(CAST(K.ADET AS INTEGER)) || '/' "
-                                                    "|| COALESCE(MAX(T.NAKPLAKA), '') FROM TOMRUK T "
-                                                    "JOIN TOMRUKKALEM K ON K.TOMRUKREFNO = T.REFNO"))
+            db::Query::scalar(fresh,
+                              QStringLiteral("SELECT LIST(CAST(K.ADET AS INTEGER)) || '/' "
+                                             "|| COALESCE(MAX(T.NAKPLAKA), '') FROM TOMRUK T "
+                                             "JOIN TOMRUKKALEM K ON K.TOMRUKREFNO = T.REFNO"))
                 .toString();
         fresh.commit();
         return text;
