@@ -161,16 +161,35 @@ void RightsStore::revokeCompany(int grantRefNo)
                    one(QStringLiteral("REFNO"), grantRefNo));
 }
 
+namespace {
+
+const QString kRestrictionName = QStringLiteral("SİLME / DÜZELTME HAKKI");
+const QString kRestrictionColumns = QStringLiteral("REFNO, KULREFNO, SILME, DUZELTME");
+
+const StoredShape& restrictionShape()
+{
+    static const StoredShape shape{
+        QStringLiteral("KISITLAMA"),
+        QStringLiteral("REFNO"),
+        {{QStringLiteral("select %1 from KISITLAMA where REFNO = :R").arg(kRestrictionColumns),
+          {}}}};
+    return shape;
+}
+
+} // namespace
+
 QList<RestrictionRow> RightsStore::restrictions() const
 {
     QList<RestrictionRow> list;
     for (const QVariantMap& row :
-         db::Query::rows(tr_, QStringLiteral("select * from KISITLAMA order by KULREFNO, REFNO"))) {
+         db::Query::rows(tr_, QStringLiteral("select %1 from KISITLAMA order by KULREFNO, REFNO")
+                                  .arg(kRestrictionColumns))) {
         RestrictionRow r;
         r.REFNO = row.value(QStringLiteral("REFNO")).toInt();
         r.KULREFNO = row.value(QStringLiteral("KULREFNO"));
         r.SILME = static_cast<qint16>(row.value(QStringLiteral("SILME")).toInt());
         r.DUZELTME = static_cast<qint16>(row.value(QStringLiteral("DUZELTME")).toInt());
+        r.loaded = StoredState::ofRows({{row}}, kRestrictionName);
         list << r;
     }
     return list;
@@ -199,18 +218,21 @@ void RightsStore::saveRestriction(RestrictionRow& row)
                        QStringLiteral("insert into KISITLAMA (REFNO, KULREFNO, SILME, DUZELTME) "
                                       "values (:REFNO, :KULREFNO, :SILME, :DUZELTME)"),
                        p);
-        return;
+    } else {
+        requireUnchanged(tr_, restrictionShape(), row.REFNO, row.loaded, kRestrictionName);
+        p.insert(QStringLiteral("REFNO"), row.REFNO);
+        db::Query::run(tr_,
+                       QStringLiteral("update KISITLAMA set KULREFNO = :KULREFNO, SILME = :SILME, "
+                                      "DUZELTME = :DUZELTME where REFNO = :REFNO"),
+                       p);
     }
-    p.insert(QStringLiteral("REFNO"), row.REFNO);
-    db::Query::run(tr_,
-                   QStringLiteral("update KISITLAMA set KULREFNO = :KULREFNO, SILME = :SILME, "
-                                  "DUZELTME = :DUZELTME where REFNO = :REFNO"),
-                   p);
+    row.loaded = StoredState::read(tr_, restrictionShape(), row.REFNO, kRestrictionName);
 }
 
-void RightsStore::removeRestriction(int refNo)
+void RightsStore::removeRestriction(int refNo, const StoredState& loaded)
 {
     core::requireRight(QStringLiteral("THakFrm"));
+    requireUnchanged(tr_, restrictionShape(), refNo, loaded, kRestrictionName);
     db::Query::run(tr_, QStringLiteral("delete from KISITLAMA where REFNO = :REFNO"),
                    one(QStringLiteral("REFNO"), refNo));
 }

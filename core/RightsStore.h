@@ -4,6 +4,7 @@
 // and the delete/edit restrictions (KISITLAMA). Every change is written on the editor's own
 // system transaction and becomes permanent only when the editor commits it.
 #include "core/RightsObjects.h"
+#include "core/StoredState.h"
 
 #include <QList>
 #include <QString>
@@ -49,6 +50,9 @@ struct RestrictionRow
     QVariant KULREFNO; // the user's PRGUSER.REFNO; null while no user is chosen
     qint16 SILME = 0;
     qint16 DUZELTME = 0;
+    // The row as listed (named "SİLME / DÜZELTME HAKKI"): a save or delete over a row another
+    // administrator changed or deleted since is refused. Empty for a new row.
+    StoredState loaded;
 };
 
 // The number between "[" and "]" of a node text; -1 when there is none.
@@ -83,9 +87,11 @@ public:
     QList<RestrictionRow> restrictions() const;
     // The user names with their keys, for the user column.
     QList<QPair<int, QString>> usersWithKeys() const;
-    // Inserts (REFNO filled in) or updates the row.
+    // Inserts (REFNO filled in) or updates the row. A stored row is written over or deleted
+    // only as `loaded` shows it (core::requireUnchanged); the save hands back the state it
+    // wrote in `row.loaded`.
     void saveRestriction(RestrictionRow& row);
-    void removeRestriction(int refNo);
+    void removeRestriction(int refNo, const StoredState& loaded = {});
 
 private:
     QList<Grant> grants(const QString& sql, const QVariantMap& params) const;

@@ -1,5 +1,7 @@
 #include "core/StoredState.h"
 
+#include "core/StoredColumns.h"
+
 #include "core/Refusal.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -119,6 +121,24 @@ StoredState StoredState::ofRows(const QList<QList<QVariantMap>>& readings, const
         }
     }
     return StoredState(document, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
+}
+
+StoredShape columnsShape(const QString& table, const QStringList& columns)
+{
+    return StoredShape{table,
+                       QStringLiteral("REFNO"),
+                       {{QStringLiteral("SELECT %1 FROM %2 WHERE REFNO = :R")
+                             .arg(columns.join(QStringLiteral(", ")), table),
+                         {}}}};
+}
+
+StoredState columnsState(const QVariantMap& row, const QStringList& columns,
+                         const QString& document)
+{
+    QVariantMap own;
+    for (const QString& column : columns)
+        own.insert(column, row.value(column));
+    return StoredState::ofRows({{own}}, document);
 }
 
 QString changedMeanwhileMessage(const QString& document)

@@ -21,6 +21,19 @@ constexpr int kNameLength = 15;
 const QString kNameTooLong = QStringLiteral("KULLANICI ADI EN FAZLA 15 KARAKTER OLABİLİR");
 const QString kDikkat = QStringLiteral("DİKKAT");
 
+QString userName(const QString& kadi)
+{
+    return QStringLiteral("%1 KULLANICISI").arg(kadi);
+}
+
+// The columns a user is listed and compared by; the password only as its hash, so it never
+// leaves the database.
+QString userColumns(bool backgroundColumn)
+{
+    return backgroundColumn ? QStringLiteral("REFNO, KADI, TADI, ACK, ZEMRES, hash(PS) as PSH")
+                            : QStringLiteral("REFNO, KADI, TADI, ACK, hash(PS) as PSH");
+}
+
 } // namespace
 
 UserStore::UserStore(db::Transaction& systemTr, bool backgroundColumn)
@@ -28,12 +41,19 @@ UserStore::UserStore(db::Transaction& systemTr, bool backgroundColumn)
 {
 }
 
+StoredShape UserStore::shape() const
+{
+    return StoredShape{QStringLiteral("PRGUSER"),
+                       QStringLiteral("REFNO"),
+                       {{QStringLiteral("select %1 from PRGUSER where REFNO = :R")
+                             .arg(userColumns(backgroundColumn_)),
+                         {}}}};
+}
+
 QList<UserRecord> UserStore::users() const
 {
     const QString sql =
-        backgroundColumn_
-            ? QStringLiteral("select REFNO, KADI, TADI, ACK, ZEMRES from PRGUSER order by KADI")
-            : QStringLiteral("select REFNO, KADI, TADI, ACK from PRGUSER order by KADI");
+        QStringLiteral("select %1 from PRGUSER order by KADI").arg(userColumns(backgroundColumn_));
     QList<UserRecord> list;
     for (const QVariantMap& row : db::Query::rows(tr_, sql)) {
         UserRecord u;
@@ -43,6 +63,7 @@ QList<UserRecord> UserStore::users() const
         u.ACK = row.value(QStringLiteral("ACK")).toString();
         // A null flag is shown unchecked.
         u.ZEMRES = static_cast<qint16>(row.value(QStringLiteral("ZEMRES")).toInt());
+        u.loaded = StoredState::ofRows({{row}}, userName(u.KADI));
         list << u;
     }
     return list;
@@ -83,6 +104,8 @@ void UserStore::save(UserRecord& user, const std::optional<QString>& password,
     if (u.REFNO <= 0) {
         u.REFNO = static_cast<int>(db::nextKey(tr_, QStringLiteral("PRGUSER")));
         p.insert(QStringLiteral("KADI"), u.KADI);
+    } else {
+        requireUnchanged(tr_, shape(), u.REFNO, u.loaded, userName(u.KADI));
     }
     p.insert(QStringLiteral("REFNO"), u.REFNO);
     // The statement is built from the fixed column names above; every value is a parameter.
@@ -108,6 +131,7 @@ void UserStore::save(UserRecord& user, const std::optional<QString>& password,
                            .arg(sets.join(QStringLiteral(", "))),
                        p);
     }
+    u.loaded = StoredState::read(tr_, shape(), u.REFNO, userName(u.KADI));
     scope.commit();
     user = u;
 }
@@ -125,6 +149,7 @@ void UserStore::remove(const UserRecord& user)
     if (const auto refused = removeRefusal(user))
         throw RefusalError(*refused);
     db::TransactionScope scope(tr_);
+    requireUnchanged(tr_, shape(), user.REFNO, user.loaded, userName(user.KADI));
     const QVariantMap byName{{QStringLiteral("KADI"), user.KADI}};
     db::Query::run(tr_, QStringLiteral("delete from HAKLAR where PRGKUL = :KADI"), byName);
     db::Query::run(tr_, QStringLiteral("delete from FRMHAKLAR where PRGKUL = :KADI"), byName);

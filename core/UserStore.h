@@ -3,6 +3,7 @@
 // checks and the save of one user with its password hashed, and the delete of a user with
 // every row that names it. Stored passwords are never read here.
 #include "core/Refusal.h"
+#include "core/StoredState.h"
 
 #include <QList>
 #include <QString>
@@ -21,6 +22,10 @@ struct UserRecord
     QString TADI;
     QString ACK;
     qint16 ZEMRES = 1; // the main program's background picture, 1 on
+    // The stored row as listed (its password only as the database's hash of it), named
+    // "<KADI> KULLANICISI": a save or delete over a user another administrator changed or
+    // deleted since is refused. Empty for a new user.
+    StoredState loaded;
 };
 
 class UserStore
@@ -43,7 +48,9 @@ public:
     // Inserts (REFNO from PRGUSER_REFGEN, filled in) or updates the user in one unit of work
     // and commits retaining. The password, when given, is stored as the hash of its Turkish
     // upper case; without one a saved user keeps the stored password. Throws the refusal of
-    // saveRefusal (RefusalError) without writing; database errors throw DbError.
+    // saveRefusal (RefusalError) without writing; database errors throw DbError. A saved user
+    // is written over only as `user.loaded` shows it (core::requireUnchanged); the state
+    // written is handed back in it.
     void save(UserRecord& user, const std::optional<QString>& password, const QString& actingUser);
 
     // "ADMIN" is never deleted: its refusal, nullopt for any other user.
@@ -51,11 +58,14 @@ public:
     // Deletes the user with its HAKLAR, FRMHAKLAR, KISITLAMA and SANOKUSER rows in one unit of work
     // and commits retaining, so a later user of the same name starts without them. Throws the
     // refusal of removeRefusal (RefusalError) without deleting; database errors throw DbError.
+    // Refused as save is when the user reads otherwise than `user.loaded`.
     void remove(const UserRecord& user);
 
     static QString adminName() { return QStringLiteral("ADMIN"); }
 
 private:
+    StoredShape shape() const;
+
     db::Transaction& tr_;
     bool backgroundColumn_;
 };

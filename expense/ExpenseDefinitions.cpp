@@ -3,6 +3,7 @@
 #include "core/PostingRights.h"
 #include "core/Refusal.h"
 #include "core/Session.h"
+#include "core/StoredColumns.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "finance/ExpenseChoice.h"
@@ -261,23 +262,49 @@ bool ExpenseDefinitions::removeItem(int item, const core::StoredState& loaded)
     return true;
 }
 
-int ExpenseDefinitions::personnelGroup()
+namespace {
+
+const QStringList& groupColumns()
 {
-    return db::Query::scalar(
-               tr_, QStringLiteral("select first 1 PERGRPREFNO from AYARLAR order by REFNO"))
-        .toInt();
+    static const QStringList columns{QStringLiteral("PERGRPREFNO")};
+    return columns;
 }
 
-void ExpenseDefinitions::setPersonnelGroup(int group)
+const QString kGroupSetting = QStringLiteral("PERSONEL GRUBU AYARI");
+
+} // namespace
+
+int ExpenseDefinitions::personnelGroup(core::StoredState* loaded)
+{
+    const QVariantMap row = db::Query::rows(tr_, QStringLiteral("select first 1 PERGRPREFNO "
+                                                                "from AYARLAR order by REFNO"))
+                                .value(0);
+    if (loaded)
+        *loaded = core::columnsState(row, groupColumns(), kGroupSetting);
+    return row.value(QStringLiteral("PERGRPREFNO")).toInt();
+}
+
+void ExpenseDefinitions::setPersonnelGroup(int group, core::StoredState* loaded)
 {
     core::requireRight(kDefinitions);
     db::TransactionScope scope(tr_);
     const QVariant value = group > 0 ? QVariant(group) : QVariant();
+    const QVariant refNo = db::Query::scalar(tr_, QStringLiteral("select min(REFNO) from AYARLAR"));
+    const core::StoredShape shape = core::columnsShape(QStringLiteral("AYARLAR"), groupColumns());
+    if (loaded && !refNo.isNull())
+        core::requireUnchanged(tr_, shape, refNo.toInt(), *loaded, kGroupSetting);
     db::Query::run(tr_,
                    QStringLiteral("update AYARLAR set PERGRPREFNO = :V where REFNO = "
                                   "(select min(REFNO) from AYARLAR)"),
                    {{QStringLiteral("V"), value}});
-    scope.commit();
+    if (loaded && !refNo.isNull()) {
+        const core::StoredState written =
+            core::StoredState::read(tr_, shape, refNo.toInt(), kGroupSetting);
+        scope.commit();
+        *loaded = written;
+    } else {
+        scope.commit();
+    }
     core::session().CompanySettings.PERGRPREFNO = group;
 }
 

@@ -68,9 +68,12 @@ public:
     bool removeGroup(int group, const core::StoredState& loaded = {});
     bool removeItem(int item, const core::StoredState& loaded = {});
 
-    // The personnel group: AYARLAR.PERGRPREFNO, written alone, and the session's copy.
-    int personnelGroup();
-    void setPersonnelGroup(int group);
+    // The personnel group: AYARLAR.PERGRPREFNO, written alone, and the session's copy. With
+    // `loaded` the read hands back the column's state, and the write goes on only while the
+    // column reads as it shows (another clerk's choice since refuses it,
+    // core::requireUnchanged); it gets the state written.
+    int personnelGroup(core::StoredState* loaded = nullptr);
+    void setPersonnelGroup(int group, core::StoredState* loaded = nullptr);
 
     // The items of the group as the invoice's sales person box offers them, in stored order;
     // none when this company's database has no expense tables yet.

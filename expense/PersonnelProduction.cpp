@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 
 #include <stdexcept>
+#include <utility>
 
 namespace expense {
 
@@ -61,6 +62,24 @@ QString PersonnelProduction::checkedBarcode(const QString& barcode, int itemRefN
 
 namespace {
 
+// The count's own columns; a listed row's state is taken from the same columns of the list.
+const core::StoredShape& countShape()
+{
+    static const core::StoredShape shape{
+        QStringLiteral("PERURETIM"),
+        QStringLiteral("REFNO"),
+        {{QStringLiteral("select PERREFNO, TARIH, MIKTAR, URUNREFNO from PERURETIM "
+                         "where REFNO = :R"),
+          {}}}};
+    return shape;
+}
+
+QString countName(const QString& person)
+{
+    return person.isEmpty() ? QStringLiteral("ÜRETİM SAYIMI")
+                            : QStringLiteral("%1 ÜRETİM SAYIMI").arg(person);
+}
+
 QList<ProductionCount> countsOf(db::Transaction& tr, const QString& where,
                                 const QVariantMap& params)
 {
@@ -72,15 +91,22 @@ QList<ProductionCount> countsOf(db::Transaction& tr, const QString& where,
                  "K.KALEMADI, S.STOKADI from PERURETIM P left join GIDERKALEM K on "
                  "K.REFNO = P.PERREFNO left join STOK S on S.REFNO = P.URUNREFNO where ") +
                  where + QStringLiteral(" order by P.TARIH, P.REFNO"),
-             params))
-        out << ProductionCount{r.value(QStringLiteral("REFNO")).toInt(),
-                               r.value(QStringLiteral("PERREFNO")).toInt(),
-                               r.value(QStringLiteral("TARIH")).toDate(),
-                               db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR"))),
-                               r.value(QStringLiteral("URUNREFNO")).toInt(),
-                               r.value(QStringLiteral("BARKOD")).toString(),
-                               r.value(QStringLiteral("KALEMADI")).toString(),
-                               r.value(QStringLiteral("STOKADI")).toString()};
+             params)) {
+        ProductionCount c{r.value(QStringLiteral("REFNO")).toInt(),
+                          r.value(QStringLiteral("PERREFNO")).toInt(),
+                          r.value(QStringLiteral("TARIH")).toDate(),
+                          db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR"))),
+                          r.value(QStringLiteral("URUNREFNO")).toInt(),
+                          r.value(QStringLiteral("BARKOD")).toString(),
+                          r.value(QStringLiteral("KALEMADI")).toString(),
+                          r.value(QStringLiteral("STOKADI")).toString(),
+                          {}};
+        QVariantMap own;
+        for (const char* column : {"PERREFNO", "TARIH", "MIKTAR", "URUNREFNO"})
+            own.insert(QLatin1String(column), r.value(QLatin1String(column)));
+        c.loaded = core::StoredState::ofRows({{own}}, countName(c.PERSONEL));
+        out << c;
+    }
     return out;
 }
 
@@ -105,6 +131,8 @@ int PersonnelProduction::saveCount(ProductionCount& c)
     const bool isNew = c.REFNO <= 0;
     const int key =
         isNew ? static_cast<int>(db::nextKey(tr_, QStringLiteral("PERURETIM"))) : c.REFNO;
+    if (!isNew)
+        core::requireUnchanged(tr_, countShape(), key, c.loaded, countName(c.PERSONEL));
     db::Query::run(
         tr_,
         isNew ? QStringLiteral("insert into PERURETIM (REFNO, PERREFNO, TARIH, MIKTAR, "
@@ -116,15 +144,20 @@ int PersonnelProduction::saveCount(ProductionCount& c)
          {QStringLiteral("TARIH"), c.TARIH},
          {QStringLiteral("MIKTAR"), c.MIKTAR.toVariant()},
          {QStringLiteral("URUN"), c.URUNREFNO > 0 ? QVariant(c.URUNREFNO) : QVariant()}});
+    core::StoredState written = core::StoredState::read(
+        tr_, countShape(), key,
+        c.loaded.document().isEmpty() ? countName(c.PERSONEL) : c.loaded.document());
     scope.commit();
+    c.loaded = std::move(written);
     c.REFNO = key;
     return key;
 }
 
-void PersonnelProduction::removeCount(int refNo)
+void PersonnelProduction::removeCount(int refNo, const core::StoredState& loaded)
 {
     core::requireRight(QStringLiteral("PerTakipFrm"));
     db::TransactionScope scope(tr_);
+    core::requireUnchanged(tr_, countShape(), refNo, loaded, countName(QString()));
     db::Query::run(tr_, QStringLiteral("delete from PERURETIM where REFNO = :REFNO"),
                    {{QStringLiteral("REFNO"), refNo}});
     scope.commit();

@@ -5,6 +5,7 @@
 // quantity in the database itself, never writes back a copy a window read earlier. The
 // database posts "PER_EVENT" whenever a count changes.
 #include "core/MasterLookups.h"
+#include "core/StoredState.h"
 #include "db/Decimal.h"
 #include <QDate>
 #include <QList>
@@ -29,6 +30,10 @@ struct ProductionCount
     QString BARKOD;   // the person's, shown only
     QString PERSONEL; // the person's name, shown only
     QString URUN;     // the product's name, shown only
+    // The stored row as it was listed (named "<PERSONEL> ÜRETİM SAYIMI"): a typed row's save or
+    // delete over a count another clerk or a scan changed or deleted since is refused. Empty
+    // for a new row.
+    core::StoredState loaded;
 };
 
 // The outcome of one scan.
@@ -65,9 +70,11 @@ public:
     QList<ProductionCount> counts(const QDate& day, int product);
     // The counts in the range (the report page).
     QList<ProductionCount> report(const QDate& from, const QDate& to);
-    // A row typed in the grid: written as it stands (insert or update by key).
+    // A row typed in the grid: written as it stands (insert or update by key). A stored row is
+    // written over or deleted only as `loaded` shows it (core::requireUnchanged); the save hands
+    // back the state it wrote in `c.loaded`.
     int saveCount(ProductionCount& c);
-    void removeCount(int refNo);
+    void removeCount(int refNo, const core::StoredState& loaded = {});
 
     // Adds n to the count of (person, day, product), making the row when there is none.
     void addToCount(int person, const QDate& day, int product, const db::Decimal& n);

@@ -5,9 +5,26 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 
+#include <utility>
+
 namespace finance {
 
 namespace {
+
+const QString kMemoName = QStringLiteral("HAFIZA KAYDI");
+
+// The memo's row with the columns the lists read, so a listed row's state is the state a save
+// reads again.
+const core::StoredShape& memoShape()
+{
+    static const core::StoredShape shape{
+        QStringLiteral("CRM"),
+        QStringLiteral("REFNO"),
+        {{QStringLiteral("select REFNO, CARIREFNO, MEMTIPI, MEMO, TARIH, AKTIF from CRM "
+                         "where REFNO = :R"),
+          {}}}};
+    return shape;
+}
 
 QList<CariMemo> read(db::Transaction& tr, const QString& sql, int cariRefNo)
 {
@@ -20,6 +37,7 @@ QList<CariMemo> read(db::Transaction& tr, const QString& sql, int cariRefNo)
         m.MEMO = r.value("MEMO").toString();
         m.TARIH = r.value("TARIH").toDate();
         m.AKTIF = static_cast<qint16>(r.value("AKTIF").toInt());
+        m.loaded = core::StoredState::ofRows({{r}}, kMemoName);
         list.append(m);
     }
     return list;
@@ -76,6 +94,8 @@ void save(db::Transaction& tr, int cariRefNo, CariMemo& memo)
     const bool isNew = refNo == 0;
     if (isNew)
         refNo = static_cast<int>(db::nextKey(tr, QStringLiteral("CRM")));
+    else
+        core::requireUnchanged(tr, memoShape(), refNo, memo.loaded, kMemoName);
     const QVariantMap p{{"REFNO", refNo},
                         {"CARIREFNO", cariRefNo},
                         {"MEMTIPI", memo.MEMTIPI.isEmpty() ? memoTypes().first() : memo.MEMTIPI},
@@ -91,17 +111,20 @@ void save(db::Transaction& tr, int cariRefNo, CariMemo& memo)
                                "MEMO = :MEMO, TARIH = :TARIH, AKTIF = :AKTIF "
                                "where REFNO = :REFNO"),
         p);
+    core::StoredState written = core::StoredState::read(tr, memoShape(), refNo, kMemoName);
     scope.commit();
+    memo.loaded = std::move(written);
     memo.REFNO = refNo;
     memo.CARIREFNO = cariRefNo;
     if (memo.MEMTIPI.isEmpty())
         memo.MEMTIPI = memoTypes().first();
 }
 
-void remove(db::Transaction& tr, int refNo)
+void remove(db::Transaction& tr, int refNo, const core::StoredState& loaded)
 {
     core::requireRight(kAccountCommand);
     db::TransactionScope scope(tr);
+    core::requireUnchanged(tr, memoShape(), refNo, loaded, kMemoName);
     db::Query::run(tr, QStringLiteral("delete from CRM where REFNO = :REFNO"), {{"REFNO", refNo}});
     scope.commit();
 }

@@ -3,6 +3,7 @@
 #include "core/PostingRights.h"
 #include "core/ReferenceMap.h"
 #include "core/Session.h"
+#include "core/StoredColumns.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 
@@ -92,10 +93,24 @@ void remove(db::Transaction& tr, int refNo, const core::StoredState& loaded)
     scope.commit();
 }
 
-CurrencySettings loadSettings(db::Transaction& tr)
+namespace {
+
+const QStringList& settingsColumns()
+{
+    static const QStringList columns{QStringLiteral("DVZKULLANIM"), QStringLiteral("ALTERDVZ")};
+    return columns;
+}
+
+const QString kSettingsName = QStringLiteral("DÖVİZ AYARLARI");
+
+} // namespace
+
+CurrencySettings loadSettings(db::Transaction& tr, core::StoredState* loaded)
 {
     const auto rows = db::Query::rows(
         tr, QStringLiteral("select first 1 DVZKULLANIM, ALTERDVZ from AYARLAR order by REFNO"));
+    if (loaded)
+        *loaded = core::columnsState(rows.value(0), settingsColumns(), kSettingsName);
     CurrencySettings s;
     if (!rows.isEmpty()) {
         s.DVZKULLANIM = rows.first().value("DVZKULLANIM").toInt();
@@ -104,28 +119,36 @@ CurrencySettings loadSettings(db::Transaction& tr)
     return s;
 }
 
-void storeSettings(db::Transaction& tr, const CurrencySettings& settings)
+void storeSettings(db::Transaction& tr, const CurrencySettings& settings, core::StoredState* loaded)
 {
     core::requireRight(QStringLiteral("GDvzKurGirFrm"));
     db::TransactionScope scope(tr);
     QVariant refNo =
         db::Query::scalar(tr, QStringLiteral("select first 1 REFNO from AYARLAR order by REFNO"));
     const QVariant alter = settings.ALTERDVZ == 0 ? QVariant() : QVariant(settings.ALTERDVZ);
+    const core::StoredShape shape =
+        core::columnsShape(QStringLiteral("AYARLAR"), settingsColumns());
     if (refNo.isNull()) {
-        db::Query::run(tr,
-                       QStringLiteral("insert into AYARLAR (REFNO, DVZKULLANIM, ALTERDVZ) values "
-                                      "(:REFNO, :DVZKULLANIM, :ALTERDVZ)"),
-                       {{"REFNO", db::nextKey(tr, QStringLiteral("AYARLAR"))},
-                        {"DVZKULLANIM", settings.DVZKULLANIM},
-                        {"ALTERDVZ", alter}});
+        refNo = db::nextKey(tr, QStringLiteral("AYARLAR"));
+        db::Query::run(
+            tr,
+            QStringLiteral("insert into AYARLAR (REFNO, DVZKULLANIM, ALTERDVZ) values "
+                           "(:REFNO, :DVZKULLANIM, :ALTERDVZ)"),
+            {{"REFNO", refNo}, {"DVZKULLANIM", settings.DVZKULLANIM}, {"ALTERDVZ", alter}});
     } else {
+        if (loaded)
+            core::requireUnchanged(tr, shape, refNo.toInt(), *loaded, kSettingsName);
         db::Query::run(
             tr,
             QStringLiteral("update AYARLAR set DVZKULLANIM = :DVZKULLANIM, "
                            "ALTERDVZ = :ALTERDVZ where REFNO = :REFNO"),
             {{"REFNO", refNo}, {"DVZKULLANIM", settings.DVZKULLANIM}, {"ALTERDVZ", alter}});
     }
+    const core::StoredState written =
+        core::StoredState::read(tr, shape, refNo.toInt(), kSettingsName);
     scope.commit();
+    if (loaded)
+        *loaded = written;
     core::session().CompanySettings.DVZKULLANIM = settings.DVZKULLANIM;
     core::session().CompanySettings.ALTERDVZ = settings.ALTERDVZ;
 }

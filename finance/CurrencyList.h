@@ -37,10 +37,14 @@ QList<Currency> currencies(db::Transaction& tr, bool activeOnly = false);
 void save(db::Transaction& tr, Currency& currency);
 void remove(db::Transaction& tr, int refNo, const core::StoredState& loaded = {});
 
-CurrencySettings loadSettings(db::Transaction& tr);
+// `loaded`, when given, gets the state of the two columns as read.
+CurrencySettings loadSettings(db::Transaction& tr, core::StoredState* loaded = nullptr);
 // Stores the two settings in the company's settings row (creating the row when the
-// database has none) and copies them into the session's CompanySettings.
-void storeSettings(db::Transaction& tr, const CurrencySettings& settings);
+// database has none) and copies them into the session's CompanySettings. With `loaded` the
+// stored columns must read as it shows (another clerk's change since refuses the store,
+// core::requireUnchanged); it gets the state written.
+void storeSettings(db::Transaction& tr, const CurrencySettings& settings,
+                   core::StoredState* loaded = nullptr);
 
 } // namespace CurrencyList
 

@@ -2,6 +2,7 @@
 
 #include "core/CurrencyRates.h"
 #include "core/PostingRights.h"
+#include "core/Refusal.h"
 #include "db/ColumnFit.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -11,6 +12,7 @@
 #include "stock/SalePrices.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -129,17 +131,35 @@ QString labelCopiesZeroMessage()
 
 namespace BarcodeLabels {
 
+namespace {
+
+const QString kLayoutName = QStringLiteral("BARKOD ETİKET AYARLARI");
+
+// The row with the columns readLayout reads, so its state is the state a save reads again.
+const core::StoredShape& layoutShape()
+{
+    static const core::StoredShape shape{QStringLiteral("BARKODAYAR"),
+                                         QStringLiteral("REFNO"),
+                                         {{QStringLiteral("select REFNO, ") + kColumns +
+                                               QStringLiteral(" from BARKODAYAR where REFNO = :R"),
+                                           {}}}};
+    return shape;
+}
+
+} // namespace
+
 std::optional<stock::BarcodeLabelLayout> readLayout(db::Transaction& tr)
 {
-    db::Query q(tr, QStringLiteral("select first 1 REFNO, ") + kColumns +
-                        QStringLiteral(" from BARKODAYAR order by REFNO"));
-    q.exec();
-    if (!q.next())
+    const QList<QVariantMap> rows =
+        db::Query::rows(tr, QStringLiteral("select first 1 REFNO, ") + kColumns +
+                                QStringLiteral(" from BARKODAYAR order by REFNO"));
+    if (rows.isEmpty())
         return std::nullopt;
-    auto i = [&q](const char* name) { return q.value(QString::fromLatin1(name)).toInt(); };
+    const QVariantMap& row = rows.first();
+    auto i = [&row](const char* name) { return row.value(QString::fromLatin1(name)).toInt(); };
     stock::BarcodeLabelLayout l;
     l.REFNO = i("REFNO");
-    l.BASLIK = q.value(QStringLiteral("BASLIK")).toString();
+    l.BASLIK = row.value(QStringLiteral("BASLIK")).toString();
     l.BASLIKVAR = i("BASLIKVAR");
     l.STOKADI = i("STOKADI");
     l.SATISFIYAT = i("SATISFIYAT");
@@ -156,6 +176,7 @@ std::optional<stock::BarcodeLabelLayout> readLayout(db::Transaction& tr)
     l.SATISFY = i("SATISFY");
     l.BARKODX = i("BARKODX");
     l.BARKODY = i("BARKODY");
+    l.loaded = core::StoredState::ofRows({{row}}, kLayoutName);
     return l;
 }
 
@@ -165,6 +186,10 @@ void saveLayout(db::Transaction& tr, stock::BarcodeLabelLayout& layout)
     stock::BarcodeLabelLayout l = layout;
     db::TransactionScope scope(tr);
     if (l.REFNO == 0) {
+        // The one row: made by another clerk since this layout was read as none.
+        if (!db::Query::scalar(tr, QStringLiteral("select first 1 REFNO from BARKODAYAR")).isNull())
+            throw core::RefusalError(core::changedMeanwhileMessage(kLayoutName),
+                                     QStringLiteral("DİKKAT"));
         l.REFNO = int(db::nextKey(tr, QStringLiteral("BARKODAYAR")));
         db::Query::run(
             tr,
@@ -175,6 +200,7 @@ void saveLayout(db::Transaction& tr, stock::BarcodeLabelLayout& layout)
                                ":SATISFY, :BARKODX, :BARKODY)"),
             layoutParams(l));
     } else {
+        core::requireUnchanged(tr, layoutShape(), l.REFNO, l.loaded, kLayoutName);
         db::Query::run(
             tr,
             QStringLiteral(
@@ -186,8 +212,10 @@ void saveLayout(db::Transaction& tr, stock::BarcodeLabelLayout& layout)
                 "where REFNO=:REFNO"),
             layoutParams(l));
     }
+    core::StoredState written = core::StoredState::read(tr, layoutShape(), l.REFNO, kLayoutName);
     scope.commit();
     layout.REFNO = l.REFNO; // only once the row is stored
+    layout.loaded = std::move(written);
 }
 
 std::optional<int> stockByBarcode(db::Transaction& tr, const QString& barcode)

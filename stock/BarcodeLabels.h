@@ -1,6 +1,7 @@
 #pragma once
 // Price and barcode labels of a list of stocks: the label layout (BARKODAYAR), the stocks'
 // rows, the run on the label printer and the labels of the A4 sheet.
+#include "core/StoredState.h"
 #include "db/Decimal.h"
 #include <QDate>
 #include <QList>
@@ -36,6 +37,9 @@ struct BarcodeLabelLayout
     int STKADIX = 0, STKADIY = 0;
     int SATISFX = 0, SATISFY = 0;
     int BARKODX = 0, BARKODY = 0;
+    // The stored row as read (named "BARKOD ETİKET AYARLARI"): a save over a row another clerk
+    // changed or deleted since is refused. Empty for a row not stored yet.
+    core::StoredState loaded;
 };
 
 // One row of the window's stock list (Tmp).
@@ -65,7 +69,8 @@ namespace BarcodeLabels {
 // The first BARKODAYAR row read; nullopt when the table is empty.
 std::optional<stock::BarcodeLabelLayout> readLayout(db::Transaction& tr);
 // Inserts (key from BARKODAYAR_REFGEN, set in layout) or updates the row in one unit of work,
-// committed; rolled back and thrown (DbError) on an error.
+// committed; rolled back and thrown (DbError) on an error. A stored row is written over only
+// as `layout.loaded` shows it (core::requireUnchanged); the state written is handed back in it.
 void saveLayout(db::Transaction& tr, stock::BarcodeLabelLayout& layout);
 
 // The stock with this barcode; nullopt when there is none.

@@ -3,10 +3,12 @@
 #include "core/PostingRights.h"
 #include "core/ReferenceMap.h"
 #include "core/Session.h"
+#include "core/StoredColumns.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace stock {
 
@@ -214,6 +216,12 @@ QVariantMap CompanySettingsStore::row()
     return rows.isEmpty() ? QVariantMap() : rows[0];
 }
 
+core::StoredState CompanySettingsStore::stateOf(const QVariantMap& row, const QStringList& columns,
+                                                const QString& name)
+{
+    return core::columnsState(row, columns, name);
+}
+
 namespace {
 
 // The program's copy of one column; a switch stored as anything but 1 is off.
@@ -250,11 +258,13 @@ void setInMemory(core::CompanySettingsRecord& s, const QString& column, const QV
 
 } // namespace
 
-void CompanySettingsStore::update(const QVariantMap& columns)
+void CompanySettingsStore::update(const QVariantMap& columns, const core::StoredState& loaded,
+                                  core::StoredState* written)
 {
     QStringList allowed = stockSwitchColumns();
     allowed << QStringLiteral("DEFDEPO");
     QStringList sets;
+    QStringList writtenColumns;
     QVariantMap params;
     QStringList commands;
     for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
@@ -262,6 +272,7 @@ void CompanySettingsStore::update(const QVariantMap& columns)
         if (!allowed.contains(column))
             throw std::invalid_argument("not a stock settings column: " + column.toStdString());
         sets << column + QStringLiteral(" = :") + column;
+        writtenColumns << column;
         params.insert(column, it.value());
         if (!commands.contains(commandOf(column)))
             commands << commandOf(column);
@@ -269,6 +280,8 @@ void CompanySettingsStore::update(const QVariantMap& columns)
     if (sets.isEmpty())
         return;
     core::requireRights(commands);
+    const core::StoredShape shape = core::columnsShape(QStringLiteral("AYARLAR"), writtenColumns);
+    const QString settingsName = QStringLiteral("ŞİRKET AYARLARI");
 
     db::TransactionScope scope(tr_);
     QVariant refNo = row().value(QStringLiteral("REFNO"));
@@ -276,13 +289,19 @@ void CompanySettingsStore::update(const QVariantMap& columns)
         refNo = db::nextKey(tr_, QStringLiteral("AYARLAR"));
         db::Query::run(tr_, QStringLiteral("INSERT INTO AYARLAR (REFNO) VALUES (:REFNO)"),
                        {{QStringLiteral("REFNO"), refNo}});
+    } else {
+        core::requireUnchanged(tr_, shape, refNo.toInt(), loaded, settingsName);
     }
     params.insert(QStringLiteral("REFNO"), refNo);
     db::Query::run(tr_,
                    QStringLiteral("UPDATE AYARLAR SET %1 WHERE REFNO = :REFNO")
                        .arg(sets.join(QStringLiteral(", "))),
                    params);
+    core::StoredState state = core::StoredState::read(
+        tr_, shape, refNo.toInt(), loaded.document().isEmpty() ? settingsName : loaded.document());
     scope.commit();
+    if (written)
+        *written = std::move(state);
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         setInMemory(core::session().CompanySettings, it.key(), it.value());
 }

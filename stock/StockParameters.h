@@ -68,7 +68,9 @@ NamedSaveResult saveNamedRow(ReferenceStore& store, QVariantMap& row, const QStr
 QStringList stockSwitchColumns();
 
 // The company settings row. Windows update only the columns they edit, so one window's store
-// never undoes another's, and the program's copy (CompanySettings) changes with the row.
+// never undoes another's, and the program's copy (CompanySettings) changes with the row. A
+// window keeps the state of the columns it edits as it read them (stateOf); its update is
+// refused when another clerk changed one of them since (core::requireUnchanged).
 class CompanySettingsStore
 {
 public:
@@ -76,9 +78,15 @@ public:
 
     // The first AYARLAR row (empty when there is none).
     QVariantMap row();
+    // The state of `columns` of a row read by row(), named `name` in a refusal.
+    static core::StoredState stateOf(const QVariantMap& row, const QStringList& columns,
+                                     const QString& name);
     // Writes the given columns (stock switches and DEFDEPO only) of the row keyed by REFNO,
     // making the row when the table has none, and sets the same fields of CompanySettings.
-    void update(const QVariantMap& columns);
+    // A stored row is written only while those columns read as `loaded` (the state of the same
+    // columns) shows; the state written is handed back in `written` when given.
+    void update(const QVariantMap& columns, const core::StoredState& loaded = {},
+                core::StoredState* written = nullptr);
 
 private:
     db::Transaction& tr_;

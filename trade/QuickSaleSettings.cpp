@@ -2,6 +2,7 @@
 
 #include "core/PostingRights.h"
 #include "core/Session.h"
+#include "core/StoredColumns.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 
@@ -24,15 +25,38 @@ QVariant seriesOrNull(const QString& series)
 
 } // namespace
 
+namespace {
+
+const QStringList& companyColumns()
+{
+    static const QStringList columns{QStringLiteral("HSCARIREFNO"), QStringLiteral("HSDEPOREFNO"),
+                                     QStringLiteral("HSFATSERI")};
+    return columns;
+}
+
+const QStringList& pointColumns()
+{
+    static const QStringList columns{QStringLiteral("DEPOREFNO"), QStringLiteral("HSCARIREFNO"),
+                                     QStringLiteral("HSFATSERI")};
+    return columns;
+}
+
+const QString kCompanyName = QStringLiteral("HIZLI SATIŞ AYARLARI");
+const QString kPointName = QStringLiteral("SATIŞ NOKTASI HIZLI SATIŞ AYARLARI");
+
+} // namespace
+
 QuickSaleSettings::QuickSaleSettings(db::Transaction& companyTr) : tr_(companyTr)
 {
 }
 
-QuickSalePresets QuickSaleSettings::company()
+QuickSalePresets QuickSaleSettings::company(core::StoredState* loaded)
 {
     const auto rows = db::Query::rows(
         tr_, QStringLiteral("select first 1 HSCARIREFNO, HSDEPOREFNO, HSFATSERI from AYARLAR "
                             "order by REFNO"));
+    if (loaded)
+        *loaded = core::columnsState(rows.value(0), companyColumns(), kCompanyName);
     QuickSalePresets p;
     if (rows.isEmpty())
         return p;
@@ -42,7 +66,7 @@ QuickSalePresets QuickSaleSettings::company()
     return p;
 }
 
-void QuickSaleSettings::saveCompany(const QuickSalePresets& p)
+void QuickSaleSettings::saveCompany(const QuickSalePresets& p, core::StoredState* loaded)
 {
     core::requireRight(QStringLiteral("THzSatisParamFrm"));
     db::TransactionScope scope(tr_);
@@ -52,6 +76,9 @@ void QuickSaleSettings::saveCompany(const QuickSalePresets& p)
         refNo = db::nextKey(tr_, QStringLiteral("AYARLAR"));
         db::Query::run(tr_, QStringLiteral("insert into AYARLAR (REFNO) values (:REFNO)"),
                        {{QStringLiteral("REFNO"), refNo}});
+    } else if (loaded) {
+        core::requireUnchanged(tr_, core::columnsShape(QStringLiteral("AYARLAR"), companyColumns()),
+                               refNo.toInt(), *loaded, kCompanyName);
     }
     db::Query::run(tr_,
                    QStringLiteral("update AYARLAR set HSCARIREFNO = :C, HSDEPOREFNO = :D, "
@@ -60,18 +87,26 @@ void QuickSaleSettings::saveCompany(const QuickSalePresets& p)
                     {QStringLiteral("D"), keyOrNull(p.DEPOREFNO)},
                     {QStringLiteral("S"), seriesOrNull(p.HSFATSERI)},
                     {QStringLiteral("REFNO"), refNo}});
+    const core::StoredState written = core::StoredState::read(
+        tr_, core::columnsShape(QStringLiteral("AYARLAR"), companyColumns()), refNo.toInt(),
+        kCompanyName);
     scope.commit();
+    if (loaded)
+        *loaded = written;
     core::CompanySettingsRecord& cs = core::session().CompanySettings;
     cs.HSCARIREFNO = p.HSCARIREFNO;
     cs.HSDEPOREFNO = p.DEPOREFNO;
     cs.HSFATSERI = p.HSFATSERI.left(4);
 }
 
-std::optional<QuickSalePresets> QuickSaleSettings::salesPoint(int sanokRefNo)
+std::optional<QuickSalePresets> QuickSaleSettings::salesPoint(int sanokRefNo,
+                                                              core::StoredState* loaded)
 {
     const auto rows = db::Query::rows(
         tr_, QStringLiteral("select * from SANOKAYAR where SANOKREFNO=:REFNO order by REFNO"),
         {{QStringLiteral("REFNO"), sanokRefNo}});
+    if (loaded)
+        *loaded = core::columnsState(rows.value(0), pointColumns(), kPointName);
     if (rows.isEmpty())
         return std::nullopt;
     QuickSalePresets p;
@@ -81,7 +116,8 @@ std::optional<QuickSalePresets> QuickSaleSettings::salesPoint(int sanokRefNo)
     return p;
 }
 
-void QuickSaleSettings::saveSalesPoint(int sanokRefNo, const QuickSalePresets& p)
+void QuickSaleSettings::saveSalesPoint(int sanokRefNo, const QuickSalePresets& p,
+                                       core::StoredState* loaded)
 {
     core::requireRight(QStringLiteral("THzSatisParamFrm"));
     if (sanokRefNo <= 0)
@@ -96,18 +132,34 @@ void QuickSaleSettings::saveSalesPoint(int sanokRefNo, const QuickSalePresets& p
                              {QStringLiteral("D"), keyOrNull(p.DEPOREFNO)},
                              {QStringLiteral("S"), seriesOrNull(p.HSFATSERI)},
                              {QStringLiteral("REFNO"), refNo}};
-    if (refNo.isNull())
+    const core::StoredShape shape = core::columnsShape(QStringLiteral("SANOKAYAR"), pointColumns());
+    if (refNo.isNull()) {
         db::Query::run(
             tr_,
             QStringLiteral("insert into SANOKAYAR (REFNO, SANOKREFNO, DEPOREFNO, "
                            "HSCARIREFNO, HSFATSERI) values (gen_id(SANOKAYAR_REFGEN, 1), "
                            ":P, :D, :C, :S)"),
             values);
-    else
+    } else {
+        if (loaded)
+            core::requireUnchanged(tr_, shape, refNo.toInt(), *loaded, kPointName);
         db::Query::run(tr_,
                        QStringLiteral("update SANOKAYAR set DEPOREFNO = :D, HSCARIREFNO = :C, "
                                       "HSFATSERI = :S where REFNO = :REFNO"),
                        values);
+    }
+    if (loaded) {
+        const QVariant key = db::Query::scalar(
+            tr_,
+            QStringLiteral(
+                "select first 1 REFNO from SANOKAYAR where SANOKREFNO = :P order by REFNO"),
+            {{QStringLiteral("P"), sanokRefNo}});
+        const core::StoredState written =
+            core::StoredState::read(tr_, shape, key.toInt(), kPointName);
+        scope.commit();
+        *loaded = written;
+        return;
+    }
     scope.commit();
 }
 

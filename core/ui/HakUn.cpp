@@ -427,8 +427,9 @@ void THakFrm::removeRestriction(int row)
 {
     if (!Kisitlama || row < 0 || row >= restrictions_.size())
         return;
-    const int refNo = restrictions_[row].REFNO;
-    if (refNo > 0 && !report([&] { store_->removeRestriction(refNo); }))
+    const core::RestrictionRow& stored = restrictions_[row];
+    if (stored.REFNO > 0 &&
+        !report([&] { store_->removeRestriction(stored.REFNO, stored.loaded); }))
         return;
     restrictions_.removeAt(row);
     showRestrictions();

@@ -207,7 +207,7 @@ void TGiderTanitFrm::fillPersonnelBox()
 {
     filling_ = true;
     fillKeyChoices(personnel_, expenseGroupChoices(tr_), true);
-    chooseKey(personnel_, expense::ExpenseDefinitions(tr_).personnelGroup());
+    chooseKey(personnel_, expense::ExpenseDefinitions(tr_).personnelGroup(&personnelLoaded_));
     filling_ = false;
 }
 
@@ -338,7 +338,7 @@ void TGiderTanitFrm::choosePersonnelGroup(int group)
             if (group != stored && !core::allowSaveRecord(true))
                 group = stored;
             else if (group != stored)
-                expense::ExpenseDefinitions(tr_).setPersonnelGroup(group);
+                expense::ExpenseDefinitions(tr_).setPersonnelGroup(group, &personnelLoaded_);
         },
         core::DoneMessage::Skip);
     if (chosenKey(personnel_) != group) {

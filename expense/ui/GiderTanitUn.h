@@ -1,6 +1,7 @@
 #pragma once
 // TGiderTanitFrm: expense groups and the items of the chosen group, edited in two grids, and
 // the choice of the personnel group. Each posted row is written at once (ExpenseDefinitions).
+#include "core/StoredState.h"
 #include "expense/ExpenseDefinitions.h"
 #include "expense/ui/ExpenseWindowParts.h"
 
@@ -42,6 +43,9 @@ private:
     QTableWidget* groups_ = nullptr;
     QTableWidget* items_ = nullptr;
     QComboBox* personnel_ = nullptr;
+    // The personnel group as stored when shown: a choice written over another clerk's choice
+    // since is refused.
+    core::StoredState personnelLoaded_;
     QLabel* status_ = nullptr; // the outcome of the last row written
     bool filling_ = false;
     int groupRow_ = 0;

@@ -318,8 +318,11 @@ bool TPerTakipFrm::deleteRow(int row)
 {
     if (row < 0 || row >= rows_.size() || !core::allowDeleteRecord(rows_[row].REFNO > 0))
         return false;
-    if (!core::runDelete([&] { expense::PersonnelProduction(tr_).removeCount(rows_[row].REFNO); },
-                         core::DoneMessage::Skip))
+    if (!core::runDelete(
+            [&] {
+                expense::PersonnelProduction(tr_).removeCount(rows_[row].REFNO, rows_[row].loaded);
+            },
+            core::DoneMessage::Skip))
         return false;
     refresh();
     return true;

@@ -197,8 +197,9 @@ void TCrmFrm::deleteCurrentMemo()
                          QStringLiteral("Dikkat"), 0, 0, core::MsgDlgType::Confirmation,
                          core::MsgDlgButton::Yes | core::MsgDlgButton::No) != core::mrYes)
         return;
-    if (!core::runDelete([&] { finance::CrmStore::remove(tr_, memos_.at(row).REFNO); },
-                         core::DoneMessage::Skip))
+    if (!core::runDelete(
+            [&] { finance::CrmStore::remove(tr_, memos_.at(row).REFNO, memos_.at(row).loaded); },
+            core::DoneMessage::Skip))
         return;
     memos_.removeAt(row);
     fill();

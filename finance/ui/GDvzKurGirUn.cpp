@@ -304,7 +304,8 @@ void TGDvzKurGirFrm::loadCurrencies()
         active->setTextAlignment(Qt::AlignCenter);
         currencies_->setItem(row, ColAktif, active);
     }
-    const finance::CurrencySettings settings = finance::CurrencyList::loadSettings(tr_);
+    const finance::CurrencySettings settings =
+        finance::CurrencyList::loadSettings(tr_, &settingsLoaded_);
     alterDvz_->clear();
     for (const finance::Currency& c : currencyRows_)
         if (c.REFNO > 0)
@@ -409,7 +410,7 @@ void TGDvzKurGirFrm::storeSettings()
     finance::CurrencySettings s;
     s.DVZKULLANIM = dvzKullanim_->isChecked() ? 1 : 0;
     s.ALTERDVZ = alterDvz_->currentData().toInt();
-    if (!core::runSave([&] { finance::CurrencyList::storeSettings(tr_, s); },
+    if (!core::runSave([&] { finance::CurrencyList::storeSettings(tr_, s, &settingsLoaded_); },
                        core::DoneMessage::Skip))
         return;
     settingsModified_ = false;

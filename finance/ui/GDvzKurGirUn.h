@@ -80,6 +80,8 @@ private:
     QLabel* alterLabel_ = nullptr;
     QComboBox* alterDvz_ = nullptr;
     bool settingsModified_ = false;
+    // The two settings as stored when shown: a store over another clerk's change is refused.
+    core::StoredState settingsLoaded_;
 
     bool filling_ = false;
     bool closedOnce_ = false;

@@ -77,8 +77,11 @@ TDepoFrm::~TDepoFrm() = default;
 
 void TDepoFrm::fillDefaults()
 {
-    const int stored =
-        stock::CompanySettingsStore(tr_).row().value(QStringLiteral("DEFDEPO")).toInt();
+    const QVariantMap settings = stock::CompanySettingsStore(tr_).row();
+    const int stored = settings.value(QStringLiteral("DEFDEPO")).toInt();
+    if (!defaultChanged_)
+        defaultLoaded_ = stock::CompanySettingsStore::stateOf(
+            settings, {QStringLiteral("DEFDEPO")}, QStringLiteral("VARSAYILAN DEPO AYARI"));
     const int current = defaultChanged_ ? default_->currentData().toInt() : stored;
     default_->blockSignals(true);
     default_->clear();
@@ -174,7 +177,8 @@ void TDepoFrm::confirmAndClose()
                     // Only DEFDEPO is written; the program's copy follows.
                     const int chosen = default_->currentData().toInt();
                     stock::CompanySettingsStore(tr_).update(
-                        {{QStringLiteral("DEFDEPO"), chosen > 0 ? QVariant(chosen) : QVariant()}});
+                        {{QStringLiteral("DEFDEPO"), chosen > 0 ? QVariant(chosen) : QVariant()}},
+                        defaultLoaded_, &defaultLoaded_);
                 },
                 core::DoneMessage::Skip))
             return;

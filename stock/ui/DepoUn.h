@@ -1,4 +1,5 @@
 #pragma once
+#include "core/StoredState.h"
 #include "core/ui/ModuleWindow.h"
 // The warehouses window: warehouses with their address and telephone, and the company's
 // default warehouse, stored by "&Tamam".
@@ -42,4 +43,7 @@ private:
     int refNo_ = 0;
     bool editing_ = false;
     bool defaultChanged_ = false;
+    // DEFDEPO as stored when the window showed it: a change written over another clerk's
+    // change of it since is refused.
+    core::StoredState defaultLoaded_;
 };

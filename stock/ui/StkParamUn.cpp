@@ -212,6 +212,8 @@ TStkParamFrm::TStkParamFrm(db::Transaction& tr, QWidget* parent)
         QStringLiteral("Faturalarda KDV Oranını Göster")};
     const QStringList columns = stock::stockSwitchColumns();
     const QVariantMap settings = stock::CompanySettingsStore(tr_).row();
+    switchesLoaded_ = stock::CompanySettingsStore::stateOf(settings, columns,
+                                                           QStringLiteral("STOK PARAMETRELERİ"));
     for (int i = 0; i < columns.size(); ++i) {
         auto* box = new EnterCheckBox(captions[i]);
         box->setObjectName(columns[i]);
@@ -249,7 +251,7 @@ void TStkParamFrm::closeEvent(QCloseEvent* event)
                     return stored.value(k).toInt() != values.value(k).toInt();
                 });
             if (changed && core::allowSaveRecord(true))
-                stock::CompanySettingsStore(tr_).update(values);
+                stock::CompanySettingsStore(tr_).update(values, switchesLoaded_, &switchesLoaded_);
         },
         core::DoneMessage::Skip);
     ModuleWindow::closeEvent(event);

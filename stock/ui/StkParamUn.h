@@ -2,6 +2,7 @@
 // The stock parameters window: brands, stock groups, VAT rates, units, colours and size
 // types, and the twelve working-mode switches of the company settings, stored when the
 // window closes.
+#include "core/StoredState.h"
 #include "core/ui/ModuleWindow.h"
 
 #include <QMap>
@@ -46,6 +47,9 @@ private:
     ReferenceList* colours_ = nullptr;
     ReferenceList* sizes_ = nullptr;
     QMap<QString, QCheckBox*> switches_;
+    // The switches as stored when the window read them: a close writing over switches
+    // another clerk changed since is refused.
+    core::StoredState switchesLoaded_;
 };
 
 // The brand or group box: a list, the name and note fields and the add, delete and save

@@ -131,6 +131,7 @@ void TTomrukFrm::buildUi()
     auto* freight = new QGroupBox(QStringLiteral(" Nakliye ve Tartı Bilgileri "), headerPart_);
     auto* freightForm = new QFormLayout(freight);
     plate_ = new EnterLineEdit(freight);
+    plate_->setObjectName(QStringLiteral("NakPlaka"));
     plate_->setMaxLength(10);
     driver_ = new EnterLineEdit(freight);
     driver_->setMaxLength(40);

@@ -10,10 +10,12 @@
 #include "db/ErrorText.h"
 #include "expense/ExpenseDefinitions.h"
 #include "expense/ExpenseSlips.h"
+#include "expense/PersonnelProduction.h"
 #include "finance/BordereauPosting.h"
 #include "finance/CardCollection.h"
 #include "finance/CariParams.h"
 #include "finance/CariStore.h"
+#include "finance/CrmStore.h"
 #include "finance/CurrencyList.h"
 #include "finance/DailyRates.h"
 #include "finance/InstalmentStore.h"
@@ -23,6 +25,7 @@
 #include "finance/PosMachines.h"
 #include "finance/Receipts.h"
 #include "finance/VoucherPosting.h"
+#include "stock/BarcodeLabels.h"
 #include "stock/DepoHrkPosting.h"
 #include "stock/NonStandardProduction.h"
 #include "stock/ProductionOrder.h"
@@ -40,6 +43,7 @@
 #include "trade/Deliveries.h"
 #include "trade/OrderClosing.h"
 #include "trade/OrderStore.h"
+#include "trade/QuickSaleSettings.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -1001,6 +1005,58 @@ const QList<Posting>& postings()
         posRow("POS terminal's rates", true,
                QStringLiteral("SELECT CAST(ORAN AS INTEGER) FROM POSORAN WHERE POSREFNO = :R AND "
                               "TAKSIT = 2")),
+        {"account memo",
+         // A memo of the customer; its text is the figure.
+         [](const Seed& s, db::Transaction& tr) {
+             finance::CariMemo m = finance::CrmStore::newMemo(s.customer);
+             m.MEMO = QStringLiteral("1");
+             finance::CrmStore::save(tr, s.customer, m);
+             return m.REFNO;
+         },
+         [](const Seed& s, db::Transaction& tr, int key) {
+             auto m = std::make_shared<finance::CariMemo>(
+                 listed(finance::CrmStore::memos(tr, s.customer), key));
+             return Window{[&tr, m, account = s.customer](int mark) {
+                               m->MEMO = QString::number(mark);
+                               finance::CrmStore::save(tr, account, *m);
+                           },
+                           [&tr, m] { finance::CrmStore::remove(tr, m->REFNO, m->loaded); }};
+         },
+         QStringLiteral("SELECT MEMO FROM CRM WHERE REFNO = :R"), QString(),
+         QStringLiteral("HAFIZA KAYDI")},
+        {"personnel production count",
+         // The count of person "USTA" on the day for the plain stock; its quantity is the
+         // figure.
+         [](const Seed& s, db::Transaction& tr) {
+             int person = db::Query::scalar(tr, QStringLiteral("SELECT REFNO FROM GIDERKALEM "
+                                                               "WHERE KALEMADI = 'USTA'"))
+                              .toInt();
+             if (person == 0) {
+                 expense::ExpenseDefinitions definitions(tr);
+                 expense::ExpenseGroup g{0, QStringLiteral("PERSONEL"), {}};
+                 expense::ExpenseItem i{
+                     0, definitions.saveGroup(g), QStringLiteral("USTA"), {}, {}};
+                 person = definitions.saveItem(i);
+             }
+             expense::ProductionCount c;
+             c.PERREFNO = person;
+             c.TARIH = kDay;
+             c.MIKTAR = db::Decimal(1);
+             c.URUNREFNO = s.plain;
+             return expense::PersonnelProduction(tr).saveCount(c);
+         },
+         [](const Seed& s, db::Transaction& tr, int key) {
+             auto c = std::make_shared<expense::ProductionCount>(
+                 listed(expense::PersonnelProduction(tr).counts(kDay, s.plain), key));
+             return Window{
+                 [&tr, c](int mark) {
+                     c->MIKTAR = db::Decimal(mark);
+                     expense::PersonnelProduction(tr).saveCount(*c);
+                 },
+                 [&tr, c] { expense::PersonnelProduction(tr).removeCount(c->REFNO, c->loaded); }};
+         },
+         QStringLiteral("SELECT CAST(MIKTAR AS INTEGER) FROM PERURETIM WHERE REFNO = :R"),
+         QString(), QStringLiteral("USTA ÜRETİM SAYIMI")},
     };
     return all;
 }
@@ -1490,4 +1546,159 @@ TEST_F(StaleDocumentsTest, TheQuickStockGridRefusesARowAnotherClerkChanged)
     row.SF1 = db::Decimal(5);
     EXPECT_EQ(refusalOf([&] { quickstock::saveRow(db.tr(), row); }), QString());
     EXPECT_EQ(stored(row.REFNO), QStringLiteral("DEFTER 5"));
+}
+
+namespace {
+
+// A settings window over its columns of a settings row: it reads them, and its save writes the
+// values it read with one changed to `mark`.
+struct SettingsWindow
+{
+    const char* name;
+    std::function<std::function<void(int mark)>(db::Transaction&)> open;
+    QString stored; // the figure's column by plain SQL
+    QString named;
+    bool companyRow;      // one of the windows sharing the company's settings row AYARLAR
+    bool makesRow = true; // its save makes the row when there is none
+};
+
+const QString kFirstSettingsRow =
+    QStringLiteral(" FROM AYARLAR WHERE REFNO = (SELECT MIN(REFNO) FROM AYARLAR)");
+
+const QList<SettingsWindow>& settingsWindows()
+{
+    static const QList<SettingsWindow> all{
+        {"stock switches",
+         [](db::Transaction& tr) -> std::function<void(int)> {
+             auto loaded = std::make_shared<core::StoredState>();
+             const QVariantMap row = stock::CompanySettingsStore(tr).row();
+             *loaded = stock::CompanySettingsStore::stateOf(row, stock::stockSwitchColumns(),
+                                                            QStringLiteral("STOK PARAMETRELERİ"));
+             QVariantMap values;
+             for (const QString& column : stock::stockSwitchColumns())
+                 values.insert(column, row.value(column));
+             return [&tr, loaded, values](int mark) mutable {
+                 values.insert(QStringLiteral("EBA"), mark);
+                 stock::CompanySettingsStore(tr).update(values, *loaded, loaded.get());
+             };
+         },
+         QStringLiteral("SELECT EBA") + kFirstSettingsRow, QStringLiteral("STOK PARAMETRELERİ"),
+         true},
+        {"quick-sale presets",
+         [](db::Transaction& tr) -> std::function<void(int)> {
+             auto loaded = std::make_shared<core::StoredState>();
+             auto p = std::make_shared<trade::QuickSalePresets>(
+                 trade::QuickSaleSettings(tr).company(loaded.get()));
+             return [&tr, loaded, p](int mark) {
+                 p->HSFATSERI = QString::number(mark);
+                 trade::QuickSaleSettings(tr).saveCompany(*p, loaded.get());
+             };
+         },
+         QStringLiteral("SELECT HSFATSERI") + kFirstSettingsRow,
+         QStringLiteral("HIZLI SATIŞ AYARLARI"), true},
+        {"currency settings",
+         [](db::Transaction& tr) -> std::function<void(int)> {
+             auto loaded = std::make_shared<core::StoredState>();
+             auto c = std::make_shared<finance::CurrencySettings>(
+                 finance::CurrencyList::loadSettings(tr, loaded.get()));
+             return [&tr, loaded, c](int mark) {
+                 c->DVZKULLANIM = mark;
+                 finance::CurrencyList::storeSettings(tr, *c, loaded.get());
+             };
+         },
+         QStringLiteral("SELECT DVZKULLANIM") + kFirstSettingsRow, QStringLiteral("DÖVİZ AYARLARI"),
+         true},
+        {"personnel group",
+         [](db::Transaction& tr) -> std::function<void(int)> {
+             auto loaded = std::make_shared<core::StoredState>();
+             expense::ExpenseDefinitions(tr).personnelGroup(loaded.get());
+             return [&tr, loaded](int mark) {
+                 expense::ExpenseDefinitions(tr).setPersonnelGroup(mark, loaded.get());
+             };
+         },
+         QStringLiteral("SELECT PERGRPREFNO") + kFirstSettingsRow,
+         QStringLiteral("PERSONEL GRUBU AYARI"), true, false},
+        {"point of sale presets",
+         [](db::Transaction& tr) -> std::function<void(int)> {
+             auto loaded = std::make_shared<core::StoredState>();
+             auto p = std::make_shared<trade::QuickSalePresets>(
+                 trade::QuickSaleSettings(tr)
+                     .salesPoint(5, loaded.get())
+                     .value_or(trade::QuickSalePresets()));
+             return [&tr, loaded, p](int mark) {
+                 p->HSFATSERI = QString::number(mark);
+                 trade::QuickSaleSettings(tr).saveSalesPoint(5, *p, loaded.get());
+             };
+         },
+         QStringLiteral("SELECT HSFATSERI FROM SANOKAYAR WHERE SANOKREFNO = 5"),
+         QStringLiteral("SATIŞ NOKTASI HIZLI SATIŞ AYARLARI"), false},
+        {"barcode label layout",
+         [](db::Transaction& tr) -> std::function<void(int)> {
+             auto l = std::make_shared<stock::BarcodeLabelLayout>(
+                 BarcodeLabels::readLayout(tr).value_or(stock::BarcodeLabelLayout{}));
+             return [&tr, l](int mark) {
+                 l->BASLIK = QString::number(mark);
+                 BarcodeLabels::saveLayout(tr, *l);
+             };
+         },
+         QStringLiteral("SELECT FIRST 1 BASLIK FROM BARKODAYAR ORDER BY REFNO"),
+         QStringLiteral("BARKOD ETİKET AYARLARI"), false},
+    };
+    return all;
+}
+
+} // namespace
+
+// A settings window's columns, with the row stored and with no row yet: A reads, B saves the
+// same columns, A saves: refused, and the stored value is B's. Another window's save of other
+// columns of the company's row refuses nothing, and one clerk's saves from one copy go on.
+TEST_F(StaleDocumentsTest, EverySettingsWindowRefusesToWriteOverAnotherClerksSettings)
+{
+    const QList<SettingsWindow>& windows = settingsWindows();
+    const auto storedOf = [&](const SettingsWindow& w) {
+        db::Transaction fresh(db.db());
+        const QString text = db::Query::scalar(fresh, w.stored).toString();
+        fresh.commit();
+        return text;
+    };
+    for (const bool rowStored : {false, true}) {
+        for (const SettingsWindow& w : windows) {
+            if (!rowStored && !w.makesRow)
+                continue;
+            SCOPED_TRACE(std::string(w.name) + (rowStored ? ", row stored" : ", no row yet"));
+            if (rowStored)
+                w.open(db.tr())(1);
+            else
+                for (const char* table : {"AYARLAR", "SANOKAYAR", "BARKODAYAR"})
+                    db::Query::run(db.tr(),
+                                   QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+            db.tr().commitRetaining();
+            const auto a = w.open(db.tr());
+            const auto b = w.open(*other);
+            b(2);
+            other->commitRetaining();
+            ASSERT_EQ(storedOf(w), QStringLiteral("2"));
+            EXPECT_EQ(refusalOf([&] { a(3); }), core::changedMeanwhileMessage(w.named));
+            db.tr().rollbackRetaining();
+            EXPECT_EQ(storedOf(w), QStringLiteral("2"));
+        }
+    }
+    for (int i = 0; i < windows.size(); ++i) {
+        const SettingsWindow& w = windows[i];
+        SCOPED_TRACE(w.name);
+        // Another window's columns of the same row: saved meanwhile, they refuse nothing.
+        if (w.companyRow) {
+            const SettingsWindow& neighbour = windows[(i + 1) % 4];
+            const auto a = w.open(db.tr());
+            neighbour.open (*other)(7);
+            other->commitRetaining();
+            EXPECT_EQ(refusalOf([&] { a(4); }), QString());
+            EXPECT_EQ(storedOf(w), QStringLiteral("4"));
+            EXPECT_EQ(storedOf(neighbour), QStringLiteral("7"));
+        }
+        const auto same = w.open(db.tr());
+        EXPECT_EQ(refusalOf([&] { same(5); }), QString());
+        EXPECT_EQ(refusalOf([&] { same(6); }), QString());
+        EXPECT_EQ(storedOf(w), QStringLiteral("6"));
+    }
 }

@@ -58,7 +58,7 @@ THzSatisParamFrm::THzSatisParamFrm(db::Transaction& companyTr, db::Transaction& 
         fillKeyChoices(customer_[page], customers, true);
         fillKeyChoices(depot_[page], depots, true);
     }
-    showPresets(0, trade::QuickSaleSettings(tr_).company());
+    showPresets(0, trade::QuickSaleSettings(tr_).company(&companyLoaded_));
     resize(480, 280);
 }
 
@@ -146,7 +146,7 @@ void THzSatisParamFrm::choosePoint(int sanokRefNo)
     chooseKey(point_, sanokRefNo);
     std::optional<trade::QuickSalePresets> p;
     try {
-        p = trade::QuickSaleSettings(tr_).salesPoint(sanokRefNo);
+        p = trade::QuickSaleSettings(tr_).salesPoint(sanokRefNo, &pointLoaded_);
     } catch (const db::DbError& e) {
         core::showError(e);
     }
@@ -173,7 +173,8 @@ bool THzSatisParamFrm::saveCompany()
     // The company's presets live in its stored settings row.
     if (!core::allowSaveRecord(true))
         return false;
-    if (!core::runSave([&] { trade::QuickSaleSettings(tr_).saveCompany(presets(0)); }))
+    if (!core::runSave(
+            [&] { trade::QuickSaleSettings(tr_).saveCompany(presets(0), &companyLoaded_); }))
         return false;
     return true;
 }
@@ -184,7 +185,7 @@ bool THzSatisParamFrm::savePoint()
     return core::runSave([&] {
         if (!core::allowSaveRecord(trade::QuickSaleSettings(tr_).salesPoint(point).has_value()))
             return false;
-        trade::QuickSaleSettings(tr_).saveSalesPoint(point, presets(1));
+        trade::QuickSaleSettings(tr_).saveSalesPoint(point, presets(1), &pointLoaded_);
         return true;
     });
 }

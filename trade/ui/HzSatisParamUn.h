@@ -40,6 +40,10 @@ private:
 
     db::Transaction& tr_;
     db::Transaction& sysTr_;
+    // What each page read of its stored presets: a save over presets another clerk changed
+    // since is refused.
+    core::StoredState companyLoaded_;
+    core::StoredState pointLoaded_;
     QTabWidget* tabs_ = nullptr;
     QComboBox* point_ = nullptr;
     QComboBox* customer_[2] = {};

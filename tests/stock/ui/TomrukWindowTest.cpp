@@ -1,4 +1,5 @@
 #include "core/Session.h"
+#include "core/StoredState.h"
 #include "db/Query.h"
 #include "stock/StockKinds.h"
 #include "stock/ui/TomrukUn.h"
@@ -7,6 +8,10 @@
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,6 +116,62 @@ TEST_F(TomrukWindowTest, DeletedListNoLongerWritesBack)
     EXPECT_EQ(storedLists(), 0);
     w.accept();
     EXPECT_FALSE(w.lineValues().has_value());
+}
+
+// Two clerks on one log list (a second attachment of the company database for B): A's window
+// shows it; B changes its first piece's count and saves. A types a plate and clicks "Kaydet":
+// refused in the box, the stored list is B's, and A's typing stays in the window.
+TEST_F(TomrukWindowTest, AListAnotherClerkChangedMeanwhileIsNotWrittenOver)
+{
+    stock::TomrukList l;
+    l.EVRAKTIPI = stockkind::alisFaturasi();
+    l.EVRAKREFNO = 5;
+    l.pieces << stock::TomrukPiece{1, 40, 5};
+    TomrukStore::save(t.tr(), l);
+    t.tr().commitRetaining();
+    TTomrukFrm w(t.tr(), stock::DocKind::AlisFaturasi, 5);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    {
+        db::Database otherDb;
+        otherDb.attach(t.params());
+        db::Transaction b(otherDb);
+        stock::TomrukList theirs = TomrukStore::load(b, stockkind::alisFaturasi(), 5).value();
+        theirs.pieces[0].ADET = 2;
+        TomrukStore::save(b, theirs);
+        b.commit();
+    }
+    const auto stored = [&] {
+        db::Transaction fresh(t.db());
+        const QString text =
+            db::Query::scalar(fresh,
+                              QStringLiteral("SELECT LIST(CAST(K.ADET AS INTEGER)) || '/' "
+                                             "|| COALESCE(MAX(T.NAKPLAKA), '') FROM TOMRUK T "
+                                             "JOIN TOMRUKKALEM K ON K.TOMRUKREFNO = T.REFNO"))
+                .toString();
+        fresh.commit();
+        return text;
+    };
+    ASSERT_EQ(stored(), QStringLiteral("2/"));
+
+    auto* plate = w.findChild<QLineEdit*>(QStringLiteral("NakPlaka"));
+    ASSERT_NE(plate, nullptr);
+    plate->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("34AB12"));
+    QPushButton* saveButton = nullptr;
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("&Kaydet"))
+            saveButton = b;
+    ASSERT_NE(saveButton, nullptr);
+    ASSERT_TRUE(saveButton->isEnabled());
+    box.clear();
+    QTest::mouseClick(saveButton, Qt::LeftButton);
+    EXPECT_EQ(box.texts(),
+              QStringList{core::changedMeanwhileMessage(QStringLiteral("TOMRUK LİSTESİ"))});
+    EXPECT_EQ(stored(), QStringLiteral("2/"));
+    EXPECT_EQ(plate->text(), QStringLiteral("34AB12"));
+    EXPECT_TRUE(w.editing());
 }
 
 TEST_F(TomrukWindowTest, OutgoingDocumentEditsOnlyThePieces)

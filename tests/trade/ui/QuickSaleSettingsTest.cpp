@@ -4,14 +4,18 @@
 
 #include "core/MainFrmSetup.h"
 #include "core/Session.h"
+#include "core/StoredState.h"
 #include "db/Query.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 #include "support/TypeText.h"
 #include "trade/ui/HzSatisParamUn.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <tuple>
 
@@ -166,6 +170,53 @@ TEST_F(QuickSaleSettingsTest, WindowSavesEachPageAndRefusesThePointPageWithoutPo
     w.tabs()->setCurrentIndex(1);
     EXPECT_EQ(box.texts(), QStringList{QStringLiteral("TANIMLI SATIŞ NOKTASI YOK")});
     EXPECT_EQ(w.tabs()->currentIndex(), 0);
+}
+
+// Two clerks on the company's presets (a second attachment of the company database for B): A's
+// window shows them; B saves another series. A types a series and clicks "Kaydet": refused in
+// the box, the stored series is B's, the session keeps its own, and A's typing stays.
+TEST_F(QuickSaleSettingsTest, PresetsAnotherClerkChangedMeanwhileAreNotWrittenOver)
+{
+    ScriptedMessageBox box;
+    settings.saveCompany({0, 0, QStringLiteral("HZ")});
+    db.tr().commitRetaining();
+    THzSatisParamFrm w(db.tr(), sys.tr());
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    {
+        db::Database otherDb;
+        otherDb.attach(db.params());
+        db::Transaction b(otherDb);
+        core::StoredState theirs;
+        trade::QuickSalePresets p = trade::QuickSaleSettings(b).company(&theirs);
+        p.HSFATSERI = QStringLiteral("BB");
+        trade::QuickSaleSettings(b).saveCompany(p, &theirs);
+        b.commit();
+    }
+    core::session().CompanySettings.HSFATSERI = QStringLiteral("HZ");
+    const auto stored = [&] {
+        db::Transaction fresh(db.db());
+        const QString text =
+            db::Query::scalar(fresh, "select first 1 HSFATSERI from AYARLAR order by REFNO")
+                .toString();
+        fresh.commit();
+        return text;
+    };
+    ASSERT_EQ(stored(), QStringLiteral("BB"));
+
+    w.seriesEdit(0)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("AA"));
+    auto* save = w.tabs()->widget(0)->findChild<QPushButton*>(QStringLiteral("SaveButton"));
+    ASSERT_NE(save, nullptr);
+    box.clear();
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(box.texts(),
+              QStringList{core::changedMeanwhileMessage(QStringLiteral("HIZLI SATIŞ AYARLARI"))});
+    EXPECT_EQ(stored(), QStringLiteral("BB"));
+    EXPECT_EQ(core::session().CompanySettings.HSFATSERI, QStringLiteral("HZ"));
+    EXPECT_EQ(w.seriesEdit(0)->text(), QStringLiteral("AA"));
 }
 
 } // namespace
