@@ -584,7 +584,8 @@ protected:
                     return QString::fromLatin1(field);
             return QString::number(column);
         };
-        const QModelIndex first = view->model()->index(0, model->columnOfField(QStringLiteral("KALEM")));
+        const QModelIndex first =
+            view->model()->index(0, model->columnOfField(QStringLiteral("KALEM")));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(first).center());
         settle();
         const auto key = [&](auto k) {
