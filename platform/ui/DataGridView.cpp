@@ -81,6 +81,7 @@ bool DataGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* e
     if (opened) {
         edited_.opened(index);
         gridkeys::leaveOnControlTabFromEditor(this, index);
+        gridkeys::commitOnEnterFromEditor(this, index);
     }
     return opened;
 }

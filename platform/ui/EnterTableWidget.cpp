@@ -5,10 +5,6 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
-#include <QValidator>
 
 #include <utility>
 
@@ -37,46 +33,9 @@ bool EnterTableWidget::edit(const QModelIndex& index, EditTrigger trigger, QEven
     if (opened) {
         edited_.opened(index);
         gridkeys::leaveOnControlTabFromEditor(this, index);
-        // Ahead of the delegate's own watch (the last filter installed is asked first).
-        if (QWidget* editor = indexWidget(index))
-            editor->installEventFilter(this);
+        gridkeys::commitOnEnterFromEditor(this, index);
     }
     return opened;
-}
-
-bool EnterTableWidget::eventFilter(QObject* watched, QEvent* event)
-{
-    // Enter commits the cell's editor at once, as Tab does: the item view's delegate would commit
-    // it only once the event loop comes round, so keys typed ahead after Enter went into the
-    // editor still open, and the same keys ended otherwise when the clerk paused between them.
-    if (event->type() == QEvent::KeyPress && state() == EditingState) {
-        auto* editor = qobject_cast<QWidget*>(watched);
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-                           !(key->modifiers() & ~Qt::KeypadModifier);
-        QAbstractItemDelegate* delegate = itemDelegateForIndex(currentIndex());
-        // A text box of several lines takes Enter as a new line.
-        const bool multiLine =
-            qobject_cast<QTextEdit*>(editor) || qobject_cast<QPlainTextEdit*>(editor);
-        if (enter && editor && delegate && !multiLine && indexWidget(currentIndex()) == editor) {
-            // A line whose validator does not take its text stays open, as with the delegate.
-            auto* line = qobject_cast<QLineEdit*>(editor);
-            if (line && !line->hasAcceptableInput()) {
-                if (const QValidator* validator = line->validator()) {
-                    QString text = line->text();
-                    validator->fixup(text);
-                    line->setText(text);
-                }
-                if (!line->hasAcceptableInput())
-                    return true;
-            }
-            event->accept();
-            emit delegate->commitData(editor);
-            emit delegate->closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
-            return true;
-        }
-    }
-    return QTableWidget::eventFilter(watched, event);
 }
 
 void EnterTableWidget::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)

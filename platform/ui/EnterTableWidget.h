@@ -32,7 +32,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     // Reached by Tab or Enter from the box before it, the cursor goes to the first cell the
     // clerk fills (its list box, in a cell that shows one): standing on a row number, the keys
     // typed next went nowhere.

@@ -5,8 +5,12 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTableView>
+#include <QTextEdit>
+#include <QValidator>
 
 namespace gridkeys {
 
@@ -101,6 +105,59 @@ void leaveOnControlTabFromEditor(QTableView* view, const QModelIndex& index)
         return;
     editor->setProperty("ravoControlTabLeaves", true);
     editor->installEventFilter(new ControlTabFromEditor(view, editor));
+}
+
+namespace {
+
+class EnterCommitsEditor : public QObject
+{
+public:
+    EnterCommitsEditor(QTableView* view, QWidget* editor) : QObject(editor), view_(view) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !view_ ||
+            !isEnterKey(static_cast<QKeyEvent*>(event)))
+            return false;
+        auto* editor = qobject_cast<QWidget*>(watched);
+        const QModelIndex current = view_->currentIndex();
+        QAbstractItemDelegate* delegate = view_->itemDelegateForIndex(current);
+        // Only the editor of the cell being typed in; a text box of several lines takes Enter
+        // as a new line.
+        if (!editor || !delegate || view_->indexWidget(current) != editor ||
+            qobject_cast<QTextEdit*>(editor) || qobject_cast<QPlainTextEdit*>(editor))
+            return false;
+        // A line whose validator does not take its text stays open, as with the delegate.
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line && !line->hasAcceptableInput()) {
+            if (const QValidator* validator = line->validator()) {
+                QString text = line->text();
+                validator->fixup(text);
+                line->setText(text);
+            }
+            if (!line->hasAcceptableInput())
+                return true;
+        }
+        event->accept();
+        emit delegate->commitData(editor);
+        emit delegate->closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+        return true;
+    }
+
+private:
+    QPointer<QTableView> view_;
+};
+
+} // namespace
+
+void commitOnEnterFromEditor(QTableView* view, const QModelIndex& index)
+{
+    QWidget* editor = view->indexWidget(index);
+    if (!editor || editor->property("ravoEnterCommits").toBool())
+        return;
+    editor->setProperty("ravoEnterCommits", true);
+    editor->installEventFilter(new EnterCommitsEditor(view, editor));
 }
 
 bool moveToNextEditableCell(QTableView* view)

@@ -29,6 +29,14 @@ bool leaveOnControlTab(QTableView* view, QKeyEvent* event);
 // cell): call as the editor opens.
 void leaveOnControlTabFromEditor(QTableView* view, const QModelIndex& index);
 
+// Enter in the cell's open editor commits and closes it at once, as Tab does: the item view's
+// delegate would commit it only once the event loop comes round, so keys typed ahead after
+// Enter went into the editor still open (or were lost with it), and the same keys ended
+// otherwise when the clerk paused between them. A text box of several lines keeps Enter as a
+// new line; a line whose validator does not take its text stays open. Call as the editor
+// opens, after the grid's other watches of it (the last one installed hears the key first).
+void commitOnEnterFromEditor(QTableView* view, const QModelIndex& index);
+
 // Moves the current cell to the next visible editable one; false past the last cell.
 bool moveToNextEditableCell(QTableView* view);
 // Moves the current cell to the first visible editable one of `row` (or of a row below it):

@@ -6,6 +6,7 @@
 #include "core/AmountOverflow.h"
 #include "core/Session.h"
 #include "core/TypedNumber.h"
+#include "core/ui/ModuleWindow.h"
 #include "expense/ExpenseBuilders.h"
 #include "expense/ui/GidOdFisUn.h"
 #include "expense/ui/PerTakipUn.h"
@@ -27,6 +28,9 @@
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -530,3 +534,149 @@ TEST_F(ExpenseSlipGridTest, ARefusedLineGoesWithControlDelete)
     EXPECT_TRUE(box.texts().isEmpty()) << box.texts().join('|').toStdString();
     EXPECT_TRUE(stored(QStringLiteral("GIDODEME")).isEmpty());
 }
+
+namespace {
+
+// What a clerk types into the payment slip's grid from its "Gider Kalemi" cell of the new row
+// (each text, then Enter), and what that leaves (SlipGridByEnter::typedByEnter).
+struct SlipKeysCase
+{
+    const char* name;
+    std::vector<const char*> typed;
+    const char* expected;
+};
+
+void PrintTo(const SlipKeysCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+void settle()
+{
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+class SlipGridByEnter : public ExpenseSlipGridTest,
+                        public ::testing::WithParamInterface<SlipKeysCase>
+{
+protected:
+    // What the keys leave: the grid's rows, the cell the cursor is on, the cell editor open and
+    // its text, what was told, the slip's total; then, after "Tamam", the payments stored. With
+    // `between`, the window has time between the keys; without it, each key follows the one
+    // before at once, as keys typed ahead arrive.
+    QString typedByEnter(bool between)
+    {
+        box.clear();
+        db::Query::run(t.tr(), "delete from GIDODEME");
+        auto w = open<TGidOdFisFrm>();
+        w->show();
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w.get()))
+            return QStringLiteral("the window did not come up");
+        QTableView* view = w->grid()->view();
+        const platform::MemTableModel* model = w->grid()->model();
+        const auto fieldOf = [&](int column) {
+            for (const char* field : {"KALEM", "ACK", "TUTAR"})
+                if (model->columnOfField(QString::fromLatin1(field)) == column)
+                    return QString::fromLatin1(field);
+            return QString::number(column);
+        };
+        const QModelIndex first =
+            view->model()->index(0, model->columnOfField(QStringLiteral("KALEM")));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(first).center());
+        settle();
+        const auto key = [&](auto k) {
+            QTest::keyClick(QApplication::focusWidget(), k);
+            if (between)
+                settle();
+        };
+        for (const char* text : GetParam().typed) {
+            for (const QChar ch : QString::fromUtf8(text))
+                key(ch.toLatin1());
+            key(Qt::Key_Return);
+        }
+        settle();
+        QStringList out;
+        const QAbstractItemModel* shown = view->model();
+        for (int row = 0; row < shown->rowCount(); ++row) {
+            QStringList cells;
+            for (const char* field : {"KALEM", "ACK", "TUTAR"})
+                cells << shown->index(row, model->columnOfField(QString::fromLatin1(field)))
+                             .data()
+                             .toString();
+            out << cells.join(u'|');
+        }
+        const QModelIndex at = view->currentIndex();
+        out << QStringLiteral("at %1,%2").arg(at.row()).arg(fieldOf(at.column()));
+        QWidget* focus = QApplication::focusWidget();
+        auto* editor = qobject_cast<QLineEdit*>(focus);
+        const bool open = focus && focus != view && view->isAncestorOf(focus);
+        auto* list = qobject_cast<QComboBox*>(focus);
+        out << (!open    ? QStringLiteral("no editor open")
+                : editor ? QStringLiteral("editor open: ") + editor->text()
+                : list   ? QStringLiteral("list open: ") + list->currentText()
+                         : QStringLiteral("editor open"));
+        out << QStringLiteral("told: ") + box.texts().join(u'/');
+        out << QStringLiteral("total ") + w->totalLabel()->text();
+        if (open) {
+            QTest::keyClick(focus, Qt::Key_Escape);
+            settle();
+        }
+        box.clear();
+        w->finish();
+        out << QStringLiteral("stored: ") + stored(QStringLiteral("GIDODEME")).join(u'/');
+        out << QStringLiteral("told: ") + box.texts().join(u'/');
+        box.clear();
+        core::discardWindow(w.release());
+        return out.join(QStringLiteral("\n  "));
+    }
+};
+
+const std::vector<SlipKeysCase>& slipKeysCases()
+{
+    static const std::vector<SlipKeysCase> cases = {
+        {"ALine",
+         {"K", "fatura", "45,5"},
+         "KİRA|fatura|45,50\n  ||\n  at 1,KALEM\n  no editor open\n  told: \n"
+         "  total 45,50\n  stored: KİRA/GENEL fatura 45.5\n  told: "},
+        {"TwoLines",
+         {"K", "ekim", "100", "E", "elektrik", "40"},
+         "KİRA|ekim|100,00\n  ELEKTRİK|elektrik|40,00\n  ||\n  at 2,KALEM\n  no editor open\n"
+         "  told: \n  total 140,00\n  stored: ELEKTRİK/GENEL elektrik 40/KİRA/GENEL ekim 100\n"
+         "  told: "},
+        // Refused as the row is left: the line stays as typed, "Tamam" tells it again.
+        {"ALineWithoutItsItem",
+         {"", "fatura", "45,5"},
+         "|fatura|45,50\n  ||\n  at 1,KALEM\n  no editor open\n"
+         "  told: GİDER KALEMİ SEÇİLMEDEN KAYIT YAPILAMAZ\n  total 45,50\n  stored: \n"
+         "  told: GİDER KALEMİ SEÇİLMEDEN KAYIT YAPILAMAZ"},
+        // A third decimal is refused where typed: the cell opens again on the text as typed;
+        // left with Esc, the line has no amount and "Tamam" says so.
+        {"AThirdDecimal",
+         {"K", "kira", "1,005"},
+         "KİRA|kira|0,00\n  ||\n  at 0,TUTAR\n  editor open: 1,005\n"
+         "  told: \"Ödeme Tutarı\" ALANI EN FAZLA 2 ONDALIK HANE ALIR; GİRİLEN DEĞER "
+         "YUVARLANMADAN ALINAMAZ.\rLÜTFEN DÜZELTİNİZ.\n  total 0,00\n"
+         "  stored: \n  told: ÖDEME TUTARI GİRİLMEDEN KAYIT YAPILAMAZ"},
+    };
+    return cases;
+}
+
+// The same keys typed into the payment slip's grid leave the same rows, the cursor in the same
+// cell and the same payments stored, whether the window had time between the keys or not.
+TEST_P(SlipGridByEnter, TakesTheSameKeysIntoTheSameCellsEveryTime)
+{
+    const QString expected = QString::fromUtf8(GetParam().expected);
+    const QString paused = typedByEnter(true);
+    const QString atOnce = typedByEnter(false);
+    EXPECT_EQ(paused.toStdString(), expected.toStdString()) << "with pauses";
+    EXPECT_EQ(atOnce.toStdString(), expected.toStdString()) << "at once";
+}
+
+INSTANTIATE_TEST_SUITE_P(ExpenseSlip, SlipGridByEnter, ::testing::ValuesIn(slipKeysCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
