@@ -85,6 +85,7 @@ bool EnterGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* even
     if (opened) {
         edited_.opened(index);
         gridkeys::leaveOnControlTabFromEditor(this, index);
+        gridkeys::commitOnEnterFromEditor(this, index);
     }
     return opened;
 }

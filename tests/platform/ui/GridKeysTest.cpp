@@ -136,6 +136,34 @@ TEST_P(GridKeys, TypingEditsTheSelectedCellAndEnterOrTabMovesOnPastReadOnlyAndHi
     }
 }
 
+// A clerk who types ahead of the screen: the keys after Enter go into the next cell, as they do
+// when the clerk waits for the cursor to move (the editor is committed at once, not when the
+// event loop comes round).
+TEST_P(GridKeys, KeysTypedAheadOfEnterGoIntoTheNextCells)
+{
+    for (const bool pauses : {true, false}) {
+        SCOPED_TRACE(pauses ? "with pauses" : "at once");
+        const int row = pauses ? 1 : 2;
+        g.view->setCurrentIndex(g.view->model()->index(row, 0));
+        for (const QString& text :
+             {QStringLiteral("12"), QStringLiteral("34"), QStringLiteral("56")}) {
+            for (const QChar c : text) {
+                QTest::keyClicks(QApplication::focusWidget(), QString(c));
+                if (pauses)
+                    QCoreApplication::processEvents();
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            if (pauses)
+                QCoreApplication::processEvents();
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(g.text(row, 0), QStringLiteral("12"));
+        EXPECT_EQ(g.text(row, 3), QStringLiteral("34"));
+        EXPECT_EQ(g.text(row, 4), QStringLiteral("56"));
+        EXPECT_FALSE(editorOpen());
+    }
+}
+
 TEST_P(GridKeys, PastTheLastCellTheNextControlTakesTheKeyboard)
 {
     g.view->setCurrentIndex(g.view->model()->index(kRows - 1, 4));
