@@ -3,6 +3,7 @@
 #include "core/CurrencyRates.h"
 #include "core/PostingRights.h"
 #include "core/Refusal.h"
+#include "core/StoredColumns.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 
@@ -53,6 +54,16 @@ core::StoredState priceState(const QVariantMap& listed)
     return core::StoredState::ofRows({{row}},
                                      priceName(listed.value(QStringLiteral("STOKADI")).toString()));
 }
+
+// The price window writes only these two columns of the company's settings row: another
+// window's columns saved meanwhile refuse nothing.
+const QStringList& vatSwitchColumns()
+{
+    static const QStringList columns{QStringLiteral("SFKDVDAHIL"), QStringLiteral("AFKDVDAHIL")};
+    return columns;
+}
+
+const QString kVatSwitchesName = QStringLiteral("KDV DAHİL FİYAT AYARLARI");
 
 } // namespace
 
@@ -171,19 +182,21 @@ stock::PriceConversion convert(db::Transaction& tr, QList<stock::SalePriceListRo
     return result;
 }
 
-void saveEdits(db::Transaction& tr, QList<stock::SalePriceListRow>& rows, bool salesIncludeVat,
-               bool purchasesIncludeVat)
+void saveEdits(db::Transaction& tr, QList<stock::SalePriceListRow>& rows,
+               stock::VatSwitches& switches, bool salesIncludeVat, bool purchasesIncludeVat)
 {
     core::requireRight(QStringLiteral("SatFiyatFrm"));
     // Keys are handed back only when everything is stored: a failed save leaves the rows as
     // they were, so the next try inserts again.
     QList<stock::SalePriceListRow> written = rows;
+    stock::VatSwitches writtenSwitches = switches;
     db::TransactionScope scope(tr);
-    saveVatSwitches(tr, salesIncludeVat, purchasesIncludeVat);
+    saveVatSwitches(tr, writtenSwitches, salesIncludeVat, purchasesIncludeVat);
     for (stock::SalePriceListRow& row : written)
         post(tr, row);
     scope.commit();
     rows = written;
+    switches = writtenSwitches;
 }
 
 db::Decimal viewerPrice(db::Transaction& tr, int stockRefNo, int index, const QDate& day)
@@ -194,11 +207,41 @@ db::Decimal viewerPrice(db::Transaction& tr, int stockRefNo, int index, const QD
     return db::Decimal::mulDiv(row->SF[index - 1], dayRate(tr, row->DVZREFNO, day), db::Decimal(1));
 }
 
-void saveVatSwitches(db::Transaction& tr, bool salesIncludeVat, bool purchasesIncludeVat)
+stock::VatSwitches vatSwitches(db::Transaction& tr)
 {
-    db::Query::run(tr, QStringLiteral("UPDATE AYARLAR SET SFKDVDAHIL = :S, AFKDVDAHIL = :A"),
+    const QVariantMap row = db::Query::rows(tr, QStringLiteral("SELECT FIRST 1 REFNO, SFKDVDAHIL, "
+                                                               "AFKDVDAHIL FROM AYARLAR ORDER BY "
+                                                               "REFNO"))
+                                .value(0);
+    stock::VatSwitches s;
+    s.salesIncludeVat = row.value(QStringLiteral("SFKDVDAHIL")).toInt() == 1;
+    s.purchasesIncludeVat = row.value(QStringLiteral("AFKDVDAHIL")).toInt() == 1;
+    s.loaded = core::columnsState(row, vatSwitchColumns(), kVatSwitchesName);
+    return s;
+}
+
+void saveVatSwitches(db::Transaction& tr, stock::VatSwitches& switches, bool salesIncludeVat,
+                     bool purchasesIncludeVat)
+{
+    if (switches.salesIncludeVat == salesIncludeVat &&
+        switches.purchasesIncludeVat == purchasesIncludeVat)
+        return;
+    const QVariant refNo =
+        db::Query::scalar(tr, QStringLiteral("SELECT FIRST 1 REFNO FROM AYARLAR ORDER BY REFNO"));
+    if (refNo.isNull())
+        return;
+    const core::StoredShape shape =
+        core::columnsShape(QStringLiteral("AYARLAR"), vatSwitchColumns());
+    core::requireUnchanged(tr, shape, refNo.toInt(), switches.loaded, kVatSwitchesName);
+    db::Query::run(tr,
+                   QStringLiteral("UPDATE AYARLAR SET SFKDVDAHIL = :S, AFKDVDAHIL = :A WHERE "
+                                  "REFNO = :R"),
                    {{QStringLiteral("S"), salesIncludeVat ? 1 : 0},
-                    {QStringLiteral("A"), purchasesIncludeVat ? 1 : 0}});
+                    {QStringLiteral("A"), purchasesIncludeVat ? 1 : 0},
+                    {QStringLiteral("R"), refNo}});
+    switches.salesIncludeVat = salesIncludeVat;
+    switches.purchasesIncludeVat = purchasesIncludeVat;
+    switches.loaded = core::StoredState::read(tr, shape, refNo.toInt(), kVatSwitchesName);
 }
 
 } // namespace SalePrices

@@ -53,6 +53,15 @@ struct PriceConversion
     QList<int> currenciesWithoutRate; // counted at rate 1
 };
 
+// The price window's two company switches (sale and purchase prices include VAT) as read,
+// with the state of their columns in the company's settings row.
+struct VatSwitches
+{
+    bool salesIncludeVat = false;
+    bool purchasesIncludeVat = false;
+    core::StoredState loaded; // empty: written without a comparison
+};
+
 } // namespace stock
 
 namespace SalePrices {
@@ -70,8 +79,8 @@ int post(db::Transaction& tr, stock::SalePriceListRow& row);
 // committed, or rolled back and thrown (DbError, or core::RefusalError for a row another clerk
 // changed or deleted since it was listed: nothing is written). New price rows get their keys
 // and every row the state it wrote in `rows`.
-void saveEdits(db::Transaction& tr, QList<stock::SalePriceListRow>& rows, bool salesIncludeVat,
-               bool purchasesIncludeVat);
+void saveEdits(db::Transaction& tr, QList<stock::SalePriceListRow>& rows,
+               stock::VatSwitches& switches, bool salesIncludeVat, bool purchasesIncludeVat);
 // The rate of a currency on the day: 1 for the base currency (and for none); else the day's
 // selling rate (a binary column, at its six-decimal value), or 1 with missing set when there
 // is none (or it is 0).
@@ -86,6 +95,12 @@ stock::PriceConversion convert(db::Transaction& tr, QList<stock::SalePriceListRo
 // row's currency (1 when missing), exact until its one rounding to four decimals; 0 without a
 // row.
 db::Decimal viewerPrice(db::Transaction& tr, int stockRefNo, int index, const QDate& day);
-// The two company switches in AYARLAR (1 on, 0 off).
-void saveVatSwitches(db::Transaction& tr, bool salesIncludeVat, bool purchasesIncludeVat);
+// The two company switches as the company's settings row holds them (off without a row).
+stock::VatSwitches vatSwitches(db::Transaction& tr);
+// Writes the two switches (1 on, 0 off) when they differ from `switches`, which was read
+// before: a switch another clerk changed since refuses the write (core::requireUnchanged), so
+// a price saved from a window that left the switches as they were never writes them back.
+// `switches` becomes what is stored. Nothing is written without a settings row.
+void saveVatSwitches(db::Transaction& tr, stock::VatSwitches& switches, bool salesIncludeVat,
+                     bool purchasesIncludeVat);
 } // namespace SalePrices

@@ -132,8 +132,11 @@ TSatFiyatFrm::TSatFiyatFrm(db::Transaction& tr, QWidget* parent) : QDialog(paren
     fillCombo(group_, StockLookups::groups(tr_));
     fillCombo(brand_, StockLookups::brands(tr_));
     fillCombo(currencyBox_, lookups::activeCurrencies(tr_));
-    salesVat_->setChecked(core::session().CompanySettings.SFKDVDAHIL == 1);
-    purchaseVat_->setChecked(core::session().CompanySettings.AFKDVDAHIL == 1);
+    // The switches as stored: a save writes them only when the clerk changed them, and only
+    // over what this window showed.
+    switches_ = SalePrices::vatSwitches(tr_);
+    salesVat_->setChecked(switches_.salesIncludeVat);
+    purchaseVat_->setChecked(switches_.purchasesIncludeVat);
     for (QCheckBox* box : {salesVat_, purchaseVat_})
         connect(box, &QCheckBox::toggled, this, [this] { changed_ = true; });
     loadList();
@@ -340,18 +343,18 @@ void TSatFiyatFrm::save()
     }
     QList<stock::SalePriceListRow> rows = edited_.values();
     // Stored prices and the stored VAT switches are changes of saved records.
-    const core::CompanySettingsRecord& cs = core::session().CompanySettings;
     const bool changesStored =
         std::any_of(rows.cbegin(), rows.cend(), [](const auto& r) { return r.FREFNO > 0; }) ||
-        (salesVat_->isChecked() ? 1 : 0) != cs.SFKDVDAHIL ||
-        (purchaseVat_->isChecked() ? 1 : 0) != cs.AFKDVDAHIL;
+        salesVat_->isChecked() != switches_.salesIncludeVat ||
+        purchaseVat_->isChecked() != switches_.purchasesIncludeVat;
     if (!core::allowSaveRecord(changesStored))
         return;
     try {
         // A refusal (another clerk changed or deleted a price row since it was listed, a
         // missing right): nothing was written, and the edits stay in the list, told why.
         if (!core::tellIfRefused([&] {
-                SalePrices::saveEdits(tr_, rows, salesVat_->isChecked(), purchaseVat_->isChecked());
+                SalePrices::saveEdits(tr_, rows, switches_, salesVat_->isChecked(),
+                                      purchaseVat_->isChecked());
             }))
             return;
     } catch (const std::exception&) {
@@ -360,8 +363,8 @@ void TSatFiyatFrm::save()
                          QStringLiteral("DİKKAT"));
         return;
     }
-    core::session().CompanySettings.SFKDVDAHIL = salesVat_->isChecked() ? 1 : 0;
-    core::session().CompanySettings.AFKDVDAHIL = purchaseVat_->isChecked() ? 1 : 0;
+    core::session().CompanySettings.SFKDVDAHIL = switches_.salesIncludeVat ? 1 : 0;
+    core::session().CompanySettings.AFKDVDAHIL = switches_.purchasesIncludeVat ? 1 : 0;
     edited_.clear();
     storedCurrency_ = currency_;
     changed_ = false;

@@ -82,6 +82,7 @@ private:
     int currency_ = 0;
     int storedCurrency_ = 0;                     // the current currency as last loaded or saved
     QHash<int, stock::SalePriceListRow> edited_; // by stock (REFNO): rows waiting for "&Kaydet"
+    stock::VatSwitches switches_;                // the two switches as stored when shown
     QHash<int, core::StoredState> loaded_;       // by stock: its price row as listed
     bool changed_ = false;
     bool loading_ = false;

@@ -544,7 +544,8 @@ QList<Case> cases()
                  row.DVZREFNO = w.tl;
                  row.FSF[0] = 12;
                  QList<stock::SalePriceListRow> rows{row};
-                 SalePrices::saveEdits(w.tr, rows, false, false);
+                 stock::VatSwitches switches;
+                 SalePrices::saveEdits(w.tr, rows, switches, false, false);
              };
          }},
         {"stock/SalePrices.cpp post",

@@ -705,7 +705,8 @@ const QList<Posting>& postings()
              const int key = storedStock(tr, QStringLiteral("SİLGİ"));
              QList<stock::SalePriceListRow> rows{listed(SalePrices::list(tr), key)};
              rows[0].FSF[0] = db::Decimal(1);
-             SalePrices::saveEdits(tr, rows, false, false);
+             stock::VatSwitches switches;
+             SalePrices::saveEdits(tr, rows, switches, false, false);
              return key;
          },
          [](const Seed&, db::Transaction& tr, int key) {
@@ -714,7 +715,8 @@ const QList<Posting>& postings()
              return Window{[&tr, r](int mark) {
                                QList<stock::SalePriceListRow> rows{*r};
                                rows[0].FSF[0] = db::Decimal(mark);
-                               SalePrices::saveEdits(tr, rows, false, false);
+                               stock::VatSwitches switches;
+                               SalePrices::saveEdits(tr, rows, switches, false, false);
                                *r = rows[0];
                            },
                            [&tr, key, card] { stock::StockCardStore(tr).remove(key, card); }};
@@ -1701,4 +1703,43 @@ TEST_F(StaleDocumentsTest, EverySettingsWindowRefusesToWriteOverAnotherClerksSet
         EXPECT_EQ(refusalOf([&] { same(6); }), QString());
         EXPECT_EQ(storedOf(w), QStringLiteral("6"));
     }
+}
+
+// The price window's two VAT switches: written only when its clerk changed them, and then only
+// over what the window showed. A price saved from a window that left them as they were keeps
+// another clerk's switch.
+TEST_F(StaleDocumentsTest, ThePriceWindowsVatSwitchesAreWrittenOnlyOverWhatItShowed)
+{
+    settingsWindows().first().open(db.tr())(1); // the company's settings row
+    db.tr().commitRetaining();
+    const auto stored = [&] {
+        db::Transaction fresh(db.db());
+        const QString text =
+            db::Query::scalar(fresh,
+                              QStringLiteral("SELECT SFKDVDAHIL || AFKDVDAHIL") + kFirstSettingsRow)
+                .toString();
+        fresh.commit();
+        return text;
+    };
+    db::Query::run(db.tr(), QStringLiteral("UPDATE AYARLAR SET SFKDVDAHIL = 0, AFKDVDAHIL = 0"));
+    db.tr().commitRetaining();
+    stock::VatSwitches a = SalePrices::vatSwitches(db.tr());
+    stock::VatSwitches b = SalePrices::vatSwitches(*other);
+    QList<stock::SalePriceListRow> none;
+    SalePrices::saveEdits(*other, none, b, true, false);
+    other->commitRetaining();
+    ASSERT_EQ(stored(), QStringLiteral("10"));
+    // A's switches as shown: nothing of them is written, B's stays.
+    EXPECT_EQ(refusalOf([&] { SalePrices::saveEdits(db.tr(), none, a, false, false); }), QString());
+    EXPECT_EQ(stored(), QStringLiteral("10"));
+    // A changes a switch over what its window showed: refused, B's stays.
+    EXPECT_EQ(refusalOf([&] { SalePrices::saveEdits(db.tr(), none, a, false, true); }),
+              core::changedMeanwhileMessage(QStringLiteral("KDV DAHİL FİYAT AYARLARI")));
+    db.tr().rollbackRetaining();
+    EXPECT_EQ(stored(), QStringLiteral("10"));
+    // Read again, A's saves from one copy go on.
+    a = SalePrices::vatSwitches(db.tr());
+    EXPECT_EQ(refusalOf([&] { SalePrices::saveEdits(db.tr(), none, a, true, true); }), QString());
+    EXPECT_EQ(refusalOf([&] { SalePrices::saveEdits(db.tr(), none, a, false, true); }), QString());
+    EXPECT_EQ(stored(), QStringLiteral("01"));
 }

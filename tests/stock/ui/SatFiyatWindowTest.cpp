@@ -366,7 +366,8 @@ TEST_F(SatFiyatWindowTest, APriceRowAnotherClerkChangedMeanwhileIsNotWrittenOver
                     r.FSF[0] = db::Decimal(price);
                     rows.append(r);
                 }
-            SalePrices::saveEdits(tr, rows, false, false);
+            stock::VatSwitches switches;
+            SalePrices::saveEdits(tr, rows, switches, false, false);
         };
     };
     const Case cases[] = {
