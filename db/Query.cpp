@@ -95,6 +95,27 @@ struct Query::Impl
     IStatement* stmt = nullptr;
     IMessageMetadata* inMeta = nullptr;
     IMessageMetadata* outMeta = nullptr;
+    // The descriptions of the parameters and columns, read once at prepare: an execute or a
+    // fetch asks them of every value, and through the client interface that was a good part of
+    // a small statement's cost.
+    struct InParam
+    {
+        unsigned type = 0; // without the null flag
+        int scale = 0;
+        int subType = 0;
+    };
+    struct OutColumn
+    {
+        unsigned type = 0; // without the null flag
+        int scale = 0;
+        unsigned charset = 0;
+        int subType = 0;
+        unsigned length = 0;
+        unsigned offset = 0;
+        unsigned nullOffset = 0;
+    };
+    std::vector<InParam> inParams;
+    std::vector<OutColumn> outColumns;
     unsigned stmtType = 0;
     QHash<QString, QVariant> values;
     QStringList columns;
@@ -149,6 +170,8 @@ struct Query::Impl
         if (outMeta)
             outMeta->release();
         inMeta = outMeta = nullptr;
+        inParams.clear();
+        outColumns.clear();
         prepared = false;
         columns.clear();
         columnIndex.clear();
@@ -188,8 +211,18 @@ struct Query::Impl
             stmtType = stmt->getType(&st);
             inMeta = stmt->getInputMetadata(&st);
             outMeta = stmt->getOutputMetadata(&st);
+            const unsigned inCount = inMeta->getCount(&st);
+            inParams.resize(inCount);
+            for (unsigned i = 0; i < inCount; ++i)
+                inParams[i] = {inMeta->getType(&st, i) & ~1u, inMeta->getScale(&st, i),
+                               inMeta->getSubType(&st, i)};
             const unsigned n = outMeta->getCount(&st);
+            outColumns.resize(n);
             for (unsigned i = 0; i < n; ++i) {
+                outColumns[i] = {outMeta->getType(&st, i) & ~1u,     outMeta->getScale(&st, i),
+                                 outMeta->getCharSet(&st, i) & 0xFF, outMeta->getSubType(&st, i),
+                                 outMeta->getLength(&st, i),         outMeta->getOffset(&st, i),
+                                 outMeta->getNullOffset(&st, i)};
                 const QString alias = QString::fromUtf8(outMeta->getAlias(&st, i));
                 const QString field = QString::fromUtf8(outMeta->getField(&st, i));
                 const QString name = (alias.isEmpty() ? field : alias).toUpper();
@@ -256,7 +289,7 @@ struct Query::Impl
     IMessageMetadata* inputMetadata(std::vector<QVariant>& bound)
     {
         fbapi::Status st;
-        const unsigned n = inMeta->getCount(&st);
+        const auto n = static_cast<unsigned>(inParams.size());
         if (n != static_cast<unsigned>(parsed.names.size()) && !parsed.names.isEmpty())
             throw DbError(QStringLiteral("Parametre sayısı uyuşmuyor"));
         IMetadataBuilder* builder = inMeta->getBuilder(&st);
@@ -268,8 +301,8 @@ struct Query::Impl
                 throw DbError(QStringLiteral("Parametreye değer verilmedi: %1").arg(name));
             const QVariant v = values.value(name);
             bound[i] = v;
-            const unsigned target = inMeta->getType(&st, i) & ~1u;
-            const int scale = inMeta->getScale(&st, i);
+            const unsigned target = inParams[i].type;
+            const int scale = inParams[i].scale;
             if (v.isNull())
                 continue;
             if (target == SQL_BLOB) {
@@ -370,8 +403,7 @@ struct Query::Impl
                 break;
             }
             case SQL_BLOB: {
-                const bool text =
-                    inMeta->getSubType(&st, i) == 1 && v.typeId() != QMetaType::QByteArray;
+                const bool text = inParams[i].subType == 1 && v.typeId() != QMetaType::QByteArray;
                 const ISC_QUAD id = writeBlob(text ? encodeText(v.toString()) : v.toByteArray());
                 std::memcpy(field, &id, sizeof id);
                 break;
@@ -457,31 +489,27 @@ struct Query::Impl
 
     void decodeRow()
     {
-        fbapi::Status st;
-        const unsigned n = outMeta->getCount(&st);
+        const auto n = static_cast<unsigned>(outColumns.size());
         current.assign(n, QVariant());
         for (unsigned i = 0; i < n; ++i) {
-            const unsigned char* field = outBuffer.data() + outMeta->getOffset(&st, i);
-            const auto* null =
-                reinterpret_cast<const short*>(outBuffer.data() + outMeta->getNullOffset(&st, i));
+            const OutColumn& c = outColumns[i];
+            const auto* null = reinterpret_cast<const short*>(outBuffer.data() + c.nullOffset);
             if (*null)
                 continue;
-            current[i] = decodeField(st, i, field);
+            current[i] = decodeField(c, outBuffer.data() + c.offset);
         }
     }
 
     // The current row's column i from its raw bytes: a scaled integer exactly.
     Decimal exactDecimal(unsigned i)
     {
-        fbapi::Status st;
-        const auto* null =
-            reinterpret_cast<const short*>(outBuffer.data() + outMeta->getNullOffset(&st, i));
+        const OutColumn& c = outColumns[i];
+        const auto* null = reinterpret_cast<const short*>(outBuffer.data() + c.nullOffset);
         if (*null)
             return {};
-        const unsigned char* field = outBuffer.data() + outMeta->getOffset(&st, i);
-        const unsigned type = outMeta->getType(&st, i) & ~1u;
-        const int scale = outMeta->getScale(&st, i);
-        switch (type) {
+        const unsigned char* field = outBuffer.data() + c.offset;
+        const int scale = c.scale;
+        switch (c.type) {
         case SQL_SHORT: {
             short x;
             std::memcpy(&x, field, sizeof x);
@@ -502,18 +530,18 @@ struct Query::Impl
         }
     }
 
-    QVariant decodeField(fbapi::Status& st, unsigned i, const unsigned char* field)
+    QVariant decodeField(const OutColumn& c, const unsigned char* field)
     {
-        const unsigned type = outMeta->getType(&st, i) & ~1u;
-        const int scale = outMeta->getScale(&st, i);
-        const unsigned charset = outMeta->getCharSet(&st, i) & 0xFF;
+        const unsigned type = c.type;
+        const int scale = c.scale;
+        const unsigned charset = c.charset;
         const auto* text = reinterpret_cast<const char*>(field);
         auto scaled = [scale](qint64 raw) -> QVariant {
             return scale < 0 ? scaledValue(raw, -scale) : QVariant(raw);
         };
         switch (type) {
         case SQL_TEXT: {
-            const int len = static_cast<int>(outMeta->getLength(&st, i));
+            const int len = static_cast<int>(c.length);
             if (charset == kCharsetOctets)
                 return QByteArray(text, len);
             // Fixed-width text comes padded with blanks.
@@ -576,7 +604,7 @@ struct Query::Impl
             ISC_QUAD id;
             std::memcpy(&id, field, sizeof id);
             const QByteArray bytes = readBlob(id);
-            if (outMeta->getSubType(&st, i) == 1 && charset != kCharsetOctets)
+            if (c.subType == 1 && charset != kCharsetOctets)
                 return decodeText(bytes.constData(), static_cast<int>(bytes.size()), charset);
             return bytes;
         }
@@ -662,7 +690,7 @@ void Query::exec()
             d->cursor = d->stmt->openCursor(&st, t, meta, input.data(), d->outMeta, 0);
             d->affected = 0;
         } else {
-            const bool returns = d->outMeta->getCount(&st) > 0;
+            const bool returns = !d->outColumns.empty();
             d->stmt->execute(&st, t, meta, input.data(), returns ? d->outMeta : nullptr,
                              returns ? d->outBuffer.data() : nullptr);
             d->affected = static_cast<qint64>(d->stmt->getAffectedRecords(&st));
