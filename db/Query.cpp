@@ -116,6 +116,43 @@ struct Query::Impl
     };
     std::vector<InParam> inParams;
     std::vector<OutColumn> outColumns;
+    // What one parameter's value goes as: its wire type (0 for NULL, which goes under any
+    // type), scale, length (a text's: the room the layout gives it) and whether it is bytes.
+    struct SentAs
+    {
+        unsigned type = 0;
+        int scale = 0;
+        unsigned length = 0;
+        bool octets = false;
+
+        // Whether a layout that sends its parameter as `layout` sends this value as the value
+        // alone would be sent.
+        bool fits(const SentAs& layout) const
+        {
+            if (type == 0)
+                return true;
+            return type == layout.type && scale == layout.scale && octets == layout.octets &&
+                   (type == SQL_VARYING ? length <= layout.length : length == layout.length);
+        }
+    };
+    struct SentField
+    {
+        unsigned type = 0;
+        unsigned offset = 0;
+        unsigned nullOffset = 0;
+    };
+    // The input layout kept while the values are sent as it sends them: building one took more
+    // than the rest of a small statement's execute. Released with the statement.
+    IMessageMetadata* sentMeta = nullptr;
+    std::vector<SentAs> sentAs;
+    std::vector<SentField> sentFields;
+    unsigned sentLength = 0;
+    // One execute's values, kept to spare their allocation: pointers into `values`, the texts
+    // encoded, how each goes, the message.
+    std::vector<const QVariant*> bound;
+    std::vector<QByteArray> texts;
+    std::vector<SentAs> wanted;
+    std::vector<unsigned char> input;
     unsigned stmtType = 0;
     QHash<QString, QVariant> values;
     QStringList columns;
@@ -170,6 +207,7 @@ struct Query::Impl
         if (outMeta)
             outMeta->release();
         inMeta = outMeta = nullptr;
+        releaseLayout();
         inParams.clear();
         outColumns.clear();
         prepared = false;
@@ -284,119 +322,164 @@ struct Query::Impl
         return out;
     }
 
-    // Chooses the wire type of each parameter from its bound value, so the
-    // server does the conversion to the column's type.
-    IMessageMetadata* inputMetadata(std::vector<QVariant>& bound)
+    // The wire type a bound value goes as, so the server does the conversion to the column's
+    // type; a text's bytes are encoded here, once, into `bytes`. A NULL (type 0) goes under
+    // whatever type the layout has.
+    SentAs sentAsFor(unsigned i, const QVariant& v, QByteArray& bytes) const
     {
-        fbapi::Status st;
+        if (v.isNull())
+            return {};
+        const unsigned target = inParams[i].type;
+        const int scale = inParams[i].scale;
+        if (target == SQL_BLOB)
+            return {SQL_BLOB, 0, 0, false};
+        const bool isRate = v.metaType() == QMetaType::fromType<Rate>();
+        if (isRate && (target == SQL_DOUBLE || target == SQL_FLOAT || target == SQL_D_FLOAT)) {
+            // A rate column of binary values gets the double nearest to the rate, which reads
+            // back as the same rate.
+            return {SQL_DOUBLE, 0, 8, false};
+        }
+        if (isRate || v.metaType() == QMetaType::fromType<Decimal>()) {
+            // Sent as a scaled integer of the column's own scale (up to the type's decimals),
+            // so the value reaches the column exactly or rounded by its rule.
+            const int places = isRate ? Rate::Places : Decimal::Places;
+            const bool scaledColumn =
+                (target == SQL_SHORT || target == SQL_LONG || target == SQL_INT64) && scale < 0;
+            return {SQL_INT64, scaledColumn ? std::max(scale, -places) : -places, 8, false};
+        }
+        switch (v.typeId()) {
+        case QMetaType::QString:
+        case QMetaType::QByteArray: {
+            const bool octets = v.typeId() == QMetaType::QByteArray;
+            bytes = octets ? v.toByteArray() : encodeText(v.toString());
+            return {SQL_VARYING, 0, static_cast<unsigned>(std::max(1, int(bytes.size()))), octets};
+        }
+        case QMetaType::Bool:
+            return {SQL_BOOLEAN, 0, 1, false};
+        case QMetaType::QDate:
+            return {SQL_TYPE_DATE, 0, sizeof(ISC_DATE), false};
+        case QMetaType::QTime:
+            return {SQL_TYPE_TIME, 0, sizeof(ISC_TIME), false};
+        case QMetaType::QDateTime:
+            return {SQL_TIMESTAMP, 0, sizeof(ISC_TIMESTAMP), false};
+        case QMetaType::Double:
+        case QMetaType::Float:
+            if ((target == SQL_SHORT || target == SQL_LONG || target == SQL_INT64) && scale < 0)
+                return {SQL_INT64, scale, 8, false};
+            return {SQL_DOUBLE, 0, 8, false};
+        default:
+            return {SQL_INT64, 0, 8, false};
+        }
+    }
+
+    static void describe(IMetadataBuilder* builder, fbapi::Status& st, unsigned i, const SentAs& as)
+    {
+        if (as.type == 0)
+            return;
+        builder->setType(&st, i, as.type);
+        switch (as.type) {
+        case SQL_BLOB:
+            return;
+        case SQL_VARYING:
+            builder->setLength(&st, i, as.length);
+            if (as.octets)
+                builder->setCharSet(&st, i, kCharsetOctets);
+            return;
+        case SQL_DOUBLE:
+        case SQL_INT64:
+            builder->setScale(&st, i, as.scale);
+            builder->setLength(&st, i, as.length);
+            return;
+        default:
+            builder->setLength(&st, i, as.length);
+        }
+    }
+
+    // Collects the bound values in parameter order (into `bound`, `texts` and `wanted`).
+    void collectValues()
+    {
         const auto n = static_cast<unsigned>(inParams.size());
         if (n != static_cast<unsigned>(parsed.names.size()) && !parsed.names.isEmpty())
             throw DbError(QStringLiteral("Parametre sayısı uyuşmuyor"));
-        IMetadataBuilder* builder = inMeta->getBuilder(&st);
-        Released<IMetadataBuilder> guard{builder};
-        bound.assign(n, QVariant());
+        bound.assign(n, nullptr);
+        texts.resize(n);
+        wanted.assign(n, SentAs());
         for (unsigned i = 0; i < n; ++i) {
             const QString name = parsed.names.value(static_cast<int>(i));
-            if (!values.contains(name))
+            const auto it = values.constFind(name);
+            if (it == values.constEnd())
                 throw DbError(QStringLiteral("Parametreye değer verilmedi: %1").arg(name));
-            const QVariant v = values.value(name);
-            bound[i] = v;
-            const unsigned target = inParams[i].type;
-            const int scale = inParams[i].scale;
-            if (v.isNull())
-                continue;
-            if (target == SQL_BLOB) {
-                builder->setType(&st, i, SQL_BLOB);
-                continue;
-            }
-            const bool isRate = v.metaType() == QMetaType::fromType<Rate>();
-            if (isRate && (target == SQL_DOUBLE || target == SQL_FLOAT || target == SQL_D_FLOAT)) {
-                // A rate column of binary values gets the double nearest to the rate, which
-                // reads back as the same rate.
-                builder->setType(&st, i, SQL_DOUBLE);
-                builder->setScale(&st, i, 0);
-                builder->setLength(&st, i, 8);
-                continue;
-            }
-            if (isRate || v.metaType() == QMetaType::fromType<Decimal>()) {
-                // Sent as a scaled integer of the column's own scale (up to the type's
-                // decimals), so the value reaches the column exactly or rounded by its rule.
-                const int places = isRate ? Rate::Places : Decimal::Places;
-                const bool scaledColumn =
-                    (target == SQL_SHORT || target == SQL_LONG || target == SQL_INT64) && scale < 0;
-                builder->setType(&st, i, SQL_INT64);
-                builder->setScale(&st, i, scaledColumn ? std::max(scale, -places) : -places);
-                builder->setLength(&st, i, 8);
-                continue;
-            }
-            switch (v.typeId()) {
-            case QMetaType::QString:
-            case QMetaType::QByteArray: {
-                const QByteArray bytes = v.typeId() == QMetaType::QByteArray
-                                             ? v.toByteArray()
-                                             : encodeText(v.toString());
-                builder->setType(&st, i, SQL_VARYING);
-                builder->setLength(&st, i, std::max(1, static_cast<int>(bytes.size())));
-                if (v.typeId() == QMetaType::QByteArray)
-                    builder->setCharSet(&st, i, kCharsetOctets);
-                break;
-            }
-            case QMetaType::Bool:
-                builder->setType(&st, i, SQL_BOOLEAN);
-                builder->setLength(&st, i, 1);
-                break;
-            case QMetaType::QDate:
-                builder->setType(&st, i, SQL_TYPE_DATE);
-                builder->setLength(&st, i, sizeof(ISC_DATE));
-                break;
-            case QMetaType::QTime:
-                builder->setType(&st, i, SQL_TYPE_TIME);
-                builder->setLength(&st, i, sizeof(ISC_TIME));
-                break;
-            case QMetaType::QDateTime:
-                builder->setType(&st, i, SQL_TIMESTAMP);
-                builder->setLength(&st, i, sizeof(ISC_TIMESTAMP));
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                if ((target == SQL_SHORT || target == SQL_LONG || target == SQL_INT64) &&
-                    scale < 0) {
-                    builder->setType(&st, i, SQL_INT64);
-                    builder->setScale(&st, i, scale);
-                } else {
-                    builder->setType(&st, i, SQL_DOUBLE);
-                    builder->setScale(&st, i, 0);
-                }
-                builder->setLength(&st, i, 8);
-                break;
-            default:
-                builder->setType(&st, i, SQL_INT64);
-                builder->setScale(&st, i, 0);
-                builder->setLength(&st, i, 8);
-                break;
-            }
+            bound[i] = &*it;
+            wanted[i] = sentAsFor(i, *it, texts[i]);
         }
-        return builder->getMetadata(&st);
     }
 
-    void fillInput(IMessageMetadata* meta, const std::vector<QVariant>& bound,
-                   std::vector<unsigned char>& buffer)
+    // The input layout for the collected values: the kept one while it sends every value as
+    // the value alone would be sent, else a new one, kept in its place.
+    IMessageMetadata* inputMetadata()
     {
+        const size_t n = wanted.size();
+        bool fits = sentMeta && sentAs.size() == n;
+        for (size_t i = 0; fits && i < n; ++i)
+            fits = wanted[i].fits(sentAs[i]);
+        if (fits)
+            return sentMeta;
+        // A NULL keeps the type the last layout gave its parameter, a text the room of the
+        // longest sent so far: values that come and go then make no new layout each time.
+        std::vector<SentAs> layout = wanted;
+        for (size_t i = 0; i < n && i < sentAs.size(); ++i) {
+            const SentAs& was = sentAs[i];
+            if (layout[i].type == 0)
+                layout[i] = was;
+            else if (layout[i].type == SQL_VARYING && was.type == SQL_VARYING &&
+                     layout[i].octets == was.octets)
+                layout[i].length = std::max(layout[i].length, was.length);
+        }
         fbapi::Status st;
-        buffer.assign(meta->getMessageLength(&st), 0);
+        IMetadataBuilder* builder = inMeta->getBuilder(&st);
+        Released<IMetadataBuilder> guard{builder};
+        for (unsigned i = 0; i < n; ++i)
+            describe(builder, st, i, layout[i]);
+        Released<IMessageMetadata> meta{builder->getMetadata(&st)};
+        std::vector<SentField> fields(n);
+        for (unsigned i = 0; i < n; ++i)
+            fields[i] = {meta.p->getType(&st, i) & ~1u, meta.p->getOffset(&st, i),
+                         meta.p->getNullOffset(&st, i)};
+        const unsigned length = meta.p->getMessageLength(&st);
+        releaseLayout();
+        std::swap(sentMeta, meta.p);
+        sentAs = std::move(layout);
+        sentFields = std::move(fields);
+        sentLength = length;
+        return sentMeta;
+    }
+
+    void releaseLayout()
+    {
+        if (sentMeta)
+            sentMeta->release();
+        sentMeta = nullptr;
+        sentAs.clear();
+        sentFields.clear();
+        sentLength = 0;
+    }
+
+    // The collected values into the message of the kept layout.
+    void fillInput()
+    {
+        input.assign(sentLength, 0);
         for (unsigned i = 0; i < bound.size(); ++i) {
-            const QVariant& v = bound[i];
-            unsigned char* field = buffer.data() + meta->getOffset(&st, i);
-            auto* null = reinterpret_cast<short*>(buffer.data() + meta->getNullOffset(&st, i));
+            const QVariant& v = *bound[i];
+            const SentField& f = sentFields[i];
+            unsigned char* field = input.data() + f.offset;
+            auto* null = reinterpret_cast<short*>(input.data() + f.nullOffset);
             *null = v.isNull() ? -1 : 0;
             if (v.isNull())
                 continue;
-            const unsigned type = meta->getType(&st, i) & ~1u;
+            const unsigned type = f.type;
             switch (type) {
             case SQL_VARYING: {
-                const QByteArray bytes = v.typeId() == QMetaType::QByteArray
-                                             ? v.toByteArray()
-                                             : encodeText(v.toString());
+                const QByteArray& bytes = texts[i];
                 const auto len = static_cast<unsigned short>(bytes.size());
                 std::memcpy(field, &len, 2);
                 std::memcpy(field + 2, bytes.constData(), len);
@@ -437,7 +520,7 @@ struct Query::Impl
                 break;
             }
             case SQL_INT64: {
-                const int scale = meta->getScale(&st, i);
+                const int scale = sentAs[i].scale;
                 qint64 x;
                 if (v.metaType() == QMetaType::fromType<Decimal>()) {
                     x = v.value<Decimal>().scaled(-scale);
@@ -678,20 +761,19 @@ void Query::exec()
     d->closeCursor();
     fbapi::Status st;
     try {
-        std::vector<QVariant> bound;
-        IMessageMetadata* meta = d->inputMetadata(bound);
-        Released<IMessageMetadata> metaGuard{meta};
-        std::vector<unsigned char> input;
-        d->fillInput(meta, bound, input);
+        d->collectValues();
+        IMessageMetadata* meta = d->inputMetadata();
+        d->fillInput();
+        unsigned char* input = d->input.data();
         ITransaction* t = d->tr.handle();
         const bool select = d->stmtType == isc_info_sql_stmt_select ||
                             d->stmtType == isc_info_sql_stmt_select_for_upd;
         if (select) {
-            d->cursor = d->stmt->openCursor(&st, t, meta, input.data(), d->outMeta, 0);
+            d->cursor = d->stmt->openCursor(&st, t, meta, input, d->outMeta, 0);
             d->affected = 0;
         } else {
             const bool returns = !d->outColumns.empty();
-            d->stmt->execute(&st, t, meta, input.data(), returns ? d->outMeta : nullptr,
+            d->stmt->execute(&st, t, meta, input, returns ? d->outMeta : nullptr,
                              returns ? d->outBuffer.data() : nullptr);
             d->affected = static_cast<qint64>(d->stmt->getAffectedRecords(&st));
             if (returns) {
