@@ -157,6 +157,8 @@ struct Query::Impl
     QHash<QString, QVariant> values;
     QStringList columns;
     QHash<QString, int> columnIndex;
+    // The first column of each name, by name: row() builds its map in order, without searching.
+    std::vector<int> columnsByName;
     IResultSet* cursor = nullptr;
     std::vector<unsigned char> outBuffer;
     std::vector<QVariant> current;
@@ -213,6 +215,7 @@ struct Query::Impl
         prepared = false;
         columns.clear();
         columnIndex.clear();
+        columnsByName.clear();
     }
 
     void closeCursor()
@@ -268,6 +271,10 @@ struct Query::Impl
                 if (!columnIndex.contains(name))
                     columnIndex.insert(name, static_cast<int>(i));
             }
+            for (auto it = columnIndex.cbegin(); it != columnIndex.cend(); ++it)
+                columnsByName.push_back(it.value());
+            std::sort(columnsByName.begin(), columnsByName.end(),
+                      [this](int a, int b) { return columns[a] < columns[b]; });
             outBuffer.assign(outMeta->getMessageLength(&st), 0);
         } catch (const FbException& e) {
             release();
@@ -870,9 +877,9 @@ Decimal Query::decimal(const QString& name) const
 QVariantMap Query::row() const
 {
     QVariantMap out;
-    for (int i = 0; i < d->columns.size(); ++i)
-        if (!out.contains(d->columns[i]))
-            out.insert(d->columns[i], value(i));
+    // In key order, each at the end: no search of the map.
+    for (const int i : d->columnsByName)
+        out.insert(out.cend(), d->columns[i], value(i));
     return out;
 }
 
