@@ -118,25 +118,26 @@ QVector<int> StockMovementWriter::insertLines(const StockDocument& doc,
     for (const StockMovementLine& line : lines) {
         if (options.skipEmptyLines && !isStorable(line))
             continue;
-        q.bind({{QStringLiteral("TIPI"), line.TIPI},
-                {QStringLiteral("KABULDEPO"), depotValue(line.KABULDEPO)},
-                {QStringLiteral("VERENDEPO"), depotValue(line.VERENDEPO)},
-                {QStringLiteral("STOKREFNO"),
-                 line.STOKREFNO > 0 ? QVariant(line.STOKREFNO) : QVariant()},
-                {QStringLiteral("MIKTAR"), line.MIKTAR.toVariant()},
-                {QStringLiteral("BFIYAT"), line.BFIYAT.toVariant()},
-                {QStringLiteral("KDVORAN"), line.KDVORAN},
-                {QStringLiteral("GS"), line.GS},
-                {QStringLiteral("ISKONTO"), line.ISKONTO},
-                {QStringLiteral("MIKTARHESAP"), db::textOrNull(line.MIKTARHESAP)},
-                {QStringLiteral("EN"), line.EN},
-                {QStringLiteral("BOY"), line.BOY},
-                {QStringLiteral("ADET"), line.ADET},
-                {QStringLiteral("GEOMETRI"), line.GEOMETRI},
-                {QStringLiteral("YATCAP"), line.YATCAP},
-                {QStringLiteral("DIKCAP"), line.DIKCAP},
-                {QStringLiteral("ALCEV"), line.ALCEV},
-                {QStringLiteral("EMIKTAR"), line.EMIKTAR}});
+        // Bound one by one: a map of the values built for every line cost more than the binds.
+        q.bind(QStringLiteral("TIPI"), line.TIPI)
+            .bind(QStringLiteral("KABULDEPO"), depotValue(line.KABULDEPO))
+            .bind(QStringLiteral("VERENDEPO"), depotValue(line.VERENDEPO))
+            .bind(QStringLiteral("STOKREFNO"),
+                  line.STOKREFNO > 0 ? QVariant(line.STOKREFNO) : QVariant())
+            .bind(QStringLiteral("MIKTAR"), line.MIKTAR.toVariant())
+            .bind(QStringLiteral("BFIYAT"), line.BFIYAT.toVariant())
+            .bind(QStringLiteral("KDVORAN"), line.KDVORAN)
+            .bind(QStringLiteral("GS"), line.GS)
+            .bind(QStringLiteral("ISKONTO"), line.ISKONTO)
+            .bind(QStringLiteral("MIKTARHESAP"), db::textOrNull(line.MIKTARHESAP))
+            .bind(QStringLiteral("EN"), line.EN)
+            .bind(QStringLiteral("BOY"), line.BOY)
+            .bind(QStringLiteral("ADET"), line.ADET)
+            .bind(QStringLiteral("GEOMETRI"), line.GEOMETRI)
+            .bind(QStringLiteral("YATCAP"), line.YATCAP)
+            .bind(QStringLiteral("DIKCAP"), line.DIKCAP)
+            .bind(QStringLiteral("ALCEV"), line.ALCEV)
+            .bind(QStringLiteral("EMIKTAR"), line.EMIKTAR);
         q.exec();
         const int refNo = q.value(0).toInt();
         keys.append(refNo);
