@@ -474,11 +474,23 @@ namespace {
 
 constexpr int kTrackedChunk = 32; // stocks per execution: a document's lines mostly fit one
 
+// The names of the statement's markers, S0 up, made once rather than at every bind.
+const QStringList& trackedNames()
+{
+    static const QStringList names = [] {
+        QStringList out;
+        for (int i = 0; i < kTrackedChunk; ++i)
+            out << QStringLiteral("S%1").arg(i);
+        return out;
+    }();
+    return names;
+}
+
 QString trackedSql()
 {
     QStringList markers;
-    for (int i = 0; i < kTrackedChunk; ++i)
-        markers << QStringLiteral(":S%1").arg(i);
+    for (const QString& name : trackedNames())
+        markers << QLatin1Char(':') + name;
     return QStringLiteral("SELECT REFNO FROM STOK WHERE SERITAKIP = 1 AND REFNO IN (%1)")
         .arg(markers.join(QLatin1Char(',')));
 }
@@ -510,8 +522,7 @@ QVector<int> TrackedStocks::among(const QVector<int>& stocks)
     for (qsizetype from = 0; from < keys.size(); from += kTrackedChunk) {
         for (int i = 0; i < kTrackedChunk; ++i) {
             const qsizetype at = from + i;
-            query_->bind(QStringLiteral("S%1").arg(i),
-                         at < keys.size() ? QVariant(keys[at]) : QVariant());
+            query_->bind(trackedNames()[i], at < keys.size() ? QVariant(keys[at]) : QVariant());
         }
         query_->exec();
         while (query_->next())
