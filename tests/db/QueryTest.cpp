@@ -127,6 +127,92 @@ TEST(Query, UnboundParameterAndUnknownColumnAreErrors)
     EXPECT_THROW(all.value("NOPE"), db::DbError);
 }
 
+// A statement executed again keeps its input layout while the values go as before; values that
+// change kind, grow, shrink or go NULL between executes are stored exactly as a statement of
+// their own would store them.
+TEST(Query, AStatementRunAgainStoresEachValueAsAStatementOfItsOwn)
+{
+    TempDatabase t;
+    createTypesTable(t);
+    const QString turkish = QStringLiteral("Şirket İçi ığüşöç ĞÜŞİÖÇ 0123456789");
+    const QList<QVariantMap> cases = {
+        {{"C", QStringLiteral("Ç")},
+         {"V", QStringLiteral("a")},
+         {"M", 1.5},
+         {"I", 7},
+         {"D", 2.5},
+         {"DT", QDate(2026, 1, 2)},
+         {"FLAG", true},
+         {"BT", QStringLiteral("x")}},
+        // The same kinds, longer texts.
+        {{"C", QStringLiteral("ABCDEF")},
+         {"V", turkish},
+         {"M", 2.25},
+         {"I", 8},
+         {"D", 3.5},
+         {"DT", QDate(2026, 1, 3)},
+         {"FLAG", false},
+         {"BT", turkish}},
+        {{"C", QStringLiteral("ABCDEF")},
+         {"V", turkish},
+         {"M", db::Decimal::fromVariant(QStringLiteral("12.3456")).toVariant()},
+         {"I", QVariant()},
+         {"D", db::Decimal::fromVariant(QStringLiteral("0.1")).toVariant()},
+         {"DT", QVariant()},
+         {"FLAG", false},
+         {"BT", turkish.repeated(50)}},
+        {{"C", QString()},
+         {"V", QString()},
+         {"M", QVariant()},
+         {"I", QStringLiteral("42")},
+         {"D", QStringLiteral("3.25")},
+         {"DT", QDateTime(QDate(2026, 3, 4), QTime(5, 6))},
+         {"FLAG", QVariant()},
+         {"BT", QVariant()}},
+        {{"C", QVariant()},
+         {"V", QVariant()},
+         {"M", QStringLiteral("7.125")},
+         {"I", Q_INT64_C(2000000000)},
+         {"D", QVariant()},
+         {"DT", QDate(2026, 5, 6)},
+         {"FLAG", true},
+         {"BT", QStringLiteral("y")}},
+        {{"C", QStringLiteral("kısa")},
+         {"V", QStringLiteral("kısa")},
+         {"M", db::Rate::fromVariant(QStringLiteral("0.125")).toVariant()},
+         {"I", 5},
+         {"D", db::Rate::fromVariant(QStringLiteral("1.000001")).toVariant()},
+         {"DT", QDate(2026, 7, 8)},
+         {"FLAG", false},
+         {"BT", QStringLiteral("z")}},
+    };
+    const QString insert = QStringLiteral("INSERT INTO TYPES (ID, C, V, M, I, D, DT, FLAG, BT) "
+                                          "VALUES (:ID, :C, :V, :M, :I, :D, :DT, :FLAG, :BT)");
+    db::Query again(t.tr(), insert);
+    for (int i = 0; i < cases.size(); ++i) {
+        again.bind(cases[i]).bind(QStringLiteral("ID"), i + 1).exec();
+        QVariantMap own = cases[i];
+        own.insert(QStringLiteral("ID"), i + 101);
+        db::Query::run(t.tr(), insert, own);
+    }
+    const QString select =
+        QStringLiteral("SELECT C, V, M, I, D, DT, FLAG, BT FROM TYPES WHERE ID = :ID");
+    for (int i = 0; i < cases.size(); ++i) {
+        const auto kept = db::Query::rows(t.tr(), select, {{"ID", i + 1}});
+        const auto own = db::Query::rows(t.tr(), select, {{"ID", i + 101}});
+        ASSERT_EQ(kept.size(), 1);
+        ASSERT_EQ(own.size(), 1);
+        EXPECT_EQ(kept[0], own[0]) << "case " << i;
+    }
+    // The rows hold the values themselves, not only the same as one another.
+    const auto second = db::Query::rows(t.tr(), select, {{"ID", 2}}).value(0);
+    EXPECT_EQ(second.value("V").toString(), turkish);
+    EXPECT_EQ(second.value("C").toString(), QStringLiteral("ABCDEF"));
+    EXPECT_EQ(second.value("I").toInt(), 8);
+    EXPECT_TRUE(db::Query::rows(t.tr(), select, {{"ID", 3}}).value(0).value("I").isNull());
+    EXPECT_EQ(db::Query::rows(t.tr(), select, {{"ID", 4}}).value(0).value("I").toInt(), 42);
+}
+
 TEST(Query, ReturningAndRowsAffected)
 {
     TempDatabase t;
