@@ -392,10 +392,12 @@ const core::StoredShape& IrsFatPosting::storedShape()
                              "PERREFNO, KAYNAKEVRREFNO, SANOKREFNO, FSEVKTAR FROM IRSFAT WHERE "
                              "REFNO = :R"),
               {}},
+             // The document's rows are found by their index and then sorted: ordered by the
+             // key's own index, the engine walked the keys of every movement row of the table.
              {QStringLiteral("SELECT REFNO, EVRAKTIPI, TIPI, STOKREFNO, MIKTAR, BFIYAT, KDVORAN, "
                              "GS, ISKONTO, MIKTARHESAP, EN, BOY, ADET, GEOMETRI, YATCAP, DIKCAP, "
                              "ALCEV, EMIKTAR, KABULDEPO, VERENDEPO FROM STKHAREKET WHERE "
-                             "EVRAKREFNO = :R AND EVRAKTIPI IN (%1) ORDER BY REFNO")
+                             "EVRAKREFNO = :R AND EVRAKTIPI IN (%1) ORDER BY REFNO + 0")
                   .arg(names.join(QStringLiteral(", "))),
               kinds}}};
     }();
