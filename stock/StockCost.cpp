@@ -54,19 +54,8 @@ QString issueCondition(const QString& alias)
 
 namespace {
 
-// Exact values of parts: quantity (four decimals) x price (four) x the kept share of the price
-// (1 - discount / 100, eight decimals: the discount percentage keeps its six) is a count of
-// 10^-16, carried in 128 bits.
+// Exact values are counts of 10^-places in 128 bits.
 using Fine = __int128;
-constexpr int kFinePlaces = 16;
-
-Fine pow10Fine(int n)
-{
-    Fine p = 1;
-    while (n-- > 0)
-        p *= 10;
-    return p;
-}
 
 Fine checkedProduct(Fine a, Fine b)
 {
@@ -76,19 +65,20 @@ Fine checkedProduct(Fine a, Fine b)
     return product;
 }
 
-Fine fineValue(const stock::CostReceipt& r, const db::Decimal& quantity)
+Fine checkedSum(Fine a, Fine b)
 {
-    // A discount of d percent keeps (100 - d) / 100 of the price: 10^8 - d's units in 10^-8.
-    const Fine kept = pow10Fine(8) - (r.ISKONTO > 0 ? r.ISKONTO.units() : 0);
-    return checkedProduct(stock::grossValue(r, quantity), kept);
+    Fine sum;
+    if (__builtin_add_overflow(a, b, &sum))
+        throw std::overflow_error("Decimal value out of range");
+    return sum;
 }
 
-// An exact value rounded once to `places` decimals by the rule.
-db::Decimal roundedFine(Fine value, int places)
+// 10^n for the places of an exact value; beyond 38 it is no 128-bit count.
+Fine pow10Checked(int n)
 {
-    return db::Decimal::fromScaled(
-        decimalmath::narrow(decimalmath::divideHalfUp(value, pow10Fine(kFinePlaces - places))),
-        places);
+    if (n < 0 || n > 38)
+        throw std::overflow_error("Decimal value out of range");
+    return decimalmath::pow10(n);
 }
 
 db::Decimal readDecimal(const QVariantMap& row, const char* column)
@@ -159,17 +149,65 @@ QHash<int, Issued> issuedByStock(db::Transaction& tr, const QString& where, cons
 
 namespace stock {
 
+ExactValue::ExactValue(__int128 units, int places) : units_(units), places_(places)
+{
+    if (places_ < 0 || places_ > 38)
+        throw std::overflow_error("Decimal value out of range");
+    while (places_ > 0 && units_ % 10 == 0) {
+        units_ /= 10;
+        --places_;
+    }
+    if (units_ == 0)
+        places_ = 0;
+}
+
+ExactValue& ExactValue::operator+=(const ExactValue& other)
+{
+    const int places = std::max(places_, other.places_);
+    *this =
+        ExactValue(checkedSum(checkedProduct(units_, pow10Checked(places - places_)),
+                              checkedProduct(other.units_, pow10Checked(places - other.places_))),
+                   places);
+    return *this;
+}
+
+ExactValue ExactValue::times(__int128 factor, int factorPlaces) const
+{
+    return ExactValue(checkedProduct(units_, factor), places_ + factorPlaces);
+}
+
+__int128 ExactValue::roundedUnits(int places) const
+{
+    if (places >= places_)
+        return checkedProduct(units_, pow10Checked(places - places_));
+    return decimalmath::divideHalfUp(units_, pow10Checked(places_ - places));
+}
+
+db::Decimal ExactValue::rounded(int places) const
+{
+    return db::Decimal::fromScaled(decimalmath::narrow(roundedUnits(places)), places);
+}
+
 CostReceipt storedReceipt(const db::Decimal& quantity, const db::ExactDouble& price,
                           const db::Rate& discount, const QString& formula)
 {
+    // A price of more than four decimals (derived from a typed amount) is kept whole: a part of
+    // the line is priced with it.
+    const std::optional<db::ExactDouble> exactPrice =
+        price.rounded() != price ? std::optional(price) : std::nullopt;
     const std::optional<db::Decimal> amount = core::storedFormulaAmount(price, quantity, formula);
     if (amount)
-        return {quantity, price.rounded(), discount, amount,
-                core::exactStoredQuantity(quantity, formula)};
-    // A price of more than four decimals (derived from a typed amount) is carried by the amount
-    // the document gave the line, as a formula's line is.
-    if (price.rounded() != price)
-        return {quantity, price.rounded(), discount, price.times(quantity), db::Rate(quantity)};
+        return {quantity,
+                price.rounded(),
+                discount,
+                amount,
+                core::exactStoredQuantity(quantity, formula),
+                exactPrice};
+    // Such a price's whole line is carried by the amount the document gave it, as a formula's
+    // line is.
+    if (exactPrice)
+        return {quantity,           price.rounded(), discount, price.times(quantity),
+                db::Rate(quantity), exactPrice};
     return {quantity, price.rounded(), discount};
 }
 
@@ -178,11 +216,23 @@ db::Rate exactReceiptQuantity(const CostReceipt& r)
     return r.formulaQuantity ? *r.formulaQuantity : db::Rate(r.MIKTAR);
 }
 
-__int128 grossValue(const CostReceipt& r, const db::Decimal& quantity)
+ExactValue grossValue(const CostReceipt& r, const db::Decimal& quantity)
 {
     if (r.formulaAmount && quantity == r.MIKTAR)
-        return checkedProduct(r.formulaAmount->units(), pow10Fine(db::Decimal::Places));
-    return checkedProduct(quantity.units(), r.BFIYAT.units());
+        return ExactValue(r.formulaAmount->units(), db::Decimal::Places);
+    if (r.exactPrice)
+        return ExactValue(checkedProduct(quantity.units(), r.exactPrice->digits()),
+                          db::Decimal::Places + r.exactPrice->places());
+    return ExactValue(checkedProduct(quantity.units(), r.BFIYAT.units()), 2 * db::Decimal::Places);
+}
+
+ExactValue netValue(const CostReceipt& r, const db::Decimal& quantity)
+{
+    // A discount of d percent keeps (100 - d) / 100 of the price: 10^8 - d's units in 10^-8
+    // (the percentage keeps its six decimals).
+    if (!(r.ISKONTO > 0))
+        return grossValue(r, quantity);
+    return grossValue(r, quantity).times(Fine(100) * db::Rate::Scale - r.ISKONTO.units(), 8);
 }
 
 db::Decimal receiptValue(const CostReceipt& r)
@@ -192,13 +242,15 @@ db::Decimal receiptValue(const CostReceipt& r)
 
 db::Decimal partValue(const CostReceipt& r, const db::Decimal& quantity)
 {
-    return roundedFine(fineValue(r, quantity), 2);
+    return netValue(r, quantity).rounded(2);
 }
 
 db::Decimal netReceiptPrice(const CostReceipt& r)
 {
     // The unit price: one unit of the price, never a formula line's whole amount.
-    return roundedFine(fineValue({1, r.BFIYAT, r.ISKONTO}, 1), db::Decimal::Places);
+    CostReceipt unit{1, r.BFIYAT, r.ISKONTO};
+    unit.exactPrice = r.exactPrice;
+    return netValue(unit, 1).rounded(db::Decimal::Places);
 }
 
 namespace {
@@ -428,7 +480,9 @@ QHash<int, db::Decimal> lastReceiptPrices(db::Transaction& tr, const QDate& date
     q.bind(QStringLiteral("TARIH"), date);
     q.exec();
     while (q.next()) {
-        const CostReceipt r{1, db::Decimal::fromVariant(q.value(1)), readPercent(q.value(2))};
+        // The price with every decimal its column keeps (one derived from a typed amount).
+        const CostReceipt r =
+            storedReceipt(1, db::ExactDouble::fromVariant(q.value(1)), readPercent(q.value(2)), {});
         prices.insert(q.value(0).toInt(), netReceiptPrice(r));
     }
     return prices;
@@ -455,13 +509,13 @@ void ReceiptHistory::append(const QDate& date, const CostReceipt& receipt)
 {
     return core::refusingOverflow([&]() -> void {
         const db::Decimal q = quantityUpTo_.isEmpty() ? db::Decimal() : quantityUpTo_.last();
-        const Fine v = valueUpTo_.isEmpty() ? 0 : valueUpTo_.last();
+        const ExactValue v = valueUpTo_.isEmpty() ? ExactValue() : valueUpTo_.last();
         dates_.append(date);
         receipts_.append(receipt);
         quantityUpTo_.append(q + receipt.MIKTAR);
         exactUpTo_.append((exactUpTo_.isEmpty() ? db::Rate() : exactUpTo_.last()) +
                           exactReceiptQuantity(receipt));
-        valueUpTo_.append(v + fineValue(receipt, receipt.MIKTAR));
+        valueUpTo_.append(v + netValue(receipt, receipt.MIKTAR));
     });
 }
 
@@ -502,10 +556,10 @@ db::Decimal ReceiptHistory::fifoCost(int count, const db::Decimal& issuedBefore,
                                      const db::Decimal& quantity) const
 {
     return core::refusingOverflow([&]() -> db::Decimal {
-        Fine cost = 0;
+        ExactValue cost;
         for (const Part& p : fifoParts(count, issuedBefore, quantity))
-            cost += fineValue(receipts_[p.receipt], p.quantity);
-        return roundedFine(cost, db::Decimal::Places);
+            cost += netValue(receipts_[p.receipt], p.quantity);
+        return cost.rounded(db::Decimal::Places);
     });
 }
 
@@ -518,10 +572,12 @@ db::Decimal ReceiptHistory::averageCost(int count, const db::Rate& quantity) con
         const db::Rate q = exactUpTo_[count - 1];
         if (q.isZero())
             return db::Decimal();
-        // value (10^-16) x quantity (10^-6) / q (10^-6), in one division straight to 10^-4.
-        Fine numerator = checkedProduct(valueUpTo_[count - 1], quantity.units());
-        Fine denominator =
-            static_cast<Fine>(q.units()) * pow10Fine(kFinePlaces - db::Decimal::Places);
+        // value (10^-p) x quantity (10^-6) / q (10^-6), in one division straight to 10^-4.
+        const ExactValue& value = valueUpTo_[count - 1];
+        const int shift = value.places() - db::Decimal::Places;
+        Fine numerator = checkedProduct(checkedProduct(value.units(), quantity.units()),
+                                        pow10Checked(std::max(0, -shift)));
+        Fine denominator = checkedProduct(q.units(), pow10Checked(std::max(0, shift)));
         if (denominator < 0) {
             numerator = -numerator;
             denominator = -denominator;

@@ -52,6 +52,41 @@ struct CostReceipt
     // That formula's exact result (six decimals), set with formulaAmount: an average divides
     // the amounts by the quantities they were computed from, not by the rounded MIKTAR.
     std::optional<db::Rate> formulaQuantity{};
+    // The stored price with every decimal its DOUBLE PRECISION column keeps, when that is more
+    // than BFIYAT's four: a part of the line is its quantity x this price, never x BFIYAT.
+    std::optional<db::ExactDouble> exactPrice{};
+};
+
+// An exact value, units x 10^-places: a part of a receipt priced with every decimal its price
+// keeps, added to others before the one rounding where money is rounded.
+class ExactValue
+{
+public:
+    ExactValue() = default;
+    // Trailing zeros are dropped, so places stay as few as the value needs (at most 38).
+    ExactValue(__int128 units, int places);
+    __int128 units() const { return units_; }
+    int places() const { return places_; }
+
+    // The exact sum; beyond 128 bits throws std::overflow_error.
+    ExactValue& operator+=(const ExactValue& other);
+    friend ExactValue operator+(ExactValue a, const ExactValue& b) { return a += b; }
+    // The exact product with factor x 10^-factorPlaces; beyond 128 bits throws
+    // std::overflow_error.
+    ExactValue times(__int128 factor, int factorPlaces) const;
+    // The value as a count of 10^-places, rounded once by the rule (an exact half going up).
+    __int128 roundedUnits(int places) const;
+    // The value rounded once by the rule to `places` (at most four) decimals.
+    db::Decimal rounded(int places) const;
+
+    friend bool operator==(const ExactValue& a, const ExactValue& b)
+    {
+        return a.units_ == b.units_ && a.places_ == b.places_;
+    }
+
+private:
+    __int128 units_ = 0;
+    int places_ = 0;
 };
 
 // A receipt as it is stored: quantity, price, discount and the quantity's formula text.
@@ -59,16 +94,20 @@ CostReceipt storedReceipt(const db::Decimal& quantity, const db::ExactDouble& pr
                           const db::Rate& discount, const QString& formula);
 // A receipt's quantity as exactly as it is known: its formula's exact result, else MIKTAR.
 db::Rate exactReceiptQuantity(const CostReceipt& receipt);
-// quantity x price of a receipt before its discount, exactly in 10^-8 (four decimals each); the
-// whole line of a formula quantity is its amount.
-__int128 grossValue(const CostReceipt& receipt, const db::Decimal& quantity);
+// quantity x price of a receipt before its discount, exactly (the stored price with all its
+// decimals); the whole line of a formula quantity or of a price of more than four decimals is
+// the amount its document gave it.
+ExactValue grossValue(const CostReceipt& receipt, const db::Decimal& quantity);
+// The same less the receipt's discount (one above 0), exactly.
+ExactValue netValue(const CostReceipt& receipt, const db::Decimal& quantity);
 
 // The value of a receipt line: price times quantity less its discount, exact until the one
 // rounding to hundredths (halves going up).
 db::Decimal receiptValue(const CostReceipt& receipt);
 // The value of part of a receipt line (FIFO's last, partly consumed line), the same way.
 db::Decimal partValue(const CostReceipt& receipt, const db::Decimal& quantity);
-// The unit cost of a receipt: its price less its discount, rounded once to four decimals.
+// The unit cost of a receipt: its price (every decimal it keeps) less its discount, rounded once
+// to four decimals.
 db::Decimal netReceiptPrice(const CostReceipt& receipt);
 
 // The cost of one stock (one row of the report's table).
@@ -196,7 +235,7 @@ private:
     QVector<CostReceipt> receipts_;
     QVector<db::Decimal> quantityUpTo_; // received quantity up to and including each receipt
     QVector<db::Rate> exactUpTo_;       // the same as exactly as it is known (exactReceiptQuantity)
-    QVector<__int128> valueUpTo_;       // unrounded received value up to each receipt, in 10^-16
+    QVector<ExactValue> valueUpTo_;     // unrounded received value up to each receipt
 };
 
 // The issues of one stock by (date, document key), as the sales profit asks for what was issued

@@ -731,8 +731,13 @@ void DocumentLines::postLine(int row)
     if (row < 0 || row >= KalemTmp.recordCount())
         return;
     const LineStock* s = lookups_.stock(get(row, kStock).toInt());
-    if (!s)
-        return; // a line without a stock waits; discardEmptyLine() drops it when left
+    if (!s) {
+        // A line without a stock waits (discardEmptyLine() drops it when left, the totals leave
+        // it out), but shows the amount its quantity and price give: an amount typed on it is
+        // kept as the price or quantity it derived, and is seen as typed.
+        syncAmount(row);
+        return;
+    }
     if (get(row, QStringLiteral("GARANTI")).toDouble() == 0)
         set(row, QStringLiteral("GARANTI"), s->GARANTI);
     if (get(row, linefield::VatRate).isNull())

@@ -53,20 +53,12 @@ struct ReceiptDocument
     double number = 0;
 };
 
-// The report prices costs this way: each part of a receipt as quantity x unit cost,
-// summed unrounded and rounded once for the invoice. They are carried exactly as counts of
-// 10^-16 (four decimals each of quantity and price, eight of the discount factor: the
-// discount percentage keeps its six).
+// The report prices costs this way: each part of a receipt as quantity x unit cost (its price
+// with every decimal it keeps), summed unrounded and rounded once for the invoice. They are
+// carried exactly (stock::ExactValue); a part over another currency's rate is the one quotient
+// that does not end, kept to 10^-16.
 using Fine = __int128;
-constexpr qint64 kFineDigits = 16;
-
-Fine pow10Fine(int n)
-{
-    Fine p = 1;
-    while (n-- > 0)
-        p *= 10;
-    return p;
-}
+constexpr int kFineDigits = 16;
 
 Fine checkedProduct(Fine a, Fine b)
 {
@@ -76,17 +68,20 @@ Fine checkedProduct(Fine a, Fine b)
     return product;
 }
 
-// quantity x price x (1 - discount / 100) / rate (a rate above 0), in 10^-16; the whole of a
-// formula quantity's receipt line starts from its amount (grossValue).
-Fine partCost(const db::Decimal& quantity, const stock::CostReceipt& r,
-              const db::Rate& rate = db::Rate(1))
+// quantity x price x (1 - discount / 100) / rate (a rate above 0); the whole of a formula
+// quantity's receipt line starts from its amount (stock::grossValue).
+stock::ExactValue partCost(const db::Decimal& quantity, const stock::CostReceipt& r,
+                           const db::Rate& rate = db::Rate(1))
 {
-    const db::Rate discount = r.ISKONTO > 0 ? r.ISKONTO : db::Rate();
-    // (1 - discount / 100) with eight decimals: (10^8 - discount units) / 10^8.
-    const Fine kept = pow10Fine(8) - discount.units();
-    // quantity x price x kept is in 10^-16; over the rate's 10^-6 units it stays in 10^-16.
-    const Fine product = checkedProduct(stock::grossValue(r, quantity), kept);
-    return decimalmath::divideHalfUp(checkedProduct(product, db::Rate::Scale), rate.units());
+    const stock::ExactValue value = stock::netValue(r, quantity);
+    if (rate == db::Rate(1))
+        return value;
+    // value / rate in 10^-16: units x 10^-p over rate units x 10^-6.
+    const int shift = kFineDigits - value.places();
+    const Fine numerator = checkedProduct(checkedProduct(value.units(), db::Rate::Scale),
+                                          decimalmath::pow10(std::max(0, shift)));
+    const Fine denominator = checkedProduct(rate.units(), decimalmath::pow10(std::max(0, -shift)));
+    return stock::ExactValue(decimalmath::divideHalfUp(numerator, denominator), kFineDigits);
 }
 
 struct StockHistory
@@ -95,10 +90,10 @@ struct StockHistory
     QVector<ReceiptDocument> documents;
     stock::IssueHistory issues;
     // Exact running sums of the receipts' quantities (10^-6: a formula quantity counts with
-    // its formula's exact result, as its value does) and values (10^-16) for the average,
-    // unrounded as the report prices it.
+    // its formula's exact result, as its value does) and values for the average, unrounded as
+    // the report prices it.
     QVector<qint64> quantityUpTo;
-    QVector<Fine> valueUpTo;
+    QVector<stock::ExactValue> valueUpTo;
 };
 
 class ProfitRun
@@ -225,7 +220,7 @@ private:
             h.quantityUpTo.append(
                 (h.quantityUpTo.isEmpty() ? 0 : h.quantityUpTo.last()) +
                 core::exactStoredQuantity(quantity, q.value(9).toString()).units());
-            h.valueUpTo.append((h.valueUpTo.isEmpty() ? 0 : h.valueUpTo.last()) +
+            h.valueUpTo.append((h.valueUpTo.isEmpty() ? stock::ExactValue() : h.valueUpTo.last()) +
                                partCost(quantity, receipt));
             if (keepDocuments)
                 h.documents.append({date, q.value(2).toInt(),
@@ -271,31 +266,36 @@ private:
         return rates_.storedRate(request_.currency, date, own ? kIrsFat : QString(), own ? key : 0);
     }
 
-    // The exact cost of a line in 10^-14.
-    Fine lineCost(const Invoice& invoice, const Line& line)
+    // The exact cost of a line.
+    stock::ExactValue lineCost(const Invoice& invoice, const Line& line)
     {
         auto it = histories_.find(line.stock);
         if (it == histories_.end())
-            return 0;
+            return {};
         const StockHistory& h = it.value();
         const int count = h.receipts.countUpTo(invoice.row.TARIH);
         const db::Decimal before = h.issues.issuedBefore(invoice.row.TARIH, invoice.key);
         if (request_.effectiveMethod() == core::CostMethod::Average) {
-            // Sum of values / sum of quantities x Q, one quotient; the quantities are exact
-            // (10^-6 each), as the values of formula quantities are.
+            // Sum of values / sum of quantities x Q, one quotient kept to 10^-16 (or the
+            // value's own places, when finer); the quantities are exact (10^-6 each), as the
+            // values of formula quantities are.
             if (count <= 0 || h.quantityUpTo[count - 1] == 0)
-                return 0;
-            Fine numerator = checkedProduct(h.valueUpTo[count - 1], line.exactQuantity.units());
+                return {};
+            const stock::ExactValue& value = h.valueUpTo[count - 1];
+            const int places = std::max(kFineDigits, value.places());
+            Fine numerator =
+                checkedProduct(checkedProduct(value.units(), line.exactQuantity.units()),
+                               decimalmath::pow10(places - value.places()));
             Fine denominator = h.quantityUpTo[count - 1];
             if (denominator < 0) {
                 numerator = -numerator;
                 denominator = -denominator;
             }
-            return decimalmath::divideHalfUp(numerator, denominator);
+            return stock::ExactValue(decimalmath::divideHalfUp(numerator, denominator), places);
         }
         if (!request_.converts())
             return fifoCostExact(h.receipts, count, before, line.quantity);
-        Fine cost = 0;
+        stock::ExactValue cost;
         for (const stock::ReceiptHistory::Part& p :
              h.receipts.fifoParts(count, before, line.quantity)) {
             const stock::CostReceipt& r = h.receipts.receipt(p.receipt);
@@ -325,7 +325,7 @@ private:
                 warnOnce(invoice.key, invoice.row.FATSERI, invoice.row.FATNO,
                          QStringLiteral("DİKKAT (Fatura Tutarı)"));
         }
-        Fine cost = 0;
+        stock::ExactValue cost;
         for (const Line& line : invoice.lines)
             cost += lineCost(invoice, line);
         const db::Decimal rounded = roundedCost(cost);
@@ -347,25 +347,24 @@ private:
 
 } // namespace
 
-__int128 fifoCostExact(const stock::ReceiptHistory& receipts, int count,
-                       const db::Decimal& issuedBefore, const db::Decimal& quantity)
+stock::ExactValue fifoCostExact(const stock::ReceiptHistory& receipts, int count,
+                                const db::Decimal& issuedBefore, const db::Decimal& quantity)
 {
-    Fine cost = 0;
+    stock::ExactValue cost;
     for (const stock::ReceiptHistory::Part& p : receipts.fifoParts(count, issuedBefore, quantity))
         cost += partCost(p.quantity, receipts.receipt(p.receipt));
     return cost;
 }
 
-__int128 convertedPartCostExact(const db::Decimal& quantity, const stock::CostReceipt& receipt,
-                                const db::Rate& rate)
+stock::ExactValue convertedPartCostExact(const db::Decimal& quantity,
+                                         const stock::CostReceipt& receipt, const db::Rate& rate)
 {
     return partCost(quantity, receipt, rate);
 }
 
-db::Decimal roundedCost(__int128 exact)
+db::Decimal roundedCost(const stock::ExactValue& exact)
 {
-    return db::Decimal::fromHundredths(
-        decimalmath::narrow(decimalmath::divideHalfUp(exact, pow10Fine(kFineDigits - 2))));
+    return exact.rounded(2);
 }
 
 QString missingRateText(const QString& series, double number)

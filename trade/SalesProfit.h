@@ -59,15 +59,15 @@ struct SalesProfitHooks
 QString missingRateText(const QString& series, double number);
 
 // The FIFO cost of issuing `quantity` from the first `count` receipts once `issuedBefore` was
-// issued, each part priced as quantity x unit cost (price less the receipt's discount) and
-// summed exactly, in 10^-16 of the currency. roundedCost rounds such a sum once to hundredths.
-__int128 fifoCostExact(const stock::ReceiptHistory& receipts, int count,
-                       const db::Decimal& issuedBefore, const db::Decimal& quantity);
-db::Decimal roundedCost(__int128 exact);
+// issued, each part priced as quantity x unit cost (the price with every decimal it keeps, less
+// the receipt's discount) and summed exactly. roundedCost rounds such a sum once to hundredths.
+stock::ExactValue fifoCostExact(const stock::ReceiptHistory& receipts, int count,
+                                const db::Decimal& issuedBefore, const db::Decimal& quantity);
+db::Decimal roundedCost(const stock::ExactValue& exact);
 // One part of a receipt in another currency: quantity x unit cost / the receipt's rate (above
-// 0, with all its decimals), in 10^-16 of that currency, for the same one rounding.
-__int128 convertedPartCostExact(const db::Decimal& quantity, const stock::CostReceipt& receipt,
-                                const db::Rate& rate);
+// 0, with all its decimals), to 10^-16 of that currency, for the same one rounding.
+stock::ExactValue convertedPartCostExact(const db::Decimal& quantity,
+                                         const stock::CostReceipt& receipt, const db::Rate& rate);
 
 // The rows, invoices in date order. Nothing without both dates. Throws DbError.
 QList<SalesProfitRow> computeSalesProfit(db::Transaction& tr, const SalesProfitRequest& request,

@@ -192,9 +192,12 @@ struct ExactCost
 mpq_class exactLineValue(const stock::CostReceipt& r, const mpq_class& quantity)
 {
     // The whole of a formula quantity's line is worth the amount its document gave it.
+    const mpq_class price = r.exactPrice
+                                ? exact::scaled(r.exactPrice->digits(), r.exactPrice->places())
+                                : exact::of(r.BFIYAT);
     mpq_class value = r.formulaAmount && quantity == exact::of(r.MIKTAR)
                           ? exact::of(*r.formulaAmount)
-                          : exact::of(r.BFIYAT) * quantity;
+                          : price * quantity;
     if (r.ISKONTO > 0)
         value *= 1 - exact::of(r.ISKONTO) / 100;
     return exact::scaled(exact::roundHalfUp(value, 2), 2);
@@ -257,6 +260,106 @@ TEST(ComputeCost, AgreesWithExactArithmeticOverGeneratedReceipts)
         ASSERT_EQ(row.TOPKALMIK, exact::roundedDecimal(e.q - exact::of(issued), 4)) << "case " << i;
         ASSERT_EQ(row.TOPKALMAL, exact::roundedDecimal(e.v - e.c, 4)) << "case " << i;
     }
+}
+
+// A price derived from a typed amount, as its DOUBLE PRECISION column keeps it: the amount over
+// the quantity at five to nine decimals; nullopt when the column would not give it back.
+struct TypedPrice
+{
+    qint64 digits;
+    int places;
+    mpq_class exact() const { return exact::scaled(digits, places); }
+};
+
+std::optional<TypedPrice> randomTypedPrice(QRandomGenerator& rng, const db::Decimal& quantity)
+{
+    const mpq_class amount = exact::scaled(1 + rng.bounded(99999999), 2);
+    const int places = 5 + static_cast<int>(rng.bounded(5));
+    const qint64 digits = exact::roundHalfUp(amount / exact::of(quantity), places);
+    if (digits <= 0 || !exact::doubleHolds(exact::scaled(digits, places), places))
+        return std::nullopt;
+    return TypedPrice{digits, places};
+}
+
+// A part FIFO takes of a receipt whose stored price has more than four decimals is that quantity
+// x the price with every decimal, less the discount, rounded once: 1.000.000,00 typed over 3.000
+// pieces stores 333,3333333, and 1.000 of them cost 333.333,33, not the 333.333,30 of the price
+// at four decimals. Then generated receipts (stored as the documents store them) and issues,
+// FIFO through the report's row and through the sales profit's history, against the exact
+// recomputation from the stored decimals: the whole line is the amount its document gave it, a
+// part its quantity x the stored price.
+TEST(ComputeCost, APartOfAReceiptPricedByATypedAmountKeepsEveryDecimalOfItsPrice)
+{
+    const stock::CostReceipt thirds =
+        stock::storedReceipt(dec("3000"), db::ExactDouble::fromScaled(3333333333, 7), {}, {});
+    EXPECT_EQ(stock::computeCost({thirds}, dec("1000"), core::CostMethod::Fifo).TOPCIKMAL,
+              dec("333333.33"));
+    stock::ReceiptHistory one;
+    one.append(QDate(2026, 1, 1), thirds);
+    EXPECT_EQ(one.fifoCost(1, dec("0"), dec("1000")), dec("333333.3333"));
+
+    QRandomGenerator rng(6113);
+    int parts = 0;
+    for (int i = 0; i < 10000; ++i) {
+        QVector<stock::CostReceipt> receipts;
+        QVector<mpq_class> prices, wholes;
+        stock::ReceiptHistory history;
+        db::Decimal total;
+        const int count = 1 + static_cast<int>(rng.bounded(5));
+        for (int k = 0; k < count; ++k) {
+            const db::Decimal quantity =
+                exact::randomDecimal(rng, 100000000, 4) + db::Decimal::fromUnits(1);
+            const std::optional<TypedPrice> price = randomTypedPrice(rng, quantity);
+            if (!price)
+                continue;
+            const db::Rate discount = randomDiscount(rng);
+            const stock::CostReceipt r = stock::storedReceipt(
+                quantity, db::ExactDouble::fromScaled(price->digits, price->places), discount, {});
+            const mpq_class kept = 1 - exact::of(discount) / 100;
+            receipts.append(r);
+            history.append(QDate(2026, 1, 1).addDays(k), r);
+            prices.append(price->exact() * kept);
+            // A price of four decimals or fewer is no typed amount's: its line is quantity x price.
+            const mpq_class whole = price->exact() * exact::of(quantity);
+            const bool longer =
+                exact::of(exact::roundedDecimal(price->exact(), 4)) != price->exact();
+            wholes.append((longer ? exact::of(exact::roundedDecimal(whole, 4)) : whole) * kept);
+            total += quantity;
+        }
+        const db::Decimal before = exact::randomDecimal(rng, total.units() + 1, 4);
+        const db::Decimal issued = exact::randomDecimal(rng, total.units() + 20000, 4);
+        // The report: each whole line and the last part rounded to hundredths on its own.
+        mpq_class report = 0, consumed = 0;
+        for (int k = 0; k < receipts.size() && exact::of(issued) > consumed; ++k) {
+            const mpq_class m = exact::of(receipts[k].MIKTAR);
+            const mpq_class value = consumed + m <= exact::of(issued)
+                                        ? wholes[k]
+                                        : prices[k] * (exact::of(issued) - consumed);
+            report += exact::scaled(exact::roundHalfUp(value, 2), 2);
+            consumed += m;
+        }
+        ASSERT_EQ(stock::computeCost(receipts, issued, core::CostMethod::Fifo).TOPCIKMAL,
+                  exact::roundedDecimal(report, 4))
+            << "case " << i;
+        // The history: the parts after what was issued before, summed and rounded once.
+        mpq_class fifo = 0, used = 0, need = exact::of(issued);
+        for (int k = 0; k < receipts.size() && need > 0; ++k) {
+            const mpq_class m = exact::of(receipts[k].MIKTAR);
+            const mpq_class gone = exact::of(before) - used;
+            const mpq_class left = gone > 0 ? mpq_class(m - gone) : m;
+            used += m;
+            if (left <= 0)
+                continue;
+            const mpq_class taken = left < need ? left : need;
+            fifo += taken == m ? wholes[k] : prices[k] * taken;
+            if (taken != m)
+                ++parts;
+            need -= taken;
+        }
+        ASSERT_EQ(history.fifoCost(history.size(), before, issued), exact::roundedDecimal(fifo, 4))
+            << "case " << i;
+    }
+    EXPECT_GT(parts, 5000);
 }
 
 // A formula line's area as the test computes it, for a receipt's formulaQuantity.
@@ -779,6 +882,42 @@ TEST_F(StockCostDbTest, StoredFiveDecimalDiscountsAgreeWithExactArithmetic)
         EXPECT_EQ(prices.value(stock), lastPrice.value(stock)) << stock;
 }
 
+// The last purchase price is the stored price with every decimal its column keeps, less the
+// discount, rounded once to four decimals: 1.000,00 typed over 7 pieces stores 142,85714, and
+// 25 % off it is 107,1429 (107,142855), not the 107,1428 of 142,8571. Then stocks whose last
+// receipt is priced by a generated typed amount and discount, against the exact recomputation.
+TEST_F(StockCostDbTest, ALastPurchasePriceKeepsEveryDecimalOfItsPrice)
+{
+    const int w = build::stock(db.tr(), QStringLiteral("VİDA"));
+    stock::StockMovementLine line = move(stockkind::in(), a, 0, w, 7, 0);
+    line.BFIYAT = db::ExactDouble::fromScaled(14285714, 5);
+    line.ISKONTO = 25;
+    post(8, stockkind::alisFaturasi(), kDay1, {line});
+    EXPECT_EQ(stock::lastReceiptPrices(db.tr(), kDay1).value(w), dec("107.1429"));
+
+    QRandomGenerator rng(6127);
+    QHash<int, db::Decimal> expected;
+    int key = 100;
+    for (int k = 0; k < 60; ++k) {
+        const int stock = build::stock(db.tr(), QStringLiteral("L%1").arg(k));
+        const db::Decimal quantity =
+            exact::randomDecimal(rng, 10000000, 4) + db::Decimal::fromUnits(1);
+        const std::optional<TypedPrice> price = randomTypedPrice(rng, quantity);
+        if (!price)
+            continue;
+        const db::Rate discount = randomDiscount(rng);
+        stock::StockMovementLine in = move(stockkind::in(), a, 0, stock, quantity.toDouble(), 0);
+        in.BFIYAT = db::ExactDouble::fromScaled(price->digits, price->places);
+        in.ISKONTO = discount.toDouble();
+        post(++key, stockkind::alisFaturasi(), kDay1, {in});
+        expected[stock] = exact::roundedDecimal(price->exact() * (1 - exact::of(discount) / 100),
+                                                db::Decimal::Places);
+    }
+    const QHash<int, db::Decimal> prices = stock::lastReceiptPrices(db.tr(), kDay1);
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        EXPECT_EQ(prices.value(it.key()), it.value()) << it.key();
+}
+
 // Receipts whose quantity came from a formula ("Miktar Hesabı") are stored with the formula's
 // text. The whole line is worth the amount its document gave it (the formula's exact result x
 // price, rounded once) less its discount; a part that FIFO takes of it is that quantity x
@@ -849,8 +988,8 @@ TEST_F(StockCostDbTest, AFormulaQuantityReceiptIsWorthItsLineAmount)
 // A receipt whose price was derived from a typed amount keeps more than four decimals in its
 // double column (1.000,00 over 3 pieces is 333,33333): the whole line is worth the amount its
 // document gave it, quantity x the stored price rounded once (1.000,00), not 3 x 333,3333; a
-// part FIFO takes of it is that quantity x the price at four decimals. Generated receipts and
-// issues against the exact recomputation from the stored values.
+// part FIFO takes of it is that quantity x the stored price with all its decimals. Generated
+// receipts and issues against the exact recomputation from the stored values.
 TEST_F(StockCostDbTest, AReceiptPricedByATypedAmountIsWorthItsLineAmount)
 {
     const int w = build::stock(db.tr(), QStringLiteral("VİDA"));
@@ -889,8 +1028,10 @@ TEST_F(StockCostDbTest, AReceiptPricedByATypedAmountIsWorthItsLineAmount)
         stock::CostReceipt r{quantity, exact::roundedDecimal(price, 4), discount};
         r.formulaAmount = exact::roundedDecimal(price * exact::of(quantity), 4);
         r.formulaQuantity = db::Rate(quantity);
-        if (exact::of(r.BFIYAT) != price)
+        if (exact::of(r.BFIYAT) != price) {
             ++longer;
+            r.exactPrice = db::ExactDouble::fromScaled(digits, places);
+        }
         stock::StockMovementLine in = move(stockkind::in(), a, 0, stock, quantity.toDouble(), 0);
         in.BFIYAT = db::ExactDouble::fromScaled(digits, places);
         in.ISKONTO = discount.toDouble();

@@ -388,40 +388,6 @@ void walkNumbers(MenuWindows& menu, QWidget* w, const QString& name, Walk& walk,
         menu.box);
 }
 
-// Faults the walk still finds in a grid mended elsewhere: the invoice and waybill grid drops an
-// amount typed on an empty row (no quantity, no price) with nothing told. Each is still expected
-// to fail: a listed fault the walk no longer finds fails the walk, so the list goes with its
-// mending.
-struct ExpectedFault
-{
-    const char* command;
-    const char* fault; // the start of the fault's text
-};
-
-const ExpectedFault kStillFailingInTheInvoiceGrid[] = {
-    {"AlIrsFrm", "AlIrsFrm grid KalemGrid \"Tutar\" / \"12,5\": read as nothing"},
-    {"AlFatFrm", "AlFatFrm grid KalemGrid \"Tutar\" / \"12,5\": read as nothing"},
-    {"SatIrsFrm", "SatIrsFrm grid KalemGrid \"Tutar\" / \"12,5\": read as nothing"},
-    {"SatFatFrm", "SatFatFrm grid KalemGrid \"Tutar\" / \"12,5\": read as nothing"},
-    {"HSatFrm", "HSatFrm grid KalemGrid \"Tutar\" / \"12,5\": read as nothing"},
-};
-
-// The window's faults less those still expected; an expected one not found is a fault itself.
-QStringList unexpectedFaults(const QString& command, QStringList faults)
-{
-    for (const ExpectedFault& expected : kStillFailingInTheInvoiceGrid) {
-        if (command != QLatin1String(expected.command))
-            continue;
-        const QString start = QString::fromUtf8(expected.fault);
-        const qsizetype before = faults.size();
-        faults.removeIf([&start](const QString& fault) { return fault.startsWith(start); });
-        if (faults.size() == before)
-            faults << start +
-                          QStringLiteral(": expected to fail, but did not; take it off the list");
-    }
-    return faults;
-}
-
 } // namespace
 
 TEST_P(EveryNumberInput, TakesEachTextAsWrittenOrRefusesItWhereTyped)
@@ -448,8 +414,7 @@ TEST_P(EveryNumberInput, TakesEachTextAsWrittenOrRefusesItWhereTyped)
     Walk walk(menu);
     int boxes = 0, cells = 0;
     walkNumbers(menu, w, command, walk, &boxes, &cells);
-    const QStringList faults = unexpectedFaults(command, walk.faults);
-    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    EXPECT_TRUE(walk.faults.isEmpty()) << walk.faults.join(u'\n').toStdString();
     std::printf("[ number inputs ] %s: %d boxes, %d cells, %d texts typed\n", c.command, boxes,
                 cells, walk.typed());
 }

@@ -583,6 +583,61 @@ TEST(FifoCost, AgreesWithExactArithmeticOverGeneratedHistories)
     }
 }
 
+// Receipts priced by a typed amount keep the price's every decimal in their DOUBLE PRECISION
+// column (the amount over the quantity at five to nine decimals): a receipt taken whole costs the
+// amount its document gave it, a part its quantity x that price, less the discount, summed
+// exactly and rounded once; against the exact recomputation from the stored decimals.
+TEST(FifoCost, PartsOfReceiptsPricedByTypedAmountsKeepEveryDecimal)
+{
+    QRandomGenerator rng(4471);
+    int parts = 0;
+    for (int i = 0; i < 10000; ++i) {
+        stock::ReceiptHistory history;
+        QVector<mpq_class> quantities, prices, wholes;
+        db::Decimal total;
+        const int count = static_cast<int>(rng.bounded(5)) + 1;
+        for (int k = 0; k < count; ++k) {
+            const db::Decimal m =
+                exact::randomDecimal(rng, 100000000, 4) + db::Decimal::fromUnits(1);
+            const int places = 5 + static_cast<int>(rng.bounded(5));
+            const qint64 digits = exact::roundHalfUp(
+                exact::scaled(1 + rng.bounded(99999999), 2) / exact::of(m), places);
+            const mpq_class price = exact::scaled(digits, places);
+            if (digits <= 0 || !exact::doubleHolds(price, places) ||
+                exact::of(exact::roundedDecimal(price, 4)) == price)
+                continue;
+            const db::Rate discount = randomDiscount(rng);
+            history.append(
+                sales_fixture::jan(1 + k),
+                stock::storedReceipt(m, db::ExactDouble::fromScaled(digits, places), discount, {}));
+            const mpq_class kept = 1 - exact::of(discount) / 100;
+            quantities.append(exact::of(m));
+            prices.append(price * kept);
+            wholes.append(exact::of(exact::roundedDecimal(price * exact::of(m), 4)) * kept);
+            total += m;
+        }
+        const db::Decimal before = exact::randomDecimal(rng, total.units() + 1, 4);
+        const db::Decimal quantity = exact::randomDecimal(rng, total.units() + 10000, 4);
+        mpq_class cost = 0, used = 0, need = exact::of(quantity);
+        for (int k = 0; k < quantities.size() && need > 0; ++k) {
+            const mpq_class gone = exact::of(before) - used;
+            const mpq_class left = gone > 0 ? mpq_class(quantities[k] - gone) : quantities[k];
+            used += quantities[k];
+            if (left <= 0)
+                continue;
+            const mpq_class taken = left < need ? left : need;
+            cost += taken == quantities[k] ? wholes[k] : prices[k] * taken;
+            parts += taken != quantities[k];
+            need -= taken;
+        }
+        ASSERT_EQ(
+            trade::roundedCost(trade::fifoCostExact(history, history.size(), before, quantity)),
+            exact::roundedDecimal(cost, 2))
+            << "history " << i;
+    }
+    EXPECT_GT(parts, 5000);
+}
+
 // Parts of receipts in another currency: each part's quantity x unit cost over its document's
 // rate with all six decimals, summed exactly and rounded once.
 TEST(FifoCost, ConvertedPartsUseTheWholeRate)
@@ -594,7 +649,7 @@ TEST(FifoCost, ConvertedPartsUseTheWholeRate)
               exact::roundedDecimal(exact, 2));
     // Three parts of 0,005 over a rate of 1: 0,015 is 0,02 (each rounded first: 0,03).
     const stock::CostReceipt halfKurus{1, db::Decimal::fromUnits(50), 0};
-    __int128 sum = 0;
+    stock::ExactValue sum;
     for (int i = 0; i < 3; ++i)
         sum += trade::convertedPartCostExact(1, halfKurus, db::Rate(1));
     EXPECT_EQ(trade::roundedCost(sum), db::Decimal::fromHundredths(2));
@@ -605,7 +660,7 @@ TEST(FifoCost, ConvertedPartsAgreeWithExactArithmeticOverGeneratedParts)
     QRandomGenerator rng(4461);
     for (int i = 0; i < 10000; ++i) {
         const int parts = static_cast<int>(rng.bounded(4)) + 1;
-        __int128 sum = 0;
+        stock::ExactValue sum;
         mpq_class expected = 0;
         for (int k = 0; k < parts; ++k) {
             const stock::CostReceipt r{exact::randomDecimal(rng, 1000000, 4),

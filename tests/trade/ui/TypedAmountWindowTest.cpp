@@ -271,6 +271,55 @@ TEST_F(TypedAmountWindowTest, AnAmountOnARowWithoutQuantityOrPriceIsRefusedWhere
     }
 }
 
+// An amount typed on a new row that has its quantity or its price but no stock yet is kept: the
+// price (or quantity) it gives is the line's, and the amount cell shows what was typed, never
+// nothing; the stock chosen after keeps it. 12,5 over 12,5 pieces at 12,5 is a price of 1;
+// 10 at a price of 4 is 2,5 pieces.
+TEST_F(TypedAmountWindowTest, AnAmountOnARowWithoutItsStockYetIsKeptAndShown)
+{
+    struct Case
+    {
+        const char* quantity; // typed first, or nullptr
+        const char* price;    // typed next, or nullptr
+        const char* amount;
+        const char* keptQuantity;
+        const char* keptPrice;
+        const char* keptAmount;
+    } cases[] = {
+        {"12,5", "12,5", "12,5", "12.5", "1", "12.5"},
+        {nullptr, "4", "10", "2.5", "4", "10"},
+        {"3", nullptr, "100", "3", "33.33333", "100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        auto w = window();
+        typeHeader(*w, 1);
+        if (c.quantity)
+            typeInto(*w, QStringLiteral("MIKTAR"), QString::fromLatin1(c.quantity));
+        if (c.price)
+            typeInto(*w, QStringLiteral("BFIYAT"), QString::fromLatin1(c.price));
+        box.clear();
+        typeInto(*w, QStringLiteral("BTUTAR"), QString::fromLatin1(c.amount));
+        EXPECT_TRUE(box.calls().isEmpty()) << box.texts().join('\n').toStdString();
+        EXPECT_EQ(cell(*w, "MIKTAR"), D(c.keptQuantity));
+        EXPECT_EQ(cell(*w, "BTUTAR"), D(c.keptAmount));
+        auto* model = static_cast<platform::MemTableModel*>(grid(*w)->model());
+        const QString shown =
+            model->index(0, model->columnOfField(QStringLiteral("BTUTAR"))).data().toString();
+        EXPECT_FALSE(shown.isEmpty()) << "the amount cell shows nothing";
+        const platform::MemTable* t = w->lines().table();
+        EXPECT_EQ(
+            db::ExactDouble::fromVariant(t->valueAt(0, t->fieldIndex(QStringLiteral("BFIYAT")))),
+            *db::ExactDouble::fromCText(QString::fromLatin1(c.keptPrice)));
+        // The stock chosen afterwards keeps the line's amount.
+        typeInto(*w, QStringLiteral("BARKODU"), QStringLiteral("k1"));
+        EXPECT_EQ(cell(*w, "BTUTAR"), D(c.keptAmount));
+        EXPECT_EQ(w->grandTotal(), D(c.keptAmount));
+        box.answer(core::mrYes);
+        w->close();
+    }
+}
+
 // With sales prices VAT included, an amount typed is the line's amount with its VAT: the line
 // keeps the amount without it (amount x 100 / 118, rounded once to four decimals) to the last
 // decimal, in the invoice and in the quick sale, over quantities below 1 and with fractions;
