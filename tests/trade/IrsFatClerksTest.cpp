@@ -7,56 +7,17 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "support/FirebirdServer.h"
+#include "support/Rendezvous.h"
 #include "support/TestPaths.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <condition_variable>
 #include <gtest/gtest.h>
-#include <mutex>
 #include <thread>
 
 using namespace posting_test;
 
 namespace {
-
-// The clerks wait here until every clerk still working has come; one who has finished leaves.
-class Rendezvous
-{
-public:
-    explicit Rendezvous(int parties) : parties_(parties) {}
-    void meet()
-    {
-        std::unique_lock<std::mutex> lock(m_);
-        const int generation = generation_;
-        if (++waiting_ >= parties_) {
-            release();
-            return;
-        }
-        cv_.wait(lock, [&] { return generation_ != generation; });
-    }
-    void leave()
-    {
-        std::unique_lock<std::mutex> lock(m_);
-        --parties_;
-        if (waiting_ > 0 && waiting_ >= parties_)
-            release();
-    }
-
-private:
-    void release()
-    {
-        waiting_ = 0;
-        ++generation_;
-        cv_.notify_all();
-    }
-
-    std::mutex m_;
-    std::condition_variable cv_;
-    int parties_;
-    int waiting_ = 0;
-    int generation_ = 0;
-};
 
 struct ClerkResult
 {

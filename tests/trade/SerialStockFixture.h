@@ -7,6 +7,7 @@
 #include "stock/SerialNumbers.h"
 #include "support/TempDatabase.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 
 namespace serial_test {
@@ -103,7 +104,7 @@ protected:
 
     TempDatabase db;
     int a = 0, b = 0, c = 0, customer = 0, phone = 0, vat = 0, cable = 0;
-    int number = 0;
+    std::atomic<int> number{0}; // the clerks of a history take numbers from two threads
 };
 
 } // namespace serial_test

@@ -2,8 +2,10 @@
 // database (two attachments of the embedded engine): clerk A opens a document, clerk B saves
 // a change to it or deletes it, and A saves or deletes from the copy opened before. A is
 // refused naming the document, and the stored document is B's (read by plain SQL). A short
-// storm of two clerks saving one slip ends with nothing lost.
+// storm of two clerks saving one slip, and one of two clerks saving a few sales invoices and new
+// ones, end with nothing lost.
 #include "PostingFixture.h"
+#include "core/DocumentNumbering.h"
 #include "core/StoredState.h"
 #include "core/WebShopStore.h"
 #include "db/DbError.h"
@@ -45,6 +47,10 @@
 #include "trade/OrderStore.h"
 #include "trade/QuickSaleSettings.h"
 
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -1226,6 +1232,129 @@ TEST_F(StaleDocumentsTest, AStormOfTwoClerksOnOneSlipLosesNothing)
                                 {{QStringLiteral("R"), key}, {QStringLiteral("K"), slip.kind}})
                   .toDouble(),
               1.0 + first.accepted + second.accepted);
+    check.commit();
+}
+
+// Two clerks save sales invoices for a few seconds: they raise the quantity of one of two
+// stored invoices, each time from the copy read just before (so their saves race), and store
+// new ones under the next free number as each reads it (so both often take the same). Every save
+// is accepted or refused in Turkish. Plain SQL on a transaction of its own then finds every
+// accepted raise in the line and the ledger, every accepted new invoice stored once with its
+// line and ledger row, and nothing of a refused save.
+TEST_F(StaleDocumentsTest, AStormOfTwoClerksOnAFewSalesInvoicesLosesNothing)
+{
+    const QString series = QStringLiteral("F");
+    const auto invoice = [&](qint64 number, int quantity) {
+        trade::IrsFatDocument d = salesInvoice(s, series, static_cast<double>(number));
+        d.lines = {line(s.plain, quantity, 10)};
+        d.grandTotal = db::Decimal(10 * quantity);
+        return d;
+    };
+    QVector<int> few;
+    for (int n = 1; n <= 2; ++n)
+        few << trade::IrsFatPosting(db.tr(), {}, 0).save(invoice(n, 1)).REFNO;
+    db.tr().commitRetaining();
+    struct Tally
+    {
+        QMap<int, int> raised; // accepted raises per invoice
+        QList<qint64> numbers; // accepted new invoices
+        int refused = 0;
+        QStringList other;
+    };
+    // The refusal of a copy another clerk saved over, whichever name it gives the invoice.
+    const QString meanwhile =
+        core::changedMeanwhileMessage(QString()).mid(QStringLiteral("EVRAK").size());
+    const auto clerk = [&](db::Transaction& tr, quint32 seed, Tally& t) {
+        QRandomGenerator random(seed);
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 3000) {
+            trade::IrsFatPosting posting(tr, {}, 0);
+            try {
+                if (random.bounded(4) != 0) {
+                    const int key = few[static_cast<int>(random.bounded(2))];
+                    trade::IrsFatDocument d = opened(tr, key, stock::DocKind::SatisFaturasi);
+                    d.lines[0].MIKTAR += db::Decimal(1);
+                    d.grandTotal = d.lines[0].MIKTAR * db::Decimal(10);
+                    posting.save(d);
+                    ++t.raised[key];
+                } else {
+                    const qint64 number =
+                        trade::IrsFatStore::nextNumber(tr, stock::DocKind::SatisFaturasi, series)
+                            .value_or(1);
+                    posting.save(invoice(number, 2));
+                    t.numbers << number;
+                }
+            } catch (const core::RefusalError& e) {
+                if (e.message().endsWith(meanwhile) ||
+                    e.message() ==
+                        core::duplicateNumberMessage(core::NumberedDocument::SalesInvoice))
+                    ++t.refused;
+                else
+                    t.other << e.message();
+            } catch (const db::DbError& e) {
+                const auto duplicate =
+                    trade::IrsFatPosting::duplicateNumberError(e, stock::DocKind::SatisFaturasi);
+                if (duplicate || e.message() == db::concurrentSaveText())
+                    ++t.refused;
+                else
+                    t.other << e.message();
+            }
+        }
+    };
+    Tally first, second;
+    std::thread a([&] { clerk(db.tr(), 1, first); });
+    std::thread b([&] { clerk(*other, 2, second); });
+    a.join();
+    b.join();
+    for (const Tally* t : {&first, &second})
+        EXPECT_TRUE(t->other.isEmpty()) << t->other.join('\n').toStdString();
+    // They did race: saves of both kinds went through and some were refused.
+    EXPECT_GT(first.raised.size() + second.raised.size(), 0);
+    EXPECT_GT(first.numbers.size() + second.numbers.size(), 0);
+    EXPECT_GT(first.refused + second.refused, 0);
+
+    db::Database checker;
+    checker.attach(db.params());
+    db::Transaction check(checker);
+    const auto scalar = [&](const QString& sql, const QVariantMap& params = {}) {
+        return db::Query::scalar(check, sql, params);
+    };
+    for (const int key : few) {
+        const QVariantMap r{{QStringLiteral("R"), key}};
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM STKHAREKET WHERE EVRAKREFNO = :R"), r)
+                      .toInt(),
+                  1);
+        const int quantity = 1 + first.raised.value(key) + second.raised.value(key);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT MIKTAR FROM STKHAREKET WHERE EVRAKREFNO = :R"), r)
+                      .toInt(),
+                  quantity);
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT BORC FROM CARIHAREKET WHERE EVRAKREFNO = :R"), r).toInt(),
+            10 * quantity);
+    }
+    // The new ones: exactly the numbers whose save went through, each once, each whole.
+    QList<qint64> kept = first.numbers + second.numbers;
+    std::sort(kept.begin(), kept.end());
+    QList<qint64> stored;
+    for (const QVariantMap& r :
+         db::Query::rows(check,
+                         QStringLiteral("SELECT FATNO FROM IRSFAT WHERE FATSERI = :S AND FATNO > 2 "
+                                        "ORDER BY FATNO"),
+                         {{QStringLiteral("S"), series}}))
+        stored << r.value(QStringLiteral("FATNO")).toLongLong();
+    EXPECT_EQ(stored, kept);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM IRSFAT F WHERE (SELECT COUNT(*) FROM "
+                                    "STKHAREKET H WHERE H.EVRAKREFNO = F.REFNO AND H.MIKTAR = "
+                                    "IIF(F.FATNO > 2, 2, H.MIKTAR)) <> 1 OR (SELECT COUNT(*) FROM "
+                                    "CARIHAREKET C WHERE C.EVRAKREFNO = F.REFNO) <> 1"))
+                  .toInt(),
+              0);
+    // Nothing of a refused save stays behind.
+    const int invoices = scalar(QStringLiteral("SELECT COUNT(*) FROM IRSFAT")).toInt();
+    EXPECT_EQ(invoices, 2 + kept.size());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM STKHAREKET")).toInt(), invoices);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CARIHAREKET")).toInt(), invoices);
     check.commit();
 }
 
