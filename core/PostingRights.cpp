@@ -30,7 +30,7 @@ void requireRight(const QString& commandId)
 void requireRights(const QStringList& commandIds)
 {
     if (std::optional<Refusal> refused = missingRightsRefusal(commandIds))
-        throw RefusalError(std::move(*refused));
+        throw MissingRightError(std::move(*refused));
 }
 
 } // namespace core

@@ -16,8 +16,9 @@ namespace core {
 // that writes several kinds of record asks them together, so the clerk learns at once all it
 // lacks.
 std::optional<Refusal> missingRightsRefusal(const QStringList& commandIds);
-// Called at the top of a posting's unit of work: throws core::RefusalError
-// (missingRightsRefusal) when the session's user lacks a right, before anything is written.
+// Called at the top of a posting's unit of work: throws core::MissingRightError (a
+// core::RefusalError of missingRightsRefusal) when the session's user lacks a right, before
+// anything is written.
 void requireRight(const QString& commandId);
 void requireRights(const QStringList& commandIds);
 

@@ -33,6 +33,14 @@ private:
     Refusal refusal_;
 };
 
+// The refusal of a clerk who lacks the right of what is written (core::requireRights): no
+// later try of the same clerk goes through, so a grid shows the stored row again after it.
+class MissingRightError : public RefusalError
+{
+public:
+    using RefusalError::RefusalError;
+};
+
 // The message under its caption, with OK.
 void showRefusal(const Refusal& refusal);
 // Each in turn, in the order given.

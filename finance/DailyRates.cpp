@@ -36,6 +36,24 @@ core::StoredShape dayShape(const QDate& day)
               {{QStringLiteral("TARIH"), day}}}}};
 }
 
+// A currency's rates of a range of days, locked through the currency's row as a day's are.
+core::StoredShape rangeShape(const QDate& first, const QDate& last)
+{
+    return {QStringLiteral("DOVIZTIP"),
+            QStringLiteral("REFNO"),
+            {{QStringLiteral("select TARIH, ALIS, SATIS, EFALIS, EFSATIS from DOVIZKUR where "
+                             "DOVIZREFNO = :R and TARIH between :ILK and :SON "
+                             "order by TARIH, ALIS, SATIS, EFALIS, EFSATIS"),
+              {{QStringLiteral("ILK"), first}, {QStringLiteral("SON"), last}}}}};
+}
+
+QString rangeName(const QDate& first, const QDate& last, const QString& currency)
+{
+    return first.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" - ") +
+           last.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" TARİHLİ ") + currency +
+           QStringLiteral(" KURLARI");
+}
+
 QString lineName(const QDate& day, const QString& currency)
 {
     return day.toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(" TARİHLİ ") + currency +
@@ -116,22 +134,29 @@ void save(db::Transaction& tr, const QDate& day, QList<DailyRateLine>& lines)
     }
 }
 
-int countInRange(db::Transaction& tr, int currency, const QDate& first, const QDate& last)
+StoredRange readRange(db::Transaction& tr, int currency, const QDate& first, const QDate& last)
 {
-    return db::Query::scalar(tr,
-                             QStringLiteral("select count(*) from DOVIZKUR where DOVIZREFNO = :DVZ "
-                                            "and TARIH between :ILK and :SON"),
-                             {{"DVZ", currency}, {"ILK", first}, {"SON", last}})
-        .toInt();
+    const QString abbreviation =
+        db::Query::scalar(tr, QStringLiteral("select KISALTMA from DOVIZTIP where REFNO = :R"),
+                          {{QStringLiteral("R"), currency}})
+            .toString();
+    const QList<QList<QVariantMap>> read = core::StoredState::readings(
+        rangeShape(first, last), currency, [&tr](const QString& sql, const QVariantMap& params) {
+            return db::Query::rows(tr, sql, params);
+        });
+    return {static_cast<int>(read.first().size()),
+            core::StoredState::ofRows(read, rangeName(first, last, abbreviation))};
 }
 
 void fillRange(db::Transaction& tr, int currency, const QDate& first, const QDate& last,
-               const RateSet& rates)
+               const RateSet& rates, const core::StoredState& seen)
 {
     core::requireRight(QStringLiteral("GDvzKurGirFrm"));
     if (!first.isValid() || !last.isValid() || last < first)
         return;
     db::TransactionScope scope(tr);
+    core::requireUnchanged(tr, rangeShape(first, last), currency, seen,
+                           rangeName(first, last, QString()));
     db::Query::run(tr,
                    QStringLiteral("delete from DOVIZKUR where DOVIZREFNO = :DVZ and "
                                   "TARIH between :ILK and :SON"),

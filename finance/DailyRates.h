@@ -56,14 +56,23 @@ QList<DailyRateLine> load(db::Transaction& tr, const QDate& day);
 // against its `loaded` (core::requireUnchanged on the currency's row).
 void save(db::Transaction& tr, const QDate& day, QList<DailyRateLine>& lines);
 
-// Rows of the currency with a date from `first` to `last`.
-int countInRange(db::Transaction& tr, int currency, const QDate& first, const QDate& last);
+// The currency's stored rates from `first` to `last` (both included) as a range fill reads
+// them when it asks the clerk: how many days are stored, and their state, named
+// "<dd.MM.yyyy> - <dd.MM.yyyy> TARİHLİ <KISALTMA> KURLARI".
+struct StoredRange
+{
+    int count = 0;
+    core::StoredState loaded{};
+};
+StoredRange readRange(db::Transaction& tr, int currency, const QDate& first, const QDate& last);
 
 // Replaces the currency's rows from `first` to `last` (both included) by one row per day
 // with the given rates (empty as 0), committed retaining. Does nothing when `last` is
-// before `first`.
+// before `first`. The range is written only as `seen` (readRange's state) shows it: a day of
+// it another clerk changed, added or deleted since, or the currency deleted, is refused
+// (core::requireUnchanged on the currency's row) and nothing is written.
 void fillRange(db::Transaction& tr, int currency, const QDate& first, const QDate& last,
-               const RateSet& rates);
+               const RateSet& rates, const core::StoredState& seen);
 
 } // namespace DailyRates
 

@@ -2,8 +2,12 @@
 
 #include "core/PostingRights.h"
 #include "core/ReferenceMap.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
 
 #include <stdexcept>
 
@@ -163,6 +167,17 @@ QList<PosRate> PosStore::ratesWithDefaults(int posRefNo)
     if (core::missingRightsRefusal({QStringLiteral("PosMakFrm")}))
         return defaultPosRates(posRefNo);
     db::TransactionScope scope(tr_);
+    // Two clerks opening a terminal without rates at once would both write the defaults: the
+    // terminal's row is held while its rates are read again, and the defaults go in only when
+    // there are still none (a gone terminal gets none). Another clerk writing them holds the row
+    // for a moment only: the row is asked again, and that clerk's rates are taken.
+    if (!lockTerminal(posRefNo))
+        return {};
+    found = rates(posRefNo);
+    if (!found.isEmpty()) {
+        scope.commit();
+        return found;
+    }
     for (const PosRate& r : defaultPosRates(posRefNo))
         db::Query::run(tr_,
                        QStringLiteral("insert into POSORAN (REFNO, POSREFNO, ORAN, TAKSIT) values "
@@ -172,6 +187,24 @@ QList<PosRate> PosStore::ratesWithDefaults(int posRefNo)
                         {QStringLiteral("TAKSIT"), r.TAKSIT}});
     scope.commit();
     return rates(posRefNo);
+}
+
+bool PosStore::lockTerminal(int posRefNo)
+{
+    QDeadlineTimer patience(std::chrono::seconds(10));
+    for (;;) {
+        try {
+            return !db::Query::rows(
+                        tr_, QStringLiteral("select REFNO from POSMAK where REFNO = :R with lock"),
+                        {{QStringLiteral("R"), posRefNo}})
+                        .isEmpty();
+        } catch (const db::DbError& e) {
+            // Nothing is written before the lock: asking again is safe.
+            if (!e.isLockConflict() || patience.hasExpired())
+                throw;
+        }
+        QThread::msleep(5);
+    }
 }
 
 std::optional<core::Refusal> PosStore::noBankAccountRefusal()

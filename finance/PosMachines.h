@@ -66,7 +66,8 @@ public:
     // The terminal's rates by instalment count.
     QList<PosRate> rates(int posRefNo);
     // The rates of a stored terminal; one found without any gets the default rates written
-    // at once (its own unit of work) and returned.
+    // at once (its own unit of work, under the terminal's row lock) and returned. Another
+    // clerk's rates written meanwhile are taken instead: no terminal gets the defaults twice.
     QList<PosRate> ratesWithDefaults(int posRefNo);
 
     // The bank accounts: CARI rows of the first account type named "BANKA", by title.
@@ -97,6 +98,9 @@ public:
     void remove(int refNo, const core::StoredState& loaded = {});
 
 private:
+    // Locks the terminal's row, asking again while another clerk's unit of work holds it (up
+    // to a few seconds); false when the terminal is gone.
+    bool lockTerminal(int posRefNo);
     void writeRates(int refNo, const QList<PosRate>& rates);
 
     db::Transaction& tr_;

@@ -2,6 +2,7 @@
 
 #include "core/AmountOverflow.h"
 #include "core/Refusal.h"
+#include "core/StandardMessages.h"
 
 namespace core {
 
@@ -20,6 +21,29 @@ bool allowed(const std::optional<Refusal>& refusal)
 bool allowSaveRecord(bool storedRecord, const Restrictions& r)
 {
     return allowed(saveRecordRefusal(storedRecord, r));
+}
+
+bool saveGridRow(bool storedRow, const std::function<void()>& showStored,
+                 const std::function<bool()>& write)
+{
+    if (!allowSaveRecord(storedRow)) {
+        showStored();
+        return false;
+    }
+    bool mayNot = false;
+    const bool saved = runSave(
+        [&] {
+            try {
+                return write();
+            } catch (const MissingRightError&) {
+                mayNot = true;
+                throw;
+            }
+        },
+        DoneMessage::Skip);
+    if (mayNot)
+        showStored();
+    return saved;
 }
 
 bool allowDeleteRecord(bool storedRecord, const Restrictions& r)

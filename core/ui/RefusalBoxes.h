@@ -15,6 +15,17 @@ namespace core {
 // edit-restricted user.
 bool allowSaveRecord(bool storedRecord, const Restrictions& r = Restrictions::ofSession());
 
+// Saving the row of a grid that writes one click or one cell at a time, as the clerk left it.
+// A clerk who may not change a stored row (allowSaveRecord), or who lacks the right of what
+// `write` writes (core::MissingRightError), is told so and `showStored` puts the stored values
+// back: no later try could write them. A write refused or failed otherwise
+// (another clerk changed or deleted the row since the grid read it, a database error, a check
+// of the row's own that `write` told and returned false for) is told in the program's one
+// error box and writes nothing, and the grid keeps what the clerk clicked or typed: the clerk
+// sees it and tries again or reads the rows again. True when the row was written.
+bool saveGridRow(bool storedRow, const std::function<void()>& showStored,
+                 const std::function<bool()>& write);
+
 // Deleting a record: false without a stored record (no message: there is nothing to delete);
 // a stored one is refused, with the message, to a delete-restricted user.
 bool allowDeleteRecord(bool storedRecord, const Restrictions& r = Restrictions::ofSession());

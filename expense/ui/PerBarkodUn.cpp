@@ -142,41 +142,30 @@ bool TPerBarkodFrm::postRow(int row)
     if (group <= 0 || row < 0 || row >= grid_->rowCount())
         return false;
     const int key = grid_->item(row, ColName)->data(Qt::UserRole).toInt();
-    if (!core::allowSaveRecord(key > 0)) {
-        showRows(); // the stored row shows again as it is
-        return false;
-    }
     bool written = false;
-    bool refused = false;
-    const bool saved = core::runSave(
-        [&] {
-            expense::ExpenseDefinitions defs(tr_);
-            expense::ExpenseItem item = listed_.value(key);
-            item.REFNO = key;
-            item.GREFNO = item.REFNO > 0 ? item.GREFNO : group;
-            item.KALEMADI = cellText(grid_, row, ColName).left(50);
-            QString message;
-            item.BARKOD = expense::PersonnelProduction(tr_).checkedBarcode(
-                cellText(grid_, row, ColBarcode).trimmed(), item.REFNO, &message);
-            if (!message.isEmpty()) {
-                // A refused barcode changes nothing: the stored one stays.
-                core::ShowMsgBox(message, QStringLiteral("DİKKAT"));
-                refused = true;
-                return;
-            }
-            if (item.REFNO <= 0 && item.KALEMADI.isEmpty() && item.BARKOD.isEmpty())
-                return; // an untouched new row is no row
-            defs.saveItem(item);
-            listed_.insert(item.REFNO, item);
-            written = true;
-        },
-        core::DoneMessage::Skip);
-    // A refused write (a database error, or a person another clerk changed or deleted since
-    // the list read it) and a refused barcode change nothing: the stored rows show again.
-    if (!saved || refused) {
-        showRows(); // the stored row shows again as it is
+    if (!core::saveGridRow(
+            key > 0, [this] { showRows(); },
+            [&] {
+                expense::ExpenseDefinitions defs(tr_);
+                expense::ExpenseItem item = listed_.value(key);
+                item.REFNO = key;
+                item.GREFNO = item.REFNO > 0 ? item.GREFNO : group;
+                item.KALEMADI = cellText(grid_, row, ColName).left(50);
+                QString message;
+                item.BARKOD = expense::PersonnelProduction(tr_).checkedBarcode(
+                    cellText(grid_, row, ColBarcode).trimmed(), item.REFNO, &message);
+                if (!message.isEmpty()) {
+                    core::ShowMsgBox(message, QStringLiteral("DİKKAT"));
+                    return false;
+                }
+                if (item.REFNO <= 0 && item.KALEMADI.isEmpty() && item.BARKOD.isEmpty())
+                    return true; // an untouched new row is no row
+                defs.saveItem(item);
+                listed_.insert(item.REFNO, item);
+                written = true;
+                return true;
+            }))
         return false;
-    }
     if (!written)
         return false;
     // The next person's barcode is next, once the cell's editor (if Enter committed it) closed.

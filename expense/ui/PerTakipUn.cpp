@@ -299,15 +299,13 @@ bool TPerTakipFrm::postRow(int row)
         return false;
     if (c.REFNO <= 0 && c.PERREFNO <= 0)
         return false; // a row without a person waits for one
-    if (!core::allowSaveRecord(c.REFNO > 0)) {
-        refresh(); // the stored count shows again as it is
+    if (!core::saveGridRow(
+            c.REFNO > 0, [this] { refresh(); },
+            [&] {
+                expense::PersonnelProduction(tr_).saveCount(c);
+                return true;
+            }))
         return false;
-    }
-    if (!core::runSave([&] { expense::PersonnelProduction(tr_).saveCount(c); },
-                       core::DoneMessage::Skip)) {
-        refresh();
-        return false;
-    }
     if (row == rows_.size())
         rows_.append(c); // the empty row holds this count now; the cursor stays with it
     refresh();

@@ -133,21 +133,16 @@ void TCrmFrm::storeRow(int row)
     if (filling_ || row < 0 || row >= memos_.size())
         return;
     finance::CariMemo m = memos_.at(row);
-    if (!core::allowSaveRecord(storedBefore(m))) {
-        showStoredRow(row);
-        return;
-    }
     m.AKTIF = grid_->item(row, Aktif)->checkState() == Qt::Checked ? 1 : 0;
     m.TARIH = static_cast<QDateEdit*>(grid_->cellWidget(row, Tarih))->date();
     m.MEMTIPI = static_cast<QComboBox*>(grid_->cellWidget(row, Tipi))->currentText();
-    // A refused or failed write leaves the row as stored, not as clicked.
-    if (!core::runSave(
-            [&] {
-                finance::CrmStore::save(tr_, cariRefNo_, m);
-                memos_[row] = m;
-            },
-            core::DoneMessage::Skip))
-        showStoredRow(row);
+    core::saveGridRow(
+        storedBefore(memos_.at(row)), [&] { showStoredRow(row); },
+        [&] {
+            finance::CrmStore::save(tr_, cariRefNo_, m);
+            memos_[row] = m;
+            return true;
+        });
 }
 
 void TCrmFrm::showStoredRow(int row)

@@ -99,7 +99,11 @@ void TKurAyarlaFrm::apply()
         !core::typedNumbersTaken(this))
         return;
     core::runSave([&] {
-        const bool overwrites = finance::DailyRates::countInRange(tr_, currency, first, last) > 0;
+        // What the clerk is asked about is what the fill writes over: a day another clerk
+        // writes or deletes while the question is open refuses the fill.
+        const finance::DailyRates::StoredRange seen =
+            finance::DailyRates::readRange(tr_, currency, first, last);
+        const bool overwrites = seen.count > 0;
         if (!core::allowSaveRecord(overwrites))
             return false;
         if (overwrites &&
@@ -114,7 +118,7 @@ void TKurAyarlaFrm::apply()
         rates.SATIS = satis_->rateValue();
         rates.EFALIS = efAlis_->rateValue();
         rates.EFSATIS = efSatis_->rateValue();
-        finance::DailyRates::fillRange(tr_, currency, first, last, rates);
+        finance::DailyRates::fillRange(tr_, currency, first, last, rates, seen.loaded);
         return true;
     });
 }

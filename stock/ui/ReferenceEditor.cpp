@@ -102,13 +102,8 @@ void ReferenceList::storeRow(int row)
     for (int f = 0; f < rows_.fieldCount(); ++f)
         values.insert(rows_.field(f).name, rows_.valueAt(row, f));
     const int stored = values.value(QStringLiteral("REFNO")).toInt();
-    if (!core::allowSaveRecord(stored > 0)) {
-        restoreRow(row, stored);
-        return;
-    }
-    // Nothing is written when the save fails (a database error, or a clerk without the list's
-    // right): the error is told and the stored row shows again.
-    const bool saved = core::runSave(
+    core::saveGridRow(
+        stored > 0, [&] { restoreRow(row, stored); },
         [&] {
             core::StoredState state = loaded_.value(stored);
             const int refNo = store_.save(values, &state);
@@ -121,10 +116,8 @@ void ReferenceList::storeRow(int row)
                 rows_.post();
                 storing_ = false;
             }
-        },
-        core::DoneMessage::Skip);
-    if (!saved)
-        restoreRow(row, stored);
+            return true;
+        });
 }
 
 void ReferenceList::restoreRow(int row, int refNo)

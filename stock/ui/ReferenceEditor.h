@@ -49,7 +49,7 @@ protected:
 
 private:
     void storeRow(int row);
-    // Puts the stored values of the row back after a refused change.
+    // Puts the stored values of the row back after a change its clerk may not make.
     void restoreRow(int row, int refNo);
 
     stock::ReferenceTable table_;

@@ -218,6 +218,7 @@ TStkParamFrm::TStkParamFrm(db::Transaction& tr, QWidget* parent)
         auto* box = new EnterCheckBox(captions[i]);
         box->setObjectName(columns[i]);
         box->setChecked(settings.value(columns[i]).toInt() == 1);
+        switchesShown_.insert(columns[i], box->isChecked() ? 1 : 0);
         switchLayout->addWidget(box);
         switches_.insert(columns[i], box);
     }
@@ -239,20 +240,27 @@ TStkParamFrm::~TStkParamFrm() = default;
 
 void TStkParamFrm::closeEvent(QCloseEvent* event)
 {
-    // Only the switches of this window are written, and the program's copy with them.
+    // Only the switches of this window are written, and the program's copy with them; only
+    // when its clerk changed one since the window showed them.
     QVariantMap values;
     for (auto it = switches_.cbegin(); it != switches_.cend(); ++it)
         values.insert(it.key(), it.value()->isChecked() ? 1 : 0);
-    core::runSave(
-        [&] {
-            const QVariantMap stored = stock::CompanySettingsStore(tr_).row();
-            const bool changed =
-                std::any_of(values.keyBegin(), values.keyEnd(), [&](const QString& k) {
-                    return stored.value(k).toInt() != values.value(k).toInt();
-                });
-            if (changed && core::allowSaveRecord(true))
+    if (values != switchesShown_) {
+        // A refused write (another clerk changed the switches since the window read them, a
+        // database error) keeps the window open with its clerk's choices; a clerk who may not
+        // change them is told so and the window closes.
+        const bool saved = core::runSave(
+            [&] {
+                if (!core::allowSaveRecord(true))
+                    return;
                 stock::CompanySettingsStore(tr_).update(values, switchesLoaded_, &switchesLoaded_);
-        },
-        core::DoneMessage::Skip);
+                switchesShown_ = values;
+            },
+            core::DoneMessage::Skip);
+        if (!saved) {
+            event->ignore();
+            return;
+        }
+    }
     ModuleWindow::closeEvent(event);
 }

@@ -50,6 +50,8 @@ private:
     // The switches as stored when the window read them: a close writing over switches
     // another clerk changed since is refused.
     core::StoredState switchesLoaded_;
+    // The switches as the window showed them (1 or 0): a close writes only a change of them.
+    QVariantMap switchesShown_;
 };
 
 // The brand or group box: a list, the name and note fields and the add, delete and save

@@ -70,16 +70,22 @@ TEST_F(DailyRatesTest, FillingAMonthOverwritesTheRangeOnly)
     fin::dailyRate(t.tr(), Day, usd, 29.0);
     fin::dailyRate(t.tr(), QDate(2026, 2, 1), usd, 29.5);
     const QDate first(2026, 1, 1), last(2026, 1, 31);
-    EXPECT_EQ(finance::DailyRates::countInRange(t.tr(), usd, first, last), 1);
+    const finance::DailyRates::StoredRange seen =
+        finance::DailyRates::readRange(t.tr(), usd, first, last);
+    EXPECT_EQ(seen.count, 1);
+    EXPECT_EQ(seen.loaded.document(),
+              QStringLiteral("01.01.2026 - 31.01.2026 TARİHLİ USD KURLARI"));
     finance::RateSet rates;
     rates.SATIS = R("30.1234");
-    finance::DailyRates::fillRange(t.tr(), usd, first, last, rates);
-    EXPECT_EQ(finance::DailyRates::countInRange(t.tr(), usd, first, last), 31);
+    finance::DailyRates::fillRange(t.tr(), usd, first, last, rates, seen.loaded);
+    EXPECT_EQ(finance::DailyRates::readRange(t.tr(), usd, first, last).count, 31);
     EXPECT_EQ(rowCount(t.tr(), usd), 32);
     EXPECT_EQ(finance::DailyRates::load(t.tr(), Day)[1].SATIS.value_or(0), R("30.1234"));
     EXPECT_EQ(finance::DailyRates::load(t.tr(), Day)[1].ALIS.value_or(-1), db::Rate());
 
-    finance::DailyRates::fillRange(t.tr(), usd, last, first, rates); // reversed: nothing
+    finance::DailyRates::fillRange(
+        t.tr(), usd, last, first, rates,
+        finance::DailyRates::readRange(t.tr(), usd, last, first).loaded); // reversed: nothing
     EXPECT_EQ(rowCount(t.tr(), usd), 32);
 }
 

@@ -1312,7 +1312,9 @@ QList<Case> cases()
              return [&w, first] {
                  finance::RateSet rates;
                  rates.SATIS = db::Rate::fromHundredths(3100);
-                 finance::DailyRates::fillRange(w.tr, w.s.usd, first, first.addDays(2), rates);
+                 finance::DailyRates::fillRange(
+                     w.tr, w.s.usd, first, first.addDays(2), rates,
+                     finance::DailyRates::readRange(w.tr, w.s.usd, first, first.addDays(2)).loaded);
              };
          }},
         {"finance/PosMachines.cpp PosStore::save",

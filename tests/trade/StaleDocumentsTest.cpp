@@ -51,7 +51,9 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
@@ -1510,7 +1512,9 @@ TEST_F(StaleDocumentsTest, ADaysRatesAnotherClerkWroteMeanwhileAreNotWrittenOver
          [](db::Transaction& tr, int c) {
              finance::RateSet r;
              r.ALIS = db::Rate(2);
-             finance::DailyRates::fillRange(tr, c, kDay.addDays(-1), kDay, r);
+             finance::DailyRates::fillRange(
+                 tr, c, kDay.addDays(-1), kDay, r,
+                 finance::DailyRates::readRange(tr, c, kDay.addDays(-1), kDay).loaded);
          }},
         {"B types the day's first rate", false,
          [&](db::Transaction& tr, int c) { saveDay(tr, c, 2); }},
@@ -1540,6 +1544,166 @@ TEST_F(StaleDocumentsTest, ADaysRatesAnotherClerkWroteMeanwhileAreNotWrittenOver
             EXPECT_EQ(storedRates(currency.REFNO), QString::number(rate));
         }
     }
+}
+
+// The range fill writes over the days its clerk was told about. A reads the currency's rates
+// from the day before kDay to the day after (kDay stored); B changes, adds or deletes a day of
+// it, or deletes the currency; A's fill from what it read is refused naming the range and B's
+// rates stay. B's day outside the range refuses nothing; read again, A's fill goes through.
+TEST_F(StaleDocumentsTest, ARangeOfRatesAnotherClerkWroteMeanwhileIsNotFilledOver)
+{
+    using finance::DailyRateLine;
+    const QDate first = kDay.addDays(-1), last = kDay.addDays(1);
+    const auto storedRates = [this](int currency) {
+        db::Transaction fresh(db.db());
+        const QString text =
+            db::Query::scalar(fresh,
+                              QStringLiteral("SELECT LIST(EXTRACT(DAY FROM TARIH) || '=' || "
+                                             "CAST(ALIS AS INTEGER)) FROM (SELECT TARIH, ALIS "
+                                             "FROM DOVIZKUR WHERE DOVIZREFNO = :R ORDER BY "
+                                             "TARIH)"),
+                              {{QStringLiteral("R"), currency}})
+                .toString();
+        fresh.commit();
+        return text;
+    };
+    const auto saveDay = [](db::Transaction& tr, const QDate& day, int currency, int rate) {
+        QList<DailyRateLine> lines = finance::DailyRates::load(tr, day);
+        for (DailyRateLine& l : lines)
+            if (l.currency == currency)
+                l.ALIS = db::Rate(rate);
+        finance::DailyRates::save(tr, day, lines);
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(db::Transaction&, int currency)> b;
+        const char* storedAfterB;
+        bool refused;
+    } cases[] = {
+        {"B changes a day of the range",
+         [&](db::Transaction& tr, int c) { saveDay(tr, kDay, c, 2); }, "14=2", true},
+        {"B adds a day to the range", [&](db::Transaction& tr, int c) { saveDay(tr, last, c, 2); },
+         "14=1,15=2", true},
+        {"B deletes a day of the range",
+         [](db::Transaction& tr, int c) {
+             db::Query::run(tr,
+                            QStringLiteral("DELETE FROM DOVIZKUR WHERE DOVIZREFNO = :R AND "
+                                           "TARIH = :T"),
+                            {{QStringLiteral("R"), c}, {QStringLiteral("T"), kDay}});
+             tr.commitRetaining();
+         },
+         "", true},
+        {"B fills the range",
+         [&](db::Transaction& tr, int c) {
+             finance::RateSet r;
+             r.ALIS = db::Rate(2);
+             finance::DailyRates::fillRange(
+                 tr, c, first, last, r, finance::DailyRates::readRange(tr, c, first, last).loaded);
+         },
+         "13=2,14=2,15=2", true},
+        {"B saves a day outside the range",
+         [&](db::Transaction& tr, int c) { saveDay(tr, last.addDays(1), c, 2); }, "14=1,16=2",
+         false},
+    };
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        finance::Currency currency{0, QStringLiteral("ARALIK %1").arg(++made),
+                                   QStringLiteral("A%1").arg(made), QStringLiteral("E")};
+        finance::CurrencyList::save(db.tr(), currency);
+        saveDay(db.tr(), kDay, currency.REFNO, 1);
+        const finance::DailyRates::StoredRange seen =
+            finance::DailyRates::readRange(db.tr(), currency.REFNO, first, last);
+        EXPECT_EQ(seen.count, 1);
+        c.b(*other, currency.REFNO);
+        const QString afterB = QString::fromUtf8(c.storedAfterB);
+        EXPECT_EQ(storedRates(currency.REFNO), afterB);
+        finance::RateSet rates;
+        rates.ALIS = db::Rate(3);
+        const QString refused = refusalOf([&] {
+            finance::DailyRates::fillRange(db.tr(), currency.REFNO, first, last, rates,
+                                           seen.loaded);
+        });
+        if (!c.refused) {
+            EXPECT_EQ(refused, QString());
+            EXPECT_EQ(storedRates(currency.REFNO), QStringLiteral("13=3,14=3,15=3,16=2"));
+            continue;
+        }
+        EXPECT_EQ(refused,
+                  core::changedMeanwhileMessage(
+                      QStringLiteral("13.12.2026 - 15.12.2026 TARİHLİ A%1 KURLARI").arg(made)));
+        EXPECT_EQ(storedRates(currency.REFNO), afterB);
+        // Read again, the clerk's fill goes through.
+        EXPECT_EQ(
+            refusalOf([&] {
+                finance::DailyRates::fillRange(
+                    db.tr(), currency.REFNO, first, last, rates,
+                    finance::DailyRates::readRange(db.tr(), currency.REFNO, first, last).loaded);
+            }),
+            QString());
+        EXPECT_EQ(storedRates(currency.REFNO), QStringLiteral("13=3,14=3,15=3"));
+    }
+
+    // B deletes the currency: A's fill is refused naming the range as A read it.
+    finance::Currency gone{0, QStringLiteral("ARALIK SİLİNEN"), QStringLiteral("AS"),
+                           QStringLiteral("E")};
+    finance::CurrencyList::save(db.tr(), gone);
+    const finance::DailyRates::StoredRange seen =
+        finance::DailyRates::readRange(db.tr(), gone.REFNO, first, last);
+    finance::CurrencyList::remove(*other, gone.REFNO);
+    finance::RateSet rates;
+    rates.ALIS = db::Rate(3);
+    EXPECT_EQ(refusalOf([&] {
+                  finance::DailyRates::fillRange(db.tr(), gone.REFNO, first, last, rates,
+                                                 seen.loaded);
+              }),
+              core::changedMeanwhileMessage(
+                  QStringLiteral("13.12.2026 - 15.12.2026 TARİHLİ AS KURLARI")));
+    EXPECT_EQ(storedRates(gone.REFNO), QString());
+}
+
+// A terminal stored without rates gets its defaults from the first clerk who opens it. Clerk
+// B's unit of work writing the terminal's rates is still open (B's rate 2 of 1,5 among them)
+// when clerk A opens the terminal: A is not refused, writes no second set, and shows B's rates
+// once B's work ends.
+TEST_F(StaleDocumentsTest, TwoClerksOpeningATerminalWithoutRatesWriteItsDefaultsOnce)
+{
+    const int terminal = testrows::row(db.tr(), QStringLiteral("POSMAK"),
+                                       {{QStringLiteral("ADI"), QStringLiteral("ESKİ POS")},
+                                        {QStringLiteral("TEKORAN"), 2},
+                                        {QStringLiteral("GUN"), 0}});
+    db.tr().commitRetaining();
+    QList<finance::PosRate> bRates = finance::defaultPosRates(terminal);
+    bRates[0].ORAN = db::Decimal::fromHundredths(150);
+    std::promise<void> bHolds;
+    std::thread b([&] {
+        db::TransactionScope work(*other);
+        finance::PosStore(*other).saveRates(terminal, bRates);
+        bHolds.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        work.commit();
+    });
+    bHolds.get_future().wait();
+    QList<finance::PosRate> shown;
+    QString failed;
+    try {
+        shown = finance::PosStore(db.tr()).ratesWithDefaults(terminal);
+    } catch (const std::exception& e) {
+        failed = QString::fromUtf8(e.what());
+    }
+    b.join();
+    EXPECT_EQ(failed, QString());
+    ASSERT_EQ(shown.size(), 11);
+    EXPECT_EQ(shown[0].TAKSIT, 2);
+    EXPECT_EQ(shown[0].ORAN, db::Decimal::fromHundredths(150));
+    db::Transaction fresh(db.db());
+    EXPECT_EQ(db::Query::scalar(fresh,
+                                QStringLiteral("SELECT COUNT(*) FROM POSORAN WHERE POSREFNO = :R"),
+                                {{QStringLiteral("R"), terminal}})
+                  .toInt(),
+              11);
+    fresh.commit();
 }
 
 TEST_F(StaleDocumentsTest, AnOperationUndoRefusesAnOperationItNeverSaw)

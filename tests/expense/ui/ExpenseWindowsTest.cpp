@@ -6,9 +6,11 @@
 #include "core/MainCommands.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/StoredState.h"
 #include "core/ui/ModuleOpeners.h"
 #include "db/Database.h"
 #include "expense/ExpenseBuilders.h"
+#include "expense/PersonnelProduction.h"
 #include "expense/ui/GidOdFisUn.h"
 #include "expense/ui/GiderAlacakUn.h"
 #include "expense/ui/GiderHrkUn.h"
@@ -429,6 +431,88 @@ TEST_F(ExpenseWindowsTest, PersonnelCountTypedAfterAnotherStationsCountArrives)
     EXPECT_EQ(grid->currentColumn(), 2);
 }
 
+// Clerk A types a person's count into its cell; while the cell is open, another station
+// changes that count (its event arrives and leaves the open cell alone). A's Enter is refused
+// naming the count, nothing is written, and the count stays in the cell as A typed it.
+TEST_F(ExpenseWindowsTest, APersonnelCountAnotherClerkChangedMeanwhileKeepsTheClerksTyping)
+{
+    const int chair = personnelCountedOnAChair();
+    gx::item(t.tr(), g, QStringLiteral("ALİ"), QStringLiteral("900000000001"));
+    t.tr().commitRetaining();
+
+    auto w = make<TPerTakipFrm>();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->chooseProduct(chair);
+    QTableWidget* grid = w->grid();
+    auto* person = qobject_cast<QComboBox*>(grid->cellWidget(0, 1));
+    ASSERT_NE(person, nullptr);
+    gridtyping::chooseInBox(person, QStringLiteral("AL"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->rows().size() == 1; }, 5000));
+    QTest::qWait(300); // this station's own event is in and done
+
+    gridtyping::clickCell(grid, grid->model()->index(0, 2));
+    gridtyping::typeKeys(grid, QStringLiteral("7"));
+    {
+        db::Database station;
+        station.attach(t.params());
+        db::Transaction stationTr(station);
+        expense::ProductionCount c = expense::PersonnelProduction(stationTr).counts(Day, chair)[0];
+        c.MIKTAR = db::Decimal(5);
+        expense::PersonnelProduction(stationTr).saveCount(c);
+        stationTr.commit();
+    }
+    QTest::qWait(300); // the other station's event comes in while the cell is open
+    box.clear();
+    gridtyping::pressKey(grid, Qt::Key_Return);
+    ASSERT_EQ(box.calls().size(), 1);
+    EXPECT_EQ(box.last().Msg, core::changedMeanwhileMessage(QStringLiteral("ALİ ÜRETİM SAYIMI")));
+    EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
+    EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("7"));
+    t.tr().commitRetaining();
+    EXPECT_EQ(count("select cast(MIKTAR as integer) from PERURETIM"), 5);
+}
+
+// Clerk A has the personnel barcodes on screen; clerk B changes a person's barcode on a
+// connection of its own. A types another barcode into that person's cell: refused naming the
+// person, B's barcode stays, and A's barcode stays in the cell as typed.
+TEST_F(ExpenseWindowsTest, APersonsBarcodeAnotherClerkChangedMeanwhileKeepsTheClerksTyping)
+{
+    const int staff = gx::group(t.tr(), QStringLiteral("PERSONEL"));
+    db::Query::run(
+        t.tr(), QStringLiteral("update or insert into AYARLAR (REFNO, PERGRPREFNO) values (1, :G)"),
+        {{"G", staff}});
+    const int ali = gx::item(t.tr(), staff, QStringLiteral("ALİ"), QStringLiteral("900000000001"));
+    t.tr().commitRetaining();
+    auto w = make<TPerBarkodFrm>();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_EQ(w->grid()->rowCount(), 2);
+    {
+        db::Database otherDb;
+        otherDb.attach(t.params());
+        db::Transaction other(otherDb);
+        expense::ExpenseDefinitions definitions(other);
+        expense::ExpenseItem item = definitions.item(ali);
+        item.BARKOD = QStringLiteral("900000000009");
+        definitions.saveItem(item);
+        other.commit();
+    }
+    box.clear();
+    gridtyping::typeIntoCell(w->grid(), w->grid()->model()->index(0, 1),
+                             QStringLiteral("900000000002"));
+    ASSERT_FALSE(box.calls().isEmpty());
+    EXPECT_EQ(box.calls().first().Msg,
+              core::changedMeanwhileMessage(QStringLiteral("ALİ GİDER KALEMİ")));
+    EXPECT_EQ(w->grid()->item(0, 1)->text(), QStringLiteral("900000000002"));
+    t.tr().commitRetaining();
+    EXPECT_EQ(count("select count(*) from GIDERKALEM where REFNO = :R and BARKOD = '900000000009'",
+                    {{"R", ali}}),
+              1);
+}
+
 TEST_F(ExpenseWindowsTest, EveryExpenseCommandHasAnOpener)
 {
     registerExpenseWindows();
@@ -461,7 +545,7 @@ TEST_F(ExpenseWindowsTest, PersonnelBarcodesAreCheckedAsRowsArePosted)
 }
 
 // A posted row is written without a word; one the database refuses is told as the save's error
-// and the grid shows the stored rows again; an untouched new row writes nothing.
+// and the grid keeps what the clerk typed; an untouched new row writes nothing.
 TEST_F(ExpenseWindowsTest, PersonnelRowsTellOnlyARefusedWrite)
 {
     const int staff = gx::group(t.tr(), QStringLiteral("PERSONEL"));
@@ -482,7 +566,7 @@ TEST_F(ExpenseWindowsTest, PersonnelRowsTellOnlyARefusedWrite)
     EXPECT_TRUE(box.last().Msg.startsWith(QStringLiteral("KAYIT İŞLEMİNDE HATA :")));
     EXPECT_TRUE(box.last().Msg.contains(QStringLiteral("row refused")));
     EXPECT_EQ(box.last().Caption, QStringLiteral("Dikkat"));
-    EXPECT_EQ(w->grid()->item(0, 0)->text(), QStringLiteral("ALİ"));
+    EXPECT_EQ(w->grid()->item(0, 0)->text(), QStringLiteral("ALİ VELİ"));
 
     box.clear();
     w->setRow(1, QStringLiteral("VELİ"), QString());

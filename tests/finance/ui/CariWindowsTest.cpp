@@ -3,7 +3,9 @@
 #include "core/MainCommands.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
+#include "core/StoredState.h"
 #include "db/Cp1254.h"
+#include "db/Database.h"
 #include "finance/FinanceBuilders.h"
 #include "finance/ui/CariListUn.h"
 #include "finance/ui/CariTanitUn.h"
@@ -314,6 +316,56 @@ TEST_F(CariWindows, MemoWindowStoresANewMemoAsForbiddenAndActiveAtOnce)
     stored = finance::CrmStore::memos(t.tr(), inci);
     EXPECT_EQ(stored[0].AKTIF, 0);
     EXPECT_EQ(stored[0].MEMO, QStringLiteral("Çek ile ödeme kabul edilmez"));
+}
+
+// Clerk A has the account's memos on screen; clerk B changes the memo's text on a connection of
+// its own. A ticks the memo's "Aktif" off: refused naming the memo, B's memo stays, and the tick
+// stays off as A clicked it. Opened again, A's click is written over B's text.
+TEST_F(CariWindows, AMemoAnotherClerkChangedMeanwhileKeepsTheClerksClick)
+{
+    finance::CariMemo memo = finance::CrmStore::newMemo(inci);
+    memo.MEMO = QStringLiteral("ARANACAK");
+    finance::CrmStore::save(t.tr(), inci, memo);
+    t.tr().commitRetaining();
+    const auto stored = [&] {
+        db::Transaction fresh(t.db());
+        const finance::CariMemo m = finance::CrmStore::memos(fresh, inci).value(0);
+        fresh.commit();
+        return QString::number(m.AKTIF) + QLatin1Char(' ') + m.MEMO;
+    };
+    const auto tickOff = [](TCrmFrm& w) {
+        QTableWidget* grid = w.grid();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          grid->visualItemRect(grid->item(0, 0)).center());
+        ASSERT_EQ(grid->currentColumn(), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    };
+
+    TCrmFrm memos(t.tr(), inci);
+    memos.show();
+    QApplication::setActiveWindow(&memos);
+    {
+        db::Database otherDb;
+        otherDb.attach(t.params());
+        db::Transaction other(otherDb);
+        finance::CariMemo m = finance::CrmStore::memos(other, inci).value(0);
+        m.MEMO = QStringLiteral("ARANDI");
+        finance::CrmStore::save(other, inci, m);
+        other.commit();
+    }
+    tickOff(memos);
+    ASSERT_EQ(box.calls().size(), 1);
+    EXPECT_EQ(box.last().Msg, core::changedMeanwhileMessage(QStringLiteral("HAFIZA KAYDI")));
+    EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
+    EXPECT_EQ(memos.grid()->item(0, 0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(stored(), QStringLiteral("1 ARANDI"));
+
+    TCrmFrm again(t.tr(), inci);
+    again.show();
+    QApplication::setActiveWindow(&again);
+    tickOff(again);
+    EXPECT_EQ(box.calls().size(), 1);
+    EXPECT_EQ(stored(), QStringLiteral("0 ARANDI"));
 }
 
 // A clerk of the sales orders, who opens an account's memos from an order but may not keep

@@ -1,6 +1,9 @@
 // The rate windows where their wiring matters: when the daily save writes and what it
 // says, what a date change drops, the settings reaching the session, and the range fill.
 #include "core/Session.h"
+#include "core/StoredState.h"
+#include "db/Database.h"
+#include "finance/DailyRates.h"
 #include "finance/FinanceBuilders.h"
 #include "finance/ui/GDvzKurGirUn.h"
 #include "finance/ui/KurAyarlaUn.h"
@@ -12,9 +15,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -210,6 +215,80 @@ TEST_F(RateWindows, RangeFillAsksBeforeOverwritingAndFillsEveryDay)
     dialog.apply();
     EXPECT_TRUE(box.calls().isEmpty());
     EXPECT_EQ(rateRows(t.tr()), 31);
+}
+
+// The clerk types a January range and a rate and clicks "&Ayarla"; while the question about the
+// stored rate is open, clerk B (a connection of its own) changes that day's rate. The clerk's
+// "Evet" is refused naming the range, B's rate stays, the dialog keeps what was typed, and the
+// next click (asking again over B's rate) fills the range.
+TEST_F(RateWindows, ARangeAnotherClerkChangedWhileAskingIsNotFilledOver)
+{
+    FixedClock clock(QDate(2026, 1, 1));
+    fin::dailyRate(t.tr(), Day, usd, 29.0);
+    t.tr().commitRetaining();
+    core::session().CompanySettings.DVZKULLANIM = 1;
+    core::session().CompanySettings.ALTERDVZ = usd;
+    TKurAyarlaFrm dialog(t.tr());
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QTest::mouseClick(dialog.lastDate(), Qt::LeftButton);
+    QTest::keyClick(dialog.lastDate(), Qt::Key_Home);
+    QTest::keyClicks(dialog.lastDate(), QStringLiteral("31012026"));
+    ASSERT_EQ(dialog.lastDate()->date(), QDate(2026, 1, 31));
+    QTest::mouseClick(dialog.satis(), Qt::LeftButton);
+    QTest::keyClick(dialog.satis(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(dialog.satis(), QStringLiteral("30,5"));
+    QPushButton* ayarla = dialog.findChild<QPushButton*>(QStringLiteral("AyarlaBtn"));
+    ASSERT_NE(ayarla, nullptr);
+
+    const QString question =
+        QStringLiteral("BU TARİH ARALIĞINDA GİRİLMİŞ KUR VAR. ÜSTÜNE YAZILACAK, EMİN MİSİNİZ ?");
+    bool bWrote = false;
+    core::MsgBoxHandler recorder;
+    recorder = core::setMsgBoxHandler([&](const core::MsgBoxRequest& r) {
+        if (r.Msg == question && !bWrote) {
+            bWrote = true;
+            db::Database otherDb;
+            otherDb.attach(t.params());
+            db::Transaction other(otherDb);
+            QList<finance::DailyRateLine> lines = finance::DailyRates::load(other, Day);
+            for (finance::DailyRateLine& l : lines)
+                if (l.currency == usd)
+                    l.SATIS = db::Rate(31);
+            finance::DailyRates::save(other, Day, lines);
+            other.commit();
+        }
+        return recorder(r);
+    });
+    const auto stored = [&](const QString& satis) {
+        db::Transaction fresh(t.db());
+        const int n =
+            db::Query::scalar(fresh,
+                              "select count(*) from DOVIZKUR where DOVIZREFNO = :D and SATIS = :S",
+                              {{"D", usd}, {"S", satis}})
+                .toInt();
+        fresh.commit();
+        return n;
+    };
+
+    box.answer(core::mrYes);
+    QTest::mouseClick(ayarla, Qt::LeftButton);
+    EXPECT_TRUE(bWrote);
+    EXPECT_EQ(box.last().Msg, core::changedMeanwhileMessage(
+                                  QStringLiteral("01.01.2026 - 31.01.2026 TARİHLİ USD KURLARI")));
+    EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
+    EXPECT_EQ(rateRows(t.tr()), 1);
+    EXPECT_EQ(stored(QStringLiteral("31")), 1);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.satis()->text(), QStringLiteral("30,500000"));
+    EXPECT_EQ(dialog.lastDate()->date(), QDate(2026, 1, 31));
+
+    box.answer(core::mrYes);
+    QTest::mouseClick(ayarla, Qt::LeftButton);
+    EXPECT_EQ(box.last().Msg, QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI"));
+    EXPECT_EQ(stored(QStringLiteral("30.5")), 31);
+    core::setMsgBoxHandler(recorder);
 }
 
 TEST_F(RateWindows, PrintShowsTheDaysRatesUnderTheDatedTitle)

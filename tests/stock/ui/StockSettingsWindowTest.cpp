@@ -1,4 +1,6 @@
 #include "core/Session.h"
+#include "core/StoredState.h"
+#include "db/Database.h"
 #include "platform/ui/DataGrid.h"
 #include "stock/StockKinds.h"
 #include "stock/ui/DepoUn.h"
@@ -7,6 +9,7 @@
 #include "stock/ui/StkParamUn.h"
 
 #include "stock/StockBuilders.h"
+#include "support/GridTyping.h"
 #include "support/ScriptedMessageBox.h"
 #include "support/TempDatabase.h"
 #include "support/TypeText.h"
@@ -16,6 +19,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -58,6 +63,136 @@ TEST_F(StockSettingsWindowTest, ParametersStoreTheirSwitchesOnCloseAndNothingEls
     EXPECT_EQ(setting(QStringLiteral("DVZKULLANIM")).toInt(), 0);
     EXPECT_EQ(setting(QStringLiteral("EBA")).toInt(), 0);
     EXPECT_EQ(core::session().CompanySettings.RENKVAR, 1); // the next document sees it at once
+}
+
+// Clerk A has the parameters open; clerk B (a connection of its own) changes the colour switch.
+// A ticks another switch and closes the window: refused naming the parameters, B's switch
+// stays, nothing of A's is written, and the window stays open with A's tick. Ticked off again
+// (nothing of A's left to write) it closes; opened again, A's tick is written.
+TEST_F(StockSettingsWindowTest, SwitchesAnotherClerkChangedMeanwhileKeepTheWindowOpen)
+{
+    TStkParamFrm w(t.tr());
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    {
+        db::Database otherDb;
+        otherDb.attach(t.params());
+        db::Transaction other(otherDb);
+        stock::CompanySettingsStore b(other);
+        const QStringList colour{QStringLiteral("RENKVAR")};
+        b.update({{QStringLiteral("RENKVAR"), 1}},
+                 stock::CompanySettingsStore::stateOf(b.row(), colour,
+                                                      QStringLiteral("STOK PARAMETRELERİ")));
+        other.commit();
+    }
+    const auto switches = [&] {
+        db::Transaction fresh(t.db());
+        const QString text =
+            db::Query::scalar(fresh, QStringLiteral("SELECT RENKVAR || ' ' || EBA FROM AYARLAR"))
+                .toString();
+        fresh.commit();
+        return text;
+    };
+    // The switches' page, opened by a click on its tab.
+    const auto switchPage = [](TStkParamFrm& window) {
+        auto* pages = window.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        QTabBar* tabs = pages->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(3).center());
+        ASSERT_EQ(pages->currentIndex(), 3);
+        QCoreApplication::processEvents();
+    };
+    ASSERT_EQ(switches(), QStringLiteral("1 7"));
+    switchPage(w);
+    QCheckBox* size = w.switchBox(QStringLiteral("EBA"));
+    // A click on the box itself, at its left end: the row is wider than its text.
+    const auto click = [](QCheckBox* b) {
+        QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(6, b->height() / 2));
+    };
+    click(size);
+    ASSERT_TRUE(size->isChecked());
+    EXPECT_FALSE(w.close());
+    EXPECT_EQ(box.last().Msg, core::changedMeanwhileMessage(QStringLiteral("STOK PARAMETRELERİ")));
+    EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(size->isChecked());
+    EXPECT_EQ(switches(), QStringLiteral("1 7"));
+
+    box.clear();
+    click(size);
+    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(box.calls().isEmpty());
+    EXPECT_EQ(switches(), QStringLiteral("1 7"));
+
+    TStkParamFrm again(t.tr());
+    again.setAttribute(Qt::WA_DeleteOnClose, false);
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    EXPECT_TRUE(again.switchBox(QStringLiteral("RENKVAR"))->isChecked());
+    switchPage(again);
+    click(again.switchBox(QStringLiteral("EBA")));
+    EXPECT_TRUE(again.close());
+    EXPECT_TRUE(box.calls().isEmpty());
+    EXPECT_EQ(switches(), QStringLiteral("1 1"));
+}
+
+// Clerk A has the units grid on screen; clerk B renames the unit ADET on a connection of its
+// own. A types another name into ADET's cell: refused naming the unit, B's name stays, and A's
+// name stays in the cell as typed. Opened again, A's name is written over B's.
+TEST_F(StockSettingsWindowTest, AUnitAnotherClerkChangedMeanwhileKeepsTheClerksTyping)
+{
+    const stock::ReferenceTable units = stock::ReferenceTable::units();
+    stock::ReferenceStore(t.tr(), units).save({{QStringLiteral("BIRIM"), QStringLiteral("ADET")}});
+    t.tr().commit();
+    const auto stored = [&] {
+        db::Transaction fresh(t.db());
+        const QString text =
+            db::Query::scalar(fresh, QStringLiteral("SELECT LIST(BIRIM) FROM STKBIRIM")).toString();
+        fresh.commit();
+        return text;
+    };
+    const auto typeUnit = [](TStkParamFrm& w, const QString& name) {
+        DataGrid* grid = w.findChild<DataGrid*>(QStringLiteral("BirimGrid"));
+        ASSERT_NE(grid, nullptr);
+        gridtyping::typeIntoCell(grid->view(), grid->view()->model()->index(0, 0), name);
+    };
+
+    TStkParamFrm w(t.tr());
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    {
+        db::Database otherDb;
+        otherDb.attach(t.params());
+        db::Transaction other(otherDb);
+        stock::ReferenceStore b(other, units);
+        QVariantMap row = b.rows().value(0);
+        core::StoredState seen = b.stateOf(row);
+        row.insert(QStringLiteral("BIRIM"), QStringLiteral("PAKET"));
+        b.save(row, &seen);
+        other.commit();
+    }
+    typeUnit(w, QStringLiteral("KUTU"));
+    ASSERT_FALSE(box.calls().isEmpty());
+    EXPECT_EQ(box.calls().first().Msg, core::changedMeanwhileMessage(QStringLiteral("ADET BİRİM")));
+    EXPECT_EQ(box.calls().first().Caption, QStringLiteral("DİKKAT"));
+    EXPECT_EQ(w.units()
+                  ->rows()
+                  .valueAt(0, w.units()->rows().fieldIndex(QStringLiteral("BIRIM")))
+                  .toString(),
+              QStringLiteral("KUTU"));
+    EXPECT_EQ(stored(), QStringLiteral("PAKET"));
+
+    box.clear();
+    TStkParamFrm again(t.tr());
+    again.setAttribute(Qt::WA_DeleteOnClose, false);
+    again.show();
+    again.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&again));
+    typeUnit(again, QStringLiteral("KUTU"));
+    EXPECT_TRUE(box.calls().isEmpty()) << box.last().Msg.toStdString();
+    EXPECT_EQ(stored(), QStringLiteral("KUTU"));
 }
 
 TEST_F(StockSettingsWindowTest, ParametersGiveUpTheirRegistryRowWhenClosed)
