@@ -40,6 +40,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
@@ -84,9 +85,18 @@ struct Outcome
 
 class OpenerGate;
 
+// The windows a road shows itself, as the clerk has them open. Some are modal lists: the watch
+// that closes what a road opens leaves them be, or it could close one before it is active.
+QList<QPointer<QWidget>>& openers()
+{
+    static QList<QPointer<QWidget>> shown;
+    return shown;
+}
+
 // Shown and active, as the window a clerk types into: its keys reach its commands.
 void showActive(QWidget* w)
 {
+    openers() << w;
     w->show();
     w->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(w));
@@ -207,7 +217,7 @@ protected:
         QTimer timer;
         QObject::connect(&timer, &QTimer::timeout, [&o] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (!modal)
+            if (!modal || openers().contains(modal))
                 return;
             o.windows << classOf(modal);
             if (auto* dialog = qobject_cast<QDialog*>(modal))
@@ -224,8 +234,10 @@ protected:
             });
         timer.start(20);
         seen.clear();
+        openers().clear();
         c.open(*this);
         timer.stop();
+        openers().clear();
         o.windows << seen;
         QObject::disconnect(registered);
         o.messages = box.calls();
