@@ -50,12 +50,21 @@ function(ravo_folder_tests name)
   add_dependencies(${name} ravo_templates)
   include(GoogleTest)
   # Listing the tests starts the program: the sanitizer build on a busy machine needs more
-  # than the default five seconds for that.
+  # than the default five seconds for that. The properties go in as name/value pairs, so a value
+  # may not hold a list: the environment names only the platform (the program folder is the
+  # test support's compiled-in default), and the label is the program, which lets CI pick whole
+  # programs by name. A test under the sanitizers runs several times slower.
+  if(RAVO_SANITIZE)
+    set(timeout 1500)
+  else()
+    set(timeout 600)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;RAVO_PROGRAM_DIR=${RAVO_PROGRAM_DIR}"
-               TIMEOUT 120)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+               TIMEOUT ${timeout}
+               LABELS ${name})
 endfunction()
 
 # Each business folder builds two libraries: its logic (ravo_<folder>: Qt Core and Gui, no

@@ -3,8 +3,8 @@
 # runs every test against the embedded Firebird engine, windows offscreen.
 #
 #   --sanitize   build with AddressSanitizer + UndefinedBehaviorSanitizer into
-#                build-asan/ (a separate, slower build; not part of CI) and run
-#                the tests there; any finding fails the test. A test whose only
+#                build-asan/ (a separate, slower build; CI runs a selection of it)
+#                and run the tests there; any finding fails the test. A test whose only
 #                trouble was a crash of LeakSanitizer's own tracer at exit is run
 #                once more (scripts/sanitizer/run-test.sh).
 #
