@@ -262,6 +262,12 @@ int DepoHrkPosting::save(const DepoHrkDocument& doc)
     if (doc.header.REFNO > 0)
         core::requireUnchanged(tr_, storedShape(), doc.header.REFNO, doc.header.loaded,
                                slipName(tr_, doc.header.REFNO, doc.kind));
+    // The agreement of units and quantities of every stock the slip moved or moves, watched
+    // (and those stocks locked) before anything of their units is read.
+    QVector<int> stocks = serial::documentStocks(tr_, doc.header.REFNO, {doc.kind});
+    for (const DepoHrkLine& l : doc.lines)
+        stocks << l.STOKREFNO;
+    const serial::AgreementWatch agreement(tr_, stocks);
     // A transfer moves serial-numbered units as it moves their stock: what it moved before a
     // change counts as much as what it moves now.
     QVector<int> movedStocks, movedDepots;
@@ -274,11 +280,6 @@ int DepoHrkPosting::save(const DepoHrkDocument& doc)
     }
     const serial::IssuedExcess issuedBefore =
         serial::issuedBeyondReceipts(tr_, movedStocks, movedDepots);
-    // The agreement of units and quantities of every stock the slip moved or moves.
-    QVector<int> stocks = serial::documentStocks(tr_, doc.header.REFNO, {doc.kind});
-    for (const DepoHrkLine& l : doc.lines)
-        stocks << l.STOKREFNO;
-    const serial::AgreementWatch agreement(tr_, stocks);
     int enteredBefore = 0;
     if (doc.kind == stock::DocKind::DepoGiris && doc.header.REFNO > 0)
         enteredBefore =
@@ -346,6 +347,8 @@ void DepoHrkPosting::remove(int refNo, stock::DocKind kind, const core::StoredSt
     depohrk::requireSlipKind(kind);
     db::TransactionScope scope(tr_);
     core::requireUnchanged(tr_, storedShape(), refNo, loaded, slipName(tr_, refNo, kind));
+    // Watched (and its stocks locked) before the guards below read their units.
+    const serial::AgreementWatch agreement(tr_, serial::documentStocks(tr_, refNo, {kind}));
     // An entry whose serial-numbered units have partly left stock stays: deleting it would
     // leave those exits without the entry that brought the units in.
     if (kind == stock::DocKind::DepoGiris &&
@@ -356,7 +359,6 @@ void DepoHrkPosting::remove(int refNo, stock::DocKind kind, const core::StoredSt
         collectTransfer(tr_, refNo, movedStocks, movedDepots);
     const serial::IssuedExcess issuedBefore =
         serial::issuedBeyondReceipts(tr_, movedStocks, movedDepots);
-    const serial::AgreementWatch agreement(tr_, serial::documentStocks(tr_, refNo, {kind}));
     const QString name = slipName(tr_, refNo, kind);
     StockMovementWriter(tr_).deleteDocument(refNo, kind);
     // A transfer that goes gives its units back to the warehouse they came from; one whose

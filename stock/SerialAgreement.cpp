@@ -486,13 +486,13 @@ const QStringList& trackedNames()
     return names;
 }
 
-QString trackedSql()
+QString trackedSql(bool lock)
 {
     QStringList markers;
     for (const QString& name : trackedNames())
         markers << QLatin1Char(':') + name;
-    return QStringLiteral("SELECT REFNO FROM STOK WHERE SERITAKIP = 1 AND REFNO IN (%1)")
-        .arg(markers.join(QLatin1Char(',')));
+    return QStringLiteral("SELECT REFNO FROM STOK WHERE SERITAKIP = 1 AND REFNO IN (%1)%2")
+        .arg(markers.join(QLatin1Char(',')), lock ? QStringLiteral(" WITH LOCK") : QString());
 }
 
 } // namespace
@@ -505,6 +505,16 @@ TrackedStocks::~TrackedStocks() = default;
 
 QVector<int> TrackedStocks::among(const QVector<int>& stocks)
 {
+    return select(stocks, false);
+}
+
+QVector<int> TrackedStocks::lockAmong(const QVector<int>& stocks)
+{
+    return select(stocks, true);
+}
+
+QVector<int> TrackedStocks::select(const QVector<int>& stocks, bool lock)
+{
     QVector<int> keys;
     for (int s : stocks)
         if (s > 0 && !keys.contains(s))
@@ -513,21 +523,22 @@ QVector<int> TrackedStocks::among(const QVector<int>& stocks)
     QVector<int> tracked;
     if (keys.isEmpty())
         return tracked;
-    if (!query_) {
-        query_ = std::make_unique<db::Query>(tr_);
-        query_->prepare(trackedSql());
+    std::unique_ptr<db::Query>& query = lock ? lockQuery_ : query_;
+    if (!query) {
+        query = std::make_unique<db::Query>(tr_);
+        query->prepare(trackedSql(lock));
     }
     // The list is always as long: the statement is prepared once, the markers left over bind
     // NULL, which matches no key.
     for (qsizetype from = 0; from < keys.size(); from += kTrackedChunk) {
         for (int i = 0; i < kTrackedChunk; ++i) {
             const qsizetype at = from + i;
-            query_->bind(trackedNames()[i], at < keys.size() ? QVariant(keys[at]) : QVariant());
+            query->bind(trackedNames()[i], at < keys.size() ? QVariant(keys[at]) : QVariant());
         }
-        query_->exec();
-        while (query_->next())
-            tracked.append(query_->value(0).toInt());
-        query_->close();
+        query->exec();
+        while (query->next())
+            tracked.append(query->value(0).toInt());
+        query->close();
     }
     std::sort(tracked.begin(), tracked.end());
     return tracked;
@@ -535,8 +546,8 @@ QVector<int> TrackedStocks::among(const QVector<int>& stocks)
 
 AgreementWatch::AgreementWatch(db::Transaction& tr, const QVector<int>& stocks,
                                TrackedStocks* trackedStocks)
-    : tr_(tr),
-      tracked_(trackedStocks ? trackedStocks->among(stocks) : TrackedStocks(tr).among(stocks))
+    : tr_(tr), tracked_(trackedStocks ? trackedStocks->lockAmong(stocks)
+                                      : TrackedStocks(tr).lockAmong(stocks))
 {
     for (const Fault& f : faultsOfTracked(tr_, tracked_))
         before_.insert(f.key(), f.gap());

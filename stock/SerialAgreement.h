@@ -91,13 +91,25 @@ public:
     TrackedStocks& operator=(const TrackedStocks&) = delete;
     // The serial-tracked ones among the stocks, in key order.
     QVector<int> among(const QVector<int>& stocks);
+    // The same, their card rows locked until the transaction ends (SELECT ... WITH LOCK): two
+    // clerks' postings of one serial-tracked stock take turns, the later one told at once that
+    // the other is saving (db::DbError::isLockConflict), and a switch of the card's tracking
+    // waits for the posting too. A stock that tracks none is not locked.
+    QVector<int> lockAmong(const QVector<int>& stocks);
 
 private:
+    QVector<int> select(const QVector<int>& stocks, bool lock);
+
     db::Transaction& tr_;
     std::unique_ptr<db::Query> query_;
+    std::unique_ptr<db::Query> lockQuery_;
 };
 
-// The agreement of the stocks as a posting found it, to be checked once it has written.
+// The agreement of the stocks as a posting found it, to be checked once it has written. Made
+// at the start of the posting's unit of work, before it reads what it writes over or what its
+// guards rest on: it locks the serial-tracked stocks (TrackedStocks::lockAmong), so that what
+// it reads before and after, and the posting's own reads and writes of their units, are not
+// crossed by another clerk's posting of the same stock.
 class AgreementWatch
 {
 public:

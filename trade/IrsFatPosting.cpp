@@ -725,6 +725,17 @@ void IrsFatPosting::remove(int refNo, trade::WindowKind windowKind, const core::
     db::TransactionScope scope(tr_);
     core::requireUnchanged(tr_, storedShape(), refNo, loaded,
                            loaded.isEmpty() ? storedName(tr_, refNo, windowKind) : QString());
+    // The agreement of its serial-tracked stocks is watched (and they are locked) before the
+    // guards below read their units.
+    std::optional<serial::AgreementWatch> agreement;
+    QString name;
+    const serial::Kind serialKind =
+        tradekind::isPurchase(windowKind) ? serial::Kind::Purchase : serial::Kind::Sales;
+    if (hasSerialTable()) {
+        agreement.emplace(tr_, serial::documentStocks(tr_, refNo, documentKinds()));
+        if (agreement->watches())
+            name = serial::issuerName(tr_, serialKind, refNo);
+    }
     // The sale's instalments and down payment would be left spreading an invoice that is gone.
     if (const auto refusal = instalmentSaleRefusal(refNo, windowKind))
         throw core::RefusalError(*refusal);
@@ -752,15 +763,6 @@ void IrsFatPosting::remove(int refNo, trade::WindowKind windowKind, const core::
             .toInt() > 0)
         throw core::RefusalError(mergedWaybillMessage(), QStringLiteral("DİKKAT"));
     const QList<ClosingRefs::LineName> closed = ClosingRefs::heldBy(tr_, refNo);
-    std::optional<serial::AgreementWatch> agreement;
-    QString name;
-    const serial::Kind serialKind =
-        tradekind::isPurchase(windowKind) ? serial::Kind::Purchase : serial::Kind::Sales;
-    if (hasSerialTable()) {
-        agreement.emplace(tr_, serial::documentStocks(tr_, refNo, documentKinds()));
-        if (agreement->watches())
-            name = serial::issuerName(tr_, serialKind, refNo);
-    }
     movements_.deleteDocument(refNo, documentKinds());
     // The log detail of the document is its own (its rows go by cascade); its kind is kept cut
     // to the column.

@@ -34,6 +34,7 @@
 
 #include <QRandomGenerator>
 
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -759,7 +760,7 @@ TEST_P(TwoClerksHistoryTest, DISABLED_TheRecordsAgreeWithBothClerksSavingAtOnce)
     std::string told[2]; // each clerk's step of the round, for the checker's messages
     // Written by the checker while both clerks wait at the start of a round.
     int period = 0;
-    bool stop = false;
+    std::atomic<bool> stop{false};
     // The checker and the two clerks: a round starts, the clerks have chosen and save at once,
     // the round is over and the checker reads a database no clerk is writing to.
     Rendezvous meeting(3);
@@ -1095,7 +1096,36 @@ TEST_P(TwoClerksHistoryTest, DISABLED_TheRecordsAgreeWithBothClerksSavingAtOnce)
         }
     };
 
-    std::thread clerks[2] = {std::thread(clerkAtWork, 0), std::thread(clerkAtWork, 1)};
+    // The clerks are called home and their threads joined however the checker ends: done, an
+    // assertion that returned, an exception out of a check. The checker leaves the meeting, so a
+    // clerk waiting for the next round is let go; a clerk that ends early leaves it too.
+    struct Clerks
+    {
+        Rendezvous& meeting;
+        std::atomic<bool>& stop;
+        std::thread threads[2];
+        void goHome()
+        {
+            if (stop.exchange(true))
+                return;
+            meeting.leave();
+            for (std::thread& t : threads)
+                if (t.joinable())
+                    t.join();
+        }
+        ~Clerks() { goHome(); }
+    } clerks{meeting, stop, {}};
+    for (int clerk = 0; clerk < 2; ++clerk)
+        clerks.threads[clerk] = std::thread([&, clerk] {
+            try {
+                clerkAtWork(clerk);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "clerk " << clerk << ": " << e.what();
+            } catch (...) {
+                ADD_FAILURE() << "clerk " << clerk << " ended by an unknown exception";
+            }
+            meeting.leave();
+        });
     // The checker's own attachment: plain SQL apart from both clerks' attachments.
     db::Database checker;
     checker.attach(db.params());
@@ -1147,10 +1177,7 @@ TEST_P(TwoClerksHistoryTest, DISABLED_TheRecordsAgreeWithBothClerksSavingAtOnce)
         EXPECT_EQ(closing_invariant::violations(check), QStringList()) << where;
         check.commit();
     }
-    stop = true;
-    meeting.meet();
-    for (std::thread& t : clerks)
-        t.join();
+    clerks.goHome();
     checker.detach();
     if (HasFailure())
         return;
