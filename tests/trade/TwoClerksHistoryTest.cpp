@@ -732,11 +732,10 @@ TEST_P(TwoClerksHistoryTest, TheRecordsAgreeAfterEveryStepOfEitherClerk)
 }
 
 // The same history with each clerk in a thread of its own: in every round both clerks choose a
-// step and save at the same moment, and the checker reads once both are done. Left out of the
-// runs for now: it finds the records parting where a transfer is deleted after its target's
-// units went by other documents, where a consignment slip and a return race over one unit, and
-// after a year-end of a warehouse with a negative balance and a consignment slip out.
-TEST_P(TwoClerksHistoryTest, DISABLED_TheRecordsAgreeWithBothClerksSavingAtOnce)
+// step and save at the same moment, and the checker reads once both are done. Two postings of
+// the phone take turns (its card row is locked by the first): the later one is told that the
+// other clerk is saving, or goes through on what the first left.
+TEST_P(TwoClerksHistoryTest, TheRecordsAgreeWithBothClerksSavingAtOnce)
 {
     const HistoryCase hc = GetParam();
     const int rounds = hc.steps / 2; // a step of each clerk in every round
@@ -1092,6 +1091,10 @@ TEST_P(TwoClerksHistoryTest, DISABLED_TheRecordsAgreeWithBothClerksSavingAtOnce)
                 run(where, kind, work);
             if (then)
                 run(where + ", its numbers typed", kind, then);
+            // The windows are shut before the year-end: an open one holds a transaction of the
+            // attachment the year-end closes.
+            if (round + 1 == rounds / 2)
+                pending = nullptr;
             meeting.meet(); // the round is over: the checker reads
         }
     };
