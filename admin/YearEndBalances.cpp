@@ -16,6 +16,7 @@
 
 #include <QMap>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 
 namespace ravon::yearend {
@@ -153,7 +154,10 @@ void carryStockBalances(YearEndContext& ctx)
         QMap<int, db::Decimal> quantities; // carried: on hand with what the slips took back
         for (auto it = cards.constBegin(); it != cards.constEnd(); ++it) {
             const db::Decimal q = onHere.value(it.key());
-            quantities[it.key()] = q + consigned.value(depot).value(it.key());
+            // A negative balance stays behind; what the carried slips took goes on whatever the
+            // balance, as the slips take it out again in the new period.
+            quantities[it.key()] =
+                std::max(q, db::Decimal()) + consigned.value(depot).value(it.key());
             if (quantities.value(it.key()) > db::Decimal())
                 positive << it.key();
             if (q < db::Decimal())

@@ -238,9 +238,11 @@ QVector<int> depotsOf(const StockRecord& r)
     return depots;
 }
 
-void faultsOfStock(db::Transaction& tr, int stock, QVector<Fault>& out)
+void faultsOfStock(db::Transaction& tr, int stock, QVector<Fault>& out, StockShape* shape)
 {
     const StockRecord r = readRecord(tr, stock);
+    if (shape)
+        shape->transferred = r.transferred;
 
     // A document holds no more units than its lines count.
     QMap<DocumentKey, db::Decimal> quantities;
@@ -271,9 +273,19 @@ void faultsOfStock(db::Transaction& tr, int stock, QVector<Fault>& out)
     const QMap<int, int> awaited = awaitedUnits(r);
     const QVector<int> depots = depotsOf(r);
     QMap<int, int> apart;
-    for (int depot : depots)
+    for (int depot : depots) {
         apart[depot] =
             signedUnits(r.onHand.value(depot)) - r.inStock.value(depot) - awaited.value(depot);
+        if (shape && apart.value(depot) > 0) {
+            Fault f;
+            f.stock = stock;
+            f.depot = depot;
+            f.quantity = r.onHand.value(depot) - db::Decimal(awaited.value(depot));
+            f.units = r.inStock.value(depot);
+            f.apart = apart.value(depot);
+            shape->lacking.insert(depot, f);
+        }
+    }
     const QMap<int, int> left = unexplained(depots, apart, awaited, r.transferred);
     for (auto it = left.cbegin(); it != left.cend(); ++it) {
         Fault f;
@@ -344,11 +356,12 @@ QVector<stock::DocKind> movementKinds(Kind kind)
 
 namespace {
 
-QVector<Fault> faultsOfTracked(db::Transaction& tr, const QVector<int>& tracked)
+QVector<Fault> faultsOfTracked(db::Transaction& tr, const QVector<int>& tracked,
+                               QMap<int, StockShape>* shapes = nullptr)
 {
     QVector<Fault> out;
     for (int stock : tracked)
-        faultsOfStock(tr, stock, out);
+        faultsOfStock(tr, stock, out, shapes ? &(*shapes)[stock] : nullptr);
     return out;
 }
 
@@ -549,7 +562,7 @@ AgreementWatch::AgreementWatch(db::Transaction& tr, const QVector<int>& stocks,
     : tr_(tr), tracked_(trackedStocks ? trackedStocks->lockAmong(stocks)
                                       : TrackedStocks(tr).lockAmong(stocks))
 {
-    for (const Fault& f : faultsOfTracked(tr_, tracked_))
+    for (const Fault& f : faultsOfTracked(tr_, tracked_, &shapesBefore_))
         before_.insert(f.key(), f.gap());
 }
 
@@ -558,10 +571,28 @@ std::optional<core::Refusal> AgreementWatch::refusal(const std::function<QString
 {
     if (tracked_.isEmpty())
         return std::nullopt;
-    for (const Fault& f : faultsOfTracked(tr_, tracked_)) {
+    QMap<int, StockShape> shapes;
+    QVector<Fault> faults;
+    for (const Fault& f : faultsOfTracked(tr_, tracked_, &shapes)) {
         const auto was = before_.constFind(f.key());
-        if (was != before_.constEnd() && f.gap() <= *was)
+        if (was == before_.constEnd() || f.gap() > *was)
+            faults.append(f);
+    }
+    // The transfers let a warehouse hold fewer units than its on hand calls for where another's
+    // entries still await them: goods sent on before their numbers were typed. A posting that
+    // moves nothing between warehouses sends no such goods: a warehouse that lacks more units
+    // after it than before lost them to the posting itself (an entry whose units a transfer
+    // took, deleted or cut beside another entry still awaiting its own), and that is refused
+    // whatever the transfers could explain.
+    for (auto it = shapes.cbegin(); it != shapes.cend(); ++it) {
+        const StockShape& was = shapesBefore_.value(it.key());
+        if (it->transferred != was.transferred)
             continue;
+        for (const Fault& f : it->lacking)
+            if (f.apart > was.lacking.value(f.depot).apart)
+                faults.append(f);
+    }
+    for (const Fault& f : faults) {
         const QString stock = stockName(tr_, f.stock);
         const QString text =
             f.kind ? heldMessage(document(), deleting, issuerName(tr_, *f.kind, f.docRefNo), stock,

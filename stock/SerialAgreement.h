@@ -19,6 +19,7 @@
 #include "stock/StockDocKind.h"
 
 #include <QMap>
+#include <QPair>
 #include <QString>
 #include <QVector>
 #include <functional>
@@ -49,6 +50,15 @@ struct Fault
     QString key() const;
     // How far the records part.
     db::Decimal gap() const;
+};
+
+// What one stock's transfers moved between warehouses ((from, to) -> units), and the
+// warehouses holding fewer units than their on hand less what their own documents await, as
+// faults, whatever the transfers explain.
+struct StockShape
+{
+    QMap<QPair<int, int>, int> transferred;
+    QMap<int, Fault> lacking;
 };
 
 // The faults of the serial-tracked ones among the stocks (other stocks have none).
@@ -129,8 +139,9 @@ public:
 
 private:
     db::Transaction& tr_;
-    QVector<int> tracked_;              // the serial-tracked ones among the stocks, read once
-    QMap<QString, db::Decimal> before_; // fault key -> gap
+    QVector<int> tracked_;               // the serial-tracked ones among the stocks, read once
+    QMap<QString, db::Decimal> before_;  // fault key -> gap
+    QMap<int, StockShape> shapesBefore_; // stock -> its shape before the posting
 };
 
 } // namespace serial

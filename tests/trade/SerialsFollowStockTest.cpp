@@ -411,6 +411,52 @@ TEST_F(SerialsFollowStockTest, ADocumentWaitingForNumbersKeepsEveryWarehouseChec
     }
 }
 
+// An entry brought SN1 and SN2 into A and a transfer took both to B; a purchase of two at A
+// still awaits its numbers. The entry deleted, cut to one, moved to C or put on another card
+// would leave B holding fewer units than it has on hand, which the awaited purchase cannot
+// account for (its goods never left A): refused, and everything stays as it was.
+TEST_F(SerialsFollowStockTest, AnEntryWhoseUnitATransferTookOnStaysBesideAnotherAwaitingOne)
+{
+    enum class Change { Delete, CutToOne, MoveToC, OtherCard };
+    for (const Change change :
+         {Change::Delete, Change::CutToOne, Change::MoveToC, Change::OtherCard}) {
+        SCOPED_TRACE(static_cast<int>(change));
+        for (const char* table : {"SERI", "STKHAREKET", "DEPOHRK", "IRSFAT"})
+            db::Query::run(db.tr(), QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        db.tr().commit();
+        const int entry = enter(a, {QStringLiteral("SN1"), QStringLiteral("SN2")});
+        stock::DepoHrkPosting posting(db.tr(), false);
+        posting.save(slip(DocKind::DepoSevk, a, b, 2));
+        trade::IrsFatPosting trade(db.tr(), {}, 0);
+        trade.save(purchase(a, 2));
+        ASSERT_EQ(inStock(b), (QStringList{QStringLiteral("SN1"), QStringLiteral("SN2")}));
+        db.tr().commit();
+
+        QString refused;
+        if (change == Change::Delete) {
+            refused = refusalOf([&] { posting.remove(entry, DocKind::DepoGiris); });
+        } else {
+            stock::DepoHrkDocument changed = *posting.load(entry);
+            if (change == Change::CutToOne)
+                changed.lines[0].MIKTAR = 1;
+            else if (change == Change::MoveToC)
+                changed.header.HEDEFDEPO = c;
+            else
+                changed.lines[0].STOKREFNO = trade_build::stock(db.tr(), QStringLiteral("KILIF"),
+                                                                QStringLiteral("K1"), vat, vat);
+            refused = refusalOf([&] { posting.save(changed); });
+        }
+        EXPECT_TRUE(refused.contains(QStringLiteral("KAYDEDİLEMEZ")) ||
+                    refused.contains(QStringLiteral("SİLİNEMEZ")))
+            << refused.toStdString();
+        ASSERT_TRUE(posting.load(entry).has_value());
+        EXPECT_EQ(inStock(b), (QStringList{QStringLiteral("SN1"), QStringLiteral("SN2")}));
+        EXPECT_DOUBLE_EQ(onHand(a), 2);
+        EXPECT_DOUBLE_EQ(onHand(b), 2);
+        EXPECT_EQ(serial::agreementFaults(db.tr(), {phone}).size(), 0);
+    }
+}
+
 // A purchase of two at A whose numbers are not typed yet is sent on to B: the transfer moves no
 // unit and takes the awaited ones along. Typed afterwards, SN1 and SN2 land at B, where the
 // goods are: B may sell them, A has none. A transfer of units no warehouse awaits stays refused.

@@ -387,6 +387,36 @@ TEST_F(HistoryChecksTest, TheYearEndCarriesNoMoreUnitsThanItsQuantities)
     EXPECT_EQ(serial_invariant::violations(now), QStringList());
 }
 
+// A warehouse below zero beside a consignment slip out: the phone's one unit went out on the
+// slip, and a sale not numbered took A to minus one. The negative balance stays behind (it is
+// listed, not carried), while the slip goes on with its unit and takes it out again in the new
+// period: the carry-over entry brings in what the slip took, and the records agree there.
+TEST_F(HistoryChecksTest, TheYearEndOfANegativeBalanceBesideASlipOutCarriesTheSlipsUnits)
+{
+    db::Transaction& tr = db.tr();
+    enter(a, {QStringLiteral("SN1")});
+    trade::ConsignmentSlip k;
+    k.TARIH = day;
+    k.EVRSERI = QStringLiteral("K");
+    k.EVRNO = ++number;
+    k.TIPI = QStringLiteral("Ç");
+    k.CARIREFNO = customer;
+    k.KAYNAKDEPO = a;
+    trade::Consignment::save(tr, k, {{phone, 1}});
+    trade::IrsFatPosting(tr, {}, 0).save(invoice(DocKind::SatisFaturasi, a, 1));
+    ASSERT_EQ(serial_invariant::awaitingViolations(tr), QStringList());
+
+    closeTheYear();
+    db::Transaction& now = trOf(0);
+    EXPECT_EQ(db::Query::scalar(now,
+                                QStringLiteral("SELECT SUM(MIKTAR) FROM STKHAREKET WHERE "
+                                               "STOKREFNO = :S AND KABULDEPO = :A"),
+                                {{QStringLiteral("S"), phone}, {QStringLiteral("A"), a}})
+                  .toInt(),
+              1);
+    EXPECT_EQ(serial_invariant::violations(now), QStringList());
+}
+
 TEST_P(TwoClerksHistoryTest, TheRecordsAgreeAfterEveryStepOfEitherClerk)
 {
     const HistoryCase hc = GetParam();
