@@ -8,6 +8,7 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "stock/DocumentNames.h"
+#include "stock/SerialAgreement.h"
 #include "stock/StockCost.h"
 #include "stock/StockKinds.h"
 #include "stock/StockMovement.h"
@@ -321,6 +322,8 @@ int ProductionResultStore::save(const ProductionResultDoc& doc)
     db::TransactionScope scope(tr_);
     if (h.REFNO > 0)
         core::requireUnchanged(tr_, resultShape(), h.REFNO, h.loaded, resultName(tr_, h.REFNO));
+    // The stocks it made or used before, and those it makes and uses now (below).
+    QVector<int> moved = serial::documentStocks(tr_, h.REFNO, {stock::DocKind::UretimSonuc});
     const int refNo = writeHeader(h);
     numbers_.sync(QStringLiteral("URSONUC"), refNo);
 
@@ -344,6 +347,7 @@ int ProductionResultStore::save(const ProductionResultDoc& doc)
         product.STOKREFNO = line.STKREFNO;
         product.MIKTAR = line.SONUCMIKTAR;
         const int productRow = writer.insertLines(sd, {product}, options).value(0);
+        moved << line.STKREFNO;
 
         // Costed after the earlier lines' materials left: a material an earlier line used up
         // is costed at its average receipt price.
@@ -359,6 +363,7 @@ int ProductionResultStore::save(const ProductionResultDoc& doc)
             m.BOY = use.BOY;
             m.ADET = use.UTUKADET().toVariant();
             materials.append(m);
+            moved << use.STOKREFNO;
         }
         writer.insertLines(sd, materials, options);
 
@@ -369,6 +374,10 @@ int ProductionResultStore::save(const ProductionResultDoc& doc)
                      {QStringLiteral("REFNO"), productRow}});
         update.exec();
     }
+    // A production records no units, but its quantities count in the serial agreement of the
+    // tracked stocks it makes or uses up: it takes its turn with the other clerks' postings of
+    // them (serial::AgreementWatch), which read those quantities before and after they write.
+    serial::TrackedStocks(tr_).lockAmong(moved);
     saved_ = storedState(refNo);
     scope.commit();
     return refNo;
@@ -379,6 +388,9 @@ void ProductionResultStore::remove(int refNo, const core::StoredState& loaded)
     core::requireRight(QStringLiteral("UrSonucFrm"));
     db::TransactionScope scope(tr_);
     core::requireUnchanged(tr_, resultShape(), refNo, loaded, resultName(tr_, refNo));
+    // Its turn with the other postings of the tracked stocks it made or used up, as it saved.
+    serial::TrackedStocks(tr_).lockAmong(
+        serial::documentStocks(tr_, refNo, {stock::DocKind::UretimSonuc}));
     StockMovementWriter(tr_).deleteDocument(refNo, stock::DocKind::UretimSonuc);
     db::Query::run(tr_, QStringLiteral("DELETE FROM URSONUC WHERE REFNO = :R"),
                    {{QStringLiteral("R"), refNo}});

@@ -10,6 +10,9 @@
 #include "db/DbError.h"
 #include "db/ErrorText.h"
 #include "stock/DepoHrkPosting.h"
+#include "stock/ProductionOrder.h"
+#include "stock/ProductionRecipe.h"
+#include "stock/ProductionResult.h"
 #include "stock/SerialNumbers.h"
 #include "support/SerialInvariant.h"
 #include "trade/Consignment.h"
@@ -64,6 +67,36 @@ public:
         return trade::Consignment::save(tr, k, {{phone, quantity}});
     }
 
+    // A production of a set out of one phone, its phone taken from the warehouse.
+    int production(db::Transaction& tr, int depot)
+    {
+        if (!order) {
+            const int set =
+                trade_build::stock(db.tr(), QStringLiteral("SET"), QStringLiteral("S1"), vat, vat);
+            stock::Recipe r;
+            r.STOKREFNO = set;
+            r.URETIMMIKTARI = 1;
+            r.lines = {{1, phone, 1, {}, {}, {}}};
+            const int recipe = stock::RecipeStore(db.tr()).save(r);
+            stock::ProductionOrderDoc o;
+            o.EVRAKSERI = QStringLiteral("US");
+            o.EVRAKNO = ++number;
+            o.TARIH = posting_test::kDay;
+            o.lines = {{recipe, set, 1}};
+            order = stock::ProductionOrderStore(db.tr()).save(o);
+            db.tr().commit();
+        }
+        stock::ProductionResultDoc d;
+        d.header.EVRTARIHI = posting_test::kDay;
+        d.header.EVRSERI = QStringLiteral("SF");
+        d.header.EVRNO = ++number;
+        d.header.SEVKREFNO = order;
+        d.header.DEPOREFNO = depot;
+        d.header.KAYNAKDEPO = depot;
+        d.lines = stock::ProductionResultStore(tr).orderLines(order);
+        return stock::ProductionResultStore(tr).save(d);
+    }
+
     int transfer(db::Transaction& tr, int from, int to, int quantity)
     {
         return stock::DepoHrkPosting(tr, false).save(slip(DocKind::DepoSevk, from, to, quantity));
@@ -104,6 +137,7 @@ protected:
 
     QStringList violations() { return serial_invariant::awaitingViolations(db.tr()); }
 
+    int order = 0;      // the production order of the set, made when first needed
     db::Database other; // the second clerk's attachment
     std::unique_ptr<db::Transaction> otherTr;
 };
@@ -201,5 +235,16 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 [](SerialClerksTest& t, const QVector<int>& keys) {
                     t.typeSerials(serial::Kind::Purchase, keys[0], t.a, {QStringLiteral("SN1")});
-                }}),
+                }},
+        // A production records no units, but the phone it uses up counts in the quantities the
+        // transfer's watch reads before and after it writes: it takes its turn too.
+        Overlap{
+            "AProductionWhileATransferMovesThePhone",
+            [](SerialClerksTest& t, QVector<int>&) {
+                t.enter(t.a, {QStringLiteral("SN1"), QStringLiteral("SN2")});
+            },
+            [](SerialClerksTest& t, db::Transaction& tr, const QVector<int>&) {
+                t.production(tr, t.a);
+            },
+            [](SerialClerksTest& t, const QVector<int>&) { t.transfer(t.db.tr(), t.a, t.b, 1); }}),
     [](const ::testing::TestParamInfo<Overlap>& i) { return std::string(i.param.name); });
