@@ -9,6 +9,7 @@
 #include "db/Transaction.h"
 #include "stock/DocumentNames.h"
 #include "stock/ProductionChoices.h"
+#include "stock/SerialAgreement.h"
 #include "stock/StockCost.h"
 #include "stock/StockDocKind.h"
 #include "stock/StockKinds.h"
@@ -296,6 +297,17 @@ int NonStandardProductionStore::save(const DuretimDoc& doc)
                                       ":EVRNO, :ACK, :KAYNAKDEPO, :HEDEFDEPO)"),
                        values);
 
+    // It records no units, but its quantities count in the serial agreement of the tracked
+    // stocks it made or used up, and makes and uses up now: it takes its turn with the other
+    // clerks' postings of them (serial::AgreementWatch), which read those quantities before and
+    // after they write.
+    QVector<int> moved = serial::documentStocks(tr_, h.REFNO, documentKinds());
+    for (const DuretimProduct& p : doc.products)
+        moved << p.STKREFNO;
+    for (const DuretimMaterial& m : doc.materials)
+        moved << m.STKREFNO;
+    serial::TrackedStocks(tr_).lockAmong(moved);
+
     StockMovementWriter writer(tr_);
     // Found by the document key and its kinds: an empty series is stored as NULL, so a
     // series-and-number lookup would miss the old rows and every save would add a copy.
@@ -353,6 +365,8 @@ void NonStandardProductionStore::remove(int refNo, const core::StoredState& load
     // The invoices would name a source that is gone and sell what was never made.
     if (const auto refusal = soldRefusal(refNo, nullptr))
         throw core::RefusalError(*refusal);
+    // Its turn with the other postings of the tracked stocks it made or used up, as it saved.
+    serial::TrackedStocks(tr_).lockAmong(serial::documentStocks(tr_, refNo, documentKinds()));
     StockMovementWriter(tr_).deleteDocument(refNo, documentKinds());
     db::Query::run(tr_, QStringLiteral("DELETE FROM DURETIM WHERE REFNO = :R"),
                    {{QStringLiteral("R"), refNo}});

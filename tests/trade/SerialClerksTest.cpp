@@ -10,6 +10,7 @@
 #include "db/DbError.h"
 #include "db/ErrorText.h"
 #include "stock/DepoHrkPosting.h"
+#include "stock/NonStandardProduction.h"
 #include "stock/ProductionOrder.h"
 #include "stock/ProductionRecipe.h"
 #include "stock/ProductionResult.h"
@@ -67,14 +68,23 @@ public:
         return trade::Consignment::save(tr, k, {{phone, quantity}});
     }
 
+    // The set made out of one phone (made the first time it is needed).
+    int set()
+    {
+        if (!setStock) {
+            setStock =
+                trade_build::stock(db.tr(), QStringLiteral("SET"), QStringLiteral("S1"), vat, vat);
+            db.tr().commit();
+        }
+        return setStock;
+    }
+
     // A production of a set out of one phone, its phone taken from the warehouse.
     int production(db::Transaction& tr, int depot)
     {
         if (!order) {
-            const int set =
-                trade_build::stock(db.tr(), QStringLiteral("SET"), QStringLiteral("S1"), vat, vat);
             stock::Recipe r;
-            r.STOKREFNO = set;
+            r.STOKREFNO = set();
             r.URETIMMIKTARI = 1;
             r.lines = {{1, phone, 1, {}, {}, {}}};
             const int recipe = stock::RecipeStore(db.tr()).save(r);
@@ -82,7 +92,7 @@ public:
             o.EVRAKSERI = QStringLiteral("US");
             o.EVRAKNO = ++number;
             o.TARIH = posting_test::kDay;
-            o.lines = {{recipe, set, 1}};
+            o.lines = {{recipe, set(), 1}};
             order = stock::ProductionOrderStore(db.tr()).save(o);
             db.tr().commit();
         }
@@ -95,6 +105,20 @@ public:
         d.header.KAYNAKDEPO = depot;
         d.lines = stock::ProductionResultStore(tr).orderLines(order);
         return stock::ProductionResultStore(tr).save(d);
+    }
+
+    // A production outside the recipes: a set out of one phone of the warehouse.
+    int nonStandard(db::Transaction& tr, int depot)
+    {
+        stock::DuretimDoc d;
+        d.header.TARIH = posting_test::kDay;
+        d.header.EVRSERI = QStringLiteral("SD");
+        d.header.EVRNO = ++number;
+        d.header.KAYNAKDEPO = depot;
+        d.header.HEDEFDEPO = depot;
+        d.products = {{set(), db::Decimal(1), {}, {}, {}}};
+        d.materials = {{set(), phone, db::Decimal(1), db::Decimal(100), {}, {}, {}}};
+        return stock::NonStandardProductionStore(tr).save(d);
     }
 
     int transfer(db::Transaction& tr, int from, int to, int quantity)
@@ -137,6 +161,7 @@ protected:
 
     QStringList violations() { return serial_invariant::awaitingViolations(db.tr()); }
 
+    int setStock = 0;   // the set, made when first needed
     int order = 0;      // the production order of the set, made when first needed
     db::Database other; // the second clerk's attachment
     std::unique_ptr<db::Transaction> otherTr;
@@ -245,6 +270,16 @@ INSTANTIATE_TEST_SUITE_P(
             },
             [](SerialClerksTest& t, db::Transaction& tr, const QVector<int>&) {
                 t.production(tr, t.a);
+            },
+            [](SerialClerksTest& t, const QVector<int>&) { t.transfer(t.db.tr(), t.a, t.b, 1); }},
+        // So does a production outside the recipes.
+        Overlap{
+            "ANonStandardProductionWhileATransferMovesThePhone",
+            [](SerialClerksTest& t, QVector<int>&) {
+                t.enter(t.a, {QStringLiteral("SN1"), QStringLiteral("SN2")});
+            },
+            [](SerialClerksTest& t, db::Transaction& tr, const QVector<int>&) {
+                t.nonStandard(tr, t.a);
             },
             [](SerialClerksTest& t, const QVector<int>&) { t.transfer(t.db.tr(), t.a, t.b, 1); }}),
     [](const ::testing::TestParamInfo<Overlap>& i) { return std::string(i.param.name); });
