@@ -1121,8 +1121,10 @@ TEST_P(TwoClerksHistoryTest, TheRecordsAgreeWithBothClerksSavingAtOnce)
                 run(where, kind, work);
             if (then)
                 run(where + ", its numbers typed", kind, then);
-            // The windows are shut before the year-end: an open one holds a transaction of the
-            // attachment the year-end closes.
+            // The windows are shut before the year-end: an open one, or one whose save was
+            // refused, holds a transaction of the attachment the year-end closes.
+            work = nullptr;
+            then = nullptr;
             if (round + 1 == rounds / 2)
                 pending = nullptr;
             meeting.meet(); // the round is over: the checker reads
