@@ -106,13 +106,16 @@ void carryStockBalances(YearEndContext& ctx)
                 consigned[q.value(QStringLiteral("VERENDEPO")).toInt()][stock] += quantity;
         }
     }
-    QHash<int, db::Decimal> unitCost;
+    // The unit costs keep every digit the price column holds: a quotient rounded to four
+    // decimals would carry a value that is not the one it was taken from (300 for 1.000,00 at
+    // 3,3333 is 999,99).
+    QHash<int, db::ExactDouble> unitCost;
     if (ctx.options.stockOption == 1) {
         for (const stock::StockCostRow& r :
              stock::stockCosts(ctx.source, 0, kEverything, core::CostMethod::Average))
-            unitCost.insert(r.STOKREFNO, r.averageReceiptPrice());
+            unitCost.insert(r.STOKREFNO, r.averageReceiptPriceKept());
     } else {
-        unitCost = stock::lastReceiptPrices(ctx.source, kEverything);
+        unitCost = stock::lastReceiptPricesKept(ctx.source, kEverything);
     }
     struct Card
     {

@@ -282,6 +282,18 @@ db::Decimal StockCostRow::averageReceiptPrice() const
     });
 }
 
+db::ExactDouble StockCostRow::averageReceiptPriceKept() const
+{
+    if (TOPGIRMIK.isZero())
+        return {};
+    // value units (10^-4) over quantity units (10^-4, or 10^-6 for an exact quantity)
+    if (!exactReceived.isZero())
+        return db::ExactDouble::ofQuotient(static_cast<__int128>(TOPGIRMAL.units()) *
+                                               (db::Rate::Scale / db::Decimal::Scale),
+                                           exactReceived.units(), 0);
+    return db::ExactDouble::ofQuotient(TOPGIRMAL.units(), TOPGIRMIK.units(), 0);
+}
+
 StockCostRow computeCost(const QVector<CostReceipt>& receipts, const db::Decimal& issued,
                          core::CostMethod method)
 {
@@ -468,10 +480,13 @@ std::optional<db::Decimal> productionUnitCost(db::Transaction& tr, int stockRefN
     });
 }
 
-QHash<int, db::Decimal> lastReceiptPrices(db::Transaction& tr, const QDate& date)
+namespace {
+
+// Each stock's latest receipt line priced above 0 up to the date, as it is valued.
+QHash<int, CostReceipt> lastReceipts(db::Transaction& tr, const QDate& date)
 {
     // Read in ascending order, each stock's later line replaces its earlier one.
-    QHash<int, db::Decimal> prices;
+    QHash<int, CostReceipt> receipts;
     db::Query q(tr, QStringLiteral("SELECT H.STOKREFNO, H.BFIYAT, H.ISKONTO FROM STKHAREKET H "
                                    "WHERE %1 AND H.BFIYAT > 0 AND H.EVRAKTARIHI <= :TARIH "
                                    "AND H.STOKREFNO IS NOT NULL "
@@ -481,11 +496,39 @@ QHash<int, db::Decimal> lastReceiptPrices(db::Transaction& tr, const QDate& date
     q.exec();
     while (q.next()) {
         // The price with every decimal its column keeps (one derived from a typed amount).
-        const CostReceipt r =
-            storedReceipt(1, db::ExactDouble::fromVariant(q.value(1)), readPercent(q.value(2)), {});
-        prices.insert(q.value(0).toInt(), netReceiptPrice(r));
+        receipts.insert(q.value(0).toInt(),
+                        storedReceipt(1, db::ExactDouble::fromVariant(q.value(1)),
+                                      readPercent(q.value(2)), {}));
     }
+    return receipts;
+}
+
+} // namespace
+
+QHash<int, db::Decimal> lastReceiptPrices(db::Transaction& tr, const QDate& date)
+{
+    QHash<int, db::Decimal> prices;
+    const QHash<int, CostReceipt> receipts = lastReceipts(tr, date);
+    for (auto it = receipts.cbegin(); it != receipts.cend(); ++it)
+        prices.insert(it.key(), netReceiptPrice(it.value()));
     return prices;
+}
+
+QHash<int, db::ExactDouble> lastReceiptPricesKept(db::Transaction& tr, const QDate& date)
+{
+    return core::refusingOverflow([&]() -> QHash<int, db::ExactDouble> {
+        QHash<int, db::ExactDouble> prices;
+        const QHash<int, CostReceipt> receipts = lastReceipts(tr, date);
+        for (auto it = receipts.cbegin(); it != receipts.cend(); ++it) {
+            // One unit of the price less its discount, exact; the column's digits its one
+            // rounding.
+            CostReceipt unit{1, it->BFIYAT, it->ISKONTO};
+            unit.exactPrice = it->exactPrice;
+            const ExactValue net = netValue(unit, 1);
+            prices.insert(it.key(), db::ExactDouble::ofQuotient(net.units(), 1, net.places()));
+        }
+        return prices;
+    });
 }
 
 bool StockCostFilter::matches(const StockCostRow& row) const

@@ -134,6 +134,11 @@ struct StockCostRow
     // Value received / quantity received, rounded once to four decimals: the average receipt
     // price, 0 without receipts.
     db::Decimal averageReceiptPrice() const;
+    // The same quotient with every digit a price's DOUBLE PRECISION column gives back (15
+    // significant): a price written into a line (the year-end carry-over) keeps the value it
+    // was taken from, so 300 received for 1.000,00 are carried at 3,33333333333333, whose
+    // product with 300 is 1.000,00 again, not the 999,99 of 3,3333.
+    db::ExactDouble averageReceiptPriceKept() const;
 };
 
 // The cost of receipts (in the order they were received) against a quantity issued up to the
@@ -174,6 +179,10 @@ std::optional<db::Decimal> productionUnitCost(db::Transaction& tr, int stockRefN
 // among the lines priced above 0, net of the line discount (netReceiptPrice): the "last
 // purchase price".
 QHash<int, db::Decimal> lastReceiptPrices(db::Transaction& tr, const QDate& date);
+// The same prices as a line keeps them: the stored price with every decimal its column holds
+// (one derived from a typed amount), its discount taken off exactly, rounded only to the 15
+// significant digits the column gives back.
+QHash<int, db::ExactDouble> lastReceiptPricesKept(db::Transaction& tr, const QDate& date);
 
 // The group and brand filter of the report: an empty name lets every row through.
 struct StockCostFilter

@@ -8,6 +8,7 @@
 #include "db/DbError.h"
 #include "finance/LedgerKinds.h"
 #include "stock/SerialKind.h"
+#include "stock/StockCost.h"
 #include "stock/StockOnHand.h"
 #include "support/ExactRational.h"
 #include "support/RefusalText.h"
@@ -411,6 +412,73 @@ TEST_P(YearEndCostTest, ValuesTheCarriedQuantity)
     EXPECT_EQ(texts(target.tr, "select MIKTAR, BFIYAT from STKHAREKET"),
               QStringList{QStringLiteral("10|") + num(GetParam().unitCost)});
 }
+
+// The carried unit cost keeps every digit the price column holds, so the carried quantity x
+// price is the value it was taken from: 300 received for 1.000,00 are carried at
+// 3,33333333333333 (worth 1.000,00, where 3,3333 is 999,99); a last purchase price typed as
+// 1.000,00 over 300 (3,3333333) or over 7 (142,85714, 25 % off: 107,142855) is carried as stored.
+class YearEndKeptCostTest : public YearEndTransferTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(YearEndKeptCostTest, TheCarriedUnitCostKeepsItsColumnsDigits)
+{
+    struct Case
+    {
+        const char* name;
+        int option;
+        double quantity;
+        double price;
+        double discount;
+        db::ExactDouble carriedPrice;
+        db::Decimal carriedValue;
+    } cases[] = {
+        {"Average", 1, 0, 0, 0, db::ExactDouble::fromScaled(333333333333333, 14),
+         db::Decimal(1000)},
+        {"LastPurchase", 2, 300, 3.3333333, 0, db::ExactDouble::fromScaled(33333333, 7),
+         db::Decimal(1000)},
+        {"LastPurchaseDiscounted", 2, 7, 142.85714, 25, db::ExactDouble::fromScaled(107142855, 6),
+         db::Decimal(750)},
+    };
+    d1 = add("DEPO", {{"DEPOADI", QStringLiteral("MERKEZ")}});
+    int document = 0;
+    QMap<QString, int> stocks;
+    for (const Case& c : cases) {
+        const int card = add("STOK", {{"STOKADI", QString::fromLatin1(c.name)}});
+        stocks.insert(QString::fromLatin1(c.name), card);
+        if (c.option == 1) {
+            // 100 at 3,00 and 200 at 3,50: 300 for 1.000,00.
+            move(G, Purchase, d1, 0, card, 100, 3.00, Feb1, ++document);
+            move(G, Purchase, d1, 0, card, 200, 3.50, Mar1, ++document);
+        } else {
+            move(G, Purchase, d1, 0, card, c.quantity, c.price, Feb1, ++document, {}, c.discount);
+        }
+    }
+    ravon::YearEndOptions o = defaults();
+    o.stockOption = GetParam();
+    o.accountOption = 0;
+    transfer(o);
+    DirectDatabase target(newPeriodPath());
+    for (const Case& c : cases) {
+        if (c.option != GetParam())
+            continue;
+        SCOPED_TRACE(c.name);
+        const int card = stocks.value(QString::fromLatin1(c.name));
+        EXPECT_EQ(
+            db::ExactDouble::fromVariant(db::Query::scalar(
+                target.tr, "select BFIYAT from STKHAREKET where STOKREFNO = :S", {{"S", card}})),
+            c.carriedPrice);
+        EXPECT_EQ(stock::stockCost(target.tr, card, QDate(2012, 1, 1), core::CostMethod::Average)
+                      .TOPGIRMAL,
+                  c.carriedValue);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, YearEndKeptCostTest, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == 1 ? std::string("Average")
+                                                    : std::string("LastPurchase");
+                         });
 
 // Receipts of 0,1 and 0,2 against an issue of 0,3 leave nothing to carry, and the mirror case
 // no negative balance: no residue of binary sums becomes a line or a document.
