@@ -25,4 +25,20 @@ inline int row(db::Transaction& tr, const QString& table, QVariantMap values)
     return refNo;
 }
 
+// Every row of the tables as text, a line per row in key order: what a refused write is to
+// leave as it was.
+inline QStringList rowsAsText(db::Transaction& tr, const QStringList& tables)
+{
+    QStringList out;
+    for (const QString& table : tables)
+        for (const QVariantMap& r :
+             db::Query::rows(tr, QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(table))) {
+            QStringList values;
+            for (auto it = r.begin(); it != r.end(); ++it)
+                values << it.key() + QLatin1Char('=') + it.value().toString();
+            out << table + QLatin1Char(' ') + values.join(QLatin1Char(','));
+        }
+    return out;
+}
+
 } // namespace testrows

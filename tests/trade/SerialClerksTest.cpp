@@ -16,6 +16,7 @@
 #include "stock/ProductionResult.h"
 #include "stock/SerialNumbers.h"
 #include "support/SerialInvariant.h"
+#include "support/TableRows.h"
 #include "trade/Consignment.h"
 #include "trade/IrsFatPosting.h"
 
@@ -146,15 +147,9 @@ protected:
     QStringList committedRows()
     {
         db::Transaction tr(db.db());
-        QStringList out;
-        for (const char* table : {"STKHAREKET", "SERI", "KONSINYE", "DEPOHRK", "IRSFAT"})
-            for (const QVariantMap& r : db::Query::rows(
-                     tr, QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(table)))) {
-                QStringList values;
-                for (auto it = r.begin(); it != r.end(); ++it)
-                    values << it.key() + QLatin1Char('=') + it.value().toString();
-                out << QLatin1String(table) + QLatin1Char(' ') + values.join(QLatin1Char(','));
-            }
+        const QStringList out = testrows::rowsAsText(
+            tr, {QStringLiteral("STKHAREKET"), QStringLiteral("SERI"), QStringLiteral("KONSINYE"),
+                 QStringLiteral("DEPOHRK"), QStringLiteral("IRSFAT")});
         tr.commit();
         return out;
     }

@@ -28,6 +28,7 @@
 #include "support/ClosingInvariant.h"
 #include "support/Rendezvous.h"
 #include "support/SerialInvariant.h"
+#include "support/TableRows.h"
 #include "trade/Consignment.h"
 #include "trade/OrderClosing.h"
 #include "trade/OrderStore.h"
@@ -82,17 +83,10 @@ bool toldInTurkish(const QString& message)
 // Every row a step may write, as text: a refused step leaves it as it was.
 QStringList everyRow(db::Transaction& tr)
 {
-    QStringList out;
-    for (const char* table : kStepTables) {
-        for (const QVariantMap& r : db::Query::rows(
-                 tr, QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(table)))) {
-            QStringList values;
-            for (auto it = r.begin(); it != r.end(); ++it)
-                values << it.key() + QLatin1Char('=') + it.value().toString();
-            out << QLatin1String(table) + QLatin1Char(' ') + values.join(QLatin1Char(','));
-        }
-    }
-    return out;
+    QStringList tables;
+    for (const char* table : kStepTables)
+        tables << QLatin1String(table);
+    return testrows::rowsAsText(tr, tables);
 }
 
 class TwoClerksFixture : public serial_test::SerialStockFixture
