@@ -1,13 +1,7 @@
 #include "core/DocumentSums.h"
 
 #include <algorithm>
-
-namespace {
-
-// percent / 100 as a fraction over 10^7.
-constexpr qint64 kPercentDenominator = 100 * core::kPercent5Scale;
-
-} // namespace
+#include <stdexcept>
 
 namespace core {
 
@@ -26,19 +20,73 @@ Percent5 percent5Of(double percent)
     return percent5Of(db::Rate::fromDouble(percent));
 }
 
-db::Decimal percentOf(const db::Decimal& value, Percent5 percent, int places)
+namespace {
+
+// value (four decimals) x factor x 10^-factorPlaces / 100, rounded once to `places`.
+db::Decimal scaledPercent(const db::Decimal& value, __int128 factor, int factorPlaces, int places)
 {
-    return db::Decimal::mulDiv(value, db::Decimal::fromUnits(percent.units()),
-                               db::Decimal::fromUnits(kPercentDenominator), places);
+    if (places < 0 || places > db::Decimal::Places)
+        throw std::invalid_argument("percent places");
+    // (v / 10^4) x (f / 10^fp) / 100 in steps of 10^-places = v x f / 10^(6 + fp - places).
+    const __int128 product = static_cast<__int128>(value.units()) * factor;
+    const __int128 steps =
+        decimalmath::divideHalfUp(product, decimalmath::pow10(6 + factorPlaces - places));
+    return db::Decimal::fromUnits(
+        decimalmath::narrow(steps * decimalmath::pow10(db::Decimal::Places - places)));
 }
 
-db::Decimal lessPercent(const db::Decimal& value, Percent5 percent, int places)
+} // namespace
+
+db::Decimal percentOf(const db::Decimal& value, const db::ExactDouble& percent, int places)
 {
-    return db::Decimal::mulDiv(value, db::Decimal::fromUnits(kPercentDenominator - percent.units()),
-                               db::Decimal::fromUnits(kPercentDenominator), places);
+    return scaledPercent(value, percent.digits(), percent.places(), places);
 }
 
-DocumentSums documentSums(const db::Decimal& s0, const db::Decimal& s1, Percent5 percent)
+db::Decimal lessPercent(const db::Decimal& value, const db::ExactDouble& percent, int places)
+{
+    const KeptShare share = keptShare(percent);
+    return scaledPercent(value, share.kept, percent.places(), places);
+}
+
+KeptShare keptShare(const db::ExactDouble& percent)
+{
+    const __int128 scale = 100 * decimalmath::pow10(percent.places());
+    return KeptShare{scale - percent.digits(), scale};
+}
+
+std::optional<db::ExactDouble> discountPercentOfAmount(const db::Decimal& s0,
+                                                       const db::Decimal& amount)
+{
+    if (!(s0 > db::Decimal()))
+        return std::nullopt;
+    // percent x 10^places = amount x 100 x 10^places / S0 (both four decimals); one more
+    // decimal each step until the percentage gives the amount back or the column cannot hold
+    // it.
+    for (int places = Percent5::Places; places <= 18; ++places) {
+        const __int128 digits = decimalmath::divideHalfUp(
+            static_cast<__int128>(amount.units()) * 100 * decimalmath::pow10(places), s0.units());
+        db::ExactDouble percent;
+        try {
+            percent = db::ExactDouble::fromScaled(digits, places);
+        } catch (const std::overflow_error&) {
+            break;
+        }
+        if (!percent.storable())
+            break;
+        if (percentOf(s0, percent, db::Decimal::Places) == amount)
+            return percent;
+    }
+    return std::nullopt;
+}
+
+Percent5 shownPercent5(const db::ExactDouble& percent)
+{
+    return Percent5::fromUnits(
+        decimalmath::rescale(percent.digits(), percent.places(), Percent5::Places));
+}
+
+DocumentSums documentSums(const db::Decimal& s0, const db::Decimal& s1,
+                          const db::ExactDouble& percent)
 {
     DocumentSums sums;
     sums.subtotal = s0.rounded(2);

@@ -4,8 +4,11 @@
 // never disagree by a kuruş: subtotal, general discount, VAT and grand total, exact until each
 // value's one rounding by the money rule.
 #include "db/Decimal.h"
+#include "db/ExactDouble.h"
 
 #include <QList>
+
+#include <optional>
 
 namespace core {
 
@@ -33,14 +36,36 @@ struct DocumentSums
     db::Decimal net() const { return grand - vat; }
 };
 
-// S0 and S1 are the sums of the lines' amounts and VATs (four decimals). A percentage of 0
+// S0 and S1 are the sums of the lines' amounts and VATs (four decimals). The percentage is the
+// value its DOUBLE PRECISION column holds, every digit of it (one derived from a typed amount
+// has as many as give the amount back; a typed one, or a Percent5, its five). A percentage of 0
 // means no discount; the caller decides which percentages count (the window only those above
 // 0).
-DocumentSums documentSums(const db::Decimal& s0, const db::Decimal& s1, Percent5 percent);
+DocumentSums documentSums(const db::Decimal& s0, const db::Decimal& s1,
+                          const db::ExactDouble& percent);
 
-// value x percent / 100 and value x (1 - percent / 100), rounded once to `places`.
-db::Decimal percentOf(const db::Decimal& value, Percent5 percent, int places);
-db::Decimal lessPercent(const db::Decimal& value, Percent5 percent, int places);
+// value x percent / 100 and value x (1 - percent / 100), exact and rounded once to `places`
+// (at most four): the one discount arithmetic of every reader.
+db::Decimal percentOf(const db::Decimal& value, const db::ExactDouble& percent, int places);
+db::Decimal lessPercent(const db::Decimal& value, const db::ExactDouble& percent, int places);
+
+// (1 - percent / 100) as kept / scale exactly, scale = 100 x 10^(percent's places): the factor
+// a share of the VAT or of a base keeps after the general discount.
+struct KeptShare
+{
+    __int128 kept;
+    __int128 scale;
+};
+KeptShare keptShare(const db::ExactDouble& percent);
+
+// The percentage a general discount typed as an amount is kept as: the fewest decimals (five
+// or more) whose percentOf(s0, percent, 4) is the amount itself, and that the column gives back
+// as stored. nullopt for a subtotal of 0 or less, or when no such value fits the column.
+std::optional<db::ExactDouble> discountPercentOfAmount(const db::Decimal& s0,
+                                                       const db::Decimal& amount);
+
+// The percentage rounded by the rule to the five decimals its box shows.
+Percent5 shownPercent5(const db::ExactDouble& percent);
 
 // The running sums of a document's lines: S0 the sum of the amounts (four decimals each),
 // S1 the sum of their exact VATs (amount x rate / 100), rounded once to four decimals.

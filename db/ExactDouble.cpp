@@ -95,6 +95,23 @@ Decimal ExactDouble::times(const Rate& quantity) const
                                                         places_, 1, 0, Decimal::Places));
 }
 
+int ExactDouble::compare(const ExactDouble& other) const
+{
+    if (sign() != other.sign())
+        return sign() < other.sign() ? -1 : 1;
+    // Both on the larger places; a value that would need 19 more places than it has is beyond
+    // any 18 digits the other can hold, so its sign decides.
+    const int shift = places_ - other.places_;
+    if (shift >= 19 && other.digits_ != 0)
+        return -other.sign();
+    if (-shift >= 19 && digits_ != 0)
+        return sign();
+    const __int128 a = shift < 0 ? digits_ * decimalmath::pow10(-shift) : __int128(digits_);
+    const __int128 b =
+        shift > 0 ? other.digits_ * decimalmath::pow10(shift) : __int128(other.digits_);
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
 bool ExactDouble::storable() const
 {
     return fromDouble(toDouble()) == *this;

@@ -22,6 +22,8 @@ public:
     constexpr ExactDouble(int whole) : digits_(whole) {}
     // A four-decimal value, exactly (a typed price, a stored quantity).
     ExactDouble(const Decimal& value) { *this = of(value.units(), Decimal::Places); }
+    // Any other exact decimal (a five-decimal percentage, a six-decimal rate), exactly.
+    template <int P> ExactDouble(const FixedDecimal<P>& value) { *this = of(value.units(), P); }
     // A binary value would be cut to its whole part: it enters by name (fromDouble).
     template <typename Binary, typename = std::enable_if_t<std::is_floating_point_v<Binary>>>
     ExactDouble(Binary) = delete;
@@ -78,6 +80,12 @@ public:
         return a.digits_ == b.digits_ && a.places_ == b.places_;
     }
     friend bool operator!=(const ExactDouble& a, const ExactDouble& b) { return !(a == b); }
+    friend bool operator<(const ExactDouble& a, const ExactDouble& b) { return a.compare(b) < 0; }
+    friend bool operator>(const ExactDouble& a, const ExactDouble& b) { return a.compare(b) > 0; }
+    friend bool operator<=(const ExactDouble& a, const ExactDouble& b) { return a.compare(b) <= 0; }
+    friend bool operator>=(const ExactDouble& a, const ExactDouble& b) { return a.compare(b) >= 0; }
+    // -1, 0 or 1 as the value is below, at or above the other.
+    int compare(const ExactDouble& other) const;
 
 private:
     static ExactDouble of(__int128 digits, int places);

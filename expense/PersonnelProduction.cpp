@@ -1,5 +1,6 @@
 #include "expense/PersonnelProduction.h"
 
+#include "core/DocumentSums.h"
 #include "core/FormulaQuantity.h"
 #include "core/PostingRights.h"
 #include "db/DbError.h"
@@ -259,22 +260,37 @@ QList<QVariantMap> PersonnelProduction::salesByPerson(const QDate& from, const Q
     {
         int key = 0;
         QString name;
-        __int128 value = 0; // in 10^-16: four decimals each of quantity and price, eight kept
+        __int128 value = 0; // value x 10^-places: four decimals each of quantity and price,
+        int places = 10;    // those of the kept share (1 - discount / 100)
     };
     QList<Person> persons; // by name, as the lines come
     while (q.next()) {
         const int key = q.value(0).toInt();
         if (persons.isEmpty() || persons.last().key != key)
-            persons.append({key, q.value(1).toString(), 0});
+            persons.append({key, q.value(1).toString(), 0, 10});
         const core::LineFactors line =
             core::storedLineFactors(db::Decimal::fromVariant(q.value(3)),
                                     db::Decimal::fromVariant(q.value(2)), q.value(5).toString());
-        // (1 - discount / 100) with eight decimals: the percentage keeps its six.
-        const __int128 kept = decimalmath::pow10(8) - db::Rate::fromVariant(q.value(4)).units();
+        // (1 - discount / 100) exactly: the percentage keeps every digit its column holds.
+        const db::ExactDouble discount = db::ExactDouble::fromVariant(q.value(4));
+        const core::KeptShare share = core::keptShare(discount);
+        const int places = 2 * db::Decimal::Places + 2 + discount.places();
+        Person& p = persons.last();
         __int128 value = 0;
-        if (__builtin_mul_overflow(
-                static_cast<__int128>(line.quantity.units()) * line.price.units(), kept, &value) ||
-            __builtin_add_overflow(persons.last().value, value, &persons.last().value))
+        if (__builtin_mul_overflow(static_cast<__int128>(line.quantity.units()) *
+                                       line.price.units(),
+                                   share.kept, &value))
+            throw std::overflow_error("Decimal value out of range");
+        // Both on the finer places, exactly.
+        if (places > p.places) {
+            if (__builtin_mul_overflow(p.value, decimalmath::pow10(places - p.places), &p.value))
+                throw std::overflow_error("Decimal value out of range");
+            p.places = places;
+        } else if (places < p.places &&
+                   __builtin_mul_overflow(value, decimalmath::pow10(p.places - places), &value)) {
+            throw std::overflow_error("Decimal value out of range");
+        }
+        if (__builtin_add_overflow(p.value, value, &p.value))
             throw std::overflow_error("Decimal value out of range");
     }
     QList<QVariantMap> rows;
@@ -283,7 +299,7 @@ QList<QVariantMap> PersonnelProduction::salesByPerson(const QDate& from, const Q
                      {QStringLiteral("KALEMADI"), p.name},
                      {QStringLiteral("SATIS"),
                       db::Decimal::fromHundredths(decimalmath::narrow(decimalmath::divideHalfUp(
-                                                      p.value, decimalmath::pow10(14))))
+                                                      p.value, decimalmath::pow10(p.places - 2))))
                           .toVariant()}});
     return rows;
 }

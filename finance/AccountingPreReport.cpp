@@ -35,7 +35,7 @@ QString inList(const QString& column, const QString& prefix, const QStringList& 
 } // namespace
 
 void computeInvoiceAmounts(PreReportInvoice& invoice, const QList<PreReportLine>& lines,
-                           core::Percent5 discountPercent)
+                           const db::ExactDouble& discountPercent)
 {
     // The lines' sums as the document window takes them (each amount price x quantity at four
     // decimals, a formula quantity's exact result x price), then the one totals calculation.
@@ -102,11 +102,10 @@ PreReportInvoices AccountingPreReport::invoices(InvoiceSide side, const QDate& f
         inv.CARI = r.value(QStringLiteral("UNVANI")).toString();
         inv.FATSERI = r.value(QStringLiteral("FATSERI")).toString();
         inv.FATNO = r.value(QStringLiteral("FATNO")).toDouble();
-        // The percentage column is binary: it enters as the six-decimal value it stands for,
-        // then at the five decimals its box holds.
-        computeInvoiceAmounts(
-            inv, lines.value(inv.REFNO),
-            core::percent5Of(db::Rate::fromVariant(r.value(QStringLiteral("ISKONTO")))));
+        // The percentage column is binary: it enters as the decimal it stands for, every digit
+        // of it, as the document window takes it.
+        computeInvoiceAmounts(inv, lines.value(inv.REFNO),
+                              db::ExactDouble::fromVariant(r.value(QStringLiteral("ISKONTO"))));
         if (!out.series.contains(inv.FATSERI))
             out.series << inv.FATSERI;
         // Every amount of a row is at hundredths already: the sums are the printed rows' sums.

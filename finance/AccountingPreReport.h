@@ -47,7 +47,7 @@ struct PreReportInvoice
 // The amounts of an invoice from its lines and general discount percent (0: none), by the
 // document window's own totals calculation.
 void computeInvoiceAmounts(PreReportInvoice& invoice, const QList<PreReportLine>& lines,
-                           core::Percent5 discountPercent);
+                           const db::ExactDouble& discountPercent);
 
 struct PreReportInvoices
 {

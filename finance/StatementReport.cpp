@@ -131,16 +131,17 @@ ReportDataset statementInvoiceTotals(db::Transaction& tr, int irsfatRefNo,
         amountSum += db::Decimal::fromVariant(lines.value(i, QStringLiteral("TUTAR")));
         vatSum += db::Decimal::fromVariant(lines.value(i, QStringLiteral("KDV")));
     }
-    const core::Percent5 percent = core::percent5Of(db::Rate::fromVariant(
+    // Every digit the percentage's column holds: one that follows a typed amount gives that
+    // amount back only whole.
+    const db::ExactDouble percent = db::ExactDouble::fromVariant(
         db::Query::scalar(tr, QStringLiteral("select ISKONTO from IRSFAT where REFNO = :R"),
-                          {{QStringLiteral("R"), irsfatRefNo}})));
-    const db::Decimal amount = core::RoundedMoney(amountSum);
-    const db::Decimal discount = core::percentOf(amount, percent, 2);
-    db::Decimal vat = core::RoundedMoney(vatSum);
-    if (discount > db::Decimal())
-        vat = core::lessPercent(vat, percent, 2);
-    ds.appendRow({amount.toVariant(), discount.toVariant(), vat.toVariant(),
-                  (amount - discount + vat).toVariant()});
+                          {{QStringLiteral("R"), irsfatRefNo}}));
+    // The document window's one totals calculation on the lines' sums (the window counts only
+    // a percentage above 0), so the statement shows the discount the invoice has.
+    const core::DocumentSums sums =
+        core::documentSums(amountSum, vatSum, percent.sign() > 0 ? percent : db::ExactDouble());
+    ds.appendRow({sums.subtotal.toVariant(), core::RoundedMoney(sums.discount).toVariant(),
+                  sums.vat.toVariant(), sums.grand.toVariant()});
     return ds;
 }
 

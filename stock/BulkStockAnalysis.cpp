@@ -1,27 +1,30 @@
 #include "stock/BulkStockAnalysis.h"
 
 #include "core/AmountOverflow.h"
+#include "core/DocumentSums.h"
 #include "core/FormulaQuantity.h"
 #include "db/Query.h"
 #include "stock/SalesFigures.h"
 
 namespace stock {
 
-db::Decimal discountedPrice(const db::Decimal& price, const db::Rate& discountPercent)
+db::Decimal discountedPrice(const db::Decimal& price, const db::ExactDouble& discountPercent)
 {
-    return discountPercent > 0
-               ? price - db::Decimal::mulDiv(discountPercent, price, db::Decimal(100))
-               : price;
+    return discountPercent.sign() > 0 ? price - core::percentOf(price, discountPercent, 4) : price;
 }
 
 db::Decimal discountedAmount(const db::Decimal& quantity, const db::Decimal& price,
-                             const db::Rate& discountPercent)
+                             const db::ExactDouble& discountPercent)
 {
-    if (!(discountPercent > 0))
+    if (!(discountPercent.sign() > 0))
         return quantity * price;
-    // quantity x (price - percent / 100 x price) = quantity x price x (100 - percent) / 100
-    return db::Decimal::mulMulDiv(quantity, price, db::Rate(100) - discountPercent,
-                                  db::Decimal(100));
+    // quantity x (price - percent / 100 x price) = quantity x price x (100 - percent) / 100,
+    // every digit of the percentage, rounded once.
+    const core::KeptShare share = core::keptShare(discountPercent);
+    return ExactValue(static_cast<__int128>(quantity.units()) * price.units(),
+                      2 * db::Decimal::Places)
+        .times(share.kept, 2 + discountPercent.places())
+        .rounded(db::Decimal::Places);
 }
 
 namespace {
@@ -67,7 +70,8 @@ QList<BulkStockRow> analysisRows(db::Transaction& tr, TradeSide side, const QDat
         // A formula quantity's line counts with the amount the document gave it.
         const core::LineFactors line =
             core::storedLineFactors(db::Decimal::fromVariant(q.value(3)), qty, formula);
-        r.TUTAR += discountedAmount(line.quantity, line.price, db::Rate::fromVariant(q.value(4)));
+        r.TUTAR +=
+            discountedAmount(line.quantity, line.price, db::ExactDouble::fromVariant(q.value(4)));
     }
     for (BulkStockRow& r : rows)
         if (r.MIKTAR > 0 && r.exactQuantity > db::Rate())

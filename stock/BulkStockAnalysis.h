@@ -4,6 +4,7 @@
 // amount. A line's amount is its quantity times its price less the line discount; warehouses
 // are not considered.
 #include "db/Decimal.h"
+#include "db/ExactDouble.h"
 
 #include <QDate>
 #include <QList>
@@ -38,10 +39,10 @@ QList<BulkStockRow> bulkStockAnalysis(db::Transaction& tr, TradeSide side, const
 
 // The price of a line after its discount (a percentage with its six decimals), rounded once to
 // four decimals.
-db::Decimal discountedPrice(const db::Decimal& price, const db::Rate& discountPercent);
+db::Decimal discountedPrice(const db::Decimal& price, const db::ExactDouble& discountPercent);
 // A line's amount: quantity x its price after the discount, exactly, rounded once to four
 // decimals.
 db::Decimal discountedAmount(const db::Decimal& quantity, const db::Decimal& price,
-                             const db::Rate& discountPercent);
+                             const db::ExactDouble& discountPercent);
 
 } // namespace stock

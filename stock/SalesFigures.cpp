@@ -1,5 +1,6 @@
 #include "stock/SalesFigures.h"
 
+#include "core/DocumentSums.h"
 #include "core/FormulaQuantity.h"
 #include "db/Decimal.h"
 #include "db/Query.h"
@@ -27,22 +28,19 @@ void bindSalesKinds(db::Query& q)
 
 namespace salesfigures {
 
-__int128 keptValue(const db::Decimal& quantity, const db::Decimal& price, const db::Rate& discount)
+stock::ExactValue keptValue(const db::Decimal& quantity, const db::Decimal& price,
+                            const db::ExactDouble& discount)
 {
-    // (1 - discount / 100) in 10^-8: 10^8 less the discount's units.
-    const __int128 kept = decimalmath::pow10(8) - discount.units();
-    __int128 value = 0;
-    if (__builtin_mul_overflow(static_cast<__int128>(quantity.units()) * price.units(), kept,
-                               &value))
-        throw std::overflow_error("Decimal value out of range");
-    return value;
+    // (1 - discount / 100) as kept / (100 x 10^places), every digit of the percentage.
+    const core::KeptShare share = core::keptShare(discount);
+    return stock::ExactValue(static_cast<__int128>(quantity.units()) * price.units(),
+                             2 * db::Decimal::Places)
+        .times(share.kept, 2 + discount.places());
 }
 
-db::Decimal roundedValue(__int128 value, int places)
+db::Decimal roundedValue(const stock::ExactValue& value, int places)
 {
-    return db::Decimal::fromScaled(
-        decimalmath::narrow(decimalmath::divideHalfUp(value, decimalmath::pow10(16 - places))),
-        places);
+    return value.rounded(places);
 }
 
 } // namespace salesfigures
@@ -94,13 +92,13 @@ QHash<int, StockSales> salesByStock(db::Transaction& tr, const QDate& from, cons
         // A formula quantity's line counts with the amount the document gave it.
         const core::LineFactors line = core::storedLineFactors(
             db::ExactDouble::fromVariant(q.value(2)), quantity, q.value(4).toString());
-        const db::Rate discount = db::Rate::fromVariant(q.value(3));
+        const db::ExactDouble discount = db::ExactDouble::fromVariant(q.value(3));
         s.SMIKTARI += quantity;
         s.exactQuantity += core::exactStoredQuantity(quantity, q.value(4).toString());
-        if (discount > db::Rate())
+        if (discount.sign() > 0)
             s.discountedExact += salesfigures::keptValue(line.quantity, line.price, discount);
         else
-            s.normalExact += salesfigures::keptValue(line.quantity, line.price, db::Rate());
+            s.normalExact += salesfigures::keptValue(line.quantity, line.price, 0);
     }
     for (StockSales& s : out) {
         s.TOPISKONTOLU = salesfigures::roundedValue(s.discountedExact, db::Decimal::Places);
@@ -135,8 +133,8 @@ ReceiptsBefore::Sums ReceiptsBefore::of(const QDate& day, int movementRefNo, int
         // A formula quantity's receipt counts with the amount the document gave it.
         const core::LineFactors line = core::storedLineFactors(
             db::ExactDouble::fromVariant(query_->value(1)), quantity, query_->value(3).toString());
-        // A DOUBLE PRECISION percentage keeps its six decimals; empty reads as 0.
-        const db::Rate discount = db::Rate::fromVariant(query_->value(2));
+        // A DOUBLE PRECISION percentage keeps every digit it holds; empty reads as 0.
+        const db::ExactDouble discount = db::ExactDouble::fromVariant(query_->value(2));
         s.TOPGIRMIK += quantity;
         s.exactQuantity += core::exactStoredQuantity(quantity, query_->value(3).toString());
         s.value += salesfigures::keptValue(line.quantity, line.price, discount);
@@ -154,9 +152,13 @@ db::Decimal ReceiptsBefore::lineCost(const SalesLine& line)
         return db::Decimal();
     // The mean receipt price to hundredths (one quotient of the exact values and the exact
     // quantities they were computed from), times the line's exact quantity, rounded once:
-    // value (10^-16) / quantity (10^-6) is in 10^-10, hundredths are 10^8 of them.
+    // value (10^-p) / quantity (10^-6) in hundredths is value units x 10^(8 - p) / quantity
+    // units.
+    const int shift = 8 - s.value.places();
     const __int128 hundredths = decimalmath::divideHalfUp(
-        s.value, static_cast<__int128>(s.exactQuantity.units()) * decimalmath::pow10(8));
+        shift >= 0 ? s.value.units() * decimalmath::pow10(shift) : s.value.units(),
+        static_cast<__int128>(s.exactQuantity.units()) *
+            (shift >= 0 ? 1 : decimalmath::pow10(-shift)));
     return db::Decimal::mulDiv(db::Decimal::fromHundredths(decimalmath::narrow(hundredths)),
                                core::exactStoredQuantity(line.MIKTAR, line.MIKTARHESAP),
                                db::Decimal(1));
@@ -183,7 +185,7 @@ QList<SalesLine> salesLinesWithCost(db::Transaction& tr, const QDate& from, cons
             l.EVRAKTARIHI = q.value(2).toDate();
             l.MIKTAR = db::Decimal::fromVariant(q.value(3));
             l.BFIYAT = db::ExactDouble::fromVariant(q.value(4));
-            l.ISKONTO = db::Rate::fromVariant(q.value(5));
+            l.ISKONTO = db::ExactDouble::fromVariant(q.value(5));
             l.MIKTARHESAP = q.value(6).toString();
             lines.append(l);
         }

@@ -9,6 +9,7 @@
 // formula's exact result x price, core/FormulaQuantity), not its four-decimal quantity x price.
 #include "db/Decimal.h"
 #include "db/ExactDouble.h"
+#include "stock/StockCost.h"
 
 #include <QDate>
 #include <QHash>
@@ -44,11 +45,12 @@ QList<StockListEntry> stockListEntries(db::Transaction& tr);
 } // namespace stock
 
 namespace salesfigures {
-// quantity x price x (1 - discount / 100) exactly, in 10^-16 (four decimals each of quantity and
-// price, eight of the kept share: the percentage keeps its six).
-__int128 keptValue(const db::Decimal& quantity, const db::Decimal& price, const db::Rate& discount);
+// quantity x price x (1 - discount / 100) exactly (four decimals each of quantity and price,
+// the kept share with every digit the percentage has).
+stock::ExactValue keptValue(const db::Decimal& quantity, const db::Decimal& price,
+                            const db::ExactDouble& discount);
 // Such a value rounded once by the rule to `places` decimals (0..4).
-db::Decimal roundedValue(__int128 value, int places);
+db::Decimal roundedValue(const stock::ExactValue& value, int places);
 } // namespace salesfigures
 
 namespace stock {
@@ -60,10 +62,10 @@ struct StockSales
     db::Decimal SMIKTARI;
     db::Decimal TOPISKONTOLU; // the exact sums below, each rounded once to four decimals
     db::Decimal TOPNORMAL;
-    // The exact sums of the lines, in 10^-16 (salesfigures::keptValue); figures built without
-    // lines leave them 0 and the turnover is then the two rounded parts.
-    __int128 discountedExact = 0;
-    __int128 normalExact = 0;
+    // The exact sums of the lines (salesfigures::keptValue); figures built without lines leave
+    // them 0 and the turnover is then the two rounded parts.
+    ExactValue discountedExact;
+    ExactValue normalExact;
     // SMIKTARI as exactly as it is known (formula lines' exact results, six decimals): the
     // amounts of formula lines were computed from it, so a price or cost per unit takes it; 0
     // for figures built without lines.
@@ -71,7 +73,7 @@ struct StockSales
     // The amount sold: the exact sum of both parts rounded once to four decimals.
     db::Decimal turnover() const
     {
-        if (discountedExact == 0 && normalExact == 0)
+        if (discountedExact.units() == 0 && normalExact.units() == 0)
             return TOPISKONTOLU + TOPNORMAL;
         return salesfigures::roundedValue(discountedExact + normalExact, db::Decimal::Places);
     }
@@ -86,9 +88,9 @@ struct SalesLine
     int STOKREFNO = 0;
     QDate EVRAKTARIHI;
     db::Decimal MIKTAR;
-    db::ExactDouble BFIYAT; // as its DOUBLE PRECISION column holds it
-    db::Rate ISKONTO;       // percent with its six decimals
-    QString MIKTARHESAP;    // the quantity's formula, empty for a typed quantity
+    db::ExactDouble BFIYAT;  // as its DOUBLE PRECISION column holds it
+    db::ExactDouble ISKONTO; // percent with every digit its column holds
+    QString MIKTARHESAP;     // the quantity's formula, empty for a typed quantity
     db::Decimal MALIYET;
 };
 
@@ -106,8 +108,8 @@ public:
         // the values of formula lines were computed from these quantities.
         db::Rate exactQuantity{};
         // TOPISKONTOLU + TOPNORMAL: each receipt's quantity x price x (1 - discount / 100),
-        // summed exactly in 10^-16 (salesfigures::keptValue).
-        __int128 value = 0;
+        // summed exactly (salesfigures::keptValue).
+        ExactValue value;
     };
     // Receipts of the stock dated before the day, or on the day with a smaller key.
     Sums of(const QDate& day, int movementRefNo, int stockRefNo);

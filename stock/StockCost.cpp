@@ -1,6 +1,7 @@
 #include "stock/StockCost.h"
 
 #include "core/AmountOverflow.h"
+#include "core/DocumentSums.h"
 #include "core/FormulaQuantity.h"
 #include "db/Decimal.h"
 #include "db/Query.h"
@@ -86,11 +87,11 @@ db::Decimal readDecimal(const QVariantMap& row, const char* column)
     return db::Decimal::fromVariant(row.value(QLatin1String(column)));
 }
 
-// The discount percentage is a DOUBLE PRECISION column: it keeps its six decimals (a general
-// discount typed as an amount gives each line a percentage such as 3.33333).
-db::Rate readPercent(const QVariant& value)
+// The discount percentage is a DOUBLE PRECISION column: it keeps every digit it holds (a
+// general discount typed as an amount gives each line a percentage such as 1.2345678).
+db::ExactDouble readPercent(const QVariant& value)
 {
-    return db::Rate::fromVariant(value);
+    return db::ExactDouble::fromVariant(value);
 }
 
 stock::CostReceipt receiptOf(const QVariantMap& row)
@@ -189,7 +190,7 @@ db::Decimal ExactValue::rounded(int places) const
 }
 
 CostReceipt storedReceipt(const db::Decimal& quantity, const db::ExactDouble& price,
-                          const db::Rate& discount, const QString& formula)
+                          const db::ExactDouble& discount, const QString& formula)
 {
     // A price of more than four decimals (derived from a typed amount) is kept whole: a part of
     // the line is priced with it.
@@ -228,11 +229,12 @@ ExactValue grossValue(const CostReceipt& r, const db::Decimal& quantity)
 
 ExactValue netValue(const CostReceipt& r, const db::Decimal& quantity)
 {
-    // A discount of d percent keeps (100 - d) / 100 of the price: 10^8 - d's units in 10^-8
-    // (the percentage keeps its six decimals).
-    if (!(r.ISKONTO > 0))
+    // A discount of d percent keeps (100 - d) / 100 of the price, exactly with every digit the
+    // percentage has.
+    if (!(r.ISKONTO.sign() > 0))
         return grossValue(r, quantity);
-    return grossValue(r, quantity).times(Fine(100) * db::Rate::Scale - r.ISKONTO.units(), 8);
+    const core::KeptShare share = core::keptShare(r.ISKONTO);
+    return grossValue(r, quantity).times(share.kept, 2 + r.ISKONTO.places());
 }
 
 db::Decimal receiptValue(const CostReceipt& r)

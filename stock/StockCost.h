@@ -43,7 +43,9 @@ struct CostReceipt
 {
     db::Decimal MIKTAR;
     db::Decimal BFIYAT;
-    db::Rate ISKONTO; // percent with its six decimals; 0 when empty; only a discount above 0 counts
+    // percent with every digit its DOUBLE PRECISION column holds (a general discount typed as
+    // an amount gives the lines one with more than six); 0 when empty; only above 0 counts
+    db::ExactDouble ISKONTO;
     // The amount the document gave the line while its quantity is its formula's exact result
     // rounded (core/FormulaQuantity) or its stored price has more than the four decimals of
     // BFIYAT (a price derived from a typed amount): the whole line is worth that, not MIKTAR x
@@ -91,7 +93,7 @@ private:
 
 // A receipt as it is stored: quantity, price, discount and the quantity's formula text.
 CostReceipt storedReceipt(const db::Decimal& quantity, const db::ExactDouble& price,
-                          const db::Rate& discount, const QString& formula);
+                          const db::ExactDouble& discount, const QString& formula);
 // A receipt's quantity as exactly as it is known: its formula's exact result, else MIKTAR.
 db::Rate exactReceiptQuantity(const CostReceipt& receipt);
 // quantity x price of a receipt before its discount, exactly (the stored price with all its

@@ -82,7 +82,7 @@ QList<DocumentListRow> listDocuments(db::Transaction& tr, trade::WindowKind docK
         d.FATSERI = r.value(QStringLiteral("FATSERI")).toString();
         d.FATNO = r.value(QStringLiteral("FATNO"));
         d.TOPE = r.value(QStringLiteral("TOPE")).toString();
-        d.ISKONTO = db::Rate::fromVariant(r.value(QStringLiteral("ISKONTO")));
+        d.ISKONTO = db::ExactDouble::fromVariant(r.value(QStringLiteral("ISKONTO")));
         d.SANOKREFNO = r.value(QStringLiteral("SANOKREFNO")).toInt();
         list.append(d);
     }

@@ -5,6 +5,7 @@
 // parameters of the one query; a clerk at a point of sale gets only that point's documents
 // from the database, not a filter of the grid.
 #include "db/Decimal.h"
+#include "db/ExactDouble.h"
 #include "trade/TradeKinds.h"
 
 #include <QDate>
@@ -44,7 +45,7 @@ struct DocumentListRow
     QString FATSERI;
     QVariant FATNO;
     QString TOPE;
-    db::Rate ISKONTO; // the general discount percentage
+    db::ExactDouble ISKONTO; // the general discount percentage, every digit its column holds
     int SANOKREFNO = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include "core/Rounding.h"
 
+#include <stdexcept>
+
 namespace trade {
 
 namespace {
@@ -51,7 +53,7 @@ void DocumentTotals::setAlternateRate(const db::Rate& rate, bool currencyInUse)
         altGrand_ = db::Decimal::mulDiv(sums_.grand, db::Decimal(1), rate_);
 }
 
-void DocumentTotals::setDiscountPercent(core::Percent5 percent)
+void DocumentTotals::setDiscountPercent(const db::ExactDouble& percent)
 {
     percent_ = percent;
     recalcDocumentDiscount();
@@ -59,7 +61,7 @@ void DocumentTotals::setDiscountPercent(core::Percent5 percent)
 
 void DocumentTotals::recalcDocumentDiscount()
 {
-    if (percent_ == 0)
+    if (percent_.isZero())
         amount_ = db::Decimal();
     recalc();
 }
@@ -68,11 +70,22 @@ void DocumentTotals::setDiscountAmount(const db::Decimal& amount, bool vatInclus
 {
     amount_ = amount;
     if (sums_.subtotal > db::Decimal()) {
+        if (!(percent_.isZero() && vatInclusive)) {
+            // The typed amount is the discount: the percentage keeps the digits that give it
+            // back exactly, so the document, its posting, print and reports all show it.
+            const std::optional<db::ExactDouble> percent =
+                core::discountPercentOfAmount(s0_, amount_);
+            if (!percent)
+                throw std::overflow_error("discount percentage beyond its column");
+            percent_ = *percent;
+            recalc();
+            return;
+        }
         // percent = a / S0 x 100, with a = amount / (VAT / subtotal + 1) for an amount that
         // includes VAT: one exact quotient, rounded once to the box's five decimals.
         __int128 numerator = static_cast<__int128>(amount_.units()) * kPercentDenominator;
         __int128 denominator = s0_.units();
-        if (percent_ == 0 && vatInclusive) {
+        {
             const __int128 subtotal = sums_.subtotal.units();
             numerator *= subtotal;
             denominator *= sums_.vat.units() + subtotal;
@@ -88,9 +101,9 @@ void DocumentTotals::setDiscountAmount(const db::Decimal& amount, bool vatInclus
     recalc();
 }
 
-std::optional<core::Refusal> DocumentTotals::discountRefusal(core::Percent5 percent)
+std::optional<core::Refusal> DocumentTotals::discountRefusal(const db::ExactDouble& percent)
 {
-    if (percent < core::Percent5(100))
+    if (percent < db::ExactDouble(100))
         return std::nullopt;
     return core::Refusal{
         QStringLiteral("GENEL İSKONTO ARA TOPLAMA EŞİT YA DA ARA TOPLAMDAN BÜYÜK OLAMAZ"),
@@ -99,7 +112,7 @@ std::optional<core::Refusal> DocumentTotals::discountRefusal(core::Percent5 perc
 
 void DocumentTotals::clearDiscount()
 {
-    percent_ = 0;
+    percent_ = db::ExactDouble();
     amount_ = db::Decimal();
     recalc();
 }
@@ -110,14 +123,14 @@ void DocumentTotals::recalc()
     // subtotal was 0, or left by a negative percentage) would make the grand total disagree
     // with the reloaded document and its ledger row. The grand total is always recomputed at
     // the end, so a cleared discount never leaves a stale total.
-    sums_ = core::documentSums(s0_, s1_, percent_ > 0 ? percent_ : 0);
+    sums_ = core::documentSums(s0_, s1_, percent_.sign() > 0 ? percent_ : db::ExactDouble());
     amount_ = sums_.discount;
     if (currencyInUse_ && rate_ > db::Rate())
         altGrand_ = db::Decimal::mulDiv(sums_.grand, db::Decimal(1), rate_);
 }
 
 QMap<db::Decimal, VatShare> DocumentTotals::vatBreakdown(const QList<TotalsLine>& lines,
-                                                         core::Percent5 percent)
+                                                         const db::ExactDouble& percent)
 {
     QMap<db::Decimal, db::Decimal> bases;
     QMap<db::Decimal, __int128> vats;
@@ -129,17 +142,18 @@ QMap<db::Decimal, VatShare> DocumentTotals::vatBreakdown(const QList<TotalsLine>
     }
     // The rates' exact shares, divided so that the printed lines add up to the document's
     // subtotal and VAT as the totals compute them.
-    const core::Percent5 p5 = percent > 0 ? percent : 0;
-    const core::DocumentSums document = core::documentSums(all.s0(), all.s1(), p5);
+    const db::ExactDouble kept = percent.sign() > 0 ? percent : db::ExactDouble();
+    const core::DocumentSums document = core::documentSums(all.s0(), all.s1(), kept);
+    const core::KeptShare share = core::keptShare(kept);
     QList<__int128> baseParts;
     QList<__int128> vatParts;
     for (auto it = bases.cbegin(); it != bases.cend(); ++it) {
         baseParts.append(static_cast<__int128>(it.value().units()));
-        vatParts.append(vats.value(it.key()) * (kPercentDenominator - p5.units()));
+        vatParts.append(vats.value(it.key()) * share.kept);
     }
     const QList<qint64> base = core::allocateHundredths(baseParts, db::Decimal::Scale,
                                                         core::RoundToHundredths(document.subtotal));
-    const __int128 vatDenominator = static_cast<__int128>(10000000000LL) * kPercentDenominator;
+    const __int128 vatDenominator = static_cast<__int128>(10000000000LL) * share.scale;
     const QList<qint64> vat =
         core::allocateHundredths(vatParts, vatDenominator, core::RoundToHundredths(document.vat));
     QMap<db::Decimal, VatShare> shares;

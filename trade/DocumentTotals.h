@@ -42,15 +42,18 @@ public:
     void setAlternateRate(const db::Rate& rate, bool currencyInUse);
 
     // Leaving the percent box (RecalcDocumentDiscount): the amount follows the percentage,
-    // then every total is recomputed.
-    void setDiscountPercent(core::Percent5 percent);
+    // then every total is recomputed. The percentage is kept as given: a typed one with its
+    // five decimals, a stored one with every digit its column holds.
+    void setDiscountPercent(const db::ExactDouble& percent);
     void recalcDocumentDiscount();
-    // Leaving the amount box: the percentage follows the amount; with vatInclusive (the
-    // direction's prices include VAT) an amount typed while the percent is 0 includes VAT.
+    // Leaving the amount box: the percentage follows the amount, with as many decimals as give
+    // the amount back to the kuruş (core::discountPercentOfAmount); with vatInclusive (the
+    // direction's prices include VAT) an amount typed while the percent is 0 includes VAT, and
+    // the percentage it comes to is kept to the box's five decimals.
     void setDiscountAmount(const db::Decimal& amount, bool vatInclusive);
     // The refusal of a general discount of 100 % or more (an amount at or above the
     // subtotal comes to that): the document would total less than nothing.
-    static std::optional<core::Refusal> discountRefusal(core::Percent5 percent);
+    static std::optional<core::Refusal> discountRefusal(const db::ExactDouble& percent);
     // Back to a new document: percent and amount 0.
     void clearDiscount();
 
@@ -58,7 +61,7 @@ public:
     void recalc();
 
     db::Decimal subtotal() const { return sums_.subtotal; }       // "Ara Toplam", 2 decimals
-    core::Percent5 discountPercent() const { return percent_; }   // 5 decimals
+    db::ExactDouble discountPercent() const { return percent_; }  // as kept and stored
     db::Decimal discountAmount() const { return amount_; }        // "İskonto", 4 decimals
     db::Decimal vat() const { return sums_.vat; }                 // "KDV", 2 decimals
     db::Decimal grandTotal() const { return sums_.grand; }        // "Genel Toplam", 2 decimals
@@ -67,13 +70,13 @@ public:
     // The VAT per rate with the general discount applied the same way as to the total; the
     // rates' bases add up to the subtotal and their VATs to the VAT.
     static QMap<db::Decimal, VatShare> vatBreakdown(const QList<TotalsLine>& lines,
-                                                    core::Percent5 percent);
+                                                    const db::ExactDouble& percent);
 
 private:
     db::Decimal s0_;
     db::Decimal s1_;
     core::DocumentSums sums_;
-    core::Percent5 percent_ = 0;
+    db::ExactDouble percent_;
     db::Decimal amount_;
     db::Decimal altGrand_;
     db::Rate rate_;

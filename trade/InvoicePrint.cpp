@@ -114,7 +114,7 @@ QString invoiceAmountInWords(const db::Decimal& grandTotal, const QString& baseC
 
 QList<InvoiceVatRow> invoiceVatBreakdown(const QList<TotalsLine>& lines,
                                          const db::Decimal& discountAmount,
-                                         core::Percent5 discountPercent)
+                                         const db::ExactDouble& discountPercent)
 {
     // Exact sums per rate; each row's VAT and base are then the shares of the document's
     // rounded totals, so the printed lines add up to the printed VAT and net amount.
@@ -136,21 +136,21 @@ QList<InvoiceVatRow> invoiceVatBreakdown(const QList<TotalsLine>& lines,
         bases[i] += amount;
         all.add(amount, rate);
     }
-    const core::Percent5 percent = discountAmount > db::Decimal() ? discountPercent : 0;
+    const db::ExactDouble percent =
+        discountAmount > db::Decimal() ? discountPercent : db::ExactDouble();
     const core::DocumentSums document = core::documentSums(all.s0(), all.s1(), percent);
-    // (1 - percent / 100) over 10^7: the percentage has five decimals.
-    const qint64 kept = 100 * core::kPercent5Scale - percent.units();
+    // (1 - percent / 100) exactly, over the scale of every digit the percentage has.
+    const core::KeptShare share = core::keptShare(percent);
     QList<__int128> vatParts;
     QList<__int128> baseParts;
     for (int i = 0; i < rates.size(); ++i) {
-        vatParts.append(vats[i] * kept);
-        baseParts.append(static_cast<__int128>(bases[i].units()) * kept);
+        vatParts.append(vats[i] * share.kept);
+        baseParts.append(static_cast<__int128>(bases[i].units()) * share.kept);
     }
-    const __int128 tenMillion = 10000000;
-    const QList<qint64> vat = core::allocateHundredths(vatParts, tenMillion * 10000000000LL,
+    const QList<qint64> vat = core::allocateHundredths(vatParts, share.scale * 10000000000LL,
                                                        core::RoundToHundredths(document.vat));
     const QList<qint64> base = core::allocateHundredths(
-        baseParts, tenMillion * db::Decimal::Scale,
+        baseParts, share.scale * db::Decimal::Scale,
         core::RoundToHundredths(!percent.isZero() ? document.net() : document.subtotal));
     QList<InvoiceVatRow> rows;
     for (int i = 0; i < rates.size(); ++i)

@@ -39,7 +39,7 @@ QString invoiceAmountInWords(const db::Decimal& grandTotal,
 // discount each line's VAT and amount are reduced by its percentage.
 QList<InvoiceVatRow> invoiceVatBreakdown(const QList<TotalsLine>& lines,
                                          const db::Decimal& discountAmount,
-                                         core::Percent5 discountPercent);
+                                         const db::ExactDouble& discountPercent);
 // "%18 KDV Matrahı=1.000,00 KDV Tutarı=180,00", one line per rate.
 QString invoiceVatDetail(const QList<InvoiceVatRow>& rows);
 

@@ -199,8 +199,8 @@ std::optional<core::Refusal> IrsFatPosting::totalsRefusal(const IrsFatDocument& 
             sums.add(core::storedLineAmount(l.BFIYAT, l.MIKTAR, l.MIKTARHESAP),
                      db::Decimal::fromVariant(l.KDVORAN));
         }
-        const core::Percent5 percent =
-            doc.header.ISKONTO > db::Rate() ? core::percent5Of(doc.header.ISKONTO) : 0;
+        const db::ExactDouble percent =
+            doc.header.ISKONTO.sign() > 0 ? doc.header.ISKONTO : db::ExactDouble();
         const core::DocumentSums document = core::documentSums(sums.s0(), sums.s1(), percent);
         if (doc.alternateRate > db::Rate())
             db::Decimal::mulDiv(document.grand, db::Decimal(1), doc.alternateRate);
@@ -212,8 +212,7 @@ std::optional<core::Refusal> IrsFatPosting::totalsRefusal(const IrsFatDocument& 
 
 std::optional<core::Refusal> IrsFatPosting::amountRefusal(const IrsFatDocument& doc)
 {
-    if (const auto discount =
-            DocumentTotals::discountRefusal(core::Percent5::roundedFrom(doc.header.ISKONTO)))
+    if (const auto discount = DocumentTotals::discountRefusal(doc.header.ISKONTO))
         return core::Refusal{discount->message, QStringLiteral("DİKKAT")}; // the save's caption
     if (doc.grandTotal.sign() < 0)
         return core::Refusal{negativeTotalMessage(), QStringLiteral("DİKKAT")};

@@ -36,8 +36,9 @@ std::optional<IrsFatHeader> load(db::Transaction& tr, int refNo)
     h.FATTARIHI = dateOf(r.value(QStringLiteral("FATTARIHI")));
     h.FATSERI = r.value(QStringLiteral("FATSERI")).toString();
     h.FATNO = r.value(QStringLiteral("FATNO"));
-    const db::Rate discount = db::Rate::fromVariant(r.value(QStringLiteral("ISKONTO")));
-    h.ISKONTO = discount > db::Rate() ? discount : db::Rate();
+    const db::ExactDouble discount =
+        db::ExactDouble::fromVariant(r.value(QStringLiteral("ISKONTO")));
+    h.ISKONTO = discount.sign() > 0 ? discount : db::ExactDouble();
     h.TOPE = r.value(QStringLiteral("TOPE")).toString();
     h.DEPOREFNO = r.value(QStringLiteral("DEPOREFNO")).toInt();
     h.FATACK = r.value(QStringLiteral("FATACK")).toString();

@@ -30,9 +30,10 @@ struct IrsFatHeader
     QDate FATTARIHI;
     QString FATSERI;
     QVariant FATNO;
-    // The general discount percentage (five decimals, a binary column read at its exact
-    // value): 0 when empty or not above 0. The totals take it as Percent5::roundedFrom(ISKONTO).
-    db::Rate ISKONTO;
+    // The general discount percentage, every digit its binary column holds (five decimals when
+    // typed, more when it follows a typed amount): 0 when empty or not above 0. The totals take
+    // it as it is.
+    db::ExactDouble ISKONTO;
     QString TOPE = QStringLiteral("P");
     int DEPOREFNO = 0;
     QString FATACK;

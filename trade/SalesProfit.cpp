@@ -179,8 +179,8 @@ private:
             const Line line{lines.value(2).toInt(), quantity,
                             core::exactStoredQuantity(quantity, lines.value(7).toString())};
             const db::ExactDouble price = db::ExactDouble::fromVariant(lines.value(4));
-            // A DOUBLE PRECISION percentage keeps its six decimals.
-            const db::Rate discount = db::Rate::fromVariant(lines.value(5));
+            // A DOUBLE PRECISION percentage keeps every digit it holds.
+            const db::ExactDouble discount = db::ExactDouble::fromVariant(lines.value(5));
             const db::Decimal rate = db::Decimal::fromVariant(lines.value(6));
             // A formula quantity's line counts with the amount the invoice gave it.
             const core::LineFactors factors =
@@ -214,7 +214,7 @@ private:
             const QDate date = q.value(1).toDate();
             const stock::CostReceipt receipt = stock::storedReceipt(
                 db::Decimal::fromVariant(q.value(6)), db::ExactDouble::fromVariant(q.value(7)),
-                db::Rate::fromVariant(q.value(8)), q.value(9).toString());
+                db::ExactDouble::fromVariant(q.value(8)), q.value(9).toString());
             h.receipts.append(date, receipt);
             const db::Decimal quantity = receipt.MIKTAR;
             h.quantityUpTo.append(

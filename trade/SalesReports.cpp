@@ -1,5 +1,6 @@
 #include "trade/SalesReports.h"
 
+#include "core/DocumentSums.h"
 #include "core/FormulaQuantity.h"
 #include "db/Query.h"
 #include "finance/LedgerKinds.h"
@@ -35,29 +36,43 @@ QVariantMap kindParams(Side side)
             {QStringLiteral("LINE2"), lines.value(1)}};
 }
 
-void InvoiceVat::add(const db::Decimal& miktar, const db::Decimal& bfiyat, const db::Rate& iskonto,
-                     const db::Decimal& kdvOran)
+void InvoiceVat::add(const db::Decimal& miktar, const db::Decimal& bfiyat,
+                     const db::ExactDouble& iskonto, const db::Decimal& kdvOran)
 {
-    // (1 - discount / 100) as a count of 10^-8; a discount of 0 or less is none.
-    const __int128 kept = decimalmath::pow10(8) - (iskonto > db::Rate() ? iskonto.units() : 0);
+    // (1 - discount / 100) exactly, every digit of the percentage; a discount of 0 or less is
+    // none.
+    const core::KeptShare share = core::keptShare(iskonto.sign() > 0 ? iskonto : db::ExactDouble());
+    // quantity x price x rate in 10^-12, the kept share in 10^-(2 + its places), the rate's
+    // percent 10^-2 more.
+    const int places = 12 + 2 + 2 + (iskonto.sign() > 0 ? iskonto.places() : 0);
     __int128 line = 0;
-    if (__builtin_mul_overflow(static_cast<__int128>(miktar.units()) * bfiyat.units(), kept,
+    if (__builtin_mul_overflow(static_cast<__int128>(miktar.units()) * bfiyat.units(), share.kept,
                                &line) ||
-        __builtin_mul_overflow(line, static_cast<__int128>(kdvOran.units()), &line) ||
-        __builtin_add_overflow(exact_, line, &exact_))
+        __builtin_mul_overflow(line, static_cast<__int128>(kdvOran.units()), &line))
+        throw std::overflow_error("Decimal value out of range");
+    // Both on the finer places, exactly.
+    if (places > places_) {
+        if (__builtin_mul_overflow(exact_, decimalmath::pow10(places - places_), &exact_))
+            throw std::overflow_error("Decimal value out of range");
+        places_ = places;
+    } else if (places < places_ &&
+               __builtin_mul_overflow(line, decimalmath::pow10(places_ - places), &line)) {
+        throw std::overflow_error("Decimal value out of range");
+    }
+    if (__builtin_add_overflow(exact_, line, &exact_))
         throw std::overflow_error("Decimal value out of range");
 }
 
 db::Decimal InvoiceVat::rounded() const
 {
-    // 10^-22 (with the rate's percent) to hundredths.
-    const __int128 hundredthDivisor = decimalmath::pow10(20);
+    // 10^-places (with the rate's percent) to hundredths.
+    const __int128 hundredthDivisor = decimalmath::pow10(places_ - 2);
     return db::Decimal::fromHundredths(
         decimalmath::narrow(decimalmath::divideHalfUp(exact_, hundredthDivisor)));
 }
 
-db::Decimal lineVat(const db::Decimal& miktar, const db::Decimal& bfiyat, const db::Rate& iskonto,
-                    const db::Decimal& kdvOran)
+db::Decimal lineVat(const db::Decimal& miktar, const db::Decimal& bfiyat,
+                    const db::ExactDouble& iskonto, const db::Decimal& kdvOran)
 {
     InvoiceVat vat;
     vat.add(miktar, bfiyat, iskonto, kdvOran);
@@ -112,7 +127,7 @@ QList<InvoiceRow> periodInvoices(db::Transaction& tr, Side side, const QDate& st
             db::ExactDouble::fromVariant(lines.value(3)), db::Decimal::fromVariant(lines.value(2)),
             lines.value(6).toString());
         vat[lines.value(1).toInt()].add(line.quantity, line.price,
-                                        db::Rate::fromVariant(lines.value(4)),
+                                        db::ExactDouble::fromVariant(lines.value(4)),
                                         db::Decimal::fromVariant(lines.value(5)));
     }
 

@@ -3,6 +3,7 @@
 // without a window: the invoices of a period with their net amount and VAT, and the invoice
 // amounts of a year by month. Nothing is written.
 #include "db/Decimal.h"
+#include "db/ExactDouble.h"
 #include "finance/LedgerDocKind.h"
 #include "stock/StockDocKind.h"
 
@@ -52,19 +53,21 @@ struct InvoiceRow
 class InvoiceVat
 {
 public:
-    // The discount is the line's percentage with its six decimals.
-    void add(const db::Decimal& miktar, const db::Decimal& bfiyat, const db::Rate& iskonto,
+    // The discount is the line's percentage with every digit its column holds.
+    void add(const db::Decimal& miktar, const db::Decimal& bfiyat, const db::ExactDouble& iskonto,
              const db::Decimal& kdvOran);
     db::Decimal rounded() const;
 
 private:
-    __int128 exact_ = 0; // in 10^-22: four decimals each of quantity, price and rate, eight of
-                         // the kept share (1 - discount / 100), less the rate's percent
+    // exact_ x 10^-places_: four decimals each of quantity, price and rate, those of the kept
+    // share (1 - discount / 100), less the rate's percent.
+    __int128 exact_ = 0;
+    int places_ = 16;
 };
 
 // One line's VAT rounded to hundredths.
-db::Decimal lineVat(const db::Decimal& miktar, const db::Decimal& bfiyat, const db::Rate& iskonto,
-                    const db::Decimal& kdvOran);
+db::Decimal lineVat(const db::Decimal& miktar, const db::Decimal& bfiyat,
+                    const db::ExactDouble& iskonto, const db::Decimal& kdvOran);
 
 // The side's invoices dated start..end in date order, with KDV from their lines.
 QList<InvoiceRow> periodInvoices(db::Transaction& tr, Side side, const QDate& start,

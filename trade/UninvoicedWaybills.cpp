@@ -25,17 +25,16 @@ QList<UninvoicedWaybill> list(db::Transaction& tr, int cariRefNo, stock::DocKind
         w.IRSERI = r.value(QStringLiteral("IRSERI")).toString();
         w.IRNO = r.value(QStringLiteral("IRNO"));
         // Each waybill is totalled with its own discount, never the previous one's; the binary
-        // column is read at its five decimals.
-        w.TUTAR = grandTotal(
-            tr, w.REFNO, kind,
-            core::Percent5::roundedFrom(db::Rate::fromVariant(r.value(QStringLiteral("ISKONTO")))));
+        // column is read at every digit it holds, as the document window takes it.
+        w.TUTAR = grandTotal(tr, w.REFNO, kind,
+                             db::ExactDouble::fromVariant(r.value(QStringLiteral("ISKONTO"))));
         rows.append(w);
     }
     return rows;
 }
 
 db::Decimal grandTotal(db::Transaction& tr, int refNo, stock::DocKind kind,
-                       core::Percent5 discountPercent)
+                       const db::ExactDouble& discountPercent)
 {
     QList<TotalsLine> lines;
     for (const StoredLine& l : IrsFatStore::loadLines(tr, refNo, kind, false, false)) {
@@ -49,7 +48,7 @@ db::Decimal grandTotal(db::Transaction& tr, int refNo, stock::DocKind kind,
     }
     DocumentTotals totals;
     totals.setLines(lines);
-    totals.setDiscountPercent(discountPercent > 0 ? discountPercent : 0);
+    totals.setDiscountPercent(discountPercent.sign() > 0 ? discountPercent : db::ExactDouble());
     return totals.grandTotal();
 }
 

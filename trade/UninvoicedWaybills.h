@@ -32,7 +32,7 @@ namespace UninvoicedWaybills {
 QList<UninvoicedWaybill> list(db::Transaction& tr, int cariRefNo, stock::DocKind kind);
 // The grand total of one stored document under its own general discount percent.
 db::Decimal grandTotal(db::Transaction& tr, int refNo, stock::DocKind kind,
-                       core::Percent5 discountPercent);
+                       const db::ExactDouble& discountPercent);
 db::Decimal sum(const QList<UninvoicedWaybill>& rows);
 } // namespace UninvoicedWaybills
 

@@ -248,7 +248,8 @@ QList<WaybillRow> WaybillMerge::uninvoiced(WindowKind openerKind)
         w.IRNO = r.value(QStringLiteral("IRNO"));
         w.IRHRKTAR = r.value(QStringLiteral("IRHRKTAR")).toDate();
         w.TOPE = r.value(QStringLiteral("TOPE")).toString();
-        w.ISKONTO = qMax(db::Rate(), db::Rate::fromVariant(r.value(QStringLiteral("ISKONTO"))));
+        w.ISKONTO = qMax(db::ExactDouble(),
+                         db::ExactDouble::fromVariant(r.value(QStringLiteral("ISKONTO"))));
         rows.append(w);
     }
     return rows;
@@ -297,7 +298,7 @@ std::optional<core::Refusal> WaybillMerge::mergeRefusal(const QList<WaybillRow>&
                 QStringLiteral("BİRDEN ÇOK CARİYE AİT İRSALİYELER BİRLEŞTİRİLEMEZ !"),
                 kHataliSecim};
     for (int i = 1; i < selected.size(); ++i)
-        if (selected[i].ISKONTO.scaled(5) != selected[i - 1].ISKONTO.scaled(5))
+        if (selected[i].ISKONTO != selected[i - 1].ISKONTO)
             return core::Refusal{
                 QStringLiteral("FARKLI İSKONTO ORANLARINA SAHİP İRSALİYELER BİRLEŞTİRİLEMEZ !"),
                 kHataliSecim};
@@ -346,7 +347,8 @@ QList<WaybillRow> WaybillMerge::stored(const QList<WaybillRow>& selected)
         WaybillRow s = w;
         s.TIPI = r.value(QStringLiteral("TIPI")).toString();
         s.CARIREFNO = r.value(QStringLiteral("CARIREFNO")).toInt();
-        s.ISKONTO = qMax(db::Rate(), db::Rate::fromVariant(r.value(QStringLiteral("ISKONTO"))));
+        s.ISKONTO = qMax(db::ExactDouble(),
+                         db::ExactDouble::fromVariant(r.value(QStringLiteral("ISKONTO"))));
         rows.append(s);
     }
     return rows;

@@ -31,7 +31,9 @@ struct WaybillRow
     QVariant IRNO;
     QDate IRHRKTAR;
     QString TOPE;
-    db::Rate ISKONTO; // the general discount percentage; 0 when empty or not above 0
+    // The general discount percentage, every digit its column holds; 0 when empty or not
+    // above 0.
+    db::ExactDouble ISKONTO;
 };
 
 class WaybillMerge

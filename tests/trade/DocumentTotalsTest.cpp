@@ -242,7 +242,8 @@ TEST_P(DiscountAgreesAfterReload, StoredPercentGivesTheSameTotals)
         EXPECT_EQ(typed.discountAmount(), D("0.0"));
     }
 
-    const core::Percent5 stored = typed.discountPercent() > 0 ? typed.discountPercent() : 0;
+    const db::ExactDouble stored =
+        typed.discountPercent() > 0 ? typed.discountPercent() : db::ExactDouble();
     trade::DocumentTotals reloaded;
     reloaded.setLines(c.finalLines);
     reloaded.setDiscountPercent(stored);
@@ -488,5 +489,66 @@ TEST(DocumentTotals, AgreesWithExactArithmeticOverChainedCurrencyInvoices)
              trade::DocumentTotals::vatBreakdown(lines, t.discountPercent()))
             vatLines += share.vat;
         ASSERT_EQ(vatLines, vatTotal);
+    }
+}
+
+// A general discount typed as an amount is the discount itself: the percentage it is kept as,
+// written to its DOUBLE PRECISION column and read back, gives total x percentage / 100 to the
+// kuruş as the typed amount again (and to the window's four decimals too). The oracle reads
+// the stored double by the standard library and computes with exact rationals. Subtotals with
+// kuruş up to 10^10, amounts from 0,01 to just under the subtotal, and halves: amounts whose
+// percentage at five decimals ends on an exact half.
+TEST(DocumentTotals, DiscountTypedAsAnAmountComesBackToTheKurus)
+{
+    struct Case
+    {
+        qint64 subtotal; // hundredths
+        qint64 amount;   // hundredths
+    };
+    QList<Case> cases{
+        {100000000, 1234567},          // 12.345,67 off 1.000.000,00
+        {100000000, 1},                // 0,01
+        {100000000, 99999999},         // just under the total
+        {1000000000000, 1},            // 10^10
+        {1000000000000, 999999999999}, // 10^10 less a kuruş
+        {1000000000000, 333333333333}, // a third
+        {300, 1},                      // 3,00: 0,01 is 0,33333... %
+        {700, 5},                      // a recurring quotient on a small total
+    };
+    // Halves: S0 = 2 x 10^k kuruş, amount odd, so amount / S0 x 100 has one digit more than
+    // five decimals of a hundredth and ends in 5.
+    for (qint64 s0 = 200000000; s0 <= 200000000000; s0 *= 10)
+        for (qint64 amount : {1LL, 3LL, 12345LL, s0 / 2 + 1, s0 - 1})
+            cases.append({s0, amount});
+    QRandomGenerator rng(20261217);
+    for (int i = 0; i < 3000; ++i) {
+        const qint64 s0 = 2 + exact::randomScaled(rng, 1000000000000 - 2, false);
+        const qint64 amount = 1 + exact::randomScaled(rng, s0 - 2, false);
+        cases.append({s0, amount});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.subtotal << " " << c.amount);
+        const db::Decimal s0 = db::Decimal::fromHundredths(c.subtotal);
+        const db::Decimal typedAmount = db::Decimal::fromHundredths(c.amount);
+        trade::DocumentTotals t;
+        t.setLines({{s0, 18, 0}});
+        t.setDiscountAmount(typedAmount, false);
+        ASSERT_EQ(t.discountAmount(), typedAmount);
+        ASSERT_FALSE(trade::DocumentTotals::discountRefusal(t.discountPercent()).has_value());
+        // Stored and read back as the column gives it.
+        const double stored = t.discountPercent().toDouble();
+        const mpq_class percent = exact::ofDouble(stored);
+        const mpq_class total = exact::scaled(c.subtotal, 2);
+        ASSERT_EQ(exact::roundHalfUp(total * percent / 100, 2), c.amount);
+        ASSERT_EQ(exact::roundHalfUp(total * percent / 100, 4), c.amount * 100);
+        // The reopened document: the same discount, VAT and grand total, by the oracle.
+        trade::DocumentTotals reloaded;
+        reloaded.setLines({{s0, 18, 0}});
+        reloaded.setDiscountPercent(db::ExactDouble::fromDouble(stored));
+        ASSERT_EQ(reloaded.discountAmount(), typedAmount);
+        const mpq_class vat = total * 18 / 100 * (1 - percent / 100);
+        ASSERT_EQ(reloaded.vat(), db::Decimal::fromHundredths(exact::roundHalfUp(vat, 2)));
+        ASSERT_EQ(reloaded.grandTotal(),
+                  db::Decimal::fromHundredths(c.subtotal - c.amount + exact::roundHalfUp(vat, 2)));
     }
 }

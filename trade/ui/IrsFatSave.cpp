@@ -60,9 +60,10 @@ bool ask(const QString& text)
 
 QVariantList headerState(const IrsFatHeader& h)
 {
-    return {h.TIPI,      h.CARIREFNO, h.IRTARIHI, h.IRSERI,          h.IRNO,    h.IRHRKTAR,
-            h.FATTARIHI, h.FATSERI,   h.FATNO,    h.ISKONTO.units(), h.TOPE,    h.DEPOREFNO,
-            h.FATACK,    h.IRSACK,    h.VADTAR,   h.PERREFNO,        h.FSEVKTAR};
+    return {h.TIPI,     h.CARIREFNO, h.IRTARIHI, h.IRSERI, h.IRNO,
+            h.IRHRKTAR, h.FATTARIHI, h.FATSERI,  h.FATNO,  h.ISKONTO.toCText(),
+            h.TOPE,     h.DEPOREFNO, h.FATACK,   h.IRSACK, h.VADTAR,
+            h.PERREFNO, h.FSEVKTAR};
 }
 
 // Where the lines start in a document state: the header fields and the rate come first.
@@ -127,7 +128,8 @@ IrsFatDocument TIrsFatFrm::postingDocument() const
         h.PERREFNO = personCombo_->currentData().toInt();
     if (!dispatchEdit_->isHidden())
         h.FSEVKTAR = dispatchEdit_->date();
-    h.ISKONTO = totals_.discountPercent() > 0 ? Rate(totals_.discountPercent()) : Rate();
+    h.ISKONTO =
+        totals_.discountPercent().sign() > 0 ? totals_.discountPercent() : db::ExactDouble();
     doc.header = h;
 
     MemTable* t = lines_->table();

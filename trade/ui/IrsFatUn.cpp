@@ -638,7 +638,7 @@ void TIrsFatFrm::openDocument(int refNo)
                            : QList<trade::StoredLine>{});
     totals_.setLines(lines_->totalsLines());
     // Every load takes its own stored discount; nothing carries over from the last document.
-    totals_.setDiscountPercent(Percent5::roundedFrom(header_.ISKONTO));
+    totals_.setDiscountPercent(header_.ISKONTO);
     ensureTrailingLine();
     showTotals();
     documentShown();
@@ -713,7 +713,7 @@ void TIrsFatFrm::RecalcDocumentDiscount()
     showTotals();
 }
 
-void TIrsFatFrm::setDiscountPercent(Percent5 percent)
+void TIrsFatFrm::setDiscountPercent(const db::ExactDouble& percent)
 {
     if (const auto refused = DocumentTotals::discountRefusal(percent)) {
         core::showRefusal(*refused);

@@ -109,7 +109,7 @@ public:
     void setNumber(const QVariant& number);
     void setAccount(int cariRefNo);
     void setDepot(int depoRefNo);
-    void setDiscountPercent(core::Percent5 percent);
+    void setDiscountPercent(const db::ExactDouble& percent);
     void setDiscountAmount(const db::Decimal& amount);
     // Leaving the alternate rate box: with lines, the question which prices follow.
     void setAlternateRate(const db::Rate& rate);

@@ -128,7 +128,7 @@ trade::WaybillRow TIrsSecFrm::rowAt(int row) const
     w.IRNO = value("IRNO");
     w.IRHRKTAR = value("IRHRKTAR").toDate();
     w.TOPE = value("TOPE").toString();
-    w.ISKONTO = db::Rate::fromVariant(value("ISKONTO"));
+    w.ISKONTO = db::ExactDouble::fromVariant(value("ISKONTO"));
     return w;
 }
 

@@ -40,6 +40,12 @@ QString shown(const db::Decimal& v, int decimals)
                                   QStringLiteral(",0.00") + QString(qMax(0, decimals - 2), u'#'));
 }
 
+// A discount percentage at its box's five decimals, rounded exactly before it is shown.
+QString shownPercent(const db::ExactDouble& percent)
+{
+    return shown(db::Rate(core::shownPercent5(percent)), 5);
+}
+
 // A rate at the rate box's four decimals, rounded exactly before it is shown.
 QString shownRate(const db::Rate& rate)
 {
@@ -92,6 +98,10 @@ TotalsBar::TotalsBar(QWidget* parent) : QWidget(parent)
     // for correction.
     connect(CurrencyEdit5, &QLineEdit::editingFinished, this, [this] {
         const QString text = CurrencyEdit5->text();
+        if (text == shownPercent(percent_)) {
+            emit percentEdited(percent_);
+            return;
+        }
         // The percentage holds five decimals: a sixth is refused, never rounded.
         const core::NumberField field{QStringLiteral("İskonto %"), {false, 5}};
         if (!core::typedTextTaken(text, field, core::TypedKind::Rate)) {
@@ -124,7 +134,8 @@ TotalsBar::TotalsBar(QWidget* parent) : QWidget(parent)
 void TotalsBar::showTotals(const trade::DocumentTotals& totals)
 {
     CurrencyEdit1->setText(shown(totals.subtotal(), 2));
-    CurrencyEdit5->setText(shown(db::Rate(totals.discountPercent()), 5));
+    percent_ = totals.discountPercent();
+    CurrencyEdit5->setText(shownPercent(percent_));
     CurrencyEdit2->setText(shown(totals.discountAmount(), 4));
     CurrencyEdit3->setText(shown(totals.vat(), 2));
     CurrencyEdit4->setText(shown(totals.grandTotal(), 2));

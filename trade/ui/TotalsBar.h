@@ -27,7 +27,7 @@ public:
     void setRate(const db::Rate& rate);
 
 signals:
-    void percentEdited(core::Percent5 percent);
+    void percentEdited(const db::ExactDouble& percent);
     void amountEdited(const db::Decimal& amount);
     void rateEdited(const db::Rate& rate);
 
@@ -43,4 +43,7 @@ private:
     QLineEdit* CurrencyEdit7 = nullptr;      // "Genel Toplam (Alt. Döviz)"
     QWidget* altBox_ = nullptr;
     db::Rate rate_;
+    // The kept discount percentage: shown to the box's five decimals, kept whole (one that
+    // follows a typed amount has more), so leaving the box unchanged hands back the same one.
+    db::ExactDouble percent_;
 };

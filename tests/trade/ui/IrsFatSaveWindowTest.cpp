@@ -18,6 +18,7 @@
 #include "trade/TradeDecimals.h"
 #include "trade/ui/TradeWindows.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -620,4 +621,65 @@ TEST_F(IrsFatSaveWindowTest, AWindowOpenedBeforeAnotherClerksChangeRefusesAndKee
     QTest::keyClicks(note, QStringLiteral("2"));
     w->findChild<QPushButton*>(QStringLiteral("KaydetBtn"))->click();
     EXPECT_EQ(box.last().Msg, kSaved) << box.texts().join('\n').toStdString();
+}
+
+// A general discount typed as an amount is the discount to the kuruş: the percentage it is
+// kept as carries the digits that give it back, on the window, in the stored rows, the ledger
+// and the invoice opened again. 12.345,67 off 1.000.000,00 is 1,234567 %; at five decimals
+// (1,23457 %) it would come back as 12.345,70.
+TEST_F(IrsFatSaveWindowTest, ADiscountTypedAsAnAmountIsKeptToTheKurus)
+{
+    auto w = window(stockkind::satisFaturasi());
+    type(*w, QStringLiteral("A"), 1, s.customer, s.plain, 1, 1000000);
+    ASSERT_EQ(w->totals().subtotal(), D("1000000"));
+    auto* amount = w->findChild<QLineEdit*>(QStringLiteral("CurrencyEdit2"));
+    auto* percent = w->findChild<QLineEdit*>(QStringLiteral("CurrencyEdit5"));
+    ASSERT_NE(amount, nullptr);
+    ASSERT_NE(percent, nullptr);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    amount->setFocus();
+    amount->selectAll();
+    ASSERT_EQ(QApplication::focusWidget(), amount);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12.345,67"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    // 1.000.000,00 - 12.345,67 = 987.654,33; its VAT 18 % 177.777,7794 to 177.777,78.
+    EXPECT_EQ(amount->text(), QStringLiteral("12.345,67"));
+    EXPECT_EQ(percent->text(), QStringLiteral("1,23457"));
+    EXPECT_EQ(w->totals().vat(), D("177777.78"));
+    EXPECT_EQ(w->grandTotal(), D("1165432.11"));
+    // Leaving the percent box as it is shown keeps the percentage whole.
+    percent->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), percent);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(amount->text(), QStringLiteral("12.345,67"));
+    EXPECT_EQ(w->grandTotal(), D("1165432.11"));
+
+    w->findChild<QPushButton*>(QStringLiteral("KaydetBtn"))->click();
+    ASSERT_EQ(box.last().Msg, kSaved);
+    const int refNo = w->header().REFNO;
+    ASSERT_GT(refNo, 0);
+    const QVariantMap r{{QStringLiteral("R"), refNo}};
+    EXPECT_EQ(
+        db::Query::scalar(db.tr(), QStringLiteral("SELECT ISKONTO FROM IRSFAT WHERE REFNO = :R"), r)
+            .toDouble(),
+        1.234567);
+    const auto lines = db::Query::rows(
+        db.tr(), QStringLiteral("SELECT ISKONTO FROM STKHAREKET WHERE EVRAKREFNO = :R"), r);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].value(QStringLiteral("ISKONTO")).toDouble(), 1.234567);
+    const auto ledger = db::Query::rows(
+        db.tr(), QStringLiteral("SELECT BORC FROM CARIHAREKET WHERE EVRAKREFNO = :R"), r);
+    ASSERT_EQ(ledger.size(), 1);
+    EXPECT_EQ(db::Decimal::fromVariant(ledger[0].value(QStringLiteral("BORC"))), D("1165432.11"));
+    w->close();
+
+    auto again = window(stockkind::satisFaturasi());
+    again->openDocument(refNo);
+    EXPECT_EQ(again->findChild<QLineEdit*>(QStringLiteral("CurrencyEdit2"))->text(),
+              QStringLiteral("12.345,67"));
+    EXPECT_EQ(again->totals().discountAmount(), D("12345.67"));
+    EXPECT_EQ(again->grandTotal(), D("1165432.11"));
+    again->close();
 }
