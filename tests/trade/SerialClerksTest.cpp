@@ -56,19 +56,7 @@ protected:
     }
 
 public:
-    // A consignment slip of the phone, out of the warehouse or back into it.
-    int consignment(db::Transaction& tr, const QString& tipi, int depot, int quantity)
-    {
-        trade::ConsignmentSlip k;
-        k.TARIH = posting_test::kDay;
-        k.EVRSERI = QStringLiteral("K");
-        k.EVRNO = ++number;
-        k.TIPI = tipi;
-        k.CARIREFNO = customer;
-        (tipi == QStringLiteral("Ç") ? k.KAYNAKDEPO : k.HEDEFDEPO) = depot;
-        return trade::Consignment::save(tr, k, {{phone, quantity}});
-    }
-
+    using SerialStockFixture::consignment; // the cases of the table call it
     // The set made out of one phone (made the first time it is needed).
     int set()
     {

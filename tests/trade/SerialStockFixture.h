@@ -6,6 +6,7 @@
 #include "stock/DepoHrkPosting.h"
 #include "stock/SerialNumbers.h"
 #include "support/TempDatabase.h"
+#include "trade/Consignment.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
@@ -78,6 +79,21 @@ protected:
         const bool taken = !e.setSerial(0, serialNo).has_value();
         posting.remove(probe, stock::DocKind::DepoCikis);
         return taken;
+    }
+
+    // A consignment slip of the phone to the customer, out of the warehouse ("Ç") or back into
+    // it ("G"), under the next number.
+    int consignment(db::Transaction& tr, const QString& tipi, int depot, int quantity,
+                    const QDate& date = posting_test::kDay)
+    {
+        trade::ConsignmentSlip k;
+        k.TARIH = date;
+        k.EVRSERI = QStringLiteral("K");
+        k.EVRNO = ++number;
+        k.TIPI = tipi;
+        k.CARIREFNO = customer;
+        (tipi == QStringLiteral("Ç") ? k.KAYNAKDEPO : k.HEDEFDEPO) = depot;
+        return trade::Consignment::save(tr, k, {{phone, quantity}});
     }
 
     int enter(int depot, const QStringList& numbers)

@@ -329,17 +329,8 @@ TEST_F(HistoryChecksTest, TellAPlantedFaultOfTrackingAndSlips)
 {
     db::Transaction& tr = db.tr();
     enter(a, {QStringLiteral("SN1"), QStringLiteral("SN2")});
-    for (const QString& tipi : {QStringLiteral("Ç"), QStringLiteral("G")}) {
-        trade::ConsignmentSlip k;
-        k.TARIH = day;
-        k.EVRSERI = QStringLiteral("K");
-        k.EVRNO = ++number;
-        k.TIPI = tipi;
-        k.CARIREFNO = customer;
-        (tipi == QStringLiteral("Ç") ? k.KAYNAKDEPO : k.HEDEFDEPO) =
-            tipi == QStringLiteral("Ç") ? a : b;
-        trade::Consignment::save(tr, k, {{phone, 1}});
-    }
+    for (const QString& tipi : {QStringLiteral("Ç"), QStringLiteral("G")})
+        consignment(tr, tipi, tipi == QStringLiteral("Ç") ? a : b, 1, day);
     ASSERT_EQ(inStock(b).size(), 1);
     EXPECT_EQ(serial_invariant::awaitingViolations(tr), QStringList());
     db::Query::run(tr, QStringLiteral("UPDATE STOK SET SERITAKIP = 0"));
@@ -389,14 +380,7 @@ TEST_F(HistoryChecksTest, TheYearEndOfANegativeBalanceBesideASlipOutCarriesTheSl
 {
     db::Transaction& tr = db.tr();
     enter(a, {QStringLiteral("SN1")});
-    trade::ConsignmentSlip k;
-    k.TARIH = day;
-    k.EVRSERI = QStringLiteral("K");
-    k.EVRNO = ++number;
-    k.TIPI = QStringLiteral("Ç");
-    k.CARIREFNO = customer;
-    k.KAYNAKDEPO = a;
-    trade::Consignment::save(tr, k, {{phone, 1}});
+    consignment(tr, QStringLiteral("Ç"), a, 1, day);
     trade::IrsFatPosting(tr, {}, 0).save(invoice(DocKind::SatisFaturasi, a, 1));
     ASSERT_EQ(serial_invariant::awaitingViolations(tr), QStringList());
 
