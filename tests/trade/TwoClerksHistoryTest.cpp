@@ -266,6 +266,117 @@ protected:
         return e;
     }
 
+    // What the clerks know of the history: the documents, orders, consignment slips and
+    // production results they made. Clerks that save at once (the threaded history) read and
+    // write it under their `book`; clerks that take turns have none to take.
+    struct History
+    {
+        explicit History(std::mutex* book = nullptr) : book(book) {}
+
+        std::mutex* const book;
+        QVector<Doc> docs;
+        QVector<int> orders;
+        QVector<int> consignments; // the slips, out and back
+        QVector<int> results;      // the production results
+        int productions = 0;
+
+        bool atOnce() const { return book != nullptr; }
+        std::unique_lock<std::mutex> record() const
+        {
+            return book ? std::unique_lock<std::mutex>(*book) : std::unique_lock<std::mutex>();
+        }
+    };
+
+    // One clerk at work, choosing steps at random: the step chosen now, the window opened at an
+    // earlier step and saved at a later one, and what the clerk does right after the step (the
+    // numbers typed at once).
+    struct Clerk
+    {
+        Clerk(int index, quint32 seed) : index(index), random(seed) {}
+        int below(int n)
+        {
+            return static_cast<int>(random.bounded(static_cast<quint32>(std::max(1, n))));
+        }
+        // The windows were shut for the year-end; the clerk goes on in the new period.
+        void yearClosed()
+        {
+            pending = nullptr;
+            newPeriod = true;
+        }
+
+        const int index;
+        QRandomGenerator random;
+        bool newPeriod = false;
+        std::function<void()> pending;
+        QString pendingName;
+        std::function<void()> work; // the step's save
+        std::function<void()> then; // set by a save whose numbers are typed right after it
+        std::string kind;           // the kind of step, for the tallies
+        std::string what;           // the step, for the messages
+    };
+
+    // What a choice came to: nothing that fits what there is, a window opened now to be saved
+    // at a later step, or a save to make now (the clerk's `work`).
+    enum class Choice { Nothing, Opened, Save };
+    Choice choose(Clerk& clerk, History& h);
+
+    // The new period starts from what the year-end carried: its entry of each warehouse's
+    // balance, the consignment slips with their units out.
+    void carryOver(History& h)
+    {
+        h.docs.clear();
+        h.orders.clear();
+        h.results.clear();
+        for (const QVariantMap& r :
+             db::Query::rows(trOf(0),
+                             QStringLiteral("SELECT EVRAKREFNO, KABULDEPO, MIKTAR FROM STKHAREKET "
+                                            "WHERE STOKREFNO = :S AND EVRAKTIPI = :K"),
+                             {{QStringLiteral("S"), phone},
+                              {QStringLiteral("K"), stock::docKindText(DocKind::DepoGiris)}}))
+            h.docs.append({DocKind::DepoGiris, r.value(QStringLiteral("EVRAKREFNO")).toInt(),
+                           r.value(QStringLiteral("KABULDEPO")).toInt(),
+                           static_cast<int>(r.value(QStringLiteral("MIKTAR")).toDouble())});
+    }
+
+    // The plain-SQL checks: the quantity and serial records agree, every closing rests on its
+    // order line and its document line.
+    static void expectRecordsAgree(db::Transaction& tr, const std::string& where)
+    {
+        EXPECT_EQ(serial_invariant::awaitingViolations(tr), QStringList()) << where;
+        EXPECT_EQ(closing_invariant::violations(tr), QStringList()) << where;
+    }
+
+    // Per kind of step, how often it was done and refused.
+    using KindTally = std::map<std::string, std::pair<int, int>>;
+
+    // The history did work and was refused too, and each new kind of step was tried: done, or
+    // refused (the tracking of a stock holding units).
+    static void expectEveryKindTried(const KindTally& tally, int done, int refused, int steps)
+    {
+        EXPECT_GT(done, steps / 4);
+        EXPECT_GT(refused, 0);
+        const auto count = [&](const std::string& k, bool wasRefused) {
+            int n = 0;
+            for (const std::string& prefix : {std::string(), std::string("new period: ")}) {
+                const auto it = tally.find(prefix + k);
+                n += it == tally.end() ? 0 : wasRefused ? it->second.second : it->second.first;
+            }
+            return n;
+        };
+        EXPECT_GT(count("consignment out", false), 0);
+        EXPECT_GT(count("return", false) + count("return, none out", false), 0);
+        EXPECT_GT(count("consignment deleted", false), 0);
+        EXPECT_GT(count("production of the phone", false), 0);
+        EXPECT_GT(count("production from the phone", false), 0);
+        EXPECT_GT(count("tracking switched", false), 0);
+        EXPECT_GT(count("tracking switched", true), 0);
+        const auto other = tally.find("new period: other");
+        EXPECT_GT(other == tally.end() ? 0 : other->second.first, steps / 8);
+        if (::testing::Test::HasFailure())
+            for (const auto& [k, n] : tally)
+                std::printf("%s: %d done, %d refused\n", k.c_str(), n.first, n.second);
+    }
+
     db::Database other;
     std::unique_ptr<db::Transaction> otherTr;
     std::unique_ptr<TempDatabase> next; // the new period, once the year is closed
@@ -282,6 +393,264 @@ class TwoClerksHistoryTest : public TwoClerksFixture,
 };
 
 using HistoryChecksTest = TwoClerksFixture;
+
+// The clerk's step, chosen at random: the work it saves, or a window it opens now and saves at a
+// later step. The two histories choose alike; only a history whose clerks save at once takes its
+// book for what the clerks know, and lets the other clerk change a card between its read and its
+// save.
+TwoClerksFixture::Choice TwoClerksFixture::choose(Clerk& clerk, History& h)
+{
+    const std::unique_lock<std::mutex> lock = h.record();
+    const int who = clerk.index;
+    db::Transaction& tr = trOf(who);
+    const QVector<int> depots{a, b, c};
+    const int which = clerk.below(17);
+    clerk.work = nullptr;
+    clerk.kind.clear();
+    clerk.what = "nothing";
+    Choice choice = Choice::Save;
+    if (clerk.pending && clerk.below(2) == 0) { // the clerk saves the window opened before
+        clerk.work = clerk.pending;
+        clerk.what = "saves " + clerk.pendingName.toStdString();
+        clerk.pending = nullptr;
+    } else if (which <= 3 || h.docs.size() < 3) { // a purchase or a sale, numbers typed or not
+        const bool sale = which >= 2 && h.docs.size() >= 3; // of the numbers in stock there
+        Doc d{sale ? DocKind::SatisFaturasi : DocKind::AlisFaturasi, 0, depots[clerk.below(3)],
+              1 + clerk.below(sale ? 2 : 3)};
+        const bool typed = clerk.below(2) == 0;
+        clerk.work = [this, &clerk, &h, d, typed]() mutable {
+            trade::IrsFatPosting posting(trOf(clerk.index), {}, 0);
+            d.refNo = posting.save(invoice(d.kind, d.depot, d.quantity)).REFNO;
+            const std::unique_lock<std::mutex> record = h.record();
+            h.docs.append(d);
+            if (typed)
+                clerk.then = [this, &clerk, d] { openSerials(clerk.index, d)->save(); };
+        };
+        clerk.what = (sale ? "sale of " : "purchase of ") + std::to_string(d.quantity) + " at " +
+                     std::to_string(d.depot) + (typed ? " typed" : "");
+    } else if (which == 4) { // a serial window opened now, saved later
+        const Doc d = h.docs[clerk.below(static_cast<int>(h.docs.size()))];
+        if (d.kind == DocKind::DepoSevk || d.quantity <= 0)
+            return Choice::Nothing;
+        const std::shared_ptr<stock::SerialEntry> e = openSerials(who, d);
+        clerk.pending = [e] { e->save(); };
+        clerk.pendingName = QStringLiteral("serial window of %1").arg(d.refNo);
+        clerk.what = "opens the " + clerk.pendingName.toStdString();
+        choice = Choice::Opened;
+    } else if (which == 5) { // a transfer of units the source holds
+        const int from = depots[clerk.below(3)];
+        const int to = depots[(depots.indexOf(from) + 1 + clerk.below(2)) % 3];
+        const int held = static_cast<int>(unitsAt(who, from).size());
+        if (held == 0)
+            return Choice::Nothing;
+        Doc d{DocKind::DepoSevk, 0, from, 1 + clerk.below(std::min(2, held))};
+        clerk.work = [this, &clerk, &h, d, to]() mutable {
+            stock::DepoHrkDocument moved = slip(DocKind::DepoSevk, d.depot, to, d.quantity);
+            moved.header.EVRAKTARIHI = day;
+            d.refNo = stock::DepoHrkPosting(trOf(clerk.index), false).save(moved);
+            const std::unique_lock<std::mutex> record = h.record();
+            h.docs.append(d);
+        };
+        clerk.what = "transfer of " + std::to_string(d.quantity) + " from " +
+                     std::to_string(d.depot) + " to " + std::to_string(to);
+    } else if (which == 6) { // a delete
+        const Doc d = h.docs[clerk.below(static_cast<int>(h.docs.size()))];
+        clerk.work = [this, &clerk, &h, d] {
+            if (d.kind == DocKind::DepoSevk || d.kind == DocKind::DepoGiris)
+                stock::DepoHrkPosting(trOf(clerk.index), false).remove(d.refNo, d.kind);
+            else
+                trade::IrsFatPosting(trOf(clerk.index), {}, 0).remove(d.refNo, d.kind);
+            const std::unique_lock<std::mutex> record = h.record();
+            for (int j = 0; j < h.docs.size(); ++j)
+                if (h.docs[j].refNo == d.refNo && h.docs[j].kind == d.kind)
+                    h.docs.removeAt(j--);
+        };
+        clerk.what =
+            "delete of " + stock::docKindText(d.kind).toStdString() + " " + std::to_string(d.refNo);
+    } else if (which == 7) { // an invoice opened now, saved later with one less
+        const Doc d = h.docs[clerk.below(static_cast<int>(h.docs.size()))];
+        if (d.kind == DocKind::DepoSevk || d.kind == DocKind::DepoGiris || d.quantity < 2)
+            return Choice::Nothing;
+        trade::IrsFatDocument opened = posting_test::opened(tr, d.refNo, d.kind);
+        if (opened.lines.isEmpty())
+            return Choice::Nothing;
+        opened.lines[0].MIKTAR = opened.lines[0].MIKTAR - db::Decimal(1);
+        clerk.pending = [this, &clerk, &h, opened, d] {
+            trade::IrsFatPosting(trOf(clerk.index), {}, 0).save(opened);
+            const std::unique_lock<std::mutex> record = h.record();
+            for (Doc& k : h.docs)
+                if (k.refNo == d.refNo && k.kind == d.kind)
+                    k.quantity = d.quantity - 1;
+        };
+        clerk.pendingName = QStringLiteral("invoice %1 lowered").arg(d.refNo);
+        clerk.what = "opens the " + clerk.pendingName.toStdString();
+        choice = Choice::Opened;
+    } else if (which == 8) { // an order of the customer
+        const int quantity = 2 + clerk.below(4);
+        clerk.work = [this, &clerk, &h, quantity] {
+            const int order = order_test::storeOrder(
+                trOf(clerk.index), customer, {order_test::orderLine(phone, quantity, 150)},
+                trade::order::kSales, day, QStringLiteral("SP"), ++number);
+            const std::unique_lock<std::mutex> record = h.record();
+            h.orders.append(order);
+        };
+        clerk.what = "order of " + std::to_string(quantity);
+    } else if (which <= 10 && !h.orders.isEmpty()) { // a closing window opened now
+        const int order = h.orders[clerk.below(static_cast<int>(h.orders.size()))];
+        const QList<trade::ClosingCandidate> offered =
+            trade::OrderClosing::candidates(tr, customer, phone, day, trade::order::kSales);
+        if (offered.isEmpty())
+            return Choice::Nothing;
+        const trade::ClosingCandidate line = offered[clerk.below(static_cast<int>(offered.size()))];
+        db::Decimal ordered;
+        for (const trade::OrderStockLine& l : trade::OrderClosing::stockLines(tr, order))
+            if (l.STOKREFNO == phone)
+                ordered = l.BAKIYE();
+        const db::Decimal amount = std::min(line.available, ordered);
+        if (amount <= db::Decimal())
+            return Choice::Nothing;
+        clerk.pending = [this, &clerk, order, line, amount, ordered] {
+            trade::OrderClosing::addClosing(trOf(clerk.index), order, phone, line, amount, ordered);
+        };
+        clerk.pendingName = QStringLiteral("closing of %1 by %2-%3")
+                                .arg(order)
+                                .arg(line.EVRAKSERI)
+                                .arg(line.EVRAKNO);
+        clerk.what = "opens the " + clerk.pendingName.toStdString();
+        choice = Choice::Opened;
+    } else if (which == 12 || which == 13) { // a consignment slip out, or back
+        const QString tipi = which == 12 ? QStringLiteral("Ç") : QStringLiteral("G");
+        const int depot = depots[clerk.below(3)];
+        const int quantity = 1 + clerk.below(2);
+        clerk.work = [this, &clerk, &h, tipi, depot, quantity] {
+            const int key = consignment(trOf(clerk.index), tipi, depot, quantity, day);
+            const std::unique_lock<std::mutex> record = h.record();
+            h.consignments.append(key);
+        };
+        // A return while none of the customer's units is out brings no number back.
+        const bool noneOut =
+            which == 13 &&
+            db::Query::scalar(
+                tr,
+                QStringLiteral("SELECT COUNT(*) FROM SERI U WHERE U.CEVRTIPI = "
+                               ":K AND NOT EXISTS (SELECT 1 FROM SERI L WHERE "
+                               "L.STOKREFNO = U.STOKREFNO AND L.SERINO = "
+                               "U.SERINO AND L.REFNO > U.REFNO)"),
+                {{QStringLiteral("K"), serial::kindText(serial::Kind::ConsignmentExit)}})
+                    .toInt() == 0;
+        clerk.kind = which == 12 ? "consignment out" : noneOut ? "return, none out" : "return";
+        clerk.what = clerk.kind + " of " + std::to_string(quantity);
+    } else if (which == 14 && !h.consignments.isEmpty()) { // a slip deleted
+        const int key = h.consignments[clerk.below(static_cast<int>(h.consignments.size()))];
+        clerk.work = [this, &clerk, &h, key] {
+            trade::Consignment::remove(trOf(clerk.index), key);
+            const std::unique_lock<std::mutex> record = h.record();
+            h.consignments.removeAll(key);
+        };
+        clerk.kind = "consignment deleted";
+        clerk.what = "consignment slip " + std::to_string(key) + " deleted";
+    } else if (which == 15) { // a production that makes the phone or uses it up, or a delete
+        if (!h.results.isEmpty() && clerk.below(3) == 0) {
+            const int key = h.results[clerk.below(static_cast<int>(h.results.size()))];
+            clerk.work = [this, &clerk, &h, key] {
+                stock::ProductionResultStore(trOf(clerk.index)).remove(key);
+                const std::unique_lock<std::mutex> record = h.record();
+                h.results.removeAll(key);
+            };
+            clerk.kind = "production deleted";
+            clerk.what = "production " + std::to_string(key) + " deleted";
+        } else {
+            const int recipe = h.productions++ % 2; // the two in turn
+            const int into = depots[clerk.below(3)], from = depots[clerk.below(3)];
+            const int made = 1 + clerk.below(2);
+            clerk.work = [this, &clerk, &h, recipe, into, from, made] {
+                stock::ProductionResultDoc d;
+                {
+                    // The period's order is made by the clerk who first needs it.
+                    const std::unique_lock<std::mutex> record = h.record();
+                    d.header.SEVKREFNO = productionOrder(clerk.index, recipe);
+                }
+                d.header.EVRTARIHI = day;
+                d.header.EVRSERI = QStringLiteral("SF");
+                d.header.EVRNO = ++number;
+                d.header.DEPOREFNO = into;
+                d.header.KAYNAKDEPO = from;
+                stock::ProductionResultStore store(trOf(clerk.index));
+                d.lines = store.orderLines(d.header.SEVKREFNO);
+                for (stock::ResultLine& l : d.lines)
+                    l.SONUCMIKTAR = made;
+                const int key = store.save(d);
+                const std::unique_lock<std::mutex> record = h.record();
+                h.results.append(key);
+            };
+            clerk.kind = recipe == 0 ? "production of the phone" : "production from the phone";
+            clerk.what = clerk.kind;
+        }
+    } else if (which == 16) { // serial tracking switched off or on: the phone's or the set's
+        const int card = clerk.below(2) == 0 ? phone : set;
+        const bool on = db::Query::scalar(tr,
+                                          QStringLiteral("SELECT SERITAKIP FROM STOK WHERE "
+                                                         "REFNO = :R"),
+                                          {{QStringLiteral("R"), card}})
+                            .toInt() == 1;
+        clerk.work = [this, &clerk, &h, card, on] {
+            // Units in stock or issued by documents as the clerk saves refuse the switch. A
+            // clerk that takes turns counts them first: a switch that went through found none.
+            // Saving at once, the other clerk may change them, or switch the card since it was
+            // read, in between; one that went through with units parts the records, which the
+            // checker finds.
+            const int held =
+                h.atOnce() ? 0
+                           : db::Query::scalar(trOf(clerk.index),
+                                               QStringLiteral("SELECT COUNT(*) FROM SERI WHERE "
+                                                              "STOKREFNO = :S"),
+                                               {{QStringLiteral("S"), card}})
+                                 .toInt();
+            stock::StockCardStore cards(trOf(clerk.index));
+            std::optional<stock::StockCardRecord> stored = cards.load(card);
+            ASSERT_TRUE(stored.has_value());
+            stored->SERITAKIP = on ? 0 : 1;
+            try {
+                cards.save(*stored, std::nullopt);
+            } catch (const core::RefusalError& e) {
+                EXPECT_TRUE(
+                    e.message().contains(QStringLiteral("SERİ NO TAKİBİ")) ||
+                    (h.atOnce() && e.message().contains(QStringLiteral("BAŞKA BİR KULLANICI"))))
+                    << e.message().toStdString();
+                throw;
+            }
+            EXPECT_EQ(held, 0) << "tracking switched with units";
+        };
+        clerk.kind = "tracking switched";
+        clerk.what = std::string(card == phone ? "the phone's" : "the set's") +
+                     (on ? " tracking switched off" : " tracking switched on");
+    } else if (!h.orders.isEmpty()) { // an order lowered to one or deleted
+        const int order = h.orders[clerk.below(static_cast<int>(h.orders.size()))];
+        const bool drop = clerk.below(2) == 0;
+        clerk.work = [this, &clerk, &h, order, drop] {
+            if (drop) {
+                trade::OrderStore::remove(trOf(clerk.index), order);
+                const std::unique_lock<std::mutex> record = h.record();
+                h.orders.removeAll(order);
+                return;
+            }
+            const std::optional<trade::OrderHeader> header =
+                trade::OrderStore::load(trOf(clerk.index), order);
+            if (!header) // the other clerk deleted it: the window has nothing to save
+                throw core::RefusalError(QStringLiteral("SİPARİŞ SİLİNMİŞ"), QString());
+            trade::OrderStore::save(trOf(clerk.index), *header,
+                                    {order_test::orderLine(phone, 1, 150)});
+        };
+        clerk.what = drop ? "order deleted" : "order lowered";
+    } else {
+        return Choice::Nothing;
+    }
+    if (clerk.kind.empty())
+        clerk.kind = "other";
+    if (clerk.newPeriod)
+        clerk.kind = "new period: " + clerk.kind;
+    return choice;
+}
 
 } // namespace
 
@@ -398,27 +767,15 @@ TEST_F(HistoryChecksTest, TheYearEndOfANegativeBalanceBesideASlipOutCarriesTheSl
 TEST_P(TwoClerksHistoryTest, TheRecordsAgreeAfterEveryStepOfEitherClerk)
 {
     const HistoryCase hc = GetParam();
-    QRandomGenerator random(hc.seed);
-    const auto below = [&](int n) {
-        return static_cast<int>(random.bounded(static_cast<quint32>(std::max(1, n))));
-    };
-    const QVector<int> depots{a, b, c};
-    QVector<Doc> docs;
-    QVector<int> orders;
-    QVector<int> consignments; // the slips, out and back
-    QVector<int> results;      // the production results
-    int productions = 0;
-    // Per clerk, the window opened at an earlier step and saved at a later one.
-    std::function<void()> pending[2];
-    QString pendingName[2];
+    QRandomGenerator turns(hc.seed); // whose step it is
+    Clerk clerks[2] = {{0, hc.seed * 2}, {1, hc.seed * 2 + 1}};
+    History history; // the clerks take turns: nothing to lock
     int refused = 0, done = 0;
     // Per kind of step, how often it was done and refused: each kind the history is to try.
-    std::map<std::string, std::pair<int, int>> tally;
-    std::string kind;
-    // What the same clerk does right after the step (the numbers typed at once).
-    std::function<void()> then;
+    KindTally tally;
     // One step: done or refused, and a refused one wrote nothing; then the plain-SQL checks.
-    const auto run = [&](const std::string& where, const std::function<void()>& work) {
+    const auto run = [&](const std::string& where, const std::string& kind,
+                         const std::function<void()>& work) {
         db::Transaction before(dbOf(0));
         const QStringList rows = everyRow(before);
         before.commit();
@@ -433,310 +790,42 @@ TEST_P(TwoClerksHistoryTest, TheRecordsAgreeAfterEveryStepOfEitherClerk)
             EXPECT_TRUE(e.isLockConflict()) << where << " " << e.message().toStdString();
             refusedNow = true;
         }
-        if (!kind.empty())
-            ++(refusedNow ? tally[kind].second : tally[kind].first);
+        ++(refusedNow ? tally[kind].second : tally[kind].first);
         db::Transaction check(dbOf(0));
         if (refusedNow) {
             ++refused;
             EXPECT_EQ(everyRow(check), rows) << where << " was refused but wrote";
         }
-        EXPECT_EQ(serial_invariant::awaitingViolations(check), QStringList()) << where;
-        EXPECT_EQ(closing_invariant::violations(check), QStringList()) << where;
+        expectRecordsAgree(check, where);
         check.commit();
     };
 
     for (int step = 0; step < hc.steps; ++step) {
         if (step == hc.steps / 2) {
-            // The year closes with the clerks' windows shut; the new period starts from what
-            // the year-end carried: its entry of each warehouse's balance, the consignment
-            // slips with their units out.
-            pending[0] = pending[1] = nullptr;
+            // The year closes with the clerks' windows shut; both go on in the new period.
+            for (Clerk& clerk : clerks)
+                clerk.yearClosed();
             closeTheYear();
-            docs.clear();
-            orders.clear();
-            results.clear();
-            for (const QVariantMap& r : db::Query::rows(
-                     trOf(0),
-                     QStringLiteral("SELECT EVRAKREFNO, KABULDEPO, MIKTAR FROM STKHAREKET "
-                                    "WHERE STOKREFNO = :S AND EVRAKTIPI = :K"),
-                     {{QStringLiteral("S"), phone},
-                      {QStringLiteral("K"), stock::docKindText(DocKind::DepoGiris)}}))
-                docs.append({DocKind::DepoGiris, r.value(QStringLiteral("EVRAKREFNO")).toInt(),
-                             r.value(QStringLiteral("KABULDEPO")).toInt(),
-                             static_cast<int>(r.value(QStringLiteral("MIKTAR")).toDouble())});
+            carryOver(history);
             db::Transaction check(dbOf(0));
-            EXPECT_EQ(serial_invariant::awaitingViolations(check), QStringList())
-                << "after the year-end";
-            EXPECT_EQ(closing_invariant::violations(check), QStringList()) << "after the year-end";
+            expectRecordsAgree(check, "after the year-end");
             check.commit();
             if (HasFailure())
                 return;
         }
-        const int clerk = below(2);
-        db::Transaction& tr = trOf(clerk);
-        const int what = below(17);
-        kind.clear();
-        std::function<void()> work;
-        std::string told;
-        if (pending[clerk] && below(2) == 0) { // the clerk saves the window opened before
-            work = pending[clerk];
-            told = "saves " + pendingName[clerk].toStdString();
-            pending[clerk] = nullptr;
-        } else if (what <= 1 || docs.size() < 3) { // a purchase, its numbers typed or not
-            Doc d{DocKind::AlisFaturasi, 0, depots[below(3)], 1 + below(3)};
-            const bool typed = below(2) == 0;
-            work = [&, d, typed, clerk]() mutable {
-                trade::IrsFatPosting posting(trOf(clerk), {}, 0);
-                d.refNo = posting.save(invoice(d.kind, d.depot, d.quantity)).REFNO;
-                docs.append(d);
-                if (typed)
-                    then = [&, d, clerk] { openSerials(clerk, d)->save(); };
-            };
-            told = "purchase of " + std::to_string(d.quantity) + (typed ? " typed" : "");
-        } else if (what <= 3) { // a sale, the numbers in stock there typed or not
-            Doc d{DocKind::SatisFaturasi, 0, depots[below(3)], 1 + below(2)};
-            const bool typed = below(2) == 0;
-            work = [&, d, typed, clerk]() mutable {
-                trade::IrsFatPosting posting(trOf(clerk), {}, 0);
-                d.refNo = posting.save(invoice(d.kind, d.depot, d.quantity)).REFNO;
-                docs.append(d);
-                if (typed)
-                    then = [&, d, clerk] { openSerials(clerk, d)->save(); };
-            };
-            told = "sale of " + std::to_string(d.quantity) + (typed ? " typed" : "");
-        } else if (what == 4) { // a serial window opened now, saved later
-            const Doc d = docs[below(static_cast<int>(docs.size()))];
-            if (d.kind == DocKind::DepoSevk || d.quantity <= 0)
-                continue;
-            const std::shared_ptr<stock::SerialEntry> e = openSerials(clerk, d);
-            pending[clerk] = [e] { e->save(); };
-            pendingName[clerk] = QStringLiteral("serial window of %1").arg(d.refNo);
-            continue;
-        } else if (what == 5) { // a transfer of units the source holds
-            const int from = depots[below(3)];
-            const int to = depots[(depots.indexOf(from) + 1 + below(2)) % 3];
-            const int held = static_cast<int>(unitsAt(clerk, from).size());
-            if (held == 0)
-                continue;
-            Doc d{DocKind::DepoSevk, 0, from, 1 + below(std::min(2, held))};
-            work = [&, d, to, clerk]() mutable {
-                stock::DepoHrkDocument moved = slip(DocKind::DepoSevk, d.depot, to, d.quantity);
-                moved.header.EVRAKTARIHI = day;
-                d.refNo = stock::DepoHrkPosting(trOf(clerk), false).save(moved);
-                docs.append(d);
-            };
-            told = "transfer of " + std::to_string(d.quantity);
-        } else if (what == 6) { // a delete
-            const int i = below(static_cast<int>(docs.size()));
-            const Doc d = docs[i];
-            work = [&, d, clerk] {
-                if (d.kind == DocKind::DepoSevk || d.kind == DocKind::DepoGiris)
-                    stock::DepoHrkPosting(trOf(clerk), false).remove(d.refNo, d.kind);
-                else
-                    trade::IrsFatPosting(trOf(clerk), {}, 0).remove(d.refNo, d.kind);
-                for (int j = 0; j < docs.size(); ++j)
-                    if (docs[j].refNo == d.refNo && docs[j].kind == d.kind)
-                        docs.removeAt(j--);
-            };
-            told = "delete of " + std::to_string(d.refNo);
-        } else if (what == 7) { // an invoice opened now, saved later with one less
-            const Doc d = docs[below(static_cast<int>(docs.size()))];
-            if (d.kind == DocKind::DepoSevk || d.kind == DocKind::DepoGiris || d.quantity < 2)
-                continue;
-            trade::IrsFatDocument opened = posting_test::opened(tr, d.refNo, d.kind);
-            if (opened.lines.isEmpty())
-                continue;
-            opened.lines[0].MIKTAR = opened.lines[0].MIKTAR - db::Decimal(1);
-            pending[clerk] = [&, opened, d, clerk] {
-                trade::IrsFatPosting(trOf(clerk), {}, 0).save(opened);
-                for (Doc& k : docs)
-                    if (k.refNo == d.refNo && k.kind == d.kind)
-                        k.quantity = d.quantity - 1;
-            };
-            pendingName[clerk] = QStringLiteral("invoice %1 lowered").arg(d.refNo);
-            continue;
-        } else if (what == 8) { // an order of the customer
-            const int quantity = 2 + below(4);
-            work = [&, quantity, clerk] {
-                orders.append(order_test::storeOrder(
-                    trOf(clerk), customer, {order_test::orderLine(phone, quantity, 150)},
-                    trade::order::kSales, day, QStringLiteral("SP"), ++number));
-            };
-            told = "order of " + std::to_string(quantity);
-        } else if (what <= 10 && !orders.isEmpty()) { // a closing window opened now
-            const int order = orders[below(static_cast<int>(orders.size()))];
-            const QList<trade::ClosingCandidate> offered =
-                trade::OrderClosing::candidates(tr, customer, phone, day, trade::order::kSales);
-            if (offered.isEmpty())
-                continue;
-            const trade::ClosingCandidate line = offered[below(static_cast<int>(offered.size()))];
-            db::Decimal ordered;
-            for (const trade::OrderStockLine& l : trade::OrderClosing::stockLines(tr, order))
-                if (l.STOKREFNO == phone)
-                    ordered = l.BAKIYE();
-            const db::Decimal amount = std::min(line.available, ordered);
-            if (amount <= db::Decimal())
-                continue;
-            pending[clerk] = [&, order, line, amount, ordered, clerk] {
-                trade::OrderClosing::addClosing(trOf(clerk), order, phone, line, amount, ordered);
-            };
-            pendingName[clerk] = QStringLiteral("closing of %1 by %2-%3")
-                                     .arg(order)
-                                     .arg(line.EVRAKSERI)
-                                     .arg(line.EVRAKNO);
-            continue;
-        } else if (what == 12 || what == 13) { // a consignment slip out, or back
-            trade::ConsignmentSlip k;
-            k.TARIH = day;
-            k.EVRSERI = QStringLiteral("K");
-            k.EVRNO = ++number;
-            k.TIPI = what == 12 ? QStringLiteral("Ç") : QStringLiteral("G");
-            k.CARIREFNO = customer;
-            (what == 12 ? k.KAYNAKDEPO : k.HEDEFDEPO) = depots[below(3)];
-            const int quantity = 1 + below(2);
-            work = [&, k, quantity, clerk] {
-                consignments.append(trade::Consignment::save(trOf(clerk), k, {{phone, quantity}}));
-            };
-            // A return while none of the customer's units is out brings no number back.
-            const bool noneOut =
-                what == 13 &&
-                db::Query::scalar(
-                    tr,
-                    QStringLiteral("SELECT COUNT(*) FROM SERI U WHERE U.CEVRTIPI = "
-                                   ":K AND NOT EXISTS (SELECT 1 FROM SERI L WHERE "
-                                   "L.STOKREFNO = U.STOKREFNO AND L.SERINO = "
-                                   "U.SERINO AND L.REFNO > U.REFNO)"),
-                    {{QStringLiteral("K"), serial::kindText(serial::Kind::ConsignmentExit)}})
-                        .toInt() == 0;
-            kind = what == 12 ? "consignment out" : noneOut ? "return, none out" : "return";
-            told = kind + " of " + std::to_string(quantity);
-        } else if (what == 14 && !consignments.isEmpty()) { // a slip deleted
-            const int i = below(static_cast<int>(consignments.size()));
-            const int key = consignments[i];
-            work = [&, key, clerk] {
-                trade::Consignment::remove(trOf(clerk), key);
-                consignments.removeAll(key);
-            };
-            kind = "consignment deleted";
-            told = "consignment slip " + std::to_string(key) + " deleted";
-        } else if (what == 15) { // a production that makes the phone or uses it up, or a delete
-            if (!results.isEmpty() && below(3) == 0) {
-                const int key = results[below(static_cast<int>(results.size()))];
-                work = [&, key, clerk] {
-                    stock::ProductionResultStore(trOf(clerk)).remove(key);
-                    results.removeAll(key);
-                };
-                kind = "production deleted";
-                told = "production " + std::to_string(key) + " deleted";
-            } else {
-                const int recipe = productions++ % 2; // the two in turn
-                const int into = depots[below(3)], from = depots[below(3)];
-                const int made = 1 + below(2);
-                work = [&, recipe, into, from, made, clerk] {
-                    const int order = productionOrder(clerk, recipe);
-                    stock::ProductionResultDoc d;
-                    d.header.EVRTARIHI = day;
-                    d.header.EVRSERI = QStringLiteral("SF");
-                    d.header.EVRNO = ++number;
-                    d.header.SEVKREFNO = order;
-                    d.header.DEPOREFNO = into;
-                    d.header.KAYNAKDEPO = from;
-                    d.lines = stock::ProductionResultStore(trOf(clerk)).orderLines(order);
-                    for (stock::ResultLine& l : d.lines)
-                        l.SONUCMIKTAR = made;
-                    results.append(stock::ProductionResultStore(trOf(clerk)).save(d));
-                };
-                kind = recipe == 0 ? "production of the phone" : "production from the phone";
-                told = kind;
-            }
-        } else if (what == 16) { // serial tracking switched off or on: the phone's or the set's
-            const int card = below(2) == 0 ? phone : set;
-            const bool on = db::Query::scalar(tr,
-                                              QStringLiteral("SELECT SERITAKIP FROM STOK WHERE "
-                                                             "REFNO = :R"),
-                                              {{QStringLiteral("R"), card}})
-                                .toInt() == 1;
-            work = [&, card, on, clerk] {
-                // Units in stock or issued by documents as the clerk saves: the switch must then
-                // be refused.
-                const int held =
-                    db::Query::scalar(trOf(clerk),
-                                      QStringLiteral("SELECT COUNT(*) FROM SERI WHERE STOKREFNO = "
-                                                     ":S"),
-                                      {{QStringLiteral("S"), card}})
-                        .toInt();
-                stock::StockCardStore cards(trOf(clerk));
-                std::optional<stock::StockCardRecord> stored = cards.load(card);
-                ASSERT_TRUE(stored.has_value());
-                stored->SERITAKIP = on ? 0 : 1;
-                try {
-                    cards.save(*stored, std::nullopt);
-                } catch (const core::RefusalError& e) {
-                    EXPECT_TRUE(e.message().contains(QStringLiteral("SERİ NO TAKİBİ")))
-                        << e.message().toStdString();
-                    throw;
-                }
-                EXPECT_EQ(held, 0) << "tracking switched with units";
-            };
-            kind = "tracking switched";
-            told = std::string(card == phone ? "the phone's" : "the set's") +
-                   (on ? " tracking switched off" : " tracking switched on");
-        } else if (!orders.isEmpty()) { // an order lowered to one or deleted
-            const int order = orders[below(static_cast<int>(orders.size()))];
-            const bool drop = below(2) == 0;
-            work = [&, order, drop, clerk] {
-                if (drop) {
-                    trade::OrderStore::remove(trOf(clerk), order);
-                    orders.removeAll(order);
-                    return;
-                }
-                const std::optional<trade::OrderHeader> h =
-                    trade::OrderStore::load(trOf(clerk), order);
-                if (!h)
-                    throw core::RefusalError(QStringLiteral("gone"), QString());
-                trade::OrderStore::save(trOf(clerk), *h, {order_test::orderLine(phone, 1, 150)});
-            };
-            told = drop ? "order deleted" : "order lowered";
-        } else {
-            continue;
-        }
-
-        if (kind.empty())
-            kind = "other";
-        if (step >= hc.steps / 2)
-            kind = "new period: " + kind;
-        const std::string where =
-            "step " + std::to_string(step) + " clerk " + std::to_string(clerk) + ": " + told;
-        run(where, work);
-        if (then)
-            run(where + ", its numbers typed", then);
-        then = nullptr;
+        Clerk& clerk = clerks[turns.bounded(2)];
+        if (choose(clerk, history) != Choice::Save)
+            continue; // nothing fitted, or a window was opened to be saved at a later step
+        const std::string where = "step " + std::to_string(step) + " clerk " +
+                                  std::to_string(clerk.index) + ": " + clerk.what;
+        run(where, clerk.kind, clerk.work);
+        if (clerk.then)
+            run(where + ", its numbers typed", clerk.kind, clerk.then);
+        clerk.then = nullptr;
         if (HasFailure())
             return;
     }
-    // The history did work and was refused too.
-    EXPECT_GT(done, hc.steps / 4);
-    EXPECT_GT(refused, 0);
-    // Each new kind of step was tried: done, or refused (the tracking of a stock holding units).
-    const auto count = [&](const std::string& k, bool wasRefused) {
-        int n = 0;
-        for (const std::string& prefix : {std::string(), std::string("new period: ")}) {
-            const auto it = tally.find(prefix + k);
-            n += it == tally.end() ? 0 : wasRefused ? it->second.second : it->second.first;
-        }
-        return n;
-    };
-    EXPECT_GT(count("consignment out", false), 0);
-    EXPECT_GT(count("return", false) + count("return, none out", false), 0);
-    EXPECT_GT(count("consignment deleted", false), 0);
-    EXPECT_GT(count("production of the phone", false), 0);
-    EXPECT_GT(count("production from the phone", false), 0);
-    EXPECT_GT(count("tracking switched", false), 0);
-    EXPECT_GT(count("tracking switched", true), 0);
-    EXPECT_GT(tally["new period: other"].first, hc.steps / 8);
-    if (::testing::Test::HasFailure())
-        for (const auto& [k, n] : tally)
-            std::printf("%s: %d done, %d refused\n", k.c_str(), n.first, n.second);
+    expectEveryKindTried(tally, done, refused, hc.steps);
 }
 
 // The same history with each clerk in a thread of its own: in every round both clerks choose a
@@ -747,21 +836,16 @@ TEST_P(TwoClerksHistoryTest, TheRecordsAgreeWithBothClerksSavingAtOnce)
 {
     const HistoryCase hc = GetParam();
     const int rounds = hc.steps / 2; // a step of each clerk in every round
-    const QVector<int> depots{a, b, c};
     logWritesOfTheClerks(db.db(), db.params());
     // What both clerks know of the history, read and written under `book`.
     std::mutex book;
-    QVector<Doc> docs;
-    QVector<int> orders;
-    QVector<int> consignments; // the slips, out and back
-    QVector<int> results;      // the production results
-    int productions = 0;
+    History history(&book);
     // Per clerk and kind of step, how often it was done and refused: each kind the history is to
     // try.
     struct Tally
     {
         int done = 0, refused = 0;
-        std::map<std::string, std::pair<int, int>> kinds;
+        KindTally kinds;
     };
     Tally tallies[2];
     std::string told[2]; // each clerk's step of the round, for the checker's messages
@@ -772,23 +856,14 @@ TEST_P(TwoClerksHistoryTest, TheRecordsAgreeWithBothClerksSavingAtOnce)
     // the round is over and the checker reads a database no clerk is writing to.
     Rendezvous meeting(3);
 
-    const auto clerkAtWork = [&](const int clerk) {
-        QRandomGenerator random(hc.seed * 2 + static_cast<quint32>(clerk));
-        const auto below = [&](int n) {
-            return static_cast<int>(random.bounded(static_cast<quint32>(std::max(1, n))));
-        };
-        Tally& tally = tallies[clerk];
-        // The window opened at an earlier round and saved at a later one.
-        std::function<void()> pending;
-        QString pendingName;
-        int seenPeriod = 0;
-        // What the clerk does right after the step (the numbers typed at once).
-        std::function<void()> then;
+    const auto clerkAtWork = [&](const int index) {
+        Clerk clerk(index, hc.seed * 2 + static_cast<quint32>(index));
+        Tally& tally = tallies[index];
         // One save: done or refused. A refused one is told in Turkish, never in the engine's
         // words, and its clerk's attachment wrote nothing.
         const auto run = [&](const std::string& where, const std::string& kind,
                              const std::function<void()>& work) {
-            const int wroteBefore = writesOf(clerk);
+            const int wroteBefore = writesOf(index);
             bool refusedNow = false;
             try {
                 work();
@@ -810,301 +885,38 @@ TEST_P(TwoClerksHistoryTest, TheRecordsAgreeWithBothClerksSavingAtOnce)
             ++(refusedNow ? tally.kinds[kind].second : tally.kinds[kind].first);
             if (refusedNow) {
                 ++tally.refused;
-                EXPECT_EQ(writesOf(clerk), wroteBefore) << where << " was refused but wrote";
+                EXPECT_EQ(writesOf(index), wroteBefore) << where << " was refused but wrote";
             }
-        };
-
-        // The clerk's step of the round, chosen at random: the work it saves, or a window it
-        // opens now and saves in a later round. False when the choice fits nothing there is.
-        std::function<void()> work;
-        std::string kind, what;
-        const auto choose = [&]() -> bool {
-            std::unique_lock<std::mutex> lock(book);
-            db::Transaction& tr = trOf(clerk);
-            const int which = below(17);
-            kind.clear();
-            if (pending && below(2) == 0) { // the clerk saves the window opened before
-                work = pending;
-                what = "saves " + pendingName.toStdString();
-                pending = nullptr;
-            } else if (which <= 1 || docs.size() < 3) { // a purchase, its numbers typed or not
-                Doc d{DocKind::AlisFaturasi, 0, depots[below(3)], 1 + below(3)};
-                const bool typed = below(2) == 0;
-                work = [&, d, typed]() mutable {
-                    trade::IrsFatPosting posting(trOf(clerk), {}, 0);
-                    d.refNo = posting.save(invoice(d.kind, d.depot, d.quantity)).REFNO;
-                    std::lock_guard<std::mutex> record(book);
-                    docs.append(d);
-                    if (typed)
-                        then = [&, d] { openSerials(clerk, d)->save(); };
-                };
-                what = "purchase of " + std::to_string(d.quantity) + " at " +
-                       std::to_string(d.depot) + (typed ? " typed" : "");
-            } else if (which <= 3) { // a sale, the numbers in stock there typed or not
-                Doc d{DocKind::SatisFaturasi, 0, depots[below(3)], 1 + below(2)};
-                const bool typed = below(2) == 0;
-                work = [&, d, typed]() mutable {
-                    trade::IrsFatPosting posting(trOf(clerk), {}, 0);
-                    d.refNo = posting.save(invoice(d.kind, d.depot, d.quantity)).REFNO;
-                    std::lock_guard<std::mutex> record(book);
-                    docs.append(d);
-                    if (typed)
-                        then = [&, d] { openSerials(clerk, d)->save(); };
-                };
-                what = "sale of " + std::to_string(d.quantity) + " at " + std::to_string(d.depot) +
-                       (typed ? " typed" : "");
-            } else if (which == 4) { // a serial window opened now, saved later
-                const Doc d = docs[below(static_cast<int>(docs.size()))];
-                if (d.kind == DocKind::DepoSevk || d.quantity <= 0)
-                    return false;
-                const std::shared_ptr<stock::SerialEntry> e = openSerials(clerk, d);
-                pending = [e] { e->save(); };
-                pendingName = QStringLiteral("serial window of %1").arg(d.refNo);
-                what = "opens the " + pendingName.toStdString();
-            } else if (which == 5) { // a transfer of units the source holds
-                const int from = depots[below(3)];
-                const int to = depots[(depots.indexOf(from) + 1 + below(2)) % 3];
-                const int held = static_cast<int>(unitsAt(clerk, from).size());
-                if (held == 0)
-                    return false;
-                Doc d{DocKind::DepoSevk, 0, from, 1 + below(std::min(2, held))};
-                work = [&, d, to]() mutable {
-                    stock::DepoHrkDocument moved = slip(DocKind::DepoSevk, d.depot, to, d.quantity);
-                    moved.header.EVRAKTARIHI = day;
-                    d.refNo = stock::DepoHrkPosting(trOf(clerk), false).save(moved);
-                    std::lock_guard<std::mutex> record(book);
-                    docs.append(d);
-                };
-                what = "transfer of " + std::to_string(d.quantity) + " from " +
-                       std::to_string(d.depot) + " to " + std::to_string(to);
-            } else if (which == 6) { // a delete
-                const Doc d = docs[below(static_cast<int>(docs.size()))];
-                work = [&, d] {
-                    if (d.kind == DocKind::DepoSevk || d.kind == DocKind::DepoGiris)
-                        stock::DepoHrkPosting(trOf(clerk), false).remove(d.refNo, d.kind);
-                    else
-                        trade::IrsFatPosting(trOf(clerk), {}, 0).remove(d.refNo, d.kind);
-                    std::lock_guard<std::mutex> record(book);
-                    for (int j = 0; j < docs.size(); ++j)
-                        if (docs[j].refNo == d.refNo && docs[j].kind == d.kind)
-                            docs.removeAt(j--);
-                };
-                what = "delete of " + stock::docKindText(d.kind).toStdString() + " " +
-                       std::to_string(d.refNo);
-            } else if (which == 7) { // an invoice opened now, saved later with one less
-                const Doc d = docs[below(static_cast<int>(docs.size()))];
-                if (d.kind == DocKind::DepoSevk || d.kind == DocKind::DepoGiris || d.quantity < 2)
-                    return false;
-                trade::IrsFatDocument opened = posting_test::opened(tr, d.refNo, d.kind);
-                if (opened.lines.isEmpty())
-                    return false;
-                opened.lines[0].MIKTAR = opened.lines[0].MIKTAR - db::Decimal(1);
-                pending = [&, opened, d] {
-                    trade::IrsFatPosting(trOf(clerk), {}, 0).save(opened);
-                    std::lock_guard<std::mutex> record(book);
-                    for (Doc& k : docs)
-                        if (k.refNo == d.refNo && k.kind == d.kind)
-                            k.quantity = d.quantity - 1;
-                };
-                pendingName = QStringLiteral("invoice %1 lowered").arg(d.refNo);
-                what = "opens the " + pendingName.toStdString();
-            } else if (which == 8) { // an order of the customer
-                const int quantity = 2 + below(4);
-                work = [&, quantity] {
-                    const int order = order_test::storeOrder(
-                        trOf(clerk), customer, {order_test::orderLine(phone, quantity, 150)},
-                        trade::order::kSales, day, QStringLiteral("SP"), ++number);
-                    std::lock_guard<std::mutex> record(book);
-                    orders.append(order);
-                };
-                what = "order of " + std::to_string(quantity);
-            } else if (which <= 10 && !orders.isEmpty()) { // a closing window opened now
-                const int order = orders[below(static_cast<int>(orders.size()))];
-                const QList<trade::ClosingCandidate> offered =
-                    trade::OrderClosing::candidates(tr, customer, phone, day, trade::order::kSales);
-                if (offered.isEmpty())
-                    return false;
-                const trade::ClosingCandidate line =
-                    offered[below(static_cast<int>(offered.size()))];
-                db::Decimal ordered;
-                for (const trade::OrderStockLine& l : trade::OrderClosing::stockLines(tr, order))
-                    if (l.STOKREFNO == phone)
-                        ordered = l.BAKIYE();
-                const db::Decimal amount = std::min(line.available, ordered);
-                if (amount <= db::Decimal())
-                    return false;
-                pending = [&, order, line, amount, ordered] {
-                    trade::OrderClosing::addClosing(trOf(clerk), order, phone, line, amount,
-                                                    ordered);
-                };
-                pendingName = QStringLiteral("closing of %1 by %2-%3")
-                                  .arg(order)
-                                  .arg(line.EVRAKSERI)
-                                  .arg(line.EVRAKNO);
-                what = "opens the " + pendingName.toStdString();
-            } else if (which == 12 || which == 13) { // a consignment slip out, or back
-                trade::ConsignmentSlip k;
-                k.TARIH = day;
-                k.EVRSERI = QStringLiteral("K");
-                k.EVRNO = ++number;
-                k.TIPI = which == 12 ? QStringLiteral("Ç") : QStringLiteral("G");
-                k.CARIREFNO = customer;
-                (which == 12 ? k.KAYNAKDEPO : k.HEDEFDEPO) = depots[below(3)];
-                const int quantity = 1 + below(2);
-                work = [&, k, quantity] {
-                    const int key = trade::Consignment::save(trOf(clerk), k, {{phone, quantity}});
-                    std::lock_guard<std::mutex> record(book);
-                    consignments.append(key);
-                };
-                // A return while none of the customer's units is out brings no number back.
-                const bool noneOut =
-                    which == 13 &&
-                    db::Query::scalar(
-                        tr,
-                        QStringLiteral("SELECT COUNT(*) FROM SERI U WHERE U.CEVRTIPI = "
-                                       ":K AND NOT EXISTS (SELECT 1 FROM SERI L WHERE "
-                                       "L.STOKREFNO = U.STOKREFNO AND L.SERINO = "
-                                       "U.SERINO AND L.REFNO > U.REFNO)"),
-                        {{QStringLiteral("K"), serial::kindText(serial::Kind::ConsignmentExit)}})
-                            .toInt() == 0;
-                kind = which == 12 ? "consignment out" : noneOut ? "return, none out" : "return";
-                what = kind + " of " + std::to_string(quantity);
-            } else if (which == 14 && !consignments.isEmpty()) { // a slip deleted
-                const int key = consignments[below(static_cast<int>(consignments.size()))];
-                work = [&, key] {
-                    trade::Consignment::remove(trOf(clerk), key);
-                    std::lock_guard<std::mutex> record(book);
-                    consignments.removeAll(key);
-                };
-                kind = "consignment deleted";
-                what = "consignment slip " + std::to_string(key) + " deleted";
-            } else if (which == 15) { // a production that makes the phone or uses it up, or a
-                                      // delete
-                if (!results.isEmpty() && below(3) == 0) {
-                    const int key = results[below(static_cast<int>(results.size()))];
-                    work = [&, key] {
-                        stock::ProductionResultStore(trOf(clerk)).remove(key);
-                        std::lock_guard<std::mutex> record(book);
-                        results.removeAll(key);
-                    };
-                    kind = "production deleted";
-                    what = "production " + std::to_string(key) + " deleted";
-                } else {
-                    const int recipe = productions++ % 2; // the two in turn
-                    const int into = depots[below(3)], from = depots[below(3)];
-                    const int made = 1 + below(2);
-                    work = [&, recipe, into, from, made] {
-                        stock::ProductionResultDoc d;
-                        {
-                            // The period's order is made by the clerk who first needs it.
-                            std::lock_guard<std::mutex> record(book);
-                            d.header.SEVKREFNO = productionOrder(clerk, recipe);
-                        }
-                        d.header.EVRTARIHI = day;
-                        d.header.EVRSERI = QStringLiteral("SF");
-                        d.header.EVRNO = ++number;
-                        d.header.DEPOREFNO = into;
-                        d.header.KAYNAKDEPO = from;
-                        d.lines = stock::ProductionResultStore(trOf(clerk))
-                                      .orderLines(d.header.SEVKREFNO);
-                        for (stock::ResultLine& l : d.lines)
-                            l.SONUCMIKTAR = made;
-                        const int key = stock::ProductionResultStore(trOf(clerk)).save(d);
-                        std::lock_guard<std::mutex> record(book);
-                        results.append(key);
-                    };
-                    kind = recipe == 0 ? "production of the phone" : "production from the phone";
-                    what = kind;
-                }
-            } else if (which == 16) { // serial tracking switched off or on: the phone's or the
-                                      // set's
-                const int card = below(2) == 0 ? phone : set;
-                const bool on = db::Query::scalar(tr,
-                                                  QStringLiteral("SELECT SERITAKIP FROM STOK "
-                                                                 "WHERE REFNO = :R"),
-                                                  {{QStringLiteral("R"), card}})
-                                    .toInt() == 1;
-                work = [&, card, on] {
-                    // Units in stock or issued by documents refuse the switch; one that went
-                    // through with units parts the records, which the checker finds.
-                    stock::StockCardStore cards(trOf(clerk));
-                    std::optional<stock::StockCardRecord> stored = cards.load(card);
-                    ASSERT_TRUE(stored.has_value());
-                    stored->SERITAKIP = on ? 0 : 1;
-                    try {
-                        cards.save(*stored, std::nullopt);
-                    } catch (const core::RefusalError& e) {
-                        // Units held, or the other clerk switched it since the card was read.
-                        EXPECT_TRUE(e.message().contains(QStringLiteral("SERİ NO TAKİBİ")) ||
-                                    e.message().contains(QStringLiteral("BAŞKA BİR KULLANICI")))
-                            << e.message().toStdString();
-                        throw;
-                    }
-                };
-                kind = "tracking switched";
-                what = std::string(card == phone ? "the phone's" : "the set's") +
-                       (on ? " tracking switched off" : " tracking switched on");
-            } else if (!orders.isEmpty()) { // an order lowered to one or deleted
-                const int order = orders[below(static_cast<int>(orders.size()))];
-                const bool drop = below(2) == 0;
-                work = [&, order, drop] {
-                    if (drop) {
-                        trade::OrderStore::remove(trOf(clerk), order);
-                        std::lock_guard<std::mutex> record(book);
-                        orders.removeAll(order);
-                        return;
-                    }
-                    const std::optional<trade::OrderHeader> h =
-                        trade::OrderStore::load(trOf(clerk), order);
-                    if (!h) // the other clerk deleted it: the window has nothing to save
-                        throw core::RefusalError(QStringLiteral("SİPARİŞ SİLİNMİŞ"), QString());
-                    trade::OrderStore::save(trOf(clerk), *h,
-                                            {order_test::orderLine(phone, 1, 150)});
-                };
-                what = drop ? "order deleted" : "order lowered";
-            } else {
-                return false;
-            }
-            if (kind.empty())
-                kind = "other";
-            if (seenPeriod > 0)
-                kind = "new period: " + kind;
-            return true;
         };
 
         for (int round = 0;; ++round) {
             meeting.meet(); // the round starts
             if (stop)
                 return;
-            if (period != seenPeriod) { // the windows were shut for the year-end
-                pending = nullptr;
-                seenPeriod = period;
-            }
-            work = nullptr;
-            then = nullptr;
-            what = "nothing";
+            if (period > 0 && !clerk.newPeriod) // the windows were shut for the year-end
+                clerk.yearClosed();
             try {
                 for (int attempt = 0; attempt < 4; ++attempt)
-                    if (choose())
+                    if (choose(clerk, history) != Choice::Nothing)
                         break;
             } catch (const std::exception& e) {
-                ADD_FAILURE() << "clerk " << clerk << " choosing: " << e.what();
-                work = nullptr;
+                ADD_FAILURE() << "clerk " << index << " choosing: " << e.what();
+                clerk.work = nullptr;
             }
-            told[clerk] = "clerk " + std::to_string(clerk) + " " + what;
+            told[index] = "clerk " + std::to_string(index) + " " + clerk.what;
             meeting.meet(); // both have chosen: their saves go at once
             const std::string where =
-                "round " + std::to_string(round) + " " + told[clerk] + " (" + told[1 - clerk] + ")";
-            if (work)
-                run(where, kind, work);
-            if (then)
-                run(where + ", its numbers typed", kind, then);
+                "round " + std::to_string(round) + " " + told[index] + " (" + told[1 - index] + ")";
+            if (clerk.work)
+                run(where, clerk.kind, clerk.work);
+            if (clerk.then)
+                run(where + ", its numbers typed", clerk.kind, clerk.then);
             // The windows are shut before the year-end: an open one, or one whose save was
             // refused, holds a transaction of the attachment the year-end closes.
-            work = nullptr;
-            then = nullptr;
+            clerk.work = nullptr;
+            clerk.then = nullptr;
             if (round + 1 == rounds / 2)
-                pending = nullptr;
+                clerk.pending = nullptr;
             meeting.meet(); // the round is over: the checker reads
         }
     };
@@ -1152,23 +964,10 @@ TEST_P(TwoClerksHistoryTest, TheRecordsAgreeWithBothClerksSavingAtOnce)
             logWritesOfTheClerks(next->db(), next->params());
             checker.attach(next->params());
             ++period;
-            docs.clear();
-            orders.clear();
-            results.clear();
-            for (const QVariantMap& r : db::Query::rows(
-                     trOf(0),
-                     QStringLiteral("SELECT EVRAKREFNO, KABULDEPO, MIKTAR FROM STKHAREKET "
-                                    "WHERE STOKREFNO = :S AND EVRAKTIPI = :K"),
-                     {{QStringLiteral("S"), phone},
-                      {QStringLiteral("K"), stock::docKindText(DocKind::DepoGiris)}}))
-                docs.append({DocKind::DepoGiris, r.value(QStringLiteral("EVRAKREFNO")).toInt(),
-                             r.value(QStringLiteral("KABULDEPO")).toInt(),
-                             static_cast<int>(r.value(QStringLiteral("MIKTAR")).toDouble())});
+            carryOver(history);
             trOf(0).commit();
             db::Transaction check(checker);
-            EXPECT_EQ(serial_invariant::awaitingViolations(check), QStringList())
-                << "after the year-end";
-            EXPECT_EQ(closing_invariant::violations(check), QStringList()) << "after the year-end";
+            expectRecordsAgree(check, "after the year-end");
             check.commit();
             if (HasFailure())
                 break;
@@ -1186,8 +985,7 @@ TEST_P(TwoClerksHistoryTest, TheRecordsAgreeWithBothClerksSavingAtOnce)
         if (tallies[0].done + tallies[1].done == doneBefore) {
             EXPECT_EQ(everyRow(check), rows) << where << ": nothing went through but rows changed";
         }
-        EXPECT_EQ(serial_invariant::awaitingViolations(check), QStringList()) << where;
-        EXPECT_EQ(closing_invariant::violations(check), QStringList()) << where;
+        expectRecordsAgree(check, where);
         check.commit();
     }
     clerks.goHome();
@@ -1195,8 +993,8 @@ TEST_P(TwoClerksHistoryTest, TheRecordsAgreeWithBothClerksSavingAtOnce)
     if (HasFailure())
         return;
 
-    // The history did work and was refused too.
-    std::map<std::string, std::pair<int, int>> tally;
+    // The history did work and was refused too, and tried each new kind of step.
+    KindTally tally;
     int done = 0, refused = 0;
     for (const Tally& t : tallies) {
         done += t.done;
@@ -1206,28 +1004,7 @@ TEST_P(TwoClerksHistoryTest, TheRecordsAgreeWithBothClerksSavingAtOnce)
             tally[k].second += n.second;
         }
     }
-    EXPECT_GT(done, hc.steps / 4);
-    EXPECT_GT(refused, 0);
-    // Each new kind of step was tried: done, or refused (the tracking of a stock holding units).
-    const auto count = [&](const std::string& k, bool wasRefused) {
-        int n = 0;
-        for (const std::string& prefix : {std::string(), std::string("new period: ")}) {
-            const auto it = tally.find(prefix + k);
-            n += it == tally.end() ? 0 : wasRefused ? it->second.second : it->second.first;
-        }
-        return n;
-    };
-    EXPECT_GT(count("consignment out", false), 0);
-    EXPECT_GT(count("return", false) + count("return, none out", false), 0);
-    EXPECT_GT(count("consignment deleted", false), 0);
-    EXPECT_GT(count("production of the phone", false), 0);
-    EXPECT_GT(count("production from the phone", false), 0);
-    EXPECT_GT(count("tracking switched", false), 0);
-    EXPECT_GT(count("tracking switched", true), 0);
-    EXPECT_GT(tally["new period: other"].first, hc.steps / 8);
-    if (::testing::Test::HasFailure())
-        for (const auto& [k, n] : tally)
-            std::printf("%s: %d done, %d refused\n", k.c_str(), n.first, n.second);
+    expectEveryKindTried(tally, done, refused, hc.steps);
 }
 
 INSTANTIATE_TEST_SUITE_P(
