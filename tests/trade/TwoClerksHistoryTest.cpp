@@ -309,6 +309,7 @@ protected:
         bool newPeriod = false;
         std::function<void()> pending;
         QString pendingName;
+        std::string pendingKind;    // a refused step's, saved again; empty for a window
         std::function<void()> work; // the step's save
         std::function<void()> then; // set by a save whose numbers are typed right after it
         std::string kind;           // the kind of step, for the tallies
@@ -409,9 +410,12 @@ TwoClerksFixture::Choice TwoClerksFixture::choose(Clerk& clerk, History& h)
     clerk.kind.clear();
     clerk.what = "nothing";
     Choice choice = Choice::Save;
+    bool again = false;                         // a refused step saved again keeps its kind
     if (clerk.pending && clerk.below(2) == 0) { // the clerk saves the window opened before
         clerk.work = clerk.pending;
         clerk.what = "saves " + clerk.pendingName.toStdString();
+        clerk.kind = clerk.pendingKind;
+        again = !clerk.kind.empty();
         clerk.pending = nullptr;
     } else if (which <= 3 || h.docs.size() < 3) { // a purchase or a sale, numbers typed or not
         const bool sale = which >= 2 && h.docs.size() >= 3; // of the numbers in stock there
@@ -435,6 +439,7 @@ TwoClerksFixture::Choice TwoClerksFixture::choose(Clerk& clerk, History& h)
         const std::shared_ptr<stock::SerialEntry> e = openSerials(who, d);
         clerk.pending = [e] { e->save(); };
         clerk.pendingName = QStringLiteral("serial window of %1").arg(d.refNo);
+        clerk.pendingKind.clear();
         clerk.what = "opens the " + clerk.pendingName.toStdString();
         choice = Choice::Opened;
     } else if (which == 5) { // a transfer of units the source holds
@@ -483,6 +488,7 @@ TwoClerksFixture::Choice TwoClerksFixture::choose(Clerk& clerk, History& h)
                     k.quantity = d.quantity - 1;
         };
         clerk.pendingName = QStringLiteral("invoice %1 lowered").arg(d.refNo);
+        clerk.pendingKind.clear();
         clerk.what = "opens the " + clerk.pendingName.toStdString();
         choice = Choice::Opened;
     } else if (which == 8) { // an order of the customer
@@ -516,6 +522,7 @@ TwoClerksFixture::Choice TwoClerksFixture::choose(Clerk& clerk, History& h)
                                 .arg(order)
                                 .arg(line.EVRAKSERI)
                                 .arg(line.EVRAKNO);
+        clerk.pendingKind.clear();
         clerk.what = "opens the " + clerk.pendingName.toStdString();
         choice = Choice::Opened;
     } else if (which == 12 || which == 13) { // a consignment slip out, or back
@@ -647,7 +654,7 @@ TwoClerksFixture::Choice TwoClerksFixture::choose(Clerk& clerk, History& h)
     }
     if (clerk.kind.empty())
         clerk.kind = "other";
-    if (clerk.newPeriod)
+    if (clerk.newPeriod && !again)
         clerk.kind = "new period: " + clerk.kind;
     return choice;
 }
@@ -860,11 +867,12 @@ TEST_P(TwoClerksHistoryTest, TheRecordsAgreeWithBothClerksSavingAtOnce)
         Clerk clerk(index, hc.seed * 2 + static_cast<quint32>(index));
         Tally& tally = tallies[index];
         // One save: done or refused. A refused one is told in Turkish, never in the engine's
-        // words, and its clerk's attachment wrote nothing.
+        // words, and its clerk's attachment wrote nothing. True when it was refused because the
+        // other clerk was saving the same rows.
         const auto run = [&](const std::string& where, const std::string& kind,
                              const std::function<void()>& work) {
             const int wroteBefore = writesOf(index);
-            bool refusedNow = false;
+            bool refusedNow = false, held = false;
             try {
                 work();
                 ++tally.done;
@@ -874,7 +882,7 @@ TEST_P(TwoClerksHistoryTest, TheRecordsAgreeWithBothClerksSavingAtOnce)
                     << where << ": " << e.message().toStdString();
             } catch (const db::DbError& e) {
                 // The other clerk's row held at that moment: told, nothing written.
-                refusedNow = true;
+                refusedNow = held = true;
                 EXPECT_TRUE(e.isLockConflict()) << where << " " << e.engineText().toStdString();
                 EXPECT_TRUE(e.message() != e.engineText() && toldInTurkish(e.message()))
                     << where << ": " << e.message().toStdString();
@@ -887,6 +895,7 @@ TEST_P(TwoClerksHistoryTest, TheRecordsAgreeWithBothClerksSavingAtOnce)
                 ++tally.refused;
                 EXPECT_EQ(writesOf(index), wroteBefore) << where << " was refused but wrote";
             }
+            return held;
         };
 
         for (int round = 0;; ++round) {
@@ -907,8 +916,16 @@ TEST_P(TwoClerksHistoryTest, TheRecordsAgreeWithBothClerksSavingAtOnce)
             meeting.meet(); // both have chosen: their saves go at once
             const std::string where =
                 "round " + std::to_string(round) + " " + told[index] + " (" + told[1 - index] + ")";
-            if (clerk.work)
-                run(where, clerk.kind, clerk.work);
+            // A step refused while the other clerk saved keeps what the clerk entered and asks
+            // for another try later: unless a window is open, the clerk saves a step of a kind
+            // the history is to try again at a later round (one that lost every race would
+            // otherwise never be done). Windows, whose refused save is shut, are not.
+            if (clerk.work && run(where, clerk.kind, clerk.work) && !clerk.pending &&
+                clerk.kind.find("other") == std::string::npos) {
+                clerk.pending = clerk.work;
+                clerk.pendingName = QString::fromStdString(clerk.what);
+                clerk.pendingKind = clerk.kind;
+            }
             if (clerk.then)
                 run(where + ", its numbers typed", clerk.kind, clerk.then);
             // The windows are shut before the year-end: an open one, or one whose save was
