@@ -855,7 +855,8 @@ TEST_P(TwoClerksHistoryTest, TheRecordsAgreeWithBothClerksSavingAtOnce)
         KindTally kinds;
     };
     Tally tallies[2];
-    std::string told[2]; // each clerk's step of the round, for the checker's messages
+    std::string told[2];    // each clerk's step of the round, for the checker's messages
+    std::string outcome[2]; // and how its saves ended: which of them the records rest on
     // Written by the checker while both clerks wait at the start of a round.
     int period = 0;
     std::atomic<bool> stop{false};
@@ -876,13 +877,16 @@ TEST_P(TwoClerksHistoryTest, TheRecordsAgreeWithBothClerksSavingAtOnce)
             try {
                 work();
                 ++tally.done;
+                outcome[index] += " (done)";
             } catch (const core::RefusalError& e) {
+                outcome[index] += " (refused: " + e.message().left(160).toStdString() + ")";
                 refusedNow = true;
                 EXPECT_TRUE(toldInTurkish(e.message()))
                     << where << ": " << e.message().toStdString();
             } catch (const db::DbError& e) {
                 // The other clerk's row held at that moment: told, nothing written.
                 refusedNow = held = true;
+                outcome[index] += " (the other clerk held its rows)";
                 EXPECT_TRUE(e.isLockConflict()) << where << " " << e.engineText().toStdString();
                 EXPECT_TRUE(e.message() != e.engineText() && toldInTurkish(e.message()))
                     << where << ": " << e.message().toStdString();
@@ -913,6 +917,7 @@ TEST_P(TwoClerksHistoryTest, TheRecordsAgreeWithBothClerksSavingAtOnce)
                 clerk.work = nullptr;
             }
             told[index] = "clerk " + std::to_string(index) + " " + clerk.what;
+            outcome[index].clear();
             meeting.meet(); // both have chosen: their saves go at once
             const std::string where =
                 "round " + std::to_string(round) + " " + told[index] + " (" + told[1 - index] + ")";
@@ -997,8 +1002,8 @@ TEST_P(TwoClerksHistoryTest, TheRecordsAgreeWithBothClerksSavingAtOnce)
         meeting.meet(); // the clerks save at once
         meeting.meet(); // both are done
         db::Transaction check(checker);
-        const std::string where =
-            "round " + std::to_string(round) + ": " + told[0] + "; " + told[1];
+        const std::string where = "round " + std::to_string(round) + ": " + told[0] + outcome[0] +
+                                  "; " + told[1] + outcome[1];
         if (tallies[0].done + tallies[1].done == doneBefore) {
             EXPECT_EQ(everyRow(check), rows) << where << ": nothing went through but rows changed";
         }
