@@ -183,8 +183,12 @@ TEST(ProductionExact, EfficiencyRowsAgainstExactRationals)
             stocks.append({k, QStringLiteral("S%1").arg(k), {}, {}});
             if (rng.bounded(6) == 0)
                 continue; // not sold
-            sales.insert(k, {k, randomFigure(rng, 100000, rng.bounded(5)),
-                             randomFigure(rng, 10000000, 2), randomFigure(rng, 10000000, 2)});
+            sales.insert(k, {k,
+                             randomFigure(rng, 100000, rng.bounded(5)),
+                             randomFigure(rng, 10000000, 2),
+                             randomFigure(rng, 10000000, 2),
+                             {},
+                             {}});
             if (rng.bounded(4) != 0)
                 costs.insert(
                     k, {randomFigure(rng, 10000000, 4), randomFigure(rng, 100000, rng.bounded(5))});
@@ -230,8 +234,12 @@ TEST(ProductionExact, AbcClassesAgainstExactShares)
             stocks.append({k, QStringLiteral("S%1").arg(k), {}, {}});
             if (rng.bounded(5) == 0)
                 continue;
-            sales.insert(
-                k, {k, randomFigure(rng, 100000, rng.bounded(4)), db::Decimal(), db::Decimal()});
+            sales.insert(k, {k,
+                             randomFigure(rng, 100000, rng.bounded(4)),
+                             db::Decimal(),
+                             db::Decimal(),
+                             {},
+                             {}});
             costs.insert(k, {randomFigure(rng, 10000000, 4),
                              randomFigure(rng, 10000, 2) + db::Decimal::fromHundredths(1)});
         }

@@ -116,7 +116,7 @@ TEST_P(AbcRowsTest, ClassesByCumulativeShare)
     for (int i = 0; i < static_cast<int>(c.unitCosts.size()); ++i) {
         stocks.append({i + 1, QStringLiteral("S%1").arg(i + 1), {}, {}});
         if (c.unitCosts[i] > 0) {
-            sales.insert(i + 1, {i + 1, 12, 0, 100});
+            sales.insert(i + 1, {i + 1, 12, 0, 100, {}, {}});
             costs.insert(i + 1, {db::Decimal::fromDouble(c.unitCosts[i] * 12), 12});
         }
     }
@@ -141,7 +141,8 @@ TEST(AbcRowsOrder, HighestInvestmentFirstWithTheShares)
 {
     const QList<stock::StockListEntry> stocks{{1, QStringLiteral("K"), {}, {}},
                                               {2, QStringLiteral("L"), {}, {}}};
-    const QHash<int, stock::StockSales> sales{{1, {1, 6, 0, 60}}, {2, {2, 3, 0, 90}}};
+    const QHash<int, stock::StockSales> sales{{1, {1, 6, 0, 60, {}, {}}},
+                                              {2, {2, 3, 0, 90, {}, {}}}};
     const QHash<int, stock::LineCostSums> costs{{1, {30, 6}}, {2, {60, 3}}};
     const QList<stock::AbcRow> rows = stock::abcRows(stocks, sales, costs, 3);
     ASSERT_EQ(rows.size(), 2);
@@ -183,8 +184,12 @@ TEST_P(EfficiencyCaseTest, FiguresOfOneStock)
     const QList<stock::EfficiencyRow> rows = stock::efficiencyRows(
         {{1, QStringLiteral("S"), {}, {}}},
         {{1,
-          {1, db::Decimal::fromDouble(c.qty), db::Decimal::fromDouble(c.discounted),
-           db::Decimal::fromDouble(c.normal)}}},
+          {1,
+           db::Decimal::fromDouble(c.qty),
+           db::Decimal::fromDouble(c.discounted),
+           db::Decimal::fromDouble(c.normal),
+           {},
+           {}}}},
         {{1, {db::Decimal::fromDouble(c.lineCost), db::Decimal::fromDouble(c.lineQty)}}});
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].ORTSFIYAT, value(c.price));
@@ -573,8 +578,11 @@ TEST_F(StockEfficiencyDbTest, LinesPricedByATypedAmountCountWithTheirLineAmount)
         int places = 5 + static_cast<int>(rng.bounded(5));
         qint64 digits = exact::roundHalfUp(
             exact::scaled(1 + rng.bounded(99999999), 2) / exact::of(l.MIKTAR), places);
-        while (!exact::doubleHolds(exact::scaled(digits, places), places))
-            digits = exact::roundHalfUp(exact::scaled(digits, places), --places);
+        while (!exact::doubleHolds(exact::scaled(digits, places), places)) {
+            const mpq_class held = exact::scaled(digits, places);
+            --places;
+            digits = exact::roundHalfUp(held, places);
+        }
         const mpq_class price = exact::scaled(digits, places);
         if (exact::of(exact::roundedDecimal(price, 4)) != price)
             ++longer;

@@ -207,8 +207,9 @@ TEST_P(SerialClerksOverlapTest, TheLaterSaveWaitsItsTurn)
         firstWork.commit();
         otherTr->commit();
         // Had both gone through, the records would have to agree on what the two left.
-        if (during.isEmpty())
+        if (during.isEmpty()) {
             EXPECT_EQ(violations(), QStringList()) << "after both clerks' saves";
+        }
     }
     // Saved again on what the first clerk left, it goes through or is refused in Turkish.
     db.tr().commit();
