@@ -8,5 +8,8 @@ cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
+# Both builds of the suite (normal and sanitizer, each of some gigabytes) must fit in the cache
+# at once, or CI rebuilds one of them from nothing.
+export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-40G}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} "$@" >/dev/null
 cmake --build "$build" ${BUILD_TARGET:+--target "$BUILD_TARGET"} -- -j"${BUILD_JOBS:-$(nproc)}"
