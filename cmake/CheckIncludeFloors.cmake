@@ -1,0 +1,97 @@
+# Every include points down: a file includes headers of its own library and of the libraries
+# below it only, as the libraries link (docs/architecture.md, the map at its top). A header of a
+# higher library compiles from anywhere (every library puts the source root on the include
+# path), so without this walk an upward include lands unseen and ties the floors together.
+#
+# Run by the build itself (target ravo_include_floors) and by the planted-violation test.
+# SOURCE_DIR: the sources.
+cmake_policy(SET CMP0057 NEW)
+
+# Each library and those it links directly; what it may include is their closure.
+set(below_db "")
+set(below_platform db)
+set(below_core platform)
+set(below_designer core)
+set(below_stock core designer)
+set(below_finance core designer)
+set(below_expense core designer finance)
+set(below_trade core designer expense finance stock)
+set(below_admin core finance stock)
+set(below_comparer db)
+set(below_updater admin comparer)
+set(below_platform_ui platform)
+set(below_core_ui core platform_ui)
+set(below_designer_ui designer core_ui)
+set(below_stock_ui stock core_ui designer_ui)
+set(below_finance_ui finance core_ui designer_ui)
+set(below_expense_ui expense core_ui designer_ui finance_ui)
+set(below_trade_ui trade core_ui designer_ui expense_ui finance_ui stock_ui)
+set(below_admin_ui admin core_ui finance_ui stock_ui)
+set(below_updater_ui updater admin_ui)
+set(libraries db platform core designer stock finance expense trade admin comparer updater
+              platform_ui core_ui designer_ui stock_ui finance_ui expense_ui trade_ui admin_ui
+              updater_ui)
+
+foreach(library IN LISTS libraries)
+  set(reach ${below_${library}})
+  set(queue ${reach})
+  while(queue)
+    list(POP_FRONT queue next)
+    foreach(further IN LISTS below_${next})
+      if(NOT further IN_LIST reach)
+        list(APPEND reach ${further})
+        list(APPEND queue ${further})
+      endif()
+    endforeach()
+  endwhile()
+  set(reach_${library} ${library} ${reach})
+endforeach()
+
+# The library a path under the source root belongs to; empty for a path outside them (the
+# programs, the tests, a path relative to its own folder).
+function(library_of path out)
+  set(result "")
+  if(path MATCHES "^updater/comparer/")
+    set(result comparer)
+  elseif(path MATCHES "^updater/update/")
+    set(result updater)
+  elseif(path MATCHES "^updater/ui/")
+    set(result updater_ui)
+  elseif(path MATCHES "^([a-z]+)/ui/")
+    if(CMAKE_MATCH_1 IN_LIST libraries)
+      set(result ${CMAKE_MATCH_1}_ui)
+    endif()
+  elseif(path MATCHES "^([a-z]+)/")
+    if(CMAKE_MATCH_1 IN_LIST libraries)
+      set(result ${CMAKE_MATCH_1})
+    endif()
+  endif()
+  set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+set(offenders "")
+set(folders db platform core designer stock finance expense trade admin updater)
+foreach(folder IN LISTS folders)
+  file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${folder}/*.cpp"
+       "${SOURCE_DIR}/${folder}/*.h")
+  foreach(source IN LISTS sources)
+    library_of("${source}" from)
+    if(from STREQUAL "")
+      continue()
+    endif()
+    file(STRINGS "${SOURCE_DIR}/${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
+      library_of("${header}" to)
+      if(to STREQUAL "" OR to IN_LIST reach_${from})
+        continue()
+      endif()
+      list(APPEND offenders "${source} (${from}) includes ${header} (${to})")
+    endforeach()
+  endforeach()
+endforeach()
+
+if(offenders)
+  string(REPLACE ";" "\n  " offenders "${offenders}")
+  message(FATAL_ERROR "includes that point up or sideways across the libraries:\n  ${offenders}")
+endif()
