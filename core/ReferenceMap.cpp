@@ -1,5 +1,6 @@
 #include "core/ReferenceMap.h"
 
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 
@@ -528,6 +529,9 @@ const QList<ReferenceException>& referenceExceptions()
         {"EVRAKNUMARA", "EVRAKNO",
          "the claimed number itself, written from its document (EVRAKREFNO) by "
          "core::DocumentNumberSync"},
+        {"CARIHAREKET", "CARIBAG",
+         "a copy of CARIREFNO (NULL for the cash box, -1) kept by a trigger so that the ledger "
+         "carries a foreign key to CARI; CARIREFNO's row tells what a delete does"},
         {"EVRSERI", "SANOKNO",
          "a copy of SANOKREFNO (0 for none) kept by a trigger for the unique constraint"},
         {"DEKONT", "EVRAKSERI", "the document's own series"},
@@ -597,6 +601,39 @@ std::optional<Refusal> inUseRefusal(db::Transaction& tr, const QString& table, i
                        QStringLiteral("DİKKAT")};
     }
     return std::nullopt;
+}
+
+std::optional<Refusal> foreignKeyRefusal(const db::DbError& e, const QString& table,
+                                         const QString& what)
+{
+    if (!e.isReferenceInUse())
+        return std::nullopt;
+    const QString holding = e.foreignKey().table.trimmed();
+    QString holder;
+    for (const Reference& r : referencesTo(table))
+        if (holding.compare(QLatin1String(r.table), Qt::CaseInsensitive) == 0) {
+            holder = QString::fromUtf8(r.holder);
+            break;
+        }
+    if (holder.isEmpty())
+        holder = QStringLiteral("KAYITLI BİR BELGEDE");
+    return Refusal{QStringLiteral("BU %1 %2 KULLANILIYOR, SİLİNEMEZ!\r(BAŞKA BİR KULLANICI BU "
+                                  "ARADA KAYDETMİŞ OLABİLİR.)")
+                       .arg(what, holder),
+                   QStringLiteral("DİKKAT")};
+}
+
+void deleteReferencedRow(db::Transaction& tr, const QString& table, int key, const QString& what)
+{
+    try {
+        db::Query::run(tr, QStringLiteral("DELETE FROM %1 WHERE REFNO = :K").arg(table),
+                       {{QStringLiteral("K"), key}});
+    } catch (const db::DbError& e) {
+        // A stored row another clerk's save wrote while this delete ran, unseen by inUseRefusal.
+        if (const auto refusal = foreignKeyRefusal(e, table, what))
+            throw RefusalError(*refusal);
+        throw;
+    }
 }
 
 } // namespace core

@@ -17,8 +17,9 @@
 #include <optional>
 
 namespace db {
+class DbError;
 class Transaction;
-}
+} // namespace db
 
 namespace core {
 
@@ -74,5 +75,17 @@ const QList<ReferenceException>& referenceExceptions();
 // nullopt when nothing holds it. Table and column names come from the map, never from input.
 std::optional<Refusal> inUseRefusal(db::Transaction& tr, const QString& table, int key,
                                     const QString& what);
+
+// The refusal of a delete of a row of `table` that a foreign key of the template refused, since
+// a stored row names it (one another clerk's save wrote meanwhile, not yet seen by
+// inUseRefusal): "BU <what> <holder> KULLANILIYOR, SİLİNEMEZ!" under "DİKKAT", the holder taken
+// from the map by the holding table the engine named; nullopt for any other error.
+std::optional<Refusal> foreignKeyRefusal(const db::DbError& e, const QString& table,
+                                         const QString& what);
+
+// Deletes row `key` of `table` (a target of the map: CARI, STOK, DEPO, DOVIZTIP, ...): a foreign
+// key of the template that refuses it is told as foreignKeyRefusal (core::RefusalError). The
+// table name comes from the caller's code, never from input.
+void deleteReferencedRow(db::Transaction& tr, const QString& table, int key, const QString& what);
 
 } // namespace core

@@ -13,10 +13,26 @@ constexpr qint64 kUpdateConflict = 335544336;
 namespace db {
 
 DbError::DbError(const QString& message, QVector<qint64> codes, QString uniqueConstraint,
-                 QString engineText)
+                 QString engineText, ForeignKeyNames foreignKey)
     : std::runtime_error(message.toStdString()), message_(message), codes_(std::move(codes)),
-      uniqueConstraint_(std::move(uniqueConstraint)), engineText_(std::move(engineText))
+      uniqueConstraint_(std::move(uniqueConstraint)), engineText_(std::move(engineText)),
+      foreignKey_(std::move(foreignKey))
 {
+}
+
+bool DbError::isForeignKeyViolation() const
+{
+    return hasCode(isc_foreign_key);
+}
+
+bool DbError::isMissingReference() const
+{
+    return isForeignKeyViolation() && !hasCode(isc_foreign_key_references_present);
+}
+
+bool DbError::isReferenceInUse() const
+{
+    return hasCode(isc_foreign_key_references_present);
 }
 
 bool DbError::isDuplicateKey() const

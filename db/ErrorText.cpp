@@ -54,9 +54,54 @@ QString concurrentSaveText()
                           "GİRDİKLERİNİZ DURUYOR; LÜTFEN BİRAZ SONRA TEKRAR DENEYİNİZ.");
 }
 
-QString engineErrorText(const QVector<qint64>& codes, const SystemErrors& system,
-                        const QString& engineText)
+QString foreignKeyTargetText(const QString& constraint)
 {
+    static const struct
+    {
+        const char* ending;
+        const char* text;
+    } targets[] = {{"_CARI", "CARİ HESAP"},  {"_STOK", "STOK KARTI"}, {"_DEPO", "DEPO"},
+                   {"_KABUL", "DEPO"},       {"_VEREN", "DEPO"},      {"_DOVIZ", "DÖVİZ"},
+                   {"_GRUP", "GRUP"},        {"_MARKA", "MARKA"},     {"_BIRIM", "BİRİM"},
+                   {"_TOPKDV", "KDV ORANI"}, {"_PERKDV", "KDV ORANI"}};
+    const QString name = constraint.trimmed().toUpper();
+    for (const auto& t : targets)
+        if (name.endsWith(QLatin1String(t.ending)))
+            return QString::fromUtf8(t.text);
+    return QStringLiteral("İLGİLİ KAYIT");
+}
+
+QString engineErrorText(const QVector<qint64>& codes, const SystemErrors& system,
+                        const QString& engineText, const ForeignKeyNames& foreignKey)
+{
+    // The connection is gone: whatever the statement was part of went with it.
+    if (anyOf(codes, {isc_shutdown, isc_att_shutdown, isc_network_error, isc_net_read_err,
+                      isc_net_write_err, isc_lost_db_connection, isc_conn_lost}))
+        return withDetail(QStringLiteral("VERİTABANI BAĞLANTISI KOPTU: YAPTIĞINIZ İŞLEM "
+                                         "KAYDEDİLMEDİ.\rPROGRAM BAĞLANTIYI YENİDEN KURUNCA "
+                                         "İŞLEMİ TEKRAR YAPINIZ; PROGRAM KAPANIRSA DÜZENLİ "
+                                         "OLARAK KAPANIR, KAYDEDİLMEMİŞ İŞ KAYDA GEÇMEZ."),
+                          engineText);
+    if (anyOf(codes, {isc_foreign_key, isc_foreign_key_target_doesnt_exist,
+                      isc_foreign_key_references_present})) {
+        const QString target = foreignKeyTargetText(foreignKey.constraint);
+        if (codes.contains(isc_foreign_key_references_present)) {
+            const QString holder =
+                foreignKey.table.trimmed().isEmpty()
+                    ? QStringLiteral("KAYITLI BELGELERDE")
+                    : QStringLiteral("%1 TABLOSUNDAKİ KAYITLARDA").arg(foreignKey.table.trimmed());
+            return withDetail(QStringLiteral("BU %1 %2 KULLANILIYOR, SİLİNEMEZ!\rİŞLEM "
+                                             "YAPILMADI.")
+                                  .arg(target, holder),
+                              engineText);
+        }
+        return withDetail(QStringLiteral("KAYDIN ADINI TAŞIDIĞI %1 ARTIK YOK: BAŞKA BİR "
+                                         "KULLANICI SİLMİŞ OLABİLİR.\rİŞLEM YAPILMADI, HİÇBİR "
+                                         "ŞEY KAYDEDİLMEDİ; GİRDİKLERİNİZ DURUYOR. SEÇİMİ "
+                                         "YENİLEYİP TEKRAR KAYDEDİNİZ.")
+                              .arg(target),
+                          engineText);
+    }
     // Another clerk's open save holds the record: nothing is wrong but the moment.
     if (anyOf(codes, {isc_deadlock, isc_lock_conflict, isc_update_conflict, isc_lock_timeout,
                       isc_concurrent_transaction, isc_record_lock}))

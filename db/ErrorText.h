@@ -2,6 +2,8 @@
 // The text a window shows after "KAYIT İŞLEMİNDE HATA :" and the like: the database's own
 // message for a database error, else what the exception says. The message of an engine error
 // is chosen here too (engineErrorText), by its status codes, when it is given to DbError.
+#include "db/DbError.h"
+
 #include <QString>
 #include <QVector>
 #include <exception>
@@ -22,8 +24,14 @@ struct SystemErrors
     QVector<qint64> posix;   // errno values
     QVector<qint64> windows; // Windows error codes
 };
+// A foreign key names the record by the end of its constraint's name (_CARI, _STOK, _DEPO,
+// _DOVIZ; the company template names its keys so) and the holding table by the engine's
+// argument. A lost connection says the work was not saved.
 QString engineErrorText(const QVector<qint64>& codes, const SystemErrors& system,
-                        const QString& engineText);
+                        const QString& engineText, const ForeignKeyNames& foreignKey = {});
+// The record a foreign key names, in capitals ("CARİ HESAP", "STOK KARTI", "DEPO", "DÖVİZ"),
+// by the end of the constraint's name; "İLGİLİ KAYIT" when it tells none.
+QString foreignKeyTargetText(const QString& constraint);
 // Another clerk is saving the same record (an update conflict, a deadlock, a lock conflict).
 QString concurrentSaveText();
 

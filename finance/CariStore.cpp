@@ -218,7 +218,7 @@ void remove(db::Transaction& tr, int refNo, const core::StoredState& loaded)
     if (const auto refusal =
             core::inUseRefusal(tr, QStringLiteral("CARI"), refNo, QStringLiteral("CARİ")))
         throw core::RefusalError(*refusal);
-    db::Query::run(tr, QStringLiteral("delete from CARI where REFNO = :REFNO"), {{"REFNO", refNo}});
+    core::deleteReferencedRow(tr, QStringLiteral("CARI"), refNo, QStringLiteral("CARİ"));
     scope.commit();
 }
 

@@ -88,8 +88,7 @@ void remove(db::Transaction& tr, int refNo, const core::StoredState& loaded)
     if (const auto refusal =
             core::inUseRefusal(tr, QStringLiteral("DOVIZTIP"), refNo, QStringLiteral("DÖVİZ")))
         throw core::RefusalError(*refusal);
-    db::Query::run(tr, QStringLiteral("delete from DOVIZTIP where REFNO = :REFNO"),
-                   {{"REFNO", refNo}});
+    core::deleteReferencedRow(tr, QStringLiteral("DOVIZTIP"), refNo, QStringLiteral("DÖVİZ"));
     scope.commit();
 }
 

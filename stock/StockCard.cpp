@@ -1,6 +1,7 @@
 #include "stock/StockCard.h"
 
 #include "core/PostingRights.h"
+#include "core/ReferenceMap.h"
 #include "db/ColumnFit.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -394,8 +395,7 @@ void StockCardStore::remove(int refNo, const core::StoredState& loaded)
     core::requireUnchanged(tr_, cardShape(), refNo, loaded, storedName(tr_, refNo));
     if (const auto refusal = deleteRefusal(refNo))
         throw core::RefusalError(*refusal);
-    db::Query::run(tr_, QStringLiteral("DELETE FROM STOK WHERE REFNO = :S"),
-                   {{QStringLiteral("S"), refNo}});
+    core::deleteReferencedRow(tr_, QStringLiteral("STOK"), refNo, QStringLiteral("STOK"));
     scope.commit();
 }
 

@@ -176,8 +176,7 @@ void ReferenceStore::remove(int refNo, const core::StoredState& loaded)
     // A stored document keeps the colour, size, warehouse or unit it was written with.
     if (const auto refusal = core::inUseRefusal(tr_, t_.table, refNo, t_.inUseName))
         throw core::RefusalError(*refusal);
-    db::Query::run(tr_, QStringLiteral("DELETE FROM %1 WHERE REFNO = :REFNO").arg(t_.table),
-                   {{QStringLiteral("REFNO"), refNo}});
+    core::deleteReferencedRow(tr_, t_.table, refNo, t_.inUseName);
     scope.commit();
 }
 

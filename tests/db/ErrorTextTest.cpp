@@ -30,6 +30,10 @@ const QString kFull = QStringLiteral("DİSK DOLU");
 const QString kHeld = QStringLiteral("VERİTABANI DOSYASINI BAŞKA BİR PROGRAM KULLANIYOR");
 const QString kDenied = QStringLiteral("VERİTABANI DOSYASINA ERİŞİM İZNİ YOK");
 const QString kIo = QStringLiteral("VERİTABANI DOSYASI OKUNURKEN YA DA YAZILIRKEN");
+const QString kLost = QStringLiteral("VERİTABANI BAĞLANTISI KOPTU: YAPTIĞINIZ İŞLEM KAYDEDİLMEDİ.");
+const QString kMissing = QStringLiteral("KAYDIN ADINI TAŞIDIĞI İLGİLİ KAYIT ARTIK YOK");
+const QString kInUse =
+    QStringLiteral("BU İLGİLİ KAYIT KAYITLI BELGELERDE KULLANILIYOR, SİLİNEMEZ!");
 
 } // namespace
 
@@ -69,6 +73,21 @@ TEST(ErrorText, EngineFailuresAreToldInTurkishByTheirCodes)
         {"access denied (Windows)", {isc_io_error, isc_io_open_err}, {{}, {5}}, kDenied, true},
         {"other I/O failure (EIO)", {isc_io_error, isc_io_read_err}, {{5}, {}}, kIo, true},
         {"a check constraint", {335544558}, {}, QString(), false},
+        {"server gone while reading", {isc_network_error, isc_net_read_err}, {}, kLost, true},
+        {"server gone while writing", {isc_network_error, isc_net_write_err}, {}, kLost, true},
+        {"connection shut down", {isc_att_shutdown}, {}, kLost, true},
+        {"connection lost", {isc_lost_db_connection}, {}, kLost, true},
+        {"engine shut down", {isc_shutdown}, {}, kLost, true},
+        {"saved naming a deleted record",
+         {isc_foreign_key, isc_foreign_key_target_doesnt_exist},
+         {},
+         kMissing,
+         true},
+        {"deleting a record still named",
+         {isc_foreign_key, isc_foreign_key_references_present},
+         {},
+         kInUse,
+         true},
     };
     const QString engine = QStringLiteral("the engine's words");
     for (const Case& c : cases) {
@@ -129,5 +148,77 @@ TEST(ErrorText, TheEnginesOwnFailuresArriveInTurkish)
     } catch (const db::DbError& e) {
         EXPECT_TRUE(e.message().startsWith(kIo)) << e.message().toStdString();
         EXPECT_TRUE(e.message().contains(QStringLiteral("YOK.GDB")));
+    }
+}
+
+// A foreign key names the record by the end of its name and the holding table by the engine's
+// argument; a key of another ending names "İLGİLİ KAYIT".
+TEST(ErrorText, AForeignKeyNamesTheRecordMissingOrStillUsed)
+{
+    const struct
+    {
+        const char* constraint;
+        const char* told;
+    } keys[] = {{"FK_IRSFAT_CARI", "CARİ HESAP"},    {"FK_SIPKALEM_STOK", "STOK KARTI"},
+                {"FK_DEPOHRK_HEDEF_DEPO", "DEPO"},   {"FK_STKHAREKET_KABUL", "DEPO"},
+                {"FK_CARIHAREKET_DOVIZ", "DÖVİZ"},   {"FK_CEKV2_GIRIS_CARI", "CARİ HESAP"},
+                {"FK_CEKHRK_BORDRO", "İLGİLİ KAYIT"}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.constraint);
+        const db::ForeignKeyNames names{QString::fromLatin1(k.constraint),
+                                        QStringLiteral("IRSFAT")};
+        EXPECT_EQ(db::engineErrorText({isc_foreign_key, isc_foreign_key_target_doesnt_exist}, {},
+                                      QString(), names),
+                  QStringLiteral("KAYDIN ADINI TAŞIDIĞI %1 ARTIK YOK: BAŞKA BİR KULLANICI SİLMİŞ "
+                                 "OLABİLİR.\rİŞLEM YAPILMADI, HİÇBİR ŞEY KAYDEDİLMEDİ; "
+                                 "GİRDİKLERİNİZ DURUYOR. SEÇİMİ YENİLEYİP TEKRAR KAYDEDİNİZ.")
+                      .arg(QString::fromUtf8(k.told)));
+        EXPECT_EQ(db::engineErrorText({isc_foreign_key, isc_foreign_key_references_present}, {},
+                                      QString(), names),
+                  QStringLiteral("BU %1 IRSFAT TABLOSUNDAKİ KAYITLARDA KULLANILIYOR, SİLİNEMEZ!"
+                                 "\rİŞLEM YAPILMADI.")
+                      .arg(QString::fromUtf8(k.told)));
+    }
+}
+
+// The real engine: a row naming a record that is not there, and the delete of a record a row
+// still names, arrive in Turkish with the key's and the holding table's names taken from the
+// engine's arguments; the engine's words stay as the detail.
+TEST(ErrorText, TheEnginesForeignKeyRefusalsArriveInTurkish)
+{
+    TempDatabase t;
+    db::Query::run(t.tr(), QStringLiteral("CREATE TABLE HEDEF (REFNO INTEGER NOT NULL PRIMARY "
+                                          "KEY)"));
+    db::Query::run(t.tr(), QStringLiteral("CREATE TABLE TUTAN (REFNO INTEGER NOT NULL PRIMARY "
+                                          "KEY, CARIREFNO INTEGER, CONSTRAINT FK_TUTAN_CARI "
+                                          "FOREIGN KEY (CARIREFNO) REFERENCES HEDEF (REFNO))"));
+    t.tr().commit();
+    try {
+        db::Query::run(t.tr(),
+                       QStringLiteral("INSERT INTO TUTAN (REFNO, CARIREFNO) VALUES (1, 7)"));
+        ADD_FAILURE() << "inserted";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.isMissingReference());
+        EXPECT_FALSE(e.isReferenceInUse());
+        EXPECT_EQ(e.foreignKey().constraint, QStringLiteral("FK_TUTAN_CARI"));
+        EXPECT_EQ(e.foreignKey().table, QStringLiteral("TUTAN"));
+        EXPECT_TRUE(
+            e.message().startsWith(QStringLiteral("KAYDIN ADINI TAŞIDIĞI CARİ HESAP ARTIK YOK")))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(e.engineText()));
+    }
+    t.tr().rollback();
+    db::Query::run(t.tr(), QStringLiteral("INSERT INTO HEDEF (REFNO) VALUES (7)"));
+    db::Query::run(t.tr(), QStringLiteral("INSERT INTO TUTAN (REFNO, CARIREFNO) VALUES (1, 7)"));
+    t.tr().commit();
+    try {
+        db::Query::run(t.tr(), QStringLiteral("DELETE FROM HEDEF WHERE REFNO = 7"));
+        ADD_FAILURE() << "deleted";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.isReferenceInUse());
+        EXPECT_EQ(e.foreignKey().table, QStringLiteral("TUTAN"));
+        EXPECT_TRUE(e.message().startsWith(
+            QStringLiteral("BU CARİ HESAP TUTAN TABLOSUNDAKİ KAYITLARDA KULLANILIYOR, SİLİNEMEZ!")))
+            << e.message().toStdString();
     }
 }

@@ -67,6 +67,15 @@ struct ComparisonSet
     TDBComparer comparer;
 };
 
+// The template's keys a firm's rows cannot take are taken out of the template's structure, so
+// the comparison neither makes them nor finds them missing.
+void withhold(TDBStructure& master, const QStringList& names)
+{
+    for (const QString& name : names)
+        if (TDbObj* key = master.Lists().Find(TObjListKind::Constraints, name))
+            master.Lists().FreeObject(key);
+}
+
 QString scriptText(TCustomSQLExec& exec)
 {
     QStringList lines;
@@ -93,6 +102,7 @@ StructureUpdateResult ComparerStructureUpdate::update(const QString& templatePat
 
     if (!set.masterEx.ExtractDatabase())
         return failed(QStringLiteral("şablon okunamadı"));
+    withhold(set.master, withheldForeignKeys());
     sink.breathe();
     if (!set.targetEx.ExtractDatabase())
         return failed(QStringLiteral("veritabanı yapısı okunamadı"));
@@ -126,6 +136,7 @@ StructureUpdateResult ComparerStructureUpdate::update(const QString& templatePat
     ComparisonSet check(templatePath, databasePath, kind, credentials, errors);
     if (!check.masterEx.ExtractDatabase())
         return failed(QStringLiteral("şablon yeniden okunamadı"));
+    withhold(check.master, withheldForeignKeys());
     if (!check.targetEx.ExtractDatabase())
         return failed(QStringLiteral("güncellenen veritabanı yapısı okunamadı"));
     try {

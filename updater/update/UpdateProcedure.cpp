@@ -15,6 +15,7 @@
 #include "updater/update/DatabaseGuard.h"
 #include "updater/update/PackageCheck.h"
 #include "updater/update/ProgramReplacement.h"
+#include "updater/update/ReferenceKeys.h"
 #include "updater/update/StagedCopy.h"
 #include "updater/update/StructureUpdate.h"
 #include "updater/update/SystemDatabaseSteps.h"
@@ -69,6 +70,7 @@ private:
     void updateCompanies(db::Transaction& systemTr);
     void updatePeriod(const ravon::SirketRow& company, const QString& code);
     bool sharesDocumentNumbers(const QString& path);
+    QStringList unnamedReferenceKeys(const QString& path);
     void correctData(const QString& path);
     void refillRights(db::Transaction& systemTr);
     void replaceFiles();
@@ -479,8 +481,49 @@ void UpdateProcedure::Run::updatePeriod(const ravon::SirketRow& company, const Q
     sink_.addLog(QStringLiteral("Veri Dosyası : ") + path);
     if (sharesDocumentNumbers(path))
         return;
-    if (updateStructure(paths_.installedCompanyTemplate(), path, StructureKind::Company))
+    structures_.withholdForeignKeys(unnamedReferenceKeys(path));
+    const bool reached =
+        updateStructure(paths_.installedCompanyTemplate(), path, StructureKind::Company);
+    structures_.withholdForeignKeys({});
+    if (reached)
         correctData(path);
+}
+
+// The template's foreign keys the database cannot take yet: its rows name records that are
+// gone. Each is logged with its rows, and left out of this database's update; the rows stay as
+// they are for the firm to correct (the next update adds the key once none is left).
+QStringList UpdateProcedure::Run::unnamedReferenceKeys(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return {}; // the structure update reports the missing file
+    QList<UnnamedReference> found;
+    {
+        db::Database templateDb;
+        db::Transaction templateTr(templateDb);
+        db::Database db;
+        db::Transaction tr(db);
+        try {
+            templateDb.attach(updateConnection(paths_.installedCompanyTemplate(), credentials_));
+            const QList<TemplateForeignKey> keys = foreignKeysOf(templateTr);
+            templateTr.rollback();
+            templateDb.detach();
+            db.attach(updateConnection(path, credentials_));
+            found = unnamedReferences(tr, keys);
+            tr.rollback();
+            db.detach();
+        } catch (const db::DbError&) {
+            detachQuietly(templateDb);
+            detachQuietly(db);
+            return {}; // the structure update reports what keeps the database closed
+        }
+    }
+    QStringList names;
+    for (const UnnamedReference& reference : found) {
+        for (const QString& line : unnamedReferenceLines(reference))
+            sink_.addLog(line);
+        names << reference.key.name;
+    }
+    return names;
 }
 
 // Documents of one kind sharing a number would make the table of taken numbers fail half-way
@@ -532,6 +575,8 @@ void UpdateProcedure::Run::correctData(const QString& path)
         // Before the numbers are claimed: a carried bordereau holds none.
         const int carried = finance::carryover::markStoredCarryOvers(tr);
         core::refillDocumentNumbers(tr);
+        // The ledger's account key, new to the firm's rows, for every row whose account exists.
+        fillLedgerAccountKeys(tr);
         tr.commit();
         db.detach();
         for (int refNo : debits.orphanRefNos)
