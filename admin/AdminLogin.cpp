@@ -108,13 +108,17 @@ AdminLogin::Result AdminLogin::check(Transaction& tr, QString& password)
         return attempts_.usedUp() ? Result::EndProgram : Result::Retry;
     }
     if (match == PasswordHash::Match::YesPlain) {
-        // A password left in plain text by an older program: replaced by its hash now.
+        // A password left in plain text by an older program: replaced by its hash now, only
+        // while the row still holds that text (a password set meanwhile stays).
         runSave(
             [&] {
                 TransactionScope scope(tr);
-                Query::run(tr, QStringLiteral("update PRGUSER set PS = :PS where REFNO = :REFNO"),
+                Query::run(tr,
+                           QStringLiteral("update PRGUSER set PS = :PS where REFNO = :REFNO and "
+                                          "PS = :PLAIN"),
                            {{QStringLiteral("PS"), PasswordHash::hash(password)},
-                            {QStringLiteral("REFNO"), row.refNo}});
+                            {QStringLiteral("REFNO"), row.refNo},
+                            {QStringLiteral("PLAIN"), row.ps}});
                 scope.commit();
             },
             DoneMessage::Skip);

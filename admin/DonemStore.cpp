@@ -3,6 +3,7 @@
 #include "admin/SirketStore.h"
 #include "core/DatabaseNames.h"
 #include "core/ProgramFolder.h"
+#include "core/StoredState.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -205,8 +206,8 @@ void DonemStore::removeRow(int refNo) const
                                   "where D.REFNO = :REFNO and D.FIRMAREFNO = H.FREFNO and "
                                   "D.DONEM = H.DONEM)"),
                    {{QStringLiteral("REFNO"), refNo}});
-    db::Query::run(tr_, QStringLiteral("delete from DONEM where REFNO = :REFNO"),
-                   {{QStringLiteral("REFNO"), refNo}});
+    core::writeOneRow(tr_, QStringLiteral("delete from DONEM where REFNO = :REFNO"),
+                      {{QStringLiteral("REFNO"), refNo}}, QStringLiteral("Dönem"));
     scope.commit();
 }
 

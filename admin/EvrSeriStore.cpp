@@ -1,11 +1,14 @@
 #include "admin/EvrSeriStore.h"
 
+#include "core/StoredState.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 
 namespace ravon {
 
 namespace {
+
+const QString kSeriesRow = QStringLiteral("Evrak serisi");
 
 QVariantMap paramsOf(const core::EvrSeriRow& row)
 {
@@ -52,16 +55,17 @@ int EvrSeriStore::insert(const core::EvrSeriRow& row) const
 
 void EvrSeriStore::update(const core::EvrSeriRow& row) const
 {
-    db::Query::run(tr_,
-                   QStringLiteral("update EVRSERI set FREFNO = :FREFNO, SANOKREFNO = :SANOKREFNO, "
-                                  "EVRTIPI = :EVRTIPI, SERI = :SERI where REFNO = :REFNO"),
-                   paramsOf(row));
+    core::writeOneRow(tr_,
+                      QStringLiteral("update EVRSERI set FREFNO = :FREFNO, SANOKREFNO = "
+                                     ":SANOKREFNO, EVRTIPI = :EVRTIPI, SERI = :SERI where "
+                                     "REFNO = :REFNO"),
+                      paramsOf(row), kSeriesRow);
 }
 
 void EvrSeriStore::remove(int refNo) const
 {
-    db::Query::run(tr_, QStringLiteral("delete from EVRSERI where REFNO = :REFNO"),
-                   {{QStringLiteral("REFNO"), refNo}});
+    core::writeOneRow(tr_, QStringLiteral("delete from EVRSERI where REFNO = :REFNO"),
+                      {{QStringLiteral("REFNO"), refNo}}, kSeriesRow);
 }
 
 bool isDuplicateSeries(const db::DbError& error)

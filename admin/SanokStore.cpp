@@ -1,6 +1,7 @@
 #include "admin/SanokStore.h"
 
 #include "core/Refusal.h"
+#include "core/StoredState.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -104,12 +105,12 @@ void SanokStore::updatePoint(const SanokRow& row) const
 {
     if (row.SIRKETREFNO <= 0)
         throw core::RefusalError(noCompanyMessage(), QStringLiteral("DİKKAT"));
-    db::Query::run(
+    core::writeOneRow(
         tr_,
         QStringLiteral("update SANOK set SIRKETREFNO = :SIRKETREFNO, SANOKADI = :SANOKADI, "
                        "ADRES = :ADRES, TEL = :TEL, FAKS = :FAKS, EMAIL = :EMAIL "
                        "where REFNO = :REFNO"),
-        paramsOf(row));
+        paramsOf(row), QStringLiteral("Satış noktası"));
 }
 
 SanokStore::Assign SanokStore::assign(int pointRefNo, int userRefNo) const
@@ -139,8 +140,9 @@ SanokStore::Assign SanokStore::assign(int pointRefNo, int userRefNo) const
 
 void SanokStore::unassign(int sanokUserRefNo) const
 {
-    db::Query::run(tr_, QStringLiteral("delete from SANOKUSER where REFNO = :REFNO"),
-                   {{QStringLiteral("REFNO"), sanokUserRefNo}});
+    core::writeOneRow(tr_, QStringLiteral("delete from SANOKUSER where REFNO = :REFNO"),
+                      {{QStringLiteral("REFNO"), sanokUserRefNo}},
+                      QStringLiteral("Satış noktası kullanıcısı"));
 }
 
 } // namespace ravon

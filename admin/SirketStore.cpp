@@ -1,6 +1,7 @@
 #include "admin/SirketStore.h"
 
 #include "core/DatabaseNames.h"
+#include "core/StoredState.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -21,14 +22,31 @@ QVariantMap paramsOf(const SirketRow& row)
             {QStringLiteral("VNO"), row.VNO}};
 }
 
+const QString kColumns = QStringLiteral("REFNO, UNVAN, ADRES, VDAIRESI, VNO");
+
+// What a save or delete of a company compares: its row as the window lists it.
+core::StoredShape shape()
+{
+    return {QStringLiteral("SIRKET"),
+            QStringLiteral("REFNO"),
+            {{QStringLiteral("select %1 from SIRKET where REFNO = :R").arg(kColumns), {}}}};
+}
+
+QString companyName(const QString& title)
+{
+    return title.trimmed().isEmpty() ? QStringLiteral("FİRMA")
+                                     : QStringLiteral("%1 FİRMASI").arg(title.trimmed());
+}
+
+const QString kCompany = QStringLiteral("Firma");
+
 } // namespace
 
 QList<SirketRow> SirketStore::list() const
 {
     QList<SirketRow> result;
-    const auto rows = db::Query::rows(
-        tr_,
-        QStringLiteral("select REFNO, UNVAN, ADRES, VDAIRESI, VNO from SIRKET order by UNVAN"));
+    const auto rows =
+        db::Query::rows(tr_, QStringLiteral("select %1 from SIRKET order by UNVAN").arg(kColumns));
     for (const QVariantMap& r : rows) {
         SirketRow row;
         row.REFNO = r.value(QStringLiteral("REFNO")).toInt();
@@ -36,6 +54,7 @@ QList<SirketRow> SirketStore::list() const
         row.ADRES = r.value(QStringLiteral("ADRES")).toString();
         row.VDAIRESI = r.value(QStringLiteral("VDAIRESI")).toString();
         row.VNO = r.value(QStringLiteral("VNO")).toString();
+        row.loaded = core::StoredState::ofRows({{r}}, companyName(row.UNVAN));
         result << row;
     }
     return result;
@@ -59,13 +78,14 @@ void SirketStore::insert(const SirketRow& row) const
 void SirketStore::update(int oldRefNo, const SirketRow& row) const
 {
     db::TransactionScope scope(tr_);
+    core::requireUnchanged(tr_, shape(), oldRefNo, row.loaded, companyName(row.UNVAN));
     QVariantMap params = paramsOf(row);
     params.insert(QStringLiteral("OLD_REFNO"), oldRefNo);
-    db::Query::run(
-        tr_,
-        QStringLiteral("update SIRKET set REFNO = :REFNO, UNVAN = :UNVAN, ADRES = :ADRES, "
-                       "VDAIRESI = :VDAIRESI, VNO = :VNO where REFNO = :OLD_REFNO"),
-        params);
+    core::writeOneRow(tr_,
+                      QStringLiteral("update SIRKET set REFNO = :REFNO, UNVAN = :UNVAN, "
+                                     "ADRES = :ADRES, VDAIRESI = :VDAIRESI, VNO = :VNO where "
+                                     "REFNO = :OLD_REFNO"),
+                      params, kCompany);
     scope.commit();
 }
 
@@ -120,9 +140,10 @@ std::optional<core::Refusal> SirketStore::removeRefusal(int refNo) const
                          QStringLiteral("Dikkat")};
 }
 
-void SirketStore::remove(int refNo) const
+void SirketStore::remove(int refNo, const core::StoredState& loaded) const
 {
     db::TransactionScope scope(tr_);
+    core::requireUnchanged(tr_, shape(), refNo, loaded, companyName(QString()));
     if (const auto refusal = removeRefusal(refNo))
         throw core::RefusalError(*refusal);
     // The company's points of sale that nothing uses go with it, with their document series;
@@ -142,7 +163,8 @@ void SirketStore::remove(int refNo) const
     // The company-wide series and the users' rights on the company are the company's own.
     db::Query::run(tr_, QStringLiteral("delete from EVRSERI where FREFNO = :REFNO"), key);
     db::Query::run(tr_, QStringLiteral("delete from FRMHAKLAR where FREFNO = :REFNO"), key);
-    db::Query::run(tr_, QStringLiteral("delete from SIRKET where REFNO = :REFNO"), key);
+    core::writeOneRow(tr_, QStringLiteral("delete from SIRKET where REFNO = :REFNO"), key,
+                      kCompany);
     scope.commit();
 }
 

@@ -3,6 +3,7 @@
 // folder (DATA/QK<key>) that holds their period databases.
 #include "core/LinkCfgRecord.h"
 #include "core/Refusal.h"
+#include "core/StoredState.h"
 
 #include <QList>
 #include <QString>
@@ -21,6 +22,8 @@ struct SirketRow
     QString ADRES;
     QString VDAIRESI;
     QString VNO;
+    // The row as the list read it: a save or delete writes only over that.
+    core::StoredState loaded{};
 };
 
 class SirketStore
@@ -33,11 +36,15 @@ public:
     int newKey() const;
     // Each is one unit of work, committed retaining. Throws DbError.
     void insert(const SirketRow& row) const;
+    // Writes the row over the company as `row.loaded` shows it: one another administrator
+    // changed or deleted since it was listed is refused (core::changedMeanwhileMessage naming
+    // "<UNVAN> FİRMASI"), and so is a write that finds no row to change.
     void update(int oldRefNo, const SirketRow& row) const;
     // Deletes the company with its points of sale and their document series in one unit of
     // work. Refused with removeRefusal's refusal (core::RefusalError), nothing deleted, while the
-    // company has periods (its documents live in their databases) or a point of sale users work at.
-    void remove(int refNo) const;
+    // company has periods (its documents live in their databases) or a point of sale users work at;
+    // refused too when the company is gone or, with a `loaded` state, reads otherwise than it.
+    void remove(int refNo, const core::StoredState& loaded = {}) const;
     // Names the company's periods and its points of sale in use (with their users) that keep
     // it from being deleted; nullopt when there are none.
     std::optional<core::Refusal> removeRefusal(int refNo) const;

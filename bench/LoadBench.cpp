@@ -12,12 +12,14 @@
 // (committed but not stored), duplicate numbers, refused but stored, documents not holding
 // exactly the one taken number their row carries, taken numbers left without their document
 // (any of these, or a collection at sale refused, breaks the number guarantee and the
-// harness ends with exit code 1); the save latency (p50/p99/max) of each kind; and whether
-// `gfix -v -full` is clean and a `gbak -b` backup restores with `gbak -c`.
+// harness ends with exit code 1; so does any save that failed otherwise than by a refusal,
+// and a clerk process that did not end cleanly); the save latency (p50/p99/max) of each
+// kind; and whether `gfix -v -full` is clean and a `gbak -b` backup restores with `gbak -c`.
 //
 //   load_bench [--clerks N] [--seconds S] [--dir DIR]
 //     defaults: 10 clerks, 60 s, DIR /var/tmp (use /dev/shm for a memory file system)
 #include "core/DocumentNumberClaims.h"
+#include "core/Refusal.h"
 #include "core/Session.h"
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -98,6 +100,31 @@ struct Attempt
     QString message;
 };
 
+// Runs one save and notes how it ended for its clerk. A refusal is what a clerk is told when the
+// save may not be made and leaves nothing behind: the program's own (core::RefusalError, such as
+// "BU NOLU FATURA VAR..." when another clerk took the number after the window's check) or the
+// table of taken numbers' (core::DocumentNumberTaken). Anything else is a save that failed, and
+// fails the run.
+template <typename Save> void tryToSave(Attempt& a, Save&& save)
+{
+    try {
+        save();
+        a.outcome = QStringLiteral("committed");
+    } catch (const core::RefusalError& e) {
+        a.outcome = QStringLiteral("refused");
+        a.message = e.message();
+    } catch (const core::DocumentNumberTaken& e) {
+        a.outcome = QStringLiteral("refused");
+        a.message = e.message();
+    } catch (const db::DbError& e) {
+        a.outcome = QStringLiteral("failed");
+        a.message = e.message();
+    } catch (const std::exception& e) {
+        a.outcome = QStringLiteral("failed");
+        a.message = QString::fromUtf8(e.what());
+    }
+}
+
 trade::IrsFatDocument invoice(double number, int account, const QString& marker)
 {
     trade::IrsFatDocument d;
@@ -137,17 +164,17 @@ Attempt saveInvoice(db::Transaction& tr, trade::IrsFatPosting& posting, int acco
         a.outcome = QStringLiteral("refused");
         a.message = refused->message;
     } else {
-        try {
-            posting.save(doc);
-            a.outcome = QStringLiteral("committed");
-        } catch (const db::DbError& e) {
-            const auto refused = trade::IrsFatPosting::duplicateNumberError(e, doc.windowKind);
-            a.outcome = refused ? QStringLiteral("refused") : QStringLiteral("failed");
-            a.message = refused ? refused->message : e.message();
-        } catch (const std::exception& e) {
-            a.outcome = QStringLiteral("failed");
-            a.message = QString::fromUtf8(e.what());
-        }
+        tryToSave(a, [&] {
+            try {
+                posting.save(doc);
+            } catch (const db::DbError& e) {
+                // A number another clerk took is told in the invoice window's words.
+                if (const auto refused =
+                        trade::IrsFatPosting::duplicateNumberError(e, doc.windowKind))
+                    throw core::RefusalError(*refused);
+                throw;
+            }
+        });
     }
     a.micros = t.nsecsElapsed() / 1000;
     return a;
@@ -168,19 +195,8 @@ Attempt saveReceipt(db::Transaction& tr, int account, const QString& marker)
     row.EVRAKNO = a.number;
     row.ALACAK = 25;
     row.ACK = marker;
-    try {
-        finance::Receipts::save(tr, finance::LedgerDocKind::TahsilatMakbuzu, row);
-        a.outcome = QStringLiteral("committed");
-    } catch (const core::DocumentNumberTaken& e) {
-        a.outcome = QStringLiteral("refused");
-        a.message = e.message();
-    } catch (const db::DbError& e) {
-        a.outcome = QStringLiteral("failed");
-        a.message = e.message();
-    } catch (const std::exception& e) {
-        a.outcome = QStringLiteral("failed");
-        a.message = QString::fromUtf8(e.what());
-    }
+    tryToSave(a,
+              [&] { finance::Receipts::save(tr, finance::LedgerDocKind::TahsilatMakbuzu, row); });
     a.micros = t.nsecsElapsed() / 1000;
     return a;
 }
@@ -207,19 +223,7 @@ Attempt saveWarehouseSlip(stock::DepoHrkPosting& posting, const QString& marker)
         l.BFIYAT = 5;
         doc.lines << l;
     }
-    try {
-        posting.save(doc);
-        a.outcome = QStringLiteral("committed");
-    } catch (const core::DocumentNumberTaken& e) {
-        a.outcome = QStringLiteral("refused");
-        a.message = e.message();
-    } catch (const db::DbError& e) {
-        a.outcome = QStringLiteral("failed");
-        a.message = e.message();
-    } catch (const std::exception& e) {
-        a.outcome = QStringLiteral("failed");
-        a.message = QString::fromUtf8(e.what());
-    }
+    tryToSave(a, [&] { posting.save(doc); });
     a.micros = t.nsecsElapsed() / 1000;
     return a;
 }
@@ -244,19 +248,7 @@ Attempt saveAtSale(db::Transaction& tr, finance::SaleCollectionPosting& posting,
     QElapsedTimer t;
     t.start();
     int refNo = 0;
-    try {
-        refNo = posting.post(r).receiptRefNo;
-        a.outcome = QStringLiteral("committed");
-    } catch (const core::DocumentNumberTaken& e) {
-        a.outcome = QStringLiteral("refused");
-        a.message = e.message();
-    } catch (const db::DbError& e) {
-        a.outcome = QStringLiteral("failed");
-        a.message = e.message();
-    } catch (const std::exception& e) {
-        a.outcome = QStringLiteral("failed");
-        a.message = QString::fromUtf8(e.what());
-    }
+    tryToSave(a, [&] { refNo = posting.post(r).receiptRefNo; });
     a.micros = t.nsecsElapsed() / 1000;
     if (refNo > 0)
         a.number = db::Query::scalar(tr,
@@ -539,6 +531,7 @@ int runShop(const QStringList& args)
                 "committed", "refused", "failed", "lost", "duplicate", "refused-but-stored",
                 "claims-off", "p50 ms", "p99 ms", "max ms");
     int broken = 0;
+    int failedSaves = 0;
     QMap<QString, int> messages;
     for (const QString& kind : kKinds) {
         int n = 0, committed = 0, refused = 0, failed = 0, lost = 0, refusedStored = 0;
@@ -568,6 +561,7 @@ int runShop(const QStringList& args)
                     refusedStored, stored.claimsAmiss[kind], percentile(latency, 0.50),
                     percentile(latency, 0.99), percentile(latency, 1.0));
         broken += lost + stored.duplicates[kind] + refusedStored + stored.claimsAmiss[kind];
+        failedSaves += failed;
     }
     // The program chose these numbers: a refusal would reach a clerk who never typed one.
     const auto atSaleRefused =
@@ -582,6 +576,12 @@ int runShop(const QStringList& args)
     // No number twice, no committed save missing, one taken number per document, and none of
     // the program's numbers refused to a clerk.
     std::printf("number guarantee: %s\n", broken == 0 ? "held" : "BROKEN");
+    // Every save ended as its clerk was told: committed, or refused in the program's words. A
+    // save that failed otherwise (an engine error, a lock no save should meet, a clerk process
+    // that did not end) fails the run, whatever the numbers say.
+    const int unfinished = failedSaves + crashed;
+    std::printf("saves failed otherwise than refused: %d; every save committed or refused: %s\n",
+                failedSaves, unfinished == 0 ? "yes" : "NO");
     for (auto m = messages.constBegin(); m != messages.constEnd(); ++m)
         std::printf("  %6d x %s\n", m.value(), qPrintable(m.key()));
 
@@ -607,7 +607,7 @@ int runShop(const QStringList& args)
                 QStringList{QStringLiteral("-c")} + login + QStringList{backup, restored}, &output);
     std::printf("gbak -c: exit %d %s\n", code, qPrintable(output));
     server.stop();
-    return broken == 0 ? 0 : 1;
+    return broken == 0 && unfinished == 0 ? 0 : 1;
 }
 
 } // namespace

@@ -231,11 +231,16 @@ LoginService::Result LoginService::logIn(int companyRefNo, QString& userName, QS
             return attempts_.usedUp() ? Result::EndProgram : Result::WrongCredentials;
         }
         if (match == PasswordHash::Match::YesPlain) {
-            // A password left in plain text by an older program: replaced by its hash now.
+            // A password left in plain text by an older program: replaced by its hash now, only
+            // while the row still holds that text (a password an administrator set meanwhile
+            // stays).
             TransactionScope scope(tr_);
-            Query::run(tr_, QStringLiteral("update PRGUSER set PS = :PS where REFNO = :REFNO"),
+            Query::run(tr_,
+                       QStringLiteral("update PRGUSER set PS = :PS where REFNO = :REFNO and PS = "
+                                      ":PLAIN"),
                        {{QStringLiteral("PS"), PasswordHash::hash(password)},
-                        {QStringLiteral("REFNO"), userRefNo}});
+                        {QStringLiteral("REFNO"), userRefNo},
+                        {QStringLiteral("PLAIN"), *stored}});
             scope.commit();
         }
 

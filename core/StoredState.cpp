@@ -167,4 +167,19 @@ void requireUnchanged(db::Transaction& tr, const StoredShape& shape, int key,
         throw RefusalError(changedMeanwhileMessage(name), QStringLiteral("DİKKAT"));
 }
 
+QString goneMessage(const QString& what)
+{
+    return QStringLiteral("%1 bulunamadı (başka bir kullanıcı silmiş olabilir)").arg(what);
+}
+
+void writeOneRow(db::Transaction& tr, const QString& sql, const QVariantMap& params,
+                 const QString& what)
+{
+    db::Query write(tr, sql);
+    write.bind(params);
+    write.exec();
+    if (write.rowsAffected() != 1)
+        throw RefusalError(goneMessage(what), QStringLiteral("DİKKAT"));
+}
+
 } // namespace core

@@ -81,4 +81,15 @@ QString changedMeanwhileMessage(const QString& document);
 void requireUnchanged(db::Transaction& tr, const StoredShape& shape, int key,
                       const StoredState& loaded, const QString& document = QString());
 
+// "<what> bulunamadı (başka bir kullanıcı silmiş olabilir)" under "DİKKAT": the row a write
+// names by its key is not there.
+QString goneMessage(const QString& what);
+
+// Runs a statement that changes or deletes one stored row named by its key (its own conditions
+// may name the state the row must be in as well) and throws core::RefusalError with goneMessage
+// when it touched no row: another clerk deleted the row since it was read, and a write that did
+// nothing must not be told as done.
+void writeOneRow(db::Transaction& tr, const QString& sql, const QVariantMap& params,
+                 const QString& what);
+
 } // namespace core

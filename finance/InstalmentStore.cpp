@@ -3,6 +3,7 @@
 #include "core/CurrencyRates.h"
 #include "core/PostingRights.h"
 #include "core/Rounding.h"
+#include "core/StoredState.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -17,6 +18,9 @@ namespace finance {
 using namespace instalment;
 
 namespace {
+
+// What an allocation refuses on: an instalment it read as open is no longer so.
+const QString kOpenInstalment = QStringLiteral("Açık taksit");
 
 const QString InstalmentColumns = QStringLiteral(
     "REFNO, TAKSATREFNO, TARIH, TUTAR, DURUMU, CARREFNO, TAHTUTARI, TAHTARIHI, TAHTIPI, "
@@ -560,22 +564,32 @@ db::Decimal InstalmentStore::allocate(int cariRefNo, int ledgerRefNo, const db::
             part.EVRAKREFNO = ledgerRefNo;
             part.CARREFNO = cariRefNo;
             insertInstalment(part);
-            db::Query::run(
-                tr_, QStringLiteral("update TAKSITLER set TUTAR = :TUTAR where REFNO = :REFNO"),
+            // Only over the instalment as it was read, still unpaid: one another clerk
+            // collected or changed meanwhile is not paid twice.
+            core::writeOneRow(
+                tr_,
+                QStringLiteral("update TAKSITLER set TUTAR = :TUTAR where REFNO = :REFNO and "
+                               "DURUMU = :UNPAID and TUTAR = :WAS"),
                 {{"TUTAR",
                   db::Decimal::fromHundredths(t.TUTAR.scaled(2) - step.paidAmount).toVariant()},
-                 {"REFNO", t.REFNO}});
+                 {"REFNO", t.REFNO},
+                 {"UNPAID", unpaid()},
+                 {"WAS", t.TUTAR.toVariant()}},
+                kOpenInstalment);
         } else {
-            db::Query::run(
+            core::writeOneRow(
                 tr_,
                 QStringLiteral("update TAKSITLER set DURUMU = :PAID, TAHTUTARI = TUTAR, "
                                "TAHTARIHI = :TARIH, TAHTIPI = :TIPI, EVRAKREFNO = :EVRAK "
-                               "where REFNO = :REFNO"),
+                               "where REFNO = :REFNO and DURUMU = :UNPAID and TUTAR = :WAS"),
                 {{"PAID", paid()},
                  {"TARIH", date},
                  {"TIPI", text.left(30)},
                  {"EVRAK", ledgerRefNo},
-                 {"REFNO", t.REFNO}});
+                 {"REFNO", t.REFNO},
+                 {"UNPAID", unpaid()},
+                 {"WAS", t.TUTAR.toVariant()}},
+                kOpenInstalment);
         }
     }
     scope.commit();

@@ -12,6 +12,27 @@ namespace finance {
 
 namespace openingslip {
 
+namespace {
+
+// The columns of a slip row its save writes over, read the same way when the slip is loaded
+// and when a save compares.
+const QString kRowColumns =
+    QStringLiteral("REFNO, CARIREFNO, TIPI, EVRAKTIPI, EVRAKTARIHI, ACK, BORC, ALACAK");
+
+core::StoredShape rowShape()
+{
+    return {QStringLiteral("CARIHAREKET"),
+            QStringLiteral("REFNO"),
+            {{QStringLiteral("select %1 from CARIHAREKET where REFNO = :R").arg(kRowColumns), {}}}};
+}
+
+QString rowName(int index)
+{
+    return QStringLiteral("AÇILIŞ FİŞİNİN %1. SATIRI").arg(index + 1);
+}
+
+} // namespace
+
 bool isUntouchedNewRow(const OpeningSlipRow& r)
 {
     return r.REFNO == 0 && r.CARIREFNO == 0 && r.BORC.isZero() && r.ALACAK.isZero() &&
@@ -30,20 +51,21 @@ QString tipiFor(const db::Decimal& borc, const db::Decimal& alacak)
 
 QVector<OpeningSlipRow> load(db::Transaction& tr, const QDate& date)
 {
-    db::Query q(tr,
-                QStringLiteral("select REFNO, CARIREFNO, ACK, BORC, ALACAK from CARIHAREKET "
-                               "where EVRAKTIPI = :KIND and EVRAKTARIHI = :TARIH order by REFNO"));
-    q.bind("KIND", LedgerKind::AcilisFisi);
-    q.bind("TARIH", date);
-    q.exec();
+    const auto found = db::Query::rows(
+        tr,
+        QStringLiteral("select %1 from CARIHAREKET where EVRAKTIPI = :KIND and "
+                       "EVRAKTARIHI = :TARIH order by REFNO")
+            .arg(kRowColumns),
+        {{QStringLiteral("KIND"), LedgerKind::AcilisFisi}, {QStringLiteral("TARIH"), date}});
     QVector<OpeningSlipRow> rows;
-    while (q.next()) {
+    for (const QVariantMap& row : found) {
         OpeningSlipRow r;
-        r.REFNO = q.value("REFNO").toInt();
-        r.CARIREFNO = q.value("CARIREFNO").toInt();
-        r.ACK = q.value("ACK").toString();
-        r.BORC = db::Decimal::fromVariant(q.value("BORC"));
-        r.ALACAK = db::Decimal::fromVariant(q.value("ALACAK"));
+        r.REFNO = row.value(QStringLiteral("REFNO")).toInt();
+        r.CARIREFNO = row.value(QStringLiteral("CARIREFNO")).toInt();
+        r.ACK = row.value(QStringLiteral("ACK")).toString();
+        r.BORC = db::Decimal::fromVariant(row.value(QStringLiteral("BORC")));
+        r.ALACAK = db::Decimal::fromVariant(row.value(QStringLiteral("ALACAK")));
+        r.loaded = core::StoredState::ofRows({{row}}, rowName(static_cast<int>(rows.size())));
         rows.append(r);
     }
     return rows;
@@ -70,6 +92,7 @@ void save(db::Transaction& tr, const QDate& date, QVector<OpeningSlipRow>& rows)
     db::TransactionScope scope(tr);
     LedgerWriter writer(tr);
     QVector<int> keys(rows.size());
+    QVector<core::StoredState> written(rows.size());
     for (int i = 0; i < rows.size(); ++i) {
         const OpeningSlipRow& r = rows.at(i);
         keys[i] = r.REFNO;
@@ -84,16 +107,22 @@ void save(db::Transaction& tr, const QDate& date, QVector<OpeningSlipRow>& rows)
         row.ALACAK = core::RoundedMoney(r.ALACAK);
         row.ACK = r.ACK;
         row.EVRAKREFNO = -2;
-        if (r.REFNO == 0)
+        if (r.REFNO == 0) {
             keys[i] = writer.insert(row);
-        else
+        } else {
+            // Written only over the row as this window read it.
+            core::requireUnchanged(tr, rowShape(), r.REFNO, r.loaded, rowName(i));
             writer.update(r.REFNO, row);
+        }
+        written[i] = core::StoredState::read(tr, rowShape(), keys.at(i), rowName(i));
     }
     scope.commit();
     // Only once the commit went through do the rows count as stored.
     for (int i = 0; i < rows.size(); ++i) {
         rows[i].REFNO = keys.at(i);
         rows[i].changed = false;
+        if (!written.at(i).isEmpty())
+            rows[i].loaded = written.at(i);
     }
 }
 

@@ -4,6 +4,7 @@
 // rows it edits here and writes them with "&Kaydet" as one unit of work, so nothing typed
 // waits in a transaction that another window could commit or roll back.
 #include "core/Refusal.h"
+#include "core/StoredState.h"
 #include "db/Decimal.h"
 
 #include <QDate>
@@ -24,6 +25,9 @@ struct OpeningSlipRow
     db::Decimal BORC;
     db::Decimal ALACAK;
     bool changed = false; // typed since it was read
+    // The stored row as it was read (or last saved from this window): a save writes a changed
+    // row only over that, so another clerk's correction made meanwhile is never lost unseen.
+    core::StoredState loaded{};
 };
 
 namespace openingslip {
@@ -41,7 +45,9 @@ bool isUntouchedNewRow(const OpeningSlipRow& row);
 // Inserts the new rows and rewrites the changed ones, dated `date`, in one unit of work.
 // Throws core::RefusalError (a row without an account, a negative
 // amount: opening amounts are positive) before anything is written, DbError from the
-// database; either way nothing of the save stays. New rows get their keys.
+// database; either way nothing of the save stays. A changed row another clerk changed or
+// deleted since it was read is refused (core::changedMeanwhileMessage naming the slip's row).
+// New rows get their keys, and every written row the state it was saved with.
 void save(db::Transaction& tr, const QDate& date, QVector<OpeningSlipRow>& rows);
 
 } // namespace openingslip

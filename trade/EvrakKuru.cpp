@@ -2,6 +2,7 @@
 
 #include "core/CurrencyRates.h"
 #include "core/PostingRights.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "finance/LedgerDocKindRights.h"
@@ -14,6 +15,42 @@ namespace trade {
 
 namespace {
 const QString kInvoiceTable = QStringLiteral("IRSFAT");
+// One rate per currency on a document.
+const QString kOneRatePerCurrency = QStringLiteral("UQ_EVRAKKURU_EVRAK");
+
+// What an edit of a rate row compares: the row as the rates window read it.
+core::StoredShape rateShape()
+{
+    return {QStringLiteral("EVRAKKURU"),
+            QStringLiteral("REFNO"),
+            {{QStringLiteral("SELECT EVRTABLO, EVRREFNO, DOVIZREFNO, KUR FROM EVRAKKURU WHERE "
+                             "REFNO = :R"),
+              {}}}};
+}
+
+QString rateName(const QString& abbreviation)
+{
+    return QStringLiteral("%1 EVRAK KURU").arg(abbreviation.trimmed());
+}
+
+QString abbreviationOf(db::Transaction& tr, int currency)
+{
+    return db::Query::scalar(tr, QStringLiteral("SELECT KISALTMA FROM DOVIZTIP WHERE REFNO = :R"),
+                             {{QStringLiteral("R"), currency}})
+        .toString()
+        .trimmed();
+}
+
+// The currency's rate is on the document already: committed by another clerk, or being saved
+// by one (the key held by a transaction still open), or typed on a second row.
+core::RefusalError secondRateOf(const QString& abbreviation)
+{
+    return core::RefusalError(
+        QStringLiteral("BU EVRAKTA %1 KURU ZATEN VAR (BAŞKA BİR KULLANICI GİRMİŞ OLABİLİR). "
+                       "EVRAK KURLARINI YENİDEN AÇIP KONTROL EDİNİZ.")
+            .arg(abbreviation),
+        QStringLiteral("DİKKAT"));
+}
 
 QString storedText(db::Transaction& tr, const QString& sql, int refNo)
 {
@@ -56,17 +93,26 @@ namespace EvrakKuru {
 QList<EvrakKuruRow> rows(db::Transaction& tr, const QString& table, int refNo)
 {
     QList<EvrakKuruRow> result;
-    const auto found =
-        db::Query::rows(tr,
-                        QStringLiteral("SELECT * FROM EVRAKKURU WHERE EVRTABLO = :T AND "
-                                       "EVRREFNO = :R ORDER BY DOVIZREFNO, REFNO"),
-                        {{QStringLiteral("T"), table}, {QStringLiteral("R"), refNo}});
-    for (const QVariantMap& r : found)
-        result.append({r.value(QStringLiteral("REFNO")).toInt(),
-                       r.value(QStringLiteral("EVRTABLO")).toString(),
-                       r.value(QStringLiteral("EVRREFNO")).toInt(),
-                       r.value(QStringLiteral("DOVIZREFNO")).toInt(),
-                       db::Rate::fromVariant(r.value(QStringLiteral("KUR")))});
+    const auto found = db::Query::rows(
+        tr,
+        QStringLiteral("SELECT K.REFNO, K.EVRTABLO, K.EVRREFNO, K.DOVIZREFNO, K.KUR, D.KISALTMA "
+                       "FROM EVRAKKURU K LEFT JOIN DOVIZTIP D ON D.REFNO = K.DOVIZREFNO WHERE "
+                       "K.EVRTABLO = :T AND K.EVRREFNO = :R ORDER BY K.DOVIZREFNO, K.REFNO"),
+        {{QStringLiteral("T"), table}, {QStringLiteral("R"), refNo}});
+    for (const QVariantMap& r : found) {
+        // The state of the columns the comparison reads, from the row as listed.
+        QVariantMap compared;
+        for (const char* column : {"EVRTABLO", "EVRREFNO", "DOVIZREFNO", "KUR"})
+            compared.insert(QLatin1String(column), r.value(QLatin1String(column)));
+        result.append(
+            {r.value(QStringLiteral("REFNO")).toInt(),
+             r.value(QStringLiteral("EVRTABLO")).toString(),
+             r.value(QStringLiteral("EVRREFNO")).toInt(),
+             r.value(QStringLiteral("DOVIZREFNO")).toInt(),
+             db::Rate::fromVariant(r.value(QStringLiteral("KUR"))),
+             core::StoredState::ofRows({{compared}},
+                                       rateName(r.value(QStringLiteral("KISALTMA")).toString()))});
+    }
     return result;
 }
 
@@ -76,23 +122,27 @@ void post(db::Transaction& tr, EvrakKuruRow& row)
                        {QStringLiteral("R"), row.EVRREFNO},
                        {QStringLiteral("D"), row.DOVIZREFNO},
                        {QStringLiteral("K"), row.KUR.toVariant()}};
-    if (row.REFNO <= 0) {
-        const int key = static_cast<int>(db::nextKey(tr, QStringLiteral("EVRAKKURU")));
-        params.insert(QStringLiteral("REFNO"), key);
-        db::Query::run(
-            tr,
-            QStringLiteral("INSERT INTO EVRAKKURU (REFNO, EVRTABLO, EVRREFNO, DOVIZREFNO, KUR) "
-                           "VALUES (:REFNO, :T, :R, :D, :K)"),
-            params);
-        row.REFNO = key;
-        return;
+    const QString abbreviation = abbreviationOf(tr, row.DOVIZREFNO);
+    const bool stored = row.REFNO > 0;
+    if (stored)
+        core::requireUnchanged(tr, rateShape(), row.REFNO, row.loaded, rateName(abbreviation));
+    const int key =
+        stored ? row.REFNO : static_cast<int>(db::nextKey(tr, QStringLiteral("EVRAKKURU")));
+    params.insert(QStringLiteral("REFNO"), key);
+    try {
+        db::Query::run(tr,
+                       stored ? QStringLiteral("UPDATE EVRAKKURU SET EVRTABLO = :T, EVRREFNO = :R, "
+                                               "DOVIZREFNO = :D, KUR = :K WHERE REFNO = :REFNO")
+                              : QStringLiteral("INSERT INTO EVRAKKURU (REFNO, EVRTABLO, EVRREFNO, "
+                                               "DOVIZREFNO, KUR) VALUES (:REFNO, :T, :R, :D, :K)"),
+                       params);
+    } catch (const db::DbError& e) {
+        if (e.violatedUniqueConstraint() == kOneRatePerCurrency || e.isLockConflict())
+            throw secondRateOf(abbreviation);
+        throw;
     }
-    params.insert(QStringLiteral("REFNO"), row.REFNO);
-    db::Query::run(
-        tr,
-        QStringLiteral("UPDATE EVRAKKURU SET EVRTABLO = :T, EVRREFNO = :R, DOVIZREFNO = :D, "
-                       "KUR = :K WHERE REFNO = :REFNO"),
-        params);
+    row.REFNO = key;
+    row.loaded = core::StoredState::read(tr, rateShape(), key, rateName(abbreviation));
 }
 
 QList<EvrakKuruRow> postRows(db::Transaction& tr, QList<EvrakKuruRow> rows,
@@ -137,7 +187,8 @@ void storeInvoiceRate(db::Transaction& tr, int invoiceRefNo, int currency, const
     EvrakKuruRow row{0, kInvoiceTable, invoiceRefNo, currency, rate};
     for (const EvrakKuruRow& r : rows(tr, kInvoiceTable, invoiceRefNo)) {
         if (r.DOVIZREFNO == currency) {
-            row.REFNO = r.REFNO;
+            row = r;
+            row.KUR = rate;
             break;
         }
     }

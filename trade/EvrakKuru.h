@@ -1,6 +1,7 @@
 #pragma once
 // EVRAKKURU: the rates fixed on one document, one row per currency, and the alternate-currency
 // rate of an invoice as the invoice window reads and stores it.
+#include "core/StoredState.h"
 #include "db/Decimal.h"
 
 #include <QDate>
@@ -21,13 +22,19 @@ struct EvrakKuruRow
     int EVRREFNO = 0;
     int DOVIZREFNO = 0;
     db::Rate KUR; // the rate, exactly as stored (up to six decimals)
+    // The stored row as it was read or last posted: an edit writes only over that.
+    core::StoredState loaded{};
 };
 
 namespace EvrakKuru {
 // The document's rows ordered by currency.
 QList<EvrakKuruRow> rows(db::Transaction& tr, const QString& table, int refNo);
 // Inserts (REFNO 0, the key is set) or updates the row: a step of a unit of work that has asked
-// the document's right (postRows, the invoice posting's alternate rate).
+// the document's right (postRows, the invoice posting's alternate rate). A document holds one
+// rate per currency (UQ_EVRAKKURU_EVRAK): a second row of a currency, added by another clerk
+// meanwhile or typed twice, is refused in Turkish naming the currency; a row changed or deleted
+// by another clerk since it was read is refused (core::changedMeanwhileMessage). The row keeps
+// the state it was written with.
 void post(db::Transaction& tr, EvrakKuruRow& row);
 // The rows at those indexes posted in that order as one unit of work, committed together; on
 // any error nothing stays and the error is thrown. Returns the rows with the new keys set.

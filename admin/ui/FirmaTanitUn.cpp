@@ -286,8 +286,8 @@ void TFirmaTanitFrm::SilClick()
         return;
     if (state_ != State::Browse || current_ < 0)
         return;
-    const int refNo = rows_[current_].REFNO;
-    if (!core::runDelete([&] { store_.remove(refNo); }))
+    const SirketRow listed = rows_[current_];
+    if (!core::runDelete([&] { store_.remove(listed.REFNO, listed.loaded); }))
         return;
     reload(0);
 }

@@ -11,6 +11,7 @@
 
 #include <QDirIterator>
 #include <QStandardPaths>
+#include <tuple>
 
 using updater::ComparerStructureUpdate;
 using updater::ProgramReplacement;
@@ -366,6 +367,59 @@ TEST_F(UpdateProcedureTest, PeriodWhoseDocumentsShareANumberIsNamedAndLeftAsItWa
         << recorded_.log.join(QLatin1Char('\n')).toStdString();
     // Neither the structure nor the data repairs touched it.
     DirectDatabase company(database);
+    EXPECT_EQ(
+        db::Query::scalar(company.tr, QStringLiteral("select count(*) from EVRAKNUMARA")).toInt(),
+        0);
+}
+
+// A firm from before the key of one rate per currency on a document: one invoice holds two USD
+// rates (two clerks saved them). Choosing one would change what the invoice converts with, so the
+// invoice is named with both rates and the database is left exactly as it was; a document with
+// one rate of each currency is no reason.
+TEST_F(UpdateProcedureTest, PeriodWhoseDocumentHoldsTwoRatesOfACurrencyIsNamedAndLeftAsItWas)
+{
+    const QString database = paths().periodDatabase(demoCompany(), period());
+    const QString rows = QStringLiteral("select REFNO, EVRREFNO, DOVIZREFNO, KUR from EVRAKKURU "
+                                        "order by REFNO");
+    QList<QVariantMap> before;
+    {
+        DirectDatabase company(database);
+        db::Query::run(company.tr,
+                       QStringLiteral("alter table EVRAKKURU drop constraint UQ_EVRAKKURU_EVRAK"));
+        company.tr.commitRetaining();
+        db::Query::run(company.tr, QStringLiteral("insert into DOVIZTIP (REFNO, ADI, KISALTMA) "
+                                                  "values (61, 'DOLAR', 'USD')"));
+        db::Query::run(company.tr, QStringLiteral("insert into DOVIZTIP (REFNO, ADI, KISALTMA) "
+                                                  "values (62, 'AVRO', 'EUR')"));
+        for (const auto& [refNo, document, currency, rate] :
+             {std::tuple{4, 7, 61, "32.5"}, std::tuple{9, 7, 61, "32.1"},
+              std::tuple{5, 7, 62, "35"}, std::tuple{6, 8, 61, "32.5"}})
+            db::Query::run(company.tr,
+                           QStringLiteral("insert into EVRAKKURU (REFNO, EVRTABLO, EVRREFNO, "
+                                          "DOVIZREFNO, KUR) values (:R, 'IRSFAT', :E, :D, :K)"),
+                           {{QStringLiteral("R"), refNo},
+                            {QStringLiteral("E"), document},
+                            {QStringLiteral("D"), currency},
+                            {QStringLiteral("K"), QString::fromLatin1(rate)}});
+        before = db::Query::rows(company.tr, rows);
+        company.tr.commit();
+    }
+
+    const UpdateOutcome outcome = runUpdate();
+
+    EXPECT_FALSE(structures_.updated.contains(database));
+    EXPECT_TRUE(backupsBeside(database).isEmpty());
+    ASSERT_EQ(outcome.failedDatabases.size(), 1);
+    EXPECT_TRUE(outcome.failedDatabases.first().contains(database));
+    EXPECT_TRUE(outcome.failedDatabases.first().contains(
+        QStringLiteral("bir dövizin birden çok kurunu taşıyan 1 evrak var")))
+        << outcome.failedDatabases.first().toStdString();
+    EXPECT_TRUE(recorded_.log.contains(
+        QStringLiteral("Aynı dövizde birden çok kuru olan evrak : IRSFAT kayıt no 7 USD : kur "
+                       "kaydı 4 (32.5), kur kaydı 9 (32.1)")))
+        << recorded_.log.join(QLatin1Char('\n')).toStdString();
+    DirectDatabase company(database);
+    EXPECT_EQ(db::Query::rows(company.tr, rows), before);
     EXPECT_EQ(
         db::Query::scalar(company.tr, QStringLiteral("select count(*) from EVRAKNUMARA")).toInt(),
         0);

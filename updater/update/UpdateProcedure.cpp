@@ -7,6 +7,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
+#include "db/Query.h"
 #include "db/Transaction.h"
 #include "finance/CarryOverBordereau.h"
 #include "platform/report/ReportTemplateSave.h"
@@ -71,6 +72,7 @@ private:
     void updatePeriod(const ravon::SirketRow& company, const QString& code);
     bool sharesDocumentNumbers(const QString& path);
     QStringList unnamedReferenceKeys(const QString& path);
+    bool holdsSecondRates(const QString& path);
     void correctData(const QString& path);
     void refillRights(db::Transaction& systemTr);
     void replaceFiles();
@@ -479,7 +481,7 @@ void UpdateProcedure::Run::updatePeriod(const ravon::SirketRow& company, const Q
     }
     sink_.addLog(QStringLiteral("İşlem Gören Dönem : ") + code);
     sink_.addLog(QStringLiteral("Veri Dosyası : ") + path);
-    if (sharesDocumentNumbers(path))
+    if (sharesDocumentNumbers(path) || holdsSecondRates(path))
         return;
     structures_.withholdForeignKeys(unnamedReferenceKeys(path));
     const bool reached =
@@ -561,6 +563,70 @@ bool UpdateProcedure::Run::sharesDocumentNumbers(const QString& path)
     fail(path, QStringLiteral("aynı numarayı taşıyan %1 belge grubu var; numaraları düzeltilmeden "
                               "veritabanı güncellenmedi")
                    .arg(shared.size()));
+    return true;
+}
+
+// A document holds one rate per currency (UQ_EVRAKKURU_EVRAK of the template). A firm whose
+// database holds two rates of one currency on a document (saved by two clerks before the key)
+// would lose the key half-way through the structure update, and choosing one of the rates would
+// change what the document converts with: each document is named with its rates, and the
+// database is left exactly as it was for the firm to decide which rate the document means.
+bool UpdateProcedure::Run::holdsSecondRates(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return false; // the structure update reports the missing file
+    QList<QVariantMap> rows;
+    {
+        db::Database db;
+        db::Transaction tr(db);
+        try {
+            db.attach(updateConnection(path, credentials_));
+            rows = db::Query::rows(
+                tr, QStringLiteral(
+                        "select K.EVRTABLO, K.EVRREFNO, K.DOVIZREFNO, K.REFNO, K.KUR, D.KISALTMA "
+                        "from EVRAKKURU K left join DOVIZTIP D on D.REFNO = K.DOVIZREFNO where "
+                        "exists (select 1 from EVRAKKURU O where O.EVRTABLO = K.EVRTABLO and "
+                        "O.EVRREFNO = K.EVRREFNO and O.DOVIZREFNO = K.DOVIZREFNO and O.REFNO <> "
+                        "K.REFNO) order by K.EVRTABLO, K.EVRREFNO, K.DOVIZREFNO, K.REFNO"));
+            tr.rollback();
+            db.detach();
+        } catch (const db::DbError&) {
+            detachQuietly(db);
+            return false; // the structure update reports what keeps the database closed
+        }
+    }
+    if (rows.isEmpty())
+        return false;
+    int groups = 0;
+    QString group;
+    QString line;
+    QStringList rates;
+    const auto closeGroup = [&] {
+        if (!group.isEmpty())
+            sink_.addLog(line + rates.join(QStringLiteral(", ")));
+    };
+    for (const QVariantMap& r : rows) {
+        const QString table = r.value(QStringLiteral("EVRTABLO")).toString().trimmed();
+        const QString document = r.value(QStringLiteral("EVRREFNO")).toString();
+        const QString currency = r.value(QStringLiteral("DOVIZREFNO")).toString();
+        const QString key = table + QLatin1Char('|') + document + QLatin1Char('|') + currency;
+        if (key != group) {
+            closeGroup();
+            group = key;
+            ++groups;
+            rates.clear();
+            const QString name = r.value(QStringLiteral("KISALTMA")).toString().trimmed();
+            line = QStringLiteral("Aynı dövizde birden çok kuru olan evrak : %1 kayıt no %2 %3 : ")
+                       .arg(table, document, name.isEmpty() ? currency : name);
+        }
+        rates << QStringLiteral("kur kaydı %1 (%2)")
+                     .arg(r.value(QStringLiteral("REFNO")).toString(),
+                          db::Rate::fromVariant(r.value(QStringLiteral("KUR"))).toCText());
+    }
+    closeGroup();
+    fail(path, QStringLiteral("bir dövizin birden çok kurunu taşıyan %1 evrak var; fazla kurlar "
+                              "silinmeden veritabanı güncellenmedi")
+                   .arg(groups));
     return true;
 }
 
