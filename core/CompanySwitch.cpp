@@ -4,7 +4,9 @@
 #include "core/DatabaseNames.h"
 #include "core/LoginService.h"
 #include "core/MainFrmSetup.h"
+#include "core/PeriodTransferLock.h"
 #include "core/Session.h"
+#include "core/SessionRow.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -80,28 +82,44 @@ CompanySwitch::Result CompanySwitch::run(db::Transaction& ownSystemTr, const Com
         told_.tell(kNotFound, kDikkatUpper);
         return Result::NoPeriod;
     }
+    Session& s = session();
+    int targetPeriod = -1;
+    int previousPeriod = -1;
     try {
         if (!LoginService::hasCompanyRight(ownSystemTr, session().UserName, company.REFNO,
                                            period)) {
             told_.tell(kNoRight, kDikkat);
             return Result::NoRight;
         }
-        if (LoginService::periodRefNo(ownSystemTr, company.REFNO, period) < 0) {
+        targetPeriod = LoginService::periodRefNo(ownSystemTr, company.REFNO, period);
+        if (targetPeriod < 0) {
             told_.tell(kNotFound, kDikkatUpper);
             return Result::NoPeriod;
         }
+        // The session row names the period the clerk works in, so a year-end sees who is in
+        // it; moved first and then checked, as a login records itself (PeriodTransferLock.h).
+        previousPeriod = LoginService::periodRefNo(ownSystemTr, s.FirmRefNo, s.CurrentPeriod);
+        pointSessionRow(ownSystemTr, company.REFNO, targetPeriod);
+        if (periodInTransfer(ownSystemTr.database(), targetPeriod)) {
+            pointSessionRowBack(ownSystemTr, previousPeriod);
+            const Refusal refused = periodInTransferRefusal();
+            told_.tell(refused.message, refused.caption);
+            return Result::PeriodInTransfer;
+        }
     } catch (const db::DbError& e) {
+        if (targetPeriod >= 0)
+            pointSessionRowBack(ownSystemTr, previousPeriod);
         told_.tell(errorMessage(shownErrorText(e)), kDikkat);
         return Result::Failed;
     }
 
     endPendingWork();
-    Session& s = session();
     const QString folder = QStringLiteral("QK") + QString::number(company.REFNO);
     try {
         companyDb_.detach();
         connectCompany(companyDb_, companyTr_, folder, period);
     } catch (const db::DbError&) {
+        pointSessionRowBack(ownSystemTr, previousPeriod);
         told_.tell(kNotFound, kDikkatUpper);
         try {
             connectCompany(companyDb_, companyTr_, s.FirmFolder, s.CurrentPeriod);
@@ -120,6 +138,24 @@ CompanySwitch::Result CompanySwitch::run(db::Transaction& ownSystemTr, const Com
     reload();
     told_.tell(successMessage(), QStringLiteral("Tebrikler"));
     return Result::Switched;
+}
+
+void CompanySwitch::pointSessionRow(db::Transaction& ownSystemTr, int firmRefNo, int periodRefNo)
+{
+    db::TransactionScope scope(ownSystemTr);
+    updateSessionPeriod(ownSystemTr, session().SessionId, session().UserRefNo, firmRefNo,
+                        periodRefNo);
+    scope.commit();
+}
+
+void CompanySwitch::pointSessionRowBack(db::Transaction& ownSystemTr, int previousPeriod)
+{
+    // The session stays where it was: its row says so again. When that fails too, the row
+    // names the period not reached, which keeps a year-end of it waiting, never a clerk out.
+    try {
+        pointSessionRow(ownSystemTr, session().FirmRefNo, previousPeriod);
+    } catch (const db::DbError&) {
+    }
 }
 
 void CompanySwitch::endPendingWork()

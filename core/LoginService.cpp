@@ -5,6 +5,7 @@
 #include "core/IniFile.h"
 #include "core/LinkCfg.h"
 #include "core/PasswordHash.h"
+#include "core/PeriodTransferLock.h"
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "core/SessionRow.h"
@@ -262,11 +263,37 @@ LoginService::Result LoginService::logIn(int companyRefNo, QString& userName, QS
         Result result = Result::NoPeriod;
         const int donem = periodRefNo(tr_, s_.FirmRefNo, period);
         if (donem >= 0) {
-            TransactionScope scope(tr_);
-            s_.SessionId = core::drawSessionId(tr_, sessionIdSource);
-            core::insertSessionRow(tr_, s_.UserRefNo, s_.FirmRefNo, donem, s_.SessionId);
-            scope.commit();
-            result = Result::LoggedIn;
+            {
+                TransactionScope scope(tr_);
+                s_.SessionId = core::drawSessionId(tr_, sessionIdSource);
+                core::insertSessionRow(tr_, s_.UserRefNo, s_.FirmRefNo, donem, s_.SessionId);
+                scope.commit();
+            }
+            // Committed before the look: a year-end starting meanwhile then sees the row.
+            // A refused or failed look takes the row back, so no session is left recorded.
+            const auto takeRowBack = [this] {
+                TransactionScope undo(tr_);
+                core::deleteSessionRow(tr_, s_.SessionId, s_.UserRefNo);
+                undo.commit();
+                s_.SessionId = 0;
+            };
+            bool inTransfer = false;
+            try {
+                inTransfer = periodInTransfer(db_, donem);
+            } catch (const DbError&) {
+                try {
+                    takeRowBack();
+                } catch (const DbError&) {
+                }
+                throw;
+            }
+            if (inTransfer) {
+                takeRowBack();
+                teller_.tell(periodInTransferRefusal());
+                result = Result::PeriodInTransfer;
+            } else {
+                result = Result::LoggedIn;
+            }
         } else {
             teller_.tell({kNoPeriod, kDikkat});
         }

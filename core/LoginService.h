@@ -34,6 +34,7 @@ public:
         NoCompanyRight,   // the window stays
         NoPeriod,         // the window stays
         Failed,           // a database error was reported; the window stays
+        PeriodInTransfer, // a year-end transfer of the period runs: told; the window stays
         LoggedIn,
     };
 

@@ -6,6 +6,7 @@
 #include "core/LinkCfg.h"
 #include "core/LoginService.h"
 #include "core/MsgBox.h"
+#include "core/PeriodTransferLock.h"
 #include "core/Session.h"
 #include "core/SessionRow.h"
 #include "core/StandardMessages.h"
@@ -104,18 +105,31 @@ bool Tdm::DataModuleCreate()
         if (LoginService::checkAccess(tr, s.UserName, s.FirmRefNo, s.LinkCfg.Period,
                                       core::boxTeller()) != LoginService::Access::Granted)
             return false;
-        ConnectCompanyDB();
         try {
             // The settings may have named another period than the login recorded: the
-            // session row says which one this program works in.
-            db::TransactionScope scope(tr);
-            core::updateSessionPeriod(tr, s.SessionId, s.UserRefNo, s.FirmRefNo,
-                                      LoginService::periodRefNo(tr, s.FirmRefNo, s.CurrentPeriod));
-            scope.commit();
+            // session row says which one this program works in. Moved before the company
+            // database is used and then checked, as a login records itself: a year-end
+            // transfer of that period keeps the program out.
+            const int period = LoginService::periodRefNo(tr, s.FirmRefNo, s.LinkCfg.Period);
+            {
+                db::TransactionScope scope(tr);
+                core::updateSessionPeriod(tr, s.SessionId, s.UserRefNo, s.FirmRefNo, period);
+                scope.commit();
+            }
+            if (periodInTransfer(sys, period)) {
+                // The program ends: its row goes, or it would keep the transfer's next start
+                // waiting for a clerk who is not there.
+                db::TransactionScope end(tr);
+                core::deleteSessionRow(tr, s.SessionId, s.UserRefNo);
+                end.commit();
+                core::boxTeller().tell(periodInTransferRefusal());
+                return false;
+            }
         } catch (const db::DbError& e) {
             showError(e);
             throw;
         }
+        ConnectCompanyDB();
         return true;
     } catch (const db::DbError&) {
         closeConnection(KondDB, KondTR);

@@ -47,7 +47,9 @@ void Transaction::start()
         } else {
             tpb->insertTag(&st, isc_tpb_write);
             tpb->insertTag(&st, isc_tpb_read_committed);
-            tpb->insertTag(&st, isc_tpb_rec_version);
+            tpb->insertTag(&st, isolation_ == Isolation::ReadCommittedNoRecVersion
+                                    ? isc_tpb_no_rec_version
+                                    : isc_tpb_rec_version);
             // No transaction-wide undo log: a rollback (retaining or not) then marks the work
             // dead instead of undoing it row by row and recording the transaction as committed.
             // Under many clerks the engine's undo of an insert refused by a unique key sometimes

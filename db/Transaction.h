@@ -17,6 +17,10 @@ public:
     enum class Isolation {
         ReadCommitted, // reads and writes; every statement sees what others committed
         Snapshot,      // reads only; every statement sees the database as at its start
+        // Reads and writes like ReadCommitted, but a row another transaction changed and has
+        // not committed yet is refused at once (a lock conflict) instead of being read as it
+        // was last committed: a read tells whether someone holds the row.
+        ReadCommittedNoRecVersion,
     };
 
     explicit Transaction(Database& db, Isolation isolation = Isolation::ReadCommitted);

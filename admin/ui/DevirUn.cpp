@@ -4,6 +4,7 @@
 #include "admin/YearEndDatabases.h"
 #include "core/Clock.h"
 #include "core/MsgBox.h"
+#include "core/PeriodTransferLock.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
 #include "core/ui/TypedNumberBox.h"
@@ -218,11 +219,18 @@ void TDevirFrm::BaslatClick()
     Progress->setValue(0);
 
     YearEndConnections connections;
+    // Held from before the first read to the end: no clerk is in either period meanwhile.
+    core::PeriodTransferLock alone(systemTr_.database());
     try {
+        const std::optional<core::Refusal> clerksIn = alone.acquire(
+            Firma->currentData().toInt(), {EDonem->currentText(), YDonem->currentText()});
         const QString notFound =
-            connections.connect(core::session().LinkCfg, Firma->currentData().toInt(),
-                                EDonem->currentText(), YDonem->currentText());
-        if (!notFound.isEmpty()) {
+            clerksIn ? QString()
+                     : connections.connect(core::session().LinkCfg, Firma->currentData().toInt(),
+                                           EDonem->currentText(), YDonem->currentText());
+        if (clerksIn) {
+            core::showRefusal(*clerksIn);
+        } else if (!notFound.isEmpty()) {
             core::ShowMsgBox(notFound, QString());
         } else {
             YearEndProgress progress;
@@ -261,6 +269,7 @@ void TDevirFrm::BaslatClick()
                          QStringLiteral("Hata"), 0, 0, core::MsgDlgType::Error);
     }
     connections.close();
+    alone.release();
     running_ = false;
     Baslat->setEnabled(!succeeded_);
     if (succeeded_) {

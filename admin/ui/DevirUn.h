@@ -1,7 +1,9 @@
 #pragma once
 // "Devir İşlemleri": the window of the year-end transfer. It chooses the company, the old and
 // the new period and the options, connects the two period databases and hands the run to
-// YearEndTransfer, repainting between rows. The run is one transaction: after a success
+// YearEndTransfer, repainting between rows. It starts only when no clerk is logged into
+// either period, and holds both against logins until it ends (core::PeriodTransferLock).
+// The run is one transaction: after a success
 // "Başlat" stays disabled; after a failure the new period is as it was and the status line
 // names the step that failed.
 #include "admin/SirketStore.h"

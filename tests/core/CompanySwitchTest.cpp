@@ -5,6 +5,7 @@
 #include "core/DocumentSeries.h"
 #include "core/LinkCfg.h"
 #include "core/LoginService.h"
+#include "core/PeriodTransferLock.h"
 #include "core/Refusal.h"
 #include "core/Session.h"
 #include "core/dmUn.h"
@@ -191,6 +192,41 @@ TEST_F(CompanySwitchTest, RefusalsLeaveTheSessionWhereItWas)
     }
 }
 
+// A switch into a period a year-end transfer holds is refused in Turkish and leaves the session
+// and its row where they were; a switch that goes through moves the row to the new period, so
+// a transfer of that period then names the clerk.
+TEST_F(CompanySwitchTest, APeriodUnderAYearEndIsRefusedAndTheSessionRowFollowsASwitch)
+{
+    seed.companyRight(QStringLiteral("AYŞE"), zeytin, QStringLiteral("2012"));
+    const QVariantMap own{{"S", core::session().SessionId}};
+    const char* sessionRow = "select FREFNO, DREFNO from PRGSTATUS where SESSIONID = :S";
+    DirectDatabase admin(inst.demo().systemDatabase);
+    core::PeriodTransferLock transfer(admin.db);
+    ASSERT_EQ(transfer.acquire(zeytin, {QStringLiteral("2012")}), std::nullopt);
+
+    EXPECT_EQ(switchTo(zeytin, QStringLiteral("ZEYTİN A.Ş."), QStringLiteral("2012")),
+              core::CompanySwitch::Result::PeriodInTransfer);
+    EXPECT_EQ(box.texts(), QStringList{core::periodInTransferRefusal().message});
+    expectUnchanged();
+    auto rows = seed.rows(sessionRow, own);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value("FREFNO").toInt(), inst.demo().companyRefNo);
+    EXPECT_EQ(rows[0].value("DREFNO").toInt(), inst.demo().periodRefNo);
+
+    transfer.release();
+    box.clear();
+    EXPECT_EQ(switchTo(zeytin, QStringLiteral("ZEYTİN A.Ş."), QStringLiteral("2012")),
+              core::CompanySwitch::Result::Switched);
+    rows = seed.rows(sessionRow, own);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value("FREFNO").toInt(), zeytin);
+    EXPECT_EQ(rows[0].value("DREFNO").toInt(),
+              core::LoginService::periodRefNo(ownTr, zeytin, QStringLiteral("2012")));
+    const std::optional<core::Refusal> refused = transfer.acquire(zeytin, {QStringLiteral("2012")});
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->message, core::clerksInPeriodsMessage({QStringLiteral("AYŞE (2012)")}));
+}
+
 TEST_F(CompanySwitchTest, AMissingPeriodFileReconnectsThePreviousDatabase)
 {
     seed.period(zeytin, QStringLiteral("2015"));
@@ -200,6 +236,12 @@ TEST_F(CompanySwitchTest, AMissingPeriodFileReconnectsThePreviousDatabase)
     EXPECT_EQ(box.texts(), QStringList{kNotFound});
     EXPECT_EQ(box.captions(), QStringList{QStringLiteral("DİKKAT")});
     expectUnchanged();
+    // The session row names the period the session is back in.
+    const auto rows = seed.rows("select FREFNO, DREFNO from PRGSTATUS where SESSIONID = :S",
+                                {{"S", core::session().SessionId}});
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].value("FREFNO").toInt(), inst.demo().companyRefNo);
+    EXPECT_EQ(rows[0].value("DREFNO").toInt(), inst.demo().periodRefNo);
 }
 
 TEST_F(CompanySwitchTest, WhenThePreviousDatabaseIsGoneTooTheSessionIsLost)

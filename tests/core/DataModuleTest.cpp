@@ -2,6 +2,7 @@
 #include "core/BoxTeller.h"
 #include "core/LinkCfg.h"
 #include "core/MasterLookups.h"
+#include "core/PeriodTransferLock.h"
 #include "core/Session.h"
 #include "core/dmUn.h"
 #include "db/Query.h"
@@ -138,6 +139,33 @@ TEST_F(DataModule, TheRetryRecordsItsPeriodInTheSessionRow)
     EXPECT_EQ(rows[0].value("FREFNO").toInt(), company);
     EXPECT_EQ(rows[0].value("DREFNO").toInt(), other);
     EXPECT_EQ(rows[1].value("DREFNO").toInt(), inst.demo().periodRefNo);
+}
+
+// The retry's dialog chooses a period a year-end transfer holds: the program is told so in
+// Turkish and ends without the company database, and its session row goes with it.
+TEST_F(DataModule, TheRetryIntoAPeriodUnderATransferEndsWithoutItsRow)
+{
+    RightsSeed seed(inst);
+    const int company = inst.demo().companyRefNo;
+    seed.period(company, QStringLiteral("2012"));
+    seed.periodFile(company, QStringLiteral("2012"));
+    seed.session(inst.demo().adminRefNo, company, inst.demo().periodRefNo, 4242);
+    core::session().SessionId = 4242;
+    DirectDatabase admin(inst.demo().systemDatabase);
+    core::PeriodTransferLock transfer(admin.db);
+    ASSERT_EQ(transfer.acquire(company, {QStringLiteral("2012")}), std::nullopt);
+
+    core::session().LinkCfg.Period = QStringLiteral("2099"); // the first connection fails
+    data.editConnection = [] {
+        core::LinkCfgRecord chosen = core::session().LinkCfg;
+        chosen.Period = QStringLiteral("2012");
+        core::SaveLinkCfg(chosen);
+    };
+    box.answer(core::mrYes);
+    EXPECT_FALSE(data.DataModuleCreate());
+    EXPECT_EQ(box.texts(), (QStringList{kNoConnection, core::periodInTransferRefusal().message}));
+    EXPECT_FALSE(data.KondDB.isConnected());
+    EXPECT_TRUE(seed.rows("select * from PRGSTATUS where SESSIONID = 4242").isEmpty());
 }
 
 TEST_F(DataModule, SalesPointLookupsRunOnTheSystemDatabase)

@@ -5,6 +5,7 @@
 #include "core/IniFile.h"
 #include "core/LinkCfg.h"
 #include "core/PasswordHash.h"
+#include "core/PeriodTransferLock.h"
 #include "core/Session.h"
 #include "core/SessionList.h"
 #include "db/Query.h"
@@ -335,6 +336,71 @@ TEST_F(Login, ASessionIdInUseIsDrawnAgain)
     EXPECT_EQ(core::session().SessionId, 7);
     EXPECT_TRUE(draws.isEmpty());
     EXPECT_EQ(sys.rows("select * from PRGSTATUS").size(), 2);
+}
+
+// A year-end transfer holding the company's period keeps the login out in Turkish, without a
+// failed attempt and without a session row; the same period code of another company is not
+// held; once the transfer has ended the login goes in.
+TEST_F(Login, AYearEndTransferOfThePeriodKeepsTheLoginOutUntilItEnds)
+{
+    const int company = inst.demo().companyRefNo;
+    const int other = sys.company(QStringLiteral("BAŞKA FİRMA"));
+    sys.period(other, TestInstallation::period());
+    sys.hashedUser(QStringLiteral("AYŞE"), QStringLiteral("PAROLA"));
+    sys.companyRight(QStringLiteral("AYŞE"), company, TestInstallation::period());
+    sys.companyRight(QStringLiteral("AYŞE"), other, TestInstallation::period());
+    ASSERT_TRUE(started());
+
+    DirectDatabase admin(inst.demo().systemDatabase);
+    core::PeriodTransferLock transfer(admin.db);
+    ASSERT_EQ(transfer.acquire(company, {TestInstallation::period(), QStringLiteral("2012")}),
+              std::nullopt);
+    EXPECT_EQ(logIn(QStringLiteral("ayşe"), QStringLiteral("parola"), company),
+              core::LoginService::Result::PeriodInTransfer);
+    EXPECT_EQ(box.texts(), QStringList{core::periodInTransferRefusal().message});
+    EXPECT_EQ(box.captions(), QStringList{QStringLiteral("DİKKAT")});
+    EXPECT_TRUE(sys.rows("select * from PRGSTATUS").isEmpty());
+    EXPECT_EQ(login.failedAttempts(), 0);
+
+    box.clear();
+    EXPECT_EQ(logIn(QStringLiteral("ayşe"), QStringLiteral("parola"), other),
+              core::LoginService::Result::LoggedIn);
+    EXPECT_TRUE(box.calls().isEmpty());
+    EXPECT_EQ(sys.rows("select * from PRGSTATUS").size(), 1);
+
+    transfer.release();
+    EXPECT_EQ(logIn(QStringLiteral("ayşe"), QStringLiteral("parola"), company),
+              core::LoginService::Result::LoggedIn);
+    EXPECT_TRUE(box.calls().isEmpty());
+    EXPECT_EQ(sys.rows("select * from PRGSTATUS").size(), 2);
+}
+
+// Only the sessions of the company's two periods keep a transfer from starting: one of the same
+// period code in another company does not; one of a user deleted since does, named by number.
+// A refused transfer holds nothing.
+TEST_F(Login, ATransferIsKeptFromStartingByTheSessionsOfItsOwnPeriodsOnly)
+{
+    const int company = inst.demo().companyRefNo;
+    const int other = sys.company(QStringLiteral("BAŞKA FİRMA"));
+    const int otherPeriod = sys.period(other, TestInstallation::period());
+    const int user = sys.hashedUser(QStringLiteral("AYŞE"), QStringLiteral("PAROLA"));
+    sys.session(user, other, otherPeriod, 1);
+    DirectDatabase admin(inst.demo().systemDatabase);
+    core::PeriodTransferLock transfer(admin.db);
+    EXPECT_EQ(transfer.acquire(company, {TestInstallation::period(), QStringLiteral("2012")}),
+              std::nullopt);
+    EXPECT_TRUE(transfer.held());
+    transfer.release();
+
+    sys.session(99, company, inst.demo().periodRefNo, 2);
+    const std::optional<core::Refusal> refused =
+        transfer.acquire(company, {TestInstallation::period(), QStringLiteral("2012")});
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_EQ(refused->message,
+              core::clerksInPeriodsMessage({QStringLiteral("KULLANICI NO 99 (2011)")}));
+    EXPECT_EQ(refused->caption, QStringLiteral("DİKKAT"));
+    EXPECT_FALSE(transfer.held());
+    EXPECT_FALSE(core::periodInTransfer(admin.db, inst.demo().periodRefNo));
 }
 
 TEST_F(Login, AMissingPeriodKeepsTheWindowOpenUntilTheSettingsNameAnExistingOne)
