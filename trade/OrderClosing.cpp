@@ -336,6 +336,10 @@ QList<TrackingRow> trackingRows(db::Transaction& tr, const QDate& from)
         db::Decimal quantity;
         db::Rate exactQuantity;
         __int128 amount = 0; // in 10^-8
+        // The lines' one stored price while they have one: a price is not taken back from an
+        // amount a formula quantity's line rounded, so a typed 10.734,1458 stays itself.
+        std::optional<db::ExactDouble> price;
+        bool onePrice = true;
     };
     QHash<QPair<int, int>, Sums> sums;
     for (const QVariantMap& r : db::Query::rows(
@@ -347,10 +351,15 @@ QList<TrackingRow> trackingRows(db::Transaction& tr, const QDate& from)
         const db::Decimal quantity = db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
         const QString formula = r.value(QStringLiteral("MIKTARHESAP")).toString();
         // A formula quantity's line counts with the amount the order gave it.
-        const core::LineFactors line = core::storedLineFactors(
-            db::ExactDouble::fromVariant(r.value(QStringLiteral("BFIYAT"))), quantity, formula);
+        const db::ExactDouble price =
+            db::ExactDouble::fromVariant(r.value(QStringLiteral("BFIYAT")));
+        const core::LineFactors line = core::storedLineFactors(price, quantity, formula);
         Sums& sum = sums[{r.value(QStringLiteral("SIPREFNO")).toInt(),
                           r.value(QStringLiteral("STOKREFNO")).toInt()}];
+        if (!sum.price)
+            sum.price = price;
+        else if (*sum.price != price)
+            sum.onePrice = false;
         sum.quantity += quantity;
         sum.exactQuantity += core::exactStoredQuantity(quantity, formula);
         if (__builtin_add_overflow(
@@ -385,8 +394,13 @@ QList<TrackingRow> trackingRows(db::Transaction& tr, const QDate& from)
         t.MIKTAR = sum.quantity;
         t.exactQuantity = sum.exactQuantity;
         t.amount = sum.amount;
-        // amount (10^-8) x 100 / exactQuantity (10^-6) is the price in 10^-4, rounded once.
-        if (!t.MIKTAR.isZero() && !t.exactQuantity.isZero()) {
+        // Lines of one price show it; else amount (10^-8) x 100 / exactQuantity (10^-6) is the
+        // price in 10^-4, rounded once.
+        if (t.MIKTAR.isZero() || t.exactQuantity.isZero()) {
+            // no quantity: no price
+        } else if (sum.price && sum.onePrice) {
+            t.BFIYAT = sum.price->rounded();
+        } else {
             __int128 numerator = 0;
             if (__builtin_mul_overflow(t.exactQuantity.sign() * t.amount, 100, &numerator))
                 throw std::overflow_error("Decimal value out of range");

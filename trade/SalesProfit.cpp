@@ -266,15 +266,17 @@ private:
         return rates_.storedRate(request_.currency, date, own ? kIrsFat : QString(), own ? key : 0);
     }
 
-    // The exact cost of a line.
-    stock::ExactValue lineCost(const Invoice& invoice, const Line& line)
+    // The exact cost of a line; `earlier` is what the invoice's lines before it issued of the
+    // same stock: FIFO takes them in line order, as the stock cost report consumes the
+    // document's issues, so two lines of one stock are not both costed from the same receipt.
+    stock::ExactValue lineCost(const Invoice& invoice, const Line& line, const db::Decimal& earlier)
     {
         auto it = histories_.find(line.stock);
         if (it == histories_.end())
             return {};
         const StockHistory& h = it.value();
         const int count = h.receipts.countUpTo(invoice.row.TARIH);
-        const db::Decimal before = h.issues.issuedBefore(invoice.row.TARIH, invoice.key);
+        const db::Decimal before = h.issues.issuedBefore(invoice.row.TARIH, invoice.key) + earlier;
         if (request_.effectiveMethod() == core::CostMethod::Average) {
             // Sum of values / sum of quantities x Q, one quotient kept to 10^-16 (or the
             // value's own places, when finer); the quantities are exact (10^-6 each), as the
@@ -326,8 +328,12 @@ private:
                          QStringLiteral("DİKKAT (Fatura Tutarı)"));
         }
         stock::ExactValue cost;
-        for (const Line& line : invoice.lines)
-            cost += lineCost(invoice, line);
+        QHash<int, db::Decimal> issuedByEarlierLines;
+        for (const Line& line : invoice.lines) {
+            db::Decimal& earlier = issuedByEarlierLines[line.stock];
+            cost += lineCost(invoice, line, earlier);
+            earlier += line.quantity;
+        }
         const db::Decimal rounded = roundedCost(cost);
         row.TUTAR = amount;
         row.MALIYET = rounded;

@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 #include <stdexcept>
 
 namespace trade {
@@ -39,36 +41,23 @@ QVariantMap kindParams(Side side)
 void InvoiceVat::add(const db::Decimal& miktar, const db::Decimal& bfiyat,
                      const db::ExactDouble& iskonto, const db::Decimal& kdvOran)
 {
-    // (1 - discount / 100) exactly, every digit of the percentage; a discount of 0 or less is
-    // none.
-    const core::KeptShare share = core::keptShare(iskonto.sign() > 0 ? iskonto : db::ExactDouble());
-    // quantity x price x rate in 10^-12, the kept share in 10^-(2 + its places), the rate's
-    // percent 10^-2 more.
-    const int places = 12 + 2 + 2 + (iskonto.sign() > 0 ? iskonto.places() : 0);
-    __int128 line = 0;
-    if (__builtin_mul_overflow(static_cast<__int128>(miktar.units()) * bfiyat.units(), share.kept,
-                               &line) ||
-        __builtin_mul_overflow(line, static_cast<__int128>(kdvOran.units()), &line))
-        throw std::overflow_error("Decimal value out of range");
-    // Both on the finer places, exactly.
-    if (places > places_) {
-        if (__builtin_mul_overflow(exact_, decimalmath::pow10(places - places_), &exact_))
-            throw std::overflow_error("Decimal value out of range");
-        places_ = places;
-    } else if (places < places_ &&
-               __builtin_mul_overflow(line, decimalmath::pow10(places_ - places), &line)) {
-        throw std::overflow_error("Decimal value out of range");
+    const db::ExactDouble percent = iskonto.sign() > 0 ? iskonto : db::ExactDouble();
+    auto part = std::find_if(parts_.begin(), parts_.end(),
+                             [&percent](const Part& p) { return p.percent == percent; });
+    if (part == parts_.end()) {
+        parts_.append(Part{percent, {}});
+        part = parts_.end() - 1;
     }
-    if (__builtin_add_overflow(exact_, line, &exact_))
-        throw std::overflow_error("Decimal value out of range");
+    // The line's amount as the invoice keeps it, to four decimals.
+    part->sums.add(miktar * bfiyat, kdvOran);
 }
 
 db::Decimal InvoiceVat::rounded() const
 {
-    // 10^-places (with the rate's percent) to hundredths.
-    const __int128 hundredthDivisor = decimalmath::pow10(places_ - 2);
-    return db::Decimal::fromHundredths(
-        decimalmath::narrow(decimalmath::divideHalfUp(exact_, hundredthDivisor)));
+    db::Decimal vat;
+    for (const Part& p : parts_)
+        vat += core::documentSums(p.sums.s0(), p.sums.s1(), p.percent).vat;
+    return vat;
 }
 
 db::Decimal lineVat(const db::Decimal& miktar, const db::Decimal& bfiyat,

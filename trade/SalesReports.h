@@ -2,6 +2,7 @@
 // The figures of the sales and purchase reports, read from the ledger and the stock movements
 // without a window: the invoices of a period with their net amount and VAT, and the invoice
 // amounts of a year by month. Nothing is written.
+#include "core/DocumentSums.h"
 #include "db/Decimal.h"
 #include "db/ExactDouble.h"
 #include "finance/LedgerDocKind.h"
@@ -48,24 +49,30 @@ struct InvoiceRow
     int SANOKREFNO = 0;      // 0 when the row has none
 };
 
-// The VAT of an invoice's lines: each line's quantity x price (less the line discount when
-// there is one) x rate / 100, summed exactly and rounded once to hundredths.
+// The VAT of an invoice as the invoice itself works it out (core::documentSums, the one
+// calculation of the window, the save, the print and the ledger): each line's amount quantity x
+// price rounded to four decimals, the lines' exact VATs summed and rounded once to four
+// decimals, less the general discount, to hundredths. The discount every line of an invoice
+// carries is its general discount; lines that carried different ones would be summed apart.
 class InvoiceVat
 {
 public:
-    // The discount is the line's percentage with every digit its column holds.
+    // The discount is the line's percentage with every digit its column holds; one of 0 or less
+    // is none.
     void add(const db::Decimal& miktar, const db::Decimal& bfiyat, const db::ExactDouble& iskonto,
              const db::Decimal& kdvOran);
     db::Decimal rounded() const;
 
 private:
-    // exact_ x 10^-places_: four decimals each of quantity, price and rate, those of the kept
-    // share (1 - discount / 100), less the rate's percent.
-    __int128 exact_ = 0;
-    int places_ = 16;
+    struct Part
+    {
+        db::ExactDouble percent;
+        core::LineSums sums;
+    };
+    QList<Part> parts_;
 };
 
-// One line's VAT rounded to hundredths.
+// The VAT of an invoice of that one line, to hundredths.
 db::Decimal lineVat(const db::Decimal& miktar, const db::Decimal& bfiyat,
                     const db::ExactDouble& iskonto, const db::Decimal& kdvOran);
 

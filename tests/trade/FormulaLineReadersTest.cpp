@@ -42,8 +42,11 @@ TEST(FormulaLineReaders, StartFromTheAmountTheDocumentGaveTheLine)
         const mpq_class amount = exact::of(exact::roundedDecimal(area * exact::of(price), 4));
         const mpq_class kept = (100 - exact::of(discount)) / 100;
         const core::LineFactors f = core::storedLineFactors(price, stored, text);
-        ASSERT_EQ(trade::salesreports::lineVat(f.quantity, f.price, discount, rate),
-                  exact::roundedDecimal(amount * kept * exact::of(rate) / 100, 2))
+        // The invoice's VAT: the amount's exact VAT to four decimals, less the discount.
+        ASSERT_EQ(
+            trade::salesreports::lineVat(f.quantity, f.price, discount, rate),
+            exact::roundedDecimal(
+                exact::of(exact::roundedDecimal(amount * exact::of(rate) / 100, 4)) * kept, 2))
             << text.toStdString();
         ASSERT_EQ(stock::discountedAmount(f.quantity, f.price, discount),
                   exact::roundedDecimal(amount * kept, 4))

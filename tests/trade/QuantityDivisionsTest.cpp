@@ -21,7 +21,9 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -192,7 +194,13 @@ void orderTracking(TempDatabase& db, const QList<Figure>& figures)
         const mpq_class amount = amountSum(figures[i]);
         const mpq_class quantity = exactQuantitySum(figures[i]);
         const mpq_class remaining = exact::of(storedQuantitySum(figures[i]) - closed[i]);
-        EXPECT_EQ(rows[i].BFIYAT, quotient(amount, quantity)) << "figure " << i;
+        // Lines of one price show that price as typed; only lines of several prices take it
+        // back from their amounts.
+        const bool onePrice =
+            std::all_of(figures[i].cbegin(), figures[i].cend(),
+                        [&](const Line& l) { return l.price == figures[i][0].price; });
+        EXPECT_EQ(rows[i].BFIYAT, onePrice ? figures[i][0].price : quotient(amount, quantity))
+            << "figure " << i;
         EXPECT_EQ(rows[i].KALTUT(), quotient(amount * remaining, quantity)) << "figure " << i;
     }
 }
@@ -389,6 +397,37 @@ TEST(QuantityDivisionExample, TwoSquareLinesAtAThousand)
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].BFIYAT, db::Decimal(1000));
     EXPECT_EQ(rows[0].KALTUT(), *db::Decimal::fromCText(QStringLiteral("110.9")));
+    core::resetSession();
+}
+
+// A formula line's unit price typed as 10.734,1458: its amount is the formula's exact result x
+// that price rounded to four decimals, and taken back from that amount the price would be
+// 10.734,1457; the tracking shows the price the line has.
+TEST(QuantityDivisionExample, AFormulaLineShowsItsTypedPrice)
+{
+    TempDatabase db;
+    db::Transaction& tr = db.tr();
+    core::resetSession();
+    core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
+    const order_test::Seed s = order_test::seed(tr);
+    const db::Decimal typed = *db::Decimal::fromCText(QStringLiteral("10734.1458"));
+    // A formula whose exact result takes the price back a unit lower, found among "a*b".
+    std::optional<formula_lines::Formula> found;
+    for (qint64 a = 11; a < 400 && !found; ++a)
+        for (qint64 b = 11; b < 400 && !found; ++b) {
+            const formula_lines::Formula f = formulaOfTenths(a, b);
+            if (!f.stored.isZero() && quotient(exact::of(f.amount(typed)), f.area) != typed)
+                found = f;
+        }
+    ASSERT_TRUE(found);
+    trade::OrderLine line = order_test::orderLine(s.kalem, 0, 0);
+    line.MIKTAR = found->stored;
+    line.MIKTARHESAP = found->text;
+    line.BFIYAT = typed;
+    order_test::storeOrder(tr, s.customer, {line});
+    const auto rows = trade::OrderClosing::tracking(tr, order_test::kDay);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].BFIYAT, typed) << found->text.toStdString();
     core::resetSession();
 }
 

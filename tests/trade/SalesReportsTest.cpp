@@ -104,58 +104,77 @@ TEST_P(LineVatTest, MatchesTheHandFigure)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineVatTest,
-    ::testing::Values(LineVatCase{"NoDiscount", 3, 10, 0, 18, 5.40},
-                      LineVatCase{"DiscountLowersTheBase", 3, 10, 10, 18, 4.86},
-                      LineVatCase{"NegativeDiscountIsIgnored", 3, 10, -5, 18, 5.40},
-                      LineVatCase{"ZeroRate", 3, 10, 10, 0, 0},
-                      // 1,004965 and 0,504965: rounded once, not first to four decimals.
-                      LineVatCase{"AFifthDecimalDoesNotRoundTwice", 0.5, 20.0993, 0, 10, 1.00},
-                      LineVatCase{"ADiscountedFifthDecimalDoesNotRoundTwice", 1, 100.993, 50, 1,
-                                  0.50}),
+    ::testing::Values(
+        LineVatCase{"NoDiscount", 3, 10, 0, 18, 5.40},
+        LineVatCase{"DiscountLowersTheBase", 3, 10, 10, 18, 4.86},
+        LineVatCase{"NegativeDiscountIsIgnored", 3, 10, -5, 18, 5.40},
+        LineVatCase{"ZeroRate", 3, 10, 10, 0, 0},
+        // The invoice's line amount 10,0497 (10,04965 to four decimals), its
+        // VAT 1,00497, 1,0050, so 1,01, as the invoice has it.
+        LineVatCase{"TheLineAmountIsTheInvoicesFourDecimals", 0.5, 20.0993, 0, 10, 1.01},
+        LineVatCase{"ADiscountedFifthDecimalDoesNotRoundTwice", 1, 100.993, 50, 1, 0.50}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// An invoice's VAT is its lines' exact VATs summed and rounded once: 0,5 x 20,0993 at 10 % is
-// 1,004965, so 1,00 (not 1,01), and the net amount the ledger's 11,05 less 1,00.
-TEST_F(SalesReportsTest, AnInvoicesVatIsRoundedOnceFromItsExactLines)
+// An invoice's VAT is the invoice's own: 0,5 x 20,0993 is the line amount 10,0497 (10,04965
+// rounded to four decimals, as the invoice keeps it), its VAT at 10 % 1,00497, to four decimals
+// 1,0050, so 1,01; the net amount the ledger's 11,06 less 1,01. 1 x 50,0275 at 18 %: 9,00495,
+// 9,0050, so 9,01 and the net 50,03 of the ledger's 59,04 (worked out in one step from the
+// quantity and price the VAT would be 9,00 and the net 50,04).
+TEST_F(SalesReportsTest, AnInvoicesVatIsTheInvoicesOwn)
 {
     const QDate day(2026, 2, 10);
     sales_fixture::movement(db.tr(), 250, stockkind::satisFaturasi(), QStringLiteral("A"), 8, day,
                             stockkind::out(), co.a, 0.5, 20.0993, 10);
     sales_fixture::ledger(db.tr(), 250, finance::LedgerKind::SatisFaturasi, QStringLiteral("A"), 8,
-                          day, co.alici, 11.05);
+                          day, co.alici, 11.06);
+    sales_fixture::movement(db.tr(), 251, stockkind::satisFaturasi(), QStringLiteral("A"), 9, day,
+                            stockkind::out(), co.a, 1, 50.0275, 18);
+    sales_fixture::ledger(db.tr(), 251, finance::LedgerKind::SatisFaturasi, QStringLiteral("A"), 9,
+                          day, co.alici, 59.04);
     const QList<InvoiceRow> rows = periodInvoices(db.tr(), Side::Sales, day, day);
-    ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0].KDV, db::Decimal::fromHundredths(100));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].KDV, db::Decimal::fromHundredths(101));
     EXPECT_EQ(rows[0].TUTAR, db::Decimal::fromHundredths(1005));
-    EXPECT_EQ(rows[0].GENELTOPLAM, db::Decimal::fromHundredths(1105));
+    EXPECT_EQ(rows[0].GENELTOPLAM, db::Decimal::fromHundredths(1106));
+    EXPECT_EQ(rows[1].KDV, db::Decimal::fromHundredths(901));
+    EXPECT_EQ(rows[1].TUTAR, db::Decimal::fromHundredths(5003));
 }
 
-// Generated invoices of one to six lines against exact rationals: quantity x price x (1 -
-// discount / 100) x rate / 100 per line (a discount of 0 or less is none), summed, rounded
-// once to hundredths with an exact half up.
-TEST(InvoiceVatProperty, AgreesWithExactArithmeticOverGeneratedInvoices)
+// Generated invoices of one to six lines against exact rationals worked out as the invoice
+// does: each line's amount quantity x price rounded to four decimals; per general discount (a
+// discount of 0 or less is none) the amounts' exact VATs (amount x rate / 100) summed, rounded
+// to four decimals, less the discount, rounded to hundredths with an exact half up.
+TEST(InvoiceVatProperty, AgreesWithTheInvoicesArithmeticOverGeneratedInvoices)
 {
     QRandomGenerator rng(4441);
     const db::Decimal rates[] = {db::Decimal(0),  db::Decimal(1),  db::Decimal(8),
                                  db::Decimal(10), db::Decimal(18), db::Decimal(20)};
     for (int i = 0; i < 10000; ++i) {
         InvoiceVat vat;
-        mpq_class expected = 0;
+        QMap<qint64, mpq_class> exactVats; // by the discount's units
         const int count = static_cast<int>(rng.bounded(6)) + 1;
+        // Mostly one discount for the invoice, sometimes another on a line.
+        const db::Decimal general =
+            rng.bounded(3) == 0 ? exact::randomDecimal(rng, 9999, 2, true) : db::Decimal();
         for (int k = 0; k < count; ++k) {
             const db::Decimal q = exact::randomDecimal(rng, 10000000, 4, rng.bounded(8) == 0);
             const db::Decimal p = exact::randomDecimal(rng, 1000000000, 4);
             const db::Decimal d =
-                rng.bounded(3) == 0 ? exact::randomDecimal(rng, 9999, 2, true) : db::Decimal();
+                rng.bounded(5) == 0 ? exact::randomDecimal(rng, 9999, 2, true) : general;
             const db::Decimal r =
                 rng.bounded(4) == 0 ? exact::randomDecimal(rng, 3000, 2) : rates[rng.bounded(6)];
             vat.add(q, p, d, r);
-            mpq_class line = exact::of(q) * exact::of(p) * exact::of(r) / 100;
-            if (d > db::Decimal())
-                line *= 1 - exact::of(d) / 100;
-            expected += line;
+            const mpq_class amount =
+                exact::of(exact::roundedDecimal(exact::of(q) * exact::of(p), 4));
+            exactVats[d > db::Decimal() ? d.units() : 0] += amount * exact::of(r) / 100;
         }
-        ASSERT_EQ(vat.rounded(), exact::roundedDecimal(expected, 2)) << "invoice " << i;
+        db::Decimal expected;
+        for (auto it = exactVats.cbegin(); it != exactVats.cend(); ++it) {
+            const mpq_class s1 = exact::of(exact::roundedDecimal(it.value(), 4));
+            const mpq_class kept = 1 - exact::of(db::Decimal::fromUnits(it.key())) / 100;
+            expected += exact::roundedDecimal(s1 * kept, 2);
+        }
+        ASSERT_EQ(vat.rounded(), expected) << "invoice " << i;
     }
 }
 

@@ -250,10 +250,11 @@ TEST_F(SalesFiguresTest, IncomeStatementFiguresUseTheFirstActiveCurrency)
     EXPECT_EQ(none.profit, db::Decimal());
 }
 
-// An invoice of February: A 0,5 x 20,0993 at 10 % VAT (1,004965, rounded once to 1,00) and E
-// 3 x 1 without VAT, ledger 14,05. A's half comes from P2 at 6,00 (18 of its 20 were issued
-// before); E's three receipts of 1 at 0,125 cost 0,375: the parts summed unrounded, the
-// invoice's cost rounded once, 3,375 to 3,38. The net amount 14,05 - 1,00.
+// An invoice of February: A 0,5 x 20,0993 at 10 % VAT (the line amount 10,0497, its VAT
+// 1,00497, 1,0050 at four decimals, 1,01 as the invoice has it) and E 3 x 1 without VAT, ledger
+// 14,06. A's half comes from P2 at 6,00 (18 of its 20 were issued before); E's three receipts of
+// 1 at 0,125 cost 0,375: the parts summed unrounded, the invoice's cost rounded once, 3,375 to
+// 3,38. The net amount 14,06 - 1,01.
 TEST_F(SalesFiguresTest, AnInvoiceIsPricedExactlyAndRoundedOnce)
 {
     const int vat0 = trade_build::vatRate(db.tr(), 0);
@@ -268,7 +269,7 @@ TEST_F(SalesFiguresTest, AnInvoiceIsPricedExactlyAndRoundedOnce)
     sales_fixture::movement(db.tr(), 250, stockkind::satisFaturasi(), a, 8, day, stockkind::out(),
                             e, 3, 1, 0);
     sales_fixture::ledger(db.tr(), 250, finance::LedgerKind::SatisFaturasi, a, 8, day, co.alici,
-                          14.05);
+                          14.06);
 
     trade::SalesProfitRequest request;
     request.start = day;
@@ -287,6 +288,45 @@ TEST_F(SalesFiguresTest, AnInvoiceIsPricedExactlyAndRoundedOnce)
     ASSERT_EQ(average.size(), 1);
     EXPECT_EQ(average[0].MALIYET, db::Decimal::fromHundredths(313));
     EXPECT_EQ(average[0].KAZANC, db::Decimal::fromHundredths(992));
+}
+
+// Purchases of 10 x 1,00 and 10 x 2,00, then one invoice of two lines of 10 x 5,00 of the same
+// stock: the first line takes the first receipt, the second the next one, so FIFO costs 30,00
+// (as the stock cost report does: 20 issued of 20 received for 30,00), not 20,00 from the first
+// receipt twice; the profit 70,00, the income statement's figures the same.
+TEST_F(SalesFiguresTest, TwoLinesOfOneStockTakeTheReceiptsInLineOrder)
+{
+    const int vat0 = trade_build::vatRate(db.tr(), 0);
+    const int f = trade_build::stock(db.tr(), QStringLiteral("F"), QStringLiteral("6"), vat0, vat0);
+    sales_fixture::movement(db.tr(), 760, stockkind::alisFaturasi(), QStringLiteral("B"), 40,
+                            QDate(2026, 2, 1), stockkind::in(), f, 10, 1);
+    sales_fixture::movement(db.tr(), 761, stockkind::alisFaturasi(), QStringLiteral("B"), 41,
+                            QDate(2026, 2, 2), stockkind::in(), f, 10, 2);
+    const QDate day(2026, 2, 12);
+    for (int line = 0; line < 2; ++line)
+        sales_fixture::movement(db.tr(), 762, stockkind::satisFaturasi(), QStringLiteral("A"), 40,
+                                day, stockkind::out(), f, 10, 5);
+    sales_fixture::ledger(db.tr(), 762, finance::LedgerKind::SatisFaturasi, QStringLiteral("A"), 40,
+                          day, co.alici, 100);
+    trade::SalesProfitRequest request;
+    request.start = day;
+    request.end = day;
+    request.baseCurrency = co.tl;
+    request.currency = co.tl;
+    for (core::CostMethod method : {core::CostMethod::Fifo, core::CostMethod::Average}) {
+        SCOPED_TRACE(method == core::CostMethod::Fifo ? "fifo" : "average");
+        request.method = method;
+        const QList<trade::SalesProfitRow> rows = trade::computeSalesProfit(db.tr(), request);
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].TUTAR, db::Decimal(100));
+        EXPECT_EQ(rows[0].MALIYET, db::Decimal(30));
+        EXPECT_EQ(rows[0].KAZANC, db::Decimal(70));
+        const trade::SalesProfitTotals t = trade::salesProfitFigures(db.tr(), day, day, method);
+        EXPECT_EQ(t.cost, db::Decimal(30));
+        EXPECT_EQ(t.profit, db::Decimal(70));
+    }
+    const stock::StockCostRow report = stock::stockCost(db.tr(), f, day, core::CostMethod::Fifo);
+    EXPECT_EQ(report.TOPCIKMAL, db::Decimal(30));
 }
 
 TEST(ProfitRatioTest, EmptyUnlessGrossSalesAreAboveZero)
@@ -441,10 +481,11 @@ void expectRandomInvoicesAgree(db::Transaction& tr, const sales_fixture::Company
     const QDate day(2026, 3, 12);
     for (int invoice = 0; invoice < 40; ++invoice) {
         const int doc = 900 + invoice;
-        mpq_class net = 0, vat = 0, fifo = 0, average = 0;
-        // Every line of an invoice follows what was issued before the invoice (two lines of one
-        // stock both start there), as the report prices them.
-        const QHash<int, mpq_class> before = issuedBefore;
+        mpq_class net = 0, fifo = 0, average = 0;
+        QMap<qint64, mpq_class> exactVats; // the lines' exact VATs by their discount
+        // Every line of an invoice follows what was issued before it, the invoice's earlier
+        // lines of the same stock included, as the stock cost report consumes them.
+        const QHash<int, mpq_class>& before = issuedBefore;
         const int lines = 1 + static_cast<int>(rng.bounded(3));
         for (int l = 0; l < lines; ++l) {
             const int stock = stocks[static_cast<int>(rng.bounded(stocks.size()))];
@@ -457,14 +498,22 @@ void expectRandomInvoicesAgree(db::Transaction& tr, const sales_fixture::Company
             sales_fixture::movement(tr, doc, stockkind::satisFaturasi(), QStringLiteral("A"), doc,
                                     day, stockkind::out(), stock, quantity.toDouble(),
                                     price.toDouble(), vatRate, discount.toDouble(), text);
-            const mpq_class lineNet = amount * (1 - exact::of(discount) / 100);
-            net += lineNet;
-            vat += lineNet * vatRate / 100;
+            // The invoice keeps the line amount at four decimals; its VAT is taken from that.
+            const mpq_class kept = exact::of(exact::roundedDecimal(amount, 4));
+            net += kept * (1 - exact::of(discount) / 100);
+            exactVats[discount.units()] += kept * vatRate / 100;
             fifo += exactFifo(receipts.value(stock), before.value(stock), exact::of(quantity));
             average += receivedValue.value(stock) / receivedQuantity.value(stock) * exactQuantity;
             issuedBefore[stock] += exact::of(quantity);
         }
-        const db::Decimal roundedVat = exact::roundedDecimal(vat, 2);
+        // The invoice's VAT: per discount the exact VATs to four decimals, less the discount,
+        // to hundredths.
+        db::Decimal roundedVat;
+        for (auto it = exactVats.cbegin(); it != exactVats.cend(); ++it)
+            roundedVat +=
+                exact::roundedDecimal(exact::of(exact::roundedDecimal(it.value(), 4)) *
+                                          (1 - exact::of(db::Rate::fromUnits(it.key())) / 100),
+                                      2);
         const db::Decimal gross = exact::roundedDecimal(net, 2) + roundedVat;
         sales_fixture::ledger(tr, doc, finance::LedgerKind::SatisFaturasi, QStringLiteral("A"), doc,
                               day, co.alici, gross.toDouble());
