@@ -54,17 +54,20 @@ KeptShare keptShare(const db::ExactDouble& percent)
     return KeptShare{scale - percent.digits(), scale};
 }
 
-std::optional<db::ExactDouble> discountPercentOfAmount(const db::Decimal& s0,
-                                                       const db::Decimal& amount)
+namespace {
+
+// The percentage of base that amount is, with the fewest decimals (five or more) that gives
+// back: one more decimal each step until gives says so or the column cannot hold it.
+template <typename Gives>
+std::optional<db::ExactDouble> percentGivingBack(const db::Decimal& base, const db::Decimal& amount,
+                                                 Gives gives)
 {
-    if (!(s0 > db::Decimal()))
+    if (!(base > db::Decimal()))
         return std::nullopt;
-    // percent x 10^places = amount x 100 x 10^places / S0 (both four decimals); one more
-    // decimal each step until the percentage gives the amount back or the column cannot hold
-    // it.
+    // percent x 10^places = amount x 100 x 10^places / base (both four decimals).
     for (int places = Percent5::Places; places <= 18; ++places) {
         const __int128 digits = decimalmath::divideHalfUp(
-            static_cast<__int128>(amount.units()) * 100 * decimalmath::pow10(places), s0.units());
+            static_cast<__int128>(amount.units()) * 100 * decimalmath::pow10(places), base.units());
         db::ExactDouble percent;
         try {
             percent = db::ExactDouble::fromScaled(digits, places);
@@ -73,10 +76,38 @@ std::optional<db::ExactDouble> discountPercentOfAmount(const db::Decimal& s0,
         }
         if (!percent.storable())
             break;
-        if (percentOf(s0, percent, db::Decimal::Places) == amount)
+        if (gives(percent))
             return percent;
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<db::ExactDouble> discountPercentOfAmount(const db::Decimal& s0,
+                                                       const db::Decimal& amount)
+{
+    return percentGivingBack(s0, amount, [&](const db::ExactDouble& percent) {
+        return percentOf(s0, percent, db::Decimal::Places) == amount;
+    });
+}
+
+std::optional<db::ExactDouble>
+vatIncludedDiscountPercent(const db::Decimal& s0, const db::Decimal& s1, const db::Decimal& amount)
+{
+    const db::Decimal gross = s0 + s1;
+    if (amount.rounded(2) == amount) {
+        const db::Decimal target =
+            documentSums(s0, s1, db::ExactDouble(), PriceBasis::VatIncluded).grand - amount;
+        if (const auto percent =
+                percentGivingBack(gross, amount, [&](const db::ExactDouble& percent) {
+                    return documentSums(s0, s1, percent, PriceBasis::VatIncluded).grand == target;
+                }))
+            return percent;
+    }
+    return percentGivingBack(gross, amount, [&](const db::ExactDouble& percent) {
+        return percentOf(gross, percent, db::Decimal::Places) == amount;
+    });
 }
 
 Percent5 shownPercent5(const db::ExactDouble& percent)
@@ -86,10 +117,23 @@ Percent5 shownPercent5(const db::ExactDouble& percent)
 }
 
 DocumentSums documentSums(const db::Decimal& s0, const db::Decimal& s1,
-                          const db::ExactDouble& percent)
+                          const db::ExactDouble& percent, PriceBasis basis)
 {
     DocumentSums sums;
     sums.subtotal = s0.rounded(2);
+    if (basis == PriceBasis::VatIncluded) {
+        // The typed prices: net and VAT together, rounded once.
+        const db::Decimal gross = s0 + s1;
+        if (!percent.isZero()) {
+            sums.discount = percentOf(s0, percent, 4);
+            sums.grand = lessPercent(gross, percent, 2);
+            sums.vat = sums.grand - (s0 - sums.discount).rounded(2);
+        } else {
+            sums.grand = gross.rounded(2);
+            sums.vat = sums.grand - sums.subtotal;
+        }
+        return sums;
+    }
     sums.vat = s1.rounded(2);
     if (!percent.isZero()) {
         sums.discount = percentOf(s0, percent, 4);

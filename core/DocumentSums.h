@@ -36,13 +36,21 @@ struct DocumentSums
     db::Decimal net() const { return grand - vat; }
 };
 
+// What the clerk's prices include. With VAT-excluded prices the subtotal and the VAT are each
+// rounded to the kuruş and the grand total is their sum. With VAT-included prices the lines'
+// amounts and VATs (the price the clerk typed, split) are added exactly and the grand total is
+// rounded once, so the debit is the typed price x quantity and not a kuruş more when the net
+// has half a kuruş; the VAT is that total less the net.
+enum class PriceBasis { VatExcluded, VatIncluded };
+
 // S0 and S1 are the sums of the lines' amounts and VATs (four decimals). The percentage is the
 // value its DOUBLE PRECISION column holds, every digit of it (one derived from a typed amount
 // has as many as give the amount back; a typed one, or a Percent5, its five). A percentage of 0
 // means no discount; the caller decides which percentages count (the window only those above
 // 0).
 DocumentSums documentSums(const db::Decimal& s0, const db::Decimal& s1,
-                          const db::ExactDouble& percent);
+                          const db::ExactDouble& percent,
+                          PriceBasis basis = PriceBasis::VatExcluded);
 
 // value x percent / 100 and value x (1 - percent / 100), exact and rounded once to `places`
 // (at most four): the one discount arithmetic of every reader.
@@ -63,6 +71,13 @@ KeptShare keptShare(const db::ExactDouble& percent);
 // as stored. nullopt for a subtotal of 0 or less, or when no such value fits the column.
 std::optional<db::ExactDouble> discountPercentOfAmount(const db::Decimal& s0,
                                                        const db::Decimal& amount);
+
+// The same for a discount typed as an amount off the VAT-included total of a document of
+// VAT-included prices: the fewest decimals whose grand total (documentSums, VatIncluded) is the
+// one without a discount less the amount exactly; for an amount of more than two decimals, the
+// one whose share of the exact VAT-included total is the amount to four decimals.
+std::optional<db::ExactDouble>
+vatIncludedDiscountPercent(const db::Decimal& s0, const db::Decimal& s1, const db::Decimal& amount);
 
 // The percentage rounded by the rule to the five decimals its box shows.
 Percent5 shownPercent5(const db::ExactDouble& percent);

@@ -18,4 +18,11 @@ Refusal noQuantityLineRefusal(int row)
         QStringLiteral("DİKKAT")};
 }
 
+Refusal noAmountLineRefusal(int row)
+{
+    return Refusal{QStringLiteral("%1. SATIRDA TUTAR GİRİLMEMİŞ, SATIRI TAMAMLAYINIZ YA DA SİLİNİZ")
+                       .arg(row + 1),
+                   QStringLiteral("DİKKAT")};
+}
+
 } // namespace core

@@ -20,4 +20,9 @@ Refusal unfinishedLineRefusal(int row, const QString& lacking);
 // out of the save that said it succeeded.
 Refusal noQuantityLineRefusal(int row);
 
+// "3. SATIRDA TUTAR GİRİLMEMİŞ, SATIRI TAMAMLAYINIZ YA DA SİLİNİZ" under "DİKKAT", for the row
+// (0 up) of a cheque, note or voucher line whose amount is empty or 0: such a line had been
+// stored as an instrument or a ledger row of 0,00.
+Refusal noAmountLineRefusal(int row);
+
 } // namespace core

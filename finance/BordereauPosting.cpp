@@ -5,6 +5,7 @@
 #include "core/DocumentNumbering.h"
 #include "core/PostingRights.h"
 #include "core/StoredState.h"
+#include "core/UnfinishedLine.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "finance/CarryOverBordereau.h"
@@ -72,6 +73,11 @@ std::optional<core::Refusal> bordereauRefusal(portfolio::Family family, const Bo
     for (const BordereauLine& l : b.lines)
         if (l.data.TUTAR.sign() < 0)
             return core::Refusal{portfolio::texts(family).negativeAmount, dikkat};
+    // A cheque or note typed without its amount is no instrument: never one of 0,00.
+    if (portfolio::typesLines(b.kind))
+        for (int row = 0; row < b.lines.size(); ++row)
+            if (b.lines[row].data.TUTAR.isZero())
+                return core::noAmountLineRefusal(row);
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #include "finance/DailyRates.h"
 
 #include "core/PostingRights.h"
+#include "core/Refusal.h"
 #include "core/StoredState.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -96,9 +97,19 @@ QList<DailyRateLine> load(db::Transaction& tr, const QDate& day)
     return lines;
 }
 
+QString rateNotAboveZeroMessage(const QString& currency)
+{
+    return QStringLiteral("%1 KURU 0'DAN BÜYÜK OLMALIDIR").arg(currency);
+}
+
 void save(db::Transaction& tr, const QDate& day, QList<DailyRateLine>& lines)
 {
     core::requireRight(QStringLiteral("GDvzKurGirFrm"));
+    for (const DailyRateLine& l : lines)
+        for (const std::optional<db::Rate>* rate : {&l.ALIS, &l.SATIS, &l.EFALIS, &l.EFSATIS})
+            if (*rate && (*rate)->sign() < 0)
+                throw core::RefusalError(rateNotAboveZeroMessage(l.KISALTMA),
+                                         QStringLiteral("DİKKAT"));
     db::TransactionScope scope(tr);
     QList<int> written;
     for (int i = 0; i < lines.size(); ++i) {

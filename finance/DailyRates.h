@@ -54,7 +54,13 @@ QList<DailyRateLine> load(db::Transaction& tr, const QDate& day);
 // when a rate was typed for it, so untyped currencies get no zero rate row. Lines
 // written are marked stored and get the state written. A line written over is checked
 // against its `loaded` (core::requireUnchanged on the currency's row).
+// A rate is never below 0: a line with a negative rate is refused (core::RefusalError,
+// rateNotAboveZeroMessage()) before anything is written. (A rate of 0 is what an emptied cell of
+// a stored line is stored as; the window refuses a 0 typed.)
 void save(db::Transaction& tr, const QDate& day, QList<DailyRateLine>& lines);
+
+// "<KISALTMA> KURU 0'DAN BÜYÜK OLMALIDIR" under "DİKKAT".
+QString rateNotAboveZeroMessage(const QString& currency);
 
 // The currency's stored rates from `first` to `last` (both included) as a range fill reads
 // them when it asks the clerk: how many days are stored, and their state, named

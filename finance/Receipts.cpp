@@ -50,6 +50,11 @@ QVariantMap seriesParam(const QString& series)
 
 } // namespace
 
+QString noReceiptAmountMessage()
+{
+    return QStringLiteral("MAKBUZ TUTARI GİRİLMEDEN KAYIT YAPILAMAZ");
+}
+
 bool isCollection(LedgerDocKind kind)
 {
     return kind == LedgerDocKind::TahsilatMakbuzu;
@@ -130,6 +135,9 @@ void save(db::Transaction& tr, LedgerDocKind kind, LedgerRow& receipt,
     if (receipt.BORC.sign() < 0 || receipt.ALACAK.sign() < 0)
         throw core::RefusalError(QStringLiteral("MAKBUZ TUTARI EKSİ OLAMAZ"),
                                  QStringLiteral("DİKKAT"));
+    // A receipt without its amount is no receipt of 0,00.
+    if ((isCollection(kind) ? receipt.ALACAK : receipt.BORC).isZero())
+        throw core::RefusalError(noReceiptAmountMessage(), QStringLiteral("DİKKAT"));
     if (!receipt.EVRAKTARIHI.isValid())
         throw core::RefusalError(noDateMessage(), QStringLiteral("DİKKAT"));
     // The account is required: a receipt without one is refused before it is written.

@@ -37,7 +37,9 @@ std::optional<int> find(db::Transaction& tr, LedgerDocKind kind, const QString& 
 // The receipt as stored; REFNO 0 when there is none.
 LedgerRow load(db::Transaction& tr, int refNo);
 
-// A negative amount is refused (core::RefusalError) before anything is written.
+// A negative amount is refused (core::RefusalError) before anything is written; so is an
+// amount of 0 (noReceiptAmountMessage()).
+QString noReceiptAmountMessage();
 
 // Saves the receipt of the kind: TIPI "A" for a collection (amount in ALACAK), "B" for a
 // payment (BORC); EVRAKREFNO 0; the clerk's point of sale stamped. A new receipt gets its

@@ -112,6 +112,13 @@ std::optional<core::Refusal> VoucherPosting::check(const Voucher& v)
             if (!l.blank() && l.CARIREFNO <= 0 && l.CARIREFNO != CashBoxRefNo)
                 return core::unfinishedLineRefusal(row, QStringLiteral("CARİ"));
         }
+    // A line typed without an amount (its account, item or text but neither side) is no ledger
+    // row of 0,00: refused naming its row.
+    for (int row = 0; row < v.lines.size(); ++row) {
+        const VoucherLine& l = v.lines[row];
+        if (!l.blank() && l.BORC.isZero() && l.ALACAK.isZero())
+            return core::noAmountLineRefusal(row);
+    }
     // A transfer to expenses refuses the three above first, in that order; its window takes
     // no minus sign in "Borç", so a negative line only comes from elsewhere and is refused
     // as every voucher's.

@@ -166,6 +166,8 @@ int ProductionOrderStore::save(const ProductionOrderDoc& d)
     for (int row = 0; row < d.lines.size(); ++row)
         if (d.lines[row].STKREFNO <= 0)
             throw core::RefusalError(core::unfinishedLineRefusal(row, QStringLiteral("ÜRÜN")));
+        else if (d.lines[row].MIKTAR.isZero())
+            throw core::RefusalError(core::noQuantityLineRefusal(row));
     if (!core::totalsComputable([&] {
             for (const stock::OrderLine& l : d.lines)
                 checkOrderLineAmounts(tr_, d.TARIH, l);

@@ -139,6 +139,12 @@ public:
     bool removeLine(int row);
 
     QList<TotalsLine> totalsLines() const;
+    // Whether the direction's typed prices include VAT, and so what the totals add up.
+    bool vatInclusive() const;
+    core::PriceBasis priceBasis() const
+    {
+        return vatInclusive() ? core::PriceBasis::VatIncluded : core::PriceBasis::VatExcluded;
+    }
     // Whether every line's amount and VAT and the document's totals (the alternate-currency
     // total included) can be computed; a document for which they cannot is never saved.
     bool totalsComputable() const;
@@ -160,7 +166,6 @@ private:
     }
     int satirNo(int row) const { return get(row, QStringLiteral("SATIRNO")).toInt(); }
     bool salesKind() const;
-    bool vatInclusive() const;
     // The line's VAT rate: its own, else its stock card's by trade type.
     db::Decimal lineVatRate(int row) const;
     void afterStockChosen(int row, int previousStock);

@@ -6,13 +6,6 @@
 
 namespace trade {
 
-namespace {
-
-// percent / 100 as a fraction over 10^7.
-constexpr qint64 kPercentDenominator = 100 * core::kPercent5Scale;
-
-} // namespace
-
 std::optional<core::Percent5> typedPercent5(const QString& text)
 {
     if (text.trimmed().isEmpty())
@@ -66,39 +59,38 @@ void DocumentTotals::recalcDocumentDiscount()
     recalc();
 }
 
+void DocumentTotals::setPriceBasis(core::PriceBasis basis)
+{
+    if (basis_ == basis)
+        return;
+    basis_ = basis;
+    recalc();
+}
+
 void DocumentTotals::setDiscountAmount(const db::Decimal& amount, bool vatInclusive)
 {
+    basis_ = vatInclusive ? core::PriceBasis::VatIncluded : core::PriceBasis::VatExcluded;
     amount_ = amount;
     if (sums_.subtotal > db::Decimal()) {
-        if (!(percent_.isZero() && vatInclusive)) {
-            // The typed amount is the discount: the percentage keeps the digits that give it
-            // back exactly, so the document, its posting, print and reports all show it.
-            const std::optional<db::ExactDouble> percent =
-                core::discountPercentOfAmount(s0_, amount_);
-            if (!percent)
-                throw std::overflow_error("discount percentage beyond its column");
-            percent_ = *percent;
-            recalc();
-            return;
-        }
-        // percent = a / S0 x 100, with a = amount / (VAT / subtotal + 1) for an amount that
-        // includes VAT: one exact quotient, rounded once to the box's five decimals.
-        __int128 numerator = static_cast<__int128>(amount_.units()) * kPercentDenominator;
-        __int128 denominator = s0_.units();
-        {
-            const __int128 subtotal = sums_.subtotal.units();
-            numerator *= subtotal;
-            denominator *= sums_.vat.units() + subtotal;
-        }
-        if (denominator < 0) {
-            numerator = -numerator;
-            denominator = -denominator;
-        }
-        percent_ = denominator != 0 ? core::Percent5::fromUnits(decimalmath::narrow(
-                                          decimalmath::divideHalfUp(numerator, denominator)))
-                                    : core::Percent5(0);
+        // The typed amount is the discount: the percentage keeps the digits that give it back
+        // exactly, so the document, its posting, print and reports all show it.
+        const std::optional<db::ExactDouble> percent =
+            vatInclusive ? core::vatIncludedDiscountPercent(s0_, s1_, amount_)
+                         : core::discountPercentOfAmount(s0_, amount_);
+        if (!percent)
+            throw std::overflow_error("discount percentage beyond its column");
+        percent_ = *percent;
     }
     recalc();
+}
+
+db::Decimal DocumentTotals::shownDiscountAmount() const
+{
+    if (basis_ != core::PriceBasis::VatIncluded)
+        return amount_;
+    if (!(percent_.sign() > 0))
+        return db::Decimal();
+    return core::documentSums(s0_, s1_, db::ExactDouble(), basis_).grand - sums_.grand;
 }
 
 std::optional<core::Refusal> DocumentTotals::discountRefusal(const db::ExactDouble& percent)
@@ -123,7 +115,8 @@ void DocumentTotals::recalc()
     // subtotal was 0, or left by a negative percentage) would make the grand total disagree
     // with the reloaded document and its ledger row. The grand total is always recomputed at
     // the end, so a cleared discount never leaves a stale total.
-    sums_ = core::documentSums(s0_, s1_, percent_.sign() > 0 ? percent_ : db::ExactDouble());
+    sums_ =
+        core::documentSums(s0_, s1_, percent_.sign() > 0 ? percent_ : db::ExactDouble(), basis_);
     amount_ = sums_.discount;
     if (currencyInUse_ && rate_ > db::Rate())
         altGrand_ = db::Decimal::mulDiv(sums_.grand, db::Decimal(1), rate_);

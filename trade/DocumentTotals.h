@@ -46,10 +46,14 @@ public:
     // five decimals, a stored one with every digit its column holds.
     void setDiscountPercent(const db::ExactDouble& percent);
     void recalcDocumentDiscount();
+    // What the lines' prices include (the direction's setting); the totals follow it.
+    void setPriceBasis(core::PriceBasis basis);
+    core::PriceBasis priceBasis() const { return basis_; }
     // Leaving the amount box: the percentage follows the amount, with as many decimals as give
-    // the amount back to the kuruş (core::discountPercentOfAmount); with vatInclusive (the
-    // direction's prices include VAT) an amount typed while the percent is 0 includes VAT, and
-    // the percentage it comes to is kept to the box's five decimals.
+    // the amount back to the kuruş (core::discountPercentOfAmount). With vatInclusive (the
+    // direction's prices include VAT) the amount is always the amount off the VAT-included
+    // total, whatever percentage was there before: the grand total drops by exactly the amount
+    // (core::vatIncludedDiscountPercent), and the prices are taken as VAT-included.
     void setDiscountAmount(const db::Decimal& amount, bool vatInclusive);
     // The refusal of a general discount of 100 % or more (an amount at or above the
     // subtotal comes to that): the document would total less than nothing.
@@ -60,9 +64,12 @@ public:
     // The totals run.
     void recalc();
 
-    db::Decimal subtotal() const { return sums_.subtotal; }       // "Ara Toplam", 2 decimals
-    db::ExactDouble discountPercent() const { return percent_; }  // as kept and stored
-    db::Decimal discountAmount() const { return amount_; }        // "İskonto", 4 decimals
+    db::Decimal subtotal() const { return sums_.subtotal; }      // "Ara Toplam", 2 decimals
+    db::ExactDouble discountPercent() const { return percent_; } // as kept and stored
+    db::Decimal discountAmount() const { return amount_; }       // off the net, 4 decimals
+    // The discount as the "İskonto" box shows it, in the terms a typed amount is read in: off
+    // the net with VAT-excluded prices, off the VAT-included total with VAT-included ones.
+    db::Decimal shownDiscountAmount() const;
     db::Decimal vat() const { return sums_.vat; }                 // "KDV", 2 decimals
     db::Decimal grandTotal() const { return sums_.grand; }        // "Genel Toplam", 2 decimals
     db::Decimal alternateGrandTotal() const { return altGrand_; } // 4 decimals
@@ -81,6 +88,7 @@ private:
     db::Decimal altGrand_;
     db::Rate rate_;
     bool currencyInUse_ = false;
+    core::PriceBasis basis_ = core::PriceBasis::VatExcluded;
 };
 
 // The percentage a box's text holds, to its five decimals (nullopt for a refused text; an

@@ -114,7 +114,8 @@ QString invoiceAmountInWords(const db::Decimal& grandTotal, const QString& baseC
 
 QList<InvoiceVatRow> invoiceVatBreakdown(const QList<TotalsLine>& lines,
                                          const db::Decimal& discountAmount,
-                                         const db::ExactDouble& discountPercent)
+                                         const db::ExactDouble& discountPercent,
+                                         core::PriceBasis basis)
 {
     // Exact sums per rate; each row's VAT and base are then the shares of the document's
     // rounded totals, so the printed lines add up to the printed VAT and net amount.
@@ -138,7 +139,7 @@ QList<InvoiceVatRow> invoiceVatBreakdown(const QList<TotalsLine>& lines,
     }
     const db::ExactDouble percent =
         discountAmount > db::Decimal() ? discountPercent : db::ExactDouble();
-    const core::DocumentSums document = core::documentSums(all.s0(), all.s1(), percent);
+    const core::DocumentSums document = core::documentSums(all.s0(), all.s1(), percent, basis);
     // (1 - percent / 100) exactly, over the scale of every digit the percentage has.
     const core::KeptShare share = core::keptShare(percent);
     QList<__int128> vatParts;
@@ -205,7 +206,7 @@ QList<core::Refusal> fillInvoiceReport(ReportTemplate& reportTemplate, ReportDat
 
     const QList<TotalsLine> totalsLines = p.lines->totalsLines();
     const QList<InvoiceVatRow> vat =
-        invoiceVatBreakdown(totalsLines, t.discountAmount(), t.discountPercent());
+        invoiceVatBreakdown(totalsLines, t.discountAmount(), t.discountPercent(), t.priceBasis());
 
     // The report engine shows numbers from doubles: each is the exact figure.
     d.setVariable(QStringLiteral("AraToplam"), t.subtotal().toVariant());

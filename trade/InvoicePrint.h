@@ -36,10 +36,12 @@ QString invoiceAmountInWords(const db::Decimal& grandTotal,
                              const QString& baseCurrencyAbbreviation);
 
 // The breakdown per VAT rate in the order the rates first appear in the lines; with a general
-// discount each line's VAT and amount are reduced by its percentage.
+// discount each line's VAT and amount are reduced by its percentage. The rows add up to the
+// VAT of the totals as the document's prices make them (basis).
 QList<InvoiceVatRow> invoiceVatBreakdown(const QList<TotalsLine>& lines,
                                          const db::Decimal& discountAmount,
-                                         const db::ExactDouble& discountPercent);
+                                         const db::ExactDouble& discountPercent,
+                                         core::PriceBasis basis = core::PriceBasis::VatExcluded);
 // "%18 KDV Matrahı=1.000,00 KDV Tutarı=180,00", one line per rate.
 QString invoiceVatDetail(const QList<InvoiceVatRow>& rows);
 

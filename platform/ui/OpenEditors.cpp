@@ -12,6 +12,36 @@
 namespace {
 
 const char* const kAwaitingCorrection = "awaitingCorrection";
+const char* const kLeavingCommit = "leavingCommit";
+
+// What a box hands on as it is left, held as its child, so it goes with the box.
+class LeavingCommit : public QObject
+{
+public:
+    LeavingCommit(QWidget* box, std::function<bool()> commit)
+        : QObject(box), commit_(std::move(commit))
+    {
+        setObjectName(QLatin1String(kLeavingCommit));
+    }
+    bool operator()() const { return !commit_ || commit_(); }
+
+private:
+    std::function<bool()> commit_;
+};
+
+// The box of window the clerk is typing in hands its text on; false when it was refused.
+bool commitFocusedBox(QWidget* window)
+{
+    for (QWidget* w = QApplication::focusWidget(); w && w->window() == window;
+         w = w->parentWidget()) {
+        if (qobject_cast<QAbstractItemView*>(w))
+            return true; // a cell's editor: its grid commits it
+        if (const auto* commit = dynamic_cast<const LeavingCommit*>(
+                w->findChild<QObject*>(QLatin1String(kLeavingCommit), Qt::FindDirectChildrenOnly)))
+            return (*commit)();
+    }
+    return true;
+}
 // How many times the grid's cells refused their text: a commit during which it grew was refused,
 // even when the cell has already opened again by the time the commit returns.
 const char* const kRefusals = "cellRefusals";
@@ -100,7 +130,17 @@ bool commitOpenEditors(QWidget* window)
     for (const QPointer<QAbstractItemView> grid : grids)
         if (grid && awaitsCorrection(grid))
             taken = false;
+    if (taken && !commitFocusedBox(window->window()))
+        taken = false;
     return taken;
+}
+
+void setLeavingCommit(QWidget* box, std::function<bool()> commit)
+{
+    if (!box)
+        return;
+    delete box->findChild<QObject*>(QLatin1String(kLeavingCommit), Qt::FindDirectChildrenOnly);
+    new LeavingCommit(box, std::move(commit));
 }
 
 void setAwaitingCorrection(QAbstractItemView* grid, bool awaiting)

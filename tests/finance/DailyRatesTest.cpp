@@ -1,5 +1,6 @@
 #include "finance/DailyRates.h"
 #include "FinanceBuilders.h"
+#include "core/Refusal.h"
 #include "core/Session.h"
 #include "finance/RateText.h"
 #include "support/DefaultLocale.h"
@@ -63,6 +64,21 @@ TEST_F(DailyRatesTest, SavingStoresTypedCurrenciesOnlyAndASecondSaveUpdates)
     EXPECT_EQ(*back[1].SATIS, R("31.123456")); // all six decimals come back
     EXPECT_EQ(*back[1].ALIS, R("30"));
     EXPECT_EQ(*back[1].EFSATIS, db::Rate()); // an empty cell of a stored row is 0
+}
+
+// A negative rate (-5) is refused naming the currency, nothing written; it had been stored.
+TEST_F(DailyRatesTest, ANegativeRateIsRefusedAndNothingIsWritten)
+{
+    QList<finance::DailyRateLine> lines = finance::DailyRates::load(t.tr(), Day);
+    lines[0].SATIS = R("1");
+    lines[1].ALIS = R("-5");
+    try {
+        finance::DailyRates::save(t.tr(), Day, lines);
+        ADD_FAILURE() << "saved";
+    } catch (const core::RefusalError& r) {
+        EXPECT_EQ(r.message(), QStringLiteral("USD KURU 0'DAN BÜYÜK OLMALIDIR"));
+    }
+    EXPECT_EQ(rowCount(t.tr()), 0);
 }
 
 TEST_F(DailyRatesTest, FillingAMonthOverwritesTheRangeOnly)

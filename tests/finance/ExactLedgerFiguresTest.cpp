@@ -176,7 +176,9 @@ TEST(VoucherTotalsExact, BalancedGeneratedVouchersTotalExactlyAndPass)
             closing.BORC = typed(-rest);
             debit -= exact::of(rest);
         }
-        v.lines << closing;
+        // Balanced already: no closing line (a line of 0,00 is refused).
+        if (!rest.isZero())
+            v.lines << closing;
         ASSERT_EQ(v.debitTotal(), exact::roundHalfUp(debit, 2)) << "case " << i;
         ASSERT_EQ(v.creditTotal(), exact::roundHalfUp(credit, 2)) << "case " << i;
         ASSERT_FALSE(finance::VoucherPosting::check(v).has_value()) << "case " << i;

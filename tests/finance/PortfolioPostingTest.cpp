@@ -84,6 +84,11 @@ const RefusedBordereauCase refusedBordereauCases[] = {
      [](Family) { return finance::bordereauNoAccountMessage(); }},
     {"WithANegativeLine", true, true, "-100", [](Family f) { return texts(f).negativeAmount; }},
     {"WithANegativeKurus", true, true, "-0.01", [](Family f) { return texts(f).negativeAmount; }},
+    // An instrument of 0,00 is none: refused naming its row (the second).
+    {"WithALineOfZero", true, true, "0",
+     [](Family) {
+         return QStringLiteral("2. SATIRDA TUTAR GİRİLMEMİŞ, SATIRI TAMAMLAYINIZ YA DA SİLİNİZ");
+     }},
 };
 
 class BordereauRefusalTest

@@ -90,7 +90,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ReceiptCase{"PaymentWithoutADate", finance::LedgerKind::OdemeMakbuzu, false,
                                   25, finance::noDateMessage()},
                       ReceiptCase{"ANegativeCollection", finance::LedgerKind::TahsilatMakbuzu, true,
-                                  -25, QStringLiteral("MAKBUZ TUTARI EKSİ OLAMAZ")}),
+                                  -25, QStringLiteral("MAKBUZ TUTARI EKSİ OLAMAZ")},
+                      // A receipt of 0,00 (its amount emptied) is no receipt.
+                      ReceiptCase{"ACollectionOfZero", finance::LedgerKind::TahsilatMakbuzu, true,
+                                  0, QStringLiteral("MAKBUZ TUTARI GİRİLMEDEN KAYIT YAPILAMAZ")},
+                      ReceiptCase{"APaymentOfZero", finance::LedgerKind::OdemeMakbuzu, true, 0,
+                                  QStringLiteral("MAKBUZ TUTARI GİRİLMEDEN KAYIT YAPILAMAZ")}),
     [](const ::testing::TestParamInfo<ReceiptCase>& i) { return std::string(i.param.name); });
 
 } // namespace

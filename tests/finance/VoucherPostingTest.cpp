@@ -6,7 +6,9 @@
 #include "finance/VoucherPosting.h"
 
 #include "FinanceBuilders.h"
+#include "core/Refusal.h"
 #include "core/Session.h"
+#include "db/Query.h"
 #include "finance/LedgerDocKind.h"
 #include "support/TempDatabase.h"
 
@@ -531,15 +533,23 @@ TEST_F(VoucherPostingTest, ChecksRefuseInTheirOrder)
     }
 }
 
-TEST_F(VoucherPostingTest, ALineWithBothAmountsEmptyIsACreditRowOfZero)
+// A line with its account but both amounts empty is no ledger row of 0,00: the save is refused
+// naming its row, nothing written (it had been stored as a credit of 0).
+TEST_F(VoucherPostingTest, ALineWithBothAmountsEmptyIsRefusedNamingItsRow)
 {
-    finance::Voucher v =
-        voucher(finance::LedgerDocKind::BorcDekontu, {{a, QStringLiteral("not"), 0, 0}});
-    const auto stored = finance::LedgerWriter(t.tr()).documentRows(
-        posting.save(v), finance::LedgerDocKind::BorcDekontu);
-    ASSERT_EQ(stored.size(), 1);
-    EXPECT_EQ(stored[0].TIPI, QStringLiteral("A"));
-    EXPECT_EQ(stored[0].ALACAK, db::Decimal(0));
+    for (const finance::LedgerDocKind kind :
+         {finance::LedgerDocKind::BorcDekontu, finance::LedgerDocKind::AlacakDekontu}) {
+        finance::Voucher v =
+            voucher(kind, {{a, QStringLiteral("bir"), 5, 0}, {a, QStringLiteral("not"), 0, 0}});
+        const auto refusal = finance::VoucherPosting::check(v);
+        ASSERT_TRUE(refusal.has_value());
+        EXPECT_EQ(refusal->message,
+                  QStringLiteral("2. SATIRDA TUTAR GİRİLMEMİŞ, SATIRI TAMAMLAYINIZ YA DA SİLİNİZ"));
+        EXPECT_THROW(posting.save(v), core::RefusalError);
+        EXPECT_EQ(
+            db::Query::scalar(t.tr(), QStringLiteral("select count(*) from CARIHAREKET")).toInt(),
+            0);
+    }
 }
 
 TEST_F(VoucherPostingTest, ListNumbersTheDaysSoTheyAlternate)

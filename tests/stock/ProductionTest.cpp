@@ -175,6 +175,22 @@ TEST_F(ProductionTest, OrderNumberingLoadingAndDeleteRefusedWhileAResultUsesIt)
               0);
 }
 
+// A dispatch line of quantity 0 (its quantity emptied) is refused naming its row, nothing
+// stored: it had been stored as a line of 0.
+TEST_F(ProductionTest, AnOrderLineOfQuantityZeroIsRefusedNamingItsRow)
+{
+    tableRecipe();
+    try {
+        order({{0, product, 100}, {0, product, 0}});
+        FAIL() << "saved a line of quantity 0";
+    } catch (const core::RefusalError& e) {
+        EXPECT_EQ(
+            e.message(),
+            QStringLiteral("2. SATIRDA MİKTAR GİRİLMEMİŞ, SATIRI TAMAMLAYINIZ YA DA SİLİNİZ"));
+    }
+    EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM URSEVK")).toInt(), 0);
+}
+
 // A result posted the order's lines: a save that would change them is refused naming the
 // result, and the result's stock stays; the header may still change.
 TEST_F(ProductionTest, AnOrderAResultUsesKeepsItsLines)

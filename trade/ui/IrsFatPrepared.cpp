@@ -32,6 +32,7 @@ void TIrsFatFrm::showPreparedDocument(const IrsFatDocument& doc)
         totals_.setAlternateRate(doc.alternateRate, true);
     }
     lines_->loadStored(doc.lines);
+    totals_.setPriceBasis(lines_->priceBasis());
     totals_.setLines(lines_->totalsLines());
     ensureTrailingLine();
     showTotals();

@@ -114,6 +114,7 @@ TIrsFatFrm::TIrsFatFrm(Transaction& tr, const Options& options, QWidget* parent)
     // Typing asks on leaving only while the document differs from what was shown or saved.
     core::askBeforeLeavingTyping(this, [this] { return documentState() != shownState_; });
     connect(lines_, &DocumentLines::linesChanged, this, [this] {
+        totals_.setPriceBasis(lines_->priceBasis());
         totals_.setLines(lines_->totalsLines());
         showTotals();
         // The first line discount of the window brings the "S.İskontosu" column.
@@ -197,9 +198,12 @@ void TIrsFatFrm::buildUi()
             lineGrid_->controller().setCurrent(row, column);
         });
     });
-    connect(totalsBar_, &TotalsBar::percentEdited, this, &TIrsFatFrm::setDiscountPercent);
-    connect(totalsBar_, &TotalsBar::amountEdited, this, &TIrsFatFrm::setDiscountAmount);
-    connect(totalsBar_, &TotalsBar::rateEdited, this, &TIrsFatFrm::setAlternateRate);
+    totalsBar_->setTakers({[this](const db::ExactDouble& p) { return setDiscountPercent(p); },
+                           [this](const Decimal& amount) { return setDiscountAmount(amount); },
+                           [this](const Rate& rate) {
+                               setAlternateRate(rate);
+                               return lines_->context().alternateRate == rate;
+                           }});
     connect(seriesEdit_, &QLineEdit::editingFinished, this, [this] {
         seriesEdit_->setText(core::seriesAsStored(seriesEdit_->text()));
         numberAndFind();
@@ -636,6 +640,7 @@ void TIrsFatFrm::openDocument(int refNo)
                            ? IrsFatStore::loadLines(tr_, refNo, *storedKind, cs.FTDETAYACK == 1,
                                                     cs.RENKVAR == 1 || cs.BEDENVAR == 1)
                            : QList<trade::StoredLine>{});
+    totals_.setPriceBasis(lines_->priceBasis());
     totals_.setLines(lines_->totalsLines());
     // Every load takes its own stored discount; nothing carries over from the last document.
     totals_.setDiscountPercent(header_.ISKONTO);
@@ -713,35 +718,40 @@ void TIrsFatFrm::RecalcDocumentDiscount()
     showTotals();
 }
 
-void TIrsFatFrm::setDiscountPercent(const db::ExactDouble& percent)
+bool TIrsFatFrm::setDiscountPercent(const db::ExactDouble& percent)
 {
     if (const auto refused = DocumentTotals::discountRefusal(percent)) {
         core::showRefusal(*refused);
         showTotals();
-        return;
+        return false;
     }
     totals_.setDiscountPercent(percent);
     showTotals();
+    return true;
 }
 
-void TIrsFatFrm::setDiscountAmount(const Decimal& amount)
+bool TIrsFatFrm::setDiscountAmount(const Decimal& amount)
 {
-    const bool vatInclusive = isSalesKind() ? session().CompanySettings.SFKDVDAHIL == 1
-                                            : session().CompanySettings.AFKDVDAHIL == 1;
+    const bool vatInclusive = lines_->vatInclusive();
     // The amount is held as the percentage it comes to: that is what must stay below 100. An
     // amount whose percentage cannot be computed is told in Turkish, and nothing changes.
     DocumentTotals tried = totals_;
     if (!core::refuseAmountOverflow(
             QStringLiteral("İskonto"), [&] { tried.setDiscountAmount(amount, vatInclusive); },
             [this] { showTotals(); }))
-        return;
-    if (const auto refused = DocumentTotals::discountRefusal(tried.discountPercent())) {
+        return false;
+    // An amount off a subtotal of 0 is at or above it: refused, never read as no discount.
+    const db::ExactDouble percent = amount.sign() > 0 && !(tried.discountPercent().sign() > 0)
+                                        ? db::ExactDouble(100)
+                                        : tried.discountPercent();
+    if (const auto refused = DocumentTotals::discountRefusal(percent)) {
         core::showRefusal(*refused);
         showTotals();
-        return;
+        return false;
     }
     totals_ = tried;
     showTotals();
+    return true;
 }
 
 void TIrsFatFrm::showTotals()

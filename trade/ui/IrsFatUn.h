@@ -109,8 +109,9 @@ public:
     void setNumber(const QVariant& number);
     void setAccount(int cariRefNo);
     void setDepot(int depoRefNo);
-    void setDiscountPercent(const db::ExactDouble& percent);
-    void setDiscountAmount(const db::Decimal& amount);
+    // False when the discount is refused (told the clerk; the totals stay as they were).
+    bool setDiscountPercent(const db::ExactDouble& percent);
+    bool setDiscountAmount(const db::Decimal& amount);
     // Leaving the alternate rate box: with lines, the question which prices follow.
     void setAlternateRate(const db::Rate& rate);
     // "Evrak Listesi" (F6): the list of this kind's stored documents; the chosen one opens

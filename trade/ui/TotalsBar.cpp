@@ -5,6 +5,7 @@
 #include "platform/NumberFormat.h"
 #include "platform/ui/EnterEdits.h"
 #include "platform/ui/NumberEditing.h"
+#include "platform/ui/OpenEditors.h"
 #include "trade/DocumentTotals.h"
 
 #include <QGridLayout>
@@ -14,16 +15,32 @@
 
 namespace {
 
+// The fields of the editable boxes: the percentage holds five decimals, the amount four, the
+// rate six; a decimal more is refused, never rounded.
+core::NumberField percentField()
+{
+    return {QStringLiteral("İskonto %"), {false, 5}};
+}
+
+core::NumberField amountField()
+{
+    return {QStringLiteral("İskonto"), {false, 4}};
+}
+
+core::NumberField rateField()
+{
+    return {QStringLiteral("Alternatif Döviz Kuru"), {false, 6}};
+}
+
 QLineEdit* box(const QString& name, bool editable, QWidget* parent)
 {
-    // Only the boxes for typing take Enter; the totals stay plain display boxes.
+    // Only the boxes for typing take Enter; the totals stay plain display boxes. The boxes for
+    // typing get their number input with their field below.
     QLineEdit* e = editable ? new EnterLineEdit(parent) : new QLineEdit(parent);
     e->setObjectName(name);
     e->setReadOnly(!editable);
     e->setAlignment(Qt::AlignRight);
     e->setMaximumWidth(130);
-    if (editable)
-        setNumberInput(e);
     return e;
 }
 
@@ -93,50 +110,88 @@ TotalsBar::TotalsBar(QWidget* parent) : QWidget(parent)
     foot->addWidget(altBox_, 4, 0, 1, 5);
     foot->setColumnStretch(0, 1);
 
-    // The boxes finish only on a complete number; an emptied box means 0. Amounts and rates
-    // are read exactly from their text; a text that does not fit is told and stays in its box
-    // for correction.
-    connect(CurrencyEdit5, &QLineEdit::editingFinished, this, [this] {
-        const QString text = CurrencyEdit5->text();
-        if (text == shownPercent(percent_)) {
-            emit percentEdited(percent_);
-            return;
+    // The boxes are number boxes of their fields: a text the field refuses is told where it was
+    // typed, kept for correction, and refuses the save (core/ui/TypedNumberBox). An emptied box
+    // means 0. Each box's text goes to the window as it is left, and before any command of the
+    // window runs (a save key with the box still open).
+    const struct
+    {
+        QLineEdit* box;
+        Typed typed;
+        core::NumberField field;
+        core::TypedKind kind;
+    } editable[] = {
+        {CurrencyEdit5, Typed::Percent, percentField(), core::TypedKind::Rate},
+        {CurrencyEdit2, Typed::Amount, amountField(), core::TypedKind::Number},
+        {EnterCurrencyEdit1, Typed::Rate, rateField(), core::TypedKind::Rate},
+    };
+    for (const auto& e : editable) {
+        setNumberInput(e.box, e.field.rule);
+        core::guardTypedNumber(e.box, e.field, e.kind);
+        const Typed typed = e.typed;
+        connect(e.box, &QLineEdit::editingFinished, this, [this, typed] { take(typed, false); });
+        setLeavingCommit(e.box, [this, typed] { return take(typed, true); });
+    }
+}
+
+void TotalsBar::setTakers(Takers takers)
+{
+    takers_ = std::move(takers);
+}
+
+QLineEdit* TotalsBar::boxOf(Typed typed) const
+{
+    switch (typed) {
+    case Typed::Percent:
+        return CurrencyEdit5;
+    case Typed::Amount:
+        return CurrencyEdit2;
+    case Typed::Rate:
+        break;
+    }
+    return EnterCurrencyEdit1;
+}
+
+bool TotalsBar::take(Typed typed, bool tell)
+{
+    QLineEdit* edit = boxOf(typed);
+    const QString text = edit->text();
+    const QString& shown = typed == Typed::Percent  ? shownPercent_
+                           : typed == Typed::Amount ? shownAmount_
+                                                    : shownRate_;
+    if (text == shown)
+        return true;
+    if (core::holdsRefusedNumber(edit)) {
+        if (tell) {
+            const std::optional<core::WatchedNumber> watched = core::watchedNumber(edit);
+            core::typedTextTaken(text, watched->field, watched->kind);
+            edit->setFocus();
         }
-        // The percentage holds five decimals: a sixth is refused, never rounded.
-        const core::NumberField field{QStringLiteral("İskonto %"), {false, 5}};
-        if (!core::typedTextTaken(text, field, core::TypedKind::Rate)) {
-            CurrencyEdit5->setFocus();
-            return;
-        }
-        emit percentEdited(core::percent5Of(core::typedRate(text, field)));
-    });
-    connect(CurrencyEdit2, &QLineEdit::editingFinished, this, [this] {
-        const core::NumberField field{QStringLiteral("İskonto")};
-        if (!core::typedTextTaken(CurrencyEdit2->text(), field)) {
-            CurrencyEdit2->setFocus();
-            return;
-        }
-        emit amountEdited(core::typedNumber(CurrencyEdit2->text(), field));
-    });
-    connect(EnterCurrencyEdit1, &QLineEdit::editingFinished, this, [this] {
-        const QString text = EnterCurrencyEdit1->text();
-        const core::NumberField field{QStringLiteral("Alternatif Döviz Kuru")};
-        if (text == shownRate(rate_)) {
-            emit rateEdited(rate_);
-        } else if (core::typedTextTaken(text, field, core::TypedKind::Rate)) {
-            emit rateEdited(core::typedRate(text, field));
-        } else {
-            EnterCurrencyEdit1->setFocus();
-        }
-    });
+        return false;
+    }
+    bool taken = true;
+    switch (typed) {
+    case Typed::Percent:
+        taken = !takers_.percent ||
+                takers_.percent(core::percent5Of(core::typedRate(text, percentField())));
+        break;
+    case Typed::Amount:
+        taken = !takers_.amount || takers_.amount(core::typedNumber(text, amountField()));
+        break;
+    case Typed::Rate:
+        taken = !takers_.rate || takers_.rate(core::typedRate(text, rateField()));
+        break;
+    }
+    return taken;
 }
 
 void TotalsBar::showTotals(const trade::DocumentTotals& totals)
 {
     CurrencyEdit1->setText(shown(totals.subtotal(), 2));
-    percent_ = totals.discountPercent();
-    CurrencyEdit5->setText(shownPercent(percent_));
-    CurrencyEdit2->setText(shown(totals.discountAmount(), 4));
+    shownPercent_ = shownPercent(totals.discountPercent());
+    CurrencyEdit5->setText(shownPercent_);
+    shownAmount_ = shown(totals.shownDiscountAmount(), 4);
+    CurrencyEdit2->setText(shownAmount_);
     CurrencyEdit3->setText(shown(totals.vat(), 2));
     CurrencyEdit4->setText(shown(totals.grandTotal(), 2));
     CurrencyEdit6->setText(shown(totals.grandTotal(), 2));
@@ -160,6 +215,6 @@ void TotalsBar::setCurrencyName(const QString& abbreviation)
 
 void TotalsBar::setRate(const db::Rate& rate)
 {
-    rate_ = rate;
-    EnterCurrencyEdit1->setText(shownRate(rate));
+    shownRate_ = shownRate(rate);
+    EnterCurrencyEdit1->setText(shownRate_);
 }

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace trade {
 class DocumentTotals;
 }
@@ -22,16 +24,35 @@ public:
     void setQuickSale(bool quickSale);
     void setCurrencyVisible(bool visible);
     void setCurrencyName(const QString& abbreviation);
-    // The alternate rate: shown to the box's four decimals, kept whole (a day's rate may have
-    // six), so leaving the box unchanged hands back the same rate.
+    // The alternate rate, shown to the box's four decimals (a day's rate may have six: leaving
+    // the box unchanged hands back nothing, so the rate stays whole).
     void setRate(const db::Rate& rate);
 
-signals:
-    void percentEdited(const db::ExactDouble& percent);
-    void amountEdited(const db::Decimal& amount);
-    void rateEdited(const db::Rate& rate);
+    // What the window does with a discount percentage, a discount amount or a rate typed into
+    // its box: false when it refused it (and told the clerk why).
+    struct Takers
+    {
+        std::function<bool(const db::ExactDouble&)> percent;
+        std::function<bool(const db::Decimal&)> amount;
+        std::function<bool(const db::Rate&)> rate;
+    };
+    void setTakers(Takers takers);
 
 private:
+    enum class Typed { Percent, Amount, Rate };
+    // Hands the box's text to the window as leaving it does. A text the clerk did not change
+    // gives back nothing (a derived amount shown at four decimals would move a typed
+    // percentage). A text the box refuses is told when tell (the box's guard tells it as the
+    // box is left) and kept, the focus back in the box; false then and when the window refused
+    // the value.
+    bool take(Typed typed, bool tell);
+    QLineEdit* boxOf(Typed typed) const;
+
+    Takers takers_;
+    // What the bar last showed in each editable box.
+    QString shownPercent_;
+    QString shownAmount_;
+    QString shownRate_;
     QLineEdit* CurrencyEdit1 = nullptr;      // "Ara Toplam"
     QLineEdit* CurrencyEdit5 = nullptr;      // discount percent
     QLineEdit* CurrencyEdit2 = nullptr;      // "İskonto"
@@ -42,8 +63,4 @@ private:
     QLineEdit* EnterCurrencyEdit1 = nullptr; // "Alternatif Döviz Kuru"
     QLineEdit* CurrencyEdit7 = nullptr;      // "Genel Toplam (Alt. Döviz)"
     QWidget* altBox_ = nullptr;
-    db::Rate rate_;
-    // The kept discount percentage: shown to the box's five decimals, kept whole (one that
-    // follows a typed amount has more), so leaving the box unchanged hands back the same one.
-    db::ExactDouble percent_;
 };
