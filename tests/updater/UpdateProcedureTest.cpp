@@ -13,6 +13,8 @@
 #include <QStandardPaths>
 #include <tuple>
 
+#include <optional>
+
 using updater::ComparerStructureUpdate;
 using updater::ProgramReplacement;
 using updater::readTemplateVersion;
@@ -163,6 +165,33 @@ TEST_F(UpdateProcedureTest, DatabaseInUseBySomeoneElseIsSkipped)
     ASSERT_EQ(outcome.failedDatabases.size(), 1);
     EXPECT_TRUE(outcome.failedDatabases.first().contains(database));
     EXPECT_EQ(recorded_.captions, QStringList{QStringLiteral("DİKKAT")});
+}
+
+// The companies' step is logged done, and the bar reaches its end, only when every company was
+// updated: a period kept by another clerk leaves both short.
+TEST_F(UpdateProcedureTest, TheCompaniesStepIsLoggedDoneOnlyWhenItWas)
+{
+    for (const bool inUse : {false, true}) {
+        SCOPED_TRACE(inUse ? "a period in use" : "nothing in use");
+        recorded_.log.clear();
+        QList<QPair<int, int>> progress;
+        recorded_.sink.progress = [&progress](int done, int total) {
+            progress << qMakePair(done, total);
+        };
+        std::optional<DirectDatabase> clerk;
+        if (inUse)
+            clerk.emplace(paths().periodDatabase(demoCompany(), period()));
+
+        const UpdateOutcome outcome = runUpdate();
+
+        ASSERT_EQ(outcome.failedDatabases.isEmpty(), !inUse);
+        EXPECT_EQ(recorded_.log.contains(QStringLiteral("Firma Veritabanları Düzenlendi")), !inUse)
+            << recorded_.log.join(u'\n').toStdString();
+        ASSERT_FALSE(progress.isEmpty());
+        const QPair<int, int> last = progress.last();
+        EXPECT_GT(last.second, 0);
+        EXPECT_EQ(last.first == last.second, !inUse) << last.first << " of " << last.second;
+    }
 }
 
 // A database server on this machine (Super server) keeps the period's file open to itself: the

@@ -25,6 +25,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <optional>
 
@@ -111,7 +112,8 @@ UpdateOutcome UpdateProcedure::Run::execute()
         return outcome_;
     }
     updateCompanies(systemTr);
-    sink_.addLog(QStringLiteral("Firma Veritabanları Düzenlendi"));
+    if (outcome_.failedDatabases.isEmpty()) // said only when every company's update went
+        sink_.addLog(QStringLiteral("Firma Veritabanları Düzenlendi"));
 
     if (!outcome_.failedDatabases.isEmpty()) {
         sink_.addLog(QStringLiteral("Güncellenemeyen veritabanları olduğu için yetki nesneleri ve "
@@ -456,7 +458,12 @@ void UpdateProcedure::Run::updateCompanies(db::Transaction& systemTr)
     sink_.setProgress(0, static_cast<int>(companies.size()));
     int done = 0;
     for (const ravon::SirketRow& company : companies) {
-        sink_.setProgress(++done, static_cast<int>(companies.size()));
+        // A company counts as done once its periods were updated, a refused one never.
+        const auto failedBefore = outcome_.failedDatabases.size();
+        const auto counted = qScopeGuard([&] {
+            if (outcome_.failedDatabases.size() == failedBefore)
+                sink_.setProgress(++done, static_cast<int>(companies.size()));
+        });
         sink_.addLog(QStringLiteral(" "));
         sink_.addLog(QStringLiteral("İncelenen Firma :") + company.UNVAN);
         QList<ravon::DonemRow> periods;
