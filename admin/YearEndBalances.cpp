@@ -84,28 +84,82 @@ QStringList checkAccountBalances(YearEndContext& ctx)
     return missing;
 }
 
-void carryStockBalances(YearEndContext& ctx)
+namespace {
+
+using DepotQuantities = QMap<int, QMap<int, db::Decimal>>; // warehouse -> card -> quantity
+
+// What the carried consignment lines move in the new period, per warehouse and card: what the
+// exits take out of the warehouse they left and what the returns bring into the one they came
+// back to.
+struct ConsignmentMoves
 {
-    ctx.step(QStringLiteral("Stok Bakiyeleri ve Maliyetleri Hesaplanıyor"));
-    // The quantities by the on-hand rule, the costs by the receipt rule of costing.
-    QMap<int, QMap<int, db::Decimal>> onHand; // warehouse -> card -> quantity
-    for (const stock::DepotStockSums& s : ctx.stockOnHand())
-        onHand[s.DEPO][s.STOKREFNO] = s.onHand();
-    // The consignment exit slips go on with their lines: the balance carried is what was there
-    // before them, so that with them on hand is what it was.
-    QMap<int, QMap<int, db::Decimal>> consigned; // warehouse -> card -> quantity the slips took
+    DepotQuantities out;
+    DepotQuantities back;
+};
+
+ConsignmentMoves consignmentMoves(YearEndContext& ctx)
+{
+    ConsignmentMoves moves;
+    db::Query q(ctx.source, QStringLiteral("select TIPI, KABULDEPO, VERENDEPO, STOKREFNO, MIKTAR") +
+                                consignmentLinesFrom());
+    q.bind(consignmentLineKinds());
+    q.exec();
+    while (q.next()) {
+        const QString tipi = q.value(QStringLiteral("TIPI")).toString();
+        const int stock = q.value(QStringLiteral("STOKREFNO")).toInt();
+        const db::Decimal quantity = q.decimal(QStringLiteral("MIKTAR"));
+        const QVariant from = q.value(QStringLiteral("VERENDEPO"));
+        const QVariant to = q.value(QStringLiteral("KABULDEPO"));
+        if (!from.isNull() && (tipi == stockkind::out() || tipi == stockkind::transfer()))
+            moves.out[from.toInt()][stock] += quantity;
+        if (!to.isNull() && (tipi == stockkind::in() || tipi == stockkind::transfer()))
+            moves.back[to.toInt()][stock] += quantity;
+    }
+    return moves;
+}
+
+// The carry-over quantities that put every warehouse at `balance` beside the carried lines:
+// what the exits take goes in again; what the returns bring goes out again. A serial-tracked
+// card keeps the two apart (its entry holds every unit a carried slip issued or brought back,
+// the exit holds none); any other card is netted into one of them.
+void offsetConsignments(YearEndContext& ctx, const DepotQuantities& balance,
+                        DepotQuantities& entries, DepotQuantities& exits)
+{
+    QSet<int> tracked;
     {
-        db::Query q(ctx.source,
-                    QStringLiteral("select VERENDEPO, STOKREFNO, MIKTAR") + consignmentLinesFrom());
-        q.bind(consignmentLineKinds());
+        db::Query q(ctx.source, QStringLiteral("select REFNO from STOK where SERITAKIP = 1"));
         q.exec();
-        while (q.next()) {
-            const int stock = q.value(QStringLiteral("STOKREFNO")).toInt();
-            const db::Decimal quantity = q.decimal(QStringLiteral("MIKTAR"));
-            if (!q.value(QStringLiteral("VERENDEPO")).isNull())
-                consigned[q.value(QStringLiteral("VERENDEPO")).toInt()][stock] += quantity;
+        while (q.next())
+            tracked.insert(q.value(0).toInt());
+    }
+    const ConsignmentMoves moves = consignmentMoves(ctx);
+    QSet<QPair<int, int>> keys;
+    for (const DepotQuantities* m : {&balance, &moves.out, &moves.back})
+        for (auto d = m->constBegin(); d != m->constEnd(); ++d)
+            for (auto c = d->constBegin(); c != d->constEnd(); ++c)
+                keys.insert({d.key(), c.key()});
+    for (const auto& [depot, card] : keys) {
+        const db::Decimal in =
+            balance.value(depot).value(card) + moves.out.value(depot).value(card);
+        const db::Decimal back = moves.back.value(depot).value(card);
+        if (tracked.contains(card)) {
+            entries[depot][card] = in;
+            exits[depot][card] = back;
+        } else if (in > back) {
+            entries[depot][card] = in - back;
+        } else {
+            exits[depot][card] = back - in;
         }
     }
+}
+
+// The carry-over documents of every warehouse, in warehouse order: a warehouse entry of what
+// goes in, and a warehouse exit of what goes out again for the carried consignment returns
+// (none of either where nothing moves). Within its own step it shows its progress per
+// warehouse; within another it writes quietly.
+void writeCarryOver(YearEndContext& ctx, const DepotQuantities& entries,
+                    const DepotQuantities& exits, bool ownStep)
+{
     // The unit costs keep every digit the price column holds: a quotient rounded to four
     // decimals would carry a value that is not the one it was taken from (300 for 1.000,00 at
     // 3,3333 is 999,99).
@@ -117,82 +171,137 @@ void carryStockBalances(YearEndContext& ctx)
     } else {
         unitCost = stock::lastReceiptPricesKept(ctx.source, kEverything);
     }
-    struct Card
+    QMap<int, QVariant> warranty;
     {
-        QString name;
-        QVariant warranty;
-    };
-    QMap<int, Card> cards;
-    {
-        db::Query q(ctx.source, QStringLiteral("select REFNO, STOKADI, GARANTI from STOK"));
+        db::Query q(ctx.source, QStringLiteral("select REFNO, GARANTI from STOK"));
         q.exec();
         while (q.next())
-            cards.insert(q.value(0).toInt(), {q.value(1).toString(), q.value(2)});
+            warranty.insert(q.value(0).toInt(), q.value(1));
     }
-    QList<QPair<int, QString>> depots;
+    QList<int> depots;
     {
-        db::Query q(ctx.source, QStringLiteral("select REFNO, DEPOADI from DEPO order by REFNO"));
+        db::Query q(ctx.source, QStringLiteral("select REFNO from DEPO order by REFNO"));
         q.exec();
         while (q.next())
-            depots.append({q.value(0).toInt(), q.value(1).toString()});
+            depots.append(q.value(0).toInt());
     }
 
-    db::Query header(ctx.target);
-    header.prepare(QStringLiteral(
+    db::Query entryHeader(ctx.target);
+    entryHeader.prepare(QStringLiteral(
         "insert into DEPOHRK (REFNO, EVRAKSERI, EVRAKTARIHI, TIPI, HRKNEDENI, HEDEFDEPO, ACK, "
-        "EVRAKNO) values (GEN_ID(DEPOHRK_REFGEN, 1), 'D', :TARIH, 'G', 1, :DEPO, :ACK, :DEPO) "
+        "EVRAKNO) values (GEN_ID(DEPOHRK_REFGEN, 1), 'D', :TARIH, :TIPI, 1, :DEPO, :ACK, :DEPO) "
         "returning REFNO"));
-    db::Query line(ctx.target);
-    line.prepare(QStringLiteral(
+    db::Query exitHeader(ctx.target);
+    exitHeader.prepare(QStringLiteral(
+        "insert into DEPOHRK (REFNO, EVRAKSERI, EVRAKTARIHI, TIPI, HRKNEDENI, KAYNAKDEPO, ACK, "
+        "EVRAKNO) values (GEN_ID(DEPOHRK_REFGEN, 1), 'D', :TARIH, :TIPI, 1, :DEPO, :ACK, :DEPO) "
+        "returning REFNO"));
+    db::Query entryLine(ctx.target);
+    entryLine.prepare(QStringLiteral(
         "insert into STKHAREKET (REFNO, TIPI, EVRAKTIPI, EVRAKSERI, KABULDEPO, STOKREFNO, MIKTAR, "
         "EVRAKREFNO, BFIYAT, EVRAKTARIHI, EVRAKNO, GS) values (GEN_ID(STKHAREKET_REFGEN, 1), "
         ":TIPI, :EVRAKTIPI, 'D', :DEPO, :STOK, :MIKTAR, :EVRAK, :BFIYAT, :TARIH, :DEPO, :GS)"));
+    db::Query exitLine(ctx.target);
+    exitLine.prepare(QStringLiteral(
+        "insert into STKHAREKET (REFNO, TIPI, EVRAKTIPI, EVRAKSERI, VERENDEPO, STOKREFNO, MIKTAR, "
+        "EVRAKREFNO, BFIYAT, EVRAKTARIHI, EVRAKNO, GS) values (GEN_ID(STKHAREKET_REFGEN, 1), "
+        ":TIPI, :EVRAKTIPI, 'D', :DEPO, :STOK, :MIKTAR, :EVRAK, :BFIYAT, :TARIH, :DEPO, :GS)"));
 
-    ctx.startTable(depots.size());
-    for (const auto& [depot, depotName] : depots) {
-        // The cards of the warehouse in key order: positive balances carried, negative ones
-        // listed for the clerk (they are not carried).
-        QList<int> positive;
-        const QMap<int, db::Decimal> onHere = onHand.value(depot);
-        QMap<int, db::Decimal> quantities; // carried: on hand with what the slips took back
-        for (auto it = cards.constBegin(); it != cards.constEnd(); ++it) {
-            const db::Decimal q = onHere.value(it.key());
-            // A negative balance stays behind; what the carried slips took goes on whatever the
-            // balance, as the slips take it out again in the new period.
-            quantities[it.key()] =
-                std::max(q, db::Decimal()) + consigned.value(depot).value(it.key());
-            if (quantities.value(it.key()) > db::Decimal())
-                positive << it.key();
-            if (q < db::Decimal())
-                ctx.result.negativeBalances.append({it.key(), it->name, depot, depotName, q});
-        }
-        if (!positive.isEmpty()) {
-            ctx.showStatus(QStringLiteral("Stok Devri İçin Depo Giriş Fişi Oluşturuluyor"));
+    const QString step = ctx.currentStep();
+    if (ownStep)
+        ctx.startTable(depots.size());
+    for (int depot : depots) {
+        for (const bool entry : {true, false}) {
+            const QMap<int, db::Decimal> here = (entry ? entries : exits).value(depot);
+            QList<int> cards; // in key order
+            for (auto it = here.constBegin(); it != here.constEnd(); ++it)
+                if (it.value() > db::Decimal())
+                    cards << it.key();
+            if (cards.isEmpty())
+                continue;
+            if (ownStep)
+                ctx.showStatus(QStringLiteral("Stok Devri İçin Depo Giriş Fişi Oluşturuluyor"));
+            db::Query& header = entry ? entryHeader : exitHeader;
             header.bind(QStringLiteral("TARIH"), ctx.options.transferDate)
+                .bind(QStringLiteral("TIPI"), entry ? stockkind::in() : stockkind::out())
                 .bind(QStringLiteral("DEPO"), depot)
                 .bind(QStringLiteral("ACK"), kDevir);
             ctx.drawsKey(QStringLiteral("DEPOHRK_REFGEN"));
             header.exec();
             const int doc = header.value(0).toInt();
-            ctx.carryOverDocuments.insert(depot, doc);
-            for (int card : positive) {
-                line.bind(QStringLiteral("TIPI"), stockkind::in())
-                    .bind(QStringLiteral("EVRAKTIPI"), stockkind::depoGiris())
+            if (entry)
+                ctx.carryOverDocuments.insert(depot, doc);
+            db::Query& line = entry ? entryLine : exitLine;
+            for (int card : cards) {
+                const db::Decimal quantity = here.value(card);
+                line.bind(QStringLiteral("TIPI"), entry ? stockkind::in() : stockkind::out())
+                    .bind(QStringLiteral("EVRAKTIPI"),
+                          entry ? stockkind::depoGiris() : stockkind::depoCikis())
                     .bind(QStringLiteral("DEPO"), depot)
                     .bind(QStringLiteral("STOK"), card)
-                    .bind(QStringLiteral("MIKTAR"), quantities.value(card).toVariant())
+                    .bind(QStringLiteral("MIKTAR"), quantity.toVariant())
                     .bind(QStringLiteral("EVRAK"), doc)
                     .bind(QStringLiteral("BFIYAT"), unitCost.value(card).toVariant())
                     .bind(QStringLiteral("TARIH"), ctx.options.transferDate)
-                    .bind(QStringLiteral("GS"), cards.value(card).warranty);
+                    .bind(QStringLiteral("GS"), warranty.value(card));
                 ctx.drawsKey(QStringLiteral("STKHAREKET_REFGEN"));
                 line.exec();
-                ctx.carriedQuantities.insert({depot, card}, quantities.value(card));
+                if (entry)
+                    ctx.carriedQuantities.insert({depot, card}, quantity);
             }
-            ctx.showStatus(QStringLiteral("Stok Bakiyeleri ve Maliyetleri Hesaplanıyor"));
+            if (ownStep)
+                ctx.showStatus(step);
         }
-        ctx.tick();
+        if (ownStep)
+            ctx.tick();
     }
+}
+
+} // namespace
+
+void carryStockBalances(YearEndContext& ctx)
+{
+    ctx.step(QStringLiteral("Stok Bakiyeleri ve Maliyetleri Hesaplanıyor"));
+    // The quantities by the on-hand rule, the costs by the receipt rule of costing.
+    DepotQuantities onHand;
+    for (const stock::DepotStockSums& s : ctx.stockOnHand())
+        onHand[s.DEPO][s.STOKREFNO] = s.onHand();
+    QMap<int, QString> cards;
+    {
+        db::Query q(ctx.source, QStringLiteral("select REFNO, STOKADI from STOK"));
+        q.exec();
+        while (q.next())
+            cards.insert(q.value(0).toInt(), q.value(1).toString());
+    }
+    DepotQuantities balance;
+    db::Query depots(ctx.source, QStringLiteral("select REFNO, DEPOADI from DEPO order by REFNO"));
+    depots.exec();
+    while (depots.next()) {
+        const int depot = depots.value(0).toInt();
+        const QMap<int, db::Decimal> onHere = onHand.value(depot);
+        for (auto it = cards.constBegin(); it != cards.constEnd(); ++it) {
+            const db::Decimal q = onHere.value(it.key());
+            // A negative balance stays behind (listed for the clerk).
+            balance[depot][it.key()] = std::max(q, db::Decimal());
+            if (q < db::Decimal())
+                ctx.result.negativeBalances.append(
+                    {it.key(), it.value(), depot, depots.value(1).toString(), q});
+        }
+    }
+    // The consignment slips go on with their lines: what they move is offset, so that with
+    // them on hand is what it was, whatever the balance.
+    DepotQuantities entries, exits;
+    offsetConsignments(ctx, balance, entries, exits);
+    writeCarryOver(ctx, entries, exits, true);
+}
+
+void carryConsignmentOffsets(YearEndContext& ctx)
+{
+    if (ctx.options.stockOption == 1 || ctx.options.stockOption == 2)
+        return;
+    DepotQuantities entries, exits;
+    offsetConsignments(ctx, {}, entries, exits);
+    writeCarryOver(ctx, entries, exits, false);
 }
 
 void carryExpenseBalances(YearEndContext& ctx)

@@ -16,7 +16,11 @@ namespace yearend {
 // 33) and what keeps them from being computed. Empty when nothing is missing.
 QStringList checkAccountBalances(YearEndContext& ctx);
 
-void carryStockBalances(YearEndContext& ctx);   // step 30 (stock option 1 or 2)
+void carryStockBalances(YearEndContext& ctx); // step 30 (stock option 1 or 2)
+// Within step 18, without the stock balances (stock option 0): the carried consignment lines
+// move stock on hand, so carry-over documents of their quantities put every warehouse back
+// where it would be without them. Does nothing when the balances carry them (options 1, 2).
+void carryConsignmentOffsets(YearEndContext& ctx);
 void carryExpenseBalances(YearEndContext& ctx); // step 32 (expense option 0)
 void carryAccountBalances(YearEndContext& ctx); // step 33 (account option 1 or 2)
 

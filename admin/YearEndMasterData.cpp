@@ -1,10 +1,12 @@
 #include "admin/YearEndMasterData.h"
 
+#include "admin/YearEndBalances.h"
 #include "admin/YearEndContext.h"
 #include "admin/YearEndOpenItems.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "stock/StockDocKind.h"
+#include "stock/StockKinds.h"
 #include "stock/StockOnHand.h"
 
 #include <QHash>
@@ -219,8 +221,10 @@ void copyCardDetailsAndAccounts(YearEndContext& ctx)
     ctx.copyTable(QStringLiteral("Konsinye Hareketleri Devrediliyor"), QStringLiteral("KONSINYE"),
                   cols("REFNO TARIH EVRSERI EVRNO TIPI ACK KAYNAKDEPO HEDEFDEPO CARIREFNO"),
                   QStringLiteral("KONSINYE_REFGEN"));
-    // An exit slip goes on with its lines: loaded, changed or deleted in the new period it moves
-    // what it moved (the stock balances are carried before them, so on hand stays what it was).
+    // A slip goes on with its lines, exits and returns alike: what each account holds out is
+    // what it held, the analysis reads as it did, and a slip loaded, changed or deleted in the
+    // new period moves what it moved (the stock balances are carried before them, so on hand
+    // stays what it was; without balances carry-over documents of their quantities offset them).
     {
         const QStringList columns =
             cols("TIPI EVRAKTIPI EVRAKSERI EVRAKNO EVRAKTARIHI EVRAKREFNO KABULDEPO VERENDEPO "
@@ -240,6 +244,7 @@ void copyCardDetailsAndAccounts(YearEndContext& ctx)
             write.exec();
         }
     }
+    carryConsignmentOffsets(ctx);
     ctx.copyTable(QStringLiteral("POS Makinaları Devrediliyor"), QStringLiteral("POSMAK"),
                   cols("REFNO ADI BANKAREFNO TEKORAN GUN"), QStringLiteral("POSMAK_REFGEN"));
     // Rates without a machine stay behind; the generator still passes every source key.
@@ -271,13 +276,18 @@ void copyRecipes(YearEndContext& ctx)
 
 QString consignmentLinesFrom()
 {
-    return QStringLiteral(" from STKHAREKET where EVRAKTIPI = :KONSCIKIS and EVRAKREFNO in "
-                          "(select REFNO from KONSINYE)");
+    // The lines as the analysis view joins them to their slips.
+    return QStringLiteral(
+        " from STKHAREKET where (EVRAKTIPI = :KONSCIKIS and EVRAKREFNO in (select REFNO from "
+        "KONSINYE where TIPI = :CIKIS)) or (EVRAKTIPI = :KONSGIRIS and EVRAKREFNO in (select "
+        "REFNO from KONSINYE where TIPI is distinct from :CIKIS))");
 }
 
 QVariantMap consignmentLineKinds()
 {
-    return {{QStringLiteral("KONSCIKIS"), stock::docKindText(stock::DocKind::KonsinyeCikis)}};
+    return {{QStringLiteral("KONSCIKIS"), stock::docKindText(stock::DocKind::KonsinyeCikis)},
+            {QStringLiteral("KONSGIRIS"), stock::docKindText(stock::DocKind::KonsinyeGiris)},
+            {QStringLiteral("CIKIS"), stockkind::out()}};
 }
 
 } // namespace ravon::yearend

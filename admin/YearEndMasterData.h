@@ -24,10 +24,10 @@ void copyCardDetailsAndAccounts(YearEndContext& ctx);
 // Steps 26 and 27: recipes and their materials.
 void copyRecipes(YearEndContext& ctx);
 
-// " from STKHAREKET where ..." the lines of the consignment exit slips the run carries, with its
-// parameters: they go on with their slips (the units they hold out go on with them), so the
-// stock balances are carried before them. A return's lines stay behind: the units it brought
-// back are the carried stock's.
+// " from STKHAREKET where ..." the lines of the consignment slips the run carries, exits and
+// returns, with its parameters: they go on with their slips (the units the exits hold out go on
+// with them), so the stock balances are carried before them. The units a return brought back
+// are the carried stock's.
 QString consignmentLinesFrom();
 QVariantMap consignmentLineKinds();
 

@@ -7,6 +7,8 @@
 #include "db/Transaction.h"
 #include "platform/DecimalText.h"
 
+#include <QDate>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -19,19 +21,17 @@ namespace {
 
 QVariantMap paramsOf(const LineName& n)
 {
-    return {{QStringLiteral("SERI"), n.series},
-            {QStringLiteral("NO"), n.number},
-            {QStringLiteral("KIND"), n.storedKind},
-            {QStringLiteral("C"), n.account},
-            {QStringLiteral("STK"), n.stock}};
+    return {{QStringLiteral("SERI"), n.series},     {QStringLiteral("NO"), n.number},
+            {QStringLiteral("KIND"), n.storedKind}, {QStringLiteral("C"), n.account},
+            {QStringLiteral("STK"), n.stock},       {QStringLiteral("DT"), n.date}};
 }
 
 // The closing rows of the customer's orders that name the line, as the candidate list counts
-// them: series, number, stock and kind.
+// them: series, number, stock, kind and the document's date.
 constexpr const char* kClosingsOf =
     "FROM SIPKAPAT K JOIN SIPARIS S ON S.REFNO = K.SIPREFNO "
     "WHERE K.EVRSERI IS NOT DISTINCT FROM :SERI AND K.EVRNO = :NO AND K.STKREFNO = :STK "
-    "AND K.ACK = :KIND AND S.CARIREFNO = :C";
+    "AND K.ACK = :KIND AND S.CARIREFNO = :C AND K.EVRTARIH IS NOT DISTINCT FROM :DT";
 
 db::Decimal closedUnder(db::Transaction& tr, const LineName& n)
 {
@@ -42,8 +42,8 @@ db::Decimal closedUnder(db::Transaction& tr, const LineName& n)
     return sum;
 }
 
-// What the customer's documents hold under the name: their lines of the stock, a line below 0
-// counting as nothing, as the candidate list offers them.
+// What the customer's documents hold under the name: their lines of the stock of that date, a
+// line below 0 counting as nothing, as the candidate list offers them.
 db::Decimal heldUnder(db::Transaction& tr, const LineName& n)
 {
     db::Decimal sum;
@@ -52,7 +52,8 @@ db::Decimal heldUnder(db::Transaction& tr, const LineName& n)
              QStringLiteral("SELECT H.MIKTAR FROM STKHAREKET H JOIN IRSFAT F ON F.REFNO = "
                             "H.EVRAKREFNO WHERE H.EVRAKSERI IS NOT DISTINCT FROM :SERI AND "
                             "H.EVRAKNO = :NO AND H.STOKREFNO = :STK AND H.EVRAKTIPI = :KIND AND "
-                            "F.CARIREFNO = :C"),
+                            "F.CARIREFNO = :C AND (H.EVRAKTARIHI = :DT OR CAST(:DT AS DATE) IS "
+                            "NULL)"),
              paramsOf(n)))
         sum += std::max(db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR"))), db::Decimal());
     return sum;
@@ -82,6 +83,7 @@ std::optional<DocumentName> documentName(db::Transaction& tr, int documentRefNo)
     d.name.storedKind = r.value(QStringLiteral("EVRAKTIPI")).toString();
     d.name.account = r.value(QStringLiteral("CARIREFNO")).toInt();
     d.date = r.value(QStringLiteral("EVRAKTARIHI"));
+    d.name.date = d.date;
     return d;
 }
 
@@ -103,7 +105,7 @@ bool sameName(const LineName& a, const LineName& b)
 {
     return a.series.toString() == b.series.toString() &&
            a.number.toDouble() == b.number.toDouble() && a.storedKind == b.storedKind &&
-           a.account == b.account;
+           a.account == b.account && (b.date.isNull() || a.date.toDate() == b.date.toDate());
 }
 
 bool documentExists(db::Transaction& tr, int documentRefNo)
@@ -165,12 +167,12 @@ QList<LineName> heldBy(db::Transaction& tr, int documentRefNo)
     for (const QVariantMap& r : db::Query::rows(
              tr,
              QStringLiteral(
-                 "SELECT DISTINCT H.EVRAKSERI, H.EVRAKNO, H.EVRAKTIPI, F.CARIREFNO, H.STOKREFNO "
-                 "FROM IRSFAT F JOIN STKHAREKET H ON H.EVRAKREFNO = F.REFNO AND H.EVRAKTIPI = "
-                 "F.TIPI WHERE F.REFNO = :R AND EXISTS (SELECT 1 FROM SIPKAPAT K JOIN SIPARIS S "
-                 "ON S.REFNO = K.SIPREFNO WHERE K.EVRSERI IS NOT DISTINCT FROM H.EVRAKSERI AND "
-                 "K.EVRNO = H.EVRAKNO AND K.STKREFNO = H.STOKREFNO AND K.ACK = H.EVRAKTIPI AND "
-                 "S.CARIREFNO = F.CARIREFNO)"),
+                 "SELECT DISTINCT H.EVRAKSERI, H.EVRAKNO, H.EVRAKTIPI, F.CARIREFNO, H.STOKREFNO, "
+                 "K.EVRTARIH FROM IRSFAT F JOIN STKHAREKET H ON H.EVRAKREFNO = F.REFNO AND "
+                 "H.EVRAKTIPI = F.TIPI JOIN SIPKAPAT K ON K.EVRSERI IS NOT DISTINCT FROM "
+                 "H.EVRAKSERI AND K.EVRNO = H.EVRAKNO AND K.STKREFNO = H.STOKREFNO AND K.ACK = "
+                 "H.EVRAKTIPI AND (K.EVRTARIH = H.EVRAKTARIHI OR K.EVRTARIH IS NULL) JOIN SIPARIS "
+                 "S ON S.REFNO = K.SIPREFNO AND S.CARIREFNO = F.CARIREFNO WHERE F.REFNO = :R"),
              {{QStringLiteral("R"), documentRefNo}})) {
         LineName n;
         n.series = r.value(QStringLiteral("EVRAKSERI"));
@@ -178,6 +180,7 @@ QList<LineName> heldBy(db::Transaction& tr, int documentRefNo)
         n.storedKind = r.value(QStringLiteral("EVRAKTIPI")).toString();
         n.account = r.value(QStringLiteral("CARIREFNO")).toInt();
         n.stock = r.value(QStringLiteral("STOKREFNO")).toInt();
+        n.date = r.value(QStringLiteral("EVRTARIH"));
         names.append(n);
     }
     return names;
@@ -197,6 +200,7 @@ void keepTrue(db::Transaction& tr, const QList<LineName>& heldBefore, int docume
                                QStringLiteral("UPDATE SIPKAPAT K SET EVRTARIH = :D WHERE "
                                               "K.EVRSERI IS NOT DISTINCT FROM :SERI AND K.EVRNO = "
                                               ":NO AND K.STKREFNO = :STK AND K.ACK = :KIND AND "
+                                              "K.EVRTARIH IS NOT DISTINCT FROM :DT AND "
                                               "EVRTARIH IS DISTINCT FROM :D AND EXISTS (SELECT 1 "
                                               "FROM SIPARIS S WHERE S.REFNO = K.SIPREFNO AND "
                                               "S.CARIREFNO = :C)"),
@@ -219,12 +223,32 @@ void keepTrue(db::Transaction& tr, const QList<LineName>& heldBefore, int docume
                            QStringLiteral("UPDATE SIPKAPAT K SET EVRSERI = :NSERI, EVRNO = :NNO, "
                                           "ACK = :NKIND, EVRTARIH = :D WHERE K.EVRSERI IS NOT "
                                           "DISTINCT FROM :SERI AND K.EVRNO = :NO AND K.STKREFNO = "
-                                          ":STK AND K.ACK = :KIND AND EXISTS (SELECT 1 FROM "
-                                          "SIPARIS S WHERE S.REFNO = K.SIPREFNO AND S.CARIREFNO = "
-                                          ":C)"),
+                                          ":STK AND K.ACK = :KIND AND K.EVRTARIH IS NOT "
+                                          "DISTINCT FROM :DT AND EXISTS (SELECT 1 FROM SIPARIS S "
+                                          "WHERE S.REFNO = K.SIPREFNO AND S.CARIREFNO = :C)"),
                            p);
             LineName moved = now->name;
             moved.stock = n.stock;
+            // A document fulfils its order after the order was given: its closings go with it
+            // only to a date not before the order's.
+            const QVariantMap early =
+                db::Query::rows(tr,
+                                QStringLiteral("SELECT FIRST 1 S.EVRAKSERI, S.EVRAKNO, S.TARIH ") +
+                                    QLatin1String(kClosingsOf) +
+                                    QStringLiteral(" AND S.TARIH > :DT ORDER BY K.REFNO"),
+                                paramsOf(moved))
+                    .value(0);
+            if (!early.isEmpty())
+                throw core::RefusalError(core::Refusal{
+                    core::TrUpperCase(
+                        QStringLiteral("BU EVRAK %1 NOLU SİPARİŞİ KAPATIYOR. EVRAĞIN TARİHİ "
+                                       "SİPARİŞİN TARİHİNDEN (%2) ÖNCEYE ALINAMAZ!")
+                            .arg(documentText(early.value(QStringLiteral("EVRAKSERI")),
+                                              early.value(QStringLiteral("EVRAKNO"))),
+                                 early.value(QStringLiteral("TARIH"))
+                                     .toDate()
+                                     .toString(QStringLiteral("dd.MM.yyyy")))),
+                    QStringLiteral("DİKKAT")});
             const db::Decimal closedThere = closedUnder(tr, moved);
             if (closedThere <= heldUnder(tr, moved))
                 continue;

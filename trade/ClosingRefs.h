@@ -21,8 +21,10 @@ namespace trade {
 
 namespace ClosingRefs {
 
-// One way closing rows name a document line: its series, number, kind and stock, and the
-// customer of the orders (the document's account).
+// One way closing rows name a document line: its series, number, kind and stock, the
+// customer of the orders (the document's account) and the document's date. The date tells the
+// document apart from another of the same number: a closing rests only on the one it was made
+// from (null for a closing stored without its date, which any of them holds).
 struct LineName
 {
     QVariant series;
@@ -30,6 +32,7 @@ struct LineName
     QString storedKind; // the line's EVRAKTIPI as stored
     int account = 0;
     int stock = 0;
+    QVariant date;
 };
 
 // The names of the document's lines that closing rows use now. Read before the document is
@@ -39,7 +42,8 @@ QList<LineName> heldBy(db::Transaction& tr, int documentRefNo);
 // After the document was written or deleted in the open unit of work: every name it held that
 // no longer holds what was closed by it follows the document's new series, number, kind and
 // date when the document still exists under the same account and nothing is left under the old
-// name; the closing rows are then checked under the new name. Otherwise throws
+// name; the closing rows are then checked under the new name, and a date before the closed
+// order's is refused (the document fulfilled the order after it was given). Otherwise throws
 // core::RefusalError naming the order; `deletedText` ends the message when the document is
 // gone ("EVRAK SİLİNEMEZ!"). The caller's unit of work rolls back on it.
 void keepTrue(db::Transaction& tr, const QList<LineName>& heldBefore, int documentRefNo,

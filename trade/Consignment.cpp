@@ -8,6 +8,7 @@
 #include "db/ColumnFit.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "platform/DecimalText.h"
 #include "stock/DocKindRights.h"
 #include "stock/DocumentNames.h"
 #include "stock/SerialAgreement.h"
@@ -15,6 +16,8 @@
 #include "stock/SerialNumbers.h"
 #include "stock/StockKinds.h"
 #include "stock/StockMovement.h"
+
+#include <QSet>
 
 #include <algorithm>
 
@@ -228,6 +231,134 @@ void followSerials(db::Transaction& tr, const ConsignmentSlip& slip,
 
 namespace {
 
+// What every account holds out on consignment of every stock, as the analysis reads it: a
+// posting may not leave an account holding less than nothing of a stock (more returned than
+// went out to it). A history that already did so is only kept from getting worse.
+class HeldOutWatch
+{
+public:
+    HeldOutWatch(db::Transaction& tr, QSet<int> accounts, QSet<int> stocks)
+        : tr_(tr), accounts_(std::move(accounts)), stocks_(std::move(stocks)), before_(read())
+    {
+    }
+
+    void require() const
+    {
+        const QMap<QPair<int, int>, Held> after = read();
+        for (auto it = after.constBegin(); it != after.constEnd(); ++it) {
+            const db::Decimal was = before_.value(it.key()).left();
+            const db::Decimal now = it->left();
+            if (now < db::Decimal() && now < was)
+                throw core::RefusalError(
+                    it->stock + QStringLiteral(" STOĞUNDAN ") +
+                        (it->account.isEmpty() ? QStringLiteral("CARİSİZ FİŞLERLE")
+                                               : it->account + QStringLiteral(" CARİSİNE")) +
+                        QStringLiteral(" KONSİNYE ÇIKAN ") + platform::formatQuantity(it->out) +
+                        QStringLiteral(", GERİ GELEN ") + platform::formatQuantity(it->back) +
+                        QStringLiteral(" OLUR; CARİNİN ELİNDE OLANDAN FAZLASI GERİ ALINAMAZ !!"),
+                    kDikkat);
+        }
+    }
+
+private:
+    struct Held
+    {
+        QString account;
+        QString stock;
+        db::Decimal out;
+        db::Decimal back;
+        db::Decimal left() const { return out - back; }
+    };
+
+    QMap<QPair<int, int>, Held> read() const
+    {
+        QMap<QPair<int, int>, Held> held;
+        for (const int account : accounts_)
+            for (const int stock : stocks_)
+                for (const QVariantMap& r : db::Query::rows(
+                         tr_,
+                         QStringLiteral("SELECT K.STOKADI, K.TOPCMIK, K.TOPGMIK, C.UNVANI FROM "
+                                        "KONFARK K LEFT JOIN CARI C ON C.REFNO = K.CARIREFNO "
+                                        "WHERE K.CARIREFNO IS NOT DISTINCT FROM :A AND "
+                                        "K.STOKREFNO = :S"),
+                         {{QStringLiteral("A"), key(account)}, {QStringLiteral("S"), stock}})) {
+                    const QVariant back = r.value(QStringLiteral("TOPGMIK"));
+                    held.insert({account, stock},
+                                {r.value(QStringLiteral("UNVANI")).toString(),
+                                 r.value(QStringLiteral("STOKADI")).toString(),
+                                 db::Decimal::fromVariant(r.value(QStringLiteral("TOPCMIK"))),
+                                 back.isNull() ? db::Decimal() : db::Decimal::fromVariant(back)});
+                }
+        return held;
+    }
+
+    db::Transaction& tr_;
+    QSet<int> accounts_;
+    QSet<int> stocks_;
+    QMap<QPair<int, int>, Held> before_;
+};
+
+// Per serial-tracked stock of an exit slip's quantities: how many of the units they call for
+// the slip has not issued (none for an entry slip).
+QMap<int, int> unitsShort(db::Transaction& tr, stock::DocKind kind, int refNo,
+                          const QList<ConsignmentLine>& lines)
+{
+    QMap<int, int> shortOf;
+    if (kind != stock::DocKind::KonsinyeCikis)
+        return shortOf;
+    QMap<int, db::Decimal> quantities;
+    for (const ConsignmentLine& l : lines)
+        quantities[l.STKREFNO] += l.MIKTAR;
+    for (auto it = quantities.cbegin(); it != quantities.cend(); ++it) {
+        if (db::Query::scalar(tr, QStringLiteral("SELECT SERITAKIP FROM STOK WHERE REFNO = :S"),
+                              {{QStringLiteral("S"), it.key()}})
+                .toInt() != 1)
+            continue;
+        const int issued =
+            refNo > 0 ? db::Query::scalar(
+                            tr,
+                            QStringLiteral("SELECT COUNT(*) FROM SERI WHERE "
+                                           "STOKREFNO = :S AND CEVRTIPI = :K AND "
+                                           "CEVRREFNO = :R"),
+                            {{QStringLiteral("S"), it.key()},
+                             {QStringLiteral("K"), serial::kindText(serial::Kind::ConsignmentExit)},
+                             {QStringLiteral("R"), refNo}})
+                            .toInt()
+                      : 0;
+        shortOf.insert(it.key(), std::max(0, serial::unitCount(it.value()) - issued));
+    }
+    return shortOf;
+}
+
+// An exit slip has no serial window: it takes numbered units the warehouse holds, or none. One
+// that would leave units it calls for unnumbered (more than it already did) is refused naming
+// the stock and the warehouse.
+void requireUnitsTaken(db::Transaction& tr, const ConsignmentSlip& slip,
+                       const QList<ConsignmentLine>& lines, const QMap<int, int>& shortBefore)
+{
+    const QMap<int, int> shortNow = unitsShort(tr, kindOf(slip.TIPI), slip.REFNO, lines);
+    for (auto it = shortNow.cbegin(); it != shortNow.cend(); ++it) {
+        if (it.value() == 0 || it.value() <= shortBefore.value(it.key()))
+            continue;
+        const QString stock =
+            db::Query::scalar(tr, QStringLiteral("SELECT STOKADI FROM STOK WHERE REFNO = :S"),
+                              {{QStringLiteral("S"), it.key()}})
+                .toString()
+                .trimmed();
+        const QString depot =
+            db::Query::scalar(tr, QStringLiteral("SELECT DEPOADI FROM DEPO WHERE REFNO = :D"),
+                              {{QStringLiteral("D"), key(slip.KAYNAKDEPO)}})
+                .toString()
+                .trimmed();
+        throw core::RefusalError(
+            QStringLiteral("%1 DEPOSUNDA %2 STOĞUNUN SERİ NUMARALI ÜRÜNLERİ YETMİYOR: KONSİNYE "
+                           "ÇIKIŞININ %3 ÜRÜNÜ SERİ NUMARASIZ KALIR !!")
+                .arg(depot, stock)
+                .arg(it.value()),
+            kDikkat);
+    }
+}
+
 const QVector<stock::DocKind> kSlipKinds{stock::DocKind::KonsinyeCikis,
                                          stock::DocKind::KonsinyeGiris};
 
@@ -259,6 +390,23 @@ int save(db::Transaction& tr, ConsignmentSlip slip, const QList<ConsignmentLine>
     for (const ConsignmentLine& l : lines)
         stocks << l.STKREFNO;
     const serial::AgreementWatch agreement(tr, stocks);
+    QSet<int> accounts{slip.CARIREFNO};
+    if (slip.REFNO > 0)
+        accounts << db::Query::scalar(tr,
+                                      QStringLiteral("SELECT CARIREFNO FROM KONSINYE WHERE "
+                                                     "REFNO = :R"),
+                                      {{QStringLiteral("R"), slip.REFNO}})
+                        .toInt();
+    const HeldOutWatch heldOut(tr, accounts, QSet<int>(stocks.begin(), stocks.end()));
+    QMap<int, int> shortBefore;
+    if (slip.REFNO > 0) {
+        const QString storedTipi =
+            db::Query::scalar(tr, QStringLiteral("SELECT TIPI FROM KONSINYE WHERE REFNO = :R"),
+                              {{QStringLiteral("R"), slip.REFNO}})
+                .toString();
+        shortBefore =
+            unitsShort(tr, kindOf(storedTipi), slip.REFNO, loadLines(tr, slip.REFNO, storedTipi));
+    }
     const QVariantMap values{{QStringLiteral("TARIH"), slip.TARIH},
                              {QStringLiteral("EVRSERI"), slip.EVRSERI.left(4)},
                              {QStringLiteral("EVRNO"), slip.EVRNO},
@@ -306,7 +454,9 @@ int save(db::Transaction& tr, ConsignmentSlip slip, const QList<ConsignmentLine>
     }
     stock::StockMovementWriter writer(tr);
     writer.rewriteDocument(doc, movements, stock::StockMovementWriter::defaultOptions(false));
+    heldOut.require();
     followSerials(tr, slip, lines);
+    requireUnitsTaken(tr, slip, lines, shortBefore);
     agreement.require([&] { return serial::issuerName(tr, serialKindOf(slip), slip.REFNO); },
                       false);
     if (written)
@@ -321,7 +471,10 @@ void remove(db::Transaction& tr, int refNo, const core::StoredState& loaded)
     db::TransactionScope scope(tr);
     core::requireUnchanged(tr, storedShape(), refNo, loaded, storedName(tr, refNo));
     const std::optional<ConsignmentSlip> stored = load(tr, refNo);
-    const serial::AgreementWatch agreement(tr, serial::documentStocks(tr, refNo, kSlipKinds));
+    const QVector<int> stocks = serial::documentStocks(tr, refNo, kSlipKinds);
+    const serial::AgreementWatch agreement(tr, stocks);
+    const HeldOutWatch heldOut(tr, {stored ? stored->CARIREFNO : 0},
+                               QSet<int>(stocks.begin(), stocks.end()));
     const QString name = stored ? serial::issuerName(tr, serialKindOf(*stored), refNo) : QString();
     // The lines go with the slip: left behind they would still count in stock on hand.
     stock::StockMovementWriter(tr).deleteDocument(refNo, kSlipKinds);
@@ -332,6 +485,7 @@ void remove(db::Transaction& tr, int refNo, const core::StoredState& loaded)
     db::Query::run(tr, QStringLiteral("DELETE FROM KONSINYE WHERE REFNO = :R"),
                    {{QStringLiteral("R"), refNo}});
     core::syncDocumentNumbers(tr, QStringLiteral("KONSINYE"), refNo);
+    heldOut.require();
     agreement.require(name, true);
     scope.commit();
 }

@@ -137,7 +137,8 @@ QList<ClosingCandidate> candidates(db::Transaction& tr, int cariRefNo, int stock
             "SELECT H.EVRAKTARIHI, H.EVRAKSERI, H.EVRAKNO, H.EVRAKTIPI, H.BFIYAT, H.MIKTAR, "
             "(SELECT SUM(K.MIKTAR) FROM SIPKAPAT K JOIN SIPARIS S ON S.REFNO = K.SIPREFNO "
             " WHERE K.EVRSERI IS NOT DISTINCT FROM H.EVRAKSERI AND K.EVRNO = H.EVRAKNO "
-            " AND K.STKREFNO = H.STOKREFNO AND K.ACK = H.EVRAKTIPI AND S.CARIREFNO = :C) AS USED "
+            " AND K.STKREFNO = H.STOKREFNO AND K.ACK = H.EVRAKTIPI AND S.CARIREFNO = :C"
+            " AND (K.EVRTARIH = H.EVRAKTARIHI OR K.EVRTARIH IS NULL)) AS USED "
             "FROM STKHAREKET H JOIN IRSFAT F ON F.REFNO = H.EVRAKREFNO "
             "WHERE H.STOKREFNO = :STOK AND H.EVRAKTARIHI >= :D AND H.EVRAKTIPI LIKE :KIND "
             "AND F.CARIREFNO = :C ORDER BY H.EVRAKTARIHI, H.EVRAKSERI, H.EVRAKNO, H.REFNO"),
@@ -158,8 +159,10 @@ QList<ClosingCandidate> candidates(db::Transaction& tr, int cariRefNo, int stock
         c.EVRAKTIPI = r.value(QStringLiteral("EVRAKTIPI")).toString();
         c.BFIYAT = db::ExactDouble::fromVariant(r.value(QStringLiteral("BFIYAT")));
         c.MIKTAR = db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
+        // Another document of the same number and another date is another document.
         const QString key = c.EVRAKSERI + QLatin1Char('\x1f') + QString::number(c.EVRAKNO, 'f', 1) +
-                            QLatin1Char('\x1f') + c.EVRAKTIPI;
+                            QLatin1Char('\x1f') + c.EVRAKTIPI + QLatin1Char('\x1f') +
+                            c.EVRAKTARIHI.toString(Qt::ISODate);
         if (!usedLeft.contains(key))
             usedLeft.insert(key, db::Decimal::fromVariant(r.value(QStringLiteral("USED"))));
         db::Decimal& left = usedLeft[key];
@@ -246,13 +249,15 @@ QList<QVariantMap> lockedDocuments(db::Transaction& tr, const ClosingRefs::LineN
         QStringLiteral("SELECT F.REFNO FROM IRSFAT F WHERE F.CARIREFNO = :C AND EXISTS (SELECT 1 "
                        "FROM STKHAREKET H WHERE H.EVRAKREFNO = F.REFNO AND H.EVRAKSERI IS NOT "
                        "DISTINCT FROM :SERI AND H.EVRAKNO = :NO AND H.STOKREFNO = :STK AND "
-                       "H.EVRAKTIPI = :KIND AND H.EVRAKTARIHI >= :D) WITH LOCK"),
+                       "H.EVRAKTIPI = :KIND AND H.EVRAKTARIHI >= :D AND H.EVRAKTARIHI = :DT) "
+                       "WITH LOCK"),
         {{QStringLiteral("C"), n.account},
          {QStringLiteral("SERI"), n.series},
          {QStringLiteral("NO"), n.number},
          {QStringLiteral("STK"), n.stock},
          {QStringLiteral("KIND"), n.storedKind},
-         {QStringLiteral("D"), order.value(QStringLiteral("TARIH"))}});
+         {QStringLiteral("D"), order.value(QStringLiteral("TARIH"))},
+         {QStringLiteral("DT"), n.date}});
 }
 
 } // namespace
@@ -275,6 +280,7 @@ int addClosing(db::Transaction& tr, int orderRefNo, int stockRefNo, const Closin
     name.storedKind = c.EVRAKTIPI;
     name.account = order.value(QStringLiteral("CARIREFNO")).toInt();
     name.stock = stockRefNo;
+    name.date = c.EVRAKTARIHI;
     if (lockedDocuments(tr, name, order).isEmpty())
         throw core::RefusalError(documentGoneRefusal(c));
     const db::Decimal offered = ClosingRefs::stillOffered(tr, name);

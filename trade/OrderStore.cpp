@@ -98,6 +98,24 @@ void keepClosingsTrue(db::Transaction& tr, int refNo, const OrderHeader& h,
         refuse(closings.firstKey(), QStringLiteral("CARİSİ DEĞİŞTİRİLEMEZ!"));
     if (stored.value(QStringLiteral("TIP")).toInt() != h.TIP)
         refuse(closings.firstKey(), QStringLiteral("TÜRÜ DEĞİŞTİRİLEMEZ!"));
+    // The documents that closed it fulfilled it after it was given: the order keeps a date not
+    // after theirs.
+    const QVariantMap late =
+        db::Query::rows(tr,
+                        QStringLiteral("SELECT FIRST 1 STKREFNO, EVRSERI, EVRNO, MIKTAR, EVRTARIH "
+                                       "FROM SIPKAPAT WHERE SIPREFNO = :R AND EVRTARIH < :D "
+                                       "ORDER BY EVRTARIH, REFNO"),
+                        {{QStringLiteral("R"), refNo}, {QStringLiteral("D"), h.TARIH}})
+            .value(0);
+    if (!late.isEmpty())
+        throw core::RefusalError(ClosingRefs::closedOrderRefusal(
+            tr, late.value(QStringLiteral("STKREFNO")).toInt(),
+            late.value(QStringLiteral("EVRSERI")), late.value(QStringLiteral("EVRNO")),
+            db::Decimal::fromVariant(late.value(QStringLiteral("MIKTAR"))),
+            QStringLiteral("TARİHİ KAPATAN EVRAĞIN TARİHİNDEN (%1) SONRAYA ALINAMAZ!")
+                .arg(late.value(QStringLiteral("EVRTARIH"))
+                         .toDate()
+                         .toString(QStringLiteral("dd.MM.yyyy")))));
     QMap<int, db::Decimal> ordered;
     for (const trade::OrderLine& l : lines)
         if (l.STOKREFNO > 0)

@@ -251,8 +251,9 @@ TEST_F(ConsignmentTest, BalancesOfDecimalQuantitiesAreExact)
     }
 }
 
-// Many slips of generated quantities (up to three decimals) for two customers and two stocks:
-// each balance is the exact sum of what went out less the exact sum of what came back.
+// Many slips of generated quantities (up to three decimals) for two customers and two stocks,
+// no return above what the customer holds out: each balance is the exact sum of what went out less
+// the exact sum of what came back.
 TEST_F(ConsignmentTest, BalancesAgreeWithExactSumsOverGeneratedSlips)
 {
     QRandomGenerator rng(4452);
@@ -267,7 +268,10 @@ TEST_F(ConsignmentTest, BalancesAgreeWithExactSumsOverGeneratedSlips)
         QList<trade::ConsignmentLine> slipLines;
         for (int i = 0; i < 250; ++i, ++lines) {
             const int st = static_cast<int>(rng.bounded(2));
-            const db::Decimal q = exact::randomDecimal(rng, 99999, 3) + db::Decimal::fromUnits(10);
+            db::Decimal q = exact::randomDecimal(rng, 99999, 3) + db::Decimal::fromUnits(10);
+            // A customer brings back at most what it holds out.
+            if (!exit && exact::of(q) > out[a][st] - back[a][st])
+                q = exact::roundedDecimal(out[a][st] - back[a][st], 3);
             slipLines.append({stocks[st], q});
             (exit ? out : back)[a][st] += exact::of(q);
         }

@@ -433,3 +433,72 @@ TEST_F(OrderClosingRefsTest, AClosingIsCheckedAgainstWhatIsStoredWhenItIsWritten
     EXPECT_EQ(trade::OrderClosing::closingRows(b, sp6, s.plain).size(), 1);
     EXPECT_EQ(posting_test::dump(b, f6.header.REFNO), posting_test::dump(db.tr(), f6.header.REFNO));
 }
+
+// A purchase order closed by supplier invoice A-777; a second A-777 of the supplier, dated two
+// months before the order at another warehouse, never holds that closing: deleting the closing
+// invoice is refused. The invoice and its order keep the date order they were closed in: the
+// invoice redated before the order, or the order after the invoice, is refused; a redate that
+// keeps the order is accepted and the closing follows the invoice's date.
+TEST_F(OrderClosingRefsTest, AClosingRestsOnItsOwnDocumentAndKeepsItsDateOrder)
+{
+    const int branch = trade_build::depot(db.tr(), QStringLiteral("ŞUBE"));
+    const auto purchase = [&](const QDate& date, int depot) {
+        trade::IrsFatDocument d;
+        d.windowKind = stock::DocKind::AlisFaturasi;
+        d.header.CARIREFNO = s.supplier;
+        d.header.DEPOREFNO = depot;
+        d.header.FATTARIHI = date;
+        d.header.VADTAR = date.addDays(30);
+        d.header.FATSERI = QStringLiteral("A");
+        d.header.FATNO = 777.0;
+        d.lines = {line(s.plain, 5, 10)};
+        d.header = posting().save(d);
+        return d;
+    };
+    trade::IrsFatDocument closing = purchase(kDay.addDays(10), s.depot);
+    const int sa =
+        order_test::storeOrder(db.tr(), s.supplier, {order_test::orderLine(s.plain, 5, 10)},
+                               trade::order::kPurchase, kDay, QStringLiteral("SA"), 1);
+    const QList<trade::ClosingCandidate> offered = trade::OrderClosing::candidates(
+        db.tr(), s.supplier, s.plain, kDay, trade::order::kPurchase);
+    ASSERT_EQ(offered.size(), 1);
+    trade::OrderClosing::addClosing(db.tr(), sa, s.plain, offered.first(),
+                                    db::Decimal::fromDouble(5), db::Decimal::fromDouble(5));
+    purchase(kDay.addDays(-60), branch);
+    const QStringList closed{QStringLiteral("A-777 Alış Faturası 5 ") + day(10)};
+    ASSERT_EQ(closings(), closed);
+
+    EXPECT_EQ(refusalOf([&] { posting().remove(closing.header.REFNO, closing.windowKind); }),
+              QStringLiteral("BU EVRAKTAKİ KALEM, SA-1 NOLU SİPARİŞİ KAPATIYOR (KAPATILAN "
+                             "MİKTAR 5). EVRAK SİLİNEMEZ, ÖNCE SİPARİŞ KAPATMA KAYDINI SİLİNİZ!"))
+        << "the older A-777 does not hold the closing";
+    EXPECT_EQ(closings(), closed);
+
+    trade::IrsFatDocument early = closing;
+    early.header.FATTARIHI = kDay.addDays(-20);
+    EXPECT_EQ(refusalOf([&] { posting().save(early); }),
+              QStringLiteral("BU EVRAK SA-1 NOLU SİPARİŞİ KAPATIYOR. EVRAĞIN TARİHİ SİPARİŞİN "
+                             "TARİHİNDEN (") +
+                  kDay.toString(QStringLiteral("dd.MM.yyyy")) +
+                  QStringLiteral(") ÖNCEYE ALINAMAZ!"));
+    EXPECT_EQ(closings(), closed);
+
+    trade::OrderHeader h = *trade::OrderStore::load(db.tr(), sa);
+    const QList<trade::OrderLine> lines = trade::OrderStore::loadLines(db.tr(), sa);
+    h.TARIH = kDay.addDays(11);
+    EXPECT_EQ(refusalOf([&] { trade::OrderStore::save(db.tr(), h, lines); }),
+              QStringLiteral("BU SİPARİŞTEKİ KALEM, A-777 NOLU EVRAKLA KAPATILMIŞ (KAPATILAN "
+                             "MİKTAR 5). TARİHİ KAPATAN EVRAĞIN TARİHİNDEN (") +
+                  kDay.addDays(10).toString(QStringLiteral("dd.MM.yyyy")) +
+                  QStringLiteral(") SONRAYA ALINAMAZ!"));
+    EXPECT_EQ(trade::OrderStore::load(db.tr(), sa)->TARIH, kDay);
+
+    // Within the order: accepted, the closing following the invoice.
+    trade::IrsFatDocument later = closing;
+    later.header.FATTARIHI = kDay.addDays(3);
+    EXPECT_EQ(refusalOf([&] { posting().save(later); }), QString());
+    EXPECT_EQ(closings(), QStringList{QStringLiteral("A-777 Alış Faturası 5 ") + day(3)});
+    h = *trade::OrderStore::load(db.tr(), sa);
+    h.TARIH = kDay.addDays(3);
+    EXPECT_EQ(refusalOf([&] { trade::OrderStore::save(db.tr(), h, lines); }), QString());
+}

@@ -364,13 +364,13 @@ TEST_F(SerialsFollowStockTest, UnitsFollowConsignment)
     EXPECT_DOUBLE_EQ(onHand(a), 3);
 }
 
-// A document still waiting for its numbers counts at its own warehouse only: a consignment
-// return with nothing out (its slip has no serial window) or a sale typed without numbers
-// leaves the other warehouses and its own checked. SN1 went A to B to C and was sold from C;
-// deleting the A to B transfer would leave A one on hand above its units and B at -1.
+// A document still waiting for its numbers counts at its own warehouse only: a warehouse entry
+// or a sale typed without numbers leaves the other warehouses and its own checked (a consignment
+// return with nothing out, which no window could number, is refused). SN1 went A to B to C and was
+// sold from C; deleting the A to B transfer would leave A one on hand above its units and B at -1.
 TEST_F(SerialsFollowStockTest, ADocumentWaitingForNumbersKeepsEveryWarehouseChecked)
 {
-    enum class Waiting { ReturnAtA, ReturnAtB, SaleFromA };
+    enum class Waiting { ReturnAtA, ReturnAtB, SaleFromA }; // a return refused, then an entry
     for (const Waiting w : {Waiting::ReturnAtA, Waiting::ReturnAtB, Waiting::SaleFromA}) {
         SCOPED_TRACE(static_cast<int>(w));
         db::Query::run(db.tr(), QStringLiteral("DELETE FROM SERI"));
@@ -396,9 +396,16 @@ TEST_F(SerialsFollowStockTest, ADocumentWaitingForNumbersKeepsEveryWarehouseChec
             back.TIPI = QStringLiteral("G");
             back.CARIREFNO = customer;
             back.HEDEFDEPO = at;
+            // Nothing out: refused, as no window could ever number it; a warehouse entry at the
+            // same warehouse waits for its number instead.
             EXPECT_EQ(refusalOf([&] {
                           trade::Consignment::save(db.tr(), back, {{phone, 1}});
                       }),
+                      QStringLiteral("TELEFON STOĞUNDAN ALICI CARİSİNE KONSİNYE ÇIKAN 0, GERİ "
+                                     "GELEN 1 OLUR; CARİNİN ELİNDE OLANDAN FAZLASI GERİ "
+                                     "ALINAMAZ !!"));
+            EXPECT_EQ(onHand(at), before);
+            EXPECT_EQ(refusalOf([&] { posting.save(slip(DocKind::DepoGiris, 0, at, 1)); }),
                       QString());
         }
         EXPECT_NE(onHand(at), before); // the waiting document posted

@@ -513,8 +513,9 @@ INSTANTIATE_TEST_SUITE_P(Options, YearEndCostTest,
 // goes on with its lines whatever the stock option: in the new period it loads with them and
 // may be deleted. With the stock balances its units go on with it (the phone left in stock and
 // the two it holds, all entered by the carry-over document), and its delete brings both back:
-// 3 on hand, 3 in stock. Without balances no unit goes on: the slip waits for its numbers, and
-// deleted it leaves nothing on hand and no unit.
+// 3 on hand, 3 in stock. Without balances no unit goes on and nothing of the slip changes a
+// balance: a carry-over entry of what it took offsets it (0 on hand), the slip waits for its
+// numbers, and deleted it gives the two back on hand, awaiting their numbers on that entry.
 class YearEndConsignmentTest : public YearEndTransferTest, public ::testing::WithParamInterface<int>
 {
 };
@@ -561,7 +562,7 @@ TEST_P(YearEndConsignmentTest, ACarriedSlipKeepsItsLinesAndItsUnitsFollowTheBala
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines[0].STKREFNO, serial);
     EXPECT_EQ(lines[0].MIKTAR, db::Decimal(2));
-    EXPECT_DOUBLE_EQ(onHand(), balances ? 1 : -2);
+    EXPECT_DOUBLE_EQ(onHand(), balances ? 1 : 0);
     EXPECT_EQ(units(QStringLiteral("CEVRREFNO is null")), balances ? 1 : 0);
     EXPECT_EQ(units(QStringLiteral("CEVRREFNO is not null")), balances ? 2 : 0);
     if (balances) { // without them the slip waits for its numbers
@@ -570,9 +571,10 @@ TEST_P(YearEndConsignmentTest, ACarriedSlipKeepsItsLinesAndItsUnitsFollowTheBala
 
     EXPECT_EQ(refusalOf([&] { trade::Consignment::remove(t, out); }), QString());
     EXPECT_FALSE(trade::Consignment::load(t, out).has_value());
-    EXPECT_DOUBLE_EQ(onHand(), balances ? 3 : 0);
+    EXPECT_DOUBLE_EQ(onHand(), balances ? 3 : 2);
     EXPECT_EQ(units(QStringLiteral("CEVRREFNO is null")), balances ? 3 : 0);
-    EXPECT_EQ(serial_invariant::violations(t), QStringList());
+    EXPECT_EQ(balances ? serial_invariant::violations(t) : serial_invariant::awaitingViolations(t),
+              QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(StockOptions, YearEndConsignmentTest, ::testing::Values(2, 0),

@@ -270,9 +270,14 @@ TEST_F(WaybillWindowsTest, TheSlipListOpensTheChosenSlip)
     k.TARIH = kDay;
     k.EVRSERI = QStringLiteral("K");
     k.EVRNO = 4.0;
-    k.TIPI = QStringLiteral("G");
-    k.HEDEFDEPO = s.depot;
+    k.TIPI = QStringLiteral("Ç");
+    k.KAYNAKDEPO = s.depot;
     k.CARIREFNO = s.customer;
+    // What comes back went out to the customer first.
+    trade::Consignment::save(db.tr(), k, {{s.plain, 3}});
+    k.TIPI = QStringLiteral("G");
+    k.KAYNAKDEPO = 0;
+    k.HEDEFDEPO = s.depot;
     const int stored = trade::Consignment::save(db.tr(), k, {{s.plain, 3}});
     auto w =
         open<TKonsinyeFrm>(QStringLiteral("TKonsinyeFrm"), -1,
@@ -312,9 +317,14 @@ TEST_F(WaybillWindowsTest, TheSlipListClosedWithoutAPickOpensNothing)
     k.TARIH = kDay;
     k.EVRSERI = QStringLiteral("K");
     k.EVRNO = 5.0;
-    k.TIPI = QStringLiteral("G");
-    k.HEDEFDEPO = s.depot;
+    k.TIPI = QStringLiteral("Ç");
+    k.KAYNAKDEPO = s.depot;
     k.CARIREFNO = s.customer;
+    // What comes back went out to the customer first.
+    trade::Consignment::save(db.tr(), k, {{s.plain, 3}});
+    k.TIPI = QStringLiteral("G");
+    k.KAYNAKDEPO = 0;
+    k.HEDEFDEPO = s.depot;
     trade::Consignment::save(db.tr(), k, {{s.plain, 3}});
     auto w =
         open<TKonsinyeFrm>(QStringLiteral("TKonsinyeFrm"), -1,
