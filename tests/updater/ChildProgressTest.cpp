@@ -1,6 +1,6 @@
 // A helper process is ended when it stops making progress, never for the time it takes: a
-// child that spins without reading, or waits without running, is ended soon; one that reads
-// now and then is waited for however long it takes in all.
+// child that spins without telling a step, or waits without running, is ended soon; one that
+// tells its steps now and then is waited for however long it takes in all.
 #include "updater/update/ChildProgress.h"
 
 #include <QElapsedTimer>
@@ -51,28 +51,28 @@ TEST_P(ChildProgressTest, EndsOnlyAChildThatStopsMakingProgress)
     EXPECT_EQ(QString::fromLatin1(run.output).trimmed(), QString::fromLatin1(c.output));
 }
 
-// The slow child reads a line with the shell's own read every 0.2 s for six seconds in all:
-// far past both limits in time, never past them without a read. The silent one prints nothing
-// and reads nothing but its waits are short and cost it no time of its own.
+// The slow child tells a step every 0.2 s for six seconds in all: far past both limits in time,
+// never past them without a step told. The child that reads the same file again and again
+// without telling anything is stuck all the same (an engine going round a damaged page reads
+// it without end); the silent one reads nothing and its wait costs it no time of its own.
 INSTANTIATE_TEST_SUITE_P(
     Children, ChildProgressTest,
     ::testing::Values(
-        ChildCase{"SlowButReading",
-                  "i=0; while [ $i -lt 30 ]; do read x < /etc/passwd; sleep 0.2; "
-                  "i=$((i+1)); done; echo bitti",
-                  {500, 1000, 50},
-                  ChildEnd::Finished,
-                  4000,
-                  60000,
-                  "bitti"},
         ChildCase{"SlowButTelling",
                   "i=0; while [ $i -lt 30 ]; do echo $i >&2; sleep 0.2; i=$((i+1)); done; "
                   "echo bitti",
-                  {500, 1000, 50},
+                  {500, 2000, 50},
                   ChildEnd::Finished,
-                  4000,
+                  6000,
                   60000,
                   "bitti"},
+        ChildCase{"SpinningWhileReading",
+                  "echo basladi; while :; do read x < /etc/passwd; done",
+                  {1000, 600000, 50},
+                  ChildEnd::Stuck,
+                  1000,
+                  30000,
+                  "basladi"},
         ChildCase{"Spinning",
                   "echo basladi; while :; do :; done",
                   {1000, 600000, 50},

@@ -1,35 +1,31 @@
 #pragma once
 // A helper process is judged by what it does, not by the clock: on a busy machine a sound child
-// that reads its file is merely slow, and a wall-clock limit would end it. A child makes
-// progress while it reads (the bytes it has read, /proc/<pid>/io) or writes to its output; it is
-// stuck when it spends its own processor time without progress (an engine going round in its
-// page cache) or when for a long while it neither makes progress nor runs (a wait that never
-// ends). A machine's load slows the child's processor time as much as its reading, so neither
-// limit is reached by load alone.
+// is merely slow, and a wall-clock limit would end it. A child makes progress when it tells of
+// it (a line on its standard output or error: the template check names each step as it
+// begins); it is stuck when it spends its own processor time without progress (an engine going
+// round a damaged page, reading the same pages again and again) or when for a long while it
+// neither makes progress nor runs (a wait that never ends). A machine's load slows the child's
+// processor time as much as its work, so neither limit is reached by load alone.
 #include <QProcess>
 #include <QtGlobal>
+#include <optional>
 
 namespace updater {
 
 struct ProgressLimits
 {
     // Processor time the child may spend, since its last progress, before it is taken as stuck.
-    qint64 spinningCpuMs = 60000;
+    qint64 spinningCpuMs = 20000;
     // Time without progress and without any processor time used.
     qint64 idleMs = 600000;
     // How often the child is looked at.
     int pollMs = 200;
 };
 
-// What the child's counters say now: the bytes it has read and its processor time (all its
-// threads). False when the counters cannot be read (the process is gone, or the system keeps
-// none): its output alone then tells its progress, and the time waited counts as its own.
-struct ChildCounters
-{
-    qint64 readBytes = 0;
-    qint64 cpuMs = 0;
-};
-bool readChildCounters(qint64 pid, ChildCounters* counters);
+// The child's processor time (all its threads) in milliseconds; nullopt when it cannot be read
+// (the process is gone, or the system keeps no such count): the time waited then counts as the
+// child's own.
+std::optional<qint64> childCpuMs(qint64 pid);
 
 enum class ChildEnd { Finished, Stuck };
 
@@ -40,8 +36,8 @@ struct ChildRun
     QByteArray errors; // and to its standard error
 };
 
-// Waits for the started process (its channels apart) to finish, ending it (kill) when it is
-// stuck; its output is read as it comes.
+// Waits for the started process (its channels apart or merged) to finish, ending it (kill)
+// when it is stuck; its output is read as it comes.
 ChildRun waitWhileProgressing(QProcess& process, const ProgressLimits& limits = {});
 
 } // namespace updater

@@ -37,9 +37,10 @@ std::optional<TemplateProblem> templateProblem(const QString& shipped, const QSt
         if (!replaceByCopy(installed, installedCopy, databasePermissions(), &error))
             installedCopy.clear();
     }
-    // The whole reading of a template takes seconds, many more on a busy machine; an engine
-    // caught in a damaged page (a page inventory scrambled sends the validation round without
-    // end) reads nothing more, and is ended by that, never by the time the check has taken.
+    // The whole reading of a template takes about a second of the helper's own processor time,
+    // many more seconds on a busy machine; an engine caught in a damaged page (a page inventory
+    // scrambled sends the validation round without end) spends its time in one step, and is
+    // ended by that, never by the time the check has taken.
     std::optional<TemplateProblem> problem =
         checkTemplateApart(templateCheckProgram(root), copy, installedCopy, systemTemplate, root);
     // The engine names the file it read: the clerk knows the package's, not the copy.

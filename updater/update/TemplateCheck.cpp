@@ -485,7 +485,7 @@ std::optional<TemplateProblem> checkTemplateApart(const QString& program, const 
     const ChildRun run = waitWhileProgressing(process, limits);
     if (run.end == ChildEnd::Stuck)
         return TemplateProblem{QStringLiteral("denetimi ilerlemedi, veritabanı motoru dosyayı "
-                                              "okurken takıldı (uzun süre hiçbir sayfa okumadı)")};
+                                              "okurken takıldı")};
     if (process.exitStatus() == QProcess::CrashExit)
         return TemplateProblem{QStringLiteral("veritabanı bozuk: veritabanı motoru dosyayı "
                                               "okurken çöktü")};
