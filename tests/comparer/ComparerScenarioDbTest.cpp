@@ -868,7 +868,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "",
                  "\"ESKI_REFGEN\" üreteci, kayıt tuttuğu için silinmeyen \"ESKI\" tablosunu "
                  "beslediği için silinmedi",
-                 "DROP GENERATOR"},
+                 "DROP GENERATOR", "WIN1254", "",
+                 "/* Drop table: ESKI - \"ESKI\" tablosu kayıt tuttuğu için silinmedi */", true},
         // Global temporary tables keep no rows past their transaction or attachment.
         Scenario{"TargetOnlyTemporaryTableGoes", "CREATE TABLE T (ID INTEGER);",
                  "CREATE TABLE T (ID INTEGER);\n"

@@ -121,10 +121,11 @@ void DropGenerators(TCustomDBComparer& comparer)
     for (TGnrData* t : userGenerators(comparer.TargetObjs())) {
         if (t->Counterpart || !t->Created())
             continue;
-        // A table kept for its rows keeps what numbers them.
+        // A table kept for its rows keeps what numbers them: part of the table left, which is
+        // named as the difference, so only noted here.
         if (const QString table = KeptTableOnGenerator(comparer.TargetObjs(), *t);
             !table.isEmpty()) {
-            script->AddWithheld(
+            script->AddComment(
                 t->CommentLine(QStringLiteral("Drop generator: %1 - \"%1\" üreteci, kayıt tuttuğu "
                                               "için silinmeyen \"%2\" tablosunu beslediği için "
                                               "silinmedi")
