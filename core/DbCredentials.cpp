@@ -31,11 +31,16 @@ DbCredentials readDbCredentials(const QString& programFolder)
     const QString path = dbCredentialsPath(programFolder);
     if (!QFileInfo::exists(path))
         return credentials;
-    if (QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther))
+    // A password others can read is no secret, and credentials others can write are not the
+    // installation's own: either way nothing of the file is used.
+    const QFile::Permissions othersMay = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                         QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    if (QFile::permissions(path) & othersMay)
         throw DbCredentialsRefused(
-            QStringLiteral("%1 dosyasını başka kullanıcılar da okuyabiliyor; içindeki şifre "
-                           "kullanılmadı. Dosyayı yalnız sahibinin okuyabilmesi için şu komutu "
-                           "çalıştırın: chmod 600 %1")
+            QStringLiteral("%1 dosyasını sahibinden başka kullanıcılar da okuyabiliyor ya da "
+                           "değiştirebiliyor; içindeki kullanıcı ve şifre kullanılmadı. Dosyayı "
+                           "yalnız sahibinin okuyup yazabilmesi için şu komutu çalıştırın: "
+                           "chmod 600 %1")
                 .arg(QDir::toNativeSeparators(path)));
     IniFile ini;
     if (!ini.load(path, IniFile::Values::Verbatim))

@@ -18,8 +18,9 @@ struct DbCredentials
     QString password;
 };
 
-// The file is refused (a password others can read is no secret any more); the message
-// names the file and the command that makes it private.
+// The file is refused (a password others can read is no secret any more, credentials others
+// can write are someone else's); the message names the file and the command that makes it
+// private.
 class DbCredentialsRefused : public db::DbError
 {
 public:
@@ -29,7 +30,8 @@ public:
 QString dbCredentialsPath(const QString& programFolder);
 
 // A missing file gives the defaults (user "SYSDBA", no password). Throws
-// DbCredentialsRefused when the file can be read by its group or by others.
+// DbCredentialsRefused when anyone but its owner may read or write the file (its group or
+// others hold any permission on it).
 DbCredentials readDbCredentials(const QString& programFolder);
 
 // Writes the file with owner-only permissions (also when it existed with wider ones), in

@@ -28,15 +28,14 @@ public:
     {
     }
 
+    // Whether a row of the name is stored; nothing is written.
+    bool holds(const QString& name) { return known_.contains(name) || !stored(name).isNull(); }
+
     int keyOf(const QString& name)
     {
         if (const auto it = known_.constFind(name); it != known_.constEnd())
             return *it;
-        const QVariant found = db::Query::scalar(
-            tr_,
-            QStringLiteral("SELECT FIRST 1 REFNO FROM %1 WHERE %2 = :N ORDER BY REFNO")
-                .arg(table_, column_),
-            {{QStringLiteral("N"), name}});
+        const QVariant found = stored(name);
         int key = found.toInt();
         if (found.isNull()) {
             key = static_cast<int>(db::nextKey(tr_, table_));
@@ -50,6 +49,15 @@ public:
     }
 
 private:
+    QVariant stored(const QString& name)
+    {
+        return db::Query::scalar(
+            tr_,
+            QStringLiteral("SELECT FIRST 1 REFNO FROM %1 WHERE %2 = :N ORDER BY REFNO")
+                .arg(table_, column_),
+            {{QStringLiteral("N"), name}});
+    }
+
     db::Transaction& tr_;
     QString table_;
     QString column_;
@@ -62,14 +70,19 @@ class VatRates
 public:
     explicit VatRates(db::Transaction& tr) : tr_(tr) {}
 
+    // Whether a rate of the percentage is stored; nothing is written.
+    bool holds(const db::Decimal& rate)
+    {
+        const qint64 hundredths = rate.scaled(2);
+        return known_.contains(hundredths) || !stored(hundredths).isNull();
+    }
+
     int keyOf(const db::Decimal& rate)
     {
         const qint64 hundredths = rate.scaled(2);
         if (const auto it = known_.constFind(hundredths); it != known_.constEnd())
             return *it;
-        const QVariant found = db::Query::scalar(
-            tr_, QStringLiteral("SELECT FIRST 1 REFNO FROM KDVORAN WHERE ORAN = :O ORDER BY REFNO"),
-            {{QStringLiteral("O"), db::Decimal::fromHundredths(hundredths).toVariant()}});
+        const QVariant found = stored(hundredths);
         int key = found.toInt();
         if (found.isNull()) {
             key = static_cast<int>(db::nextKey(tr_, QStringLiteral("KDVORAN")));
@@ -87,8 +100,40 @@ public:
     }
 
 private:
+    QVariant stored(qint64 hundredths)
+    {
+        return db::Query::scalar(
+            tr_, QStringLiteral("SELECT FIRST 1 REFNO FROM KDVORAN WHERE ORAN = :O ORDER BY REFNO"),
+            {{QStringLiteral("O"), db::Decimal::fromHundredths(hundredths).toVariant()}});
+    }
+
     db::Transaction& tr_;
     QHash<qint64, int> known_;
+};
+
+// The reference lists the import finds its rows' names in, adding what is missing.
+struct ReferenceLists
+{
+    explicit ReferenceLists(db::Transaction& tr)
+        : groups(tr, QStringLiteral("STKGRP"), QStringLiteral("GRUPADI")),
+          brands(tr, QStringLiteral("STKMRK"), QStringLiteral("MARKAADI")),
+          units(tr, QStringLiteral("STKBIRIM"), QStringLiteral("BIRIM")), vat(tr)
+    {
+    }
+
+    // Whether the (trimmed) row names a group, brand, unit or VAT rate not stored yet.
+    bool wouldAdd(const stock::StockImportRow& row)
+    {
+        return (!row.GRUBU.isEmpty() && !groups.holds(row.GRUBU)) ||
+               (!row.MARKA.isEmpty() && !brands.holds(row.MARKA)) ||
+               (!row.BIRIMI.isEmpty() && !units.holds(row.BIRIMI)) ||
+               (row.TKDV && !vat.holds(*row.TKDV)) || (row.PKDV && !vat.holds(*row.PKDV));
+    }
+
+    NamedRows groups;
+    NamedRows brands;
+    NamedRows units;
+    VatRates vat;
 };
 
 // The currency of new price rows: that of the first price row when there is one and its
@@ -193,9 +238,16 @@ ParsedFile parse(const QByteArray& bytes)
     return parsed;
 }
 
-QStringList rightsNeeded(const QVector<stock::StockImportRow>& rows)
+QStringList rightsNeeded(db::Transaction& tr, const QVector<stock::StockImportRow>& rows)
 {
     QStringList ids{QStringLiteral("StokTanitFrm")};
+    // A group, brand, unit or VAT rate the file names and the lists lack is added to the
+    // lists: that is the stock parameters' work, whoever's window starts it.
+    ReferenceLists lists(tr);
+    if (std::any_of(rows.begin(), rows.end(), [&](const stock::StockImportRow& typed) {
+            return lists.wouldAdd(core::withTrimmedTexts(typed, textFields()));
+        }))
+        ids << QStringLiteral("StkParamFrm");
     const auto any = [&](std::optional<db::Decimal> stock::StockImportRow::*field) {
         return std::any_of(rows.begin(), rows.end(),
                            [&](const stock::StockImportRow& r) { return (r.*field).has_value(); });
@@ -210,12 +262,9 @@ QStringList rightsNeeded(const QVector<stock::StockImportRow>& rows)
 Outcome run(db::Transaction& tr, const QVector<stock::StockImportRow>& rows, int warehouse,
             const QDate& date)
 {
-    core::requireRights(rightsNeeded(rows));
+    core::requireRights(rightsNeeded(tr, rows));
     db::TransactionScope scope(tr);
-    NamedRows groups(tr, QStringLiteral("STKGRP"), QStringLiteral("GRUPADI"));
-    NamedRows brands(tr, QStringLiteral("STKMRK"), QStringLiteral("MARKAADI"));
-    NamedRows units(tr, QStringLiteral("STKBIRIM"), QStringLiteral("BIRIM"));
-    VatRates vat(tr);
+    ReferenceLists lists(tr);
     stock::StockCardStore cards(tr);
     const QVariant currency = priceCurrency(tr);
     db::Query price(tr);
@@ -233,15 +282,15 @@ Outcome run(db::Transaction& tr, const QVector<stock::StockImportRow>& rows, int
         stock::StockCardRecord card;
         card.STOKADI = row.STOK;
         if (!row.GRUBU.isEmpty())
-            card.GRUPREFNO = groups.keyOf(row.GRUBU);
+            card.GRUPREFNO = lists.groups.keyOf(row.GRUBU);
         if (!row.MARKA.isEmpty())
-            card.MARKAREFNO = brands.keyOf(row.MARKA);
+            card.MARKAREFNO = lists.brands.keyOf(row.MARKA);
         if (!row.BIRIMI.isEmpty())
-            card.BIRIMREFNO = units.keyOf(row.BIRIMI);
+            card.BIRIMREFNO = lists.units.keyOf(row.BIRIMI);
         if (row.TKDV)
-            card.TOPKDVREFNO = vat.keyOf(*row.TKDV);
+            card.TOPKDVREFNO = lists.vat.keyOf(*row.TKDV);
         if (row.PKDV)
-            card.PERKDVREFNO = vat.keyOf(*row.PKDV);
+            card.PERKDVREFNO = lists.vat.keyOf(*row.PKDV);
         card.GARANTI = row.GS.value_or(db::Decimal()); // months, not an amount
         card.BARKOD = row.BARKOD;
         // Documents find a stock by its barcode: one another card holds, or an earlier line of

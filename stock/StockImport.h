@@ -83,8 +83,10 @@ inline const QString DocumentSeries = QStringLiteral("DVA");
 inline const QString DocumentNote = QStringLiteral("Dış Veri Alımı");
 
 // The rights the rows need, by command id: the stock card's always, the sale prices' for a
-// row with a price, the warehouse entry slip's for a row with a quantity.
-QStringList rightsNeeded(const QVector<stock::StockImportRow>& rows);
+// row with a price, the warehouse entry slip's for a row with a quantity, the stock
+// parameters' for rows naming a group, brand, unit or VAT rate the lists lack (the import adds
+// it). Only reads.
+QStringList rightsNeeded(db::Transaction& tr, const QVector<stock::StockImportRow>& rows);
 
 // Creates everything in row order as one unit of work on tr; quantities go into `warehouse`
 // on a document dated `date`; the texts of a row are taken trimmed. Throws ImportError for a

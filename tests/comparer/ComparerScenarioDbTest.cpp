@@ -839,6 +839,37 @@ INSTANTIATE_TEST_SUITE_P(
                  "/* Drop field: T.ESKI - \"T\" tablosunun \"ESKI\" alanı değer tuttuğu için "
                  "silinmedi */",
                  true},
+        // A column kept for its values keeps the domain it is typed by, whichever way the
+        // template turns the table; so does a table kept for its rows the generator of its keys.
+        Scenario{"KeptColumnsKeepTheirDomains",
+                 "CREATE DOMAIN NUMBER INTEGER;\nCREATE TABLE T (I NUMBER);",
+                 "CREATE DOMAIN D_SMALL SMALLINT;\nCREATE DOMAIN D_SMALL_CHAR VARCHAR(1);\n"
+                 "CREATE TABLE T (A D_SMALL, B D_SMALL_CHAR);\n"
+                 "INSERT INTO T VALUES (1, 'E');\nINSERT INTO T VALUES (2, 'H');",
+                 "SELECT A, B FROM T ORDER BY A", "",
+                 "\"D_SMALL\" alan tanımı, değer tuttuğu için silinmeyen \"T.A\" alanında "
+                 "kullanıldığı için silinmedi",
+                 "DROP DOMAIN"},
+        Scenario{"KeptColumnKeepsItsDomainTheOtherWay",
+                 "CREATE DOMAIN D_SMALL SMALLINT;\nCREATE DOMAIN D_SMALL_CHAR VARCHAR(1);\n"
+                 "CREATE TABLE T (A D_SMALL, B D_SMALL_CHAR);",
+                 "CREATE DOMAIN NUMBER INTEGER;\nCREATE TABLE T (I NUMBER);\n"
+                 "INSERT INTO T VALUES (5);\nINSERT INTO T VALUES (6);",
+                 "SELECT I FROM T ORDER BY I", "",
+                 "\"NUMBER\" alan tanımı, değer tuttuğu için silinmeyen \"T.I\" alanında "
+                 "kullanıldığı için silinmedi",
+                 "DROP DOMAIN"},
+        Scenario{"KeptTableKeepsItsGenerator", "CREATE TABLE T (ID INTEGER);",
+                 "CREATE TABLE T (ID INTEGER);\n"
+                 "CREATE TABLE ESKI (ID INTEGER NOT NULL PRIMARY KEY);\n"
+                 "CREATE GENERATOR ESKI_REFGEN;\nINSERT INTO ESKI VALUES (1);",
+                 "SELECT ID, (SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = "
+                 "'ESKI_REFGEN') AS G FROM ESKI",
+                 "",
+                 "\"ESKI_REFGEN\" üreteci, kayıt tuttuğu için silinmeyen \"ESKI\" tablosunu "
+                 "beslediği için silinmedi",
+                 "DROP GENERATOR", "WIN1254", "",
+                 "/* Drop table: ESKI - \"ESKI\" tablosu kayıt tuttuğu için silinmedi */", true},
         // Global temporary tables keep no rows past their transaction or attachment.
         Scenario{"TargetOnlyTemporaryTableGoes", "CREATE TABLE T (ID INTEGER);",
                  "CREATE TABLE T (ID INTEGER);\n"

@@ -169,6 +169,52 @@ TEST(DbCredentials, WhatIsWrittenIsReadBackExactly)
     EXPECT_EQ(core::readDbCredentials(dir.path()).password, stored.password);
 }
 
+// Only a file its owner alone may read and write is used: a group or others who may read it
+// know the password, who may write it choose the credentials the programs connect with.
+TEST(DbCredentials, OnlyAFileNoOneButItsOwnerMayReadOrWriteIsRead)
+{
+    const struct
+    {
+        QFile::Permissions mode;
+        const char* octal;
+        bool read;
+    } cases[] = {
+        {QFile::ReadOwner | QFile::WriteOwner, "0600", true},
+        {QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup, "0640", false},
+        {QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther, "0604", false},
+        {QFile::ReadOwner | QFile::WriteOwner | QFile::WriteGroup, "0620", false},
+        {QFile::ReadOwner | QFile::WriteOwner | QFile::WriteOther, "0602", false},
+        {QFile::ReadOwner | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther, "0622",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.octal);
+        QTemporaryDir dir;
+        writeAuthFile(dir.path(), "[VERITABANI]\nKullanici=RAVO\nSifre=gizli\n");
+        const QString path = core::dbCredentialsPath(dir.path());
+        ASSERT_TRUE(QFile::setPermissions(path, c.mode));
+        try {
+            const core::DbCredentials read = core::readDbCredentials(dir.path());
+            EXPECT_TRUE(c.read) << "read a file others may read or write";
+            EXPECT_EQ(read.user, QStringLiteral("RAVO"));
+            EXPECT_EQ(read.password, QStringLiteral("gizli"));
+        } catch (const core::DbCredentialsRefused& e) {
+            EXPECT_FALSE(c.read) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("chmod 600 ") + path))
+                << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains(QStringLiteral("gizli")));
+        }
+        core::setProgramFolder(dir.path());
+        if (c.read)
+            EXPECT_EQ(core::connectParamsFor(QStringLiteral("X:/Y.GDB")).user,
+                      QStringLiteral("RAVO"));
+        else
+            EXPECT_THROW(core::connectParamsFor(QStringLiteral("X:/Y.GDB")),
+                         core::DbCredentialsRefused);
+        core::setProgramFolder(QString());
+    }
+}
+
 TEST(DbCredentials, AFileTheGroupOrOthersCanReadIsRefusedWithTheWayToFixIt)
 {
     for (const QFile::Permission wide : {QFile::ReadGroup, QFile::ReadOther}) {

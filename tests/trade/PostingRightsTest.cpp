@@ -59,6 +59,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <map>
@@ -615,6 +616,18 @@ QList<Case> cases()
          {count("STOK"), count("SFIYAT"), count("DEPOHRK")},
          [](World& w) -> Write {
              const stock::StockImportRow row = w.importRow();
+             return [&w, row] { stockimport::run(w.tr, {row}, w.s.depot, kDay); };
+         }},
+        // A group the lists lack is added by the import: the stock parameters' work.
+        {"stock/StockImport.cpp run",
+         "StkParamFrm",
+         {"StokTanitFrm"},
+         {count("STOK"), count("STKGRP")},
+         [](World& w) -> Write {
+             stock::StockImportRow row;
+             row.line = 2;
+             row.STOK = QStringLiteral("GRUPLU MAL %1").arg(w.number());
+             row.GRUBU = QStringLiteral("İTHAL GRUP %1").arg(w.number());
              return [&w, row] { stockimport::run(w.tr, {row}, w.s.depot, kDay); };
          }},
         {"stock/StockImport.cpp run",
@@ -1829,40 +1842,120 @@ TEST_F(PostingRights, EachPostingIsRefusedWithoutItsRightAndWritesWithIt)
     }
 }
 
-// The sources, walked: the logic files of the business folders and core (windows aside).
+// The sources, walked: the files of the business folders and core, and of every folder below
+// them (a window that wrote rows would be judged as a posting is).
 QString sourceRoot()
 {
     return QStringLiteral(RAVO_SOURCE_DIR);
 }
 
-QStringList logicFiles()
+QStringList logicFiles(const QString& root = sourceRoot())
 {
     QStringList files;
     for (const char* folder : {"core", "stock", "finance", "expense", "trade", "admin"}) {
-        QDirIterator it(sourceRoot() + QLatin1Char('/') + QLatin1String(folder),
-                        {QStringLiteral("*.cpp")}, QDir::Files);
+        QDirIterator it(root + QLatin1Char('/') + QLatin1String(folder), {QStringLiteral("*.cpp")},
+                        QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            files << QDir(sourceRoot()).relativeFilePath(path);
+            files << QDir(root).relativeFilePath(path);
         }
     }
     files.sort();
     return files;
 }
 
-QString textOf(const QString& relative)
+QString textOf(const QString& relative, const QString& root = sourceRoot())
 {
-    QFile f(sourceRoot() + QLatin1Char('/') + relative);
+    QFile f(root + QLatin1Char('/') + relative);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+const QRegularExpression& asksARight()
+{
+    static const QRegularExpression asks(QStringLiteral("core::requireRights?\\("));
+    return asks;
+}
+
+// A function's definition: a line at the left margin that opens a parameter list.
+const QRegularExpression& definitionLine()
+{
+    static const QRegularExpression definition(
+        QStringLiteral("^[A-Za-z][\\w:<>,*& ]*?\\b([A-Za-z_][\\w:]*)\\("));
+    return definition;
+}
+
+const QRegularExpression& writesRows()
+{
+    static const QRegularExpression writes(
+        QStringLiteral("\\b(INSERT\\s+INTO|UPDATE\\s+OR\\s+INSERT|UPDATE\\s+[A-Z0-9_]+\\s+SET|"
+                       "DELETE\\s+FROM)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return writes;
+}
+
+// A piece of a source file the walk judges: a function defined at the left margin, or a class
+// or struct with the members written inside it, and its text up to the next one.
+struct SourceUnit
+{
+    QString name;
+    QString text;
+};
+
+QList<SourceUnit> unitsOf(const QString& source)
+{
+    static const QRegularExpression type(
+        QStringLiteral("^(?:class|struct)\\s+([A-Za-z_]\\w*)(?![^;]*;\\s*$)"));
+    QList<SourceUnit> units{{QString(), QString()}};
+    for (const QString& line : source.split(QLatin1Char('\n'))) {
+        QRegularExpressionMatch m = type.match(line);
+        if (!m.hasMatch())
+            m = definitionLine().match(line);
+        if (m.hasMatch())
+            units.append({m.captured(1), QString()});
+        units.last().text += line + QLatin1Char('\n');
+    }
+    return units;
+}
+
+// The units of a source that write rows yet neither ask a right nor are reached from a unit of
+// the same source that asks one (named in its text, directly or through other units so
+// reached): a file with one posting that asks does not cover a writer beside it.
+QStringList writersAskingNoRight(const QString& source)
+{
+    const QList<SourceUnit> units = unitsOf(source);
+    // Writing only for a user who holds the right (missingRightsRefusal) asks it too.
+    static const QRegularExpression judges(
+        QStringLiteral("core::(requireRights?|missingRightsRefusal)\\("));
+    QList<bool> reached;
+    for (const SourceUnit& u : units)
+        reached << judges.match(u.text).hasMatch();
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (qsizetype i = 0; i < units.size(); ++i) {
+            const QString name = units[i].name.section(QStringLiteral("::"), -1);
+            if (reached[i] || name.isEmpty())
+                continue;
+            const QRegularExpression mention(
+                QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(name)));
+            for (qsizetype j = 0; j < units.size() && !reached[i]; ++j)
+                if (j != i && reached[j] &&
+                    mention.match(units[j].text.section(QLatin1Char('\n'), 1)).hasMatch())
+                    reached[i] = grew = true;
+        }
+    }
+    QStringList found;
+    for (qsizetype i = 0; i < units.size(); ++i)
+        if (!reached[i] && writesRows().match(units[i].text).hasMatch())
+            found << units[i].name;
+    return found;
 }
 
 // "<file> <function>" of every function that asks a right: the definition above the call is
 // the last line at the left margin that opens a parameter list.
 QSet<QString> functionsAskingARight()
 {
-    static const QRegularExpression asks(QStringLiteral("core::requireRights?\\("));
-    static const QRegularExpression definition(
-        QStringLiteral("^[A-Za-z][\\w:<>,*& ]*?\\b([A-Za-z_][\\w:]*)\\("));
+    const QRegularExpression& asks = asksARight();
+    const QRegularExpression& definition = definitionLine();
     QSet<QString> found;
     for (const QString& file : logicFiles()) {
         if (file == QStringLiteral("core/PostingRights.cpp"))
@@ -1922,24 +2015,103 @@ const std::map<QString, const char*>& writersWithoutARight()
     return files;
 }
 
-TEST(PostingRightsWalk, EveryLogicFileThatWritesAsksARightOrSaysWhyNot)
+// "<file> <function>" of the functions that write rows yet ask no right, in files that are not
+// exempt whole, each with why: their writes run inside a posting of another file that asks.
+const std::map<QString, const char*>& functionsWritingWithoutARight()
 {
-    static const QRegularExpression writes(
-        QStringLiteral("\\b(INSERT\\s+INTO|UPDATE\\s+OR\\s+INSERT|UPDATE\\s+[A-Z0-9_]+\\s+SET|"
-                       "DELETE\\s+FROM)\\b"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const std::map<QString, const char*> functions{
+        {"finance/InstalmentStore.cpp InstalmentStore::allocate",
+         "the instalments a detailed collection (finance/DetailedCollection.cpp) pays off"},
+        {"stock/SerialNumbers.cpp deleteEntered",
+         "serial units of the slip or invoice the posting deletes (DepoHrkPosting, IrsFatPosting)"},
+        {"stock/SerialNumbers.cpp moveEntered",
+         "serial units of the slip or invoice the posting moves (DepoHrkPosting, IrsFatPosting)"},
+        {"stock/SerialNumbers.cpp enterByQuantity",
+         "serial units of the consignment the posting enters (trade/Consignment.cpp)"},
+        {"stock/SerialNumbers.cpp giveBack",
+         "serial units a posting's exit gives back (followExitWarehouse, issueByQuantity)"},
+        {"stock/SerialNumbers.cpp issueOldest",
+         "serial units a posting's exit issues (followExitWarehouse, issueByQuantity)"},
+        {"trade/Deliveries.cpp carryAlong",
+         "the deliveries an invoice posting carries to its new lines (trade/IrsFatPosting.cpp)"},
+    };
+    return functions;
+}
+
+// Each function (or class) that writes rows asks a right itself or is reached from one of its
+// file that asks; the rest are named, file or function, with why they need none.
+TEST(PostingRightsWalk, EveryFunctionThatWritesAsksARightOrSaysWhyNot)
+{
+    const auto& exempt = writersWithoutARight();
+    const auto& exemptFunctions = functionsWritingWithoutARight();
+    QSet<QString> named;
+    for (const QString& file : logicFiles()) {
+        if (exempt.count(file))
+            continue;
+        for (const QString& function : writersAskingNoRight(textOf(file))) {
+            const QString place = file + QLatin1Char(' ') + function;
+            named.insert(place);
+            EXPECT_TRUE(exemptFunctions.count(place))
+                << place.toStdString() << " writes rows and asks no right";
+        }
+    }
+    for (const auto& [place, why] : exemptFunctions)
+        EXPECT_TRUE(named.contains(place))
+            << place.toStdString() << " is named as writing without a right, but does not: " << why;
     QSet<QString> asking;
     for (const QString& f : functionsAskingARight())
         asking.insert(f.section(QLatin1Char(' '), 0, 0));
-    const auto& exempt = writersWithoutARight();
-    for (const QString& file : logicFiles()) {
-        if (!writes.match(textOf(file)).hasMatch())
-            continue;
-        EXPECT_TRUE(asking.contains(file) || exempt.count(file))
-            << file.toStdString() << " writes rows and asks no right";
-    }
     for (const auto& [file, why] : exempt)
         EXPECT_FALSE(asking.contains(file)) << file.toStdString() << " asks a right now: " << why;
+}
+
+// The walk itself, on planted sources: a writer beside a posting that asks, reached from no
+// function that asks, is named though its file asks a right; one the posting calls, directly or
+// through a class, is not; a planted file in a folder below a logic folder is walked too.
+TEST(PostingRightsWalk, APlantedWriterWithoutItsRightIsNamed)
+{
+    const QString asking = QStringLiteral(
+        "void save(db::Transaction& tr)\n"
+        "{\n"
+        "    core::requireRight(QStringLiteral(\"StokTanitFrm\"));\n"
+        "    db::Query::run(tr, QStringLiteral(\"INSERT INTO STOK (REFNO) VALUES (1)\"));\n"
+        "%1"
+        "}\n");
+    const QString planted = QStringLiteral(
+        "\n"
+        "int addGroup(db::Transaction& tr, const QString& name)\n"
+        "{\n"
+        "    return db::Query::run(tr, QStringLiteral(\"insert into STKGRP (GRUPADI) values "
+        "(:N)\"),\n"
+        "                          {{QStringLiteral(\"N\"), name}});\n"
+        "}\n"
+        "\n"
+        "class Lists\n"
+        "{\n"
+        "public:\n"
+        "    void clear(db::Transaction& tr) { db::Query::run(tr, QStringLiteral(\"DELETE FROM "
+        "STKMRK\")); }\n"
+        "};\n");
+    EXPECT_EQ(writersAskingNoRight(asking.arg(QString()) + planted),
+              (QStringList{QStringLiteral("addGroup"), QStringLiteral("Lists")}));
+    EXPECT_EQ(writersAskingNoRight(asking.arg(QStringLiteral("    addGroup(tr, {});\n")) + planted),
+              QStringList{QStringLiteral("Lists")});
+    EXPECT_EQ(
+        writersAskingNoRight(asking.arg(QStringLiteral("    Lists().clear(tr);\n")) + planted),
+        QStringList{QStringLiteral("addGroup")});
+    EXPECT_EQ(writersAskingNoRight(
+                  asking.arg(QStringLiteral("    addGroup(tr, {});\n    Lists().clear(tr);\n")) +
+                  planted),
+              QStringList());
+
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("stock/deep/er")));
+    QFile file(root.filePath(QStringLiteral("stock/deep/er/Planted.cpp")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write((asking.arg(QString()) + planted).toUtf8());
+    file.close();
+    ASSERT_EQ(logicFiles(root.path()), QStringList{QStringLiteral("stock/deep/er/Planted.cpp")});
+    EXPECT_EQ(writersAskingNoRight(textOf(logicFiles(root.path()).first(), root.path())).size(), 2);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // A company template that lacks a table or a column holding the firms' data, or that is older
 // than the installed one, is refused before anything is replaced, on the road the window takes
 // (the real structure comparer behind it), alone in the package or beside a system template;
-// every period's rows stay as they were.
+// every period's rows stay as they were. The system template is held against the live
+// system database the same way.
 #include "UpdaterFixture.h"
 
 #include "updater/update/ComparerStructureUpdate.h"
@@ -153,5 +154,92 @@ INSTANTIATE_TEST_SUITE_P(
         GuardCase{"OneTableBesideSystemTemplate", &oneTable, "DOVIZTIP tablosu kayıt tutuyor",
                   Shipped::BesideSystemTemplate}),
     [](const ::testing::TestParamInfo<GuardCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// The system template passes the same check against the live system database: a table or a
+// column holding rows there that the template drops, or makes a view of, stops the update
+// before either template is replaced.
+struct SystemGuardCase
+{
+    const char* name;
+    const char* change; // made in the package's system template
+    const char* named;
+};
+
+void PrintTo(const SystemGuardCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SystemTemplateGuardTest : public UpdaterFixture,
+                                public ::testing::WithParamInterface<SystemGuardCase>
+{
+};
+
+TEST_P(SystemTemplateGuardTest, IsRefusedWithTheRestrictionsUnchanged)
+{
+    const SystemGuardCase& c = GetParam();
+    // User 2 may neither delete nor edit, user 3 may not delete.
+    systemRun(QStringLiteral("insert into KISITLAMA (REFNO, KULREFNO, SILME, DUZELTME) "
+                             "values (gen_id(KISITLAMA_REFGEN, 1), 2, 1, 1)"));
+    systemRun(QStringLiteral("insert into KISITLAMA (REFNO, KULREFNO, SILME, DUZELTME) "
+                             "values (gen_id(KISITLAMA_REFGEN, 1), 3, 1, 0)"));
+    copy(builtTemplate(QStringLiteral("SABSYS.GDB")), QStringLiteral("RAVOSYS.GD_"));
+    copy(builtTemplate(QStringLiteral("SABLON.GDB")), QStringLiteral("SABLON.GD_"));
+    {
+        DirectDatabase shipped(packageFile(QStringLiteral("RAVOSYS.GD_")));
+        for (const QString& statement : QString::fromUtf8(c.change).split(QLatin1Char(';'))) {
+            db::Query::run(shipped.tr, statement);
+            shipped.tr.commitRetaining();
+        }
+        shipped.tr.commit();
+    }
+    const QStringList systemBefore = rowsOf(systemDatabase());
+    const QStringList periodBefore = rowsOf(paths().periodDatabase(demoCompany(), period()));
+    ASSERT_TRUE(systemBefore.filter(QStringLiteral("KISITLAMA:")).size() == 2);
+    const QByteArray systemTemplateBefore = contents(paths().installedSystemTemplate());
+    const QByteArray companyTemplateBefore = contents(paths().installedCompanyTemplate());
+    ComparerStructureUpdate structures;
+
+    const UpdateOutcome outcome =
+        UpdateProcedure(structures, recorded_.sink).run(root(), package());
+
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(rowsOf(systemDatabase()), systemBefore);
+    EXPECT_EQ(rowsOf(paths().periodDatabase(demoCompany(), period())), periodBefore);
+    EXPECT_EQ(contents(paths().installedSystemTemplate()), systemTemplateBefore);
+    EXPECT_EQ(contents(paths().installedCompanyTemplate()), companyTemplateBefore);
+    EXPECT_EQ(systemScalar(QStringLiteral("select count(*) from RDB$RELATIONS where "
+                                          "RDB$RELATION_NAME = 'KISITLAMA' and RDB$VIEW_BLR is "
+                                          "null"))
+                  .toInt(),
+              1);
+    ASSERT_EQ(recorded_.messages.size(), 1) << recorded_.log.join(QLatin1Char('\n')).toStdString();
+    const QString& message = recorded_.messages.first();
+    EXPECT_TRUE(message.startsWith(
+        QStringLiteral("GÜNCELLEME PAKETİNDEKİ RAVOSYS.GD_ DOSYASI KULLANILAMIYOR (")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromUtf8(c.named))) << message.toStdString();
+    EXPECT_EQ(recorded_.captions, QStringList{QStringLiteral("DİKKAT")});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Templates, SystemTemplateGuardTest,
+    ::testing::Values(
+        SystemGuardCase{"TableMadeAView",
+                        "drop table KISITLAMA;"
+                        "create view KISITLAMA (REFNO, KULREFNO, SILME, DUZELTME) as select 0, "
+                        "0, cast(0 as smallint), cast(0 as smallint) from RDB$DATABASE where 1 = 0",
+                        "sistem veritabanında KISITLAMA tablosu kayıt tutuyor"},
+        SystemGuardCase{"TableDropped", "drop table KISITLAMA",
+                        "sistem veritabanında KISITLAMA tablosu kayıt tutuyor"},
+        SystemGuardCase{"ColumnDropped", "alter table KISITLAMA drop DUZELTME",
+                        "sistem veritabanında KISITLAMA.DUZELTME sütunu değer tutuyor"}),
+    [](const ::testing::TestParamInfo<SystemGuardCase>& info) {
+        return std::string(info.param.name);
+    });
 
 } // namespace

@@ -130,3 +130,95 @@ TEST(ComparerStructureUpdateSystemTest, SystemDatabaseEqualToItsTemplateIsLeftAl
     EXPECT_EQ(recorded.script.size(), 2);
     EXPECT_EQ(recorded.script.last(), QStringLiteral("< Compare finished. >"));
 }
+
+namespace {
+
+// A refusal the engine gives on the firm's own data reaches the administrator in Turkish,
+// naming the table, the column and the cause, with the engine's words after; no other user is
+// blamed, and the rows stay as they were.
+struct DataRefusalCase
+{
+    const char* name;
+    const char* templateChange; // made in a copy of the company template
+    QStringList rows;           // written in the period beforehand
+    const char* probe;          // the rows' answer, unchanged by the run
+    const char* told;
+};
+
+void PrintTo(const DataRefusalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DataRefusalTest : public ComparerStructureUpdateTest,
+                        public ::testing::WithParamInterface<DataRefusalCase>
+{
+};
+
+TEST_P(DataRefusalTest, IsToldInTurkishNamingTableColumnAndCause)
+{
+    const DataRefusalCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString changed = dir.filePath(QStringLiteral("SABLON.GDB"));
+    ASSERT_TRUE(QFile::copy(builtTemplate(QStringLiteral("SABLON.GDB")), changed));
+    QFile::setPermissions(changed, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        DirectDatabase shipped(changed);
+        db::Query::run(shipped.tr, QString::fromUtf8(c.templateChange));
+        shipped.tr.commit();
+    }
+    for (const QString& row : c.rows)
+        db::Query::run(db_.tr(), row);
+    db_.tr().commit();
+    const auto answer = [&] {
+        QStringList out;
+        for (const QVariantMap& r : db::Query::rows(db_.tr(), QString::fromUtf8(c.probe)))
+            for (auto it = r.cbegin(); it != r.cend(); ++it)
+                out << it.key() + QLatin1Char('=') + it.value().toString();
+        return out;
+    };
+    const QStringList rowsBefore = answer();
+    ASSERT_FALSE(rowsBefore.isEmpty());
+    db_.tr().commit();
+    db_.db().detach();
+
+    const StructureUpdateResult result = ComparerStructureUpdate().update(
+        changed, db_.path(), StructureKind::Company, {}, recorded_.sink);
+
+    EXPECT_FALSE(result.clean);
+    EXPECT_TRUE(result.failure.contains(QString::fromUtf8(c.told))) << result.failure.toStdString();
+    EXPECT_TRUE(result.failure.contains(QStringLiteral("; veritabanı motorunun iletisi: ")))
+        << result.failure.toStdString();
+    EXPECT_FALSE(result.failure.startsWith(QStringLiteral("Cannot")))
+        << result.failure.toStdString();
+    EXPECT_FALSE(result.failure.contains(QStringLiteral("KULLANICI"), Qt::CaseInsensitive))
+        << result.failure.toStdString();
+    db_.db().attach(db_.params());
+    EXPECT_EQ(answer(), rowsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, DataRefusalTest,
+    ::testing::Values(
+        DataRefusalCase{"NullsWhereTheTemplateRequiresAValue",
+                        "alter table CARI alter IL set not null",
+                        {QStringLiteral("insert into CARI (REFNO, UNVANI, IL) values (901, 'BİR', "
+                                        "'ANKARA')"),
+                         QStringLiteral("insert into CARI (REFNO, UNVANI) values (902, 'İKİ')")},
+                        "select REFNO, IL from CARI where REFNO in (901, 902) order by REFNO",
+                        "CARI tablosunun IL alanı zorunlu (NOT NULL) yapılamadı: tablodaki "
+                        "kayıtların bir kısmında bu alan boş (NULL)"},
+        DataRefusalCase{"DuplicateBarcodesUnderAUniqueIndex",
+                        "create unique index STOK_BARKOD_TEK on STOK (BARKOD)",
+                        {QStringLiteral("insert into STOK (REFNO, STOKADI, BARKOD) values (901, "
+                                        "'BİR', '869001')"),
+                         QStringLiteral("insert into STOK (REFNO, STOKADI, BARKOD) values (902, "
+                                        "'İKİ', '869001')")},
+                        "select REFNO, BARKOD from STOK where REFNO in (901, 902) order by REFNO",
+                        "STOK tablosunun BARKOD alanında birden çok kayıt aynı değeri taşıyor "
+                        "(\"BARKOD\" = '869001')"}),
+    [](const ::testing::TestParamInfo<DataRefusalCase>& info) {
+        return std::string(info.param.name);
+    });
+
+} // namespace

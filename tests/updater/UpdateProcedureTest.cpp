@@ -153,6 +153,45 @@ TEST_F(UpdateProcedureTest, FailedDatabasesAreListedWhileTheOthersGoOn)
     EXPECT_FALSE(recorded_.log.contains(QStringLiteral("Ravo.Exe Dosyası Değiştirildi")));
 }
 
+// The company template is replaced before the periods are reached: when a period then fails,
+// the closing message says the new template is in place (new periods are made from it) and
+// where the one it replaced was kept; without a company template in the package it says
+// nothing of one.
+TEST_F(UpdateProcedureTest, AFailedPeriodAfterTheCompanyTemplateWasReplacedNamesIt)
+{
+    for (const bool shipsCompanyTemplate : {true, false}) {
+        SCOPED_TRACE(shipsCompanyTemplate);
+        fillPackage();
+        if (!shipsCompanyTemplate)
+            QFile::remove(packageFile(QStringLiteral("SABLON.GD_")));
+        const QByteArray before = contents(paths().installedCompanyTemplate());
+        const QString database = paths().periodDatabase(demoCompany(), period());
+        structures_.refuse.insert(database, QStringLiteral("bir ifade reddedildi"));
+        recorded_.messages.clear();
+
+        const UpdateOutcome outcome = runUpdate();
+
+        ASSERT_EQ(outcome.failedDatabases.size(), 1);
+        const QString text = recorded_.messages.last();
+        const QString installed =
+            QStringLiteral("YENİ FİRMA ŞABLONU KURULDU, YENİ DÖNEMLER ONDAN AÇILACAK : ") +
+            QDir::toNativeSeparators(paths().installedCompanyTemplate());
+        if (!shipsCompanyTemplate) {
+            EXPECT_FALSE(text.contains(QStringLiteral("ŞABLON"))) << text.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(text.contains(installed)) << text.toStdString();
+        EXPECT_EQ(contents(paths().installedCompanyTemplate()),
+                  contents(packageFile(QStringLiteral("SABLON.GD_"))));
+        const QString backupLine = QStringLiteral("ESKİ FİRMA ŞABLONUNUN YEDEĞİ : ");
+        const qsizetype at = text.indexOf(backupLine);
+        ASSERT_GE(at, 0) << text.toStdString();
+        const QString backup =
+            text.mid(at + backupLine.size()).section(QLatin1Char('\r'), 0, 0).trimmed();
+        EXPECT_EQ(contents(QDir::fromNativeSeparators(backup)), before) << backup.toStdString();
+    }
+}
+
 TEST_F(UpdateProcedureTest, DatabaseInUseBySomeoneElseIsSkipped)
 {
     const QString database = paths().periodDatabase(demoCompany(), period());

@@ -6,8 +6,10 @@
 #include "updater/comparer/engine/DBStructure.h"
 #include "updater/comparer/engine/IBDBExtract.h"
 #include "updater/comparer/script/SQLExec.h"
+#include "updater/update/DataRefusalText.h"
 #include "updater/update/UpdateSink.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace updater {
@@ -83,6 +85,30 @@ QString scriptText(TCustomSQLExec& exec)
     return lines.join(QLatin1Char('\n'));
 }
 
+// The first refusal of the run that is over the firm's data, told in Turkish with the engine's
+// words after it: a statement's own error, else one the run reported (a step's, refused at its
+// commit).
+std::optional<QString> dataRefusal(TCustomSQLExec& exec, const QStringList& errors)
+{
+    const auto told = [](const QString& engine,
+                         const QString& statement) -> std::optional<QString> {
+        if (const std::optional<QString> text = dataRefusalText(engine, statement))
+            return *text + QStringLiteral("; veritabanı motorunun iletisi: ") + engine.simplified();
+        return std::nullopt;
+    };
+    for (int i = 0; i < exec.StatementCount(); ++i) {
+        const TStatement* st = exec.Statement(i);
+        const QString engine = st->EngineText.isEmpty() ? st->ErrorText : st->EngineText;
+        if (!engine.isEmpty())
+            if (const std::optional<QString> text = told(engine, st->Text()))
+                return text;
+    }
+    for (const QString& error : errors)
+        if (const std::optional<QString> text = told(error, QString()))
+            return text;
+    return std::nullopt;
+}
+
 } // namespace
 
 StructureUpdateResult ComparerStructureUpdate::update(const QString& templatePath,
@@ -127,8 +153,12 @@ StructureUpdateResult ComparerStructureUpdate::update(const QString& templatePat
     const bool ran = set.exec.RunScript();
     sink.addScript(scriptText(set.exec));
     sink.breathe();
-    if (!ran || set.exec.ErrorCount > 0)
-        return failed(QStringLiteral("%1 ifade çalıştırılamadı").arg(set.exec.ErrorCount));
+    if (!ran || set.exec.ErrorCount > 0) {
+        const QString why = QStringLiteral("%1 ifade çalıştırılamadı").arg(set.exec.ErrorCount);
+        if (const std::optional<QString> told = dataRefusal(set.exec, errors))
+            return {false, why + QStringLiteral(": ") + *told};
+        return failed(why);
+    }
 
     // What the database holds now is compared again, over both structures extracted anew: the
     // objects of a comparison keep what it found (views left in a ring, steps withheld), and a

@@ -15,12 +15,9 @@ namespace updater {
 
 namespace {
 
-// A program that prints its version takes well under a second; a busy machine gets more.
-constexpr int kProgramStartLimitMs = 20000;
-// The whole reading of a template takes seconds, a few more on a busy machine; an engine caught
-// in a damaged page (a page inventory scrambled sends the validation round without end) takes
-// forever, and the clerk waits this long for the refusal.
-constexpr int kTemplateCheckLimitMs = 60000;
+// A program that prints its version takes well under a second of its own time: one that spends
+// twenty without a byte of answer, or waits a minute doing nothing, has hung.
+constexpr ProgressLimits kProgramStart{20000, 60000, 200};
 
 // The shipped template checked on a copy of its own (opening a database writes to it) by the
 // helper program: a crash of the engine over a damaged file ends that process, not this one.
@@ -40,9 +37,12 @@ std::optional<TemplateProblem> templateProblem(const QString& shipped, const QSt
         if (!replaceByCopy(installed, installedCopy, databasePermissions(), &error))
             installedCopy.clear();
     }
+    // The whole reading of a template takes about a second of the helper's own processor time,
+    // many more seconds on a busy machine; an engine caught in a damaged page (a page inventory
+    // scrambled sends the validation round without end) spends its time in one step, and is
+    // ended by that, never by the time the check has taken.
     std::optional<TemplateProblem> problem =
-        checkTemplateApart(templateCheckProgram(root), copy, installedCopy, systemTemplate, root,
-                           kTemplateCheckLimitMs);
+        checkTemplateApart(templateCheckProgram(root), copy, installedCopy, systemTemplate, root);
     // The engine names the file it read: the clerk knows the package's, not the copy.
     if (problem)
         for (const QString& path : {copy, QDir::toNativeSeparators(copy)})
@@ -71,7 +71,7 @@ std::optional<QString> programProblem(const QString& path, const QString& instal
         trial.remove();
         return QStringLiteral("denenemedi: %1").arg(error);
     }
-    const auto problem = startProblem(trial.fileName(), programName, kProgramStartLimitMs);
+    const auto problem = startProblem(trial.fileName(), programName, kProgramStart);
     trial.remove();
     return problem;
 }

@@ -120,26 +120,25 @@ std::optional<QString> versionAnswerProblem(const QString& answer, const QString
         .arg(programName, shown, expected);
 }
 
-std::optional<QString> startProblem(const QString& path, const QString& programName, int timeoutMs)
+std::optional<QString> startProblem(const QString& path, const QString& programName,
+                                    const ProgressLimits& limits)
 {
     QProcess process;
     process.setProgram(path);
     process.setArguments({QStringLiteral("--version")});
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QIODevice::ReadOnly);
-    if (!process.waitForStarted(timeoutMs))
+    // Started or refused: the wait ends either way.
+    if (!process.waitForStarted(-1))
         return QStringLiteral("program başlatılamadı: %1").arg(process.errorString());
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished(timeoutMs);
-        return QStringLiteral("program %1 saniyede sürümünü yazmadı").arg(timeoutMs / 1000);
-    }
+    const ChildRun run = waitWhileProgressing(process, limits);
+    if (run.end == ChildEnd::Stuck)
+        return QStringLiteral("program sürümünü yazmadan takıldı");
     if (process.exitStatus() != QProcess::NormalExit)
         return QStringLiteral("program çalışırken sona erdi");
     if (process.exitCode() != 0)
         return QStringLiteral("program %1 koduyla sona erdi").arg(process.exitCode());
-    return versionAnswerProblem(QString::fromLocal8Bit(process.readAll()), programName,
-                                packageVersion());
+    return versionAnswerProblem(QString::fromLocal8Bit(run.output), programName, packageVersion());
 }
 
 } // namespace updater

@@ -5,6 +5,8 @@
 // answers with the name of the program it is to replace and the version of this update: any
 // other working program of the machine is no program of this package. Each check returns
 // what is wrong, or nullopt when the file passes.
+#include "updater/update/ChildProgress.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -28,8 +30,9 @@ QString expectedVersionAnswer(const QString& programName, const QString& version
 std::optional<QString> versionAnswerProblem(const QString& answer, const QString& programName,
                                             const QString& version);
 
-// Runs the program with "--version" alone; it must end well within timeoutMs, having answered
-// as the program programName of this package does.
-std::optional<QString> startProblem(const QString& path, const QString& programName, int timeoutMs);
+// Runs the program with "--version" alone; it must end, having answered as the program
+// programName of this package does. One that stops making progress (ChildProgress.h) is ended.
+std::optional<QString> startProblem(const QString& path, const QString& programName,
+                                    const ProgressLimits& limits);
 
 } // namespace updater

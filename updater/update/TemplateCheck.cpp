@@ -10,6 +10,7 @@
 #include "updater/comparer/connection/DBCConnectionFb.h"
 #include "updater/comparer/engine/DBStructure.h"
 #include "updater/comparer/engine/IBDBExtract.h"
+#include "updater/update/ChildProgress.h"
 #include "updater/update/DatabaseGuard.h"
 
 #include <QCoreApplication>
@@ -383,20 +384,30 @@ QString templateCheckProgram(const QString& installationRoot)
 std::optional<TemplateProblem> inspectTemplateCopy(const QString& copy,
                                                    const QString& installedCopy,
                                                    bool systemTemplate,
-                                                   const core::DbCredentials& credentials)
+                                                   const core::DbCredentials& credentials,
+                                                   const std::function<void(const char*)>& step)
 {
+    const auto begin = [&step](const char* name) {
+        if (step)
+            step(name);
+    };
     Facts facts;
+    begin("tur");
     if (auto problem = kindProblem(copy, systemTemplate, credentials, &facts))
         return problem;
     // A file that opens may still be damaged where nothing has read it yet.
+    begin("dogrulama");
     if (auto problem = validationProblem(copy, credentials))
         return problem;
     // The validation passes over what it does not check (an index root's descriptors): the
     // catalogue read through its indices and every row read tell the rest.
+    begin("yapi");
     if (auto problem = structureProblem(copy, credentials))
         return problem;
+    begin("icerik");
     if (auto problem = contentProblem(copy, credentials))
         return problem;
+    begin("surum");
     return versionProblem(facts, installedCopy, credentials);
 }
 
@@ -424,8 +435,14 @@ int runTemplateCheckProcess(const QStringList& arguments)
     }
     std::optional<TemplateProblem> problem;
     try {
-        problem =
-            inspectTemplateCopy(copy, value(kInstalledArgument), kind == kSystemKind, credentials);
+        // Each step begun is told on the standard error: the waiting updater sees the check
+        // go on however slowly the machine lets it (ChildProgress.h).
+        QTextStream steps(stderr);
+        problem = inspectTemplateCopy(copy, value(kInstalledArgument), kind == kSystemKind,
+                                      credentials, [&steps](const char* name) {
+                                          steps << name << '\n';
+                                          steps.flush();
+                                      });
     } catch (const std::exception& e) {
         problem = TemplateProblem{
             withEngineText(QStringLiteral("denetim tamamlanamadı"), db::errorText(e))};
@@ -441,7 +458,8 @@ int runTemplateCheckProcess(const QStringList& arguments)
 
 std::optional<TemplateProblem> checkTemplateApart(const QString& program, const QString& copy,
                                                   const QString& installedCopy, bool systemTemplate,
-                                                  const QString& installationRoot, int timeoutMs)
+                                                  const QString& installationRoot,
+                                                  const ProgressLimits& limits)
 {
     if (program.isEmpty())
         return TemplateProblem{QStringLiteral("şablonları denetleyen %1 programı kurulumda yok")
@@ -458,23 +476,21 @@ std::optional<TemplateProblem> checkTemplateApart(const QString& program, const 
     process.setArguments(arguments);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.start();
-    if (!process.waitForStarted(timeoutMs))
+    // Started or refused: the wait ends either way, without a limit a busy machine could reach.
+    if (!process.waitForStarted(-1))
         return TemplateProblem{
             withEngineText(QStringLiteral("şablonları denetleyen program başlatılamadı"),
                            process.errorString()),
             false};
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished(5000);
-        return TemplateProblem{QStringLiteral("denetimi %1 saniyede bitmedi, veritabanı motoru "
-                                              "dosyayı okurken takıldı")
-                                   .arg(timeoutMs / 1000)};
-    }
+    const ChildRun run = waitWhileProgressing(process, limits);
+    if (run.end == ChildEnd::Stuck)
+        return TemplateProblem{QStringLiteral("denetimi ilerlemedi, veritabanı motoru dosyayı "
+                                              "okurken takıldı")};
     if (process.exitStatus() == QProcess::CrashExit)
         return TemplateProblem{QStringLiteral("veritabanı bozuk: veritabanı motoru dosyayı "
                                               "okurken çöktü")};
-    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput())
-                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(run.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     const QString verdict = lines.isEmpty() ? QString() : lines.last().trimmed();
     if (process.exitCode() == 0 && verdict == kSound)
         return std::nullopt;

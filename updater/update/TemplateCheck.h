@@ -8,12 +8,14 @@
 // as the comparer extracts it (the whole catalogue, through the system tables' indices) and
 // every row of every table, as a backup reads them; its generators must lie within the range
 // of the key columns they feed, and the database must be writable and online, since every new
-// period is made from it. A crash, an answer out of time or any error of the process is a
-// refusal.
+// period is made from it. A crash, a check that stops making progress (ChildProgress.h) or any
+// error of the process is a refusal; a check that is merely slow is waited for.
 #include "core/DbCredentials.h"
+#include "updater/update/ChildProgress.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace updater {
@@ -34,19 +36,21 @@ QString templateCheckProgramName();
 QString templateCheckProgram(const QString& installationRoot);
 
 // Looks into the copy of a template in this process; installedCopy (may be empty) is a copy of
-// the installed template of the same kind. Only the checking process calls it.
-std::optional<TemplateProblem> inspectTemplateCopy(const QString& copy,
-                                                   const QString& installedCopy,
-                                                   bool systemTemplate,
-                                                   const core::DbCredentials& credentials);
+// the installed template of the same kind; step is told the name of each step as it begins.
+// Only the checking process calls it.
+std::optional<TemplateProblem>
+inspectTemplateCopy(const QString& copy, const QString& installedCopy, bool systemTemplate,
+                    const core::DbCredentials& credentials,
+                    const std::function<void(const char*)>& step = {});
 
 // The checking process's work from its arguments (those after the program name): writes its
 // verdict as one line to the standard output and returns the process's exit code.
 int runTemplateCheckProcess(const QStringList& arguments);
 
-// Checks the copy in the helper program, waiting at most timeoutMs for its verdict.
+// Checks the copy in the helper program, waiting for its verdict while it makes progress.
 std::optional<TemplateProblem> checkTemplateApart(const QString& program, const QString& copy,
                                                   const QString& installedCopy, bool systemTemplate,
-                                                  const QString& installationRoot, int timeoutMs);
+                                                  const QString& installationRoot,
+                                                  const ProgressLimits& limits = {});
 
 } // namespace updater

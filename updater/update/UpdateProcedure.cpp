@@ -13,6 +13,7 @@
 #include "platform/report/ReportTemplateSave.h"
 #include "updater/update/CompanyTemplateGuard.h"
 #include "updater/update/DataCorrections.h"
+#include "updater/update/DataRefusalText.h"
 #include "updater/update/DatabaseGuard.h"
 #include "updater/update/PackageCheck.h"
 #include "updater/update/ProgramReplacement.h"
@@ -36,6 +37,18 @@ namespace {
 const QString kWarning = QStringLiteral("DİKKAT");
 // How many places of data a refused company template would take the refusal names.
 constexpr qsizetype kNamedLacks = 5;
+
+// What the engine's refusal says to the administrator: one over the firm's data (NULLs where a
+// value is now required, values several rows share under a unique key) in Turkish naming the
+// table and column, the engine's words after; anything else as the programs tell it.
+QString refusalText(const std::exception& e)
+{
+    if (const auto* dbError = dynamic_cast<const db::DbError*>(&e))
+        if (const std::optional<QString> told = dataRefusalText(dbError->engineText(), QString()))
+            return *told + QStringLiteral("; veritabanı motorunun iletisi: ") +
+                   dbError->engineText().simplified();
+    return db::errorText(e);
+}
 
 void detachQuietly(db::Database& db)
 {
@@ -63,6 +76,10 @@ private:
     bool checkInstallation();
     bool checkPackageFiles();
     bool checkCompanyTemplate();
+    bool checkSystemTemplate();
+    std::optional<QString> readShippedColumns(const QString& shipped, const QTemporaryDir& dir,
+                                              StoredColumns& columns, qint64* companyVersion);
+    static QString lackedDataText(const QString& where, const DataTheTemplateLacks& lacking);
     bool checkPeriodsAgainst(const StoredColumns& templateColumns, const QString& name);
     bool refusePackageFile(const PackageProblem& problem);
     bool installSystemTemplate();
@@ -92,7 +109,7 @@ private:
 UpdateOutcome UpdateProcedure::Run::execute()
 {
     if (!checkInstallation() || !checkPackageFiles() || !checkCompanyTemplate() ||
-        !installSystemTemplate()) {
+        !checkSystemTemplate() || !installSystemTemplate()) {
         outcome_.stopped = true;
         return outcome_;
     }
@@ -179,6 +196,44 @@ bool UpdateProcedure::Run::refusePackageFile(const PackageProblem& problem)
     return false;
 }
 
+// The stored tables and columns of a shipped template, read on a copy in dir (opening a
+// database writes to it), with the company template's version when asked; the reason when it
+// cannot be read.
+std::optional<QString> UpdateProcedure::Run::readShippedColumns(const QString& shipped,
+                                                                const QTemporaryDir& dir,
+                                                                StoredColumns& columns,
+                                                                qint64* companyVersion)
+{
+    QString error;
+    const QString copy = dir.filePath(QStringLiteral("paket.gdb"));
+    if (!dir.isValid() || !replaceByCopy(shipped, copy, databasePermissions(), &error))
+        return QStringLiteral("okunamadı: %1").arg(error);
+    db::Database db;
+    db::Transaction tr(db, db::Transaction::Isolation::Snapshot);
+    try {
+        db.attach(updateConnection(copy, credentials_));
+        columns = storedColumns(tr);
+        if (companyVersion)
+            *companyVersion = readCompanyTemplateVersion(tr);
+        tr.rollback();
+        db.detach();
+    } catch (const db::DbError& e) {
+        detachQuietly(db);
+        return QStringLiteral("yapısı okunamadı; veritabanı motorunun iletisi: %1")
+            .arg(e.message());
+    }
+    return std::nullopt;
+}
+
+QString UpdateProcedure::Run::lackedDataText(const QString& where,
+                                             const DataTheTemplateLacks& lacking)
+{
+    return lacking.column.isEmpty()
+               ? QStringLiteral("%1 %2 tablosu kayıt tutuyor").arg(where, lacking.table)
+               : QStringLiteral("%1 %2.%3 sütunu değer tutuyor")
+                     .arg(where, lacking.table, lacking.column);
+}
+
 // The shipped company template, read whole and found sound, is held against the installed one
 // and against every period database before anything is replaced (CompanyTemplateGuard.h).
 bool UpdateProcedure::Run::checkCompanyTemplate()
@@ -190,29 +245,13 @@ bool UpdateProcedure::Run::checkCompanyTemplate()
     const auto refuse = [&](const QString& reason) {
         return refusePackageFile(PackageProblem{name, reason});
     };
-    // Opening a database writes to it: the templates are read on copies.
     QTemporaryDir dir;
     QString error;
-    const QString copy = dir.filePath(QStringLiteral("paket.gdb"));
-    if (!dir.isValid() || !replaceByCopy(shipped, copy, databasePermissions(), &error))
-        return refuse(QStringLiteral("okunamadı: %1").arg(error));
     StoredColumns templateColumns;
     qint64 shippedVersion = 0;
-    {
-        db::Database db;
-        db::Transaction tr(db, db::Transaction::Isolation::Snapshot);
-        try {
-            db.attach(updateConnection(copy, credentials_));
-            templateColumns = storedColumns(tr);
-            shippedVersion = readCompanyTemplateVersion(tr);
-            tr.rollback();
-            db.detach();
-        } catch (const db::DbError& e) {
-            detachQuietly(db);
-            return refuse(QStringLiteral("yapısı okunamadı; veritabanı motorunun iletisi: %1")
-                              .arg(e.message()));
-        }
-    }
+    if (const std::optional<QString> unread =
+            readShippedColumns(shipped, dir, templateColumns, &shippedVersion))
+        return refuse(*unread);
     if (QFileInfo::exists(paths_.installedCompanyTemplate())) {
         const QString installedCopy = dir.filePath(QStringLiteral("kurulu.gdb"));
         if (replaceByCopy(paths_.installedCompanyTemplate(), installedCopy, databasePermissions(),
@@ -275,11 +314,7 @@ bool UpdateProcedure::Run::checkPeriodsAgainst(const StoredColumns& templateColu
                     ++more;
                     continue;
                 }
-                found << (lacking.column.isEmpty()
-                              ? QStringLiteral("%1 %2 tablosu kayıt tutuyor")
-                                    .arg(period, lacking.table)
-                              : QStringLiteral("%1 %2.%3 sütunu değer tutuyor")
-                                    .arg(period, lacking.table, lacking.column));
+                found << lackedDataText(period, lacking);
             }
             tr.rollback();
             db.detach();
@@ -287,6 +322,48 @@ bool UpdateProcedure::Run::checkPeriodsAgainst(const StoredColumns& templateColu
             detachQuietly(db);
             // The structure update names what keeps the period closed.
         }
+    }
+    if (found.isEmpty())
+        return true;
+    QString reason = QStringLiteral("şablonda olmayan, güncellemenin sileceği veri var: ") +
+                     found.join(QStringLiteral("; "));
+    if (more > 0)
+        reason += QStringLiteral(" ve %1 yer daha").arg(more);
+    return refusePackageFile(PackageProblem{name, reason});
+}
+
+// The shipped system template passes the same check as the company template, against the live
+// system database, before either template is replaced: the structure update drops what the
+// template lacks, and a table holding rows (the users' restrictions, say) that the template
+// drops or makes a view of would take its rows with it.
+bool UpdateProcedure::Run::checkSystemTemplate()
+{
+    const QString shipped = paths_.shippedSystemTemplate();
+    if (!QFileInfo::exists(shipped))
+        return true;
+    const QString name = QFileInfo(shipped).fileName();
+    QTemporaryDir dir;
+    StoredColumns templateColumns;
+    if (const std::optional<QString> unread =
+            readShippedColumns(shipped, dir, templateColumns, nullptr))
+        return refusePackageFile(PackageProblem{name, *unread});
+    QStringList found;
+    qsizetype more = 0;
+    db::Database db;
+    db::Transaction tr(db, db::Transaction::Isolation::Snapshot);
+    try {
+        db.attach(updateConnection(paths_.liveSystemDatabase(), credentials_));
+        for (const DataTheTemplateLacks& lacking : dataTheTemplateLacks(tr, templateColumns)) {
+            if (found.size() < kNamedLacks)
+                found << lackedDataText(QStringLiteral("sistem veritabanında"), lacking);
+            else
+                ++more;
+        }
+        tr.rollback();
+        db.detach();
+    } catch (const db::DbError&) {
+        detachQuietly(db);
+        return true; // the update names what keeps the system database closed
     }
     if (found.isEmpty())
         return true;
@@ -373,6 +450,7 @@ bool UpdateProcedure::Run::installCompanyTemplate()
             return false;
         }
         sink_.addLog(QStringLiteral("Yedek Dosyası : ") + QDir::toNativeSeparators(backup));
+        outcome_.previousCompanyTemplate = QDir::toNativeSeparators(backup);
     }
     if (!replaceByCopy(paths_.shippedCompanyTemplate(), paths_.installedCompanyTemplate(),
                        databasePermissions(), &error)) {
@@ -382,6 +460,8 @@ bool UpdateProcedure::Run::installCompanyTemplate()
         return false;
     }
     sink_.addLog(QStringLiteral("Firma Şablon Dosyası Güncellendi"));
+    outcome_.companyTemplateReplaced = true;
+    outcome_.installedCompanyTemplate = QDir::toNativeSeparators(paths_.installedCompanyTemplate());
     return true;
 }
 
@@ -427,7 +507,7 @@ bool UpdateProcedure::Run::updateStructure(const QString& templatePath, const QS
             fail(path, result.failure);
     } catch (const std::exception& e) {
         sink_.addScript(QStringLiteral("Error: ") + db::errorText(e));
-        fail(path, QStringLiteral("karşılaştırma yapılamadı: %1").arg(db::errorText(e)));
+        fail(path, QStringLiteral("karşılaştırma yapılamadı: %1").arg(refusalText(e)));
     }
     sink_.breathe();
     return true;
@@ -670,7 +750,7 @@ void UpdateProcedure::Run::correctData(const QString& path)
         } catch (const db::DbError&) {
         }
         detachQuietly(db);
-        fail(path, QStringLiteral("veri düzeltmeleri yapılamadı: %1").arg(e.message()));
+        fail(path, QStringLiteral("veri düzeltmeleri yapılamadı: %1").arg(refusalText(e)));
     }
 }
 
@@ -760,6 +840,15 @@ QString UpdateProcedure::failedText(const UpdateOutcome& outcome)
     }
     if (!outcome.rightsRefilled)
         lines << QStringLiteral("YETKİ NESNELERİ VE PROGRAM DOSYALARI DEĞİŞTİRİLMEDİ.");
+    // The template was replaced before the periods were reached: it stays, since the periods
+    // that came through are at its structure, and the administrator learns which is in place.
+    if (outcome.companyTemplateReplaced) {
+        lines << QStringLiteral("YENİ FİRMA ŞABLONU KURULDU, YENİ DÖNEMLER ONDAN AÇILACAK : %1")
+                     .arg(outcome.installedCompanyTemplate);
+        if (!outcome.previousCompanyTemplate.isEmpty())
+            lines << QStringLiteral("ESKİ FİRMA ŞABLONUNUN YEDEĞİ : %1")
+                         .arg(outcome.previousCompanyTemplate);
+    }
     lines << QStringLiteral("AYRINTILAR İŞLEM SONUÇLARI PENCERESİNDEDİR.");
     return lines.join(QLatin1Char('\r'));
 }

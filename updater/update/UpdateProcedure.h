@@ -26,6 +26,11 @@ struct UpdateOutcome
     QStringList failedFiles;
     bool rightsRefilled = false;
     bool filesReplaced = false;
+    // The package's company template took the installed one's place (new periods are made
+    // from it from now on), and where the one it replaced was kept ("" when there was none).
+    bool companyTemplateReplaced = false;
+    QString installedCompanyTemplate;
+    QString previousCompanyTemplate;
 
     bool clean() const { return !stopped && failedDatabases.isEmpty() && failedFiles.isEmpty(); }
 };

@@ -561,6 +561,107 @@ TEST_F(StockImportTest, AClerkIsRefusedTheWholeImportForEachRightItLacks)
     }
 }
 
+// A group, brand, unit or VAT rate the file names and the lists lack is added by the import:
+// the stock parameters' right (11) is asked for it before anything is written, and a clerk
+// without it is refused the whole file, typed through the window. Names the lists hold need
+// no more than the card's own rights.
+TEST_F(StockImportTest, WhatTheImportAddsToTheListsNeedsTheStockParametersRight)
+{
+    build::row(t.tr(), QStringLiteral("STKGRP"),
+               {{QStringLiteral("GRUPADI"), QStringLiteral("MEVCUT GRUP")}});
+    build::row(t.tr(), QStringLiteral("STKBIRIM"),
+               {{QStringLiteral("BIRIM"), QStringLiteral("AD")}});
+    t.tr().commitRetaining();
+    QTemporaryDir dir;
+    const QString denied = core::rightsMessage() + QStringLiteral("\rYETKİNİZ OLMAYAN : ");
+    const QString newNames = QStringLiteral("IMP9;PARAM MAL;YENİ GRUP;YENİ MARKA;KOLİ;7;7;;;;");
+    const struct
+    {
+        const char* name;
+        QString line;
+        QList<int> rights;
+        QString refusal; // empty: the import goes through
+    } cases[] = {
+        {"new names without 11",
+         newNames,
+         {2, 21, 22, 25},
+         denied + QStringLiteral("Stok Parametreleri")},
+        {"a new group alone without 11",
+         QStringLiteral("IMP8;GRUPLU;YENİ GRUP;;;;;;;;"),
+         {2, 21},
+         denied + QStringLiteral("Stok Parametreleri")},
+        {"a new VAT rate alone without 11",
+         QStringLiteral("IMP7;KDVLİ;;;;18;7;;;;"),
+         {2, 21},
+         denied + QStringLiteral("Stok Parametreleri")},
+        {"new names and a price without 11 or 22",
+         newNames + QStringLiteral("\r\nIMP6;FİYATLI;;;;;;;5;;"),
+         {2, 21, 25},
+         denied + QStringLiteral("Stok Parametreleri, Stok Satış Fiyatı İşlemleri")},
+        {"stored names without 11",
+         QStringLiteral("IMP5;MEVCUT MAL; MEVCUT GRUP ;;AD;18;18;;;;"),
+         {2, 21},
+         QString()},
+        {"new names with 11", newNames, {2, 11, 21, 22, 25}, QString()},
+    };
+    const QStringList tables{"STOK", "STKGRP", "STKMRK", "STKBIRIM", "KDVORAN", "SFIYAT"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = dir.filePath(QStringLiteral("stok.csv"));
+        {
+            QFile f(name);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(cp1254::encode(Header + c.line + QStringLiteral("\r\n")));
+        }
+        core::session().UserName = QStringLiteral("AYŞE");
+        core::session().RightsList.fill(-1);
+        std::copy(c.rights.begin(), c.rights.end(), core::session().RightsList.begin());
+        QMap<QString, int> before;
+        for (const QString& table : tables)
+            before[table] = count(t.tr(), QStringLiteral("select count(*) from %1").arg(table));
+
+        ScriptedMessageBox box;
+        TStkAlFrm w(t.tr());
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QTest::mouseClick(w.fileBox()->edit(), Qt::LeftButton);
+        gridtyping::typeKeys(w.fileBox()->edit(), name);
+        auto* load = w.findChild<QPushButton*>(QStringLiteral("GetirBtn"));
+        ASSERT_TRUE(load);
+        QTest::mouseClick(load, Qt::LeftButton);
+        ASSERT_GE(w.grid()->rowCount(), 1);
+        QTest::mouseClick(w.createButton(), Qt::LeftButton);
+
+        ASSERT_FALSE(box.calls().isEmpty());
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(box.last().Msg, QStringLiteral("STOK OLUŞTURMA BAŞARIYLA TAMAMLANDI"));
+            EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from STOK")),
+                      before["STOK"] + 1);
+            continue;
+        }
+        EXPECT_EQ(box.last().Msg, c.refusal);
+        EXPECT_EQ(box.last().Caption, core::rightsCaption());
+        EXPECT_EQ(box.calls().size(), 1);
+        for (const QString& table : tables)
+            EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from %1").arg(table)),
+                      before[table])
+                << table.toStdString();
+    }
+    // The clerk with the right added each list's row once, the rate named after it.
+    EXPECT_EQ(
+        count(t.tr(), QStringLiteral("select count(*) from STKGRP where GRUPADI = 'YENİ GRUP'")),
+        1);
+    EXPECT_EQ(
+        count(t.tr(), QStringLiteral("select count(*) from STKMRK where MARKAADI = 'YENİ MARKA'")),
+        1);
+    EXPECT_EQ(count(t.tr(), QStringLiteral("select count(*) from STKBIRIM where BIRIM = 'KOLİ'")),
+              1);
+    EXPECT_EQ(
+        count(t.tr(), QStringLiteral(
+                          "select count(*) from KDVORAN where ORAN = 7 and VERGIADI = '7% KDV'")),
+        1);
+}
+
 // Random bytes, and random mixes of the characters that matter, through the parser: it must
 // neither crash nor hang, and every row it gives fits its columns.
 TEST(StockImportFuzz, RandomInputNeitherCrashesNorHangs)

@@ -2,6 +2,7 @@
 
 #include "updater/comparer/engine/ColumnAlteration.h"
 #include "updater/comparer/engine/CustomDBComparer.h"
+#include "updater/comparer/engine/TableSteps.h"
 #include "updater/comparer/model/CustomObjs.h"
 #include "updater/comparer/model/DependObj.h"
 #include "updater/comparer/model/DmnData.h"
@@ -228,9 +229,23 @@ void DropDomains(TCustomDBComparer& comparer)
     if (!comparesDomains(comparer))
         return;
     const auto& domains = comparer.TargetObjs()->List(TObjListKind::Domains).Entries();
+    // A column kept for its values keeps its type: the domain under it stays, named.
     for (const auto& e : domains) {
         TDbObj* t = e.Obj;
-        if (t->Counterpart || !t->Created())
+        if (t->Counterpart || !t->Created() || t->Withheld)
+            continue;
+        const QString column = KeptColumnOnDomain(comparer.TargetObjs(), t->Name);
+        if (column.isEmpty())
+            continue;
+        t->Withheld = true;
+        comparer.SQLExec()->AddWithheld(t->CommentLine(
+            QStringLiteral("Drop domain: %1 - \"%1\" alan tanımı, değer tuttuğu için silinmeyen "
+                           "\"%2\" alanında kullanıldığı için silinmedi")
+                .arg(t->Name, column)));
+    }
+    for (const auto& e : domains) {
+        TDbObj* t = e.Obj;
+        if (t->Counterpart || !t->Created() || t->Withheld)
             continue;
         // The domains go last: what the template also has (a procedure, a view, a column)
         // has been brought to the template's form by now, which cannot use a domain the
@@ -242,7 +257,7 @@ void DropDomains(TCustomDBComparer& comparer)
     bool first = true;
     for (const auto& e : domains) {
         TDbObj* t = e.Obj;
-        if (t->Counterpart || !t->Created())
+        if (t->Counterpart || !t->Created() || t->Withheld)
             continue;
         if (first)
             comparer.SQLExec()->CommentStep(t->CommentLine(QStringLiteral("Drop domains...")),

@@ -1,6 +1,7 @@
 #include "updater/comparer/engine/GeneratorSteps.h"
 
 #include "updater/comparer/engine/CustomDBComparer.h"
+#include "updater/comparer/engine/TableSteps.h"
 #include "updater/comparer/model/CtrData.h"
 #include "updater/comparer/model/CustomObjs.h"
 #include "updater/comparer/model/DependObj.h"
@@ -120,6 +121,17 @@ void DropGenerators(TCustomDBComparer& comparer)
     for (TGnrData* t : userGenerators(comparer.TargetObjs())) {
         if (t->Counterpart || !t->Created())
             continue;
+        // A table kept for its rows keeps what numbers them: part of the table left, which is
+        // named as the difference, so only noted here.
+        if (const QString table = KeptTableOnGenerator(comparer.TargetObjs(), *t);
+            !table.isEmpty()) {
+            script->AddComment(
+                t->CommentLine(QStringLiteral("Drop generator: %1 - \"%1\" üreteci, kayıt tuttuğu "
+                                              "için silinmeyen \"%2\" tablosunu beslediği için "
+                                              "silinmedi")
+                                   .arg(t->Name, table)));
+            continue;
+        }
         if (!dropped)
             script->CommentStep(t->CommentLine(QStringLiteral("Drop generator...")), t->Name,
                                 [t] { t->DropStep(); });

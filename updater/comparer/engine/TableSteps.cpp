@@ -5,7 +5,9 @@
 #include "updater/comparer/engine/CustomDBComparer.h"
 #include "updater/comparer/engine/CustomExtract.h"
 #include "updater/comparer/model/CustomObjs.h"
+#include "updater/comparer/model/DependObj.h"
 #include "updater/comparer/model/TblData.h"
+#include "updater/comparer/model/TrgData.h"
 #include "updater/comparer/script/CustomSQLExec.h"
 
 #include <algorithm>
@@ -159,6 +161,36 @@ bool StandsOnKeptData(const TCustomObjs* target, const QString& table, const QSt
         if (const TFldData* c = t->FindField(name); c && c->Withheld)
             return true;
     return false;
+}
+
+QString KeptColumnOnDomain(const TCustomObjs* target, const QString& domain)
+{
+    if (!target)
+        return {};
+    QString found;
+    forEachTable(const_cast<TCustomObjs*>(target), [&](const TTblData& t) {
+        for (const auto& c : t.Fields)
+            if (found.isEmpty() && (t.Withheld || c->Withheld) && c->DataType == dt::DomainRef &&
+                c->DomainName == domain)
+                found = t.Name + QLatin1Char('.') + c->Name;
+    });
+    return found;
+}
+
+QString KeptTableOnGenerator(const TCustomObjs* target, const TDbObj& generator)
+{
+    if (!target)
+        return {};
+    const QString suffix = QStringLiteral("_REFGEN");
+    if (generator.Name.endsWith(suffix))
+        if (const TTblData* t = target->FindTable(generator.Name.chopped(suffix.size()));
+            t && t->Withheld)
+            return t->Name;
+    for (const auto& r : generator.UsedBy)
+        if (const auto* trg = dynamic_cast<const TTrgData*>(r->LinkedObject))
+            if (const TTblData* t = target->FindTable(trg->RelationName); t && t->Withheld)
+                return t->Name;
+    return {};
 }
 
 void CreateTables(TCustomDBComparer& comparer)

@@ -9,6 +9,7 @@ namespace comparer {
 
 class TCustomDBComparer;
 class TCustomObjs;
+class TDbObj;
 
 // Always first: paired tables and same-named columns are marked as existing, and the live
 // tables and columns the template lacks that hold data are marked to be kept.
@@ -19,6 +20,12 @@ void KeepData(TCustomDBComparer& comparer);
 // Whether what stands on the live table's columns (an index, a key) stays with data kept: the
 // table is kept for its rows, or one of the columns for its values.
 bool StandsOnKeptData(const TCustomObjs* target, const QString& table, const QStringList& columns);
+// The live column kept for its data (or on a table kept for its rows) whose type is the domain,
+// as "TABLE.COLUMN"; empty when none is. Such a domain stays while the column does.
+QString KeptColumnOnDomain(const TCustomObjs* target, const QString& domain);
+// The live table kept for its rows that the generator feeds (its "<TABLE>_REFGEN", or a
+// trigger of the table draws from it); empty when none is. Its rows' keys come from it.
+QString KeptTableOnGenerator(const TCustomObjs* target, const TDbObj& generator);
 void CreateTables(TCustomDBComparer& comparer);
 void CreateColumns(TCustomDBComparer& comparer);
 void CompareTables(TCustomDBComparer& comparer);

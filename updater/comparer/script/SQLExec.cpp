@@ -508,6 +508,7 @@ bool TSQLExec::execSQL(TStatement* st, bool withParams)
         return true;
     } catch (const db::DbError& e) {
         m_query->SQL.clear();
+        st->EngineText = e.engineText();
         if (m_inUnit) {
             st->ErrorText = e.message();
             return false;

@@ -44,6 +44,9 @@ public:
     QString ParentName;
     QString DescriptionValue;
     QString ErrorText;
+    // The engine's own words when the engine refused the statement (ErrorText is what the
+    // programs tell of it).
+    QString EngineText;
     QString Terminator;
 
 private:
