@@ -617,9 +617,7 @@ std::optional<Refusal> foreignKeyRefusal(const db::DbError& e, const QString& ta
         }
     if (holder.isEmpty())
         holder = QStringLiteral("KAYITLI BİR BELGEDE");
-    return Refusal{QStringLiteral("BU %1 %2 KULLANILIYOR, SİLİNEMEZ!\r(BAŞKA BİR KULLANICI BU "
-                                  "ARADA KAYDETMİŞ OLABİLİR.)")
-                       .arg(what, holder),
+    return Refusal{QStringLiteral("BU %1 %2 KULLANILIYOR, SİLİNEMEZ!").arg(what, holder),
                    QStringLiteral("DİKKAT")};
 }
 

@@ -77,9 +77,10 @@ std::optional<Refusal> inUseRefusal(db::Transaction& tr, const QString& table, i
                                     const QString& what);
 
 // The refusal of a delete of a row of `table` that a foreign key of the template refused, since
-// a stored row names it (one another clerk's save wrote meanwhile, not yet seen by
-// inUseRefusal): "BU <what> <holder> KULLANILIYOR, SİLİNEMEZ!" under "DİKKAT", the holder taken
-// from the map by the holding table the engine named; nullopt for any other error.
+// a stored row names it (a row the map leaves to the engine, or one another clerk's save wrote
+// meanwhile, not yet seen by inUseRefusal): "BU <what> <holder> KULLANILIYOR, SİLİNEMEZ!" under
+// "DİKKAT", the holder taken from the map by the holding table the engine named; nullopt for
+// any other error.
 std::optional<Refusal> foreignKeyRefusal(const db::DbError& e, const QString& table,
                                          const QString& what);
 

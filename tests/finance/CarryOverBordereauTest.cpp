@@ -150,6 +150,7 @@ TEST_P(CarryOverBordereauTest, AClerksBordereauOfTheSameSeriesIsOrdinary)
 TEST(CarryOverMark, StoredBordereauxAreMarkedByWhatTheTransferWrote)
 {
     TempDatabase t;
+    db::Query::run(t.tr(), QStringLiteral("insert into CARI (REFNO, UNVANI) values (1, 'ALICI')"));
     const auto header = [&](const QString& table, int key, const QVariant& series,
                             const QVariant& number) {
         db::Query::run(

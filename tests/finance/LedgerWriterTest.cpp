@@ -242,6 +242,19 @@ protected:
         return rows;
     }
 
+    // The accounts (1 to 5) and the currency (2) the generated rows name.
+    static void namedRecords(db::Transaction& tr)
+    {
+        for (int account = 1; account <= 5; ++account)
+            db::Query::run(tr,
+                           QStringLiteral("update or insert into CARI (REFNO, UNVANI) values (:R, "
+                                          ":U) matching (REFNO)"),
+                           {{QStringLiteral("R"), account},
+                            {QStringLiteral("U"), QStringLiteral("CARİ %1").arg(account)}});
+        db::Query::run(tr, QStringLiteral("update or insert into DOVIZTIP (REFNO, ADI, KISALTMA) "
+                                          "values (2, 'DOLAR', 'USD') matching (REFNO)"));
+    }
+
     // Every column of every row, in key order; null shown apart from an empty text or 0.
     static QStringList stored(db::Transaction& tr)
     {
@@ -263,6 +276,8 @@ TEST_P(LedgerWriterInsertAllTest, StoresWhatInsertStores)
     const QList<finance::LedgerRow> rows = generated(GetParam().rows, GetParam().alike);
     TempDatabase one;
     TempDatabase all;
+    namedRecords(one.tr());
+    namedRecords(all.tr());
     {
         finance::LedgerWriter writer(one.tr());
         for (const finance::LedgerRow& r : rows)

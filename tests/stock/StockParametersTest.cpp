@@ -1,5 +1,6 @@
 #include "stock/StockParameters.h"
 
+#include "core/Refusal.h"
 #include "core/Session.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -50,7 +51,13 @@ TEST(StockParameters, WarehouseInUseIsRefusedByTheDatabase)
                                   "MIKTAR) VALUES (1, 'G', 1, :D, 1)"),
                    {{QStringLiteral("D"), d}});
     t.tr().commit();
-    EXPECT_THROW(depots.remove(d), db::DbError);
+    // The engine's key refuses it; the clerk reads the refusal in Turkish, naming the holder.
+    try {
+        depots.remove(d);
+        ADD_FAILURE() << "deleted";
+    } catch (const core::RefusalError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("BU DEPO STOK HAREKETİNDE KULLANILIYOR, SİLİNEMEZ!"));
+    }
     EXPECT_EQ(depots.rows().size(), 1); // the failed delete was rolled back
 }
 

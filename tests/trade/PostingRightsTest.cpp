@@ -2005,6 +2005,8 @@ const std::map<QString, const char*>& writersWithoutARight()
         {"core/FirstRunData.cpp", "the installation's first rows"},
         {"core/Installation.cpp", "the installation"},
         {"core/LoginService.cpp", "the login's own rows (session, password hash)"},
+        {"core/ReferenceMap.cpp",
+         "the delete of a referenced row, for the stores that ask their own right first"},
         {"core/RightsObjects.cpp", "the rights catalogue refilled by an installation or update"},
         {"core/SessionRow.cpp", "the session list's own rows"},
         {"finance/LedgerWriter.cpp", "ledger rows of the postings that write them"},

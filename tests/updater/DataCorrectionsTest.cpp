@@ -36,6 +36,7 @@ TEST_F(DataCorrectionsTest, DebitsTakeTheGroupOfTheirItemAndOrphansStay)
 
 TEST_F(DataCorrectionsTest, OnlyOrdersWithoutTypeBecomeSalesOrders)
 {
+    run(QStringLiteral("insert into CARI (REFNO, UNVANI) values (1, 'ALICI')"));
     run(QStringLiteral("insert into SIPARIS (REFNO, CARIREFNO, TIP) values (1, 1, null)"));
     run(QStringLiteral("insert into SIPARIS (REFNO, CARIREFNO, TIP) values (2, 1, 1)"));
     run(QStringLiteral("insert into SIPARIS (REFNO, CARIREFNO, TIP) values (3, 1, 0)"));

@@ -1,12 +1,17 @@
 #include "updater/update/ComparerStructureUpdate.h"
 
+#include "db/Database.h"
+#include "db/DbError.h"
 #include "db/ErrorText.h"
+#include "db/Transaction.h"
 #include "updater/comparer/connection/DBCConnectionFb.h"
 #include "updater/comparer/engine/DBComparer.h"
 #include "updater/comparer/engine/DBStructure.h"
 #include "updater/comparer/engine/IBDBExtract.h"
 #include "updater/comparer/script/SQLExec.h"
 #include "updater/update/DataRefusalText.h"
+#include "updater/update/DatabaseGuard.h"
+#include "updater/update/ReferenceKeys.h"
 #include "updater/update/UpdateSink.h"
 
 #include <optional>
@@ -78,6 +83,50 @@ void withhold(TDBStructure& master, const QStringList& names)
             master.Lists().FreeObject(key);
 }
 
+// The template's foreign keys a firm's period database cannot take yet: its rows name records
+// that are gone. Each is logged with its rows and left out of this update; the rows stay as
+// they are for the firm to correct (the next update adds the key once none is left). A
+// database that cannot be read here is left to the comparison, which reports it.
+QStringList unnamedReferenceKeys(const QString& templatePath, const QString& databasePath,
+                                 const core::DbCredentials& credentials, const UpdateSink& sink)
+{
+    QList<UnnamedReference> found;
+    db::Database templateDb;
+    db::Database database;
+    try {
+        QList<TemplateForeignKey> keys;
+        {
+            templateDb.attach(updateConnection(templatePath, credentials));
+            db::Transaction tr(templateDb);
+            keys = foreignKeysOf(tr);
+            tr.rollback();
+        }
+        templateDb.detach();
+        {
+            database.attach(updateConnection(databasePath, credentials));
+            db::Transaction tr(database);
+            found = unnamedReferences(tr, keys);
+            tr.rollback();
+        }
+        database.detach();
+    } catch (const db::DbError&) {
+        for (db::Database* d : {&templateDb, &database})
+            try {
+                if (d->isConnected())
+                    d->detach();
+            } catch (const db::DbError&) {
+            }
+        return {};
+    }
+    QStringList names;
+    for (const UnnamedReference& reference : found) {
+        for (const QString& line : unnamedReferenceLines(reference))
+            sink.addLog(line);
+        names << reference.key.name;
+    }
+    return names;
+}
+
 QString scriptText(TCustomSQLExec& exec)
 {
     QStringList lines;
@@ -117,6 +166,10 @@ StructureUpdateResult ComparerStructureUpdate::update(const QString& templatePat
                                                       const core::DbCredentials& credentials,
                                                       const UpdateSink& sink)
 {
+    const QStringList withheld =
+        kind == StructureKind::Company
+            ? unnamedReferenceKeys(templatePath, databasePath, credentials, sink)
+            : QStringList();
     QStringList errors;
     ComparisonSet set(templatePath, databasePath, kind, credentials, errors);
     const auto failed = [&errors](const QString& why) {
@@ -128,7 +181,7 @@ StructureUpdateResult ComparerStructureUpdate::update(const QString& templatePat
 
     if (!set.masterEx.ExtractDatabase())
         return failed(QStringLiteral("şablon okunamadı"));
-    withhold(set.master, withheldForeignKeys());
+    withhold(set.master, withheld);
     sink.breathe();
     if (!set.targetEx.ExtractDatabase())
         return failed(QStringLiteral("veritabanı yapısı okunamadı"));
@@ -166,7 +219,7 @@ StructureUpdateResult ComparerStructureUpdate::update(const QString& templatePat
     ComparisonSet check(templatePath, databasePath, kind, credentials, errors);
     if (!check.masterEx.ExtractDatabase())
         return failed(QStringLiteral("şablon yeniden okunamadı"));
-    withhold(check.master, withheldForeignKeys());
+    withhold(check.master, withheld);
     if (!check.targetEx.ExtractDatabase())
         return failed(QStringLiteral("güncellenen veritabanı yapısı okunamadı"));
     try {

@@ -3,7 +3,8 @@
 // difference is written as a script to the script log and run on the database, and both are
 // extracted anew and compared again. Anything left over (a refused statement, a
 // change the comparer can only name in a comment, a body left empty) marks the database as not
-// updated.
+// updated. A period database's foreign keys that its rows cannot take (rows naming records that
+// are gone) are listed in the log with those rows and left out of both comparisons.
 #include "updater/update/StructureUpdate.h"
 
 namespace updater {

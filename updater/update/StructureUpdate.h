@@ -5,7 +5,6 @@
 #include "core/DbCredentials.h"
 
 #include <QString>
-#include <QStringList>
 
 namespace updater {
 
@@ -29,18 +28,9 @@ public:
 
     // Scripts go to the sink's script log, never with a password in them. A comparison that
     // throws runs nothing on the database: the exception reaches the caller.
-    // The template's foreign keys left out of the next updates (a firm's rows name records
-    // that are gone, so the engine would refuse them): neither made nor counted as a
-    // difference left. Empty: every key of the template.
-    virtual void withholdForeignKeys(const QStringList& names) { withheldKeys_ = names; }
-    const QStringList& withheldForeignKeys() const { return withheldKeys_; }
-
     virtual StructureUpdateResult update(const QString& templatePath, const QString& databasePath,
                                          StructureKind kind, const core::DbCredentials& credentials,
                                          const UpdateSink& sink) = 0;
-
-private:
-    QStringList withheldKeys_;
 };
 
 } // namespace updater

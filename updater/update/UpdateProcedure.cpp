@@ -89,7 +89,6 @@ private:
     void updateCompanies(db::Transaction& systemTr);
     void updatePeriod(const ravon::SirketRow& company, const QString& code);
     bool sharesDocumentNumbers(const QString& path);
-    QStringList unnamedReferenceKeys(const QString& path);
     bool holdsSecondRates(const QString& path);
     void correctData(const QString& path);
     void refillRights(db::Transaction& systemTr);
@@ -570,49 +569,8 @@ void UpdateProcedure::Run::updatePeriod(const ravon::SirketRow& company, const Q
     sink_.addLog(QStringLiteral("Veri Dosyası : ") + path);
     if (sharesDocumentNumbers(path) || holdsSecondRates(path))
         return;
-    structures_.withholdForeignKeys(unnamedReferenceKeys(path));
-    const bool reached =
-        updateStructure(paths_.installedCompanyTemplate(), path, StructureKind::Company);
-    structures_.withholdForeignKeys({});
-    if (reached)
+    if (updateStructure(paths_.installedCompanyTemplate(), path, StructureKind::Company))
         correctData(path);
-}
-
-// The template's foreign keys the database cannot take yet: its rows name records that are
-// gone. Each is logged with its rows, and left out of this database's update; the rows stay as
-// they are for the firm to correct (the next update adds the key once none is left).
-QStringList UpdateProcedure::Run::unnamedReferenceKeys(const QString& path)
-{
-    if (!QFileInfo::exists(path))
-        return {}; // the structure update reports the missing file
-    QList<UnnamedReference> found;
-    {
-        db::Database templateDb;
-        db::Transaction templateTr(templateDb);
-        db::Database db;
-        db::Transaction tr(db);
-        try {
-            templateDb.attach(updateConnection(paths_.installedCompanyTemplate(), credentials_));
-            const QList<TemplateForeignKey> keys = foreignKeysOf(templateTr);
-            templateTr.rollback();
-            templateDb.detach();
-            db.attach(updateConnection(path, credentials_));
-            found = unnamedReferences(tr, keys);
-            tr.rollback();
-            db.detach();
-        } catch (const db::DbError&) {
-            detachQuietly(templateDb);
-            detachQuietly(db);
-            return {}; // the structure update reports what keeps the database closed
-        }
-    }
-    QStringList names;
-    for (const UnnamedReference& reference : found) {
-        for (const QString& line : unnamedReferenceLines(reference))
-            sink_.addLog(line);
-        names << reference.key.name;
-    }
-    return names;
 }
 
 // Documents of one kind sharing a number would make the table of taken numbers fail half-way
