@@ -4,6 +4,7 @@
 #include "core/LinkCfg.h"
 #include "core/LoginService.h"
 #include "core/PasswordHash.h"
+#include "core/PeriodTransferLock.h"
 #include "core/Session.h"
 #include "core/SessionRow.h"
 #include "core/dmUn.h"
@@ -113,6 +114,32 @@ TEST_F(RemoteLogin, TwoClientsLogInAtOnceEachWithItsOwnSession)
         const auto rows = db::Query::rows(tr, QStringLiteral("select SESSIONID from PRGSTATUS"));
         ASSERT_EQ(rows.size(), 1);
         EXPECT_EQ(rows[0].value(QStringLiteral("SESSIONID")).toInt(), 18);
+    });
+}
+
+// Through the server too a year-end transfer holding the period keeps the login out, and its
+// end lets the login in.
+TEST_F(RemoteLogin, AYearEndTransferKeepsTheLoginOutUntilItEnds)
+{
+    const int company = inst.demo().companyRefNo;
+    core::LoginService login(core::session(), core::boxTeller());
+    ASSERT_TRUE(login.start());
+    QString user = QStringLiteral("ADMIN");
+    QString password = TestInstallation::adminPassword();
+    {
+        db::Database admin;
+        core::connectSystemDatabase(admin);
+        core::PeriodTransferLock transfer(admin);
+        ASSERT_EQ(transfer.acquire(company, {TestInstallation::period()}), std::nullopt);
+        EXPECT_EQ(login.logIn(company, user, password),
+                  core::LoginService::Result::PeriodInTransfer);
+        EXPECT_EQ(box.texts(), QStringList{core::periodInTransferRefusal().message});
+    }
+    box.clear();
+    EXPECT_EQ(login.logIn(company, user, password), core::LoginService::Result::LoggedIn);
+    EXPECT_TRUE(box.calls().isEmpty());
+    withSystemDatabase([&](db::Transaction& tr) {
+        EXPECT_EQ(db::Query::rows(tr, QStringLiteral("select * from PRGSTATUS")).size(), 1);
     });
 }
 
