@@ -132,6 +132,45 @@ int digitCount(__int128 value)
     return n;
 }
 
+ExactDouble longQuotient(__int128 numerator, __int128 denominator, int places)
+{
+    constexpr int kSignificant = 15;
+    // ExactDouble::ofQuotient of a denominator too long to scale the numerator by (a product of
+    // many typed decimals): the quotient digit by digit, each remainder below the denominator, so
+    // nothing overflows while the denominator has fewer than 38 digits. Sixteen significant digits,
+    // then the one rounding of the sixteenth with what remains, as divideHalfUp rounds (half up).
+    if (digitCount(denominator) > 37)
+        throw std::overflow_error("Decimal value out of range");
+    const bool negative = numerator < 0;
+    __int128 rest = negative ? -numerator : numerator;
+    __int128 digits = rest / denominator;
+    rest %= denominator;
+    int shift = 0; // the value is digits x 10^-(shift + places), rest / denominator units more
+    for (int count = digitCount(digits); count < kSignificant + 1; ++shift) {
+        rest *= 10;
+        digits = digits * 10 + rest / denominator;
+        rest %= denominator;
+        if (digits != 0)
+            count = digitCount(digits);
+    }
+    // The sixteenth digit and what is left after it decide the fifteenth.
+    const int last = static_cast<int>(digits % 10);
+    digits /= 10;
+    --shift;
+    const bool tie = last == 5 && rest == 0;
+    const bool up = last > 5 || (last == 5 && (!tie || !negative));
+    if (up)
+        ++digits;
+    if (negative)
+        digits = -digits;
+    const int resultPlaces = shift + places;
+    if (resultPlaces >= 0)
+        return ExactDouble::fromScaled(digits, resultPlaces);
+    if (-resultPlaces > 18)
+        throw std::overflow_error("Decimal value out of range");
+    return ExactDouble::fromScaled(digits * decimalmath::pow10(-resultPlaces), 0);
+}
+
 } // namespace
 
 ExactDouble ExactDouble::ofQuotient(__int128 numerator, __int128 denominator, int places)
@@ -151,7 +190,7 @@ ExactDouble ExactDouble::ofQuotient(__int128 numerator, __int128 denominator, in
     for (; numerator % 10 == 0; numerator /= 10)
         --places;
     if (digitCount(denominator) > 23)
-        throw std::overflow_error("Decimal value out of range");
+        return longQuotient(numerator, denominator, places);
     // numerator x 10^shift / denominator has 15 or 16 whole digits; one fewer when 16.
     int shift = kSignificant - digitCount(numerator) + digitCount(denominator);
     const auto scaled = [&](int k) {

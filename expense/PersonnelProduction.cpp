@@ -7,8 +7,10 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 
+#include <QPair>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -240,17 +242,20 @@ core::NamedKeys PersonnelProduction::products()
 
 QList<QVariantMap> PersonnelProduction::salesByPerson(const QDate& from, const QDate& to)
 {
-    // The sales invoices' lines on the net basis (quantity x price less the line's discount,
-    // the general discount included in it, VAT not), summed here exactly and rounded once to
-    // hundredths: the server would multiply the binary columns. A formula quantity's line
-    // counts with the amount the invoice gave it.
+    // Each sales invoice's net amount as the invoice itself works it out (the document's one
+    // totals calculation: its lines' amounts at four decimals, less the general discount, VAT
+    // not), summed per person: the person's sales are the invoices' own figures. The lines'
+    // general discount is the percentage the save wrote on every line, every digit of it. A
+    // formula quantity's line counts with the amount the invoice gave it.
     db::Query q(tr_,
                 QStringLiteral(
-                    "select F.PERREFNO, K.KALEMADI, H.MIKTAR, H.BFIYAT, H.ISKONTO, H.MIKTARHESAP "
+                    "select F.PERREFNO, K.KALEMADI, H.MIKTAR, H.BFIYAT, H.ISKONTO, H.MIKTARHESAP, "
+                    "H.KDVORAN, F.REFNO "
                     "from IRSFAT F join STKHAREKET H on H.EVRAKREFNO = F.REFNO and "
                     "H.EVRAKTIPI = F.TIPI left join GIDERKALEM K on K.REFNO = F.PERREFNO "
                     "where F.TIPI in (:K1, :K2) and F.PERREFNO is not null and "
-                    "F.FATTARIHI between :BASTARIH and :SONTARIH order by K.KALEMADI, F.PERREFNO"));
+                    "F.FATTARIHI between :BASTARIH and :SONTARIH "
+                    "order by K.KALEMADI, F.PERREFNO, F.REFNO, H.REFNO"));
     q.bind({{QStringLiteral("K1"), QStringLiteral("Satış Faturası")},
             {QStringLiteral("K2"), QStringLiteral("Faturalaşmış Satış İrsaliyesi")},
             {QStringLiteral("BASTARIH"), from},
@@ -260,47 +265,58 @@ QList<QVariantMap> PersonnelProduction::salesByPerson(const QDate& from, const Q
     {
         int key = 0;
         QString name;
-        __int128 value = 0; // value x 10^-places: four decimals each of quantity and price,
-        int places = 10;    // those of the kept share (1 - discount / 100)
+        db::Decimal sales;
+    };
+    // One invoice's lines, by their general discount (a discount of 0 or less is none).
+    struct Invoice
+    {
+        int key = 0;
+        QList<QPair<db::ExactDouble, core::LineSums>> parts;
+        db::Decimal net() const
+        {
+            db::Decimal sum;
+            for (const auto& [percent, lines] : parts)
+                sum += core::documentSums(lines.s0(), lines.s1(), percent).net();
+            return sum;
+        }
     };
     QList<Person> persons; // by name, as the lines come
+    Invoice invoice;
+    const auto closeInvoice = [&] {
+        if (invoice.key != 0)
+            persons.last().sales += invoice.net();
+        invoice = Invoice{};
+    };
     while (q.next()) {
         const int key = q.value(0).toInt();
-        if (persons.isEmpty() || persons.last().key != key)
-            persons.append({key, q.value(1).toString(), 0, 10});
-        const core::LineFactors line =
-            core::storedLineFactors(db::Decimal::fromVariant(q.value(3)),
-                                    db::Decimal::fromVariant(q.value(2)), q.value(5).toString());
-        // (1 - discount / 100) exactly: the percentage keeps every digit its column holds.
-        const db::ExactDouble discount = db::ExactDouble::fromVariant(q.value(4));
-        const core::KeptShare share = core::keptShare(discount);
-        const int places = 2 * db::Decimal::Places + 2 + discount.places();
-        Person& p = persons.last();
-        __int128 value = 0;
-        if (__builtin_mul_overflow(static_cast<__int128>(line.quantity.units()) *
-                                       line.price.units(),
-                                   share.kept, &value))
-            throw std::overflow_error("Decimal value out of range");
-        // Both on the finer places, exactly.
-        if (places > p.places) {
-            if (__builtin_mul_overflow(p.value, decimalmath::pow10(places - p.places), &p.value))
-                throw std::overflow_error("Decimal value out of range");
-            p.places = places;
-        } else if (places < p.places &&
-                   __builtin_mul_overflow(value, decimalmath::pow10(p.places - places), &value)) {
-            throw std::overflow_error("Decimal value out of range");
+        const int invoiceKey = q.value(7).toInt();
+        if (persons.isEmpty() || persons.last().key != key || invoice.key != invoiceKey) {
+            closeInvoice();
+            if (persons.isEmpty() || persons.last().key != key)
+                persons.append({key, q.value(1).toString(), db::Decimal()});
+            invoice.key = invoiceKey;
         }
-        if (__builtin_add_overflow(p.value, value, &p.value))
-            throw std::overflow_error("Decimal value out of range");
+        // The price whole, as the save stored it: one derived from a typed amount keeps more
+        // than four decimals and gives the typed amount back only whole.
+        const core::LineFactors line =
+            core::storedLineFactors(db::ExactDouble::fromVariant(q.value(3)),
+                                    db::Decimal::fromVariant(q.value(2)), q.value(5).toString());
+        const db::ExactDouble stored = db::ExactDouble::fromVariant(q.value(4));
+        const db::ExactDouble percent = stored.sign() > 0 ? stored : db::ExactDouble();
+        auto part = std::find_if(invoice.parts.begin(), invoice.parts.end(),
+                                 [&percent](const auto& p) { return p.first == percent; });
+        if (part == invoice.parts.end()) {
+            invoice.parts.append({percent, core::LineSums()});
+            part = invoice.parts.end() - 1;
+        }
+        part->second.add(line.quantity * line.price, db::Decimal::fromVariant(q.value(6)));
     }
+    closeInvoice();
     QList<QVariantMap> rows;
     for (const Person& p : persons)
         rows.append({{QStringLiteral("PERSONEL"), p.key},
                      {QStringLiteral("KALEMADI"), p.name},
-                     {QStringLiteral("SATIS"),
-                      db::Decimal::fromHundredths(decimalmath::narrow(decimalmath::divideHalfUp(
-                                                      p.value, decimalmath::pow10(p.places - 2))))
-                          .toVariant()}});
+                     {QStringLiteral("SATIS"), p.sales.rounded(2).toVariant()}});
     return rows;
 }
 

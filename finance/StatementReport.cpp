@@ -77,6 +77,36 @@ bool isNewerStatementTemplate(const QString& name)
     return name.endsWith(QStringLiteral(".fr3"), Qt::CaseInsensitive);
 }
 
+namespace {
+
+// The fields of "ToplamTmp".
+QStringList totalsFields()
+{
+    return {QStringLiteral("TUTAR"), QStringLiteral("ISKONTO"), QStringLiteral("KDV"),
+            QStringLiteral("GENTOPLAM")};
+}
+
+// The invoice's general discount percentage with every digit its column holds (one that follows
+// a typed amount gives that amount back only whole); the document counts only one above 0.
+db::ExactDouble invoiceDiscount(const QVariant& stored)
+{
+    const db::ExactDouble percent = db::ExactDouble::fromVariant(stored);
+    return percent.sign() > 0 ? percent : db::ExactDouble();
+}
+
+// The document's one totals calculation over the lines' amounts and rates, as the invoice
+// window, its save and its ledger row take them.
+core::DocumentSums sumsOf(const QList<db::Decimal>& amounts, const QList<db::Decimal>& rates,
+                          const db::ExactDouble& percent)
+{
+    core::LineSums lineSums;
+    for (qsizetype i = 0; i < amounts.size(); ++i)
+        lineSums.add(amounts[i], rates[i]);
+    return core::documentSums(lineSums.s0(), lineSums.s1(), percent);
+}
+
+} // namespace
+
 ReportDataset statementInvoiceLines(db::Transaction& tr, int irsfatRefNo, const db::Rate& factor)
 {
     ReportDataset ds({QStringLiteral("REFNO"), QStringLiteral("FATSERI"), QStringLiteral("FATNO"),
@@ -93,6 +123,9 @@ ReportDataset statementInvoiceLines(db::Transaction& tr, int irsfatRefNo, const 
                        "left join STOK S on S.REFNO = H.STOKREFNO "
                        "where I.REFNO = :REFNO and H.EVRAKTIPI like '%Fatura%' order by H.REFNO"),
         {{QStringLiteral("REFNO"), irsfatRefNo}});
+    QList<db::Decimal> prices;
+    QList<db::Decimal> amounts;
+    QList<db::Decimal> rates;
     for (const QVariantMap& r : rows) {
         // As its DOUBLE PRECISION column holds it (a price derived from a typed amount keeps more
         // than four decimals).
@@ -100,22 +133,49 @@ ReportDataset statementInvoiceLines(db::Transaction& tr, int irsfatRefNo, const 
             db::ExactDouble::fromVariant(r.value(QStringLiteral("BFIYAT")));
         const db::Decimal quantity = db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR")));
         // The price in the statement's currency and the line amount, each exact until its one
-        // rounding to four decimals; the VAT, rate x amount / 100, rounded once to hundredths.
-        // A formula quantity's line starts from the amount the invoice gave it.
+        // rounding to four decimals. A formula quantity's line starts from the amount the
+        // invoice gave it.
         const core::LineFactors line = core::storedLineFactors(
             unitPrice, quantity, r.value(QStringLiteral("MIKTARHESAP")).toString());
-        const db::Decimal price = unitPrice.times(factor);
-        const db::Decimal amount =
-            db::Decimal::mulMulDiv(line.quantity, line.price, factor, db::Decimal(1));
-        const db::Decimal vat = db::Decimal::mulDiv(
-            amount, db::Decimal::fromVariant(r.value(QStringLiteral("KDVORAN"))), 100, 2);
+        prices.append(unitPrice.times(factor));
+        amounts.append(db::Decimal::mulMulDiv(line.quantity, line.price, factor, db::Decimal(1)));
+        rates.append(db::Decimal::fromVariant(r.value(QStringLiteral("KDVORAN"))));
+    }
+    // Each line's VAT is its share of the invoice's VAT (its exact VAT less the general discount,
+    // to hundredths), and the rounding remainder goes to the line of the largest VAT: the lines
+    // add up to the VAT under them, which is the invoice's own.
+    QList<qint64> vats;
+    if (!rows.isEmpty()) {
+        const db::ExactDouble percent =
+            invoiceDiscount(rows.first().value(QStringLiteral("ISKONTO")));
+        const core::DocumentSums sums = sumsOf(amounts, rates, percent);
+        const core::KeptShare share = core::keptShare(percent);
+        const __int128 step = static_cast<__int128>(100000000) * share.scale; // one hundredth
+        qint64 shown = 0;
+        qsizetype largest = 0;
+        __int128 largestVat = -1;
+        for (qsizetype i = 0; i < amounts.size(); ++i) {
+            const __int128 exact = core::exactLineVat(amounts[i], rates[i]) * share.kept;
+            vats.append(decimalmath::narrow(decimalmath::divideHalfUp(exact, step)));
+            shown += vats.last();
+            const __int128 size = exact < 0 ? -exact : exact;
+            if (size > largestVat) {
+                largestVat = size;
+                largest = i;
+            }
+        }
+        vats[largest] += core::RoundToHundredths(sums.vat) - shown;
+    }
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QVariantMap& r = rows[i];
         ds.appendRow({r.value(QStringLiteral("REFNO")), r.value(QStringLiteral("FATSERI")),
                       r.value(QStringLiteral("FATNO")), r.value(QStringLiteral("ISKONTO")),
                       r.value(QStringLiteral("STOKREFNO")), r.value(QStringLiteral("STOKADI")),
                       r.value(QStringLiteral("MIKTAR")), r.value(QStringLiteral("BFIYAT")),
                       r.value(QStringLiteral("KDVORAN")), r.value(QStringLiteral("EN")),
                       r.value(QStringLiteral("BOY")), r.value(QStringLiteral("ADET")),
-                      factor.toVariant(), price.toVariant(), amount.toVariant(), vat.toVariant()});
+                      factor.toVariant(), prices[i].toVariant(), amounts[i].toVariant(),
+                      db::Decimal::fromHundredths(vats[i]).toVariant()});
     }
     return ds;
 }
@@ -123,23 +183,19 @@ ReportDataset statementInvoiceLines(db::Transaction& tr, int irsfatRefNo, const 
 ReportDataset statementInvoiceTotals(db::Transaction& tr, int irsfatRefNo,
                                      const ReportDataset& lines)
 {
-    ReportDataset ds({QStringLiteral("TUTAR"), QStringLiteral("ISKONTO"), QStringLiteral("KDV"),
-                      QStringLiteral("GENTOPLAM")});
-    db::Decimal amountSum;
-    db::Decimal vatSum;
+    ReportDataset ds(totalsFields());
+    QList<db::Decimal> amounts;
+    QList<db::Decimal> rates;
     for (int i = 0; i < lines.rowCount(); ++i) {
-        amountSum += db::Decimal::fromVariant(lines.value(i, QStringLiteral("TUTAR")));
-        vatSum += db::Decimal::fromVariant(lines.value(i, QStringLiteral("KDV")));
+        amounts.append(db::Decimal::fromVariant(lines.value(i, QStringLiteral("TUTAR"))));
+        rates.append(db::Decimal::fromVariant(lines.value(i, QStringLiteral("KDVORAN"))));
     }
-    // Every digit the percentage's column holds: one that follows a typed amount gives that
-    // amount back only whole.
-    const db::ExactDouble percent = db::ExactDouble::fromVariant(
+    const db::ExactDouble percent = invoiceDiscount(
         db::Query::scalar(tr, QStringLiteral("select ISKONTO from IRSFAT where REFNO = :R"),
                           {{QStringLiteral("R"), irsfatRefNo}}));
-    // The document window's one totals calculation on the lines' sums (the window counts only
-    // a percentage above 0), so the statement shows the discount the invoice has.
-    const core::DocumentSums sums =
-        core::documentSums(amountSum, vatSum, percent.sign() > 0 ? percent : db::ExactDouble());
+    // The document's own sums: its lines' exact VATs summed and rounded once, as the invoice
+    // and its ledger row hold them, so the statement shows the invoice's discount, VAT and total.
+    const core::DocumentSums sums = sumsOf(amounts, rates, percent);
     ds.appendRow({sums.subtotal.toVariant(), core::RoundedMoney(sums.discount).toVariant(),
                   sums.vat.toVariant(), sums.grand.toVariant()});
     return ds;
@@ -181,15 +237,12 @@ void fillStatementReport(ReportData& d, db::Transaction& tr, const StatementPrin
     };
     d.setDataset(QStringLiteral("StokHareket"), statementInvoiceLines(tr, -1000, 1));
     d.setDetailFill(QStringLiteral("StokHareket"), linesOf);
-    d.setDataset(QStringLiteral("ToplamTmp"),
-                 ReportDataset({QStringLiteral("TUTAR"), QStringLiteral("ISKONTO"),
-                                QStringLiteral("KDV"), QStringLiteral("GENTOPLAM")}));
+    d.setDataset(QStringLiteral("ToplamTmp"), ReportDataset(totalsFields()));
     d.setDetailFill(QStringLiteral("ToplamTmp"), [&tr, linesOf,
                                                   detailed = p.detailed](const ReportMasterRow& m) {
         const auto kind = ledgerDocKindOf(m.value(QStringLiteral("EVRAKTIPI")).toString());
         if (!detailed || !isInvoiceKind(kind))
-            return ReportDataset({QStringLiteral("TUTAR"), QStringLiteral("ISKONTO"),
-                                  QStringLiteral("KDV"), QStringLiteral("GENTOPLAM")});
+            return ReportDataset(totalsFields());
         return statementInvoiceTotals(tr, m.value(QStringLiteral("EVRAKREFNO")).toInt(),
                                       linesOf(m));
     });

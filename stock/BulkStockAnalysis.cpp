@@ -67,11 +67,14 @@ QList<BulkStockRow> analysisRows(db::Transaction& tr, TradeSide side, const QDat
         const QString formula = q.value(5).toString();
         r.MIKTAR += qty;
         r.exactQuantity += core::exactStoredQuantity(qty, formula);
-        // A formula quantity's line counts with the amount the document gave it.
+        // A formula quantity's line counts with the amount the document gave it; the price is
+        // taken whole, as the save stored it (one derived from a typed amount keeps more than
+        // four decimals, and only whole does it give the typed amount back).
         const core::LineFactors line =
-            core::storedLineFactors(db::Decimal::fromVariant(q.value(3)), qty, formula);
-        r.TUTAR +=
-            discountedAmount(line.quantity, line.price, db::ExactDouble::fromVariant(q.value(4)));
+            core::storedLineFactors(db::ExactDouble::fromVariant(q.value(3)), qty, formula);
+        // The line's amount as the document keeps it (to four decimals), less its discount.
+        r.TUTAR += discountedAmount(1, line.quantity * line.price,
+                                    db::ExactDouble::fromVariant(q.value(4)));
     }
     for (BulkStockRow& r : rows)
         if (r.MIKTAR > 0 && r.exactQuantity > db::Rate())

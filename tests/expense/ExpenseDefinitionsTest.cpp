@@ -161,9 +161,42 @@ TEST_F(ExpenseDefinitionsTest, ProductsByNameAndSalesPerPersonInTheRange)
     EXPECT_EQ(db::Decimal::fromVariant(sales[1].value(QStringLiteral("SATIS"))), db::Decimal(25));
 }
 
-// The sales per person are summed from the lines exactly and rounded once: generated invoice
-// lines with five-decimal discounts, half of them with a formula quantity ("Miktar Hesabı",
-// counted with the amount the invoice gave the line), against the exact sums.
+// 300 pieces for "Tutar 1.000,00" typed: the line keeps the price 3,3333333, and the person's
+// sales are the invoice's 1.000,00 (900,00 less a discount of 10 %); at four decimals they would
+// be 999,99 and 899,991.
+TEST_F(ExpenseDefinitionsTest, SalesPerPersonReadAPriceDerivedFromATypedAmountWhole)
+{
+    db::Transaction& tr = t.tr();
+    const int glass =
+        testrows::row(tr, QStringLiteral("STOK"), {{QStringLiteral("STOKADI"), "Cam"}});
+    const int staff = gx::group(tr, QStringLiteral("PERSONEL"));
+    const int ayla = gx::item(tr, staff, QStringLiteral("Ayla"));
+    const int bora = gx::item(tr, staff, QStringLiteral("Bora"));
+    const QString kind = QStringLiteral("Satış Faturası");
+    for (const auto& [person, discount] : {std::pair{ayla, 0.0}, std::pair{bora, 10.0}}) {
+        const int f = testrows::row(tr, QStringLiteral("IRSFAT"),
+                                    {{QStringLiteral("TIPI"), kind},
+                                     {QStringLiteral("PERREFNO"), person},
+                                     {QStringLiteral("FATTARIHI"), Day}});
+        testrows::row(tr, QStringLiteral("STKHAREKET"),
+                      {{QStringLiteral("EVRAKREFNO"), f},
+                       {QStringLiteral("EVRAKTIPI"), kind},
+                       {QStringLiteral("STOKREFNO"), glass},
+                       {QStringLiteral("MIKTAR"), 300},
+                       {QStringLiteral("BFIYAT"), 3.3333333},
+                       {QStringLiteral("ISKONTO"), discount}});
+    }
+    const auto sales = expense::PersonnelProduction(tr).salesByPerson(Day, Day);
+    ASSERT_EQ(sales.size(), 2);
+    EXPECT_EQ(db::Decimal::fromVariant(sales[0].value(QStringLiteral("SATIS"))), db::Decimal(1000));
+    EXPECT_EQ(db::Decimal::fromVariant(sales[1].value(QStringLiteral("SATIS"))), db::Decimal(900));
+}
+
+// The sales per person are the sums of their invoices' own net amounts: generated invoices of
+// one line with five-decimal general discounts, half of them with a formula quantity ("Miktar
+// Hesabı", counted with the amount the invoice gave the line), against the invoices' arithmetic
+// in exact rationals (the line amount to four decimals, the discount on it to four, the net to
+// hundredths).
 TEST_F(ExpenseDefinitionsTest, SalesPerPersonAgreeWithExactSumsOfGeneratedLines)
 {
     db::Transaction& tr = t.tr();
@@ -201,7 +234,12 @@ TEST_F(ExpenseDefinitionsTest, SalesPerPersonAgreeWithExactSumsOfGeneratedLines)
         }
         line.insert(QStringLiteral("MIKTAR"), quantity.toVariant());
         testrows::row(tr, QStringLiteral("STKHAREKET"), line);
-        expected[person] += amount * (1 - exact::of(discount) / 100);
+        const mpq_class lineAmount = exact::of(exact::roundedDecimal(amount, 4));
+        const mpq_class off =
+            discount.sign() > 0
+                ? exact::of(exact::roundedDecimal(lineAmount * exact::of(discount) / 100, 4))
+                : mpq_class(0);
+        expected[person] += exact::of(exact::roundedDecimal(lineAmount - off, 2));
     }
     const auto sales = expense::PersonnelProduction(tr).salesByPerson(Day, Day);
     ASSERT_EQ(sales.size(), 3);

@@ -191,6 +191,33 @@ TEST_F(StockTradeAnalysesTest, AnAverageOrSumTooLargeIsRefusedInTurkish)
     EXPECT_EQ(refusal(), core::amountOutOfRangeText());
 }
 
+// 300 pieces for "Tutar 1.000,00" typed: the line keeps the price 3,3333333 (the amount over the
+// quantity at the digits that give the amount back). The analysis takes it whole: 1.000,00, and
+// 900,00 less a discount of 10 % (a discount of 100,00 typed as an amount); at four decimals it
+// would be 999,99 and 899,991.
+TEST_F(StockTradeAnalysesTest, APriceDerivedFromATypedAmountIsReadWhole)
+{
+    const int cam = build::stock(db.tr(), QStringLiteral("CAM"));
+    const auto sold = [&](double discount) {
+        stock::StockMovementLine l = move(stockkind::out(), 0, depot, cam, 300, 0);
+        l.BFIYAT = db::ExactDouble::fromScaled(33333333, 7);
+        l.ISKONTO = discount;
+        return l;
+    };
+    document(stockkind::satisFaturasi(), customerA, 20, {sold(0)});
+    const auto camRow = [&]() -> stock::BulkStockRow {
+        for (const stock::BulkStockRow& r :
+             stock::bulkStockAnalysis(db.tr(), stock::TradeSide::Sales, from, to, 0, 0))
+            if (r.STOKREFNO == cam)
+                return r;
+        ADD_FAILURE() << "no row";
+        return {};
+    };
+    EXPECT_EQ(camRow().TUTAR, db::Decimal(1000));
+    document(stockkind::satisFaturasi(), customerA, 21, {sold(10)});
+    EXPECT_EQ(camRow().TUTAR, db::Decimal(1900));
+}
+
 TEST(BulkStockPrice, DiscountLowersThePrice)
 {
     EXPECT_EQ(stock::discountedPrice(20, 10), db::Decimal(18));

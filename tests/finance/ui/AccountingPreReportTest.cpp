@@ -337,18 +337,19 @@ TEST_F(AccountingPreReportTest, InvoicesExpensesAndVatOfTheMonth)
 }
 
 // The detailed statement's lines of an invoice in another currency: the price and amount at
-// the cross rate, each exact until its one rounding, the VAT to hundredths, and the totals
-// with the general discount.
+// the cross rate, each exact until its one rounding, the VAT to hundredths (each line's share
+// after the general discount, so the lines add up to the VAT under them), and the totals with
+// the general discount.
 TEST_F(AccountingPreReportTest, StatementInvoiceLinesAtACrossRate)
 {
     const ReportDataset lines = finance::statementInvoiceLines(t.tr(), 1, dec("0.25"));
     ASSERT_EQ(lines.rowCount(), 2);
-    // 50 x 2 at 18 % and 100 x 1 at 8 %, at a quarter.
+    // 50 x 2 at 18 % and 100 x 1 at 8 %, at a quarter; their VATs 4,50 and 2,00 less 10 %.
     EXPECT_EQ(db::Decimal::fromVariant(lines.value(0, QStringLiteral("DVZBFIYAT"))), dec("12.5"));
     EXPECT_EQ(db::Decimal::fromVariant(lines.value(0, QStringLiteral("TUTAR"))), 25);
-    EXPECT_EQ(db::Decimal::fromVariant(lines.value(0, QStringLiteral("KDV"))), dec("4.5"));
+    EXPECT_EQ(db::Decimal::fromVariant(lines.value(0, QStringLiteral("KDV"))), dec("4.05"));
     EXPECT_EQ(db::Decimal::fromVariant(lines.value(1, QStringLiteral("TUTAR"))), 25);
-    EXPECT_EQ(db::Decimal::fromVariant(lines.value(1, QStringLiteral("KDV"))), 2);
+    EXPECT_EQ(db::Decimal::fromVariant(lines.value(1, QStringLiteral("KDV"))), dec("1.8"));
     const ReportDataset totals = finance::statementInvoiceTotals(t.tr(), 1, lines);
     ASSERT_EQ(totals.rowCount(), 1);
     EXPECT_EQ(db::Decimal::fromVariant(totals.value(0, QStringLiteral("TUTAR"))), 50);
@@ -402,14 +403,64 @@ TEST_F(AccountingPreReportTest, StatementInvoiceLinesOfAFormulaQuantity)
     const db::Rate factor = db::Rate::fromCText(QStringLiteral("0.033333")).value();
     const ReportDataset generated = finance::statementInvoiceLines(t.tr(), 8, factor);
     ASSERT_EQ(generated.rowCount(), lines.size());
+    // Every line's VAT is its own, rounded once, but for the line of the largest VAT, which
+    // takes the rounding remainder: the lines add up to the invoice's VAT, rounded once from
+    // the exact sum (to four decimals, then to hundredths).
+    int largest = 0;
+    mpq_class exactVat = 0;
+    db::Decimal shown;
     for (int i = 0; i < lines.size(); ++i) {
         const db::Decimal amount =
             exact::roundedDecimal(exact::of(amounts[i]) * exact::of(factor), 4);
         ASSERT_EQ(db::Decimal::fromVariant(generated.value(i, QStringLiteral("TUTAR"))), amount)
             << lines[i].MIKTARHESAP.toStdString();
+        const db::Decimal largestAmount =
+            db::Decimal::fromVariant(generated.value(largest, QStringLiteral("TUTAR")));
+        if (amount > largestAmount)
+            largest = i;
+        exactVat += exact::of(amount) * 18 / 100;
+        shown += db::Decimal::fromVariant(generated.value(i, QStringLiteral("KDV")));
+    }
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i == largest)
+            continue;
+        const db::Decimal amount =
+            db::Decimal::fromVariant(generated.value(i, QStringLiteral("TUTAR")));
         ASSERT_EQ(db::Decimal::fromVariant(generated.value(i, QStringLiteral("KDV"))),
                   exact::roundedDecimal(exact::of(amount) * 18 / 100, 2))
             << lines[i].MIKTARHESAP.toStdString();
+    }
+    EXPECT_EQ(shown, exact::roundedDecimal(exact::of(exact::roundedDecimal(exactVat, 4)), 2));
+}
+
+// The invoice sums its lines' VATs exactly and rounds once: 1 x 10,03 + 1 x 10,03 at 18 % has
+// the VAT 3,61 (3,6108) and the total 23,67; 1 x 50,0275 at 18 % 9,01 (9,00495 to 9,0050, then
+// 9,01) and 59,04. The detailed statement shows those figures under the invoice, and its lines'
+// VATs add up to them (1,81 + 1,80): had it rounded each line first and summed the rounded
+// figures, it would show 3,62 and 23,68, and 59,03.
+TEST_F(AccountingPreReportTest, StatementTotalsAreTheInvoicesOwn)
+{
+    const QString sale = QStringLiteral("Satış Faturası");
+    invoice(9, sale, "S", 11, QDate(2026, 6, 27), 0,
+            {::line("10.03", "1", "18"), ::line("10.03", "1", "18")});
+    invoice(10, sale, "S", 12, QDate(2026, 6, 27), 0, {::line("50.0275", "1", "18")});
+    const struct
+    {
+        int key;
+        const char *vat, *grand;
+    } cases[] = {{9, "3.61", "23.67"}, {10, "9.01", "59.04"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const ReportDataset lines = finance::statementInvoiceLines(t.tr(), c.key, 1);
+        const ReportDataset totals = finance::statementInvoiceTotals(t.tr(), c.key, lines);
+        ASSERT_EQ(totals.rowCount(), 1);
+        EXPECT_EQ(db::Decimal::fromVariant(totals.value(0, QStringLiteral("KDV"))), dec(c.vat));
+        EXPECT_EQ(db::Decimal::fromVariant(totals.value(0, QStringLiteral("GENTOPLAM"))),
+                  dec(c.grand));
+        db::Decimal lineVats;
+        for (int i = 0; i < lines.rowCount(); ++i)
+            lineVats += db::Decimal::fromVariant(lines.value(i, QStringLiteral("KDV")));
+        EXPECT_EQ(lineVats, dec(c.vat));
     }
 }
 

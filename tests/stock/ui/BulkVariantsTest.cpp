@@ -161,6 +161,35 @@ TEST(BulkVariantUnit, TheMultiplierIsExactOverGeneratedCases)
     EXPECT_EQ(checked, 8 * 8 * 5 * 5 * 2);
 }
 
+// Sizes, weights and factors of many typed decimals make a product of more than 23 digits
+// (1234,5678 x 8765,4321 x 123,4567 x 1,234567 has 31): "1 / Bulunan Ağırlık" is still kept to
+// the fifteen significant digits its column holds, rounded once, never refused.
+TEST(BulkVariantUnit, ALongQuotientIsKeptToItsColumnsDigits)
+{
+    const char* measures[] = {"1234.5678", "8765.4321", "9999.9999", "12.3456"};
+    const char* weights[] = {"123.4567", "9876.5432", "0.0003"};
+    const char* factors[] = {"1.234567", "987.654321", "0.000123"};
+    int checked = 0;
+    for (const char* en : measures)
+        for (const char* boy : measures)
+            for (const char* w : weights)
+                for (const char* f : factors) {
+                    SCOPED_TRACE(std::string(en) + " x " + boy + " x " + w + " x " + f);
+                    stock::BulkVariantRequest r;
+                    r.factor = rate(f);
+                    r.apply = 0;
+                    const stock::VariantSize size{dec(en), dec(boy)};
+                    const db::Decimal weight = dec(w);
+                    const mpq_class product = exact::of(size.EN) * exact::of(size.BOY) *
+                                              exact::of(weight) * exact::of(r.factor);
+                    stock::UnitFactor m;
+                    ASSERT_NO_THROW(m = bulkvariants::unitMultiplier(r, &size, &weight));
+                    EXPECT_EQ(exactOf(m), of15Digits(1 / product));
+                    ++checked;
+                }
+    EXPECT_EQ(checked, 4 * 4 * 3 * 3);
+}
+
 class BulkVariantsTest : public ::testing::Test
 {
 protected:

@@ -1,0 +1,535 @@
+// Every report that shows a sales invoice's figures shows the invoice's own: over generated
+// invoices (two or more lines of one stock, prices from typed amounts on many lines, VAT-included
+// typed amounts, line prices of four decimals, general discounts typed as percentages and as
+// amounts, several persons and customers) the profit report (FIFO and average), the income
+// statement's figures, the bulk sales analysis, the sales per person, the detailed statement,
+// the sales report and the pre-accounting report are compared, invoice by invoice and stock by
+// stock, with an exact recomputation of the invoice's arithmetic (the figures its ledger row
+// holds) and with the stock cost report. A planted reader that takes the price at four decimals
+// is caught by the same comparison.
+#include "core/DocumentSums.h"
+#include "expense/PersonnelProduction.h"
+#include "finance/AccountingPreReport.h"
+#include "finance/LedgerKinds.h"
+#include "finance/StatementReport.h"
+#include "stock/BulkStockAnalysis.h"
+#include "stock/StockCost.h"
+#include "stock/StockKinds.h"
+#include "support/ExactRational.h"
+#include "support/TempDatabase.h"
+#include "trade/LinePricing.h"
+#include "trade/SalesProfit.h"
+#include "trade/SalesReportFixture.h"
+#include "trade/SalesReports.h"
+
+#include <QHash>
+#include <QMap>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const QDate kReceiptDay(2026, 4, 1);
+const QDate kFirstSale(2026, 4, 10);
+const QDate kLastSale(2026, 4, 20);
+
+struct OracleLine
+{
+    int stock = 0;
+    db::Decimal quantity;
+    db::ExactDouble price;
+    db::Decimal rate;
+    mpq_class amount; // the invoice's line amount, four decimals
+};
+
+struct OracleInvoice
+{
+    int key = 0;
+    QDate day;
+    int person = 0;
+    db::ExactDouble percent; // the general discount, 0 for none
+    QList<OracleLine> lines;
+    // The invoice's own figures.
+    db::Decimal subtotal, vat, grand;
+    db::Decimal net() const { return grand - vat; }
+    mpq_class fifo, average; // exact costs
+};
+
+struct Receipt
+{
+    db::Decimal quantity;
+    mpq_class unit;  // the price less the discount
+    mpq_class whole; // the value of the whole receipt
+    mpq_class taken; // what the sales took of it
+};
+
+// A price the invoice window keeps for a typed amount over the quantity (with VAT included, of
+// the amount without it); nullopt when it keeps none.
+std::optional<db::ExactDouble> typedPrice(const db::Decimal& amount, const db::Decimal& quantity,
+                                          const db::Decimal& rate, bool vatIncluded)
+{
+    const trade::linepricing::AmountResult r = trade::linepricing::amountTyped(
+        amount, quantity, db::ExactDouble(), vatIncluded, vatIncluded, rate);
+    if (r.kind != trade::linepricing::AmountResult::PriceSet)
+        return std::nullopt;
+    return r.price;
+}
+
+mpq_class kept(const db::ExactDouble& percent)
+{
+    return percent.sign() > 0 ? 1 - exact::of(percent) / 100 : mpq_class(1);
+}
+
+// The generated company and its invoices, with the oracle's figures.
+class Company
+{
+public:
+    Company(db::Transaction& tr, quint32 seed) : tr_(tr), rng_(seed) { build(); }
+
+    db::Transaction& tr_;
+    QRandomGenerator rng_;
+    int tl = 0;
+    QList<int> stocks, persons, customers;
+    QHash<int, QString> personNames;
+    QHash<int, QList<Receipt>> receipts;
+    QList<OracleInvoice> invoices; // in the order FIFO consumes them: day, then key
+    int typedAmounts = 0, vatIncluded = 0, typedDiscounts = 0, sameStockLines = 0;
+
+private:
+    db::Decimal randomQuantity()
+    {
+        // Whole pieces or up to three decimals.
+        return rng_.bounded(2) ? db::Decimal(1 + static_cast<int>(rng_.bounded(20)))
+                               : exact::randomDecimal(rng_, 20000, 3) + db::Decimal(1);
+    }
+
+    void build()
+    {
+        tl = trade_build::currency(tr_, QStringLiteral("TL"));
+        const int vat = trade_build::vatRate(tr_, 18);
+        for (int k = 0; k < 6; ++k)
+            stocks.append(trade_build::stock(tr_, QStringLiteral("STOK %1").arg(k),
+                                             QStringLiteral("S%1").arg(k), vat, vat));
+        for (int k = 0; k < 2; ++k)
+            customers.append(trade_build::account(tr_, QStringLiteral("MÜŞTERİ %1").arg(k), 0));
+        db::Query::run(tr_, QStringLiteral("insert into GIDERGRP (REFNO, GRUPADI) values (1, "
+                                           "'PERSONEL')"));
+        int person = 10;
+        for (const char* name : {"Ayla", "Bora", "Cem"}) {
+            const int p = ++person;
+            db::Query::run(
+                tr_,
+                QStringLiteral("insert into GIDERKALEM (REFNO, GREFNO, KALEMADI) "
+                               "values (:R, 1, :N)"),
+                {{QStringLiteral("R"), p}, {QStringLiteral("N"), QString::fromUtf8(name)}});
+            persons.append(p);
+            personNames.insert(p, QString::fromUtf8(name));
+        }
+        buildReceipts();
+        for (int n = 0; n < 60; ++n)
+            buildInvoice(kFirstSale.addDays(static_cast<int>(rng_.bounded(11))));
+        std::stable_sort(invoices.begin(), invoices.end(),
+                         [](const OracleInvoice& a, const OracleInvoice& b) {
+                             return a.day < b.day || (a.day == b.day && a.key < b.key);
+                         });
+        costInvoices();
+        tr_.commitRetaining();
+    }
+
+    void buildReceipts()
+    {
+        int number = 1;
+        for (int stock : stocks)
+            for (int k = 0; k < 4; ++k) {
+                const db::Decimal quantity = db::Decimal(20 + static_cast<int>(rng_.bounded(60)));
+                db::ExactDouble price = exact::randomDecimal(rng_, 1000000, 4) + db::Decimal(1);
+                if (rng_.bounded(2))
+                    if (const auto p =
+                            typedPrice(exact::randomDecimal(rng_, 10000000, 2) + db::Decimal(1),
+                                       quantity, 18, false))
+                        price = *p;
+                const db::ExactDouble discount =
+                    rng_.bounded(3) == 0
+                        ? db::ExactDouble(db::Rate::fromScaled(1 + rng_.bounded(2000000), 5))
+                        : db::ExactDouble();
+                const int doc =
+                    trade_build::header(tr_, {{QStringLiteral("TIPI"), stockkind::alisFaturasi()},
+                                              {QStringLiteral("FATTARIHI"), kReceiptDay}});
+                testrows::row(tr_, QStringLiteral("STKHAREKET"),
+                              {{QStringLiteral("EVRAKREFNO"), doc},
+                               {QStringLiteral("EVRAKTIPI"), stockkind::alisFaturasi()},
+                               {QStringLiteral("EVRAKTARIHI"), kReceiptDay},
+                               {QStringLiteral("EVRAKSERI"), QStringLiteral("B")},
+                               {QStringLiteral("EVRAKNO"), number++},
+                               {QStringLiteral("TIPI"), stockkind::in()},
+                               {QStringLiteral("STOKREFNO"), stock},
+                               {QStringLiteral("MIKTAR"), quantity.toVariant()},
+                               {QStringLiteral("BFIYAT"), price.toVariant()},
+                               {QStringLiteral("KDVORAN"), 18},
+                               {QStringLiteral("ISKONTO"), discount.toVariant()}});
+                // A price of more than four decimals carries its whole line by the amount the
+                // document gave it; a part of it is priced with every decimal.
+                const mpq_class unit = exact::of(price) * kept(discount);
+                const mpq_class whole = price.rounded() != price
+                                            ? exact::of(exact::roundedDecimal(
+                                                  exact::of(price) * exact::of(quantity), 4)) *
+                                                  kept(discount)
+                                            : unit * exact::of(quantity);
+                receipts[stock].append({quantity, unit, whole, 0});
+            }
+    }
+
+    void buildInvoice(const QDate& day)
+    {
+        OracleInvoice inv;
+        inv.day = day;
+        inv.person = persons[static_cast<int>(rng_.bounded(persons.size()))];
+        const int count = 2 + static_cast<int>(rng_.bounded(3));
+        QHash<int, int> perStock;
+        for (int k = 0; k < count; ++k) {
+            OracleLine l;
+            // Often the stock of the line before.
+            l.stock = k > 0 && rng_.bounded(2) ? inv.lines.last().stock
+                                               : stocks[static_cast<int>(rng_.bounded(6))];
+            sameStockLines += perStock[l.stock]++ > 0;
+            l.quantity = randomQuantity();
+            static const int rates[] = {0, 1, 8, 18};
+            l.rate = rates[rng_.bounded(4)];
+            l.price = exact::randomDecimal(rng_, 5000000, 4) + db::Decimal(1);
+            const int how = static_cast<int>(rng_.bounded(3));
+            if (how > 0) {
+                const db::Decimal typed = exact::randomDecimal(rng_, 10000000, 2) + db::Decimal(1);
+                if (const auto p = typedPrice(typed, l.quantity, l.rate, how == 2)) {
+                    l.price = *p;
+                    ++(how == 2 ? vatIncluded : typedAmounts);
+                }
+            }
+            // The invoice's line amount: quantity x price to four decimals.
+            l.amount =
+                exact::of(exact::roundedDecimal(exact::of(l.quantity) * exact::of(l.price), 4));
+            inv.lines.append(l);
+        }
+        mpq_class s0 = 0, exactVat = 0;
+        core::LineSums sums;
+        for (const OracleLine& l : inv.lines) {
+            s0 += l.amount;
+            exactVat += l.amount * exact::of(l.rate) / 100;
+            sums.add(exact::roundedDecimal(l.amount, 4), l.rate);
+        }
+        const int discount = static_cast<int>(rng_.bounded(3));
+        if (discount == 1) {
+            inv.percent = db::ExactDouble(core::Percent5::fromUnits(1 + rng_.bounded(3000000)));
+        } else if (discount == 2) {
+            const db::Decimal amount = exact::roundedDecimal(s0 * (1 + rng_.bounded(30)) / 100, 2);
+            if (const auto p = core::discountPercentOfAmount(sums.s0(), amount)) {
+                inv.percent = *p;
+                ++typedDiscounts;
+            }
+        }
+        // The invoice's arithmetic, exactly: the subtotal, the VAT (the lines' exact VATs to four
+        // decimals, less the discount, to hundredths) and the total.
+        const mpq_class s1 = exact::of(exact::roundedDecimal(exactVat, 4));
+        inv.subtotal = exact::roundedDecimal(s0, 2);
+        if (inv.percent.sign() > 0) {
+            const mpq_class off =
+                exact::of(exact::roundedDecimal(s0 * exact::of(inv.percent) / 100, 4));
+            inv.vat = exact::roundedDecimal(s1 * kept(inv.percent), 2);
+            inv.grand = exact::roundedDecimal(s0 - off + exact::of(inv.vat), 2);
+        } else {
+            inv.vat = exact::roundedDecimal(s1, 2);
+            inv.grand = exact::roundedDecimal(exact::of(inv.subtotal) + exact::of(inv.vat), 2);
+        }
+        // What the save writes is the same calculation's.
+        const core::DocumentSums saved = core::documentSums(sums.s0(), sums.s1(), inv.percent);
+        EXPECT_EQ(saved.vat, inv.vat);
+        EXPECT_EQ(saved.grand, inv.grand);
+
+        const int customer = customers[static_cast<int>(rng_.bounded(customers.size()))];
+        const double number = static_cast<double>(invoices.size() + 1);
+        inv.key = trade_build::header(tr_, {{QStringLiteral("TIPI"), stockkind::satisFaturasi()},
+                                            {QStringLiteral("CARIREFNO"), customer},
+                                            {QStringLiteral("FATTARIHI"), day},
+                                            {QStringLiteral("FATSERI"), QStringLiteral("A")},
+                                            {QStringLiteral("FATNO"), number},
+                                            {QStringLiteral("PERREFNO"), inv.person},
+                                            {QStringLiteral("ISKONTO"), inv.percent.toVariant()}});
+        for (const OracleLine& l : inv.lines)
+            testrows::row(tr_, QStringLiteral("STKHAREKET"),
+                          {{QStringLiteral("EVRAKREFNO"), inv.key},
+                           {QStringLiteral("EVRAKTIPI"), stockkind::satisFaturasi()},
+                           {QStringLiteral("EVRAKTARIHI"), day},
+                           {QStringLiteral("EVRAKSERI"), QStringLiteral("A")},
+                           {QStringLiteral("EVRAKNO"), number},
+                           {QStringLiteral("TIPI"), stockkind::out()},
+                           {QStringLiteral("STOKREFNO"), l.stock},
+                           {QStringLiteral("MIKTAR"), l.quantity.toVariant()},
+                           {QStringLiteral("BFIYAT"), l.price.toVariant()},
+                           {QStringLiteral("KDVORAN"), l.rate.toVariant()},
+                           {QStringLiteral("ISKONTO"), inv.percent.toVariant()}});
+        sales_fixture::ledger(tr_, inv.key, finance::LedgerKind::SatisFaturasi, QStringLiteral("A"),
+                              number, day, customer, inv.grand.toDouble());
+        invoices.append(inv);
+    }
+
+    // FIFO in the order the stock cost report consumes the issues (day, document, line), and
+    // the average over every receipt (all of them before the first sale).
+    void costInvoices()
+    {
+        QHash<int, mpq_class> issued;
+        for (OracleInvoice& inv : invoices) {
+            for (const OracleLine& l : inv.lines) {
+                QList<Receipt>& list = receipts[l.stock];
+                mpq_class value = 0, quantity = 0;
+                for (const Receipt& r : list) {
+                    value += r.whole;
+                    quantity += exact::of(r.quantity);
+                }
+                inv.average += value / quantity * exact::of(l.quantity);
+                mpq_class need = exact::of(l.quantity);
+                mpq_class used = 0;
+                const mpq_class before = issued[l.stock];
+                for (Receipt& r : list) {
+                    const mpq_class m = exact::of(r.quantity);
+                    const mpq_class left = used + m - std::max(before, used);
+                    used += m;
+                    if (left <= 0 || need <= 0)
+                        continue;
+                    const mpq_class taken = left < need ? left : need;
+                    inv.fifo += taken == m ? r.whole : taken * r.unit;
+                    r.taken += taken;
+                    need -= taken;
+                }
+                issued[l.stock] += exact::of(l.quantity);
+            }
+        }
+    }
+};
+
+// The differences of one comparison, told one by one.
+struct Differences
+{
+    bool quiet = false; // counted only (a planted reader is expected to differ)
+    int count = 0;
+    void expect(bool same, const std::string& what)
+    {
+        if (same)
+            return;
+        ++count;
+        if (!quiet && count <= 20)
+            ADD_FAILURE() << what;
+    }
+};
+
+std::string text(const db::Decimal& d)
+{
+    return d.toCText().toStdString();
+}
+
+#define EXPECT_FIGURE(d, actual, expected, where)                                                  \
+    (d).expect((actual) == (expected),                                                             \
+               std::string(where) + ": " + text(actual) + " for " + text(expected))
+
+// A reader of the bulk sales analysis's figures: stock to its amount.
+using BulkReader = std::function<QHash<int, db::Decimal>(db::Transaction&)>;
+
+QHash<int, db::Decimal> bulkAnalysis(db::Transaction& tr)
+{
+    QHash<int, db::Decimal> out;
+    for (const stock::BulkStockRow& r :
+         stock::bulkStockAnalysis(tr, stock::TradeSide::Sales, kFirstSale, kLastSale, 0, 0))
+        out.insert(r.STOKREFNO, r.TUTAR);
+    return out;
+}
+
+// The bulk analysis by stock: every line's amount (the invoice's, to four decimals) less the
+// general discount, to four decimals, summed.
+void compareBulk(const Company& co, db::Transaction& tr, const BulkReader& read, Differences& d)
+{
+    QHash<int, db::Decimal> expected;
+    for (const OracleInvoice& inv : co.invoices)
+        for (const OracleLine& l : inv.lines)
+            expected[l.stock] += exact::roundedDecimal(l.amount * kept(inv.percent), 4);
+    const QHash<int, db::Decimal> shown = read(tr);
+    for (int stock : co.stocks)
+        EXPECT_FIGURE(d, shown.value(stock), expected.value(stock),
+                      "bulk analysis of stock " + std::to_string(stock));
+}
+
+int compareEveryReport(Company& co, db::Transaction& tr)
+{
+    Differences d;
+    QHash<int, const OracleInvoice*> byKey;
+    for (const OracleInvoice& inv : co.invoices)
+        byKey.insert(inv.key, &inv);
+    const auto where = [](const char* report, int key) {
+        return std::string(report) + " of invoice " + std::to_string(key);
+    };
+
+    // The profit report and the income statement, FIFO and average.
+    for (core::CostMethod method : {core::CostMethod::Fifo, core::CostMethod::Average}) {
+        const bool fifo = method == core::CostMethod::Fifo;
+        trade::SalesProfitRequest request;
+        request.start = kFirstSale;
+        request.end = kLastSale;
+        request.method = method;
+        request.baseCurrency = co.tl;
+        request.currency = co.tl;
+        const QList<trade::SalesProfitRow> rows = trade::computeSalesProfit(tr, request);
+        d.expect(rows.size() == co.invoices.size(), "profit rows");
+        db::Decimal amount, cost;
+        for (int i = 0; i < rows.size() && i < co.invoices.size(); ++i) {
+            const OracleInvoice& inv = co.invoices[i];
+            const db::Decimal c = exact::roundedDecimal(fifo ? inv.fifo : inv.average, 2);
+            EXPECT_FIGURE(d, rows[i].TUTAR, inv.net(), where("profit amount", inv.key));
+            EXPECT_FIGURE(d, rows[i].MALIYET, c,
+                          where(fifo ? "FIFO cost" : "average cost", inv.key));
+            EXPECT_FIGURE(d, rows[i].KAZANC, inv.net() - c, where("profit", inv.key));
+            amount += inv.net();
+            cost += c;
+        }
+        const trade::SalesProfitTotals income =
+            trade::salesProfitFigures(tr, kFirstSale, kLastSale, method);
+        EXPECT_FIGURE(d, income.amount, amount, "income statement sales");
+        EXPECT_FIGURE(d, income.cost, cost, "income statement cost");
+        EXPECT_FIGURE(d, income.profit, amount - cost, "income statement profit");
+    }
+
+    // The stock cost report consumes the same receipts: each receipt's part, to hundredths.
+    for (int stock : co.stocks) {
+        db::Decimal issued;
+        for (const OracleInvoice& inv : co.invoices)
+            for (const OracleLine& l : inv.lines)
+                if (l.stock == stock)
+                    issued += l.quantity;
+        db::Decimal cost;
+        for (const Receipt& r : co.receipts.value(stock))
+            if (r.taken > 0)
+                cost += exact::roundedDecimal(
+                    r.taken == exact::of(r.quantity) ? r.whole : r.taken * r.unit, 2);
+        const stock::StockCostRow row =
+            stock::stockCost(tr, stock, kLastSale, core::CostMethod::Fifo);
+        EXPECT_FIGURE(d, row.TOPCIKMIK, issued, "stock cost issued of " + std::to_string(stock));
+        EXPECT_FIGURE(d, row.TOPCIKMAL, cost, "stock cost of " + std::to_string(stock));
+    }
+
+    // The sales report.
+    const QList<trade::salesreports::InvoiceRow> sales = trade::salesreports::periodInvoices(
+        tr, trade::salesreports::Side::Sales, kFirstSale, kLastSale);
+    d.expect(sales.size() == co.invoices.size(), "sales report rows");
+    for (const trade::salesreports::InvoiceRow& r : sales) {
+        const OracleInvoice* inv = byKey.value(r.EVRAKREFNO);
+        if (!inv) {
+            d.expect(false, where("sales report row", r.EVRAKREFNO));
+            continue;
+        }
+        EXPECT_FIGURE(d, r.KDV, inv->vat, where("sales report VAT", inv->key));
+        EXPECT_FIGURE(d, r.TUTAR, inv->net(), where("sales report amount", inv->key));
+        EXPECT_FIGURE(d, r.GENELTOPLAM, inv->grand, where("sales report total", inv->key));
+    }
+
+    // The pre-accounting report.
+    const finance::PreReportInvoices pre = finance::AccountingPreReport(tr).invoices(
+        finance::InvoiceSide::Sales, kFirstSale, kLastSale);
+    d.expect(pre.rows.size() == co.invoices.size(), "pre-report rows");
+    for (const finance::PreReportInvoice& r : pre.rows) {
+        const OracleInvoice* inv = byKey.value(r.REFNO);
+        if (!inv) {
+            d.expect(false, where("pre-report row", r.REFNO));
+            continue;
+        }
+        EXPECT_FIGURE(d, r.ARATOPLAM, inv->subtotal, where("pre-report subtotal", inv->key));
+        EXPECT_FIGURE(d, r.KDV, inv->vat, where("pre-report VAT", inv->key));
+        EXPECT_FIGURE(d, r.GTOPLAM(), inv->grand, where("pre-report total", inv->key));
+    }
+
+    // The detailed statement: its lines, their VATs adding up to the invoice's, its totals.
+    for (const OracleInvoice& inv : co.invoices) {
+        const ReportDataset lines = finance::statementInvoiceLines(tr, inv.key, 1);
+        d.expect(lines.rowCount() == inv.lines.size(), where("statement lines", inv.key));
+        db::Decimal vats;
+        for (int i = 0; i < lines.rowCount() && i < inv.lines.size(); ++i) {
+            EXPECT_FIGURE(d, db::Decimal::fromVariant(lines.value(i, QStringLiteral("TUTAR"))),
+                          exact::roundedDecimal(inv.lines[i].amount, 4),
+                          where("statement line amount", inv.key));
+            vats += db::Decimal::fromVariant(lines.value(i, QStringLiteral("KDV")));
+        }
+        EXPECT_FIGURE(d, vats, inv.vat, where("statement lines' VAT", inv.key));
+        const ReportDataset totals = finance::statementInvoiceTotals(tr, inv.key, lines);
+        const auto total = [&](const char* field) {
+            return db::Decimal::fromVariant(totals.value(0, QString::fromLatin1(field)));
+        };
+        EXPECT_FIGURE(d, total("TUTAR"), inv.subtotal, where("statement subtotal", inv.key));
+        EXPECT_FIGURE(d, total("KDV"), inv.vat, where("statement VAT", inv.key));
+        EXPECT_FIGURE(d, total("GENTOPLAM"), inv.grand, where("statement total", inv.key));
+    }
+
+    // The sales per person: their invoices' net amounts.
+    QHash<int, db::Decimal> perPerson;
+    for (const OracleInvoice& inv : co.invoices)
+        perPerson[inv.person] += inv.net();
+    const QList<QVariantMap> persons =
+        expense::PersonnelProduction(tr).salesByPerson(kFirstSale, kLastSale);
+    d.expect(persons.size() == perPerson.size(), "persons");
+    for (const QVariantMap& p : persons) {
+        const int key = p.value(QStringLiteral("PERSONEL")).toInt();
+        EXPECT_FIGURE(d, db::Decimal::fromVariant(p.value(QStringLiteral("SATIS"))),
+                      perPerson.value(key), "sales of person " + std::to_string(key));
+    }
+
+    compareBulk(co, tr, bulkAnalysis, d);
+    return d.count;
+}
+
+class ReportFiguresOracleTest : public ::testing::TestWithParam<quint32>
+{
+protected:
+    TempDatabase db;
+};
+
+TEST_P(ReportFiguresOracleTest, EveryReportShowsTheInvoicesOwnFigures)
+{
+    Company co(db.tr(), GetParam());
+    // The generated set holds what the comparison is about.
+    EXPECT_GT(co.sameStockLines, 20);
+    EXPECT_GT(co.typedAmounts, 20);
+    EXPECT_GT(co.vatIncluded, 20);
+    EXPECT_GT(co.typedDiscounts, 5);
+    EXPECT_EQ(compareEveryReport(co, db.tr()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ReportFiguresOracleTest, ::testing::Values(10501u, 10502u));
+
+// A reader that takes the price at four decimals, as a report would that read the column into a
+// four-decimal type: on the same generated set the comparison finds it.
+TEST(ReportFiguresOraclePlanted, APriceReadAtFourDecimalsIsFound)
+{
+    TempDatabase db;
+    Company co(db.tr(), 10501u);
+    const BulkReader planted = [](db::Transaction& tr) {
+        QHash<int, db::Decimal> out;
+        for (const QVariantMap& r : db::Query::rows(
+                 tr,
+                 QStringLiteral("SELECT STOKREFNO, MIKTAR, BFIYAT, ISKONTO FROM STKHAREKET WHERE "
+                                "EVRAKTIPI = :K AND EVRAKTARIHI BETWEEN :B AND :S"),
+                 {{QStringLiteral("K"), stockkind::satisFaturasi()},
+                  {QStringLiteral("B"), kFirstSale},
+                  {QStringLiteral("S"), kLastSale}}))
+            out[r.value(QStringLiteral("STOKREFNO")).toInt()] += stock::discountedAmount(
+                db::Decimal::fromVariant(r.value(QStringLiteral("MIKTAR"))),
+                db::Decimal::fromVariant(r.value(QStringLiteral("BFIYAT"))),
+                db::ExactDouble::fromVariant(r.value(QStringLiteral("ISKONTO"))));
+        return out;
+    };
+    Differences d;
+    d.quiet = true;
+    compareBulk(co, db.tr(), planted, d);
+    EXPECT_GT(d.count, 0);
+    // The analysis itself, on the same set, differs nowhere.
+    Differences real;
+    compareBulk(co, db.tr(), bulkAnalysis, real);
+    EXPECT_EQ(real.count, 0);
+}
+
+} // namespace
