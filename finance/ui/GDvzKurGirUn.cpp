@@ -229,12 +229,22 @@ void TGDvzKurGirFrm::rateEdited(QTableWidgetItem* item)
     // replaced by the rate it had.
     const QString text = item->text();
     const QTableWidgetItem* header = rates_->horizontalHeaderItem(item->column());
+    // A rate is never below 0: a minus is refused where it is typed (0 is refused by the save).
     const core::NumberField field{header ? header->text() : QString(),
-                                  platform::NumberRule{true, db::Rate::Places}};
+                                  platform::NumberRule{false, db::Rate::Places}};
     if (text.trimmed().isEmpty()) {
         rate.reset();
     } else if (core::typedTextTaken(text, field, core::TypedKind::Rate)) {
-        rate = core::typedRate(text, field);
+        const db::Rate typed = core::typedRate(text, field);
+        // A rate typed is above 0.
+        if (!(typed > db::Rate())) {
+            core::showRefusal(core::Refusal{
+                finance::DailyRates::rateNotAboveZeroMessage(lines_[item->row()].KISALTMA),
+                QStringLiteral("DİKKAT")});
+            core::reopenForCorrection(rates_, item->row(), item->column(), text);
+            return;
+        }
+        rate = typed;
     } else {
         core::reopenForCorrection(rates_, item->row(), item->column(), text);
         return;

@@ -5,9 +5,12 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+
+#include <algorithm>
 
 namespace {
 
@@ -74,10 +77,45 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (auto* edit = qobject_cast<QLineEdit*>(watched);
+            edit && key->matches(QKeySequence::Paste) && !edit->isReadOnly())
+            return paste(edit);
         if (!(key->modifiers() & Qt::KeypadModifier) || key->text() != QStringLiteral("."))
             return false;
         QKeyEvent comma(QEvent::KeyPress, Qt::Key_Comma, key->modifiers(), QStringLiteral(","));
         QCoreApplication::sendEvent(watched, &comma);
+        return true;
+    }
+
+private:
+    // A paste is read by the rule of typing once the spaces around it are trimmed ("  1.234,56 "
+    // is 1234,56). A pasted text of digits, points and commas the reading does not take
+    // ("1,234.56") is put in as pasted, for the box's or cell's reading to tell and the clerk to
+    // correct, never dropped so that the box reads as what it held before; any other text is
+    // refused as a key is.
+    static bool paste(QLineEdit* edit)
+    {
+        const QString text = QApplication::clipboard()->text().trimmed();
+        const bool numberLike =
+            !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+                return c.isDigit() || c == u'.' || c == u',' || c == u'-';
+            });
+        if (!numberLike) {
+            refuseInput();
+            return true;
+        }
+        QString whole = edit->text();
+        const int at = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+        whole.replace(at, edit->hasSelectedText() ? edit->selectedText().size() : 0, text);
+        if (platform::isKeptNumberText(whole)) {
+            edit->insert(text);
+        } else {
+            const QValidator* validator = edit->validator();
+            // Past the check of typing: the reading of the box tells what is wrong with it.
+            edit->setValidator(nullptr);
+            edit->insert(text);
+            edit->setValidator(validator);
+        }
         return true;
     }
 };

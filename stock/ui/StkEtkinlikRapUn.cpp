@@ -4,11 +4,13 @@
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
+#include "core/ui/TypedNumberBox.h"
 #include "db/DbError.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataGridActions.h"
+#include "platform/ui/EnterEdits.h"
 #include "platform/ui/GridPrinter.h"
 #include "stock/StockLookups.h"
 #include "stock/ui/AnalysisBoxes.h"
@@ -196,9 +198,11 @@ QWidget* TStkEtkinlikRapFrm::buildAbcPage()
     abcMonth_ = new QComboBox(page);
     abcMonth_->setObjectName(QStringLiteral("AbcMonthBox"));
     abcMonth_->addItems(upperMonths());
-    abcMonths_ = new QSpinBox(page);
+    abcMonths_ = new EnterSpinBox(page);
     abcMonths_->setObjectName(QStringLiteral("AbcMonthsBox"));
     abcMonths_->setRange(1, 12);
+    core::guardTypedNumber(abcMonths_, {QStringLiteral("Ay Sayısı"), platform::NumberRule::whole()},
+                           core::TypedKind::Whole);
     auto* period = new QGroupBox(QStringLiteral("Analizin Yapılması İstenilen Dönem"), page);
     auto* periodRow = new QHBoxLayout(period);
     periodRow->addWidget(abcMonth_);
@@ -231,9 +235,11 @@ QWidget* TStkEtkinlikRapFrm::buildMonthlyPage()
     GrfTmp.addField(QStringLiteral("AY"), platform::MemFieldType::Text, 15);
     GrfTmp.addField(QStringLiteral("SATMIKTAR"), platform::MemFieldType::Float);
     GrfTmp.addField(QStringLiteral("SATTUT"), platform::MemFieldType::Float);
-    year_ = new QSpinBox(page);
+    year_ = new EnterSpinBox(page);
     year_->setObjectName(QStringLiteral("YearBox"));
     year_->setRange(1900, 2500);
+    core::guardTypedNumber(year_, {QStringLiteral("Yıl"), platform::NumberRule::whole()},
+                           core::TypedKind::Whole);
     group_ = new QComboBox(page);
     brand_ = new QComboBox(page);
     stock_ = new QComboBox(page);
@@ -306,12 +312,17 @@ QWidget* TStkEtkinlikRapFrm::buildSplitPage()
     rotate_ = new QCheckBox(QStringLiteral("Döndür"), page);
     joinSmall_ = new QCheckBox(QStringLiteral("Ciroda %"), page);
     joinSmall_->setChecked(true);
-    joinPercent_ = new QSpinBox(page);
+    joinPercent_ = new EnterSpinBox(page);
     joinPercent_->setRange(0, 100);
     joinPercent_->setValue(2);
-    pieHeight_ = new QSpinBox(page);
+    core::guardTypedNumber(joinPercent_,
+                           {QStringLiteral("Ciroda %"), platform::NumberRule::whole()},
+                           core::TypedKind::Whole);
+    pieHeight_ = new EnterSpinBox(page);
     pieHeight_->setObjectName(QStringLiteral("PieHeightBox"));
     pieHeight_->setRange(-50, 30);
+    core::guardTypedNumber(pieHeight_, {QStringLiteral("Yükseklik"), platform::NumberRule{true, 0}},
+                           core::TypedKind::Whole);
     pieChart_ = new QChart;
     pieView_ = new QChartView(pieChart_, page);
     pieView_->setRenderHint(QPainter::Antialiasing);

@@ -1,10 +1,12 @@
 // Every number box and number cell of every window of the menu, found by walking the window and
 // its pages as the key table does, is typed with the texts a clerk gets wrong: a point after a
-// first group of zeros ("0.500", "00.250"), a point that separates no thousands ("1.2"), a
-// decimal comma ("12,5"), a minus ("-5") and one decimal more than the field holds. What each
-// kind of field makes of each text is written out by hand below: the number it takes, or the
-// refusal it tells in Turkish where the text was typed, the text kept for correction (in the box,
-// or in the cell's editor opened again on it). Nothing is read as 500, 250, 12 or 125, cut, or
+// first group of zeros ("0.500", "00.250"), a point that separates no thousands ("1.2", "1.25"),
+// a decimal comma ("12,5"), a minus ("-5"), one decimal more than the field holds, and (into a
+// box) a paste with spaces around it ("  12,5 "). Every number box of a window is a
+// watched one (core/ui/TypedNumberBox): a box that takes numbers without the guard fails the walk.
+// What each kind of field makes of each text is written out by hand below: the number it takes, or
+// the refusal it tells in Turkish where the text was typed, the text kept for correction (in the
+// box, or in the cell's editor opened again on it). Nothing is read as 500, 250, 12 or 125, cut, or
 // dropped behind a beep.
 #include "trade/ui/KeyConventionsTable.h"
 
@@ -20,10 +22,12 @@
 #include "platform/ui/NumberEditing.h"
 
 #include <QAbstractSpinBox>
+#include <QClipboard>
 #include <QDialog>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <cstdio>
 #include <optional>
@@ -51,17 +55,42 @@ struct Expected
 struct TextCase
 {
     const char* text;
+    bool pasted;            // put in with Ctrl+V (boxes only), not typed key by key
     Expected whole;         // a whole count (instalments, days, a year): no decimals, no minus
     Expected decimal;       // an amount, quantity, rate or percentage that is never negative
     Expected signedDecimal; // one that may be negative
+    Expected signedWhole;   // a whole number that may be negative (a chart's height offset)
 };
 
 const TextCase kTexts[] = {
-    {"0.500", {Told::StrayPoint}, {Told::StrayPoint}, {Told::StrayPoint}},
-    {"00.250", {Told::StrayPoint}, {Told::StrayPoint}, {Told::StrayPoint}},
-    {"1.2", {Told::StrayPoint}, {Told::StrayPoint}, {Told::StrayPoint}},
-    {"12,5", {Told::Decimals}, {Told::Nothing, "12.5"}, {Told::Nothing, "12.5"}},
-    {"-5", {Told::Negative}, {Told::Negative}, {Told::Nothing, "-5"}},
+    {"0.500",
+     false,
+     {Told::StrayPoint},
+     {Told::StrayPoint},
+     {Told::StrayPoint},
+     {Told::StrayPoint}},
+    {"00.250",
+     false,
+     {Told::StrayPoint},
+     {Told::StrayPoint},
+     {Told::StrayPoint},
+     {Told::StrayPoint}},
+    {"1.2", false, {Told::StrayPoint}, {Told::StrayPoint}, {Told::StrayPoint}, {Told::StrayPoint}},
+    {"1.25", false, {Told::StrayPoint}, {Told::StrayPoint}, {Told::StrayPoint}, {Told::StrayPoint}},
+    {"12,5",
+     false,
+     {Told::Decimals},
+     {Told::Nothing, "12.5"},
+     {Told::Nothing, "12.5"},
+     {Told::Decimals}},
+    {"-5", false, {Told::Negative}, {Told::Negative}, {Told::Nothing, "-5"}, {Told::Nothing, "-5"}},
+    // Pasted into a box: the spaces around it trimmed, then read as typed.
+    {"  12,5 ",
+     true,
+     {Told::Decimals},
+     {Told::Nothing, "12.5"},
+     {Told::Nothing, "12.5"},
+     {Told::Decimals}},
 };
 
 // One decimal more than the field holds, by the decimals it holds: always refused, never rounded.
@@ -120,6 +149,30 @@ bool inside(const QWidget* focus, const QWidget* box)
         if (focus == box)
             return true;
     return false;
+}
+
+// The number boxes of the window's shown page a clerk can type into that are not watched: a line
+// edit with the number input (or a money box), a whole-number spin box. Each is named.
+QStringList unguardedNumberBoxes(QWidget* window)
+{
+    QStringList found;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window || !w->isVisibleTo(window) || !w->isEnabled() ||
+            inputwalk::insideGrid(w) || core::watchedNumber(w))
+            continue;
+        bool number = false;
+        if (const auto* line = qobject_cast<const QLineEdit*>(w)) {
+            const bool insideSpin = qobject_cast<const QAbstractSpinBox*>(w->parentWidget());
+            number = !line->isReadOnly() && !insideSpin &&
+                     (qobject_cast<const EnterDoubleEdit*>(w) ||
+                      qobject_cast<const NumberValidator*>(line->validator()));
+        } else if (const auto* spin = qobject_cast<const QSpinBox*>(w)) {
+            number = !spin->isReadOnly();
+        }
+        if (number)
+            found << inputwalk::describe(w);
+    }
+    return found;
 }
 
 // The watched number boxes of the window's shown page that a clerk can type into.
@@ -252,11 +305,13 @@ public:
     explicit Walk(MenuWindows& menu) : menu_(menu) {}
 
     // Types one text into the input and compares what came of it with what is expected.
-    void type(const Input& in, const QString& text, const Expected& expected)
+    void type(const Input& in, const QString& text, const Expected& expected, bool pasted = false)
     {
         const QString where = in.name + QStringLiteral(" / \"") + text + QStringLiteral("\": ");
         menu_.box.clear();
-        if (in.box)
+        if (in.box && pasted)
+            pasteIntoBox(in.box, text);
+        else if (in.box)
             typeIntoBox(in.box, text);
         else if (in.view)
             typeIntoCell(in, text);
@@ -270,7 +325,7 @@ public:
                 faults << where + QStringLiteral("expected \"") + message +
                               QStringLiteral("\", told: ") + told.join(u'|');
             if (in.box) {
-                if (textOf(in.box) != text)
+                if (textOf(in.box) != (pasted ? text.trimmed() : text))
                     faults << where + QStringLiteral("the box shows \"") + textOf(in.box) +
                                   QStringLiteral("\", not the text typed");
                 if (!inside(QApplication::focusWidget(), in.box))
@@ -306,8 +361,12 @@ public:
     {
         const QString before = in.box ? textOf(in.box) : QString();
         for (const TextCase& c : kTexts) {
-            const Expected& e = in.whole ? c.whole : in.negative ? c.signedDecimal : c.decimal;
-            type(in, QString::fromLatin1(c.text), e);
+            if (c.pasted && !qobject_cast<QLineEdit*>(in.box.data()))
+                continue; // a paste goes into a box's own line
+            const Expected& e = in.whole      ? (in.negative ? c.signedWhole : c.whole)
+                                : in.negative ? c.signedDecimal
+                                              : c.decimal;
+            type(in, QString::fromLatin1(c.text), e, c.pasted);
         }
         for (const TooMany& c : kOneDecimalTooMany)
             if (c.held == in.held)
@@ -336,6 +395,19 @@ private:
             QTest::keyClick(box, Qt::Key_Delete);
         else
             QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Tab);
+        QTest::qWait(20);
+        Clerk::settle();
+    }
+    // The text put on the clipboard and pasted with Ctrl+V over the box's selected text.
+    static void pasteIntoBox(QWidget* box, const QString& text)
+    {
+        box->setFocus(Qt::TabFocusReason);
+        Clerk::settle();
+        if (auto* line = qobject_cast<QLineEdit*>(box))
+            line->selectAll();
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(box, Qt::Key_Tab);
         QTest::qWait(20);
         Clerk::settle();
@@ -370,6 +442,12 @@ void walkNumbers(MenuWindows& menu, QWidget* w, const QString& name, Walk& walk,
     throughEveryPage(
         w,
         [&] {
+            for (const QString& box : unguardedNumberBoxes(w)) {
+                const QString fault =
+                    name + QStringLiteral(": a number box without the typed-number guard: ") + box;
+                if (!walk.faults.contains(fault))
+                    walk.faults << fault;
+            }
             for (const Input& in : boxesOf(w, name)) {
                 if (boxesDone.contains(in.box))
                     continue;
@@ -411,12 +489,47 @@ TEST_P(EveryNumberInput, TakesEachTextAsWrittenOrRefusesItWhereTyped)
                 << menu.box.texts().join(u'\n').toStdString();
         }
     }
+    // A discount amount comes off a subtotal: the document windows' totals are walked over a
+    // line of 1 x 10.000, as the clerk types a discount under the lines.
+    if (const auto* discount = run.clerk.find<QLineEdit>(QStringLiteral("CurrencyEdit2"));
+        discount && !discount->isReadOnly() && run.clerk.grid(QStringLiteral("KalemGrid"))) {
+        const QString grid = QStringLiteral("KalemGrid");
+        ASSERT_TRUE(run.clerk.cell(grid, 0, QStringLiteral("Barkodu"), QStringLiteral("K1")));
+        ASSERT_TRUE(run.clerk.cell(grid, 0, QStringLiteral("Miktar"), QStringLiteral("1")));
+        ASSERT_TRUE(run.clerk.cell(grid, 0, QStringLiteral("B. Fiyat"), QStringLiteral("10000")));
+        menu.box.clear();
+    }
     Walk walk(menu);
     int boxes = 0, cells = 0;
     walkNumbers(menu, w, command, walk, &boxes, &cells);
     EXPECT_TRUE(walk.faults.isEmpty()) << walk.faults.join(u'\n').toStdString();
     std::printf("[ number inputs ] %s: %d boxes, %d cells, %d texts typed\n", c.command, boxes,
                 cells, walk.typed());
+}
+
+// The walk's look for unwatched number boxes, tried on a planted window: a number box with the
+// guard passes, one without it (a line edit with the number input only, a whole-number spin box)
+// is named.
+TEST(EveryNumberInputPlanted, ANumberBoxWithoutTheGuardIsNamed)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* guarded = new QLineEdit(&window);
+    guarded->setObjectName(QStringLiteral("Guarded"));
+    setNumberInput(guarded, platform::NumberRule::decimal());
+    core::guardTypedNumber(guarded, core::NumberField{QStringLiteral("Tutar")});
+    auto* planted = new QLineEdit(&window);
+    planted->setObjectName(QStringLiteral("Planted"));
+    setNumberInput(planted, platform::NumberRule::decimal());
+    auto* plantedSpin = new QSpinBox(&window);
+    plantedSpin->setObjectName(QStringLiteral("PlantedSpin"));
+    auto* text = new QLineEdit(&window);
+    text->setObjectName(QStringLiteral("Text")); // no number box
+    for (QWidget* w : std::initializer_list<QWidget*>{guarded, planted, plantedSpin, text})
+        layout->addWidget(w);
+    window.show();
+    EXPECT_EQ(unguardedNumberBoxes(&window), (QStringList{QStringLiteral("QLineEdit Planted"),
+                                                          QStringLiteral("QSpinBox PlantedSpin")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Menu, EveryNumberInput, ::testing::ValuesIn(windowCases()),

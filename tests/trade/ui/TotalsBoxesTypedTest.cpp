@@ -188,8 +188,7 @@ TEST_F(TotalsBoxesTyped, ADiscountStillOpenWhenF2IsPressedIsStoredAndCollected)
         std::optional<db::Decimal> collected;
         setSaleCollectionHandler([&](const SaleCollection& sale) { collected = sale.amount; });
         auto w = window(c.quickSale);
-        if (!c.quickSale)
-            typeHeader(*w, number++);
+        typeHeader(*w, number++);
         typeLine(*w, 0, QStringLiteral("k0"), QStringLiteral("1"), QStringLiteral("1000"));
         box.clear();
         typeBox(*w, QString::fromLatin1(c.box), QString::fromLatin1(c.text), Qt::Key_F2);
