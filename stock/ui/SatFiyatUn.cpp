@@ -8,6 +8,7 @@
 #include "core/ui/ModuleWindow.h"
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/TypedNumberBox.h"
+#include "core/ui/UnsavedTyping.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
 #include "platform/MemTableModel.h"
@@ -399,12 +400,10 @@ bool TSatFiyatFrm::mayClose()
 {
     if (!changed_)
         return true;
-    const int answer = core::ShowMsgBox(
-        QStringLiteral("DEĞİŞİKLİKLER KAYDEDİLMEDİ ÇIKMAK İSTEDİĞİNİZE EMİNMİSİNİZ ?   "),
-        QString(), 0, 0, core::MsgDlgType::Confirmation,
-        core::MsgDlgButton::Yes | core::MsgDlgButton::No);
-    if (answer != core::mrYes)
+    // The one question about typing not stored, asked once: a close has asked it already.
+    if (core::holdsUnsavedTyping(this) && !core::mayLeaveTyping(this))
         return false;
+    core::typingStored(this);
     edited_.clear();
     changed_ = false;
     return true;
