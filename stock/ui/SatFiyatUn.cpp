@@ -51,6 +51,8 @@ TSatFiyatFrm::TSatFiyatFrm(db::Transaction& tr, QWidget* parent) : QDialog(paren
 {
     setObjectName(QStringLiteral("SatFiyatFrm"));
     setWindowTitle(QStringLiteral("Stok Satış Fiyatları"));
+    // Opened from the menu or elsewhere, the window asks before typed prices go.
+    core::askBeforeLeavingTyping(this);
     auto* layout = new QVBoxLayout(this);
     salesVat_ = new EnterCheckBox(
         QStringLiteral(
@@ -371,6 +373,7 @@ void TSatFiyatFrm::save()
     changed_ = false;
     // New price rows got their keys: the list shows what is stored now.
     loadList();
+    core::typingStored(this);
     core::showSaveDone();
 }
 
@@ -387,6 +390,7 @@ void TSatFiyatFrm::dropEdits()
     changed_ = false;
     loadList();
     showCurrency(currency_);
+    core::typingStored(this); // the stored prices show again
 }
 
 void TSatFiyatFrm::printList()
@@ -401,7 +405,7 @@ bool TSatFiyatFrm::mayClose()
     if (!changed_)
         return true;
     // The one question about typing not stored, asked once: a close has asked it already.
-    if (core::holdsUnsavedTyping(this) && !core::mayLeaveTyping(this))
+    if (!core::mayLeaveTyping(this))
         return false;
     core::typingStored(this);
     edited_.clear();
