@@ -3,6 +3,7 @@
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/ui/ModuleOpeners.h"
+#include "core/ui/UnsavedTyping.h"
 #include "platform/ui/WindowKeys.h"
 #include "platform/ui/WindowOwnership.h"
 
@@ -114,6 +115,8 @@ void TMainFrm::open(const AdminMenuItem& item)
     if (!window)
         return;
     setUpWindowKeys(window);
+    // Typing not stored is not left without a question, in a modal window as in another.
+    core::askBeforeLeavingTyping(window);
     auto* dialog = qobject_cast<QDialog*>(window);
     if (item.modal && dialog) {
         QPointer<QDialog> guard(dialog);
@@ -146,10 +149,20 @@ void TMainFrm::fillStatusBar()
 
 void TMainFrm::closeEvent(QCloseEvent* event)
 {
-    // Module windows shown without a modal loop go with the main window.
+    // Module windows shown without a modal loop go with the main window; each holding typing
+    // asks first, and one the clerk keeps keeps the program.
+    QList<QWidget*> windows;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != this && w->isVisible() && w->testAttribute(Qt::WA_DeleteOnClose))
-            w->close();
+            windows << w;
+    if (!core::mayEndWithTyping(windows)) {
+        event->ignore();
+        return;
+    }
+    for (QWidget* w : windows) {
+        core::typingStored(w); // asked above
+        w->close();
+    }
     QMainWindow::closeEvent(event);
 }
 

@@ -20,6 +20,7 @@
 #include "core/ui/ModuleRegistry.h"
 #include "core/ui/ModuleWindow.h"
 #include "core/ui/SaNokAnaUn.h"
+#include "core/ui/UnsavedTyping.h"
 #include "core/ui/WindowGate.h"
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -35,6 +36,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -383,6 +385,7 @@ void TMainFrm::buildNavigation()
         add(nullptr, page.nodes);
         tree->expandAll();
         tree->viewport()->installEventFilter(this);
+        tree->installEventFilter(this); // Enter opens the command as a double-click does
         navigation_->addItem(tree, page.caption);
     }
     navigation_->setCurrentIndex(core::kFirstNavigationPage);
@@ -433,6 +436,21 @@ void TMainFrm::navigationDoubleClick(int page, QTreeWidgetItem* item)
 
 bool TMainFrm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && navigation_) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            !(key->modifiers() & ~Qt::KeypadModifier)) {
+            for (int p = 0; p < navigation_->count(); ++p) {
+                QTreeWidget* tree = navigationTree(p);
+                QTreeWidgetItem* item = tree && watched == tree ? tree->currentItem() : nullptr;
+                // A group node keeps its own Enter (open or close the group).
+                if (item && !item->data(0, kCommandRole).toString().isEmpty()) {
+                    navigationDoubleClick(p, item);
+                    return true;
+                }
+            }
+        }
+    }
     if (event->type() == QEvent::MouseButtonDblClick && navigation_) {
         for (int p = 0; p < navigation_->count(); ++p) {
             QTreeWidget* tree = navigationTree(p);
@@ -527,8 +545,11 @@ void TMainFrm::runWindow(const core::MainCommand& command)
     }
     if (command.id == QStringLiteral("TConnectionEditFrm"))
         ConnectionChanged = false;
-    if (QWidget* w = core::openThroughGate(command.id, command))
+    if (QWidget* w = core::openThroughGate(command.id, command)) {
+        // A modal window of the menu asks before its typing goes, as the module windows do.
+        core::askBeforeLeavingTyping(w);
         showModal(w);
+    }
     if (command.id == QStringLiteral("TConnectionEditFrm") && ConnectionChanged) {
         core::ShowMsgBox(QStringLiteral("BAĞLANTI AYARLARINIZIN GEÇERLİ OLABİLMESİ İÇİN\r      "
                                         "PROGRAMI YENİDEN BAŞLATMANIZ GEREKLİ    "),
@@ -599,6 +620,21 @@ void TMainFrm::closeEvent(QCloseEvent* event)
 {
     if (closed_) {
         event->accept();
+        return;
+    }
+    // Each window holding typing asks first; the program's own question comes after.
+    QList<QWidget*> typed;
+    for (const ModuleRegistry::Row& row : formtmp().rows()) {
+        if (!row.window || !core::holdsUnsavedTyping(row.window))
+            continue;
+        // A hidden window comes back from the list, so the clerk sees what he is asked about.
+        for (int i = 0; i < formtmp().hiddenItems().size(); ++i)
+            if (formtmp().hiddenItems()[i].key == row.FORMADI)
+                formtmp().restore(i);
+        typed << row.window.data();
+    }
+    if (!core::mayEndWithTyping(typed)) {
+        event->ignore();
         return;
     }
     if (formtmp().count() > 0 &&

@@ -2,6 +2,7 @@
 
 #include "core/MsgBox.h"
 #include "core/TurkishText.h"
+#include "core/ui/UnsavedTyping.h"
 #include "platform/ui/WindowKeys.h"
 #include "platform/ui/WindowOwnership.h"
 
@@ -71,6 +72,9 @@ QWidget* ModuleRegistry::openOrShow(const QString& key, const QString& title, co
         return nullptr;
     ownBy(w, moduleWindowOwner());
     w->setAttribute(Qt::WA_DeleteOnClose);
+    // Every module window asks before typing not stored goes with it (Esc, the close button,
+    // the program's end); a window that tells its stored state apart has asked for it already.
+    core::askBeforeLeavingTyping(w);
     auto* hide = new QAction(hideActionText(), w);
     hide->setObjectName(QStringLiteral("HideWindowAction"));
     connect(hide, &QAction::triggered, this, [this, w] { hideWindow(w); });
@@ -106,6 +110,8 @@ QWidget* ModuleRegistry::reopen(const QString& key, const QString& title, const 
         removeHiddenItemOf(rows_[i].FORMADI);
         unregister(key);
         if (old) {
+            // The question above was the one about its typing.
+            core::typingStored(old);
             old->close();
             if (old) // a window that survives its close is freed all the same
                 delete old.data();

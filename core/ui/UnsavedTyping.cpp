@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -30,6 +31,12 @@ bool writes(const QKeyEvent* key)
     return !text.isEmpty() && text.at(0).isPrint();
 }
 
+core::Question leavingQuestion()
+{
+    return {QStringLiteral("Yazılanlar kaydedilmedi. Pencereden çıkılsın mı ?"),
+            QStringLiteral("Değişiklikler kaydedilmedi")};
+}
+
 class TypingWatch : public QObject
 {
 public:
@@ -45,7 +52,25 @@ public:
     bool typed = false;
     bool typedBeforeKey = false; // as it was before the last key that writes
 
-    bool holdsTyping() const { return typed && (!differs_ || differs_()); }
+    // A box still being typed into holds typing whatever the window's stored state says: the
+    // window reads a box as it is left, and its edit is not in the document yet.
+    bool holdsTyping() const
+    {
+        return typed &&
+               (!differs_ || (editing_ && window_->focusWidget() == editing_) || differs_());
+    }
+
+    // The road asks at most once at a time: a close the question's own answer brings about
+    // asks nothing more.
+    bool ask(const core::Question& question)
+    {
+        if (!holdsTyping() || asking_)
+            return true;
+        asking_ = true;
+        const bool go = core::askNoByDefault(question);
+        asking_ = false;
+        return go;
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -55,7 +80,14 @@ protected:
             writes(static_cast<QKeyEvent*>(event))) {
             typedBeforeKey = typed;
             typed = true;
+            editing_ = static_cast<QWidget*>(watched);
         }
+        // Left for another box or button, the box's edit went to the window. Only the
+        // window's own going inactive (a menu of the main window) leaves it being typed.
+        if (event->type() == QEvent::FocusOut && watched == editing_.data() &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            editing_ = nullptr;
         if (event->type() == QEvent::Close && watched == window_ && !mayLeave()) {
             event->ignore();
             return true;
@@ -74,19 +106,16 @@ private:
     // False when the window holds typing and the clerk answered "Hayır".
     bool mayLeave()
     {
-        if (!holdsTyping() || !window_->isVisible() || asking_)
+        if (!window_->isVisible())
             return true;
-        asking_ = true;
-        const bool leave = core::askNoByDefault(
-            {QStringLiteral("Yazılanlar kaydedilmedi. Pencereden çıkılsın mı ?"),
-             QStringLiteral("Değişiklikler kaydedilmedi")});
-        asking_ = false;
+        const bool leave = ask(leavingQuestion());
         if (leave)
             typed = false;
         return leave;
     }
 
     QWidget* window_;
+    QPointer<QWidget> editing_; // the box the last key that writes went to
     std::function<bool()> differs_;
     bool asking_ = false;
 };
@@ -125,6 +154,43 @@ bool holdsUnsavedTyping(const QWidget* window)
 {
     const TypingWatch* watch = watchOf(window);
     return watch && watch->holdsTyping();
+}
+
+bool mayClearTyping(QWidget* window)
+{
+    TypingWatch* watch = watchOf(window);
+    return !watch ||
+           watch->ask({QStringLiteral("Yazılanlar kaydedilmedi. Yeni kayda geçilsin mi ?"),
+                       QStringLiteral("Değişiklikler kaydedilmedi")});
+}
+
+bool mayLoadOverTyping(QWidget* window)
+{
+    TypingWatch* watch = watchOf(window);
+    return !watch ||
+           watch->ask({QStringLiteral("Yazılanlar kaydedilmedi. Başka kayıt açılsın mı ?"),
+                       QStringLiteral("Değişiklikler kaydedilmedi")});
+}
+
+bool mayLeaveTyping(QWidget* window)
+{
+    TypingWatch* watch = watchOf(window);
+    return !watch || watch->ask(leavingQuestion());
+}
+
+bool mayEndWithTyping(const QList<QWidget*>& windows)
+{
+    for (QWidget* w : windows) {
+        if (!holdsUnsavedTyping(w))
+            continue;
+        // The clerk sees the window he is asked about, a hidden one too.
+        w->show();
+        w->raise();
+        w->activateWindow();
+        if (!mayLeaveTyping(w))
+            return false;
+    }
+    return true;
 }
 
 } // namespace core

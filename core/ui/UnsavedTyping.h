@@ -5,6 +5,8 @@
 // writes into one of the window's boxes or cells (a letter, a digit, Delete, Backspace, a paste,
 // a grid row deleted by key); moving the cursor is none. The window says when what it shows is
 // what is stored: a document loaded, saved, deleted, a new empty one, an edit given up.
+#include <QList>
+
 #include <functional>
 
 class QWidget;
@@ -21,5 +23,18 @@ void typingStored(QWidget* window);
 void typingRefused(QWidget* window);
 // The window holds typing not stored.
 bool holdsUnsavedTyping(const QWidget* window);
+
+// The roads that clear a window or end it without its close, each asking first when the window
+// holds typing ("Hayır" answering Enter); true when the road may go on: nothing typed, or the
+// clerk answered "Evet". The window's own clear or load says afterwards that what it shows is
+// stored (typingStored). Asked by the window's "Yeni" before it empties itself...
+bool mayClearTyping(QWidget* window);
+// ...by a list, a typed number or another window before another record is shown over it...
+bool mayLoadOverTyping(QWidget* window);
+// ...and by the program's end, once for each window, before the window goes with the program.
+bool mayLeaveTyping(QWidget* window);
+// The program's end: asks for each of the windows that holds typing, brought in front of the
+// clerk first; false at the first "Hayır" (the program stays, and so do the windows).
+bool mayEndWithTyping(const QList<QWidget*>& windows);
 
 } // namespace core

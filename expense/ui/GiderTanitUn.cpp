@@ -5,6 +5,7 @@
 #include "core/ui/HelpHook.h"
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/RowDeleteKey.h"
+#include "core/ui/UnsavedTyping.h"
 #include "expense/ExpenseDefinitions.h"
 #include "platform/ui/EnterTableWidget.h"
 
@@ -248,6 +249,8 @@ void TGiderTanitFrm::postGroupRow(int row)
             },
             core::DoneMessage::Skip))
         status_->clear(); // refused: the typing stays in the row
+    else
+        core::typingStored(this); // the row is stored as its cells are left
 }
 
 void TGiderTanitFrm::postItemRow(int row)
@@ -284,6 +287,8 @@ void TGiderTanitFrm::postItemRow(int row)
             },
             core::DoneMessage::Skip))
         status_->clear(); // refused: the typing stays in the row
+    else
+        core::typingStored(this); // the row is stored as its cells are left
 }
 
 bool TGiderTanitFrm::deleteGroupRow(int row)

@@ -132,7 +132,10 @@ TGidereVirmanFrm::TGidereVirmanFrm(db::Transaction& tr, QWidget* parent, const Q
         connect(b, &QPushButton::clicked, this, slot);
         buttons->addWidget(b);
     };
-    button(QStringLiteral("&Yeni"), [this] { newVoucher(); });
+    button(QStringLiteral("&Yeni"), [this] {
+        if (core::mayClearTyping(this))
+            newVoucher();
+    });
     button(QStringLiteral("&Sil"), [this] { deleteVoucher(); });
     button(QStringLiteral("&Kaydet"), [this] { save(); });
     button(QStringLiteral("Düzelt"), [this] { edit(); });

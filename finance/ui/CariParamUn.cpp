@@ -6,6 +6,7 @@
 #include "core/ui/ModuleWindow.h"
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/RowDeleteKey.h"
+#include "core/ui/UnsavedTyping.h"
 #include "db/DbError.h"
 #include "finance/ui/FormParts.h"
 #include "platform/ui/EnterEdits.h"
@@ -193,6 +194,7 @@ void TCariParamFrm::saveGroup()
     g.SFGRUBU = static_cast<qint16>(sfGrubu_->currentIndex() + 1);
     if (!core::runSave([&] { finance::CariParams::saveGroup(tr_, g); }, core::DoneMessage::Skip))
         return;
+    core::typingStored(this); // stored as it is left
     loadGroups(g.REFNO);
 }
 
@@ -256,6 +258,7 @@ void TCariParamFrm::typeEdited(QTableWidgetItem* item)
     t.TIPI = core::TrUpperCase(item->text().trimmed());
     if (!core::runSave([&] { finance::CariParams::saveType(tr_, t); }, core::DoneMessage::Skip))
         return;
+    core::typingStored(this); // stored as it is left
     typeRows_[item->row()] = t;
     filling_ = true;
     item->setText(t.TIPI);

@@ -190,7 +190,10 @@ void TCekGirisFrm::buildUi()
     layout->addLayout(finance::buildBordereauKeyHints(this, note));
     resize(900, 560);
 
-    connect(buttons.newDocument, &QPushButton::clicked, this, &TCekGirisFrm::newDocument);
+    connect(buttons.newDocument, &QPushButton::clicked, this, [this] {
+        if (core::mayClearTyping(this))
+            newDocument();
+    });
     connect(buttons.remove, &QPushButton::clicked, this, &TCekGirisFrm::deleteDocument);
     connect(buttons.save, &QPushButton::clicked, this, &TCekGirisFrm::save);
     connect(buttons.ok, &QPushButton::clicked, this, &QWidget::close);
@@ -574,7 +577,12 @@ void TCekGirisFrm::openList()
         editor_->guard().arm();
     {
         TCekBrdListFrm list(
-            tr_, editor_->title(), [this](int refNo) { loadBordereau(refNo); }, this, family_);
+            tr_, editor_->title(),
+            [this](int refNo) {
+                if (core::mayLoadOverTyping(this))
+                    loadBordereau(refNo);
+            },
+            this, family_);
         list.exec();
     }
     if (family_ == Family::Cheque)

@@ -410,7 +410,7 @@ void TDekontFrm::openList()
 {
     guard_.arm();
     TDekontListFrm list(tr_, DocKind, this);
-    if (list.exec() == QDialog::Accepted && list.chosenRefNo() > 0)
+    if (list.exec() == QDialog::Accepted && list.chosenRefNo() > 0 && core::mayLoadOverTyping(this))
         openDocument(list.chosenRefNo());
 }
 

@@ -1,6 +1,7 @@
 #include "finance/ui/FormParts.h"
 
 #include "core/MsgBox.h"
+#include "core/ui/UnsavedTyping.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -30,7 +31,12 @@ QHBoxLayout* makeDocumentButtons(QWidget* window, const DocumentActions& actions
         return b;
     };
     auto* row = new QHBoxLayout;
-    row->addWidget(button(QStringLiteral("&Yeni"), actions.newDocument));
+    // A window holding typing asks before "Yeni" empties it.
+    const std::function<void()> newDocument = actions.newDocument;
+    row->addWidget(button(QStringLiteral("&Yeni"), [window, newDocument] {
+        if (core::mayClearTyping(window))
+            newDocument();
+    }));
     row->addWidget(button(QStringLiteral("&Sil"), actions.deleteDocument));
     QPushButton* save = button(QStringLiteral("&Kaydet"), actions.save);
     save->setObjectName(QStringLiteral("SaveButton"));

@@ -130,7 +130,10 @@ void TMakbuzFrm::buildUi()
         buttons->addWidget(b);
         connect(b, &QPushButton::clicked, this, slot);
     };
-    addButton(QStringLiteral("&Yeni"), QStringLiteral("YeniBtn"), &TMakbuzFrm::newReceipt);
+    addButton(QStringLiteral("&Yeni"), QStringLiteral("YeniBtn"), [this] {
+        if (core::mayClearTyping(this))
+            newReceipt();
+    });
     addButton(QStringLiteral("&Sil"), QStringLiteral("SilBtn"), &TMakbuzFrm::remove);
     addButton(QStringLiteral("&Kaydet"), QStringLiteral("KaydetBtn"), &TMakbuzFrm::save);
     addButton(QStringLiteral("Tamam"), QStringLiteral("TamamBtn"), &QDialog::close);

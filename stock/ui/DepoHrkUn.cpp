@@ -189,7 +189,10 @@ void TDepoHrkFrm::buildUi()
     layout->addLayout(stock::buildSlipKeyHints(this));
     resize(820, 560);
 
-    connect(buttons.newDocument, &QPushButton::clicked, this, &TDepoHrkFrm::newDocument);
+    connect(buttons.newDocument, &QPushButton::clicked, this, [this] {
+        if (core::mayClearTyping(this))
+            newDocument();
+    });
     connect(deleteButton_, &QPushButton::clicked, this, &TDepoHrkFrm::deleteDocument);
     connect(saveButton_, &QPushButton::clicked, this, &TDepoHrkFrm::save);
     connect(buttons.print, &QPushButton::clicked, this, &TDepoHrkFrm::print);
@@ -628,7 +631,10 @@ bool TDepoHrkFrm::deleteDocument()
 void TDepoHrkFrm::openList()
 {
     auto* list = new TDepoEvrkFrm(tr_, editor_->kind(), this);
-    list->OpenDocument = [this](int refNo) { openDocument(refNo); };
+    list->OpenDocument = [this](int refNo) {
+        if (core::mayLoadOverTyping(this))
+            openDocument(refNo);
+    };
     list->show();
 }
 

@@ -5,6 +5,7 @@
 #include "core/StandardMessages.h"
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/RowDeleteKey.h"
+#include "core/ui/UnsavedTyping.h"
 #include "db/DbError.h"
 #include "platform/ui/DataGrid.h"
 
@@ -102,7 +103,7 @@ void ReferenceList::storeRow(int row)
     for (int f = 0; f < rows_.fieldCount(); ++f)
         values.insert(rows_.field(f).name, rows_.valueAt(row, f));
     const int stored = values.value(QStringLiteral("REFNO")).toInt();
-    core::saveGridRow(
+    const bool saved = core::saveGridRow(
         stored > 0, [&] { restoreRow(row, stored); },
         [&] {
             core::StoredState state = loaded_.value(stored);
@@ -118,6 +119,8 @@ void ReferenceList::storeRow(int row)
             }
             return true;
         });
+    if (saved) // a row is stored as it is left: nothing typed waits for a save
+        core::typingStored(grid_->window());
 }
 
 void ReferenceList::restoreRow(int row, int refNo)

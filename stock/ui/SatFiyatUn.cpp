@@ -8,6 +8,7 @@
 #include "core/ui/ModuleWindow.h"
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/TypedNumberBox.h"
+#include "core/ui/UnsavedTyping.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
 #include "platform/MemTableModel.h"
@@ -50,6 +51,8 @@ TSatFiyatFrm::TSatFiyatFrm(db::Transaction& tr, QWidget* parent) : QDialog(paren
 {
     setObjectName(QStringLiteral("SatFiyatFrm"));
     setWindowTitle(QStringLiteral("Stok Satış Fiyatları"));
+    // Opened from the menu or elsewhere, the window asks before typed prices go.
+    core::askBeforeLeavingTyping(this);
     auto* layout = new QVBoxLayout(this);
     salesVat_ = new EnterCheckBox(
         QStringLiteral(
@@ -370,6 +373,7 @@ void TSatFiyatFrm::save()
     changed_ = false;
     // New price rows got their keys: the list shows what is stored now.
     loadList();
+    core::typingStored(this);
     core::showSaveDone();
 }
 
@@ -386,6 +390,7 @@ void TSatFiyatFrm::dropEdits()
     changed_ = false;
     loadList();
     showCurrency(currency_);
+    core::typingStored(this); // the stored prices show again
 }
 
 void TSatFiyatFrm::printList()
@@ -399,12 +404,10 @@ bool TSatFiyatFrm::mayClose()
 {
     if (!changed_)
         return true;
-    const int answer = core::ShowMsgBox(
-        QStringLiteral("DEĞİŞİKLİKLER KAYDEDİLMEDİ ÇIKMAK İSTEDİĞİNİZE EMİNMİSİNİZ ?   "),
-        QString(), 0, 0, core::MsgDlgType::Confirmation,
-        core::MsgDlgButton::Yes | core::MsgDlgButton::No);
-    if (answer != core::mrYes)
+    // The one question about typing not stored, asked once: a close has asked it already.
+    if (!core::mayLeaveTyping(this))
         return false;
+    core::typingStored(this);
     edited_.clear();
     changed_ = false;
     return true;

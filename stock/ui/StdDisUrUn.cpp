@@ -142,7 +142,10 @@ TStdDisUrFrm::TStdDisUrFrm(db::Transaction& tr, QWidget* parent)
                        QKeySequence(Qt::CTRL | Qt::Key_Delete),
                        [this] { deleteProduct(products_->currentRow()); });
 
-    connect(newButton, &QPushButton::clicked, this, &TStdDisUrFrm::newDocument);
+    connect(newButton, &QPushButton::clicked, this, [this] {
+        if (core::mayClearTyping(this))
+            newDocument();
+    });
     connect(deleteButton, &QPushButton::clicked, this, &TStdDisUrFrm::remove);
     connect(saveButton, &QPushButton::clicked, this, &TStdDisUrFrm::save);
     connect(printButton, &QPushButton::clicked, this, &TStdDisUrFrm::print);

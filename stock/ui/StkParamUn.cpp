@@ -5,6 +5,7 @@
 #include "core/StandardMessages.h"
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/RefusalBoxes.h"
+#include "core/ui/UnsavedTyping.h"
 #include "db/DbError.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/EnterEdits.h"
@@ -127,6 +128,7 @@ void NamedReferencePanel::saveRow()
     list_->reload();
     list_->rows().locate(QStringLiteral("REFNO"), refNo);
     showCurrent();
+    core::typingStored(window()); // the row is stored as it is left
 }
 
 void NamedReferencePanel::removeRow()

@@ -85,7 +85,10 @@ TUrSevkFrm::TUrSevkFrm(db::Transaction& tr, QWidget* parent)
                        QKeySequence(Qt::CTRL | Qt::Key_A), [this] { areaQuantity(); });
     grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
 
-    connect(addButton, &QPushButton::clicked, this, &TUrSevkFrm::newOrder);
+    connect(addButton, &QPushButton::clicked, this, [this] {
+        if (core::mayClearTyping(this))
+            newOrder();
+    });
     connect(deleteButton, &QPushButton::clicked, this, &TUrSevkFrm::remove);
     connect(saveButton, &QPushButton::clicked, this, &TUrSevkFrm::save);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);

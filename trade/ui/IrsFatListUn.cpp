@@ -5,6 +5,7 @@
 #include "core/MsgBox.h"
 #include "core/Session.h"
 #include "core/StandardMessages.h"
+#include "core/ui/UnsavedTyping.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "finance/ui/FormParts.h"
@@ -241,7 +242,11 @@ void TIrsFatListFrm::choose(int row)
         return;
     chosen_ = refNo;
     // The opener loads the document and applies its stored discount (openDocument).
-    if (opener_)
+    if (opener_) {
+        // Typing in the opener is not loaded over without a question; on "Hayır" the list stays.
+        if (!core::mayLoadOverTyping(opener_))
+            return;
         opener_->openDocument(refNo);
+    }
     accept();
 }

@@ -174,7 +174,10 @@ void TIrsFatFrm::buildUi()
     waybillHint_ = hints.waybill;
     priceHint_ = hints.price;
 
-    connect(buttons.newDocument, &QPushButton::clicked, this, &TIrsFatFrm::newDocument);
+    connect(buttons.newDocument, &QPushButton::clicked, this, [this] {
+        if (core::mayClearTyping(this))
+            newDocument();
+    });
     connect(buttons.ok, &QPushButton::clicked, this, &QWidget::close);
     connect(lines_, &DocumentLines::stockEntered, this, [this](int row) {
         // After the grid has moved on from the cell, the cursor goes where the next entry is.

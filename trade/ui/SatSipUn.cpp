@@ -202,7 +202,10 @@ void TSatSipFrm::buildUi()
     connect(buttons.navigator, &DocumentNavigator::editRequested, this, &TSatSipFrm::editOrder);
     connect(buttons.navigator, &DocumentNavigator::cancelRequested, this, &TSatSipFrm::cancelEdit);
     connect(buttons.navigator, &DocumentNavigator::refreshRequested, this, &TSatSipFrm::refresh);
-    connect(buttons.newOrder, &QPushButton::clicked, this, &TSatSipFrm::newOrder);
+    connect(buttons.newOrder, &QPushButton::clicked, this, [this] {
+        if (core::mayClearTyping(this))
+            newOrder();
+    });
     connect(buttons.remove, &QPushButton::clicked, this, &TSatSipFrm::deleteOrder);
     connect(buttons.save, &QPushButton::clicked, this, &TSatSipFrm::save);
     connect(buttons.print, &QPushButton::clicked, this, &TSatSipFrm::print);
@@ -843,7 +846,7 @@ void TSatSipFrm::orderList()
 {
     TSiparisListFrm list(tr_, orderType_, this);
     list.exec();
-    if (list.selectedRefNo() > 0)
+    if (list.selectedRefNo() > 0 && core::mayLoadOverTyping(this))
         openOrder(list.selectedRefNo());
 }
 

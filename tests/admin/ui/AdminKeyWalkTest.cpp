@@ -5,6 +5,7 @@
 #include "AdminMenuFixture.h"
 #include "admin/ui/MainUn.h"
 #include "admin/ui/RavonStart.h"
+#include "core/ui/UnsavedTyping.h"
 #include "support/InputWalk.h"
 
 #include <QAction>
@@ -65,6 +66,8 @@ TEST_F(AdminKeyWalk, EveryWindowOfTheMenuMovesOnWithEnterFromEveryInput)
                 walk(modal);
             }
             modal = QApplication::activeModalWidget();
+            // What the walk typed is not kept: the window goes without its question.
+            core::typingStored(modal);
             if (auto* dialog = qobject_cast<QDialog*>(modal))
                 dialog->reject();
             else if (modal)
@@ -82,6 +85,7 @@ TEST_F(AdminKeyWalk, EveryWindowOfTheMenuMovesOnWithEnterFromEveryInput)
                 if (QTest::qWaitForWindowActive(w))
                     walk(w);
             }
+            core::typingStored(w);
             w->close();
         }
         timer.stop();

@@ -7,9 +7,11 @@
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -71,6 +73,48 @@ TEST_F(AdminMainWindow, ModalItemsAreShownAndGoneWhenTheyClose)
     main.action(QStringLiteral("Evrak Serileri Ayarları"))->trigger();
     EXPECT_TRUE(made.isNull());
     ravon::registerAdminWindow(QStringLiteral("TEvrSeriFrm"), {});
+}
+
+// A window of the menu holding typing asks before the program ends, "Hayır" on Enter: "Hayır"
+// keeps the program and the window; a window with nothing typed goes without a question.
+TEST_F(AdminMainWindow, EndingAsksForAWindowHoldingTyping)
+{
+    QPointer<QWidget> typed, untouched;
+    const auto opener = [](QPointer<QWidget>* made) {
+        return [made](QWidget*) -> QWidget* {
+            *made = new QWidget;
+            new QLineEdit(made->data());
+            return made->data();
+        };
+    };
+    ravon::registerAdminWindow(QStringLiteral("TKullaniciFrm"), opener(&typed));
+    ravon::registerAdminWindow(QStringLiteral("THakFrm"), opener(&untouched));
+    ravon::TMainFrm main;
+    main.show();
+    main.action(QStringLiteral("Kullanıcı Tanımlama"))->trigger();
+    main.action(QStringLiteral("Güvenlik Ayarları"))->trigger();
+    ASSERT_FALSE(typed.isNull());
+    ASSERT_FALSE(untouched.isNull());
+    QTest::keyClicks(typed->findChild<QLineEdit*>(), QStringLiteral("AYSE"));
+    const QString leaving = QStringLiteral("Yazılanlar kaydedilmedi. Pencereden çıkılsın mı ?");
+
+    box.answer(core::mrNo);
+    EXPECT_FALSE(main.close());
+    EXPECT_EQ(box.texts(), QStringList{leaving});
+    EXPECT_TRUE(box.last().NoIsDefault);
+    EXPECT_TRUE(main.isVisible());
+    ASSERT_FALSE(typed.isNull());
+    EXPECT_TRUE(typed->isVisible());
+    EXPECT_TRUE(untouched->isVisible());
+
+    box.clear();
+    box.answer(core::mrYes);
+    EXPECT_TRUE(main.close());
+    EXPECT_EQ(box.texts(), QStringList{leaving});
+    EXPECT_TRUE(typed.isNull() || !typed->isVisible());
+    EXPECT_TRUE(untouched.isNull() || !untouched->isVisible());
+    ravon::registerAdminWindow(QStringLiteral("TKullaniciFrm"), {});
+    ravon::registerAdminWindow(QStringLiteral("THakFrm"), {});
 }
 
 } // namespace

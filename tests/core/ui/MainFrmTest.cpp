@@ -18,12 +18,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBox>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -342,6 +344,102 @@ TEST_F(MainFrmTest, ClosingWithOpenModulesAsksAndNoKeepsEverything)
     EXPECT_FALSE(sys.db().isConnected());
     EXPECT_FALSE(company.db().isConnected());
     unregisterWindowOpener(QStringLiteral("TDepoFrm"));
+}
+
+// A module window holding typing is asked about before the program's own question, each such
+// window once, a hidden one brought back first; "Hayır" keeps the program, the window and its
+// typing; a window with nothing typed asks nothing of its own.
+TEST_F(MainFrmTest, ClosingAsksForEachWindowHoldingTypingBeforeItsOwnQuestion)
+{
+    for (const char* windowClass : {"TDepoFrm", "TStkParamFrm", "TCariParamFrm"})
+        registerWindowOpener(QString::fromLatin1(windowClass),
+                             [](const core::MainCommand&) -> QWidget* {
+                                 auto* w = new QWidget;
+                                 new QLineEdit(w);
+                                 return w;
+                             });
+    TMainFrm& m = create(rightsOf({1, 11, 12, 13}));
+    m.show();
+    const QString leaving = QStringLiteral("Yazılanlar kaydedilmedi. Pencereden çıkılsın mı ?");
+    const QString own = QStringLiteral("AÇIK MODÜLLER GÖRÜNÜYOR, YİNEDE KAPATMAK İSTİYORMUSUNUZ");
+    // Two windows typed into, one of them hidden; the third untouched.
+    for (const char* id : {"DepoFrm", "StkParamFrm", "CariParamFrm"}) {
+        m.RunCommand(QString::fromLatin1(id));
+        QWidget* w = formtmp().window(QString::fromLatin1(id));
+        ASSERT_NE(w, nullptr) << id;
+        if (QByteArray(id) != "CariParamFrm")
+            QTest::keyClicks(w->findChild<QLineEdit*>(), QStringLiteral("12"));
+    }
+    QPointer<QWidget> hidden = formtmp().window(QStringLiteral("StkParamFrm"));
+    formtmp().hideWindow(hidden);
+
+    // "Hayır" on the first: nothing more is asked, everything stays.
+    box.answer(core::mrNo);
+    EXPECT_FALSE(m.close());
+    EXPECT_EQ(box.texts(), QStringList{leaving});
+    EXPECT_TRUE(box.last().NoIsDefault);
+    EXPECT_TRUE(m.isVisible());
+    EXPECT_EQ(formtmp().count(), 3);
+    EXPECT_EQ(sessionIds(), (QList<int>{999, 4242}));
+
+    // "Evet" on both typed windows, "Hayır" on the program's question: all stays, the hidden
+    // window shown for its question; asked again, both windows ask again.
+    box.clear();
+    box.answer(core::mrYes);
+    box.answer(core::mrYes);
+    box.answer(core::mrNo);
+    EXPECT_FALSE(m.close());
+    EXPECT_EQ(box.texts(), (QStringList{leaving, leaving, own}));
+    ASSERT_FALSE(hidden.isNull());
+    EXPECT_TRUE(hidden->isVisible());
+    EXPECT_EQ(m.JvListView1->count(), 0);
+
+    box.clear();
+    box.answer(core::mrYes);
+    box.answer(core::mrYes);
+    box.answer(core::mrYes);
+    EXPECT_TRUE(m.close());
+    EXPECT_EQ(box.texts(), (QStringList{leaving, leaving, own}));
+    EXPECT_EQ(formtmp().count(), 0);
+    EXPECT_EQ(sessionIds(), QList<int>{999});
+    for (const char* windowClass : {"TDepoFrm", "TStkParamFrm", "TCariParamFrm"})
+        unregisterWindowOpener(QString::fromLatin1(windowClass));
+}
+
+// The navigation pane opens a command on Enter as on a double-click; Enter on a group opens
+// nothing.
+TEST_F(MainFrmTest, NavigationPaneOpensACommandOnEnter)
+{
+    int opened = 0;
+    registerWindowOpener(QStringLiteral("TDekontFrm"), [&opened](const core::MainCommand&) {
+        ++opened;
+        return new QWidget;
+    });
+    core::session().UserName = QStringLiteral("ADMIN"); // every item open
+    TMainFrm& m = create(rightsOf({}));
+    m.show();
+    QTreeWidget* tree = nullptr;
+    QTreeWidgetItem* item = nullptr;
+    auto* pane = m.findChild<QToolBox*>(QStringLiteral("NavPane"));
+    ASSERT_NE(pane, nullptr);
+    for (int p = 0; p < pane->count() && !item; ++p)
+        if ((item = m.navigationItem(p, QStringLiteral("Borç Dekontu")))) {
+            tree = m.navigationTree(p);
+            pane->setCurrentIndex(p); // the clerk opens the page
+        }
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->flags() & Qt::ItemIsEnabled);
+    tree->setFocus(Qt::TabFocusReason);
+    // The clerk walks down the tree to the item by keyboard.
+    QTest::keyClick(tree, Qt::Key_Home);
+    for (int i = 0; i < 200 && tree->currentItem() != item; ++i)
+        QTest::keyClick(tree, Qt::Key_Down);
+    ASSERT_EQ(tree->currentItem(), item);
+    QTest::keyClick(tree, Qt::Key_Return);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(formtmp().isRegistered(QStringLiteral("BorcDekontFrm")));
+    EXPECT_TRUE(box.calls().isEmpty()) << box.texts().join(u'\n').toStdString();
+    unregisterWindowOpener(QStringLiteral("TDekontFrm"));
 }
 
 TEST_F(MainFrmTest, ClosingWithoutModulesAsksNothingAndEndsTheSession)

@@ -1,0 +1,342 @@
+// Typed work is not thrown away without a question, by any road that clears or ends a window: a
+// walk over every window of the main menu, the module windows and the modal ones. Opened fresh,
+// nothing typed, its "Yeni" and Esc ask nothing; typed into, Esc, the title bar's close button,
+// "Yeni" and the program's end each ask ("Hayır" answering Enter), and on "Hayır" the window
+// stays with its typing; "Evet" lets it go. A window put on the screen without the rule fails
+// the same walk.
+#include "trade/ui/TypedGridFixture.h"
+
+#include "core/ui/ModuleWindow.h"
+#include "core/ui/UnsavedTyping.h"
+#include "platform/ui/WindowOwnership.h"
+#include "support/InputWalk.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <algorithm>
+#include <cstdio>
+
+using namespace typedgrid;
+
+namespace {
+
+const QString kLeaving = QStringLiteral("Yazılanlar kaydedilmedi. Pencereden çıkılsın mı ?");
+// A window that declines to open over the fixture's rows (it needs what a test does not lay
+// out) is named, not walked.
+const QString kDeclined = QStringLiteral("declined to open: ");
+const QString kNewRecord = QStringLiteral("Yazılanlar kaydedilmedi. Yeni kayda geçilsin mi ?");
+
+void settle()
+{
+    Clerk::settle();
+}
+
+QAbstractButton* newButton(QWidget* w)
+{
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        if (b->window() == w && b->isVisibleTo(w) && b->isEnabled() &&
+            b->text().remove(u'&') == QLatin1String("Yeni"))
+            return b;
+    return nullptr;
+}
+
+// Esc as the clerk presses it, into whatever has the focus: the first one may be an open
+// cell's or list's, so up to three until a question shows or the window goes.
+void pressEsc(QPointer<QWidget> w, const ScriptedMessageBox& box)
+{
+    const auto asked = box.calls().size();
+    for (int i = 0; i < 3 && w && w->isVisible() && box.calls().size() == asked; ++i) {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target && w->isAncestorOf(target) ? target : w.data(), Qt::Key_Escape);
+        settle();
+    }
+}
+
+// One road tried on a typed window, answered "Hayır": exactly one question, the one given,
+// "Hayır" on Enter, and the window still there.
+void roadAsks(const QString& road, const QString& question, QPointer<QWidget> w,
+              ScriptedMessageBox& box, const std::function<void()>& take, QStringList& faults)
+{
+    const auto asked = box.calls().size();
+    box.answer(core::mrNo);
+    take();
+    settle();
+    if (box.calls().size() == asked) {
+        faults << road + QStringLiteral(": left the typing without a question");
+        box.dropUnusedAnswers();
+    } else {
+        const core::MsgBoxRequest& q = box.calls().at(asked);
+        if (q.Msg != question)
+            faults << road + QStringLiteral(": asked \"%1\"").arg(q.Msg);
+        if (!q.NoIsDefault)
+            faults << road + QStringLiteral(": Enter answers \"Evet\"");
+    }
+    if (!w || !w->isVisible())
+        faults << road + QStringLiteral(": the window went on \"Hayır\"");
+}
+
+// The roads of a window just opened, nothing typed: "Yeni" and Esc ask nothing, and Esc closes.
+QStringList freshRoads(MenuWindows& menu, QPointer<QWidget> w)
+{
+    QStringList faults;
+    ScriptedMessageBox& box = menu.box;
+    box.clear();
+    if (QAbstractButton* b = newButton(w)) {
+        QTest::mouseClick(b, Qt::LeftButton);
+        settle();
+        if (!box.calls().isEmpty())
+            faults << QStringLiteral("\"Yeni\" asked with nothing typed: ") + box.last().Msg;
+    }
+    box.clear();
+    pressEsc(w, box);
+    if (!box.calls().isEmpty())
+        faults << QStringLiteral("Esc asked with nothing typed: ") + box.last().Msg;
+    if (w && w->isVisible()) {
+        faults << QStringLiteral("Esc left the window open with nothing typed");
+        core::typingStored(w);
+        w->close();
+        settle();
+    }
+    box.dropUnusedAnswers();
+    return faults;
+}
+
+// The roads of a window just opened, typed into: each asks, "Hayır" keeps the window and its
+// typing, the last Esc answered "Evet" lets it go. `end` ends the program (null for a modal
+// window, which keeps the main window from closing).
+QStringList typedRoads(MenuWindows& menu, QPointer<QWidget> w, const std::function<void()>& end)
+{
+    QStringList faults;
+    ScriptedMessageBox& box = menu.box;
+    box.clear();
+    // The clerk types into the box the window opened in: digits, a whole date in a date box.
+    gridtyping::typeKeys(w, QStringLiteral("01122026"));
+    settle();
+    roadAsks(
+        QStringLiteral("Esc"), kLeaving, w, box, [&] { pressEsc(w, box); }, faults);
+    if (w)
+        roadAsks(
+            QStringLiteral("the close button"), kLeaving, w, box, [&] { w->close(); }, faults);
+    if (w)
+        if (QAbstractButton* b = newButton(w))
+            roadAsks(
+                QStringLiteral("\"Yeni\""), kNewRecord, w, box,
+                [&] { QTest::mouseClick(b, Qt::LeftButton); }, faults);
+    if (w && end) {
+        roadAsks(QStringLiteral("the program's end"), kLeaving, w, box, end, faults);
+        if (!menu.main->isVisible())
+            faults << QStringLiteral("the program ended on \"Hayır\"");
+    }
+    if (!w)
+        return faults;
+    // "Evet" lets the window go, its typing with it; the questions before kept the typing.
+    const auto asked = box.calls().size();
+    box.answer(core::mrYes);
+    w->activateWindow();
+    settle();
+    pressEsc(w, box);
+    if (box.calls().size() == asked)
+        faults << QStringLiteral("the typing was gone after \"Hayır\"");
+    if (w && w->isVisible()) {
+        faults << QStringLiteral("\"Evet\" kept the window");
+        core::typingStored(w);
+        w->close();
+        settle();
+    }
+    box.dropUnusedAnswers();
+    return faults;
+}
+
+// A module window: opened fresh, then opened again and typed into.
+QStringList moduleWalk(MenuWindows& menu, const std::function<QWidget*()>& open,
+                       const std::function<void()>& discard)
+{
+    menu.box.clear();
+    QWidget* w = open();
+    if (!w)
+        return {kDeclined + menu.box.texts().join(u' ')};
+    QStringList faults = freshRoads(menu, w);
+    discard(); // one Esc did not close
+    w = open();
+    if (!w)
+        return faults << QStringLiteral("did not open a second time");
+    faults << typedRoads(menu, w, [&] {
+        menu.main->close();
+        settle();
+    });
+    discard();
+    return faults;
+}
+
+QStringList moduleWalk(MenuWindows& menu, const QString& command)
+{
+    return moduleWalk(
+        menu, [&] { return menu.open(command); }, [&] { menu.closeWindow(command); });
+}
+
+// A modal window of the menu: the walk runs while the window's own loop runs, the command run
+// twice, fresh the first time and typed into the second.
+QStringList modalWalk(MenuWindows& menu, const QString& command)
+{
+    QStringList faults;
+    int runs = 0;
+    bool walking = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || walking || !w->isActiveWindow())
+            return;
+        walking = true;
+        faults << (runs == 0 ? freshRoads(menu, w) : typedRoads(menu, w, nullptr));
+        if (QApplication::activeModalWidget() == w) // a walk that failed to end it
+            w->close();
+        walking = false;
+        ++runs;
+    });
+    timer.start(20);
+    for (int run = 0; run < 2; ++run) {
+        const int before = runs;
+        menu.box.clear();
+        menu.main->RunCommand(command);
+        settle();
+        if (runs == before) {
+            faults << (menu.box.calls().isEmpty() ? QStringLiteral("no window showed")
+                                                  : kDeclined + menu.box.texts().join(u' '));
+            break;
+        }
+    }
+    timer.stop();
+    return faults;
+}
+
+class TypingKept : public ::testing::Test
+{
+protected:
+    MenuWindows menu;
+};
+
+} // namespace
+
+TEST_F(TypingKept, EveryModuleWindowOfTheMenuAsksBeforeTypingGoes)
+{
+    QStringList faults;
+    int walked = 0;
+    for (const core::MainCommand& c : core::mainCommands()) {
+        if (c.kind != core::CommandKind::Module)
+            continue;
+        for (const QString& f : moduleWalk(menu, c.id)) {
+            if (f.startsWith(kDeclined))
+                std::printf("[ not walked ] %s %s\n", qPrintable(c.id), qPrintable(f));
+            else
+                faults << c.id + QStringLiteral(": ") + f;
+        }
+        ++walked;
+    }
+    EXPECT_GT(walked, 40);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+TEST_F(TypingKept, EveryModalWindowOfTheMenuAsksBeforeTypingGoes)
+{
+    QStringList faults;
+    int walked = 0;
+    // The connection settings, once changed, end the program: walked last.
+    QList<core::MainCommand> modals;
+    for (const core::MainCommand& c : core::mainCommands())
+        if (c.kind == core::CommandKind::Modal)
+            modals << c;
+    std::stable_partition(modals.begin(), modals.end(), [](const core::MainCommand& c) {
+        return c.id != QLatin1String("TConnectionEditFrm");
+    });
+    for (const core::MainCommand& c : modals) {
+        for (const QString& f : modalWalk(menu, c.id)) {
+            if (f.startsWith(kDeclined))
+                std::printf("[ not walked ] %s %s\n", qPrintable(c.id), qPrintable(f));
+            else
+                faults << c.id + QStringLiteral(": ") + f;
+        }
+        ++walked;
+    }
+    EXPECT_GT(walked, 20);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+namespace {
+
+// A window of the kind the walk is to catch: a box to type into, and a "Yeni" that empties it.
+class PlantedWindow : public ModuleWindow
+{
+public:
+    explicit PlantedWindow(bool asksOnNew)
+    {
+        auto* layout = new QHBoxLayout(this);
+        auto* box = new QLineEdit(this);
+        auto* clear = new QPushButton(QStringLiteral("&Yeni"), this);
+        layout->addWidget(box);
+        layout->addWidget(clear);
+        connect(clear, &QPushButton::clicked, this, [this, box, asksOnNew] {
+            if (asksOnNew && !core::mayClearTyping(this))
+                return;
+            box->clear();
+            core::typingStored(this);
+        });
+        box->setFocus();
+    }
+};
+
+// The planted window opened as the menu opens its module windows, or put on the screen by
+// itself, past the registry.
+QWidget* openPlanted(bool throughRegistry, bool asksOnNew)
+{
+    QWidget* w = nullptr;
+    if (throughRegistry) {
+        w = formtmp().openOrShow(QStringLiteral("PlantedFrm"), QStringLiteral("Planted"),
+                                 [asksOnNew] { return new PlantedWindow(asksOnNew); });
+    } else {
+        w = new PlantedWindow(asksOnNew);
+        ownBy(w, mainWindow());
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+    }
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w) ? w : nullptr;
+}
+
+} // namespace
+
+TEST_F(TypingKept, AWindowWithoutTheRuleFailsTheWalk)
+{
+    struct Case
+    {
+        const char* name;
+        bool throughRegistry;
+        bool asksOnNew;
+        const char* fault; // empty: the walk passes
+    };
+    const Case cases[] = {
+        {"with the rule", true, true, ""},
+        {"its Yeni clears without a question", true, false,
+         "\"Yeni\": left the typing without a question"},
+        {"shown past the registry", false, true, "Esc: left the typing without a question"},
+    };
+    for (const Case& c : cases) {
+        QPointer<QWidget> shown;
+        const QStringList faults = moduleWalk(
+            menu,
+            [&] {
+                shown = openPlanted(c.throughRegistry, c.asksOnNew);
+                return shown.data();
+            },
+            [&] {
+                formtmp().unregister(QStringLiteral("PlantedFrm"));
+                delete shown.data();
+            });
+        if (*c.fault)
+            EXPECT_TRUE(faults.contains(QString::fromUtf8(c.fault)))
+                << c.name << ":\n"
+                << faults.join(u'\n').toStdString();
+        else
+            EXPECT_TRUE(faults.isEmpty()) << c.name << ":\n" << faults.join(u'\n').toStdString();
+    }
+}
