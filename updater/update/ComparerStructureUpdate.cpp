@@ -137,7 +137,7 @@ QString scriptText(TCustomSQLExec& exec)
 // The first refusal of the run that is over the firm's data, told in Turkish with the engine's
 // words after it: a statement's own error, else one the run reported (a step's, refused at its
 // commit).
-std::optional<QString> dataRefusal(TCustomSQLExec& exec, const QStringList& errors)
+std::optional<QString> firstDataCause(TCustomSQLExec& exec, const QStringList& errors)
 {
     const auto told = [](const QString& engine,
                          const QString& statement) -> std::optional<QString> {
@@ -208,7 +208,7 @@ StructureUpdateResult ComparerStructureUpdate::update(const QString& templatePat
     sink.breathe();
     if (!ran || set.exec.ErrorCount > 0) {
         const QString why = QStringLiteral("%1 ifade çalıştırılamadı").arg(set.exec.ErrorCount);
-        if (const std::optional<QString> told = dataRefusal(set.exec, errors))
+        if (const std::optional<QString> told = firstDataCause(set.exec, errors))
             return {false, why + QStringLiteral(": ") + *told};
         return failed(why);
     }
