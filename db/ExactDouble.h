@@ -39,7 +39,7 @@ public:
     static ExactDouble fromScaled(__int128 digits, int places) { return of(digits, places); }
     // numerator / (denominator x 10^places), exact until the one rounding to the 15 significant
     // digits a DOUBLE PRECISION column gives back as stored (a quotient such as 1 / 3 recurs).
-    // A zero denominator throws std::domain_error; a denominator beyond 23 digits or a value
+    // A zero denominator throws std::domain_error; a denominator beyond 37 digits or a value
     // beyond 18 digits std::overflow_error.
     static ExactDouble ofQuotient(__int128 numerator, __int128 denominator, int places);
 
