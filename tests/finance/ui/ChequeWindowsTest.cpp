@@ -298,10 +298,10 @@ const std::vector<GridKeysCase>& gridKeysCases()
          {"31.01.2027", "ZIRAAT", "MERKEZ", "123", "IZMIR", "4711", "250,50"},
          "2027-01-31|ZIRAAT|MERKEZ|123|IZMIR|4711|250,50|Müşteri Çeki|\n  at 0,7\n"
          "  no editor open\n  told: \n  stored 2027-01-31|ZIRAAT|MERKEZ|4711|250.5"},
+        // A line without its amount is no cheque of 0,00: the save refuses it, nothing stored.
         {"ADateWithoutPoints",
          {"31012027", "VAKIF"},
-         "2027-01-31|VAKIF|||||0,00|Müşteri Çeki|\n  at 0,2\n  no editor open\n  told: \n"
-         "  stored 2027-01-31|VAKIF|||0"},
+         "2027-01-31|VAKIF|||||0,00|Müşteri Çeki|\n  at 0,2\n  no editor open\n  told: "},
         // Refused where typed: the text stays in the cell, opened again for correction.
         {"ATextThatIsNoDate",
          {"aralik"},

@@ -814,6 +814,13 @@ TEST_F(FinanceDocumentWindowsTest, VoucherAmountsBeyondTheRangeAreRefusedWhereTy
         EXPECT_EQ(grid->item(c.row, 2)->text(), QString::fromLatin1(c.kept));
         EXPECT_EQ(w->debitTotal()->text(), QStringLiteral("500.000.000.000.000,00"));
     }
+    // The second line, left without its amount, is no ledger row of 0,00: the save refuses it
+    // naming its row; emptied, the voucher saves its first line.
+    box.clear();
+    ASSERT_FALSE(w->save());
+    EXPECT_EQ(box.last().Msg,
+              QStringLiteral("2. SATIRDA TUTAR GİRİLMEMİŞ, SATIRI TAMAMLAYINIZ YA DA SİLİNİZ"));
+    w->setLine(1, 0, QString(), 0, 0);
     box.clear();
     ASSERT_TRUE(w->save());
     EXPECT_EQ(
