@@ -250,6 +250,13 @@ struct World
         c.CARIREFNO = s.customer;
         return c;
     }
+    // A return slip of one plain unit the customer holds: a slip out of as much is stored
+    // first, as no more may come back than went out.
+    trade::ConsignmentSlip consignmentBack()
+    {
+        trade::Consignment::save(tr, consignment(QStringLiteral("Ç")), {{s.plain, 1}});
+        return consignment(QStringLiteral("G"));
+    }
     trade::MissingDelivery owedLine()
     {
         trade::IrsFatDocument d = tradeDocument(stock::DocKind::SatisIrsaliyesi);
@@ -447,7 +454,9 @@ QList<Case> cases()
     };
     const auto consignmentSave = [](const char* tipi) {
         return [tipi](World& w) -> Write {
-            const trade::ConsignmentSlip c = w.consignment(QString::fromUtf8(tipi));
+            const QString kind = QString::fromUtf8(tipi);
+            const trade::ConsignmentSlip c =
+                kind == QStringLiteral("G") ? w.consignmentBack() : w.consignment(kind);
             return [&w, c] { trade::Consignment::save(w.tr, c, {{w.s.plain, 1}}); };
         };
     };
@@ -1031,8 +1040,7 @@ QList<Case> cases()
          {},
          {count("KONSINYE")},
          [](World& w) -> Write {
-             const int key = trade::Consignment::save(w.tr, w.consignment(QStringLiteral("G")),
-                                                      {{w.s.plain, 1}});
+             const int key = trade::Consignment::save(w.tr, w.consignmentBack(), {{w.s.plain, 1}});
              return [&w, key] { trade::Consignment::remove(w.tr, key); };
          }},
         {"trade/Deliveries.cpp deliver",
@@ -2018,10 +2026,14 @@ const std::map<QString, const char*>& writersWithoutARight()
 }
 
 // "<file> <function>" of the functions that write rows yet ask no right, in files that are not
-// exempt whole, each with why: their writes run inside a posting of another file that asks.
+// exempt whole, each with why: their writes run inside a posting of another file that asks, or
+// only the administration program reaches them.
 const std::map<QString, const char*>& functionsWritingWithoutARight()
 {
     static const std::map<QString, const char*> functions{
+        {"core/PeriodTransferLock.cpp PeriodTransferLock::acquire",
+         "the year-end transfer's hold on its two periods against logins (admin/ui/DevirUn.cpp, "
+         "the administrator's alone); it sets the periods' rows to the values they hold"},
         {"finance/InstalmentStore.cpp InstalmentStore::allocate",
          "the instalments a detailed collection (finance/DetailedCollection.cpp) pays off"},
         {"stock/SerialNumbers.cpp deleteEntered",
