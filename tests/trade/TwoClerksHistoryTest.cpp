@@ -365,11 +365,13 @@ protected:
             return n;
         };
         // Consignment slips are tried: an exit or a return may be refused (too few numbered
-        // units, more back than the customer holds out) as the other steps left the phone.
+        // units, more back than the customer holds out) as the other steps left the phone, and
+        // so may a delete (an exit's, when the customer holds less than it took out once the
+        // other clerk's returns are in).
         const auto tried = [&](const std::string& k) { return count(k, false) + count(k, true); };
         EXPECT_GT(tried("consignment out"), 0);
         EXPECT_GT(tried("return") + tried("return, none out"), 0);
-        EXPECT_GT(count("consignment deleted", false), 0);
+        EXPECT_GT(tried("consignment deleted"), 0);
         // Made while the phone is tracked, it is refused (no window could number it).
         EXPECT_GT(tried("production of the phone"), 0);
         EXPECT_GT(count("production from the phone", false), 0);
