@@ -26,9 +26,11 @@ void ensureTable(db::Transaction& tr, const QString& table, const QString& colum
     tr.commit();
 }
 
-// Inserts a row with these columns; the table's other required columns get 0, so the
-// test keeps working as the real tables grow.
-void insertRow(db::Transaction& tr, const QString& table, QVariantMap values)
+// Inserts a row with these columns; the table's other required columns get the card `cards`
+// names for the column (a document must name an account that exists), else 0, so the test
+// keeps working as the real tables grow.
+void insertRow(db::Transaction& tr, const QString& table, QVariantMap values,
+               const QVariantMap& cards = {})
 {
     for (const QVariantMap& r : db::Query::rows(
              tr,
@@ -39,7 +41,7 @@ void insertRow(db::Transaction& tr, const QString& table, QVariantMap values)
              {{QStringLiteral("T"), table}})) {
         const QString name = r.value(QStringLiteral("NAME")).toString();
         if (!values.contains(name))
-            values.insert(name, 0);
+            values.insert(name, cards.value(name, 0));
     }
     QStringList markers;
     QVariantMap params;
@@ -89,6 +91,8 @@ protected:
         if (!c.kindColumn.isEmpty())
             columns += QStringLiteral(", %1 %2").arg(c.kindColumn, c.kindType);
         ensureTable(db.tr(), rule.table, columns);
+        insertRow(db.tr(), QStringLiteral("CARI"), {{QStringLiteral("REFNO"), account}});
+        cards = {{QStringLiteral("CARIREFNO"), account}};
     }
 
     void insert(const Row& row, const QVariant& kind)
@@ -100,7 +104,7 @@ protected:
                            {rule.seriesColumn, row.series}};
         if (!c.kindColumn.isEmpty())
             values.insert(c.kindColumn, kind);
-        insertRow(db.tr(), rule.table, values);
+        insertRow(db.tr(), rule.table, values, cards);
     }
 
     std::optional<qint64> next(const QString& series)
@@ -111,6 +115,8 @@ protected:
 
     TempDatabase db;
     int refNo = 0;
+    const int account = 1;
+    QVariantMap cards; // the cards a document's required columns name
 };
 
 } // namespace

@@ -44,6 +44,8 @@ protected:
         instalment({2026, 3, 28}, beta, "Ödenmedi", 175.5);
     }
 
+    // An instrument names no account (0 here) as a save stores it: NULL.
+    static QVariant accountOrNone(int refNo) { return refNo > 0 ? QVariant(refNo) : QVariant(); }
     void cheque(const char* type, const char* position, const QDate& due, int from, int to,
                 double amount)
     {
@@ -51,8 +53,8 @@ protected:
                       {{"CEKTIPI", QString::fromUtf8(type)},
                        {"POZISYON", QString::fromUtf8(position)},
                        {"VADTARIHI", due},
-                       {"GIRISCARI", from},
-                       {"CARIREFNO", to},
+                       {"GIRISCARI", accountOrNone(from)},
+                       {"CARIREFNO", accountOrNone(to)},
                        {"TUTAR", amount}});
     }
     void note(const char* type, const char* position, const QDate& due, int from, int to,
@@ -62,8 +64,8 @@ protected:
                       {{"SENETTIPI", QString::fromUtf8(type)},
                        {"POZISYON", QString::fromUtf8(position)},
                        {"VADTARIHI", due},
-                       {"GIRISCARI", from},
-                       {"CARIREFNO", to},
+                       {"GIRISCARI", accountOrNone(from)},
+                       {"CARIREFNO", accountOrNone(to)},
                        {"TUTAR", amount}});
     }
     void instalment(const QDate& due, int account, const char* state, double amount)

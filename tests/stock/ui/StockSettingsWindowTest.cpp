@@ -230,12 +230,13 @@ TEST_F(StockSettingsWindowTest, BrandAndGroupButtons)
     EXPECT_EQ(w.findChild<QPushButton*>(QStringLiteral("GrupEkle"))->text(),
               QStringLiteral("Ek&le"));
 
-    // A brand used by a stock is refused by the database with its text.
+    // A brand used by a stock is refused, naming what holds it, and stays.
     const int brand = brands->list()->rows().value(QStringLiteral("REFNO")).toInt();
     build::stock(t.tr(), QStringLiteral("X"), {{QStringLiteral("MARKAREFNO"), brand}});
     t.tr().commit();
     brands->removeRow();
-    EXPECT_TRUE(box.last().Msg.startsWith(QStringLiteral("SİLME İŞLEMİNDE HATA :")));
+    EXPECT_EQ(box.last().Msg, QStringLiteral("BU MARKA STOK KARTINDA KULLANILIYOR, SİLİNEMEZ!"));
+    EXPECT_EQ(box.last().Caption, QStringLiteral("DİKKAT"));
     EXPECT_EQ(brands->list()->rows().recordCount(), 1);
 }
 

@@ -89,6 +89,8 @@ protected:
         s.CompanySettings.HSCARIREFNO = customer;
         s.CompanySettings.HSDEPOREFNO = depot;
         s.CompanySettings.DVZKULLANIM = GetParam().currency ? 1 : 0;
+        if (GetParam().currency) // the invoice's rate is stored for a currency that exists
+            s.CompanySettings.ALTERDVZ = trade_build::currency(tr, QStringLiteral("USD"));
         db.tr().commitRetaining();
     }
     void TearDown() override
