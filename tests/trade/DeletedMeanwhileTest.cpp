@@ -23,6 +23,7 @@
 #include "support/TempDatabase.h"
 #include "trade/OrderStore.h"
 
+#include <QRegularExpression>
 #include <functional>
 #include <future>
 #include <gtest/gtest.h>
@@ -257,9 +258,12 @@ QString refusedText(const std::function<void()>& work)
 
 // A refusal the clerk reads in Turkish: the engine's own words come only as the detail after
 // it ("(Ayrıntı: ...)").
+// The refusal's own words are capitals; a document it names in brackets keeps its own case
+// ("BU CARİ CARİ HAREKETTE (Satış Faturası F-1063) KULLANILIYOR, SİLİNEMEZ!").
 bool toldInTurkish(const QString& refused)
 {
-    const QString head = refused.section(QStringLiteral("\r(Ayrıntı: "), 0, 0);
+    QString head = refused.section(QStringLiteral("\r(Ayrıntı: "), 0, 0);
+    head.remove(QRegularExpression(QStringLiteral("\\([^()]*\\)")));
     return !refused.isEmpty() && !head.contains(QStringLiteral("violation")) &&
            !head.contains(QStringLiteral("conflict")) && head == head.toUpper();
 }
