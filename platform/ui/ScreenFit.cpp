@@ -38,9 +38,14 @@ QMargins assumedFrame()
 void fitIntoScreen(QWidget* window)
 {
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen || window->isMaximized() || window->isFullScreen())
+    if (screen)
+        fitIntoArea(window, screen->availableGeometry());
+}
+
+void fitIntoArea(QWidget* window, const QRect& area)
+{
+    if (window->isMaximized() || window->isFullScreen())
         return;
-    const QRect area = screen->availableGeometry();
     // The frame (title bar and borders) counts: it is what must stay on the screen. Before the
     // window manager framed the window its frame is not known yet: a usual one is reserved (the
     // manager puts the frame where the window was placed, the window under its title bar).
