@@ -1,9 +1,12 @@
 #include "core/MainFrmSetup.h"
 
 #include "core/CompanySettings.h"
+#include "core/DatabaseNames.h"
 #include "core/DocumentSeries.h"
 #include "core/Session.h"
 #include "core/SessionRow.h"
+#include "db/Database.h"
+#include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 
@@ -63,6 +66,20 @@ void endSessionRow(db::Transaction& systemTr)
     db::TransactionScope scope(systemTr);
     core::deleteSessionRow(systemTr, session().SessionId, session().UserRefNo);
     scope.commit();
+}
+
+void takeBackSessionRow()
+{
+    if (session().SessionId == 0)
+        return;
+    try {
+        db::Database sys;
+        connectSystemDatabase(sys);
+        db::Transaction tr(sys);
+        endSessionRow(tr);
+        session().SessionId = 0;
+    } catch (const db::DbError&) {
+    }
 }
 
 } // namespace core

@@ -23,4 +23,10 @@ void loadDefaultSeries(db::Transaction& systemTr);
 // Deletes the session's PRGSTATUS row and commits.
 void endSessionRow(db::Transaction& systemTr);
 
+// Takes the session row back for a program that ends after its login but before its main
+// window opened, over a connection of its own (the login's is gone). A row left behind would
+// keep a year-end waiting for a clerk who is not there. A system database that cannot be reached
+// leaves it: the session list ends such a row.
+void takeBackSessionRow();
+
 } // namespace core

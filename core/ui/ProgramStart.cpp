@@ -1,6 +1,7 @@
 #include "core/ui/ProgramStart.h"
 
 #include "core/Clock.h"
+#include "core/MainFrmSetup.h"
 #include "core/Session.h"
 #include "core/dmUn.h"
 #include "core/ui/Connection.h"
@@ -36,6 +37,8 @@ int RunRavo(const MainWindowFactory& createMainWindow)
     const bool connected = core::dm->DataModuleCreate();
     splash.reset();
     if (!connected) {
+        core::takeBackSessionRow();
+        delete core::dm;
         QApplication::processEvents();
         return 0;
     }

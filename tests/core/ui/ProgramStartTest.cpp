@@ -8,6 +8,7 @@
 #include "support/TestInstallation.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -97,4 +98,37 @@ TEST(ProgramStart, CancellingTheLoginEndsWithoutASession)
     EXPECT_EQ(visibleWindow<MainShell>(), nullptr);
     EXPECT_EQ(sessionRows(inst), 0);
     EXPECT_EQ(core::dm, nullptr);
+}
+
+// A login that went through, then a company database the program cannot open: the clerk says
+// no to mending the connection and the program ends before its main window. Its session row
+// goes with it, or a year-end would wait for a clerk who is not there.
+TEST(ProgramStart, AStartEndingBeforeTheMainWindowTakesItsSessionBack)
+{
+    TestInstallation inst;
+    ScriptedMessageBox box;
+    box.answer(core::mrNo); // "BAĞLANTI SAĞLANAMADI !": not mended
+    const QString company = inst.demo().companyDatabase;
+    bool loggedIn = false;
+    int rowsAtLogin = -1;
+    Driver driver([&] {
+        if (auto* logon = visibleWindow<TLogonFrm>(); logon && !loggedIn) {
+            logon->EnterEdit2->setText(TestInstallation::adminPassword());
+            loggedIn = true;
+            // The company database goes away between the login and the program's start.
+            QFile::rename(company, company + QStringLiteral(".gone"));
+            logon->BitBtn1->click();
+            rowsAtLogin = sessionRows(inst);
+            return true;
+        }
+        return false;
+    });
+    EXPECT_EQ(RunRavo(), 0);
+    EXPECT_TRUE(loggedIn);
+    EXPECT_EQ(rowsAtLogin, 1);
+    EXPECT_EQ(visibleWindow<MainShell>(), nullptr);
+    EXPECT_EQ(sessionRows(inst), 0);
+    EXPECT_EQ(core::dm, nullptr);
+    EXPECT_EQ(core::session().SessionId, 0);
+    QFile::rename(company + QStringLiteral(".gone"), company);
 }
