@@ -1,0 +1,155 @@
+// Every window of Ravon's menu keeps what the administrator typed until asked: opened fresh,
+// Esc closes it without a question; typed into (digits, or a whole date in a date box), Esc and
+// the title bar's close button each ask "Yazılanlar kaydedilmedi. Pencereden çıkılsın mı ?"
+// with "Hayır" answering Enter, the window stays on "Hayır" and goes on "Evet".
+#include "AdminMenuFixture.h"
+#include "admin/ui/MainUn.h"
+#include "support/GridTyping.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QString kLeaving = QStringLiteral("Yazılanlar kaydedilmedi. Pencereden çıkılsın mı ?");
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+// Esc into whatever has the focus: the first may be an open list's or cell's, so up to three
+// until a question shows or the window goes.
+void pressEsc(QPointer<QWidget> w, const ScriptedMessageBox& box)
+{
+    const auto asked = box.calls().size();
+    for (int i = 0; i < 3 && w && w->isVisible() && box.calls().size() == asked; ++i) {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target && w->isAncestorOf(target) ? target : w.data(), Qt::Key_Escape);
+        settle();
+    }
+}
+
+// The roads of one window: fresh, nothing typed, Esc asks nothing and closes it; typed into,
+// Esc and the close button ask (answered "Hayır": the window stays), then "Evet" lets it go.
+QStringList roads(QPointer<QWidget> w, ScriptedMessageBox& box, bool typed)
+{
+    QStringList faults;
+    box.clear();
+    if (!typed) {
+        pressEsc(w, box);
+        if (!box.calls().isEmpty())
+            faults << QStringLiteral("Esc asked with nothing typed: ") + box.last().Msg;
+        if (w && w->isVisible())
+            faults << QStringLiteral("Esc left the window open with nothing typed");
+        return faults;
+    }
+    gridtyping::typeKeys(w, QStringLiteral("01122026"));
+    settle();
+    const auto asks = [&](const QString& road, const std::function<void()>& take) {
+        const auto asked = box.calls().size();
+        box.answer(core::mrNo);
+        take();
+        settle();
+        if (box.calls().size() == asked) {
+            faults << road + QStringLiteral(": left the typing without a question");
+            box.dropUnusedAnswers();
+        } else if (box.calls().at(asked).Msg != kLeaving) {
+            faults << road + QStringLiteral(": asked \"%1\"").arg(box.calls().at(asked).Msg);
+        } else if (!box.calls().at(asked).NoIsDefault) {
+            faults << road + QStringLiteral(": Enter answers \"Evet\"");
+        }
+        if (!w || !w->isVisible())
+            faults << road + QStringLiteral(": the window went on \"Hayır\"");
+    };
+    asks(QStringLiteral("Esc"), [&] { pressEsc(w, box); });
+    if (w && w->isVisible())
+        asks(QStringLiteral("the close button"), [&] { w->close(); });
+    if (w && w->isVisible()) {
+        const auto asked = box.calls().size();
+        box.answer(core::mrYes);
+        pressEsc(w, box);
+        if (box.calls().size() == asked)
+            faults << QStringLiteral("the typing was gone after \"Hayır\"");
+        if (w && w->isVisible())
+            faults << QStringLiteral("\"Evet\" kept the window");
+    }
+    box.dropUnusedAnswers();
+    return faults;
+}
+
+class AdminTypingKept : public AdminMenuFixture
+{
+};
+
+} // namespace
+
+TEST_F(AdminTypingKept, EveryWindowOfTheMenuAsksBeforeTypingGoes)
+{
+    ravon::TMainFrm main;
+    main.show();
+    QStringList faults;
+    int walked = 0;
+    for (const ravon::AdminMenuItem& item : ravon::adminMenuItems()) {
+        if (item.windowClass.isEmpty())
+            continue;
+        QAction* act = main.action(item.caption);
+        ASSERT_NE(act, nullptr) << item.caption.toStdString();
+        bool opened = false;
+        for (const bool typed : {false, true}) {
+            // A modal window is walked while its own loop runs; another once it shows.
+            QPointer<QWidget> walking;
+            bool seen = false; // a modal window is gone once its loop ends
+            QStringList found;
+            QTimer timer;
+            QObject::connect(&timer, &QTimer::timeout, [&] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (!modal || seen || modal == main.window())
+                    return;
+                seen = true;
+                walking = modal;
+                found = roads(walking, box, typed);
+                if (walking && walking->isVisible())
+                    walking->close();
+            });
+            const QWidgetList before = QApplication::topLevelWidgets();
+            box.clear();
+            timer.start(20);
+            act->trigger();
+            settle();
+            timer.stop();
+            if (!seen) {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (!before.contains(w) && w->isVisible() && w->isWindow()) {
+                        walking = w;
+                        seen = true;
+                        w->activateWindow();
+                        settle();
+                        found = roads(walking, box, typed);
+                        if (walking && walking->isVisible()) {
+                            box.answer(core::mrYes);
+                            walking->close();
+                            box.dropUnusedAnswers();
+                        }
+                        break;
+                    }
+            }
+            if (!seen) {
+                std::printf("[ not walked ] %s %s\n", qPrintable(item.windowClass),
+                            qPrintable(box.texts().join(u' ')));
+                break;
+            }
+            opened = true;
+            for (const QString& f : found)
+                faults << item.windowClass +
+                              (typed ? QStringLiteral(" typed: ") : QStringLiteral(" fresh: ")) + f;
+        }
+        if (opened)
+            ++walked;
+    }
+    EXPECT_GT(walked, 5);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
