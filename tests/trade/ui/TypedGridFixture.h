@@ -16,6 +16,7 @@
 #include "support/ScriptedMessageBox.h"
 #include "support/TableRows.h"
 #include "support/TempDatabase.h"
+#include "support/TestPaths.h"
 #include "support/ViewWarnings.h"
 #include "trade/TradeBuilders.h"
 #include "trade/ui/ProgramWindows.h"
@@ -24,6 +25,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -405,6 +408,32 @@ public:
         if (!QTest::qWaitForWindowActive(w))
             return nullptr;
         return w;
+    }
+    // A bank's account, so the point-of-sale machines' window has a bank to name and opens.
+    void bankAccount()
+    {
+        db::Transaction& tr = db.tr();
+        const int bank = testrows::row(tr, QStringLiteral("CRTIP"),
+                                       {{QStringLiteral("TIPI"), QStringLiteral("BANKA")}});
+        testrows::row(tr, QStringLiteral("CARI"),
+                      {{QStringLiteral("UNVANI"), QStringLiteral("ZİRAAT BANKASI")},
+                       {QStringLiteral("TIPREFNO"), bank}});
+        tr.commitRetaining();
+    }
+    // A system database where the settings name it, so the windows that work on it (users,
+    // rights, the company and period change) open as they do in a shop.
+    bool systemDatabaseInTheSettings()
+    {
+        QDir data(folder.filePath(QStringLiteral("VERI")));
+        const QString system = data.filePath(QStringLiteral("CFG/RAVOSYS.GDB"));
+        if (!QFile::exists(system) &&
+            (!data.mkpath(QStringLiteral("CFG")) ||
+             !QFile::copy(builtTemplate(QStringLiteral("SABSYS.GDB")), system)))
+            return false;
+        QFile::setPermissions(system, QFile::ReadOwner | QFile::WriteOwner);
+        core::session().LinkCfg.ConnType = 'Y';
+        core::session().LinkCfg.DataFolder = data.path();
+        return true;
     }
     void closeWindow(const QString& command)
     {

@@ -15,15 +15,14 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <algorithm>
-#include <cstdio>
 
 using namespace typedgrid;
 
 namespace {
 
 const QString kLeaving = QStringLiteral("Yazılanlar kaydedilmedi. Pencereden çıkılsın mı ?");
-// A window that declines to open over the fixture's rows (it needs what a test does not lay
-// out) is named, not walked.
+// A window that declines to open over the fixture's rows is a fault of the walk: every window
+// of the menu is walked.
 const QString kDeclined = QStringLiteral("declined to open: ");
 const QString kNewRecord = QStringLiteral("Yazılanlar kaydedilmedi. Yeni kayda geçilsin mi ?");
 
@@ -220,17 +219,15 @@ protected:
 
 TEST_F(TypingKept, EveryModuleWindowOfTheMenuAsksBeforeTypingGoes)
 {
+    menu.bankAccount();
+    ASSERT_TRUE(menu.systemDatabaseInTheSettings());
     QStringList faults;
     int walked = 0;
     for (const core::MainCommand& c : core::mainCommands()) {
         if (c.kind != core::CommandKind::Module)
             continue;
-        for (const QString& f : moduleWalk(menu, c.id)) {
-            if (f.startsWith(kDeclined))
-                std::printf("[ not walked ] %s %s\n", qPrintable(c.id), qPrintable(f));
-            else
-                faults << c.id + QStringLiteral(": ") + f;
-        }
+        for (const QString& f : moduleWalk(menu, c.id))
+            faults << c.id + QStringLiteral(": ") + f;
         ++walked;
     }
     EXPECT_GT(walked, 40);
@@ -241,6 +238,7 @@ TEST_F(TypingKept, EveryModalWindowOfTheMenuAsksBeforeTypingGoes)
 {
     QStringList faults;
     int walked = 0;
+    ASSERT_TRUE(menu.systemDatabaseInTheSettings());
     // The connection settings, once changed, end the program: walked last.
     QList<core::MainCommand> modals;
     for (const core::MainCommand& c : core::mainCommands())
@@ -250,12 +248,8 @@ TEST_F(TypingKept, EveryModalWindowOfTheMenuAsksBeforeTypingGoes)
         return c.id != QLatin1String("TConnectionEditFrm");
     });
     for (const core::MainCommand& c : modals) {
-        for (const QString& f : modalWalk(menu, c.id)) {
-            if (f.startsWith(kDeclined))
-                std::printf("[ not walked ] %s %s\n", qPrintable(c.id), qPrintable(f));
-            else
-                faults << c.id + QStringLiteral(": ") + f;
-        }
+        for (const QString& f : modalWalk(menu, c.id))
+            faults << c.id + QStringLiteral(": ") + f;
         ++walked;
     }
     EXPECT_GT(walked, 20);

@@ -11,7 +11,6 @@
 #include <QMargins>
 #include <QStatusBar>
 #include <QTimer>
-#include <cstdio>
 
 using namespace typedgrid;
 
@@ -58,6 +57,8 @@ protected:
 
 TEST_F(WindowsFit, EveryWindowOfTheMenuFitsASmallScreen)
 {
+    ASSERT_TRUE(menu.systemDatabaseInTheSettings());
+    menu.bankAccount();
     QStringList faults;
     if (const QString f = misfit(menu.main.get()); !f.isEmpty())
         faults << QStringLiteral("the main window: ") + f;
@@ -67,7 +68,8 @@ TEST_F(WindowsFit, EveryWindowOfTheMenuFitsASmallScreen)
             menu.box.clear();
             QWidget* w = menu.open(c.id);
             if (!w) {
-                std::printf("[ not measured ] %s\n", qPrintable(c.id));
+                faults << c.id + QStringLiteral(": declined to open: ") +
+                              menu.box.texts().join(u' ');
                 continue;
             }
             if (const QString f = misfit(w); !f.isEmpty())
@@ -90,14 +92,14 @@ TEST_F(WindowsFit, EveryWindowOfTheMenuFitsASmallScreen)
             });
             timer.start(20);
             menu.box.clear();
-            if (c.id != QLatin1String("TConnectionEditFrm"))
-                menu.main->RunCommand(c.id);
+            menu.main->RunCommand(c.id);
             Clerk::settle();
             timer.stop();
             if (seen)
                 ++measured;
             else
-                std::printf("[ not measured ] %s\n", qPrintable(c.id));
+                faults << c.id + QStringLiteral(": no window showed ") +
+                              menu.box.texts().join(u' ');
         }
     }
     EXPECT_GT(measured, 60);
