@@ -7,7 +7,10 @@
 // stock, with an exact recomputation of the invoice's arithmetic (the figures its ledger row
 // holds) and with the stock cost report. A planted reader that takes the price at four decimals
 // is caught by the same comparison.
+#include "PostingFixture.h"
 #include "core/DocumentSums.h"
+#include "core/FormulaQuantity.h"
+#include "core/Session.h"
 #include "expense/PersonnelProduction.h"
 #include "finance/AccountingPreReport.h"
 #include "finance/LedgerKinds.h"
@@ -47,7 +50,10 @@ struct OracleLine
 struct OracleInvoice
 {
     int key = 0;
-    QDate day;
+    QDate day;      // the invoice's date, which its ledger row carries
+    QDate issueDay; // its lines' date: a waybill's, when a waybill was invoiced
+    bool invoicedWaybill = false;
+    db::Rate rate; // the dollar's rate for it: its own, else the day's
     int person = 0;
     db::ExactDouble percent; // the general discount, 0 for none
     QList<OracleLine> lines;
@@ -55,6 +61,7 @@ struct OracleInvoice
     db::Decimal subtotal, vat, grand;
     db::Decimal net() const { return grand - vat; }
     mpq_class fifo, average; // exact costs
+    mpq_class fifoInDollars; // each receipt's part over the receipt's rate
 };
 
 struct Receipt
@@ -63,6 +70,7 @@ struct Receipt
     mpq_class unit;  // the price less the discount
     mpq_class whole; // the value of the whole receipt
     mpq_class taken; // what the sales took of it
+    db::Rate rate;   // the dollar's rate for it: its own, else the day's
 };
 
 // A price the invoice window keeps for a typed amount over the quantity (with VAT included, of
@@ -82,22 +90,30 @@ mpq_class kept(const db::ExactDouble& percent)
     return percent.sign() > 0 ? 1 - exact::of(percent) / 100 : mpq_class(1);
 }
 
-// The generated company and its invoices, with the oracle's figures.
+// The generated company and its invoices, with the oracle's figures. Every document is stored
+// by the invoice save, as the invoice window stores it: its lines, its ledger row of the grand
+// total the window shows and its own dollar rate (EVRAKKURU). Some sales are waybills first,
+// invoiced later through the same save (their lines keep the waybill's date).
 class Company
 {
 public:
     Company(db::Transaction& tr, quint32 seed) : tr_(tr), rng_(seed) { build(); }
+    ~Company() { core::resetSession(); }
 
     db::Transaction& tr_;
     QRandomGenerator rng_;
-    int tl = 0;
+    int tl = 0, usd = 0, depot = 0, supplier = 0;
     QList<int> stocks, persons, customers;
     QHash<int, QString> personNames;
     QHash<int, QList<Receipt>> receipts;
-    QList<OracleInvoice> invoices; // in the order FIFO consumes them: day, then key
+    QHash<QDate, db::Rate> dayRates;
+    QList<OracleInvoice> invoices; // in the order of their ledger rows: day, then key
     int typedAmounts = 0, vatIncluded = 0, typedDiscounts = 0, sameStockLines = 0;
+    int ownRates = 0, invoicedWaybills = 0, earlierWaybills = 0;
 
 private:
+    std::unique_ptr<trade::IrsFatPosting> posting_;
+
     db::Decimal randomQuantity()
     {
         // Whole pieces or up to three decimals.
@@ -105,9 +121,57 @@ private:
                                : exact::randomDecimal(rng_, 20000, 3) + db::Decimal(1);
     }
 
+    // A dollar rate of up to six decimals, from 1 to about 41.
+    db::Rate randomRate() { return exact::randomRate(rng_, 40000000) + db::Rate(1); }
+
+    // The grand total the window shows for the lines and the general discount: the one
+    // document-sums calculation over the lines' amounts as the save reads them.
+    static db::Decimal windowGrandTotal(const trade::IrsFatDocument& doc)
+    {
+        core::LineSums sums;
+        for (const trade::StoredLine& l : doc.lines)
+            sums.add(core::storedLineAmount(l.BFIYAT, l.MIKTAR, l.MIKTARHESAP),
+                     db::Decimal::fromVariant(l.KDVORAN));
+        return core::documentSums(sums.s0(), sums.s1(), doc.header.ISKONTO).grand;
+    }
+
+    static trade::StoredLine storedLine(int stock, const db::Decimal& quantity,
+                                        const db::ExactDouble& price, const db::Decimal& rate)
+    {
+        trade::StoredLine l;
+        l.STOKREFNO = stock;
+        l.MIKTAR = quantity;
+        l.BFIYAT = price;
+        l.KDVORAN = rate.toVariant();
+        l.GS = 0.0;
+        return l;
+    }
+
     void build()
     {
+        core::resetSession();
+        core::session().UserName = QStringLiteral("ADMIN");
         tl = trade_build::currency(tr_, QStringLiteral("TL"));
+        usd = trade_build::currency(tr_, QStringLiteral("USD"));
+        depot = trade_build::depot(tr_, QStringLiteral("MERKEZ"));
+        supplier = trade_build::account(tr_, QStringLiteral("SATICI"), 0);
+        core::CompanySettingsRecord settings;
+        settings.DVZKULLANIM = 1;
+        settings.ALTERDVZ = usd;
+        posting_ = std::make_unique<trade::IrsFatPosting>(tr_, settings, 0);
+        // The day's selling rate of every day a document is dated: a document without a rate
+        // of its own is converted at it.
+        for (QDate day = kReceiptDay; day <= kLastSale; day = day.addDays(1)) {
+            const db::Rate rate = randomRate();
+            dayRates.insert(day, rate);
+            db::Query::run(
+                tr_,
+                QStringLiteral("INSERT INTO DOVIZKUR (TARIH, DOVIZREFNO, SATIS) VALUES (:T, :D, "
+                               ":S)"),
+                {{QStringLiteral("T"), day},
+                 {QStringLiteral("D"), usd},
+                 {QStringLiteral("S"), rate.toVariant()}});
+        }
         const int vat = trade_build::vatRate(tr_, 18);
         for (int k = 0; k < 6; ++k)
             stocks.append(trade_build::stock(tr_, QStringLiteral("STOK %1").arg(k),
@@ -127,6 +191,7 @@ private:
             persons.append(p);
             personNames.insert(p, QString::fromUtf8(name));
         }
+        tr_.commitRetaining();
         buildReceipts();
         for (int n = 0; n < 60; ++n)
             buildInvoice(kFirstSale.addDays(static_cast<int>(rng_.bounded(11))));
@@ -138,6 +203,7 @@ private:
         tr_.commitRetaining();
     }
 
+    // Each receipt a purchase invoice of one line, half of them with a rate of their own.
     void buildReceipts()
     {
         int number = 1;
@@ -154,21 +220,23 @@ private:
                     rng_.bounded(3) == 0
                         ? db::ExactDouble(db::Rate::fromScaled(1 + rng_.bounded(2000000), 5))
                         : db::ExactDouble();
-                const int doc =
-                    trade_build::header(tr_, {{QStringLiteral("TIPI"), stockkind::alisFaturasi()},
-                                              {QStringLiteral("FATTARIHI"), kReceiptDay}});
-                testrows::row(tr_, QStringLiteral("STKHAREKET"),
-                              {{QStringLiteral("EVRAKREFNO"), doc},
-                               {QStringLiteral("EVRAKTIPI"), stockkind::alisFaturasi()},
-                               {QStringLiteral("EVRAKTARIHI"), kReceiptDay},
-                               {QStringLiteral("EVRAKSERI"), QStringLiteral("B")},
-                               {QStringLiteral("EVRAKNO"), number++},
-                               {QStringLiteral("TIPI"), stockkind::in()},
-                               {QStringLiteral("STOKREFNO"), stock},
-                               {QStringLiteral("MIKTAR"), quantity.toVariant()},
-                               {QStringLiteral("BFIYAT"), price.toVariant()},
-                               {QStringLiteral("KDVORAN"), 18},
-                               {QStringLiteral("ISKONTO"), discount.toVariant()}});
+                trade::IrsFatDocument doc;
+                doc.windowKind = stock::DocKind::AlisFaturasi;
+                doc.header.CARIREFNO = supplier;
+                doc.header.DEPOREFNO = depot;
+                doc.header.FATTARIHI = kReceiptDay;
+                doc.header.VADTAR = kReceiptDay;
+                doc.header.FATSERI = QStringLiteral("B");
+                doc.header.FATNO = static_cast<double>(number++);
+                doc.header.ISKONTO = discount;
+                doc.lines = {storedLine(stock, quantity, price, 18)};
+                doc.grandTotal = windowGrandTotal(doc);
+                db::Rate rate = dayRates.value(kReceiptDay);
+                if (rng_.bounded(2)) {
+                    doc.alternateRate = rate = randomRate();
+                    ++ownRates;
+                }
+                posting_->save(doc);
                 // A price of more than four decimals carries its whole line by the amount the
                 // document gave it; a part of it is priced with every decimal.
                 const mpq_class unit = exact::of(price) * kept(discount);
@@ -177,7 +245,7 @@ private:
                                                   exact::of(price) * exact::of(quantity), 4)) *
                                                   kept(discount)
                                             : unit * exact::of(quantity);
-                receipts[stock].append({quantity, unit, whole, 0});
+                receipts[stock].append({quantity, unit, whole, 0, rate});
             }
     }
 
@@ -185,6 +253,7 @@ private:
     {
         OracleInvoice inv;
         inv.day = day;
+        inv.issueDay = day;
         inv.person = persons[static_cast<int>(rng_.bounded(persons.size()))];
         const int count = 2 + static_cast<int>(rng_.bounded(3));
         QHash<int, int> perStock;
@@ -248,48 +317,70 @@ private:
 
         const int customer = customers[static_cast<int>(rng_.bounded(customers.size()))];
         const double number = static_cast<double>(invoices.size() + 1);
-        inv.key = trade_build::header(tr_, {{QStringLiteral("TIPI"), stockkind::satisFaturasi()},
-                                            {QStringLiteral("CARIREFNO"), customer},
-                                            {QStringLiteral("FATTARIHI"), day},
-                                            {QStringLiteral("FATSERI"), QStringLiteral("A")},
-                                            {QStringLiteral("FATNO"), number},
-                                            {QStringLiteral("PERREFNO"), inv.person},
-                                            {QStringLiteral("ISKONTO"), inv.percent.toVariant()}});
+        trade::IrsFatDocument doc;
+        doc.windowKind = stock::DocKind::SatisFaturasi;
+        doc.header.CARIREFNO = customer;
+        doc.header.DEPOREFNO = depot;
+        doc.header.PERREFNO = inv.person;
+        doc.header.ISKONTO = inv.percent;
         for (const OracleLine& l : inv.lines)
-            testrows::row(tr_, QStringLiteral("STKHAREKET"),
-                          {{QStringLiteral("EVRAKREFNO"), inv.key},
-                           {QStringLiteral("EVRAKTIPI"), stockkind::satisFaturasi()},
-                           {QStringLiteral("EVRAKTARIHI"), day},
-                           {QStringLiteral("EVRAKSERI"), QStringLiteral("A")},
-                           {QStringLiteral("EVRAKNO"), number},
-                           {QStringLiteral("TIPI"), stockkind::out()},
-                           {QStringLiteral("STOKREFNO"), l.stock},
-                           {QStringLiteral("MIKTAR"), l.quantity.toVariant()},
-                           {QStringLiteral("BFIYAT"), l.price.toVariant()},
-                           {QStringLiteral("KDVORAN"), l.rate.toVariant()},
-                           {QStringLiteral("ISKONTO"), inv.percent.toVariant()}});
-        sales_fixture::ledger(tr_, inv.key, finance::LedgerKind::SatisFaturasi, QStringLiteral("A"),
-                              number, day, customer, inv.grand.toDouble());
+            doc.lines.append(storedLine(l.stock, l.quantity, l.price, l.rate));
+        // A quarter are waybills first, sent on the invoice's day or before it.
+        inv.invoicedWaybill = rng_.bounded(4) == 0;
+        if (inv.invoicedWaybill) {
+            inv.issueDay = kFirstSale.addDays(
+                static_cast<int>(rng_.bounded(static_cast<quint32>(kFirstSale.daysTo(day)) + 1)));
+            doc.windowKind = stock::DocKind::SatisIrsaliyesi;
+            doc.header.IRTARIHI = inv.issueDay;
+            doc.header.IRSERI = QStringLiteral("W");
+            doc.header.IRNO = number;
+            doc.grandTotal = windowGrandTotal(doc);
+            const int waybill = posting_->save(doc).REFNO;
+            // The waybill chosen in the invoice window opens there as stored, with its own
+            // discount, and the save invoices it.
+            doc = posting_test::opened(tr_, waybill, stock::DocKind::SatisFaturasi);
+            ++invoicedWaybills;
+            earlierWaybills += inv.issueDay < day;
+        }
+        doc.header.FATTARIHI = day;
+        doc.header.VADTAR = day;
+        doc.header.FATSERI = QStringLiteral("A");
+        doc.header.FATNO = number;
+        doc.grandTotal = windowGrandTotal(doc);
+        EXPECT_EQ(doc.grandTotal, inv.grand);
+        inv.rate = dayRates.value(day);
+        if (rng_.bounded(3)) {
+            doc.alternateRate = inv.rate = randomRate();
+            ++ownRates;
+        }
+        inv.key = posting_->save(doc).REFNO;
         invoices.append(inv);
     }
 
-    // FIFO in the order the stock cost report consumes the issues (day, document, line), and
-    // the average over every receipt (all of them before the first sale).
+    // FIFO in the order the stock cost report consumes the issues (the lines' day, document,
+    // line), and the average over every receipt (all of them before the first sale).
     void costInvoices()
     {
-        QHash<int, mpq_class> issued;
-        for (OracleInvoice& inv : invoices) {
-            for (const OracleLine& l : inv.lines) {
+        QList<OracleInvoice*> issued;
+        for (OracleInvoice& inv : invoices)
+            issued.append(&inv);
+        std::stable_sort(
+            issued.begin(), issued.end(), [](const OracleInvoice* a, const OracleInvoice* b) {
+                return a->issueDay < b->issueDay || (a->issueDay == b->issueDay && a->key < b->key);
+            });
+        QHash<int, mpq_class> issuedOf;
+        for (OracleInvoice* inv : issued) {
+            for (const OracleLine& l : inv->lines) {
                 QList<Receipt>& list = receipts[l.stock];
                 mpq_class value = 0, quantity = 0;
                 for (const Receipt& r : list) {
                     value += r.whole;
                     quantity += exact::of(r.quantity);
                 }
-                inv.average += value / quantity * exact::of(l.quantity);
+                inv->average += value / quantity * exact::of(l.quantity);
                 mpq_class need = exact::of(l.quantity);
                 mpq_class used = 0;
-                const mpq_class before = issued[l.stock];
+                const mpq_class before = issuedOf[l.stock];
                 for (Receipt& r : list) {
                     const mpq_class m = exact::of(r.quantity);
                     const mpq_class left = used + m - std::max(before, used);
@@ -297,11 +388,13 @@ private:
                     if (left <= 0 || need <= 0)
                         continue;
                     const mpq_class taken = left < need ? left : need;
-                    inv.fifo += taken == m ? r.whole : taken * r.unit;
+                    const mpq_class part = taken == m ? r.whole : taken * r.unit;
+                    inv->fifo += part;
+                    inv->fifoInDollars += part / exact::of(r.rate);
                     r.taken += taken;
                     need -= taken;
                 }
-                issued[l.stock] += exact::of(l.quantity);
+                issuedOf[l.stock] += exact::of(l.quantity);
             }
         }
     }
@@ -394,6 +487,33 @@ int compareEveryReport(Company& co, db::Transaction& tr)
         EXPECT_FIGURE(d, income.amount, amount, "income statement sales");
         EXPECT_FIGURE(d, income.cost, cost, "income statement cost");
         EXPECT_FIGURE(d, income.profit, amount - cost, "income statement profit");
+    }
+
+    // The profit report in dollars (FIFO by force): each invoice's net amount over its own rate
+    // (else the day's), and each receipt's part over the receipt's rate, summed exactly and
+    // rounded once.
+    {
+        trade::SalesProfitRequest request;
+        request.start = kFirstSale;
+        request.end = kLastSale;
+        request.method = core::CostMethod::Average;
+        request.baseCurrency = co.tl;
+        request.currency = co.usd;
+        int warnings = 0;
+        trade::SalesProfitHooks hooks;
+        hooks.warn = [&warnings](const QString&, const QString&) { ++warnings; };
+        const QList<trade::SalesProfitRow> rows = trade::computeSalesProfit(tr, request, hooks);
+        d.expect(warnings == 0, "a rate missing in dollars");
+        d.expect(rows.size() == co.invoices.size(), "profit rows in dollars");
+        for (int i = 0; i < rows.size() && i < co.invoices.size(); ++i) {
+            const OracleInvoice& inv = co.invoices[i];
+            const db::Decimal amount =
+                exact::roundedDecimal(exact::of(inv.net()) / exact::of(inv.rate), 4);
+            const db::Decimal c = exact::roundedDecimal(inv.fifoInDollars, 2);
+            EXPECT_FIGURE(d, rows[i].TUTAR, amount, where("profit amount in dollars", inv.key));
+            EXPECT_FIGURE(d, rows[i].MALIYET, c, where("FIFO cost in dollars", inv.key));
+            EXPECT_FIGURE(d, rows[i].KAZANC, amount - c, where("profit in dollars", inv.key));
+        }
     }
 
     // The stock cost report consumes the same receipts: each receipt's part, to hundredths.
@@ -496,6 +616,9 @@ TEST_P(ReportFiguresOracleTest, EveryReportShowsTheInvoicesOwnFigures)
     EXPECT_GT(co.typedAmounts, 20);
     EXPECT_GT(co.vatIncluded, 20);
     EXPECT_GT(co.typedDiscounts, 5);
+    EXPECT_GT(co.ownRates, 20);
+    EXPECT_GT(co.invoicedWaybills, 8);
+    EXPECT_GT(co.earlierWaybills, 4);
     EXPECT_EQ(compareEveryReport(co, db.tr()), 0);
 }
 
@@ -512,8 +635,9 @@ TEST(ReportFiguresOraclePlanted, APriceReadAtFourDecimalsIsFound)
         for (const QVariantMap& r : db::Query::rows(
                  tr,
                  QStringLiteral("SELECT STOKREFNO, MIKTAR, BFIYAT, ISKONTO FROM STKHAREKET WHERE "
-                                "EVRAKTIPI = :K AND EVRAKTARIHI BETWEEN :B AND :S"),
+                                "EVRAKTIPI IN (:K, :W) AND EVRAKTARIHI BETWEEN :B AND :S"),
                  {{QStringLiteral("K"), stockkind::satisFaturasi()},
+                  {QStringLiteral("W"), stockkind::faturalasmisSatisIrsaliyesi()},
                   {QStringLiteral("B"), kFirstSale},
                   {QStringLiteral("S"), kLastSale}}))
             out[r.value(QStringLiteral("STOKREFNO")).toInt()] += stock::discountedAmount(
@@ -530,6 +654,70 @@ TEST(ReportFiguresOraclePlanted, APriceReadAtFourDecimalsIsFound)
     Differences real;
     compareBulk(co, db.tr(), bulkAnalysis, real);
     EXPECT_EQ(real.count, 0);
+}
+
+// Purchases of 10 x 1,00 on the 1st and 10 x 2,00 on the 2nd; a waybill of 10 pieces sent on
+// the 10th, a sales invoice of 10 pieces on the 12th, and the waybill invoiced on the 15th (10 x
+// 5,00). The waybill's goods left first: the stock cost report issues them from the first
+// receipt (10,00) and the invoice's from the second (20,00). The profit report costs the
+// invoiced waybill at its lines' date the same way, not after everything issued up to the
+// invoice's date (which left it nothing to take: cost 0,00).
+TEST(InvoicedWaybillProfit, TheWaybillsGoodsAreCostedAtTheWaybillsDate)
+{
+    TempDatabase db;
+    core::resetSession();
+    core::session().UserName = QStringLiteral("ADMIN");
+    const posting_test::Seed s = posting_test::seed(db.tr());
+    const int tl = trade_build::currency(db.tr(), QStringLiteral("TL"));
+    trade::IrsFatPosting posting(db.tr(), {}, 0);
+    const QDate first(2026, 4, 1);
+    for (int k = 0; k < 2; ++k) {
+        trade::IrsFatDocument receipt;
+        receipt.windowKind = stock::DocKind::AlisFaturasi;
+        receipt.header.CARIREFNO = s.supplier;
+        receipt.header.DEPOREFNO = s.depot;
+        receipt.header.FATTARIHI = first.addDays(k);
+        receipt.header.FATSERI = QStringLiteral("B");
+        receipt.header.FATNO = k + 1.0;
+        receipt.lines = {posting_test::line(s.plain, 10, k + 1.0, 0)};
+        receipt.grandTotal = db::Decimal(10 * (k + 1));
+        posting.save(receipt);
+    }
+    trade::IrsFatDocument waybill = posting_test::salesWaybill(s, QStringLiteral("W"), 1);
+    waybill.header.IRTARIHI = first.addDays(9);
+    waybill.lines = {posting_test::line(s.plain, 10, 5, 0)};
+    waybill.grandTotal = db::Decimal(50);
+    const int waybillKey = posting.save(waybill).REFNO;
+    trade::IrsFatDocument invoice = posting_test::salesInvoice(s, QStringLiteral("A"), 1);
+    invoice.header.FATTARIHI = first.addDays(11);
+    invoice.lines = {posting_test::line(s.plain, 10, 5, 0)};
+    invoice.grandTotal = db::Decimal(50);
+    posting.save(invoice);
+    trade::IrsFatDocument invoiced =
+        posting_test::opened(db.tr(), waybillKey, stock::DocKind::SatisFaturasi);
+    invoiced.header.FATTARIHI = first.addDays(14);
+    invoiced.header.FATSERI = QStringLiteral("A");
+    invoiced.header.FATNO = 2.0;
+    invoiced.grandTotal = db::Decimal(50);
+    EXPECT_EQ(posting.save(invoiced).TIPI, stockkind::faturalasmisSatisIrsaliyesi());
+
+    const stock::StockCostRow report =
+        stock::stockCost(db.tr(), s.plain, first.addDays(14), core::CostMethod::Fifo);
+    EXPECT_EQ(report.TOPCIKMAL, db::Decimal(30));
+    trade::SalesProfitRequest request;
+    request.start = first;
+    request.end = first.addDays(14);
+    request.baseCurrency = tl;
+    request.currency = tl;
+    const QList<trade::SalesProfitRow> rows = trade::computeSalesProfit(db.tr(), request);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].MALIYET, db::Decimal(20)) << "the invoice of the 12th";
+    EXPECT_EQ(rows[1].MALIYET, db::Decimal(10)) << "the waybill of the 10th, invoiced on the 15th";
+    EXPECT_EQ(rows[1].KAZANC, db::Decimal(40));
+    EXPECT_EQ(
+        trade::salesProfitFigures(db.tr(), first, first.addDays(14), core::CostMethod::Fifo).cost,
+        report.TOPCIKMAL);
+    core::resetSession();
 }
 
 } // namespace
