@@ -1,18 +1,21 @@
 // Every report that shows a sales invoice's figures shows the invoice's own: over generated
-// invoices (two or more lines of one stock, prices from typed amounts on many lines, VAT-included
-// typed amounts, line prices of four decimals, general discounts typed as percentages and as
-// amounts, several persons and customers) the profit report (FIFO and average), the income
-// statement's figures, the bulk sales analysis, the sales per person, the detailed statement,
+// invoices stored by the invoice save (two or more lines of one stock, prices from typed amounts
+// on many lines, VAT-included typed amounts, line prices of four decimals, general discounts
+// typed as percentages and as amounts, several persons and customers, the documents' own dollar
+// rates or the day's, and waybills invoiced days after they were sent) the profit report (FIFO
+// and average, and in dollars), the income statement's figures, the bulk sales analysis, the
+// sales per person, the account statement (in liras and in dollars), the detailed statement,
 // the sales report and the pre-accounting report are compared, invoice by invoice and stock by
 // stock, with an exact recomputation of the invoice's arithmetic (the figures its ledger row
-// holds) and with the stock cost report. A planted reader that takes the price at four decimals
-// is caught by the same comparison.
+// holds) and with the stock cost report. A planted reader that takes the price at four
+// decimals is caught by the same comparison.
 #include "PostingFixture.h"
 #include "core/DocumentSums.h"
 #include "core/FormulaQuantity.h"
 #include "core/Session.h"
 #include "expense/PersonnelProduction.h"
 #include "finance/AccountingPreReport.h"
+#include "finance/CariStatement.h"
 #include "finance/LedgerKinds.h"
 #include "finance/StatementReport.h"
 #include "stock/BulkStockAnalysis.h"
@@ -55,6 +58,7 @@ struct OracleInvoice
     bool invoicedWaybill = false;
     db::Rate rate; // the dollar's rate for it: its own, else the day's
     int person = 0;
+    int customer = 0;
     db::ExactDouble percent; // the general discount, 0 for none
     QList<OracleLine> lines;
     // The invoice's own figures.
@@ -316,6 +320,7 @@ private:
         EXPECT_EQ(saved.grand, inv.grand);
 
         const int customer = customers[static_cast<int>(rng_.bounded(customers.size()))];
+        inv.customer = customer;
         const double number = static_cast<double>(invoices.size() + 1);
         trade::IrsFatDocument doc;
         doc.windowKind = stock::DocKind::SatisFaturasi;
@@ -583,6 +588,42 @@ int compareEveryReport(Company& co, db::Transaction& tr)
         EXPECT_FIGURE(d, total("TUTAR"), inv.subtotal, where("statement subtotal", inv.key));
         EXPECT_FIGURE(d, total("KDV"), inv.vat, where("statement VAT", inv.key));
         EXPECT_FIGURE(d, total("GENTOPLAM"), inv.grand, where("statement total", inv.key));
+    }
+
+    // The account statement, in liras and in dollars: each invoice's row is its grand total,
+    // over its own rate (else the day's) to the kuruş in dollars, and the closing balance is
+    // what the rows add up to.
+    for (int currency : {co.tl, co.usd}) {
+        const bool dollars = currency == co.usd;
+        for (int customer : co.customers) {
+            const finance::StatementResult st = finance::CariStatement(tr).CalcCariStatement(
+                customer, kFirstSale, kLastSale, currency);
+            qint64 owed = 0;
+            int listed = 0;
+            for (const finance::StatementRow& r : st.rows) {
+                const OracleInvoice* inv = byKey.value(r.EVRAKREFNO);
+                if (!inv || inv->customer != customer) {
+                    d.expect(false, where("statement row", r.EVRAKREFNO));
+                    continue;
+                }
+                ++listed;
+                const db::Decimal grand =
+                    dollars ? exact::roundedDecimal(exact::of(inv->grand) / exact::of(inv->rate), 2)
+                            : inv->grand;
+                EXPECT_FIGURE(
+                    d, db::Decimal::fromHundredths(r.BORC), grand,
+                    where(dollars ? "statement row in dollars" : "statement row", inv->key));
+                owed += grand.scaled(2);
+            }
+            int expectedRows = 0;
+            for (const OracleInvoice& inv : co.invoices)
+                expectedRows += inv.customer == customer;
+            d.expect(listed == expectedRows, "statement rows of " + std::to_string(customer));
+            EXPECT_FIGURE(d, db::Decimal::fromHundredths(-st.closingBalance),
+                          db::Decimal::fromHundredths(owed),
+                          std::string(dollars ? "dollar " : "") + "balance of " +
+                              std::to_string(customer));
+        }
     }
 
     // The sales per person: their invoices' net amounts.
