@@ -30,6 +30,9 @@ bool isIrsFatKind(std::optional<stock::DocKind> kind)
 struct Line
 {
     int stock = 0;
+    // The line's own date, which the stock cost report consumes it at: an invoiced waybill's
+    // lines keep the waybill's date, before the invoice's.
+    QDate date;
     db::Decimal quantity;
     db::Rate exactQuantity; // the formula's exact result of a formula quantity (the average's)
 };
@@ -161,12 +164,13 @@ private:
         if (invoices_.isEmpty())
             return;
         db::Query lines(
-            tr_, QStringLiteral("SELECT H.REFNO, H.EVRAKREFNO, H.STOKREFNO, H.MIKTAR, H.BFIYAT, "
-                                "H.ISKONTO, H.KDVORAN, H.MIKTARHESAP FROM CARIHAREKET C "
-                                "JOIN STKHAREKET H ON "
-                                "H.EVRAKREFNO = C.EVRAKREFNO AND H.EVRAKTIPI IN (:LINE1, :LINE2) "
-                                "WHERE C.EVRAKTIPI = :KIND AND C.EVRAKTARIHI BETWEEN :B AND :S "
-                                "ORDER BY H.REFNO"));
+            tr_,
+            QStringLiteral("SELECT H.REFNO, H.EVRAKREFNO, H.STOKREFNO, H.MIKTAR, H.BFIYAT, "
+                           "H.ISKONTO, H.KDVORAN, H.MIKTARHESAP, H.EVRAKTARIHI FROM CARIHAREKET C "
+                           "JOIN STKHAREKET H ON "
+                           "H.EVRAKREFNO = C.EVRAKREFNO AND H.EVRAKTIPI IN (:LINE1, :LINE2) "
+                           "WHERE C.EVRAKTIPI = :KIND AND C.EVRAKTARIHI BETWEEN :B AND :S "
+                           "ORDER BY H.REFNO"));
         lines.bind(params);
         lines.exec();
         int previous = 0;
@@ -176,7 +180,7 @@ private:
                 continue;
             previous = lineKey;
             const db::Decimal quantity = db::Decimal::fromVariant(lines.value(3));
-            const Line line{lines.value(2).toInt(), quantity,
+            const Line line{lines.value(2).toInt(), lines.value(8).toDate(), quantity,
                             core::exactStoredQuantity(quantity, lines.value(7).toString())};
             const db::ExactDouble price = db::ExactDouble::fromVariant(lines.value(4));
             // A DOUBLE PRECISION percentage keeps every digit it holds.
@@ -269,14 +273,16 @@ private:
     // The exact cost of a line; `earlier` is what the invoice's lines before it issued of the
     // same stock: FIFO takes them in line order, as the stock cost report consumes the
     // document's issues, so two lines of one stock are not both costed from the same receipt.
+    // The line is costed at its own date, as that report issues it: an invoiced waybill's
+    // goods left before the invoice, and what was issued between the two is not before them.
     stock::ExactValue lineCost(const Invoice& invoice, const Line& line, const db::Decimal& earlier)
     {
         auto it = histories_.find(line.stock);
         if (it == histories_.end())
             return {};
         const StockHistory& h = it.value();
-        const int count = h.receipts.countUpTo(invoice.row.TARIH);
-        const db::Decimal before = h.issues.issuedBefore(invoice.row.TARIH, invoice.key) + earlier;
+        const int count = h.receipts.countUpTo(line.date);
+        const db::Decimal before = h.issues.issuedBefore(line.date, invoice.key) + earlier;
         if (request_.effectiveMethod() == core::CostMethod::Average) {
             // Sum of values / sum of quantities x Q, one quotient kept to 10^-16 (or the
             // value's own places, when finer); the quantities are exact (10^-6 each), as the

@@ -1,25 +1,25 @@
 // Every report that shows a sales invoice's figures shows the invoice's own: over generated
-// invoices (two or more lines of one stock, prices from typed amounts on many lines, VAT-included
-// typed amounts, line prices of four decimals, general discounts typed as percentages and as
-// amounts, several persons and customers) the profit report (FIFO and average), the income
-// statement's figures, the bulk sales analysis, the sales per person, the detailed statement,
+// invoices stored by the invoice save (two or more lines of one stock, prices from typed amounts
+// on many lines, VAT-included typed amounts, line prices of four decimals, general discounts
+// typed as percentages and as amounts, several persons and customers, the documents' own dollar
+// rates or the day's, and waybills invoiced days after they were sent) the profit report (FIFO
+// and average, and in dollars), the income statement's figures, the bulk sales analysis, the
+// sales per person, the account statement (in liras and in dollars), the detailed statement,
 // the sales report and the pre-accounting report are compared, invoice by invoice and stock by
 // stock, with an exact recomputation of the invoice's arithmetic (the figures its ledger row
-// holds) and with the stock cost report. A planted reader that takes the price at four decimals
-// is caught by the same comparison.
-#include "core/DocumentSums.h"
+// holds) and with the stock cost report. A planted reader that takes the price at four
+// decimals is caught by the same comparison.
+#include "ReportFiguresOracle.h"
 #include "expense/PersonnelProduction.h"
 #include "finance/AccountingPreReport.h"
+#include "finance/CariStatement.h"
 #include "finance/LedgerKinds.h"
 #include "finance/StatementReport.h"
 #include "stock/BulkStockAnalysis.h"
 #include "stock/StockCost.h"
 #include "stock/StockKinds.h"
-#include "support/ExactRational.h"
 #include "support/TempDatabase.h"
-#include "trade/LinePricing.h"
 #include "trade/SalesProfit.h"
-#include "trade/SalesReportFixture.h"
 #include "trade/SalesReports.h"
 
 #include <QHash>
@@ -31,281 +31,7 @@
 
 namespace {
 
-const QDate kReceiptDay(2026, 4, 1);
-const QDate kFirstSale(2026, 4, 10);
-const QDate kLastSale(2026, 4, 20);
-
-struct OracleLine
-{
-    int stock = 0;
-    db::Decimal quantity;
-    db::ExactDouble price;
-    db::Decimal rate;
-    mpq_class amount; // the invoice's line amount, four decimals
-};
-
-struct OracleInvoice
-{
-    int key = 0;
-    QDate day;
-    int person = 0;
-    db::ExactDouble percent; // the general discount, 0 for none
-    QList<OracleLine> lines;
-    // The invoice's own figures.
-    db::Decimal subtotal, vat, grand;
-    db::Decimal net() const { return grand - vat; }
-    mpq_class fifo, average; // exact costs
-};
-
-struct Receipt
-{
-    db::Decimal quantity;
-    mpq_class unit;  // the price less the discount
-    mpq_class whole; // the value of the whole receipt
-    mpq_class taken; // what the sales took of it
-};
-
-// A price the invoice window keeps for a typed amount over the quantity (with VAT included, of
-// the amount without it); nullopt when it keeps none.
-std::optional<db::ExactDouble> typedPrice(const db::Decimal& amount, const db::Decimal& quantity,
-                                          const db::Decimal& rate, bool vatIncluded)
-{
-    const trade::linepricing::AmountResult r = trade::linepricing::amountTyped(
-        amount, quantity, db::ExactDouble(), vatIncluded, vatIncluded, rate);
-    if (r.kind != trade::linepricing::AmountResult::PriceSet)
-        return std::nullopt;
-    return r.price;
-}
-
-mpq_class kept(const db::ExactDouble& percent)
-{
-    return percent.sign() > 0 ? 1 - exact::of(percent) / 100 : mpq_class(1);
-}
-
-// The generated company and its invoices, with the oracle's figures.
-class Company
-{
-public:
-    Company(db::Transaction& tr, quint32 seed) : tr_(tr), rng_(seed) { build(); }
-
-    db::Transaction& tr_;
-    QRandomGenerator rng_;
-    int tl = 0;
-    QList<int> stocks, persons, customers;
-    QHash<int, QString> personNames;
-    QHash<int, QList<Receipt>> receipts;
-    QList<OracleInvoice> invoices; // in the order FIFO consumes them: day, then key
-    int typedAmounts = 0, vatIncluded = 0, typedDiscounts = 0, sameStockLines = 0;
-
-private:
-    db::Decimal randomQuantity()
-    {
-        // Whole pieces or up to three decimals.
-        return rng_.bounded(2) ? db::Decimal(1 + static_cast<int>(rng_.bounded(20)))
-                               : exact::randomDecimal(rng_, 20000, 3) + db::Decimal(1);
-    }
-
-    void build()
-    {
-        tl = trade_build::currency(tr_, QStringLiteral("TL"));
-        const int vat = trade_build::vatRate(tr_, 18);
-        for (int k = 0; k < 6; ++k)
-            stocks.append(trade_build::stock(tr_, QStringLiteral("STOK %1").arg(k),
-                                             QStringLiteral("S%1").arg(k), vat, vat));
-        for (int k = 0; k < 2; ++k)
-            customers.append(trade_build::account(tr_, QStringLiteral("MÜŞTERİ %1").arg(k), 0));
-        db::Query::run(tr_, QStringLiteral("insert into GIDERGRP (REFNO, GRUPADI) values (1, "
-                                           "'PERSONEL')"));
-        int person = 10;
-        for (const char* name : {"Ayla", "Bora", "Cem"}) {
-            const int p = ++person;
-            db::Query::run(
-                tr_,
-                QStringLiteral("insert into GIDERKALEM (REFNO, GREFNO, KALEMADI) "
-                               "values (:R, 1, :N)"),
-                {{QStringLiteral("R"), p}, {QStringLiteral("N"), QString::fromUtf8(name)}});
-            persons.append(p);
-            personNames.insert(p, QString::fromUtf8(name));
-        }
-        buildReceipts();
-        for (int n = 0; n < 60; ++n)
-            buildInvoice(kFirstSale.addDays(static_cast<int>(rng_.bounded(11))));
-        std::stable_sort(invoices.begin(), invoices.end(),
-                         [](const OracleInvoice& a, const OracleInvoice& b) {
-                             return a.day < b.day || (a.day == b.day && a.key < b.key);
-                         });
-        costInvoices();
-        tr_.commitRetaining();
-    }
-
-    void buildReceipts()
-    {
-        int number = 1;
-        for (int stock : stocks)
-            for (int k = 0; k < 4; ++k) {
-                const db::Decimal quantity = db::Decimal(20 + static_cast<int>(rng_.bounded(60)));
-                db::ExactDouble price = exact::randomDecimal(rng_, 1000000, 4) + db::Decimal(1);
-                if (rng_.bounded(2))
-                    if (const auto p =
-                            typedPrice(exact::randomDecimal(rng_, 10000000, 2) + db::Decimal(1),
-                                       quantity, 18, false))
-                        price = *p;
-                const db::ExactDouble discount =
-                    rng_.bounded(3) == 0
-                        ? db::ExactDouble(db::Rate::fromScaled(1 + rng_.bounded(2000000), 5))
-                        : db::ExactDouble();
-                const int doc =
-                    trade_build::header(tr_, {{QStringLiteral("TIPI"), stockkind::alisFaturasi()},
-                                              {QStringLiteral("FATTARIHI"), kReceiptDay}});
-                testrows::row(tr_, QStringLiteral("STKHAREKET"),
-                              {{QStringLiteral("EVRAKREFNO"), doc},
-                               {QStringLiteral("EVRAKTIPI"), stockkind::alisFaturasi()},
-                               {QStringLiteral("EVRAKTARIHI"), kReceiptDay},
-                               {QStringLiteral("EVRAKSERI"), QStringLiteral("B")},
-                               {QStringLiteral("EVRAKNO"), number++},
-                               {QStringLiteral("TIPI"), stockkind::in()},
-                               {QStringLiteral("STOKREFNO"), stock},
-                               {QStringLiteral("MIKTAR"), quantity.toVariant()},
-                               {QStringLiteral("BFIYAT"), price.toVariant()},
-                               {QStringLiteral("KDVORAN"), 18},
-                               {QStringLiteral("ISKONTO"), discount.toVariant()}});
-                // A price of more than four decimals carries its whole line by the amount the
-                // document gave it; a part of it is priced with every decimal.
-                const mpq_class unit = exact::of(price) * kept(discount);
-                const mpq_class whole = price.rounded() != price
-                                            ? exact::of(exact::roundedDecimal(
-                                                  exact::of(price) * exact::of(quantity), 4)) *
-                                                  kept(discount)
-                                            : unit * exact::of(quantity);
-                receipts[stock].append({quantity, unit, whole, 0});
-            }
-    }
-
-    void buildInvoice(const QDate& day)
-    {
-        OracleInvoice inv;
-        inv.day = day;
-        inv.person = persons[static_cast<int>(rng_.bounded(persons.size()))];
-        const int count = 2 + static_cast<int>(rng_.bounded(3));
-        QHash<int, int> perStock;
-        for (int k = 0; k < count; ++k) {
-            OracleLine l;
-            // Often the stock of the line before.
-            l.stock = k > 0 && rng_.bounded(2) ? inv.lines.last().stock
-                                               : stocks[static_cast<int>(rng_.bounded(6))];
-            sameStockLines += perStock[l.stock]++ > 0;
-            l.quantity = randomQuantity();
-            static const int rates[] = {0, 1, 8, 18};
-            l.rate = rates[rng_.bounded(4)];
-            l.price = exact::randomDecimal(rng_, 5000000, 4) + db::Decimal(1);
-            const int how = static_cast<int>(rng_.bounded(3));
-            if (how > 0) {
-                const db::Decimal typed = exact::randomDecimal(rng_, 10000000, 2) + db::Decimal(1);
-                if (const auto p = typedPrice(typed, l.quantity, l.rate, how == 2)) {
-                    l.price = *p;
-                    ++(how == 2 ? vatIncluded : typedAmounts);
-                }
-            }
-            // The invoice's line amount: quantity x price to four decimals.
-            l.amount =
-                exact::of(exact::roundedDecimal(exact::of(l.quantity) * exact::of(l.price), 4));
-            inv.lines.append(l);
-        }
-        mpq_class s0 = 0, exactVat = 0;
-        core::LineSums sums;
-        for (const OracleLine& l : inv.lines) {
-            s0 += l.amount;
-            exactVat += l.amount * exact::of(l.rate) / 100;
-            sums.add(exact::roundedDecimal(l.amount, 4), l.rate);
-        }
-        const int discount = static_cast<int>(rng_.bounded(3));
-        if (discount == 1) {
-            inv.percent = db::ExactDouble(core::Percent5::fromUnits(1 + rng_.bounded(3000000)));
-        } else if (discount == 2) {
-            const db::Decimal amount = exact::roundedDecimal(s0 * (1 + rng_.bounded(30)) / 100, 2);
-            if (const auto p = core::discountPercentOfAmount(sums.s0(), amount)) {
-                inv.percent = *p;
-                ++typedDiscounts;
-            }
-        }
-        // The invoice's arithmetic, exactly: the subtotal, the VAT (the lines' exact VATs to four
-        // decimals, less the discount, to hundredths) and the total.
-        const mpq_class s1 = exact::of(exact::roundedDecimal(exactVat, 4));
-        inv.subtotal = exact::roundedDecimal(s0, 2);
-        if (inv.percent.sign() > 0) {
-            const mpq_class off =
-                exact::of(exact::roundedDecimal(s0 * exact::of(inv.percent) / 100, 4));
-            inv.vat = exact::roundedDecimal(s1 * kept(inv.percent), 2);
-            inv.grand = exact::roundedDecimal(s0 - off + exact::of(inv.vat), 2);
-        } else {
-            inv.vat = exact::roundedDecimal(s1, 2);
-            inv.grand = exact::roundedDecimal(exact::of(inv.subtotal) + exact::of(inv.vat), 2);
-        }
-        // What the save writes is the same calculation's.
-        const core::DocumentSums saved = core::documentSums(sums.s0(), sums.s1(), inv.percent);
-        EXPECT_EQ(saved.vat, inv.vat);
-        EXPECT_EQ(saved.grand, inv.grand);
-
-        const int customer = customers[static_cast<int>(rng_.bounded(customers.size()))];
-        const double number = static_cast<double>(invoices.size() + 1);
-        inv.key = trade_build::header(tr_, {{QStringLiteral("TIPI"), stockkind::satisFaturasi()},
-                                            {QStringLiteral("CARIREFNO"), customer},
-                                            {QStringLiteral("FATTARIHI"), day},
-                                            {QStringLiteral("FATSERI"), QStringLiteral("A")},
-                                            {QStringLiteral("FATNO"), number},
-                                            {QStringLiteral("PERREFNO"), inv.person},
-                                            {QStringLiteral("ISKONTO"), inv.percent.toVariant()}});
-        for (const OracleLine& l : inv.lines)
-            testrows::row(tr_, QStringLiteral("STKHAREKET"),
-                          {{QStringLiteral("EVRAKREFNO"), inv.key},
-                           {QStringLiteral("EVRAKTIPI"), stockkind::satisFaturasi()},
-                           {QStringLiteral("EVRAKTARIHI"), day},
-                           {QStringLiteral("EVRAKSERI"), QStringLiteral("A")},
-                           {QStringLiteral("EVRAKNO"), number},
-                           {QStringLiteral("TIPI"), stockkind::out()},
-                           {QStringLiteral("STOKREFNO"), l.stock},
-                           {QStringLiteral("MIKTAR"), l.quantity.toVariant()},
-                           {QStringLiteral("BFIYAT"), l.price.toVariant()},
-                           {QStringLiteral("KDVORAN"), l.rate.toVariant()},
-                           {QStringLiteral("ISKONTO"), inv.percent.toVariant()}});
-        sales_fixture::ledger(tr_, inv.key, finance::LedgerKind::SatisFaturasi, QStringLiteral("A"),
-                              number, day, customer, inv.grand.toDouble());
-        invoices.append(inv);
-    }
-
-    // FIFO in the order the stock cost report consumes the issues (day, document, line), and
-    // the average over every receipt (all of them before the first sale).
-    void costInvoices()
-    {
-        QHash<int, mpq_class> issued;
-        for (OracleInvoice& inv : invoices) {
-            for (const OracleLine& l : inv.lines) {
-                QList<Receipt>& list = receipts[l.stock];
-                mpq_class value = 0, quantity = 0;
-                for (const Receipt& r : list) {
-                    value += r.whole;
-                    quantity += exact::of(r.quantity);
-                }
-                inv.average += value / quantity * exact::of(l.quantity);
-                mpq_class need = exact::of(l.quantity);
-                mpq_class used = 0;
-                const mpq_class before = issued[l.stock];
-                for (Receipt& r : list) {
-                    const mpq_class m = exact::of(r.quantity);
-                    const mpq_class left = used + m - std::max(before, used);
-                    used += m;
-                    if (left <= 0 || need <= 0)
-                        continue;
-                    const mpq_class taken = left < need ? left : need;
-                    inv.fifo += taken == m ? r.whole : taken * r.unit;
-                    r.taken += taken;
-                    need -= taken;
-                }
-                issued[l.stock] += exact::of(l.quantity);
-            }
-        }
-    }
-};
+using namespace report_oracle;
 
 // The differences of one comparison, told one by one.
 struct Differences
@@ -396,6 +122,33 @@ int compareEveryReport(Company& co, db::Transaction& tr)
         EXPECT_FIGURE(d, income.profit, amount - cost, "income statement profit");
     }
 
+    // The profit report in dollars (FIFO by force): each invoice's net amount over its own rate
+    // (else the day's), and each receipt's part over the receipt's rate, summed exactly and
+    // rounded once.
+    {
+        trade::SalesProfitRequest request;
+        request.start = kFirstSale;
+        request.end = kLastSale;
+        request.method = core::CostMethod::Average;
+        request.baseCurrency = co.tl;
+        request.currency = co.usd;
+        int warnings = 0;
+        trade::SalesProfitHooks hooks;
+        hooks.warn = [&warnings](const QString&, const QString&) { ++warnings; };
+        const QList<trade::SalesProfitRow> rows = trade::computeSalesProfit(tr, request, hooks);
+        d.expect(warnings == 0, "a rate missing in dollars");
+        d.expect(rows.size() == co.invoices.size(), "profit rows in dollars");
+        for (int i = 0; i < rows.size() && i < co.invoices.size(); ++i) {
+            const OracleInvoice& inv = co.invoices[i];
+            const db::Decimal amount =
+                exact::roundedDecimal(exact::of(inv.net()) / exact::of(inv.rate), 4);
+            const db::Decimal c = exact::roundedDecimal(inv.fifoInDollars, 2);
+            EXPECT_FIGURE(d, rows[i].TUTAR, amount, where("profit amount in dollars", inv.key));
+            EXPECT_FIGURE(d, rows[i].MALIYET, c, where("FIFO cost in dollars", inv.key));
+            EXPECT_FIGURE(d, rows[i].KAZANC, amount - c, where("profit in dollars", inv.key));
+        }
+    }
+
     // The stock cost report consumes the same receipts: each receipt's part, to hundredths.
     for (int stock : co.stocks) {
         db::Decimal issued;
@@ -465,6 +218,42 @@ int compareEveryReport(Company& co, db::Transaction& tr)
         EXPECT_FIGURE(d, total("GENTOPLAM"), inv.grand, where("statement total", inv.key));
     }
 
+    // The account statement, in liras and in dollars: each invoice's row is its grand total,
+    // over its own rate (else the day's) to the kuruş in dollars, and the closing balance is
+    // what the rows add up to.
+    for (int currency : {co.tl, co.usd}) {
+        const bool dollars = currency == co.usd;
+        for (int customer : co.customers) {
+            const finance::StatementResult st = finance::CariStatement(tr).CalcCariStatement(
+                customer, kFirstSale, kLastSale, currency);
+            qint64 owed = 0;
+            int listed = 0;
+            for (const finance::StatementRow& r : st.rows) {
+                const OracleInvoice* inv = byKey.value(r.EVRAKREFNO);
+                if (!inv || inv->customer != customer) {
+                    d.expect(false, where("statement row", r.EVRAKREFNO));
+                    continue;
+                }
+                ++listed;
+                const db::Decimal grand =
+                    dollars ? exact::roundedDecimal(exact::of(inv->grand) / exact::of(inv->rate), 2)
+                            : inv->grand;
+                EXPECT_FIGURE(
+                    d, db::Decimal::fromHundredths(r.BORC), grand,
+                    where(dollars ? "statement row in dollars" : "statement row", inv->key));
+                owed += grand.scaled(2);
+            }
+            int expectedRows = 0;
+            for (const OracleInvoice& inv : co.invoices)
+                expectedRows += inv.customer == customer;
+            d.expect(listed == expectedRows, "statement rows of " + std::to_string(customer));
+            EXPECT_FIGURE(d, db::Decimal::fromHundredths(-st.closingBalance),
+                          db::Decimal::fromHundredths(owed),
+                          std::string(dollars ? "dollar " : "") + "balance of " +
+                              std::to_string(customer));
+        }
+    }
+
     // The sales per person: their invoices' net amounts.
     QHash<int, db::Decimal> perPerson;
     for (const OracleInvoice& inv : co.invoices)
@@ -496,6 +285,9 @@ TEST_P(ReportFiguresOracleTest, EveryReportShowsTheInvoicesOwnFigures)
     EXPECT_GT(co.typedAmounts, 20);
     EXPECT_GT(co.vatIncluded, 20);
     EXPECT_GT(co.typedDiscounts, 5);
+    EXPECT_GT(co.ownRates, 20);
+    EXPECT_GT(co.invoicedWaybills, 8);
+    EXPECT_GT(co.earlierWaybills, 4);
     EXPECT_EQ(compareEveryReport(co, db.tr()), 0);
 }
 
@@ -512,8 +304,9 @@ TEST(ReportFiguresOraclePlanted, APriceReadAtFourDecimalsIsFound)
         for (const QVariantMap& r : db::Query::rows(
                  tr,
                  QStringLiteral("SELECT STOKREFNO, MIKTAR, BFIYAT, ISKONTO FROM STKHAREKET WHERE "
-                                "EVRAKTIPI = :K AND EVRAKTARIHI BETWEEN :B AND :S"),
+                                "EVRAKTIPI IN (:K, :W) AND EVRAKTARIHI BETWEEN :B AND :S"),
                  {{QStringLiteral("K"), stockkind::satisFaturasi()},
+                  {QStringLiteral("W"), stockkind::faturalasmisSatisIrsaliyesi()},
                   {QStringLiteral("B"), kFirstSale},
                   {QStringLiteral("S"), kLastSale}}))
             out[r.value(QStringLiteral("STOKREFNO")).toInt()] += stock::discountedAmount(
@@ -530,6 +323,70 @@ TEST(ReportFiguresOraclePlanted, APriceReadAtFourDecimalsIsFound)
     Differences real;
     compareBulk(co, db.tr(), bulkAnalysis, real);
     EXPECT_EQ(real.count, 0);
+}
+
+// Purchases of 10 x 1,00 on the 1st and 10 x 2,00 on the 2nd; a waybill of 10 pieces sent on
+// the 10th, a sales invoice of 10 pieces on the 12th, and the waybill invoiced on the 15th (10 x
+// 5,00). The waybill's goods left first: the stock cost report issues them from the first
+// receipt (10,00) and the invoice's from the second (20,00). The profit report costs the
+// invoiced waybill at its lines' date the same way, not after everything issued up to the
+// invoice's date (which left it nothing to take: cost 0,00).
+TEST(InvoicedWaybillProfit, TheWaybillsGoodsAreCostedAtTheWaybillsDate)
+{
+    TempDatabase db;
+    core::resetSession();
+    core::session().UserName = QStringLiteral("ADMIN");
+    const posting_test::Seed s = posting_test::seed(db.tr());
+    const int tl = trade_build::currency(db.tr(), QStringLiteral("TL"));
+    trade::IrsFatPosting posting(db.tr(), {}, 0);
+    const QDate first(2026, 4, 1);
+    for (int k = 0; k < 2; ++k) {
+        trade::IrsFatDocument receipt;
+        receipt.windowKind = stock::DocKind::AlisFaturasi;
+        receipt.header.CARIREFNO = s.supplier;
+        receipt.header.DEPOREFNO = s.depot;
+        receipt.header.FATTARIHI = first.addDays(k);
+        receipt.header.FATSERI = QStringLiteral("B");
+        receipt.header.FATNO = k + 1.0;
+        receipt.lines = {posting_test::line(s.plain, 10, k + 1.0, 0)};
+        receipt.grandTotal = db::Decimal(10 * (k + 1));
+        posting.save(receipt);
+    }
+    trade::IrsFatDocument waybill = posting_test::salesWaybill(s, QStringLiteral("W"), 1);
+    waybill.header.IRTARIHI = first.addDays(9);
+    waybill.lines = {posting_test::line(s.plain, 10, 5, 0)};
+    waybill.grandTotal = db::Decimal(50);
+    const int waybillKey = posting.save(waybill).REFNO;
+    trade::IrsFatDocument invoice = posting_test::salesInvoice(s, QStringLiteral("A"), 1);
+    invoice.header.FATTARIHI = first.addDays(11);
+    invoice.lines = {posting_test::line(s.plain, 10, 5, 0)};
+    invoice.grandTotal = db::Decimal(50);
+    posting.save(invoice);
+    trade::IrsFatDocument invoiced =
+        posting_test::opened(db.tr(), waybillKey, stock::DocKind::SatisFaturasi);
+    invoiced.header.FATTARIHI = first.addDays(14);
+    invoiced.header.FATSERI = QStringLiteral("A");
+    invoiced.header.FATNO = 2.0;
+    invoiced.grandTotal = db::Decimal(50);
+    EXPECT_EQ(posting.save(invoiced).TIPI, stockkind::faturalasmisSatisIrsaliyesi());
+
+    const stock::StockCostRow report =
+        stock::stockCost(db.tr(), s.plain, first.addDays(14), core::CostMethod::Fifo);
+    EXPECT_EQ(report.TOPCIKMAL, db::Decimal(30));
+    trade::SalesProfitRequest request;
+    request.start = first;
+    request.end = first.addDays(14);
+    request.baseCurrency = tl;
+    request.currency = tl;
+    const QList<trade::SalesProfitRow> rows = trade::computeSalesProfit(db.tr(), request);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].MALIYET, db::Decimal(20)) << "the invoice of the 12th";
+    EXPECT_EQ(rows[1].MALIYET, db::Decimal(10)) << "the waybill of the 10th, invoiced on the 15th";
+    EXPECT_EQ(rows[1].KAZANC, db::Decimal(40));
+    EXPECT_EQ(
+        trade::salesProfitFigures(db.tr(), first, first.addDays(14), core::CostMethod::Fifo).cost,
+        report.TOPCIKMAL);
+    core::resetSession();
 }
 
 } // namespace
