@@ -5,6 +5,7 @@
 #include "AdminMenuFixture.h"
 #include "admin/ui/MainUn.h"
 #include "support/GridTyping.h"
+#include "support/LeavingRoads.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,23 +16,8 @@
 namespace {
 
 const QString kLeaving = QStringLiteral("Yazılanlar kaydedilmedi. Pencereden çıkılsın mı ?");
-void settle()
-{
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
-
-// Esc into whatever has the focus: the first may be an open list's or cell's, so up to three
-// until a question shows or the window goes.
-void pressEsc(QPointer<QWidget> w, const ScriptedMessageBox& box)
-{
-    const auto asked = box.calls().size();
-    for (int i = 0; i < 3 && w && w->isVisible() && box.calls().size() == asked; ++i) {
-        QWidget* target = QApplication::focusWidget();
-        QTest::keyClick(target && w->isAncestorOf(target) ? target : w.data(), Qt::Key_Escape);
-        settle();
-    }
-}
+using leaving::pressEsc;
+using leaving::settle;
 
 // The roads of one window: fresh, nothing typed, Esc asks nothing and closes it; typed into,
 // Esc and the close button ask (answered "Hayır": the window stays), then "Evet" lets it go.
@@ -50,20 +36,7 @@ QStringList roads(QPointer<QWidget> w, ScriptedMessageBox& box, bool typed)
     gridtyping::typeKeys(w, QStringLiteral("01122026"));
     settle();
     const auto asks = [&](const QString& road, const std::function<void()>& take) {
-        const auto asked = box.calls().size();
-        box.answer(core::mrNo);
-        take();
-        settle();
-        if (box.calls().size() == asked) {
-            faults << road + QStringLiteral(": left the typing without a question");
-            box.dropUnusedAnswers();
-        } else if (box.calls().at(asked).Msg != kLeaving) {
-            faults << road + QStringLiteral(": asked \"%1\"").arg(box.calls().at(asked).Msg);
-        } else if (!box.calls().at(asked).NoIsDefault) {
-            faults << road + QStringLiteral(": Enter answers \"Evet\"");
-        }
-        if (!w || !w->isVisible())
-            faults << road + QStringLiteral(": the window went on \"Hayır\"");
+        leaving::roadAsks(road, kLeaving, w, box, take, faults);
     };
     asks(QStringLiteral("Esc"), [&] { pressEsc(w, box); });
     if (w && w->isVisible())

@@ -10,6 +10,7 @@
 #include "core/ui/UnsavedTyping.h"
 #include "platform/ui/WindowOwnership.h"
 #include "support/InputWalk.h"
+#include "support/LeavingRoads.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -40,40 +41,8 @@ QAbstractButton* newButton(QWidget* w)
     return nullptr;
 }
 
-// Esc as the clerk presses it, into whatever has the focus: the first one may be an open
-// cell's or list's, so up to three until a question shows or the window goes.
-void pressEsc(QPointer<QWidget> w, const ScriptedMessageBox& box)
-{
-    const auto asked = box.calls().size();
-    for (int i = 0; i < 3 && w && w->isVisible() && box.calls().size() == asked; ++i) {
-        QWidget* target = QApplication::focusWidget();
-        QTest::keyClick(target && w->isAncestorOf(target) ? target : w.data(), Qt::Key_Escape);
-        settle();
-    }
-}
-
-// One road tried on a typed window, answered "Hayır": exactly one question, the one given,
-// "Hayır" on Enter, and the window still there.
-void roadAsks(const QString& road, const QString& question, QPointer<QWidget> w,
-              ScriptedMessageBox& box, const std::function<void()>& take, QStringList& faults)
-{
-    const auto asked = box.calls().size();
-    box.answer(core::mrNo);
-    take();
-    settle();
-    if (box.calls().size() == asked) {
-        faults << road + QStringLiteral(": left the typing without a question");
-        box.dropUnusedAnswers();
-    } else {
-        const core::MsgBoxRequest& q = box.calls().at(asked);
-        if (q.Msg != question)
-            faults << road + QStringLiteral(": asked \"%1\"").arg(q.Msg);
-        if (!q.NoIsDefault)
-            faults << road + QStringLiteral(": Enter answers \"Evet\"");
-    }
-    if (!w || !w->isVisible())
-        faults << road + QStringLiteral(": the window went on \"Hayır\"");
-}
+using leaving::pressEsc;
+using leaving::roadAsks;
 
 // The roads of a window just opened, nothing typed: "Yeni" and Esc ask nothing, and Esc closes.
 QStringList freshRoads(MenuWindows& menu, QPointer<QWidget> w)
