@@ -1,11 +1,13 @@
 // A document never rests on a record deleted under it, with two clerks on one company database
-// (two attachments of the embedded engine): clerk B deletes the account, stock card, warehouse
-// or currency a document names while clerk A has the document typed in a window opened before,
+// (two attachments of the embedded engine): clerk B deletes the account, stock card, warehouse,
+// currency, colour or order a document names while clerk A has the document typed in a window
+// opened before,
 // and A saves it; and the other order, A's save first and B's delete from a card window opened
 // before. One of the two is refused in Turkish every time and no stored row names a record that
 // is gone. A save and a delete started at the same moment end the same way, round after round.
 #include "PostingFixture.h"
 #include "core/ReferenceMap.h"
+#include "core/StoredState.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
 #include "finance/BordereauPosting.h"
@@ -16,11 +18,13 @@
 #include "finance/Receipts.h"
 #include "finance/VoucherPosting.h"
 #include "stock/DepoHrkPosting.h"
+#include "stock/ProductionOrder.h"
 #include "stock/StockCard.h"
 #include "stock/StockKinds.h"
 #include "stock/StockParameters.h"
 #include "support/RefusalText.h"
 #include "support/TempDatabase.h"
+#include "trade/OrderClosing.h"
 #include "trade/OrderStore.h"
 
 #include <QRegularExpression>
@@ -34,27 +38,37 @@ using namespace posting_test;
 namespace {
 
 // What a document names and how the clerk's card window deletes it.
-enum class Target { Account, Stock, Warehouse, Currency };
+enum class Target { Account, Stock, Warehouse, Currency, Colour, Order };
 
 struct TargetKind
 {
     const char* table;
     QString what; // how the engine's refusal names it
-    std::function<int(db::Transaction&, int round)> make;
+    std::function<int(const Seed&, db::Transaction&, int round)> make;
     std::function<void(db::Transaction&, int key)> remove;
+    // How a save naming it is refused once it is gone, when the save's own check finds that
+    // first; empty for the engine's key ("KAYDIN ADINI TAŞIDIĞI <what> ARTIK YOK ...").
+    QString gone = {};
 };
+
+trade::IrsFatDocument invoiceFor(const Seed& s, int number)
+{
+    trade::IrsFatDocument d = salesInvoice(s, QStringLiteral("F"), number);
+    d.lines = {line(s.plain, 2, 100)};
+    return d;
+}
 
 const TargetKind& targetOf(Target t)
 {
     static const TargetKind account{
         "CARI", QStringLiteral("CARİ HESAP"),
-        [](db::Transaction& tr, int round) {
+        [](const Seed&, db::Transaction& tr, int round) {
             return trade_build::account(tr, QStringLiteral("YENİ CARİ %1").arg(round), 0);
         },
         [](db::Transaction& tr, int key) { finance::CariStore::remove(tr, key); }};
     static const TargetKind stockCard{
         "STOK", QStringLiteral("STOK KARTI"),
-        [](db::Transaction& tr, int round) {
+        [](const Seed&, db::Transaction& tr, int round) {
             stock::StockCardRecord c;
             c.STOKADI = QStringLiteral("YENİ STOK %1").arg(round);
             return stock::StockCardStore(tr).save(c, std::nullopt);
@@ -62,7 +76,7 @@ const TargetKind& targetOf(Target t)
         [](db::Transaction& tr, int key) { stock::StockCardStore(tr).remove(key); }};
     static const TargetKind warehouse{
         "DEPO", QStringLiteral("DEPO"),
-        [](db::Transaction& tr, int round) {
+        [](const Seed&, db::Transaction& tr, int round) {
             return stock::ReferenceStore(tr, stock::ReferenceTable::warehouses())
                 .save({{QStringLiteral("DEPOADI"), QStringLiteral("YENİ DEPO %1").arg(round)}});
         },
@@ -71,7 +85,7 @@ const TargetKind& targetOf(Target t)
         }};
     static const TargetKind currency{
         "DOVIZTIP", QStringLiteral("DÖVİZ"),
-        [](db::Transaction& tr, int round) {
+        [](const Seed&, db::Transaction& tr, int round) {
             finance::Currency c;
             c.ADI = QStringLiteral("YENİ DÖVİZ %1").arg(round);
             c.KISALTMA = QStringLiteral("Y%1").arg(round % 100);
@@ -79,6 +93,35 @@ const TargetKind& targetOf(Target t)
             return c.REFNO;
         },
         [](db::Transaction& tr, int key) { finance::CurrencyList::remove(tr, key); }};
+    static const TargetKind colour{
+        "STKRENK", QStringLiteral("RENK"),
+        [](const Seed&, db::Transaction& tr, int round) {
+            return stock::ReferenceStore(tr, stock::ReferenceTable::colours())
+                .save({{QStringLiteral("RENK"), QStringLiteral("YENİ RENK %1").arg(round)}});
+        },
+        [](db::Transaction& tr, int key) {
+            stock::ReferenceStore(tr, stock::ReferenceTable::colours()).remove(key);
+        }};
+    // A sales order of 5 of the plain stock, and a sales invoice of 2 of it for the same
+    // customer (number 5000 + round) that a closing of the order can name.
+    static const TargetKind order{
+        "SIPARIS", QStringLiteral("SİPARİŞ"),
+        [](const Seed& s, db::Transaction& tr, int round) {
+            trade::OrderHeader h;
+            h.CARIREFNO = s.customer;
+            h.EVRAKSERI = QStringLiteral("SK");
+            h.EVRAKNO = round;
+            h.TARIH = kDay;
+            trade::OrderLine l;
+            l.STOKREFNO = s.plain;
+            l.MIKTAR = db::Decimal(5);
+            l.BFIYAT = db::Decimal(10);
+            const int key = trade::OrderStore::save(tr, h, {l}).REFNO;
+            trade::IrsFatPosting(tr, {}, 0).save(invoiceFor(s, 5000 + round));
+            return key;
+        },
+        [](db::Transaction& tr, int key) { trade::OrderStore::remove(tr, key); },
+        core::goneMessage(QStringLiteral("Evrak"))};
     switch (t) {
     case Target::Account:
         return account;
@@ -87,9 +130,13 @@ const TargetKind& targetOf(Target t)
     case Target::Warehouse:
         return warehouse;
     case Target::Currency:
+        return currency;
+    case Target::Colour:
+        return colour;
+    case Target::Order:
         break;
     }
-    return currency;
+    return order;
 }
 
 // A document typed in a window: its save names `key` where the case says, the rest is the
@@ -102,13 +149,6 @@ struct Holder
     // The stored rows naming :K, counted by plain SQL.
     QString naming;
 };
-
-trade::IrsFatDocument invoiceFor(const Seed& s, int number)
-{
-    trade::IrsFatDocument d = salesInvoice(s, QStringLiteral("F"), number);
-    d.lines = {line(s.plain, 2, 100)};
-    return d;
-}
 
 const QList<Holder>& holders()
 {
@@ -238,6 +278,39 @@ const QList<Holder>& holders()
          },
          QStringLiteral("SELECT (SELECT COUNT(*) FROM DEPOHRK WHERE HEDEFDEPO = :K) + (SELECT "
                         "COUNT(*) FROM STKHAREKET WHERE KABULDEPO = :K) FROM RDB$DATABASE")},
+        {"production order of the stock", Target::Stock,
+         [](const Seed&, db::Transaction& tr, int key, int number) {
+             stock::ProductionOrderDoc o;
+             o.EVRAKSERI = QStringLiteral("UE");
+             o.EVRAKNO = number;
+             o.TARIH = kDay;
+             o.lines = {{0, key, db::Decimal(4)}};
+             stock::ProductionOrderStore(tr).save(o);
+         },
+         QStringLiteral("SELECT COUNT(*) FROM SEVKKALEM WHERE STKREFNO = :K")},
+        {"sales invoice of the colour", Target::Colour,
+         [](const Seed& s, db::Transaction& tr, int key, int number) {
+             trade::IrsFatDocument d = invoiceFor(s, number);
+             trade::StoredLine shirt = line(s.tracked, 2, 100);
+             shirt.colourSize = {{key, 0, db::Decimal(2)}};
+             d.lines = {shirt};
+             trade::IrsFatPosting(tr, fullSettings(s), 0).save(d);
+         },
+         QStringLiteral("SELECT COUNT(*) FROM RENBEDHRK WHERE RENKREFNO = :K")},
+        // The order closing window: 1 of the order's stock closed by the invoice its order's
+        // case saved with it.
+        {"closing of the order", Target::Order,
+         [](const Seed& s, db::Transaction& tr, int key, int number) {
+             for (const trade::ClosingCandidate& c : trade::OrderClosing::candidates(
+                      tr, s.customer, s.plain, kDay, trade::order::kSales))
+                 if (c.EVRAKNO == 5000 + number) {
+                     trade::OrderClosing::addClosing(tr, key, s.plain, c, db::Decimal(1),
+                                                     db::Decimal(5));
+                     return;
+                 }
+             FAIL() << "no invoice to close from";
+         },
+         QStringLiteral("SELECT COUNT(*) FROM SIPKAPAT WHERE SIPREFNO = :K")},
     };
     return all;
 }
@@ -322,21 +395,22 @@ TEST_F(DeletedMeanwhileTest, OneOfADeleteAndASaveOfItsDocumentIsRefusedEveryTime
         const TargetKind& t = targetOf(h.target);
         {
             SCOPED_TRACE(std::string(h.name) + ": B deletes, A saves");
-            const int key = t.make(db.tr(), ++round);
+            const int key = t.make(s, db.tr(), ++round);
             db.tr().commitRetaining();
             EXPECT_EQ(refusedText([&] { t.remove(*other, key); }), QString());
             const QString refused = refusedText([&] { h.save(s, db.tr(), key, round); });
-            EXPECT_TRUE(refused.startsWith(QStringLiteral("KAYDIN ADINI TAŞIDIĞI %1 ARTIK YOK: "
-                                                          "BAŞKA BİR KULLANICI SİLMİŞ OLABİLİR."
-                                                          "\rİŞLEM YAPILMADI")
-                                               .arg(t.what)))
+            EXPECT_TRUE(refused.startsWith(
+                !t.gone.isEmpty() ? t.gone
+                                  : QStringLiteral("KAYDIN ADINI TAŞIDIĞI %1 ARTIK YOK: BAŞKA BİR "
+                                                   "KULLANICI SİLMİŞ OLABİLİR.\rİŞLEM YAPILMADI")
+                                        .arg(t.what)))
                 << refused.toStdString();
             EXPECT_FALSE(exists(t, key));
             EXPECT_EQ(scalar(h.naming, key), 0);
         }
         {
             SCOPED_TRACE(std::string(h.name) + ": A saves, B deletes");
-            const int key = t.make(db.tr(), ++round);
+            const int key = t.make(s, db.tr(), ++round);
             db.tr().commitRetaining();
             EXPECT_EQ(refusedText([&] { h.save(s, db.tr(), key, round); }), QString());
             const QString refused = refusedText([&] { t.remove(*other, key); });
@@ -350,7 +424,7 @@ TEST_F(DeletedMeanwhileTest, OneOfADeleteAndASaveOfItsDocumentIsRefusedEveryTime
             // A's save is written but not yet committed when B deletes: the delete finds no
             // stored document (it sees only committed rows) and the engine's key refuses it.
             SCOPED_TRACE(std::string(h.name) + ": A saving while B deletes");
-            const int key = t.make(db.tr(), ++round);
+            const int key = t.make(s, db.tr(), ++round);
             db.tr().commitRetaining();
             QString refused;
             {
