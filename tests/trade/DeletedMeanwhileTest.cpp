@@ -1,7 +1,7 @@
 // A document never rests on a record deleted under it, with two clerks on one company database
 // (two attachments of the embedded engine): clerk B deletes the account, stock card, warehouse,
-// currency, colour or order a document names while clerk A has the document typed in a window
-// opened before,
+// currency, colour, order or instalment a document names while clerk A has the document typed
+// in a window opened before,
 // and A saves it; and the other order, A's save first and B's delete from a card window opened
 // before. One of the two is refused in Turkish every time and no stored row names a record that
 // is gone. A save and a delete started at the same moment end the same way, round after round.
@@ -13,6 +13,8 @@
 #include "finance/BordereauPosting.h"
 #include "finance/CariStore.h"
 #include "finance/CurrencyList.h"
+#include "finance/InstalmentStore.h"
+#include "finance/Instalments.h"
 #include "finance/LedgerKinds.h"
 #include "finance/PortfolioKinds.h"
 #include "finance/Receipts.h"
@@ -38,7 +40,7 @@ using namespace posting_test;
 namespace {
 
 // What a document names and how the clerk's card window deletes it.
-enum class Target { Account, Stock, Warehouse, Currency, Colour, Order };
+enum class Target { Account, Stock, Warehouse, Currency, Colour, Order, Instalment };
 
 struct TargetKind
 {
@@ -49,6 +51,9 @@ struct TargetKind
     // How a save naming it is refused once it is gone, when the save's own check finds that
     // first; empty for the engine's key ("KAYDIN ADINI TAŞIDIĞI <what> ARTIK YOK ...").
     QString gone = {};
+    // How its delete is refused once a stored document names it, when the store says it in
+    // its own words; empty for "BU ... SİLİNEMEZ!".
+    QString inUse = {};
 };
 
 trade::IrsFatDocument invoiceFor(const Seed& s, int number)
@@ -122,6 +127,34 @@ const TargetKind& targetOf(Target t)
         },
         [](db::Transaction& tr, int key) { trade::OrderStore::remove(tr, key); },
         core::goneMessage(QStringLiteral("Evrak"))};
+    // An instalment sale of 100,00 in one instalment for an account of its own (so no earlier
+    // instalment stands before it); the key is the instalment's, and the instalment window's
+    // delete of its sale takes it away.
+    static const TargetKind instalment{
+        "TAKSITLER",
+        QStringLiteral("TAKSİT"),
+        [](const Seed&, db::Transaction& tr, int round) {
+            finance::InstalmentSale sale;
+            sale.TARIH = kDay;
+            sale.CARIREFNO =
+                trade_build::account(tr, QStringLiteral("TAKSİTLİ CARİ %1").arg(round), 0);
+            finance::InstalmentStore store(tr);
+            const int key =
+                store.saveSale(sale, {{kDay.addMonths(1), 10000, finance::instalment::unpaid()}},
+                               finance::PlanTotal::ClerkAccepted);
+            return store.saleInstalments(key).value(0).REFNO;
+        },
+        [](db::Transaction& tr, int key) {
+            const int sale =
+                db::Query::scalar(tr,
+                                  QStringLiteral("SELECT TAKSATREFNO FROM TAKSITLER WHERE REFNO "
+                                                 "= :K"),
+                                  {{QStringLiteral("K"), key}})
+                    .toInt();
+            finance::InstalmentStore(tr).removeSale(sale);
+        },
+        core::changedMeanwhileMessage(QStringLiteral("TAKSİT")),
+        finance::paidInstalmentsMessage()};
     switch (t) {
     case Target::Account:
         return account;
@@ -134,9 +167,11 @@ const TargetKind& targetOf(Target t)
     case Target::Colour:
         return colour;
     case Target::Order:
+        return order;
+    case Target::Instalment:
         break;
     }
-    return order;
+    return instalment;
 }
 
 // A document typed in a window: its save names `key` where the case says, the rest is the
@@ -311,6 +346,14 @@ const QList<Holder>& holders()
              FAIL() << "no invoice to close from";
          },
          QStringLiteral("SELECT COUNT(*) FROM SIPKAPAT WHERE SIPREFNO = :K")},
+        {"collection of the instalment", Target::Instalment,
+         [](const Seed&, db::Transaction& tr, int key, int) {
+             finance::InstalmentStore(tr).collect(key, db::Decimal(100), db::Decimal(100), kDay,
+                                                  QStringLiteral("100,00"));
+         },
+         QStringLiteral("SELECT (SELECT COUNT(*) FROM TAKSITLER WHERE REFNO = :K AND TAHTARIHI "
+                        "IS NOT NULL) + (SELECT COUNT(*) FROM CARIHAREKET WHERE EVRAKREFNO = :K "
+                        "AND ACK LIKE '%Satış Taksidi') FROM RDB$DATABASE")},
     };
     return all;
 }
@@ -414,8 +457,9 @@ TEST_F(DeletedMeanwhileTest, OneOfADeleteAndASaveOfItsDocumentIsRefusedEveryTime
             db.tr().commitRetaining();
             EXPECT_EQ(refusedText([&] { h.save(s, db.tr(), key, round); }), QString());
             const QString refused = refusedText([&] { t.remove(*other, key); });
-            EXPECT_TRUE(refused.startsWith(QStringLiteral("BU ")) &&
-                        refused.contains(QStringLiteral("SİLİNEMEZ")))
+            EXPECT_TRUE(!t.inUse.isEmpty() ? refused == t.inUse
+                                           : refused.startsWith(QStringLiteral("BU ")) &&
+                                                 refused.contains(QStringLiteral("SİLİNEMEZ")))
                 << refused.toStdString();
             EXPECT_TRUE(exists(t, key));
             EXPECT_GT(scalar(h.naming, key), 0);
