@@ -1,7 +1,7 @@
 // A document never rests on a record deleted under it, with two clerks on one company database
 // (two attachments of the embedded engine): clerk B deletes the account, stock card, warehouse,
-// currency, colour, order or instalment a document names while clerk A has the document typed
-// in a window opened before,
+// currency, colour, order, instalment or cheque a document names while clerk A has the document
+// typed in a window opened before,
 // and A saves it; and the other order, A's save first and B's delete from a card window opened
 // before. One of the two is refused in Turkish every time and no stored row names a record that
 // is gone. A save and a delete started at the same moment end the same way, round after round.
@@ -17,6 +17,7 @@
 #include "finance/Instalments.h"
 #include "finance/LedgerKinds.h"
 #include "finance/PortfolioKinds.h"
+#include "finance/PortfolioOperations.h"
 #include "finance/Receipts.h"
 #include "finance/VoucherPosting.h"
 #include "stock/DepoHrkPosting.h"
@@ -40,7 +41,7 @@ using namespace posting_test;
 namespace {
 
 // What a document names and how the clerk's card window deletes it.
-enum class Target { Account, Stock, Warehouse, Currency, Colour, Order, Instalment };
+enum class Target { Account, Stock, Warehouse, Currency, Colour, Order, Instalment, Cheque };
 
 struct TargetKind
 {
@@ -155,6 +156,42 @@ const TargetKind& targetOf(Target t)
         },
         core::changedMeanwhileMessage(QStringLiteral("TAKSİT")),
         finance::paidInstalmentsMessage()};
+    // A cheque of 1.000 the customer gave on an entry bordereau (series "K", number = round);
+    // the key is the cheque's, and the bordereau window's delete of its entry takes it away.
+    static const TargetKind cheque{
+        "CEKV2",
+        QStringLiteral("ÇEK"),
+        [](const Seed& s, db::Transaction& tr, int round) {
+            finance::Bordereau b;
+            b.family = finance::portfolio::Family::Cheque;
+            b.kind = 1;
+            b.header.TARIH = kDay;
+            b.header.EVRAKSERI = QStringLiteral("K");
+            b.header.EVRAKNO = round;
+            b.header.CARIREFNO = s.customer;
+            finance::BordereauLine l;
+            l.data.NUMBER = QStringLiteral("K%1").arg(round);
+            l.data.TUTAR = db::Decimal(1000);
+            l.data.VADTARIHI = kDay.addDays(60);
+            l.data.BANKA = QStringLiteral("ZİRAAT");
+            l.data.TYPE = finance::portfolio::defaultInstrumentType(b.family, b.kind);
+            b.lines = {l};
+            finance::BordereauPosting(tr, b.family).save(b);
+            return db::Query::scalar(tr, QStringLiteral("SELECT REFNO FROM CEKV2 WHERE CEKNO = :N"),
+                                     {{QStringLiteral("N"), l.data.NUMBER}})
+                .toInt();
+        },
+        [](db::Transaction& tr, int key) {
+            const int entry =
+                db::Query::scalar(tr,
+                                  QStringLiteral("SELECT MIN(BORDROREFNO) FROM CEKHRK WHERE "
+                                                 "CEKREFNO = :K"),
+                                  {{QStringLiteral("K"), key}})
+                    .toInt();
+            finance::BordereauPosting(tr, finance::portfolio::Family::Cheque).remove(entry);
+        },
+        finance::operationGoneMessage(finance::portfolio::Family::Cheque),
+        finance::portfolio::texts(finance::portfolio::Family::Cheque).deleteMoved};
     switch (t) {
     case Target::Account:
         return account;
@@ -169,9 +206,11 @@ const TargetKind& targetOf(Target t)
     case Target::Order:
         return order;
     case Target::Instalment:
+        return instalment;
+    case Target::Cheque:
         break;
     }
-    return instalment;
+    return cheque;
 }
 
 // A document typed in a window: its save names `key` where the case says, the rest is the
@@ -354,6 +393,16 @@ const QList<Holder>& holders()
          QStringLiteral("SELECT (SELECT COUNT(*) FROM TAKSITLER WHERE REFNO = :K AND TAHTARIHI "
                         "IS NOT NULL) + (SELECT COUNT(*) FROM CARIHAREKET WHERE EVRAKREFNO = :K "
                         "AND ACK LIKE '%Satış Taksidi') FROM RDB$DATABASE")},
+        // The operations window: the cheque collected in cash.
+        {"cash collection of the cheque", Target::Cheque,
+         [](const Seed&, db::Transaction& tr, int key, int) {
+             finance::PortfolioOperations(tr, finance::portfolio::Family::Cheque)
+                 .collect(key, finance::portfolio::Operation::CashCollection, kDay,
+                          db::Decimal(1000));
+         },
+         QStringLiteral("SELECT (SELECT COUNT(*) FROM CEKV2 WHERE REFNO = :K AND TAHTARIHI IS NOT "
+                        "NULL) + (SELECT COUNT(*) FROM CARIHAREKET WHERE EVRAKREFNO = :K AND "
+                        "CARIREFNO = -1) FROM RDB$DATABASE")},
     };
     return all;
 }
