@@ -1,6 +1,6 @@
 #include "admin/EvrSeriStore.h"
 
-#include "core/StoredState.h"
+#include "core/StoredColumns.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 
@@ -9,6 +9,33 @@ namespace ravon {
 namespace {
 
 const QString kSeriesRow = QStringLiteral("Evrak serisi");
+
+// What a change or delete of a series row compares: the columns the series window shows and
+// writes.
+const QStringList& columns()
+{
+    static const QStringList names{QStringLiteral("REFNO"), QStringLiteral("FREFNO"),
+                                   QStringLiteral("SANOKREFNO"), QStringLiteral("EVRTIPI"),
+                                   QStringLiteral("SERI")};
+    return names;
+}
+
+core::StoredShape shape()
+{
+    return core::columnsShape(QStringLiteral("EVRSERI"), columns());
+}
+
+// "A (Satış Faturası) EVRAK SERİSİ", as the window listed the row.
+QString seriesName(const core::EvrSeriRow& row)
+{
+    const QString kind = row.EVRTIPI.trimmed();
+    const QString series = row.SERI.trimmed();
+    if (series.isEmpty())
+        return kind.isEmpty() ? QStringLiteral("EVRAK SERİSİ")
+                              : QStringLiteral("(%1) EVRAK SERİSİ").arg(kind);
+    return kind.isEmpty() ? QStringLiteral("%1 EVRAK SERİSİ").arg(series)
+                          : QStringLiteral("%1 (%2) EVRAK SERİSİ").arg(series, kind);
+}
 
 QVariantMap paramsOf(const core::EvrSeriRow& row)
 {
@@ -37,9 +64,15 @@ QList<core::EvrSeriRow> EvrSeriStore::seriesOf(int companyRefNo) const
         row.SANOKREFNO = r.value(QStringLiteral("SANOKREFNO")).toInt();
         row.EVRTIPI = r.value(QStringLiteral("EVRTIPI")).toString();
         row.SERI = r.value(QStringLiteral("SERI")).toString();
+        row.loaded = core::columnsState(r, columns(), seriesName(row));
         result << row;
     }
     return result;
+}
+
+core::StoredState EvrSeriStore::stateOf(int refNo, const core::EvrSeriRow& row) const
+{
+    return core::StoredState::read(tr_, shape(), refNo, seriesName(row));
 }
 
 int EvrSeriStore::insert(const core::EvrSeriRow& row) const
@@ -55,6 +88,7 @@ int EvrSeriStore::insert(const core::EvrSeriRow& row) const
 
 void EvrSeriStore::update(const core::EvrSeriRow& row) const
 {
+    core::requireUnchanged(tr_, shape(), row.REFNO, row.loaded, seriesName(row));
     core::writeOneRow(tr_,
                       QStringLiteral("update EVRSERI set FREFNO = :FREFNO, SANOKREFNO = "
                                      ":SANOKREFNO, EVRTIPI = :EVRTIPI, SERI = :SERI where "
@@ -62,8 +96,9 @@ void EvrSeriStore::update(const core::EvrSeriRow& row) const
                       paramsOf(row), kSeriesRow);
 }
 
-void EvrSeriStore::remove(int refNo) const
+void EvrSeriStore::remove(int refNo, const core::StoredState& loaded) const
 {
+    core::requireUnchanged(tr_, shape(), refNo, loaded, kSeriesRow);
     core::writeOneRow(tr_, QStringLiteral("delete from EVRSERI where REFNO = :REFNO"),
                       {{QStringLiteral("REFNO"), refNo}}, kSeriesRow);
 }

@@ -23,8 +23,15 @@ public:
     // Join the caller's unit of work and never commit. Throw DbError. A new row gets its key
     // from EVRSERI_REFGEN; SANOKREFNO 0 is stored as empty (company-wide).
     int insert(const core::EvrSeriRow& row) const;
+    // Writes the row over the series as `row.loaded` shows it: one another administrator
+    // changed or deleted since it was listed is refused (core::RefusalError with
+    // core::changedMeanwhileMessage naming "<SERI> (<EVRTIPI>) EVRAK SERİSİ"), nothing written.
     void update(const core::EvrSeriRow& row) const;
-    void remove(int refNo) const;
+    // The same check for a delete; an empty `loaded` only requires the row to be there.
+    void remove(int refNo, const core::StoredState& loaded = {}) const;
+    // The series row `refNo` as it reads now in the caller's work, named as `row` names it:
+    // the state a row takes after it was written, for its next change.
+    core::StoredState stateOf(int refNo, const core::EvrSeriRow& row) const;
 
 private:
     db::Transaction& tr_;

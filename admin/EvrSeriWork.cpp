@@ -29,11 +29,13 @@ void EvrSeriWork::post(core::EvrSeriRow& row)
         row.REFNO = store_.insert(row);
     else
         store_.update(row);
+    // The window's next change of the row writes over what it wrote now.
+    row.loaded = store_.stateOf(row.REFNO, row);
 }
 
-void EvrSeriWork::remove(int refNo)
+void EvrSeriWork::remove(int refNo, const core::StoredState& loaded)
 {
-    store_.remove(refNo);
+    store_.remove(refNo, loaded);
 }
 
 void EvrSeriWork::save(core::EvrSeriRow* pending)

@@ -25,9 +25,11 @@ public:
     QList<core::EvrSeriRow> seriesOf(int companyRefNo);
     QList<SanokRow> pointsOf(int companyRefNo);
 
-    // Writes into the open work, not committed; throw DbError. A new row (REFNO 0) gets its key.
+    // Writes into the open work, not committed; throw DbError. A new row (REFNO 0) gets its key
+    // and every posted row the state it now has. A row another administrator changed or deleted
+    // since `row.loaded` was read is refused (core::RefusalError), as EvrSeriStore tells.
     void post(core::EvrSeriRow& row);
-    void remove(int refNo);
+    void remove(int refNo, const core::StoredState& loaded = {});
 
     // "&Kaydet": posts the row still in edit (nullptr when none) and commits everything written
     // since the last save. On any error everything since the last save is rolled back and the

@@ -1,7 +1,7 @@
 #include "admin/SanokStore.h"
 
 #include "core/Refusal.h"
-#include "core/StoredState.h"
+#include "core/StoredColumns.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -19,6 +19,23 @@ QVariantMap paramsOf(const SanokRow& row)
             {QStringLiteral("TEL"), row.TEL},
             {QStringLiteral("FAKS"), row.FAKS},
             {QStringLiteral("EMAIL"), row.EMAIL}};
+}
+
+// What a save of a point compares: the columns the points window shows and writes (the
+// point's presets, written by another window, are not among them).
+const QStringList& pointColumns()
+{
+    static const QStringList names{QStringLiteral("REFNO"),    QStringLiteral("SIRKETREFNO"),
+                                   QStringLiteral("SANOKADI"), QStringLiteral("ADRES"),
+                                   QStringLiteral("TEL"),      QStringLiteral("FAKS"),
+                                   QStringLiteral("EMAIL")};
+    return names;
+}
+
+QString pointName(const QString& name)
+{
+    return name.trimmed().isEmpty() ? QStringLiteral("SATIŞ NOKTASI")
+                                    : QStringLiteral("%1 SATIŞ NOKTASI").arg(name.trimmed());
 }
 
 } // namespace
@@ -40,6 +57,7 @@ QList<SanokRow> SanokStore::pointsOf(int companyRefNo) const
         row.TEL = r.value(QStringLiteral("TEL")).toString();
         row.FAKS = r.value(QStringLiteral("FAKS")).toString();
         row.EMAIL = r.value(QStringLiteral("EMAIL")).toString();
+        row.loaded = core::columnsState(r, pointColumns(), pointName(row.SANOKADI));
         result << row;
     }
     return result;
@@ -105,6 +123,8 @@ void SanokStore::updatePoint(const SanokRow& row) const
 {
     if (row.SIRKETREFNO <= 0)
         throw core::RefusalError(noCompanyMessage(), QStringLiteral("DİKKAT"));
+    core::requireUnchanged(tr_, core::columnsShape(QStringLiteral("SANOK"), pointColumns()),
+                           row.REFNO, row.loaded, pointName(row.SANOKADI));
     core::writeOneRow(
         tr_,
         QStringLiteral("update SANOK set SIRKETREFNO = :SIRKETREFNO, SANOKADI = :SANOKADI, "

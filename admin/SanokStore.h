@@ -2,6 +2,8 @@
 // SANOK and SANOKUSER: the points of sale of a company and the users assigned to them. A
 // user has at most one assignment over every point and company (the template's
 // UQ_SANOKUSER_USER keeps it so, also against another program's insert).
+#include "core/StoredState.h"
+
 #include <QList>
 #include <QString>
 
@@ -20,6 +22,8 @@ struct SanokRow
     QString TEL;
     QString FAKS;
     QString EMAIL;
+    // The point as the window listed it: a save writes only over that.
+    core::StoredState loaded{};
 };
 
 struct SanokUserRow
@@ -49,6 +53,9 @@ public:
     // A new point gets its key from SANOK_REFGEN and its company from the row; returns the key.
     // A point without its company is refused (core::RefusalError, noCompanyMessage).
     int insertPoint(const SanokRow& row) const;
+    // Writes the point over it as `row.loaded` shows it: one another administrator changed or
+    // deleted since it was listed is refused (core::RefusalError with
+    // core::changedMeanwhileMessage naming "<SANOKADI> SATIŞ NOKTASI"), nothing written.
     void updatePoint(const SanokRow& row) const;
 
     enum class Assign { Done, AlreadyHere, Elsewhere };

@@ -157,7 +157,7 @@ void copyStockCards(YearEndContext& ctx)
         const QVariantMap row = read.row();
         const int card = row.value(QStringLiteral("REFNO")).toInt();
         highest = highest ? std::max<qint64>(*highest, card) : card;
-        const bool open = undelivered.carry(card);
+        const bool open = undelivered.owes(card);
         bool idle = false;
         if (o.skipIdleStocks && !open && !kept.contains(card)) {
             const auto last = lastMovement.constFind(card);
@@ -168,6 +168,7 @@ void copyStockCards(YearEndContext& ctx)
         } else {
             write.bind(row);
             write.exec();
+            undelivered.carry(card);
             ctx.carriedCards.insert(card);
         }
         ctx.tick();

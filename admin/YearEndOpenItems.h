@@ -25,7 +25,9 @@ class UndeliveredQuantities
 public:
     explicit UndeliveredQuantities(YearEndContext& ctx);
     ~UndeliveredQuantities();
-    // Writes the card's rows; true when it had any (the card is then always carried).
+    // Whether the card still owes a quantity (the card is then always carried).
+    bool owes(int card) const { return rows_.contains(card); }
+    // Writes the card's rows, after the card itself (each names it); true when it had any.
     bool carry(int card);
 
 private:

@@ -2,6 +2,8 @@
 // The default document series of the session (EvrSeri of the main window): the EVRSERI rows of
 // the working company, those of the user's point of sale when there is one, and the rule by
 // which a new document takes its default series from them by its kind text.
+#include "core/StoredState.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -19,6 +21,9 @@ struct EvrSeriRow
     int SANOKREFNO = 0; // 0 for the company's general series (null in the table)
     QString EVRTIPI;
     QString SERI;
+    // The row as the series window read or last wrote it: a change or delete writes only over
+    // that (the session's own rows leave it empty).
+    StoredState loaded{};
 };
 
 class DocumentSeries

@@ -60,10 +60,11 @@ QString foreignKeyTargetText(const QString& constraint)
     {
         const char* ending;
         const char* text;
-    } targets[] = {{"_CARI", "CARİ HESAP"},  {"_STOK", "STOK KARTI"}, {"_DEPO", "DEPO"},
-                   {"_KABUL", "DEPO"},       {"_VEREN", "DEPO"},      {"_DOVIZ", "DÖVİZ"},
-                   {"_GRUP", "GRUP"},        {"_MARKA", "MARKA"},     {"_BIRIM", "BİRİM"},
-                   {"_TOPKDV", "KDV ORANI"}, {"_PERKDV", "KDV ORANI"}};
+    } targets[] = {{"_CARI", "CARİ HESAP"},  {"_STOK", "STOK KARTI"},  {"_DEPO", "DEPO"},
+                   {"_KABUL", "DEPO"},       {"_VEREN", "DEPO"},       {"_DOVIZ", "DÖVİZ"},
+                   {"_GRUP", "GRUP"},        {"_MARKA", "MARKA"},      {"_BIRIM", "BİRİM"},
+                   {"_TOPKDV", "KDV ORANI"}, {"_PERKDV", "KDV ORANI"}, {"_RENK", "RENK"},
+                   {"_BEDEN", "BEDEN"},      {"_SIPARIS", "SİPARİŞ"}};
     const QString name = constraint.trimmed().toUpper();
     for (const auto& t : targets)
         if (name.endsWith(QLatin1String(t.ending)))

@@ -3,6 +3,7 @@
 #include "core/DocumentNumberClaims.h"
 #include "core/DocumentNumbering.h"
 #include "core/PostingRights.h"
+#include "core/ReferenceMap.h"
 #include "core/Rounding.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -408,7 +409,9 @@ void remove(db::Transaction& tr, int refNo, const core::StoredState& loaded)
             QStringLiteral("SİPARİŞ SİLİNEMEZ, ÖNCE SİPARİŞ KAPATMA KAYDINI SİLİNİZ!")));
     }
     db::Query::run(tr, QStringLiteral("DELETE FROM SIPKALEM WHERE SIPREFNO = :R"), key);
-    db::Query::run(tr, QStringLiteral("DELETE FROM SIPARIS WHERE REFNO = :R"), key);
+    // A closing another clerk's save wrote meanwhile is refused by the engine's key, told as
+    // the closing that uses the order.
+    core::deleteReferencedRow(tr, QStringLiteral("SIPARIS"), refNo, QStringLiteral("SİPARİŞ"));
     core::syncDocumentNumbers(tr, QStringLiteral("SIPARIS"), refNo);
     scope.commit();
 }

@@ -2,6 +2,7 @@
 
 #include "core/DocumentSeries.h"
 #include "core/MsgBox.h"
+#include "core/Refusal.h"
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "platform/ui/EnterEdits.h"
@@ -330,6 +331,10 @@ bool TEvrSeriFrm::post()
             core::showError(e);
         }
         return false;
+    } catch (const core::RefusalError& e) {
+        // Another administrator changed or deleted the row since it was listed.
+        core::showError(e);
+        return false;
     }
     return true;
 }
@@ -378,8 +383,11 @@ void TEvrSeriFrm::deleteRow()
         return;
     }
     try {
-        work_.remove(rows_[row].REFNO);
+        work_.remove(rows_[row].REFNO, rows_[row].loaded);
     } catch (const db::DbError& e) {
+        core::showError(e);
+        return;
+    } catch (const core::RefusalError& e) {
         core::showError(e);
         return;
     }
@@ -401,6 +409,7 @@ void TEvrSeriFrm::KaydetClick()
         cancel();
     const int failedRow = pending_;
     const core::EvrSeriRow typed = failedRow >= 0 ? rows_[failedRow] : core::EvrSeriRow();
+    bool refused = false;
     if (!core::runSave([&] {
             try {
                 work_.save(failedRow >= 0 ? &rows_[failedRow] : nullptr);
@@ -409,6 +418,9 @@ void TEvrSeriFrm::KaydetClick()
             } catch (const db::DbError& e) {
                 if (isDuplicateSeries(e))
                     core::ShowMsgBox(kDuplicate, QStringLiteral("DİKKAT"));
+                throw;
+            } catch (const core::RefusalError&) {
+                refused = true;
                 throw;
             }
         })) {
@@ -422,10 +434,17 @@ void TEvrSeriFrm::KaydetClick()
         if (row < 0) {
             core::EvrSeriRow again = typed;
             again.REFNO = 0;
+            again.loaded = {};
             rows_.append(again);
             row = static_cast<int>(rows_.size()) - 1;
         } else {
+            // A row refused as changed meanwhile keeps the state it was typed over, so saving
+            // it again is refused too; after any other failure it is written over the row as
+            // stored now (what this window posted since its last save was rolled back).
+            const core::StoredState stored = rows_[row].loaded;
             rows_[row] = typed;
+            if (!refused)
+                rows_[row].loaded = stored;
         }
         fillGrid();
         pending_ = row;

@@ -1,6 +1,7 @@
 #include "admin/ui/SanokTanitUn.h"
 
 #include "core/MsgBox.h"
+#include "core/Refusal.h"
 #include "core/StandardMessages.h"
 #include "db/DbError.h"
 #include "platform/ui/EnterEdits.h"
@@ -409,6 +410,11 @@ void TSanokTanitFrm::SnKullanicilarDblClick(int row)
         work_.unassign(pointUsers_[row].REFNO);
     } catch (const db::DbError& e) {
         core::showError(e);
+        return;
+    } catch (const core::RefusalError& e) {
+        // Another administrator took the user off the point meanwhile.
+        core::showError(e);
+        reloadPointUsers();
         return;
     }
     assignmentsPending_ = true;

@@ -1,7 +1,9 @@
-// The companies window's store with two administrators on the system database (two
-// attachments): A lists the companies, B saves a change to one or deletes it, and A saves or
-// deletes from the list read before. A is refused in Turkish and the stored row is B's, read by
-// plain SQL; a write that finds no row is never told as done.
+// The stores of the companies, document series and points of sale windows with two
+// administrators on the system database (two attachments): A lists the rows, B saves a change to
+// one or deletes it, and A saves or deletes from the list read before. A is refused in Turkish
+// and the stored row is B's, read by plain SQL; a write that finds no row is never told as done.
+#include "admin/EvrSeriWork.h"
+#include "admin/SanokWork.h"
 #include "admin/SirketStore.h"
 #include "core/Session.h"
 #include "core/StoredState.h"
@@ -54,6 +56,33 @@ protected:
         return r.value(QStringLiteral("UNVAN")).toString() + QLatin1Char('|') +
                r.value(QStringLiteral("ADRES")).toString() + QLatin1Char('|') +
                r.value(QStringLiteral("VNO")).toString();
+    }
+
+    // The row `key` of `sql`'s select (binding :R) as its columns joined by "|", read by
+    // another attachment; empty when it is gone.
+    QString storedRow(const QString& sql, int key)
+    {
+        DirectDatabase fresh{inst.demo().systemDatabase};
+        const auto rows = db::Query::rows(fresh.tr, sql, {{QStringLiteral("R"), key}});
+        fresh.tr.commit();
+        if (rows.isEmpty())
+            return {};
+        QStringList values;
+        for (const QVariant& value : rows.first())
+            values << value.toString();
+        return values.join(QLatin1Char('|'));
+    }
+    QString storedSeries(int key)
+    {
+        return storedRow(QStringLiteral("select EVRTIPI as A, SERI as B from EVRSERI where REFNO "
+                                        "= :R"),
+                         key);
+    }
+    QString storedPoint(int key)
+    {
+        return storedRow(QStringLiteral("select SANOKADI as A, ADRES as B from SANOK where REFNO "
+                                        "= :R"),
+                         key);
     }
 
     TestInstallation inst;
@@ -136,4 +165,175 @@ TEST_F(StaleCompanyTest, OneAdministratorsSavesGoOnAndAGoneCompanyIsNeverSavedOr
               core::changedMeanwhileMessage(QStringLiteral("FİRMA")));
     a.tr.rollbackRetaining();
     EXPECT_EQ(stored(key), QString());
+}
+
+namespace {
+
+core::EvrSeriRow listedSeries(ravon::EvrSeriWork& work, int firm, int key)
+{
+    for (const core::EvrSeriRow& r : work.seriesOf(firm))
+        if (r.REFNO == key)
+            return r;
+    return {};
+}
+
+ravon::SanokRow listedPoint(ravon::SanokWork& work, int firm, int key)
+{
+    for (const ravon::SanokRow& r : work.pointsOf(firm))
+        if (r.REFNO == key)
+            return r;
+    return {};
+}
+
+} // namespace
+
+// The series and points of sale windows: B saves a change to a row or deletes it; A, listed
+// before, saves the row as it typed it, or deletes it: refused naming the row as A listed it,
+// nothing of A's written, and B's work stays.
+TEST_F(StaleCompanyTest, ASeriesOrPointOfSaleAnotherAdministratorChangedOrDeletedIsNotWrittenOver)
+{
+    const int firm = inst.demo().companyRefNo;
+    const QString kind = QStringLiteral("Satış Faturası");
+    enum class Row { Series, Point };
+    enum class Step { Saves, Deletes };
+    const struct
+    {
+        const char* name;
+        Row row;
+        Step b;
+        Step a;
+    } steps[] = {
+        {"series: B saves, A saves", Row::Series, Step::Saves, Step::Saves},
+        {"series: B saves, A deletes", Row::Series, Step::Saves, Step::Deletes},
+        {"series: B deletes, A saves", Row::Series, Step::Deletes, Step::Saves},
+        {"series: B deletes, A deletes", Row::Series, Step::Deletes, Step::Deletes},
+        // The points window deletes no point; B's program deletes it by plain SQL.
+        {"point: B saves, A saves", Row::Point, Step::Saves, Step::Saves},
+        {"point: B deletes, A saves", Row::Point, Step::Deletes, Step::Saves},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        ravon::EvrSeriWork seriesA(a.db);
+        ravon::EvrSeriWork seriesB(b.db);
+        ravon::SanokWork pointsA(a.db);
+        ravon::SanokWork pointsB(b.db);
+        int key = 0;
+        QString afterB;
+        QString refused;
+        if (step.row == Row::Series) {
+            core::EvrSeriRow first;
+            first.FREFNO = firm;
+            first.EVRTIPI = kind;
+            first.SERI = QStringLiteral("A");
+            seriesB.save(&first);
+            key = first.REFNO;
+            core::EvrSeriRow mine = listedSeries(seriesA, firm, key);
+            core::EvrSeriRow theirs = listedSeries(seriesB, firm, key);
+            ASSERT_EQ(mine.REFNO, key);
+            if (step.b == Step::Saves) {
+                theirs.SERI = QStringLiteral("B");
+                seriesB.save(&theirs);
+            } else {
+                seriesB.remove(key, theirs.loaded);
+                seriesB.save(nullptr);
+            }
+            afterB = storedSeries(key);
+            EXPECT_EQ(afterB, step.b == Step::Saves ? kind + QStringLiteral("|B") : QString());
+            refused = refusalOf([&] {
+                if (step.a == Step::Saves) {
+                    mine.SERI = QStringLiteral("C");
+                    seriesA.save(&mine);
+                } else {
+                    seriesA.remove(key, mine.loaded);
+                    seriesA.save(nullptr);
+                }
+            });
+            EXPECT_EQ(refused, core::changedMeanwhileMessage(
+                                   QStringLiteral("A (Satış Faturası) EVRAK SERİSİ")));
+            EXPECT_EQ(storedSeries(key), afterB);
+        } else {
+            DirectDatabase seed{inst.demo().systemDatabase};
+            key = static_cast<int>(db::nextKey(seed.tr, QStringLiteral("SANOK")));
+            db::Query::run(seed.tr,
+                           QStringLiteral("insert into SANOK (REFNO, SIRKETREFNO, SANOKADI, ADRES) "
+                                          "values (:R, :F, 'MERKEZ', 'ESKİ ADRES')"),
+                           {{QStringLiteral("R"), key}, {QStringLiteral("F"), firm}});
+            seed.tr.commit();
+            ravon::SanokRow mine = listedPoint(pointsA, firm, key);
+            ravon::SanokRow theirs = listedPoint(pointsB, firm, key);
+            ASSERT_EQ(mine.REFNO, key);
+            if (step.b == Step::Saves) {
+                theirs.ADRES = QStringLiteral("YENİ ADRES");
+                pointsB.save(&theirs);
+            } else {
+                db::Query::run(b.tr, QStringLiteral("delete from SANOK where REFNO = :R"),
+                               {{QStringLiteral("R"), key}});
+                b.tr.commitRetaining();
+            }
+            afterB = storedPoint(key);
+            EXPECT_EQ(afterB,
+                      step.b == Step::Saves ? QStringLiteral("MERKEZ|YENİ ADRES") : QString());
+            refused = refusalOf([&] {
+                mine.SANOKADI = QStringLiteral("ŞUBE");
+                pointsA.save(&mine);
+            });
+            EXPECT_EQ(refused,
+                      core::changedMeanwhileMessage(QStringLiteral("MERKEZ SATIŞ NOKTASI")));
+            EXPECT_EQ(storedPoint(key), afterB);
+        }
+        seriesA.finish();
+        seriesB.finish();
+        pointsA.finish();
+        pointsB.finish();
+        EXPECT_EQ(step.row == Row::Series ? storedSeries(key) : storedPoint(key), afterB);
+        // The next round adds its row of the same kind again.
+        DirectDatabase clear{inst.demo().systemDatabase};
+        db::Query::run(clear.tr, QStringLiteral("delete from EVRSERI where REFNO = :R"),
+                       {{QStringLiteral("R"), key}});
+        clear.tr.commit();
+    }
+}
+
+// One administrator alone: a series row changed twice in one sitting of the window (each change
+// posted as the row is left) and then deleted, and a point saved twice from the list read after
+// each save, all go through.
+TEST_F(StaleCompanyTest, OneAdministratorsSeriesAndPointSavesGoOn)
+{
+    const int firm = inst.demo().companyRefNo;
+    ravon::EvrSeriWork series(a.db);
+    core::EvrSeriRow row;
+    row.FREFNO = firm;
+    row.EVRTIPI = QStringLiteral("Satış Faturası");
+    row.SERI = QStringLiteral("A");
+    series.save(&row);
+    row = listedSeries(series, firm, row.REFNO);
+    for (const QString& text : {QStringLiteral("B"), QStringLiteral("C")}) {
+        row.SERI = text;
+        EXPECT_EQ(refusalOf([&] { series.post(row); }), QString());
+    }
+    series.save(nullptr);
+    EXPECT_EQ(storedSeries(row.REFNO), QStringLiteral("Satış Faturası|C"));
+    row.SERI = QStringLiteral("D");
+    EXPECT_EQ(refusalOf([&] { series.save(&row); }), QString());
+    EXPECT_EQ(storedSeries(row.REFNO), QStringLiteral("Satış Faturası|D"));
+    EXPECT_EQ(refusalOf([&] {
+                  series.remove(row.REFNO, listedSeries(series, firm, row.REFNO).loaded);
+                  series.save(nullptr);
+              }),
+              QString());
+    EXPECT_EQ(storedSeries(row.REFNO), QString());
+    series.finish();
+
+    ravon::SanokWork points(a.db);
+    ravon::SanokRow point;
+    point.SIRKETREFNO = firm;
+    point.SANOKADI = QStringLiteral("MERKEZ");
+    const int key = points.save(&point);
+    for (const QString& address : {QStringLiteral("BİR"), QStringLiteral("İKİ")}) {
+        ravon::SanokRow listed = listedPoint(points, firm, key);
+        listed.ADRES = address;
+        EXPECT_EQ(refusalOf([&] { points.save(&listed); }), QString());
+        EXPECT_EQ(storedPoint(key), QStringLiteral("MERKEZ|") + address);
+    }
+    points.finish();
 }

@@ -162,6 +162,8 @@ TEST(ErrorText, AForeignKeyNamesTheRecordMissingOrStillUsed)
     } keys[] = {{"FK_IRSFAT_CARI", "CARİ HESAP"},    {"FK_SIPKALEM_STOK", "STOK KARTI"},
                 {"FK_DEPOHRK_HEDEF_DEPO", "DEPO"},   {"FK_STKHAREKET_KABUL", "DEPO"},
                 {"FK_CARIHAREKET_DOVIZ", "DÖVİZ"},   {"FK_CEKV2_GIRIS_CARI", "CARİ HESAP"},
+                {"FK_RENBEDHRK_RENK", "RENK"},       {"FK_RENBEDHRK_BEDEN", "BEDEN"},
+                {"FK_SIPKAPAT_SIPARIS", "SİPARİŞ"},  {"FK_CEKV2_TAHSIL_CARI", "CARİ HESAP"},
                 {"FK_CEKHRK_BORDRO", "İLGİLİ KAYIT"}};
     for (const auto& k : keys) {
         SCOPED_TRACE(k.constraint);

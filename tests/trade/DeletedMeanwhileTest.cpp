@@ -1,26 +1,33 @@
 // A document never rests on a record deleted under it, with two clerks on one company database
-// (two attachments of the embedded engine): clerk B deletes the account, stock card, warehouse
-// or currency a document names while clerk A has the document typed in a window opened before,
+// (two attachments of the embedded engine): clerk B deletes the account, stock card, warehouse,
+// currency, colour, order, instalment or cheque a document names while clerk A has the document
+// typed in a window opened before,
 // and A saves it; and the other order, A's save first and B's delete from a card window opened
 // before. One of the two is refused in Turkish every time and no stored row names a record that
 // is gone. A save and a delete started at the same moment end the same way, round after round.
 #include "PostingFixture.h"
 #include "core/ReferenceMap.h"
+#include "core/StoredState.h"
 #include "db/DbError.h"
 #include "db/ErrorText.h"
 #include "finance/BordereauPosting.h"
 #include "finance/CariStore.h"
 #include "finance/CurrencyList.h"
+#include "finance/InstalmentStore.h"
+#include "finance/Instalments.h"
 #include "finance/LedgerKinds.h"
 #include "finance/PortfolioKinds.h"
+#include "finance/PortfolioOperations.h"
 #include "finance/Receipts.h"
 #include "finance/VoucherPosting.h"
 #include "stock/DepoHrkPosting.h"
+#include "stock/ProductionOrder.h"
 #include "stock/StockCard.h"
 #include "stock/StockKinds.h"
 #include "stock/StockParameters.h"
 #include "support/RefusalText.h"
 #include "support/TempDatabase.h"
+#include "trade/OrderClosing.h"
 #include "trade/OrderStore.h"
 
 #include <QRegularExpression>
@@ -34,27 +41,40 @@ using namespace posting_test;
 namespace {
 
 // What a document names and how the clerk's card window deletes it.
-enum class Target { Account, Stock, Warehouse, Currency };
+enum class Target { Account, Stock, Warehouse, Currency, Colour, Order, Instalment, Cheque };
 
 struct TargetKind
 {
     const char* table;
     QString what; // how the engine's refusal names it
-    std::function<int(db::Transaction&, int round)> make;
+    std::function<int(const Seed&, db::Transaction&, int round)> make;
     std::function<void(db::Transaction&, int key)> remove;
+    // How a save naming it is refused once it is gone, when the save's own check finds that
+    // first; empty for the engine's key ("KAYDIN ADINI TAŞIDIĞI <what> ARTIK YOK ...").
+    QString gone = {};
+    // How its delete is refused once a stored document names it, when the store says it in
+    // its own words; empty for "BU ... SİLİNEMEZ!".
+    QString inUse = {};
 };
+
+trade::IrsFatDocument invoiceFor(const Seed& s, int number)
+{
+    trade::IrsFatDocument d = salesInvoice(s, QStringLiteral("F"), number);
+    d.lines = {line(s.plain, 2, 100)};
+    return d;
+}
 
 const TargetKind& targetOf(Target t)
 {
     static const TargetKind account{
         "CARI", QStringLiteral("CARİ HESAP"),
-        [](db::Transaction& tr, int round) {
+        [](const Seed&, db::Transaction& tr, int round) {
             return trade_build::account(tr, QStringLiteral("YENİ CARİ %1").arg(round), 0);
         },
         [](db::Transaction& tr, int key) { finance::CariStore::remove(tr, key); }};
     static const TargetKind stockCard{
         "STOK", QStringLiteral("STOK KARTI"),
-        [](db::Transaction& tr, int round) {
+        [](const Seed&, db::Transaction& tr, int round) {
             stock::StockCardRecord c;
             c.STOKADI = QStringLiteral("YENİ STOK %1").arg(round);
             return stock::StockCardStore(tr).save(c, std::nullopt);
@@ -62,7 +82,7 @@ const TargetKind& targetOf(Target t)
         [](db::Transaction& tr, int key) { stock::StockCardStore(tr).remove(key); }};
     static const TargetKind warehouse{
         "DEPO", QStringLiteral("DEPO"),
-        [](db::Transaction& tr, int round) {
+        [](const Seed&, db::Transaction& tr, int round) {
             return stock::ReferenceStore(tr, stock::ReferenceTable::warehouses())
                 .save({{QStringLiteral("DEPOADI"), QStringLiteral("YENİ DEPO %1").arg(round)}});
         },
@@ -71,7 +91,7 @@ const TargetKind& targetOf(Target t)
         }};
     static const TargetKind currency{
         "DOVIZTIP", QStringLiteral("DÖVİZ"),
-        [](db::Transaction& tr, int round) {
+        [](const Seed&, db::Transaction& tr, int round) {
             finance::Currency c;
             c.ADI = QStringLiteral("YENİ DÖVİZ %1").arg(round);
             c.KISALTMA = QStringLiteral("Y%1").arg(round % 100);
@@ -79,6 +99,99 @@ const TargetKind& targetOf(Target t)
             return c.REFNO;
         },
         [](db::Transaction& tr, int key) { finance::CurrencyList::remove(tr, key); }};
+    static const TargetKind colour{
+        "STKRENK", QStringLiteral("RENK"),
+        [](const Seed&, db::Transaction& tr, int round) {
+            return stock::ReferenceStore(tr, stock::ReferenceTable::colours())
+                .save({{QStringLiteral("RENK"), QStringLiteral("YENİ RENK %1").arg(round)}});
+        },
+        [](db::Transaction& tr, int key) {
+            stock::ReferenceStore(tr, stock::ReferenceTable::colours()).remove(key);
+        }};
+    // A sales order of 5 of the plain stock, and a sales invoice of 2 of it for the same
+    // customer (number 5000 + round) that a closing of the order can name.
+    static const TargetKind order{
+        "SIPARIS", QStringLiteral("SİPARİŞ"),
+        [](const Seed& s, db::Transaction& tr, int round) {
+            trade::OrderHeader h;
+            h.CARIREFNO = s.customer;
+            h.EVRAKSERI = QStringLiteral("SK");
+            h.EVRAKNO = round;
+            h.TARIH = kDay;
+            trade::OrderLine l;
+            l.STOKREFNO = s.plain;
+            l.MIKTAR = db::Decimal(5);
+            l.BFIYAT = db::Decimal(10);
+            const int key = trade::OrderStore::save(tr, h, {l}).REFNO;
+            trade::IrsFatPosting(tr, {}, 0).save(invoiceFor(s, 5000 + round));
+            return key;
+        },
+        [](db::Transaction& tr, int key) { trade::OrderStore::remove(tr, key); },
+        core::goneMessage(QStringLiteral("Evrak"))};
+    // An instalment sale of 100,00 in one instalment for an account of its own (so no earlier
+    // instalment stands before it); the key is the instalment's, and the instalment window's
+    // delete of its sale takes it away.
+    static const TargetKind instalment{
+        "TAKSITLER",
+        QStringLiteral("TAKSİT"),
+        [](const Seed&, db::Transaction& tr, int round) {
+            finance::InstalmentSale sale;
+            sale.TARIH = kDay;
+            sale.CARIREFNO =
+                trade_build::account(tr, QStringLiteral("TAKSİTLİ CARİ %1").arg(round), 0);
+            finance::InstalmentStore store(tr);
+            const int key =
+                store.saveSale(sale, {{kDay.addMonths(1), 10000, finance::instalment::unpaid()}},
+                               finance::PlanTotal::ClerkAccepted);
+            return store.saleInstalments(key).value(0).REFNO;
+        },
+        [](db::Transaction& tr, int key) {
+            const int sale =
+                db::Query::scalar(tr,
+                                  QStringLiteral("SELECT TAKSATREFNO FROM TAKSITLER WHERE REFNO "
+                                                 "= :K"),
+                                  {{QStringLiteral("K"), key}})
+                    .toInt();
+            finance::InstalmentStore(tr).removeSale(sale);
+        },
+        core::changedMeanwhileMessage(QStringLiteral("TAKSİT")),
+        finance::paidInstalmentsMessage()};
+    // A cheque of 1.000 the customer gave on an entry bordereau (series "K", number = round);
+    // the key is the cheque's, and the bordereau window's delete of its entry takes it away.
+    static const TargetKind cheque{
+        "CEKV2",
+        QStringLiteral("ÇEK"),
+        [](const Seed& s, db::Transaction& tr, int round) {
+            finance::Bordereau b;
+            b.family = finance::portfolio::Family::Cheque;
+            b.kind = 1;
+            b.header.TARIH = kDay;
+            b.header.EVRAKSERI = QStringLiteral("K");
+            b.header.EVRAKNO = round;
+            b.header.CARIREFNO = s.customer;
+            finance::BordereauLine l;
+            l.data.NUMBER = QStringLiteral("K%1").arg(round);
+            l.data.TUTAR = db::Decimal(1000);
+            l.data.VADTARIHI = kDay.addDays(60);
+            l.data.BANKA = QStringLiteral("ZİRAAT");
+            l.data.TYPE = finance::portfolio::defaultInstrumentType(b.family, b.kind);
+            b.lines = {l};
+            finance::BordereauPosting(tr, b.family).save(b);
+            return db::Query::scalar(tr, QStringLiteral("SELECT REFNO FROM CEKV2 WHERE CEKNO = :N"),
+                                     {{QStringLiteral("N"), l.data.NUMBER}})
+                .toInt();
+        },
+        [](db::Transaction& tr, int key) {
+            const int entry =
+                db::Query::scalar(tr,
+                                  QStringLiteral("SELECT MIN(BORDROREFNO) FROM CEKHRK WHERE "
+                                                 "CEKREFNO = :K"),
+                                  {{QStringLiteral("K"), key}})
+                    .toInt();
+            finance::BordereauPosting(tr, finance::portfolio::Family::Cheque).remove(entry);
+        },
+        finance::operationGoneMessage(finance::portfolio::Family::Cheque),
+        finance::portfolio::texts(finance::portfolio::Family::Cheque).deleteMoved};
     switch (t) {
     case Target::Account:
         return account;
@@ -87,9 +200,17 @@ const TargetKind& targetOf(Target t)
     case Target::Warehouse:
         return warehouse;
     case Target::Currency:
+        return currency;
+    case Target::Colour:
+        return colour;
+    case Target::Order:
+        return order;
+    case Target::Instalment:
+        return instalment;
+    case Target::Cheque:
         break;
     }
-    return currency;
+    return cheque;
 }
 
 // A document typed in a window: its save names `key` where the case says, the rest is the
@@ -102,13 +223,6 @@ struct Holder
     // The stored rows naming :K, counted by plain SQL.
     QString naming;
 };
-
-trade::IrsFatDocument invoiceFor(const Seed& s, int number)
-{
-    trade::IrsFatDocument d = salesInvoice(s, QStringLiteral("F"), number);
-    d.lines = {line(s.plain, 2, 100)};
-    return d;
-}
 
 const QList<Holder>& holders()
 {
@@ -238,6 +352,57 @@ const QList<Holder>& holders()
          },
          QStringLiteral("SELECT (SELECT COUNT(*) FROM DEPOHRK WHERE HEDEFDEPO = :K) + (SELECT "
                         "COUNT(*) FROM STKHAREKET WHERE KABULDEPO = :K) FROM RDB$DATABASE")},
+        {"production order of the stock", Target::Stock,
+         [](const Seed&, db::Transaction& tr, int key, int number) {
+             stock::ProductionOrderDoc o;
+             o.EVRAKSERI = QStringLiteral("UE");
+             o.EVRAKNO = number;
+             o.TARIH = kDay;
+             o.lines = {{0, key, db::Decimal(4)}};
+             stock::ProductionOrderStore(tr).save(o);
+         },
+         QStringLiteral("SELECT COUNT(*) FROM SEVKKALEM WHERE STKREFNO = :K")},
+        {"sales invoice of the colour", Target::Colour,
+         [](const Seed& s, db::Transaction& tr, int key, int number) {
+             trade::IrsFatDocument d = invoiceFor(s, number);
+             trade::StoredLine shirt = line(s.tracked, 2, 100);
+             shirt.colourSize = {{key, 0, db::Decimal(2)}};
+             d.lines = {shirt};
+             trade::IrsFatPosting(tr, fullSettings(s), 0).save(d);
+         },
+         QStringLiteral("SELECT COUNT(*) FROM RENBEDHRK WHERE RENKREFNO = :K")},
+        // The order closing window: 1 of the order's stock closed by the invoice its order's
+        // case saved with it.
+        {"closing of the order", Target::Order,
+         [](const Seed& s, db::Transaction& tr, int key, int number) {
+             for (const trade::ClosingCandidate& c : trade::OrderClosing::candidates(
+                      tr, s.customer, s.plain, kDay, trade::order::kSales))
+                 if (c.EVRAKNO == 5000 + number) {
+                     trade::OrderClosing::addClosing(tr, key, s.plain, c, db::Decimal(1),
+                                                     db::Decimal(5));
+                     return;
+                 }
+             FAIL() << "no invoice to close from";
+         },
+         QStringLiteral("SELECT COUNT(*) FROM SIPKAPAT WHERE SIPREFNO = :K")},
+        {"collection of the instalment", Target::Instalment,
+         [](const Seed&, db::Transaction& tr, int key, int) {
+             finance::InstalmentStore(tr).collect(key, db::Decimal(100), db::Decimal(100), kDay,
+                                                  QStringLiteral("100,00"));
+         },
+         QStringLiteral("SELECT (SELECT COUNT(*) FROM TAKSITLER WHERE REFNO = :K AND TAHTARIHI "
+                        "IS NOT NULL) + (SELECT COUNT(*) FROM CARIHAREKET WHERE EVRAKREFNO = :K "
+                        "AND ACK LIKE '%Satış Taksidi') FROM RDB$DATABASE")},
+        // The operations window: the cheque collected in cash.
+        {"cash collection of the cheque", Target::Cheque,
+         [](const Seed&, db::Transaction& tr, int key, int) {
+             finance::PortfolioOperations(tr, finance::portfolio::Family::Cheque)
+                 .collect(key, finance::portfolio::Operation::CashCollection, kDay,
+                          db::Decimal(1000));
+         },
+         QStringLiteral("SELECT (SELECT COUNT(*) FROM CEKV2 WHERE REFNO = :K AND TAHTARIHI IS NOT "
+                        "NULL) + (SELECT COUNT(*) FROM CARIHAREKET WHERE EVRAKREFNO = :K AND "
+                        "CARIREFNO = -1) FROM RDB$DATABASE")},
     };
     return all;
 }
@@ -322,26 +487,28 @@ TEST_F(DeletedMeanwhileTest, OneOfADeleteAndASaveOfItsDocumentIsRefusedEveryTime
         const TargetKind& t = targetOf(h.target);
         {
             SCOPED_TRACE(std::string(h.name) + ": B deletes, A saves");
-            const int key = t.make(db.tr(), ++round);
+            const int key = t.make(s, db.tr(), ++round);
             db.tr().commitRetaining();
             EXPECT_EQ(refusedText([&] { t.remove(*other, key); }), QString());
             const QString refused = refusedText([&] { h.save(s, db.tr(), key, round); });
-            EXPECT_TRUE(refused.startsWith(QStringLiteral("KAYDIN ADINI TAŞIDIĞI %1 ARTIK YOK: "
-                                                          "BAŞKA BİR KULLANICI SİLMİŞ OLABİLİR."
-                                                          "\rİŞLEM YAPILMADI")
-                                               .arg(t.what)))
+            EXPECT_TRUE(refused.startsWith(
+                !t.gone.isEmpty() ? t.gone
+                                  : QStringLiteral("KAYDIN ADINI TAŞIDIĞI %1 ARTIK YOK: BAŞKA BİR "
+                                                   "KULLANICI SİLMİŞ OLABİLİR.\rİŞLEM YAPILMADI")
+                                        .arg(t.what)))
                 << refused.toStdString();
             EXPECT_FALSE(exists(t, key));
             EXPECT_EQ(scalar(h.naming, key), 0);
         }
         {
             SCOPED_TRACE(std::string(h.name) + ": A saves, B deletes");
-            const int key = t.make(db.tr(), ++round);
+            const int key = t.make(s, db.tr(), ++round);
             db.tr().commitRetaining();
             EXPECT_EQ(refusedText([&] { h.save(s, db.tr(), key, round); }), QString());
             const QString refused = refusedText([&] { t.remove(*other, key); });
-            EXPECT_TRUE(refused.startsWith(QStringLiteral("BU ")) &&
-                        refused.contains(QStringLiteral("SİLİNEMEZ")))
+            EXPECT_TRUE(!t.inUse.isEmpty() ? refused == t.inUse
+                                           : refused.startsWith(QStringLiteral("BU ")) &&
+                                                 refused.contains(QStringLiteral("SİLİNEMEZ")))
                 << refused.toStdString();
             EXPECT_TRUE(exists(t, key));
             EXPECT_GT(scalar(h.naming, key), 0);
@@ -350,7 +517,7 @@ TEST_F(DeletedMeanwhileTest, OneOfADeleteAndASaveOfItsDocumentIsRefusedEveryTime
             // A's save is written but not yet committed when B deletes: the delete finds no
             // stored document (it sees only committed rows) and the engine's key refuses it.
             SCOPED_TRACE(std::string(h.name) + ": A saving while B deletes");
-            const int key = t.make(db.tr(), ++round);
+            const int key = t.make(s, db.tr(), ++round);
             db.tr().commitRetaining();
             QString refused;
             {

@@ -27,6 +27,7 @@ protected:
         core::resetSession();
         core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         s = seed(db.tr());
+        splitColours(db.tr());
     }
     void TearDown() override { core::resetSession(); }
 

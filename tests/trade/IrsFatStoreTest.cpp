@@ -70,6 +70,9 @@ TEST(IrsFatStore, StoredLinesWithTheirTextsAndColourSizeRows)
                    QStringLiteral("INSERT INTO FTDETAY (REFNO, STKHRKREFNO, ACK) VALUES "
                                   "(GEN_ID(FTDETAY_REFGEN, 1), :L, 'UZUN KOL')"),
                    {{QStringLiteral("L"), line}});
+    // The colour 1 and size 2 the split names.
+    db::Query::run(tr, QStringLiteral("INSERT INTO STKRENK (REFNO, RENK) VALUES (1, 'BEYAZ')"));
+    db::Query::run(tr, QStringLiteral("INSERT INTO STKBEDEN (REFNO, BEDEN) VALUES (2, 'XL')"));
     for (int gc : {1, 4})
         db::Query::run(
             tr,

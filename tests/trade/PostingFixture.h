@@ -34,6 +34,16 @@ inline Seed seed(db::Transaction& tr)
     return s;
 }
 
+// The colours 7, 8 and 9 that the colour/size cases of the posting tests name on their lines:
+// a split names a stored colour.
+inline void splitColours(db::Transaction& tr)
+{
+    for (int key : {7, 8, 9})
+        db::Query::run(tr, QStringLiteral("INSERT INTO STKRENK (REFNO, RENK) VALUES (:R, :N)"),
+                       {{QStringLiteral("R"), key},
+                        {QStringLiteral("N"), QStringLiteral("RENK %1").arg(key)}});
+}
+
 // Every side table in use: line texts, colour/size detail and the alternate currency.
 inline core::CompanySettingsRecord fullSettings(const Seed& s)
 {

@@ -61,6 +61,7 @@ protected:
         core::resetSession();
         core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         s = seed(db.tr());
+        splitColours(db.tr());
         const int kdv8 = trade_build::vatRate(db.tr(), 8);
         other =
             trade_build::stock(db.tr(), QStringLiteral("SİLGİ"), QStringLiteral("S1"), kdv8, kdv8);

@@ -55,7 +55,10 @@ TEST_F(ReferenceKeysUpdateTest,
         DirectDatabase firm(period2011);
         for (const auto& [table, key] :
              {std::pair{"IRSFAT", "FK_IRSFAT_CARI"}, std::pair{"SIPARIS", "FK_SIPARIS_CARI"},
-              std::pair{"CARIHAREKET", "FK_CARIHAREKET_CARI"}})
+              std::pair{"CARIHAREKET", "FK_CARIHAREKET_CARI"}, std::pair{"SERI", "FK_SERI_DEPO"},
+              std::pair{"SIPKAPAT", "FK_SIPKAPAT_SIPARIS"},
+              std::pair{"IRSARKALEM", "FK_IRSARKALEM_STOK"},
+              std::pair{"CEKV2", "FK_CEKV2_TAHSIL_CARI"}})
             db::Query::run(firm.tr, QStringLiteral("alter table %1 drop constraint %2")
                                         .arg(QLatin1String(table), QLatin1String(key)));
         db::Query::run(firm.tr, QStringLiteral("drop trigger CARIHAREKET_CARIBAG"));
@@ -81,7 +84,26 @@ TEST_F(ReferenceKeysUpdateTest,
                                                "ALACAK, EVRAKREFNO) values (9102, 902, 'A', "
                                                "'Tahsilat Makbuzu', '2011-03-06', 'M', 3, 0, 500, "
                                                "9102)"));
+        // A serial unit in a warehouse, a closing of an order and a merged waybill's archived
+        // line of a stock card, each record deleted under them; a cheque paid by a bank that
+        // still exists.
+        db::Query::run(firm.tr, QStringLiteral("insert into DEPO (REFNO) values (903)"));
+        db::Query::run(firm.tr, QStringLiteral("insert into STOK (REFNO) values (904)"));
+        db::Query::run(firm.tr, QStringLiteral("insert into SERI (REFNO, SERINO, DEPO) values "
+                                               "(9401, 'S1', 903)"));
+        db::Query::run(firm.tr, QStringLiteral("insert into SIPKAPAT (REFNO, SIPREFNO, EVRSERI, "
+                                               "EVRNO, EVRTARIH) values (9501, 9301, 'B', 7, "
+                                               "'2011-04-02')"));
+        db::Query::run(firm.tr, QStringLiteral("insert into IRSARSIV (REFNO, TIPI, IRSERI, IRNO, "
+                                               "IRTARIHI) values (9601, 'Satış İrsaliyesi', 'C', "
+                                               "5, '2011-02-01')"));
+        db::Query::run(firm.tr, QStringLiteral("insert into IRSARKALEM (REFNO, IRSARSIVREFNO, "
+                                               "STOKREFNO) values (9701, 9601, 904)"));
+        db::Query::run(firm.tr, QStringLiteral("insert into CEKV2 (REFNO, TAHBANKA) values (9801, "
+                                               "902)"));
         db::Query::run(firm.tr, QStringLiteral("delete from CARI where REFNO = 901"));
+        db::Query::run(firm.tr, QStringLiteral("delete from DEPO where REFNO = 903"));
+        db::Query::run(firm.tr, QStringLiteral("delete from STOK where REFNO = 904"));
         firm.tr.commit();
     }
     QString invoiceBefore, ledgerBefore;
@@ -110,7 +132,12 @@ TEST_F(ReferenceKeysUpdateTest,
                          "(FK_CARIHAREKET_CARI); bu bağ eklenmedi, aşağıdaki kayıtlar "
                          "değiştirilmedi"),
           QStringLiteral("   Satış Faturası A-12 05.03.2011 : kayıt no 9101, CARIBAG = 901 "
-                         "(CARI tablosunda yok)")})
+                         "(CARI tablosunda yok)"),
+          QStringLiteral("   SERI : kayıt no 9401, DEPO = 903 (DEPO tablosunda yok)"),
+          QStringLiteral("   SIPKAPAT B-7 02.04.2011 : kayıt no 9501, SIPREFNO = 9301 (SIPARIS "
+                         "tablosunda yok)"),
+          QStringLiteral("   Satış İrsaliyesi C-5 01.02.2011 : kayıt no 9701, STOKREFNO = 904 "
+                         "(STOK tablosunda yok)")})
         EXPECT_TRUE(recorded_.log.contains(line)) << line.toStdString() << "\n" << log;
     // The order's key, which no row keeps out, is added; the receipt's row takes its account.
     EXPECT_FALSE(recorded_.log.join(QLatin1Char('\n')).contains(QStringLiteral("SIPARIS."))) << log;
@@ -121,6 +148,13 @@ TEST_F(ReferenceKeysUpdateTest,
     EXPECT_FALSE(hasConstraint(firm.tr, QStringLiteral("FK_CARIHAREKET_CARI")));
     EXPECT_TRUE(hasConstraint(firm.tr, QStringLiteral("FK_SIPARIS_CARI")));
     EXPECT_TRUE(hasConstraint(firm.tr, QStringLiteral("FK_IRSFAT_DEPO")));
+    for (const QString& withheld :
+         {QStringLiteral("FK_SERI_DEPO"), QStringLiteral("FK_SIPKAPAT_SIPARIS"),
+          QStringLiteral("FK_IRSARKALEM_STOK")})
+        EXPECT_FALSE(hasConstraint(firm.tr, withheld)) << withheld.toStdString();
+    EXPECT_TRUE(hasConstraint(firm.tr, QStringLiteral("FK_CEKV2_TAHSIL_CARI")));
+    EXPECT_EQ(rowText(firm.tr, QStringLiteral("select DEPO from SERI where REFNO = 9401")),
+              QStringLiteral("DEPO=903"));
     EXPECT_EQ(
         db::Query::scalar(firm.tr, QStringLiteral("select list(coalesce(CARIBAG, 0)) from "
                                                   "(select CARIBAG from CARIHAREKET where REFNO in "

@@ -29,23 +29,25 @@ struct LineParent
     const char* column;
     const char* parent;
 };
-constexpr LineParent kParents[] = {{"SIPKALEM", "SIPREFNO", "SIPARIS"},
-                                   {"SATIRISKONTO", "STKHAREKETREFNO", "STKHAREKET"},
-                                   {"TAKSITLER", "TAKSATREFNO", "TAKSAT"},
-                                   {"CEKHRK", "BORDROREFNO", "CEKBORDRO"},
-                                   {"SENETHRK", "BORDROREFNO", "SENETBORDRO"}};
+constexpr LineParent kParents[] = {
+    {"SIPKALEM", "SIPREFNO", "SIPARIS"},        {"SATIRISKONTO", "STKHAREKETREFNO", "STKHAREKET"},
+    {"TAKSITLER", "TAKSATREFNO", "TAKSAT"},     {"CEKHRK", "BORDROREFNO", "CEKBORDRO"},
+    {"SENETHRK", "BORDROREFNO", "SENETBORDRO"}, {"IRSARKALEM", "IRSARSIVREFNO", "IRSARSIV"},
+    {"SEVKKALEM", "URSEVKREFNO", "URSEVK"},     {"RENBEDHRK", "STKHRKREFNO", "STKHAREKET"}};
 
 // The columns that tell a document, first found first.
 const QStringList kKindColumns{QStringLiteral("EVRAKTIPI"), QStringLiteral("BRDTIPI"),
                                QStringLiteral("TIPI")};
 const QStringList kSeriesColumns{QStringLiteral("FATSERI"), QStringLiteral("EVRAKSERI"),
-                                 QStringLiteral("EVRSERI"), QStringLiteral("IRSERI")};
+                                 QStringLiteral("EVRSERI"), QStringLiteral("IRSERI"),
+                                 QStringLiteral("ESERI")};
 const QStringList kNumberColumns{QStringLiteral("FATNO"), QStringLiteral("EVRAKNO"),
                                  QStringLiteral("EVRNO"), QStringLiteral("IRNO"),
                                  QStringLiteral("CEKNO"), QStringLiteral("SENETNO")};
 const QStringList kDateColumns{QStringLiteral("FATTARIHI"), QStringLiteral("EVRAKTARIHI"),
                                QStringLiteral("EVRTARIHI"), QStringLiteral("IRTARIHI"),
-                               QStringLiteral("TARIH"),     QStringLiteral("VADTARIHI")};
+                               QStringLiteral("TARIH"),     QStringLiteral("VADTARIHI"),
+                               QStringLiteral("EVRTARIH"),  QStringLiteral("ETARIHI")};
 
 // Names come from the databases' catalogues, never from input; quoted all the same.
 QString quoted(const QString& name)

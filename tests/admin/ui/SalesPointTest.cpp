@@ -2,6 +2,7 @@
 #include "admin/AdminFixture.h"
 #include "admin/SanokStore.h"
 #include "admin/ui/SanokTanitUn.h"
+#include "core/StoredState.h"
 #include "db/DbError.h"
 #include "platform/ui/WindowKeys.h"
 #include "support/TypeText.h"
@@ -290,6 +291,38 @@ TEST_F(SalesPointTest, RemovalIsSavedAndClosingKeepsWhatWasWritten)
     const auto assigned = assignments();
     ASSERT_EQ(assigned.size(), 1);
     EXPECT_EQ(assigned[0].value("SANOKREFNO").toInt(), 501);
+}
+
+// Another administrator took the user off the point after the window listed it: Enter on the
+// user in the point's list tells that the row is gone and shows the point's users as stored.
+TEST_F(SalesPointTest, AUserTakenOffThePointMeanwhileIsToldAndTheListShowsWhatIsStored)
+{
+    {
+        DirectDatabase sys(installation->demo().systemDatabase);
+        db::Query::run(sys.tr,
+                       QStringLiteral("insert into SANOKUSER (REFNO, SANOKREFNO, USERREFNO) "
+                                      "values (1, 500, 101)"));
+        sys.tr.commit();
+    }
+    std::unique_ptr<ravon::TSanokTanitFrm> window(ravon::TSanokTanitFrm::open(dm->RavonDB));
+    ASSERT_TRUE(window);
+    setUpWindowKeys(window.get());
+    window->show();
+    ASSERT_TRUE(window->selectPoint(500));
+    QListWidget* own = window->SnKullanicilar;
+    ASSERT_EQ(shown(own), QStringList{QStringLiteral("AYŞE")});
+    {
+        DirectDatabase other(installation->demo().systemDatabase);
+        db::Query::run(other.tr, QStringLiteral("delete from SANOKUSER where REFNO = 1"));
+        other.tr.commit();
+    }
+    own->setFocus(Qt::TabFocusReason);
+    own->setCurrentRow(0);
+    QTest::keyClick(own, Qt::Key_Return);
+    EXPECT_EQ(box.texts(),
+              QStringList{core::goneMessage(QStringLiteral("Satış noktası kullanıcısı"))});
+    EXPECT_TRUE(window->pointUsers().isEmpty());
+    EXPECT_TRUE(shown(own).isEmpty());
 }
 
 // The template keeps the invariant also for writers other than this window.

@@ -3,6 +3,7 @@
 #include "admin/AdminFixture.h"
 #include "admin/ui/EvrSeriUn.h"
 #include "core/DocumentSeries.h"
+#include "core/StoredState.h"
 #include "db/DbError.h"
 #include "platform/ui/EnterGrid.h"
 
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTest>
 
 namespace {
 
@@ -262,4 +264,53 @@ TEST_F(SeriesTest, TheSeriesCellTakesNoMoreThanTheColumnsFourCharacters)
     ASSERT_NE(line, nullptr);
     line->insert(QStringLiteral("ABCDEFG"));
     EXPECT_EQ(line->text(), QStringLiteral("ABCD"));
+}
+
+// Another administrator changed the stored row or deleted it after the window listed it: the
+// series typed over it and saved, or the row deleted, is refused naming the row as listed, and
+// the other administrator's work stays.
+TEST_F(SeriesTest, ARowAnotherAdministratorChangedOrDeletedIsNotWrittenOver)
+{
+    const QString refused =
+        core::changedMeanwhileMessage(QStringLiteral("A (Satış Faturası) EVRAK SERİSİ"));
+    for (const bool deletes : {false, true}) {
+        SCOPED_TRACE(deletes ? "B deletes, A deletes" : "B saves, A types and saves");
+        addSeries(QVariant(), kInvoice, QStringLiteral("A"));
+        ravon::TEvrSeriFrm window(dm->RavonDB);
+        window.show();
+        ASSERT_TRUE(window.selectCompany(firm));
+        ASSERT_EQ(window.rows().size(), 1);
+        {
+            DirectDatabase other(installation->demo().systemDatabase);
+            db::Query::run(other.tr, deletes ? QStringLiteral("delete from EVRSERI")
+                                             : QStringLiteral("update EVRSERI set SERI = 'B'"));
+            other.tr.commit();
+        }
+        const QString afterB = deletes ? QString() : QStringLiteral("B");
+        box.clear();
+        if (deletes) {
+            window.Grid->setCurrentIndex(window.Model->index(0, Column::KindColumn));
+            window.DeleteBtn->click();
+        } else {
+            window.Grid->setFocus();
+            window.Grid->setCurrentIndex(window.Model->index(0, Column::SeriesColumn));
+            QTest::keyClick(window.Grid, Qt::Key_F2); // the cell's editor, holding "A"
+            auto* editor = window.Grid->viewport()->findChild<QLineEdit*>();
+            ASSERT_NE(editor, nullptr);
+            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(editor, QStringLiteral("C"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            ASSERT_EQ(window.Model->item(0, Column::SeriesColumn)->text(), QStringLiteral("C"));
+            window.KaydetBtn->click();
+        }
+        EXPECT_TRUE(box.texts().contains(refused))
+            << box.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(
+            committed(QStringLiteral("select SERI from EVRSERI")).value(0).value("SERI").toString(),
+            afterB);
+        window.reject();
+        DirectDatabase clear(installation->demo().systemDatabase);
+        db::Query::run(clear.tr, QStringLiteral("delete from EVRSERI"));
+        clear.tr.commit();
+    }
 }

@@ -44,6 +44,7 @@ protected:
         core::session().UserName = QStringLiteral("ADMIN"); // a logged-in session
         installFaults(db.tr());
         s = seed(db.tr());
+        splitColours(db.tr());
         db.tr().commit();
     }
     void TearDown() override { core::resetSession(); }
@@ -143,6 +144,7 @@ TEST_F(IrsFatFaultTest, AFailedResaveLeavesTheWholeOldDocument)
     {
         TempDatabase reference;
         const Seed rs = seed(reference.tr());
+        splitColours(reference.tr());
         ASSERT_EQ(rs.plain, s.plain);
         trade::IrsFatPosting refPosting(reference.tr(), fullSettings(rs), 0);
         const int refKey = refPosting.save(oldVersion()).REFNO;

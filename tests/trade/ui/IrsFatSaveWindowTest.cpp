@@ -44,6 +44,7 @@ protected:
         ss.WorkDate = kDay;
         ss.FirmRefNo = 1;
         s = seed(db.tr());
+        splitColours(db.tr());
         ss.CompanySettings.DEFDEPO = s.depot;
     }
     void TearDown() override
