@@ -205,12 +205,17 @@ void TUrSevkFrm::takeQuantity(int row, const RecipeChoice& recipe)
                 {recipe.URREFNO, recipe.STOKREFNO, production::cellNumber(grid_, row, ColMiktar)});
         },
         [] {});
+    // A quantity refused is told; the cell shows the quantity last taken and its editor opens
+    // again on the text as typed, so a save asked meanwhile stores nothing of it.
+    const QString typed = item->text();
     loading_ = true;
     if (took)
-        item->setData(kTakenRole, item->text());
+        item->setData(kTakenRole, typed);
     else
         item->setText(item->data(kTakenRole).toString());
     loading_ = false;
+    if (!took)
+        core::reopenForCorrection(grid_, row, ColMiktar, typed);
 }
 
 void TUrSevkFrm::setLine(int row, int recipeRefNo, const db::Decimal& quantity)
