@@ -456,7 +456,7 @@ bool ExpenseDaySlip::postLine(int line)
                 if (kind_ == Kind::Payment)
                     expense::ExpenseSlips(tr_).savePayment(m);
                 else
-                    expense::ExpenseSlips(tr_).saveDebit(m);
+                    expense::ExpenseSlips(tr_).saveDebit(m, std::max(0, rowOfLine(line)));
                 return true;
             },
             core::DoneMessage::Skip)) {

@@ -661,8 +661,20 @@ TEST_F(ProductionWindowTest, SalesListInvoicesNeedTheSalesInvoiceRightAndSkipSol
     d.header.TARIH = kDay;
     d.header.EVRNO = 1;
     d.header.HEDEFDEPO = b;
-    d.products = {{product, 5, {}, {}, {}}, {glue, 0, {}, {}, {}}};
+    d.products = {{product, 5, {}, {}, {}}, {glue, 2, {}, {}, {}}};
     const int key = stock::NonStandardProductionStore(db.tr()).save(d);
+    // The glue made is sold out by an invoice made from the document.
+    const int invoice = testrows::row(db.tr(), QStringLiteral("IRSFAT"),
+                                      {{QStringLiteral("TIPI"), stockkind::satisFaturasi()},
+                                       {QStringLiteral("KAYNAKEVRREFNO"), key}});
+    stock::StockDocument sold;
+    sold.EVRAKREFNO = invoice;
+    sold.EVRAKTIPI = stockkind::satisFaturasi();
+    sold.EVRAKNO = 1;
+    sold.EVRAKTARIHI = kDay;
+    stock::StockMovementWriter(db.tr()).insertLines(sold,
+                                                    {build::line(stockkind::out(), 0, b, glue, 2)},
+                                                    stock::StockMovementWriter::Options{});
     QList<stock::ProductionSaleInvoiceRequest> opened;
     const auto previous = stock::productionSaleInvoiceOpener();
     stock::setProductionSaleInvoiceOpener(
@@ -684,7 +696,7 @@ TEST_F(ProductionWindowTest, SalesListInvoicesNeedTheSalesInvoiceRightAndSkipSol
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].docRefNo, key);
     EXPECT_EQ(opened[0].depotRefNo, b);
-    ASSERT_EQ(opened[0].lines.size(), 1); // the product made 0 has nothing to sell
+    ASSERT_EQ(opened[0].lines.size(), 1); // the glue sold out has nothing left to sell
     EXPECT_DOUBLE_EQ(opened[0].lines[0].MIKTAR.toDouble(), 5);
     EXPECT_TRUE(box.last().Msg.contains(QStringLiteral("TUTKAL")));
     stock::setProductionSaleInvoiceOpener(previous);
