@@ -183,15 +183,16 @@ void TUrSevkFrm::lineChanged(int row)
     const RecipeChoice* rc = recipeOf(production::comboKey(lineBox(row)));
     production::setCell(grid_, row, ColBirim, rc ? rc->BIRIM : QString());
     loading_ = false;
-    if (rc)
-        takeQuantity(row, *rc);
-    // A line whose product was cleared goes (the trailing empty line stays).
+    // A line whose product was cleared goes (the trailing empty line stays); a quantity typed
+    // on the trailing line before its product is checked too.
     if (!rc && row < grid_->rowCount() - 1)
         grid_->removeRow(row);
+    else
+        takeQuantity(row, rc);
     ensureTrailingLine();
 }
 
-void TUrSevkFrm::takeQuantity(int row, const RecipeChoice& recipe)
+void TUrSevkFrm::takeQuantity(int row, const RecipeChoice* recipe)
 {
     QTableWidgetItem* item = grid_->item(row, ColMiktar);
     if (!item)
@@ -200,9 +201,10 @@ void TUrSevkFrm::takeQuantity(int row, const RecipeChoice& recipe)
     const bool took = core::refuseAmountOverflow(
         caption ? caption->text() : QString(),
         [&] {
-            stock::checkOrderLineAmounts(
-                tr_, date_->date(),
-                {recipe.URREFNO, recipe.STOKREFNO, production::cellNumber(grid_, row, ColMiktar)});
+            const db::Decimal quantity = production::cellNumber(grid_, row, ColMiktar);
+            if (recipe)
+                stock::checkOrderLineAmounts(tr_, date_->date(),
+                                             {recipe->URREFNO, recipe->STOKREFNO, quantity});
         },
         [] {});
     // A quantity refused is told; the cell shows the quantity last taken and its editor opens

@@ -426,7 +426,7 @@ namespace {
 
 // An amount whose slip total would not fit an amount, or that does not fit itself, typed into
 // the payment slip: refused where typed, in Turkish, naming the column; the cell and the total
-// keep their values and only the row that fits is stored.
+// keep their values, the cell opens again on the text, and only the row that fits is stored.
 TEST_F(ExpenseSlipGridTest, AnAmountBeyondTheRangeIsRefusedWhereTyped)
 {
     auto w = open<TGidOdFisFrm>();
@@ -461,6 +461,15 @@ TEST_F(ExpenseSlipGridTest, AnAmountBeyondTheRangeIsRefusedWhereTyped)
         EXPECT_EQ(db::Decimal::fromVariant(cell(row).data(Qt::EditRole)),
                   db::Decimal::fromVariant(before));
         EXPECT_EQ(w->totalLabel()->text(), QStringLiteral("500.000.000.000.000,00"));
+        // The cell's editor opens again on the text as typed; Esc gives it up.
+        QTest::qWait(20);
+        auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(cell(row)));
+        ASSERT_NE(editor, nullptr) << "the cell's editor is open again";
+        EXPECT_EQ(editor->text(), QString::fromLatin1(typed));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(db::Decimal::fromVariant(cell(row).data(Qt::EditRole)),
+                  db::Decimal::fromVariant(before));
     };
     w->setRow(0, rent, QStringLiteral("kira"), 0);
     typeInto(0, QStringLiteral("500000000000000"));

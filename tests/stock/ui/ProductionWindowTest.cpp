@@ -446,12 +446,24 @@ TEST_F(ProductionWindowTest, ARecipeCellThatDoesNotFitIsRefusedWhereTypedAndNotS
         box.clear();
         gridtyping::typeIntoCell(grid, grid->model()->index(0, column), text);
     };
+    // The cell's editor is open again on the text as typed; Esc gives it up and the cell shows
+    // what it held.
+    const auto keptForCorrection = [&](int column, const QString& typed, const QString& held) {
+        QTest::qWait(20);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr) << "the cell's editor is open again";
+        EXPECT_EQ(editor->text(), typed);
+        gridtyping::pressKey(grid, Qt::Key_Escape);
+        EXPECT_EQ(grid->item(0, column)->text(), held);
+    };
     // A quantity beyond the range, and measures whose area is: told in Turkish, the cell given
-    // back what it held.
+    // back what it held and opened again on the text.
     type(TUrunFrm::ColMiktar, QStringLiteral("100000000000000000000"));
     ASSERT_EQ(box.texts().size(), 1);
     EXPECT_EQ(box.texts().value(0), core::amountOverflowMessage(QStringLiteral("Miktar")));
     EXPECT_EQ(grid->item(0, TUrunFrm::ColMiktar)->text(), QStringLiteral("2"));
+    keptForCorrection(TUrunFrm::ColMiktar, QStringLiteral("100000000000000000000"),
+                      QStringLiteral("2"));
     type(TUrunFrm::ColAdet, QStringLiteral("1"));
     type(TUrunFrm::ColEn, QStringLiteral("900000000000000"));
     EXPECT_TRUE(box.texts().isEmpty()) << box.last().Msg.toStdString();
@@ -459,6 +471,7 @@ TEST_F(ProductionWindowTest, ARecipeCellThatDoesNotFitIsRefusedWhereTypedAndNotS
     ASSERT_EQ(box.texts().size(), 1);
     EXPECT_EQ(box.texts().value(0), core::amountOverflowMessage(QStringLiteral("Boy")));
     EXPECT_EQ(grid->item(0, TUrunFrm::ColBoy)->text(), QString());
+    keptForCorrection(TUrunFrm::ColBoy, QStringLiteral("900000000000000"), QString());
 
     type(TUrunFrm::ColMiktar, QStringLiteral("3"));
     EXPECT_TRUE(box.texts().isEmpty()) << box.last().Msg.toStdString();

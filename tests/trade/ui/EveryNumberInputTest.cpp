@@ -12,6 +12,7 @@
 
 #include "support/InputWalk.h"
 
+#include "core/AmountOverflow.h"
 #include "core/TypedNumber.h"
 #include "core/ui/TypedNumberBox.h"
 #include "db/Decimal.h"
@@ -43,6 +44,7 @@ enum class Told {
     StrayPoint, // "... İKİ AYRI SAYI OLARAK OKUNABİLİR ..."
     Decimals,   // "... EN FAZLA n ONDALIK HANE ALIR" / "... ONDALIK HANE ALMAZ"
     Negative,   // "... EKSİ DEĞER GİRİLEMEZ"
+    TooLarge, // "... SIĞMAYACAK KADAR BÜYÜK" (the field), or "... DEĞER ALINMADI" (its amounts)
 };
 
 struct Expected
@@ -84,6 +86,13 @@ const TextCase kTexts[] = {
      {Told::Nothing, "12.5"},
      {Told::Decimals}},
     {"-5", false, {Told::Negative}, {Told::Negative}, {Told::Nothing, "-5"}, {Told::Nothing, "-5"}},
+    // Seventeen digits: more than any amount, quantity or count holds.
+    {"12345678901234567",
+     false,
+     {Told::TooLarge},
+     {Told::TooLarge},
+     {Told::TooLarge},
+     {Told::TooLarge}},
     // Pasted into a box: the spaces around it trimmed, then read as typed.
     {"  12,5 ",
      true,
@@ -128,6 +137,8 @@ QString messageOf(Told told, const Input& in)
         return core::typedNumberDecimalsMessage(in.caption, in.held);
     case Told::Negative:
         return core::typedNumberNegativeMessage(in.caption);
+    case Told::TooLarge:
+        return core::typedNumberTooLargeMessage(in.caption);
     case Told::Nothing:
         break;
     }
@@ -321,7 +332,11 @@ public:
         const QStringList told = menu_.box.texts();
         if (expected.told != Told::Nothing) {
             const QString message = messageOf(expected.told, in);
-            if (!told.contains(message))
+            // A number too large for the amounts it makes is told so by the reader that
+            // computes them.
+            const bool toldTooLarge = expected.told == Told::TooLarge &&
+                                      told.contains(core::amountOverflowMessage(in.caption));
+            if (!told.contains(message) && !toldTooLarge)
                 faults << where + QStringLiteral("expected \"") + message +
                               QStringLiteral("\", told: ") + told.join(u'|');
             if (in.box) {
