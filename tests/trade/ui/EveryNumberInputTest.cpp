@@ -45,6 +45,9 @@ enum class Told {
     Decimals,   // "... EN FAZLA n ONDALIK HANE ALIR" / "... ONDALIK HANE ALMAZ"
     Negative,   // "... EKSİ DEĞER GİRİLEMEZ"
     TooLarge, // "... SIĞMAYACAK KADAR BÜYÜK" (the field), or "... DEĞER ALINMADI" (its amounts)
+    // Emptied: 0 where the field may be empty, else "... SAYI OLARAK OKUNAMADI" with the box
+    // left empty; never the number it held before.
+    Emptied,
 };
 
 struct Expected
@@ -85,6 +88,8 @@ const TextCase kTexts[] = {
      {Told::Nothing, "12.5"},
      {Told::Nothing, "12.5"},
      {Told::Decimals}},
+    // Emptied after a number was taken.
+    {"", false, {Told::Emptied}, {Told::Emptied}, {Told::Emptied}, {Told::Emptied}},
     {"-5", false, {Told::Negative}, {Told::Negative}, {Told::Nothing, "-5"}, {Told::Nothing, "-5"}},
     // Seventeen digits: more than any amount, quantity or count holds.
     {"12345678901234567",
@@ -113,6 +118,33 @@ const TooMany kOneDecimalTooMany[] = {{0, "1,5"},      {1, "1,05"},    {2, "1,00
                                       {3, "1,0005"},   {4, "1,00005"}, {5, "1,000005"},
                                       {6, "1,0000005"}};
 
+// The document number boxes that take the next number when they are left empty (the company's
+// first document), as the numbering of their windows does.
+struct NextNumber
+{
+    const char* box; // as the walk names it
+    const char* number;
+};
+
+const NextNumber kNextNumberWhenEmptied[] = {
+    {"DepoGirisFrm box \"Evrak Seri -Sıra No\"", "1"},
+    {"DepoCikisFrm box \"Evrak Seri -Sıra No\"", "1"},
+    {"DepoSevkFrm box \"Evrak Seri -Sıra No\"", "1"},
+};
+
+// The cells that show a figure derived from the line's others: an invoice or order line's
+// amount follows its quantity x price, and an amount emptied (or 0) changes neither, so the cell
+// shows the line's amount again: the 12,5 typed before it set the price.
+struct Derived
+{
+    const char* cell; // the end of the walk's name of it
+    const char* value;
+};
+
+const Derived kDerivedWhenEmptied[] = {
+    {"grid KalemGrid \"Tutar\"", "12.5"},
+};
+
 // A number box or cell the walk found.
 struct Input
 {
@@ -139,6 +171,8 @@ QString messageOf(Told told, const Input& in)
         return core::typedNumberNegativeMessage(in.caption);
     case Told::TooLarge:
         return core::typedNumberTooLargeMessage(in.caption);
+    case Told::Emptied:
+        return core::typedNumberNotReadMessage(in.caption);
     case Told::Nothing:
         break;
     }
@@ -307,6 +341,8 @@ std::optional<db::Decimal> readBox(const Input& in)
 std::optional<db::Decimal> readCell(const Input& in)
 {
     const QString shown = in.view->model()->index(in.row, in.column).data().toString();
+    if (shown.trimmed().isEmpty())
+        return db::Decimal(); // an empty cell is 0
     return platform::parseTypedDecimal(shown, platform::NumberRule::signedDecimal());
 }
 
@@ -318,7 +354,6 @@ public:
     // Types one text into the input and compares what came of it with what is expected.
     void type(const Input& in, const QString& text, const Expected& expected, bool pasted = false)
     {
-        const QString where = in.name + QStringLiteral(" / \"") + text + QStringLiteral("\": ");
         menu_.box.clear();
         if (in.box && pasted)
             pasteIntoBox(in.box, text);
@@ -329,6 +364,32 @@ public:
         else
             return;
         ++typed_;
+        // An emptied field that may not be empty refuses it as no number; one that may is 0; a
+        // document number box left empty takes the next number.
+        if (expected.told == Told::Emptied) {
+            for (const NextNumber& n : kNextNumberWhenEmptied)
+                if (in.name == QString::fromUtf8(n.box)) {
+                    judge(in, text, Expected{Told::Nothing, n.number}, pasted);
+                    return;
+                }
+            for (const Derived& d : kDerivedWhenEmptied)
+                if (in.name.endsWith(QString::fromUtf8(d.cell))) {
+                    judge(in, text, Expected{Told::Nothing, d.value}, pasted);
+                    return;
+                }
+            static const Expected zero{Told::Nothing, "0"};
+            judge(in, text,
+                  menu_.box.texts().contains(messageOf(Told::Emptied, in)) ? expected : zero,
+                  pasted);
+            return;
+        }
+        judge(in, text, expected, pasted);
+    }
+
+    // What came of a text typed into the input, against what is expected.
+    void judge(const Input& in, const QString& text, const Expected& expected, bool pasted)
+    {
+        const QString where = in.name + QStringLiteral(" / \"") + text + QStringLiteral("\": ");
         const QStringList told = menu_.box.texts();
         if (expected.told != Told::Nothing) {
             const QString message = messageOf(expected.told, in);
@@ -381,7 +442,15 @@ public:
             const Expected& e = in.whole      ? (in.negative ? c.signedWhole : c.whole)
                                 : in.negative ? c.signedDecimal
                                               : c.decimal;
+            // An emptied cell has its figure typed again afterwards: the cells walked after it
+            // on its row (an invoice line's amount) take theirs from it.
+            const QString held =
+                in.view ? in.view->model()->index(in.row, in.column).data().toString() : QString();
             type(in, QString::fromLatin1(c.text), e, c.pasted);
+            if (in.view && e.told == Told::Emptied && !held.isEmpty()) {
+                typeIntoCell(in, held);
+                menu_.box.clear();
+            }
         }
         for (const TooMany& c : kOneDecimalTooMany)
             if (c.held == in.held)
@@ -434,6 +503,11 @@ private:
         const QModelIndex index = in.view->model()->index(in.row, in.column);
         gridtyping::clickCell(in.view, index);
         Clerk::settle();
+        if (text.isEmpty()) {
+            // Emptied as the clerk does: a key opens the editor, Backspace takes it away.
+            gridtyping::typeKeys(in.view, QStringLiteral("1"));
+            gridtyping::pressKey(in.view, Qt::Key_Backspace);
+        }
         gridtyping::typeKeys(in.view, text);
         gridtyping::pressKey(in.view, Qt::Key_Return);
         QTest::qWait(20);
