@@ -1,9 +1,11 @@
 // Every number box and number cell of every window of the menu, found by walking the window and
 // its pages as the key table does, is typed with the texts a clerk gets wrong: a point after a
 // first group of zeros ("0.500", "00.250"), a point that separates no thousands ("1.2", "1.25"),
-// a decimal comma ("12,5"), a minus ("-5"), one decimal more than the field holds, and (into a
-// box) a paste with spaces around it ("  12,5 "). Every number box of a window is a
-// watched one (core/ui/TypedNumberBox): a box that takes numbers without the guard fails the walk.
+// a decimal comma ("12,5"), the field emptied after it, a minus ("-5"), seventeen digits, one
+// decimal more than the field holds, and (into a box) a paste with spaces around it ("  12,5 ").
+// After each refusal the save key F2 is pressed: no save goes on and the text stays where it was
+// typed. Every number box of a window is a watched one (core/ui/TypedNumberBox): a box that takes
+// numbers without the guard fails the walk.
 // What each kind of field makes of each text is written out by hand below: the number it takes, or
 // the refusal it tells in Turkish where the text was typed, the text kept for correction (in the
 // box, or in the cell's editor opened again on it). Nothing is read as 500, 250, 12 or 125, cut, or
@@ -400,17 +402,22 @@ public:
             if (!told.contains(message) && !toldTooLarge)
                 faults << where + QStringLiteral("expected \"") + message +
                               QStringLiteral("\", told: ") + told.join(u'|');
+            const QString kept = pasted ? text.trimmed() : text;
             if (in.box) {
-                if (textOf(in.box) != (pasted ? text.trimmed() : text))
+                if (textOf(in.box) != kept)
                     faults << where + QStringLiteral("the box shows \"") + textOf(in.box) +
                                   QStringLiteral("\", not the text typed");
                 if (!inside(QApplication::focusWidget(), in.box))
                     faults << where + QStringLiteral("the focus is not back in the box");
+                else
+                    saveByF2(in, kept, where);
             } else if (in.view) {
-                auto* editor = qobject_cast<QLineEdit*>(
-                    in.view->indexWidget(in.view->model()->index(in.row, in.column)));
+                auto* editor = openEditor(in);
                 if (!editor || editor->text() != text)
                     faults << where + QStringLiteral("the cell is not opened again on the text");
+                else
+                    saveByF2(in, kept, where);
+                editor = openEditor(in);
                 if (editor) {
                     // Left with Esc: the cell keeps what it had.
                     QTest::keyClick(editor, Qt::Key_Escape);
@@ -465,6 +472,39 @@ public:
     int typed() const { return typed_; }
 
 private:
+    static QLineEdit* openEditor(const Input& in)
+    {
+        return qobject_cast<QLineEdit*>(
+            in.view->indexWidget(in.view->model()->index(in.row, in.column)));
+    }
+
+    // F2, the save key, pressed while the refused text waits where it was typed: no save goes
+    // on and the text stays there (in the box, or in the cell's editor opened again on it).
+    void saveByF2(const Input& in, const QString& kept, const QString& where)
+    {
+        menu_.box.clear();
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus)
+            return;
+        QTest::keyClick(focus, Qt::Key_F2);
+        QTest::qWait(20);
+        Clerk::settle();
+        if (menu_.box.texts().contains(QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI")))
+            faults << where + QStringLiteral("F2 saved while the text waited for correction");
+        if (in.box && textOf(in.box) != kept)
+            faults << where + QStringLiteral("after F2 the box shows \"") + textOf(in.box) + u'"';
+        if (in.view) {
+            const QLineEdit* editor = openEditor(in);
+            if (!editor || editor->text() != kept)
+                faults << where + QStringLiteral("after F2 the cell is not open on the text");
+        }
+        ++saved_;
+    }
+
+public:
+    int savedByF2() const { return saved_; }
+
+private:
     static void typeIntoBox(QWidget* box, const QString& text)
     {
         box->setFocus(Qt::TabFocusReason);
@@ -516,6 +556,7 @@ private:
 
     MenuWindows& menu_;
     int typed_ = 0;
+    int saved_ = 0;
 };
 
 class EveryNumberInput : public ::testing::TestWithParam<WindowCase>
@@ -592,8 +633,8 @@ TEST_P(EveryNumberInput, TakesEachTextAsWrittenOrRefusesItWhereTyped)
     int boxes = 0, cells = 0;
     walkNumbers(menu, w, command, walk, &boxes, &cells);
     EXPECT_TRUE(walk.faults.isEmpty()) << walk.faults.join(u'\n').toStdString();
-    std::printf("[ number inputs ] %s: %d boxes, %d cells, %d texts typed\n", c.command, boxes,
-                cells, walk.typed());
+    std::printf("[ number inputs ] %s: %d boxes, %d cells, %d texts typed, %d saved by F2\n",
+                c.command, boxes, cells, walk.typed(), walk.savedByF2());
 }
 
 // The walk's look for unwatched number boxes, tried on a planted window: a number box with the
