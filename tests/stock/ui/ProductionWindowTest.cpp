@@ -288,15 +288,14 @@ TEST_F(ProductionWindowTest, OrderResultAndTheirWindowsPostAndRefuseAsTold)
 // naming the column: in the order the wood it takes costs 3 a unit (4 x 10^14 of it costs more
 // than an amount holds), in the result the product's unit price is the wood's cost over the
 // quantity produced (3 x 10^11 over 0,0001); a number beyond the range itself is refused in
-// both. The cell shows the quantity last taken again, and the save stores that. In the order the
-// cell's editor opens again on the text as typed, for correction (Esc gives it up).
+// both. The cell shows the quantity last taken again, and the save stores that; the cell's editor
+// opens again on the text as typed, for correction (Esc gives it up).
 TEST_F(ProductionWindowTest, AQuantityWhoseAmountsDoNotFitIsRefusedWhereTyped)
 {
     const int recipeKey = productRecipe(1, 1);
     const db::Decimal ordered(qint64{100000000000});
     const auto expectRefused = [&](QTableWidget* grid, int column, const char* typed,
-                                   const QString& caption, const db::Decimal& kept,
-                                   bool reopens = false) {
+                                   const QString& caption, const db::Decimal& kept) {
         SCOPED_TRACE(typed);
         box.clear();
         gridtyping::typeIntoCell(grid, grid->model()->index(0, column), QString::fromLatin1(typed));
@@ -304,8 +303,6 @@ TEST_F(ProductionWindowTest, AQuantityWhoseAmountsDoNotFitIsRefusedWhereTyped)
         EXPECT_EQ(box.texts().value(0), core::amountOverflowMessage(caption));
         EXPECT_EQ(box.texts().size(), 1);
         EXPECT_EQ(grid->item(0, column)->text(), platform::editableNumberText(kept));
-        if (!reopens)
-            return;
         QTest::qWait(20);
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         ASSERT_NE(editor, nullptr) << "the cell's editor is open again";
@@ -326,9 +323,9 @@ TEST_F(ProductionWindowTest, AQuantityWhoseAmountsDoNotFitIsRefusedWhereTyped)
                              QStringLiteral("100000000000"));
     EXPECT_TRUE(box.texts().isEmpty()) << box.last().Msg.toStdString();
     expectRefused(orderGrid, TUrSevkFrm::ColMiktar, "400000000000000",
-                  QStringLiteral("Üretilecek Miktar"), ordered, true);
+                  QStringLiteral("Üretilecek Miktar"), ordered);
     expectRefused(orderGrid, TUrSevkFrm::ColMiktar, "100000000000000000000",
-                  QStringLiteral("Üretilecek Miktar"), ordered, true);
+                  QStringLiteral("Üretilecek Miktar"), ordered);
     ASSERT_EQ(order->currentOrder().lines.size(), 1);
     EXPECT_EQ(order->currentOrder().lines[0].MIKTAR, ordered);
     order->save();
