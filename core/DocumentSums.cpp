@@ -1,5 +1,7 @@
 #include "core/DocumentSums.h"
 
+#include "core/CompanySettings.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -114,6 +116,12 @@ Percent5 shownPercent5(const db::ExactDouble& percent)
 {
     return Percent5::fromUnits(
         decimalmath::rescale(percent.digits(), percent.places(), Percent5::Places));
+}
+
+PriceBasis priceBasisOf(bool salesSide, const CompanySettingsRecord& settings)
+{
+    const qint16 included = salesSide ? settings.SFKDVDAHIL : settings.AFKDVDAHIL;
+    return included == 1 ? PriceBasis::VatIncluded : PriceBasis::VatExcluded;
 }
 
 DocumentSums documentSums(const db::Decimal& s0, const db::Decimal& s1,

@@ -43,6 +43,13 @@ struct DocumentSums
 // has half a kuruş; the VAT is that total less the net.
 enum class PriceBasis { VatExcluded, VatIncluded };
 
+struct CompanySettingsRecord;
+
+// The basis a document's prices are typed on, by its side: the company's switch of sales prices
+// (SFKDVDAHIL) or of purchase prices (AFKDVDAHIL). Every reader that totals a stored document
+// again takes it, so its figures are the ones its save debited.
+PriceBasis priceBasisOf(bool salesSide, const CompanySettingsRecord& settings);
+
 // S0 and S1 are the sums of the lines' amounts and VATs (four decimals). The percentage is the
 // value its DOUBLE PRECISION column holds, every digit of it (one derived from a typed amount
 // has as many as give the amount back; a typed one, or a Percent5, its five). A percentage of 0

@@ -4,6 +4,7 @@
 #include "core/PostingRights.h"
 #include "core/Refusal.h"
 #include "core/Rounding.h"
+#include "core/UnfinishedLine.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "finance/DateRefusal.h"
@@ -357,11 +358,14 @@ QList<ExpenseMove> ExpenseSlips::debits(const QDate& day)
     return out;
 }
 
-int ExpenseSlips::saveDebit(ExpenseMove& d)
+int ExpenseSlips::saveDebit(ExpenseMove& d, int row)
 {
     core::requireRight(QStringLiteral("GidBorcFrm"));
     refuseUndatedOrNegative(d.TARIH, d.TUTAR);
     refuseWithoutChoice(d.GRUPREFNO, d.GIDREFNO);
+    // A debit without its amount is no expense of 0,00: the slip's line waits for it.
+    if (core::RoundedMoney(d.TUTAR).isZero())
+        throw core::RefusalError(core::noAmountLineRefusal(row));
     db::TransactionScope scope(tr_);
     const bool isNew = d.REFNO <= 0;
     if (!isNew)

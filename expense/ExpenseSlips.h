@@ -98,7 +98,9 @@ public:
 
     // The typed debits of the day (those a transfer voucher wrote are not listed).
     QList<ExpenseMove> debits(const QDate& day);
-    int saveDebit(ExpenseMove& d);
+    // A debit of 0 is refused naming the row it is typed on (row, 0 up, of its slip):
+    // core::noAmountLineRefusal (core::RefusalError); nothing is written.
+    int saveDebit(ExpenseMove& d, int row = 0);
     void removeDebit(int refNo, const core::StoredState& loaded = {});
 
 private:

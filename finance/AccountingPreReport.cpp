@@ -3,6 +3,7 @@
 #include "core/DocumentSums.h"
 #include "core/FormulaQuantity.h"
 #include "core/Rounding.h"
+#include "core/Session.h"
 #include "db/Query.h"
 
 #include <QHash>
@@ -35,7 +36,7 @@ QString inList(const QString& column, const QString& prefix, const QStringList& 
 } // namespace
 
 void computeInvoiceAmounts(PreReportInvoice& invoice, const QList<PreReportLine>& lines,
-                           const db::ExactDouble& discountPercent)
+                           const db::ExactDouble& discountPercent, core::PriceBasis basis)
 {
     // The lines' sums as the document window takes them (each amount price x quantity at four
     // decimals, a formula quantity's exact result x price), then the one totals calculation.
@@ -43,7 +44,7 @@ void computeInvoiceAmounts(PreReportInvoice& invoice, const QList<PreReportLine>
     for (const PreReportLine& l : lines)
         lineSums.add(core::storedLineAmount(l.BFIYAT, l.MIKTAR, l.MIKTARHESAP), l.KDVORAN);
     const core::DocumentSums sums =
-        core::documentSums(lineSums.s0(), lineSums.s1(), discountPercent);
+        core::documentSums(lineSums.s0(), lineSums.s1(), discountPercent, basis);
     invoice.ARATOPLAM = sums.subtotal;
     invoice.TUTAR = sums.net();
     invoice.KDV = sums.vat;
@@ -61,6 +62,10 @@ PreReportInvoices AccountingPreReport::invoices(InvoiceSide side, const QDate& f
     if (!from.isValid() || !to.isValid())
         return out;
     const QStringList kinds = kindsOf(side);
+    // The side's prices are typed with VAT or without it, as the company's switch says: each
+    // invoice totals as its save did, to the kuruş of its debit.
+    const core::PriceBasis basis =
+        core::priceBasisOf(side == InvoiceSide::Sales, core::session().CompanySettings);
     QVariantMap params{{QStringLiteral("B"), from},
                        {QStringLiteral("E"), to},
                        {QStringLiteral("K0"), kinds[0]},
@@ -105,7 +110,8 @@ PreReportInvoices AccountingPreReport::invoices(InvoiceSide side, const QDate& f
         // The percentage column is binary: it enters as the decimal it stands for, every digit
         // of it, as the document window takes it.
         computeInvoiceAmounts(inv, lines.value(inv.REFNO),
-                              db::ExactDouble::fromVariant(r.value(QStringLiteral("ISKONTO"))));
+                              db::ExactDouble::fromVariant(r.value(QStringLiteral("ISKONTO"))),
+                              basis);
         if (!out.series.contains(inv.FATSERI))
             out.series << inv.FATSERI;
         // Every amount of a row is at hundredths already: the sums are the printed rows' sums.

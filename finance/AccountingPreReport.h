@@ -45,9 +45,10 @@ struct PreReportInvoice
 };
 
 // The amounts of an invoice from its lines and general discount percent (0: none), by the
-// document window's own totals calculation.
+// document window's own totals calculation on the basis its prices were typed on.
 void computeInvoiceAmounts(PreReportInvoice& invoice, const QList<PreReportLine>& lines,
-                           const db::ExactDouble& discountPercent);
+                           const db::ExactDouble& discountPercent,
+                           core::PriceBasis basis = core::PriceBasis::VatExcluded);
 
 struct PreReportInvoices
 {

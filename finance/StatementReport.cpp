@@ -3,6 +3,7 @@
 #include "core/DocumentSums.h"
 #include "core/FormulaQuantity.h"
 #include "core/Rounding.h"
+#include "core/Session.h"
 #include "db/Decimal.h"
 #include "db/Query.h"
 #include "finance/LedgerDocKind.h"
@@ -16,6 +17,13 @@ namespace {
 bool isInvoiceKind(std::optional<LedgerDocKind> kind)
 {
     return kind == LedgerDocKind::AlisFaturasi || kind == LedgerDocKind::SatisFaturasi;
+}
+
+// The basis an invoice's prices were typed on: its side's switch of the company.
+core::PriceBasis invoiceBasis(std::optional<LedgerDocKind> kind)
+{
+    return core::priceBasisOf(kind == LedgerDocKind::SatisFaturasi,
+                              core::session().CompanySettings);
 }
 
 // An amount in hundredths as the report engine takes it exactly: a double would print a wrong
@@ -97,17 +105,18 @@ db::ExactDouble invoiceDiscount(const QVariant& stored)
 // The document's one totals calculation over the lines' amounts and rates, as the invoice
 // window, its save and its ledger row take them.
 core::DocumentSums sumsOf(const QList<db::Decimal>& amounts, const QList<db::Decimal>& rates,
-                          const db::ExactDouble& percent)
+                          const db::ExactDouble& percent, core::PriceBasis basis)
 {
     core::LineSums lineSums;
     for (qsizetype i = 0; i < amounts.size(); ++i)
         lineSums.add(amounts[i], rates[i]);
-    return core::documentSums(lineSums.s0(), lineSums.s1(), percent);
+    return core::documentSums(lineSums.s0(), lineSums.s1(), percent, basis);
 }
 
 } // namespace
 
-ReportDataset statementInvoiceLines(db::Transaction& tr, int irsfatRefNo, const db::Rate& factor)
+ReportDataset statementInvoiceLines(db::Transaction& tr, int irsfatRefNo, const db::Rate& factor,
+                                    core::PriceBasis basis)
 {
     ReportDataset ds({QStringLiteral("REFNO"), QStringLiteral("FATSERI"), QStringLiteral("FATNO"),
                       QStringLiteral("ISKONTO"), QStringLiteral("STOKREFNO"),
@@ -148,7 +157,7 @@ ReportDataset statementInvoiceLines(db::Transaction& tr, int irsfatRefNo, const 
     if (!rows.isEmpty()) {
         const db::ExactDouble percent =
             invoiceDiscount(rows.first().value(QStringLiteral("ISKONTO")));
-        const core::DocumentSums sums = sumsOf(amounts, rates, percent);
+        const core::DocumentSums sums = sumsOf(amounts, rates, percent, basis);
         const core::KeptShare share = core::keptShare(percent);
         const __int128 step = static_cast<__int128>(100000000) * share.scale; // one hundredth
         qint64 shown = 0;
@@ -181,7 +190,7 @@ ReportDataset statementInvoiceLines(db::Transaction& tr, int irsfatRefNo, const 
 }
 
 ReportDataset statementInvoiceTotals(db::Transaction& tr, int irsfatRefNo,
-                                     const ReportDataset& lines)
+                                     const ReportDataset& lines, core::PriceBasis basis)
 {
     ReportDataset ds(totalsFields());
     QList<db::Decimal> amounts;
@@ -195,7 +204,7 @@ ReportDataset statementInvoiceTotals(db::Transaction& tr, int irsfatRefNo,
                           {{QStringLiteral("R"), irsfatRefNo}}));
     // The document's own sums: its lines' exact VATs summed and rounded once, as the invoice
     // and its ledger row hold them, so the statement shows the invoice's discount, VAT and total.
-    const core::DocumentSums sums = sumsOf(amounts, rates, percent);
+    const core::DocumentSums sums = sumsOf(amounts, rates, percent, basis);
     ds.appendRow({sums.subtotal.toVariant(), core::RoundedMoney(sums.discount).toVariant(),
                   sums.vat.toVariant(), sums.grand.toVariant()});
     return ds;
@@ -232,8 +241,8 @@ void fillStatementReport(ReportData& d, db::Transaction& tr, const StatementPrin
             return statementInvoiceLines(tr, -1000, 1);
         // The factor travels in the rows as the double nearest to its six decimals, which
         // names them exactly.
-        return statementInvoiceLines(tr, key,
-                                     db::Rate::fromVariant(m.value(QStringLiteral("CAPRAZ"))));
+        return statementInvoiceLines(
+            tr, key, db::Rate::fromVariant(m.value(QStringLiteral("CAPRAZ"))), invoiceBasis(kind));
     };
     d.setDataset(QStringLiteral("StokHareket"), statementInvoiceLines(tr, -1000, 1));
     d.setDetailFill(QStringLiteral("StokHareket"), linesOf);
@@ -243,8 +252,8 @@ void fillStatementReport(ReportData& d, db::Transaction& tr, const StatementPrin
         const auto kind = ledgerDocKindOf(m.value(QStringLiteral("EVRAKTIPI")).toString());
         if (!detailed || !isInvoiceKind(kind))
             return ReportDataset(totalsFields());
-        return statementInvoiceTotals(tr, m.value(QStringLiteral("EVRAKREFNO")).toInt(),
-                                      linesOf(m));
+        return statementInvoiceTotals(tr, m.value(QStringLiteral("EVRAKREFNO")).toInt(), linesOf(m),
+                                      invoiceBasis(kind));
     });
 }
 

@@ -3,6 +3,7 @@
 // the invoice-detailed print CariEkstreFD.fr3, else CEXTFD.FRF. The statement's rows are the
 // dataset "Hareketler"; for the detailed print every invoice row brings its lines
 // ("StokHareket") and their totals ("ToplamTmp").
+#include "core/DocumentSums.h"
 #include "db/Decimal.h"
 #include "finance/CariStatement.h"
 #include "platform/report/ReportData.h"
@@ -33,10 +34,13 @@ QString statementTemplateName(const QString& programFolder, bool detailed);
 bool isNewerStatementTemplate(const QString& name);
 
 // The lines of an invoice as the detailed statement shows them, converted with the row's
-// factor, and their totals: dataset fields of "StokHareket" and "ToplamTmp".
-ReportDataset statementInvoiceLines(db::Transaction& tr, int irsfatRefNo, const db::Rate& factor);
+// factor, and their totals: dataset fields of "StokHareket" and "ToplamTmp". The invoice totals
+// on the basis its prices were typed on (core::priceBasisOf its side), as its save did.
+ReportDataset statementInvoiceLines(db::Transaction& tr, int irsfatRefNo, const db::Rate& factor,
+                                    core::PriceBasis basis = core::PriceBasis::VatExcluded);
 ReportDataset statementInvoiceTotals(db::Transaction& tr, int irsfatRefNo,
-                                     const ReportDataset& lines);
+                                     const ReportDataset& lines,
+                                     core::PriceBasis basis = core::PriceBasis::VatExcluded);
 
 // Fills the report's data for the template of that name (statementTemplateName).
 void fillStatementReport(ReportData& d, db::Transaction& tr, const StatementPrint& print,

@@ -248,9 +248,12 @@ int NonStandardProductionStore::save(const DuretimDoc& doc)
         throw core::RefusalError(duretim::duplicateProductMessage(), QStringLiteral("DİKKAT"));
     // A line holding what was typed without its stock is refused naming its row: a product by
     // its row among the products, a material by its row among its product's materials.
+    // A line of quantity 0 is refused the same way: it would store a movement of nothing.
     for (int row = 0; row < doc.products.size(); ++row)
         if (doc.products[row].STKREFNO <= 0)
             throw core::RefusalError(core::unfinishedLineRefusal(row, QStringLiteral("ÜRÜN")));
+        else if (doc.products[row].MIKTAR.isZero())
+            throw core::RefusalError(core::noQuantityLineRefusal(row));
     for (const DuretimProduct& p : doc.products) {
         int row = 0;
         for (const DuretimMaterial& m : doc.materials) {
@@ -259,6 +262,8 @@ int NonStandardProductionStore::save(const DuretimDoc& doc)
             if (m.STKREFNO <= 0)
                 throw core::RefusalError(
                     core::unfinishedLineRefusal(row, QStringLiteral("HAMMADDE")));
+            if (m.MIKTAR.isZero())
+                throw core::RefusalError(core::noQuantityLineRefusal(row));
             ++row;
         }
     }

@@ -171,7 +171,7 @@ bool DocumentLines::salesKind() const
 
 bool DocumentLines::vatInclusive() const
 {
-    return salesKind() ? ctx_.settings.SFKDVDAHIL == 1 : ctx_.settings.AFKDVDAHIL == 1;
+    return core::priceBasisOf(salesKind(), ctx_.settings) == core::PriceBasis::VatIncluded;
 }
 
 void DocumentLines::clear()

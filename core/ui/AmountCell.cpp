@@ -88,13 +88,20 @@ bool takeTypedAmountCell(QTableWidget* grid, QTableWidgetItem* item, const db::D
     // correction, the cell opened again on it.
     if (!typedCellTaken(grid, item->row(), item->column()))
         return false;
+    // A number too large, or one whose lines or totals do not fit, is told; the cell shows the
+    // amount the line kept and its editor opens again on the text as typed, so a save asked
+    // before the clerk corrects it takes nothing of it.
+    const QString typed = item->text();
     return core::refuseAmountOverflow(
         caption,
         [&] {
-            show(platform::formatFixed(core::typedAmountOrZero(item->text(), caption, rule), 2));
+            show(platform::formatFixed(core::typedAmountOrZero(typed, caption, rule), 2));
             take();
         },
-        [&] { show(amountText(previous)); });
+        [&] {
+            show(amountText(previous));
+            core::reopenForCorrection(grid, item->row(), item->column(), typed);
+        });
 }
 
 bool takeTypedAmountBox(EnterDoubleEdit* box, const QString& caption, db::Decimal& taken)

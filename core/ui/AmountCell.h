@@ -2,8 +2,8 @@
 // The typed amount of a table cell, as every voucher-like grid takes it: read exactly, shown
 // with two decimals, then the caller reads its lines and their totals. A number beyond the
 // range of an amount, or one whose lines or totals do not fit, is refused where it was typed:
-// the cell shows its previous value again and the clerk reads, in Turkish, which column's
-// value was not taken (core/AmountOverflow).
+// the clerk reads, in Turkish, which column's value was not taken (core/AmountOverflow), the
+// line keeps its previous value and the cell opens again on the text for correction.
 #include "db/Decimal.h"
 
 #include <functional>
@@ -31,8 +31,9 @@ std::optional<db::Decimal> typedCellAmount(const QTableWidget* grid, int row, in
 
 // Takes the text typed into item (a cell of grid). take reads the lines and computes their
 // totals, throwing std::overflow_error when they do not fit; it runs with the cell showing the
-// typed value. On a refusal the cell shows previous (blank for zero) and false is returned; a
-// text the cell cannot read is told and kept, the cell opened again on it, and false returned.
+// typed value. A number beyond the range, or lines or totals that do not fit, are told: the cell
+// shows previous (blank for zero), its editor opens again on the text as typed, and false is
+// returned; so is a text the cell cannot read, told and kept the same way.
 bool takeTypedAmountCell(QTableWidget* grid, QTableWidgetItem* item, const db::Decimal& previous,
                          const std::function<void()>& take);
 

@@ -91,9 +91,9 @@ public:
             return;
         }
         // An empty cell is an amount of 0. The amount is stored to the kuruş (a money field):
-        // a third decimal is refused as one decimal too many, never rounded away. A refused text
-        // is told where it was typed, the row keeps its value and the cell opens again on the
-        // text for correction.
+        // a third decimal is refused as one decimal too many, never rounded away. A refused text,
+        // or a number too large for an amount, is told where it was typed, the row keeps its
+        // value and the cell opens again on the text for correction.
         const QString caption = slip_->table().field(kAmount).label;
         db::Decimal value;
         bool read = false;
@@ -102,13 +102,13 @@ public:
                     caption,
                     [&] { value = core::typedAmountOrZero(text, caption, amountRule(index)); },
                     [] {});
-            })) {
+            }) ||
+            !read) {
             core::reopenForCorrection(slip_->grid()->view(), index.row(), index.column(), text);
             return;
         }
-        if (!read)
-            return;
-        slip_->editCurrentRow(kAmount, value.toVariant());
+        if (!slip_->editCurrentRow(kAmount, value.toVariant()))
+            core::reopenForCorrection(slip_->grid()->view(), index.row(), index.column(), text);
     }
 
 private:
@@ -352,9 +352,9 @@ void ExpenseDaySlip::leaveLine(int row)
     postLine(dirtyLine_);
 }
 
-void ExpenseDaySlip::editCurrentRow(const QString& field, const QVariant& value)
+bool ExpenseDaySlip::editCurrentRow(const QString& field, const QVariant& value)
 {
-    editRow(grid_->currentRow(), {{field, value}});
+    return editRow(grid_->currentRow(), {{field, value}});
 }
 
 void ExpenseDaySlip::setRow(int row, int item, const QString& text, const db::Decimal& amount)
@@ -364,22 +364,22 @@ void ExpenseDaySlip::setRow(int row, int item, const QString& text, const db::De
     editRow(row, {{kItem, item}, {kText, text}, {kAmount, amount.toVariant()}});
 }
 
-void ExpenseDaySlip::editRow(int row, const QVariantMap& values)
+bool ExpenseDaySlip::editRow(int row, const QVariantMap& values)
 {
     int line = lineOfRow(row);
     if (line < 0)
-        return;
+        return true;
     if (dirtyLine_ >= 0 && dirtyLine_ != line) {
         postLine(dirtyLine_);
         if (!lines_.contains(line)) // the list was read again: the row is not there any more
-            return;
+            return true;
     }
     // An amount whose slip total does not fit is refused; the row keeps its amount.
     if (values.contains(kAmount) &&
         !core::refuseAmountOverflow(
             table_.field(kAmount).label,
             [&] { totalWith(line, db::Decimal::fromVariant(values.value(kAmount))); }, [] {}))
-        return;
+        return false;
     expense::ExpenseMove& m = lines_[line];
     if (values.contains(kItem))
         m.GIDREFNO = values.value(kItem).toInt();
@@ -414,6 +414,7 @@ void ExpenseDaySlip::editRow(int row, const QVariantMap& values)
     }
     filling_ = false;
     showTotal();
+    return true;
 }
 
 bool ExpenseDaySlip::postRow(int row)
@@ -456,7 +457,7 @@ bool ExpenseDaySlip::postLine(int line)
                 if (kind_ == Kind::Payment)
                     expense::ExpenseSlips(tr_).savePayment(m);
                 else
-                    expense::ExpenseSlips(tr_).saveDebit(m);
+                    expense::ExpenseSlips(tr_).saveDebit(m, std::max(0, rowOfLine(line)));
                 return true;
             },
             core::DoneMessage::Skip)) {

@@ -43,8 +43,9 @@ public:
     QList<expense::ExpenseMove> rows() const;
     // A cell of the grid's current row as its editor leaves it: "GIDREFNO" (the item list of
     // "Gider Kalemi"), "ACK" or "TUTAR". Every edit comes here, so the row the clerk typed is
-    // known even when the grid's filter then hides it.
-    void editCurrentRow(const QString& field, const QVariant& value);
+    // known even when the grid's filter then hides it. False when an amount whose slip total
+    // would not fit was refused (told; the row keeps its amount).
+    bool editCurrentRow(const QString& field, const QVariant& value);
     const KeyChoices& itemChoices() const { return items_; }
 
 protected:
@@ -57,9 +58,9 @@ private:
     void changeDay();
     void showRows();
     void appendEmptyLine();
-    int lineOfRow(int row) const;  // -1 for none
-    int rowOfLine(int line) const; // -1 when the filter hides it
-    void editRow(int row, const QVariantMap& values);
+    int lineOfRow(int row) const;                     // -1 for none
+    int rowOfLine(int line) const;                    // -1 when the filter hides it
+    bool editRow(int row, const QVariantMap& values); // false as editCurrentRow
     bool postLine(int line);
     // The line being typed and every line a save refused, stored in turn; false at the first
     // refused again.

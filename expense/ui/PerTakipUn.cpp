@@ -294,9 +294,12 @@ bool TPerTakipFrm::postRow(int row)
     c.PERREFNO = chosenKey(personBox(row));
     c.TARIH = day();
     c.URUNREFNO = product();
-    // A refused quantity is told; the cell keeps the text for correction.
-    if (!core::tellIfRefused([&] { c.MIKTAR = core::typedCellNumber(grid_, row, ColQuantity); }))
+    // A refused quantity is told; the cell's editor opens again on the text, for correction.
+    if (!core::tellIfRefused([&] { c.MIKTAR = core::typedCellNumber(grid_, row, ColQuantity); })) {
+        const QTableWidgetItem* typed = grid_->item(row, ColQuantity);
+        core::reopenForCorrection(grid_, row, ColQuantity, typed ? typed->text() : QString());
         return false;
+    }
     if (c.REFNO <= 0 && c.PERREFNO <= 0)
         return false; // a row without a person waits for one
     if (!core::saveGridRow(

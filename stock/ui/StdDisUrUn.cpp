@@ -394,23 +394,50 @@ void TStdDisUrFrm::productCellChanged(int row, int column)
         showMaterials();
         return;
     }
-    if (row >= doc_.products.size()) {
-        // A quantity or measure typed before the product stays with its row: the save refuses
-        // the row until it names its product.
-        const QTableWidgetItem* typed = products_->item(row, column);
-        if (!typed || typed->text().trimmed().isEmpty())
-            return;
-        doc_.products.append(stock::DuretimProduct{});
-        row = static_cast<int>(doc_.products.size()) - 1;
+    const QTableWidgetItem* typedItem = products_->item(row, column);
+    const QString typed = typedItem ? typedItem->text() : QString();
+    const bool newRow = row >= doc_.products.size();
+    // A quantity or measure typed before the product stays with its row: the save refuses the
+    // row until it names its product.
+    if (newRow && typed.trimmed().isEmpty())
+        return;
+    stock::DuretimProduct p = newRow ? stock::DuretimProduct{} : doc_.products[row];
+    const stock::DuretimProduct before = p;
+    const QTableWidgetItem* header = products_->horizontalHeaderItem(column);
+    // A quantity beyond the range, or measures whose area is, is told where it was typed: the
+    // row keeps what it had, the cell shows it, and its editor opens again on the text as typed.
+    const bool took = core::refuseAmountOverflow(
+        header ? header->text() : QString(),
+        [&] {
+            if (column == ColMiktar) {
+                p.MIKTAR = production::cellNumber(products_, row, ColMiktar);
+            } else if (column == ColEn || column == ColBoy || column == ColAdet) {
+                p.EN = measureValue(products_, row, ColEn);
+                p.BOY = measureValue(products_, row, ColBoy);
+                p.ADET = measureValue(products_, row, ColAdet);
+                p.MIKTAR = measuredQuantity(p.EN, p.BOY, p.ADET);
+            }
+        },
+        [] {});
+    if (!took) {
+        loading_ = true;
+        const QVariant kept = column == ColEn    ? before.EN
+                              : column == ColBoy ? before.BOY
+                              : column == ColAdet
+                                  ? before.ADET
+                                  : (newRow ? QVariant() : before.MIKTAR.toVariant());
+        products_->item(row, column)->setText(measureText(kept));
+        loading_ = false;
+        core::reopenForCorrection(products_, row, column, typed);
+        return;
     }
-    stock::DuretimProduct& p = doc_.products[row];
-    if (column == ColMiktar) {
-        p.MIKTAR = production::cellNumber(products_, row, ColMiktar);
-    } else if (column == ColEn || column == ColBoy || column == ColAdet) {
-        p.EN = measureValue(products_, row, ColEn);
-        p.BOY = measureValue(products_, row, ColBoy);
-        p.ADET = measureValue(products_, row, ColAdet);
-        p.MIKTAR = measuredQuantity(p.EN, p.BOY, p.ADET);
+    if (newRow) {
+        doc_.products.append(p);
+        row = static_cast<int>(doc_.products.size()) - 1;
+    } else {
+        doc_.products[row] = p;
+    }
+    if (column == ColEn || column == ColBoy || column == ColAdet) {
         loading_ = true;
         products_->item(row, ColMiktar)->setText(platform::editableNumberText(p.MIKTAR));
         loading_ = false;
@@ -467,7 +494,13 @@ void TStdDisUrFrm::materialCellChanged(int row, int column)
         [&] { m = before; });
     if (took)
         modified_ = true;
+    const QTableWidgetItem* typedItem = materials_->item(row, column);
+    const QString typed = typedItem ? typedItem->text() : QString();
     showMaterials();
+    // A value refused is told; the cell shows what the line kept and its editor opens again on
+    // the text as typed, so a save asked meanwhile stores nothing of it.
+    if (!took && column != ColStok)
+        core::reopenForCorrection(materials_, row, column, typed);
 }
 
 bool TStdDisUrFrm::setProduct(int row, int stockRefNo, const db::Decimal& quantity)

@@ -183,15 +183,16 @@ void TUrSevkFrm::lineChanged(int row)
     const RecipeChoice* rc = recipeOf(production::comboKey(lineBox(row)));
     production::setCell(grid_, row, ColBirim, rc ? rc->BIRIM : QString());
     loading_ = false;
-    if (rc)
-        takeQuantity(row, *rc);
-    // A line whose product was cleared goes (the trailing empty line stays).
+    // A line whose product was cleared goes (the trailing empty line stays); a quantity typed
+    // on the trailing line before its product is checked too.
     if (!rc && row < grid_->rowCount() - 1)
         grid_->removeRow(row);
+    else
+        takeQuantity(row, rc);
     ensureTrailingLine();
 }
 
-void TUrSevkFrm::takeQuantity(int row, const RecipeChoice& recipe)
+void TUrSevkFrm::takeQuantity(int row, const RecipeChoice* recipe)
 {
     QTableWidgetItem* item = grid_->item(row, ColMiktar);
     if (!item)
@@ -200,17 +201,23 @@ void TUrSevkFrm::takeQuantity(int row, const RecipeChoice& recipe)
     const bool took = core::refuseAmountOverflow(
         caption ? caption->text() : QString(),
         [&] {
-            stock::checkOrderLineAmounts(
-                tr_, date_->date(),
-                {recipe.URREFNO, recipe.STOKREFNO, production::cellNumber(grid_, row, ColMiktar)});
+            const db::Decimal quantity = production::cellNumber(grid_, row, ColMiktar);
+            if (recipe)
+                stock::checkOrderLineAmounts(tr_, date_->date(),
+                                             {recipe->URREFNO, recipe->STOKREFNO, quantity});
         },
         [] {});
+    // A quantity refused is told; the cell shows the quantity last taken and its editor opens
+    // again on the text as typed, so a save asked meanwhile stores nothing of it.
+    const QString typed = item->text();
     loading_ = true;
     if (took)
-        item->setData(kTakenRole, item->text());
+        item->setData(kTakenRole, typed);
     else
         item->setText(item->data(kTakenRole).toString());
     loading_ = false;
+    if (!took)
+        core::reopenForCorrection(grid_, row, ColMiktar, typed);
 }
 
 void TUrSevkFrm::setLine(int row, int recipeRefNo, const db::Decimal& quantity)

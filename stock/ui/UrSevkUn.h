@@ -58,9 +58,10 @@ private:
     QComboBox* lineBox(int row) const;
     const RecipeChoice* recipeOf(int urRefNo) const;
     void lineChanged(int row);
-    // Takes the row's typed quantity for its product; one whose result amounts do not fit is
-    // refused and the cell shows the quantity last taken again.
-    void takeQuantity(int row, const RecipeChoice& recipe);
+    // Takes the row's typed quantity for its product (none yet on the trailing line); one too
+    // large, or whose result amounts do not fit, is refused: the cell shows the quantity last
+    // taken again and its editor opens on the text as typed.
+    void takeQuantity(int row, const RecipeChoice* recipe);
 
     db::Transaction& tr_;
     QList<RecipeChoice> recipes_;

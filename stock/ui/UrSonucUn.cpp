@@ -175,9 +175,13 @@ void TUrSonucFrm::takeProduced(int row)
         modified_ = true;
         return;
     }
+    // Told; the cell shows the quantity the line kept and its editor opens again on the text as
+    // typed, so a save asked meanwhile stores nothing of it.
+    const QString typed = grid_->item(row, ColSonuc)->text();
     loading_ = true;
     grid_->item(row, ColSonuc)->setText(platform::editableNumberText(before));
     loading_ = false;
+    core::reopenForCorrection(grid_, row, ColSonuc, typed);
 }
 
 void TUrSonucFrm::showResult(const stock::ProductionResultDoc& d)

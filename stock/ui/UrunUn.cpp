@@ -332,7 +332,11 @@ void TUrunFrm::takeNumberCell(int row, int column)
             grid_->item(row, ColMiktar)->setData(kTakenRole, grid_->item(row, ColMiktar)->text());
         }
     } else {
+        // Told; the cell shows what it last took and its editor opens again on the text as
+        // typed, so a save asked meanwhile stores nothing of it.
+        const QString typed = item->text();
         item->setText(item->data(kTakenRole).toString());
+        core::reopenForCorrection(grid_, row, column, typed);
     }
 }
 

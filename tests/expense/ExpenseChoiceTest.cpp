@@ -9,6 +9,7 @@
 #include "ExpenseBuilders.h"
 #include "core/Refusal.h"
 #include "core/Session.h"
+#include "core/UnfinishedLine.h"
 #include "finance/FinanceBuilders.h"
 #include "finance/LedgerDocKind.h"
 #include "support/TempDatabase.h"
@@ -159,8 +160,8 @@ TEST(ExpenseItemChoiceTest, AnItemWithoutItsGroupIsRefusedAndNothingIsWritten)
 }
 
 // An accrual, a payment and a typed debit are dated and never below 0: the slips refuse them in
-// Turkish before anything is written, whoever calls them. A payment of 0 is refused too; a
-// debit of 0 is kept, as its window keeps it.
+// Turkish before anything is written, whoever calls them. A payment of 0 is refused too, and so
+// is a debit of 0, naming the slip's row it is typed on.
 TEST(ExpenseSlipAmountTest, AnUndatedOrNegativeRowIsRefusedAndNothingIsWritten)
 {
     core::resetSession();
@@ -178,6 +179,7 @@ TEST(ExpenseSlipAmountTest, AnUndatedOrNegativeRowIsRefusedAndNothingIsWritten)
         QDate date;
         const char* amount;
         QString refusal; // empty: saved
+        int row = 0;     // the slip's row of a debit, 0 up
     };
     const Case cases[] = {
         {"accrual without a date", Slip::Accrual, QDate(), "40", noDate},
@@ -187,7 +189,10 @@ TEST(ExpenseSlipAmountTest, AnUndatedOrNegativeRowIsRefusedAndNothingIsWritten)
         {"payment of 0", Slip::Payment, Day, "0", expense::zeroPaymentMessage()},
         {"debit without a date", Slip::Debit, QDate(), "40", noDate},
         {"debit below 0", Slip::Debit, Day, "-0.01", negative},
-        {"debit of 0", Slip::Debit, Day, "0", QString()},
+        {"debit of 0", Slip::Debit, Day, "0", core::noAmountLineRefusal(0).message},
+        {"debit of 0 on the third row", Slip::Debit, Day, "0", core::noAmountLineRefusal(2).message,
+         2},
+        {"debit of 0,01", Slip::Debit, Day, "0.01", QString()},
         {"accrual of 40", Slip::Accrual, Day, "40", QString()},
     };
     for (const Case& c : cases) {
@@ -212,7 +217,7 @@ TEST(ExpenseSlipAmountTest, AnUndatedOrNegativeRowIsRefusedAndNothingIsWritten)
                 return;
             }
             expense::ExpenseMove m{0, c.date, i, g, QStringLiteral("ÖDEME"), amount, 0, {}};
-            c.slip == Slip::Payment ? slips.savePayment(m) : slips.saveDebit(m);
+            c.slip == Slip::Payment ? slips.savePayment(m) : slips.saveDebit(m, c.row);
         };
         if (c.refusal.isEmpty()) {
             EXPECT_NO_THROW(save());

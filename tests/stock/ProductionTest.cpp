@@ -9,6 +9,7 @@
 #include "StockBuilders.h"
 #include "core/AmountOverflow.h"
 #include "core/Refusal.h"
+#include "core/UnfinishedLine.h"
 #include "db/DbError.h"
 #include "stock/StockCost.h"
 #include "stock/StockKinds.h"
@@ -596,7 +597,7 @@ protected:
         d.header.EVRNO = number;
         d.header.KAYNAKDEPO = a;
         d.header.HEDEFDEPO = b;
-        d.products = {{product, 10, {}, {}, {}}, {other, 0, {}, {}, {}}};
+        d.products = {{product, 10, {}, {}, {}}, {other, 4, {}, {}, {}}};
         d.materials = {{product, wood, 2, 0, {}, {}, {}},
                        {product, glue, 1, 0, {}, {}, {}},
                        {other, glue, 1, 0, {}, {}, {}}};
@@ -625,7 +626,8 @@ TEST_F(NonStandardProductionTest, PostsProductsAtTheirMaterialsCost)
               stockkind::standartDisiUretim());
     EXPECT_EQ(rows[0].value(QStringLiteral("KABULDEPO")).toInt(), b);
     EXPECT_NEAR(rows[0].value(QStringLiteral("BFIYAT")).toDouble(), 14.0 / 10, 1e-9);
-    EXPECT_DOUBLE_EQ(rows[1].value(QStringLiteral("BFIYAT")).toDouble(), 0); // quantity 0
+    EXPECT_EQ(db::Decimal::fromVariant(rows[1].value(QStringLiteral("BFIYAT"))),
+              db::Decimal(2)); // 1 × 8.00 of glue over 4
     EXPECT_EQ(rows[2].value(QStringLiteral("EVRAKTIPI")).toString(),
               stockkind::standartDisiUretimHm());
     EXPECT_EQ(rows[2].value(QStringLiteral("TIPI")).toString(), QStringLiteral("Ç"));
@@ -692,7 +694,7 @@ TEST_F(NonStandardProductionTest, AUnitCostBeyondTheRangeIsRefusedAndNoQuantityT
 {
     stock::NonStandardProductionStore store(db.tr());
     stock::DuretimDoc d = document(QStringLiteral("SD"), 1);
-    EXPECT_EQ(d.unitCost(d.products[1]), db::Decimal()); // quantity 0
+    EXPECT_EQ(d.unitCost(stock::DuretimProduct{other, 0, {}, {}, {}}), db::Decimal());
     EXPECT_EQ(d.unitCost(d.products[0]), *db::Decimal::fromCText(QStringLiteral("1.4")));
     d.products[0].MIKTAR = *db::Decimal::fromCText(QStringLiteral("0.0001"));
     d.materials[0].MALFIYAT = *db::Decimal::fromCText(QStringLiteral("900000000000000"));
@@ -705,6 +707,46 @@ TEST_F(NonStandardProductionTest, AUnitCostBeyondTheRangeIsRefusedAndNoQuantityT
     }
     EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM DURETIM")).toInt(),
               0);
+}
+
+// A product or a material left at quantity 0 would store a movement of nothing: the save
+// refuses it naming its row (a material by its row among its product's materials) and writes
+// nothing.
+TEST_F(NonStandardProductionTest, ALineOfQuantityZeroIsRefusedNamingItsRow)
+{
+    stock::NonStandardProductionStore store(db.tr());
+    const struct
+    {
+        const char* name;
+        void (*empty)(stock::DuretimDoc&);
+        int row;
+    } cases[] = {
+        {"the second product", [](stock::DuretimDoc& d) { d.products[1].MIKTAR = 0; }, 1},
+        {"the first product", [](stock::DuretimDoc& d) { d.products[0].MIKTAR = 0; }, 0},
+        {"the product's second material", [](stock::DuretimDoc& d) { d.materials[1].MIKTAR = 0; },
+         1},
+        {"the other product's material", [](stock::DuretimDoc& d) { d.materials[2].MIKTAR = 0; },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stock::DuretimDoc d = document(QStringLiteral("SD"), 1);
+        c.empty(d);
+        try {
+            store.save(d);
+            ADD_FAILURE() << "saved a line of quantity 0";
+        } catch (const core::RefusalError& e) {
+            EXPECT_EQ(e.message(), core::noQuantityLineRefusal(c.row).message);
+            EXPECT_EQ(e.caption(), QStringLiteral("DİKKAT"));
+        }
+        EXPECT_EQ(
+            db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM DURETIM")).toInt(), 0);
+        EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM STKHAREKET "
+                                                            "WHERE EVRAKTIPI LIKE 'Standart%'"))
+                      .toInt(),
+                  0);
+    }
+    EXPECT_GT(store.save(document(QStringLiteral("SD"), 1)), 0);
 }
 
 TEST_F(NonStandardProductionTest, RefusesAMissingNumberAndASecondLineOfOneProduct)
@@ -885,7 +927,7 @@ TEST_F(NonStandardProductionTest, WhatAnInvoiceSoldFromTheProductionStaysMade)
 
     stock::DuretimDoc more = d;
     more.products[0].MIKTAR = 6;
-    more.products[1].MIKTAR = 0;
+    more.products[1].MIKTAR = 1;
     EXPECT_EQ(refusalOf([&] { store.save(more); }), QString());
     EXPECT_DOUBLE_EQ(onHand(product, b), 1);
 }

@@ -6,6 +6,7 @@
 #include "core/AmountOverflow.h"
 #include "core/Session.h"
 #include "core/TypedNumber.h"
+#include "core/UnfinishedLine.h"
 #include "core/ui/ModuleWindow.h"
 #include "expense/ExpenseBuilders.h"
 #include "expense/ui/GidOdFisUn.h"
@@ -359,10 +360,21 @@ TEST_F(ExpenseSlipGridTest, DebitSlipIsTypedInWhileGrouped)
     ASSERT_EQ(w->grid()->currentRow(), rentRow);
     type(*w, QStringLiteral("ACK"), QStringLiteral("düzeltme"));
     EXPECT_EQ(w->grid()->currentRow(), rentRow);
-    type(*w, QStringLiteral("TUTAR"), QStringLiteral("0")); // a debit of 0 is accepted
+    // A debit of 0 is refused naming its row; the stored one stays as it was.
+    type(*w, QStringLiteral("TUTAR"), QStringLiteral("0"));
+    box.clear();
     w->finish();
+    EXPECT_EQ(box.texts(), QStringList{core::noAmountLineRefusal(rentRow).message});
+    EXPECT_EQ(
+        stored(QStringLiteral("GIDBORC")),
+        (QStringList{QStringLiteral("KİRA/GENEL a 10"), QStringLiteral("ELEKTRİK/GENEL b 20")}));
+    ASSERT_EQ(w->grid()->currentRow(), rentRow);
+    type(*w, QStringLiteral("TUTAR"), QStringLiteral("15"));
+    box.clear();
+    w->finish();
+    EXPECT_TRUE(box.texts().isEmpty()) << box.texts().join('|').toStdString();
     EXPECT_EQ(stored(QStringLiteral("GIDBORC")),
-              (QStringList{QStringLiteral("KİRA/GENEL düzeltme 0"),
+              (QStringList{QStringLiteral("KİRA/GENEL düzeltme 15"),
                            QStringLiteral("ELEKTRİK/GENEL b 20")}));
 }
 
@@ -414,7 +426,7 @@ namespace {
 
 // An amount whose slip total would not fit an amount, or that does not fit itself, typed into
 // the payment slip: refused where typed, in Turkish, naming the column; the cell and the total
-// keep their values and only the row that fits is stored.
+// keep their values, the cell opens again on the text, and only the row that fits is stored.
 TEST_F(ExpenseSlipGridTest, AnAmountBeyondTheRangeIsRefusedWhereTyped)
 {
     auto w = open<TGidOdFisFrm>();
@@ -449,6 +461,15 @@ TEST_F(ExpenseSlipGridTest, AnAmountBeyondTheRangeIsRefusedWhereTyped)
         EXPECT_EQ(db::Decimal::fromVariant(cell(row).data(Qt::EditRole)),
                   db::Decimal::fromVariant(before));
         EXPECT_EQ(w->totalLabel()->text(), QStringLiteral("500.000.000.000.000,00"));
+        // The cell's editor opens again on the text as typed; Esc gives it up.
+        QTest::qWait(20);
+        auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(cell(row)));
+        ASSERT_NE(editor, nullptr) << "the cell's editor is open again";
+        EXPECT_EQ(editor->text(), QString::fromLatin1(typed));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(db::Decimal::fromVariant(cell(row).data(Qt::EditRole)),
+                  db::Decimal::fromVariant(before));
     };
     w->setRow(0, rent, QStringLiteral("kira"), 0);
     typeInto(0, QStringLiteral("500000000000000"));
@@ -494,6 +515,52 @@ TEST_F(ExpenseSlipGridTest, ADebitRefusedForItsMissingItemStaysAsTyped)
 {
     auto w = open<TGidBorcFrm>();
     missingItemRefusedLineStays(*w, QStringLiteral("GIDBORC"));
+}
+
+// A debit typed with its item and its text but no amount is no expense of 0,00: leaving its row,
+// and "Tamam", tell that the row has no amount and store nothing; the amount typed, the line is
+// stored. The debit slip had stored the row at 0,00.
+TEST_F(ExpenseSlipGridTest, ADebitWithoutItsAmountIsRefusedNamingItsRow)
+{
+    auto w = open<TGidBorcFrm>();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QTableView* view = w->grid()->view();
+    const auto cell = [&](int row, const char* field) {
+        return view->model()->index(row,
+                                    w->grid()->model()->columnOfField(QString::fromLatin1(field)));
+    };
+    const auto type = [](const QString& text) {
+        for (const QChar c : text) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+            QCoreApplication::processEvents();
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(cell(0, "KALEM")).center());
+    QCoreApplication::processEvents();
+    box.clear();
+    for (const QString& text : {QStringLiteral("K"), QStringLiteral("kira"), QString()})
+        type(text);
+    const QString noAmount = core::noAmountLineRefusal(0).message;
+    EXPECT_EQ(box.texts(), QStringList{noAmount});
+    EXPECT_TRUE(stored(QStringLiteral("GIDBORC")).isEmpty());
+    box.clear();
+    w->finish();
+    EXPECT_EQ(box.texts(), QStringList{noAmount});
+    EXPECT_TRUE(stored(QStringLiteral("GIDBORC")).isEmpty());
+
+    box.clear();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(cell(0, "TUTAR")).center());
+    QCoreApplication::processEvents();
+    type(QStringLiteral("45"));
+    w->finish();
+    EXPECT_TRUE(box.texts().isEmpty()) << box.texts().join('|').toStdString();
+    EXPECT_EQ(stored(QStringLiteral("GIDBORC")), QStringList{QStringLiteral("KİRA/GENEL kira 45")});
 }
 
 // A line the save refused and the clerk no longer wants goes with Ctrl+Delete, stored nowhere;

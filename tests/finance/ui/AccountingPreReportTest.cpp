@@ -7,6 +7,7 @@
 #include "core/ProgramFolder.h"
 #include "core/Session.h"
 #include "finance/FinanceBuilders.h"
+#include "finance/LedgerDocKind.h"
 #include "finance/StatementReport.h"
 #include "finance/ui/MuhasebeUn.h"
 #include "platform/MemTable.h"
@@ -461,6 +462,146 @@ TEST_F(AccountingPreReportTest, StatementTotalsAreTheInvoicesOwn)
         for (int i = 0; i < lines.rowCount(); ++i)
             lineVats += db::Decimal::fromVariant(lines.value(i, QStringLiteral("KDV")));
         EXPECT_EQ(lineVats, dec(c.vat));
+    }
+}
+
+namespace {
+
+// The totals the detailed statement prints under an invoice of that key, and its lines' VATs
+// added, as its print fills them for the invoice's ledger row.
+std::pair<ReportDataset, db::Decimal> statementTotals(db::Transaction& tr, int key)
+{
+    ReportData d;
+    finance::StatementPrint print;
+    print.detailed = true;
+    finance::fillStatementReport(d, tr, print, QStringLiteral("CariEkstreFD.fr3"));
+    ReportDataset master(
+        {QStringLiteral("EVRAKTIPI"), QStringLiteral("EVRAKREFNO"), QStringLiteral("CAPRAZ")});
+    master.appendRow({finance::ledgerDocKindText(finance::LedgerDocKind::SatisFaturasi), key,
+                      db::Rate(1).toVariant()});
+    const ReportMasterRow row{master, 0};
+    const ReportDataset lines = d.detailLink(QStringLiteral("StokHareket"))->fill(row);
+    db::Decimal lineVats;
+    for (int i = 0; i < lines.rowCount(); ++i)
+        lineVats += db::Decimal::fromVariant(lines.value(i, QStringLiteral("KDV")));
+    return {d.detailLink(QStringLiteral("ToplamTmp"))->fill(row), lineVats};
+}
+
+} // namespace
+
+// A company whose sale prices include VAT: 1,23 typed at 20 % is a net price of 1,025 and the
+// invoice's debit 1,23; 9.876.543,21 typed is 8.230.452,675 and its debit 9.876.543,21. The
+// pre-accounting report and the detailed statement total such an invoice on its prices' basis,
+// to its debit: read by the VAT-excluded rule (net and VAT rounded apart) each is a kuruş more.
+TEST_F(AccountingPreReportTest, AVatIncludedInvoiceTotalsToItsDebit)
+{
+    const QString sale = QStringLiteral("Satış Faturası");
+    invoice(20, sale, "V", 1, QDate(2026, 6, 5), 0, {::line("1.025", "1", "20")});
+    invoice(21, sale, "V", 2, QDate(2026, 6, 5), 0, {::line("8230452.675", "1", "20")});
+    const struct
+    {
+        int key;
+        Amounts included;  // the invoice's own figures: its debit
+        const char* apart; // the grand total the VAT-excluded rule gives
+    } cases[] = {
+        {20, {"1.03", "0", "1.03", "0.20", "1.23"}, "1.24"},
+        {21, {"8230452.68", "0", "8230452.68", "1646090.53", "9876543.21"}, "9876543.22"},
+    };
+    for (const qint16 included : {1, 0}) {
+        core::session().CompanySettings.SFKDVDAHIL = included;
+        const finance::PreReportInvoices pre = finance::AccountingPreReport(t.tr()).invoices(
+            finance::InvoiceSide::Sales, From, To, {QStringLiteral("V")});
+        ASSERT_EQ(pre.rows.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const auto& c = cases[i];
+            SCOPED_TRACE(testing::Message() << c.key << (included ? " included" : " excluded"));
+            EXPECT_EQ(pre.rows[i].REFNO, c.key);
+            const auto [totals, lineVats] = statementTotals(t.tr(), c.key);
+            ASSERT_EQ(totals.rowCount(), 1);
+            const db::Decimal grand =
+                db::Decimal::fromVariant(totals.value(0, QStringLiteral("GENTOPLAM")));
+            if (included) {
+                expectAmounts(pre.rows[i], c.included);
+                EXPECT_EQ(grand, dec(c.included.gtoplam));
+                EXPECT_EQ(db::Decimal::fromVariant(totals.value(0, QStringLiteral("KDV"))),
+                          dec(c.included.kdv));
+                EXPECT_EQ(lineVats, dec(c.included.kdv));
+            } else {
+                EXPECT_EQ(pre.rows[i].GTOPLAM(), dec(c.apart));
+                EXPECT_EQ(grand, dec(c.apart));
+            }
+        }
+    }
+}
+
+// Generated invoices of VAT-included prices (up to four lines, each a typed price over its rate
+// kept as the net at four decimals, some with a general discount): the pre-accounting report's
+// row and the detailed statement's totals are an exact recomputation of the invoice's
+// arithmetic: the lines' nets and exact VATs (at four decimals) added and rounded once, less the
+// discount, the VAT that total less the net. Without a discount the total is the typed prices'.
+TEST_F(AccountingPreReportTest, GeneratedVatIncludedInvoicesAgreeWithAnExactRecomputation)
+{
+    core::session().CompanySettings.SFKDVDAHIL = 1;
+    QRandomGenerator rng(1063);
+    const int rates[] = {0, 1, 8, 10, 18, 20};
+    struct Expected
+    {
+        int key;
+        db::Decimal subtotal, net, vat, grand;
+    };
+    QList<Expected> expected;
+    for (int n = 0; n < 40; ++n) {
+        const int key = 100 + n;
+        QList<finance::PreReportLine> lines;
+        mpq_class s0 = 0, exactVat = 0, typed = 0;
+        const int count = 1 + int(rng.bounded(4));
+        for (int l = 0; l < count; ++l) {
+            const db::Decimal gross = exact::randomDecimal(rng, 99999999999, 2) + dec("0.01");
+            const int rate = rates[rng.bounded(6)];
+            const db::Decimal net = exact::roundedDecimal(exact::of(gross) * 100 / (100 + rate), 4);
+            lines << finance::PreReportLine{net, db::Decimal(1), db::Decimal(rate)};
+            s0 += exact::of(net);
+            exactVat += exact::of(net) * rate / 100;
+            typed += exact::of(gross);
+        }
+        const double discount = rng.bounded(3) == 0 ? (1 + int(rng.bounded(300))) / 10.0 : 0;
+        invoice(key, QStringLiteral("Satış Faturası"), "G", n + 1, QDate(2026, 6, 9), discount,
+                lines);
+        const mpq_class gross = s0 + exact::of(exact::roundedDecimal(exactVat, 4));
+        Expected e{key, exact::roundedDecimal(s0, 2), {}, {}, {}};
+        if (discount > 0) {
+            const mpq_class percent = exact::of(db::ExactDouble::fromVariant(discount));
+            e.grand = exact::roundedDecimal(gross * (100 - percent) / 100, 2);
+            const mpq_class off = exact::of(exact::roundedDecimal(s0 * percent / 100, 4));
+            e.net = exact::roundedDecimal(s0 - off, 2);
+        } else {
+            e.grand = exact::roundedDecimal(gross, 2);
+            e.net = e.subtotal;
+            // Up to four lines lose at most 4 x 0,00006 to their nets: the debit is as typed.
+            EXPECT_EQ(e.grand, exact::roundedDecimal(typed, 2)) << key;
+        }
+        e.vat = e.grand - e.net;
+        expected << e;
+    }
+    t.tr().commitRetaining();
+    const finance::PreReportInvoices pre = finance::AccountingPreReport(t.tr()).invoices(
+        finance::InvoiceSide::Sales, From, To, {QStringLiteral("G")});
+    ASSERT_EQ(pre.rows.size(), expected.size());
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.key);
+        const auto row = std::find_if(pre.rows.cbegin(), pre.rows.cend(),
+                                      [&e](const auto& r) { return r.REFNO == e.key; });
+        ASSERT_NE(row, pre.rows.cend());
+        EXPECT_EQ(row->ARATOPLAM, e.subtotal);
+        EXPECT_EQ(row->TUTAR, e.net);
+        EXPECT_EQ(row->KDV, e.vat);
+        EXPECT_EQ(row->GTOPLAM(), e.grand);
+        const auto [totals, lineVats] = statementTotals(t.tr(), e.key);
+        ASSERT_EQ(totals.rowCount(), 1);
+        EXPECT_EQ(db::Decimal::fromVariant(totals.value(0, QStringLiteral("TUTAR"))), e.subtotal);
+        EXPECT_EQ(db::Decimal::fromVariant(totals.value(0, QStringLiteral("KDV"))), e.vat);
+        EXPECT_EQ(db::Decimal::fromVariant(totals.value(0, QStringLiteral("GENTOPLAM"))), e.grand);
+        EXPECT_EQ(lineVats, e.vat);
     }
 }
 

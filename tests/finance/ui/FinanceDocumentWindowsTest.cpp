@@ -778,8 +778,9 @@ TEST_F(FinanceDocumentWindowsTest, TheCollectionListGroupsWithSumsUnderEachGroup
 namespace {
 
 // Amounts typed into the voucher grid whose line or total does not fit an amount: refused
-// where typed, in Turkish, naming the column; the cell keeps its value, the total stays, and
-// "Kaydet" stores what was taken.
+// where typed, in Turkish, naming the column; the line keeps its value, the total stays, and
+// the cell's editor opens again on the text as typed (Esc gives it up); "Kaydet" stores what
+// was taken.
 TEST_F(FinanceDocumentWindowsTest, VoucherAmountsBeyondTheRangeAreRefusedWhereTyped)
 {
     auto w = voucher(finance::LedgerDocKind::BorcDekontu);
@@ -813,6 +814,12 @@ TEST_F(FinanceDocumentWindowsTest, VoucherAmountsBeyondTheRangeAreRefusedWhereTy
         EXPECT_FALSE(box.last().Msg.contains(QStringLiteral("range")));
         EXPECT_EQ(grid->item(c.row, 2)->text(), QString::fromLatin1(c.kept));
         EXPECT_EQ(w->debitTotal()->text(), QStringLiteral("500.000.000.000.000,00"));
+        QTest::qWait(20);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr) << "the cell's editor is open again";
+        EXPECT_EQ(editor->text(), QString::fromLatin1(c.typed));
+        gridtyping::pressKey(grid, Qt::Key_Escape);
+        EXPECT_EQ(grid->item(c.row, 2)->text(), QString::fromLatin1(c.kept));
     }
     // The second line, left without its amount, is no ledger row of 0,00: the save refuses it
     // naming its row; emptied, the voucher saves its first line.

@@ -288,7 +288,8 @@ TEST_F(ProductionWindowTest, OrderResultAndTheirWindowsPostAndRefuseAsTold)
 // naming the column: in the order the wood it takes costs 3 a unit (4 x 10^14 of it costs more
 // than an amount holds), in the result the product's unit price is the wood's cost over the
 // quantity produced (3 x 10^11 over 0,0001); a number beyond the range itself is refused in
-// both. The cell shows the quantity last taken again, and the save stores that.
+// both. The cell shows the quantity last taken again, and the save stores that; the cell's editor
+// opens again on the text as typed, for correction (Esc gives it up).
 TEST_F(ProductionWindowTest, AQuantityWhoseAmountsDoNotFitIsRefusedWhereTyped)
 {
     const int recipeKey = productRecipe(1, 1);
@@ -301,6 +302,12 @@ TEST_F(ProductionWindowTest, AQuantityWhoseAmountsDoNotFitIsRefusedWhereTyped)
         ASSERT_FALSE(box.texts().isEmpty());
         EXPECT_EQ(box.texts().value(0), core::amountOverflowMessage(caption));
         EXPECT_EQ(box.texts().size(), 1);
+        EXPECT_EQ(grid->item(0, column)->text(), platform::editableNumberText(kept));
+        QTest::qWait(20);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr) << "the cell's editor is open again";
+        EXPECT_EQ(editor->text(), QString::fromLatin1(typed));
+        gridtyping::pressKey(grid, Qt::Key_Escape);
         EXPECT_EQ(grid->item(0, column)->text(), platform::editableNumberText(kept));
     };
 
@@ -436,12 +443,24 @@ TEST_F(ProductionWindowTest, ARecipeCellThatDoesNotFitIsRefusedWhereTypedAndNotS
         box.clear();
         gridtyping::typeIntoCell(grid, grid->model()->index(0, column), text);
     };
+    // The cell's editor is open again on the text as typed; Esc gives it up and the cell shows
+    // what it held.
+    const auto keptForCorrection = [&](int column, const QString& typed, const QString& held) {
+        QTest::qWait(20);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr) << "the cell's editor is open again";
+        EXPECT_EQ(editor->text(), typed);
+        gridtyping::pressKey(grid, Qt::Key_Escape);
+        EXPECT_EQ(grid->item(0, column)->text(), held);
+    };
     // A quantity beyond the range, and measures whose area is: told in Turkish, the cell given
-    // back what it held.
+    // back what it held and opened again on the text.
     type(TUrunFrm::ColMiktar, QStringLiteral("100000000000000000000"));
     ASSERT_EQ(box.texts().size(), 1);
     EXPECT_EQ(box.texts().value(0), core::amountOverflowMessage(QStringLiteral("Miktar")));
     EXPECT_EQ(grid->item(0, TUrunFrm::ColMiktar)->text(), QStringLiteral("2"));
+    keptForCorrection(TUrunFrm::ColMiktar, QStringLiteral("100000000000000000000"),
+                      QStringLiteral("2"));
     type(TUrunFrm::ColAdet, QStringLiteral("1"));
     type(TUrunFrm::ColEn, QStringLiteral("900000000000000"));
     EXPECT_TRUE(box.texts().isEmpty()) << box.last().Msg.toStdString();
@@ -449,6 +468,7 @@ TEST_F(ProductionWindowTest, ARecipeCellThatDoesNotFitIsRefusedWhereTypedAndNotS
     ASSERT_EQ(box.texts().size(), 1);
     EXPECT_EQ(box.texts().value(0), core::amountOverflowMessage(QStringLiteral("Boy")));
     EXPECT_EQ(grid->item(0, TUrunFrm::ColBoy)->text(), QString());
+    keptForCorrection(TUrunFrm::ColBoy, QStringLiteral("900000000000000"), QString());
 
     type(TUrunFrm::ColMiktar, QStringLiteral("3"));
     EXPECT_TRUE(box.texts().isEmpty()) << box.last().Msg.toStdString();
@@ -651,8 +671,20 @@ TEST_F(ProductionWindowTest, SalesListInvoicesNeedTheSalesInvoiceRightAndSkipSol
     d.header.TARIH = kDay;
     d.header.EVRNO = 1;
     d.header.HEDEFDEPO = b;
-    d.products = {{product, 5, {}, {}, {}}, {glue, 0, {}, {}, {}}};
+    d.products = {{product, 5, {}, {}, {}}, {glue, 2, {}, {}, {}}};
     const int key = stock::NonStandardProductionStore(db.tr()).save(d);
+    // The glue made is sold out by an invoice made from the document.
+    const int invoice = testrows::row(db.tr(), QStringLiteral("IRSFAT"),
+                                      {{QStringLiteral("TIPI"), stockkind::satisFaturasi()},
+                                       {QStringLiteral("KAYNAKEVRREFNO"), key}});
+    stock::StockDocument sold;
+    sold.EVRAKREFNO = invoice;
+    sold.EVRAKTIPI = stockkind::satisFaturasi();
+    sold.EVRAKNO = 1;
+    sold.EVRAKTARIHI = kDay;
+    stock::StockMovementWriter(db.tr()).insertLines(sold,
+                                                    {build::line(stockkind::out(), 0, b, glue, 2)},
+                                                    stock::StockMovementWriter::Options{});
     QList<stock::ProductionSaleInvoiceRequest> opened;
     const auto previous = stock::productionSaleInvoiceOpener();
     stock::setProductionSaleInvoiceOpener(
@@ -674,7 +706,7 @@ TEST_F(ProductionWindowTest, SalesListInvoicesNeedTheSalesInvoiceRightAndSkipSol
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].docRefNo, key);
     EXPECT_EQ(opened[0].depotRefNo, b);
-    ASSERT_EQ(opened[0].lines.size(), 1); // the product made 0 has nothing to sell
+    ASSERT_EQ(opened[0].lines.size(), 1); // the glue sold out has nothing left to sell
     EXPECT_DOUBLE_EQ(opened[0].lines[0].MIKTAR.toDouble(), 5);
     EXPECT_TRUE(box.last().Msg.contains(QStringLiteral("TUTKAL")));
     stock::setProductionSaleInvoiceOpener(previous);

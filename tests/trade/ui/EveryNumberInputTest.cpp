@@ -1,9 +1,11 @@
 // Every number box and number cell of every window of the menu, found by walking the window and
 // its pages as the key table does, is typed with the texts a clerk gets wrong: a point after a
 // first group of zeros ("0.500", "00.250"), a point that separates no thousands ("1.2", "1.25"),
-// a decimal comma ("12,5"), a minus ("-5"), one decimal more than the field holds, and (into a
-// box) a paste with spaces around it ("  12,5 "). Every number box of a window is a
-// watched one (core/ui/TypedNumberBox): a box that takes numbers without the guard fails the walk.
+// a decimal comma ("12,5"), the field emptied after it, a minus ("-5"), seventeen digits, one
+// decimal more than the field holds, and (into a box) a paste with spaces around it ("  12,5 ").
+// After each refusal the save key F2 is pressed: no save goes on and the text stays where it was
+// typed. Every number box of a window is a watched one (core/ui/TypedNumberBox): a box that takes
+// numbers without the guard fails the walk.
 // What each kind of field makes of each text is written out by hand below: the number it takes, or
 // the refusal it tells in Turkish where the text was typed, the text kept for correction (in the
 // box, or in the cell's editor opened again on it). Nothing is read as 500, 250, 12 or 125, cut, or
@@ -12,6 +14,7 @@
 
 #include "support/InputWalk.h"
 
+#include "core/AmountOverflow.h"
 #include "core/TypedNumber.h"
 #include "core/ui/TypedNumberBox.h"
 #include "db/Decimal.h"
@@ -43,6 +46,10 @@ enum class Told {
     StrayPoint, // "... İKİ AYRI SAYI OLARAK OKUNABİLİR ..."
     Decimals,   // "... EN FAZLA n ONDALIK HANE ALIR" / "... ONDALIK HANE ALMAZ"
     Negative,   // "... EKSİ DEĞER GİRİLEMEZ"
+    TooLarge, // "... SIĞMAYACAK KADAR BÜYÜK" (the field), or "... DEĞER ALINMADI" (its amounts)
+    // Emptied: 0 where the field may be empty, else "... SAYI OLARAK OKUNAMADI" with the box
+    // left empty; never the number it held before.
+    Emptied,
 };
 
 struct Expected
@@ -83,7 +90,16 @@ const TextCase kTexts[] = {
      {Told::Nothing, "12.5"},
      {Told::Nothing, "12.5"},
      {Told::Decimals}},
+    // Emptied after a number was taken.
+    {"", false, {Told::Emptied}, {Told::Emptied}, {Told::Emptied}, {Told::Emptied}},
     {"-5", false, {Told::Negative}, {Told::Negative}, {Told::Nothing, "-5"}, {Told::Nothing, "-5"}},
+    // Seventeen digits: more than any amount, quantity or count holds.
+    {"12345678901234567",
+     false,
+     {Told::TooLarge},
+     {Told::TooLarge},
+     {Told::TooLarge},
+     {Told::TooLarge}},
     // Pasted into a box: the spaces around it trimmed, then read as typed.
     {"  12,5 ",
      true,
@@ -103,6 +119,33 @@ struct TooMany
 const TooMany kOneDecimalTooMany[] = {{0, "1,5"},      {1, "1,05"},    {2, "1,005"},
                                       {3, "1,0005"},   {4, "1,00005"}, {5, "1,000005"},
                                       {6, "1,0000005"}};
+
+// The document number boxes that take the next number when they are left empty (the company's
+// first document), as the numbering of their windows does.
+struct NextNumber
+{
+    const char* box; // as the walk names it
+    const char* number;
+};
+
+const NextNumber kNextNumberWhenEmptied[] = {
+    {"DepoGirisFrm box \"Evrak Seri -Sıra No\"", "1"},
+    {"DepoCikisFrm box \"Evrak Seri -Sıra No\"", "1"},
+    {"DepoSevkFrm box \"Evrak Seri -Sıra No\"", "1"},
+};
+
+// The cells that show a figure derived from the line's others: an invoice or order line's
+// amount follows its quantity x price, and an amount emptied (or 0) changes neither, so the cell
+// shows the line's amount again: the 12,5 typed before it set the price.
+struct Derived
+{
+    const char* cell; // the end of the walk's name of it
+    const char* value;
+};
+
+const Derived kDerivedWhenEmptied[] = {
+    {"grid KalemGrid \"Tutar\"", "12.5"},
+};
 
 // A number box or cell the walk found.
 struct Input
@@ -128,6 +171,10 @@ QString messageOf(Told told, const Input& in)
         return core::typedNumberDecimalsMessage(in.caption, in.held);
     case Told::Negative:
         return core::typedNumberNegativeMessage(in.caption);
+    case Told::TooLarge:
+        return core::typedNumberTooLargeMessage(in.caption);
+    case Told::Emptied:
+        return core::typedNumberNotReadMessage(in.caption);
     case Told::Nothing:
         break;
     }
@@ -296,6 +343,8 @@ std::optional<db::Decimal> readBox(const Input& in)
 std::optional<db::Decimal> readCell(const Input& in)
 {
     const QString shown = in.view->model()->index(in.row, in.column).data().toString();
+    if (shown.trimmed().isEmpty())
+        return db::Decimal(); // an empty cell is 0
     return platform::parseTypedDecimal(shown, platform::NumberRule::signedDecimal());
 }
 
@@ -307,7 +356,6 @@ public:
     // Types one text into the input and compares what came of it with what is expected.
     void type(const Input& in, const QString& text, const Expected& expected, bool pasted = false)
     {
-        const QString where = in.name + QStringLiteral(" / \"") + text + QStringLiteral("\": ");
         menu_.box.clear();
         if (in.box && pasted)
             pasteIntoBox(in.box, text);
@@ -318,23 +366,58 @@ public:
         else
             return;
         ++typed_;
+        // An emptied field that may not be empty refuses it as no number; one that may is 0; a
+        // document number box left empty takes the next number.
+        if (expected.told == Told::Emptied) {
+            for (const NextNumber& n : kNextNumberWhenEmptied)
+                if (in.name == QString::fromUtf8(n.box)) {
+                    judge(in, text, Expected{Told::Nothing, n.number}, pasted);
+                    return;
+                }
+            for (const Derived& d : kDerivedWhenEmptied)
+                if (in.name.endsWith(QString::fromUtf8(d.cell))) {
+                    judge(in, text, Expected{Told::Nothing, d.value}, pasted);
+                    return;
+                }
+            static const Expected zero{Told::Nothing, "0"};
+            judge(in, text,
+                  menu_.box.texts().contains(messageOf(Told::Emptied, in)) ? expected : zero,
+                  pasted);
+            return;
+        }
+        judge(in, text, expected, pasted);
+    }
+
+    // What came of a text typed into the input, against what is expected.
+    void judge(const Input& in, const QString& text, const Expected& expected, bool pasted)
+    {
+        const QString where = in.name + QStringLiteral(" / \"") + text + QStringLiteral("\": ");
         const QStringList told = menu_.box.texts();
         if (expected.told != Told::Nothing) {
             const QString message = messageOf(expected.told, in);
-            if (!told.contains(message))
+            // A number too large for the amounts it makes is told so by the reader that
+            // computes them.
+            const bool toldTooLarge = expected.told == Told::TooLarge &&
+                                      told.contains(core::amountOverflowMessage(in.caption));
+            if (!told.contains(message) && !toldTooLarge)
                 faults << where + QStringLiteral("expected \"") + message +
                               QStringLiteral("\", told: ") + told.join(u'|');
+            const QString kept = pasted ? text.trimmed() : text;
             if (in.box) {
-                if (textOf(in.box) != (pasted ? text.trimmed() : text))
+                if (textOf(in.box) != kept)
                     faults << where + QStringLiteral("the box shows \"") + textOf(in.box) +
                                   QStringLiteral("\", not the text typed");
                 if (!inside(QApplication::focusWidget(), in.box))
                     faults << where + QStringLiteral("the focus is not back in the box");
+                else
+                    saveByF2(in, kept, where);
             } else if (in.view) {
-                auto* editor = qobject_cast<QLineEdit*>(
-                    in.view->indexWidget(in.view->model()->index(in.row, in.column)));
+                auto* editor = openEditor(in);
                 if (!editor || editor->text() != text)
                     faults << where + QStringLiteral("the cell is not opened again on the text");
+                else
+                    saveByF2(in, kept, where);
+                editor = openEditor(in);
                 if (editor) {
                     // Left with Esc: the cell keeps what it had.
                     QTest::keyClick(editor, Qt::Key_Escape);
@@ -366,7 +449,15 @@ public:
             const Expected& e = in.whole      ? (in.negative ? c.signedWhole : c.whole)
                                 : in.negative ? c.signedDecimal
                                               : c.decimal;
+            // An emptied cell has its figure typed again afterwards: the cells walked after it
+            // on its row (an invoice line's amount) take theirs from it.
+            const QString held =
+                in.view ? in.view->model()->index(in.row, in.column).data().toString() : QString();
             type(in, QString::fromLatin1(c.text), e, c.pasted);
+            if (in.view && e.told == Told::Emptied && !held.isEmpty()) {
+                typeIntoCell(in, held);
+                menu_.box.clear();
+            }
         }
         for (const TooMany& c : kOneDecimalTooMany)
             if (c.held == in.held)
@@ -379,6 +470,39 @@ public:
 
     QStringList faults;
     int typed() const { return typed_; }
+
+private:
+    static QLineEdit* openEditor(const Input& in)
+    {
+        return qobject_cast<QLineEdit*>(
+            in.view->indexWidget(in.view->model()->index(in.row, in.column)));
+    }
+
+    // F2, the save key, pressed while the refused text waits where it was typed: no save goes
+    // on and the text stays there (in the box, or in the cell's editor opened again on it).
+    void saveByF2(const Input& in, const QString& kept, const QString& where)
+    {
+        menu_.box.clear();
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus)
+            return;
+        QTest::keyClick(focus, Qt::Key_F2);
+        QTest::qWait(20);
+        Clerk::settle();
+        if (menu_.box.texts().contains(QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI")))
+            faults << where + QStringLiteral("F2 saved while the text waited for correction");
+        if (in.box && textOf(in.box) != kept)
+            faults << where + QStringLiteral("after F2 the box shows \"") + textOf(in.box) + u'"';
+        if (in.view) {
+            const QLineEdit* editor = openEditor(in);
+            if (!editor || editor->text() != kept)
+                faults << where + QStringLiteral("after F2 the cell is not open on the text");
+        }
+        ++saved_;
+    }
+
+public:
+    int savedByF2() const { return saved_; }
 
 private:
     static void typeIntoBox(QWidget* box, const QString& text)
@@ -419,6 +543,11 @@ private:
         const QModelIndex index = in.view->model()->index(in.row, in.column);
         gridtyping::clickCell(in.view, index);
         Clerk::settle();
+        if (text.isEmpty()) {
+            // Emptied as the clerk does: a key opens the editor, Backspace takes it away.
+            gridtyping::typeKeys(in.view, QStringLiteral("1"));
+            gridtyping::pressKey(in.view, Qt::Key_Backspace);
+        }
         gridtyping::typeKeys(in.view, text);
         gridtyping::pressKey(in.view, Qt::Key_Return);
         QTest::qWait(20);
@@ -427,6 +556,7 @@ private:
 
     MenuWindows& menu_;
     int typed_ = 0;
+    int saved_ = 0;
 };
 
 class EveryNumberInput : public ::testing::TestWithParam<WindowCase>
@@ -503,8 +633,8 @@ TEST_P(EveryNumberInput, TakesEachTextAsWrittenOrRefusesItWhereTyped)
     int boxes = 0, cells = 0;
     walkNumbers(menu, w, command, walk, &boxes, &cells);
     EXPECT_TRUE(walk.faults.isEmpty()) << walk.faults.join(u'\n').toStdString();
-    std::printf("[ number inputs ] %s: %d boxes, %d cells, %d texts typed\n", c.command, boxes,
-                cells, walk.typed());
+    std::printf("[ number inputs ] %s: %d boxes, %d cells, %d texts typed, %d saved by F2\n",
+                c.command, boxes, cells, walk.typed(), walk.savedByF2());
 }
 
 // The walk's look for unwatched number boxes, tried on a planted window: a number box with the

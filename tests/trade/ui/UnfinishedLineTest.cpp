@@ -262,6 +262,18 @@ void tradeDocumentWithoutQuantity(GridRun& r)
     savedRefusedWithoutQuantity(r, 1);
 }
 
+// A non-standard production's second product chosen and its quantity left empty: the store
+// refuses the row and the window tells it. Such a line had been stored as a movement of 0.
+void nonStandardProductWithoutQuantity(GridRun& r)
+{
+    ASSERT_TRUE(r.clerk.type(QStringLiteral("SeriesEdit"), QStringLiteral("A")));
+    const QString grid = QStringLiteral("ProductGrid");
+    ASSERT_TRUE(r.clerk.chooseInCell(grid, 0, QStringLiteral("Ürün"), QStringLiteral("KALEM")));
+    ASSERT_TRUE(r.clerk.cell(grid, 0, QStringLiteral("Üretim Miktarı"), QStringLiteral("2,5")));
+    ASSERT_TRUE(r.clerk.chooseInCell(grid, 1, QStringLiteral("Ürün"), QStringLiteral("TABLA")));
+    savedRefusedWithoutQuantity(r, 1);
+}
+
 // The grids that store stock movements only for lines with a quantity; the order window's grid,
 // shown modally, is typed in OrderEditorTest.TheOrderGridRefusesALineLeftWithoutItsQuantity.
 const std::vector<UnfinishedLineCase>& noQuantityCases()
@@ -274,6 +286,7 @@ const std::vector<UnfinishedLineCase>& noQuantityCases()
         {"PurchaseInvoice", tradeDocumentWithoutQuantity},
         {"SalesWaybill", tradeDocumentWithoutQuantity},
         {"SalesInvoice", tradeDocumentWithoutQuantity},
+        {"NonStandardProduction", nonStandardProductWithoutQuantity},
     };
     return cases;
 }
