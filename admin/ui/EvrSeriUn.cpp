@@ -322,7 +322,8 @@ bool TEvrSeriFrm::post()
     }
     const int row = pending_;
     try {
-        writePending();
+        // Refused when another administrator changed or deleted the row since it was listed.
+        return core::tellIfRefused([this] { writePending(); });
     } catch (const db::DbError& e) {
         if (isDuplicateSeries(e)) {
             core::ShowMsgBox(kDuplicate, QStringLiteral("DİKKAT"));
@@ -331,12 +332,7 @@ bool TEvrSeriFrm::post()
             core::showError(e);
         }
         return false;
-    } catch (const core::RefusalError& e) {
-        // Another administrator changed or deleted the row since it was listed.
-        core::showError(e);
-        return false;
     }
-    return true;
 }
 
 void TEvrSeriFrm::focusKind(int row)
@@ -383,11 +379,9 @@ void TEvrSeriFrm::deleteRow()
         return;
     }
     try {
-        work_.remove(rows_[row].REFNO, rows_[row].loaded);
+        if (!core::tellIfRefused([&] { work_.remove(rows_[row].REFNO, rows_[row].loaded); }))
+            return;
     } catch (const db::DbError& e) {
-        core::showError(e);
-        return;
-    } catch (const core::RefusalError& e) {
         core::showError(e);
         return;
     }
@@ -411,17 +405,20 @@ void TEvrSeriFrm::KaydetClick()
     const core::EvrSeriRow typed = failedRow >= 0 ? rows_[failedRow] : core::EvrSeriRow();
     bool refused = false;
     if (!core::runSave([&] {
-            try {
-                work_.save(failedRow >= 0 ? &rows_[failedRow] : nullptr);
-                pending_ = -1;
-                pendingModified_ = false;
-            } catch (const db::DbError& e) {
-                if (isDuplicateSeries(e))
-                    core::ShowMsgBox(kDuplicate, QStringLiteral("DİKKAT"));
-                throw;
-            } catch (const core::RefusalError&) {
+            const std::optional<core::Refusal> refusal = core::refusalOf([&] {
+                try {
+                    work_.save(failedRow >= 0 ? &rows_[failedRow] : nullptr);
+                    pending_ = -1;
+                    pendingModified_ = false;
+                } catch (const db::DbError& e) {
+                    if (isDuplicateSeries(e))
+                        core::ShowMsgBox(kDuplicate, QStringLiteral("DİKKAT"));
+                    throw;
+                }
+            });
+            if (refusal) {
                 refused = true;
-                throw;
+                throw core::RefusalError(*refusal); // told by runSave under its own caption
             }
         })) {
         // The scope rolled back everything since the last save: show the rows as stored and

@@ -407,14 +407,13 @@ void TSanokTanitFrm::SnKullanicilarDblClick(int row)
     if (row < 0 || row >= pointUsers_.size() || !SnKullanicilar->isEnabled())
         return;
     try {
-        work_.unassign(pointUsers_[row].REFNO);
+        // Refused when another administrator took the user off the point meanwhile.
+        if (!core::tellIfRefused([&] { work_.unassign(pointUsers_[row].REFNO); })) {
+            reloadPointUsers();
+            return;
+        }
     } catch (const db::DbError& e) {
         core::showError(e);
-        return;
-    } catch (const core::RefusalError& e) {
-        // Another administrator took the user off the point meanwhile.
-        core::showError(e);
-        reloadPointUsers();
         return;
     }
     assignmentsPending_ = true;
