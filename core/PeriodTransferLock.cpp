@@ -4,6 +4,9 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
 namespace core {
 
 namespace {
@@ -48,19 +51,27 @@ QStringList clerksInPeriods(db::Transaction& systemTr, int firmRefNo, const QStr
     return clerks;
 }
 
-bool periodInTransfer(db::Database& systemDb, int periodRefNo)
+bool periodInTransfer(db::Database& systemDb, int periodRefNo, std::chrono::milliseconds patience)
 {
-    db::Transaction probe(systemDb, db::Transaction::Isolation::ReadCommittedNoRecVersion);
-    try {
-        db::Query::rows(probe, QStringLiteral("select REFNO from DONEM where REFNO = :R"),
-                        {{QStringLiteral("R"), periodRefNo}});
-    } catch (const db::DbError& e) {
-        if (e.isLockConflict())
+    // The row is held for the whole of a year-end's run, but also for the instant of an
+    // administrator's save of the period: a hold that ends within the patience was a save.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        db::Transaction probe(systemDb, db::Transaction::Isolation::ReadCommittedNoRecVersion);
+        try {
+            db::Query::rows(probe, QStringLiteral("select REFNO from DONEM where REFNO = :R"),
+                            {{QStringLiteral("R"), periodRefNo}});
+            probe.rollback();
+            return false;
+        } catch (const db::DbError& e) {
+            if (!e.isLockConflict())
+                throw;
+        }
+        if (waited.hasExpired(patience.count()))
             return true;
-        throw;
+        QThread::msleep(50);
     }
-    probe.rollback();
-    return false;
 }
 
 core::Refusal periodInTransferRefusal()

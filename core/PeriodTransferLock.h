@@ -12,11 +12,13 @@
 //
 // The order on both sides keeps the two out of each other's way: the transfer locks first and
 // then reads the sessions; the login commits its session row first and then looks for the
-// lock. Whichever comes second sees the first.
+// lock. Whichever comes second sees the first. An administrator's save of a period holds its row
+// too, for an instant: a login waits that out before it takes a hold for a transfer.
 #include "core/Refusal.h"
 #include "db/Transaction.h"
 
 #include <QStringList>
+#include <chrono>
 #include <optional>
 
 namespace db {
@@ -28,9 +30,15 @@ namespace core {
 // The clerks with a session in the company's periods, as "NAME (PERIOD)" by name.
 QStringList clerksInPeriods(db::Transaction& systemTr, int firmRefNo, const QStringList& periods);
 
-// True while a year-end transfer holds the period (its DONEM row). Reads only; a connection
-// of its own on the system database is not needed, a new transaction on it is used.
-bool periodInTransfer(db::Database& systemDb, int periodRefNo);
+// How long a hold of the period's row may last and still be taken for an administrator's save
+// of the period rather than a year-end's run.
+constexpr std::chrono::milliseconds kPeriodSavePatience{2000};
+
+// True while a year-end transfer holds the period (its DONEM row): held longer than the
+// patience. Reads only; a connection of its own on the system database is not needed, a new
+// transaction on it is used.
+bool periodInTransfer(db::Database& systemDb, int periodRefNo,
+                      std::chrono::milliseconds patience = kPeriodSavePatience);
 
 // What a login into, or a move to, a period under a year-end transfer is told.
 core::Refusal periodInTransferRefusal();

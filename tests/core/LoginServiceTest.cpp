@@ -17,7 +17,10 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <chrono>
+#include <future>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -373,6 +376,31 @@ TEST_F(Login, AYearEndTransferOfThePeriodKeepsTheLoginOutUntilItEnds)
               core::LoginService::Result::LoggedIn);
     EXPECT_TRUE(box.calls().isEmpty());
     EXPECT_EQ(sys.rows("select * from PRGSTATUS").size(), 2);
+}
+
+// An administrator's save of the period holds its row for an instant: a login at that instant
+// waits it out and goes in, where a year-end's hold, kept past the wait, keeps it out.
+TEST_F(Login, APeriodSavedByTheAdministratorAtTheInstantOfTheLoginIsNoTransfer)
+{
+    sys.hashedUser(QStringLiteral("AYŞE"), QStringLiteral("PAROLA"));
+    sys.companyRight(QStringLiteral("AYŞE"), inst.demo().companyRefNo, TestInstallation::period());
+    ASSERT_TRUE(started());
+    std::promise<void> holding;
+    std::thread administrator([&] {
+        DirectDatabase admin(inst.demo().systemDatabase);
+        admin.tr.start();
+        db::Query::run(admin.tr, QStringLiteral("update DONEM set DONEM = DONEM where REFNO = :R"),
+                       {{QStringLiteral("R"), inst.demo().periodRefNo}});
+        holding.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        admin.tr.commit();
+    });
+    holding.get_future().wait();
+    const auto result = logIn(QStringLiteral("ayşe"), QStringLiteral("parola"));
+    administrator.join();
+    EXPECT_EQ(result, core::LoginService::Result::LoggedIn);
+    EXPECT_TRUE(box.calls().isEmpty()) << box.texts().join(u' ').toStdString();
+    EXPECT_EQ(sys.rows("select * from PRGSTATUS").size(), 1);
 }
 
 // Only the sessions of the company's two periods keep a transfer from starting: one of the same
