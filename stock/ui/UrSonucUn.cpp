@@ -54,7 +54,6 @@ TUrSonucFrm::TUrSonucFrm(db::Transaction& tr, QWidget* parent)
     ack_->setMaxLength(50);
     source_ = new QComboBox(this);
     target_ = new QComboBox(this);
-    afterDefaultSeries_ = order_;
     auto* form = new QGridLayout;
     addNumberRows(form);
     form->addWidget(new QLabel(QStringLiteral("Sevk No"), this), 2, 0);

@@ -635,7 +635,7 @@ namespace {
 
 // A document window whose header takes a default series as the cursor enters the empty series
 // box: its menu command, the document kind the series is kept under, and what the clerk types
-// after Enter on the date (each text, then Enter).
+// after Enter on the date (each text, then Enter; the first two pass the series and number).
 struct HeaderCase
 {
     const char* name;
@@ -655,23 +655,23 @@ const std::vector<HeaderCase>& headerCases()
         {"WarehouseEntry",
          "DepoGirisFrm",
          [] { return stock::docKindText(stock::DocKind::DepoGiris); },
-         {"s", "m", "aralik"}},
+         {"", "", "s", "m", "aralik"}},
         {"WarehouseTransfer",
          "DepoSevkFrm",
          [] { return stock::docKindText(stock::DocKind::DepoSevk); },
-         {"m", "s", "aralik"}},
+         {"", "", "m", "s", "aralik"}},
         {"ChequeEntry",
          "CekGirisFrm",
          [] { return finance::ledgerDocKindText(finance::LedgerDocKind::CekGirisBrd); },
-         {"a"}},
+         {"", "", "a"}},
         {"ProductionDispatch",
          "UrSevkFrm",
          [] { return QStringLiteral("Üretime Sevk"); },
-         {"aralik"}},
+         {"", "", "aralik"}},
         {"NonStandardProduction",
          "StdDisUrFrm",
          [] { return QStringLiteral("Standart Dışı Üretim"); },
-         {"m", "m"}},
+         {"", "", "m", "m"}},
     };
     return cases;
 }
@@ -698,7 +698,7 @@ QString headerTypedByEnter(MenuWindows& menu, const HeaderCase& c, bool between)
     QTest::mouseClick(date, Qt::LeftButton, Qt::NoModifier, QPoint(4, date->height() / 2));
     Clerk::settle();
     path << inputwalk::describe(QApplication::focusWidget());
-    press(Qt::Key_Return); // the date as it is: the series takes its default and moves on
+    press(Qt::Key_Return); // the date as it is: the series takes its default
     for (const char* text : c.typed) {
         for (const char ch : std::string(text)) {
             QTest::keyClick(QApplication::focusWidget(), ch);
@@ -737,8 +737,8 @@ protected:
 } // namespace
 
 // The header typed by Enter with a default series for the document's kind: Enter on the date
-// takes the series and goes on past it, and the keys typed next land in the same boxes whether
-// the window had time between them or not (typed ahead, they went into the series box).
+// goes into the series box, which takes the default and keeps the cursor, and the keys typed
+// next land in the same boxes whether the window had time between them or not.
 TEST_P(HeaderByEnter, TakesTheSameKeysIntoTheSameBoxesEveryTime)
 {
     const HeaderCase& c = GetParam();
@@ -749,7 +749,7 @@ TEST_P(HeaderByEnter, TakesTheSameKeysIntoTheSameBoxesEveryTime)
     core::EvrSeri().open(menu.sys.tr(), 1, 0);
     const QString settled = headerTypedByEnter(menu, c, true);
     EXPECT_TRUE(settled.contains(QStringLiteral("Edit=DS|"))) << settled.toStdString();
-    EXPECT_FALSE(settled.contains(QStringLiteral("SeriesEdit >"))) << settled.toStdString();
+    EXPECT_TRUE(settled.contains(QStringLiteral("SeriesEdit > "))) << settled.toStdString();
     const QString fast = headerTypedByEnter(menu, c, false);
     EXPECT_EQ(fast.toStdString(), settled.toStdString());
 }
@@ -759,8 +759,9 @@ INSTANTIATE_TEST_SUITE_P(Menu, HeaderByEnter, ::testing::ValuesIn(headerCases())
                              return std::string(info.param.name);
                          });
 
-// The warehouse slip's header in full, with a default series: the reason and the depot chosen by
-// their first letters, the note typed, and Enter on it reaches the grid.
+// The warehouse slip's header in full, with a default series: the series and number passed by
+// Enter, the reason and the depot chosen by their first letters, the note typed, and Enter on it
+// reaches the grid.
 TEST_F(ClerkKeys, TheWarehouseSlipsHeaderLeadsByEnterIntoTheGrid)
 {
     db::Query::run(menu.sys.tr(),
@@ -773,6 +774,8 @@ TEST_F(ClerkKeys, TheWarehouseSlipsHeaderLeadsByEnterIntoTheGrid)
     Clerk clerk(w);
     ASSERT_EQ(QApplication::focusWidget(), clerk.find(QStringLiteral("DateEdit")));
     key(Qt::Key_Return);
+    key(Qt::Key_Return); // the series as it took its default
+    key(Qt::Key_Return); // the number as proposed
     key(Qt::Key_S);
     key(Qt::Key_Return);
     key(Qt::Key_M);

@@ -1,0 +1,171 @@
+// Keys a clerk types ahead of the screen land in the box he would reach with pauses: the same
+// keys give the same boxes whether the window had time between them or not. The header of a
+// document with a default series: leaving the date goes into the series box, which shows the
+// default selected and takes a series typed over it; Enter goes on box by box in the visible
+// order, the account box included.
+#include "trade/ui/TypedGridFixture.h"
+
+#include "core/ui/UnsavedTyping.h"
+#include "finance/LedgerDocKind.h"
+#include "stock/StockDocKind.h"
+#include "support/InputWalk.h"
+#include "trade/OrderStore.h"
+#include "trade/ui/SatSipUn.h"
+
+#include <QDateEdit>
+
+using namespace typedgrid;
+
+namespace {
+
+// A document window whose header takes a default series: how it opens, the kind its series
+// is kept under, its boxes, and how many keys lead from the date box to the series box.
+struct HeaderCase
+{
+    const char* name;
+    QString (*kind)();
+    std::function<QWidget*(MenuWindows&)> open;
+    const char* series;
+    const char* number;
+    const char* afterNumber; // the box Enter on the number reaches; none when not checked
+    int hops = 1;
+};
+
+void PrintTo(const HeaderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::function<QWidget*(MenuWindows&)> command(const char* name)
+{
+    return [name](MenuWindows& menu) { return menu.open(QString::fromLatin1(name)); };
+}
+
+const std::vector<HeaderCase>& headerCases()
+{
+    static const std::vector<HeaderCase> cases = {
+        {"DebitVoucher",
+         [] { return finance::ledgerDocKindText(finance::LedgerDocKind::BorcDekontu); },
+         command("BorcDekontFrm"), "EVRAKSERI", "EVRAKNO", nullptr},
+        {"ChequeEntry",
+         [] { return finance::ledgerDocKindText(finance::LedgerDocKind::CekGirisBrd); },
+         command("CekGirisFrm"), "SeriesEdit", "NumberEdit", nullptr},
+        {"WarehouseTransfer", [] { return stock::docKindText(stock::DocKind::DepoSevk); },
+         command("DepoSevkFrm"), "SeriesEdit", "NumberEdit", nullptr},
+        {"WarehouseEntry", [] { return stock::docKindText(stock::DocKind::DepoGiris); },
+         command("DepoGirisFrm"), "SeriesEdit", "NumberEdit", nullptr},
+        {"SalesInvoice", [] { return QStringLiteral("Satış Faturası"); }, command("SatFatFrm"),
+         "SeriesEdit", "NumberEdit", "AccountCombo", 2},
+        {"SalesOrder", [] { return QStringLiteral("Satış Sipariş İşlemleri"); },
+         [](MenuWindows& menu) -> QWidget* {
+             auto* w = new TSatSipFrm(menu.db.tr(), trade::order::kSales);
+             w->setAttribute(Qt::WA_DeleteOnClose);
+             w->show();
+             w->activateWindow();
+             return QTest::qWaitForWindowActive(w) ? w : nullptr;
+         },
+         "SeriesEdit", "NumberEdit", "AccountCombo"},
+        {"ProductionDispatch", [] { return QStringLiteral("Üretime Sevk"); }, command("UrSevkFrm"),
+         "SeriesEdit", "NumberEdit", nullptr},
+    };
+    return cases;
+}
+
+// What the clerk's keys left: the series and number boxes, and the box the cursor stands in
+// after each key that moves on.
+struct Typed
+{
+    QString series;
+    QString number;
+    QStringList path;
+};
+
+Typed typeTheHeader(const HeaderCase& c, Qt::Key moveOn, bool pauses)
+{
+    MenuWindows menu;
+    menu.closer.start();
+    db::Query::run(menu.sys.tr(),
+                   QStringLiteral("insert into EVRSERI (REFNO, FREFNO, EVRTIPI, SERI) values "
+                                  "(1, 1, :K, 'DS')"),
+                   {{QStringLiteral("K"), c.kind()}});
+    core::EvrSeri().open(menu.sys.tr(), 1, 0);
+    Typed typed;
+    QPointer<QWidget> w = c.open(menu);
+    if (!w) {
+        typed.path << QStringLiteral("the window did not open");
+        return typed;
+    }
+    const auto press = [&](Qt::Key k) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        if (pauses)
+            Clerk::settle();
+        typed.path << inputwalk::describe(QApplication::focusWidget());
+    };
+    const auto type = [&](const QString& text) {
+        for (const QChar ch : text) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+            if (pauses)
+                Clerk::settle();
+        }
+    };
+    auto* date = w->findChild<QDateEdit*>();
+    auto* series = w->findChild<QLineEdit*>(QString::fromLatin1(c.series));
+    auto* number = w->findChild<QLineEdit*>(QString::fromLatin1(c.number));
+    if (!date || !series || !number) {
+        typed.path << QStringLiteral("a header box is missing");
+        return typed;
+    }
+    QTest::mouseClick(date, Qt::LeftButton, Qt::NoModifier, QPoint(4, date->height() / 2));
+    Clerk::settle();
+    for (int i = 0; i < c.hops; ++i)
+        press(moveOn); // the date as it is: on to the series
+    type(QStringLiteral("d"));
+    press(moveOn);
+    type(QStringLiteral("7"));
+    press(moveOn);
+    Clerk::settle();
+    typed.series = series->text();
+    typed.number = number->text();
+    core::typingStored(w);
+    delete w.data();
+    return typed;
+}
+
+class KeysTypedAhead : public ::testing::TestWithParam<HeaderCase>
+{
+};
+
+} // namespace
+
+// From the date, Enter or Tab, "d", Enter or Tab, "7", Enter or Tab: the series is "D" typed
+// over the default, the number 7, and the cursor went date > series > number > the next box,
+// with pauses or typed ahead alike.
+TEST_P(KeysTypedAhead, TheSeriesAfterTheDateTakesTheKeysTypedNext)
+{
+    const HeaderCase& c = GetParam();
+    for (const Qt::Key moveOn : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(moveOn == Qt::Key_Tab ? "Tab" : "Enter");
+        const Typed settled = typeTheHeader(c, moveOn, true);
+        const QString path = settled.path.join(QStringLiteral(" > "));
+        EXPECT_EQ(settled.series.toStdString(), "D") << path.toStdString();
+        EXPECT_EQ(settled.number.toStdString(), "7") << path.toStdString();
+        ASSERT_EQ(settled.path.size(), c.hops + 2) << path.toStdString();
+        EXPECT_TRUE(settled.path.at(c.hops - 1).endsWith(QLatin1String(c.series)))
+            << path.toStdString();
+        EXPECT_TRUE(settled.path.at(c.hops).endsWith(QLatin1String(c.number)))
+            << path.toStdString();
+        if (c.afterNumber && moveOn == Qt::Key_Return) {
+            EXPECT_TRUE(settled.path.last().endsWith(QLatin1String(c.afterNumber)))
+                << path.toStdString();
+        }
+        const Typed ahead = typeTheHeader(c, moveOn, false);
+        EXPECT_EQ(ahead.series.toStdString(), settled.series.toStdString());
+        EXPECT_EQ(ahead.number.toStdString(), settled.number.toStdString());
+        EXPECT_EQ(ahead.path.join(QStringLiteral(" > ")).toStdString(), path.toStdString());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, KeysTypedAhead, ::testing::ValuesIn(headerCases()),
+                         [](const ::testing::TestParamInfo<HeaderCase>& info) {
+                             return std::string(info.param.name);
+                         });
