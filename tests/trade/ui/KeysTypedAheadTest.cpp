@@ -9,6 +9,7 @@
 #include "finance/LedgerDocKind.h"
 #include "stock/StockDocKind.h"
 #include "support/InputWalk.h"
+#include "support/TypeText.h"
 #include "trade/OrderStore.h"
 #include "trade/ui/SatSipUn.h"
 
@@ -103,7 +104,7 @@ Typed typeTheHeader(const HeaderCase& c, Qt::Key moveOn, bool pauses)
     };
     const auto type = [&](const QString& text) {
         for (const QChar ch : text) {
-            QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+            typeText(QApplication::focusWidget(), QString(ch));
             if (pauses)
                 Clerk::settle();
         }
@@ -169,3 +170,66 @@ INSTANTIATE_TEST_SUITE_P(Windows, KeysTypedAhead, ::testing::ValuesIn(headerCase
                          [](const ::testing::TestParamInfo<HeaderCase>& info) {
                              return std::string(info.param.name);
                          });
+
+namespace {
+
+// The cheque bordereau's grid left from its last column ("Asıl Borçlu" clicked, Ctrl+Shift+Tab
+// back into the header), then Tab into it again, a due date, Tab, a bank, Tab: what the row's
+// cells show, in the grid's order.
+QStringList chequeRowTypedAfterTab(bool pauses)
+{
+    MenuWindows menu;
+    menu.closer.start();
+    QPointer<QWidget> w = menu.open(QStringLiteral("CekGirisFrm"));
+    if (!w)
+        return {QStringLiteral("the window did not open")};
+    Clerk clerk(w);
+    QTableView* view = clerk.grid(QStringLiteral("LineGrid"));
+    if (!view || view->model()->rowCount() == 0)
+        return {QStringLiteral("no grid row")};
+    const int debtor = clerk.column(view, QStringLiteral("Asıl Borçlu"));
+    gridtyping::clickCell(view, view->model()->index(0, debtor));
+    Clerk::settle();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    Clerk::settle();
+    const auto key = [&](Qt::Key k) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        if (pauses)
+            Clerk::settle();
+    };
+    const auto type = [&](const QString& text) {
+        for (const QChar ch : text) {
+            typeText(QApplication::focusWidget(), QString(ch));
+            if (pauses)
+                Clerk::settle();
+        }
+    };
+    key(Qt::Key_Tab);
+    type(QStringLiteral("01.02.2027"));
+    key(Qt::Key_Tab);
+    type(QStringLiteral("ZİRAAT"));
+    key(Qt::Key_Tab);
+    Clerk::settle();
+    QStringList row;
+    for (const QString& caption :
+         {QStringLiteral("Vade"), QStringLiteral("Banka"), QStringLiteral("Asıl Borçlu")})
+        row << caption + u'=' +
+                   view->model()->index(0, clerk.column(view, caption)).data().toString();
+    core::typingStored(w);
+    delete w.data();
+    return row;
+}
+
+} // namespace
+
+// Tab into the cheque grid from the header goes to the first cell of the row, whichever column
+// was typed last: the due date goes into "Vade", the bank into "Banka", with pauses or typed
+// ahead alike.
+TEST(KeysTypedAheadInTheChequeGrid, TabIntoTheGridStartsTheRowAtItsFirstCell)
+{
+    const QStringList expected{QStringLiteral("Vade=01.02.2027"), QStringLiteral("Banka=ZİRAAT"),
+                               QStringLiteral("Asıl Borçlu=")};
+    EXPECT_EQ(chequeRowTypedAfterTab(true), expected);
+    EXPECT_EQ(chequeRowTypedAfterTab(false), expected);
+}
