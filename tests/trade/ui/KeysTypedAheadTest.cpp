@@ -78,6 +78,7 @@ struct Typed
 {
     QString series;
     QString number;
+    QString account; // the account box Enter on the number reaches, after "ali" and the key
     QStringList path;
 };
 
@@ -124,6 +125,14 @@ Typed typeTheHeader(const HeaderCase& c, Qt::Key moveOn, bool pauses)
     press(moveOn);
     type(QStringLiteral("7"));
     press(moveOn);
+    auto* account =
+        c.afterNumber ? w->findChild<QComboBox*>(QString::fromLatin1(c.afterNumber)) : nullptr;
+    if (account) {
+        type(QStringLiteral("ali"));
+        press(moveOn);
+        Clerk::settle();
+        typed.account = account->currentText();
+    }
     Clerk::settle();
     typed.series = series->text();
     typed.number = number->text();
@@ -140,7 +149,8 @@ class KeysTypedAhead : public ::testing::TestWithParam<HeaderCase>
 
 // From the date, Enter or Tab, "d", Enter or Tab, "7", Enter or Tab: the series is "D" typed
 // over the default, the number 7, and the cursor went date > series > number > the next box,
-// with pauses or typed ahead alike.
+// with pauses or typed ahead alike. Where the next box is the account ("Cari"), "ali" and the
+// key choose "ALICI" there.
 TEST_P(KeysTypedAhead, TheSeriesAfterTheDateTakesTheKeysTypedNext)
 {
     const HeaderCase& c = GetParam();
@@ -150,18 +160,20 @@ TEST_P(KeysTypedAhead, TheSeriesAfterTheDateTakesTheKeysTypedNext)
         const QString path = settled.path.join(QStringLiteral(" > "));
         EXPECT_EQ(settled.series.toStdString(), "D") << path.toStdString();
         EXPECT_EQ(settled.number.toStdString(), "7") << path.toStdString();
-        ASSERT_EQ(settled.path.size(), c.hops + 2) << path.toStdString();
+        ASSERT_EQ(settled.path.size(), c.hops + (c.afterNumber ? 3 : 2)) << path.toStdString();
         EXPECT_TRUE(settled.path.at(c.hops - 1).endsWith(QLatin1String(c.series)))
             << path.toStdString();
         EXPECT_TRUE(settled.path.at(c.hops).endsWith(QLatin1String(c.number)))
             << path.toStdString();
-        if (c.afterNumber && moveOn == Qt::Key_Return) {
-            EXPECT_TRUE(settled.path.last().endsWith(QLatin1String(c.afterNumber)))
+        if (c.afterNumber) {
+            EXPECT_TRUE(settled.path.at(c.hops + 1).endsWith(QLatin1String(c.afterNumber)))
                 << path.toStdString();
+            EXPECT_EQ(settled.account.toStdString(), "ALICI") << path.toStdString();
         }
         const Typed ahead = typeTheHeader(c, moveOn, false);
         EXPECT_EQ(ahead.series.toStdString(), settled.series.toStdString());
         EXPECT_EQ(ahead.number.toStdString(), settled.number.toStdString());
+        EXPECT_EQ(ahead.account.toStdString(), settled.account.toStdString());
         EXPECT_EQ(ahead.path.join(QStringLiteral(" > ")).toStdString(), path.toStdString());
     }
 }
