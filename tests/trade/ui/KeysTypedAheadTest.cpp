@@ -245,3 +245,138 @@ TEST(KeysTypedAheadInTheChequeGrid, TabIntoTheGridStartsTheRowAtItsFirstCell)
     EXPECT_EQ(chequeRowTypedAfterTab(true), expected);
     EXPECT_EQ(chequeRowTypedAfterTab(false), expected);
 }
+
+namespace {
+
+// The warehouse transfer's header typed by Enter from the date: series and number as they
+// are, the letters for the source depot, Enter, those for the target depot, Enter. What the
+// depot boxes show.
+QStringList depotsTypedByLetters(const QString& source, const QString& target, bool pauses)
+{
+    MenuWindows menu;
+    menu.closer.start();
+    trade_build::depot(menu.db.tr(), QStringLiteral("İSTANBUL"));
+    trade_build::depot(menu.db.tr(), QStringLiteral("IĞDIR"));
+    trade_build::depot(menu.db.tr(), QStringLiteral("İZMİR"));
+    menu.db.tr().commitRetaining();
+    QPointer<QWidget> w = menu.open(QStringLiteral("DepoSevkFrm"));
+    if (!w)
+        return {QStringLiteral("the window did not open")};
+    const auto key = [&](Qt::Key k) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        if (pauses)
+            Clerk::settle();
+    };
+    const auto type = [&](const QString& text) {
+        for (const QChar ch : text) {
+            typeText(QApplication::focusWidget(), QString(ch));
+            if (pauses)
+                Clerk::settle();
+        }
+    };
+    auto* date = w->findChild<QDateEdit*>();
+    QTest::mouseClick(date, Qt::LeftButton, Qt::NoModifier, QPoint(4, date->height() / 2));
+    Clerk::settle();
+    for (int i = 0; i < 3; ++i)
+        key(Qt::Key_Return); // the date, series and number as they are
+    type(source);
+    key(Qt::Key_Return);
+    type(target);
+    key(Qt::Key_Return);
+    Clerk::settle();
+    const QStringList shown{w->findChild<QComboBox*>(QStringLiteral("SourceBox"))->currentText(),
+                            w->findChild<QComboBox*>(QStringLiteral("TargetBox"))->currentText()};
+    core::typingStored(w);
+    delete w.data();
+    return shown;
+}
+
+} // namespace
+
+// The transfer's depot boxes take typed letters as the lists do, by the Turkish case rules:
+// "i" is "İ", "ı" is "I", and the letters add up while they come, with pauses or typed ahead.
+TEST(KeysTypedAheadInTheDepotBoxes, LettersChooseTheDepotTheyStart)
+{
+    const struct
+    {
+        QString source, target;
+        QStringList shown;
+    } cases[] = {
+        {QStringLiteral("i"),
+         QStringLiteral("ığ"),
+         {QStringLiteral("İSTANBUL"), QStringLiteral("IĞDIR")}},
+        {QStringLiteral("iz"),
+         QStringLiteral("m"),
+         {QStringLiteral("İZMİR"), QStringLiteral("MERKEZ")}},
+        {QStringLiteral("şu"),
+         QStringLiteral("İST"),
+         {QStringLiteral("ŞUBE"), QStringLiteral("İSTANBUL")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.source + u'/' + c.target).toStdString());
+        EXPECT_EQ(depotsTypedByLetters(c.source, c.target, true), c.shown);
+        EXPECT_EQ(depotsTypedByLetters(c.source, c.target, false), c.shown);
+    }
+}
+
+// A quick sale typed and collected by keys alone: F2 in the sale, F2 ("Tahsil Et") in the
+// collection dialog and its message told. The keyboard is back in the quick-sale window, where
+// Esc then closes it; the dialog's going does not leave it with the main window.
+TEST(KeysAfterADialog, TheQuickSaleHasTheKeyboardAgainAfterItsCollection)
+{
+    MenuWindows menu;
+    QPointer<QWidget> w = menu.open(QStringLiteral("HSatFrm"));
+    ASSERT_TRUE(w);
+    Clerk clerk(w);
+    ASSERT_TRUE(clerk.type(QStringLiteral("SeriesEdit"), QStringLiteral("A")));
+    ASSERT_TRUE(clerk.type(QStringLiteral("NumberEdit"), QStringLiteral("1")));
+    ASSERT_TRUE(clerk.choose(QStringLiteral("AccountCombo"), QStringLiteral("ALICI")));
+    ASSERT_TRUE(clerk.cell(QStringLiteral("KalemGrid"), 0, QStringLiteral("Barkodu"),
+                           QStringLiteral("K1")));
+    ASSERT_TRUE(clerk.cell(QStringLiteral("KalemGrid"), 0, QStringLiteral("B. Fiyat"),
+                           QStringLiteral("4")));
+    Clerk::settle();
+    bool collected = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (collected || !dialog || dialog->objectName() != QLatin1String("HTahFrm") ||
+            !dialog->isActiveWindow())
+            return;
+        collected = true;
+        // As the window manager of the shop's screens does, the main window is given the
+        // keyboard as the dialog goes.
+        struct HideGivesMain : QObject
+        {
+            QWidget* main = nullptr;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::Hide)
+                    main->activateWindow();
+                return false;
+            }
+        };
+        auto* manager = new HideGivesMain;
+        manager->setParent(dialog);
+        manager->main = menu.main.get();
+        dialog->installEventFilter(manager);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    });
+    timer.start(20);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    timer.stop();
+    ASSERT_TRUE(collected) << "the collection dialog did not show";
+    EXPECT_EQ(menu.stored(QStringLiteral("select count(*) as A from STKHAREKET")), "1")
+        << menu.box.texts().join(u'\n').toStdString();
+    QTest::qWait(100);
+    Clerk::settle();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(QApplication::activeWindow(), w.data())
+        << inputwalk::describe(QApplication::activeWindow()).toStdString();
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->window(), w.data())
+        << inputwalk::describe(QApplication::focusWidget()).toStdString();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    Clerk::settle();
+    EXPECT_TRUE(!w || !w->isVisible()) << "Esc did not close the quick sale";
+}
