@@ -97,7 +97,10 @@ TUrSonucFrm::TUrSonucFrm(db::Transaction& tr, QWidget* parent)
                        [this] { orderList(); });
     order_->setContextMenuPolicy(Qt::ActionsContextMenu);
 
-    connect(addButton, &QPushButton::clicked, this, &TUrSonucFrm::newResult);
+    connect(addButton, &QPushButton::clicked, this, [this] {
+        if (core::mayClearTyping(this))
+            newResult();
+    });
     connect(deleteButton, &QPushButton::clicked, this, &TUrSonucFrm::remove);
     connect(saveButton, &QPushButton::clicked, this, &TUrSonucFrm::save);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
