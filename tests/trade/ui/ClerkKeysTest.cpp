@@ -986,6 +986,53 @@ TEST_F(ClerkKeys, TheAccrualListOpensTheSavedSlipOnEnter)
     EXPECT_EQ(amount->text(), saved) << "Enter in the list did not open the saved slip";
 }
 
+// A card typed into, then the card list opened over it by its key (F10) and a stored card
+// chosen there by Enter: the card asks "Başka kayıt açılsın mı ?" before the chosen one is shown
+// over the typing; "Hayır" keeps what was typed, "Evet" shows the chosen card.
+TEST_F(ClerkKeys, ACardListAsksBeforeShowingAnotherCardOverTyping)
+{
+    const struct
+    {
+        const char* command;
+        const char* box;
+    } cards[] = {{"CariTanitFrm", "UNVANI"}, {"StokTanitFrm", "STOKADI"}};
+    for (const auto& card : cards) {
+        SCOPED_TRACE(card.command);
+        const QString command = QString::fromLatin1(card.command);
+        QWidget* w = menu.open(command);
+        ASSERT_NE(w, nullptr);
+        Clerk clerk(w);
+        ASSERT_TRUE(clerk.press(QStringLiteral("Ekle"))); // a new card to type
+        Clerk::settle();
+        ASSERT_TRUE(clerk.type(QString::fromLatin1(card.box), QStringLiteral("YENİ KART")));
+        auto* box = clerk.find<QLineEdit>(QString::fromLatin1(card.box));
+        ASSERT_NE(box, nullptr);
+        menu.closer.stop();
+        for (const core::ModalResult answer : {core::mrNo, core::mrYes}) {
+            menu.box.clear();
+            menu.box.answer(answer);
+            w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            box->setFocus();
+            Clerk::settle();
+            const QString fault = enterInTheListOf(w, [box] { QTest::keyClick(box, Qt::Key_F10); });
+            ASSERT_TRUE(fault.isEmpty()) << fault.toStdString();
+            ASSERT_EQ(menu.box.calls().size(), 1) << menu.box.texts().join(u'\n').toStdString();
+            EXPECT_EQ(menu.box.last().Msg.toStdString(),
+                      "Yazılanlar kaydedilmedi. Başka kayıt açılsın mı ?");
+            EXPECT_TRUE(menu.box.last().NoIsDefault);
+            if (answer == core::mrNo)
+                EXPECT_EQ(box->text().toStdString(), "YENİ KART");
+            else
+                EXPECT_NE(box->text().toStdString(), "YENİ KART");
+        }
+        menu.box.dropUnusedAnswers();
+        menu.closer.start();
+        core::typingStored(w);
+        menu.closeWindow(command);
+    }
+}
+
 // A non-standard production saved through its window and a sales invoice of its product
 // saved through the invoice window, recorded as sold from that production; the production's
 // sales list ("Üretim Satışları"): Enter on the invoice's row shows the invoice, as a
