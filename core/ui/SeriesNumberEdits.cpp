@@ -34,8 +34,7 @@ bool SeriesNumberEdits::enterSeries()
         return false;
     if (takeSeries)
         takeSeries(DefaultSeries);
-    if (afterDefault)
-        afterDefault();
+    series_->selectAll();
     return true;
 }
 
@@ -88,11 +87,9 @@ void SeriesNumberEdits::followBoxes(QLineEdit* number,
 
 bool SeriesNumberEdits::eventFilter(QObject* watched, QEvent* event)
 {
-    // The default series moves the cursor on at once, before the next key is read: a key typed
-    // ahead goes into the box after the series, never into the series box. The box was left
-    // while it was being entered, and starts no cursor of its own.
-    if (watched == series_ && event->type() == QEvent::FocusIn && enterSeries() &&
-        !series_->hasFocus())
-        return true;
+    // The default series goes in before the box takes the focus, so the box's own focus step
+    // selects it as it selects any text the cursor tabs into.
+    if (watched == series_ && event->type() == QEvent::FocusIn)
+        enterSeries();
     return QObject::eventFilter(watched, event);
 }

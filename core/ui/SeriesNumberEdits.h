@@ -1,8 +1,8 @@
 #pragma once
 // The series and number boxes of a document window (core/SeriesNumberEntry for the rules):
 // the series box, entered empty on a new document, takes the default series through the
-// window's own step and the focus moves on; a look-up that fails is told as "Hata :" and the
-// error under "Dikkat", and the boxes stay as they are.
+// window's own step and keeps the cursor, the series selected; a look-up that fails is told as
+// "Hata :" and the error under "Dikkat", and the boxes stay as they are.
 #include "core/SeriesNumberEntry.h"
 
 #include <QObject>
@@ -19,13 +19,12 @@ public:
 
     // The window's step for a series set in the box, the default one included.
     std::function<void(const QString& series)> takeSeries;
-    // Where the focus goes once the default series is in, moved there at once (not queued);
-    // it stays when unset.
-    std::function<void()> afterDefault;
     // The series the box shows, as the window reads it; the box's text when unset.
     std::function<QString()> shownSeries;
 
-    // The focus enters the series box; returns whether the default series was taken.
+    // The focus enters the series box; returns whether the default series was taken. The box
+    // keeps the focus: the clerk's next keys type over the selected default series, and Enter or
+    // Tab goes on to the number box, whether the keys come with pauses or typed ahead.
     bool enterSeries();
     // The number proposed for the series of a new document; none for a stored one or when
     // the look-up failed (told).

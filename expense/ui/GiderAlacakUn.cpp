@@ -8,6 +8,7 @@
 #include "core/ui/HelpHook.h"
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/TypedNumberBox.h"
+#include "core/ui/UnsavedTyping.h"
 #include "platform/DecimalText.h"
 #include "platform/NumberFormat.h"
 #include "platform/ui/EnterEdits.h"
@@ -99,7 +100,10 @@ TGiderAlacakFrm::TGiderAlacakFrm(db::Transaction& tr, QWidget* parent, const QSt
         buttons->addWidget(b);
         return b;
     };
-    button(QStringLiteral("&Ekle"), [this] { newSlip(); });
+    button(QStringLiteral("&Ekle"), [this] {
+        if (core::mayClearTyping(this))
+            newSlip();
+    });
     button(QStringLiteral("&Sil"), [this] { remove(); });
     button(QStringLiteral("&Kaydet"), [this] { save(); });
     button(QStringLiteral("Düzelt"), [this] { edit(); });
@@ -162,6 +166,7 @@ void TGiderAlacakFrm::newSlip()
     showFields();
     setEditing(true);
     date_->setFocus();
+    core::typingStored(this);
 }
 
 bool TGiderAlacakFrm::showSlip(int refNo)
@@ -179,6 +184,7 @@ bool TGiderAlacakFrm::showSlip(int refNo)
     guard_.arm();
     showFields();
     setEditing(false);
+    core::typingStored(this);
     return true;
 }
 
@@ -238,6 +244,7 @@ bool TGiderAlacakFrm::save()
         return false;
     guard_.disarm();
     setEditing(false);
+    core::typingStored(this);
     core::showSaveDone();
     return true;
 }

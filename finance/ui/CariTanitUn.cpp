@@ -6,6 +6,7 @@
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/ModuleWindow.h"
 #include "core/ui/RefusalBoxes.h"
+#include "core/ui/UnsavedTyping.h"
 #include "core/ui/WindowGate.h"
 #include "db/DbError.h"
 #include "finance/CariParams.h"
@@ -71,8 +72,10 @@ TCariTanitFrm::TCariTanitFrm(db::Transaction& tr, QWidget* parent, OpenedBy open
         buttons->addWidget(b);
         return b;
     };
-    connect(button("EkleBtn", QStringLiteral("&Ekle")), &QPushButton::clicked, this,
-            &TCariTanitFrm::appendCard);
+    connect(button("EkleBtn", QStringLiteral("&Ekle")), &QPushButton::clicked, this, [this] {
+        if (core::mayClearTyping(this))
+            appendCard();
+    });
     connect(button("SilBtn", QStringLiteral("&Sil")), &QPushButton::clicked, this,
             &TCariTanitFrm::deleteCard);
     connect(button("KaydetBtn", QStringLiteral("&Kaydet")), &QPushButton::clicked, this,
@@ -384,6 +387,7 @@ void TCariTanitFrm::appendCard()
     modified_ = true; // a new card is being inserted
     pages_->setCurrentIndex(0);
     unvani_->setFocus();
+    core::typingStored(this);
 }
 
 void TCariTanitFrm::loadCard(int refNo)
@@ -394,6 +398,7 @@ void TCariTanitFrm::loadCard(int refNo)
     card_ = *card;
     address_ = finance::CariStore::loadInvoiceAddress(tr_, refNo);
     showCard();
+    core::typingStored(this);
 }
 
 void TCariTanitFrm::cancelEdit()
@@ -430,6 +435,7 @@ bool TCariTanitFrm::saveCard()
     addressModified_ = false;
     if (!address_)
         address_ = finance::CariStore::loadInvoiceAddress(tr_, card_.REFNO);
+    core::typingStored(this);
     core::showSaveDone();
     emit cariSaved(card_.REFNO);
     return true;
@@ -460,7 +466,8 @@ void TCariTanitFrm::showCariList()
 {
     if (fromPicker_)
         return;
-    if (const std::optional<int> account = TCariListFrm::pickCari(tr_, this))
+    if (const std::optional<int> account = TCariListFrm::pickCari(tr_, this);
+        account && core::mayLoadOverTyping(this))
         loadCard(*account);
 }
 

@@ -204,7 +204,6 @@ void TCekGirisFrm::buildUi()
         [this](const QString& number) { setNumber(number); }, [this] { return filling_; });
     numbering_->isNew = [this] { return editor_ && !editor_->saved(); };
     numbering_->takeSeries = [this](const QString& series) { setSeries(series); };
-    numbering_->afterDefault = [this] { head_.account->setFocus(Qt::TabFocusReason); };
     connect(head_.date, &QDateEdit::dateChanged, this, [this](const QDate& d) {
         if (filling_ || !editor_)
             return;

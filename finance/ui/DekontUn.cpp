@@ -89,7 +89,6 @@ void TDekontFrm::buildUi()
         return finance::VoucherPosting(tr_).findByNumber(DocKind, series, number);
     };
     numbering_->takeSeries = [this](const QString& series) { setSeries(series); };
-    numbering_->afterDefault = [this] { grid_->setFocus(); };
 
     noteToggle_ = new QToolButton(this);
     noteToggle_->setText(QStringLiteral("Açıklama"));
@@ -195,6 +194,7 @@ void TDekontFrm::prepare()
     newDocument();
     if (PresetCariRefNo > 0) {
         enterSeries();
+        grid_->setFocus();
         setLine(0, PresetCariRefNo, {}, 0, 0);
         PresetCariRefNo = 0;
     }

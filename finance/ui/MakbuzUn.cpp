@@ -168,10 +168,6 @@ void TMakbuzFrm::buildUi()
         series_->setText(series);
         seriesLeft();
     };
-    numbering_->afterDefault = [this] {
-        if (isVisible())
-            account_->setFocus();
-    };
     connect(account_, &QComboBox::activated, this,
             [this] { setAccount(account_->currentData().toInt()); });
 }

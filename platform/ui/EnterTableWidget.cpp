@@ -53,10 +53,10 @@ void EnterTableWidget::focusInEvent(QFocusEvent* event)
     QTableWidget::focusInEvent(event);
     if (event->reason() != Qt::TabFocusReason || isEditing())
         return;
+    // The row's first cell, whichever column was typed last: the keys the clerk types next,
+    // with pauses or ahead, follow the visible order of the row from its start.
     const QModelIndex current = currentIndex();
-    const bool typed = current.isValid() && (model()->flags(current) & Qt::ItemIsEditable) &&
-                       !isColumnHidden(current.column());
-    if (!typed && !gridkeys::moveToFirstEditableCell(this, current.isValid() ? current.row() : 0))
+    if (!gridkeys::moveToFirstEditableCell(this, current.isValid() ? current.row() : 0))
         return;
     focusCurrentCell();
 }

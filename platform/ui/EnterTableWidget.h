@@ -33,8 +33,9 @@ protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     // Reached by Tab or Enter from the box before it, the cursor goes to the first cell the
-    // clerk fills (its list box, in a cell that shows one): standing on a row number, the keys
-    // typed next went nowhere.
+    // clerk fills in the current row (its list box, in a cell that shows one): standing on a row
+    // number, the keys typed next went nowhere; standing on the column typed last, they went
+    // into the wrong cells.
     void focusInEvent(QFocusEvent* event) override;
 
 private:

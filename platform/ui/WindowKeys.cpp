@@ -1,9 +1,11 @@
 #include "platform/ui/WindowKeys.h"
 
 #include "platform/ui/CellListBoxes.h"
+#include "platform/ui/DialogReturn.h"
 #include "platform/ui/EnterButtons.h"
 #include "platform/ui/EnterMovesOn.h"
 #include "platform/ui/FirstBoxFocus.h"
+#include "platform/ui/ListBoxTyping.h"
 #include "platform/ui/ListKeys.h"
 #include "platform/ui/OpenEditors.h"
 
@@ -13,9 +15,11 @@ void setUpWindowKeys(QWidget* window)
         return;
     moveOnWithEnterInEveryBox(window);
     keepArrowsForRowsInEveryGrid(window);
+    chooseByTypedLettersInEveryListBox(window);
     openRowsOnEnterInEveryList(window);
     setUpKeysOfOwnDialogs(window, &setUpWindowKeys);
     keepEnterForConfirmButtons(window);
     focusFirstBox(window);
+    giveKeyboardBackAfterDialog(window);
     commitEditorsBeforeSaveKeys();
 }

@@ -204,10 +204,6 @@ void TDepoHrkFrm::buildUi()
         [this](const QString& number) { setNumber(number); }, [this] { return filling_; });
     numbering_->isNew = [this] { return editor_ && !editor_->saved(); };
     numbering_->takeSeries = [this](const QString& series) { setSeries(series); };
-    numbering_->afterDefault = [this] {
-        QWidget* next = editor_->kind() == stock::DocKind::DepoSevk ? head_.source : head_.reason;
-        next->setFocus(Qt::TabFocusReason);
-    };
     lines_->onTyped([this](int row, Column c, const QString& text) { typeCell(row, c, text); });
 
     colourSize_ = new ColourSizeEntry(tr_, QStringLiteral("&Tamam"), this);

@@ -4,6 +4,7 @@
 #include "core/StandardMessages.h"
 #include "core/ui/HideRequestButton.h"
 #include "core/ui/RefusalBoxes.h"
+#include "core/ui/UnsavedTyping.h"
 #include "db/DbError.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/EnterEdits.h"
@@ -46,13 +47,16 @@ TDepoFrm::TDepoFrm(db::Transaction& tr, QWidget* parent)
     form->addRow(QStringLiteral("Varsayılan Depo"), default_);
 
     auto* buttons = new QHBoxLayout;
-    auto addButton = [&](const QString& caption, const QString& name, void (TDepoFrm::*slot)()) {
+    auto addButton = [&](const QString& caption, const QString& name, auto slot) {
         auto* b = new QPushButton(caption);
         b->setObjectName(name);
         buttons->addWidget(b);
         connect(b, &QPushButton::clicked, this, slot);
     };
-    addButton(QStringLiteral("&Ekle"), QStringLiteral("EkleBtn"), &TDepoFrm::appendWarehouse);
+    addButton(QStringLiteral("&Ekle"), QStringLiteral("EkleBtn"), [this] {
+        if (core::mayClearTyping(this))
+            appendWarehouse();
+    });
     addButton(QStringLiteral("&Sil"), QStringLiteral("SilBtn"), &TDepoFrm::removeWarehouse);
     addButton(QStringLiteral("&Kaydet"), QStringLiteral("KaydetBtn"), &TDepoFrm::saveWarehouse);
     buttons->addStretch();
@@ -120,6 +124,7 @@ void TDepoFrm::appendWarehouse()
     phone_->clear();
     editing_ = true;
     name_->setFocus();
+    core::typingStored(this);
 }
 
 void TDepoFrm::saveWarehouse()
@@ -145,6 +150,7 @@ void TDepoFrm::saveWarehouse()
     list_->rows().locate(QStringLiteral("REFNO"), refNo);
     showCurrent();
     fillDefaults();
+    core::typingStored(this);
     core::showSaveDone();
 }
 

@@ -59,10 +59,6 @@ ProductionDocumentWindow::ProductionDocumentWindow(QWidget* parent, const char* 
         return findByNumber(series, number);
     };
     numbering_->takeSeries = [this](const QString& series) { setSeries(series); };
-    numbering_->afterDefault = [this] {
-        if (QWidget* next = afterDefaultSeries_)
-            next->setFocus(Qt::TabFocusReason);
-    };
     numbering_->loadDefaultSeries(title);
     core::askBeforeLeavingTyping(this);
 }

@@ -82,5 +82,4 @@ protected:
     QDateEdit* date_ = nullptr;
     QLineEdit* series_ = nullptr;
     QLineEdit* number_ = nullptr;
-    QWidget* afterDefaultSeries_ = nullptr; // takes the focus once the default series is in
 };

@@ -70,7 +70,6 @@ TStdDisUrFrm::TStdDisUrFrm(db::Transaction& tr, QWidget* parent)
     target_ = new QComboBox(this);
     ack_ = new QLineEdit(this);
     ack_->setMaxLength(50);
-    afterDefaultSeries_ = source_;
     auto* form = new QGridLayout;
     addNumberRows(form);
     form->addWidget(new QLabel(QStringLiteral("Kaynak Depo"), this), 0, 2);

@@ -8,6 +8,7 @@
 #include "core/ui/ModuleWindow.h"
 #include "core/ui/RefusalBoxes.h"
 #include "core/ui/TypedNumberBox.h"
+#include "core/ui/UnsavedTyping.h"
 #include "core/ui/WindowGate.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -133,15 +134,17 @@ void TStokTanitFrm::buildUi()
     });
 
     auto* buttons = new QHBoxLayout;
-    auto addButton = [&](const QString& name, const QString& caption,
-                         void (TStokTanitFrm::*slot)()) {
+    auto addButton = [&](const QString& name, const QString& caption, auto slot) {
         auto* b = new QPushButton(caption);
         b->setObjectName(name);
         b->setAutoDefault(false);
         buttons->addWidget(b);
         connect(b, &QPushButton::clicked, this, slot);
     };
-    addButton(QStringLiteral("EkleBtn"), QStringLiteral("&Ekle"), &TStokTanitFrm::appendCard);
+    addButton(QStringLiteral("EkleBtn"), QStringLiteral("&Ekle"), [this] {
+        if (core::mayClearTyping(this))
+            appendCard();
+    });
     addButton(QStringLiteral("SilBtn"), QStringLiteral("&Sil"), &TStokTanitFrm::deleteCard);
     addButton(QStringLiteral("KaydetBtn"), QStringLiteral("&Kaydet"), &TStokTanitFrm::saveCard);
     auto navigator = [&](const QString& name, const QString& text, const QString& tip,
@@ -430,6 +433,7 @@ void TStokTanitFrm::appendCard()
     showCard();
     pages_->setCurrentIndex(0);
     name_->setFocus();
+    core::typingStored(this);
 }
 
 bool TStokTanitFrm::loadCard(int refNo)
@@ -444,6 +448,7 @@ bool TStokTanitFrm::loadCard(int refNo)
     // On the units page the stored chain is shown again, so rows added now are saved.
     if (pages_->currentIndex() == 1)
         showUnitsPage();
+    core::typingStored(this);
     return true;
 }
 
@@ -554,6 +559,7 @@ void TStokTanitFrm::saveCard()
     state_ = CardState::Saved;
     if (unitsShown_)
         loadUnitRows(); // the stored chain with its multipliers
+    core::typingStored(this);
     core::showSaveDone();
 }
 
@@ -592,7 +598,8 @@ void TStokTanitFrm::pickFromList()
 {
     if (fromPicker_)
         return;
-    if (const std::optional<int> stock = TStkListFrm::pickStock(tr_, this))
+    if (const std::optional<int> stock = TStkListFrm::pickStock(tr_, this);
+        stock && core::mayLoadOverTyping(this))
         loadCard(*stock);
 }
 

@@ -44,7 +44,6 @@ TUrSevkFrm::TUrSevkFrm(db::Transaction& tr, QWidget* parent)
                               this);
     ack_ = new QLineEdit(this);
     ack_->setMaxLength(50);
-    afterDefaultSeries_ = ack_;
     auto* form = new QGridLayout;
     addNumberRows(form);
     form->addWidget(new QLabel(QStringLiteral("Açıklama"), this), 2, 0);

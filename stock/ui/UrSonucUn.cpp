@@ -54,7 +54,6 @@ TUrSonucFrm::TUrSonucFrm(db::Transaction& tr, QWidget* parent)
     ack_->setMaxLength(50);
     source_ = new QComboBox(this);
     target_ = new QComboBox(this);
-    afterDefaultSeries_ = order_;
     auto* form = new QGridLayout;
     addNumberRows(form);
     form->addWidget(new QLabel(QStringLiteral("Sevk No"), this), 2, 0);
@@ -98,7 +97,10 @@ TUrSonucFrm::TUrSonucFrm(db::Transaction& tr, QWidget* parent)
                        [this] { orderList(); });
     order_->setContextMenuPolicy(Qt::ActionsContextMenu);
 
-    connect(addButton, &QPushButton::clicked, this, &TUrSonucFrm::newResult);
+    connect(addButton, &QPushButton::clicked, this, [this] {
+        if (core::mayClearTyping(this))
+            newResult();
+    });
     connect(deleteButton, &QPushButton::clicked, this, &TUrSonucFrm::remove);
     connect(saveButton, &QPushButton::clicked, this, &TUrSonucFrm::save);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);

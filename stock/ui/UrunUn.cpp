@@ -150,7 +150,10 @@ TUrunFrm::TUrunFrm(db::Transaction& tr, QWidget* parent)
                        QKeySequence(Qt::CTRL | Qt::Key_B), [] {});
     product_->setContextMenuPolicy(Qt::ActionsContextMenu);
 
-    connect(addButton, &QPushButton::clicked, this, &TUrunFrm::newRecipe);
+    connect(addButton, &QPushButton::clicked, this, [this] {
+        if (core::mayClearTyping(this))
+            newRecipe();
+    });
     connect(deleteButton, &QPushButton::clicked, this, &TUrunFrm::remove);
     connect(saveButton, &QPushButton::clicked, this, &TUrunFrm::save);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);

@@ -242,7 +242,6 @@ void TIrsFatFrm::buildUi()
         seriesEdit_->setText(series);
         numberAndFind();
     };
-    numbering_->afterDefault = [this] { accountCombo_->setFocus(); };
     lineGrid_->view()->installEventFilter(this);
     accountCombo_->installEventFilter(this);
     // The free line after the lines is no line; a line left without its stock above it is.
@@ -448,6 +447,7 @@ void TIrsFatFrm::prepare()
     if (PresetCariRefNo > 0) {
         setAccount(PresetCariRefNo);
         applyDefaultSeries();
+        accountCombo_->setFocus();
         PresetCariRefNo = 0;
     }
 }

@@ -246,7 +246,6 @@ TKonsinyeFrm::TKonsinyeFrm(db::Transaction& tr, stock::DocKind docKind, QWidget*
         return trade::Consignment::find(tr_, series, number, tipi());
     };
     numbering_->takeSeries = [this](const QString& series) { setSeries(series); };
-    numbering_->afterDefault = [this] { account_->setFocus(); };
     resize(900, 560);
     core::askBeforeLeavingTyping(this);
 }

@@ -259,7 +259,6 @@ void TSatSipFrm::buildUi()
         [this](const QString& number) { setNumber(number); }, [this] { return filling_; });
     numbering_->isNew = [this] { return editor_ && !editor_->saved(); };
     numbering_->takeSeries = [this](const QString& series) { setSeries(series); };
-    numbering_->afterDefault = [this] { head_.account->setFocus(); };
     title_->installEventFilter(this);
 
     auto* stockList = new QShortcut(QKeySequence(Qt::Key_F10), grid_);

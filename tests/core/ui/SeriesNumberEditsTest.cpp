@@ -1,6 +1,6 @@
 // The series box of a document window: entered empty on a new document it takes the default
-// series through the window's own step and moves the focus on; a failed look-up is told and
-// changes nothing.
+// series through the window's own step, selected so that a series typed next replaces it, and
+// keeps the focus; a failed look-up is told and changes nothing.
 #include "core/ui/SeriesNumberEdits.h"
 
 #include "db/DbError.h"
@@ -26,7 +26,6 @@ struct Window
             series->setText(s);
             taken << s;
         };
-        numbering->afterDefault = [this] { ++focusMoves; };
         numbering->DefaultSeries = QStringLiteral("AB");
     }
     void focusSeries()
@@ -40,7 +39,6 @@ struct Window
     SeriesNumberEdits* numbering = nullptr;
     int key = 0;
     QStringList taken;
-    int focusMoves = 0;
 };
 
 } // namespace
@@ -51,10 +49,9 @@ TEST(SeriesNumberEdits, EnteringTheEmptyBoxOfANewDocumentTakesTheDefaultOnce)
     w.focusSeries();
     EXPECT_EQ(w.series->text(), QStringLiteral("AB"));
     EXPECT_EQ(w.taken, QStringList{QStringLiteral("AB")});
-    EXPECT_EQ(w.focusMoves, 1);
+    EXPECT_EQ(w.series->selectedText(), QStringLiteral("AB"));
     w.focusSeries(); // the box is no longer empty
     EXPECT_EQ(w.taken.size(), 1);
-    EXPECT_EQ(w.focusMoves, 1);
 }
 
 TEST(SeriesNumberEdits, AStoredDocumentOrATypedBoxKeepsItsSeries)
@@ -63,7 +60,7 @@ TEST(SeriesNumberEdits, AStoredDocumentOrATypedBoxKeepsItsSeries)
     stored.key = 5;
     stored.focusSeries();
     EXPECT_TRUE(stored.series->text().isEmpty());
-    EXPECT_EQ(stored.focusMoves, 0);
+    EXPECT_TRUE(stored.taken.isEmpty());
 
     Window typed;
     typed.series->setText(QStringLiteral("X"));
@@ -79,6 +76,8 @@ TEST(SeriesNumberEdits, TheWindowMayReadItsBoxItself)
     w.numbering->shownSeries = [&w] { return w.series->text().trimmed(); };
     EXPECT_TRUE(w.numbering->enterSeries());
     EXPECT_EQ(w.series->text(), QStringLiteral("AB"));
+    // Entered by the window's own step, not by the cursor, it is selected all the same.
+    EXPECT_EQ(w.series->selectedText(), QStringLiteral("AB"));
 }
 
 TEST(SeriesNumberEdits, FailedLookUpsAreToldAndChangeNothing)

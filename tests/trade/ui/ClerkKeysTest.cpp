@@ -635,7 +635,7 @@ namespace {
 
 // A document window whose header takes a default series as the cursor enters the empty series
 // box: its menu command, the document kind the series is kept under, and what the clerk types
-// after Enter on the date (each text, then Enter).
+// after Enter on the date (each text, then Enter; the first two pass the series and number).
 struct HeaderCase
 {
     const char* name;
@@ -655,23 +655,23 @@ const std::vector<HeaderCase>& headerCases()
         {"WarehouseEntry",
          "DepoGirisFrm",
          [] { return stock::docKindText(stock::DocKind::DepoGiris); },
-         {"s", "m", "aralik"}},
+         {"", "", "s", "m", "aralik"}},
         {"WarehouseTransfer",
          "DepoSevkFrm",
          [] { return stock::docKindText(stock::DocKind::DepoSevk); },
-         {"m", "s", "aralik"}},
+         {"", "", "m", "s", "aralik"}},
         {"ChequeEntry",
          "CekGirisFrm",
          [] { return finance::ledgerDocKindText(finance::LedgerDocKind::CekGirisBrd); },
-         {"a"}},
+         {"", "", "a"}},
         {"ProductionDispatch",
          "UrSevkFrm",
          [] { return QStringLiteral("Üretime Sevk"); },
-         {"aralik"}},
+         {"", "", "aralik"}},
         {"NonStandardProduction",
          "StdDisUrFrm",
          [] { return QStringLiteral("Standart Dışı Üretim"); },
-         {"m", "m"}},
+         {"", "", "m", "m"}},
     };
     return cases;
 }
@@ -698,7 +698,7 @@ QString headerTypedByEnter(MenuWindows& menu, const HeaderCase& c, bool between)
     QTest::mouseClick(date, Qt::LeftButton, Qt::NoModifier, QPoint(4, date->height() / 2));
     Clerk::settle();
     path << inputwalk::describe(QApplication::focusWidget());
-    press(Qt::Key_Return); // the date as it is: the series takes its default and moves on
+    press(Qt::Key_Return); // the date as it is: the series takes its default
     for (const char* text : c.typed) {
         for (const char ch : std::string(text)) {
             QTest::keyClick(QApplication::focusWidget(), ch);
@@ -737,8 +737,8 @@ protected:
 } // namespace
 
 // The header typed by Enter with a default series for the document's kind: Enter on the date
-// takes the series and goes on past it, and the keys typed next land in the same boxes whether
-// the window had time between them or not (typed ahead, they went into the series box).
+// goes into the series box, which takes the default and keeps the cursor, and the keys typed
+// next land in the same boxes whether the window had time between them or not.
 TEST_P(HeaderByEnter, TakesTheSameKeysIntoTheSameBoxesEveryTime)
 {
     const HeaderCase& c = GetParam();
@@ -749,7 +749,7 @@ TEST_P(HeaderByEnter, TakesTheSameKeysIntoTheSameBoxesEveryTime)
     core::EvrSeri().open(menu.sys.tr(), 1, 0);
     const QString settled = headerTypedByEnter(menu, c, true);
     EXPECT_TRUE(settled.contains(QStringLiteral("Edit=DS|"))) << settled.toStdString();
-    EXPECT_FALSE(settled.contains(QStringLiteral("SeriesEdit >"))) << settled.toStdString();
+    EXPECT_TRUE(settled.contains(QStringLiteral("SeriesEdit > "))) << settled.toStdString();
     const QString fast = headerTypedByEnter(menu, c, false);
     EXPECT_EQ(fast.toStdString(), settled.toStdString());
 }
@@ -759,8 +759,9 @@ INSTANTIATE_TEST_SUITE_P(Menu, HeaderByEnter, ::testing::ValuesIn(headerCases())
                              return std::string(info.param.name);
                          });
 
-// The warehouse slip's header in full, with a default series: the reason and the depot chosen by
-// their first letters, the note typed, and Enter on it reaches the grid.
+// The warehouse slip's header in full, with a default series: the series and number passed by
+// Enter, the reason and the depot chosen by their first letters, the note typed, and Enter on it
+// reaches the grid.
 TEST_F(ClerkKeys, TheWarehouseSlipsHeaderLeadsByEnterIntoTheGrid)
 {
     db::Query::run(menu.sys.tr(),
@@ -773,6 +774,8 @@ TEST_F(ClerkKeys, TheWarehouseSlipsHeaderLeadsByEnterIntoTheGrid)
     Clerk clerk(w);
     ASSERT_EQ(QApplication::focusWidget(), clerk.find(QStringLiteral("DateEdit")));
     key(Qt::Key_Return);
+    key(Qt::Key_Return); // the series as it took its default
+    key(Qt::Key_Return); // the number as proposed
     key(Qt::Key_S);
     key(Qt::Key_Return);
     key(Qt::Key_M);
@@ -981,6 +984,53 @@ TEST_F(ClerkKeys, TheAccrualListOpensTheSavedSlipOnEnter)
     const QString fault = enterInTheListOf(w, Qt::Key_F6);
     EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
     EXPECT_EQ(amount->text(), saved) << "Enter in the list did not open the saved slip";
+}
+
+// A card typed into, then the card list opened over it by its key (F10) and a stored card
+// chosen there by Enter: the card asks "Başka kayıt açılsın mı ?" before the chosen one is shown
+// over the typing; "Hayır" keeps what was typed, "Evet" shows the chosen card.
+TEST_F(ClerkKeys, ACardListAsksBeforeShowingAnotherCardOverTyping)
+{
+    const struct
+    {
+        const char* command;
+        const char* box;
+    } cards[] = {{"CariTanitFrm", "UNVANI"}, {"StokTanitFrm", "STOKADI"}};
+    for (const auto& card : cards) {
+        SCOPED_TRACE(card.command);
+        const QString command = QString::fromLatin1(card.command);
+        QWidget* w = menu.open(command);
+        ASSERT_NE(w, nullptr);
+        Clerk clerk(w);
+        ASSERT_TRUE(clerk.press(QStringLiteral("Ekle"))); // a new card to type
+        Clerk::settle();
+        ASSERT_TRUE(clerk.type(QString::fromLatin1(card.box), QStringLiteral("YENİ KART")));
+        auto* box = clerk.find<QLineEdit>(QString::fromLatin1(card.box));
+        ASSERT_NE(box, nullptr);
+        menu.closer.stop();
+        for (const core::ModalResult answer : {core::mrNo, core::mrYes}) {
+            menu.box.clear();
+            menu.box.answer(answer);
+            w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            box->setFocus();
+            Clerk::settle();
+            const QString fault = enterInTheListOf(w, [box] { QTest::keyClick(box, Qt::Key_F10); });
+            ASSERT_TRUE(fault.isEmpty()) << fault.toStdString();
+            ASSERT_EQ(menu.box.calls().size(), 1) << menu.box.texts().join(u'\n').toStdString();
+            EXPECT_EQ(menu.box.last().Msg.toStdString(),
+                      "Yazılanlar kaydedilmedi. Başka kayıt açılsın mı ?");
+            EXPECT_TRUE(menu.box.last().NoIsDefault);
+            if (answer == core::mrNo)
+                EXPECT_EQ(box->text().toStdString(), "YENİ KART");
+            else
+                EXPECT_NE(box->text().toStdString(), "YENİ KART");
+        }
+        menu.box.dropUnusedAnswers();
+        menu.closer.start();
+        core::typingStored(w);
+        menu.closeWindow(command);
+    }
 }
 
 // A non-standard production saved through its window and a sales invoice of its product

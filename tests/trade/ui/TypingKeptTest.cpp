@@ -303,3 +303,86 @@ TEST_F(TypingKept, AWindowWithoutTheRuleFailsTheWalk)
             EXPECT_TRUE(faults.isEmpty()) << c.name << ":\n" << faults.join(u'\n').toStdString();
     }
 }
+
+namespace {
+
+// The "Ekle" of a card window, which empties the card for a new record.
+QAbstractButton* addButton(QWidget* w)
+{
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        if (b->window() == w && b->isVisibleTo(w) && b->isEnabled() &&
+            b->text().remove(u'&') == QLatin1String("Ekle"))
+            return b;
+    return nullptr;
+}
+
+// What the box the clerk typed into shows.
+QString shown(QWidget* box)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        return line->text();
+    if (auto* list = qobject_cast<QComboBox*>(box))
+        return list->currentText();
+    return box ? box->property("text").toString() : QString();
+}
+
+} // namespace
+
+// The card windows whose "Ekle" empties the card for a new record: with nothing typed it asks
+// nothing; typed into, it asks "Yeni kayda geçilsin mi ?" ("Hayır" answering Enter), "Hayır"
+// keeps the typing, "Evet" empties the card, after which Esc asks nothing.
+TEST_F(TypingKept, ACardsEkleAsksBeforeTypingGoes)
+{
+    QStringList faults;
+    for (const char* command :
+         {"CariTanitFrm", "StokTanitFrm", "DepoFrm", "GiderAlacakFrm", "UrunFrm", "UrSonucFrm"}) {
+        const QString id = QString::fromLatin1(command);
+        const auto fault = [&](const QString& f) { faults << id + QStringLiteral(": ") + f; };
+        menu.box.clear();
+        QPointer<QWidget> w = menu.open(id);
+        if (!w) {
+            fault(QStringLiteral("did not open ") + menu.box.texts().join(u' '));
+            continue;
+        }
+        QAbstractButton* add = addButton(w);
+        if (!add) {
+            fault(QStringLiteral("no \"Ekle\""));
+            menu.closeWindow(id);
+            continue;
+        }
+        QTest::mouseClick(add, Qt::LeftButton);
+        settle();
+        if (!menu.box.calls().isEmpty())
+            fault(QStringLiteral("\"Ekle\" asked with nothing typed: ") + menu.box.last().Msg);
+        menu.box.clear();
+        QPointer<QWidget> box = QApplication::focusWidget();
+        gridtyping::typeKeys(w, QStringLiteral("01122026"));
+        settle();
+        const QString typed = shown(box);
+        QStringList roadFaults;
+        roadAsks(
+            QStringLiteral("\"Ekle\""), kNewRecord, w, menu.box,
+            [&] { QTest::mouseClick(add, Qt::LeftButton); }, roadFaults);
+        for (const QString& f : roadFaults)
+            fault(f);
+        if (box && shown(box) != typed)
+            fault(QStringLiteral("\"Hayır\" did not keep the typing: ") + shown(box));
+        const auto asked = menu.box.calls().size();
+        menu.box.answer(core::mrYes);
+        QTest::mouseClick(add, Qt::LeftButton);
+        settle();
+        if (menu.box.calls().size() != asked + 1)
+            fault(QStringLiteral("\"Ekle\" asked once more or not at all"));
+        if (box && shown(box) == typed && !typed.isEmpty())
+            fault(QStringLiteral("\"Evet\" kept the typing"));
+        menu.box.dropUnusedAnswers();
+        const auto before = menu.box.calls().size();
+        pressEsc(w, menu.box);
+        if (menu.box.calls().size() != before)
+            fault(QStringLiteral("Esc asked after the new card: ") + menu.box.last().Msg);
+        if (w && w->isVisible())
+            core::typingStored(w);
+        menu.closeWindow(id);
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
