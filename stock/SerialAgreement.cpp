@@ -40,7 +40,7 @@ std::optional<Kind> kindOfRow(const QString& evrakTipi, const QString& tipi)
 }
 
 using DocumentKey = QPair<int, int>;    // (serial kind, document key)
-using ReceiptKey = QPair<QString, int>; // (STKHAREKET EVRAKTIPI, document key)
+using ReceiptKey = QPair<QString, int>; // (Movement::receiptKind, document key)
 
 // One document's rows of the stock at one warehouse: what it brings in there (or takes out),
 // and the serial kind whose units they count (none for a production's).
@@ -48,7 +48,9 @@ struct Movement
 {
     std::optional<Kind> kind;
     bool entering = false;
-    QString evrakTipi;
+    // How the transfers' record names it as a receipt: its serial kind's text (a waybill
+    // invoiced or an invoice turned back keeps it), else its rows' kind (a production's).
+    QString receiptKind;
     int docRefNo = 0;
     int depot = 0;
     int firstRow = 0; // its oldest row's key: older receipts are carried on first
@@ -107,8 +109,9 @@ StockRecord readRecord(db::Transaction& tr, int stock)
             if (transfer || (!in && !outgoing))
                 continue;
             Movement m;
-            m.evrakTipi = q.value(QStringLiteral("EVRAKTIPI")).toString();
-            m.kind = kindOfRow(m.evrakTipi, tipi);
+            const QString evrakTipi = q.value(QStringLiteral("EVRAKTIPI")).toString();
+            m.kind = kindOfRow(evrakTipi, tipi);
+            m.receiptKind = m.kind ? kindText(*m.kind) : evrakTipi;
             m.entering = in;
             m.docRefNo = q.value(QStringLiteral("EVRAKREFNO")).toInt();
             m.depot = in ? kabul.toInt() : veren.toInt();
@@ -197,7 +200,7 @@ QMap<int, int> awaitedUnits(const StockRecord& r, Positions* positions = nullptr
         }
         awaited[m.depot] += m.entering ? waits : -waits;
         if (positions && m.entering && waits > 0)
-            (*positions)[{m.evrakTipi, m.docRefNo}][m.depot] += waits;
+            (*positions)[{m.receiptKind, m.docRefNo}][m.depot] += waits;
     }
     for (const Carry& c : r.carried) {
         if (c.from > 0)
@@ -475,7 +478,7 @@ void carryAwaited(db::Transaction& tr, int transfer)
         QMap<ReceiptKey, int> firstRow;
         for (const Movement& m : r.movements)
             if (m.entering) {
-                const ReceiptKey key{m.evrakTipi, m.docRefNo};
+                const ReceiptKey key{m.receiptKind, m.docRefNo};
                 firstRow[key] =
                     firstRow.contains(key) ? std::min(firstRow.value(key), m.firstRow) : m.firstRow;
             }
@@ -505,19 +508,16 @@ void carryAwaited(db::Transaction& tr, int transfer)
     }
 }
 
-void settleCarried(db::Transaction& tr, const QVector<int>& stocks,
-                   const QVector<stock::DocKind>& kinds, int docRefNo)
+void settleCarried(db::Transaction& tr, const QVector<int>& stocks, Kind kind, int docRefNo)
 {
-    QStringList tipis;
-    for (const stock::DocKind k : kinds)
-        tipis << stock::docKindText(k);
+    const QString receiptKind = kindText(kind);
     for (int stock : TrackedStocks(tr).among(stocks)) {
         StockRecord r = readRecord(tr, stock);
         Positions positions;
         awaitedUnits(r, &positions);
         QMap<int, int> changed; // carry row -> its count now
         for (auto it = positions.begin(); it != positions.end(); ++it) {
-            if (it.key().second != docRefNo || !tipis.contains(it.key().first))
+            if (it.key().second != docRefNo || it.key().first != receiptKind)
                 continue;
             // Rows leaving a warehouse where fewer are now waiting are numbered units now: the
             // newest carried first, each step taking its count along the chain.
@@ -546,6 +546,185 @@ void settleCarried(db::Transaction& tr, const QVector<int>& stocks,
                                                         {QStringLiteral("R"), it.key()}}
                                           : QVariantMap{{QStringLiteral("R"), it.key()}});
     }
+}
+
+namespace {
+
+// Per warehouse pair, a flow of units; warehouses are few.
+using FlowMatrix = QVector<QVector<int>>;
+
+// Augmenting paths, shortest first, from `source` to `sink`; `cap` becomes the residual.
+void maxFlow(FlowMatrix& cap, int source, int sink)
+{
+    const int n = static_cast<int>(cap.size());
+    for (;;) {
+        QVector<int> parent(n, -1);
+        parent[source] = source;
+        QVector<int> queue{source};
+        for (int head = 0; head < queue.size() && parent[sink] < 0; ++head) {
+            const int u = queue[head];
+            for (int v = 0; v < n; ++v)
+                if (parent[v] < 0 && cap[u][v] > 0) {
+                    parent[v] = u;
+                    queue.append(v);
+                }
+        }
+        if (parent[sink] < 0)
+            return;
+        int push = std::numeric_limits<int>::max();
+        for (int v = sink; v != source; v = parent[v])
+            push = std::min(push, cap[parent[v]][v]);
+        for (int v = sink; v != source; v = parent[v]) {
+            cap[parent[v]][v] -= push;
+            cap[v][parent[v]] += push;
+        }
+    }
+}
+
+// The record of a stock's stored transfers, rebuilt from what its warehouses show: a warehouse
+// holding fewer units than its on hand less what its own documents await was sent goods before
+// their numbers were typed, along its transfers, by warehouses whose receipts await more than
+// they hold. Those transfers are recorded as carrying them, the oldest receipts' first.
+int fillCarriedOf(db::Transaction& tr, int stock)
+{
+    const StockRecord r = readRecord(tr, stock);
+    Positions positions;
+    const QMap<int, int> apart = apartOf(r, awaitedUnits(r, &positions));
+    // (from, to) -> the transfers between them, newest first: (key, units left to carry).
+    QMap<QPair<int, int>, QVector<QPair<int, int>>> transfers;
+    for (const QVariantMap& t : db::Query::rows(
+             tr,
+             QStringLiteral("SELECT EVRAKREFNO, VERENDEPO, KABULDEPO, SUM(MIKTAR) AS Q FROM "
+                            "STKHAREKET WHERE STOKREFNO = :S AND TIPI = :T AND EVRAKTIPI = :K "
+                            "GROUP BY EVRAKREFNO, VERENDEPO, KABULDEPO ORDER BY EVRAKREFNO DESC"),
+             {{QStringLiteral("S"), stock},
+              {QStringLiteral("T"), stockkind::transfer()},
+              {QStringLiteral("K"), stock::docKindText(stock::DocKind::DepoSevk)}})) {
+        const int from = t.value(QStringLiteral("VERENDEPO")).toInt();
+        const int to = t.value(QStringLiteral("KABULDEPO")).toInt();
+        const int units = unitCount(db::Decimal::fromVariant(t.value(QStringLiteral("Q"))));
+        if (from > 0 && to > 0 && from != to && units > 0)
+            transfers[{from, to}].append({t.value(QStringLiteral("EVRAKREFNO")).toInt(), units});
+    }
+    QVector<int> depots = apart.keys().toVector();
+    const int n = static_cast<int>(depots.size());
+    const int source = n, sink = n + 1;
+    FlowMatrix cap(n + 2, QVector<int>(n + 2, 0));
+    for (auto it = transfers.cbegin(); it != transfers.cend(); ++it) {
+        const int from = static_cast<int>(depots.indexOf(it.key().first));
+        const int to = static_cast<int>(depots.indexOf(it.key().second));
+        if (from >= 0 && to >= 0)
+            for (const auto& t : it.value())
+                cap[from][to] += t.second;
+    }
+    QMap<int, int> waitingAt; // warehouse -> its receipts' waiting units
+    for (const QMap<int, int>& at : positions)
+        for (auto it = at.cbegin(); it != at.cend(); ++it)
+            if (it.value() > 0)
+                waitingAt[it.key()] += it.value();
+    bool any = false;
+    for (int i = 0; i < n; ++i) {
+        const int gap = apart.value(depots[i]);
+        if (gap < 0)
+            cap[source][i] = std::min(-gap, waitingAt.value(depots[i]));
+        else if (gap > 0)
+            cap[i][sink] = gap;
+        any = any || gap != 0;
+    }
+    if (!any || transfers.isEmpty())
+        return 0;
+    FlowMatrix residual = cap;
+    maxFlow(residual, source, sink);
+    FlowMatrix flow(n + 2, QVector<int>(n + 2, 0));
+    for (int u = 0; u < n + 2; ++u)
+        for (int v = 0; v < n + 2; ++v)
+            flow[u][v] = std::max(0, cap[u][v] - residual[u][v]);
+    // Per carried unit's path: the receipt, then each transfer along it.
+    QMap<QPair<int, ReceiptKey>, int> rows; // (transfer, receipt) -> units
+    QMap<ReceiptKey, int> firstRow;
+    for (const Movement& m : r.movements)
+        if (m.entering) {
+            const ReceiptKey key{m.receiptKind, m.docRefNo};
+            firstRow[key] =
+                firstRow.contains(key) ? std::min(firstRow.value(key), m.firstRow) : m.firstRow;
+        }
+    for (;;) {
+        // A path with flow from the source to the sink.
+        QVector<int> parent(n + 2, -1);
+        parent[source] = source;
+        QVector<int> queue{source};
+        for (int head = 0; head < queue.size() && parent[sink] < 0; ++head) {
+            const int u = queue[head];
+            for (int v = 0; v < n + 2; ++v)
+                if (parent[v] < 0 && flow[u][v] > 0) {
+                    parent[v] = u;
+                    queue.append(v);
+                }
+        }
+        if (parent[sink] < 0)
+            break;
+        int amount = std::numeric_limits<int>::max();
+        QVector<int> path; // warehouse indexes, source side first
+        for (int v = sink; v != source; v = parent[v]) {
+            amount = std::min(amount, flow[parent[v]][v]);
+            if (v != sink)
+                path.prepend(v);
+        }
+        for (int v = sink; v != source; v = parent[v])
+            flow[parent[v]][v] -= amount;
+        // The receipts waiting at the path's start, the oldest first.
+        const int start = depots[path.first()];
+        QVector<QPair<int, ReceiptKey>> waiting;
+        for (auto it = positions.cbegin(); it != positions.cend(); ++it)
+            if (it->value(start) > 0)
+                waiting.append(
+                    {firstRow.value(it.key(), std::numeric_limits<int>::max()), it.key()});
+        std::sort(waiting.begin(), waiting.end());
+        int left = amount;
+        for (const auto& [first, receipt] : waiting) {
+            if (left <= 0)
+                break;
+            int chunk = std::min(left, positions[receipt][start]);
+            positions[receipt][start] -= chunk;
+            left -= chunk;
+            for (int step = 0; step + 1 < path.size(); ++step) {
+                int need = chunk;
+                for (auto& t : transfers[{depots[path[step]], depots[path[step + 1]]}]) {
+                    const int take = std::min(need, t.second);
+                    if (take <= 0)
+                        continue;
+                    t.second -= take;
+                    rows[{t.first, receipt}] += take;
+                    need -= take;
+                }
+            }
+        }
+    }
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+        db::Query::run(tr,
+                       QStringLiteral("INSERT INTO SEVKSERI (REFNO, SEVKREFNO, STOKREFNO, "
+                                      "EVRAKTIPI, EVRAKREFNO, ADET) VALUES (:REFNO, :T, :S, :K, "
+                                      ":R, :N)"),
+                       {{QStringLiteral("REFNO"), db::nextKey(tr, QStringLiteral("SEVKSERI"))},
+                        {QStringLiteral("T"), it.key().first},
+                        {QStringLiteral("S"), stock},
+                        {QStringLiteral("K"), it.key().second.first},
+                        {QStringLiteral("R"), it.key().second.second},
+                        {QStringLiteral("N"), it.value()}});
+    return static_cast<int>(rows.size());
+}
+
+} // namespace
+
+int fillCarried(db::Transaction& tr)
+{
+    int written = 0;
+    for (const QVariantMap& s : db::Query::rows(
+             tr, QStringLiteral("SELECT S.REFNO FROM STOK S WHERE S.SERITAKIP = 1 AND NOT EXISTS "
+                                "(SELECT 1 FROM SEVKSERI C WHERE C.STOKREFNO = S.REFNO) ORDER "
+                                "BY S.REFNO")))
+        written += fillCarriedOf(tr, s.value(QStringLiteral("REFNO")).toInt());
+    return written;
 }
 
 QMap<int, db::Decimal> documentQuantities(db::Transaction& tr, Kind kind, int docRefNo)

@@ -37,7 +37,8 @@ namespace serial {
 
 // One place where the records part: a warehouse whose on hand is not its units in stock and
 // awaited (depot above 0, receipt empty), a receipt whose un-numbered units transfers carried
-// on from a warehouse where fewer of them were (receipt set: its STKHAREKET kind and docRefNo),
+// on from a warehouse where fewer of them were (receipt set: its serial kind's text, or a
+// production's rows' kind, and docRefNo),
 // or a document holding more units than its lines count (kind set).
 struct Fault
 {
@@ -74,12 +75,18 @@ QMap<int, int> unitsDue(db::Transaction& tr, int stock);
 // the source, the oldest first. Join the caller's unit of work.
 void dropCarried(db::Transaction& tr, int transfer);
 void carryAwaited(db::Transaction& tr, int transfer);
-// Numbers typed on a receipt (its STKHAREKET kinds and key) whose un-numbered units transfers
+// A firm's database brought up to the company template: the record of what its stored
+// transfers carried of goods whose numbers were not typed yet, rebuilt per serial-tracked stock
+// that has none from what its warehouses show (a warehouse holding fewer units than its on
+// hand less what its own documents await was sent them along its transfers by warehouses whose
+// receipts await more than they hold; the oldest receipts' first). Returns the rows written.
+// Joins the caller's unit of work.
+int fillCarried(db::Transaction& tr);
+// Numbers typed on a receipt (its serial kind and key) whose un-numbered units transfers
 // carried on: its rows leaving a warehouse where it now waits for fewer are settled, so those
 // units are numbered ones now and follow on hand to where the rows took them. Joins the
 // caller's unit of work.
-void settleCarried(db::Transaction& tr, const QVector<int>& stocks,
-                   const QVector<stock::DocKind>& kinds, int docRefNo);
+void settleCarried(db::Transaction& tr, const QVector<int>& stocks, Kind kind, int docRefNo);
 
 // The document kinds whose rows count a serial kind's units, and the movement code they count.
 QVector<stock::DocKind> movementKinds(Kind kind);

@@ -23,9 +23,10 @@ CREATE UNIQUE INDEX SERI_STOKTA ON SERI COMPUTED BY
 
 /* What a warehouse transfer (DEPOHRK) of a serial-tracked stock carried of goods whose
    numbers were not typed yet: per transfer, stock and the receipt still waiting for those
-   numbers (its STKHAREKET EVRAKTIPI and EVRAKREFNO), how many units (ADET). A number typed on
-   that receipt later settles the rows: the unit goes where they took it. The numbered units a
-   transfer moves follow its quantities (SERI.DEPO). */
+   numbers (its kind as SERI.GEVRTIPI names it, a production's as its STKHAREKET rows do, and
+   its EVRAKREFNO), how many units (ADET). A number typed on that receipt later settles the
+   rows: the unit goes where they took it. The numbered units a transfer moves follow its
+   quantities (SERI.DEPO). */
 CREATE TABLE SEVKSERI (
   REFNO      INTEGER NOT NULL,
   SEVKREFNO  INTEGER NOT NULL,

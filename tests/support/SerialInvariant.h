@@ -232,7 +232,9 @@ inline QStringList awaitingViolations(db::Transaction& tr)
         const int doc = r.value(QStringLiteral("EVRAKREFNO")).toInt();
         const QString kind = kindOfRow.value({rowKind, QStringLiteral("G")});
         const int held = kind.isEmpty() ? 0 : heldIn.value({stock, {kind, doc}});
-        receiptAt[{stock, {rowKind, doc}}][r.value(QStringLiteral("KABULDEPO")).toInt()] +=
+        // The record names a receipt by its SERI kind; a production's by its rows' kind.
+        receiptAt[{stock, {kind.isEmpty() ? rowKind : kind, doc}}]
+                 [r.value(QStringLiteral("KABULDEPO")).toInt()] +=
             std::max(0, units(r.value(QStringLiteral("Q")).toDouble()) - held);
     }
     for (const QVariantMap& r : db::Query::rows(

@@ -12,6 +12,7 @@
 #include "stock/ProductionOrder.h"
 #include "stock/ProductionRecipe.h"
 #include "stock/ProductionResult.h"
+#include "stock/SerialAgreement.h"
 #include "stock/SerialNumbers.h"
 #include "stock/StockOnHand.h"
 #include "support/RefusalText.h"
@@ -41,8 +42,7 @@ void PrintTo(const Road& r, std::ostream* os)
     *os << r.name;
 }
 
-class TransferCarriedUnitsTest : public serial_test::SerialStockFixture,
-                                 public ::testing::WithParamInterface<Road>
+class CarriedUnitsFixture : public serial_test::SerialStockFixture
 {
 protected:
     void SetUp() override
@@ -54,7 +54,7 @@ protected:
     }
     void TearDown() override { core::resetSession(); }
 
-    trade::IrsFatDocument invoice(DocKind kind, int depot)
+    trade::IrsFatDocument invoice(DocKind kind, int depot, int quantity = 1)
     {
         trade::IrsFatDocument d;
         d.windowKind = kind;
@@ -70,7 +70,7 @@ protected:
             d.header.IRNO = d.header.FATNO;
             d.header.IRTARIHI = kDay;
         }
-        d.lines = {posting_test::line(phone, 1, 150)};
+        d.lines = {posting_test::line(phone, quantity, 150)};
         return d;
     }
 
@@ -149,6 +149,11 @@ protected:
     }
 };
 
+class TransferCarriedUnitsTest : public CarriedUnitsFixture,
+                                 public ::testing::WithParamInterface<Road>
+{
+};
+
 TEST_P(TransferCarriedUnitsTest, AChangeOfATransferWhoseUnitWasSoldIsRefused)
 {
     const Road road = GetParam();
@@ -220,5 +225,32 @@ INSTANTIATE_TEST_SUITE_P(Roads, TransferCarriedUnitsTest, ::testing::ValuesIn(ro
                          [](const ::testing::TestParamInfo<Road>& i) {
                              return std::string(i.param.name);
                          });
+
+// A firm's database from before the record: the update rebuilds what its transfers carried from
+// what its warehouses show. A purchase of two at A waits for its numbers; a transfer took both
+// to B, another one of them on to C; an entry brought SN1 into A. Rebuilt, the record is the one
+// the postings kept, and every warehouse agrees again.
+TEST_F(CarriedUnitsFixture, TheUpdateRebuildsWhatTheTransfersCarried)
+{
+    trade::IrsFatPosting(db.tr(), {}, 0).save(invoice(DocKind::AlisFaturasi, a, 2));
+    stock::DepoHrkPosting posting(db.tr(), false);
+    posting.save(slip(DocKind::DepoSevk, a, b, 2));
+    posting.save(slip(DocKind::DepoSevk, b, c, 1));
+    enter(a, {QStringLiteral("SN1")});
+    const QString kept = QStringLiteral(
+        "SELECT SEVKREFNO, STOKREFNO, EVRAKTIPI, EVRAKREFNO, SUM(ADET) AS N FROM SEVKSERI GROUP "
+        "BY SEVKREFNO, STOKREFNO, EVRAKTIPI, EVRAKREFNO ORDER BY SEVKREFNO");
+    const QList<QVariantMap> record = db::Query::rows(db.tr(), kept);
+    ASSERT_EQ(record.size(), 2);
+    ASSERT_EQ(serial_invariant::awaitingViolations(db.tr()), QStringList());
+
+    db::Query::run(db.tr(), QStringLiteral("DELETE FROM SEVKSERI"));
+    EXPECT_EQ(serial_invariant::awaitingViolations(db.tr()).size(), 3); // A, B and C part
+    EXPECT_EQ(serial::fillCarried(db.tr()), 2);
+    EXPECT_EQ(db::Query::rows(db.tr(), kept), record);
+    EXPECT_EQ(serial_invariant::awaitingViolations(db.tr()), QStringList());
+    // A stock that has its record is left alone.
+    EXPECT_EQ(serial::fillCarried(db.tr()), 0);
+}
 
 } // namespace
