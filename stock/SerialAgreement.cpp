@@ -469,10 +469,14 @@ void carryAwaited(db::Transaction& tr, int transfer)
     for (int stock : TrackedStocks(tr).among(moved.keys().toVector())) {
         const StockRecord r = readRecord(tr, stock);
         Positions positions;
-        const QMap<int, int> apart = apartOf(r, awaitedUnits(r, &positions));
+        const QMap<int, int> awaited = awaitedUnits(r, &positions);
+        const QMap<int, int> apart = apartOf(r, awaited);
         // What the numbered units moved did not cover: the source holds that many awaited units
-        // beyond its on hand, the target that many fewer than its on hand.
-        int wanted = std::min({unitCount(moved.value(stock)), -apart.value(from), apart.value(to)});
+        // beyond its on hand, the target that many fewer than its on hand. Goods an exit from the
+        // source still awaits the numbers of are not there to send: only what its entries await
+        // beyond them goes.
+        int wanted = std::min({unitCount(moved.value(stock)), -apart.value(from), apart.value(to),
+                               std::max(0, awaited.value(from))});
         if (wanted <= 0)
             continue;
         QMap<ReceiptKey, int> firstRow;
@@ -834,6 +838,23 @@ QString carriedMessage(const QString& document, bool deleting, const QString& st
              carrier, stockName)
         .arg(units)
         .arg(depotName);
+}
+
+QString trackedProductMessage(const QString& stockName)
+{
+    return QStringLiteral("\"%1\" STOĞU SERİ NUMARASI İLE İZLENİYOR: ÜRETİMLE GİREN ÜRÜNÜNÜN "
+                          "NUMARASI GİRİLEMEZ, ÜRETİM KAYDEDİLEMEZ")
+        .arg(stockName);
+}
+
+std::optional<core::Refusal> trackedProductRefusal(db::Transaction& tr,
+                                                   const QVector<int>& products)
+{
+    const QVector<int> tracked = TrackedStocks(tr).among(products);
+    if (tracked.isEmpty())
+        return std::nullopt;
+    return core::Refusal{trackedProductMessage(stockName(tr, tracked.first())),
+                         QStringLiteral("DİKKAT")};
 }
 
 QString heldMessage(const QString& document, bool deleting, const QString& holder,

@@ -112,6 +112,11 @@ QString unitsHeldMessage(const QString& document, bool deleting, const QString& 
 // A transfer (`carrier`) carried un-numbered units from a warehouse where no receipt awaits them.
 QString carriedMessage(const QString& document, bool deleting, const QString& stockName,
                        const QString& depotName, const QString& carrier, int units);
+// A production making a serial-tracked stock: no window types the numbers of what it makes.
+// The refusal names the first such one among the products; nullopt when none tracks them.
+QString trackedProductMessage(const QString& stockName);
+std::optional<core::Refusal> trackedProductRefusal(db::Transaction& tr,
+                                                   const QVector<int>& products);
 QString heldMessage(const QString& document, bool deleting, const QString& holder,
                     const QString& stockName, int held, int units);
 

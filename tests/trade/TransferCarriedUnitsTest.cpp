@@ -9,6 +9,7 @@
 #include "SerialStockFixture.h"
 #include "core/Session.h"
 #include "stock/DepoHrkPosting.h"
+#include "stock/NonStandardProduction.h"
 #include "stock/ProductionOrder.h"
 #include "stock/ProductionRecipe.h"
 #include "stock/ProductionResult.h"
@@ -74,10 +75,14 @@ protected:
         return d;
     }
 
-    // One phone made at the warehouse out of a cable taken from A.
-    void produce(int depot)
+    // One phone made at the warehouse out of a cable taken from A, before the phone's numbers
+    // were tracked (a production of a tracked stock is refused: no window numbers what it makes).
+    // Returns its key.
+    int produce(int depot)
     {
         db::Transaction& tr = db.tr();
+        db::Query::run(tr, QStringLiteral("UPDATE STOK SET SERITAKIP = 0 WHERE REFNO = :R"),
+                       {{QStringLiteral("R"), phone}});
         cable = trade_build::stock(tr, QStringLiteral("KABLO"), QStringLiteral("C1"), vat, vat);
         stock::Recipe r;
         r.STOKREFNO = phone;
@@ -100,7 +105,11 @@ protected:
         d.lines = store.orderLines(d.header.SEVKREFNO);
         for (stock::ResultLine& l : d.lines)
             l.SONUCMIKTAR = 1;
-        store.save(d);
+        const int made = store.save(d);
+        db::Query::run(tr, QStringLiteral("UPDATE STOK SET SERITAKIP = 1 WHERE REFNO = :R"),
+                       {{QStringLiteral("R"), phone}});
+        tr.commit();
+        return made;
     }
 
     // The receipt of one phone at the warehouse, its number not typed.
@@ -251,6 +260,87 @@ TEST_F(CarriedUnitsFixture, TheUpdateRebuildsWhatTheTransfersCarried)
     EXPECT_EQ(serial_invariant::awaitingViolations(db.tr()), QStringList());
     // A stock that has its record is left alone.
     EXPECT_EQ(serial::fillCarried(db.tr()), 0);
+}
+
+// A production has no serial window: one that makes the serial-tracked phone is refused naming
+// it, in the recipes or outside them, and nothing is written.
+TEST_F(CarriedUnitsFixture, AProductionOfASerialTrackedStockIsRefused)
+{
+    const int kit =
+        trade_build::stock(db.tr(), QStringLiteral("KİT"), QStringLiteral("K1"), vat, vat);
+    db.tr().commit();
+    const QString expected = QStringLiteral("\"TELEFON\" STOĞU SERİ NUMARASI İLE İZLENİYOR: "
+                                            "ÜRETİMLE GİREN ÜRÜNÜNÜN NUMARASI GİRİLEMEZ, ÜRETİM "
+                                            "KAYDEDİLEMEZ");
+    // In the recipes: the phone out of a cable. The card is tracked again after the production
+    // is made untracked, so the save of the same result is what is refused.
+    const int made = produce(c);
+    stock::ProductionResultStore results(db.tr());
+    std::optional<stock::ProductionResultDoc> result = results.load(made);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(refusalOf([&] { results.save(*result); }), expected);
+    db.tr().rollback();
+    // Outside them: the phone out of a kit.
+    stock::DuretimDoc d;
+    d.header.TARIH = kDay;
+    d.header.EVRSERI = QStringLiteral("SD");
+    d.header.EVRNO = ++number;
+    d.header.KAYNAKDEPO = a;
+    d.header.HEDEFDEPO = a;
+    d.products = {{phone, db::Decimal(1), {}, {}, {}}};
+    d.materials = {{phone, kit, db::Decimal(1), db::Decimal(100), {}, {}, {}}};
+    EXPECT_EQ(refusalOf([&] { stock::NonStandardProductionStore(db.tr()).save(d); }), expected);
+    db.tr().rollback();
+    EXPECT_EQ(db::Query::scalar(db.tr(), QStringLiteral("SELECT COUNT(*) FROM DURETIM")).toInt(),
+              0);
+    EXPECT_DOUBLE_EQ(onHand(c), 1); // the one made before the phone was tracked
+    EXPECT_DOUBLE_EQ(onHand(a), 0);
+}
+
+// A receipt waits for its number and a transfer carried its phone on from C to B: deleting the
+// receipt would leave B with a phone that nothing brought in. Refused naming the transfer, the
+// stock and C, whichever receipt it is; the transfer's record stays.
+TEST_F(CarriedUnitsFixture, AReceiptWhoseGoodsATransferCarriedOnStays)
+{
+    for (const Receipt receipt :
+         {Receipt::PurchaseInvoice, Receipt::EntrySlip, Receipt::Production}) {
+        SCOPED_TRACE(static_cast<int>(receipt));
+        for (const char* table : {"SEVKSERI", "SERI", "STKHAREKET", "DEPOHRK", "IRSFAT", "URSONUC"})
+            db::Query::run(db.tr(), QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        db.tr().commit();
+        std::function<void()> removeIt;
+        if (receipt == Receipt::PurchaseInvoice) {
+            trade::IrsFatPosting trade(db.tr(), {}, 0);
+            trade::IrsFatDocument bought = invoice(DocKind::AlisFaturasi, c);
+            bought.header = trade.save(bought);
+            removeIt = [this, key = bought.header.REFNO] {
+                trade::IrsFatPosting(db.tr(), {}, 0).remove(key, DocKind::AlisFaturasi);
+            };
+        } else if (receipt == Receipt::EntrySlip) {
+            const int key =
+                stock::DepoHrkPosting(db.tr(), false).save(slip(DocKind::DepoGiris, 0, c, 1));
+            removeIt = [this, key] {
+                stock::DepoHrkPosting(db.tr(), false).remove(key, DocKind::DepoGiris);
+            };
+        } else {
+            const int key = produce(c);
+            removeIt = [this, key] { stock::ProductionResultStore(db.tr()).remove(key); };
+        }
+        stock::DepoHrkPosting(db.tr(), false).save(slip(DocKind::DepoSevk, c, b, 1));
+        db.tr().commit();
+        ASSERT_EQ(serial_invariant::awaitingViolations(db.tr()), QStringList());
+        const QStringList before = snapshot();
+
+        const QString refused = refusalOf(removeIt);
+        EXPECT_TRUE(refused.contains(QStringLiteral("NOLU DEPOLAR ARASI SEVK \"TELEFON\" "
+                                                    "STOĞUNDAN NUMARASI GİRİLMEMİŞ 1 ÜRÜNÜ "
+                                                    "DEPO DEPOSUNDAN TAŞIMIŞ")))
+            << refused.toStdString();
+        EXPECT_TRUE(refused.contains(QStringLiteral("SİLİNEMEZ"))) << refused.toStdString();
+        db.tr().rollback();
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(serial_invariant::awaitingViolations(db.tr()), QStringList());
+    }
 }
 
 } // namespace

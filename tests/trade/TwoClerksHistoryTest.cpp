@@ -372,9 +372,10 @@ protected:
         EXPECT_GT(tried("consignment out"), 0);
         EXPECT_GT(tried("return") + tried("return, none out"), 0);
         EXPECT_GT(tried("consignment deleted"), 0);
-        // Made while the phone is tracked, it is refused (no window could number it).
+        // Made while the phone is tracked, it is refused (no window could number it); so is one
+        // from the phone while the set it makes is tracked.
         EXPECT_GT(tried("production of the phone"), 0);
-        EXPECT_GT(count("production from the phone", false), 0);
+        EXPECT_GT(tried("production from the phone"), 0);
         EXPECT_GT(count("tracking switched", false), 0);
         EXPECT_GT(count("tracking switched", true), 0);
         // The clerks went on in the new period: a save there, done or refused, is what every
