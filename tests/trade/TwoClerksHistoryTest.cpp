@@ -371,7 +371,11 @@ protected:
         const auto tried = [&](const std::string& k) { return count(k, false) + count(k, true); };
         EXPECT_GT(tried("consignment out"), 0);
         EXPECT_GT(tried("return") + tried("return, none out"), 0);
-        EXPECT_GT(tried("consignment deleted"), 0);
+        // A delete needs a slip: where every exit was refused (the other clerk's work left the
+        // warehouses too few numbered units) there is none to delete.
+        if (count("consignment out", false) + count("return", false) > 0) {
+            EXPECT_GT(tried("consignment deleted"), 0);
+        }
         // Made while the phone is tracked, it is refused (no window could number it); so is one
         // from the phone while the set it makes is tracked.
         EXPECT_GT(tried("production of the phone"), 0);
