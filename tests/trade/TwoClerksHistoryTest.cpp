@@ -352,7 +352,8 @@ protected:
 
     // The history did work and was refused too, and each new kind of step was tried: done, or
     // refused (the tracking of a stock holding units).
-    static void expectEveryKindTried(const KindTally& tally, int done, int refused, int steps)
+    static void expectEveryKindTried(const KindTally& tally, int done, int refused, int steps,
+                                     bool atOnce)
     {
         EXPECT_GT(done, steps / 4);
         EXPECT_GT(refused, 0);
@@ -371,9 +372,10 @@ protected:
         const auto tried = [&](const std::string& k) { return count(k, false) + count(k, true); };
         EXPECT_GT(tried("consignment out"), 0);
         EXPECT_GT(tried("return") + tried("return, none out"), 0);
-        // A delete needs a slip: where every exit was refused (the other clerk's work left the
-        // warehouses too few numbered units) there is none to delete.
-        if (count("consignment out", false) + count("return", false) > 0) {
+        // Saving at once, whether a slip is there when a clerk picks a delete depends on the
+        // other clerk's timing (its exits may all be refused for too few numbered units); taking
+        // turns, the seed decides it.
+        if (!atOnce) {
             EXPECT_GT(tried("consignment deleted"), 0);
         }
         // Made while the phone is tracked, it is refused (no window could number it); so is one
@@ -848,7 +850,7 @@ TEST_P(TwoClerksHistoryTest, TheRecordsAgreeAfterEveryStepOfEitherClerk)
         if (HasFailure())
             return;
     }
-    expectEveryKindTried(tally, done, refused, hc.steps);
+    expectEveryKindTried(tally, done, refused, hc.steps, false);
 }
 
 // The same history with each clerk in a thread of its own: in every round both clerks choose a
@@ -1042,7 +1044,7 @@ TEST_P(TwoClerksHistoryTest, TheRecordsAgreeWithBothClerksSavingAtOnce)
             tally[k].second += n.second;
         }
     }
-    expectEveryKindTried(tally, done, refused, hc.steps);
+    expectEveryKindTried(tally, done, refused, hc.steps, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(
