@@ -286,6 +286,9 @@ int DepoHrkPosting::save(const DepoHrkDocument& doc)
             db::Query::scalar(tr_, QStringLiteral("SELECT HEDEFDEPO FROM DEPOHRK WHERE REFNO = :R"),
                               {{QStringLiteral("R"), doc.header.REFNO}})
                 .toInt();
+    // What the transfer carried of goods still waiting for numbers is carried anew below.
+    if (doc.kind == stock::DocKind::DepoSevk && doc.header.REFNO > 0)
+        serial::dropCarried(tr_, doc.header.REFNO);
     const int refNo = writeHeader(doc);
     numbers_.sync(QStringLiteral("DEPOHRK"), refNo);
     StockDocument sd;
@@ -319,6 +322,7 @@ int DepoHrkPosting::save(const DepoHrkDocument& doc)
     }
     if (doc.kind == stock::DocKind::DepoSevk) {
         serial::followOnHand(tr_, movedStocks, movedDepots);
+        serial::carryAwaited(tr_, refNo);
         // The units an exit or sale issued from the target came with the transfer: it cannot
         // take them back.
         if (const auto refusal = serial::transferIssuedRefusal(
@@ -360,6 +364,8 @@ void DepoHrkPosting::remove(int refNo, stock::DocKind kind, const core::StoredSt
     const serial::IssuedExcess issuedBefore =
         serial::issuedBeyondReceipts(tr_, movedStocks, movedDepots);
     const QString name = slipName(tr_, refNo, kind);
+    if (kind == stock::DocKind::DepoSevk)
+        serial::dropCarried(tr_, refNo);
     StockMovementWriter(tr_).deleteDocument(refNo, kind);
     // A transfer that goes gives its units back to the warehouse they came from; one whose
     // units were issued from its target cannot.

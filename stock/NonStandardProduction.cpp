@@ -311,7 +311,13 @@ int NonStandardProductionStore::save(const DuretimDoc& doc)
         moved << p.STKREFNO;
     for (const DuretimMaterial& m : doc.materials)
         moved << m.STKREFNO;
-    serial::TrackedStocks(tr_).lockAmong(moved);
+    const serial::AgreementWatch agreement(tr_, moved);
+    QVector<int> made;
+    for (const DuretimProduct& p : doc.products)
+        if (p.MIKTAR > db::Decimal())
+            made << p.STKREFNO;
+    if (const auto refusal = serial::trackedProductRefusal(tr_, made))
+        throw core::RefusalError(*refusal);
 
     StockMovementWriter writer(tr_);
     // Found by the document key and its kinds: an empty series is stored as NULL, so a
@@ -356,6 +362,7 @@ int NonStandardProductionStore::save(const DuretimDoc& doc)
     }
     sd.EVRAKTIPI = stockkind::standartDisiUretimHm();
     writer.insertLines(sd, materials, options);
+    agreement.require([&] { return documentText(tr_, refNo); }, false);
     core::StoredState written = storedState(refNo);
     scope.commit();
     saved_ = std::move(written);
@@ -371,11 +378,14 @@ void NonStandardProductionStore::remove(int refNo, const core::StoredState& load
     if (const auto refusal = soldRefusal(refNo, nullptr))
         throw core::RefusalError(*refusal);
     // Its turn with the other postings of the tracked stocks it made or used up, as it saved.
-    serial::TrackedStocks(tr_).lockAmong(serial::documentStocks(tr_, refNo, documentKinds()));
+    const serial::AgreementWatch agreement(tr_,
+                                           serial::documentStocks(tr_, refNo, documentKinds()));
+    const QString name = documentText(tr_, refNo);
     StockMovementWriter(tr_).deleteDocument(refNo, documentKinds());
     db::Query::run(tr_, QStringLiteral("DELETE FROM DURETIM WHERE REFNO = :R"),
                    {{QStringLiteral("R"), refNo}});
     numbers_.sync(QStringLiteral("DURETIM"), refNo);
+    agreement.require(name, true);
     scope.commit();
 }
 

@@ -324,6 +324,15 @@ int ProductionResultStore::save(const ProductionResultDoc& doc)
         core::requireUnchanged(tr_, resultShape(), h.REFNO, h.loaded, resultName(tr_, h.REFNO));
     // The stocks it made or used before, and those it makes and uses now (below).
     QVector<int> moved = serial::documentStocks(tr_, h.REFNO, {stock::DocKind::UretimSonuc});
+    QVector<int> products;
+    for (const ResultLine& line : doc.lines)
+        if (line.SONUCMIKTAR > db::Decimal())
+            products << line.STKREFNO;
+    // What it made before and makes now is watched: goods it made that a transfer carried on
+    // before their numbers were typed must stay made.
+    const serial::AgreementWatch agreement(tr_, moved + products);
+    if (const auto refusal = serial::trackedProductRefusal(tr_, products))
+        throw core::RefusalError(*refusal);
     const int refNo = writeHeader(h);
     numbers_.sync(QStringLiteral("URSONUC"), refNo);
 
@@ -378,6 +387,7 @@ int ProductionResultStore::save(const ProductionResultDoc& doc)
     // tracked stocks it makes or uses up: it takes its turn with the other clerks' postings of
     // them (serial::AgreementWatch), which read those quantities before and after they write.
     serial::TrackedStocks(tr_).lockAmong(moved);
+    agreement.require([&] { return resultName(tr_, refNo); }, false);
     saved_ = storedState(refNo);
     scope.commit();
     return refNo;
@@ -388,13 +398,16 @@ void ProductionResultStore::remove(int refNo, const core::StoredState& loaded)
     core::requireRight(QStringLiteral("UrSonucFrm"));
     db::TransactionScope scope(tr_);
     core::requireUnchanged(tr_, resultShape(), refNo, loaded, resultName(tr_, refNo));
-    // Its turn with the other postings of the tracked stocks it made or used up, as it saved.
-    serial::TrackedStocks(tr_).lockAmong(
-        serial::documentStocks(tr_, refNo, {stock::DocKind::UretimSonuc}));
+    // Its turn with the other postings of the tracked stocks it made or used up, as it saved;
+    // what it made that a transfer carried on before its numbers were typed stays made.
+    const serial::AgreementWatch agreement(
+        tr_, serial::documentStocks(tr_, refNo, {stock::DocKind::UretimSonuc}));
+    const QString name = resultName(tr_, refNo);
     StockMovementWriter(tr_).deleteDocument(refNo, stock::DocKind::UretimSonuc);
     db::Query::run(tr_, QStringLiteral("DELETE FROM URSONUC WHERE REFNO = :R"),
                    {{QStringLiteral("R"), refNo}});
     numbers_.sync(QStringLiteral("URSONUC"), refNo);
+    agreement.require(name, true);
     scope.commit();
 }
 

@@ -2,6 +2,7 @@
 
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "stock/DocumentNames.h"
 #include "stock/SerialGuards.h"
 #include "stock/SerialNumbers.h"
 #include "stock/StockKinds.h"
@@ -38,7 +39,8 @@ std::optional<Kind> kindOfRow(const QString& evrakTipi, const QString& tipi)
     return std::nullopt;
 }
 
-using DocumentKey = QPair<int, int>; // (serial kind, document key)
+using DocumentKey = QPair<int, int>;    // (serial kind, document key)
+using ReceiptKey = QPair<QString, int>; // (Movement::receiptKind, document key)
 
 // One document's rows of the stock at one warehouse: what it brings in there (or takes out),
 // and the serial kind whose units they count (none for a production's).
@@ -46,19 +48,34 @@ struct Movement
 {
     std::optional<Kind> kind;
     bool entering = false;
+    // How the transfers' record names it as a receipt: its serial kind's text (a waybill
+    // invoiced or an invoice turned back keeps it), else its rows' kind (a production's).
+    QString receiptKind;
     int docRefNo = 0;
     int depot = 0;
+    int firstRow = 0; // its oldest row's key: older receipts are carried on first
     db::Decimal quantity;
 };
 
-// One stock's two records as a posting's watch reads them: four statements.
+// What a transfer carried of a receipt's units still waiting for their numbers.
+struct Carry
+{
+    int refNo = 0;
+    int transfer = 0;
+    ReceiptKey receipt;
+    int from = 0;
+    int to = 0;
+    int count = 0;
+};
+
+// One stock's two records as a posting's watch reads them: five statements.
 struct StockRecord
 {
-    QMap<int, db::Decimal> onHand;          // warehouse -> on hand
-    QVector<Movement> movements;            // the documents' rows but the transfers'
-    QMap<QPair<int, int>, int> transferred; // (from, to) -> units the transfers moved
-    QMap<DocumentKey, int> held;            // document -> units it holds
-    QMap<int, int> inStock;                 // warehouse -> units in stock there
+    QMap<int, db::Decimal> onHand; // warehouse -> on hand
+    QVector<Movement> movements;   // the documents' rows but the transfers'
+    QVector<Carry> carried;        // the transfers' un-numbered units
+    QMap<DocumentKey, int> held;   // document -> units it holds
+    QMap<int, int> inStock;        // warehouse -> units in stock there
 };
 
 // Whole units a quantity counts, below 0 as far as above (-2.5 counts -3).
@@ -72,10 +89,10 @@ StockRecord readRecord(db::Transaction& tr, int stock)
     StockRecord r;
     const QVariantMap stockKey{{QStringLiteral("S"), stock}};
     {
-        db::Query q(tr,
-                    QStringLiteral("SELECT EVRAKTIPI, EVRAKREFNO, TIPI, KABULDEPO, VERENDEPO, "
-                                   "SUM(MIKTAR) AS Q FROM STKHAREKET WHERE STOKREFNO = :S "
-                                   "GROUP BY EVRAKTIPI, EVRAKREFNO, TIPI, KABULDEPO, VERENDEPO"));
+        db::Query q(tr, QStringLiteral("SELECT EVRAKTIPI, EVRAKREFNO, TIPI, KABULDEPO, VERENDEPO, "
+                                       "SUM(MIKTAR) AS Q, MIN(REFNO) AS F FROM STKHAREKET WHERE "
+                                       "STOKREFNO = :S GROUP BY EVRAKTIPI, EVRAKREFNO, TIPI, "
+                                       "KABULDEPO, VERENDEPO"));
         q.bind(stockKey).exec();
         while (q.next()) {
             const QString tipi = q.value(QStringLiteral("TIPI")).toString();
@@ -89,20 +106,37 @@ StockRecord readRecord(db::Transaction& tr, int stock)
                 r.onHand[kabul.toInt()] += quantity;
             if (outgoing && !veren.isNull())
                 r.onHand[veren.toInt()] -= quantity;
-            if (transfer) {
-                if (kabul.toInt() > 0 && veren.toInt() > 0 && quantity > db::Decimal())
-                    r.transferred[{veren.toInt(), kabul.toInt()}] += unitCount(quantity);
-                continue;
-            }
-            if (!in && !outgoing)
+            if (transfer || (!in && !outgoing))
                 continue;
             Movement m;
-            m.kind = kindOfRow(q.value(QStringLiteral("EVRAKTIPI")).toString(), tipi);
+            const QString evrakTipi = q.value(QStringLiteral("EVRAKTIPI")).toString();
+            m.kind = kindOfRow(evrakTipi, tipi);
+            m.receiptKind = m.kind ? kindText(*m.kind) : evrakTipi;
             m.entering = in;
             m.docRefNo = q.value(QStringLiteral("EVRAKREFNO")).toInt();
             m.depot = in ? kabul.toInt() : veren.toInt();
+            m.firstRow = q.value(QStringLiteral("F")).toInt();
             m.quantity = quantity;
             r.movements.append(m);
+        }
+    }
+    {
+        db::Query q(
+            tr, QStringLiteral("SELECT C.REFNO, C.SEVKREFNO, C.EVRAKTIPI, C.EVRAKREFNO, C.ADET, "
+                               "H.KAYNAKDEPO, H.HEDEFDEPO FROM SEVKSERI C LEFT JOIN "
+                               "DEPOHRK H ON H.REFNO = C.SEVKREFNO WHERE C.STOKREFNO = :S "
+                               "ORDER BY C.REFNO"));
+        q.bind(stockKey).exec();
+        while (q.next()) {
+            Carry c;
+            c.refNo = q.value(QStringLiteral("REFNO")).toInt();
+            c.transfer = q.value(QStringLiteral("SEVKREFNO")).toInt();
+            c.receipt = {q.value(QStringLiteral("EVRAKTIPI")).toString(),
+                         q.value(QStringLiteral("EVRAKREFNO")).toInt()};
+            c.from = q.value(QStringLiteral("KAYNAKDEPO")).toInt();
+            c.to = q.value(QStringLiteral("HEDEFDEPO")).toInt();
+            c.count = q.value(QStringLiteral("ADET")).toInt();
+            r.carried.append(c);
         }
     }
     {
@@ -142,10 +176,15 @@ StockRecord readRecord(db::Transaction& tr, int stock)
     return r;
 }
 
+// Per receipt still waiting for numbers, the warehouses its un-numbered units are at: its
+// own warehouse for what it awaits, moved on by the transfers that carried them.
+using Positions = QMap<ReceiptKey, QMap<int, int>>;
+
 // Per warehouse, the units its documents still wait for: an entry's count less the units it
 // holds, at the warehouse it brings them into, less an exit's at the warehouse it takes them
-// from (a production holds none).
-QMap<int, int> awaitedUnits(const StockRecord& r)
+// from (a production holds none); an entry's un-numbered units a transfer carried count where
+// it carried them. `positions`, when given, gets where each receipt's units are.
+QMap<int, int> awaitedUnits(const StockRecord& r, Positions* positions = nullptr)
 {
     QMap<int, int> awaited;
     QMap<DocumentKey, int> unplaced = r.held;
@@ -160,69 +199,20 @@ QMap<int, int> awaitedUnits(const StockRecord& r)
             left -= placed;
         }
         awaited[m.depot] += m.entering ? waits : -waits;
+        if (positions && m.entering && waits > 0)
+            (*positions)[{m.receiptKind, m.docRefNo}][m.depot] += waits;
+    }
+    for (const Carry& c : r.carried) {
+        if (c.from > 0)
+            awaited[c.from] -= c.count;
+        if (c.to > 0)
+            awaited[c.to] += c.count;
+        if (positions) {
+            (*positions)[c.receipt][c.from] -= c.count;
+            (*positions)[c.receipt][c.to] += c.count;
+        }
     }
     return awaited;
-}
-
-// Units awaited by the entries of a warehouse may have gone on with its transfers: a transfer
-// of goods whose numbers are not typed yet moves no unit. Per warehouse, how far its units in
-// stock miss its on hand less what its own documents await (`apart`: above 0 it holds fewer);
-// the warehouses holding fewer must be reached, by the transfers, from ones whose entries
-// still await at least as many as they hold too many. What cannot be so is returned apart.
-QMap<int, int> unexplained(const QVector<int>& depots, const QMap<int, int>& apart,
-                           const QMap<int, int>& awaited,
-                           const QMap<QPair<int, int>, int>& transferred)
-{
-    QMap<int, int> left;
-    const int n = static_cast<int>(depots.size());
-    const int source = n, sink = n + 1;
-    QVector<QVector<int>> cap(n + 2, QVector<int>(n + 2, 0));
-    for (auto it = transferred.cbegin(); it != transferred.cend(); ++it) {
-        const int from = static_cast<int>(depots.indexOf(it.key().first));
-        const int to = static_cast<int>(depots.indexOf(it.key().second));
-        if (from >= 0 && to >= 0 && from != to)
-            cap[from][to] += it.value();
-    }
-    for (int i = 0; i < n; ++i) {
-        const int gap = apart.value(depots[i]);
-        if (gap < 0) {
-            const int supply = std::min(-gap, std::max(0, awaited.value(depots[i])));
-            cap[source][i] = supply;
-            if (-gap > supply)
-                left[depots[i]] += -gap - supply;
-        } else if (gap > 0) {
-            cap[i][sink] = gap;
-        }
-    }
-    // Augmenting paths, shortest first; the warehouses are few.
-    for (;;) {
-        QVector<int> parent(n + 2, -1);
-        parent[source] = source;
-        QVector<int> queue{source};
-        for (int head = 0; head < queue.size() && parent[sink] < 0; ++head) {
-            const int u = queue[head];
-            for (int v = 0; v < n + 2; ++v)
-                if (parent[v] < 0 && cap[u][v] > 0) {
-                    parent[v] = u;
-                    queue.append(v);
-                }
-        }
-        if (parent[sink] < 0)
-            break;
-        int push = std::numeric_limits<int>::max();
-        for (int v = sink; v != source; v = parent[v])
-            push = std::min(push, cap[parent[v]][v]);
-        for (int v = sink; v != source; v = parent[v]) {
-            cap[parent[v]][v] -= push;
-            cap[v][parent[v]] += push;
-        }
-    }
-    for (int i = 0; i < n; ++i) {
-        left[depots[i]] += cap[source][i] + cap[i][sink];
-        if (left.value(depots[i]) == 0)
-            left.remove(depots[i]);
-    }
-    return left;
 }
 
 QVector<int> depotsOf(const StockRecord& r)
@@ -238,11 +228,20 @@ QVector<int> depotsOf(const StockRecord& r)
     return depots;
 }
 
-void faultsOfStock(db::Transaction& tr, int stock, QVector<Fault>& out, StockShape* shape)
+// Per warehouse, on hand less its units in stock and what its documents await: above 0 it
+// holds fewer than its on hand calls for, below 0 more.
+QMap<int, int> apartOf(const StockRecord& r, const QMap<int, int>& awaited)
+{
+    QMap<int, int> apart;
+    for (int depot : depotsOf(r))
+        apart[depot] =
+            signedUnits(r.onHand.value(depot)) - r.inStock.value(depot) - awaited.value(depot);
+    return apart;
+}
+
+void faultsOfStock(db::Transaction& tr, int stock, QVector<Fault>& out)
 {
     const StockRecord r = readRecord(tr, stock);
-    if (shape)
-        shape->transferred = r.transferred;
 
     // A document holds no more units than its lines count.
     QMap<DocumentKey, db::Decimal> quantities;
@@ -268,26 +267,32 @@ void faultsOfStock(db::Transaction& tr, int stock, QVector<Fault>& out, StockSha
         out.append(f);
     }
 
-    // Each warehouse: on hand = units in stock + units awaited by its entries - units awaited
-    // by its exits, give or take the awaited units its transfers took along.
-    const QMap<int, int> awaited = awaitedUnits(r);
-    const QVector<int> depots = depotsOf(r);
-    QMap<int, int> apart;
-    for (int depot : depots) {
-        apart[depot] =
-            signedUnits(r.onHand.value(depot)) - r.inStock.value(depot) - awaited.value(depot);
-        if (shape && apart.value(depot) > 0) {
+    // A transfer carried on no more of a receipt's un-numbered units than were there.
+    Positions positions;
+    const QMap<int, int> awaited = awaitedUnits(r, &positions);
+    for (auto it = positions.cbegin(); it != positions.cend(); ++it)
+        for (auto at = it->cbegin(); at != it->cend(); ++at) {
+            if (at.value() >= 0)
+                continue;
             Fault f;
             f.stock = stock;
-            f.depot = depot;
-            f.quantity = r.onHand.value(depot) - db::Decimal(awaited.value(depot));
-            f.units = r.inStock.value(depot);
-            f.apart = apart.value(depot);
-            shape->lacking.insert(depot, f);
+            f.depot = at.key();
+            f.receipt = it.key().first;
+            f.docRefNo = it.key().second;
+            f.apart = -at.value();
+            // The newest transfer that carried them on from there holds them.
+            for (const Carry& c : r.carried)
+                if (c.receipt == it.key() && c.from == at.key())
+                    f.carrier = c.transfer;
+            out.append(f);
         }
-    }
-    const QMap<int, int> left = unexplained(depots, apart, awaited, r.transferred);
-    for (auto it = left.cbegin(); it != left.cend(); ++it) {
+
+    // Each warehouse: on hand = units in stock + units awaited by its entries (as far as the
+    // transfers carried them) - units awaited by its exits, exactly.
+    const QMap<int, int> apart = apartOf(r, awaited);
+    for (auto it = apart.cbegin(); it != apart.cend(); ++it) {
+        if (it.value() == 0)
+            continue;
         Fault f;
         f.stock = stock;
         f.depot = it.key();
@@ -317,20 +322,54 @@ QString quantityText(const db::Decimal& q)
     return q.toCText();
 }
 
+// "<series> <number> NOLU DEPOLAR ARASI SEVK".
+QString transferName(db::Transaction& tr, int refNo)
+{
+    const QVariantMap h =
+        db::Query::rows(tr,
+                        QStringLiteral("SELECT EVRAKSERI, EVRAKNO FROM DEPOHRK WHERE REFNO = :R"),
+                        {{QStringLiteral("R"), refNo}})
+            .value(0);
+    return (stock::documentName(h.value(QStringLiteral("EVRAKSERI")).toString(),
+                                h.value(QStringLiteral("EVRAKNO"))) +
+            QStringLiteral(" NOLU DEPOLAR ARASI SEVK"))
+        .trimmed();
+}
+
+// The newest document that issued a unit of the stock from the warehouse; empty when none.
+QString issuedFrom(db::Transaction& tr, int stock, int depot)
+{
+    const QVariantMap unit =
+        db::Query::rows(tr,
+                        QStringLiteral("SELECT FIRST 1 CEVRTIPI, CEVRREFNO FROM SERI WHERE "
+                                       "STOKREFNO = :S AND DEPO = :D AND CEVRREFNO IS NOT NULL "
+                                       "ORDER BY REFNO DESC"),
+                        {{QStringLiteral("S"), stock}, {QStringLiteral("D"), depot}})
+            .value(0);
+    if (unit.isEmpty())
+        return {};
+    return issuerName(
+        tr, kindOf(unit.value(QStringLiteral("CEVRTIPI")).toString()).value_or(Kind::Exit),
+        unit.value(QStringLiteral("CEVRREFNO")).toInt());
+}
+
 } // namespace
 
 QString Fault::key() const
 {
     if (kind)
         return QStringLiteral("%1/%2/%3").arg(stock).arg(static_cast<int>(*kind)).arg(docRefNo);
-    return QStringLiteral("%1@%2").arg(stock).arg(depot);
+    if (!receipt.isEmpty())
+        return QStringLiteral("%1<%2/%3@%4").arg(stock).arg(receipt).arg(docRefNo).arg(depot);
+    return QStringLiteral("%1@%2%3").arg(stock).arg(depot).arg(apart < 0 ? QLatin1Char('-')
+                                                                         : QLatin1Char('+'));
 }
 
 db::Decimal Fault::gap() const
 {
     if (kind)
         return db::Decimal(units) - quantity;
-    return db::Decimal(apart);
+    return db::Decimal(std::abs(apart));
 }
 
 QVector<stock::DocKind> movementKinds(Kind kind)
@@ -356,12 +395,11 @@ QVector<stock::DocKind> movementKinds(Kind kind)
 
 namespace {
 
-QVector<Fault> faultsOfTracked(db::Transaction& tr, const QVector<int>& tracked,
-                               QMap<int, StockShape>* shapes = nullptr)
+QVector<Fault> faultsOfTracked(db::Transaction& tr, const QVector<int>& tracked)
 {
     QVector<Fault> out;
     for (int stock : tracked)
-        faultsOfStock(tr, stock, out, shapes ? &(*shapes)[stock] : nullptr);
+        faultsOfStock(tr, stock, out);
     return out;
 }
 
@@ -380,6 +418,317 @@ QMap<int, int> unitsDue(db::Transaction& tr, int stock)
     for (int depot : depotsOf(r))
         due.insert(depot, std::max(0, signedUnits(r.onHand.value(depot)) - awaited.value(depot)));
     return due;
+}
+
+namespace {
+
+// A stored transfer: its warehouses and what it moves of each stock.
+struct TransferShape
+{
+    int from = 0;
+    int to = 0;
+    QMap<int, db::Decimal> moved;
+};
+
+TransferShape transferShape(db::Transaction& tr, int transfer)
+{
+    TransferShape t;
+    const QVariantMap h =
+        db::Query::rows(
+            tr, QStringLiteral("SELECT KAYNAKDEPO, HEDEFDEPO FROM DEPOHRK WHERE REFNO = :R"),
+            {{QStringLiteral("R"), transfer}})
+            .value(0);
+    t.from = h.value(QStringLiteral("KAYNAKDEPO")).toInt();
+    t.to = h.value(QStringLiteral("HEDEFDEPO")).toInt();
+    for (const QVariantMap& l : db::Query::rows(
+             tr,
+             QStringLiteral("SELECT STOKREFNO, MIKTAR FROM STKHAREKET WHERE EVRAKREFNO = :R AND "
+                            "EVRAKTIPI = :K"),
+             {{QStringLiteral("R"), transfer},
+              {QStringLiteral("K"), stock::docKindText(stock::DocKind::DepoSevk)}}))
+        t.moved[l.value(QStringLiteral("STOKREFNO")).toInt()] +=
+            db::Decimal::fromVariant(l.value(QStringLiteral("MIKTAR")));
+    return t;
+}
+
+} // namespace
+
+void dropCarried(db::Transaction& tr, int transfer)
+{
+    db::Query::run(tr, QStringLiteral("DELETE FROM SEVKSERI WHERE SEVKREFNO = :T"),
+                   {{QStringLiteral("T"), transfer}});
+}
+
+void carryAwaited(db::Transaction& tr, int transfer)
+{
+    const TransferShape t = transferShape(tr, transfer);
+    const int from = t.from, to = t.to;
+    if (from <= 0 || to <= 0 || from == to)
+        return;
+    const QMap<int, db::Decimal>& moved = t.moved;
+    for (int stock : TrackedStocks(tr).among(moved.keys().toVector())) {
+        const StockRecord r = readRecord(tr, stock);
+        Positions positions;
+        const QMap<int, int> awaited = awaitedUnits(r, &positions);
+        const QMap<int, int> apart = apartOf(r, awaited);
+        // What the numbered units moved did not cover: the source holds that many awaited units
+        // beyond its on hand, the target that many fewer than its on hand. Goods an exit from the
+        // source still awaits the numbers of are not there to send: only what its entries await
+        // beyond them goes.
+        int wanted = std::min({unitCount(moved.value(stock)), -apart.value(from), apart.value(to),
+                               std::max(0, awaited.value(from))});
+        if (wanted <= 0)
+            continue;
+        QMap<ReceiptKey, int> firstRow;
+        for (const Movement& m : r.movements)
+            if (m.entering) {
+                const ReceiptKey key{m.receiptKind, m.docRefNo};
+                firstRow[key] =
+                    firstRow.contains(key) ? std::min(firstRow.value(key), m.firstRow) : m.firstRow;
+            }
+        // The receipts waiting at the source, the oldest first.
+        QVector<QPair<int, ReceiptKey>> waiting;
+        for (auto it = positions.cbegin(); it != positions.cend(); ++it)
+            if (it->value(from) > 0)
+                waiting.append(
+                    {firstRow.value(it.key(), std::numeric_limits<int>::max()), it.key()});
+        std::sort(waiting.begin(), waiting.end());
+        for (const auto& [first, receipt] : waiting) {
+            if (wanted <= 0)
+                break;
+            const int take = std::min(wanted, positions.value(receipt).value(from));
+            db::Query::run(tr,
+                           QStringLiteral("INSERT INTO SEVKSERI (REFNO, SEVKREFNO, STOKREFNO, "
+                                          "EVRAKTIPI, EVRAKREFNO, ADET) VALUES (:REFNO, :T, :S, "
+                                          ":K, :R, :N)"),
+                           {{QStringLiteral("REFNO"), db::nextKey(tr, QStringLiteral("SEVKSERI"))},
+                            {QStringLiteral("T"), transfer},
+                            {QStringLiteral("S"), stock},
+                            {QStringLiteral("K"), receipt.first},
+                            {QStringLiteral("R"), receipt.second},
+                            {QStringLiteral("N"), take}});
+            wanted -= take;
+        }
+    }
+}
+
+void settleCarried(db::Transaction& tr, const QVector<int>& stocks, Kind kind, int docRefNo)
+{
+    const QString receiptKind = kindText(kind);
+    for (int stock : TrackedStocks(tr).among(stocks)) {
+        StockRecord r = readRecord(tr, stock);
+        Positions positions;
+        awaitedUnits(r, &positions);
+        QMap<int, int> changed; // carry row -> its count now
+        for (auto it = positions.begin(); it != positions.end(); ++it) {
+            if (it.key().second != docRefNo || it.key().first != receiptKind)
+                continue;
+            // Rows leaving a warehouse where fewer are now waiting are numbered units now: the
+            // newest carried first, each step taking its count along the chain.
+            for (bool again = true; again;) {
+                again = false;
+                for (qsizetype i = r.carried.size() - 1; i >= 0; --i) {
+                    Carry& c = r.carried[i];
+                    const int short_ = -it->value(c.from);
+                    if (c.receipt != it.key() || c.count <= 0 || short_ <= 0)
+                        continue;
+                    const int k = std::min(short_, c.count);
+                    c.count -= k;
+                    (*it)[c.from] += k;
+                    (*it)[c.to] -= k;
+                    changed[c.refNo] = c.count;
+                    again = true;
+                }
+            }
+        }
+        for (auto it = changed.cbegin(); it != changed.cend(); ++it)
+            db::Query::run(tr,
+                           it.value() > 0
+                               ? QStringLiteral("UPDATE SEVKSERI SET ADET = :N WHERE REFNO = :R")
+                               : QStringLiteral("DELETE FROM SEVKSERI WHERE REFNO = :R"),
+                           it.value() > 0 ? QVariantMap{{QStringLiteral("N"), it.value()},
+                                                        {QStringLiteral("R"), it.key()}}
+                                          : QVariantMap{{QStringLiteral("R"), it.key()}});
+    }
+}
+
+namespace {
+
+// Per warehouse pair, a flow of units; warehouses are few.
+using FlowMatrix = QVector<QVector<int>>;
+
+// Augmenting paths, shortest first, from `source` to `sink`; `cap` becomes the residual.
+void maxFlow(FlowMatrix& cap, int source, int sink)
+{
+    const int n = static_cast<int>(cap.size());
+    for (;;) {
+        QVector<int> parent(n, -1);
+        parent[source] = source;
+        QVector<int> queue{source};
+        for (int head = 0; head < queue.size() && parent[sink] < 0; ++head) {
+            const int u = queue[head];
+            for (int v = 0; v < n; ++v)
+                if (parent[v] < 0 && cap[u][v] > 0) {
+                    parent[v] = u;
+                    queue.append(v);
+                }
+        }
+        if (parent[sink] < 0)
+            return;
+        int push = std::numeric_limits<int>::max();
+        for (int v = sink; v != source; v = parent[v])
+            push = std::min(push, cap[parent[v]][v]);
+        for (int v = sink; v != source; v = parent[v]) {
+            cap[parent[v]][v] -= push;
+            cap[v][parent[v]] += push;
+        }
+    }
+}
+
+// The record of a stock's stored transfers, rebuilt from what its warehouses show: a warehouse
+// holding fewer units than its on hand less what its own documents await was sent goods before
+// their numbers were typed, along its transfers, by warehouses whose receipts await more than
+// they hold. Those transfers are recorded as carrying them, the oldest receipts' first.
+int fillCarriedOf(db::Transaction& tr, int stock)
+{
+    const StockRecord r = readRecord(tr, stock);
+    Positions positions;
+    const QMap<int, int> apart = apartOf(r, awaitedUnits(r, &positions));
+    // (from, to) -> the transfers between them, newest first: (key, units left to carry).
+    QMap<QPair<int, int>, QVector<QPair<int, int>>> transfers;
+    for (const QVariantMap& t : db::Query::rows(
+             tr,
+             QStringLiteral("SELECT EVRAKREFNO, VERENDEPO, KABULDEPO, SUM(MIKTAR) AS Q FROM "
+                            "STKHAREKET WHERE STOKREFNO = :S AND TIPI = :T AND EVRAKTIPI = :K "
+                            "GROUP BY EVRAKREFNO, VERENDEPO, KABULDEPO ORDER BY EVRAKREFNO DESC"),
+             {{QStringLiteral("S"), stock},
+              {QStringLiteral("T"), stockkind::transfer()},
+              {QStringLiteral("K"), stock::docKindText(stock::DocKind::DepoSevk)}})) {
+        const int from = t.value(QStringLiteral("VERENDEPO")).toInt();
+        const int to = t.value(QStringLiteral("KABULDEPO")).toInt();
+        const int units = unitCount(db::Decimal::fromVariant(t.value(QStringLiteral("Q"))));
+        if (from > 0 && to > 0 && from != to && units > 0)
+            transfers[{from, to}].append({t.value(QStringLiteral("EVRAKREFNO")).toInt(), units});
+    }
+    QVector<int> depots = apart.keys().toVector();
+    const int n = static_cast<int>(depots.size());
+    const int source = n, sink = n + 1;
+    FlowMatrix cap(n + 2, QVector<int>(n + 2, 0));
+    for (auto it = transfers.cbegin(); it != transfers.cend(); ++it) {
+        const int from = static_cast<int>(depots.indexOf(it.key().first));
+        const int to = static_cast<int>(depots.indexOf(it.key().second));
+        if (from >= 0 && to >= 0)
+            for (const auto& t : it.value())
+                cap[from][to] += t.second;
+    }
+    QMap<int, int> waitingAt; // warehouse -> its receipts' waiting units
+    for (const QMap<int, int>& at : positions)
+        for (auto it = at.cbegin(); it != at.cend(); ++it)
+            if (it.value() > 0)
+                waitingAt[it.key()] += it.value();
+    bool any = false;
+    for (int i = 0; i < n; ++i) {
+        const int gap = apart.value(depots[i]);
+        if (gap < 0)
+            cap[source][i] = std::min(-gap, waitingAt.value(depots[i]));
+        else if (gap > 0)
+            cap[i][sink] = gap;
+        any = any || gap != 0;
+    }
+    if (!any || transfers.isEmpty())
+        return 0;
+    FlowMatrix residual = cap;
+    maxFlow(residual, source, sink);
+    FlowMatrix flow(n + 2, QVector<int>(n + 2, 0));
+    for (int u = 0; u < n + 2; ++u)
+        for (int v = 0; v < n + 2; ++v)
+            flow[u][v] = std::max(0, cap[u][v] - residual[u][v]);
+    // Per carried unit's path: the receipt, then each transfer along it.
+    QMap<QPair<int, ReceiptKey>, int> rows; // (transfer, receipt) -> units
+    QMap<ReceiptKey, int> firstRow;
+    for (const Movement& m : r.movements)
+        if (m.entering) {
+            const ReceiptKey key{m.receiptKind, m.docRefNo};
+            firstRow[key] =
+                firstRow.contains(key) ? std::min(firstRow.value(key), m.firstRow) : m.firstRow;
+        }
+    for (;;) {
+        // A path with flow from the source to the sink.
+        QVector<int> parent(n + 2, -1);
+        parent[source] = source;
+        QVector<int> queue{source};
+        for (int head = 0; head < queue.size() && parent[sink] < 0; ++head) {
+            const int u = queue[head];
+            for (int v = 0; v < n + 2; ++v)
+                if (parent[v] < 0 && flow[u][v] > 0) {
+                    parent[v] = u;
+                    queue.append(v);
+                }
+        }
+        if (parent[sink] < 0)
+            break;
+        int amount = std::numeric_limits<int>::max();
+        QVector<int> path; // warehouse indexes, source side first
+        for (int v = sink; v != source; v = parent[v]) {
+            amount = std::min(amount, flow[parent[v]][v]);
+            if (v != sink)
+                path.prepend(v);
+        }
+        for (int v = sink; v != source; v = parent[v])
+            flow[parent[v]][v] -= amount;
+        // The receipts waiting at the path's start, the oldest first.
+        const int start = depots[path.first()];
+        QVector<QPair<int, ReceiptKey>> waiting;
+        for (auto it = positions.cbegin(); it != positions.cend(); ++it)
+            if (it->value(start) > 0)
+                waiting.append(
+                    {firstRow.value(it.key(), std::numeric_limits<int>::max()), it.key()});
+        std::sort(waiting.begin(), waiting.end());
+        int left = amount;
+        for (const auto& [first, receipt] : waiting) {
+            if (left <= 0)
+                break;
+            int chunk = std::min(left, positions[receipt][start]);
+            positions[receipt][start] -= chunk;
+            left -= chunk;
+            for (int step = 0; step + 1 < path.size(); ++step) {
+                int need = chunk;
+                for (auto& t : transfers[{depots[path[step]], depots[path[step + 1]]}]) {
+                    const int take = std::min(need, t.second);
+                    if (take <= 0)
+                        continue;
+                    t.second -= take;
+                    rows[{t.first, receipt}] += take;
+                    need -= take;
+                }
+            }
+        }
+    }
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+        db::Query::run(tr,
+                       QStringLiteral("INSERT INTO SEVKSERI (REFNO, SEVKREFNO, STOKREFNO, "
+                                      "EVRAKTIPI, EVRAKREFNO, ADET) VALUES (:REFNO, :T, :S, :K, "
+                                      ":R, :N)"),
+                       {{QStringLiteral("REFNO"), db::nextKey(tr, QStringLiteral("SEVKSERI"))},
+                        {QStringLiteral("T"), it.key().first},
+                        {QStringLiteral("S"), stock},
+                        {QStringLiteral("K"), it.key().second.first},
+                        {QStringLiteral("R"), it.key().second.second},
+                        {QStringLiteral("N"), it.value()}});
+    return static_cast<int>(rows.size());
+}
+
+} // namespace
+
+int fillCarried(db::Transaction& tr)
+{
+    int written = 0;
+    for (const QVariantMap& s : db::Query::rows(
+             tr, QStringLiteral("SELECT S.REFNO FROM STOK S WHERE S.SERITAKIP = 1 AND NOT EXISTS "
+                                "(SELECT 1 FROM SEVKSERI C WHERE C.STOKREFNO = S.REFNO) ORDER "
+                                "BY S.REFNO")))
+        written += fillCarriedOf(tr, s.value(QStringLiteral("REFNO")).toInt());
+    return written;
 }
 
 QMap<int, db::Decimal> documentQuantities(db::Transaction& tr, Kind kind, int docRefNo)
@@ -472,6 +821,42 @@ QString agreementMessage(const QString& document, bool deleting, const QString& 
         .arg(inStock);
 }
 
+QString unitsHeldMessage(const QString& document, bool deleting, const QString& stockName,
+                         const QString& depotName, const db::Decimal& onHand, int inStock,
+                         const QString& holder)
+{
+    return agreementMessage(document, deleting, stockName, depotName, onHand, inStock) +
+           QStringLiteral("; ÜRÜNLER %1 İLE ÇIKMIŞ").arg(holder);
+}
+
+QString carriedMessage(const QString& document, bool deleting, const QString& stockName,
+                       const QString& depotName, const QString& carrier, int units)
+{
+    return QStringLiteral("%1 %2: %3 \"%4\" STOĞUNDAN NUMARASI GİRİLMEMİŞ %5 ÜRÜNÜ %6 DEPOSUNDAN "
+                          "TAŞIMIŞ, ORADA NUMARASI BEKLENEN O KADAR ÜRÜN KALMAZDI")
+        .arg(document, deleting ? QStringLiteral("SİLİNEMEZ") : QStringLiteral("KAYDEDİLEMEZ"),
+             carrier, stockName)
+        .arg(units)
+        .arg(depotName);
+}
+
+QString trackedProductMessage(const QString& stockName)
+{
+    return QStringLiteral("\"%1\" STOĞU SERİ NUMARASI İLE İZLENİYOR: ÜRETİMLE GİREN ÜRÜNÜNÜN "
+                          "NUMARASI GİRİLEMEZ, ÜRETİM KAYDEDİLEMEZ")
+        .arg(stockName);
+}
+
+std::optional<core::Refusal> trackedProductRefusal(db::Transaction& tr,
+                                                   const QVector<int>& products)
+{
+    const QVector<int> tracked = TrackedStocks(tr).among(products);
+    if (tracked.isEmpty())
+        return std::nullopt;
+    return core::Refusal{trackedProductMessage(stockName(tr, tracked.first())),
+                         QStringLiteral("DİKKAT")};
+}
+
 QString heldMessage(const QString& document, bool deleting, const QString& holder,
                     const QString& stockName, int held, int units)
 {
@@ -562,7 +947,7 @@ AgreementWatch::AgreementWatch(db::Transaction& tr, const QVector<int>& stocks,
     : tr_(tr), tracked_(trackedStocks ? trackedStocks->lockAmong(stocks)
                                       : TrackedStocks(tr).lockAmong(stocks))
 {
-    for (const Fault& f : faultsOfTracked(tr_, tracked_, &shapesBefore_))
+    for (const Fault& f : faultsOfTracked(tr_, tracked_))
         before_.insert(f.key(), f.gap());
 }
 
@@ -571,37 +956,36 @@ std::optional<core::Refusal> AgreementWatch::refusal(const std::function<QString
 {
     if (tracked_.isEmpty())
         return std::nullopt;
-    QMap<int, StockShape> shapes;
     QVector<Fault> faults;
-    for (const Fault& f : faultsOfTracked(tr_, tracked_, &shapes)) {
+    for (const Fault& f : faultsOfTracked(tr_, tracked_)) {
         const auto was = before_.constFind(f.key());
         if (was == before_.constEnd() || f.gap() > *was)
             faults.append(f);
     }
-    // The transfers let a warehouse hold fewer units than its on hand calls for where another's
-    // entries still await them: goods sent on before their numbers were typed. A posting that
-    // moves nothing between warehouses sends no such goods: a warehouse that lacks more units
-    // after it than before lost them to the posting itself (an entry whose units a transfer
-    // took, deleted or cut beside another entry still awaiting its own), and that is refused
-    // whatever the transfers could explain.
-    for (auto it = shapes.cbegin(); it != shapes.cend(); ++it) {
-        const StockShape& was = shapesBefore_.value(it.key());
-        if (it->transferred != was.transferred)
-            continue;
-        for (const Fault& f : it->lacking)
-            if (f.apart > was.lacking.value(f.depot).apart)
-                faults.append(f);
-    }
-    for (const Fault& f : faults) {
-        const QString stock = stockName(tr_, f.stock);
-        const QString text =
-            f.kind ? heldMessage(document(), deleting, issuerName(tr_, *f.kind, f.docRefNo), stock,
-                                 f.units, unitCount(f.quantity))
-                   : agreementMessage(document(), deleting, stock, depotName(tr_, f.depot),
-                                      f.quantity, f.units);
+    if (faults.isEmpty())
+        return std::nullopt;
+    const auto refused = [](const QString& text) {
         return core::Refusal{text, QStringLiteral("DİKKAT")};
-    }
-    return std::nullopt;
+    };
+    // A transfer's carrying named first, then a warehouse whose units went with a document:
+    // the clerk is told which document holds them.
+    for (const Fault& f : faults)
+        if (!f.receipt.isEmpty())
+            return refused(carriedMessage(document(), deleting, stockName(tr_, f.stock),
+                                          depotName(tr_, f.depot), transferName(tr_, f.carrier),
+                                          f.apart));
+    for (const Fault& f : faults)
+        if (!f.kind && f.apart < 0)
+            if (const QString holder = issuedFrom(tr_, f.stock, f.depot); !holder.isEmpty())
+                return refused(unitsHeldMessage(document(), deleting, stockName(tr_, f.stock),
+                                                depotName(tr_, f.depot), f.quantity, f.units,
+                                                holder));
+    const Fault& f = faults.first();
+    const QString stock = stockName(tr_, f.stock);
+    return refused(f.kind ? heldMessage(document(), deleting, issuerName(tr_, *f.kind, f.docRefNo),
+                                        stock, f.units, unitCount(f.quantity))
+                          : agreementMessage(document(), deleting, stock, depotName(tr_, f.depot),
+                                             f.quantity, f.units));
 }
 
 void AgreementWatch::require(const std::function<QString()>& document, bool deleting) const

@@ -9,8 +9,10 @@
 //    and exits, consignment slips; the productions record none) holds as many as its lines
 //    count, the quantity on hand in each warehouse equals its units in stock there. A document
 //    that still waits for numbers (its quantity less the units it holds; a production holds
-//    none) counts at its own warehouse only: on hand = units in stock + units awaited by the
-//    entries there - units awaited by the exits from there.
+//    none) counts at its own warehouse, or where the transfers that took its goods on before
+//    their numbers were typed carried them (their record, SEVKSERI): on hand = units in stock +
+//    units awaited by the entries there - units awaited by the exits from there, exactly, and
+//    no transfer carried on more of a receipt's waiting goods than were where it took them.
 // A posting reads the agreement of its stocks before it writes and refuses, naming its
 // document, whatever part of it the writing breaks or widens.
 #include "core/Refusal.h"
@@ -33,32 +35,30 @@ class Transaction;
 
 namespace serial {
 
-// One place where the records part: a warehouse whose on hand is not its units in stock
-// (depot above 0), or a document holding more units than its lines count (kind set).
+// One place where the records part: a warehouse whose on hand is not its units in stock and
+// awaited (depot above 0, receipt empty), a receipt whose un-numbered units transfers carried
+// on from a warehouse where fewer of them were (receipt set: its serial kind's text, or a
+// production's rows' kind, and docRefNo),
+// or a document holding more units than its lines count (kind set).
 struct Fault
 {
     int stock = 0;
     int depot = 0;
     std::optional<Kind> kind;
+    QString receipt;
     int docRefNo = 0;
     // The warehouse's on hand less what its documents still await (entries less exits); the
     // document's unit count.
     db::Decimal quantity;
     int units = 0; // the warehouse's units in stock; the units the document holds
-    int apart = 0; // a warehouse's units its records cannot account for
+    // A warehouse's units its records cannot account for (above 0 it holds fewer than its on
+    // hand calls for, below 0 more); a receipt's units carried on beyond what was there.
+    int apart = 0;
+    int carrier = 0; // a receipt's: the newest transfer that carried them on
 
     QString key() const;
     // How far the records part.
     db::Decimal gap() const;
-};
-
-// What one stock's transfers moved between warehouses ((from, to) -> units), and the
-// warehouses holding fewer units than their on hand less what their own documents await, as
-// faults, whatever the transfers explain.
-struct StockShape
-{
-    QMap<QPair<int, int>, int> transferred;
-    QMap<int, Fault> lacking;
 };
 
 // The faults of the serial-tracked ones among the stocks (other stocks have none).
@@ -68,6 +68,25 @@ QVector<Fault> agreementFaults(db::Transaction& tr, const QVector<int>& stocks);
 // hand calls for: on hand less the units its own documents still await (entries less exits),
 // not below 0.
 QMap<int, int> unitsDue(db::Transaction& tr, int stock);
+
+// A transfer's record of the units it carried that had no number yet (SEVKSERI) is rewritten
+// with it: dropped before its rows change or go, then, once its numbered units have followed
+// its rows (followOnHand), what the target still lacks is carried from the receipts waiting at
+// the source, the oldest first. Join the caller's unit of work.
+void dropCarried(db::Transaction& tr, int transfer);
+void carryAwaited(db::Transaction& tr, int transfer);
+// A firm's database brought up to the company template: the record of what its stored
+// transfers carried of goods whose numbers were not typed yet, rebuilt per serial-tracked stock
+// that has none from what its warehouses show (a warehouse holding fewer units than its on
+// hand less what its own documents await was sent them along its transfers by warehouses whose
+// receipts await more than they hold; the oldest receipts' first). Returns the rows written.
+// Joins the caller's unit of work.
+int fillCarried(db::Transaction& tr);
+// Numbers typed on a receipt (its serial kind and key) whose un-numbered units transfers
+// carried on: its rows leaving a warehouse where it now waits for fewer are settled, so those
+// units are numbered ones now and follow on hand to where the rows took them. Joins the
+// caller's unit of work.
+void settleCarried(db::Transaction& tr, const QVector<int>& stocks, Kind kind, int docRefNo);
 
 // The document kinds whose rows count a serial kind's units, and the movement code they count.
 QVector<stock::DocKind> movementKinds(Kind kind);
@@ -86,6 +105,18 @@ void fitToQuantities(db::Transaction& tr, Kind kind, int docRefNo, int depot);
 
 QString agreementMessage(const QString& document, bool deleting, const QString& stockName,
                          const QString& depotName, const db::Decimal& onHand, int inStock);
+// A warehouse fault whose units left with a document (`holder`).
+QString unitsHeldMessage(const QString& document, bool deleting, const QString& stockName,
+                         const QString& depotName, const db::Decimal& onHand, int inStock,
+                         const QString& holder);
+// A transfer (`carrier`) carried un-numbered units from a warehouse where no receipt awaits them.
+QString carriedMessage(const QString& document, bool deleting, const QString& stockName,
+                       const QString& depotName, const QString& carrier, int units);
+// A production making a serial-tracked stock: no window types the numbers of what it makes.
+// The refusal names the first such one among the products; nullopt when none tracks them.
+QString trackedProductMessage(const QString& stockName);
+std::optional<core::Refusal> trackedProductRefusal(db::Transaction& tr,
+                                                   const QVector<int>& products);
 QString heldMessage(const QString& document, bool deleting, const QString& holder,
                     const QString& stockName, int held, int units);
 
@@ -139,9 +170,8 @@ public:
 
 private:
     db::Transaction& tr_;
-    QVector<int> tracked_;               // the serial-tracked ones among the stocks, read once
-    QMap<QString, db::Decimal> before_;  // fault key -> gap
-    QMap<int, StockShape> shapesBefore_; // stock -> its shape before the posting
+    QVector<int> tracked_;              // the serial-tracked ones among the stocks, read once
+    QMap<QString, db::Decimal> before_; // fault key -> gap
 };
 
 } // namespace serial

@@ -562,8 +562,10 @@ void SerialEntry::save()
     }
     // Numbers typed on an entry whose goods a transfer took on before they were typed go where
     // those goods went.
-    if (entry_)
+    if (entry_) {
+        serial::settleCarried(*tr_, stocks, kind_, doc_);
         serial::followOnHand(*tr_, stocks, {});
+    }
     agreement.require([this] { return serial::issuerName(*tr_, kind_, doc_); }, false);
     scope.commit();
     tr_->commit();

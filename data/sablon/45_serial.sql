@@ -20,3 +20,22 @@ CREATE INDEX SERI_CIKIS ON SERI (CEVRTIPI, CEVRREFNO);
    refused even when two clerks save at once. */
 CREATE UNIQUE INDEX SERI_STOKTA ON SERI COMPUTED BY
   (CASE WHEN CEVRREFNO IS NULL THEN STOKREFNO || '/' || SERINO END);
+
+/* What a warehouse transfer (DEPOHRK) of a serial-tracked stock carried of goods whose
+   numbers were not typed yet: per transfer, stock and the receipt still waiting for those
+   numbers (its kind as SERI.GEVRTIPI names it, a production's as its STKHAREKET rows do, and
+   its EVRAKREFNO), how many units (ADET). A number typed on that receipt later settles the
+   rows: the unit goes where they took it. The numbered units a transfer moves follow its
+   quantities (SERI.DEPO). */
+CREATE TABLE SEVKSERI (
+  REFNO      INTEGER NOT NULL,
+  SEVKREFNO  INTEGER NOT NULL,
+  STOKREFNO  INTEGER NOT NULL,
+  EVRAKTIPI  VARCHAR(32) NOT NULL,
+  EVRAKREFNO INTEGER NOT NULL,
+  ADET       INTEGER NOT NULL,
+  CONSTRAINT PK_SEVKSERI PRIMARY KEY (REFNO)
+);
+CREATE GENERATOR SEVKSERI_REFGEN;
+CREATE INDEX SEVKSERI_SEVK ON SEVKSERI (SEVKREFNO);
+CREATE INDEX SEVKSERI_STOK ON SEVKSERI (STOKREFNO);

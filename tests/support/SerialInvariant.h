@@ -10,7 +10,8 @@
 // awaitingViolations is the same check for histories whose documents may wait for their
 // numbers: on hand = units in stock + units awaited by the entries there - units awaited by the
 // exits from there, a document awaiting its line quantity (whole units) less the units it
-// holds; no number is in stock twice.
+// holds, counted where the transfers carried it (SEVKSERI); no number is in stock twice, and no
+// transfer carried on more of a receipt's waiting units than were at its source.
 #include "db/Query.h"
 #include "db/Transaction.h"
 
@@ -217,6 +218,51 @@ inline QStringList awaitingViolations(db::Transaction& tr)
         if (out && from > 0)
             awaited[{stock, from}] -= waits;
     }
+    // A receipt's units still waiting for numbers count where its transfers carried them
+    // (SEVKSERI); at no warehouse can more of them have left than were there.
+    QMap<QPair<int, QPair<QString, int>>, QMap<int, int>> receiptAt; // (stock, receipt) -> at
+    for (const QVariantMap& r : db::Query::rows(
+             tr, QStringLiteral(
+                     "SELECT H.STOKREFNO, H.EVRAKTIPI, H.EVRAKREFNO, H.KABULDEPO, SUM(H.MIKTAR) AS "
+                     "Q FROM STKHAREKET H JOIN STOK S ON S.REFNO = H.STOKREFNO WHERE S.SERITAKIP = "
+                     "1 AND H.TIPI = 'G' GROUP BY H.STOKREFNO, H.EVRAKTIPI, H.EVRAKREFNO, "
+                     "H.KABULDEPO"))) {
+        const int stock = r.value(QStringLiteral("STOKREFNO")).toInt();
+        const QString rowKind = r.value(QStringLiteral("EVRAKTIPI")).toString();
+        const int doc = r.value(QStringLiteral("EVRAKREFNO")).toInt();
+        const QString kind = kindOfRow.value({rowKind, QStringLiteral("G")});
+        const int held = kind.isEmpty() ? 0 : heldIn.value({stock, {kind, doc}});
+        // The record names a receipt by its SERI kind; a production's by its rows' kind.
+        receiptAt[{stock, {kind.isEmpty() ? rowKind : kind, doc}}]
+                 [r.value(QStringLiteral("KABULDEPO")).toInt()] +=
+            std::max(0, units(r.value(QStringLiteral("Q")).toDouble()) - held);
+    }
+    for (const QVariantMap& r : db::Query::rows(
+             tr, QStringLiteral("SELECT C.STOKREFNO, C.EVRAKTIPI, C.EVRAKREFNO, C.ADET, "
+                                "H.KAYNAKDEPO, H.HEDEFDEPO FROM SEVKSERI C LEFT JOIN DEPOHRK H ON "
+                                "H.REFNO = C.SEVKREFNO"))) {
+        const int stock = r.value(QStringLiteral("STOKREFNO")).toInt();
+        const int n = r.value(QStringLiteral("ADET")).toInt();
+        const int from = r.value(QStringLiteral("KAYNAKDEPO")).toInt();
+        const int to = r.value(QStringLiteral("HEDEFDEPO")).toInt();
+        QMap<int, int>& at = receiptAt[{stock,
+                                        {r.value(QStringLiteral("EVRAKTIPI")).toString(),
+                                         r.value(QStringLiteral("EVRAKREFNO")).toInt()}}];
+        at[from] -= n;
+        at[to] += n;
+        awaited[{stock, from}] -= n;
+        awaited[{stock, to}] += n;
+    }
+    QStringList carriedOut;
+    for (auto it = receiptAt.cbegin(); it != receiptAt.cend(); ++it)
+        for (auto at = it->cbegin(); at != it->cend(); ++at)
+            if (at.value() < 0)
+                carriedOut << QStringLiteral("stock %1: %2 %3 has %4 units at warehouse %5")
+                                  .arg(it.key().first)
+                                  .arg(it.key().second.first)
+                                  .arg(it.key().second.second)
+                                  .arg(at.value())
+                                  .arg(at.key());
     QMap<Place, int> inStock;
     for (const QVariantMap& r : db::Query::rows(
              tr, QStringLiteral("SELECT STOKREFNO, DEPO, COUNT(*) AS N FROM SERI WHERE CEVRREFNO "
@@ -249,7 +295,7 @@ inline QStringList awaitingViolations(db::Transaction& tr)
                    .arg(r.value(QStringLiteral("STOKREFNO")).toInt())
                    .arg(r.value(QStringLiteral("SERINO")).toString())
                    .arg(r.value(QStringLiteral("N")).toInt());
-    return out + documentViolations(tr);
+    return out + carriedOut + documentViolations(tr);
 }
 
 } // namespace serial_invariant

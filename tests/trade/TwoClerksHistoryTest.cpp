@@ -352,7 +352,8 @@ protected:
 
     // The history did work and was refused too, and each new kind of step was tried: done, or
     // refused (the tracking of a stock holding units).
-    static void expectEveryKindTried(const KindTally& tally, int done, int refused, int steps)
+    static void expectEveryKindTried(const KindTally& tally, int done, int refused, int steps,
+                                     bool atOnce)
     {
         EXPECT_GT(done, steps / 4);
         EXPECT_GT(refused, 0);
@@ -371,10 +372,16 @@ protected:
         const auto tried = [&](const std::string& k) { return count(k, false) + count(k, true); };
         EXPECT_GT(tried("consignment out"), 0);
         EXPECT_GT(tried("return") + tried("return, none out"), 0);
-        EXPECT_GT(tried("consignment deleted"), 0);
-        // Made while the phone is tracked, it is refused (no window could number it).
+        // Saving at once, whether a slip is there when a clerk picks a delete depends on the
+        // other clerk's timing (its exits may all be refused for too few numbered units); taking
+        // turns, the seed decides it.
+        if (!atOnce) {
+            EXPECT_GT(tried("consignment deleted"), 0);
+        }
+        // Made while the phone is tracked, it is refused (no window could number it); so is one
+        // from the phone while the set it makes is tracked.
         EXPECT_GT(tried("production of the phone"), 0);
-        EXPECT_GT(count("production from the phone", false), 0);
+        EXPECT_GT(tried("production from the phone"), 0);
         EXPECT_GT(count("tracking switched", false), 0);
         EXPECT_GT(count("tracking switched", true), 0);
         // The clerks went on in the new period: a save there, done or refused, is what every
@@ -843,7 +850,7 @@ TEST_P(TwoClerksHistoryTest, TheRecordsAgreeAfterEveryStepOfEitherClerk)
         if (HasFailure())
             return;
     }
-    expectEveryKindTried(tally, done, refused, hc.steps);
+    expectEveryKindTried(tally, done, refused, hc.steps, false);
 }
 
 // The same history with each clerk in a thread of its own: in every round both clerks choose a
@@ -1037,7 +1044,7 @@ TEST_P(TwoClerksHistoryTest, TheRecordsAgreeWithBothClerksSavingAtOnce)
             tally[k].second += n.second;
         }
     }
-    expectEveryKindTried(tally, done, refused, hc.steps);
+    expectEveryKindTried(tally, done, refused, hc.steps, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(

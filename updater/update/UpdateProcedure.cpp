@@ -11,6 +11,7 @@
 #include "db/Transaction.h"
 #include "finance/CarryOverBordereau.h"
 #include "platform/report/ReportTemplateSave.h"
+#include "stock/SerialAgreement.h"
 #include "updater/update/CompanyTemplateGuard.h"
 #include "updater/update/DataCorrections.h"
 #include "updater/update/DataRefusalText.h"
@@ -688,6 +689,9 @@ void UpdateProcedure::Run::correctData(const QString& path)
         core::refillDocumentNumbers(tr);
         // The ledger's account key, new to the firm's rows, for every row whose account exists.
         fillLedgerAccountKeys(tr);
+        // What the firm's transfers carried of goods whose numbers were not typed yet, new to
+        // its database, from what its warehouses show.
+        const int carriedRows = serial::fillCarried(tr);
         tr.commit();
         db.detach();
         for (int refNo : debits.orphanRefNos)
@@ -701,6 +705,10 @@ void UpdateProcedure::Run::correctData(const QString& path)
         if (carried > 0)
             sink_.addLog(
                 QStringLiteral("Devir bordrosu olarak işaretlenen bordro : %1").arg(carried));
+        if (carriedRows > 0)
+            sink_.addLog(
+                QStringLiteral("Numarası girilmeden taşınan ürünleri kaydedilen sevk satırı : %1")
+                    .arg(carriedRows));
     } catch (const db::DbError& e) {
         try {
             if (tr.isActive())

@@ -147,11 +147,12 @@ TEST_F(IrsFatSerialTest, APurchaseMovedToAnotherWarehouseTakesItsSerialsWithIt)
         posting.save(bought);
         ADD_FAILURE() << "the move was accepted";
     } catch (const core::RefusalError& e) {
+        // The warehouse's unit left with the sale, which the refusal names.
         EXPECT_EQ(e.message(),
-                  serial::agreementMessage(
+                  serial::unitsHeldMessage(
                       serial::issuerName(db.tr(), serial::Kind::Purchase, bought.header.REFNO),
-                      false, QStringLiteral("KALEM"), QStringLiteral("MERKEZ"), db::Decimal(-1),
-                      0));
+                      false, QStringLiteral("KALEM"), QStringLiteral("MERKEZ"), db::Decimal(-1), 0,
+                      serial::issuerName(db.tr(), serial::Kind::Sales, sold.header.REFNO)));
     }
     EXPECT_EQ(depotOf("SN1"), s.depot);
     EXPECT_EQ(depotOf("SN2"), s.depot);
