@@ -3,6 +3,7 @@
 #include "core/DocumentSums.h"
 #include "core/FormulaQuantity.h"
 #include "core/PostingRights.h"
+#include "core/Session.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Transaction.h"
@@ -276,7 +277,9 @@ QList<QVariantMap> PersonnelProduction::salesByPerson(const QDate& from, const Q
         {
             db::Decimal sum;
             for (const auto& [percent, lines] : parts)
-                sum += core::documentSums(lines.s0(), lines.s1(), percent).net();
+                sum += core::documentSums(lines.s0(), lines.s1(), percent,
+                                          core::priceBasisOf(true, core::session().CompanySettings))
+                           .net();
             return sum;
         }
     };

@@ -1,5 +1,7 @@
 #include "trade/SalesProfit.h"
 
+#include "core/Session.h"
+
 #include "core/CurrencyRates.h"
 #include "core/FormulaQuantity.h"
 #include "db/Decimal.h"
@@ -322,7 +324,9 @@ private:
     SalesProfitRow profitOf(const Invoice& invoice)
     {
         SalesProfitRow row = invoice.row;
-        const db::Decimal net = invoice.gross - invoice.vat.rounded();
+        const db::Decimal net =
+            invoice.gross -
+            invoice.vat.rounded(core::priceBasisOf(true, core::session().CompanySettings));
         db::Decimal amount = net;
         if (request_.converts()) {
             const std::optional<db::Rate> d =

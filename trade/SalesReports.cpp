@@ -2,6 +2,7 @@
 
 #include "core/DocumentSums.h"
 #include "core/FormulaQuantity.h"
+#include "core/Session.h"
 #include "db/Query.h"
 #include "finance/LedgerKinds.h"
 #include "stock/StockKinds.h"
@@ -52,11 +53,11 @@ void InvoiceVat::add(const db::Decimal& miktar, const db::Decimal& bfiyat,
     part->sums.add(miktar * bfiyat, kdvOran);
 }
 
-db::Decimal InvoiceVat::rounded() const
+db::Decimal InvoiceVat::rounded(core::PriceBasis basis) const
 {
     db::Decimal vat;
     for (const Part& p : parts_)
-        vat += core::documentSums(p.sums.s0(), p.sums.s1(), p.percent).vat;
+        vat += core::documentSums(p.sums.s0(), p.sums.s1(), p.percent, basis).vat;
     return vat;
 }
 
@@ -92,6 +93,8 @@ QList<InvoiceRow> periodInvoices(db::Transaction& tr, Side side, const QDate& st
     if (!start.isValid() || !end.isValid())
         return rows;
     const QVariantMap params = rangeParams(side, start, end);
+    const core::PriceBasis basis =
+        core::priceBasisOf(side == Side::Sales, core::session().CompanySettings);
 
     // The VAT of every invoice of the range in one statement: its lines through the ledger rows.
     QHash<int, InvoiceVat> vat;
@@ -142,7 +145,7 @@ QList<InvoiceRow> periodInvoices(db::Transaction& tr, Side side, const QDate& st
         r.EVRAKNO = ledger.value(6).toDouble();
         r.GENELTOPLAM = db::Decimal::fromVariant(ledger.value(7));
         r.SANOKREFNO = ledger.value(8).toInt();
-        r.KDV = vat.value(r.EVRAKREFNO).rounded();
+        r.KDV = vat.value(r.EVRAKREFNO).rounded(basis);
         r.TUTAR = r.GENELTOPLAM - r.KDV;
         rows.append(r);
     }

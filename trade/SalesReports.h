@@ -61,7 +61,8 @@ public:
     // is none.
     void add(const db::Decimal& miktar, const db::Decimal& bfiyat, const db::ExactDouble& iskonto,
              const db::Decimal& kdvOran);
-    db::Decimal rounded() const;
+    // The invoice's VAT as its save totalled it, on the basis its side's prices are typed on.
+    db::Decimal rounded(core::PriceBasis basis = core::PriceBasis::VatExcluded) const;
 
 private:
     struct Part

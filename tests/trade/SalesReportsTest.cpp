@@ -3,9 +3,11 @@
 #include "trade/SalesReports.h"
 
 #include "SalesReportFixture.h"
+#include "core/Session.h"
 #include "support/ExactRational.h"
 #include "support/TempDatabase.h"
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using namespace trade::salesreports;
@@ -138,6 +140,25 @@ TEST_F(SalesReportsTest, AnInvoicesVatIsTheInvoicesOwn)
     EXPECT_EQ(rows[0].GENELTOPLAM, db::Decimal::fromHundredths(1106));
     EXPECT_EQ(rows[1].KDV, db::Decimal::fromHundredths(901));
     EXPECT_EQ(rows[1].TUTAR, db::Decimal::fromHundredths(5003));
+}
+
+// A company that types its sales prices with VAT: the invoice debited the typed 1,23 for a net
+// of 1,025 at 20 %, so its VAT is 1,23 less the net 1,03, which is 0,20, and its net 1,03. The
+// VAT-excluded rule would give 0,21 and a net of 1,02, figures the invoice never had.
+TEST_F(SalesReportsTest, AVatIncludedInvoicesVatIsTheOneItsSaveDebited)
+{
+    const QDate day(2026, 2, 11);
+    sales_fixture::movement(db.tr(), 252, stockkind::satisFaturasi(), QStringLiteral("A"), 10, day,
+                            stockkind::out(), co.a, 1, 1.025, 20);
+    sales_fixture::ledger(db.tr(), 252, finance::LedgerKind::SatisFaturasi, QStringLiteral("A"), 10,
+                          day, co.alici, 1.23);
+    core::session().CompanySettings.SFKDVDAHIL = 1;
+    const auto restore = qScopeGuard([] { core::session().CompanySettings.SFKDVDAHIL = 0; });
+    const QList<InvoiceRow> rows = periodInvoices(db.tr(), Side::Sales, day, day);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].KDV, db::Decimal::fromHundredths(20));
+    EXPECT_EQ(rows[0].TUTAR, db::Decimal::fromHundredths(103));
+    EXPECT_EQ(rows[0].GENELTOPLAM, db::Decimal::fromHundredths(123));
 }
 
 // Generated invoices of one to six lines against exact rationals worked out as the invoice
