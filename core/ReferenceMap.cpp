@@ -292,6 +292,21 @@ const QList<Reference>& referenceMap()
          "ÇIKAN ... STOĞA GERİ DÖNMÜŞ, FİŞ SİLİNEMEZ\")"},
         {"SERI", "DEPO", "DEPO", "SERİ NUMARASINDA", E::Refused, E::CarriedAlong, G::Map,
          "stock::ReferenceStore::remove", "a unit in stock is in this warehouse"},
+        {"SEVKSERI", "SEVKREFNO", "DEPOHRK", "SEVKLE TAŞINAN ÜRÜNDE", E::Owned, E::Owned, G::Store,
+         "stock::DepoHrkPosting::save/remove (serial::dropCarried, serial::carryAwaited)",
+         "what a transfer carried of goods still waiting for their numbers is written anew with "
+         "each save of the transfer and goes with its delete"},
+        {"SEVKSERI", "STOKREFNO", "STOK", "SEVKLE TAŞINAN ÜRÜNDE", E::Refused, E::CarriedAlong,
+         G::Store, "stock::StockCardStore::remove",
+         "a carried row is a transfer line's: the line's movement keeps the card's delete refused, "
+         "and a changed card on the line carries the row along with the transfer's save"},
+        {"SEVKSERI", "EVRAKREFNO", "IRSFAT,DEPOHRK,URSONUC", "SEVKLE TAŞINAN ÜRÜNDE", E::Refused,
+         E::CarriedAlong, G::Store,
+         "serial::AgreementWatch (trade::IrsFatPosting, stock::DepoHrkPosting, "
+         "stock::ProductionResultStore, stock::NonStandardProductionStore)",
+         "a receipt whose waiting goods a transfer carried on is neither deleted nor lowered "
+         "under them (refused naming the transfer); a number typed later settles the carried "
+         "goods where the record took them"},
         {"TOMRUK", "EVRAKREFNO", "IRSFAT,DEPOHRK", "TOMRUK FİŞİNDE", E::Owned, E::Owned, G::Store,
          "trade::IrsFatPosting::remove, stock::DepoHrkPosting::remove",
          "the log detail of its waybill, invoice or warehouse document goes with it"},

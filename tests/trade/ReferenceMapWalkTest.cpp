@@ -388,6 +388,16 @@ QVariantMap requiredColumns(db::Transaction& tr, const QString& table, const QSt
         return {{QStringLiteral("STKHRKREFNO"), movement()}};
     if (table == QLatin1String("SATIRISKONTO"))
         return {{QStringLiteral("STKHAREKETREFNO"), movement()}};
+    if (table == QLatin1String("SEVKSERI")) {
+        // A transfer's carried goods lie on a line of it: the line's movement names the stock.
+        movement();
+        return {
+            {QStringLiteral("SEVKREFNO"),
+             testrows::row(tr, QStringLiteral("DEPOHRK"), {{QStringLiteral("EVRAKTARIHI"), kDay}})},
+            {QStringLiteral("EVRAKTIPI"), QStringLiteral("Alış Faturası")},
+            {QStringLiteral("EVRAKREFNO"), 1},
+            {QStringLiteral("ADET"), 1}};
+    }
     if (table == QLatin1String("SIPKAPAT") && stockColumn) {
         const int order = anyRowOf(tr, table, QStringLiteral("SIPREFNO"));
         testrows::row(tr, QStringLiteral("SIPKALEM"),
@@ -519,6 +529,7 @@ TEST_P(ReferenceMapWalk, ChangeAndDeleteOfTheTargetDoWhatTheMapSays)
         {"STKHAREKET.EVRAKREFNO", "IrsFatPostingTest.DeleteRemovesTheDocumentAndKeepsItsRates"},
         {"CARIHAREKET.EVRAKREFNO", "IrsFatPostingTest.DeleteRemovesTheDocumentAndKeepsItsRates"},
         {"EVRAKKURU.EVRREFNO", "IrsFatPostingTest.DeleteRemovesTheDocumentAndKeepsItsRates"},
+        {"SEVKSERI.EVRAKREFNO", "CarriedUnitsFixture.AReceiptWhoseGoodsATransferCarriedOnStays"},
     };
     const auto elsewhere = walkedElsewhere.find(QString::fromLatin1(r.table) + QLatin1Char('.') +
                                                 QString::fromLatin1(r.column));
