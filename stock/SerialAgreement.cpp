@@ -557,22 +557,30 @@ namespace {
 // Per warehouse pair, a flow of units; warehouses are few.
 using FlowMatrix = QVector<QVector<int>>;
 
+// The shortest path from `source` to `sink` over the pairs holding more than 0, as each
+// vertex's predecessor on it (-1: not reached); parent[sink] is -1 when there is none.
+QVector<int> shortestPath(const FlowMatrix& m, int source, int sink)
+{
+    const int n = static_cast<int>(m.size());
+    QVector<int> parent(n, -1);
+    parent[source] = source;
+    QVector<int> queue{source};
+    for (int head = 0; head < queue.size() && parent[sink] < 0; ++head) {
+        const int u = queue[head];
+        for (int v = 0; v < n; ++v)
+            if (parent[v] < 0 && m[u][v] > 0) {
+                parent[v] = u;
+                queue.append(v);
+            }
+    }
+    return parent;
+}
+
 // Augmenting paths, shortest first, from `source` to `sink`; `cap` becomes the residual.
 void maxFlow(FlowMatrix& cap, int source, int sink)
 {
-    const int n = static_cast<int>(cap.size());
     for (;;) {
-        QVector<int> parent(n, -1);
-        parent[source] = source;
-        QVector<int> queue{source};
-        for (int head = 0; head < queue.size() && parent[sink] < 0; ++head) {
-            const int u = queue[head];
-            for (int v = 0; v < n; ++v)
-                if (parent[v] < 0 && cap[u][v] > 0) {
-                    parent[v] = u;
-                    queue.append(v);
-                }
-        }
+        const QVector<int> parent = shortestPath(cap, source, sink);
         if (parent[sink] < 0)
             return;
         int push = std::numeric_limits<int>::max();
@@ -654,17 +662,7 @@ int fillCarriedOf(db::Transaction& tr, int stock)
         }
     for (;;) {
         // A path with flow from the source to the sink.
-        QVector<int> parent(n + 2, -1);
-        parent[source] = source;
-        QVector<int> queue{source};
-        for (int head = 0; head < queue.size() && parent[sink] < 0; ++head) {
-            const int u = queue[head];
-            for (int v = 0; v < n + 2; ++v)
-                if (parent[v] < 0 && flow[u][v] > 0) {
-                    parent[v] = u;
-                    queue.append(v);
-                }
-        }
+        const QVector<int> parent = shortestPath(flow, source, sink);
         if (parent[sink] < 0)
             break;
         int amount = std::numeric_limits<int>::max();
