@@ -382,8 +382,14 @@ protected:
         // from the phone while the set it makes is tracked.
         EXPECT_GT(tried("production of the phone"), 0);
         EXPECT_GT(tried("production from the phone"), 0);
-        EXPECT_GT(count("tracking switched", false), 0);
-        EXPECT_GT(count("tracking switched", true), 0);
+        // A switch is refused while units are in stock; saving at once, whether they are when
+        // it comes depends on the other clerk's timing, so there it counts as tried either way.
+        if (atOnce) {
+            EXPECT_GT(tried("tracking switched"), 0);
+        } else {
+            EXPECT_GT(count("tracking switched", false), 0);
+            EXPECT_GT(count("tracking switched", true), 0);
+        }
         // The clerks went on in the new period: a save there, done or refused, is what every
         // seed reaches (how many of them go through depends on the other clerk's timing).
         int newPeriod = 0;
