@@ -215,6 +215,19 @@ QMap<int, int> awaitedUnits(const StockRecord& r, Positions* positions = nullptr
     return awaited;
 }
 
+// Each receipt's first movement row: the order "oldest first" takes receipts in.
+QMap<ReceiptKey, int> firstRowsOfReceipts(const StockRecord& r)
+{
+    QMap<ReceiptKey, int> firstRow;
+    for (const Movement& m : r.movements)
+        if (m.entering) {
+            const ReceiptKey key{m.receiptKind, m.docRefNo};
+            firstRow[key] =
+                firstRow.contains(key) ? std::min(firstRow.value(key), m.firstRow) : m.firstRow;
+        }
+    return firstRow;
+}
+
 QVector<int> depotsOf(const StockRecord& r)
 {
     QVector<int> depots;
@@ -479,13 +492,7 @@ void carryAwaited(db::Transaction& tr, int transfer)
                                std::max(0, awaited.value(from))});
         if (wanted <= 0)
             continue;
-        QMap<ReceiptKey, int> firstRow;
-        for (const Movement& m : r.movements)
-            if (m.entering) {
-                const ReceiptKey key{m.receiptKind, m.docRefNo};
-                firstRow[key] =
-                    firstRow.contains(key) ? std::min(firstRow.value(key), m.firstRow) : m.firstRow;
-            }
+        const QMap<ReceiptKey, int> firstRow = firstRowsOfReceipts(r);
         // The receipts waiting at the source, the oldest first.
         QVector<QPair<int, ReceiptKey>> waiting;
         for (auto it = positions.cbegin(); it != positions.cend(); ++it)
@@ -653,13 +660,7 @@ int fillCarriedOf(db::Transaction& tr, int stock)
             flow[u][v] = std::max(0, cap[u][v] - residual[u][v]);
     // Per carried unit's path: the receipt, then each transfer along it.
     QMap<QPair<int, ReceiptKey>, int> rows; // (transfer, receipt) -> units
-    QMap<ReceiptKey, int> firstRow;
-    for (const Movement& m : r.movements)
-        if (m.entering) {
-            const ReceiptKey key{m.receiptKind, m.docRefNo};
-            firstRow[key] =
-                firstRow.contains(key) ? std::min(firstRow.value(key), m.firstRow) : m.firstRow;
-        }
+    const QMap<ReceiptKey, int> firstRow = firstRowsOfReceipts(r);
     for (;;) {
         // A path with flow from the source to the sink.
         const QVector<int> parent = shortestPath(flow, source, sink);
