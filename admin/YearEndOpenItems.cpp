@@ -239,7 +239,7 @@ void carrySerials(YearEndContext& ctx)
     ctx.startTable(ctx.count(where) + out);
     // Per warehouse and card, the units its carry-over entry may hold: the whole units of the
     // quantity it brings in (none where no balance went on). A warehouse whose exits still wait
-    // for their numbers (a sale not numbered yet, a production that used the stock) holds more
+    // for their numbers (a sale or exit not numbered yet) holds more
     // units than it has on hand: as many of its units go on as it carries, the newest, and the
     // rest stay behind in the period whose documents are to name them. A unit out on
     // consignment goes on first, as its slip does.

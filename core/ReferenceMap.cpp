@@ -282,11 +282,13 @@ const QList<Reference>& referenceMap()
          "SEVKLE ... SEVK SİLİNEMEZ\"); a re-save keeping the units carries them along, and so "
          "does a changed warehouse unless a unit it brought in has moved on (refused by "
          "serial::AgreementWatch, naming the document)"},
-        {"SERI", "CEVRREFNO", "IRSFAT,DEPOHRK,URSONUC,KONSINYE", "SERİ NUMARASINDA",
+        {"SERI", "CEVRREFNO", "IRSFAT,DEPOHRK,URSONUC,DURETIM,KONSINYE", "SERİ NUMARASINDA",
          E::CarriedAlong, E::CarriedAlong, G::Store,
          "serial release of the issuing documents (trade::IrsFatPosting, stock::DepoHrkPosting, "
-         "trade::Consignment), serial::cameBackRefusal",
-         "an issuing document (sale, exit, consignment slip: its slip carries its serials) deleted "
+         "trade::Consignment, stock::ProductionResultStore, "
+         "stock::NonStandardProductionStore), serial::cameBackRefusal",
+         "an issuing document (sale, exit, consignment slip, a production's materials: the "
+         "documents without a serial window issue by quantity) deleted "
          "puts its units back in stock where they were; a changed warehouse carries them along; "
          "refused while a unit it issued has come back in stock on a later entry (\"BU FİŞLE "
          "ÇIKAN ... STOĞA GERİ DÖNMÜŞ, FİŞ SİLİNEMEZ\")"},

@@ -10,6 +10,8 @@
 #include "stock/DocumentNames.h"
 #include "stock/ProductionChoices.h"
 #include "stock/SerialAgreement.h"
+#include "stock/SerialGuards.h"
+#include "stock/SerialKind.h"
 #include "stock/StockCost.h"
 #include "stock/StockDocKind.h"
 #include "stock/StockKinds.h"
@@ -279,6 +281,9 @@ int NonStandardProductionStore::save(const DuretimDoc& doc)
         if (const auto refusal = soldRefusal(h.REFNO, &doc))
             throw core::RefusalError(*refusal);
     }
+    // What its stored materials left unnumbered (a document saved before they took their units).
+    const QMap<int, int> unitsShortBefore =
+        serial::storedUnitsShort(tr_, serial::Kind::NonStandardProduction, h.REFNO);
     const int refNo =
         h.REFNO > 0 ? h.REFNO : static_cast<int>(db::nextKey(tr_, QStringLiteral("DURETIM")));
     const QVariantMap values{{QStringLiteral("REFNO"), refNo},
@@ -302,10 +307,9 @@ int NonStandardProductionStore::save(const DuretimDoc& doc)
                                       ":EVRNO, :ACK, :KAYNAKDEPO, :HEDEFDEPO)"),
                        values);
 
-    // It records no units, but its quantities count in the serial agreement of the tracked
-    // stocks it made or used up, and makes and uses up now: it takes its turn with the other
-    // clerks' postings of them (serial::AgreementWatch), which read those quantities before and
-    // after they write.
+    // Its quantities count in the serial agreement of the tracked stocks it made or used up, and
+    // makes and uses up now: it takes its turn with the other clerks' postings of them
+    // (serial::AgreementWatch), which read those quantities before and after they write.
     QVector<int> moved = serial::documentStocks(tr_, h.REFNO, documentKinds());
     for (const DuretimProduct& p : doc.products)
         moved << p.STKREFNO;
@@ -362,6 +366,10 @@ int NonStandardProductionStore::save(const DuretimDoc& doc)
     }
     sd.EVRAKTIPI = stockkind::standartDisiUretimHm();
     writer.insertLines(sd, materials, options);
+    // No window types the numbers of the materials it uses: they take the units in stock at the
+    // source warehouse, the oldest first.
+    serial::issueStoredByQuantity(tr_, serial::Kind::NonStandardProduction, refNo, h.KAYNAKDEPO,
+                                  unitsShortBefore, QStringLiteral("ÜRETİMİN"));
     agreement.require([&] { return documentText(tr_, refNo); }, false);
     core::StoredState written = storedState(refNo);
     scope.commit();
@@ -381,6 +389,7 @@ void NonStandardProductionStore::remove(int refNo, const core::StoredState& load
     const serial::AgreementWatch agreement(tr_,
                                            serial::documentStocks(tr_, refNo, documentKinds()));
     const QString name = documentText(tr_, refNo);
+    serial::returnStoredToStock(tr_, serial::Kind::NonStandardProduction, refNo);
     StockMovementWriter(tr_).deleteDocument(refNo, documentKinds());
     db::Query::run(tr_, QStringLiteral("DELETE FROM DURETIM WHERE REFNO = :R"),
                    {{QStringLiteral("R"), refNo}});

@@ -9,6 +9,8 @@
 #include "db/Transaction.h"
 #include "stock/DocumentNames.h"
 #include "stock/SerialAgreement.h"
+#include "stock/SerialGuards.h"
+#include "stock/SerialKind.h"
 #include "stock/StockCost.h"
 #include "stock/StockKinds.h"
 #include "stock/StockMovement.h"
@@ -333,6 +335,9 @@ int ProductionResultStore::save(const ProductionResultDoc& doc)
     const serial::AgreementWatch agreement(tr_, moved + products);
     if (const auto refusal = serial::trackedProductRefusal(tr_, products))
         throw core::RefusalError(*refusal);
+    // What its stored materials left unnumbered (a result saved before they took their units).
+    const QMap<int, int> unitsShortBefore =
+        serial::storedUnitsShort(tr_, serial::Kind::ProductionResult, h.REFNO);
     const int refNo = writeHeader(h);
     numbers_.sync(QStringLiteral("URSONUC"), refNo);
 
@@ -383,10 +388,14 @@ int ProductionResultStore::save(const ProductionResultDoc& doc)
                      {QStringLiteral("REFNO"), productRow}});
         update.exec();
     }
-    // A production records no units, but its quantities count in the serial agreement of the
-    // tracked stocks it makes or uses up: it takes its turn with the other clerks' postings of
-    // them (serial::AgreementWatch), which read those quantities before and after they write.
+    // Its quantities count in the serial agreement of the tracked stocks it makes or uses up: it
+    // takes its turn with the other clerks' postings of them (serial::AgreementWatch), which
+    // read those quantities before and after they write.
     serial::TrackedStocks(tr_).lockAmong(moved);
+    // No window types the numbers of the materials it uses: they take the units in stock at the
+    // source warehouse, the oldest first.
+    serial::issueStoredByQuantity(tr_, serial::Kind::ProductionResult, refNo, h.KAYNAKDEPO,
+                                  unitsShortBefore, QStringLiteral("SONUÇ FİŞİNİN"));
     agreement.require([&] { return resultName(tr_, refNo); }, false);
     saved_ = storedState(refNo);
     scope.commit();
@@ -403,6 +412,7 @@ void ProductionResultStore::remove(int refNo, const core::StoredState& loaded)
     const serial::AgreementWatch agreement(
         tr_, serial::documentStocks(tr_, refNo, {stock::DocKind::UretimSonuc}));
     const QString name = resultName(tr_, refNo);
+    serial::returnStoredToStock(tr_, serial::Kind::ProductionResult, refNo);
     StockMovementWriter(tr_).deleteDocument(refNo, stock::DocKind::UretimSonuc);
     db::Query::run(tr_, QStringLiteral("DELETE FROM URSONUC WHERE REFNO = :R"),
                    {{QStringLiteral("R"), refNo}});

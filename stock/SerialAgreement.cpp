@@ -26,14 +26,13 @@ QString countedCode(Kind kind)
 }
 
 // The serial kind whose units a stored row counts; none for a row that records no units (a
-// transfer's, a production's).
+// transfer's, a production's products).
 std::optional<Kind> kindOfRow(const QString& evrakTipi, const QString& tipi)
 {
     const std::optional<stock::DocKind> docKind = stock::docKindOf(evrakTipi);
     if (!docKind)
         return std::nullopt;
-    for (const Kind kind : {Kind::Purchase, Kind::Sales, Kind::Entry, Kind::Exit,
-                            Kind::ConsignmentExit, Kind::ConsignmentEntry})
+    for (const Kind kind : allKinds())
         if (movementKinds(kind).contains(*docKind) && countedCode(kind) == tipi)
             return kind;
     return std::nullopt;
@@ -43,7 +42,7 @@ using DocumentKey = QPair<int, int>;    // (serial kind, document key)
 using ReceiptKey = QPair<QString, int>; // (Movement::receiptKind, document key)
 
 // One document's rows of the stock at one warehouse: what it brings in there (or takes out),
-// and the serial kind whose units they count (none for a production's).
+// and the serial kind whose units they count (none for a production's products).
 struct Movement
 {
     std::optional<Kind> kind;
@@ -182,8 +181,8 @@ using Positions = QMap<ReceiptKey, QMap<int, int>>;
 
 // Per warehouse, the units its documents still wait for: an entry's count less the units it
 // holds, at the warehouse it brings them into, less an exit's at the warehouse it takes them
-// from (a production holds none); an entry's un-numbered units a transfer carried count where
-// it carried them. `positions`, when given, gets where each receipt's units are.
+// from (a production's products hold none); an entry's un-numbered units a transfer carried count
+// where it carried them. `positions`, when given, gets where each receipt's units are.
 QMap<int, int> awaitedUnits(const StockRecord& r, Positions* positions = nullptr)
 {
     QMap<int, int> awaited;
@@ -402,6 +401,10 @@ QVector<stock::DocKind> movementKinds(Kind kind)
         return {stock::DocKind::KonsinyeCikis};
     case Kind::ConsignmentEntry:
         return {stock::DocKind::KonsinyeGiris};
+    case Kind::ProductionResult:
+        return {stock::DocKind::UretimSonuc};
+    case Kind::NonStandardProduction:
+        return {stock::DocKind::StandartDisiUretimHm};
     }
     return {};
 }

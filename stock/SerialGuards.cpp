@@ -3,16 +3,19 @@
 #include "db/Query.h"
 #include "db/Transaction.h"
 #include "stock/DocumentNames.h"
+#include "stock/SerialAgreement.h"
 #include "stock/SerialNumbers.h"
 #include "stock/StockDocKind.h"
 #include "stock/StockKinds.h"
 #include "stock/StockOnHand.h"
 
+#include <algorithm>
+
 namespace serial {
 
 namespace {
 
-// The issuer of a SERI row read with its kind and key columns. A row keeps one of the six kinds;
+// The issuer of a SERI row read with its kind and key columns. A row keeps one of the kinds;
 // a text that is none names a warehouse exit, as the warehouse documents are the rest.
 QString storedIssuerName(db::Transaction& tr, const QVariantMap& row, const QString& kindColumn,
                          const QString& refColumn)
@@ -53,6 +56,19 @@ QString issuerName(db::Transaction& tr, Kind kind, int docRefNo)
         number = k.value(QStringLiteral("EVRNO"));
         title = kind == Kind::ConsignmentExit ? QStringLiteral("KONSİNYE ÇIKIŞ FİŞİ")
                                               : QStringLiteral("KONSİNYE GİRİŞ FİŞİ");
+    } else if (kind == Kind::ProductionResult || kind == Kind::NonStandardProduction) {
+        const bool result = kind == Kind::ProductionResult;
+        const QVariantMap p =
+            db::Query::rows(tr,
+                            result ? QStringLiteral("SELECT EVRSERI, EVRNO FROM URSONUC WHERE "
+                                                    "REFNO = :R")
+                                   : QStringLiteral("SELECT EVRSERI, EVRNO FROM DURETIM WHERE "
+                                                    "REFNO = :R"),
+                            key)
+                .value(0);
+        series = p.value(QStringLiteral("EVRSERI")).toString();
+        number = p.value(QStringLiteral("EVRNO"));
+        title = result ? QStringLiteral("SONUÇ FİŞİ") : QStringLiteral("ÜRETİM");
     } else {
         const QVariantMap h = db::Query::rows(tr,
                                               QStringLiteral("SELECT EVRAKSERI, EVRAKNO FROM "
@@ -158,6 +174,88 @@ std::optional<core::Refusal> cameBackRefusal(db::Transaction& tr, Kind exitKind,
                              QStringLiteral("DİKKAT")};
     }
     return std::nullopt;
+}
+
+QMap<int, int> unitsShort(db::Transaction& tr, Kind exitKind, int docRefNo,
+                          const QMap<int, db::Decimal>& quantities)
+{
+    QMap<int, int> shortOf;
+    const QVector<int> tracked = TrackedStocks(tr).among(quantities.keys().toVector());
+    for (int stock : tracked) {
+        const int issued =
+            docRefNo > 0
+                ? db::Query::scalar(tr,
+                                    QStringLiteral("SELECT COUNT(*) FROM SERI WHERE STOKREFNO = "
+                                                   ":S AND CEVRTIPI = :K AND CEVRREFNO = :R"),
+                                    {{QStringLiteral("S"), stock},
+                                     {QStringLiteral("K"), kindText(exitKind)},
+                                     {QStringLiteral("R"), docRefNo}})
+                      .toInt()
+                : 0;
+        shortOf.insert(stock, std::max(0, unitCount(quantities.value(stock)) - issued));
+    }
+    return shortOf;
+}
+
+QString unitsShortMessage(const QString& depotName, const QString& stockName,
+                          const QString& documentOf, int units)
+{
+    return QStringLiteral("%1 DEPOSUNDA %2 STOĞUNUN SERİ NUMARALI ÜRÜNLERİ YETMİYOR: %3 %4 "
+                          "ÜRÜNÜ SERİ NUMARASIZ KALIR !!")
+        .arg(depotName, stockName, documentOf)
+        .arg(units);
+}
+
+std::optional<core::Refusal> unitsShortRefusal(db::Transaction& tr, Kind exitKind, int docRefNo,
+                                               int depot, const QMap<int, db::Decimal>& quantities,
+                                               const QMap<int, int>& before,
+                                               const QString& documentOf)
+{
+    const QMap<int, int> now = unitsShort(tr, exitKind, docRefNo, quantities);
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        if (it.value() == 0 || it.value() <= before.value(it.key()))
+            continue;
+        const QString stock =
+            db::Query::scalar(tr, QStringLiteral("SELECT STOKADI FROM STOK WHERE REFNO = :S"),
+                              {{QStringLiteral("S"), it.key()}})
+                .toString()
+                .trimmed();
+        const QString depotName =
+            db::Query::scalar(tr, QStringLiteral("SELECT DEPOADI FROM DEPO WHERE REFNO = :D"),
+                              {{QStringLiteral("D"), depot > 0 ? QVariant(depot) : QVariant()}})
+                .toString()
+                .trimmed();
+        return core::Refusal{unitsShortMessage(depotName, stock, documentOf, it.value()),
+                             QStringLiteral("DİKKAT")};
+    }
+    return std::nullopt;
+}
+
+QMap<int, int> storedUnitsShort(db::Transaction& tr, Kind exitKind, int docRefNo)
+{
+    if (docRefNo <= 0)
+        return {};
+    return unitsShort(tr, exitKind, docRefNo, documentQuantities(tr, exitKind, docRefNo));
+}
+
+void issueStoredByQuantity(db::Transaction& tr, Kind exitKind, int docRefNo, int depot,
+                           const QMap<int, int>& before, const QString& documentOf)
+{
+    const QMap<int, db::Decimal> quantities = documentQuantities(tr, exitKind, docRefNo);
+    // A unit whose number came back in stock since stays issued by the document.
+    if (const auto refused = cameBackRefusal(tr, exitKind, docRefNo, depot, quantities, false))
+        throw core::RefusalError(*refused);
+    issueByQuantity(tr, exitKind, docRefNo, depot, quantities);
+    if (const auto refused =
+            unitsShortRefusal(tr, exitKind, docRefNo, depot, quantities, before, documentOf))
+        throw core::RefusalError(*refused);
+}
+
+void returnStoredToStock(db::Transaction& tr, Kind exitKind, int docRefNo)
+{
+    if (const auto refused = cameBackRefusal(tr, exitKind, docRefNo, 0, {}, true))
+        throw core::RefusalError(*refused);
+    returnToStock(tr, exitKind, docRefNo);
 }
 
 QString unitsElsewhereMessage(const QString& document, const QString& serialNo,

@@ -43,6 +43,32 @@ std::optional<core::Refusal> cameBackRefusal(db::Transaction& tr, Kind exitKind,
                                              bool deleting);
 QString cameBackMessage(const QString& serialNo, const QString& entry, bool deleting);
 
+// An exit document with no serial window of its own (its SERI kind and key) taking `quantities`
+// per stock: per serial-tracked stock among them, how many of the units they call for it has
+// not issued.
+QMap<int, int> unitsShort(db::Transaction& tr, Kind exitKind, int docRefNo,
+                          const QMap<int, db::Decimal>& quantities);
+// Such a document takes numbered units its warehouse (`depot`) holds, or none: no window types
+// the numbers of what it leaves unnumbered. Having issued by quantity, one that leaves more of a
+// stock's units unnumbered than `before` (its unitsShort before the change; a stored document
+// of old may have left some) is refused naming the stock and the warehouse. `documentOf` names
+// the document's units in the message ("KONSİNYE ÇIKIŞININ").
+std::optional<core::Refusal> unitsShortRefusal(db::Transaction& tr, Kind exitKind, int docRefNo,
+                                               int depot, const QMap<int, db::Decimal>& quantities,
+                                               const QMap<int, int>& before,
+                                               const QString& documentOf);
+QString unitsShortMessage(const QString& depotName, const QString& stockName,
+                          const QString& documentOf, int units);
+// The same for a stored document whose rows of its kind (movementKinds) count what it takes:
+// before its change, what its stored rows leave unnumbered; once its new rows are written, its
+// units follow them from `depot` (issueByQuantity), refused as cameBackRefusal and
+// unitsShortRefusal have it; on its delete, before its rows go, its units go back to stock
+// unless one's number came back since. Join the caller's unit of work.
+QMap<int, int> storedUnitsShort(db::Transaction& tr, Kind exitKind, int docRefNo);
+void issueStoredByQuantity(db::Transaction& tr, Kind exitKind, int docRefNo, int depot,
+                           const QMap<int, int>& before, const QString& documentOf);
+void returnStoredToStock(db::Transaction& tr, Kind exitKind, int docRefNo);
+
 // An exit document whose numbers the clerk typed (a sale, a warehouse exit) now taking its units
 // from `depot`: a unit it issued from another warehouse is not there. Its numbers are the
 // clerk's, not to be swapped for others: the move is refused naming the document and the unit

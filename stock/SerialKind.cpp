@@ -2,14 +2,18 @@
 
 #include "stock/StockKinds.h"
 
-#include <array>
-
 namespace serial {
 
 namespace {
 
-constexpr std::array<Kind, 6> kKinds{Kind::Purchase, Kind::Sales,           Kind::Entry,
-                                     Kind::Exit,     Kind::ConsignmentExit, Kind::ConsignmentEntry};
+constexpr std::array<Kind, 8> kKinds{Kind::Purchase,
+                                     Kind::Sales,
+                                     Kind::Entry,
+                                     Kind::Exit,
+                                     Kind::ConsignmentExit,
+                                     Kind::ConsignmentEntry,
+                                     Kind::ProductionResult,
+                                     Kind::NonStandardProduction};
 
 } // namespace
 
@@ -28,6 +32,10 @@ QString kindText(Kind kind)
         return stockkind::konsinyeCikis();
     case Kind::ConsignmentEntry:
         return stockkind::konsinyeGiris();
+    case Kind::ProductionResult:
+        return stockkind::uretimSonuc();
+    case Kind::NonStandardProduction:
+        return stockkind::standartDisiUretim();
     }
     return QString();
 }
@@ -40,6 +48,11 @@ std::optional<Kind> kindOf(const QString& text)
             return kind;
     }
     return std::nullopt;
+}
+
+const std::array<Kind, 8>& allKinds()
+{
+    return kKinds;
 }
 
 bool isEntryKind(Kind kind)

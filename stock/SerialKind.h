@@ -5,6 +5,7 @@
 // Serial code compares these values and turns them into text only in its SQL parameters.
 #include <QString>
 
+#include <array>
 #include <optional>
 
 namespace serial {
@@ -16,6 +17,10 @@ enum class Kind {
     Exit,             // "Depo Çıkış Fişi"
     ConsignmentExit,  // "Konsinye Stok Çıkış Fişi"
     ConsignmentEntry, // "Konsinye Stok Giriş Fişi"
+    // A production's use of materials: each production store keys its documents from its own
+    // generator, so each has a kind of its own.
+    ProductionResult,      // "Üretim Sonuç Fişi"
+    NonStandardProduction, // "Standart Dışı Üretim"
 };
 
 // The stored text.
@@ -24,5 +29,7 @@ QString kindText(Kind kind);
 std::optional<Kind> kindOf(const QString& text);
 // Whether the kind's units come into stock by it (GEVRTIPI) rather than leave (CEVRTIPI).
 bool isEntryKind(Kind kind);
+// Every kind.
+const std::array<Kind, 8>& allKinds();
 
 } // namespace serial

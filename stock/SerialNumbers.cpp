@@ -602,6 +602,22 @@ QVector<SerialHistoryLine> serialHistory(db::Transaction& tr, const QString& num
             }
             return l;
         }
+        if (kind == serial::Kind::ProductionResult || kind == serial::Kind::NonStandardProduction) {
+            l.EVRAKTIPI = storedKind;
+            const QList<QVariantMap> p = db::Query::rows(
+                tr,
+                kind == serial::Kind::ProductionResult
+                    ? QStringLiteral("SELECT EVRTARIHI AS TARIH, EVRSERI, EVRNO FROM URSONUC "
+                                     "WHERE REFNO = :R")
+                    : QStringLiteral("SELECT TARIH, EVRSERI, EVRNO FROM DURETIM WHERE REFNO = :R"),
+                key);
+            if (!p.isEmpty()) {
+                l.EVRAKTARIHI = p.first().value(QStringLiteral("TARIH")).toDate();
+                l.EVRAKSERI = p.first().value(QStringLiteral("EVRSERI")).toString();
+                l.EVRAKNO = p.first().value(QStringLiteral("EVRNO"));
+            }
+            return l;
+        }
         if (kind == serial::Kind::ConsignmentExit || kind == serial::Kind::ConsignmentEntry) {
             l.EVRAKTIPI = storedKind;
             const QList<QVariantMap> k = db::Query::rows(

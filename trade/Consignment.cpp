@@ -298,36 +298,23 @@ private:
     QMap<QPair<int, int>, Held> before_;
 };
 
+// Per stock, what the slip's lines take or bring.
+QMap<int, db::Decimal> slipQuantities(const QList<ConsignmentLine>& lines)
+{
+    QMap<int, db::Decimal> quantities;
+    for (const ConsignmentLine& l : lines)
+        quantities[l.STKREFNO] += l.MIKTAR;
+    return quantities;
+}
+
 // Per serial-tracked stock of an exit slip's quantities: how many of the units they call for
 // the slip has not issued (none for an entry slip).
 QMap<int, int> unitsShort(db::Transaction& tr, stock::DocKind kind, int refNo,
                           const QList<ConsignmentLine>& lines)
 {
-    QMap<int, int> shortOf;
     if (kind != stock::DocKind::KonsinyeCikis)
-        return shortOf;
-    QMap<int, db::Decimal> quantities;
-    for (const ConsignmentLine& l : lines)
-        quantities[l.STKREFNO] += l.MIKTAR;
-    for (auto it = quantities.cbegin(); it != quantities.cend(); ++it) {
-        if (db::Query::scalar(tr, QStringLiteral("SELECT SERITAKIP FROM STOK WHERE REFNO = :S"),
-                              {{QStringLiteral("S"), it.key()}})
-                .toInt() != 1)
-            continue;
-        const int issued =
-            refNo > 0 ? db::Query::scalar(
-                            tr,
-                            QStringLiteral("SELECT COUNT(*) FROM SERI WHERE "
-                                           "STOKREFNO = :S AND CEVRTIPI = :K AND "
-                                           "CEVRREFNO = :R"),
-                            {{QStringLiteral("S"), it.key()},
-                             {QStringLiteral("K"), serial::kindText(serial::Kind::ConsignmentExit)},
-                             {QStringLiteral("R"), refNo}})
-                            .toInt()
-                      : 0;
-        shortOf.insert(it.key(), std::max(0, serial::unitCount(it.value()) - issued));
-    }
-    return shortOf;
+        return {};
+    return serial::unitsShort(tr, serial::Kind::ConsignmentExit, refNo, slipQuantities(lines));
 }
 
 // An exit slip has no serial window: it takes numbered units the warehouse holds, or none. One
@@ -336,27 +323,12 @@ QMap<int, int> unitsShort(db::Transaction& tr, stock::DocKind kind, int refNo,
 void requireUnitsTaken(db::Transaction& tr, const ConsignmentSlip& slip,
                        const QList<ConsignmentLine>& lines, const QMap<int, int>& shortBefore)
 {
-    const QMap<int, int> shortNow = unitsShort(tr, kindOf(slip.TIPI), slip.REFNO, lines);
-    for (auto it = shortNow.cbegin(); it != shortNow.cend(); ++it) {
-        if (it.value() == 0 || it.value() <= shortBefore.value(it.key()))
-            continue;
-        const QString stock =
-            db::Query::scalar(tr, QStringLiteral("SELECT STOKADI FROM STOK WHERE REFNO = :S"),
-                              {{QStringLiteral("S"), it.key()}})
-                .toString()
-                .trimmed();
-        const QString depot =
-            db::Query::scalar(tr, QStringLiteral("SELECT DEPOADI FROM DEPO WHERE REFNO = :D"),
-                              {{QStringLiteral("D"), key(slip.KAYNAKDEPO)}})
-                .toString()
-                .trimmed();
-        throw core::RefusalError(
-            QStringLiteral("%1 DEPOSUNDA %2 STOĞUNUN SERİ NUMARALI ÜRÜNLERİ YETMİYOR: KONSİNYE "
-                           "ÇIKIŞININ %3 ÜRÜNÜ SERİ NUMARASIZ KALIR !!")
-                .arg(depot, stock)
-                .arg(it.value()),
-            kDikkat);
-    }
+    if (kindOf(slip.TIPI) != stock::DocKind::KonsinyeCikis)
+        return;
+    if (const auto refused = serial::unitsShortRefusal(
+            tr, serial::Kind::ConsignmentExit, slip.REFNO, slip.KAYNAKDEPO, slipQuantities(lines),
+            shortBefore, QStringLiteral("KONSİNYE ÇIKIŞININ")))
+        throw core::RefusalError(*refused);
 }
 
 const QVector<stock::DocKind> kSlipKinds{stock::DocKind::KonsinyeCikis,

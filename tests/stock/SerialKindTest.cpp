@@ -43,6 +43,8 @@ const SerialKindCase kCases[] = {
     {"Exit", serial::Kind::Exit, "Depo Çıkış Fişi", false},
     {"ConsignmentExit", serial::Kind::ConsignmentExit, "Konsinye Stok Çıkış Fişi", false},
     {"ConsignmentEntry", serial::Kind::ConsignmentEntry, "Konsinye Stok Giriş Fişi", true},
+    {"ProductionResult", serial::Kind::ProductionResult, "Üretim Sonuç Fişi", false},
+    {"NonStandardProduction", serial::Kind::NonStandardProduction, "Standart Dışı Üretim", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SerialKindTest, ::testing::ValuesIn(kCases),
@@ -56,6 +58,10 @@ TEST(SerialKinds, EveryKindHasItsOwnText)
     for (const SerialKindCase& c : kCases)
         texts.insert(serial::kindText(c.kind));
     EXPECT_EQ(texts.size(), static_cast<int>(std::size(kCases)));
+    // Every kind is in the table, and its text fits SERI's kind columns (30 characters).
+    EXPECT_EQ(serial::allKinds().size(), std::size(kCases));
+    for (const serial::Kind kind : serial::allKinds())
+        EXPECT_LE(serial::kindText(kind).size(), 30);
 }
 
 TEST(SerialKinds, ATextThatIsNoKindIsNone)

@@ -51,6 +51,11 @@ inline QMap<QString, Side> sides()
          {{QStringLiteral("Konsinye Stok Çıkış Fişi")}, QStringLiteral("Ç")}},
         {QStringLiteral("Konsinye Stok Giriş Fişi"),
          {{QStringLiteral("Konsinye Stok Giriş Fişi")}, QStringLiteral("G")}},
+        // A production's materials, issued by its rows of what it uses.
+        {QStringLiteral("Üretim Sonuç Fişi"),
+         {{QStringLiteral("Üretim Sonuç Fişi")}, QStringLiteral("Ç")}},
+        {QStringLiteral("Standart Dışı Üretim"),
+         {{QStringLiteral("Standart Dışı Üretim(HM)")}, QStringLiteral("Ç")}},
     };
 }
 
@@ -210,7 +215,7 @@ inline QStringList awaitingViolations(db::Transaction& tr)
         const QString kind =
             kindOfRow.value({r.value(QStringLiteral("EVRAKTIPI")).toString(), code});
         const Holder holder{stock, {kind, r.value(QStringLiteral("EVRAKREFNO")).toInt()}};
-        // A row kind no serial window numbers (a production's) holds none.
+        // A row kind that records no units (what a production makes) holds none.
         const int held = kind.isEmpty() ? 0 : (in ? heldIn : heldOut).value(holder);
         const int waits = std::max(0, units(q) - held);
         if (in && into > 0)
