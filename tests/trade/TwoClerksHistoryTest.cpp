@@ -19,6 +19,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "stock/DepoHrkPosting.h"
+#include "stock/NonStandardProduction.h"
 #include "stock/ProductionOrder.h"
 #include "stock/ProductionRecipe.h"
 #include "stock/ProductionResult.h"
@@ -278,6 +279,7 @@ protected:
         QVector<int> orders;
         QVector<int> consignments; // the slips, out and back
         QVector<int> results;      // the production results
+        QVector<int> nonStandard;  // the non-standard productions
         int productions = 0;
 
         bool atOnce() const { return book != nullptr; }
@@ -328,6 +330,7 @@ protected:
         h.docs.clear();
         h.orders.clear();
         h.results.clear();
+        h.nonStandard.clear();
         for (const QVariantMap& r :
              db::Query::rows(trOf(0),
                              QStringLiteral("SELECT EVRAKREFNO, KABULDEPO, MIKTAR FROM STKHAREKET "
@@ -581,15 +584,44 @@ TwoClerksFixture::Choice TwoClerksFixture::choose(Clerk& clerk, History& h)
         clerk.kind = "consignment deleted";
         clerk.what = "consignment slip " + std::to_string(key) + " deleted";
     } else if (which == 15) { // a production that makes the phone or uses it up, or a delete
-        if (!h.results.isEmpty() && clerk.below(3) == 0) {
-            const int key = h.results[clerk.below(static_cast<int>(h.results.size()))];
-            clerk.work = [this, &clerk, &h, key] {
-                stock::ProductionResultStore(trOf(clerk.index)).remove(key);
+        const int made = static_cast<int>(h.results.size() + h.nonStandard.size());
+        if (made > 0 && clerk.below(3) == 0) {
+            const int pick = clerk.below(made);
+            const bool result = pick < h.results.size();
+            const int key = result ? h.results[pick] : h.nonStandard[pick - h.results.size()];
+            clerk.work = [this, &clerk, &h, key, result] {
+                if (result)
+                    stock::ProductionResultStore(trOf(clerk.index)).remove(key);
+                else
+                    stock::NonStandardProductionStore(trOf(clerk.index)).remove(key);
                 const std::unique_lock<std::mutex> record = h.record();
-                h.results.removeAll(key);
+                (result ? h.results : h.nonStandard).removeAll(key);
             };
             clerk.kind = "production deleted";
             clerk.what = "production " + std::to_string(key) + " deleted";
+        } else if (clerk.below(3) == 0) {
+            // The set made of the phone without a recipe: its materials take their units too.
+            const int into = depots[clerk.below(3)], from = depots[clerk.below(3)];
+            const int phones = 1 + clerk.below(2);
+            clerk.work = [this, &clerk, &h, into, from, phones] {
+                stock::DuretimDoc d;
+                d.header.TARIH = day;
+                d.header.EVRSERI = QStringLiteral("SD");
+                d.header.EVRNO = ++number;
+                d.header.KAYNAKDEPO = from;
+                d.header.HEDEFDEPO = into;
+                d.products = {{set, 1, {}, {}, {}}};
+                stock::DuretimMaterial m;
+                m.URREFNO = set;
+                m.STKREFNO = phone;
+                m.MIKTAR = phones;
+                d.materials = {m};
+                const int key = stock::NonStandardProductionStore(trOf(clerk.index)).save(d);
+                const std::unique_lock<std::mutex> record = h.record();
+                h.nonStandard.append(key);
+            };
+            clerk.kind = "non-standard production from the phone";
+            clerk.what = clerk.kind + " (" + std::to_string(phones) + ")";
         } else {
             const int recipe = h.productions++ % 2; // the two in turn
             const int into = depots[clerk.below(3)], from = depots[clerk.below(3)];
