@@ -28,6 +28,8 @@ struct Store
     const char* name;
     serial::Kind kind;
     const char* unitsOf; // how the shortage refusal names the production's units
+    const char* series;  // the series the test numbers it under
+    const char* title;   // how a refusal names it after its number
 };
 
 void PrintTo(const Store& s, std::ostream* os)
@@ -170,6 +172,19 @@ TEST_P(ProductionUnitsTest, TheMaterialsTakeTheOldestUnitsAndADeleteGivesThemBac
     EXPECT_EQ(inStock(a), QStringList{QStringLiteral("SN3")});
     EXPECT_EQ(issuedBy(made), (QStringList{QStringLiteral("SN1"), QStringLiteral("SN2")}));
     EXPECT_EQ(serial_invariant::awaitingViolations(db.tr()), QStringList());
+    // The number's history shows the production it left with, as the production names itself.
+    const QVector<stock::SerialHistoryLine> history =
+        stock::serialHistory(db.tr(), QStringLiteral("SN1"));
+    ASSERT_EQ(history.size(), 2);
+    EXPECT_EQ(history[1].EVRAKTIPI, serial::kindText(GetParam().kind));
+    EXPECT_EQ(history[1].EVRAKTARIHI, posting_test::kDay);
+    EXPECT_EQ(history[1].EVRAKSERI, QString::fromUtf8(GetParam().series));
+    EXPECT_EQ(history[1].EVRAKNO.toInt(), number.load());
+    EXPECT_EQ(serial::issuerName(db.tr(), GetParam().kind, made),
+              QStringLiteral("%1 %2 NOLU %3")
+                  .arg(QString::fromUtf8(GetParam().series))
+                  .arg(number.load())
+                  .arg(QString::fromUtf8(GetParam().title)));
 
     trade::IrsFatPosting trade(db.tr(), {}, 0);
     trade::IrsFatDocument sold;
@@ -259,9 +274,31 @@ TEST_P(ProductionUnitsTest, MoreThanTheWarehouseHoldsNumberedIsRefused)
     }
 }
 
+// SN1 left with the production and a later entry brought SN1 in again: giving the first SN1 back
+// would put the number in stock twice, so the production is neither deleted nor moved to ŞUBE,
+// and stays as it was.
+TEST_P(ProductionUnitsTest, AUnitWhoseNumberCameBackStaysIssued)
+{
+    enter(a, {QStringLiteral("SN1")});
+    const int made = produce(1, a);
+    db.tr().commit();
+    const int again = enter(a, {QStringLiteral("SN1")});
+    db.tr().commit();
+    const QString entry = serial::issuerName(db.tr(), serial::Kind::Entry, again);
+    const QStringList before = snapshot();
+    EXPECT_EQ(refusalOf([&] { remove(made); }),
+              serial::cameBackMessage(QStringLiteral("SN1"), entry, true));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(refusalOf([&] { change(made, 1, b); }),
+              serial::cameBackMessage(QStringLiteral("SN1"), entry, false));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(issuedBy(made), QStringList{QStringLiteral("SN1")});
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Stores, ProductionUnitsTest,
-    ::testing::Values(Store{"ProductionResult", serial::Kind::ProductionResult, "SONUÇ FİŞİNİN"},
+    ::testing::Values(Store{"ProductionResult", serial::Kind::ProductionResult, "SONUÇ FİŞİNİN",
+                            "SF", "SONUÇ FİŞİ"},
                       Store{"NonStandardProduction", serial::Kind::NonStandardProduction,
-                            "ÜRETİMİN"}),
+                            "ÜRETİMİN", "SD", "ÜRETİM"}),
     [](const ::testing::TestParamInfo<Store>& info) { return std::string(info.param.name); });
