@@ -181,8 +181,8 @@ using Positions = QMap<ReceiptKey, QMap<int, int>>;
 
 // Per warehouse, the units its documents still wait for: an entry's count less the units it
 // holds, at the warehouse it brings them into, less an exit's at the warehouse it takes them
-// from (a production's products hold none); an entry's un-numbered units a transfer carried count
-// where it carried them. `positions`, when given, gets where each receipt's units are.
+// from (a production's products hold none); an entry's un-numbered units a transfer carried
+// count where it carried them. `positions`, when given, gets where each receipt's units are.
 QMap<int, int> awaitedUnits(const StockRecord& r, Positions* positions = nullptr)
 {
     QMap<int, int> awaited;

@@ -7,13 +7,13 @@
 //    lines stayed in the period before) is held by the slip alone.
 //  - Once every document of the stock that records units (purchases, sales, warehouse entries
 //    and exits, consignment slips, the materials a production uses; the products it makes
-//    record none) holds as many as its lines
-//    count, the quantity on hand in each warehouse equals its units in stock there. A document
-//    that still waits for numbers (its quantity less the units it holds; a production's
-//    products hold none) counts at its own warehouse, or where the transfers that took its goods on
-//    before their numbers were typed carried them (their record, SEVKSERI): on hand = units in
-//    stock + units awaited by the entries there - units awaited by the exits from there, exactly,
-//    and no transfer carried on more of a receipt's waiting goods than were where it took them.
+//    record none) holds as many as its lines count, the quantity on hand in each warehouse
+//    equals its units in stock there. A document that still waits for numbers (its quantity
+//    less the units it holds; a production's products hold none) counts at its own warehouse,
+//    or where the transfers that took its goods on before their numbers were typed carried them
+//    (their record, SEVKSERI): on hand = units in stock + units awaited by the entries there -
+//    units awaited by the exits from there, exactly, and no transfer carried on more of a
+//    receipt's waiting goods than were where it took them.
 // A posting reads the agreement of its stocks before it writes and refuses, naming its
 // document, whatever part of it the writing breaks or widens.
 #include "core/Refusal.h"
