@@ -91,10 +91,11 @@ TEST_P(EveryListCell, UpAndDownWithoutOpeningItChangeNothing)
     const WindowCase& c = GetParam();
     MenuWindows menu;
     menu.closer.start();
+    ASSERT_TRUE(menu.everyWindowCanOpen());
     const QString command = QString::fromLatin1(c.command);
     QWidget* w = menu.open(command);
     if (!w)
-        GTEST_SKIP() << c.command << " declined to open here";
+        FAIL() << c.command << " declined to open here";
     GridRun run{menu, Clerk(w)};
     for (const PageOpening& opening : pageOpenings())
         if (command == QLatin1String(opening.command))
@@ -171,10 +172,11 @@ TEST_P(EveryList, EnterOpensWhatADoubleClickOpens)
     const WindowCase& c = GetParam();
     MenuWindows menu;
     menu.closer.start();
+    ASSERT_TRUE(menu.everyWindowCanOpen());
     const QString command = QString::fromLatin1(c.command);
     QPointer<QWidget> w = menu.open(command);
     if (!w)
-        GTEST_SKIP() << c.command << " declined to open here";
+        FAIL() << c.command << " declined to open here";
     QStringList faults, opened, leftOut;
     QSet<QAbstractItemView*> walked;
     throughEveryPage(
@@ -502,9 +504,10 @@ TEST_P(EveryDocumentWindow, EscAfterTypingAsksBeforeLeavingIt)
     const WindowCase& c = GetParam();
     MenuWindows menu;
     menu.closer.start();
+    ASSERT_TRUE(menu.everyWindowCanOpen());
     QPointer<QWidget> w = menu.open(QString::fromLatin1(c.command));
     if (!w)
-        GTEST_SKIP() << c.command << " declined to open here";
+        FAIL() << c.command << " declined to open here";
     Clerk clerk(w);
     QString series;
     for (const QString& box : QString::fromLatin1(c.boxes).split(u' ', Qt::SkipEmptyParts))

@@ -603,11 +603,12 @@ TEST_P(EveryNumberInput, TakesEachTextAsWrittenOrRefusesItWhereTyped)
     const WindowCase& c = GetParam();
     MenuWindows menu;
     menu.closer.start();
+    ASSERT_TRUE(menu.everyWindowCanOpen());
     const QString command = QString::fromLatin1(c.command);
     QWidget* w = menu.open(command);
     if (!w)
-        GTEST_SKIP() << c.command
-                     << " declined to open here: " << menu.box.texts().join(u'\n').toStdString();
+        FAIL() << c.command
+               << " declined to open here: " << menu.box.texts().join(u'\n').toStdString();
     GridRun run{menu, Clerk(w)};
     for (const PageOpening& opening : pageOpenings())
         if (command == QLatin1String(opening.command))

@@ -364,10 +364,15 @@ TEST_P(KeyConventions, EnterFocusAndTwoTypedRows)
     const auto& [c, stored] = GetParam();
     MenuWindows menu(stored ? StoredRows::All : StoredRows::NoDefinitions);
     menu.closer.start();
+    // Without definitions the point-of-sale machines have no bank to name and rightly decline:
+    // a bank's account would also give the account types' grid a row it must show empty.
+    ASSERT_TRUE(stored ? menu.everyWindowCanOpen() : menu.systemDatabaseInTheSettings());
     QWidget* w = menu.open(QString::fromLatin1(c.command));
+    if (!w && !stored && QLatin1String(c.command) == QLatin1String("PosMakFrm"))
+        GTEST_SKIP() << c.command << " has no bank to name without definitions";
     if (!w)
-        GTEST_SKIP() << c.command
-                     << " declined to open here: " << menu.box.texts().join(u'\n').toStdString();
+        FAIL() << c.command
+               << " declined to open here: " << menu.box.texts().join(u'\n').toStdString();
     const QString command = QString::fromLatin1(c.command);
     const Found f = walkWindow(menu, command, w, true, stored);
     EXPECT_TRUE(f.faults.isEmpty()) << f.faults.join(u'\n').toStdString();
@@ -452,11 +457,12 @@ TEST_P(EveryInput, EnterMovesOnAndTypingLandsInTheNextInput)
     const WindowCase& c = GetParam();
     MenuWindows menu;
     menu.closer.start();
+    ASSERT_TRUE(menu.everyWindowCanOpen());
     const QString command = QString::fromLatin1(c.command);
     QWidget* w = menu.open(command);
     if (!w)
-        GTEST_SKIP() << c.command
-                     << " declined to open here: " << menu.box.texts().join(u'\n').toStdString();
+        FAIL() << c.command
+               << " declined to open here: " << menu.box.texts().join(u'\n').toStdString();
     QStringList faults = firstInputFaults(w), walked, leftOut;
     GridRun run{menu, Clerk(w)};
     for (const PageOpening& opening : pageOpenings())

@@ -435,6 +435,13 @@ public:
         core::session().LinkCfg.DataFolder = data.path();
         return true;
     }
+    // What every window of the menu needs to open here, as in a shop: a bank's account and the
+    // system database. A walk that calls this fails on a window that declines to open.
+    bool everyWindowCanOpen()
+    {
+        bankAccount();
+        return systemDatabaseInTheSettings();
+    }
     void closeWindow(const QString& command)
     {
         QPointer<QWidget> w = formtmp().window(command);

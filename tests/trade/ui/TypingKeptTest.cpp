@@ -188,8 +188,7 @@ protected:
 
 TEST_F(TypingKept, EveryModuleWindowOfTheMenuAsksBeforeTypingGoes)
 {
-    menu.bankAccount();
-    ASSERT_TRUE(menu.systemDatabaseInTheSettings());
+    ASSERT_TRUE(menu.everyWindowCanOpen());
     QStringList faults;
     int walked = 0;
     for (const core::MainCommand& c : core::mainCommands()) {

@@ -77,11 +77,12 @@ TEST_P(WindowGoesWhileTyping, NothingItsPartsSayReachesIt)
     const WindowCase& c = GetParam();
     MenuWindows menu;
     menu.closer.start();
+    ASSERT_TRUE(menu.everyWindowCanOpen());
     const QString command = QString::fromLatin1(c.command);
     QWidget* w = menu.open(command);
     if (!w)
-        GTEST_SKIP() << c.command
-                     << " declined to open here: " << menu.box.texts().join(u'\n').toStdString();
+        FAIL() << c.command
+               << " declined to open here: " << menu.box.texts().join(u'\n').toStdString();
     QTableView* grid = typedGrid(w);
     if (grid) {
         gridtyping::clickCell(grid, *firstTypedCell(grid));
