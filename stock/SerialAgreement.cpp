@@ -423,16 +423,6 @@ QVector<Fault> agreementFaults(db::Transaction& tr, const QVector<int>& stocks)
     return faultsOfTracked(tr, TrackedStocks(tr).among(stocks));
 }
 
-QMap<int, int> unitsDue(db::Transaction& tr, int stock)
-{
-    const StockRecord r = readRecord(tr, stock);
-    const QMap<int, int> awaited = awaitedUnits(r);
-    QMap<int, int> due;
-    for (int depot : depotsOf(r))
-        due.insert(depot, std::max(0, signedUnits(r.onHand.value(depot)) - awaited.value(depot)));
-    return due;
-}
-
 namespace {
 
 // A stored transfer: its warehouses and what it moves of each stock.
@@ -465,6 +455,129 @@ TransferShape transferShape(db::Transaction& tr, int transfer)
 }
 
 } // namespace
+
+namespace {
+
+// The transfer records the unit as moved and sends it to `to`.
+void recordMove(db::Transaction& tr, int transfer, int stock, int unit, int to)
+{
+    db::Query::run(tr, QStringLiteral("UPDATE SERI SET DEPO = :D WHERE REFNO = :U"),
+                   {{QStringLiteral("D"), to}, {QStringLiteral("U"), unit}});
+    db::Query::run(tr,
+                   QStringLiteral("INSERT INTO SEVKSERINO (REFNO, SEVKREFNO, STOKREFNO, "
+                                  "SERIREFNO) VALUES (:REFNO, :T, :S, :U)"),
+                   {{QStringLiteral("REFNO"), db::nextKey(tr, QStringLiteral("SEVKSERINO"))},
+                    {QStringLiteral("T"), transfer},
+                    {QStringLiteral("S"), stock},
+                    {QStringLiteral("U"), unit}});
+}
+
+} // namespace
+
+std::optional<UnitLeft> takeBackMoved(db::Transaction& tr, int transfer, int from, int to,
+                                      const QMap<int, db::Decimal>& quantities)
+{
+    const TransferShape stored = transferShape(tr, transfer);
+    const bool sameRoad = from == stored.from && to == stored.to;
+    // Per stock its recorded units, the oldest record first; a later record of the same unit
+    // by another transfer means it was moved on from the target.
+    struct Recorded
+    {
+        int record = 0;
+        int unit = 0;
+        bool left = false;
+        QString holder;
+    };
+    QMap<int, QVector<Recorded>> recorded;
+    for (const QVariantMap& m : db::Query::rows(
+             tr,
+             QStringLiteral(
+                 "SELECT M.REFNO, M.STOKREFNO, M.SERIREFNO, U.REFNO AS UNIT, U.DEPO, U.CEVRTIPI, "
+                 "U.CEVRREFNO, (SELECT FIRST 1 L.SEVKREFNO FROM SEVKSERINO L WHERE L.SERIREFNO "
+                 "= M.SERIREFNO AND L.REFNO > M.REFNO ORDER BY L.REFNO) AS LATER FROM SEVKSERINO "
+                 "M LEFT JOIN SERI U ON U.REFNO = M.SERIREFNO WHERE M.SEVKREFNO = :T ORDER BY "
+                 "M.REFNO"),
+             {{QStringLiteral("T"), transfer}})) {
+        Recorded r;
+        r.record = m.value(QStringLiteral("REFNO")).toInt();
+        r.unit = m.value(QStringLiteral("SERIREFNO")).toInt();
+        if (!m.value(QStringLiteral("LATER")).isNull()) {
+            r.left = true;
+            r.holder = transferName(tr, m.value(QStringLiteral("LATER")).toInt());
+        } else if (!m.value(QStringLiteral("CEVRREFNO")).isNull()) {
+            r.left = true;
+            r.holder = issuerName(
+                tr, kindOf(m.value(QStringLiteral("CEVRTIPI")).toString()).value_or(Kind::Exit),
+                m.value(QStringLiteral("CEVRREFNO")).toInt());
+        } else
+            r.left = m.value(QStringLiteral("UNIT")).isNull() ||
+                     m.value(QStringLiteral("DEPO")).toInt() != stored.to;
+        recorded[m.value(QStringLiteral("STOKREFNO")).toInt()].append(r);
+    }
+    std::optional<UnitLeft> first;
+    for (auto it = recorded.cbegin(); it != recorded.cend(); ++it) {
+        // Those that left are kept first: they cannot come back.
+        QVector<Recorded> units = it.value();
+        std::stable_sort(units.begin(), units.end(),
+                         [](const Recorded& a, const Recorded& b) { return a.left && !b.left; });
+        const int kept = sameRoad ? unitCount(quantities.value(it.key())) : 0;
+        for (int i = static_cast<int>(units.size()) - 1; i >= kept; --i) {
+            const Recorded& r = units[i];
+            if (r.left) {
+                if (!first)
+                    first = UnitLeft{it.key(), stored.to, r.holder};
+                continue;
+            }
+            db::Query::run(tr, QStringLiteral("UPDATE SERI SET DEPO = :D WHERE REFNO = :U"),
+                           {{QStringLiteral("D"), stored.from}, {QStringLiteral("U"), r.unit}});
+            db::Query::run(tr, QStringLiteral("DELETE FROM SEVKSERINO WHERE REFNO = :R"),
+                           {{QStringLiteral("R"), r.record}});
+        }
+    }
+    return first;
+}
+
+void moveUnits(db::Transaction& tr, int transfer)
+{
+    const TransferShape t = transferShape(tr, transfer);
+    if (t.from <= 0 || t.to <= 0 || t.from == t.to)
+        return;
+    for (int stock : TrackedStocks(tr).among(t.moved.keys().toVector())) {
+        const int kept =
+            db::Query::scalar(tr,
+                              QStringLiteral("SELECT COUNT(*) FROM SEVKSERINO WHERE SEVKREFNO = "
+                                             ":T AND STOKREFNO = :S"),
+                              {{QStringLiteral("T"), transfer}, {QStringLiteral("S"), stock}})
+                .toInt();
+        const int wanted = unitCount(t.moved.value(stock)) - kept;
+        if (wanted <= 0)
+            continue;
+        for (const QVariantMap& u : db::Query::rows(
+                 tr,
+                 QStringLiteral("SELECT FIRST %1 REFNO FROM SERI WHERE STOKREFNO = :S AND DEPO = "
+                                ":D AND CEVRREFNO IS NULL ORDER BY REFNO")
+                     .arg(wanted),
+                 {{QStringLiteral("S"), stock}, {QStringLiteral("D"), t.from}}))
+            recordMove(tr, transfer, stock, u.value(QStringLiteral("REFNO")).toInt(), t.to);
+    }
+}
+
+core::Refusal leftRefusal(db::Transaction& tr, const UnitLeft& left, const QString& document,
+                          bool deleting)
+{
+    const StockRecord r = readRecord(tr, left.stock);
+    const QMap<int, int> awaited = awaitedUnits(r);
+    const db::Decimal quantity =
+        r.onHand.value(left.depot) - db::Decimal(awaited.value(left.depot));
+    const int inStock = r.inStock.value(left.depot);
+    const QString stock = stockName(tr, left.stock);
+    const QString depot = depotName(tr, left.depot);
+    return core::Refusal{
+        left.holder.isEmpty()
+            ? agreementMessage(document, deleting, stock, depot, quantity, inStock)
+            : unitsHeldMessage(document, deleting, stock, depot, quantity, inStock, left.holder),
+        QStringLiteral("DİKKAT")};
+}
 
 void dropCarried(db::Transaction& tr, int transfer)
 {
@@ -524,6 +637,7 @@ void settleCarried(db::Transaction& tr, const QVector<int>& stocks, Kind kind, i
     const QString receiptKind = kindText(kind);
     for (int stock : TrackedStocks(tr).among(stocks)) {
         StockRecord r = readRecord(tr, stock);
+        const QVector<Carry> before = r.carried;
         Positions positions;
         awaitedUnits(r, &positions);
         QMap<int, int> changed; // carry row -> its count now
@@ -556,6 +670,25 @@ void settleCarried(db::Transaction& tr, const QVector<int>& stocks, Kind kind, i
                            it.value() > 0 ? QVariantMap{{QStringLiteral("N"), it.value()},
                                                         {QStringLiteral("R"), it.key()}}
                                           : QVariantMap{{QStringLiteral("R"), it.key()}});
+        // The settled units are the transfers' numbered ones now: each row's transfer takes as
+        // many of the receipt's units at its source, the newest typed first, the oldest row
+        // first, so that along a chain each finds what the one before it brought.
+        for (const Carry& c : before) {
+            const int settled = c.count - changed.value(c.refNo, c.count);
+            if (settled <= 0 || c.from <= 0 || c.to <= 0)
+                continue;
+            for (const QVariantMap& u : db::Query::rows(
+                     tr,
+                     QStringLiteral("SELECT FIRST %1 REFNO FROM SERI WHERE STOKREFNO = :S AND "
+                                    "GEVRTIPI = :K AND GEVRREFNO = :R AND DEPO = :D AND CEVRREFNO "
+                                    "IS NULL ORDER BY REFNO DESC")
+                         .arg(settled),
+                     {{QStringLiteral("S"), stock},
+                      {QStringLiteral("K"), receiptKind},
+                      {QStringLiteral("R"), docRefNo},
+                      {QStringLiteral("D"), c.from}}))
+                recordMove(tr, c.transfer, stock, u.value(QStringLiteral("REFNO")).toInt(), c.to);
+        }
     }
 }
 
@@ -727,6 +860,78 @@ int fillCarried(db::Transaction& tr)
                                 "(SELECT 1 FROM SEVKSERI C WHERE C.STOKREFNO = S.REFNO) ORDER "
                                 "BY S.REFNO")))
         written += fillCarriedOf(tr, s.value(QStringLiteral("REFNO")).toInt());
+    return written;
+}
+
+namespace {
+
+// One stock's transfers take the record of the units they moved, derived from where the units
+// are now: going back from the newest transfer, each one's units are the newest of those at its
+// target then (in stock there or issued from there), and before it they were at its source; so
+// going forward each took the oldest at its source, as a save does.
+int fillMovedOf(db::Transaction& tr, int stock)
+{
+    QMap<int, int> at;      // unit -> its warehouse as the transfers walked back leave it
+    QMap<int, int> entered; // unit -> its key, the order "oldest first" takes
+    for (const QVariantMap& u :
+         db::Query::rows(tr,
+                         QStringLiteral("SELECT REFNO, DEPO FROM SERI WHERE STOKREFNO = :S AND "
+                                        "DEPO IS NOT NULL ORDER BY REFNO"),
+                         {{QStringLiteral("S"), stock}}))
+        at.insert(u.value(QStringLiteral("REFNO")).toInt(),
+                  u.value(QStringLiteral("DEPO")).toInt());
+    QVector<QPair<int, int>> rows; // (transfer, unit)
+    for (const QVariantMap& t : db::Query::rows(
+             tr,
+             QStringLiteral("SELECT H.EVRAKREFNO, H.VERENDEPO, H.KABULDEPO, SUM(H.MIKTAR) AS Q, "
+                            "(SELECT COALESCE(SUM(C.ADET), 0) FROM SEVKSERI C WHERE C.SEVKREFNO "
+                            "= H.EVRAKREFNO AND C.STOKREFNO = H.STOKREFNO) AS CARRIED FROM "
+                            "STKHAREKET H WHERE H.STOKREFNO = :S AND H.TIPI = :T AND H.EVRAKTIPI "
+                            "= :K GROUP BY H.EVRAKREFNO, H.VERENDEPO, H.KABULDEPO, H.STOKREFNO "
+                            "ORDER BY H.EVRAKREFNO DESC"),
+             {{QStringLiteral("S"), stock},
+              {QStringLiteral("T"), stockkind::transfer()},
+              {QStringLiteral("K"), stock::docKindText(stock::DocKind::DepoSevk)}})) {
+        const int transfer = t.value(QStringLiteral("EVRAKREFNO")).toInt();
+        const int from = t.value(QStringLiteral("VERENDEPO")).toInt();
+        const int to = t.value(QStringLiteral("KABULDEPO")).toInt();
+        if (from <= 0 || to <= 0 || from == to)
+            continue;
+        int wanted = unitCount(db::Decimal::fromVariant(t.value(QStringLiteral("Q")))) -
+                     t.value(QStringLiteral("CARRIED")).toInt();
+        // Walking back, the newest there: going forward, an older transfer took the older ones.
+        for (auto it = at.end(); it != at.begin() && wanted > 0;) {
+            --it;
+            if (it.value() == to) {
+                it.value() = from;
+                rows.append({transfer, it.key()});
+                --wanted;
+            }
+        }
+    }
+    // Written oldest transfer first: a unit moved on has its later move in a newer row.
+    std::sort(rows.begin(), rows.end());
+    for (const auto& [transfer, unit] : rows)
+        db::Query::run(tr,
+                       QStringLiteral("INSERT INTO SEVKSERINO (REFNO, SEVKREFNO, STOKREFNO, "
+                                      "SERIREFNO) VALUES (:REFNO, :T, :S, :U)"),
+                       {{QStringLiteral("REFNO"), db::nextKey(tr, QStringLiteral("SEVKSERINO"))},
+                        {QStringLiteral("T"), transfer},
+                        {QStringLiteral("S"), stock},
+                        {QStringLiteral("U"), unit}});
+    return static_cast<int>(rows.size());
+}
+
+} // namespace
+
+int fillMoved(db::Transaction& tr)
+{
+    int written = 0;
+    for (const QVariantMap& s : db::Query::rows(
+             tr, QStringLiteral("SELECT S.REFNO FROM STOK S WHERE S.SERITAKIP = 1 AND NOT EXISTS "
+                                "(SELECT 1 FROM SEVKSERINO M WHERE M.STOKREFNO = S.REFNO) ORDER "
+                                "BY S.REFNO")))
+        written += fillMovedOf(tr, s.value(QStringLiteral("REFNO")).toInt());
     return written;
 }
 
