@@ -76,6 +76,11 @@ struct StockRecord
     QVector<Carry> carried;        // the transfers' un-numbered units
     QMap<DocumentKey, int> held;   // document -> units it holds
     QMap<int, int> inStock;        // warehouse -> units in stock there
+    // The rows of the transfers' record of moved units whose unit is gone, and the newest one's
+    // transfer and its target.
+    int goneMoved = 0;
+    int goneTransfer = 0;
+    int goneTarget = 0;
 };
 
 // Whole units a quantity counts, below 0 as far as above (-2.5 counts -3).
@@ -172,6 +177,18 @@ StockRecord readRecord(db::Transaction& tr, int stock)
             if (q.value(QStringLiteral("DEPO")).toInt() > 0)
                 r.inStock[q.value(QStringLiteral("DEPO")).toInt()] +=
                     q.value(QStringLiteral("N")).toInt();
+    }
+    {
+        db::Query q(tr, QStringLiteral("SELECT M.SEVKREFNO, H.HEDEFDEPO FROM SEVKSERINO M LEFT "
+                                       "JOIN DEPOHRK H ON H.REFNO = M.SEVKREFNO WHERE "
+                                       "M.STOKREFNO = :S AND NOT EXISTS (SELECT 1 FROM SERI U "
+                                       "WHERE U.REFNO = M.SERIREFNO) ORDER BY M.REFNO"));
+        q.bind(stockKey).exec();
+        while (q.next()) {
+            ++r.goneMoved;
+            r.goneTransfer = q.value(QStringLiteral("SEVKREFNO")).toInt();
+            r.goneTarget = q.value(QStringLiteral("HEDEFDEPO")).toInt();
+        }
     }
     return r;
 }
@@ -300,6 +317,20 @@ void faultsOfStock(db::Transaction& tr, int stock, QVector<Fault>& out)
             out.append(f);
         }
 
+    // A unit a transfer moved is still there: one gone (its entry deleted, its number taken
+    // off) would leave the transfer having moved a unit that never was.
+    if (r.goneMoved > 0) {
+        Fault f;
+        f.stock = stock;
+        f.depot = r.goneTarget;
+        f.carrier = r.goneTransfer;
+        f.gone = true;
+        f.apart = r.goneMoved;
+        f.quantity = r.onHand.value(f.depot) - db::Decimal(awaited.value(f.depot));
+        f.units = r.inStock.value(f.depot);
+        out.append(f);
+    }
+
     // Each warehouse: on hand = units in stock + units awaited by its entries (as far as the
     // transfers carried them) - units awaited by its exits, exactly.
     const QMap<int, int> apart = apartOf(r, awaited);
@@ -372,6 +403,8 @@ QString Fault::key() const
 {
     if (kind)
         return QStringLiteral("%1/%2/%3").arg(stock).arg(static_cast<int>(*kind)).arg(docRefNo);
+    if (gone)
+        return QStringLiteral("%1~").arg(stock);
     if (!receipt.isEmpty())
         return QStringLiteral("%1<%2/%3@%4").arg(stock).arg(receipt).arg(docRefNo).arg(depot);
     return QStringLiteral("%1@%2%3").arg(stock).arg(depot).arg(apart < 0 ? QLatin1Char('-')
@@ -1178,6 +1211,11 @@ std::optional<core::Refusal> AgreementWatch::refusal(const std::function<QString
             return refused(carriedMessage(document(), deleting, stockName(tr_, f.stock),
                                           depotName(tr_, f.depot), transferName(tr_, f.carrier),
                                           f.apart));
+    for (const Fault& f : faults)
+        if (f.gone)
+            return refused(unitsHeldMessage(document(), deleting, stockName(tr_, f.stock),
+                                            depotName(tr_, f.depot), f.quantity, f.units,
+                                            transferName(tr_, f.carrier)));
     for (const Fault& f : faults)
         if (!f.kind && f.apart < 0)
             if (const QString holder = issuedFrom(tr_, f.stock, f.depot); !holder.isEmpty())

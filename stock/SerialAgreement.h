@@ -35,7 +35,8 @@ class Transaction;
 
 namespace serial {
 
-// One place where the records part: a warehouse whose on hand is not its units in stock and
+// One place where the records part: units a transfer moved that are gone (gone set), a
+// warehouse whose on hand is not its units in stock and
 // awaited (depot above 0, receipt empty), a receipt whose un-numbered units transfers carried
 // on from a warehouse where fewer of them were (receipt set: its serial kind's text, or a
 // production's rows' kind, and docRefNo),
@@ -55,6 +56,9 @@ struct Fault
     // hand calls for, below 0 more); a receipt's units carried on beyond what was there.
     int apart = 0;
     int carrier = 0; // a receipt's: the newest transfer that carried them on
+    // Units transfers recorded as moved that are gone (apart: how many; carrier: the newest
+    // such transfer, depot its target).
+    bool gone = false;
 
     QString key() const;
     // How far the records part.

@@ -428,7 +428,7 @@ TEST_F(SerialsFollowStockTest, AnEntryWhoseUnitATransferTookOnStaysBesideAnother
     for (const Change change :
          {Change::Delete, Change::CutToOne, Change::MoveToC, Change::OtherCard}) {
         SCOPED_TRACE(static_cast<int>(change));
-        for (const char* table : {"SERI", "STKHAREKET", "DEPOHRK", "IRSFAT"})
+        for (const char* table : {"SEVKSERINO", "SERI", "STKHAREKET", "DEPOHRK", "IRSFAT"})
             db::Query::run(db.tr(), QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         db.tr().commit();
         const int entry = enter(a, {QStringLiteral("SN1"), QStringLiteral("SN2")});

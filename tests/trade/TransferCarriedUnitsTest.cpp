@@ -306,7 +306,8 @@ TEST_F(CarriedUnitsFixture, AReceiptWhoseGoodsATransferCarriedOnStays)
     for (const Receipt receipt :
          {Receipt::PurchaseInvoice, Receipt::EntrySlip, Receipt::Production}) {
         SCOPED_TRACE(static_cast<int>(receipt));
-        for (const char* table : {"SEVKSERI", "SERI", "STKHAREKET", "DEPOHRK", "IRSFAT", "URSONUC"})
+        for (const char* table :
+             {"SEVKSERINO", "SEVKSERI", "SERI", "STKHAREKET", "DEPOHRK", "IRSFAT", "URSONUC"})
             db::Query::run(db.tr(), QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         db.tr().commit();
         std::function<void()> removeIt;
