@@ -13,6 +13,7 @@
 //    their numbers were typed carried them (their record, SEVKSERI): on hand = units in stock +
 //    units awaited by the entries there - units awaited by the exits from there, exactly, and
 //    no transfer carried on more of a receipt's waiting goods than were where it took them.
+//  - Every unit a transfer recorded as moved (SEVKSERINO) is still there.
 // A posting reads the agreement of its stocks before it writes and refuses, naming its
 // document, whatever part of it the writing breaks or widens.
 #include "core/Refusal.h"

@@ -224,6 +224,32 @@ TEST_F(SerialAgreementTest, ATransferWhoseUnitWasSoldAtItsTargetStays)
     EXPECT_EQ(violations(), QStringList());
 }
 
+// SN1 went from A to B and back: A holds it again, and its entry's delete or its number taken
+// off would leave both transfers having moved a unit that never was. Refused naming the
+// transfer that moved it last; SN1 stays.
+TEST_F(SerialAgreementTest, AUnitATransferMovedStaysWithItsEntry)
+{
+    const int entry = enter(a, {QStringLiteral("SN1")});
+    stock::DepoHrkPosting posting(db.tr(), false);
+    posting.save(slip(DocKind::DepoSevk, a, b, 1));
+    posting.save(slip(DocKind::DepoSevk, b, a, 1));
+    ASSERT_EQ(inStock(a), QStringList{QStringLiteral("SN1")});
+    const QString back = QStringLiteral("A 3 NOLU DEPOLAR ARASI SEVK");
+
+    EXPECT_EQ(refusalOf([&] { posting.remove(entry, DocKind::DepoGiris); }),
+              serial::unitsHeldMessage(QStringLiteral("A 1 NOLU DEPO GİRİŞ FİŞİ"), true,
+                                       QStringLiteral("TELEFON"), QStringLiteral("MERKEZ"),
+                                       db::Decimal(0), 0, back));
+    stock::SerialEntry window(db.db(), serial::Kind::Entry, entry, a);
+    window.open({{phone, QStringLiteral("TELEFON"), 1, true}});
+    ASSERT_FALSE(window.setSerial(0, QString()).has_value());
+    const QString cleared = refusalOf([&] { window.save(); });
+    EXPECT_TRUE(cleared.contains(QStringLiteral("KAYDEDİLEMEZ")) && cleared.contains(back))
+        << cleared.toStdString();
+    EXPECT_EQ(inStock(a), QStringList{QStringLiteral("SN1")});
+    EXPECT_EQ(violations(), QStringList());
+}
+
 // A purchase at A of SN1 and SN2, SN1 transferred to B and sold there: the purchase cannot move
 // to C, as A would have sent B a unit it never had. With nothing gone on, it moves with both
 // units.
