@@ -309,6 +309,23 @@ const QList<Reference>& referenceMap()
          "a receipt whose waiting goods a transfer carried on is neither deleted nor lowered "
          "under them (refused naming the transfer); a number typed later settles the carried "
          "goods where the record took them"},
+        {"SEVKSERINO", "SEVKREFNO", "DEPOHRK", "SEVKLE TAŞINAN ÜRÜNDE", E::Owned, E::Owned,
+         G::Store, "stock::DepoHrkPosting::save/remove (serial::takeBackMoved, serial::moveUnits)",
+         "the numbered units a transfer moved go back to its source before its change or delete "
+         "(refused naming the document that took a unit on from its target) and are taken anew "
+         "with its save"},
+        {"SEVKSERINO", "STOKREFNO", "STOK", "SEVKLE TAŞINAN ÜRÜNDE", E::Refused, E::CarriedAlong,
+         G::Store, "stock::StockCardStore::remove",
+         "a moved unit is a transfer line's: the line's movement keeps the card's delete refused, "
+         "and a changed card on the line gives the units back and takes the new card's with the "
+         "transfer's save"},
+        {"SEVKSERINO", "SERIREFNO", "SERI", "SEVKLE TAŞINAN ÜRÜNDE", E::Refused, E::NotApplicable,
+         G::Store,
+         "serial::AgreementWatch (trade::IrsFatPosting, stock::DepoHrkPosting, "
+         "stock::SerialEntry::save)",
+         "a unit a transfer moved is on hand at its target: its entry's delete or the removal of "
+         "its number there would leave that warehouse short and is refused; a SERI row's key "
+         "never changes"},
         {"TOMRUK", "EVRAKREFNO", "IRSFAT,DEPOHRK", "TOMRUK FİŞİNDE", E::Owned, E::Owned, G::Store,
          "trade::IrsFatPosting::remove, stock::DepoHrkPosting::remove",
          "the log detail of its waybill, invoice or warehouse document goes with it"},

@@ -286,9 +286,17 @@ int DepoHrkPosting::save(const DepoHrkDocument& doc)
             db::Query::scalar(tr_, QStringLiteral("SELECT HEDEFDEPO FROM DEPOHRK WHERE REFNO = :R"),
                               {{QStringLiteral("R"), doc.header.REFNO}})
                 .toInt();
-    // What the transfer carried of goods still waiting for numbers is carried anew below.
-    if (doc.kind == stock::DocKind::DepoSevk && doc.header.REFNO > 0)
+    // What the transfer carried of goods still waiting for numbers is carried anew below; the
+    // numbered units it moved go back to its source first, but those it keeps moving.
+    std::optional<serial::UnitLeft> unitLeft;
+    if (doc.kind == stock::DocKind::DepoSevk && doc.header.REFNO > 0) {
         serial::dropCarried(tr_, doc.header.REFNO);
+        QMap<int, db::Decimal> quantities;
+        for (const DepoHrkLine& l : doc.lines)
+            quantities[l.STOKREFNO] += l.MIKTAR;
+        unitLeft = serial::takeBackMoved(tr_, doc.header.REFNO, doc.header.KAYNAKDEPO,
+                                         doc.header.HEDEFDEPO, quantities);
+    }
     const int refNo = writeHeader(doc);
     numbers_.sync(QStringLiteral("DEPOHRK"), refNo);
     StockDocument sd;
@@ -321,7 +329,7 @@ int DepoHrkPosting::save(const DepoHrkDocument& doc)
         serial::fitToQuantities(tr_, serial::Kind::Exit, refNo, doc.header.KAYNAKDEPO);
     }
     if (doc.kind == stock::DocKind::DepoSevk) {
-        serial::followOnHand(tr_, movedStocks, movedDepots);
+        serial::moveUnits(tr_, refNo);
         serial::carryAwaited(tr_, refNo);
         // The units an exit or sale issued from the target came with the transfer: it cannot
         // take them back.
@@ -329,6 +337,9 @@ int DepoHrkPosting::save(const DepoHrkDocument& doc)
                 tr_, issuedBefore, serial::issuedBeyondReceipts(tr_, movedStocks, movedDepots),
                 false))
             throw core::RefusalError(*refusal);
+        if (unitLeft)
+            throw core::RefusalError(
+                serial::leftRefusal(tr_, *unitLeft, slipName(tr_, refNo, doc.kind), false));
     }
     // An entry keeps bringing in at least the units of it that have left stock.
     if (doc.kind == stock::DocKind::DepoGiris && doc.header.REFNO > 0)
@@ -364,17 +375,21 @@ void DepoHrkPosting::remove(int refNo, stock::DocKind kind, const core::StoredSt
     const serial::IssuedExcess issuedBefore =
         serial::issuedBeyondReceipts(tr_, movedStocks, movedDepots);
     const QString name = slipName(tr_, refNo, kind);
-    if (kind == stock::DocKind::DepoSevk)
-        serial::dropCarried(tr_, refNo);
-    StockMovementWriter(tr_).deleteDocument(refNo, kind);
-    // A transfer that goes gives its units back to the warehouse they came from; one whose
-    // units were issued from its target cannot.
+    // A transfer that goes gives the units it moved back to the warehouse they came from; one
+    // whose unit has left its target since cannot.
+    std::optional<serial::UnitLeft> unitLeft;
     if (kind == stock::DocKind::DepoSevk) {
-        serial::followOnHand(tr_, movedStocks, movedDepots);
+        serial::dropCarried(tr_, refNo);
+        unitLeft = serial::takeBackMoved(tr_, refNo, 0, 0, {});
+    }
+    StockMovementWriter(tr_).deleteDocument(refNo, kind);
+    if (kind == stock::DocKind::DepoSevk) {
         if (const auto refusal = serial::transferIssuedRefusal(
                 tr_, issuedBefore, serial::issuedBeyondReceipts(tr_, movedStocks, movedDepots),
                 true))
             throw core::RefusalError(*refusal);
+        if (unitLeft)
+            throw core::RefusalError(serial::leftRefusal(tr_, *unitLeft, name, true));
     }
     if (kind == stock::DocKind::DepoCikis) {
         // A unit whose number came back in stock since cannot come back twice.

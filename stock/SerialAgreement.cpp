@@ -75,6 +75,11 @@ struct StockRecord
     QVector<Carry> carried;        // the transfers' un-numbered units
     QMap<DocumentKey, int> held;   // document -> units it holds
     QMap<int, int> inStock;        // warehouse -> units in stock there
+    // The rows of the transfers' record of moved units whose unit is gone, and the newest one's
+    // transfer and its target.
+    int goneMoved = 0;
+    int goneTransfer = 0;
+    int goneTarget = 0;
 };
 
 // Whole units a quantity counts, below 0 as far as above (-2.5 counts -3).
@@ -171,6 +176,18 @@ StockRecord readRecord(db::Transaction& tr, int stock)
             if (q.value(QStringLiteral("DEPO")).toInt() > 0)
                 r.inStock[q.value(QStringLiteral("DEPO")).toInt()] +=
                     q.value(QStringLiteral("N")).toInt();
+    }
+    {
+        db::Query q(tr, QStringLiteral("SELECT M.SEVKREFNO, H.HEDEFDEPO FROM SEVKSERINO M LEFT "
+                                       "JOIN DEPOHRK H ON H.REFNO = M.SEVKREFNO WHERE "
+                                       "M.STOKREFNO = :S AND NOT EXISTS (SELECT 1 FROM SERI U "
+                                       "WHERE U.REFNO = M.SERIREFNO) ORDER BY M.REFNO"));
+        q.bind(stockKey).exec();
+        while (q.next()) {
+            ++r.goneMoved;
+            r.goneTransfer = q.value(QStringLiteral("SEVKREFNO")).toInt();
+            r.goneTarget = q.value(QStringLiteral("HEDEFDEPO")).toInt();
+        }
     }
     return r;
 }
@@ -299,6 +316,20 @@ void faultsOfStock(db::Transaction& tr, int stock, QVector<Fault>& out)
             out.append(f);
         }
 
+    // A unit a transfer moved is still there: one gone (its entry deleted, its number taken
+    // off) would leave the transfer having moved a unit that never was.
+    if (r.goneMoved > 0) {
+        Fault f;
+        f.stock = stock;
+        f.depot = r.goneTarget;
+        f.carrier = r.goneTransfer;
+        f.gone = true;
+        f.apart = r.goneMoved;
+        f.quantity = r.onHand.value(f.depot) - db::Decimal(awaited.value(f.depot));
+        f.units = r.inStock.value(f.depot);
+        out.append(f);
+    }
+
     // Each warehouse: on hand = units in stock + units awaited by its entries (as far as the
     // transfers carried them) - units awaited by its exits, exactly.
     const QMap<int, int> apart = apartOf(r, awaited);
@@ -371,6 +402,8 @@ QString Fault::key() const
 {
     if (kind)
         return QStringLiteral("%1/%2/%3").arg(stock).arg(static_cast<int>(*kind)).arg(docRefNo);
+    if (gone)
+        return QStringLiteral("%1~").arg(stock);
     if (!receipt.isEmpty())
         return QStringLiteral("%1<%2/%3@%4").arg(stock).arg(receipt).arg(docRefNo).arg(depot);
     return QStringLiteral("%1@%2%3").arg(stock).arg(depot).arg(apart < 0 ? QLatin1Char('-')
@@ -426,16 +459,6 @@ QVector<Fault> agreementFaults(db::Transaction& tr, const QVector<int>& stocks)
     return faultsOfTracked(tr, TrackedStocks(tr).among(stocks));
 }
 
-QMap<int, int> unitsDue(db::Transaction& tr, int stock)
-{
-    const StockRecord r = readRecord(tr, stock);
-    const QMap<int, int> awaited = awaitedUnits(r);
-    QMap<int, int> due;
-    for (int depot : depotsOf(r))
-        due.insert(depot, std::max(0, signedUnits(r.onHand.value(depot)) - awaited.value(depot)));
-    return due;
-}
-
 namespace {
 
 // A stored transfer: its warehouses and what it moves of each stock.
@@ -468,6 +491,129 @@ TransferShape transferShape(db::Transaction& tr, int transfer)
 }
 
 } // namespace
+
+namespace {
+
+// The transfer records the unit as moved and sends it to `to`.
+void recordMove(db::Transaction& tr, int transfer, int stock, int unit, int to)
+{
+    db::Query::run(tr, QStringLiteral("UPDATE SERI SET DEPO = :D WHERE REFNO = :U"),
+                   {{QStringLiteral("D"), to}, {QStringLiteral("U"), unit}});
+    db::Query::run(tr,
+                   QStringLiteral("INSERT INTO SEVKSERINO (REFNO, SEVKREFNO, STOKREFNO, "
+                                  "SERIREFNO) VALUES (:REFNO, :T, :S, :U)"),
+                   {{QStringLiteral("REFNO"), db::nextKey(tr, QStringLiteral("SEVKSERINO"))},
+                    {QStringLiteral("T"), transfer},
+                    {QStringLiteral("S"), stock},
+                    {QStringLiteral("U"), unit}});
+}
+
+} // namespace
+
+std::optional<UnitLeft> takeBackMoved(db::Transaction& tr, int transfer, int from, int to,
+                                      const QMap<int, db::Decimal>& quantities)
+{
+    const TransferShape stored = transferShape(tr, transfer);
+    const bool sameRoad = from == stored.from && to == stored.to;
+    // Per stock its recorded units, the oldest record first; a later record of the same unit
+    // by another transfer means it was moved on from the target.
+    struct Recorded
+    {
+        int record = 0;
+        int unit = 0;
+        bool left = false;
+        QString holder;
+    };
+    QMap<int, QVector<Recorded>> recorded;
+    for (const QVariantMap& m : db::Query::rows(
+             tr,
+             QStringLiteral(
+                 "SELECT M.REFNO, M.STOKREFNO, M.SERIREFNO, U.REFNO AS UNIT, U.DEPO, U.CEVRTIPI, "
+                 "U.CEVRREFNO, (SELECT FIRST 1 L.SEVKREFNO FROM SEVKSERINO L WHERE L.SERIREFNO "
+                 "= M.SERIREFNO AND L.REFNO > M.REFNO ORDER BY L.REFNO) AS LATER FROM SEVKSERINO "
+                 "M LEFT JOIN SERI U ON U.REFNO = M.SERIREFNO WHERE M.SEVKREFNO = :T ORDER BY "
+                 "M.REFNO"),
+             {{QStringLiteral("T"), transfer}})) {
+        Recorded r;
+        r.record = m.value(QStringLiteral("REFNO")).toInt();
+        r.unit = m.value(QStringLiteral("SERIREFNO")).toInt();
+        if (!m.value(QStringLiteral("LATER")).isNull()) {
+            r.left = true;
+            r.holder = transferName(tr, m.value(QStringLiteral("LATER")).toInt());
+        } else if (!m.value(QStringLiteral("CEVRREFNO")).isNull()) {
+            r.left = true;
+            r.holder = issuerName(
+                tr, kindOf(m.value(QStringLiteral("CEVRTIPI")).toString()).value_or(Kind::Exit),
+                m.value(QStringLiteral("CEVRREFNO")).toInt());
+        } else
+            r.left = m.value(QStringLiteral("UNIT")).isNull() ||
+                     m.value(QStringLiteral("DEPO")).toInt() != stored.to;
+        recorded[m.value(QStringLiteral("STOKREFNO")).toInt()].append(r);
+    }
+    std::optional<UnitLeft> first;
+    for (auto it = recorded.cbegin(); it != recorded.cend(); ++it) {
+        // Those that left are kept first: they cannot come back.
+        QVector<Recorded> units = it.value();
+        std::stable_sort(units.begin(), units.end(),
+                         [](const Recorded& a, const Recorded& b) { return a.left && !b.left; });
+        const int kept = sameRoad ? unitCount(quantities.value(it.key())) : 0;
+        for (int i = static_cast<int>(units.size()) - 1; i >= kept; --i) {
+            const Recorded& r = units[i];
+            if (r.left) {
+                if (!first)
+                    first = UnitLeft{it.key(), stored.to, r.holder};
+                continue;
+            }
+            db::Query::run(tr, QStringLiteral("UPDATE SERI SET DEPO = :D WHERE REFNO = :U"),
+                           {{QStringLiteral("D"), stored.from}, {QStringLiteral("U"), r.unit}});
+            db::Query::run(tr, QStringLiteral("DELETE FROM SEVKSERINO WHERE REFNO = :R"),
+                           {{QStringLiteral("R"), r.record}});
+        }
+    }
+    return first;
+}
+
+void moveUnits(db::Transaction& tr, int transfer)
+{
+    const TransferShape t = transferShape(tr, transfer);
+    if (t.from <= 0 || t.to <= 0 || t.from == t.to)
+        return;
+    for (int stock : TrackedStocks(tr).among(t.moved.keys().toVector())) {
+        const int kept =
+            db::Query::scalar(tr,
+                              QStringLiteral("SELECT COUNT(*) FROM SEVKSERINO WHERE SEVKREFNO = "
+                                             ":T AND STOKREFNO = :S"),
+                              {{QStringLiteral("T"), transfer}, {QStringLiteral("S"), stock}})
+                .toInt();
+        const int wanted = unitCount(t.moved.value(stock)) - kept;
+        if (wanted <= 0)
+            continue;
+        for (const QVariantMap& u : db::Query::rows(
+                 tr,
+                 QStringLiteral("SELECT FIRST %1 REFNO FROM SERI WHERE STOKREFNO = :S AND DEPO = "
+                                ":D AND CEVRREFNO IS NULL ORDER BY REFNO")
+                     .arg(wanted),
+                 {{QStringLiteral("S"), stock}, {QStringLiteral("D"), t.from}}))
+            recordMove(tr, transfer, stock, u.value(QStringLiteral("REFNO")).toInt(), t.to);
+    }
+}
+
+core::Refusal leftRefusal(db::Transaction& tr, const UnitLeft& left, const QString& document,
+                          bool deleting)
+{
+    const StockRecord r = readRecord(tr, left.stock);
+    const QMap<int, int> awaited = awaitedUnits(r);
+    const db::Decimal quantity =
+        r.onHand.value(left.depot) - db::Decimal(awaited.value(left.depot));
+    const int inStock = r.inStock.value(left.depot);
+    const QString stock = stockName(tr, left.stock);
+    const QString depot = depotName(tr, left.depot);
+    return core::Refusal{
+        left.holder.isEmpty()
+            ? agreementMessage(document, deleting, stock, depot, quantity, inStock)
+            : unitsHeldMessage(document, deleting, stock, depot, quantity, inStock, left.holder),
+        QStringLiteral("DİKKAT")};
+}
 
 void dropCarried(db::Transaction& tr, int transfer)
 {
@@ -527,6 +673,7 @@ void settleCarried(db::Transaction& tr, const QVector<int>& stocks, Kind kind, i
     const QString receiptKind = kindText(kind);
     for (int stock : TrackedStocks(tr).among(stocks)) {
         StockRecord r = readRecord(tr, stock);
+        const QVector<Carry> before = r.carried;
         Positions positions;
         awaitedUnits(r, &positions);
         QMap<int, int> changed; // carry row -> its count now
@@ -559,6 +706,25 @@ void settleCarried(db::Transaction& tr, const QVector<int>& stocks, Kind kind, i
                            it.value() > 0 ? QVariantMap{{QStringLiteral("N"), it.value()},
                                                         {QStringLiteral("R"), it.key()}}
                                           : QVariantMap{{QStringLiteral("R"), it.key()}});
+        // The settled units are the transfers' numbered ones now: each row's transfer takes as
+        // many of the receipt's units at its source, the newest typed first, the oldest row
+        // first, so that along a chain each finds what the one before it brought.
+        for (const Carry& c : before) {
+            const int settled = c.count - changed.value(c.refNo, c.count);
+            if (settled <= 0 || c.from <= 0 || c.to <= 0)
+                continue;
+            for (const QVariantMap& u : db::Query::rows(
+                     tr,
+                     QStringLiteral("SELECT FIRST %1 REFNO FROM SERI WHERE STOKREFNO = :S AND "
+                                    "GEVRTIPI = :K AND GEVRREFNO = :R AND DEPO = :D AND CEVRREFNO "
+                                    "IS NULL ORDER BY REFNO DESC")
+                         .arg(settled),
+                     {{QStringLiteral("S"), stock},
+                      {QStringLiteral("K"), receiptKind},
+                      {QStringLiteral("R"), docRefNo},
+                      {QStringLiteral("D"), c.from}}))
+                recordMove(tr, c.transfer, stock, u.value(QStringLiteral("REFNO")).toInt(), c.to);
+        }
     }
 }
 
@@ -730,6 +896,78 @@ int fillCarried(db::Transaction& tr)
                                 "(SELECT 1 FROM SEVKSERI C WHERE C.STOKREFNO = S.REFNO) ORDER "
                                 "BY S.REFNO")))
         written += fillCarriedOf(tr, s.value(QStringLiteral("REFNO")).toInt());
+    return written;
+}
+
+namespace {
+
+// One stock's transfers take the record of the units they moved, derived from where the units
+// are now: going back from the newest transfer, each one's units are the newest of those at its
+// target then (in stock there or issued from there), and before it they were at its source; so
+// going forward each took the oldest at its source, as a save does.
+int fillMovedOf(db::Transaction& tr, int stock)
+{
+    QMap<int, int> at;      // unit -> its warehouse as the transfers walked back leave it
+    QMap<int, int> entered; // unit -> its key, the order "oldest first" takes
+    for (const QVariantMap& u :
+         db::Query::rows(tr,
+                         QStringLiteral("SELECT REFNO, DEPO FROM SERI WHERE STOKREFNO = :S AND "
+                                        "DEPO IS NOT NULL ORDER BY REFNO"),
+                         {{QStringLiteral("S"), stock}}))
+        at.insert(u.value(QStringLiteral("REFNO")).toInt(),
+                  u.value(QStringLiteral("DEPO")).toInt());
+    QVector<QPair<int, int>> rows; // (transfer, unit)
+    for (const QVariantMap& t : db::Query::rows(
+             tr,
+             QStringLiteral("SELECT H.EVRAKREFNO, H.VERENDEPO, H.KABULDEPO, SUM(H.MIKTAR) AS Q, "
+                            "(SELECT COALESCE(SUM(C.ADET), 0) FROM SEVKSERI C WHERE C.SEVKREFNO "
+                            "= H.EVRAKREFNO AND C.STOKREFNO = H.STOKREFNO) AS CARRIED FROM "
+                            "STKHAREKET H WHERE H.STOKREFNO = :S AND H.TIPI = :T AND H.EVRAKTIPI "
+                            "= :K GROUP BY H.EVRAKREFNO, H.VERENDEPO, H.KABULDEPO, H.STOKREFNO "
+                            "ORDER BY H.EVRAKREFNO DESC"),
+             {{QStringLiteral("S"), stock},
+              {QStringLiteral("T"), stockkind::transfer()},
+              {QStringLiteral("K"), stock::docKindText(stock::DocKind::DepoSevk)}})) {
+        const int transfer = t.value(QStringLiteral("EVRAKREFNO")).toInt();
+        const int from = t.value(QStringLiteral("VERENDEPO")).toInt();
+        const int to = t.value(QStringLiteral("KABULDEPO")).toInt();
+        if (from <= 0 || to <= 0 || from == to)
+            continue;
+        int wanted = unitCount(db::Decimal::fromVariant(t.value(QStringLiteral("Q")))) -
+                     t.value(QStringLiteral("CARRIED")).toInt();
+        // Walking back, the newest there: going forward, an older transfer took the older ones.
+        for (auto it = at.end(); it != at.begin() && wanted > 0;) {
+            --it;
+            if (it.value() == to) {
+                it.value() = from;
+                rows.append({transfer, it.key()});
+                --wanted;
+            }
+        }
+    }
+    // Written oldest transfer first: a unit moved on has its later move in a newer row.
+    std::sort(rows.begin(), rows.end());
+    for (const auto& [transfer, unit] : rows)
+        db::Query::run(tr,
+                       QStringLiteral("INSERT INTO SEVKSERINO (REFNO, SEVKREFNO, STOKREFNO, "
+                                      "SERIREFNO) VALUES (:REFNO, :T, :S, :U)"),
+                       {{QStringLiteral("REFNO"), db::nextKey(tr, QStringLiteral("SEVKSERINO"))},
+                        {QStringLiteral("T"), transfer},
+                        {QStringLiteral("S"), stock},
+                        {QStringLiteral("U"), unit}});
+    return static_cast<int>(rows.size());
+}
+
+} // namespace
+
+int fillMoved(db::Transaction& tr)
+{
+    int written = 0;
+    for (const QVariantMap& s : db::Query::rows(
+             tr, QStringLiteral("SELECT S.REFNO FROM STOK S WHERE S.SERITAKIP = 1 AND NOT EXISTS "
+                                "(SELECT 1 FROM SEVKSERINO M WHERE M.STOKREFNO = S.REFNO) ORDER "
+                                "BY S.REFNO")))
+        written += fillMovedOf(tr, s.value(QStringLiteral("REFNO")).toInt());
     return written;
 }
 
@@ -976,6 +1214,11 @@ std::optional<core::Refusal> AgreementWatch::refusal(const std::function<QString
             return refused(carriedMessage(document(), deleting, stockName(tr_, f.stock),
                                           depotName(tr_, f.depot), transferName(tr_, f.carrier),
                                           f.apart));
+    for (const Fault& f : faults)
+        if (f.gone)
+            return refused(unitsHeldMessage(document(), deleting, stockName(tr_, f.stock),
+                                            depotName(tr_, f.depot), f.quantity, f.units,
+                                            transferName(tr_, f.carrier)));
     for (const Fault& f : faults)
         if (!f.kind && f.apart < 0)
             if (const QString holder = issuedFrom(tr_, f.stock, f.depot); !holder.isEmpty())

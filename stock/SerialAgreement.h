@@ -14,6 +14,7 @@
 //    (their record, SEVKSERI): on hand = units in stock + units awaited by the entries there -
 //    units awaited by the exits from there, exactly, and no transfer carried on more of a
 //    receipt's waiting goods than were where it took them.
+//  - Every unit a transfer recorded as moved (SEVKSERINO) is still there.
 // A posting reads the agreement of its stocks before it writes and refuses, naming its
 // document, whatever part of it the writing breaks or widens.
 #include "core/Refusal.h"
@@ -36,7 +37,8 @@ class Transaction;
 
 namespace serial {
 
-// One place where the records part: a warehouse whose on hand is not its units in stock and
+// One place where the records part: units a transfer moved that are gone (gone set), a
+// warehouse whose on hand is not its units in stock and
 // awaited (depot above 0, receipt empty), a receipt whose un-numbered units transfers carried
 // on from a warehouse where fewer of them were (receipt set: its serial kind's text, or a
 // production's rows' kind, and docRefNo),
@@ -56,6 +58,9 @@ struct Fault
     // hand calls for, below 0 more); a receipt's units carried on beyond what was there.
     int apart = 0;
     int carrier = 0; // a receipt's: the newest transfer that carried them on
+    // Units transfers recorded as moved that are gone (apart: how many; carrier: the newest
+    // such transfer, depot its target).
+    bool gone = false;
 
     QString key() const;
     // How far the records part.
@@ -65,17 +70,46 @@ struct Fault
 // The faults of the serial-tracked ones among the stocks (other stocks have none).
 QVector<Fault> agreementFaults(db::Transaction& tr, const QVector<int>& stocks);
 
-// Per warehouse of the stock (every one it has rows or units in), the units in stock its on
-// hand calls for: on hand less the units its own documents still await (entries less exits),
-// not below 0.
-QMap<int, int> unitsDue(db::Transaction& tr, int stock);
-
 // A transfer's record of the units it carried that had no number yet (SEVKSERI) is rewritten
-// with it: dropped before its rows change or go, then, once its numbered units have followed
-// its rows (followOnHand), what the target still lacks is carried from the receipts waiting at
+// with it: dropped before its rows change or go, then, once it has moved its numbered units
+// (moveUnits), what the target still lacks is carried from the receipts waiting at
 // the source, the oldest first. Join the caller's unit of work.
 void dropCarried(db::Transaction& tr, int transfer);
 void carryAwaited(db::Transaction& tr, int transfer);
+// The numbered units a transfer moved (SEVKSERINO): its save takes them at its source, the
+// oldest in stock there first, and sends them to its target; a change or delete first brings
+// them back to the source it stored.
+// A unit recorded that has since left the target (issued from there, moved on by a later
+// transfer, gone) cannot come back: the first such one.
+struct UnitLeft
+{
+    int stock = 0;
+    int depot = 0;  // the transfer's stored target
+    QString holder; // the document that took it on; empty when none is known
+};
+// Before the transfer's rows change or go: its units of each stock go back to its stored source,
+// those of a stock it keeps moving between the same warehouses (`from`, `to` and `quantities`:
+// the transfer as it will be; none for a delete) but beyond the units its new quantity counts,
+// the newest first. Units that left are kept out of that (the first is returned: the save is
+// refused with leftRefusal once it has written). Joins the caller's unit of work.
+std::optional<UnitLeft> takeBackMoved(db::Transaction& tr, int transfer, int from, int to,
+                                      const QMap<int, db::Decimal>& quantities);
+// Once the transfer's rows are written: per serial-tracked stock, the units its quantity counts
+// beyond those it still records are taken at its source, the oldest in stock there first, while
+// there are any, recorded and sent to its target. What it moves beyond them had no number yet
+// (carryAwaited). Joins the caller's unit of work.
+void moveUnits(db::Transaction& tr, int transfer);
+// The refusal of a change or delete whose unit left the target: the agreement message of that
+// warehouse as the change leaves it, naming the document that holds the unit.
+core::Refusal leftRefusal(db::Transaction& tr, const UnitLeft& left, const QString& document,
+                          bool deleting);
+// A firm's database brought up to the company template: its stored transfers take the record of
+// the numbered units they moved, derived once per serial-tracked stock that has none, newest
+// transfer first, from where the units are: each took, of the units at its target then, as
+// many as its quantity counts beyond what it carried un-numbered, the newest first (going
+// forward, the oldest at its source first, as a save takes them), and had them from its source.
+// Returns the rows written. Joins the caller's unit of work.
+int fillMoved(db::Transaction& tr);
 // A firm's database brought up to the company template: the record of what its stored
 // transfers carried of goods whose numbers were not typed yet, rebuilt per serial-tracked stock
 // that has none from what its warehouses show (a warehouse holding fewer units than its on
@@ -85,7 +119,8 @@ void carryAwaited(db::Transaction& tr, int transfer);
 int fillCarried(db::Transaction& tr);
 // Numbers typed on a receipt (its serial kind and key) whose un-numbered units transfers
 // carried on: its rows leaving a warehouse where it now waits for fewer are settled, so those
-// units are numbered ones now and follow on hand to where the rows took them. Joins the
+// units are numbered ones now: each settled row's transfer records as many of the receipt's
+// units at its source, the newest first, and sends them on, the oldest row first. Joins the
 // caller's unit of work.
 void settleCarried(db::Transaction& tr, const QVector<int>& stocks, Kind kind, int docRefNo);
 

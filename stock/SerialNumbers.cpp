@@ -235,54 +235,6 @@ int unitCount(const db::Decimal& quantity)
     return static_cast<int>((units + db::Decimal::Scale - 1) / db::Decimal::Scale);
 }
 
-void followOnHand(db::Transaction& tr, const QVector<int>& stocks, const QVector<int>& depots)
-{
-    QVector<int> tracked;
-    for (int s : stocks)
-        if (s > 0 && !tracked.contains(s))
-            tracked.append(s);
-    std::sort(tracked.begin(), tracked.end());
-    for (int stock : tracked) {
-        if (db::Query::scalar(tr, QStringLiteral("SELECT SERITAKIP FROM STOK WHERE REFNO = :S"),
-                              {{QStringLiteral("S"), stock}})
-                .toInt() != 1)
-            continue;
-        // What each warehouse's on hand calls for: the units its own documents still await
-        // are not there to move.
-        const QMap<int, int> due = unitsDue(tr, stock);
-        QVector<int> places;
-        for (int d : depots.isEmpty() ? due.keys().toVector() : depots)
-            if (d > 0 && !places.contains(d))
-                places.append(d);
-        std::sort(places.begin(), places.end());
-        QVector<int> spare;     // units of warehouses holding more than they have on hand
-        QMap<int, int> missing; // warehouse -> units it lacks
-        for (int depot : places) {
-            QVector<int> held;
-            for (const QVariantMap& r :
-                 db::Query::rows(tr,
-                                 QStringLiteral("SELECT REFNO FROM SERI WHERE STOKREFNO = :S AND "
-                                                "DEPO = :D AND CEVRREFNO IS NULL ORDER BY REFNO"),
-                                 {{QStringLiteral("S"), stock}, {QStringLiteral("D"), depot}}))
-                held.append(r.value(QStringLiteral("REFNO")).toInt());
-            const int onHand = due.value(depot);
-            if (held.size() > onHand)
-                spare += held.mid(0, held.size() - onHand);
-            else if (held.size() < onHand)
-                missing.insert(depot, onHand - counts::asInt(held.size()));
-        }
-        std::sort(spare.begin(), spare.end());
-        int next = 0;
-        for (auto it = missing.cbegin(); it != missing.cend() && next < spare.size(); ++it)
-            for (int n = 0; n < it.value() && next < spare.size(); ++n)
-                db::Query::run(
-                    tr,
-                    QStringLiteral(
-                        "UPDATE SERI SET DEPO = :D WHERE REFNO = :R AND CEVRREFNO IS NULL"),
-                    {{QStringLiteral("D"), it.key()}, {QStringLiteral("R"), spare[next++]}});
-    }
-}
-
 bool incomplete(int recordedCount, const QVector<db::Decimal>& trackedQuantities)
 {
     db::Decimal units;
@@ -561,11 +513,9 @@ void SerialEntry::save()
                                      QStringLiteral("DİKKAT"));
     }
     // Numbers typed on an entry whose goods a transfer took on before they were typed go where
-    // those goods went.
-    if (entry_) {
+    // those goods went, as units that transfer moved.
+    if (entry_)
         serial::settleCarried(*tr_, stocks, kind_, doc_);
-        serial::followOnHand(*tr_, stocks, {});
-    }
     agreement.require([this] { return serial::issuerName(*tr_, kind_, doc_); }, false);
     scope.commit();
     tr_->commit();

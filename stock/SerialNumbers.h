@@ -56,12 +56,6 @@ void issueByQuantity(db::Transaction& tr, Kind exitKind, int docRefNo, int depot
 void enterByQuantity(db::Transaction& tr, Kind entryKind, int docRefNo, int depot,
                      const QMap<int, db::Decimal>& quantities, Kind issuedKind,
                      const QString& accountSql, int account);
-// The in-stock units of serial-tracked stocks follow what is on hand in the given warehouses
-// (a transfer's source and target, before and after its change; none given: every warehouse
-// of the stock): a warehouse holding more units than its on hand calls for (less what its own
-// documents still await, serial::unitsDue) gives its oldest units to the warehouses holding
-// fewer. Stocks not tracked by serial number are left alone. Joins the caller's unit of work.
-void followOnHand(db::Transaction& tr, const QVector<int>& stocks, const QVector<int>& depots);
 // The number of unit rows a quantity makes in the serial window (2.5 makes three; none for 0
 // or less).
 int unitCount(const db::Decimal& quantity);

@@ -25,8 +25,8 @@ CREATE UNIQUE INDEX SERI_STOKTA ON SERI COMPUTED BY
    numbers were not typed yet: per transfer, stock and the receipt still waiting for those
    numbers (its kind as SERI.GEVRTIPI names it, a production's as its STKHAREKET rows do, and
    its EVRAKREFNO), how many units (ADET). A number typed on that receipt later settles the
-   rows: the unit goes where they took it. The numbered units a transfer moves follow its
-   quantities (SERI.DEPO). */
+   rows: the unit goes where they took it, recorded with the numbered units the transfer
+   moved (SEVKSERINO). */
 CREATE TABLE SEVKSERI (
   REFNO      INTEGER NOT NULL,
   SEVKREFNO  INTEGER NOT NULL,
@@ -39,3 +39,19 @@ CREATE TABLE SEVKSERI (
 CREATE GENERATOR SEVKSERI_REFGEN;
 CREATE INDEX SEVKSERI_SEVK ON SEVKSERI (SEVKREFNO);
 CREATE INDEX SEVKSERI_STOK ON SEVKSERI (STOKREFNO);
+
+/* The numbered units (SERI rows) a warehouse transfer (DEPOHRK) moved, per transfer and stock:
+   its save takes them at its source, the oldest in stock there first, and sends them to its
+   target (SERI.DEPO); its change or delete brings them back first. A unit moved on later is
+   recorded by the later transfer too (a newer row). */
+CREATE TABLE SEVKSERINO (
+  REFNO     INTEGER NOT NULL,
+  SEVKREFNO INTEGER NOT NULL,
+  STOKREFNO INTEGER NOT NULL,
+  SERIREFNO INTEGER NOT NULL,
+  CONSTRAINT PK_SEVKSERINO PRIMARY KEY (REFNO)
+);
+CREATE GENERATOR SEVKSERINO_REFGEN;
+CREATE INDEX SEVKSERINO_SEVK ON SEVKSERINO (SEVKREFNO);
+CREATE INDEX SEVKSERINO_SERI ON SEVKSERINO (SERIREFNO);
+CREATE INDEX SEVKSERINO_STOK ON SEVKSERINO (STOKREFNO);

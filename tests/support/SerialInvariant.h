@@ -66,6 +66,7 @@ inline int units(double quantity)
 }
 
 inline QStringList documentViolations(db::Transaction& tr);
+inline QStringList transferViolations(db::Transaction& tr);
 
 // Every place the records part, as readable lines; empty when they agree.
 inline QStringList violations(db::Transaction& tr)
@@ -91,7 +92,7 @@ inline QStringList violations(db::Transaction& tr)
                        .arg(onHand)
                        .arg(inStock);
     }
-    return out + documentViolations(tr);
+    return out + documentViolations(tr) + transferViolations(tr);
 }
 
 // Every unit's entry and exit document is there and counts at least as many units of the
@@ -300,7 +301,65 @@ inline QStringList awaitingViolations(db::Transaction& tr)
                    .arg(r.value(QStringLiteral("STOKREFNO")).toInt())
                    .arg(r.value(QStringLiteral("SERINO")).toString())
                    .arg(r.value(QStringLiteral("N")).toInt());
-    return out + carriedOut + documentViolations(tr);
+    return out + carriedOut + documentViolations(tr) + transferViolations(tr);
+}
+
+// Every transfer between two warehouses records (SEVKSERINO) as many numbered units of each
+// serial-tracked stock as its rows count less what it carried un-numbered (SEVKSERI), and each
+// recorded unit is at its target, in stock or issued from there, or was moved on from there by
+// the transfer recording it next.
+inline QStringList transferViolations(db::Transaction& tr)
+{
+    QStringList out;
+    for (const QVariantMap& r : db::Query::rows(
+             tr,
+             QStringLiteral(
+                 "SELECT H.EVRAKREFNO, H.STOKREFNO, SUM(H.MIKTAR) AS Q, (SELECT COALESCE(SUM("
+                 "C.ADET), 0) FROM SEVKSERI C WHERE C.SEVKREFNO = H.EVRAKREFNO AND C.STOKREFNO = "
+                 "H.STOKREFNO) AS CARRIED, (SELECT COUNT(*) FROM SEVKSERINO M WHERE M.SEVKREFNO = "
+                 "H.EVRAKREFNO AND M.STOKREFNO = H.STOKREFNO) AS RECORDED FROM STKHAREKET H JOIN "
+                 "STOK S ON S.REFNO = H.STOKREFNO WHERE S.SERITAKIP = 1 AND H.TIPI = 'S' AND "
+                 "H.VERENDEPO IS NOT NULL AND H.KABULDEPO IS NOT NULL AND H.VERENDEPO <> "
+                 "H.KABULDEPO GROUP BY H.EVRAKREFNO, H.STOKREFNO ORDER BY H.EVRAKREFNO, "
+                 "H.STOKREFNO"))) {
+        const int wanted = units(r.value(QStringLiteral("Q")).toDouble()) -
+                           r.value(QStringLiteral("CARRIED")).toInt();
+        const int recorded = r.value(QStringLiteral("RECORDED")).toInt();
+        if (wanted != recorded)
+            out << QStringLiteral("transfer %1 stock %2: %3 numbered units moved, %4 recorded")
+                       .arg(r.value(QStringLiteral("EVRAKREFNO")).toInt())
+                       .arg(r.value(QStringLiteral("STOKREFNO")).toInt())
+                       .arg(wanted)
+                       .arg(recorded);
+    }
+    for (const QVariantMap& r : db::Query::rows(
+             tr, QStringLiteral(
+                     "SELECT M.SEVKREFNO, M.SERIREFNO, H.HEDEFDEPO, U.REFNO AS UNIT, U.DEPO, "
+                     "(SELECT FIRST 1 N.KAYNAKDEPO FROM SEVKSERINO L JOIN DEPOHRK N ON N.REFNO = "
+                     "L.SEVKREFNO WHERE L.SERIREFNO = M.SERIREFNO AND L.REFNO > M.REFNO ORDER BY "
+                     "L.REFNO) AS NEXTFROM, (SELECT COUNT(*) FROM SEVKSERINO L WHERE L.SERIREFNO = "
+                     "M.SERIREFNO AND L.REFNO > M.REFNO) AS LATER FROM SEVKSERINO M LEFT JOIN "
+                     "DEPOHRK H ON H.REFNO = M.SEVKREFNO LEFT JOIN SERI U ON U.REFNO = M.SERIREFNO "
+                     "ORDER BY M.REFNO"))) {
+        const QString unit = QStringLiteral("transfer %1 unit %2")
+                                 .arg(r.value(QStringLiteral("SEVKREFNO")).toInt())
+                                 .arg(r.value(QStringLiteral("SERIREFNO")).toInt());
+        const QVariant to = r.value(QStringLiteral("HEDEFDEPO"));
+        if (to.isNull())
+            out << unit + QStringLiteral(": the transfer is gone");
+        else if (r.value(QStringLiteral("UNIT")).isNull())
+            out << unit + QStringLiteral(": the unit is gone");
+        else if (r.value(QStringLiteral("LATER")).toInt() > 0) {
+            if (r.value(QStringLiteral("NEXTFROM")).toInt() != to.toInt())
+                out << unit + QStringLiteral(": moved on from warehouse %1, not from its target %2")
+                                  .arg(r.value(QStringLiteral("NEXTFROM")).toInt())
+                                  .arg(to.toInt());
+        } else if (r.value(QStringLiteral("DEPO")).toInt() != to.toInt())
+            out << unit + QStringLiteral(": at warehouse %1, not at its target %2")
+                              .arg(r.value(QStringLiteral("DEPO")).toInt())
+                              .arg(to.toInt());
+    }
+    return out;
 }
 
 } // namespace serial_invariant

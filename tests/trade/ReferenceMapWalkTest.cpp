@@ -398,6 +398,19 @@ QVariantMap requiredColumns(db::Transaction& tr, const QString& table, const QSt
             {QStringLiteral("EVRAKREFNO"), 1},
             {QStringLiteral("ADET"), 1}};
     }
+    if (table == QLatin1String("SEVKSERINO")) {
+        // A transfer's moved unit lies on a line of it too.
+        if (stockColumn)
+            movement();
+        QVariantMap values{
+            {QStringLiteral("SEVKREFNO"),
+             testrows::row(tr, QStringLiteral("DEPOHRK"), {{QStringLiteral("EVRAKTARIHI"), kDay}})},
+            {QStringLiteral("SERIREFNO"), 1}};
+        if (!stockColumn)
+            values.insert(QStringLiteral("STOKREFNO"),
+                          anyRowOf(tr, table, QStringLiteral("STOKREFNO")));
+        return values;
+    }
     if (table == QLatin1String("SIPKAPAT") && stockColumn) {
         const int order = anyRowOf(tr, table, QStringLiteral("SIPREFNO"));
         testrows::row(tr, QStringLiteral("SIPKALEM"),

@@ -131,7 +131,8 @@ TEST_F(SerialAgreementTest, ALoweredSaleOrExitGivesItsNewestUnitsBack)
 }
 
 // A to B, B to C, SN1 sold from C: the first transfer can no longer go, nor can it send its
-// unit elsewhere; A keeps SN2 and SN3 and B nothing, as before.
+// unit elsewhere, as the second took SN1 on from B (the refusal names it); A keeps SN2 and SN3
+// and B nothing, as before.
 TEST_F(SerialAgreementTest, ATransferChainKeepsItsFirstLinkWhileItsUnitIsSold)
 {
     enter(a, {QStringLiteral("SN1"), QStringLiteral("SN2"), QStringLiteral("SN3")});
@@ -145,15 +146,16 @@ TEST_F(SerialAgreementTest, ATransferChainKeepsItsFirstLinkWhileItsUnitIsSold)
     ASSERT_EQ(violations(), QStringList());
 
     const QString name = QStringLiteral("A 2 NOLU DEPOLAR ARASI SEVK");
+    const QString onward = QStringLiteral("A 3 NOLU DEPOLAR ARASI SEVK");
     EXPECT_EQ(refusalOf([&] { posting.remove(ab, DocKind::DepoSevk); }),
-              serial::agreementMessage(name, true, QStringLiteral("TELEFON"),
-                                       QStringLiteral("MERKEZ"), db::Decimal(3), 2));
+              serial::unitsHeldMessage(name, true, QStringLiteral("TELEFON"),
+                                       QStringLiteral("ŞUBE"), db::Decimal(-1), 0, onward));
     ASSERT_TRUE(posting.load(ab).has_value());
     stock::DepoHrkDocument elsewhere = *posting.load(ab);
     elsewhere.header.HEDEFDEPO = c;
     EXPECT_EQ(refusalOf([&] { posting.save(elsewhere); }),
-              serial::agreementMessage(name, false, QStringLiteral("TELEFON"),
-                                       QStringLiteral("ŞUBE"), db::Decimal(-1), 0));
+              serial::unitsHeldMessage(name, false, QStringLiteral("TELEFON"),
+                                       QStringLiteral("ŞUBE"), db::Decimal(-1), 0, onward));
     EXPECT_EQ(violations(), QStringList());
     EXPECT_EQ(inStock(a), (QStringList{QStringLiteral("SN2"), QStringLiteral("SN3")}));
     EXPECT_TRUE(inStock(b).isEmpty());
@@ -166,6 +168,85 @@ TEST_F(SerialAgreementTest, ATransferChainKeepsItsFirstLinkWhileItsUnitIsSold)
     EXPECT_EQ(refusalOf([&] { posting.remove(ab, DocKind::DepoSevk); }), QString());
     EXPECT_EQ(inStock(a),
               (QStringList{QStringLiteral("SN1"), QStringLiteral("SN2"), QStringLiteral("SN3")}));
+    EXPECT_EQ(violations(), QStringList());
+}
+
+// Two transfers of one phone each from A to B, B holding an older one of its own: the first
+// transfer's delete takes back the unit it moved, not the oldest one at B.
+TEST_F(SerialAgreementTest, ADeletedTransferTakesBackTheUnitItMoved)
+{
+    enter(b, {QStringLiteral("SN0")});
+    enter(a, {QStringLiteral("SN1"), QStringLiteral("SN2")});
+    stock::DepoHrkPosting posting(db.tr(), false);
+    const int first = posting.save(slip(DocKind::DepoSevk, a, b, 1));
+    posting.save(slip(DocKind::DepoSevk, a, b, 1));
+    ASSERT_EQ(inStock(b),
+              (QStringList{QStringLiteral("SN0"), QStringLiteral("SN1"), QStringLiteral("SN2")}));
+
+    EXPECT_EQ(refusalOf([&] { posting.remove(first, DocKind::DepoSevk); }), QString());
+    EXPECT_EQ(inStock(a), QStringList{QStringLiteral("SN1")});
+    EXPECT_EQ(inStock(b), (QStringList{QStringLiteral("SN0"), QStringLiteral("SN2")}));
+    EXPECT_EQ(violations(), QStringList());
+}
+
+// SN1 transferred from A to B and sold there, B holding SN2 of its own: the transfer can neither
+// go nor send its unit elsewhere, the refusal naming the sale; SN2 stays at B.
+TEST_F(SerialAgreementTest, ATransferWhoseUnitWasSoldAtItsTargetStays)
+{
+    enter(a, {QStringLiteral("SN1")});
+    stock::DepoHrkPosting posting(db.tr(), false);
+    const int ab = posting.save(slip(DocKind::DepoSevk, a, b, 1));
+    enter(b, {QStringLiteral("SN2")});
+    trade::IrsFatPosting trade(db.tr(), {}, 0);
+    trade::IrsFatDocument sold = invoice(DocKind::SatisFaturasi, b, 1);
+    sold.header = trade.save(sold);
+    typeSerials(serial::Kind::Sales, sold.header.REFNO, b, {QStringLiteral("SN1")});
+    ASSERT_EQ(violations(), QStringList());
+    const QString sale = serial::issuerName(db.tr(), serial::Kind::Sales, sold.header.REFNO);
+    const QString name = QStringLiteral("A 2 NOLU DEPOLAR ARASI SEVK");
+
+    // Gone, B would have on hand nothing of its own SN2.
+    EXPECT_EQ(refusalOf([&] { posting.remove(ab, DocKind::DepoSevk); }),
+              serial::unitsHeldMessage(name, true, QStringLiteral("TELEFON"),
+                                       QStringLiteral("ŞUBE"), db::Decimal(0), 1, sale));
+    stock::DepoHrkDocument elsewhere = *posting.load(ab);
+    elsewhere.header.HEDEFDEPO = c;
+    EXPECT_EQ(refusalOf([&] { posting.save(elsewhere); }),
+              serial::unitsHeldMessage(name, false, QStringLiteral("TELEFON"),
+                                       QStringLiteral("ŞUBE"), db::Decimal(0), 1, sale));
+    EXPECT_EQ(inStock(a), QStringList());
+    EXPECT_EQ(inStock(b), QStringList{QStringLiteral("SN2")});
+    EXPECT_TRUE(inStock(c).isEmpty());
+    EXPECT_EQ(violations(), QStringList());
+
+    // Re-saved as it is, it keeps its sold unit.
+    EXPECT_EQ(refusalOf([&] { posting.save(*posting.load(ab)); }), QString());
+    EXPECT_EQ(violations(), QStringList());
+}
+
+// SN1 went from A to B and back: A holds it again, and its entry's delete or its number taken
+// off would leave both transfers having moved a unit that never was. Refused naming the
+// transfer that moved it last; SN1 stays.
+TEST_F(SerialAgreementTest, AUnitATransferMovedStaysWithItsEntry)
+{
+    const int entry = enter(a, {QStringLiteral("SN1")});
+    stock::DepoHrkPosting posting(db.tr(), false);
+    posting.save(slip(DocKind::DepoSevk, a, b, 1));
+    posting.save(slip(DocKind::DepoSevk, b, a, 1));
+    ASSERT_EQ(inStock(a), QStringList{QStringLiteral("SN1")});
+    const QString back = QStringLiteral("A 3 NOLU DEPOLAR ARASI SEVK");
+
+    EXPECT_EQ(refusalOf([&] { posting.remove(entry, DocKind::DepoGiris); }),
+              serial::unitsHeldMessage(QStringLiteral("A 1 NOLU DEPO GİRİŞ FİŞİ"), true,
+                                       QStringLiteral("TELEFON"), QStringLiteral("MERKEZ"),
+                                       db::Decimal(0), 0, back));
+    stock::SerialEntry window(db.db(), serial::Kind::Entry, entry, a);
+    window.open({{phone, QStringLiteral("TELEFON"), 1, true}});
+    ASSERT_FALSE(window.setSerial(0, QString()).has_value());
+    const QString cleared = refusalOf([&] { window.save(); });
+    EXPECT_TRUE(cleared.contains(QStringLiteral("KAYDEDİLEMEZ")) && cleared.contains(back))
+        << cleared.toStdString();
+    EXPECT_EQ(inStock(a), QStringList{QStringLiteral("SN1")});
     EXPECT_EQ(violations(), QStringList());
 }
 

@@ -1,7 +1,7 @@
 // Serial-numbered units follow their stock: a transfer moves units between its warehouses, an
 // exit or a sale keeps the units typed on it (moved elsewhere it is refused), a deleted transfer
-// gives its units back. A random warehouse history is checked against a count of its own of
-// where every serial number is.
+// gives back the units it moved. A random warehouse history is checked against a count of its own
+// of where every serial number is.
 #include "SerialStockFixture.h"
 #include "db/DbError.h"
 #include "stock/DepoHrkEditor.h"
@@ -428,7 +428,7 @@ TEST_F(SerialsFollowStockTest, AnEntryWhoseUnitATransferTookOnStaysBesideAnother
     for (const Change change :
          {Change::Delete, Change::CutToOne, Change::MoveToC, Change::OtherCard}) {
         SCOPED_TRACE(static_cast<int>(change));
-        for (const char* table : {"SERI", "STKHAREKET", "DEPOHRK", "IRSFAT"})
+        for (const char* table : {"SEVKSERINO", "SERI", "STKHAREKET", "DEPOHRK", "IRSFAT"})
             db::Query::run(db.tr(), QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         db.tr().commit();
         const int entry = enter(a, {QStringLiteral("SN1"), QStringLiteral("SN2")});
@@ -507,9 +507,9 @@ void PrintTo(const HistoryCase& c, std::ostream* os)
 }
 
 // Where every unit is by a count of the test's own: the quantities on hand per warehouse from
-// the documents as typed, each unit's warehouse and the document holding it. A transfer's
-// units are the oldest units a warehouse holds beyond its quantity, given to the warehouses
-// holding fewer, in warehouse order.
+// the documents as typed, each unit's warehouse and the document holding it. A transfer moves
+// the oldest units in stock at its source and keeps them: its delete brings those very units
+// back, and only while each is still in stock at its target, not moved on by a later transfer.
 struct Model
 {
     struct Unit
@@ -528,27 +528,6 @@ struct Model
             if (units[i].heldBy == 0 && units[i].depot == depot)
                 out.append(i);
         return out;
-    }
-
-    void follow(QVector<int> depots)
-    {
-        std::sort(depots.begin(), depots.end());
-        depots.erase(std::unique(depots.begin(), depots.end()), depots.end());
-        QVector<int> spare;
-        QVector<std::pair<int, int>> missing;
-        for (int d : depots) {
-            const QVector<int> held = inStock(d);
-            const int want = std::max(0, onHand.value(d));
-            if (held.size() > want)
-                spare += held.mid(0, held.size() - want);
-            else if (held.size() < want)
-                missing.append({d, want - static_cast<int>(held.size())});
-        }
-        std::sort(spare.begin(), spare.end());
-        int next = 0;
-        for (const auto& [d, count] : missing)
-            for (int n = 0; n < count && next < spare.size(); ++n)
-                units[spare[next++]].depot = d;
     }
 };
 
@@ -569,6 +548,7 @@ protected:
     {
         int refNo = 0;
         int from = 0, to = 0, quantity = 0;
+        QVector<int> units; // the model's units it moved
     };
 
     void check(const Model& m, const QMap<int, Exit>& exits, const std::string& step)
@@ -642,11 +622,13 @@ TEST_P(SerialHistoryTest, EveryUnitIsWhereTheHistorySaysItIs)
             if (held == 0)
                 continue;
             const int count = 1 + static_cast<int>(random.bounded(static_cast<quint32>(held)));
-            Transfer t{posting.save(slip(DocKind::DepoSevk, from, to, count)), from, to, count};
+            Transfer t{posting.save(slip(DocKind::DepoSevk, from, to, count)), from, to, count,
+                       m.inStock(from).mid(0, count)};
+            for (int u : t.units)
+                m.units[u].depot = to;
             transfers.append(t);
             m.onHand[from] -= count;
             m.onHand[to] += count;
-            m.follow({from, to});
             told = "transfer of " + std::to_string(count);
         } else if (what <= 4) { // an exit or a sale of units the warehouse holds
             const int depot = pick(depots);
@@ -700,16 +682,27 @@ TEST_P(SerialHistoryTest, EveryUnitIsWhereTheHistorySaysItIs)
         } else if (what == 6 && !transfers.isEmpty()) { // a transfer is deleted
             const int i = static_cast<int>(random.bounded(static_cast<quint32>(transfers.size())));
             const Transfer t = transfers.takeAt(i);
-            // Only while the target still holds what it received.
-            if (static_cast<int>(m.inStock(t.to).size()) < t.quantity) {
-                transfers.insert(i, t);
-                continue;
+            // Only while each unit it moved is still in stock at its target, not taken on by a
+            // later transfer; else refused, and nothing changes.
+            bool back = true;
+            for (int u : t.units) {
+                back = back && m.units[u].heldBy == 0 && m.units[u].depot == t.to;
+                for (const Transfer& later : transfers)
+                    back = back && !(later.refNo > t.refNo && later.units.contains(u));
             }
-            posting.remove(t.refNo, DocKind::DepoSevk);
-            m.onHand[t.to] -= t.quantity;
-            m.onHand[t.from] += t.quantity;
-            m.follow({t.from, t.to});
-            told = "transfer deleted";
+            const QString refused = refusalOf([&] { posting.remove(t.refNo, DocKind::DepoSevk); });
+            if (!back) {
+                EXPECT_TRUE(refused.contains(QStringLiteral("SİLİNEMEZ"))) << refused.toStdString();
+                transfers.insert(i, t);
+                told = "transfer delete refused";
+            } else {
+                EXPECT_EQ(refused, QString());
+                for (int u : t.units)
+                    m.units[u].depot = t.from;
+                m.onHand[t.to] -= t.quantity;
+                m.onHand[t.from] += t.quantity;
+                told = "transfer deleted";
+            }
         } else if (what == 7 && !exits.isEmpty()) { // an exit or a sale is deleted
             const int key = pick(exits.keys());
             const Exit e = exits.take(key);

@@ -254,7 +254,8 @@ TEST_F(CarriedUnitsFixture, TheUpdateRebuildsWhatTheTransfersCarried)
     ASSERT_EQ(serial_invariant::awaitingViolations(db.tr()), QStringList());
 
     db::Query::run(db.tr(), QStringLiteral("DELETE FROM SEVKSERI"));
-    EXPECT_EQ(serial_invariant::awaitingViolations(db.tr()).size(), 3); // A, B and C part
+    // A, B and C part, and neither transfer accounts for what it moved by numbered units.
+    EXPECT_EQ(serial_invariant::awaitingViolations(db.tr()).size(), 5);
     EXPECT_EQ(serial::fillCarried(db.tr()), 2);
     EXPECT_EQ(db::Query::rows(db.tr(), kept), record);
     EXPECT_EQ(serial_invariant::awaitingViolations(db.tr()), QStringList());
@@ -305,7 +306,8 @@ TEST_F(CarriedUnitsFixture, AReceiptWhoseGoodsATransferCarriedOnStays)
     for (const Receipt receipt :
          {Receipt::PurchaseInvoice, Receipt::EntrySlip, Receipt::Production}) {
         SCOPED_TRACE(static_cast<int>(receipt));
-        for (const char* table : {"SEVKSERI", "SERI", "STKHAREKET", "DEPOHRK", "IRSFAT", "URSONUC"})
+        for (const char* table :
+             {"SEVKSERINO", "SEVKSERI", "SERI", "STKHAREKET", "DEPOHRK", "IRSFAT", "URSONUC"})
             db::Query::run(db.tr(), QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         db.tr().commit();
         std::function<void()> removeIt;

@@ -692,6 +692,8 @@ void UpdateProcedure::Run::correctData(const QString& path)
         // What the firm's transfers carried of goods whose numbers were not typed yet, new to
         // its database, from what its warehouses show.
         const int carriedRows = serial::fillCarried(tr);
+        // The numbered units they moved, new too: derived once from where the units are.
+        const int movedRows = serial::fillMoved(tr);
         tr.commit();
         db.detach();
         for (int refNo : debits.orphanRefNos)
@@ -709,6 +711,9 @@ void UpdateProcedure::Run::correctData(const QString& path)
             sink_.addLog(
                 QStringLiteral("Numarası girilmeden taşınan ürünleri kaydedilen sevk satırı : %1")
                     .arg(carriedRows));
+        if (movedRows > 0)
+            sink_.addLog(QStringLiteral("Sevkle taşındığı kaydedilen seri numaralı ürün : %1")
+                             .arg(movedRows));
     } catch (const db::DbError& e) {
         try {
             if (tr.isActive())
