@@ -285,9 +285,14 @@ QStringList typedInputFaults(QWidget* window, int index, const QString& name,
     if (!core::holdsUnsavedTyping(w))
         faults << QStringLiteral("typed (\"%1\" to \"%2\"), the window holds no typing")
                       .arg(before, typed);
+    const bool leavable =
+        (qobject_cast<QLineEdit*>(input.data()) || qobject_cast<QComboBox*>(input.data()) ||
+         qobject_cast<QCheckBox*>(input.data()));
     for (const Road& road : roads) {
         if (!w || !w->isVisible())
             break;
+        if (road.leavesTheBox && !leavable)
+            continue;
         if (QWidget* cell = openCell(qobject_cast<QTableView*>(input.data()));
             cell && road.givesUpOpenCell) {
             // The first Esc gives up the open cell's edit, as in every grid: the window asks

@@ -35,6 +35,10 @@ struct Road
     std::function<void()> take;
     // Esc: in an open cell it first gives up the cell's edit, as in every grid.
     bool givesUpOpenCell = false;
+    // The road leaves the input with Tab first: taken from a line box, an editable list box or
+    // a check box only (Tab moves between a grid's cells and is a character of a text of several
+    // lines; a date or a number box puts back or refuses a part typed as it is left).
+    bool leavesTheBox = false;
 };
 
 // The text typed into an input (a grid's view with the cell typed into); empty for the walk's

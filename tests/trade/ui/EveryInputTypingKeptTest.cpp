@@ -7,12 +7,15 @@
 #include "trade/ui/KeyConventionsTable.h"
 
 #include "core/ui/UnsavedTyping.h"
+#include "platform/ui/EscapeCloses.h"
 #include "support/InputWalk.h"
 #include "support/LeavingRoads.h"
 #include "support/TypingWalk.h"
 
 #include <QDialog>
+#include <QTableWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cctype>
@@ -61,7 +64,7 @@ QAbstractButton* newButton(QWidget* w)
 }
 
 // The roads of a typed window: the close button, its "Yeni", the program's end when given (a
-// modal window keeps the main window from closing), and Esc.
+// modal window keeps the main window from closing), Esc once Tab left the input, and Esc.
 QList<Road> roadsOf(QPointer<QWidget> w, ScriptedMessageBox& box, const std::function<void()>& end)
 {
     QList<Road> roads{{QStringLiteral("the close button"), kLeaving, [w] {
@@ -75,6 +78,16 @@ QList<Road> roadsOf(QPointer<QWidget> w, ScriptedMessageBox& box, const std::fun
                       }};
     if (end)
         roads << Road{QStringLiteral("the program's end"), kLeaving, end};
+    // The clerk leaves the input with Tab first: what the window took from it is still typing.
+    roads << Road{QStringLiteral("Tab, then Esc"), kLeaving,
+                  [w, &box] {
+                      if (!w)
+                          return;
+                      QTest::keyClick(gridtyping::focused(w), Qt::Key_Tab);
+                      Clerk::settle();
+                      leaving::pressEsc(w, box);
+                  },
+                  false, true};
     // Esc last: in an open cell it first gives up the cell's edit.
     roads << Road{QStringLiteral("Esc"), kLeaving, [w, &box] { leaving::pressEsc(w, box); }, true};
     return roads;
@@ -222,3 +235,70 @@ INSTANTIATE_TEST_SUITE_P(Menu, EveryModalInputTypingKept, ::testing::ValuesIn(mo
                                      ch = '_';
                              return name;
                          });
+
+namespace {
+
+// A window of the kind the walk is to catch: its own idea of what is stored leaves out its second
+// box, so typing left there is let go without a question once the cursor moved on.
+class PlantedDocument : public QWidget
+{
+public:
+    explicit PlantedDocument(bool seesEveryInput)
+    {
+        auto* layout = new QVBoxLayout(this);
+        auto* first = new QLineEdit(this);
+        first->setObjectName(QStringLiteral("Seen"));
+        auto* second = new QLineEdit(this);
+        second->setObjectName(QStringLiteral("Unseen"));
+        auto* grid = new QTableWidget(1, 1, this);
+        grid->setObjectName(QStringLiteral("Grid"));
+        grid->setItem(0, 0, new QTableWidgetItem);
+        for (QWidget* w : std::initializer_list<QWidget*>{first, second, grid})
+            layout->addWidget(w);
+        closeOnEscape(this);
+        core::askBeforeLeavingTyping(this, [=] {
+            return !first->text().isEmpty() || !grid->item(0, 0)->text().isEmpty() ||
+                   (seesEveryInput && !second->text().isEmpty());
+        });
+    }
+};
+
+} // namespace
+
+// The walk finds every input of a planted window by itself and names each whose typing the
+// window lets go without a question; a window that sees all of its inputs passes.
+TEST(EveryInputTypingKeptPlanted, AnInputTheWindowDoesNotSeeFailsTheWalk)
+{
+    ScriptedMessageBox box;
+    for (const bool seesEveryInput : {true, false}) {
+        SCOPED_TRACE(seesEveryInput ? "sees every input" : "leaves out its second box");
+        QStringList inputs;
+        {
+            PlantedDocument w(seesEveryInput);
+            w.show();
+            inputs = typingwalk::inputsOf(&w);
+        }
+        ASSERT_EQ(inputs,
+                  (QStringList{QStringLiteral("QLineEdit Seen"), QStringLiteral("QLineEdit Unseen"),
+                               QStringLiteral("grid QTableWidget Grid")}));
+        QStringList failed;
+        for (int i = 0; i < inputs.size(); ++i) {
+            auto* w = new PlantedDocument(seesEveryInput);
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            w->show();
+            w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            const QPointer<QWidget> shown(w);
+            QStringList faults = typingwalk::typedInputFaults(
+                w, i, inputs[i], box, roadsOf(shown, box, nullptr), textFor);
+            faults << typingwalk::letGo(shown, box);
+            if (!faults.isEmpty())
+                failed << inputs[i];
+            delete shown.data();
+        }
+        if (seesEveryInput)
+            EXPECT_TRUE(failed.isEmpty()) << failed.join(u'\n').toStdString();
+        else
+            EXPECT_EQ(failed, QStringList{QStringLiteral("QLineEdit Unseen")});
+    }
+}
