@@ -64,14 +64,10 @@ public:
 
     // A box still being typed into holds typing whatever the window's stored state says: the
     // window reads a box as it is left, and its edit is not in the document yet.
-    bool holdsTyping() const { return typed && (!differs_ || stillTyping() || differs_()); }
-
-    // The cursor is still in the box the last key went to, or in the cell editor that key
-    // opened in its grid.
-    bool stillTyping() const
+    bool holdsTyping() const
     {
-        const QWidget* focus = window_->focusWidget();
-        return editing_ && focus && (focus == editing_ || editing_->isAncestorOf(focus));
+        return typed &&
+               (!differs_ || (editing_ && window_->focusWidget() == editing_) || differs_());
     }
 
     // The road asks at most once at a time: a close the question's own answer brings about

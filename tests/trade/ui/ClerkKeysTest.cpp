@@ -1033,6 +1033,51 @@ TEST_F(ClerkKeys, ACardListAsksBeforeShowingAnotherCardOverTyping)
     }
 }
 
+// A voucher saved, a new one started and typed into, then the voucher list opened over it (F6)
+// and the saved voucher chosen there by Enter: the window asks "Başka kayıt açılsın mı ?"
+// before the saved one is shown over the typing; "Hayır" keeps what was typed, "Evet" shows the
+// saved voucher.
+TEST_F(ClerkKeys, AVoucherListAsksBeforeShowingAnotherVoucherOverTyping)
+{
+    QWidget* w = menu.open(QStringLiteral("BorcDekontFrm"));
+    ASSERT_NE(w, nullptr);
+    Clerk clerk(w);
+    ASSERT_TRUE(clerk.type(QStringLiteral("EVRAKSERI"), QStringLiteral("A")));
+    const QString grid = QStringLiteral("DekontGrid");
+    ASSERT_TRUE(clerk.cell(grid, 0, QStringLiteral("Cari Ünvanı"), QStringLiteral("ALICI")));
+    ASSERT_TRUE(clerk.cell(grid, 0, QStringLiteral("Borç"), QStringLiteral("99,99")));
+    ASSERT_TRUE(clerk.press(QStringLiteral("Kaydet")));
+    auto* number = clerk.find<QLineEdit>(QStringLiteral("EVRAKNO"));
+    ASSERT_NE(number, nullptr);
+    const QString saved = number->text();
+    ASSERT_FALSE(saved.isEmpty());
+    ASSERT_TRUE(clerk.press(QStringLiteral("Yeni")));
+    Clerk::settle();
+    ASSERT_NE(number->text(), saved);
+    ASSERT_TRUE(clerk.cell(grid, 0, QStringLiteral("Açıklama"), QStringLiteral("YENİ")));
+    menu.closer.stop();
+    for (const core::ModalResult answer : {core::mrNo, core::mrYes}) {
+        menu.box.clear();
+        menu.box.answer(answer);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        const QString fault = enterInTheListOf(w, Qt::Key_F6);
+        ASSERT_TRUE(fault.isEmpty()) << fault.toStdString();
+        ASSERT_EQ(menu.box.calls().size(), 1) << menu.box.texts().join(u'\n').toStdString();
+        EXPECT_EQ(menu.box.last().Msg.toStdString(),
+                  "Yazılanlar kaydedilmedi. Başka kayıt açılsın mı ?");
+        EXPECT_TRUE(menu.box.last().NoIsDefault);
+        if (answer == core::mrNo)
+            EXPECT_NE(number->text(), saved) << "\"Hayır\" showed the saved voucher";
+        else
+            EXPECT_EQ(number->text(), saved) << "\"Evet\" did not show the saved voucher";
+    }
+    menu.box.dropUnusedAnswers();
+    menu.closer.start();
+    core::typingStored(w);
+    menu.closeWindow(QStringLiteral("BorcDekontFrm"));
+}
+
 // A non-standard production saved through its window and a sales invoice of its product
 // saved through the invoice window, recorded as sold from that production; the production's
 // sales list ("Üretim Satışları"): Enter on the invoice's row shows the invoice, as a

@@ -40,6 +40,7 @@ struct OwnText
 };
 const OwnText kOwnTexts[] = {
     {"grid SlipGrid", "Gider Kalemi", "KIRA", "the cell chooses among the stored expense items"},
+    {"grid QTableWidget Grid", "1", "12", "the planted window's cell takes any text"},
 };
 
 QString textFor(QWidget*, const QString& name, const QModelIndex& cell)
