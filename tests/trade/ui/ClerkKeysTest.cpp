@@ -871,8 +871,9 @@ QString enterInTheListOf(QWidget* window, Qt::Key key, const QString& listName =
 
 } // namespace
 
-// An order typed and saved in "Sipariş İşlemleri", a new one started, the order list opened
-// with F6: Enter on the saved order's row shows it in the window again.
+// An order typed and saved in "Sipariş İşlemleri", a new one started and typed into, the order
+// list opened with F6: Enter on the saved order's row asks before it is shown over the typing,
+// and on "Evet" shows it in the window again.
 TEST_F(ClerkKeys, TheOrderListOpensTheSavedOrderOnEnter)
 {
     menu.closer.stop();
@@ -901,6 +902,32 @@ TEST_F(ClerkKeys, TheOrderListOpensTheSavedOrderOnEnter)
         Clerk::settle();
         if (!number || number->text() == saved)
             faults << QStringLiteral("a new order shows the saved one's number");
+        // Typed into, the new order asks before the chosen one is shown over it: "Hayır" keeps
+        // the new order, "Evet" below shows the saved one.
+        if (!clerk.type(QStringLiteral("NoteEdit"), QStringLiteral("YENİ"), Qt::Key_unknown))
+            faults << QStringLiteral("no note box to type into");
+        menu.box.clear();
+        menu.box.answer(core::mrNo);
+        if (QApplication::focusWidget() == nullptr)
+            faults << QStringLiteral("the cursor is nowhere after the typing");
+        if (const QString fault = enterInTheListOf(w, Qt::Key_F6, QStringLiteral("ListGrid"));
+            !fault.isEmpty())
+            faults << fault;
+        if (menu.box.texts() !=
+            QStringList{QStringLiteral("Yazılanlar kaydedilmedi. Başka kayıt açılsın mı ?")})
+            faults << QStringLiteral("the list over typing asked: ") + menu.box.texts().join(u'|');
+        else if (!menu.box.last().NoIsDefault)
+            faults << QStringLiteral("Enter answers \"Evet\" over typing");
+        if (number && number->text() == saved)
+            faults << QStringLiteral("\"Hayır\" showed the saved order over the typing");
+        menu.box.clear();
+        menu.box.answer(core::mrYes);
+        // The clerk is back in the order, the cursor in its note.
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w))
+            faults << QStringLiteral("the order did not come back in front");
+        if (QWidget* note = clerk.find(QStringLiteral("NoteEdit")))
+            QTest::mouseClick(note, Qt::LeftButton);
         const QString fault = enterInTheListOf(w, Qt::Key_F6, QStringLiteral("ListGrid"));
         if (!fault.isEmpty())
             faults << fault;
