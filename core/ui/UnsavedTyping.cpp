@@ -31,6 +31,16 @@ bool writes(const QKeyEvent* key)
     return !text.isEmpty() && text.at(0).isPrint();
 }
 
+// The window a key is typed into: the open list of a list box (a popup window of its own, in a
+// grid's cell too) types into the list box's window.
+const QWidget* typedWindow(const QWidget* w)
+{
+    const QWidget* top = w->window();
+    while (top->windowType() == Qt::Popup && top->parentWidget())
+        top = top->parentWidget()->window();
+    return top;
+}
+
 core::Question leavingQuestion()
 {
     return {QStringLiteral("Yazılanlar kaydedilmedi. Pencereden çıkılsın mı ?"),
@@ -76,7 +86,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->window() == window_ &&
+            typedWindow(static_cast<QWidget*>(watched)) == window_ &&
             writes(static_cast<QKeyEvent*>(event))) {
             typedBeforeKey = typed;
             typed = true;

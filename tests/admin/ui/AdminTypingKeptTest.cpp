@@ -6,6 +6,9 @@
 #include "admin/ui/MainUn.h"
 #include "support/GridTyping.h"
 #include "support/LeavingRoads.h"
+#include "support/TypingWalk.h"
+
+#include "core/ui/UnsavedTyping.h"
 
 #include <QAction>
 #include <QApplication>
@@ -124,5 +127,106 @@ TEST_F(AdminTypingKept, EveryWindowOfTheMenuAsksBeforeTypingGoes)
             ++walked;
     }
     EXPECT_GT(walked, 5);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+namespace {
+
+// The window of the menu item opened and handed to walk: a modal one while its own loop runs,
+// another once it shows; closed after, past its question. False when no window showed.
+bool whileShown(ravon::TMainFrm& main, QAction* act, ScriptedMessageBox& box,
+                const std::function<void(QPointer<QWidget>)>& walk)
+{
+    QPointer<QWidget> walking;
+    bool seen = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || seen || modal == main.window())
+            return;
+        seen = true;
+        walking = modal;
+        walk(walking);
+        if (walking && walking->isVisible()) {
+            core::typingStored(walking);
+            walking->close();
+        }
+    });
+    const QWidgetList before = QApplication::topLevelWidgets();
+    timer.start(20);
+    act->trigger();
+    settle();
+    timer.stop();
+    if (seen)
+        return true;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!before.contains(w) && w->isVisible() && w->isWindow()) {
+            walking = w;
+            w->activateWindow();
+            settle();
+            walk(walking);
+            if (walking && walking->isVisible()) {
+                core::typingStored(walking);
+                walking->close();
+                settle();
+            }
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
+// Every input of every window of the menu, found by the walk itself over the window's pages, is
+// typed into in a window opened afresh for it alone: the close button and Esc each ask, "Hayır"
+// keeping the window and the typing in its input, and Esc answered "Evet" lets it go.
+TEST_F(AdminTypingKept, EveryInputOfEveryWindowAsksBeforeTypingGoes)
+{
+    ravon::TMainFrm main;
+    main.show();
+    QStringList faults;
+    int walked = 0, typed = 0;
+    for (const ravon::AdminMenuItem& item : ravon::adminMenuItems()) {
+        if (item.windowClass.isEmpty())
+            continue;
+        QAction* act = main.action(item.caption);
+        ASSERT_NE(act, nullptr) << item.caption.toStdString();
+        QStringList inputs;
+        box.clear();
+        if (!whileShown(main, act, box, [&](QPointer<QWidget> w) {
+                inputs = typingwalk::inputsOf(w);
+                core::typingStored(w);
+            })) {
+            std::printf("[ not walked ] %s %s\n", qPrintable(item.windowClass),
+                        qPrintable(box.texts().join(u' ')));
+            continue;
+        }
+        ++walked;
+        for (int i = 0; i < inputs.size(); ++i) {
+            QStringList found;
+            box.clear();
+            const bool shown = whileShown(main, act, box, [&](QPointer<QWidget> w) {
+                const QList<typingwalk::Road> roads{
+                    {QStringLiteral("the close button"), kLeaving,
+                     [w] {
+                         if (w)
+                             w->close();
+                     }},
+                    {QStringLiteral("Esc"), kLeaving, [w, this] { pressEsc(w, box); }, true}};
+                found = typingwalk::typedInputFaults(w, i, inputs[i], box, roads);
+                found << typingwalk::letGo(w, box);
+            });
+            if (!shown)
+                found << QStringLiteral("the window did not show again");
+            for (const QString& f : found)
+                faults << item.windowClass + QStringLiteral(" ") + inputs[i] +
+                              QStringLiteral(": ") + f;
+            ++typed;
+        }
+        std::printf("[ typed inputs ] %s: %s\n", qPrintable(item.windowClass),
+                    qPrintable(inputs.join(QStringLiteral(", "))));
+    }
+    EXPECT_GT(walked, 5);
+    EXPECT_GT(typed, 10);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }

@@ -874,8 +874,9 @@ QString enterInTheListOf(QWidget* window, Qt::Key key, const QString& listName =
 
 } // namespace
 
-// An order typed and saved in "Sipariş İşlemleri", a new one started, the order list opened
-// with F6: Enter on the saved order's row shows it in the window again.
+// An order typed and saved in "Sipariş İşlemleri", a new one started and typed into, the order
+// list opened with F6: Enter on the saved order's row asks before it is shown over the typing,
+// and on "Evet" shows it in the window again.
 TEST_F(ClerkKeys, TheOrderListOpensTheSavedOrderOnEnter)
 {
     menu.closer.stop();
@@ -904,6 +905,32 @@ TEST_F(ClerkKeys, TheOrderListOpensTheSavedOrderOnEnter)
         Clerk::settle();
         if (!number || number->text() == saved)
             faults << QStringLiteral("a new order shows the saved one's number");
+        // Typed into, the new order asks before the chosen one is shown over it: "Hayır" keeps
+        // the new order, "Evet" below shows the saved one.
+        if (!clerk.type(QStringLiteral("NoteEdit"), QStringLiteral("YENİ"), Qt::Key_unknown))
+            faults << QStringLiteral("no note box to type into");
+        menu.box.clear();
+        menu.box.answer(core::mrNo);
+        if (QApplication::focusWidget() == nullptr)
+            faults << QStringLiteral("the cursor is nowhere after the typing");
+        if (const QString fault = enterInTheListOf(w, Qt::Key_F6, QStringLiteral("ListGrid"));
+            !fault.isEmpty())
+            faults << fault;
+        if (menu.box.texts() !=
+            QStringList{QStringLiteral("Yazılanlar kaydedilmedi. Başka kayıt açılsın mı ?")})
+            faults << QStringLiteral("the list over typing asked: ") + menu.box.texts().join(u'|');
+        else if (!menu.box.last().NoIsDefault)
+            faults << QStringLiteral("Enter answers \"Evet\" over typing");
+        if (number && number->text() == saved)
+            faults << QStringLiteral("\"Hayır\" showed the saved order over the typing");
+        menu.box.clear();
+        menu.box.answer(core::mrYes);
+        // The clerk is back in the order, the cursor in its note.
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w))
+            faults << QStringLiteral("the order did not come back in front");
+        if (QWidget* note = clerk.find(QStringLiteral("NoteEdit")))
+            QTest::mouseClick(note, Qt::LeftButton);
         const QString fault = enterInTheListOf(w, Qt::Key_F6, QStringLiteral("ListGrid"));
         if (!fault.isEmpty())
             faults << fault;
@@ -1034,6 +1061,51 @@ TEST_F(ClerkKeys, ACardListAsksBeforeShowingAnotherCardOverTyping)
         core::typingStored(w);
         menu.closeWindow(command);
     }
+}
+
+// A voucher saved, a new one started and typed into, then the voucher list opened over it (F6)
+// and the saved voucher chosen there by Enter: the window asks "Başka kayıt açılsın mı ?"
+// before the saved one is shown over the typing; "Hayır" keeps what was typed, "Evet" shows the
+// saved voucher.
+TEST_F(ClerkKeys, AVoucherListAsksBeforeShowingAnotherVoucherOverTyping)
+{
+    QWidget* w = menu.open(QStringLiteral("BorcDekontFrm"));
+    ASSERT_NE(w, nullptr);
+    Clerk clerk(w);
+    ASSERT_TRUE(clerk.type(QStringLiteral("EVRAKSERI"), QStringLiteral("A")));
+    const QString grid = QStringLiteral("DekontGrid");
+    ASSERT_TRUE(clerk.cell(grid, 0, QStringLiteral("Cari Ünvanı"), QStringLiteral("ALICI")));
+    ASSERT_TRUE(clerk.cell(grid, 0, QStringLiteral("Borç"), QStringLiteral("99,99")));
+    ASSERT_TRUE(clerk.press(QStringLiteral("Kaydet")));
+    auto* number = clerk.find<QLineEdit>(QStringLiteral("EVRAKNO"));
+    ASSERT_NE(number, nullptr);
+    const QString saved = number->text();
+    ASSERT_FALSE(saved.isEmpty());
+    ASSERT_TRUE(clerk.press(QStringLiteral("Yeni")));
+    Clerk::settle();
+    ASSERT_NE(number->text(), saved);
+    ASSERT_TRUE(clerk.cell(grid, 0, QStringLiteral("Açıklama"), QStringLiteral("YENİ")));
+    menu.closer.stop();
+    for (const core::ModalResult answer : {core::mrNo, core::mrYes}) {
+        menu.box.clear();
+        menu.box.answer(answer);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        const QString fault = enterInTheListOf(w, Qt::Key_F6);
+        ASSERT_TRUE(fault.isEmpty()) << fault.toStdString();
+        ASSERT_EQ(menu.box.calls().size(), 1) << menu.box.texts().join(u'\n').toStdString();
+        EXPECT_EQ(menu.box.last().Msg.toStdString(),
+                  "Yazılanlar kaydedilmedi. Başka kayıt açılsın mı ?");
+        EXPECT_TRUE(menu.box.last().NoIsDefault);
+        if (answer == core::mrNo)
+            EXPECT_NE(number->text(), saved) << "\"Hayır\" showed the saved voucher";
+        else
+            EXPECT_EQ(number->text(), saved) << "\"Evet\" did not show the saved voucher";
+    }
+    menu.box.dropUnusedAnswers();
+    menu.closer.start();
+    core::typingStored(w);
+    menu.closeWindow(QStringLiteral("BorcDekontFrm"));
 }
 
 // A non-standard production saved through its window and a sales invoice of its product
