@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
 
+#include <utility>
+
 namespace {
 
 // Text cells upper-case what is typed when the grid asks for it; number cells (the model's
@@ -95,8 +97,19 @@ void EnterGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
     const bool movesOn = edited_.movesOnAfter(this, hint);
     numbercell::forgetRefusedOnEscape(this, hint);
     QTableView::closeEditor(editor, gridkeys::EditedCell::closingHint(hint));
-    if (movesOn && !moveToNextCell())
+    if (goOn_ && state() != EditingState)
+        std::exchange(goOn_, {})();
+    else if (movesOn && !moveToNextCell())
         leaveGrid();
+}
+
+void EnterGrid::goOnAfterEditing(std::function<void()> go)
+{
+    if (state() == EditingState) {
+        goOn_ = std::move(go);
+        return;
+    }
+    go();
 }
 
 // The item view's own focusNextPrevChild would only move to the next cell.

@@ -7,6 +7,8 @@
 
 #include <QTableView>
 
+#include <functional>
+
 class EnterGrid : public QTableView
 {
     Q_OBJECT
@@ -19,6 +21,11 @@ public:
     bool moveToNextCell();
 
     using QTableView::edit;
+    // Where the cursor goes after the cell being committed, in place of the grid's own move on:
+    // once its editor has closed, before the next key is read, so that the keys typed ahead go
+    // where they go with pauses (a barcode found goes on to the line's first entry). Now when no
+    // editor is open.
+    void goOnAfterEditing(std::function<void()> go);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -30,4 +37,5 @@ private:
 
     bool upperCase_ = false;
     gridkeys::EditedCell edited_;
+    std::function<void()> goOn_;
 };

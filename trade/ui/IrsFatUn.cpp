@@ -180,8 +180,8 @@ void TIrsFatFrm::buildUi()
     });
     connect(buttons.ok, &QPushButton::clicked, this, &QWidget::close);
     connect(lines_, &DocumentLines::stockEntered, this, [this](int row) {
-        // After the grid has moved on from the cell, the cursor goes where the next entry is.
-        QTimer::singleShot(0, this, [this, row] {
+        // The cursor goes where the next entry is, as the cell's editor closes.
+        lineGrid_->view()->goOnAfterEditing([this, row] {
             const CompanySettingsRecord& cs = session().CompanySettings;
             Column column = Column::Quantity;
             if (QuickSale) {
