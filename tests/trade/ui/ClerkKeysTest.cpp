@@ -1046,10 +1046,22 @@ QString shownIn(QWidget* box)
 }
 
 // A road that shows another record, or the stored one again, in a card window: its "Yenile"
-// (the button, or the tool button it is the tip of) clicked, or Enter on the first row of its
-// F6 list. What went wrong; empty when the road was taken.
+// (the button, or the tool button it is the tip of) clicked, a click on another row of the
+// list the window shows its records in, or Enter on the first row of its F6 list. What went
+// wrong; empty when the road was taken.
 QString takeRoad(QWidget* w, const QString& road)
 {
+    if (road == QLatin1String("another row")) {
+        QWidget* list = w->findChild<QWidget*>(QStringLiteral("DepoGrid"));
+        auto* view = list ? list->findChild<QTableView*>() : nullptr;
+        if (!view || view->model()->rowCount() < 2)
+            return QStringLiteral("no list of two rows");
+        const int row = view->currentIndex().row() == 0 ? 1 : 0;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          view->visualRect(view->model()->index(row, 0)).center());
+        Clerk::settle();
+        return {};
+    }
     if (road != QLatin1String("Yenile"))
         return enterInTheListOf(w, Qt::Key_F6);
     for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
@@ -1096,7 +1108,7 @@ TEST_F(ClerkKeys, ACardsOtherRoadsAskBeforeLoadingOverTyping)
     } roads[] = {
         {"CariTanitFrm", "Yenile"}, {"StokTanitFrm", "Yenile"}, {"GiderAlacakFrm", "Yenile"},
         {"GiderAlacakFrm", "F6"},   {"UrunFrm", "F6"},          {"UrSonucFrm", "F6"},
-        {"UrSevkFrm", "F6"},
+        {"UrSevkFrm", "F6"},        {"DepoFrm", "another row"},
     };
     menu.closer.stop();
     QStringList faults;
