@@ -74,8 +74,7 @@ void EnterGrid::keyPressEvent(QKeyEvent* event)
         return;
     if (gridkeys::movesOn(event) && state() != EditingState) {
         event->accept();
-        if (!moveToNextCell())
-            leaveGrid();
+        moveOn();
         return;
     }
     QTableView::keyPressEvent(event);
@@ -99,8 +98,17 @@ void EnterGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
     QTableView::closeEditor(editor, gridkeys::EditedCell::closingHint(hint));
     if (goOn_ && state() != EditingState)
         std::exchange(goOn_, {})();
-    else if (movesOn && !moveToNextCell())
-        leaveGrid();
+    else if (movesOn)
+        moveOn();
+}
+
+void EnterGrid::moveOn()
+{
+    const int row = currentIndex().row();
+    if (moveToNextCell() ||
+        (openRow_ && openRow_() && gridkeys::moveToFirstEditableCell(this, row + 1)))
+        return;
+    leaveGrid();
 }
 
 void EnterGrid::goOnAfterEditing(std::function<void()> go)

@@ -19,6 +19,10 @@ public:
 
     // Moves the current cell to the next visible editable one; false at the last cell.
     bool moveToNextCell();
+    // A grid whose window takes rows as they are typed: Enter and Tab past the last cell ask
+    // `open` for a new row, and the cursor goes into the first cell of the row after the one
+    // left, as in EnterTableWidget. `open` answers false where none opens.
+    void setNewRowPastEnd(std::function<bool()> open) { openRow_ = std::move(open); }
 
     using QTableView::edit;
     // Where the cursor goes after the cell being committed, in place of the grid's own move on:
@@ -33,9 +37,12 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
+    // The next cell, a new row's first past the last, or the next control.
+    void moveOn();
     void leaveGrid();
 
     bool upperCase_ = false;
     gridkeys::EditedCell edited_;
     std::function<void()> goOn_;
+    std::function<bool()> openRow_;
 };

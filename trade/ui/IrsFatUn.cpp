@@ -231,6 +231,12 @@ void TIrsFatFrm::buildUi()
                     lines_->discardEmptyLine(previous.row());
             });
     lineGrid_->controller().onEntered([this](int row, Column column) { cellEntered(row, column); });
+    // Enter past the last cell of a line opens the next one at once: the queued append below
+    // would come after the keys typed ahead, which would leave the grid.
+    lineGrid_->view()->setNewRowPastEnd([this] {
+        ensureTrailingLine();
+        return lineGrid_->view()->currentIndex().row() + 1 < lines_->table()->recordCount();
+    });
     // Queued: the row that changed is posted before the next one is appended.
     connect(
         lines_->table(), &MemTable::rowChanged, this, [this] { ensureTrailingLine(); },

@@ -1,6 +1,8 @@
-// A whole document typed by the keyboard alone (date, series, number, account, the lines, F2)
-// stores the same rows whether the window had time between the keys or all of them came at
-// once: the header and every line read back from the database are the values typed.
+// A whole document typed by the keyboard alone (date, series over the default, number,
+// account, the header's other boxes, the lines in the grid, then the save: F2 in the invoice,
+// whose collection dialog Esc answers, "&Kaydet" by its letter elsewhere) stores the same rows
+// whether the window had time between the keys or all of them came at once, each into its own
+// database copy: the header and every line read back are the values typed.
 #include "trade/ui/TypedGridFixture.h"
 
 #include "core/ui/UnsavedTyping.h"
@@ -50,8 +52,8 @@ struct DocumentCase
     std::vector<Step> keys;
     const char* headerSql;
     const char* linesSql;
-    // The rows as typed: {account}, {stock}, {depot} and {other} stand for the keys of the
-    // fixture's account, stock, depot and other depot.
+    // The rows as typed: {account}, {stock}, {material}, {depot} and {other} stand for the keys
+    // of the fixture's account, stocks and depots.
     QStringList header;
     QStringList lines;
     // The key that answers the dialog the save shows (the collection after an invoice).
@@ -100,12 +102,14 @@ const std::vector<DocumentCase>& documentCases()
          [] { return finance::ledgerDocKindText(finance::LedgerDocKind::BorcDekontu); },
          command("BorcDekontFrm"),
          {letters("15122026"), kEnter, letters("d"), kEnter, letters("7"), kEnter, letters("ALICI"),
-          kEnter, letters("DÜZELTME"), kEnter, letters("100,25"), kEnter, kSave},
+          kEnter, letters("DÜZELTME"), kEnter, letters("100,25"), kEnter, letters("ALICI"), kEnter,
+          letters("İKİNCİ"), kEnter, letters("5"), kEnter, kSave},
          "select EVRAKSERI as A, EVRAKNO as B, TARIH as C from DEKONT",
          "select CARIREFNO as A, EVRAKSERI as B, EVRAKNO as C, EVRAKTARIHI as D, ACK as E, "
          "BORC as F, ALACAK as G from CARIHAREKET order by REFNO",
          {QStringLiteral("D 7 2026-12-15")},
-         {QStringLiteral("{account} D 7 2026-12-15 DÜZELTME 100.25 0")}},
+         {QStringLiteral("{account} D 7 2026-12-15 DÜZELTME 100.25 0"),
+          QStringLiteral("{account} D 7 2026-12-15 İKİNCİ 5 0")}},
         {"ChequeEntry",
          [] { return finance::ledgerDocKindText(finance::LedgerDocKind::CekGirisBrd); },
          command("CekGirisFrm"),
@@ -171,12 +175,20 @@ const std::vector<DocumentCase>& documentCases()
           kEnter,
           letters("4"),
           kEnter,
+          kEnter, // the amount as it is
+          letters("V1"),
+          kEnter,
+          letters("3"),
+          kEnter,
+          letters("2"),
+          kEnter,
           key(Qt::Key_F2)},
          "select FATSERI as A, FATNO as B, FATTARIHI as C, CARIREFNO as D, FATACK as E from IRSFAT",
          "select STOKREFNO as A, MIKTAR as B, BFIYAT as C, EVRAKSERI as D, EVRAKNO as E, "
          "EVRAKTARIHI as F from STKHAREKET order by REFNO",
          {QStringLiteral("D 7 2026-12-15 {account} SATIŞ")},
-         {QStringLiteral("{stock} 2.5 4 D 7 2026-12-15")},
+         {QStringLiteral("{stock} 2.5 4 D 7 2026-12-15"),
+          QStringLiteral("{material} 3 2 D 7 2026-12-15")},
          Qt::Key_Escape},
         {"SalesOrder",
          [] { return QStringLiteral("Satış Sipariş İşlemleri"); },
@@ -207,11 +219,18 @@ const std::vector<DocumentCase>& documentCases()
           kEnter,
           letters("4"),
           kEnter,
+          kEnter, // the amount as it is
+          letters("V1"),
+          kEnter,
+          letters("3"),
+          kEnter,
+          letters("2"),
+          kEnter,
           kSave},
          "select EVRAKSERI as A, EVRAKNO as B, TARIH as C, CARIREFNO as D, ACK as E from SIPARIS",
          "select STOKREFNO as A, MIKTAR as B, BFIYAT as C from SIPKALEM order by REFNO",
          {QStringLiteral("D 7 2026-12-15 {account} SİPARİŞ")},
-         {QStringLiteral("{stock} 2.5 4")}},
+         {QStringLiteral("{stock} 2.5 4"), QStringLiteral("{material} 3 2")}},
     };
     return cases;
 }
@@ -250,6 +269,7 @@ QStringList filled(const QStringList& rows, const MenuWindows& menu)
         out << QString(row)
                    .replace(QLatin1String("{account}"), QString::number(menu.rows.account))
                    .replace(QLatin1String("{stock}"), QString::number(menu.rows.stock))
+                   .replace(QLatin1String("{material}"), QString::number(menu.rows.material))
                    .replace(QLatin1String("{depot}"), QString::number(menu.rows.depot))
                    .replace(QLatin1String("{other}"), QString::number(menu.rows.otherDepot));
     return out;
