@@ -108,7 +108,11 @@ TGiderAlacakFrm::TGiderAlacakFrm(db::Transaction& tr, QWidget* parent, const QSt
     button(QStringLiteral("&Kaydet"), [this] { save(); });
     button(QStringLiteral("Düzelt"), [this] { edit(); });
     button(QStringLiteral("Vazgeç"), [this] { cancel(); });
-    button(QStringLiteral("Yenile"), [this] { cancel(); });
+    button(QStringLiteral("Yenile"), [this] {
+        // The stored slip shown again over the typing: asked first.
+        if (core::mayLoadOverTyping(this))
+            cancel();
+    });
     buttons->addStretch();
     button(QStringLiteral("Tamam"), [this] { close(); });
     addWindowAction(QStringLiteral("Fiş Listesi"), Qt::Key_F6, [this] { openList(); });
@@ -264,7 +268,7 @@ void TGiderAlacakFrm::openList()
 {
     TGidAlaListFrm list(tr_, this);
     list.exec();
-    if (list.chosenRefNo() != 0)
+    if (list.chosenRefNo() != 0 && core::mayLoadOverTyping(this))
         showSlip(list.chosenRefNo());
 }
 

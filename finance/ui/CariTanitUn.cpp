@@ -94,6 +94,9 @@ TCariTanitFrm::TCariTanitFrm(db::Transaction& tr, QWidget* parent, OpenedBy open
             &QToolButton::clicked, this, &TCariTanitFrm::cancelEdit);
     connect(navigator("YenileBtn", QStringLiteral("↻"), QStringLiteral("Yenile")),
             &QToolButton::clicked, this, [this] {
+                // The stored card shown again over the typing: asked first.
+                if (!core::mayLoadOverTyping(this))
+                    return;
                 reloadLookups();
                 cancelEdit();
             });

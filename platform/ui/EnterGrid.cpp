@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
 
+#include <utility>
+
 namespace {
 
 // Text cells upper-case what is typed when the grid asks for it; number cells (the model's
@@ -72,8 +74,7 @@ void EnterGrid::keyPressEvent(QKeyEvent* event)
         return;
     if (gridkeys::movesOn(event) && state() != EditingState) {
         event->accept();
-        if (!moveToNextCell())
-            leaveGrid();
+        moveOn();
         return;
     }
     QTableView::keyPressEvent(event);
@@ -95,8 +96,28 @@ void EnterGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
     const bool movesOn = edited_.movesOnAfter(this, hint);
     numbercell::forgetRefusedOnEscape(this, hint);
     QTableView::closeEditor(editor, gridkeys::EditedCell::closingHint(hint));
-    if (movesOn && !moveToNextCell())
-        leaveGrid();
+    if (goOn_ && state() != EditingState)
+        std::exchange(goOn_, {})();
+    else if (movesOn)
+        moveOn();
+}
+
+void EnterGrid::moveOn()
+{
+    const int row = currentIndex().row();
+    if (moveToNextCell() ||
+        (openRow_ && openRow_() && gridkeys::moveToFirstEditableCell(this, row + 1)))
+        return;
+    leaveGrid();
+}
+
+void EnterGrid::goOnAfterEditing(std::function<void()> go)
+{
+    if (state() == EditingState) {
+        goOn_ = std::move(go);
+        return;
+    }
+    go();
 }
 
 // The item view's own focusNextPrevChild would only move to the next cell.

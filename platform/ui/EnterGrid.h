@@ -7,6 +7,8 @@
 
 #include <QTableView>
 
+#include <functional>
+
 class EnterGrid : public QTableView
 {
     Q_OBJECT
@@ -17,8 +19,17 @@ public:
 
     // Moves the current cell to the next visible editable one; false at the last cell.
     bool moveToNextCell();
+    // A grid whose window takes rows as they are typed: Enter and Tab past the last cell ask
+    // `open` for a new row, and the cursor goes into the first cell of the row after the one
+    // left, as in EnterTableWidget. `open` answers false where none opens.
+    void setNewRowPastEnd(std::function<bool()> open) { openRow_ = std::move(open); }
 
     using QTableView::edit;
+    // Where the cursor goes after the cell being committed, in place of the grid's own move on:
+    // once its editor has closed, before the next key is read, so that the keys typed ahead go
+    // where they go with pauses (a barcode found goes on to the line's first entry). Now when no
+    // editor is open.
+    void goOnAfterEditing(std::function<void()> go);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -26,8 +37,12 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
+    // The next cell, a new row's first past the last, or the next control.
+    void moveOn();
     void leaveGrid();
 
     bool upperCase_ = false;
     gridkeys::EditedCell edited_;
+    std::function<void()> goOn_;
+    std::function<bool()> openRow_;
 };

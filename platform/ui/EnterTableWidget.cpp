@@ -42,7 +42,9 @@ void EnterTableWidget::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEd
 {
     const bool movesOn = edited_.movesOnAfter(this, hint);
     QTableWidget::closeEditor(editor, gridkeys::EditedCell::closingHint(hint));
-    if (movesOn)
+    if (goOn_ && !isEditing())
+        std::exchange(goOn_, {})();
+    else if (movesOn)
         moveOn();
     if (afterEditing_ && !isEditing())
         QMetaObject::invokeMethod(this, std::exchange(afterEditing_, {}), Qt::QueuedConnection);
@@ -68,6 +70,15 @@ void EnterTableWidget::runWhenNotEditing(std::function<void()> work)
         return;
     }
     work();
+}
+
+void EnterTableWidget::goOnAfterEditing(std::function<void()> go)
+{
+    if (isEditing()) {
+        goOn_ = std::move(go);
+        return;
+    }
+    go();
 }
 
 void EnterTableWidget::moveOn()

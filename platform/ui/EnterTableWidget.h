@@ -22,6 +22,11 @@ public:
     // under an open editor would take it away, with what is typed in it. Asked again before
     // then, the work runs once, the last asked.
     void runWhenNotEditing(std::function<void()> work);
+    // Where the cursor goes after the cell being committed, in place of the grid's own move on:
+    // once its editor has closed, before the next key is read, so that the keys typed ahead go
+    // where they go with pauses (a barcode found goes on to the line's first entry). Now when no
+    // editor is open.
+    void goOnAfterEditing(std::function<void()> go);
     // A grid whose window takes rows as they are typed: Enter and Tab past the last cell ask
     // `open` for a new row, and the cursor goes into the first cell of the row after the one
     // left. `open` appends the row, or answers false where none opens (the row left is not a
@@ -45,5 +50,6 @@ private:
 
     gridkeys::EditedCell edited_;
     std::function<void()> afterEditing_;
+    std::function<void()> goOn_;
     std::function<bool()> openRow_;
 };

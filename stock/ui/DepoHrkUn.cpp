@@ -428,6 +428,7 @@ void TDepoHrkFrm::typeCell(int row, Column c, const QString& text)
         core::reopenForCorrection(grid_, row, lines_->index(c), text);
         return;
     }
+    bool stockFound = false;
     try {
         // A value whose amount or the document's total would not fit is refused here: the
         // lines are put back and the clerk reads which column's value was not taken.
@@ -444,17 +445,11 @@ void TDepoHrkFrm::typeCell(int row, Column c, const QString& text)
                 stock::DepoHrkLine& l = editor_->lines()[row].line;
                 switch (c) {
                 case Column::Barcode:
-                    if (!editor_->barcodeEntered(row, text.trimmed())) {
+                    if (!editor_->barcodeEntered(row, text.trimmed()))
                         core::ShowMsgBox(QStringLiteral("Bu Barkodlu Ürün Bulunamadı"),
                                          QStringLiteral("DİKKAT"));
-                    } else {
-                        // A known barcode goes on to the line's first entry, once the grid has
-                        // moved.
-                        QTimer::singleShot(0, this, [this, row] {
-                            if (row < grid_->rowCount())
-                                lines_->setCurrent(row, entryColumnAfterStock());
-                        });
-                    }
+                    else
+                        stockFound = true;
                     break;
                 case Column::StockName: {
                     // As every document grid takes it (stock/StockNameEntry.h); the name the
@@ -508,6 +503,12 @@ void TDepoHrkFrm::typeCell(int row, Column c, const QString& text)
         core::showError(e);
     }
     showLines();
+    // A known barcode goes on to the line's first entry.
+    if (stockFound)
+        lines_->table()->goOnAfterEditing([this, row] {
+            if (row < grid_->rowCount())
+                lines_->setCurrent(row, entryColumnAfterStock());
+        });
 }
 
 void TDepoHrkFrm::cellEntered(int row, Column c)

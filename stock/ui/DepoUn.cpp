@@ -10,6 +10,7 @@
 #include "platform/ui/EnterEdits.h"
 #include "stock/ui/ReferenceEditor.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -28,6 +29,7 @@ TDepoFrm::TDepoFrm(db::Transaction& tr, QWidget* parent)
         {QStringLiteral("Depo"), QStringLiteral("Adres"), QStringLiteral("Telefon")}, this);
     DataGrid* grid = list_->makeBrowseGrid(this);
     grid->setObjectName(QStringLiteral("DepoGrid"));
+    grid_ = grid;
     name_ = new EnterLineEdit;
     name_->setObjectName(QStringLiteral("DEPOADI"));
     name_->setUpperCase(true);
@@ -69,7 +71,7 @@ TDepoFrm::TDepoFrm(db::Transaction& tr, QWidget* parent)
     layout->addLayout(form);
     layout->addLayout(buttons);
 
-    connect(grid, &DataGrid::currentRowChanged, this, &TDepoFrm::showCurrent);
+    connect(grid, &DataGrid::currentRowChanged, this, &TDepoFrm::rowChosen);
     for (EnterLineEdit* e : {name_, address_, phone_})
         connect(e, &QLineEdit::textEdited, this, [this] { editing_ = true; });
     fillDefaults();
@@ -98,8 +100,25 @@ void TDepoFrm::fillDefaults()
     default_->blockSignals(false);
 }
 
+void TDepoFrm::rowChosen(int row)
+{
+    if (goingBack_)
+        return;
+    // Only the clerk's own move in the list asks: the list read again after a save or a
+    // delete moves the cursor too.
+    const bool byClerk = grid_->isAncestorOf(QApplication::focusWidget());
+    if (byClerk && row != shownRow_ && shownRow_ >= 0 && !core::mayLoadOverTyping(this)) {
+        goingBack_ = true;
+        grid_->setCurrentRow(shownRow_);
+        goingBack_ = false;
+        return;
+    }
+    showCurrent();
+}
+
 void TDepoFrm::showCurrent()
 {
+    shownRow_ = grid_->currentRow();
     const QVariantMap row = list_->currentRow();
     refNo_ = row.value(QStringLiteral("REFNO")).toInt();
     name_->setText(row.value(QStringLiteral("DEPOADI")).toString());

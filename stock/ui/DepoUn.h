@@ -4,6 +4,7 @@
 // The warehouses window: warehouses with their address and telephone, and the company's
 // default warehouse, stored by "&Tamam".
 
+class DataGrid;
 class EnterLineEdit;
 class QComboBox;
 class ReferenceList;
@@ -33,9 +34,15 @@ public:
 private:
     void showCurrent();
     void fillDefaults();
+    // The clerk moved in the list: the warehouse there is shown, asked first over typing;
+    // "Hayır" puts the cursor back on the row the typing is over.
+    void rowChosen(int row);
 
     db::Transaction& tr_;
     ReferenceList* list_ = nullptr;
+    DataGrid* grid_ = nullptr;
+    int shownRow_ = -1;      // the list's row the fields show
+    bool goingBack_ = false; // the cursor put back on "Hayır"
     EnterLineEdit* name_ = nullptr;
     EnterLineEdit* address_ = nullptr;
     EnterLineEdit* phone_ = nullptr;

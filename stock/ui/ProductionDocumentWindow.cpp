@@ -141,7 +141,7 @@ void ProductionDocumentWindow::setNumber(const QString& number)
 
 void ProductionDocumentWindow::openFromList(ProductionListDialog& list)
 {
-    if (const std::optional<int> key = list.pickKey())
+    if (const std::optional<int> key = list.pickKey(); key && core::mayLoadOverTyping(this))
         openStored(*key);
 }
 

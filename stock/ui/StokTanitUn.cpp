@@ -479,6 +479,9 @@ void TStokTanitFrm::cancelEdit()
 
 void TStokTanitFrm::refreshCard()
 {
+    // The stored card shown again over the typing: asked first.
+    if (!core::mayLoadOverTyping(this))
+        return;
     reloadLookups();
     cancelEdit();
 }

@@ -502,7 +502,7 @@ void TUrunFrm::remove()
 void TUrunFrm::recipeList()
 {
     TUrunLstFrm list(tr_, this);
-    if (const std::optional<int> recipe = list.pickKey())
+    if (const std::optional<int> recipe = list.pickKey(); recipe && core::mayLoadOverTyping(this))
         openRecipe(*recipe);
 }
 

@@ -180,8 +180,8 @@ void TIrsFatFrm::buildUi()
     });
     connect(buttons.ok, &QPushButton::clicked, this, &QWidget::close);
     connect(lines_, &DocumentLines::stockEntered, this, [this](int row) {
-        // After the grid has moved on from the cell, the cursor goes where the next entry is.
-        QTimer::singleShot(0, this, [this, row] {
+        // The cursor goes where the next entry is, as the cell's editor closes.
+        lineGrid_->view()->goOnAfterEditing([this, row] {
             const CompanySettingsRecord& cs = session().CompanySettings;
             Column column = Column::Quantity;
             if (QuickSale) {
@@ -231,6 +231,12 @@ void TIrsFatFrm::buildUi()
                     lines_->discardEmptyLine(previous.row());
             });
     lineGrid_->controller().onEntered([this](int row, Column column) { cellEntered(row, column); });
+    // Enter past the last cell of a line opens the next one at once: the queued append below
+    // would come after the keys typed ahead, which would leave the grid.
+    lineGrid_->view()->setNewRowPastEnd([this] {
+        ensureTrailingLine();
+        return lineGrid_->view()->currentIndex().row() + 1 < lines_->table()->recordCount();
+    });
     // Queued: the row that changed is posted before the next one is appended.
     connect(
         lines_->table(), &MemTable::rowChanged, this, [this] { ensureTrailingLine(); },

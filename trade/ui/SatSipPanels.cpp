@@ -57,7 +57,8 @@ OrderHeaderBoxes OrderHeaderBoxes::build(QWidget* window)
     h.account = new EnterComboBox(window);
     h.account->setObjectName(QStringLiteral("AccountCombo"));
     h.account->setMinimumWidth(260);
-    h.approved = new QCheckBox(QStringLiteral("Onay"), window);
+    // Enter goes on from the approval as from every box of the header.
+    h.approved = new EnterCheckBox(QStringLiteral("Onay"), window);
     h.approved->setObjectName(QStringLiteral("OnayCheck"));
     h.tope = new EnterComboBox(window);
     h.tope->setObjectName(QStringLiteral("TopeCombo"));

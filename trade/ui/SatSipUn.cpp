@@ -49,7 +49,6 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTableWidget>
-#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -625,6 +624,7 @@ void TSatSipFrm::typeCell(int row, Column c, const QString& text)
         core::reopenForCorrection(grid_, row, lines_->index(c), text);
         return;
     }
+    bool stockFound = false;
     try {
         if (row >= editor_->lines().size()) {
             if (text.trimmed().isEmpty())
@@ -633,12 +633,7 @@ void TSatSipFrm::typeCell(int row, Column c, const QString& text)
         }
         switch (c) {
         case Column::Barcode:
-            // A known barcode goes on to the line's first entry column.
-            if (editor_->barcodeEntered(row, text.trimmed()))
-                QTimer::singleShot(0, this, [this, row] {
-                    if (row < grid_->rowCount())
-                        lines_->setCurrent(row, firstEntryColumn());
-                });
+            stockFound = editor_->barcodeEntered(row, text.trimmed());
             break;
         case Column::StockName:
             editor_->stockNameEntered(row, text);
@@ -675,6 +670,12 @@ void TSatSipFrm::typeCell(int row, Column c, const QString& text)
     }
     core::showRefusals(editor_->takeTold()); // a value that did not fit was undone
     showLines();
+    // A known barcode goes on to the line's first entry column.
+    if (stockFound)
+        lines_->table()->goOnAfterEditing([this, row] {
+            if (row < grid_->rowCount())
+                lines_->setCurrent(row, firstEntryColumn());
+        });
 }
 
 void TSatSipFrm::discountEntered(int row, const QString& text)

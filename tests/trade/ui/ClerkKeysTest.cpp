@@ -1108,6 +1108,140 @@ TEST_F(ClerkKeys, AVoucherListAsksBeforeShowingAnotherVoucherOverTyping)
     menu.closeWindow(QStringLiteral("BorcDekontFrm"));
 }
 
+namespace {
+
+// What the box the clerk typed into shows.
+QString shownIn(QWidget* box)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        return line->text();
+    if (auto* list = qobject_cast<QComboBox*>(box))
+        return list->currentText();
+    return box ? box->property("text").toString() : QString();
+}
+
+// A road that shows another record, or the stored one again, in a card window: its "Yenile"
+// (the button, or the tool button it is the tip of) clicked, a click on another row of the
+// list the window shows its records in, or Enter on the first row of its F6 list. What went
+// wrong; empty when the road was taken.
+QString takeRoad(QWidget* w, const QString& road)
+{
+    if (road == QLatin1String("another row")) {
+        QWidget* list = w->findChild<QWidget*>(QStringLiteral("DepoGrid"));
+        auto* view = list ? list->findChild<QTableView*>() : nullptr;
+        if (!view || view->model()->rowCount() < 2)
+            return QStringLiteral("no list of two rows");
+        const int row = view->currentIndex().row() == 0 ? 1 : 0;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          view->visualRect(view->model()->index(row, 0)).center());
+        Clerk::settle();
+        return {};
+    }
+    if (road != QLatin1String("Yenile"))
+        return enterInTheListOf(w, Qt::Key_F6);
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        if (b->window() == w && b->isVisibleTo(w) &&
+            (b->text().remove(u'&') == road || b->toolTip() == road)) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            Clerk::settle();
+            return {};
+        }
+    return QStringLiteral("no \"Yenile\"");
+}
+
+} // namespace
+
+// The card windows' other roads to another record, or to the stored one again: with nothing
+// typed they ask nothing; over typing they ask "Başka kayıt açılsın mı ?" ("Hayır" answering
+// Enter), and "Hayır" keeps the typing.
+TEST_F(ClerkKeys, ACardsOtherRoadsAskBeforeLoadingOverTyping)
+{
+    // A stored expense credit slip, so its list has a row to choose; the recipe list has the
+    // fixture's recipe.
+    testrows::row(menu.db.tr(), QStringLiteral("GIDERHRK"),
+                  {{QStringLiteral("GIDERREFNO"), menu.rows.expenseItem},
+                   {QStringLiteral("GIDERGRPREFNO"), menu.rows.expenseGroup},
+                   {QStringLiteral("TARIH"), kDay},
+                   {QStringLiteral("TUTAR"), 10},
+                   {QStringLiteral("ACK"), QStringLiteral("KİRA")}});
+    // A stored production order and result, so the production windows' lists have a row.
+    const int order = testrows::row(menu.db.tr(), QStringLiteral("URSEVK"),
+                                    {{QStringLiteral("EVRAKSERI"), QStringLiteral("A")},
+                                     {QStringLiteral("EVRAKNO"), 1},
+                                     {QStringLiteral("TARIH"), kDay}});
+    testrows::row(menu.db.tr(), QStringLiteral("URSONUC"),
+                  {{QStringLiteral("EVRSERI"), QStringLiteral("A")},
+                   {QStringLiteral("EVRNO"), 1},
+                   {QStringLiteral("EVRTARIHI"), kDay},
+                   {QStringLiteral("SEVKREFNO"), order},
+                   {QStringLiteral("DEPOREFNO"), menu.rows.depot}});
+    menu.db.tr().commitRetaining();
+    const struct
+    {
+        const char* command;
+        const char* road;
+    } roads[] = {
+        {"CariTanitFrm", "Yenile"}, {"StokTanitFrm", "Yenile"}, {"GiderAlacakFrm", "Yenile"},
+        {"GiderAlacakFrm", "F6"},   {"UrunFrm", "F6"},          {"UrSonucFrm", "F6"},
+        {"UrSevkFrm", "F6"},        {"DepoFrm", "another row"},
+    };
+    menu.closer.stop();
+    QStringList faults;
+    for (const auto& r : roads) {
+        const QString id = QString::fromLatin1(r.command);
+        const QString road = QString::fromLatin1(r.road);
+        const auto fault = [&](const QString& f) {
+            faults << id + u' ' + road + QStringLiteral(": ") + f;
+        };
+        QPointer<QWidget> w = menu.open(id);
+        if (!w) {
+            fault(QStringLiteral("did not open"));
+            continue;
+        }
+        Clerk clerk(w);
+        menu.box.clear();
+        clerk.press(QStringLiteral("Ekle"));
+        Clerk::settle();
+        QString taken = takeRoad(w, road);
+        if (!taken.isEmpty())
+            fault(taken);
+        if (!menu.box.calls().isEmpty())
+            fault(QStringLiteral("asked with nothing typed: ") + menu.box.last().Msg);
+        menu.box.clear();
+        clerk.press(QStringLiteral("Ekle"));
+        Clerk::settle();
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w))
+            fault(QStringLiteral("not active"));
+        QPointer<QWidget> box = QApplication::focusWidget();
+        gridtyping::typeKeys(w, QStringLiteral("01122026"));
+        Clerk::settle();
+        const QString typed = shownIn(box);
+        menu.box.clear();
+        menu.box.answer(core::mrNo);
+        taken = takeRoad(w, road);
+        if (!taken.isEmpty())
+            fault(taken);
+        if (menu.box.calls().size() != 1) {
+            fault(QStringLiteral("asked %1 times").arg(menu.box.calls().size()));
+        } else {
+            if (menu.box.last().Msg !=
+                QStringLiteral("Yazılanlar kaydedilmedi. Başka kayıt açılsın mı ?"))
+                fault(QStringLiteral("asked ") + menu.box.last().Msg);
+            if (!menu.box.last().NoIsDefault)
+                fault(QStringLiteral("Enter answers \"Evet\""));
+        }
+        if (!box || shownIn(box) != typed)
+            fault(QStringLiteral("\"Hayır\" did not keep the typing: ") + shownIn(box));
+        menu.box.dropUnusedAnswers();
+        if (w)
+            core::typingStored(w);
+        menu.closeWindow(id);
+    }
+    menu.closer.start();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
 // A non-standard production saved through its window and a sales invoice of its product
 // saved through the invoice window, recorded as sold from that production; the production's
 // sales list ("Üretim Satışları"): Enter on the invoice's row shows the invoice, as a
