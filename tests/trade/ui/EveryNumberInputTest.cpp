@@ -667,6 +667,153 @@ INSTANTIATE_TEST_SUITE_P(Menu, EveryNumberInput, ::testing::ValuesIn(windowCases
                              return std::string(info.param.name);
                          });
 
+namespace {
+
+// ---- a valid document saved by every road -------------------------------------------------
+
+// How the clerk saves with a text in a cell: F2 with the cell still open, a mouse click on
+// "Kaydet" (the cell left as the click takes the focus), or Tab out of the cell first, then F2.
+enum class Road { F2Open, KaydetClick, TabThenF2 };
+
+struct RoadCase
+{
+    const char* name;
+    const char* command;
+    Road road;
+};
+
+void PrintTo(const RoadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// One text typed into a line cell of a document that saves, and what is stored afterwards: the
+// line's quantity and price as another clerk reads them, "(no row)" before the first save. A
+// refused text changes nothing stored.
+struct SavedText
+{
+    const char* column;
+    const char* text;
+    Told told;
+    const char* stored; // "MIKTAR BFIYAT" after the save
+};
+
+const SavedText kSavedTexts[] = {
+    {"Miktar", "0.500", Told::StrayPoint, "(no row)"},
+    {"Miktar", "0,500", Told::Nothing, "0.5 10000"},
+    {"Miktar", "1.25", Told::StrayPoint, "0.5 10000"},
+    {"Miktar", "1,00005", Told::Decimals, "0.5 10000"},
+    {"Miktar", "12345678901234567", Told::TooLarge, "0.5 10000"},
+    {"B. Fiyat", "1.250", Told::Nothing, "0.5 1250"},
+    {"B. Fiyat", "1.2", Told::StrayPoint, "0.5 1250"},
+    {"Miktar", "1.250", Told::Nothing, "1250 1250"},
+    {"B. Fiyat", "00.250", Told::StrayPoint, "1250 1250"},
+    {"B. Fiyat", "0,500", Told::Nothing, "1250 0.5"},
+};
+
+const char* const kStoredLine = "select MIKTAR as A, BFIYAT as B from STKHAREKET";
+
+class NumberSavedByEveryRoad : public ::testing::TestWithParam<RoadCase>
+{
+};
+
+// A sales or purchase waybill or invoice with its series, number, account and a line of
+// 1 x 10.000 (nothing saved yet); each text of the table typed into the line's cell and saved by
+// the case's road. A refused text is told, the cell opened again on it, nothing saved; a text
+// taken is stored as the table has it, read back from the database.
+TEST_P(NumberSavedByEveryRoad, WhatIsStoredIsWhatWasTyped)
+{
+    const RoadCase& c = GetParam();
+    MenuWindows menu;
+    menu.closer.start();
+    QWidget* w = menu.open(QString::fromLatin1(c.command));
+    ASSERT_NE(w, nullptr) << c.command;
+    const Clerk clerk(w);
+    const QString grid = QStringLiteral("KalemGrid");
+    ASSERT_TRUE(clerk.type(QStringLiteral("SeriesEdit"), QStringLiteral("A")));
+    ASSERT_TRUE(clerk.type(QStringLiteral("NumberEdit"), QStringLiteral("1")));
+    ASSERT_TRUE(clerk.choose(QStringLiteral("AccountCombo"), QStringLiteral("ALICI")));
+    ASSERT_TRUE(clerk.cell(grid, 0, QStringLiteral("Barkodu"), QStringLiteral("K1")));
+    ASSERT_TRUE(clerk.cell(grid, 0, QStringLiteral("Miktar"), QStringLiteral("1")));
+    ASSERT_TRUE(clerk.cell(grid, 0, QStringLiteral("B. Fiyat"), QStringLiteral("10000")));
+    QTableView* view = clerk.grid(grid);
+    ASSERT_NE(view, nullptr);
+    for (const SavedText& t : kSavedTexts) {
+        const QString column = QString::fromUtf8(t.column);
+        const QString text = QString::fromLatin1(t.text);
+        SCOPED_TRACE(std::string(t.column) + " / " + t.text);
+        const int col = clerk.column(view, column);
+        ASSERT_GE(col, 0);
+        const QModelIndex index = view->model()->index(0, col);
+        menu.box.clear();
+        // Typed without Enter: the cell's editor holds the text.
+        ASSERT_TRUE(clerk.cell(grid, 0, column, text, Qt::Key_unknown));
+        switch (c.road) {
+        case Road::F2Open:
+            clerk.key(Qt::Key_F2);
+            break;
+        case Road::KaydetClick:
+            ASSERT_TRUE(clerk.press(QStringLiteral("Kaydet")));
+            break;
+        case Road::TabThenF2:
+            clerk.key(Qt::Key_Tab);
+            QTest::qWait(20);
+            Clerk::settle();
+            clerk.key(Qt::Key_F2);
+            break;
+        }
+        QTest::qWait(20);
+        Clerk::settle();
+        // A sale saved by F2 opens its collection, which the walk closes: the document window is
+        // the clerk's again, as the desktop hands it back.
+        if (QApplication::activeWindow() != w) {
+            w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        }
+        const QStringList told = menu.box.texts();
+        if (t.told != Told::Nothing) {
+            const QString message =
+                t.told == Told::StrayPoint ? core::typedNumberStrayPointMessage(column)
+                : t.told == Told::Decimals ? core::typedNumberDecimalsMessage(column, 4)
+                                           : core::typedNumberTooLargeMessage(column);
+            EXPECT_TRUE(
+                told.contains(message) ||
+                (t.told == Told::TooLarge && told.contains(core::amountOverflowMessage(column))))
+                << "told: " << told.join(u'|').toStdString();
+            EXPECT_FALSE(told.contains(QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI")));
+            const auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(index));
+            EXPECT_TRUE(editor && editor->text() == text) << "the cell is not open on the text";
+            if (editor) {
+                QTest::keyClick(const_cast<QLineEdit*>(editor), Qt::Key_Escape);
+                Clerk::settle();
+            }
+        } else {
+            for (const QString& m : told)
+                EXPECT_FALSE(m.startsWith(u'"' + column + u'"')) << m.toStdString();
+        }
+        EXPECT_EQ(menu.stored(QString::fromLatin1(kStoredLine)), t.stored)
+            << "told: " << told.join(u'|').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, NumberSavedByEveryRoad,
+    ::testing::Values(RoadCase{"SalesInvoiceF2", "SatFatFrm", Road::F2Open},
+                      RoadCase{"SalesInvoiceKaydet", "SatFatFrm", Road::KaydetClick},
+                      RoadCase{"SalesInvoiceTabF2", "SatFatFrm", Road::TabThenF2},
+                      RoadCase{"PurchaseInvoiceF2", "AlFatFrm", Road::F2Open},
+                      RoadCase{"PurchaseInvoiceKaydet", "AlFatFrm", Road::KaydetClick},
+                      RoadCase{"PurchaseInvoiceTabF2", "AlFatFrm", Road::TabThenF2},
+                      RoadCase{"SalesWaybillF2", "SatIrsFrm", Road::F2Open},
+                      RoadCase{"SalesWaybillKaydet", "SatIrsFrm", Road::KaydetClick},
+                      RoadCase{"SalesWaybillTabF2", "SatIrsFrm", Road::TabThenF2},
+                      RoadCase{"PurchaseWaybillF2", "AlIrsFrm", Road::F2Open},
+                      RoadCase{"PurchaseWaybillKaydet", "AlIrsFrm", Road::KaydetClick},
+                      RoadCase{"PurchaseWaybillTabF2", "AlIrsFrm", Road::TabThenF2}),
+    [](const ::testing::TestParamInfo<RoadCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
 // The windows the menu shows modally (the order windows, the settings and rate dialogs), walked
 // the same way as they show; a window a typed value opens over the walk is closed again.
 TEST(EveryNumberInputModal, TakesEachTextAsWrittenOrRefusesItWhereTyped)
