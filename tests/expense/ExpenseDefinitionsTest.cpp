@@ -194,7 +194,8 @@ TEST_F(ExpenseDefinitionsTest, SalesPerPersonReadAPriceDerivedFromATypedAmountWh
 
 // A company that types its sales prices with VAT: one piece typed at 1,23 with 20 % VAT, a net
 // of 1,025; the invoice debited 1,23, of which 0,20 VAT. The person's sales are its net 1,03
-// (1,23 less 0,20), not the debit less the VAT-excluded rule's 0,21 (1,02).
+// (1,23 less 0,20), not the debit less the VAT-excluded rule's 0,21 (1,02). The net is the grand
+// total less the VAT, the lines' amounts less the discount to the kuruş, on either basis.
 TEST_F(ExpenseDefinitionsTest, SalesPerPersonOfAVatIncludedInvoiceAreTheNetItsSaveDebited)
 {
     db::Transaction& tr = t.tr();

@@ -687,40 +687,49 @@ void PrintTo(const RoadCase& c, std::ostream* os)
     *os << c.name;
 }
 
-// One text typed into a line cell of a document that saves, and what is stored afterwards: the
-// line's quantity and price as another clerk reads them, "(no row)" before the first save. A
-// refused text changes nothing stored.
+// One text typed into a number box of a document's totals or a cell of its line, and what is
+// stored afterwards: the line's quantity, price and general discount percentage as another clerk
+// reads them, "(no row)" before the first save. A refused text changes nothing stored.
 struct SavedText
 {
-    const char* column;
+    const char* box;     // the box's object name; none for a cell
+    const char* caption; // the field the messages name: the box's, or the cell's column
+    int held;            // the decimals the field holds
     const char* text;
     Told told;
-    const char* stored; // "MIKTAR BFIYAT" after the save
+    const char* stored; // "MIKTAR BFIYAT ISKONTO" after the save
 };
 
+// The line is 1 x 10.000. A discount amount is kept as the percentage of the subtotal it is
+// (1.250 of 10.000: 12,5 %), which stays when the line changes.
 const SavedText kSavedTexts[] = {
-    {"Miktar", "0.500", Told::StrayPoint, "(no row)"},
-    {"Miktar", "0,500", Told::Nothing, "0.5 10000"},
-    {"Miktar", "1.25", Told::StrayPoint, "0.5 10000"},
-    {"Miktar", "1,00005", Told::Decimals, "0.5 10000"},
-    {"Miktar", "12345678901234567", Told::TooLarge, "0.5 10000"},
-    {"B. Fiyat", "1.250", Told::Nothing, "0.5 1250"},
-    {"B. Fiyat", "1.2", Told::StrayPoint, "0.5 1250"},
-    {"Miktar", "1.250", Told::Nothing, "1250 1250"},
-    {"B. Fiyat", "00.250", Told::StrayPoint, "1250 1250"},
-    {"B. Fiyat", "0,500", Told::Nothing, "1250 0.5"},
+    {"CurrencyEdit5", "İskonto %", 5, "0.500", Told::StrayPoint, "(no row)"},
+    {"CurrencyEdit5", "İskonto %", 5, "0,500", Told::Nothing, "1 10000 0.5"},
+    {"CurrencyEdit2", "İskonto", 4, "1,00005", Told::Decimals, "1 10000 0.5"},
+    {"CurrencyEdit2", "İskonto", 4, "1.250", Told::Nothing, "1 10000 12.5"},
+    {nullptr, "Miktar", 4, "0.500", Told::StrayPoint, "1 10000 12.5"},
+    {nullptr, "Miktar", 4, "0,500", Told::Nothing, "0.5 10000 12.5"},
+    {nullptr, "Miktar", 4, "1.25", Told::StrayPoint, "0.5 10000 12.5"},
+    {nullptr, "Miktar", 4, "1,00005", Told::Decimals, "0.5 10000 12.5"},
+    {nullptr, "Miktar", 4, "12345678901234567", Told::TooLarge, "0.5 10000 12.5"},
+    {nullptr, "B. Fiyat", 4, "1.250", Told::Nothing, "0.5 1250 12.5"},
+    {nullptr, "B. Fiyat", 4, "1.2", Told::StrayPoint, "0.5 1250 12.5"},
+    {nullptr, "Miktar", 4, "1.250", Told::Nothing, "1250 1250 12.5"},
+    {nullptr, "B. Fiyat", 4, "00.250", Told::StrayPoint, "1250 1250 12.5"},
+    {nullptr, "B. Fiyat", 4, "0,500", Told::Nothing, "1250 0.5 12.5"},
 };
 
-const char* const kStoredLine = "select MIKTAR as A, BFIYAT as B from STKHAREKET";
+const char* const kStoredLine = "select MIKTAR as A, BFIYAT as B, ISKONTO as C from STKHAREKET";
 
 class NumberSavedByEveryRoad : public ::testing::TestWithParam<RoadCase>
 {
 };
 
 // A sales or purchase waybill or invoice with its series, number, account and a line of
-// 1 x 10.000 (nothing saved yet); each text of the table typed into the line's cell and saved by
-// the case's road. A refused text is told, the cell opened again on it, nothing saved; a text
-// taken is stored as the table has it, read back from the database.
+// 1 x 10.000 (nothing saved yet); each text of the table typed into its box or the line's cell
+// and saved by the case's road. A refused text is told, kept in its box or its cell opened again
+// on it, and nothing is saved; a text taken is stored as the table has it, read back from the
+// database.
 TEST_P(NumberSavedByEveryRoad, WhatIsStoredIsWhatWasTyped)
 {
     const RoadCase& c = GetParam();
@@ -739,15 +748,22 @@ TEST_P(NumberSavedByEveryRoad, WhatIsStoredIsWhatWasTyped)
     QTableView* view = clerk.grid(grid);
     ASSERT_NE(view, nullptr);
     for (const SavedText& t : kSavedTexts) {
-        const QString column = QString::fromUtf8(t.column);
+        const QString caption = QString::fromUtf8(t.caption);
         const QString text = QString::fromLatin1(t.text);
-        SCOPED_TRACE(std::string(t.column) + " / " + t.text);
-        const int col = clerk.column(view, column);
-        ASSERT_GE(col, 0);
-        const QModelIndex index = view->model()->index(0, col);
+        SCOPED_TRACE(std::string(t.caption) + " / " + t.text);
+        QLineEdit* box = t.box ? clerk.find<QLineEdit>(QString::fromLatin1(t.box)) : nullptr;
+        QModelIndex index;
         menu.box.clear();
-        // Typed without Enter: the cell's editor holds the text.
-        ASSERT_TRUE(clerk.cell(grid, 0, column, text, Qt::Key_unknown));
+        // Typed without Enter: the box or the cell's editor holds the text.
+        if (t.box) {
+            ASSERT_NE(box, nullptr);
+            ASSERT_TRUE(clerk.type(QString::fromLatin1(t.box), text, Qt::Key_unknown));
+        } else {
+            const int column = clerk.column(view, caption);
+            ASSERT_GE(column, 0);
+            index = view->model()->index(0, column);
+            ASSERT_TRUE(clerk.cell(grid, 0, caption, text, Qt::Key_unknown));
+        }
         switch (c.road) {
         case Road::F2Open:
             clerk.key(Qt::Key_F2);
@@ -773,23 +789,29 @@ TEST_P(NumberSavedByEveryRoad, WhatIsStoredIsWhatWasTyped)
         const QStringList told = menu.box.texts();
         if (t.told != Told::Nothing) {
             const QString message =
-                t.told == Told::StrayPoint ? core::typedNumberStrayPointMessage(column)
-                : t.told == Told::Decimals ? core::typedNumberDecimalsMessage(column, 4)
-                                           : core::typedNumberTooLargeMessage(column);
+                t.told == Told::StrayPoint ? core::typedNumberStrayPointMessage(caption)
+                : t.told == Told::Decimals ? core::typedNumberDecimalsMessage(caption, t.held)
+                                           : core::typedNumberTooLargeMessage(caption);
             EXPECT_TRUE(
                 told.contains(message) ||
-                (t.told == Told::TooLarge && told.contains(core::amountOverflowMessage(column))))
+                (t.told == Told::TooLarge && told.contains(core::amountOverflowMessage(caption))))
                 << "told: " << told.join(u'|').toStdString();
             EXPECT_FALSE(told.contains(QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI")));
-            const auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(index));
-            EXPECT_TRUE(editor && editor->text() == text) << "the cell is not open on the text";
-            if (editor) {
-                QTest::keyClick(const_cast<QLineEdit*>(editor), Qt::Key_Escape);
-                Clerk::settle();
+            if (box) {
+                EXPECT_EQ(box->text(), text) << "the box does not keep the text";
+                EXPECT_TRUE(inside(QApplication::focusWidget(), box))
+                    << "the focus is not back in the box";
+            } else {
+                auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(index));
+                EXPECT_TRUE(editor && editor->text() == text) << "the cell is not open on the text";
+                if (editor) {
+                    QTest::keyClick(editor, Qt::Key_Escape);
+                    Clerk::settle();
+                }
             }
         } else {
             for (const QString& m : told)
-                EXPECT_FALSE(m.startsWith(u'"' + column + u'"')) << m.toStdString();
+                EXPECT_FALSE(m.startsWith(u'"' + caption + u'"')) << m.toStdString();
         }
         EXPECT_EQ(menu.stored(QString::fromLatin1(kStoredLine)), t.stored)
             << "told: " << told.join(u'|').toStdString();
