@@ -443,6 +443,9 @@ public:
     void typeAll(const Input& in)
     {
         const QString before = in.box ? textOf(in.box) : QString();
+        // What the cell last took, typed again at the end (see below).
+        QString taken =
+            in.view ? in.view->model()->index(in.row, in.column).data().toString() : QString();
         for (const TextCase& c : kTexts) {
             if (c.pasted && !qobject_cast<QLineEdit*>(in.box.data()))
                 continue; // a paste goes into a box's own line
@@ -454,6 +457,8 @@ public:
             const QString held =
                 in.view ? in.view->model()->index(in.row, in.column).data().toString() : QString();
             type(in, QString::fromLatin1(c.text), e, c.pasted);
+            if (e.told == Told::Nothing)
+                taken = QString::fromLatin1(c.text);
             if (in.view && e.told == Told::Emptied && !held.isEmpty()) {
                 typeIntoCell(in, held);
                 menu_.box.clear();
@@ -464,6 +469,13 @@ public:
                 type(in, QString::fromLatin1(c.text), Expected{Told::Decimals});
         if (in.box) {
             typeIntoBox(in.box, before);
+            menu_.box.clear();
+        }
+        // A refused text left with Esc stays in its cell for correction, and a save tells it
+        // before any other: the cell is given the figure it last took back, as the clerk
+        // corrects it, before the walk goes on to the next.
+        if (in.view && in.view->model()->index(in.row, in.column).data().toString() != taken) {
+            typeIntoCell(in, taken);
             menu_.box.clear();
         }
     }
@@ -478,31 +490,58 @@ private:
             in.view->indexWidget(in.view->model()->index(in.row, in.column)));
     }
 
-    // F2, the save key, pressed while the refused text waits where it was typed: no save goes
+    // The window's "Kaydet" button, visible and enabled; null for a window without one.
+    static QAbstractButton* saveButton(QWidget* window)
+    {
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+            if (b->window() == window && b->isVisibleTo(window) && b->isEnabled() &&
+                inputwalk::caption(b) == QLatin1String("Kaydet"))
+                return b;
+        return nullptr;
+    }
+
+    // The save asked for while the refused text waits where it was typed, by F2, then by a
+    // mouse click on "Kaydet" (the box or cell left as the click takes the focus): no save goes
     // on and the text stays there (in the box, or in the cell's editor opened again on it).
     void saveByF2(const Input& in, const QString& kept, const QString& where)
     {
-        menu_.box.clear();
         QWidget* focus = QApplication::focusWidget();
         if (!focus)
             return;
+        QWidget* window = focus->window();
+        menu_.box.clear();
         QTest::keyClick(focus, Qt::Key_F2);
         QTest::qWait(20);
         Clerk::settle();
+        judgeSave(in, kept, where + QStringLiteral("F2: "));
+        ++saved_;
+        QAbstractButton* button = saveButton(window);
+        if (!button || QApplication::activeWindow() != window)
+            return;
+        menu_.box.clear();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::qWait(20);
+        Clerk::settle();
+        judgeSave(in, kept, where + QStringLiteral("Kaydet: "));
+        ++clicked_;
+    }
+
+    void judgeSave(const Input& in, const QString& kept, const QString& where)
+    {
         if (menu_.box.texts().contains(QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI")))
-            faults << where + QStringLiteral("F2 saved while the text waited for correction");
+            faults << where + QStringLiteral("saved while the text waited for correction");
         if (in.box && textOf(in.box) != kept)
-            faults << where + QStringLiteral("after F2 the box shows \"") + textOf(in.box) + u'"';
+            faults << where + QStringLiteral("the box shows \"") + textOf(in.box) + u'"';
         if (in.view) {
             const QLineEdit* editor = openEditor(in);
             if (!editor || editor->text() != kept)
-                faults << where + QStringLiteral("after F2 the cell is not open on the text");
+                faults << where + QStringLiteral("the cell is not open on the text");
         }
-        ++saved_;
     }
 
 public:
     int savedByF2() const { return saved_; }
+    int savedByKaydet() const { return clicked_; }
 
 private:
     static void typeIntoBox(QWidget* box, const QString& text)
@@ -557,6 +596,7 @@ private:
     MenuWindows& menu_;
     int typed_ = 0;
     int saved_ = 0;
+    int clicked_ = 0;
 };
 
 class EveryNumberInput : public ::testing::TestWithParam<WindowCase>
@@ -633,8 +673,9 @@ TEST_P(EveryNumberInput, TakesEachTextAsWrittenOrRefusesItWhereTyped)
     int boxes = 0, cells = 0;
     walkNumbers(menu, w, command, walk, &boxes, &cells);
     EXPECT_TRUE(walk.faults.isEmpty()) << walk.faults.join(u'\n').toStdString();
-    std::printf("[ number inputs ] %s: %d boxes, %d cells, %d texts typed, %d saved by F2\n",
-                c.command, boxes, cells, walk.typed(), walk.savedByF2());
+    std::printf("[ number inputs ] %s: %d boxes, %d cells, %d texts typed, %d saved by F2, %d by "
+                "Kaydet\n",
+                c.command, boxes, cells, walk.typed(), walk.savedByF2(), walk.savedByKaydet());
 }
 
 // The walk's look for unwatched number boxes, tried on a planted window: a number box with the
