@@ -303,7 +303,9 @@ void THStokFrm::restoreStoredRows()
 
 void THStokFrm::saveClicked()
 {
-    if (postRows())
+    // A price refused in its cell waits there for correction: the click that left the cell
+    // saves nothing and says nothing of a save.
+    if (core::typedNumbersTaken(this) && postRows())
         core::showSaveDone();
 }
 

@@ -573,13 +573,16 @@ void TStdDisUrFrm::readHeader()
 
 void TStdDisUrFrm::save()
 {
-    if (!modified_)
+    // What the clerk typed goes in first (an open cell, a box): a text refused there is told
+    // where it was typed before anything else the save checks, and a figure taken marks the
+    // document changed.
+    if (!core::typedNumbersTaken(this) || !modified_)
         return;
     if (number_->text().trimmed().isEmpty()) {
         core::ShowMsgBox(duretim::missingNumberMessage(), QStringLiteral("DİKKAT"));
         return;
     }
-    if (!core::allowSave(guard_, doc_.header.REFNO > 0) || !core::typedNumbersTaken(this))
+    if (!core::allowSave(guard_, doc_.header.REFNO > 0))
         return;
     readHeader();
     if (!core::runSave(

@@ -554,9 +554,21 @@ void TStokTanitFrm::saveCard()
         return;
     }
     std::optional<QVector<stock::AlternativeUnit>> units;
-    // A refused cell is told and keeps the text for correction.
-    if (unitsShown_ && !core::tellIfRefused([&] { units = unitRows(); }))
-        return;
+    // A refused cell is told and opened again on its text for correction: the click on
+    // "Kaydet" that left it must not leave the clerk without the cell to correct.
+    if (unitsShown_) {
+        if (const auto refused = core::refusalOf([&] { units = unitRows(); })) {
+            core::showRefusal(*refused);
+            for (int r = 0; r < units_->rowCount(); ++r) {
+                const QString text = units_->item(r, 1) ? units_->item(r, 1)->text() : QString();
+                if (core::typedCheck(text, unitFactorField(), core::TypedKind::Rate)) {
+                    core::reopenForCorrection(units_, r, 1, text);
+                    break;
+                }
+            }
+            return;
+        }
+    }
     if (!core::runSave([&] { store_.save(card_, units); }, core::DoneMessage::Skip))
         return;
     state_ = CardState::Saved;

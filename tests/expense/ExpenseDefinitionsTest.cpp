@@ -192,6 +192,36 @@ TEST_F(ExpenseDefinitionsTest, SalesPerPersonReadAPriceDerivedFromATypedAmountWh
     EXPECT_EQ(db::Decimal::fromVariant(sales[1].value(QStringLiteral("SATIS"))), db::Decimal(900));
 }
 
+// A company that types its sales prices with VAT: one piece typed at 1,23 with 20 % VAT, a net
+// of 1,025; the invoice debited 1,23, of which 0,20 VAT. The person's sales are its net 1,03
+// (1,23 less 0,20), not the debit less the VAT-excluded rule's 0,21 (1,02). The net is the grand
+// total less the VAT, the lines' amounts less the discount to the kuruş, on either basis.
+TEST_F(ExpenseDefinitionsTest, SalesPerPersonOfAVatIncludedInvoiceAreTheNetItsSaveDebited)
+{
+    db::Transaction& tr = t.tr();
+    const int glass =
+        testrows::row(tr, QStringLiteral("STOK"), {{QStringLiteral("STOKADI"), "Cam"}});
+    const int staff = gx::group(tr, QStringLiteral("PERSONEL"));
+    const int ayla = gx::item(tr, staff, QStringLiteral("Ayla"));
+    const QString kind = QStringLiteral("Satış Faturası");
+    const int f = testrows::row(tr, QStringLiteral("IRSFAT"),
+                                {{QStringLiteral("TIPI"), kind},
+                                 {QStringLiteral("PERREFNO"), ayla},
+                                 {QStringLiteral("FATTARIHI"), Day}});
+    testrows::row(tr, QStringLiteral("STKHAREKET"),
+                  {{QStringLiteral("EVRAKREFNO"), f},
+                   {QStringLiteral("EVRAKTIPI"), kind},
+                   {QStringLiteral("STOKREFNO"), glass},
+                   {QStringLiteral("MIKTAR"), 1},
+                   {QStringLiteral("BFIYAT"), 1.025},
+                   {QStringLiteral("KDVORAN"), 20}});
+    core::session().CompanySettings.SFKDVDAHIL = 1;
+    const auto sales = expense::PersonnelProduction(tr).salesByPerson(Day, Day);
+    ASSERT_EQ(sales.size(), 1);
+    EXPECT_EQ(db::Decimal::fromVariant(sales[0].value(QStringLiteral("SATIS"))),
+              db::Decimal::fromHundredths(103));
+}
+
 // The sales per person are the sums of their invoices' own net amounts: generated invoices of
 // one line with five-decimal general discounts, half of them with a formula quantity ("Miktar
 // Hesabı", counted with the amount the invoice gave the line), against the invoices' arithmetic

@@ -443,6 +443,9 @@ public:
     void typeAll(const Input& in)
     {
         const QString before = in.box ? textOf(in.box) : QString();
+        // What the cell last took, typed again at the end (see below).
+        QString taken =
+            in.view ? in.view->model()->index(in.row, in.column).data().toString() : QString();
         for (const TextCase& c : kTexts) {
             if (c.pasted && !qobject_cast<QLineEdit*>(in.box.data()))
                 continue; // a paste goes into a box's own line
@@ -454,6 +457,8 @@ public:
             const QString held =
                 in.view ? in.view->model()->index(in.row, in.column).data().toString() : QString();
             type(in, QString::fromLatin1(c.text), e, c.pasted);
+            if (e.told == Told::Nothing)
+                taken = QString::fromLatin1(c.text);
             if (in.view && e.told == Told::Emptied && !held.isEmpty()) {
                 typeIntoCell(in, held);
                 menu_.box.clear();
@@ -464,6 +469,13 @@ public:
                 type(in, QString::fromLatin1(c.text), Expected{Told::Decimals});
         if (in.box) {
             typeIntoBox(in.box, before);
+            menu_.box.clear();
+        }
+        // A refused text left with Esc stays in its cell for correction, and a save tells it
+        // before any other: the cell is given the figure it last took back, as the clerk
+        // corrects it, before the walk goes on to the next.
+        if (in.view && in.view->model()->index(in.row, in.column).data().toString() != taken) {
+            typeIntoCell(in, taken);
             menu_.box.clear();
         }
     }
@@ -478,31 +490,58 @@ private:
             in.view->indexWidget(in.view->model()->index(in.row, in.column)));
     }
 
-    // F2, the save key, pressed while the refused text waits where it was typed: no save goes
+    // The window's "Kaydet" button, visible and enabled; null for a window without one.
+    static QAbstractButton* saveButton(QWidget* window)
+    {
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+            if (b->window() == window && b->isVisibleTo(window) && b->isEnabled() &&
+                inputwalk::caption(b) == QLatin1String("Kaydet"))
+                return b;
+        return nullptr;
+    }
+
+    // The save asked for while the refused text waits where it was typed, by F2, then by a
+    // mouse click on "Kaydet" (the box or cell left as the click takes the focus): no save goes
     // on and the text stays there (in the box, or in the cell's editor opened again on it).
     void saveByF2(const Input& in, const QString& kept, const QString& where)
     {
-        menu_.box.clear();
         QWidget* focus = QApplication::focusWidget();
         if (!focus)
             return;
+        QWidget* window = focus->window();
+        menu_.box.clear();
         QTest::keyClick(focus, Qt::Key_F2);
         QTest::qWait(20);
         Clerk::settle();
+        judgeSave(in, kept, where + QStringLiteral("F2: "));
+        ++saved_;
+        QAbstractButton* button = saveButton(window);
+        if (!button || QApplication::activeWindow() != window)
+            return;
+        menu_.box.clear();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::qWait(20);
+        Clerk::settle();
+        judgeSave(in, kept, where + QStringLiteral("Kaydet: "));
+        ++clicked_;
+    }
+
+    void judgeSave(const Input& in, const QString& kept, const QString& where)
+    {
         if (menu_.box.texts().contains(QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI")))
-            faults << where + QStringLiteral("F2 saved while the text waited for correction");
+            faults << where + QStringLiteral("saved while the text waited for correction");
         if (in.box && textOf(in.box) != kept)
-            faults << where + QStringLiteral("after F2 the box shows \"") + textOf(in.box) + u'"';
+            faults << where + QStringLiteral("the box shows \"") + textOf(in.box) + u'"';
         if (in.view) {
             const QLineEdit* editor = openEditor(in);
             if (!editor || editor->text() != kept)
-                faults << where + QStringLiteral("after F2 the cell is not open on the text");
+                faults << where + QStringLiteral("the cell is not open on the text");
         }
-        ++saved_;
     }
 
 public:
     int savedByF2() const { return saved_; }
+    int savedByKaydet() const { return clicked_; }
 
 private:
     static void typeIntoBox(QWidget* box, const QString& text)
@@ -557,6 +596,7 @@ private:
     MenuWindows& menu_;
     int typed_ = 0;
     int saved_ = 0;
+    int clicked_ = 0;
 };
 
 class EveryNumberInput : public ::testing::TestWithParam<WindowCase>
@@ -634,8 +674,9 @@ TEST_P(EveryNumberInput, TakesEachTextAsWrittenOrRefusesItWhereTyped)
     int boxes = 0, cells = 0;
     walkNumbers(menu, w, command, walk, &boxes, &cells);
     EXPECT_TRUE(walk.faults.isEmpty()) << walk.faults.join(u'\n').toStdString();
-    std::printf("[ number inputs ] %s: %d boxes, %d cells, %d texts typed, %d saved by F2\n",
-                c.command, boxes, cells, walk.typed(), walk.savedByF2());
+    std::printf("[ number inputs ] %s: %d boxes, %d cells, %d texts typed, %d saved by F2, %d by "
+                "Kaydet\n",
+                c.command, boxes, cells, walk.typed(), walk.savedByF2(), walk.savedByKaydet());
 }
 
 // The walk's look for unwatched number boxes, tried on a planted window: a number box with the
@@ -667,6 +708,175 @@ INSTANTIATE_TEST_SUITE_P(Menu, EveryNumberInput, ::testing::ValuesIn(windowCases
                          [](const ::testing::TestParamInfo<WindowCase>& info) {
                              return std::string(info.param.name);
                          });
+
+namespace {
+
+// ---- a valid document saved by every road -------------------------------------------------
+
+// How the clerk saves with a text in a cell: F2 with the cell still open, a mouse click on
+// "Kaydet" (the cell left as the click takes the focus), or Tab out of the cell first, then F2.
+enum class Road { F2Open, KaydetClick, TabThenF2 };
+
+struct RoadCase
+{
+    const char* name;
+    const char* command;
+    Road road;
+};
+
+void PrintTo(const RoadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// One text typed into a number box of a document's totals or a cell of its line, and what is
+// stored afterwards: the line's quantity, price and general discount percentage as another clerk
+// reads them, "(no row)" before the first save. A refused text changes nothing stored.
+struct SavedText
+{
+    const char* box;     // the box's object name; none for a cell
+    const char* caption; // the field the messages name: the box's, or the cell's column
+    int held;            // the decimals the field holds
+    const char* text;
+    Told told;
+    const char* stored; // "MIKTAR BFIYAT ISKONTO" after the save
+};
+
+// The line is 1 x 10.000. A discount amount is kept as the percentage of the subtotal it is
+// (1.250 of 10.000: 12,5 %), which stays when the line changes.
+const SavedText kSavedTexts[] = {
+    {"CurrencyEdit5", "İskonto %", 5, "0.500", Told::StrayPoint, "(no row)"},
+    {"CurrencyEdit5", "İskonto %", 5, "0,500", Told::Nothing, "1 10000 0.5"},
+    {"CurrencyEdit2", "İskonto", 4, "1,00005", Told::Decimals, "1 10000 0.5"},
+    {"CurrencyEdit2", "İskonto", 4, "1.250", Told::Nothing, "1 10000 12.5"},
+    {nullptr, "Miktar", 4, "0.500", Told::StrayPoint, "1 10000 12.5"},
+    {nullptr, "Miktar", 4, "0,500", Told::Nothing, "0.5 10000 12.5"},
+    {nullptr, "Miktar", 4, "1.25", Told::StrayPoint, "0.5 10000 12.5"},
+    {nullptr, "Miktar", 4, "1,00005", Told::Decimals, "0.5 10000 12.5"},
+    {nullptr, "Miktar", 4, "12345678901234567", Told::TooLarge, "0.5 10000 12.5"},
+    {nullptr, "B. Fiyat", 4, "1.250", Told::Nothing, "0.5 1250 12.5"},
+    {nullptr, "B. Fiyat", 4, "1.2", Told::StrayPoint, "0.5 1250 12.5"},
+    {nullptr, "Miktar", 4, "1.250", Told::Nothing, "1250 1250 12.5"},
+    {nullptr, "B. Fiyat", 4, "00.250", Told::StrayPoint, "1250 1250 12.5"},
+    {nullptr, "B. Fiyat", 4, "0,500", Told::Nothing, "1250 0.5 12.5"},
+};
+
+const char* const kStoredLine = "select MIKTAR as A, BFIYAT as B, ISKONTO as C from STKHAREKET";
+
+class NumberSavedByEveryRoad : public ::testing::TestWithParam<RoadCase>
+{
+};
+
+// A sales or purchase waybill or invoice with its series, number, account and a line of
+// 1 x 10.000 (nothing saved yet); each text of the table typed into its box or the line's cell
+// and saved by the case's road. A refused text is told, kept in its box or its cell opened again
+// on it, and nothing is saved; a text taken is stored as the table has it, read back from the
+// database.
+TEST_P(NumberSavedByEveryRoad, WhatIsStoredIsWhatWasTyped)
+{
+    const RoadCase& c = GetParam();
+    MenuWindows menu;
+    menu.closer.start();
+    QWidget* w = menu.open(QString::fromLatin1(c.command));
+    ASSERT_NE(w, nullptr) << c.command;
+    const Clerk clerk(w);
+    const QString grid = QStringLiteral("KalemGrid");
+    ASSERT_TRUE(clerk.type(QStringLiteral("SeriesEdit"), QStringLiteral("A")));
+    ASSERT_TRUE(clerk.type(QStringLiteral("NumberEdit"), QStringLiteral("1")));
+    ASSERT_TRUE(clerk.choose(QStringLiteral("AccountCombo"), QStringLiteral("ALICI")));
+    ASSERT_TRUE(clerk.cell(grid, 0, QStringLiteral("Barkodu"), QStringLiteral("K1")));
+    ASSERT_TRUE(clerk.cell(grid, 0, QStringLiteral("Miktar"), QStringLiteral("1")));
+    ASSERT_TRUE(clerk.cell(grid, 0, QStringLiteral("B. Fiyat"), QStringLiteral("10000")));
+    QTableView* view = clerk.grid(grid);
+    ASSERT_NE(view, nullptr);
+    for (const SavedText& t : kSavedTexts) {
+        const QString caption = QString::fromUtf8(t.caption);
+        const QString text = QString::fromLatin1(t.text);
+        SCOPED_TRACE(std::string(t.caption) + " / " + t.text);
+        QLineEdit* box = t.box ? clerk.find<QLineEdit>(QString::fromLatin1(t.box)) : nullptr;
+        QModelIndex index;
+        menu.box.clear();
+        // Typed without Enter: the box or the cell's editor holds the text.
+        if (t.box) {
+            ASSERT_NE(box, nullptr);
+            ASSERT_TRUE(clerk.type(QString::fromLatin1(t.box), text, Qt::Key_unknown));
+        } else {
+            const int column = clerk.column(view, caption);
+            ASSERT_GE(column, 0);
+            index = view->model()->index(0, column);
+            ASSERT_TRUE(clerk.cell(grid, 0, caption, text, Qt::Key_unknown));
+        }
+        switch (c.road) {
+        case Road::F2Open:
+            clerk.key(Qt::Key_F2);
+            break;
+        case Road::KaydetClick:
+            ASSERT_TRUE(clerk.press(QStringLiteral("Kaydet")));
+            break;
+        case Road::TabThenF2:
+            clerk.key(Qt::Key_Tab);
+            QTest::qWait(20);
+            Clerk::settle();
+            clerk.key(Qt::Key_F2);
+            break;
+        }
+        QTest::qWait(20);
+        Clerk::settle();
+        // A sale saved by F2 opens its collection, which the walk closes: the document window is
+        // the clerk's again, as the desktop hands it back.
+        if (QApplication::activeWindow() != w) {
+            w->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        }
+        const QStringList told = menu.box.texts();
+        if (t.told != Told::Nothing) {
+            const QString message =
+                t.told == Told::StrayPoint ? core::typedNumberStrayPointMessage(caption)
+                : t.told == Told::Decimals ? core::typedNumberDecimalsMessage(caption, t.held)
+                                           : core::typedNumberTooLargeMessage(caption);
+            EXPECT_TRUE(
+                told.contains(message) ||
+                (t.told == Told::TooLarge && told.contains(core::amountOverflowMessage(caption))))
+                << "told: " << told.join(u'|').toStdString();
+            EXPECT_FALSE(told.contains(QStringLiteral("KAYIT İŞLEMİ BAŞARIYLA TAMAMLANDI")));
+            if (box) {
+                EXPECT_EQ(box->text(), text) << "the box does not keep the text";
+                EXPECT_TRUE(inside(QApplication::focusWidget(), box))
+                    << "the focus is not back in the box";
+            } else {
+                auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(index));
+                EXPECT_TRUE(editor && editor->text() == text) << "the cell is not open on the text";
+                if (editor) {
+                    QTest::keyClick(editor, Qt::Key_Escape);
+                    Clerk::settle();
+                }
+            }
+        } else {
+            for (const QString& m : told)
+                EXPECT_FALSE(m.startsWith(u'"' + caption + u'"')) << m.toStdString();
+        }
+        EXPECT_EQ(menu.stored(QString::fromLatin1(kStoredLine)), t.stored)
+            << "told: " << told.join(u'|').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, NumberSavedByEveryRoad,
+    ::testing::Values(RoadCase{"SalesInvoiceF2", "SatFatFrm", Road::F2Open},
+                      RoadCase{"SalesInvoiceKaydet", "SatFatFrm", Road::KaydetClick},
+                      RoadCase{"SalesInvoiceTabF2", "SatFatFrm", Road::TabThenF2},
+                      RoadCase{"PurchaseInvoiceF2", "AlFatFrm", Road::F2Open},
+                      RoadCase{"PurchaseInvoiceKaydet", "AlFatFrm", Road::KaydetClick},
+                      RoadCase{"PurchaseInvoiceTabF2", "AlFatFrm", Road::TabThenF2},
+                      RoadCase{"SalesWaybillF2", "SatIrsFrm", Road::F2Open},
+                      RoadCase{"SalesWaybillKaydet", "SatIrsFrm", Road::KaydetClick},
+                      RoadCase{"SalesWaybillTabF2", "SatIrsFrm", Road::TabThenF2},
+                      RoadCase{"PurchaseWaybillF2", "AlIrsFrm", Road::F2Open},
+                      RoadCase{"PurchaseWaybillKaydet", "AlIrsFrm", Road::KaydetClick},
+                      RoadCase{"PurchaseWaybillTabF2", "AlIrsFrm", Road::TabThenF2}),
+    [](const ::testing::TestParamInfo<RoadCase>& info) { return std::string(info.param.name); });
+
+} // namespace
 
 // The windows the menu shows modally (the order windows, the settings and rate dialogs), walked
 // the same way as they show; a window a typed value opens over the walk is closed again.

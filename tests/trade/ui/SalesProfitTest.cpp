@@ -10,6 +10,9 @@
 #include "support/TempDatabase.h"
 #include "trade/SalesReportFixture.h"
 
+#include "core/Session.h"
+
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace {
@@ -327,6 +330,40 @@ TEST_F(SalesFiguresTest, TwoLinesOfOneStockTakeTheReceiptsInLineOrder)
     }
     const stock::StockCostRow report = stock::stockCost(db.tr(), f, day, core::CostMethod::Fifo);
     EXPECT_EQ(report.TOPCIKMAL, db::Decimal(30));
+}
+
+// A company that types its sales prices with VAT: one piece typed at 1,23 with 20 % VAT, a net of
+// 1,025; the invoice debited the typed 1,23, of which 0,20 VAT (1,23 less the net 1,03). The
+// profit's amount is the debit's net 1,03, so the profit on a cost of 0,50 is 0,53; by the
+// VAT-excluded rule the VAT would be 0,21 (0,205 rounded), the amount 1,02 and the profit 0,52.
+TEST_F(SalesFiguresTest, AVatIncludedInvoicesNetIsTheOneItsSaveDebited)
+{
+    const int vat20 = trade_build::vatRate(db.tr(), 20);
+    const int g =
+        trade_build::stock(db.tr(), QStringLiteral("G"), QStringLiteral("7"), vat20, vat20);
+    sales_fixture::movement(db.tr(), 770, stockkind::alisFaturasi(), QStringLiteral("B"), 50,
+                            QDate(2026, 2, 1), stockkind::in(), g, 1, 0.5);
+    const QDate day(2026, 2, 11);
+    sales_fixture::movement(db.tr(), 771, stockkind::satisFaturasi(), QStringLiteral("A"), 50, day,
+                            stockkind::out(), g, 1, 1.025, 20);
+    sales_fixture::ledger(db.tr(), 771, finance::LedgerKind::SatisFaturasi, QStringLiteral("A"), 50,
+                          day, co.alici, 1.23);
+    core::session().CompanySettings.SFKDVDAHIL = 1;
+    const auto restore = qScopeGuard([] { core::session().CompanySettings.SFKDVDAHIL = 0; });
+    trade::SalesProfitRequest request;
+    request.start = day;
+    request.end = day;
+    request.baseCurrency = co.tl;
+    request.currency = co.tl;
+    for (core::CostMethod method : {core::CostMethod::Fifo, core::CostMethod::Average}) {
+        SCOPED_TRACE(method == core::CostMethod::Fifo ? "fifo" : "average");
+        request.method = method;
+        const QList<trade::SalesProfitRow> rows = trade::computeSalesProfit(db.tr(), request);
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].TUTAR, db::Decimal::fromHundredths(103));
+        EXPECT_EQ(rows[0].MALIYET, db::Decimal::fromHundredths(50));
+        EXPECT_EQ(rows[0].KAZANC, db::Decimal::fromHundredths(53));
+    }
 }
 
 TEST(ProfitRatioTest, EmptyUnlessGrossSalesAreAboveZero)
