@@ -382,9 +382,19 @@ protected:
             EXPECT_GT(tried("consignment deleted"), 0);
         }
         // Made while the phone is tracked, it is refused (no window could number it); so is one
-        // from the phone while the set it makes is tracked.
-        EXPECT_GT(tried("production of the phone"), 0);
-        EXPECT_GT(tried("production from the phone"), 0);
+        // from the phone while the set it makes is tracked. Saving at once, which production a
+        // clerk's pick becomes (a delete, a set made without a recipe, one recipe or the other in
+        // turn) depends on how many productions the other clerk's saves left standing and on
+        // whose turn the recipe is; taking turns, the seed decides it.
+        if (atOnce) {
+            EXPECT_GT(tried("production of the phone") + tried("production from the phone") +
+                          tried("non-standard production from the phone") +
+                          tried("production deleted"),
+                      0);
+        } else {
+            EXPECT_GT(tried("production of the phone"), 0);
+            EXPECT_GT(tried("production from the phone"), 0);
+        }
         // A switch is refused while units are in stock; saving at once, whether they are when
         // it comes depends on the other clerk's timing, so there it counts as tried either way.
         if (atOnce) {
